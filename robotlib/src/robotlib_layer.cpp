@@ -1,0 +1,2 @@
+// Anchors the static library so that it always has one object file.
+namespace ry_robotlib_layer { int anchor = 0; }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks for building and testing,
+# then exports the build environment.  Sourced by test.sh, run.sh and
+# bench/run.sh.
+RY_PACKAGES="g++ cmake ninja-build ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
+libbenchmark-dev libspeex-dev libspeexdsp-dev portaudio19-dev xvfb xauth"
+
+ry_missing_packages() {
+  local missing="" p
+  for p in $RY_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  done
+  echo "$missing"
+}
+
+ry_setup() {
+  local missing
+  missing=$(ry_missing_packages)
+  if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq || return 1
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
+  fi
+  # Let ccache hit across checkouts in different folders.
+  export CCACHE_BASEDIR="$RY_ROOT"
+  export CCACHE_NOHASHDIR=true
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  RY_JOBS=$(nproc 2>/dev/null || echo 2)
+  export RY_JOBS
+}
+
+ry_configure_build() {
+  # $1 build dir, rest: extra cmake arguments
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$RY_ROOT" -B "$dir" -G Ninja "$@" || return 1
+  fi
+  cmake --build "$dir" -j "$RY_JOBS"
+}
