@@ -1,0 +1,66 @@
+#ifndef RYQTESTWARNINGS_H
+#define RYQTESTWARNINGS_H
+
+// Collects the Qt messages written while it lives, so that tests can see
+// the assertion reports and debug lines of the code under test.
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class RyQTestWarnings
+{
+public:
+  RyQTestWarnings() { ourCurrent = this; myPrevious = qInstallMessageHandler(&RyQTestWarnings::handle); }
+  ~RyQTestWarnings()
+  {
+    qInstallMessageHandler(myPrevious);
+    ourCurrent = nullptr;
+  }
+  RyQTestWarnings(const RyQTestWarnings &) = delete;
+  RyQTestWarnings &operator=(const RyQTestWarnings &) = delete;
+
+  QStringList warnings() const
+  {
+    QMutexLocker locker(&myMutex);
+    return myWarnings;
+  }
+  QStringList debugs() const
+  {
+    QMutexLocker locker(&myMutex);
+    return myDebugs;
+  }
+  /// Number of warnings that are assertion reports of the condition.
+  int assertCount(const QString &condition) const
+  {
+    const QString start = QString("ASSERT: \"%1\" in ").arg(condition);
+    int count = 0;
+    for (const QString &w : warnings())
+      if (w.startsWith(start))
+        ++count;
+    return count;
+  }
+  int debugCount(const QString &text) const { return static_cast<int>(debugs().count(text)); }
+
+private:
+  static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+  {
+    if (ourCurrent == nullptr)
+      return;
+    QMutexLocker locker(&ourCurrent->myMutex);
+    if (type == QtDebugMsg)
+      ourCurrent->myDebugs.append(message);
+    else if (type == QtWarningMsg)
+      ourCurrent->myWarnings.append(message);
+  }
+
+  static inline RyQTestWarnings *ourCurrent = nullptr;
+  QtMessageHandler myPrevious = nullptr;
+  mutable QMutex myMutex;
+  QStringList myWarnings;
+  QStringList myDebugs;
+};
+
+#endif // RYQTESTWARNINGS_H
