@@ -1,0 +1,260 @@
+#include "RyLog.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+
+// The logger's state is used by static constructors elsewhere (mutexes log
+// their failures, configuration objects log while they are built), so the
+// objects with constructors are made before ordinary static objects.
+RyLog::LogType RyLog::ourType = RyLog::StdOut;
+RyLog::LogLevel RyLog::ourLevel = RyLog::Normal;
+FILE *RyLog::ourFP = nullptr;
+std::string RyLog::ourFileName __attribute__((init_priority(150)));
+bool RyLog::ourLoggingTime = false;
+bool RyLog::ourAlsoPrint = false;
+int RyLog::ourCharsLogged = 0;
+RyMutex RyLog::ourMutex __attribute__((init_priority(150)));
+void (*RyLog::quilletPrint)(int, const char *) = nullptr;
+int RyLog::ourQuilletStream = -1;
+bool RyLog::ourUseFeskBehavior = false;
+std::string RyLog::ourFeskPrefix __attribute__((init_priority(150)));
+double RyLog::ourFeskLogSize = 0;
+
+namespace
+{
+const size_t LOCKED_LINE_SIZE = 10000;
+// Room a locked line leaves for prefix, text and terminator.
+const size_t LOCKED_TEXT_ROOM = 9998;
+const size_t UNLOCKED_LINE_SIZE = 2048;
+// "Wed Jun 30 21:49:08 " : day, month, day of month, time and one blank.
+const size_t TIME_PREFIX_LENGTH = 20;
+
+// Writes the time prefix into buf when wanted; returns its length.
+size_t writeTimePrefix(char *buf)
+{
+  if (!RyLog::ourLoggingTime)
+    return 0;
+  time_t now = time(nullptr);
+  char text[64];
+  if (ctime_r(&now, text) == nullptr || strlen(text) < TIME_PREFIX_LENGTH)
+    return 0;
+  memcpy(buf, text, TIME_PREFIX_LENGTH);
+  buf[TIME_PREFIX_LENGTH] = '\0';
+  return TIME_PREFIX_LENGTH;
+}
+
+// Sends a formatted line to the current destination. Returns nothing: a
+// logger has nowhere to report its own output failures.
+void writeLine(const char *line, bool flushStdout)
+{
+  if (RyLog::ourType == RyLog::Quillet)
+  {
+    if (RyLog::quilletPrint != nullptr)
+      RyLog::quilletPrint(RyLog::ourQuilletStream, line);
+  }
+  else if (RyLog::ourFP != nullptr)
+  {
+    int written = fprintf(RyLog::ourFP, "%s\n", line);
+    if (written > 0)
+      RyLog::ourCharsLogged += written;
+    fflush(RyLog::ourFP);
+  }
+  else if (RyLog::ourType != RyLog::None)
+  {
+    printf("%s\n", line);
+    if (flushStdout)
+      fflush(stdout);
+  }
+  if (RyLog::ourAlsoPrint)
+    printf("%s\n", line);
+}
+
+// Close-on-exec is set as the file opens, so a child started by another
+// thread at that moment cannot inherit the log file either.
+FILE *openTruncated(const char *name)
+{
+  return fopen(name, "we");
+}
+}
+
+void RyLog::log(LogLevel level, const char *format, ...)
+{
+  if (level > ourLevel)
+    return;
+
+  ourMutex.lock();
+  char line[LOCKED_LINE_SIZE];
+  size_t prefix = writeTimePrefix(line);
+  va_list args;
+  va_start(args, format);
+  vsnprintf(line + prefix, LOCKED_TEXT_ROOM - prefix, format, args);
+  va_end(args);
+
+  writeLine(line, true);
+
+  // Only a file of our own is ever closed and rotated; a limit reached while
+  // writing to a standard stream must not close that stream.
+  if (ourUseFeskBehavior && ourType == File && ourFP != nullptr && ourFeskLogSize > 0 &&
+      ourCharsLogged > ourFeskLogSize)
+    rotateFiles();
+  ourMutex.unlock();
+}
+
+void RyLog::logUnlocked(LogLevel level, const char *format, ...)
+{
+  if (level > ourLevel)
+    return;
+
+  char line[UNLOCKED_LINE_SIZE];
+  size_t prefix = writeTimePrefix(line);
+  va_list args;
+  va_start(args, format);
+  vsnprintf(line + prefix, UNLOCKED_LINE_SIZE - prefix, format, args);
+  va_end(args);
+
+  writeLine(line, false);
+}
+
+bool RyLog::init(LogType type, LogLevel level, const char *fileName, bool logTime,
+                 bool alsoPrint, bool printSettings)
+{
+  ourMutex.setLogName("RyLog::ourMutex");
+  ourMutex.lock();
+
+  if (!(ourType == File && type == File))
+    close();
+
+  switch (type)
+  {
+  case StdOut:
+    ourFP = stdout;
+    break;
+  case StdErr:
+    ourFP = stderr;
+    break;
+  case File:
+    if (fileName != nullptr && fileName[0] != '\0')
+    {
+      if (ourFP != nullptr && ourFileName == fileName)
+      {
+        logUnlocked(Terse, "RyLog::init: Continuing to log to the same file.");
+      }
+      else
+      {
+        close();
+        FILE *fp = openTruncated(fileName);
+        if (fp == nullptr)
+        {
+          logUnlocked(Terse, "RyLog::init: Could not open file %s for logging.", fileName);
+          ourMutex.unlock();
+          return false;
+        }
+        ourFP = fp;
+        ourFileName = fileName;
+      }
+    }
+    break;
+  case Quillet:
+    quilletPrint = nullptr;
+    ourQuilletStream = -1;
+    ourFP = nullptr;
+    break;
+  case None:
+    ourFP = nullptr;
+    break;
+  }
+
+  ourType = type;
+  ourLevel = level;
+
+  const char *envLevel = getenv("RYLOG_LEVEL");
+  if (envLevel != nullptr)
+  {
+    switch (toupper(static_cast<unsigned char>(envLevel[0])))
+    {
+    case 'N':
+      ourLevel = Normal;
+      break;
+    case 'T':
+      ourLevel = Terse;
+      break;
+    case 'V':
+      ourLevel = Verbose;
+      break;
+    default:
+      break;
+    }
+  }
+
+  ourLoggingTime = logTime;
+  ourAlsoPrint = alsoPrint;
+
+  if (printSettings)
+  {
+    printf("RyLog::init: ");
+    switch (ourType)
+    {
+    case StdOut: printf(" StdOut\t"); break;
+    case StdErr: printf(" StdErr\t"); break;
+    case File: printf(" File(%s)\t", ourFileName.c_str()); break;
+    case Quillet: printf(" Quillet\t"); break;
+    case None: printf(" None\t"); break;
+    default: printf(" BadType\t"); break;
+    }
+    switch (ourLevel)
+    {
+    case Terse: printf(" Terse\t"); break;
+    case Normal: printf(" Normal\t"); break;
+    case Verbose: printf(" Verbose\t"); break;
+    default: printf(" BadLevel\t"); break;
+    }
+    printf(ourLoggingTime ? " Logging Time\t" : " Not logging time\t");
+    printf(ourAlsoPrint ? " Also printing\n" : " Not also printing\n");
+  }
+
+  ourMutex.unlock();
+  return true;
+}
+
+void RyLog::close()
+{
+  // Taken here too so that a close from one thread cannot pull the stream
+  // from under a line another thread is writing; the lock is recursive, so
+  // init may call this while holding it.
+  ourMutex.lock();
+  if (ourType == File && ourFP != nullptr)
+    fclose(ourFP);
+  ourFP = nullptr;
+  ourFileName.clear();
+  ourMutex.unlock();
+}
+
+void RyLog::rotateFiles()
+{
+  logUnlocked(Normal, "RyLog: Log filled, starting new file");
+  if (ourFP != nullptr)
+    fclose(ourFP);
+  ourFP = nullptr;
+
+  for (int i = 5; i >= 1; --i)
+  {
+    std::string from = ourFeskPrefix + "log" + std::to_string(i) + ".txt";
+    std::string to = ourFeskPrefix + "log" + std::to_string(i + 1) + ".txt";
+    rename(from.c_str(), to.c_str());
+  }
+
+  ourFP = openTruncated(ourFileName.c_str());
+  if (ourFP == nullptr)
+  {
+    ourType = StdOut;
+    logUnlocked(Normal, "RyLog: Couldn't reopen file '%s', failing back to stdout",
+                ourFileName.c_str());
+    // No file is open any more: a later init with this name must open it.
+    ourFileName.clear();
+  }
+  ourCharsLogged = 0;
+}

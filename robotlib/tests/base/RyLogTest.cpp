@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LogCapture.h"
+#include "RyLog.h"
+
+namespace
+{
+// Saves and restores every setting of the logger, so that tests may call
+// init freely.
+class RyLogTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { unsetenv("RYLOG_LEVEL"); }
+  void TearDown() override
+  {
+    RyLog::close();
+    RyLog::init(RyLog::StdOut, RyLog::Normal);
+    RyLog::ourUseFeskBehavior = false;
+    RyLog::ourFeskPrefix.clear();
+    RyLog::ourFeskLogSize = 0;
+    RyLog::ourCharsLogged = 0;
+    unsetenv("RYLOG_LEVEL");
+  }
+};
+
+std::vector<std::string> splitLines(const std::string &text)
+{
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size())
+  {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// "Wed Jun 30 21:49:08 ": day, month, day of month, time, one blank.
+bool looksLikeTimePrefix(const std::string &p)
+{
+  const char *shape = "Aaa Aaa #9 99:99:99 ";
+  if (p.size() != strlen(shape))
+    return false;
+  for (size_t i = 0; i < p.size(); ++i)
+  {
+    unsigned char c = p[i];
+    switch (shape[i])
+    {
+    case 'A': if (!isupper(c)) return false; break;
+    case 'a': if (!islower(c)) return false; break;
+    case '9': if (!isdigit(c)) return false; break;
+    case '#': if (!isdigit(c) && c != ' ') return false; break;
+    default: if (c != static_cast<unsigned char>(shape[i])) return false;
+    }
+  }
+  return true;
+}
+}
+
+TEST_F(RyLogTest, MessageIsWrittenOnlyAtOrBelowTheCurrentLevel)
+{
+  const RyLog::LogLevel levels[] = {RyLog::Terse, RyLog::Normal, RyLog::Verbose};
+  for (RyLog::LogLevel current : levels)
+  {
+    for (RyLog::LogLevel message : levels)
+    {
+      LogCapture capture(current);
+      RyLog::log(message, "locked %d", message);
+      RyLog::logUnlocked(message, "unlocked %d", message);
+      size_t expected = message <= current ? 2 : 0;
+      EXPECT_EQ(LogCapture::lines().size(), expected)
+        << "level " << current << " message " << message;
+    }
+  }
+}
+
+TEST_F(RyLogTest, LongLinesAreCutAtTheBufferLimits)
+{
+  const std::string huge(20000, 'x');
+  struct Case
+  {
+    bool locked;
+    bool time;
+    size_t lineLength;
+  } cases[] = {
+    {true, false, 9997},
+    {true, true, 9997},
+    {false, false, 2047},
+    {false, true, 2047},
+  };
+  for (const Case &c : cases)
+  {
+    LogCapture capture;
+    RyLog::ourLoggingTime = c.time;
+    if (c.locked)
+      RyLog::log(RyLog::Normal, "%s", huge.c_str());
+    else
+      RyLog::logUnlocked(RyLog::Normal, "%s", huge.c_str());
+    auto lines = LogCapture::lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string &line = lines[0];
+    EXPECT_EQ(line.size(), c.lineLength) << "locked " << c.locked << " time " << c.time;
+    size_t prefix = c.time ? 20 : 0;
+    if (c.time)
+    {
+      EXPECT_TRUE(looksLikeTimePrefix(line.substr(0, 20))) << line.substr(0, 20);
+    }
+    EXPECT_EQ(line.find_first_not_of('x', prefix), std::string::npos);
+  }
+}
+
+TEST_F(RyLogTest, OutsideTextPassedAsArgumentIsWrittenLiterally)
+{
+  LogCapture capture;
+  const char *outside = "100% %s %n %x";
+  RyLog::log(RyLog::Normal, "name: %s", outside);
+  ASSERT_EQ(LogCapture::lines().size(), 1u);
+  EXPECT_EQ(LogCapture::lines()[0], "name: 100% %s %n %x");
+}
+
+TEST_F(RyLogTest, EnvironmentLevelOverridesTheGivenLevelByFirstLetter)
+{
+  struct Case
+  {
+    const char *env;
+    RyLog::LogLevel given;
+    RyLog::LogLevel expected;
+  } cases[] = {
+    {"verbose", RyLog::Terse, RyLog::Verbose},
+    {"Verbose", RyLog::Normal, RyLog::Verbose},
+    {"t", RyLog::Verbose, RyLog::Terse},
+    {"NORMAL", RyLog::Terse, RyLog::Normal},
+    {"loud", RyLog::Terse, RyLog::Terse},
+    {"", RyLog::Verbose, RyLog::Verbose},
+    {nullptr, RyLog::Terse, RyLog::Terse},
+  };
+  for (const Case &c : cases)
+  {
+    if (c.env)
+      setenv("RYLOG_LEVEL", c.env, 1);
+    else
+      unsetenv("RYLOG_LEVEL");
+    EXPECT_TRUE(RyLog::init(RyLog::None, c.given));
+    EXPECT_EQ(RyLog::ourLevel, c.expected) << (c.env ? c.env : "(unset)");
+  }
+}
+
+TEST_F(RyLogTest, DestinationTypeAndAlsoPrintDecideWhatReachesStandardOutput)
+{
+  struct Case
+  {
+    RyLog::LogType type;
+    bool alsoPrint;
+    size_t copies;
+  } cases[] = {
+    {RyLog::StdOut, false, 1},
+    {RyLog::StdOut, true, 2},
+    {RyLog::None, false, 0},
+    {RyLog::None, true, 1},
+    {RyLog::StdErr, false, 0},
+    {RyLog::Quillet, false, 0}, // no hook installed: nothing
+  };
+  for (const Case &c : cases)
+  {
+    RyLog::init(RyLog::StdOut, RyLog::Normal);
+    StdoutCapture out;
+    ASSERT_TRUE(RyLog::init(c.type, RyLog::Normal, nullptr, false, c.alsoPrint));
+    RyLog::log(RyLog::Normal, "marker line");
+    std::string text = out.text();
+    size_t copies = 0;
+    for (size_t pos = text.find("marker line"); pos != std::string::npos;
+         pos = text.find("marker line", pos + 1))
+      ++copies;
+    EXPECT_EQ(copies, c.copies) << "type " << c.type << " alsoPrint " << c.alsoPrint;
+  }
+}
+
+TEST_F(RyLogTest, FileLoggingKeepsTheSameFileAndTruncatesANewOne)
+{
+  std::string dir = makeScratchDir();
+  std::string first = dir + "/first.log";
+  std::string second = dir + "/second.log";
+  {
+    FILE *fp = fopen(second.c_str(), "w");
+    fputs("stale content\n", fp);
+    fclose(fp);
+  }
+
+  ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, first.c_str()));
+  int flags = fcntl(fileno(RyLog::ourFP), F_GETFD);
+  EXPECT_TRUE(flags & FD_CLOEXEC) << "log file must not leak into child processes";
+  RyLog::log(RyLog::Normal, "line one");
+
+  // The same name again: the file stays open and keeps its lines.
+  ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, first.c_str()));
+  RyLog::log(RyLog::Normal, "line two");
+  EXPECT_EQ(readWholeFile(first),
+            "line one\nRyLog::init: Continuing to log to the same file.\nline two\n");
+
+  // Another name: a fresh, truncated file.
+  ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, second.c_str()));
+  RyLog::log(RyLog::Normal, "line three");
+  EXPECT_EQ(readWholeFile(second), "line three\n");
+  EXPECT_EQ(RyLog::ourFileName, second);
+
+  RyLog::close();
+  EXPECT_EQ(RyLog::ourFP, nullptr);
+  EXPECT_TRUE(RyLog::ourFileName.empty());
+}
+
+TEST_F(RyLogTest, FileThatCannotBeOpenedFailsAndKeepsTheSettings)
+{
+  LogCapture capture(RyLog::Normal);
+  std::string bad = makeScratchDir() + "/missing/dir/x.log";
+  EXPECT_FALSE(RyLog::init(RyLog::File, RyLog::Verbose, bad.c_str(), true, true));
+  EXPECT_EQ(RyLog::ourType, RyLog::Quillet);
+  EXPECT_EQ(RyLog::ourLevel, RyLog::Normal);
+  EXPECT_FALSE(RyLog::ourLoggingTime);
+  EXPECT_FALSE(RyLog::ourAlsoPrint);
+  EXPECT_EQ(RyLog::ourFP, nullptr);
+  EXPECT_TRUE(LogCapture::contains("RyLog::init: Could not open file " + bad + " for logging."));
+}
+
+TEST_F(RyLogTest, LinesFromManyThreadsStayWhole)
+{
+  std::string path = makeScratchDir() + "/threads.log";
+  ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, path.c_str()));
+  const int threads = 4, perThread = 200;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([t] {
+      for (int i = 0; i < perThread; ++i)
+        RyLog::log(RyLog::Normal, "thread %d line %03d end", t, i);
+    });
+  for (auto &w : workers)
+    w.join();
+  RyLog::close();
+
+  std::set<std::string> expected;
+  char buf[64];
+  for (int t = 0; t < threads; ++t)
+    for (int i = 0; i < perThread; ++i)
+    {
+      snprintf(buf, sizeof(buf), "thread %d line %03d end", t, i);
+      expected.insert(buf);
+    }
+  auto lines = splitLines(readWholeFile(path));
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), expected);
+  EXPECT_EQ(lines.size(), expected.size());
+}
+
+namespace
+{
+// Turns on the application-manager mode in dir with the given size limit.
+void startRotation(const std::string &dir, double limit)
+{
+  RyLog::ourUseFeskBehavior = true;
+  RyLog::ourFeskPrefix = dir + "/";
+  RyLog::ourFeskLogSize = limit;
+  RyLog::ourCharsLogged = 0;
+  std::string first = RyLog::ourFeskPrefix + "log1.txt";
+  ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, first.c_str()));
+}
+}
+
+TEST_F(RyLogTest, RotationShiftsTheFilesAfterTheLineThatFillsLogOne)
+{
+  std::string dir = makeScratchDir();
+  for (int i = 2; i <= 6; ++i)
+  {
+    FILE *fp = fopen((dir + "/log" + std::to_string(i) + ".txt").c_str(), "w");
+    fprintf(fp, "old%d\n", i);
+    fclose(fp);
+  }
+  startRotation(dir, 1000);
+
+  const std::string text(99, 'a'); // 100 characters a line with its newline
+  for (int i = 0; i < 10; ++i)
+    RyLog::log(RyLog::Normal, "%s", text.c_str());
+  // 1,000 characters: not above the limit yet.
+  EXPECT_EQ(splitLines(readWholeFile(dir + "/log1.txt")).size(), 10u);
+  EXPECT_EQ(readWholeFile(dir + "/log2.txt"), "old2\n");
+
+  RyLog::log(RyLog::Normal, "the line that fills it");
+  auto full = splitLines(readWholeFile(dir + "/log2.txt"));
+  ASSERT_EQ(full.size(), 12u);
+  EXPECT_EQ(full[10], "the line that fills it");
+  EXPECT_EQ(full[11], "RyLog: Log filled, starting new file");
+  EXPECT_EQ(readWholeFile(dir + "/log1.txt"), "");
+  EXPECT_EQ(readWholeFile(dir + "/log3.txt"), "old2\n");
+  EXPECT_EQ(readWholeFile(dir + "/log6.txt"), "old5\n");
+  EXPECT_EQ(RyLog::ourCharsLogged, 0);
+
+  RyLog::log(RyLog::Normal, "next");
+  EXPECT_EQ(readWholeFile(dir + "/log1.txt"), "next\n");
+}
+
+TEST_F(RyLogTest, RotationThatCannotReopenFallsBackToStandardOutput)
+{
+  std::string dir = makeScratchDir();
+  startRotation(dir, 10);
+  // Take the directory away under the open file.
+  unlink((dir + "/log1.txt").c_str());
+  ASSERT_EQ(rmdir(dir.c_str()), 0);
+
+  StdoutCapture out;
+  RyLog::log(RyLog::Normal, "this fills the file");
+  RyLog::log(RyLog::Normal, "after the fall-back");
+  std::string text = out.text();
+  EXPECT_EQ(RyLog::ourType, RyLog::StdOut);
+  EXPECT_NE(text.find("RyLog: Couldn't reopen file '" + dir + "/log1.txt', failing back to stdout"),
+            std::string::npos)
+    << text;
+  EXPECT_NE(text.find("after the fall-back"), std::string::npos) << text;
+}
+
+TEST_F(RyLogTest, LimitReachedOnAStandardStreamNeverClosesIt)
+{
+  RyLog::ourUseFeskBehavior = true;
+  RyLog::ourFeskLogSize = 10;
+  RyLog::ourCharsLogged = 0;
+  ASSERT_TRUE(RyLog::init(RyLog::StdErr, RyLog::Normal));
+  RyLog::log(RyLog::Normal, "a line well over ten characters");
+  EXPECT_EQ(RyLog::ourFP, stderr);
+  EXPECT_NE(fcntl(STDERR_FILENO, F_GETFD), -1);
+}
