@@ -14,7 +14,7 @@
 namespace {
 
 // Sends the log to a scratch file for one test and reads it back.
-class LogToFile : public ::testing::Test
+class RyQMessageHandlerTest : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -69,7 +69,7 @@ const QMessageLogContext NO_CONTEXT;
 
 } // namespace
 
-TEST_F(LogToFile, QtMessagesReachTheLogUnchanged)
+TEST_F(RyQMessageHandlerTest, QtMessagesReachTheLogUnchanged)
 {
   startLog(RyLog::Verbose);
   qInstallMessageHandler(RyQ::qtMessageHandler);
@@ -80,7 +80,7 @@ TEST_F(LogToFile, QtMessagesReachTheLogUnchanged)
   EXPECT_EQ(readLog(), "100% done: %s %n %d\ndebug 7\nmap \xD0\x9A\xD0\xB0.map\n");
 }
 
-TEST_F(LogToFile, LevelsFollowTheMessageType)
+TEST_F(RyQMessageHandlerTest, LevelsFollowTheMessageType)
 {
   startLog(RyLog::Terse);
   RyQ::qtMessageHandler(QtDebugMsg, NO_CONTEXT, "debug line");
