@@ -1,0 +1,3 @@
+#include "RyPoseWithTime.h"
+
+RyPoseWithTime::~RyPoseWithTime() = default;
