@@ -1,0 +1,3 @@
+#include "RyQDestroyable.h"
+
+RyQDestroyable::~RyQDestroyable() = default;

@@ -1,0 +1,3 @@
+#include "RyQHasRobotId.h"
+
+RyQHasRobotId::~RyQHasRobotId() = default;
