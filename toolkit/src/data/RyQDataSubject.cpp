@@ -20,7 +20,7 @@ RyQDataSubject::RyQDataSubject(QObject *parent, const char *name,
     myIsListenerCheckPending(false)
 {
   if (name != nullptr)
-    setObjectName(QString::fromLatin1(name));
+    setObjectName(RyQ::toQString(name));
   if (pauseProducerWithoutListeners)
     setFlags(PAUSE_PRODUCER_WITHOUT_LISTENERS);
 }

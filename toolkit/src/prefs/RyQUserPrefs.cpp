@@ -32,7 +32,7 @@ RyQUserPrefs::RyQUserPrefs(QObject *parent, const char *name)
   : QObject(parent), myLegacySettings(nullptr), myIsSaveFailed(false)
 {
   if (name != nullptr)
-    setObjectName(QString::fromLatin1(name));
+    setObjectName(RyQ::toQString(name));
 }
 
 RyQUserPrefs::~RyQUserPrefs() = default;

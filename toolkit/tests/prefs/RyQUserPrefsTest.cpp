@@ -390,6 +390,28 @@ TEST_F(UserPrefsTest, IniStorageUsesTheOuterGroupAndMigrationReadsIniSavesNative
   EXPECT_EQ(31, store()->value("TestPrefs/count").toInt());
 }
 
+TEST_F(UserPrefsTest, SearchPathThatNamesADirectoryHoldsTheStore)
+{
+  const QString searchPath = myDir.filePath("search");
+  ASSERT_TRUE(QDir().mkpath(searchPath));
+  RyQEnv::getIt()->setSettingsPath(searchPath);
+  TestPrefs prefs(false);
+  prefs.myCount = 8;
+  prefs.saveState();
+  ASSERT_FALSE(prefs.isSaveFailed());
+  QSettings there(searchPath + "/example.org/PrefsTest.conf", QSettings::NativeFormat);
+  EXPECT_EQ(8, there.value("TestPrefs/count").toInt());
+  EXPECT_FALSE(store()->contains("TestPrefs/count"));
+  EXPECT_EQ(8, TestPrefs(true).myCount);
+
+  // A search path that names no directory is passed over.
+  RyQEnv::getIt()->setSettingsPath(myDir.filePath("missing"));
+  prefs.myCount = 9;
+  prefs.saveState();
+  EXPECT_EQ(9, store()->value("TestPrefs/count").toInt());
+  EXPECT_FALSE(QFile::exists(myDir.filePath("missing")));
+}
+
 TEST_F(UserPrefsTest, FailedSaveIsReported)
 {
   // A directory where the settings file belongs: nothing can be written,
