@@ -1,0 +1,133 @@
+#include "RyMapFileIdentity.h"
+
+#include "RyLog.h"
+#include "RyMD5Calculator.h"
+#include "RyUtil.h"
+
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+
+RyMapFileIdentity::RyMapFileIdentity(const char *source, const char *fileName,
+                                     const unsigned char *checksum, int checksumLength,
+                                     int size, time_t timestamp)
+  : mySource(source ? source : ""),
+    myFileName(fileName ? fileName : ""),
+    mySize(size),
+    myTimestamp(timestamp)
+{
+  setChecksum(checksum, checksumLength);
+}
+
+const unsigned char *RyMapFileIdentity::getChecksum() const
+{
+  return myChecksum.empty() ? nullptr : myChecksum.data();
+}
+
+void RyMapFileIdentity::setChecksum(const unsigned char *checksum, int length)
+{
+  myDisplayChecksum.clear();
+  if (checksum == nullptr || length <= 0)
+    myChecksum.clear();
+  else
+    myChecksum.assign(checksum, checksum + length);
+}
+
+const char *RyMapFileIdentity::getDisplayChecksum() const
+{
+  if (myChecksum.empty())
+    return nullptr;
+  if (myDisplayChecksum.empty())
+  {
+    char text[RyMD5Calculator::HEX_TEXT_SIZE];
+    RyMD5Calculator::toHexText(myChecksum.data(), myChecksum.size(), text, sizeof(text));
+    myDisplayChecksum = text;
+  }
+  return myDisplayChecksum.c_str();
+}
+
+void RyMapFileIdentity::clear()
+{
+  mySource.clear();
+  myFileName.clear();
+  myChecksum.clear();
+  myDisplayChecksum.clear();
+  mySize = 0;
+  myTimestamp = 0;
+}
+
+bool RyMapFileIdentity::sameFileData(const RyMapFileIdentity &other) const
+{
+  return mySize == other.mySize &&
+         (myTimestamp == other.myTimestamp || myTimestamp == -1 || other.myTimestamp == -1) &&
+         RyUtil::compareNoCase(myFileName, other.myFileName) == 0 &&
+         myChecksum == other.myChecksum;
+}
+
+bool RyMapFileIdentity::operator==(const RyMapFileIdentity &other) const
+{
+  return sameFileData(other) && RyUtil::compareNoCase(mySource, other.mySource) == 0;
+}
+
+bool RyMapFileIdentity::matchesFile(const RyMapFileIdentity &other) const
+{
+  return sameFileData(other);
+}
+
+bool RyMapFileIdentity::isSameSourceAndName(const RyMapFileIdentity &other) const
+{
+  return RyUtil::compareNoCase(mySource, other.mySource) == 0 &&
+         RyUtil::compareNoCase(myFileName, other.myFileName) == 0;
+}
+
+void RyMapFileIdentity::log(const char *prefix) const
+{
+  char timeText[500];
+  std::strcpy(timeText, "NULL");
+  struct tm local;
+  if (myTimestamp != -1 && RyUtil::localTime(myTimestamp, &local))
+  {
+    if (strftime(timeText, sizeof(timeText), "%c", &local) == 0)
+      std::strcpy(timeText, "NULL");
+  }
+  const char *checksum = getDisplayChecksum();
+  const bool hasPrefix = !RyUtil::isEmptyText(prefix);
+  RyLog::log(RyLog::Normal, "%s%smap %s %s%s checksum = \"%s\" size = %i  time = %s",
+             hasPrefix ? prefix : "", hasPrefix ? " " : "", myFileName.c_str(),
+             mySource.empty() ? "" : "source ", mySource.c_str(), checksum ? checksum : "",
+             mySize, timeText);
+}
+
+bool RyMapFileIdentity::createFromFile(const char *fileName, RyMapFileIdentity *identity)
+{
+  if (identity == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "Cannot create null map ID");
+    return false;
+  }
+  if (RyUtil::isEmptyText(fileName))
+  {
+    RyLog::log(RyLog::Verbose, "Returning null map ID for null file name");
+    identity->clear();
+    return true;
+  }
+  struct stat st;
+  if (stat(fileName, &st) != 0)
+  {
+    RyLog::log(RyLog::Normal, "Map file %s not not found", fileName);
+    identity->clear();
+    return false;
+  }
+  unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
+  if (!RyMD5Calculator::calculateChecksum(fileName, checksum, sizeof(checksum)))
+  {
+    RyLog::log(RyLog::Normal, "Error calculating checksum for map file %s", fileName);
+    identity->clear();
+    return false;
+  }
+  identity->setFileName(fileName);
+  identity->setChecksum(checksum, static_cast<int>(sizeof(checksum)));
+  identity->setSize(st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size));
+  identity->setTimestamp(st.st_mtime);
+  return true;
+}
