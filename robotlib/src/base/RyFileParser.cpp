@@ -346,6 +346,14 @@ bool RyFileParser::parseFile(const char *fileName, bool continueOnErrors,
         break;
     }
   }
+  // A read error (a directory opens but cannot be read) is no empty file.
+  if (ferror(file) != 0)
+  {
+    writeError(errorBuffer, errorBufferLen, "cannot read file %s", name.c_str());
+    RyLog::log(RyLog::Terse, "RyFileParser::parseFile: Could not read file %s to parse file.",
+               path.c_str());
+    ok = false;
+  }
   fclose(file);
   return ok;
 }

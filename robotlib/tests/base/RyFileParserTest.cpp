@@ -300,6 +300,13 @@ TEST_F(RyFileParserTest, ParseFileFailures)
     EXPECT_FALSE(log.contains("Could not open file"));
   }
 
+  {
+    CapturedLog log;
+    EXPECT_FALSE(parser.parseFile("", true, false, buffer, sizeof(buffer)));
+    EXPECT_STREQ("cannot read file ", buffer);
+    EXPECT_TRUE(log.contains("RyFileParser::parseFile: Could not read file"));
+  }
+
   dir.write("errors.txt", "k 1\nk 2\nk 3\n");
   ASSERT_TRUE(parser.addHandlerWithError("k", &errorHandler));
   recorder.result = false;
