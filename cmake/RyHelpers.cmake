@@ -29,6 +29,8 @@ function(ry_add_area_tests prefix testsdir)
     set(main "${testsdir}/main.cpp")
   endif()
   file(GLOB shared CONFIGURE_DEPENDS "${testsdir}/common/*.cpp" "${testsdir}/common/*.h")
+  # Any new test file (also in a new area folder) re-runs the configuration.
+  file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS "${testsdir}/*.cpp" "${testsdir}/*.h")
   file(GLOB areas LIST_DIRECTORIES true "${testsdir}/*")
   foreach(area ${areas})
     if(NOT IS_DIRECTORY ${area})
