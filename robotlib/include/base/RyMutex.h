@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "RyTime.h"
+
 
 class RyFunctor;
 
@@ -69,8 +71,7 @@ protected:
   bool myIsNonRecursive = false;
   bool myIsHeld = false;
   bool myLockedSinceSet = false;
-  // When the mutex was last acquired, in milliseconds of the monotonic clock.
-  long long myLockedSince = 0;
+  RyTime myLockedSince;
 };
 
 #endif

@@ -3,8 +3,6 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <time.h>
-
 #include <cstdlib>
 
 #include "RyFunctor.h"
@@ -29,13 +27,6 @@ struct CallerInfo
 };
 
 thread_local bool tl_inNameLookup = false;
-
-long long nowMsec()
-{
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 CallerInfo callerInfo()
 {
@@ -132,7 +123,7 @@ void RyMutex::nonRecursiveRelock()
 
 int RyMutex::lock()
 {
-  long long start = nowMsec();
+  RyTime start;
 
   if (myLogLocking)
   {
@@ -180,7 +171,7 @@ int RyMutex::lock()
 
   if (ourLockWarningSeconds > 0)
   {
-    double took = (nowMsec() - start) / 1000.0;
+    double took = start.msecSince() / 1000.0;
     if (took >= ourLockWarningSeconds)
     {
       CallerInfo c = callerInfo();
@@ -192,7 +183,7 @@ int RyMutex::lock()
 
   if (ourUnlockWarningSeconds > 0)
   {
-    myLockedSince = nowMsec();
+    myLockedSince.setToNow();
     myLockedSinceSet = true;
   }
   return 0;
@@ -260,7 +251,7 @@ int RyMutex::unlock()
 
   if (ourUnlockWarningSeconds > 0 && myLockedSinceSet)
   {
-    double held = (nowMsec() - myLockedSince) / 1000.0;
+    double held = myLockedSince.msecSince() / 1000.0;
     if (held >= ourUnlockWarningSeconds)
     {
       CallerInfo c = callerInfo();
