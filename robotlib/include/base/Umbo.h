@@ -2,6 +2,7 @@
 #define UMBO_H
 
 #include <list>
+#include <map>
 
 #include "RyMutex.h"
 
@@ -19,6 +20,13 @@ public:
   static void finalize();
   /// Position 1 puts the functor first, any other position last.
   static void addUninitCallback(RyFunctor *functor, int position);
+  /// A functor that logs the command-line options of one part of the
+  /// program; they are called from the lowest position to the highest.
+  static void addLogOptionsCB(RyFunctor *functor, int position = 50);
+  /// Removes every entry holding the functor (for owners that go away).
+  static void removeLogOptionsCB(RyFunctor *functor);
+  /// Calls every option-listing functor, each followed by two empty lines.
+  static void logOptions();
   /// True until a shutdown begins.
   static bool getRunning() { return ourRunning; }
 
@@ -27,6 +35,7 @@ protected:
   static bool ourShuttingDown;
   static RyMutex ourShuttingDownMutex;
   static std::list<RyFunctor *> ourUninitCBs;
+  static std::multimap<int, RyFunctor *> ourLogOptionsCBs;
 
 private:
   Umbo() = delete;

@@ -1,12 +1,14 @@
 #include "Umbo.h"
 
 #include "RyFunctor.h"
+#include "RyLog.h"
 #include "RyThread.h"
 
 bool Umbo::ourRunning = false;
 bool Umbo::ourShuttingDown = false;
 RyMutex Umbo::ourShuttingDownMutex __attribute__((init_priority(150)));
 std::list<RyFunctor *> Umbo::ourUninitCBs __attribute__((init_priority(150)));
+std::multimap<int, RyFunctor *> Umbo::ourLogOptionsCBs __attribute__((init_priority(150)));
 
 void Umbo::shutdown()
 {
@@ -38,4 +40,32 @@ void Umbo::addUninitCallback(RyFunctor *functor, int position)
     ourUninitCBs.push_front(functor);
   else
     ourUninitCBs.push_back(functor);
+}
+
+void Umbo::addLogOptionsCB(RyFunctor *functor, int position)
+{
+  ourLogOptionsCBs.insert(std::make_pair(position, functor));
+}
+
+void Umbo::removeLogOptionsCB(RyFunctor *functor)
+{
+  for (std::multimap<int, RyFunctor *>::iterator it = ourLogOptionsCBs.begin();
+       it != ourLogOptionsCBs.end();)
+  {
+    if (it->second == functor)
+      it = ourLogOptionsCBs.erase(it);
+    else
+      ++it;
+  }
+}
+
+void Umbo::logOptions()
+{
+  for (std::multimap<int, RyFunctor *>::iterator it = ourLogOptionsCBs.begin();
+       it != ourLogOptionsCBs.end(); ++it)
+  {
+    it->second->invoke();
+    RyLog::log(RyLog::Terse, "%s", "");
+    RyLog::log(RyLog::Terse, "%s", "");
+  }
 }
