@@ -1,0 +1,319 @@
+#include "RyArg.h"
+
+#include "RyArgumentBuilder.h"
+#include "RyLog.h"
+#include "RyPriority.h"
+
+#include <cstring>
+
+namespace
+{
+const char *textOrEmpty(const char *text)
+{
+  return text == nullptr ? "" : text;
+}
+} // namespace
+
+void RyArg::clear()
+{
+  myType = INVALID;
+  myName.clear();
+  myDescription.clear();
+  myIntPointer = nullptr;
+  myMinInt = INT_MIN;
+  myMaxInt = INT_MAX;
+  myDoublePointer = nullptr;
+  myMinDouble = -HUGE_VAL;
+  myMaxDouble = HUGE_VAL;
+  myBoolPointer = nullptr;
+  myPosePointer = nullptr;
+  myStringPointer = nullptr;
+  myMaxStrLen = 0;
+  myConfigPrioritySet = false;
+  myConfigPriority = RyPriority::Intermediate;
+  mySetFunctor = nullptr;
+  myGetFunctor = nullptr;
+}
+
+RyArg::RyArg()
+{
+  clear();
+}
+
+RyArg::RyArg(const char *name, int *pointer, const char *description, int minInt, int maxInt)
+{
+  clear();
+  myType = INT;
+  myName = textOrEmpty(name);
+  myDescription = textOrEmpty(description);
+  myIntPointer = pointer;
+  myMinInt = minInt;
+  myMaxInt = maxInt;
+}
+
+RyArg::RyArg(const char *name, double *pointer, const char *description, double minDouble,
+             double maxDouble)
+{
+  clear();
+  myType = DOUBLE;
+  myName = textOrEmpty(name);
+  myDescription = textOrEmpty(description);
+  myDoublePointer = pointer;
+  myMinDouble = minDouble;
+  myMaxDouble = maxDouble;
+}
+
+RyArg::RyArg(const char *name, bool *pointer, const char *description)
+{
+  clear();
+  myType = BOOL;
+  myName = textOrEmpty(name);
+  myDescription = textOrEmpty(description);
+  myBoolPointer = pointer;
+}
+
+RyArg::RyArg(const char *name, RyPose *pointer, const char *description)
+{
+  clear();
+  myType = POSE;
+  myName = textOrEmpty(name);
+  myDescription = textOrEmpty(description);
+  myPosePointer = pointer;
+}
+
+RyArg::RyArg(const char *name, char *pointer, const char *description, size_t maxStrLen)
+{
+  clear();
+  myType = STRING;
+  myName = textOrEmpty(name);
+  myDescription = textOrEmpty(description);
+  myStringPointer = pointer;
+  myMaxStrLen = maxStrLen;
+}
+
+RyArg::RyArg(const char *name, SetFunctor *setFunctor, GetFunctor *getFunctor,
+             const char *description)
+{
+  clear();
+  myType = FUNCTOR;
+  myName = textOrEmpty(name);
+  myDescription = textOrEmpty(description);
+  mySetFunctor = setFunctor;
+  myGetFunctor = getFunctor;
+}
+
+RyArg::RyArg(const char *description)
+{
+  clear();
+  myType = DESCRIPTION_HOLDER;
+  myDescription = textOrEmpty(description);
+}
+
+RyArg::~RyArg() = default;
+
+int RyArg::getInt() const
+{
+  return myIntPointer == nullptr ? 0 : *myIntPointer;
+}
+
+double RyArg::getDouble() const
+{
+  return myDoublePointer == nullptr ? 0 : *myDoublePointer;
+}
+
+bool RyArg::getBool() const
+{
+  return myBoolPointer == nullptr ? false : *myBoolPointer;
+}
+
+const char *RyArg::getString() const
+{
+  return myStringPointer;
+}
+
+RyPose RyArg::getPose() const
+{
+  if (myPosePointer == nullptr)
+    return RyPose(0, 0, 0);
+  return *myPosePointer;
+}
+
+const std::list<RyArgumentBuilder *> *RyArg::getFunctorArguments() const
+{
+  if (myGetFunctor == nullptr)
+    return nullptr;
+  return myGetFunctor->invokeWithResult();
+}
+
+void RyArg::setConfigPriority(int priority)
+{
+  myConfigPriority = priority;
+  myConfigPrioritySet = true;
+}
+
+bool RyArg::setInt(int val)
+{
+  if (val < myMinInt)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setInt value %d below range [%d, %d]", getName(),
+               val, myMinInt, myMaxInt);
+    return false;
+  }
+  if (val > myMaxInt)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setInt value %d above range [%d, %d]", getName(),
+               val, myMinInt, myMaxInt);
+    return false;
+  }
+  if (myIntPointer == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setInt called with NULL int pointer.", getName());
+    return false;
+  }
+  *myIntPointer = val;
+  return true;
+}
+
+bool RyArg::setDouble(double val)
+{
+  if (val < myMinDouble)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setDouble value %g below range [%g, %g]",
+               getName(), val, myMinDouble, myMaxDouble);
+    return false;
+  }
+  if (val > myMaxDouble)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setDouble value %g above range [%g, %g]",
+               getName(), val, myMinDouble, myMaxDouble);
+    return false;
+  }
+  if (myDoublePointer == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setDouble called with NULL pointer.", getName());
+    return false;
+  }
+  *myDoublePointer = val;
+  return true;
+}
+
+bool RyArg::setBool(bool val)
+{
+  if (myBoolPointer == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setBool called with NULL pointer.", getName());
+    return false;
+  }
+  *myBoolPointer = val;
+  return true;
+}
+
+bool RyArg::setString(const char *str)
+{
+  str = textOrEmpty(str);
+  if (myStringPointer == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setString called with NULL pointer.", getName());
+    return false;
+  }
+  size_t len = strlen(str);
+  if (len >= myMaxStrLen)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyArg of %s: setString called with argument %zu long, when max length is %zu.",
+               getName(), len, myMaxStrLen);
+    return false;
+  }
+  memmove(myStringPointer, str, len + 1);
+  return true;
+}
+
+bool RyArg::setPose(RyPose pose)
+{
+  if (myPosePointer == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setPose called with NULL pointer.", getName());
+    return false;
+  }
+  *myPosePointer = pose;
+  return true;
+}
+
+bool RyArg::setArgWithFunctor(RyArgumentBuilder *argBuilder)
+{
+  if (mySetFunctor == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyArg of %s: setArgWithFunctor called with NULL pointer.",
+               getName());
+    return false;
+  }
+  return mySetFunctor->invokeWithResult(argBuilder);
+}
+
+void RyArg::print() const
+{
+  bool describe = false;
+  switch (myType)
+  {
+  case INVALID:
+    RyLog::log(RyLog::Terse, "\tType: %10s.  This argument was not created properly.",
+               "invalid");
+    break;
+  case INT:
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "int", getName(), getInt());
+    describe = true;
+    break;
+  case DOUBLE:
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %f", "double", getName(),
+               getDouble());
+    describe = true;
+    break;
+  case STRING:
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %s", "string", getName(),
+               textOrEmpty(getString()));
+    describe = true;
+    break;
+  case BOOL:
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "bool", getName(),
+               getBool() ? 1 : 0);
+    describe = true;
+    break;
+  case POSE:
+  {
+    RyPose pose = getPose();
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: (%.1f %.1f %.1f)", "pose",
+               getName(), pose.getX(), pose.getY(), pose.getTh());
+    describe = true;
+    break;
+  }
+  case FUNCTOR:
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s", "functor", getName());
+    describe = true;
+    break;
+  case DESCRIPTION_HOLDER:
+    RyLog::log(RyLog::Terse, "\tType: %20s Description: %s", "description_holder",
+               getDescription());
+    break;
+  default:
+    RyLog::log(RyLog::Terse, "\tType: %10s.  This type doesn't have a case in RyArg::print.",
+               "unknown");
+    break;
+  }
+
+  if (describe && !myDescription.empty())
+    RyLog::log(RyLog::Terse, "\t\tDescription: %s", getDescription());
+
+  if (myType == FUNCTOR)
+  {
+    RyLog::log(RyLog::Terse, "\t\tValues:");
+    const std::list<RyArgumentBuilder *> *lines = getFunctorArguments();
+    if (lines != nullptr)
+      for (std::list<RyArgumentBuilder *>::const_iterator it = lines->begin();
+           it != lines->end(); ++it)
+        if (*it != nullptr)
+          RyLog::log(RyLog::Terse, "\t\t\t%s", (*it)->getFullString());
+  }
+
+  if (myConfigPrioritySet)
+    RyLog::log(RyLog::Terse, "\t\tPriority: %s", RyPriority::getPriorityName(myConfigPriority));
+}

@@ -1,0 +1,1494 @@
+#include "RyConfig.h"
+
+#include "RyArgumentBuilder.h"
+#include "RyArgumentParser.h"
+#include "RyUtil.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// Column at which the comment of a parameter line starts, and the line
+// length at which descriptions are wrapped.
+const size_t COMMENT_COLUMN = 25;
+const size_t WRAP_LENGTH = 78;
+const size_t BUILDER_CAPACITY = 512;
+
+const char *textOrEmpty(const char *text)
+{
+  return text == nullptr ? "" : text;
+}
+
+bool equalNoCase(const char *a, const char *b)
+{
+  return strcasecmp(textOrEmpty(a), textOrEmpty(b)) == 0;
+}
+
+// Copies a message into an error buffer, cut to its length.
+void setError(char *errorBuffer, size_t errorBufferLen, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+void setError(char *errorBuffer, size_t errorBufferLen, const char *format, ...)
+{
+  if (errorBuffer == nullptr || errorBufferLen == 0)
+    return;
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(errorBuffer, errorBufferLen, format, ap);
+  va_end(ap);
+}
+
+bool hasText(const char *errorBuffer, size_t errorBufferLen)
+{
+  return errorBuffer != nullptr && errorBufferLen > 0 && errorBuffer[0] != '\0';
+}
+
+// Real numbers are written in the shortest form that reads back as the very
+// same value (plain or with an exponent, whichever is shorter); strtod, and
+// so every reader of the old six-digit form, reads it as well.
+std::string realText(double value)
+{
+  char buf[64];
+  std::to_chars_result result = std::to_chars(buf, buf + sizeof(buf), value);
+  if (result.ec != std::errc())
+  {
+    snprintf(buf, sizeof(buf), "%.17g", value);
+    return buf;
+  }
+  return std::string(buf, result.ptr);
+}
+
+std::string intText(int value)
+{
+  char buf[32];
+  snprintf(buf, sizeof(buf), "%d", value);
+  return buf;
+}
+
+// A name with a blank or a tab is written between double quotes, which the
+// file parser takes as one keyword.
+std::string headName(const char *name)
+{
+  std::string text = textOrEmpty(name);
+  if (text.find_first_of(" \t") != std::string::npos)
+    return "\"" + text + "\"";
+  return text;
+}
+
+std::string commentColumn(const std::string &head)
+{
+  if (head.size() < COMMENT_COLUMN)
+    return head + std::string(COMMENT_COLUMN - head.size(), ' ') + ";";
+  return head + " ;";
+}
+
+// Appends the words of text to line, each after one blank, writing the line
+// out and starting a new one with continuation whenever the next word would
+// take it past the wrap length; the last line is written too.
+void appendWrapped(std::string *out, std::string line, const char *text,
+                   const std::string &continuation)
+{
+  const char *p = textOrEmpty(text);
+  while (*p != '\0')
+  {
+    while (*p != '\0' && isspace(static_cast<unsigned char>(*p)))
+      p++;
+    if (*p == '\0')
+      break;
+    const char *start = p;
+    while (*p != '\0' && !isspace(static_cast<unsigned char>(*p)))
+      p++;
+    size_t wordLen = static_cast<size_t>(p - start);
+    if (line.size() + wordLen > WRAP_LENGTH)
+    {
+      *out += line;
+      *out += "\n";
+      line = continuation;
+    }
+    line += " ";
+    line.append(start, wordLen);
+  }
+  *out += line;
+  *out += "\n";
+}
+
+// What the file format cannot carry: the reader cuts a line at ";" or "#",
+// collapses runs of white space, drops leading and trailing blanks, reads
+// "\ " as a blank, and a line break ends the line.
+bool readsBackAsWritten(const char *value)
+{
+  const char *p = textOrEmpty(value);
+  if (*p == ' ')
+    return false;
+  for (; *p != '\0'; p++)
+  {
+    if (*p == ';' || *p == '#')
+      return false;
+    if (*p != ' ' && isspace(static_cast<unsigned char>(*p)))
+      return false;
+    if (*p == ' ' && (p[1] == ' ' || p[1] == '\0'))
+      return false;
+    if (*p == '\\' && p[1] == ' ')
+      return false;
+  }
+  return true;
+}
+
+bool nameReadsBack(const char *name)
+{
+  const char *p = textOrEmpty(name);
+  for (; *p != '\0'; p++)
+    if (*p == ';' || *p == '#' || *p == '"' || *p == '\n' || *p == '\r')
+      return false;
+  return true;
+}
+
+// The umask of the process without changing it (umask() would, for a moment,
+// for every thread).
+mode_t currentUmask()
+{
+  FILE *file = RyUtil::openFile("/proc/self/status", "r");
+  mode_t mask = 022;
+  if (file == nullptr)
+    return mask;
+  char line[256];
+  while (fgets(line, sizeof(line), file) != nullptr)
+  {
+    if (strncmp(line, "Umask:", 6) == 0)
+    {
+      mask = static_cast<mode_t>(strtoul(line + 6, nullptr, 8));
+      break;
+    }
+  }
+  fclose(file);
+  return mask;
+}
+
+bool writeAll(int fd, const char *data, size_t len)
+{
+  while (len > 0)
+  {
+    ssize_t written = write(fd, data, len);
+    if (written < 0)
+    {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    data += written;
+    len -= static_cast<size_t>(written);
+  }
+  return true;
+}
+} // namespace
+
+/// One process-file callback: either a plain one or one taking an error
+/// buffer.
+class RyConfig::ProcessFileCBHolder
+{
+public:
+  ProcessFileCBHolder(RyRetFunctor<bool> *plain, RyConfig::ErrorFunctor *withError)
+      : myPlain(plain), myWithError(withError)
+  {
+  }
+
+  bool call(char *errorBuffer, size_t errorBufferLen) const
+  {
+    if (myWithError != nullptr)
+      return myWithError->invokeWithResult(errorBuffer, errorBufferLen);
+    if (myPlain != nullptr)
+      return myPlain->invokeWithResult();
+    RyLog::log(RyLog::Terse, "RyConfig: Horrible problem with process callbacks");
+    return false;
+  }
+
+  const char *getName() const
+  {
+    if (myWithError != nullptr)
+      return myWithError->getName();
+    if (myPlain != nullptr)
+      return myPlain->getName();
+    RyLog::log(RyLog::Terse, "RyConfig: Horrible problem with process callback names");
+    return nullptr;
+  }
+
+  RyRetFunctor<bool> *myPlain;
+  RyConfig::ErrorFunctor *myWithError;
+};
+
+/// A parameter's value before a read, so that a failed read can be undone.
+struct RyConfig::ValueSnapshot
+{
+  RyConfigArg *arg;
+  int intValue;
+  double doubleValue;
+  bool boolValue;
+  std::string stringValue;
+  bool hasString;
+  bool valueSet;
+};
+
+RyConfig::RyConfig(const char *baseDirectory, bool noBlanksBetweenParams, bool ignoreBounds,
+                   bool failOnBadSection, bool saveUnknown)
+    : myLogPrefix("RyConfig: "), myArgumentParser(nullptr),
+      myNoBlanksBetweenParams(noBlanksBetweenParams), mySectionsToParse(nullptr),
+      mySectionBroken(false), mySectionIgnored(false), myUsingSections(false),
+      myParser(nullptr), myIgnoreBounds(ignoreBounds), myFailOnBadSection(failOnBadSection),
+      myDuplicateParams(false), mySaveUnknown(saveUnknown), myIsQuiet(false),
+      myProcessFileCBLogLevel(RyLog::Verbose), myParserCB(this, &RyConfig::parseArgument),
+      mySectionCB(this, &RyConfig::parseSection), myUnknownCB(this, &RyConfig::parseUnknown)
+{
+  myParserCB.setName("RyConfig::parseArgument");
+  mySectionCB.setName("RyConfig::parseSection");
+  myUnknownCB.setName("RyConfig::parseUnknown");
+  setBaseDirectory(baseDirectory);
+  addParserHandlers();
+}
+
+RyConfig::RyConfig(const RyConfig &other)
+    : myLogPrefix("RyConfig: "), myArgumentParser(nullptr),
+      myNoBlanksBetweenParams(false), mySectionsToParse(nullptr), mySectionBroken(false),
+      mySectionIgnored(false), myUsingSections(false), myParser(nullptr),
+      myIgnoreBounds(false), myFailOnBadSection(false), myDuplicateParams(false),
+      mySaveUnknown(other.mySaveUnknown), myIsQuiet(other.myIsQuiet),
+      myProcessFileCBLogLevel(other.myProcessFileCBLogLevel),
+      myParserCB(this, &RyConfig::parseArgument), mySectionCB(this, &RyConfig::parseSection),
+      myUnknownCB(this, &RyConfig::parseUnknown)
+{
+  myParserCB.setName("RyConfig::parseArgument");
+  mySectionCB.setName("RyConfig::parseSection");
+  myUnknownCB.setName("RyConfig::parseUnknown");
+  myParser.setQuiet(myIsQuiet);
+  copySettings(other);
+}
+
+RyConfig &RyConfig::operator=(const RyConfig &other)
+{
+  if (this == &other)
+    return *this;
+  clearSections();
+  copySettings(other);
+  return *this;
+}
+
+void RyConfig::copySettings(const RyConfig &other)
+{
+  setBaseDirectory(other.myBaseDirectory.c_str());
+  myNoBlanksBetweenParams = other.myNoBlanksBetweenParams;
+  myIgnoreBounds = other.myIgnoreBounds;
+  myFailOnBadSection = other.myFailOnBadSection;
+  myDuplicateParams = other.myDuplicateParams;
+  mySection = other.mySection;
+  mySectionBroken = other.mySectionBroken;
+  mySectionIgnored = other.mySectionIgnored;
+  myUsingSections = other.myUsingSections;
+  for (std::list<RyConfigSection *>::const_iterator it = other.mySections.begin();
+       it != other.mySections.end(); ++it)
+    if (*it != nullptr)
+      mySections.push_back(new RyConfigSection(**it));
+  delete mySectionsToParse;
+  mySectionsToParse = nullptr;
+  if (other.mySectionsToParse != nullptr)
+    mySectionsToParse = new std::list<std::string>(*other.mySectionsToParse);
+  myArgumentParser = nullptr;
+  removeParserHandlers();
+  addParserHandlers();
+}
+
+RyConfig::~RyConfig()
+{
+  clearSections();
+  for (std::list<std::pair<int, ProcessFileCBHolder *>>::iterator it =
+           myProcessFileCBList.begin();
+       it != myProcessFileCBList.end(); ++it)
+    delete it->second;
+}
+
+void RyConfig::setConfigName(const char *configName, const char *robotName)
+{
+  myConfigName = textOrEmpty(configName);
+  myRobotName = textOrEmpty(robotName);
+  myLogPrefix.clear();
+  if (!myRobotName.empty())
+    myLogPrefix += myRobotName + ": ";
+  myLogPrefix += "RyConfig";
+  if (!myConfigName.empty())
+    myLogPrefix += " (" + myConfigName + ")";
+  myLogPrefix += ": ";
+}
+
+void RyConfig::setQuiet(bool isQuiet)
+{
+  myIsQuiet = isQuiet;
+  myParser.setQuiet(isQuiet);
+}
+
+void RyConfig::setBaseDirectory(const char *baseDirectory)
+{
+  myBaseDirectory = textOrEmpty(baseDirectory);
+  myParser.setBaseDirectory(myBaseDirectory.c_str());
+}
+
+void RyConfig::addParserHandlers()
+{
+  if (!myParser.addHandlerWithError("section", &mySectionCB) && !myIsQuiet)
+    RyLog::log(RyLog::Verbose, "%sCould not add section parser (probably unimportant)",
+               myLogPrefix.c_str());
+  for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
+       sectionIt != mySections.end(); ++sectionIt)
+  {
+    if (*sectionIt == nullptr)
+      continue;
+    std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+    for (std::list<RyConfigArg>::iterator it = params->begin(); it != params->end(); ++it)
+    {
+      // Comments and separators have no name and no line to read.
+      if (it->getName()[0] == '\0')
+        continue;
+      if (!myParser.addHandlerWithError(it->getName(), &myParserCB) && !myIsQuiet)
+        RyLog::log(RyLog::Verbose, "%sCould not add keyword %s (probably unimportant)",
+                   myLogPrefix.c_str(), it->getName());
+    }
+  }
+  if (!myParser.addHandlerWithError(nullptr, &myUnknownCB) && !myIsQuiet)
+    RyLog::log(RyLog::Verbose, "%sCould not add unknown param parser (probably unimportant)",
+               myLogPrefix.c_str());
+}
+
+void RyConfig::removeParserHandlers()
+{
+  myParser.removeHandler(&mySectionCB);
+  myParser.removeHandler(&myParserCB);
+  myParser.removeHandler(&myUnknownCB);
+}
+
+RyConfigSection *RyConfig::findSection(const char *sectionName) const
+{
+  RyConfigSection *found = nullptr;
+  for (std::list<RyConfigSection *>::const_iterator it = mySections.begin();
+       it != mySections.end(); ++it)
+  {
+    if (*it == nullptr)
+    {
+      RyLog::log(RyLog::Normal, "RyConfig::findSection(%s) unexpected null section in config",
+                 textOrEmpty(sectionName));
+      continue;
+    }
+    if (equalNoCase((*it)->getName(), sectionName))
+      found = *it;
+  }
+  return found;
+}
+
+bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int priority,
+                        const char *displayHint)
+{
+  sectionName = textOrEmpty(sectionName);
+  RyConfigSection *section = findSection(sectionName);
+  if (section == nullptr)
+  {
+    RyLog::log(RyLog::Verbose, "RyConfigArg %s: Making new section '%s' (for param)",
+               myLogPrefix.c_str(), sectionName);
+    section = new RyConfigSection(sectionName);
+    mySections.push_back(section);
+  }
+  std::list<RyConfigArg> *params = section->getParams();
+  if (params == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "%sSomething has gone hideously wrong in RyConfig::addParam",
+               myLogPrefix.c_str());
+    return false;
+  }
+
+  if (arg.getType() == RyConfigArg::SEPARATOR && !params->empty() &&
+      params->back().getType() == RyConfigArg::SEPARATOR)
+    return true;
+
+  const char *name = arg.getName();
+  if (name[0] != '\0')
+  {
+    for (std::list<RyConfigSection *>::iterator it = mySections.begin();
+         it != mySections.end(); ++it)
+    {
+      if (*it == nullptr || (*it)->findParam(name) == nullptr)
+        continue;
+      if (!equalNoCase((*it)->getName(), section->getName()))
+      {
+        RyLog::log(RyLog::Verbose, "%sParameter %s duplicated in section %s and %s",
+                   myLogPrefix.c_str(), name, (*it)->getName(), section->getName());
+        myDuplicateParams = true;
+      }
+      else
+      {
+        RyLog::log(RyLog::Verbose, "%sParameter %s already exists in section %s",
+                   myLogPrefix.c_str(), name, section->getName());
+      }
+    }
+    if (!myParser.addHandlerWithError(name, &myParserCB) && !myIsQuiet)
+      RyLog::log(RyLog::Verbose,
+                 "%sCould not add parameter '%s' to file parser, probably already there.",
+                 myLogPrefix.c_str(), name);
+    // A real parameter replaces the unknown setting kept under its name.
+    section->removeStringHolder(name);
+  }
+
+  params->push_back(arg);
+  params->back().setPriority(priority);
+  params->back().setDisplayHint(displayHint);
+  params->back().setIgnoreBounds(myIgnoreBounds);
+  return true;
+}
+
+bool RyConfig::addComment(const char *comment, const char *sectionName, int priority)
+{
+  return addParam(RyConfigArg(comment, RyConfigArg::DESCRIPTION_HOLDER), sectionName,
+                  priority);
+}
+
+void RyConfig::setSectionComment(const char *sectionName, const char *comment)
+{
+  RyConfigSection *section = findSection(sectionName);
+  if (section == nullptr)
+  {
+    RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (for comment)", myLogPrefix.c_str(),
+               textOrEmpty(sectionName));
+    mySections.push_back(new RyConfigSection(sectionName, comment));
+    return;
+  }
+  section->setComment(comment);
+}
+
+bool RyConfig::addSectionFlags(const char *sectionName, const char *flags)
+{
+  RyConfigSection *section = findSection(sectionName);
+  if (section == nullptr)
+  {
+    RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (flags)", myLogPrefix.c_str(),
+               textOrEmpty(sectionName));
+    section = new RyConfigSection(sectionName);
+    mySections.push_back(section);
+  }
+  section->addFlags(flags, myIsQuiet);
+  return true;
+}
+
+bool RyConfig::removeSectionFlag(const char *sectionName, const char *flag)
+{
+  RyConfigSection *section = findSection(sectionName);
+  if (section == nullptr)
+    return false;
+  section->removeFlag(flag);
+  return true;
+}
+
+void RyConfig::clearSections()
+{
+  for (std::list<RyConfigSection *>::iterator it = mySections.begin(); it != mySections.end();
+       ++it)
+    delete *it;
+  mySections.clear();
+  delete mySectionsToParse;
+  mySectionsToParse = nullptr;
+}
+
+void RyConfig::clearValueSetFlags()
+{
+  for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
+       sectionIt != mySections.end(); ++sectionIt)
+  {
+    if (*sectionIt == nullptr)
+      continue;
+    std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+    for (std::list<RyConfigArg>::iterator it = params->begin(); it != params->end(); ++it)
+      it->clearValueSet();
+  }
+}
+
+void RyConfig::removeAllUnsetValues()
+{
+  for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
+       sectionIt != mySections.end(); ++sectionIt)
+  {
+    if (*sectionIt == nullptr)
+      continue;
+    std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+    for (std::list<RyConfigArg>::iterator it = params->begin(); it != params->end();)
+    {
+      RyConfigArg::Type type = it->getType();
+      if (!it->isValueSet() && type != RyConfigArg::SEPARATOR &&
+          type != RyConfigArg::STRING_HOLDER && type != RyConfigArg::DESCRIPTION_HOLDER)
+      {
+        RyLog::log(RyLog::Verbose, "%s:removeAllUnsetValues: Removing %s:%s",
+                   myLogPrefix.c_str(), (*sectionIt)->getName(), it->getName());
+        it = params->erase(it);
+      }
+      else
+        ++it;
+    }
+  }
+}
+
+void RyConfig::insertProcessFileCB(ProcessFileCBHolder *holder, int priority)
+{
+  // Descending priority; equal priorities keep the order they were added in.
+  std::list<std::pair<int, ProcessFileCBHolder *>>::iterator it = myProcessFileCBList.begin();
+  while (it != myProcessFileCBList.end() && it->first >= priority)
+    ++it;
+  myProcessFileCBList.insert(it, std::make_pair(priority, holder));
+}
+
+void RyConfig::addProcessFileCB(RyRetFunctor<bool> *functor, int priority)
+{
+  insertProcessFileCB(new ProcessFileCBHolder(functor, nullptr), priority);
+}
+
+void RyConfig::addProcessFileCB(ErrorFunctor *functor, int priority)
+{
+  if (functor != nullptr && !RyUtil::isEmptyText(functor->getName()))
+    RyLog::log(RyLog::Normal,
+               "RyConfig::addProcessFileCB: Adding error handler callback %s that should have "
+               "used addProcessFileWithErrorCB",
+               functor->getName());
+  else
+    RyLog::log(RyLog::Normal,
+               "RyConfig::addProcessFileCB: Adding anonymous error handler callback that "
+               "should have used addProcessFileWithErrorCB");
+  insertProcessFileCB(new ProcessFileCBHolder(nullptr, functor), priority);
+}
+
+void RyConfig::addProcessFileWithErrorCB(ErrorFunctor *functor, int priority)
+{
+  insertProcessFileCB(new ProcessFileCBHolder(nullptr, functor), priority);
+}
+
+void RyConfig::removeProcessFileCB(RyRetFunctor<bool> *functor)
+{
+  for (std::list<std::pair<int, ProcessFileCBHolder *>>::iterator it =
+           myProcessFileCBList.begin();
+       it != myProcessFileCBList.end();)
+  {
+    if (it->second->myPlain == functor && it->second->myWithError == nullptr)
+    {
+      delete it->second;
+      it = myProcessFileCBList.erase(it);
+    }
+    else
+      ++it;
+  }
+}
+
+void RyConfig::removeProcessFileCB(ErrorFunctor *functor)
+{
+  for (std::list<std::pair<int, ProcessFileCBHolder *>>::iterator it =
+           myProcessFileCBList.begin();
+       it != myProcessFileCBList.end();)
+  {
+    if (it->second->myWithError == functor && it->second->myPlain == nullptr)
+    {
+      delete it->second;
+      it = myProcessFileCBList.erase(it);
+    }
+    else
+      ++it;
+  }
+}
+
+bool RyConfig::runProcessFileCallbacks(bool continueOnErrors, char *errorBuffer,
+                                       size_t errorBufferLen)
+{
+  bool ret = true;
+  mySection.clear();
+  if (errorBuffer != nullptr && errorBufferLen > 0)
+    errorBuffer[0] = '\0';
+
+  RyLog::log(myProcessFileCBLogLevel, "%sProcessing file", myLogPrefix.c_str());
+  for (std::list<std::pair<int, ProcessFileCBHolder *>>::iterator it =
+           myProcessFileCBList.begin();
+       it != myProcessFileCBList.end(); ++it)
+  {
+    const char *name = it->second->getName();
+    bool named = !RyUtil::isEmptyText(name);
+    if (named)
+      RyLog::log(myProcessFileCBLogLevel, "%sProcessing functor '%s' (%d)",
+                 myLogPrefix.c_str(), name, it->first);
+    else
+      RyLog::log(myProcessFileCBLogLevel, "%sProcessing unnamed functor (%d)",
+                 myLogPrefix.c_str(), it->first);
+    if (it->second->call(errorBuffer, errorBufferLen))
+      continue;
+
+    ret = false;
+    // The first message is kept: later callbacks get no buffer.
+    if (hasText(errorBuffer, errorBufferLen))
+    {
+      errorBuffer = nullptr;
+      errorBufferLen = 0;
+    }
+    if (!continueOnErrors)
+    {
+      if (named)
+        RyLog::log(RyLog::Normal,
+                   "RyConfig: Failed, stopping because the '%s' process file callback failed",
+                   name);
+      else
+        RyLog::log(RyLog::Normal,
+                   "RyConfig: Failed, stopping because unnamed process file callback failed");
+      break;
+    }
+    if (named)
+      RyLog::log(RyLog::Normal,
+                 "RyConfig: Failed but continuing, the '%s' process file callback failed",
+                 name);
+    else
+      RyLog::log(RyLog::Normal,
+                 "RyConfig: Failed but continuing, an unnamed process file callback failed");
+  }
+
+  if (ret || continueOnErrors)
+  {
+    RyLog::log(myProcessFileCBLogLevel, "%sProcessing with own processFile",
+               myLogPrefix.c_str());
+    if (!processFile())
+      ret = false;
+  }
+  RyLog::log(myProcessFileCBLogLevel, "%sDone processing file, ret is %s",
+             myLogPrefix.c_str(), RyUtil::boolText(ret));
+  return ret;
+}
+
+void RyConfig::takeSnapshot(std::list<ValueSnapshot> *snapshot,
+                            std::list<size_t> *paramCounts, size_t *sectionCount)
+{
+  *sectionCount = mySections.size();
+  for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
+       sectionIt != mySections.end(); ++sectionIt)
+  {
+    if (*sectionIt == nullptr)
+    {
+      paramCounts->push_back(0);
+      continue;
+    }
+    std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+    paramCounts->push_back(params->size());
+    for (std::list<RyConfigArg>::iterator it = params->begin(); it != params->end(); ++it)
+    {
+      ValueSnapshot value;
+      value.arg = &*it;
+      value.intValue = it->getInt();
+      value.doubleValue = it->getDouble();
+      value.boolValue = it->getBool();
+      value.hasString = it->getString() != nullptr;
+      value.stringValue = textOrEmpty(it->getString());
+      value.valueSet = it->isValueSet();
+      snapshot->push_back(value);
+    }
+  }
+}
+
+void RyConfig::restoreSnapshot(const std::list<ValueSnapshot> &snapshot,
+                               const std::list<size_t> &paramCounts, size_t sectionCount)
+{
+  // A read only ever appends sections and kept unknown settings; drop what
+  // it appended, then put every earlier value back.
+  while (mySections.size() > sectionCount)
+  {
+    delete mySections.back();
+    mySections.pop_back();
+  }
+  std::list<size_t>::const_iterator countIt = paramCounts.begin();
+  for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
+       sectionIt != mySections.end() && countIt != paramCounts.end(); ++sectionIt, ++countIt)
+  {
+    if (*sectionIt == nullptr)
+      continue;
+    std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+    while (params->size() > *countIt)
+      params->pop_back();
+  }
+
+  for (std::list<ValueSnapshot>::const_iterator it = snapshot.begin(); it != snapshot.end();
+       ++it)
+  {
+    RyConfigArg *arg = it->arg;
+    bool ignoreBounds = arg->getIgnoreBounds();
+    arg->setIgnoreBounds(true);
+    switch (arg->getType())
+    {
+    case RyConfigArg::INT:
+      arg->setInt(it->intValue);
+      break;
+    case RyConfigArg::DOUBLE:
+      arg->setDouble(it->doubleValue);
+      break;
+    case RyConfigArg::BOOL:
+      arg->setBool(it->boolValue);
+      break;
+    case RyConfigArg::STRING:
+      if (it->hasString)
+        arg->setString(it->stringValue.c_str());
+      break;
+    default:
+      break;
+    }
+    arg->setIgnoreBounds(ignoreBounds);
+    if (!it->valueSet)
+      arg->clearValueSet();
+  }
+}
+
+bool RyConfig::parseFile(const char *fileName, bool continueOnErrors,
+                         bool noFileNotFoundMessage, char *errorBuffer, size_t errorBufferLen,
+                         const std::list<std::string> *sectionsToParse)
+{
+  RyLog::log(RyLog::Verbose, "Starting parsing file %s", textOrEmpty(fileName));
+  myFileName = textOrEmpty(fileName);
+  if (errorBuffer != nullptr && errorBufferLen > 0)
+    errorBuffer[0] = '\0';
+
+  delete mySectionsToParse;
+  mySectionsToParse = nullptr;
+  if (sectionsToParse != nullptr)
+  {
+    mySectionsToParse = new std::list<std::string>(*sectionsToParse);
+    std::string names;
+    for (std::list<std::string>::const_iterator it = sectionsToParse->begin();
+         it != sectionsToParse->end(); ++it)
+      names += "'" + *it + "' ";
+    RyLog::log(RyLog::Verbose, "Will parse section(s) %s", names.c_str());
+  }
+  else
+  {
+    RyLog::log(RyLog::Verbose, "Will parse all sections");
+  }
+
+  // Every file starts in the unnamed section, whatever the last read
+  // ended in.
+  mySection.clear();
+  mySectionBroken = false;
+  mySectionIgnored = false;
+
+  std::list<ValueSnapshot> snapshot;
+  std::list<size_t> paramCounts;
+  size_t sectionCount = 0;
+  if (!continueOnErrors)
+    takeSnapshot(&snapshot, &paramCounts, &sectionCount);
+
+  bool ret = myParser.parseFile(fileName, continueOnErrors, noFileNotFoundMessage, errorBuffer,
+                                errorBufferLen);
+  if (hasText(errorBuffer, errorBufferLen))
+  {
+    errorBuffer = nullptr;
+    errorBufferLen = 0;
+  }
+
+  if (myArgumentParser != nullptr && (ret || continueOnErrors))
+  {
+    bool argsRet =
+        parseArgumentParser(myArgumentParser, continueOnErrors, errorBuffer, errorBufferLen);
+    ret = ret && argsRet;
+    if (hasText(errorBuffer, errorBufferLen))
+    {
+      errorBuffer = nullptr;
+      errorBufferLen = 0;
+    }
+  }
+
+  if (!ret && !continueOnErrors)
+  {
+    // A read that stops at an error applies nothing: the owners' values
+    // stay as they were, as consistent as before the read.
+    restoreSnapshot(snapshot, paramCounts, sectionCount);
+    mySection.clear();
+  }
+
+  if (ret || continueOnErrors)
+  {
+    bool callbacksRet = runProcessFileCallbacks(continueOnErrors, errorBuffer, errorBufferLen);
+    ret = ret && callbacksRet;
+  }
+
+  delete mySectionsToParse;
+  mySectionsToParse = nullptr;
+  return ret;
+}
+
+bool RyConfig::parseSection(RyArgumentBuilder *arg, char *errorBuffer, size_t errorBufferLen)
+{
+  const char *name = textOrEmpty(arg->getFullString());
+  if (myFailOnBadSection && errorBuffer != nullptr && errorBufferLen > 0)
+    errorBuffer[0] = '\0';
+
+  RyConfigSection *section = nullptr;
+  for (std::list<RyConfigSection *>::iterator it = mySections.begin(); it != mySections.end();
+       ++it)
+  {
+    if (*it != nullptr && equalNoCase((*it)->getName(), name))
+    {
+      section = *it;
+      break;
+    }
+  }
+
+  if (section != nullptr)
+  {
+    bool allowed = true;
+    if (mySectionsToParse != nullptr)
+    {
+      allowed = false;
+      for (std::list<std::string>::const_iterator it = mySectionsToParse->begin();
+           it != mySectionsToParse->end(); ++it)
+        if (equalNoCase(it->c_str(), name))
+          allowed = true;
+    }
+    if (allowed)
+      RyLog::log(RyLog::Verbose, "%sConfig switching to section '%s'", myLogPrefix.c_str(),
+                 name);
+    else
+      RyLog::log(RyLog::Verbose, "%signoring section '%s'", myLogPrefix.c_str(), name);
+    mySection = name;
+    mySectionBroken = false;
+    mySectionIgnored = !allowed;
+    myUsingSections = true;
+    return true;
+  }
+
+  if (myFailOnBadSection)
+  {
+    mySection.clear();
+    mySectionBroken = true;
+    mySectionIgnored = false;
+    setError(errorBuffer, errorBufferLen, "RyConfig: Could not find section '%s'", name);
+    RyLog::log(RyLog::Terse, "%sCould not find section '%s', failing", myLogPrefix.c_str(),
+               name);
+    return false;
+  }
+
+  if (!mySaveUnknown || mySectionsToParse != nullptr)
+  {
+    mySection.clear();
+    mySectionBroken = false;
+    mySectionIgnored = true;
+    RyLog::log(RyLog::Normal, "%sIgnoring unknown section '%s'", myLogPrefix.c_str(), name);
+    return true;
+  }
+
+  RyLog::log(RyLog::Verbose, "%smaking new section '%s' to save unknown", myLogPrefix.c_str(),
+             name);
+  mySection = name;
+  mySectionBroken = false;
+  mySectionIgnored = false;
+  mySections.push_back(new RyConfigSection(name));
+  return true;
+}
+
+bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t errorBufferLen)
+{
+  const char *name = textOrEmpty(arg->getKeyword());
+  const char *prefix = myLogPrefix.c_str();
+
+  if (mySectionBroken)
+  {
+    RyLog::log(RyLog::Verbose, "%sSkipping parameter %s because section broken", prefix, name);
+    if (myFailOnBadSection)
+    {
+      setError(errorBuffer, errorBufferLen, "Failed because broken config section");
+      return false;
+    }
+    return true;
+  }
+  if (mySectionIgnored)
+    return true;
+  if (myDuplicateParams && myUsingSections && mySection.empty())
+  {
+    setError(errorBuffer, errorBufferLen, "%s not in section, client needs an upgrade", name);
+    RyLog::log(RyLog::Normal, "%s%s not in a section, client needs an upgrade", prefix, name);
+    return false;
+  }
+
+  if (errorBuffer != nullptr && errorBufferLen > 0)
+    errorBuffer[0] = '\0';
+
+  bool found = false;
+  bool ret = true;
+  const char *firstArg = arg->getCount() > 0 ? arg->getArg(0) : "";
+  for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
+       sectionIt != mySections.end(); ++sectionIt)
+  {
+    if (*sectionIt == nullptr || !equalNoCase((*sectionIt)->getName(), mySection.c_str()))
+      continue;
+    std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+    for (std::list<RyConfigArg>::iterator it = params->begin(); it != params->end(); ++it)
+    {
+      if (!equalNoCase(it->getName(), name))
+        continue;
+      found = true;
+      RyConfigArg::Type type = it->getType();
+      // The first message of a line is the one reported.
+      char *buf = hasText(errorBuffer, errorBufferLen) ? nullptr : errorBuffer;
+      size_t bufLen = buf == nullptr ? 0 : errorBufferLen;
+
+      if (type != RyConfigArg::STRING && type != RyConfigArg::FUNCTOR && arg->getCount() < 1)
+      {
+        if (!myIsQuiet)
+          RyLog::log(RyLog::Verbose, "%sparameter '%s' has no argument.", prefix,
+                     it->getName());
+        continue;
+      }
+
+      switch (type)
+      {
+      case RyConfigArg::DESCRIPTION_HOLDER:
+      case RyConfigArg::STRING_HOLDER:
+      case RyConfigArg::SEPARATOR:
+        break;
+      case RyConfigArg::INT:
+        if (!arg->isIntAt(0))
+        {
+          RyLog::log(RyLog::Terse,
+                     "%sparameter '%s' is an integer parameter but was given non-integer "
+                     "argument of '%s'",
+                     prefix, it->getName(), firstArg);
+          setError(buf, bufLen,
+                   "%s is an integer parameter but was given non-integer argument of '%s'",
+                   it->getName(), firstArg);
+          ret = false;
+        }
+        else
+        {
+          int value = arg->getIntAt(0);
+          if (!it->setInt(value, buf, bufLen))
+          {
+            RyLog::log(RyLog::Verbose, "%sCould not set parameter '%s' to '%d'", prefix,
+                       it->getName(), value);
+            ret = false;
+          }
+        }
+        break;
+      case RyConfigArg::DOUBLE:
+        if (!arg->isDoubleAt(0))
+        {
+          RyLog::log(RyLog::Terse,
+                     "%sparameter '%s' is a double parameter but was given non-double "
+                     "argument of '%s'",
+                     prefix, it->getName(), firstArg);
+          setError(buf, bufLen,
+                   "%s is a double parameter but was given non-double argument of '%s'",
+                   it->getName(), firstArg);
+          ret = false;
+        }
+        else
+        {
+          double value = arg->getDoubleAt(0);
+          if (!it->setDouble(value, buf, bufLen))
+          {
+            RyLog::log(RyLog::Verbose, "%sCould not set parameter '%s' to '%.10f'", prefix,
+                       it->getName(), value);
+            ret = false;
+          }
+        }
+        break;
+      case RyConfigArg::BOOL:
+        if (!arg->isBoolAt(0))
+        {
+          RyLog::log(RyLog::Terse,
+                     "%sparameter '%s' is a bool parameter but was given non-bool argument "
+                     "of '%s'",
+                     prefix, it->getName(), firstArg);
+          setError(buf, bufLen,
+                   "%s is a bool parameter but was given non-bool argument of '%s'",
+                   it->getName(), firstArg);
+          ret = false;
+        }
+        else
+        {
+          bool value = arg->getBoolAt(0);
+          if (!it->setBool(value, buf, bufLen))
+          {
+            RyLog::log(RyLog::Verbose, "%sCould not set parameter '%s' to %s", prefix,
+                       it->getName(), RyUtil::boolText(value));
+            ret = false;
+          }
+        }
+        break;
+      case RyConfigArg::STRING:
+      {
+        const char *text = textOrEmpty(arg->getFullString());
+        if (!it->setString(text))
+        {
+          RyLog::log(RyLog::Verbose, "%sCould not set string parameter '%s' to '%s'", prefix,
+                     it->getName(), text);
+          setError(buf, bufLen, "%s could not be set to '%s'.", it->getName(), text);
+          ret = false;
+        }
+        break;
+      }
+      case RyConfigArg::FUNCTOR:
+        if (!it->setArgWithFunctor(arg))
+        {
+          RyLog::log(RyLog::Verbose, "RyConfig: Could not set parameter '%s' to '%s'",
+                     it->getName(), textOrEmpty(arg->getFullString()));
+          setError(buf, bufLen, "%s could not be set to '%s'.", it->getName(),
+                   textOrEmpty(arg->getFullString()));
+          ret = false;
+        }
+        break;
+      default:
+        RyLog::log(RyLog::Terse,
+                   "%sHave no argument type for config '%s' in section, got string '%s', in "
+                   "section '%s'.",
+                   prefix, it->getName(), textOrEmpty(arg->getFullString()),
+                   mySection.c_str());
+        break;
+      }
+    }
+  }
+
+  if (!found)
+  {
+    RyArgumentBuilder unknown(BUILDER_CAPACITY, '\0');
+    unknown.setQuiet(myIsQuiet);
+    unknown.addSplit(name);
+    unknown.addSplit(textOrEmpty(arg->getFullString()));
+    return parseUnknown(&unknown, errorBuffer, errorBufferLen);
+  }
+  return ret;
+}
+
+bool RyConfig::parseUnknown(RyArgumentBuilder *arg, char *, size_t)
+{
+  const char *prefix = myLogPrefix.c_str();
+  if (arg->getCount() < 1)
+  {
+    if (!myIsQuiet)
+      RyLog::log(RyLog::Verbose, "%sEmpty arg in section '%s', ignoring it", prefix,
+                 mySection.c_str());
+    return true;
+  }
+  // Lines of a section being skipped are not kept either.
+  if (!mySaveUnknown || mySectionsToParse != nullptr || mySectionBroken || mySectionIgnored)
+  {
+    RyLog::log(RyLog::Verbose, "%sUnknown '%s' in section '%s', ignoring it", prefix,
+               textOrEmpty(arg->getFullString()), mySection.c_str());
+    return true;
+  }
+  if (arg->getCount() >= 2)
+  {
+    RyLog::log(RyLog::Verbose, "%sUnknown '%s %s' in section '%s', saving it", prefix,
+               arg->getArg(0), arg->getArg(1), mySection.c_str());
+    addParam(RyConfigArg(arg->getArg(0), arg->getArg(1)), mySection.c_str(),
+             RyPriority::Intermediate);
+  }
+  else
+  {
+    RyLog::log(RyLog::Verbose, "%sNo arg for param '%s' in section '%s', saving it anyways",
+               prefix, arg->getArg(0), mySection.c_str());
+    addParam(RyConfigArg(arg->getArg(0), ""), mySection.c_str(), RyPriority::Intermediate);
+  }
+  return true;
+}
+
+bool RyConfig::parseArgumentParser(RyArgumentParser *parser, bool, char *errorBuffer,
+                                   size_t errorBufferLen)
+{
+  if (parser == nullptr)
+    return true;
+  // Each applied argument (and its value) leaves the parser; the search
+  // then starts over on what is left.
+  for (;;)
+  {
+    bool applied = false;
+    for (size_t i = 0; i < parser->getCount() && !applied; i++)
+    {
+      const char *argument = parser->getArg(i);
+      if (argument == nullptr)
+      {
+        RyLog::log(RyLog::Terse, "%sset up wrong (parseArgumentParser broken).",
+                   myLogPrefix.c_str());
+        setError(errorBuffer, errorBufferLen,
+                 "RyConfig set up wrong (parseArgumentParser broken).");
+        return false;
+      }
+      const char *withoutDash = argument[0] == '-' ? argument + 1 : "";
+
+      for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
+           sectionIt != mySections.end() && !applied; ++sectionIt)
+      {
+        if (*sectionIt == nullptr)
+          continue;
+        std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+        for (std::list<RyConfigArg>::iterator it = params->begin();
+             it != params->end() && !applied; ++it)
+        {
+          const char *name = it->getName();
+          if (name[0] == '\0')
+            continue;
+          std::string matched;
+          if (equalNoCase(argument, name))
+            matched = argument;
+          else if (equalNoCase(withoutDash, name))
+            matched = withoutDash;
+          else
+            continue;
+
+          RyArgumentBuilder builder(BUILDER_CAPACITY, '\0');
+          builder.setQuiet(myIsQuiet);
+          builder.setKeyword(matched.c_str());
+          if (i + 1 < parser->getCount())
+          {
+            builder.addSplit(textOrEmpty(parser->getArg(i + 1)));
+            parser->removeArg(i + 1);
+          }
+          parser->removeArg(i);
+
+          std::string savedSection = mySection;
+          bool savedBroken = mySectionBroken;
+          bool savedIgnored = mySectionIgnored;
+          bool savedUsing = myUsingSections;
+          bool savedDuplicates = myDuplicateParams;
+          mySection = (*sectionIt)->getName();
+          mySectionBroken = false;
+          mySectionIgnored = false;
+          myUsingSections = true;
+          myDuplicateParams = false;
+          bool ok = parseArgument(&builder, errorBuffer, errorBufferLen);
+          mySection = savedSection;
+          mySectionBroken = savedBroken;
+          mySectionIgnored = savedIgnored;
+          myUsingSections = savedUsing;
+          myDuplicateParams = savedDuplicates;
+          if (!ok)
+            return false;
+          applied = true;
+        }
+      }
+    }
+    if (!applied)
+      return true;
+  }
+}
+
+void RyConfig::writeSection(std::string *out, RyConfigSection *section,
+                            std::set<std::string> *alreadyWritten, bool writePriorities)
+{
+  const char *sectionName = section->getName();
+  if (sectionName[0] != '\0')
+  {
+    *out += "Section ";
+    *out += sectionName;
+    *out += "\n";
+  }
+  if (section->getComment()[0] != '\0')
+    appendWrapped(out, "; ", section->getComment(), "; ");
+  *out += ";SectionFlags for ";
+  *out += sectionName;
+  *out += ": ";
+  *out += section->getFlags();
+  *out += "\n";
+
+  const std::string paramContinuation = commentColumn("");
+  std::list<RyConfigArg> *params = section->getParams();
+  for (std::list<RyConfigArg>::iterator it = params->begin(); it != params->end(); ++it)
+  {
+    RyConfigArg::Type type = it->getType();
+    if (type == RyConfigArg::SEPARATOR)
+      continue;
+    if (type != RyConfigArg::DESCRIPTION_HOLDER)
+    {
+      if (alreadyWritten->find(it->getName()) != alreadyWritten->end())
+        continue;
+      alreadyWritten->insert(it->getName());
+    }
+
+    if (!nameReadsBack(it->getName()))
+      RyLog::log(RyLog::Normal,
+                 "%sThe name of parameter '%s' in section '%s' will not read back as written",
+                 myLogPrefix.c_str(), it->getName(), sectionName);
+
+    if (type == RyConfigArg::DESCRIPTION_HOLDER && it->getDescription()[0] == '\0')
+    {
+      *out += "\n";
+      continue;
+    }
+    if (type == RyConfigArg::FUNCTOR)
+    {
+      if (it->getDescription()[0] != '\0')
+        appendWrapped(out, "; ", it->getDescription(), "; ");
+      const std::list<RyArgumentBuilder *> *lines = it->getFunctorArguments();
+      if (lines != nullptr)
+        for (std::list<RyArgumentBuilder *>::const_iterator lineIt = lines->begin();
+             lineIt != lines->end(); ++lineIt)
+        {
+          if (*lineIt == nullptr)
+            continue;
+          *out += headName(it->getName());
+          *out += " ";
+          *out += textOrEmpty((*lineIt)->getFullString());
+          *out += "\n";
+        }
+      continue;
+    }
+    if (type == RyConfigArg::STRING_HOLDER)
+    {
+      *out += it->getName();
+      *out += " ";
+      *out += textOrEmpty(it->getString());
+      *out += "\n";
+      if (!myNoBlanksBetweenParams)
+        *out += "\n";
+      continue;
+    }
+
+    std::string line;
+    std::string continuation;
+    if (type == RyConfigArg::DESCRIPTION_HOLDER)
+    {
+      line = "; ";
+      continuation = "; ";
+    }
+    else
+    {
+      std::string head = headName(it->getName());
+      switch (type)
+      {
+      case RyConfigArg::INT:
+        head += " " + intText(it->getInt());
+        break;
+      case RyConfigArg::DOUBLE:
+        head += " " + realText(it->getDouble());
+        break;
+      case RyConfigArg::STRING:
+        head += " ";
+        head += textOrEmpty(it->getString());
+        if (!readsBackAsWritten(it->getString()))
+          RyLog::log(RyLog::Normal,
+                     "%sThe value '%s' of parameter '%s' in section '%s' will not read back "
+                     "as written (comment characters, line breaks or runs of blanks)",
+                     myLogPrefix.c_str(), textOrEmpty(it->getString()), it->getName(),
+                     sectionName);
+        break;
+      case RyConfigArg::BOOL:
+        head += " ";
+        head += RyUtil::boolText(it->getBool());
+        break;
+      default:
+        RyLog::log(RyLog::Terse, "%sno argument type", myLogPrefix.c_str());
+        break;
+      }
+      line = commentColumn(head);
+      continuation = paramContinuation;
+    }
+
+    if (type == RyConfigArg::INT)
+    {
+      bool hasMin = it->getMinInt() != INT_MIN;
+      bool hasMax = it->getMaxInt() != INT_MAX;
+      if (hasMin && hasMax)
+        line += " range [" + intText(it->getMinInt()) + ", " + intText(it->getMaxInt()) +
+                "], ";
+      else if (hasMin)
+        line += " minumum " + intText(it->getMinInt()) + ", ";
+      else if (hasMax)
+        line += " maximum " + intText(it->getMaxInt()) + ", ";
+    }
+    else if (type == RyConfigArg::DOUBLE)
+    {
+      bool hasMin = it->getMinDouble() != -HUGE_VAL;
+      bool hasMax = it->getMaxDouble() != HUGE_VAL;
+      if (hasMin && hasMax)
+        line += " range [" + realText(it->getMinDouble()) + ", " +
+                realText(it->getMaxDouble()) + "], ";
+      else if (hasMin)
+        line += " minimum " + realText(it->getMinDouble()) + ", ";
+      else if (hasMax)
+        line += " Maximum " + realText(it->getMaxDouble()) + ", ";
+    }
+
+    appendWrapped(out, line, it->getDescription(), continuation);
+    if (writePriorities)
+    {
+      *out += continuation;
+      *out += " Priority: ";
+      *out += RyPriority::getPriorityName(it->getPriority());
+      *out += "\n";
+    }
+    if (!myNoBlanksBetweenParams)
+      *out += "\n";
+  }
+}
+
+bool RyConfig::writeFile(const char *fileName, bool append, std::set<std::string> *alreadyWritten,
+                         bool writePriorities, const std::list<std::string> *sectionsToWrite)
+{
+  fileName = textOrEmpty(fileName);
+  std::string path;
+  if (fileName[0] == '/' || fileName[0] == '\\')
+    path = fileName;
+  else
+  {
+    // The same path the reader resolves: a base directory without a
+    // trailing separator still names a directory.
+    path = myBaseDirectory;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+      path += "/";
+    path += fileName;
+  }
+
+  std::string out;
+  std::set<std::string> written;
+  if (alreadyWritten == nullptr)
+    alreadyWritten = &written;
+
+  if (sectionsToWrite == nullptr)
+  {
+    for (std::list<RyConfigSection *>::iterator it = mySections.begin();
+         it != mySections.end(); ++it)
+      if (*it != nullptr && (*it)->getName()[0] == '\0')
+      {
+        writeSection(&out, *it, alreadyWritten, writePriorities);
+        break;
+      }
+  }
+  for (std::list<RyConfigSection *>::iterator it = mySections.begin(); it != mySections.end();
+       ++it)
+  {
+    if (*it == nullptr || (*it)->getName()[0] == '\0')
+      continue;
+    bool wanted = sectionsToWrite == nullptr;
+    if (sectionsToWrite != nullptr)
+      for (std::list<std::string>::const_iterator nameIt = sectionsToWrite->begin();
+           nameIt != sectionsToWrite->end(); ++nameIt)
+        if (equalNoCase(nameIt->c_str(), (*it)->getName()))
+          wanted = true;
+    if (wanted)
+      writeSection(&out, *it, alreadyWritten, writePriorities);
+  }
+
+  // Write the whole text to a new file beside the target and rename it into
+  // place: a failed write leaves the old file as it was.  A link is
+  // followed to the file it names, so it stays a link.
+  std::string target = path;
+  struct stat linkInfo;
+  if (lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode))
+  {
+    char *real = realpath(path.c_str(), nullptr);
+    if (real != nullptr)
+    {
+      target = real;
+      free(real);
+    }
+  }
+
+  struct stat info;
+  bool exists = stat(target.c_str(), &info) == 0;
+  if (exists && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0))
+  {
+    RyLog::log(RyLog::Terse, "%sCannot open file '%s' for writing", myLogPrefix.c_str(),
+               path.c_str());
+    return false;
+  }
+
+  std::string directory = ".";
+  std::string baseName = target;
+  std::string::size_type slash = target.find_last_of('/');
+  if (slash != std::string::npos)
+  {
+    directory = slash == 0 ? "/" : target.substr(0, slash);
+    baseName = target.substr(slash + 1);
+  }
+  std::string tempName = directory + (directory == "/" ? "" : "/") + "." + baseName + ".XXXXXX";
+  std::vector<char> tempPath(tempName.begin(), tempName.end());
+  tempPath.push_back('\0');
+  int fd = mkostemp(tempPath.data(), O_CLOEXEC);
+  if (fd < 0)
+  {
+    RyLog::log(RyLog::Terse, "%sCannot open file '%s' for writing", myLogPrefix.c_str(),
+               path.c_str());
+    return false;
+  }
+
+  bool ok = true;
+  if (exists)
+    ok = fchmod(fd, info.st_mode & 07777) == 0;
+  else
+    ok = fchmod(fd, 0666 & ~currentUmask()) == 0;
+
+  if (ok && append && exists)
+  {
+    int oldFd = RyUtil::openDescriptor(target.c_str(), O_RDONLY);
+    if (oldFd < 0)
+      ok = false;
+    else
+    {
+      char buf[65536];
+      ssize_t got;
+      while (ok && (got = read(oldFd, buf, sizeof(buf))) != 0)
+      {
+        if (got < 0)
+        {
+          if (errno != EINTR)
+            ok = false;
+          continue;
+        }
+        ok = writeAll(fd, buf, static_cast<size_t>(got));
+      }
+      close(oldFd);
+    }
+  }
+  if (ok)
+    ok = writeAll(fd, out.data(), out.size());
+  if (ok)
+    ok = fsync(fd) == 0;
+  if (close(fd) != 0)
+    ok = false;
+  if (ok)
+    ok = rename(tempPath.data(), target.c_str()) == 0;
+  if (!ok)
+  {
+    int error = errno;
+    unlink(tempPath.data());
+    RyLog::log(RyLog::Terse, "%sCould not write file '%s': %s", myLogPrefix.c_str(),
+               path.c_str(), strerror(error));
+    return false;
+  }
+  return true;
+}
+
+void RyConfig::log(bool isSummary)
+{
+  RyLog::log(RyLog::Normal, "%slog", myLogPrefix.c_str());
+  for (std::list<RyConfigSection *>::iterator it = mySections.begin(); it != mySections.end();
+       ++it)
+  {
+    if (*it == nullptr)
+      continue;
+    std::list<RyConfigArg> *params = (*it)->getParams();
+    if (params == nullptr)
+    {
+      RyLog::log(RyLog::Normal, "    Section %s has NULL params", (*it)->getName());
+      continue;
+    }
+    if (isSummary)
+    {
+      RyLog::log(RyLog::Normal, "    Section %s has %i params", (*it)->getName(),
+                 static_cast<int>(params->size()));
+      continue;
+    }
+    RyLog::log(RyLog::Normal, "    Section %s:", (*it)->getName());
+    for (std::list<RyConfigArg>::iterator paramIt = params->begin(); paramIt != params->end();
+         ++paramIt)
+      paramIt->print(false);
+  }
+  RyLog::log(RyLog::Normal, "%send", myLogPrefix.c_str());
+}
