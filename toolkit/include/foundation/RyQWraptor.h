@@ -23,6 +23,14 @@ public:
 
   QObject *getSource() const { return mySource; }
   RyFunctor *getFunctor() const { return myFunctor; }
+  /// Lets go of the functor without deleting it and returns it, so that
+  /// its owner can take it back before the wraptor is deleted.
+  RyFunctor *releaseFunctor()
+  {
+    RyFunctor *functor = myFunctor;
+    myFunctor = nullptr;
+    return functor;
+  }
 
 public slots:
   virtual void invoke();

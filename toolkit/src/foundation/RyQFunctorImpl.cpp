@@ -6,21 +6,6 @@
 #include "RyQStringWraptor.h"
 #include "RyQWraptor.h"
 
-namespace {
-
-// The bridge hands a functor back to its caller by making the wraptor let
-// go of it before the wraptor is deleted.  RyQWraptor keeps the functor in
-// a protected member without a public way to clear it, so the bridge
-// reaches the member through a pointer to it.
-struct WraptorAccess : RyQWraptor {
-  static void releaseFunctor(RyQWraptor *wraptor)
-  {
-    RyFunctor *RyQWraptor::*functorMember = &WraptorAccess::myFunctor;
-    wraptor->*functorMember = nullptr;
-  }
-};
-
-} // namespace
 
 RyQFunctorImpl::RyQFunctorImpl(QObject *obj)
   : myObject(obj), myWraptors()
@@ -141,7 +126,7 @@ void RyQFunctorImpl::deleteWraptor(RyQWraptor *wraptor, bool isKeepFunctor)
   // last wraptor that holds it.
   RyFunctor *functor = wraptor->getFunctor();
   if (isKeepFunctor || (functor != nullptr && isHeld(functor)))
-    WraptorAccess::releaseFunctor(wraptor);
+    wraptor->releaseFunctor();
   delete wraptor;
 }
 
