@@ -1,0 +1,113 @@
+#ifndef RYMAPINTERFACE_H
+#define RYMAPINTERFACE_H
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <ctime>
+#include <list>
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyLog.h"
+#include "RyMapInfoInterface.h"
+#include "RyMapObjectsInterface.h"
+#include "RyMapScanInterface.h"
+#include "RyMapSupplementInterface.h"
+
+class RyArgumentBuilder;
+class RyMapFileIdentity;
+
+/// A robot map: scans, objects, info sections and supplement, with reading
+/// and writing of map files, change notification and locking.
+class RyMapInterface : public RyMapInfoInterface,
+                       public RyMapObjectsInterface,
+                       public RyMapScanInterface,
+                       public RyMapSupplementInterface
+{
+public:
+  /// One default scan type, no extended content.
+  static const char *MAP_CATEGORY_2D;
+  /// Several scan types, or one that is not a default type.
+  static const char *MAP_CATEGORY_2D_MULTI_SOURCES;
+  /// Extended content present.
+  static const char *MAP_CATEGORY_2D_EXTENDED;
+
+  /// The name to open for a map file name given relative to a base
+  /// directory; with isIgnoreCase the real case of directory and file is
+  /// looked up.
+  static std::string resolveMapFileName(const char *baseDirectory, const char *fileName,
+                                        bool isIgnoreCase = false);
+
+  ~RyMapInterface() override;
+
+  virtual void clear() = 0;
+  virtual bool set(RyMapInterface *other) = 0;
+  virtual RyMapInterface *clone() = 0;
+
+  virtual std::list<std::string> getScanTypes() = 0;
+  virtual bool setScanTypes(const std::list<std::string> &scanTypeList) = 0;
+
+  virtual int lock() = 0;
+  virtual int tryLock() = 0;
+  virtual int unlock() = 0;
+
+  virtual void mapChanged() = 0;
+  virtual void addMapChangedCB(RyFunctor *functor, int position = 2) = 0;
+  virtual void remMapChangedCB(RyFunctor *functor) = 0;
+  virtual void addPreMapChangedCB(RyFunctor *functor, int position = 2) = 0;
+  virtual void remPreMapChangedCB(RyFunctor *functor) = 0;
+  virtual void setMapChangedLogLevel(RyLog::LogLevel level) = 0;
+  virtual RyLog::LogLevel getMapChangedLogLevel() = 0;
+
+  virtual void writeToFunctor(RyFunctor1<const char *> *functor,
+                              const char *endOfLineChars) = 0;
+  virtual void writeHeaderToFunctor(RyFunctor1<const char *> *functor,
+                                    const char *endOfLineChars,
+                                    bool isOverrideAsSingleScan = false,
+                                    const char *maxCategory = nullptr) = 0;
+
+  virtual void addPreWriteFileCB(RyFunctor *functor, int position = 2) = 0;
+  virtual void remPreWriteFileCB(RyFunctor *functor) = 0;
+  virtual void addPostWriteFileCB(RyFunctor *functor, int position = 2) = 0;
+  virtual void remPostWriteFileCB(RyFunctor *functor) = 0;
+
+  virtual bool readFile(const char *fileName, char *errorBuffer = nullptr,
+                        size_t errorBufferLen = 0, unsigned char *md5DigestBuffer = nullptr,
+                        size_t md5DigestBufferLen = 0) = 0;
+  virtual bool writeFile(const char *fileName, bool isInternalCall = false,
+                         unsigned char *md5DigestBuffer = nullptr,
+                         size_t md5DigestBufferLen = 0, time_t fileTimestamp = -1) = 0;
+
+  virtual struct stat getReadFileStat() = 0;
+  virtual bool getMapId(RyMapFileIdentity *mapIdOut, bool isInternalCall = false) = 0;
+  virtual bool calculateChecksum(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen) = 0;
+
+  virtual const char *getBaseDirectory() = 0;
+  virtual void setBaseDirectory(const char *baseDirectory) = 0;
+  virtual const char *getTempDirectory() = 0;
+  virtual void setTempDirectory(const char *tempDirectory) = 0;
+  virtual std::string createRealFileName(const char *fileName) = 0;
+  virtual const char *getFileName() = 0;
+  virtual void setSourceFileName(const char *sourceName, const char *fileName,
+                                 bool isInternalCall = false) = 0;
+  virtual bool refresh() = 0;
+
+  virtual void setStoredFlag(bool isStored) = 0;
+  virtual bool getStoredFlag() = 0;
+  virtual void setIgnoreCase(bool isIgnoreCase) = 0;
+  virtual bool getIgnoreCase() = 0;
+
+  virtual RyMapInfoInterface *getInactiveInfo() = 0;
+  virtual RyMapObjectsInterface *getInactiveObjects() = 0;
+  virtual std::list<RyArgumentBuilder *> *getRemainder() = 0;
+
+  virtual void setQuiet(bool isQuiet) = 0;
+  /// Hands one line of map text to the loading parser, as reading a file would.
+  virtual bool parseLine(char *line) = 0;
+  virtual void parsingComplete() = 0;
+  virtual bool isPointsSectionRead() = 0;
+  virtual bool isLinesSectionRead() = 0;
+};
+
+#endif

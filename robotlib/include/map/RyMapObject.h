@@ -1,0 +1,68 @@
+#ifndef RYMAPOBJECT_H
+#define RYMAPOBJECT_H
+
+#include <list>
+#include <string>
+
+#include "RyLineSegment.h"
+#include "RyPose.h"
+
+class RyArgumentBuilder;
+
+/// A typed, named item of a map: a pose (a goal, a dock ...) or a line or
+/// rectangle given by two corners in a frame turned by the object's heading.
+class RyMapObject
+{
+public:
+  /// Builds an object from the arguments of an object line (the words after
+  /// the keyword); null when the line is not an object.
+  static RyMapObject *createFromArgs(RyArgumentBuilder *arg);
+
+  RyMapObject(const char *type, RyPose pose, const char *description,
+              const char *iconName, const char *name, bool hasFromTo,
+              RyPose fromPose, RyPose toPose);
+  RyMapObject(const RyMapObject &other);
+  RyMapObject &operator=(const RyMapObject &other);
+  virtual ~RyMapObject();
+
+  const char *getType() const { return myType.c_str(); }
+  /// The type without "WithHeading" when the type has that suffix, else the type.
+  const char *getBaseType() const
+  { return myBaseType.empty() ? myType.c_str() : myBaseType.c_str(); }
+  const char *getName() const { return myName.c_str(); }
+  const char *getIconName() const { return myIconName.c_str(); }
+  const char *getDescription() const { return myDescription.c_str(); }
+  const char *getFileName() const { return myDescription.c_str(); }
+  void setDescription(const char *description);
+
+  RyPose getPose() const { return myPose; }
+  bool isLineOrRegion() const { return myHasFromTo; }
+  RyPose getStartPose() const { return myFromPose; }
+  RyPose getEndPose() const { return myToPose; }
+  double getRegionHeading() const { return myHasFromTo ? myPose.getTh() : 0; }
+  RyPose getRegionCenter() const;
+  std::list<RyLineSegment> getEdgeSegments() const { return myEdgeSegments; }
+
+  /// The object's text as written after the keyword of its line.
+  const char *toString() const;
+  void log(const char *intro = nullptr) const;
+
+  bool operator<(const RyMapObject &other) const;
+
+protected:
+  void turnCorner(double x, double y, double *xOut, double *yOut) const;
+
+  std::string myType;
+  std::string myBaseType;
+  std::string myName;
+  std::string myDescription;
+  RyPose myPose;
+  std::string myIconName;
+  bool myHasFromTo;
+  RyPose myFromPose;
+  RyPose myToPose;
+  std::list<RyLineSegment> myEdgeSegments;
+  mutable std::string myText;
+};
+
+#endif

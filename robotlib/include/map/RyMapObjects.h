@@ -1,0 +1,56 @@
+#ifndef RYMAPOBJECTS_H
+#define RYMAPOBJECTS_H
+
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyMapObjectsInterface.h"
+#include "RyTime.h"
+
+class RyArgumentBuilder;
+class RyFileParser;
+
+/// The objects of one object keyword of a map ("Vizev:" or "_Vizev:").
+class RyMapObjects : public RyMapObjectsInterface
+{
+public:
+  static const char *DEFAULT_KEYWORD;
+
+  RyMapObjects(const char *keyword = "Vizev:");
+  RyMapObjects(const RyMapObjects &other);
+  RyMapObjects &operator=(const RyMapObjects &other);
+  ~RyMapObjects() override;
+
+  RyMapObject *findFirstMapObject(const char *name, const char *type,
+                                  bool isIncludeWithHeading = false) override;
+  RyMapObject *findMapObject(const char *name, const char *type = nullptr,
+                             bool isIncludeWithHeading = false) override;
+  std::list<RyMapObject *> findMapObjectsOfType(const char *type,
+                                                bool isIncludeWithHeading = false) override;
+  std::list<RyMapObject *> *getMapObjects() override;
+  void setMapObjects(const std::list<RyMapObject *> *mapObjects, bool isSortedObjects = false,
+                     RyMapChangeDetails *changeDetails = nullptr) override;
+  void writeObjectListToFunctor(RyFunctor1<const char *> *functor,
+                                const char *endOfLineChars) override;
+
+  virtual void clear();
+  virtual bool addToFileParser(RyFileParser *fileParser);
+  virtual bool remFromFileParser(RyFileParser *fileParser);
+  virtual RyTime getTimeChanged();
+
+  /// Handles one object line of the keyword.
+  bool handleMapObject(RyArgumentBuilder *arg);
+
+protected:
+  void sortMapObjects(std::list<RyMapObject *> *mapObjects);
+  void copyObjectsFrom(const RyMapObjects &other);
+  void deleteObjects();
+
+  RyTime myTimeChanged;
+  bool myIsSortedObjects;
+  std::string myKeyword;
+  std::list<RyMapObject *> myMapObjects;
+  RyRetFunctor1C<bool, RyMapObjects, RyArgumentBuilder *> myKeywordHandler;
+};
+
+#endif

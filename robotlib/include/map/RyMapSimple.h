@@ -1,0 +1,257 @@
+#ifndef RYMAPSIMPLE_H
+#define RYMAPSIMPLE_H
+
+#include <cstdio>
+#include <list>
+#include <map>
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyMapFileIdentity.h"
+#include "RyMapInfo.h"
+#include "RyMapInterface.h"
+#include "RyMutex.h"
+#include "RyTime.h"
+
+class RyFileParser;
+class RyMapChangedHelper;
+class RyMapObjects;
+class RyMapScan;
+class RyMapSupplement;
+class RyMD5Calculator;
+
+/// The in-memory robot map.  Reading, writing, checksum, clear, set and
+/// assignment take the map's lock; every other operation expects the caller
+/// to hold it (lock() / unlock()) when the map is shared between threads.
+class RyMapSimple : public RyMapInterface
+{
+public:
+  RyMapSimple(const char *baseDirectory = "./", const char *tempDirectory = nullptr,
+              const char *overrideMutexName = nullptr);
+  RyMapSimple(const RyMapSimple &other);
+  RyMapSimple &operator=(const RyMapSimple &other);
+  ~RyMapSimple() override;
+
+  // RyMapInfoInterface
+  int getInfoCount() override;
+  std::list<std::string> getInfoNames() override;
+  std::list<RyArgumentBuilder *> *getInfo(const char *infoName) override;
+  std::list<RyArgumentBuilder *> *getInfo(int infoType) override;
+  std::list<RyArgumentBuilder *> *getMapInfo() override;
+  bool setInfo(const char *infoName, const std::list<RyArgumentBuilder *> *infoList,
+               RyMapChangeDetails *changeDetails = nullptr) override;
+  bool setInfo(int infoType, const std::list<RyArgumentBuilder *> *infoList,
+               RyMapChangeDetails *changeDetails = nullptr) override;
+  bool setMapInfo(const std::list<RyArgumentBuilder *> *mapInfo,
+                  RyMapChangeDetails *changeDetails = nullptr) override;
+  void writeInfoToFunctor(RyFunctor1<const char *> *functor,
+                          const char *endOfLineChars) override;
+  const char *getInfoName(int infoType) override;
+
+  // RyMapInterface's own
+  void clear() override;
+  bool set(RyMapInterface *other) override;
+  RyMapInterface *clone() override;
+  std::list<std::string> getScanTypes() override;
+  bool setScanTypes(const std::list<std::string> &scanTypeList) override;
+  int lock() override;
+  int tryLock() override;
+  int unlock() override;
+  void mapChanged() override;
+  void addMapChangedCB(RyFunctor *functor, int position = 2) override;
+  void remMapChangedCB(RyFunctor *functor) override;
+  void addPreMapChangedCB(RyFunctor *functor, int position = 2) override;
+  void remPreMapChangedCB(RyFunctor *functor) override;
+  void setMapChangedLogLevel(RyLog::LogLevel level) override;
+  RyLog::LogLevel getMapChangedLogLevel() override;
+  void writeToFunctor(RyFunctor1<const char *> *functor, const char *endOfLineChars) override;
+  void writeHeaderToFunctor(RyFunctor1<const char *> *functor, const char *endOfLineChars,
+                            bool isOverrideAsSingleScan = false,
+                            const char *maxCategory = nullptr) override;
+  void addPreWriteFileCB(RyFunctor *functor, int position = 2) override;
+  void remPreWriteFileCB(RyFunctor *functor) override;
+  void addPostWriteFileCB(RyFunctor *functor, int position = 2) override;
+  void remPostWriteFileCB(RyFunctor *functor) override;
+  bool readFile(const char *fileName, char *errorBuffer = nullptr, size_t errorBufferLen = 0,
+                unsigned char *md5DigestBuffer = nullptr,
+                size_t md5DigestBufferLen = 0) override;
+  bool writeFile(const char *fileName, bool isInternalCall = false,
+                 unsigned char *md5DigestBuffer = nullptr, size_t md5DigestBufferLen = 0,
+                 time_t fileTimestamp = -1) override;
+  struct stat getReadFileStat() override;
+  bool getMapId(RyMapFileIdentity *mapIdOut, bool isInternalCall = false) override;
+  bool calculateChecksum(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen) override;
+  const char *getBaseDirectory() override;
+  void setBaseDirectory(const char *baseDirectory) override;
+  const char *getTempDirectory() override;
+  void setTempDirectory(const char *tempDirectory) override;
+  std::string createRealFileName(const char *fileName) override;
+  const char *getFileName() override;
+  void setSourceFileName(const char *sourceName, const char *fileName,
+                         bool isInternalCall = false) override;
+  bool refresh() override;
+  void setStoredFlag(bool isStored) override;
+  bool getStoredFlag() override;
+  void setIgnoreCase(bool isIgnoreCase) override;
+  bool getIgnoreCase() override;
+  RyMapInfoInterface *getInactiveInfo() override;
+  RyMapObjectsInterface *getInactiveObjects() override;
+  std::list<RyArgumentBuilder *> *getRemainder() override;
+  void setQuiet(bool isQuiet) override;
+  bool parseLine(char *line) override;
+  void parsingComplete() override;
+  bool isPointsSectionRead() override;
+  bool isLinesSectionRead() override;
+
+  // RyMapObjectsInterface
+  RyMapObject *findFirstMapObject(const char *name, const char *type,
+                                  bool isIncludeWithHeading = false) override;
+  RyMapObject *findMapObject(const char *name, const char *type = nullptr,
+                             bool isIncludeWithHeading = false) override;
+  std::list<RyMapObject *> findMapObjectsOfType(const char *type,
+                                                bool isIncludeWithHeading = false) override;
+  std::list<RyMapObject *> *getMapObjects() override;
+  void setMapObjects(const std::list<RyMapObject *> *mapObjects, bool isSortedObjects = false,
+                     RyMapChangeDetails *changeDetails = nullptr) override;
+  void writeObjectListToFunctor(RyFunctor1<const char *> *functor,
+                                const char *endOfLineChars) override;
+
+  // RyMapSupplementInterface
+  bool hasOriginLatLongAlt() override;
+  RyPose getOriginLatLong() override;
+  double getOriginAltitude() override;
+  void setOriginLatLongAlt(bool hasOriginLatLong, const RyPose &originLatLong, double altitude,
+                           RyMapChangeDetails *changeDetails = nullptr) override;
+  void writeSupplementToFunctor(RyFunctor1<const char *> *functor,
+                                const char *endOfLineChars) override;
+
+  // RyMapScanInterface
+  const char *getDisplayString(const char *scanType = nullptr) override;
+  std::vector<RyPose> *getPoints(const char *scanType = nullptr) override;
+  RyPose getMinPose(const char *scanType = nullptr) override;
+  RyPose getMaxPose(const char *scanType = nullptr) override;
+  int getNumPoints(const char *scanType = nullptr) override;
+  bool isSortedPoints(const char *scanType = nullptr) override;
+  void setPoints(const std::vector<RyPose> *points, const char *scanType = nullptr,
+                 bool isSortedPoints = false,
+                 RyMapChangeDetails *changeDetails = nullptr) override;
+  std::vector<RyLineSegment> *getLines(const char *scanType = nullptr) override;
+  RyPose getLineMinPose(const char *scanType = nullptr) override;
+  RyPose getLineMaxPose(const char *scanType = nullptr) override;
+  int getNumLines(const char *scanType = nullptr) override;
+  bool isSortedLines(const char *scanType = nullptr) override;
+  void setLines(const std::vector<RyLineSegment> *lines, const char *scanType = nullptr,
+                bool isSortedLines = false,
+                RyMapChangeDetails *changeDetails = nullptr) override;
+  int getResolution(const char *scanType = nullptr) override;
+  void setResolution(int resolution, const char *scanType = nullptr,
+                     RyMapChangeDetails *changeDetails = nullptr) override;
+  void writeScanToFunctor(RyFunctor1<const char *> *functor, const char *endOfLineChars,
+                          const char *scanType = nullptr) override;
+  void writePointsToFunctor(RyFunctor2<int, std::vector<RyPose> *> *functor,
+                            const char *scanType = nullptr,
+                            RyFunctor1<const char *> *keywordFunctor = nullptr) override;
+  void writeLinesToFunctor(RyFunctor2<int, std::vector<RyLineSegment> *> *functor,
+                           const char *scanType = nullptr,
+                           RyFunctor1<const char *> *keywordFunctor = nullptr) override;
+  bool addToFileParser(RyFileParser *fileParser) override;
+  bool remFromFileParser(RyFileParser *fileParser) override;
+  bool readDataPoint(const char *line) override;
+  bool readLineSegment(const char *line) override;
+  void loadDataPoint(double x, double y) override;
+  void loadLineSegment(double x1, double y1, double x2, double y2) override;
+
+  // RyMapSimple's own
+  virtual RyMapScan *findScan(const char *scanType);
+  virtual const char *getMapCategory();
+  virtual void updateMapCategory(const char *updatedInfoName = nullptr);
+
+protected:
+  /// Orders texts without regard to case.
+  struct NoCaseLess
+  {
+    bool operator()(const std::string &a, const std::string &b) const;
+  };
+
+  void reset();
+  bool createScans(const std::list<std::string> &scanTypeList);
+  void deleteScans();
+  void copyScansFrom(const RyMapSimple &other);
+  void deleteRemainder();
+  bool addScansToParser();
+  void remScansFromParser(bool isRemoveTags);
+  RyMapScan *findScanWithDataKeyword(const char *line, size_t lineLen, bool *isLineDataOut);
+  void updateSummaryScan();
+  void updateMapFileInfo(const char *realFileName);
+  bool readDataSections(FILE *file);
+  void writeLines(RyFunctor1<const char *> *functor, const char *endOfLineChars,
+                  bool isDataInBlocks);
+  void writeCategoryAndSources(RyFunctor1<const char *> *functor, const char *eol,
+                               const char *category, bool isSingleScan);
+  void invokeCallbacks(std::list<RyFunctor *> *cbList);
+  void addToCallbackList(std::list<RyFunctor *> *cbList, RyFunctor *functor, int position);
+  void remFromCallbackList(std::list<RyFunctor *> *cbList, RyFunctor *functor);
+  bool isDefaultScanType(const char *scanType) const;
+
+  bool handleMapCategory(RyArgumentBuilder *arg);
+  bool handleSources(RyArgumentBuilder *arg);
+  bool handleDataIntro(RyArgumentBuilder *arg);
+  bool handleRemainder(RyArgumentBuilder *arg);
+  /// Sees every header line as read: into the digest, and remembered so
+  /// that a refused line can be named.
+  void handleHeaderLine(const char *line);
+
+  RyMutex myMutex;
+  std::list<std::string> myMapCategoryList;
+  std::string myMapCategory;
+  RyMD5Calculator *myChecksumCalculator;
+  std::string myBaseDirectory;
+  std::string myFileName;
+  struct stat myReadFileStat;
+  std::list<RyFunctor *> myPreWriteCBList;
+  std::list<RyFunctor *> myPostWriteCBList;
+  bool myIsWriteToTempFile;
+  std::string myTempDirectory;
+  RyMapFileIdentity myMapId;
+  RyFileParser *myLoadingParser;
+  bool myIsStoredFlag;
+  bool myIsIgnoreCase;
+  RyMapChangedHelper *myMapChangedHelper;
+  bool myIsReadCategory;
+  bool myIsReadPoints;
+  bool myIsReadLines;
+  RyMapInfo *myMapInfo;
+  RyMapObjects *myMapObjects;
+  RyMapSupplement *myMapSupplement;
+  std::list<std::string> myScanTypeList;
+  std::map<std::string, RyMapScan *, NoCaseLess> myTypeToScanMap;
+  RyMapScan *mySummaryScan;
+  std::map<std::string, std::string, NoCaseLess> myDataTagToScanTypeMap;
+  std::string myLoadingDataTag;
+  RyMapScan *myLoadingScan;
+  bool myIsLoadingLines;
+  /// While a file is read: how many points and lines its size can hold
+  /// (-1 otherwise), so that header counts reserve no more.
+  int myReserveLimitPoints;
+  int myReserveLimitLines;
+  RyMapInfo *myInactiveInfo;
+  RyMapObjects *myInactiveObjects;
+  std::list<RyArgumentBuilder *> myRemainderList;
+  RyTime myTimeOfMapInfoNotify;
+  RyTime myTimeOfObjectsNotify;
+  RyTime myTimeOfScansNotify;
+  RyTime myTimeOfSupplementNotify;
+  RyRetFunctor1C<bool, RyMapSimple, RyArgumentBuilder *> myMapCategoryCB;
+  RyRetFunctor1C<bool, RyMapSimple, RyArgumentBuilder *> mySourcesCB;
+  RyRetFunctor1C<bool, RyMapSimple, RyArgumentBuilder *> myDataIntroCB;
+  RyRetFunctor1C<bool, RyMapSimple, RyArgumentBuilder *> myRemCB;
+  bool myIsQuiet;
+  RyFunctor1C<RyMapSimple, const char *> myHeaderLineCB;
+  int myHeaderLineNum;
+  std::string myLastHeaderLine;
+
+  static int ourTempFileNumber;
+  static RyMutex ourTempFileNumberMutex;
+};
+
+#endif

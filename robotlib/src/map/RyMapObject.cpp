@@ -1,0 +1,154 @@
+#include "RyMapObject.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "RyArgumentBuilder.h"
+#include "RyLog.h"
+
+namespace
+{
+const char WITH_HEADING[] = "WithHeading";
+
+std::string withoutQuotes(const char *text)
+{
+  size_t len = std::strlen(text);
+  if (len > 1 && text[0] == '"' && text[len - 1] == '"')
+    return std::string(text + 1, len - 2);
+  return text;
+}
+}
+
+RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg)
+{
+  if (arg == nullptr)
+    return nullptr;
+  if (arg->getCount() < 7)
+  {
+    RyLog::log(RyLog::Terse, "RyMapObject: 'Vizev:' insufficient arguments '%s'",
+               arg->getFullString());
+    return nullptr;
+  }
+  arg->joinQuoted(false);
+  size_t count = arg->getCount();
+  if (count < 7)
+    return nullptr;
+
+  bool hasFromTo = count >= 11;
+  RyPose fromPose;
+  RyPose toPose;
+  if (hasFromTo)
+  {
+    if (!arg->isDoubleAt(7) || !arg->isDoubleAt(8) || !arg->isDoubleAt(9) ||
+        !arg->isDoubleAt(10))
+      return nullptr;
+    fromPose.setPose(arg->getDoubleAt(7), arg->getDoubleAt(8));
+    toPose.setPose(arg->getDoubleAt(9), arg->getDoubleAt(10));
+  }
+  if (!arg->isDoubleAt(1) || !arg->isDoubleAt(2) || !arg->isDoubleAt(3))
+    return nullptr;
+  RyPose pose(arg->getDoubleAt(1), arg->getDoubleAt(2), arg->getDoubleAt(3));
+
+  std::string description = withoutQuotes(arg->getArg(4));
+  std::string name = withoutQuotes(arg->getArg(6));
+  RyMapObject *object = new RyMapObject(arg->getArg(0), pose, description.c_str(),
+                                        arg->getArg(5), name.c_str(), hasFromTo,
+                                        fromPose, toPose);
+  size_t extra = hasFromTo ? 11 : 7;
+  if (count > extra)
+    object->setDescription(withoutQuotes(arg->getArg(extra)).c_str());
+  return object;
+}
+
+RyMapObject::RyMapObject(const char *type, RyPose pose, const char *description,
+                         const char *iconName, const char *name, bool hasFromTo,
+                         RyPose fromPose, RyPose toPose)
+  : myType(type != nullptr ? type : ""),
+    myName(name != nullptr ? name : ""),
+    myDescription(description != nullptr ? description : ""),
+    myPose(pose),
+    myIconName(iconName != nullptr ? iconName : ""),
+    myHasFromTo(hasFromTo),
+    myFromPose(fromPose),
+    myToPose(toPose)
+{
+  size_t suffixLen = std::strlen(WITH_HEADING);
+  if (!myHasFromTo && myType.size() > suffixLen &&
+      myType.compare(myType.size() - suffixLen, suffixLen, WITH_HEADING) == 0)
+    myBaseType = myType.substr(0, myType.size() - suffixLen);
+
+  if (myHasFromTo)
+  {
+    double x[4];
+    double y[4];
+    turnCorner(myFromPose.getX(), myFromPose.getY(), &x[0], &y[0]);
+    turnCorner(myToPose.getX(), myFromPose.getY(), &x[1], &y[1]);
+    turnCorner(myToPose.getX(), myToPose.getY(), &x[2], &y[2]);
+    turnCorner(myFromPose.getX(), myToPose.getY(), &x[3], &y[3]);
+    for (int i = 0; i < 4; i++)
+      myEdgeSegments.push_back(RyLineSegment(x[i], y[i], x[(i + 1) % 4], y[(i + 1) % 4]));
+  }
+}
+
+RyMapObject::RyMapObject(const RyMapObject &other) = default;
+RyMapObject &RyMapObject::operator=(const RyMapObject &other) = default;
+RyMapObject::~RyMapObject() {}
+
+void RyMapObject::turnCorner(double x, double y, double *xOut, double *yOut) const
+{
+  double th = myPose.getTh() * M_PI / 180.0;
+  double c = std::cos(th);
+  double s = std::sin(th);
+  *xOut = x * c - y * s;
+  *yOut = x * s + y * c;
+}
+
+void RyMapObject::setDescription(const char *description)
+{
+  myDescription = description != nullptr ? description : "";
+  myText.clear();
+}
+
+RyPose RyMapObject::getRegionCenter() const
+{
+  if (!myHasFromTo)
+    return myPose;
+  double x;
+  double y;
+  turnCorner((myFromPose.getX() + myToPose.getX()) / 2.0,
+             (myFromPose.getY() + myToPose.getY()) / 2.0, &x, &y);
+  return RyPose(x, y, 0);
+}
+
+const char *RyMapObject::toString() const
+{
+  if (myText.empty())
+  {
+    char numbers[1024];
+    snprintf(numbers, sizeof(numbers), "%.0f %.0f %f", myPose.getX(), myPose.getY(),
+             myPose.getTh());
+    myText = myType + " " + numbers + " \"" + myDescription + "\" " + myIconName + " \"" +
+             myName + "\"";
+    if (myHasFromTo)
+    {
+      snprintf(numbers, sizeof(numbers), " %.0f %.0f %.0f %.0f", myFromPose.getX(),
+               myFromPose.getY(), myToPose.getX(), myToPose.getY());
+      myText += numbers;
+    }
+  }
+  return myText.c_str();
+}
+
+void RyMapObject::log(const char *intro) const
+{
+  RyLog::log(RyLog::Terse, "%s%sVizev:%s", intro != nullptr ? intro : "",
+             intro != nullptr ? " " : "", toString());
+}
+
+bool RyMapObject::operator<(const RyMapObject &other) const
+{
+  const RyPose &mine = myHasFromTo ? myFromPose : myPose;
+  const RyPose &theirs = other.myHasFromTo ? other.myFromPose : other.myPose;
+  return mine < theirs;
+}

@@ -1,0 +1,242 @@
+#include "RyMapObjects.h"
+
+#include <strings.h>
+
+#include <unordered_set>
+
+#include "RyFileParser.h"
+#include "RyLog.h"
+#include "RyMapChangedHelper.h"
+#include "RyMapChangeDetails.h"
+#include "RyMapFileLineSetWriter.h"
+#include "RyMapObject.h"
+
+const char *RyMapObjects::DEFAULT_KEYWORD = "Vizev:";
+
+namespace
+{
+bool objectPtrLess(const RyMapObject *a, const RyMapObject *b)
+{
+  if (a == nullptr)
+    return b != nullptr;
+  if (b == nullptr)
+    return false;
+  return *a < *b;
+}
+
+bool matches(RyMapObject *object, const char *name, const char *type,
+             bool isIncludeWithHeading)
+{
+  if (object == nullptr)
+    return false;
+  if (name != nullptr && strcasecmp(object->getName(), name) != 0)
+    return false;
+  if (type != nullptr)
+  {
+    const char *objectType = isIncludeWithHeading ? object->getBaseType() : object->getType();
+    if (strcasecmp(objectType, type) != 0)
+      return false;
+  }
+  return true;
+}
+}
+
+RyMapObjects::RyMapObjects(const char *keyword)
+  : myIsSortedObjects(false),
+    myKeyword(keyword != nullptr ? keyword : DEFAULT_KEYWORD),
+    myKeywordHandler(this, &RyMapObjects::handleMapObject)
+{
+  myTimeChanged = RyMapChangedHelper::newChangeTime();
+}
+
+RyMapObjects::RyMapObjects(const RyMapObjects &other)
+  : RyMapObjectsInterface(other),
+    myTimeChanged(other.myTimeChanged),
+    myIsSortedObjects(other.myIsSortedObjects),
+    myKeyword(other.myKeyword),
+    myKeywordHandler(this, &RyMapObjects::handleMapObject)
+{
+  copyObjectsFrom(other);
+}
+
+RyMapObjects &RyMapObjects::operator=(const RyMapObjects &other)
+{
+  if (this != &other)
+  {
+    deleteObjects();
+    myTimeChanged = other.myTimeChanged;
+    myIsSortedObjects = other.myIsSortedObjects;
+    myKeyword = other.myKeyword;
+    copyObjectsFrom(other);
+  }
+  return *this;
+}
+
+RyMapObjects::~RyMapObjects() { deleteObjects(); }
+
+void RyMapObjects::copyObjectsFrom(const RyMapObjects &other)
+{
+  for (RyMapObject *object : other.myMapObjects)
+    if (object != nullptr)
+      myMapObjects.push_back(new RyMapObject(*object));
+}
+
+void RyMapObjects::deleteObjects()
+{
+  for (RyMapObject *object : myMapObjects)
+    delete object;
+  myMapObjects.clear();
+}
+
+void RyMapObjects::sortMapObjects(std::list<RyMapObject *> *mapObjects)
+{
+  mapObjects->sort(objectPtrLess);
+}
+
+RyMapObject *RyMapObjects::findFirstMapObject(const char *name, const char *type,
+                                              bool isIncludeWithHeading)
+{
+  for (RyMapObject *object : *getMapObjects())
+    if (matches(object, name, type, isIncludeWithHeading))
+      return object;
+  return nullptr;
+}
+
+RyMapObject *RyMapObjects::findMapObject(const char *name, const char *type,
+                                         bool isIncludeWithHeading)
+{
+  return findFirstMapObject(name, type, isIncludeWithHeading);
+}
+
+std::list<RyMapObject *> RyMapObjects::findMapObjectsOfType(const char *type,
+                                                            bool isIncludeWithHeading)
+{
+  std::list<RyMapObject *> found;
+  for (RyMapObject *object : myMapObjects)
+    if (matches(object, nullptr, type, isIncludeWithHeading))
+      found.push_back(object);
+  return found;
+}
+
+std::list<RyMapObject *> *RyMapObjects::getMapObjects()
+{
+  if (!myIsSortedObjects)
+  {
+    sortMapObjects(&myMapObjects);
+    myIsSortedObjects = true;
+  }
+  return &myMapObjects;
+}
+
+void RyMapObjects::setMapObjects(const std::list<RyMapObject *> *mapObjects,
+                                 bool isSortedObjects, RyMapChangeDetails *changeDetails)
+{
+  myTimeChanged = RyMapChangedHelper::newChangeTime();
+  if (!myIsSortedObjects)
+  {
+    sortMapObjects(&myMapObjects);
+    myIsSortedObjects = true;
+  }
+
+  bool isOwnList = mapObjects == &myMapObjects;
+  std::list<RyMapObject *> source;
+  if (mapObjects != nullptr)
+  {
+    source = *mapObjects;
+    if (!isSortedObjects || isOwnList)
+      sortMapObjects(&source);
+  }
+
+  RyMapFileLineSet origLines;
+  if (changeDetails != nullptr)
+  {
+    RyMapFileLineSetWriter writer(&origLines);
+    writeObjectListToFunctor(&writer, "\n");
+  }
+
+  std::list<RyMapObject *> oldObjects;
+  oldObjects.swap(myMapObjects);
+  for (RyMapObject *object : source)
+    if (object != nullptr)
+      myMapObjects.push_back(new RyMapObject(*object));
+
+  if (changeDetails != nullptr)
+  {
+    RyMapFileLineSet newLines;
+    RyMapFileLineSetWriter writer(&newLines);
+    writeObjectListToFunctor(&writer, "\n");
+    if (!RyMapFileLineSet::calculateChanges(
+          origLines, newLines,
+          changeDetails->getObjectLineSet(RyMapChangeDetails::DELETED_LINES),
+          changeDetails->getObjectLineSet(RyMapChangeDetails::ADDED_LINES), false))
+      RyLog::log(RyLog::Normal, "RyMapObjects::setMapObjects() error calculating changes");
+  }
+
+  // Objects the caller handed in stay the caller's, unless they were ours.
+  std::unordered_set<const RyMapObject *> callers;
+  if (mapObjects != nullptr && !isOwnList)
+    callers.insert(mapObjects->begin(), mapObjects->end());
+  for (RyMapObject *object : oldObjects)
+    if (callers.count(object) == 0)
+      delete object;
+}
+
+void RyMapObjects::writeObjectListToFunctor(RyFunctor1<const char *> *functor,
+                                            const char *endOfLineChars)
+{
+  if (functor == nullptr)
+    return;
+  const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
+  std::string line;
+  for (RyMapObject *object : myMapObjects)
+  {
+    if (object == nullptr)
+      continue;
+    line = myKeyword;
+    line += ' ';
+    line += object->toString();
+    line += eol;
+    // Lines are cut as every map line is: at 9,998 characters.
+    if (line.size() > 9998)
+      line.resize(9998);
+    functor->invoke(line.c_str());
+  }
+}
+
+void RyMapObjects::clear()
+{
+  myTimeChanged = RyMapChangedHelper::newChangeTime();
+  deleteObjects();
+}
+
+bool RyMapObjects::addToFileParser(RyFileParser *fileParser)
+{
+  if (fileParser == nullptr)
+    return false;
+  if (!fileParser->addHandler(myKeyword.c_str(), &myKeywordHandler))
+  {
+    RyLog::log(RyLog::Terse, "RyMapObjects::addToFileParser: could not add handlers");
+    return false;
+  }
+  return true;
+}
+
+bool RyMapObjects::remFromFileParser(RyFileParser *fileParser)
+{
+  if (fileParser == nullptr)
+    return false;
+  fileParser->removeHandler(myKeyword.c_str(), false);
+  return true;
+}
+
+RyTime RyMapObjects::getTimeChanged() { return myTimeChanged; }
+
+bool RyMapObjects::handleMapObject(RyArgumentBuilder *arg)
+{
+  RyMapObject *object = RyMapObject::createFromArgs(arg);
+  if (object == nullptr)
+    return false;
+  myMapObjects.push_back(object);
+  myIsSortedObjects = false;
+  return true;
+}

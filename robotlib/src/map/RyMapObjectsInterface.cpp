@@ -1,0 +1,3 @@
+#include "RyMapObjectsInterface.h"
+
+RyMapObjectsInterface::~RyMapObjectsInterface() {}

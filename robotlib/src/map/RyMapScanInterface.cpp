@@ -1,0 +1,3 @@
+#include "RyMapScanInterface.h"
+
+RyMapScanInterface::~RyMapScanInterface() {}

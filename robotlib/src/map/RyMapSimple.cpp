@@ -1,0 +1,1768 @@
+#include "RyMapSimple.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "RyArgumentBuilder.h"
+#include "RyFileParser.h"
+#include "RyLog.h"
+#include "RyMD5Calculator.h"
+#include "RyMapChangedHelper.h"
+#include "RyMapObjects.h"
+#include "RyMapScan.h"
+#include "RyMapSupplement.h"
+#include "RyUtil.h"
+
+int RyMapSimple::ourTempFileNumber = 0;
+RyMutex RyMapSimple::ourTempFileNumberMutex;
+
+namespace
+{
+const size_t LINE_BUFFER_SIZE = 10000;
+/// Longest piece of a line read at once; longer lines come in pieces.
+const size_t MAX_LINE_PIECE = LINE_BUFFER_SIZE - 1;
+const size_t READ_CHUNK_SIZE = 1 << 20;
+/// Shortest point and segment lines ("0 0\n", "0 0 0 0\n"): what bounds how
+/// many can follow in a file of a given size.
+const long MIN_POINT_LINE_BYTES = 4;
+const long MIN_LINE_LINE_BYTES = 8;
+const int MAX_TEMP_FILE_ATTEMPTS = 100;
+
+void writeLineToFunctor(RyFunctor1<const char *> *functor, const char *format, ...)
+  __attribute__((format(printf, 2, 3)));
+
+void writeLineToFunctor(RyFunctor1<const char *> *functor, const char *format, ...)
+{
+  char buf[9999];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(buf, sizeof(buf), format, ap);
+  va_end(ap);
+  buf[sizeof(buf) - 1] = '\0';
+  functor->invoke(buf);
+}
+
+/// Whether the time a is later than the time b.
+bool isLater(const RyTime &a, const RyTime &b) { return b.msecTo(a) > 0; }
+
+int absMsecBetween(const RyTime &a, const RyTime &b)
+{
+  int msecs = a.msecTo(b);
+  return msecs < 0 ? -msecs : msecs;
+}
+
+/// Writes map text to an open file and remembers the first failure, so that
+/// no failed write goes unnoticed.
+class CheckedFileWriter : public RyFunctor1<const char *>
+{
+public:
+  explicit CheckedFileWriter(FILE *file) : myFile(file), myErrno(0) {}
+  void invoke() override {}
+  void invoke(const char *text) override
+  {
+    if (text == nullptr || myErrno != 0)
+      return;
+    size_t len = std::strlen(text);
+    if (len > 0 && fwrite(text, 1, len, myFile) != len)
+      myErrno = errno != 0 ? errno : EIO;
+  }
+  int getErrno() const { return myErrno; }
+  void setErrno(int error)
+  {
+    if (myErrno == 0)
+      myErrno = error != 0 ? error : EIO;
+  }
+
+private:
+  FILE *myFile;
+  int myErrno;
+};
+
+void copyDigest(RyMD5Calculator *calculator, unsigned char *buffer, size_t bufferLen)
+{
+  if (buffer == nullptr || bufferLen == 0)
+    return;
+  std::memset(buffer, 0, bufferLen);
+  std::memcpy(buffer, calculator->getDigest(),
+              std::min(bufferLen, static_cast<size_t>(RyMD5Calculator::DIGEST_SIZE)));
+}
+
+void copyToBuffer(char *buffer, size_t bufferLen, const char *format, ...)
+  __attribute__((format(printf, 3, 4)));
+
+void copyToBuffer(char *buffer, size_t bufferLen, const char *format, ...)
+{
+  if (buffer == nullptr || bufferLen == 0)
+    return;
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(buffer, bufferLen, format, ap);
+  va_end(ap);
+}
+
+std::string directoryOf(const std::string &path)
+{
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos)
+    return ".";
+  if (slash == 0)
+    return "/";
+  return path.substr(0, slash);
+}
+}
+
+bool RyMapSimple::NoCaseLess::operator()(const std::string &a, const std::string &b) const
+{
+  return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
+
+RyMapSimple::RyMapSimple(const char *baseDirectory, const char *tempDirectory,
+                         const char *overrideMutexName)
+  : myMutex(true),
+    myMapCategoryList{MAP_CATEGORY_2D, MAP_CATEGORY_2D_MULTI_SOURCES, MAP_CATEGORY_2D_EXTENDED},
+    myMapCategory(MAP_CATEGORY_2D),
+    myChecksumCalculator(new RyMD5Calculator()),
+    myBaseDirectory(baseDirectory != nullptr ? baseDirectory : ""),
+    myIsWriteToTempFile(false),
+    myLoadingParser(nullptr),
+    myIsStoredFlag(false),
+    myIsIgnoreCase(false),
+    myMapChangedHelper(new RyMapChangedHelper()),
+    myIsReadCategory(false),
+    myIsReadPoints(false),
+    myIsReadLines(false),
+    myMapInfo(new RyMapInfo()),
+    myMapObjects(new RyMapObjects("Vizev:")),
+    myMapSupplement(new RyMapSupplement()),
+    mySummaryScan(nullptr),
+    myLoadingScan(nullptr),
+    myIsLoadingLines(false),
+    myReserveLimitPoints(-1),
+    myReserveLimitLines(-1),
+    myInactiveInfo(new RyMapInfo(nullptr, 0, "_")),
+    myInactiveObjects(new RyMapObjects("_Vizev:")),
+    myMapCategoryCB(this, &RyMapSimple::handleMapCategory),
+    mySourcesCB(this, &RyMapSimple::handleSources),
+    myDataIntroCB(this, &RyMapSimple::handleDataIntro),
+    myRemCB(this, &RyMapSimple::handleRemainder),
+    myIsQuiet(false),
+    myHeaderLineCB(this, &RyMapSimple::handleHeaderLine),
+    myHeaderLineNum(0)
+{
+  myMutex.setLogName(overrideMutexName != nullptr ? overrideMutexName : "RyMapSimple::myMutex");
+  ourTempFileNumberMutex.setLogName("RyMapSimple::ourTempFileNumberMutex");
+  std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
+  setTempDirectory(tempDirectory);
+  myScanTypeList.push_back("");
+  myTypeToScanMap[""] = new RyMapScan("");
+  myTimeOfMapInfoNotify = myMapInfo->getTimeChanged();
+  myTimeOfObjectsNotify = myMapObjects->getTimeChanged();
+  myTimeOfScansNotify = myTypeToScanMap[""]->getTimeChanged();
+  myTimeOfSupplementNotify = myMapSupplement->getTimeChanged();
+  reset();
+}
+
+RyMapSimple::RyMapSimple(const RyMapSimple &other)
+  : RyMapInterface(other),
+    myMutex(true),
+    myMapCategoryList(other.myMapCategoryList),
+    myMapCategory(other.myMapCategory),
+    myChecksumCalculator(new RyMD5Calculator()),
+    myBaseDirectory(other.myBaseDirectory),
+    myFileName(other.myFileName),
+    myReadFileStat(other.myReadFileStat),
+    myIsWriteToTempFile(other.myIsWriteToTempFile),
+    myTempDirectory(other.myTempDirectory),
+    myMapId(other.myMapId),
+    myLoadingParser(nullptr),
+    myIsStoredFlag(other.myIsStoredFlag),
+    myIsIgnoreCase(other.myIsIgnoreCase),
+    myMapChangedHelper(new RyMapChangedHelper()),
+    myIsReadCategory(other.myIsReadCategory),
+    myIsReadPoints(other.myIsReadPoints),
+    myIsReadLines(other.myIsReadLines),
+    myMapInfo(new RyMapInfo(*other.myMapInfo)),
+    myMapObjects(new RyMapObjects(*other.myMapObjects)),
+    myMapSupplement(new RyMapSupplement(*other.myMapSupplement)),
+    myScanTypeList(other.myScanTypeList),
+    mySummaryScan(nullptr),
+    myLoadingScan(nullptr),
+    myIsLoadingLines(false),
+    myReserveLimitPoints(-1),
+    myReserveLimitLines(-1),
+    myInactiveInfo(new RyMapInfo(*other.myInactiveInfo)),
+    myInactiveObjects(new RyMapObjects(*other.myInactiveObjects)),
+    myTimeOfMapInfoNotify(other.myTimeOfMapInfoNotify),
+    myTimeOfObjectsNotify(other.myTimeOfObjectsNotify),
+    myTimeOfScansNotify(other.myTimeOfScansNotify),
+    myTimeOfSupplementNotify(other.myTimeOfSupplementNotify),
+    myMapCategoryCB(this, &RyMapSimple::handleMapCategory),
+    mySourcesCB(this, &RyMapSimple::handleSources),
+    myDataIntroCB(this, &RyMapSimple::handleDataIntro),
+    myRemCB(this, &RyMapSimple::handleRemainder),
+    myIsQuiet(other.myIsQuiet),
+    myHeaderLineCB(this, &RyMapSimple::handleHeaderLine),
+    myHeaderLineNum(0)
+{
+  myMutex.setLogName("RyMapSimple::myMutex");
+  myMapId.log("RyMapSimple::copy_ctor");
+  copyScansFrom(other);
+  for (RyArgumentBuilder *arg : other.myRemainderList)
+    myRemainderList.push_back(new RyArgumentBuilder(*arg));
+  reset();
+}
+
+RyMapSimple &RyMapSimple::operator=(const RyMapSimple &other)
+{
+  if (this == &other)
+    return *this;
+  lock();
+  myMapCategoryList = other.myMapCategoryList;
+  myMapCategory = other.myMapCategory;
+  delete myChecksumCalculator;
+  myChecksumCalculator = new RyMD5Calculator();
+  myBaseDirectory = other.myBaseDirectory;
+  myFileName = other.myFileName;
+  myReadFileStat = other.myReadFileStat;
+  myTempDirectory = other.myTempDirectory;
+  myIsWriteToTempFile = other.myIsWriteToTempFile;
+  myMapId = other.myMapId;
+  myMapId.log("RyMapSimple::operator=");
+  myIsStoredFlag = other.myIsStoredFlag;
+  myIsIgnoreCase = other.myIsIgnoreCase;
+  myIsReadCategory = other.myIsReadCategory;
+  myIsReadPoints = other.myIsReadPoints;
+  myIsReadLines = other.myIsReadLines;
+  *myMapInfo = *other.myMapInfo;
+  *myMapObjects = *other.myMapObjects;
+  *myMapSupplement = *other.myMapSupplement;
+  // The loading parser holds our scans' handlers: drop it before the scans.
+  delete myLoadingParser;
+  myLoadingParser = nullptr;
+  deleteScans();
+  myScanTypeList = other.myScanTypeList;
+  copyScansFrom(other);
+  myLoadingDataTag = other.myLoadingDataTag;
+  myLoadingScan = nullptr;
+  if (other.myLoadingScan != nullptr)
+    myLoadingScan = findScan(other.myLoadingScan->getScanType());
+  myIsLoadingLines = other.myIsLoadingLines;
+  *myInactiveInfo = *other.myInactiveInfo;
+  *myInactiveObjects = *other.myInactiveObjects;
+  deleteRemainder();
+  for (RyArgumentBuilder *arg : other.myRemainderList)
+    myRemainderList.push_back(new RyArgumentBuilder(*arg));
+  myIsQuiet = other.myIsQuiet;
+  reset();
+  unlock();
+  return *this;
+}
+
+RyMapSimple::~RyMapSimple()
+{
+  delete myLoadingParser;
+  myLoadingParser = nullptr;
+  delete myMapInfo;
+  delete myMapObjects;
+  delete myMapSupplement;
+  deleteScans();
+  delete myInactiveInfo;
+  delete myInactiveObjects;
+  deleteRemainder();
+  delete myMapChangedHelper;
+  delete myChecksumCalculator;
+}
+
+void RyMapSimple::copyScansFrom(const RyMapSimple &other)
+{
+  for (const auto &entry : other.myTypeToScanMap)
+    myTypeToScanMap[entry.first] = new RyMapScan(*entry.second);
+  if (other.mySummaryScan != nullptr)
+    mySummaryScan = new RyMapScan(*other.mySummaryScan);
+}
+
+void RyMapSimple::deleteScans()
+{
+  delete mySummaryScan;
+  mySummaryScan = nullptr;
+  for (auto &entry : myTypeToScanMap)
+    delete entry.second;
+  myTypeToScanMap.clear();
+  myLoadingScan = nullptr;
+}
+
+void RyMapSimple::deleteRemainder()
+{
+  for (RyArgumentBuilder *arg : myRemainderList)
+    delete arg;
+  myRemainderList.clear();
+}
+
+bool RyMapSimple::isDefaultScanType(const char *scanType) const
+{
+  return scanType == nullptr || scanType[0] == '\0' || strcasecmp(scanType, "SickLaser") == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reading state and keyword handlers
+
+void RyMapSimple::reset()
+{
+  myIsReadCategory = false;
+  myIsReadPoints = false;
+  myIsReadLines = false;
+  myLoadingDataTag.clear();
+  myLoadingScan = nullptr;
+  myIsLoadingLines = false;
+  delete myLoadingParser;
+  myLoadingParser = new RyFileParser("./");
+  myLoadingParser->setBaseDirectory(myBaseDirectory.c_str());
+  myLoadingParser->clearCommentDelimiters();
+  myLoadingParser->setQuiet(myIsQuiet);
+  for (const std::string &category : myMapCategoryList)
+    if (!myLoadingParser->addHandler(category.c_str(), &myMapCategoryCB))
+      RyLog::log(RyLog::Terse, "RyMapSimple::reset() could not add map category handler for %s",
+                 category.c_str());
+}
+
+bool RyMapSimple::addScansToParser()
+{
+  myDataTagToScanTypeMap.clear();
+  bool ok = true;
+  for (const std::string &scanType : myScanTypeList)
+  {
+    RyMapScan *scan = findScan(scanType.c_str());
+    if (scan == nullptr)
+      continue;
+    if (!scan->addToFileParser(myLoadingParser))
+      ok = false;
+    const char *tags[] = {scan->getPointsKeyword(), scan->getLinesKeyword()};
+    for (const char *tag : tags)
+    {
+      if (tag == nullptr || tag[0] == '\0')
+        continue;
+      myDataTagToScanTypeMap[tag] = scanType;
+      if (!myLoadingParser->addHandler(tag, &myDataIntroCB))
+        ok = false;
+    }
+  }
+  return ok;
+}
+
+void RyMapSimple::remScansFromParser(bool isRemoveTags)
+{
+  for (auto &entry : myTypeToScanMap)
+  {
+    entry.second->remFromFileParser(myLoadingParser);
+    if (isRemoveTags)
+    {
+      myLoadingParser->removeHandler(entry.second->getPointsKeyword(), false);
+      myLoadingParser->removeHandler(entry.second->getLinesKeyword(), false);
+    }
+  }
+}
+
+bool RyMapSimple::handleMapCategory(RyArgumentBuilder *arg)
+{
+  const char *keyword = arg->getKeyword();
+  RyLog::log(RyLog::Verbose, "RyMapSimple::handleMapCategory() read category %s", keyword);
+
+  bool ok = addScansToParser();
+  ok = ok && myLoadingParser->addHandler("Sources:", &mySourcesCB);
+  ok = ok && myMapInfo->addToFileParser(myLoadingParser);
+  ok = ok && myMapSupplement->addToFileParser(myLoadingParser);
+  ok = ok && myMapObjects->addToFileParser(myLoadingParser);
+  ok = ok && myInactiveInfo->addToFileParser(myLoadingParser);
+  ok = ok && myInactiveObjects->addToFileParser(myLoadingParser);
+  ok = ok && myLoadingParser->addHandler(nullptr, &myRemCB);
+  if (!ok)
+  {
+    RyLog::log(RyLog::Terse, "RyMapSimple::handleMapCategory: could not add handlers");
+    return false;
+  }
+
+  bool isFound = false;
+  for (const std::string &category : myMapCategoryList)
+  {
+    if (strncasecmp(category.c_str(), keyword, category.size()) == 0)
+    {
+      myMapCategory = category;
+      isFound = true;
+    }
+    myLoadingParser->removeHandler(category.c_str(), false);
+  }
+  if (!isFound)
+    RyLog::log(RyLog::Normal, "RyMapSimple::handleMapCategory() error finding category for %s",
+               keyword);
+  myIsReadCategory = true;
+  return true;
+}
+
+bool RyMapSimple::handleSources(RyArgumentBuilder *arg)
+{
+  std::list<std::string> sources;
+  for (size_t i = 0; i < arg->getCount(); i++)
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::handleSources() source #%i = %s",
+               static_cast<int>(i), arg->getArg(i));
+    sources.push_back(arg->getArg(i));
+  }
+  if (sources.empty())
+  {
+    RyLog::log(RyLog::Terse, "RyMapSimple::handleSources() at least one source must be specified");
+    return false;
+  }
+  remScansFromParser(true);
+  createScans(sources);
+  addScansToParser();
+  return true;
+}
+
+bool RyMapSimple::handleDataIntro(RyArgumentBuilder *arg)
+{
+  remScansFromParser(false);
+  myMapSupplement->remFromFileParser(myLoadingParser);
+  myMapInfo->remFromFileParser(myLoadingParser);
+  myMapObjects->remFromFileParser(myLoadingParser);
+  myInactiveInfo->remFromFileParser(myLoadingParser);
+  myInactiveObjects->remFromFileParser(myLoadingParser);
+  myLoadingParser->removeHandler("Sources:", false);
+  myLoadingParser->removeHandler(static_cast<const char *>(nullptr), false);
+  updateMapCategory(nullptr);
+
+  const char *tag = arg->getKeyword();
+  RyLog::log(RyLog::Verbose, "RyMapSimple::handleDataIntro %s", tag);
+  myLoadingDataTag = tag;
+  bool isLineData = false;
+  RyMapScan *previous = myLoadingScan;
+  myLoadingScan = findScanWithDataKeyword(tag, std::strlen(tag), &isLineData);
+  myIsLoadingLines = isLineData;
+  // Lines fed one by one after the tag are data lines of this scan.
+  if (previous != nullptr)
+    previous->remDataFromFileParser(myLoadingParser);
+  if (myLoadingScan != nullptr)
+    myLoadingScan->addDataToFileParser(myLoadingParser, isLineData);
+  return false;
+}
+
+void RyMapSimple::handleHeaderLine(const char *line)
+{
+  if (line == nullptr)
+    return;
+  myChecksumCalculator->append(line);
+  myHeaderLineNum++;
+  myLastHeaderLine = line;
+}
+
+bool RyMapSimple::handleRemainder(RyArgumentBuilder *arg)
+{
+  myRemainderList.push_back(new RyArgumentBuilder(*arg));
+  return true;
+}
+
+RyMapScan *RyMapSimple::findScanWithDataKeyword(const char *line, size_t lineLen,
+                                                bool *isLineDataOut)
+{
+  for (const auto &entry : myDataTagToScanTypeMap)
+  {
+    const std::string &tag = entry.first;
+    size_t len = std::min(lineLen, tag.size());
+    if (len == 0 || strncasecmp(tag.c_str(), line, len) != 0)
+      continue;
+    RyMapScan *scan = findScan(entry.second.c_str());
+    if (scan == nullptr)
+      return nullptr;
+    bool isLineData = strcasecmp(tag.c_str(), scan->getLinesKeyword()) == 0;
+    if (isLineDataOut != nullptr)
+      *isLineDataOut = isLineData;
+    if (isLineData)
+      myIsReadLines = true;
+    else
+      myIsReadPoints = true;
+    return scan;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Scans
+
+bool RyMapSimple::createScans(const std::list<std::string> &scanTypeList)
+{
+  if (scanTypeList.empty())
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::createScans() scan type list must be non-empty");
+    return false;
+  }
+  if (scanTypeList.size() > 1)
+  {
+    bool isOk = true;
+    std::list<std::string> seen;
+    for (const std::string &scanType : scanTypeList)
+    {
+      if (scanType.empty())
+      {
+        RyLog::log(RyLog::Normal,
+                   "RyMapSimple::createScans() empty scan name is valid only when there is one scan type");
+        isOk = false;
+        break;
+      }
+      bool isDuplicate = false;
+      for (const std::string &earlier : seen)
+        if (strcasecmp(earlier.c_str(), scanType.c_str()) == 0)
+          isDuplicate = true;
+      if (isDuplicate)
+      {
+        RyLog::log(RyLog::Normal,
+                   "RyMapSimple::createScans() duplicate scan names are not allowed (%s)",
+                   scanType.c_str());
+        isOk = false;
+        break;
+      }
+      seen.push_back(scanType);
+    }
+    if (!isOk)
+    {
+      RyLog::log(RyLog::Terse, "RyMapSimple error setting up map for multiple scan types");
+      return false;
+    }
+  }
+
+  deleteScans();
+  myScanTypeList.clear();
+  for (const std::string &scanType : scanTypeList)
+  {
+    RyMapScan *scan = new RyMapScan(scanType.c_str());
+    if (myReserveLimitPoints >= 0)
+      scan->setReserveLimits(myReserveLimitPoints, myReserveLimitLines);
+    myTypeToScanMap[scanType] = scan;
+    myScanTypeList.push_back(scanType);
+  }
+  if (myScanTypeList.size() > 1)
+    mySummaryScan = new RyMapScan(nullptr);
+  return true;
+}
+
+RyMapScan *RyMapSimple::findScan(const char *scanType)
+{
+  if (scanType == nullptr)
+  {
+    if (mySummaryScan != nullptr)
+      return mySummaryScan;
+    scanType = "";
+  }
+  auto it = myTypeToScanMap.find(scanType);
+  if (it != myTypeToScanMap.end())
+    return it->second;
+  if (scanType[0] == '\0' && !myScanTypeList.empty())
+  {
+    it = myTypeToScanMap.find(myScanTypeList.front());
+    if (it != myTypeToScanMap.end())
+      return it->second;
+  }
+  return nullptr;
+}
+
+std::list<std::string> RyMapSimple::getScanTypes() { return myScanTypeList; }
+
+bool RyMapSimple::setScanTypes(const std::list<std::string> &scanTypeList)
+{
+  return createScans(scanTypeList);
+}
+
+void RyMapSimple::updateSummaryScan()
+{
+  if (mySummaryScan == nullptr)
+    return;
+  mySummaryScan->clear();
+  for (const std::string &scanType : myScanTypeList)
+  {
+    RyMapScan *scan = findScan(scanType.c_str());
+    if (scan != nullptr)
+      mySummaryScan->unite(scan, false);
+  }
+}
+
+const char *RyMapSimple::getDisplayString(const char *scanType)
+{
+  if (scanType == nullptr && mySummaryScan != nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapSimple::getDisplayString() summary display is not supported");
+    return "";
+  }
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getDisplayString() : "";
+}
+
+std::vector<RyPose> *RyMapSimple::getPoints(const char *scanType)
+{
+  if (scanType == nullptr && mySummaryScan != nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapSimple::getPoints() summary of points is not supported");
+    return nullptr;
+  }
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getPoints() : nullptr;
+}
+
+std::vector<RyLineSegment> *RyMapSimple::getLines(const char *scanType)
+{
+  if (scanType == nullptr && mySummaryScan != nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapSimple::getLines() summary of lines is not supported");
+    return nullptr;
+  }
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getLines() : nullptr;
+}
+
+RyPose RyMapSimple::getMinPose(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getMinPose() : RyPose();
+}
+
+RyPose RyMapSimple::getMaxPose(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getMaxPose() : RyPose();
+}
+
+int RyMapSimple::getNumPoints(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getNumPoints() : 0;
+}
+
+bool RyMapSimple::isSortedPoints(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->isSortedPoints() : false;
+}
+
+void RyMapSimple::setPoints(const std::vector<RyPose> *points, const char *scanType,
+                            bool isSortedPoints, RyMapChangeDetails *changeDetails)
+{
+  RyMapScan *scan = findScan(scanType);
+  if (scan != nullptr)
+    scan->setPoints(points, scanType, isSortedPoints, changeDetails);
+}
+
+RyPose RyMapSimple::getLineMinPose(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getLineMinPose() : RyPose();
+}
+
+RyPose RyMapSimple::getLineMaxPose(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getLineMaxPose() : RyPose();
+}
+
+int RyMapSimple::getNumLines(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getNumLines() : 0;
+}
+
+bool RyMapSimple::isSortedLines(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->isSortedLines() : false;
+}
+
+void RyMapSimple::setLines(const std::vector<RyLineSegment> *lines, const char *scanType,
+                           bool isSortedLines, RyMapChangeDetails *changeDetails)
+{
+  RyMapScan *scan = findScan(scanType);
+  if (scan != nullptr)
+    scan->setLines(lines, scanType, isSortedLines, changeDetails);
+}
+
+int RyMapSimple::getResolution(const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  return scan != nullptr ? scan->getResolution() : 0;
+}
+
+void RyMapSimple::setResolution(int resolution, const char *scanType,
+                                RyMapChangeDetails *changeDetails)
+{
+  RyMapScan *scan = findScan(scanType);
+  if (scan != nullptr)
+    scan->setResolution(resolution, scanType, changeDetails);
+}
+
+void RyMapSimple::writeScanToFunctor(RyFunctor1<const char *> *functor,
+                                     const char *endOfLineChars, const char *scanType)
+{
+  RyMapScan *scan = findScan(scanType);
+  if (scan != nullptr)
+    scan->writeScanToFunctor(functor, endOfLineChars, scanType);
+}
+
+void RyMapSimple::writePointsToFunctor(RyFunctor2<int, std::vector<RyPose> *> *functor,
+                                       const char *scanType,
+                                       RyFunctor1<const char *> *keywordFunctor)
+{
+  RyMapScan *scan = findScan(scanType);
+  if (scan != nullptr)
+    scan->writePointsToFunctor(functor, scanType, keywordFunctor);
+}
+
+void RyMapSimple::writeLinesToFunctor(RyFunctor2<int, std::vector<RyLineSegment> *> *functor,
+                                      const char *scanType,
+                                      RyFunctor1<const char *> *keywordFunctor)
+{
+  RyMapScan *scan = findScan(scanType);
+  if (scan != nullptr)
+    scan->writeLinesToFunctor(functor, scanType, keywordFunctor);
+}
+
+bool RyMapSimple::addToFileParser(RyFileParser *fileParser)
+{
+  if (myTypeToScanMap.empty())
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::addToFileParser() error: no scans in map");
+    return false;
+  }
+  bool ok = true;
+  for (auto &entry : myTypeToScanMap)
+    if (!entry.second->addToFileParser(fileParser))
+      ok = false;
+  return ok;
+}
+
+bool RyMapSimple::remFromFileParser(RyFileParser *fileParser)
+{
+  if (myTypeToScanMap.empty())
+    return false;
+  bool ok = true;
+  for (auto &entry : myTypeToScanMap)
+    if (!entry.second->remFromFileParser(fileParser))
+      ok = false;
+  return ok;
+}
+
+bool RyMapSimple::readDataPoint(const char *line)
+{
+  if (myLoadingScan == nullptr)
+    return false;
+  return myLoadingScan->readDataPoint(line);
+}
+
+bool RyMapSimple::readLineSegment(const char *line)
+{
+  if (myLoadingScan == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::readLineSegment() NULL loading scan for '%s'",
+               line != nullptr ? line : "");
+    return false;
+  }
+  return myLoadingScan->readLineSegment(line);
+}
+
+void RyMapSimple::loadDataPoint(double x, double y)
+{
+  if (myLoadingScan != nullptr)
+    myLoadingScan->loadDataPoint(x, y);
+}
+
+void RyMapSimple::loadLineSegment(double x1, double y1, double x2, double y2)
+{
+  if (myLoadingScan != nullptr)
+    myLoadingScan->loadLineSegment(x1, y1, x2, y2);
+}
+
+// ---------------------------------------------------------------------------
+// Info, objects, supplement: passed on
+
+int RyMapSimple::getInfoCount() { return myMapInfo->getInfoCount(); }
+std::list<std::string> RyMapSimple::getInfoNames() { return myMapInfo->getInfoNames(); }
+std::list<RyArgumentBuilder *> *RyMapSimple::getInfo(const char *infoName)
+{
+  return myMapInfo->getInfo(infoName);
+}
+std::list<RyArgumentBuilder *> *RyMapSimple::getInfo(int infoType)
+{
+  return myMapInfo->getInfo(infoType);
+}
+std::list<RyArgumentBuilder *> *RyMapSimple::getMapInfo() { return myMapInfo->getMapInfo(); }
+bool RyMapSimple::setInfo(const char *infoName, const std::list<RyArgumentBuilder *> *infoList,
+                          RyMapChangeDetails *changeDetails)
+{
+  return myMapInfo->setInfo(infoName, infoList, changeDetails);
+}
+bool RyMapSimple::setInfo(int infoType, const std::list<RyArgumentBuilder *> *infoList,
+                          RyMapChangeDetails *changeDetails)
+{
+  return myMapInfo->setInfo(infoType, infoList, changeDetails);
+}
+bool RyMapSimple::setMapInfo(const std::list<RyArgumentBuilder *> *mapInfo,
+                             RyMapChangeDetails *changeDetails)
+{
+  return myMapInfo->setMapInfo(mapInfo, changeDetails);
+}
+void RyMapSimple::writeInfoToFunctor(RyFunctor1<const char *> *functor,
+                                     const char *endOfLineChars)
+{
+  myMapInfo->writeInfoToFunctor(functor, endOfLineChars);
+}
+const char *RyMapSimple::getInfoName(int infoType) { return myMapInfo->getInfoName(infoType); }
+
+RyMapObject *RyMapSimple::findFirstMapObject(const char *name, const char *type,
+                                             bool isIncludeWithHeading)
+{
+  return myMapObjects->findFirstMapObject(name, type, isIncludeWithHeading);
+}
+RyMapObject *RyMapSimple::findMapObject(const char *name, const char *type,
+                                        bool isIncludeWithHeading)
+{
+  return myMapObjects->findMapObject(name, type, isIncludeWithHeading);
+}
+std::list<RyMapObject *> RyMapSimple::findMapObjectsOfType(const char *type,
+                                                           bool isIncludeWithHeading)
+{
+  return myMapObjects->findMapObjectsOfType(type, isIncludeWithHeading);
+}
+std::list<RyMapObject *> *RyMapSimple::getMapObjects() { return myMapObjects->getMapObjects(); }
+void RyMapSimple::setMapObjects(const std::list<RyMapObject *> *mapObjects, bool isSortedObjects,
+                                RyMapChangeDetails *changeDetails)
+{
+  myMapObjects->setMapObjects(mapObjects, isSortedObjects, changeDetails);
+}
+void RyMapSimple::writeObjectListToFunctor(RyFunctor1<const char *> *functor,
+                                           const char *endOfLineChars)
+{
+  myMapObjects->writeObjectListToFunctor(functor, endOfLineChars);
+}
+
+bool RyMapSimple::hasOriginLatLongAlt() { return myMapSupplement->hasOriginLatLongAlt(); }
+RyPose RyMapSimple::getOriginLatLong() { return myMapSupplement->getOriginLatLong(); }
+double RyMapSimple::getOriginAltitude() { return myMapSupplement->getOriginAltitude(); }
+void RyMapSimple::setOriginLatLongAlt(bool hasOriginLatLong, const RyPose &originLatLong,
+                                      double altitude, RyMapChangeDetails *changeDetails)
+{
+  myMapSupplement->setOriginLatLongAlt(hasOriginLatLong, originLatLong, altitude, changeDetails);
+}
+void RyMapSimple::writeSupplementToFunctor(RyFunctor1<const char *> *functor,
+                                           const char *endOfLineChars)
+{
+  myMapSupplement->writeSupplementToFunctor(functor, endOfLineChars);
+}
+
+RyMapInfoInterface *RyMapSimple::getInactiveInfo() { return myInactiveInfo; }
+RyMapObjectsInterface *RyMapSimple::getInactiveObjects() { return myInactiveObjects; }
+std::list<RyArgumentBuilder *> *RyMapSimple::getRemainder() { return &myRemainderList; }
+
+// ---------------------------------------------------------------------------
+// Whole-map operations
+
+void RyMapSimple::clear()
+{
+  lock();
+  myFileName.clear();
+  myMapId = RyMapFileIdentity();
+  myMapId.log("RyMapSimple::clear");
+  myMapInfo->clear();
+  myMapObjects->clear();
+  myMapSupplement->clear();
+  for (auto &entry : myTypeToScanMap)
+    entry.second->clear();
+  myInactiveInfo->clear();
+  myInactiveObjects->clear();
+  deleteRemainder();
+  reset();
+  mapChanged();
+  unlock();
+}
+
+bool RyMapSimple::set(RyMapInterface *other)
+{
+  if (other == nullptr || other == this)
+    return other == this;
+  if (other->getInfoCount() != getInfoCount())
+    return false;
+  lock();
+  myBaseDirectory = other->getBaseDirectory();
+  myFileName = other->getFileName();
+  myReadFileStat = other->getReadFileStat();
+  if (other->getTempDirectory() != nullptr)
+    setTempDirectory(other->getTempDirectory());
+  other->getMapId(&myMapId, false);
+  myMapId.log("RyMapSimple::set");
+  myIsReadPoints = other->isPointsSectionRead();
+  myIsReadLines = other->isLinesSectionRead();
+
+  for (const std::string &name : other->getInfoNames())
+    setInfo(name.c_str(), other->getInfo(name.c_str()), nullptr);
+  setMapObjects(other->getMapObjects(), false, nullptr);
+
+  createScans(other->getScanTypes());
+  for (const std::string &scanType : myScanTypeList)
+  {
+    const char *type = scanType.c_str();
+    setPoints(other->getPoints(type), type, other->isSortedPoints(type), nullptr);
+    setLines(other->getLines(type), type, other->isSortedLines(type), nullptr);
+    setResolution(other->getResolution(type), type, nullptr);
+  }
+  setOriginLatLongAlt(other->hasOriginLatLongAlt(), other->getOriginLatLong(),
+                      other->getOriginAltitude(), nullptr);
+
+  RyMapInfoInterface *otherInactiveInfo = other->getInactiveInfo();
+  if (otherInactiveInfo != nullptr)
+    for (const std::string &name : otherInactiveInfo->getInfoNames())
+      myInactiveInfo->setInfo(name.c_str(), otherInactiveInfo->getInfo(name.c_str()), nullptr);
+  RyMapObjectsInterface *otherInactiveObjects = other->getInactiveObjects();
+  if (otherInactiveObjects != nullptr)
+    myInactiveObjects->setMapObjects(otherInactiveObjects->getMapObjects(), false, nullptr);
+
+  updateSummaryScan();
+  deleteRemainder();
+  std::list<RyArgumentBuilder *> *remainder = other->getRemainder();
+  if (remainder != nullptr)
+    for (RyArgumentBuilder *arg : *remainder)
+      if (arg != nullptr)
+        myRemainderList.push_back(new RyArgumentBuilder(*arg));
+  updateMapCategory(nullptr);
+  reset();
+  unlock();
+  return true;
+}
+
+RyMapInterface *RyMapSimple::clone() { return new RyMapSimple(*this); }
+
+int RyMapSimple::lock() { return myMutex.lock(); }
+int RyMapSimple::tryLock() { return myMutex.tryLock(); }
+int RyMapSimple::unlock() { return myMutex.unlock(); }
+
+void RyMapSimple::mapChanged()
+{
+  RyTime mapInfoTime = myMapInfo->getTimeChanged();
+  RyTime objectsTime = myMapObjects->getTimeChanged();
+  RyTime supplementTime = myMapSupplement->getTimeChanged();
+  bool isFirstScan = true;
+  RyTime scansTime;
+  for (auto &entry : myTypeToScanMap)
+  {
+    RyTime scanTime = entry.second->getTimeChanged();
+    if (isFirstScan || isLater(scanTime, scansTime))
+      scansTime = scanTime;
+    isFirstScan = false;
+  }
+  if (isFirstScan)
+    scansTime = myTimeOfScansNotify;
+
+  bool isMapInfoChanged = isLater(mapInfoTime, myTimeOfMapInfoNotify);
+  bool isChanged = isMapInfoChanged || isLater(objectsTime, myTimeOfObjectsNotify) ||
+                   isLater(supplementTime, myTimeOfSupplementNotify) ||
+                   isLater(scansTime, myTimeOfScansNotify);
+  if (isChanged)
+  {
+    RyLog::LogLevel level = myMapChangedHelper->getMapChangedLogLevel();
+    RyLog::log(level,
+               "RyMapSimple::mapChanged() msecs-objects: %i, msecs-points: %i, msecs-mapInfo: %i msecs-supplement: %i",
+               absMsecBetween(objectsTime, myTimeOfObjectsNotify),
+               absMsecBetween(scansTime, myTimeOfScansNotify),
+               absMsecBetween(mapInfoTime, myTimeOfMapInfoNotify),
+               absMsecBetween(supplementTime, myTimeOfSupplementNotify));
+    if (isMapInfoChanged)
+      updateMapCategory(nullptr);
+    if (scansTime.msecTo(myTimeOfScansNotify) != 0)
+      updateSummaryScan();
+    myMapChangedHelper->invokeMapChangedCallbacks();
+    RyLog::log(level, "RyMapSimple: Done calling mapChanged callbacks");
+  }
+  else
+  {
+    RyLog::log(RyLog::Verbose, "RyMapSimple::mapChanged(): Map was not changed");
+  }
+  myTimeOfMapInfoNotify = mapInfoTime;
+  myTimeOfObjectsNotify = objectsTime;
+  myTimeOfSupplementNotify = supplementTime;
+  myTimeOfScansNotify = scansTime;
+}
+
+void RyMapSimple::addMapChangedCB(RyFunctor *functor, int position)
+{
+  myMapChangedHelper->addMapChangedCB(functor, position);
+}
+void RyMapSimple::remMapChangedCB(RyFunctor *functor)
+{
+  myMapChangedHelper->remMapChangedCB(functor);
+}
+void RyMapSimple::addPreMapChangedCB(RyFunctor *functor, int position)
+{
+  myMapChangedHelper->addPreMapChangedCB(functor, position);
+}
+void RyMapSimple::remPreMapChangedCB(RyFunctor *functor)
+{
+  myMapChangedHelper->remPreMapChangedCB(functor);
+}
+void RyMapSimple::setMapChangedLogLevel(RyLog::LogLevel level)
+{
+  myMapChangedHelper->setMapChangedLogLevel(level);
+}
+RyLog::LogLevel RyMapSimple::getMapChangedLogLevel()
+{
+  return myMapChangedHelper->getMapChangedLogLevel();
+}
+
+void RyMapSimple::addToCallbackList(std::list<RyFunctor *> *cbList, RyFunctor *functor,
+                                    int position)
+{
+  if (functor == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapSimple::addToCallbackList cannot add null functor");
+    return;
+  }
+  if (position == 1)
+    cbList->push_front(functor);
+  else if (position == 2)
+    cbList->push_back(functor);
+  else
+    RyLog::log(RyLog::Terse, "RyMapSimple::addToCallbackList invalid position (%i)", position);
+}
+
+void RyMapSimple::remFromCallbackList(std::list<RyFunctor *> *cbList, RyFunctor *functor)
+{
+  if (functor == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapSimple::remFromCallbackList cannot remove null functor");
+    return;
+  }
+  cbList->remove(functor);
+}
+
+void RyMapSimple::invokeCallbacks(std::list<RyFunctor *> *cbList)
+{
+  std::list<RyFunctor *> copy = *cbList;
+  for (RyFunctor *functor : copy)
+    functor->invoke();
+}
+
+void RyMapSimple::addPreWriteFileCB(RyFunctor *functor, int position)
+{
+  addToCallbackList(&myPreWriteCBList, functor, position);
+}
+void RyMapSimple::remPreWriteFileCB(RyFunctor *functor)
+{
+  remFromCallbackList(&myPreWriteCBList, functor);
+}
+void RyMapSimple::addPostWriteFileCB(RyFunctor *functor, int position)
+{
+  addToCallbackList(&myPostWriteCBList, functor, position);
+}
+void RyMapSimple::remPostWriteFileCB(RyFunctor *functor)
+{
+  remFromCallbackList(&myPostWriteCBList, functor);
+}
+
+// ---------------------------------------------------------------------------
+// Category
+
+const char *RyMapSimple::getMapCategory()
+{
+  if (strcasecmp(myMapCategory.c_str(), MAP_CATEGORY_2D_MULTI_SOURCES) == 0 &&
+      myScanTypeList.size() == 1 && isDefaultScanType(myScanTypeList.front().c_str()))
+    myMapCategory = MAP_CATEGORY_2D;
+  return myMapCategory.c_str();
+}
+
+void RyMapSimple::updateMapCategory(const char *updatedInfoName)
+{
+  if (myMapCategory == MAP_CATEGORY_2D_EXTENDED)
+    return;
+  std::string oldCategory = myMapCategory;
+  const char *extendedInfoNames[] = {RyMapInfoInterface::CUSTOM_INFO_NAME,
+                                     RyMapInfoInterface::VIZEV_INFO_NAME};
+  for (const char *infoName : extendedInfoNames)
+  {
+    if (updatedInfoName != nullptr && strcasecmp(updatedInfoName, infoName) != 0)
+      continue;
+    std::list<RyArgumentBuilder *> *info = myMapInfo->getInfo(infoName);
+    if (info != nullptr && !info->empty())
+    {
+      myMapCategory = MAP_CATEGORY_2D_EXTENDED;
+      RyLog::log(RyLog::Normal,
+                 "RyMapSimple::updateMapCategory() changing category to %s from %s because %s found",
+                 myMapCategory.c_str(), oldCategory.c_str(), infoName);
+      return;
+    }
+  }
+  if (updatedInfoName == nullptr ||
+      strcasecmp(updatedInfoName, RyMapInfoInterface::MAP_INFO_NAME) == 0)
+  {
+    std::list<RyArgumentBuilder *> *mapInfo = myMapInfo->getMapInfo();
+    if (mapInfo != nullptr)
+      for (RyArgumentBuilder *arg : *mapInfo)
+        if (arg != nullptr && arg->getCount() > 0 && strcasecmp(arg->getArg(0), "ArgDesc") == 0)
+        {
+          myMapCategory = MAP_CATEGORY_2D_EXTENDED;
+          RyLog::log(RyLog::Normal,
+                     "RyMapSimple::updateMapCategory() changing category to %s from %s because %s found",
+                     myMapCategory.c_str(), oldCategory.c_str(), "ArgDesc");
+          return;
+        }
+  }
+  if (myMapCategory == MAP_CATEGORY_2D_MULTI_SOURCES)
+    return;
+  if (myScanTypeList.empty() ||
+      (myScanTypeList.size() == 1 && isDefaultScanType(myScanTypeList.front().c_str())))
+  {
+    if (myMapCategory != MAP_CATEGORY_2D)
+    {
+      myMapCategory = MAP_CATEGORY_2D;
+      RyLog::log(RyLog::Normal,
+                 "RyMapSimple::updateMapCategory() changing category to %s from %s because no special cases found",
+                 myMapCategory.c_str(), oldCategory.c_str());
+    }
+  }
+  else if (myScanTypeList.size() == 1)
+  {
+    myMapCategory = MAP_CATEGORY_2D_MULTI_SOURCES;
+    RyLog::log(RyLog::Normal,
+               "RyMapSimple::updateMapCategory() changing category to %s from %s because scan type is %s",
+               myMapCategory.c_str(), oldCategory.c_str(), myScanTypeList.front().c_str());
+  }
+  else
+  {
+    myMapCategory = MAP_CATEGORY_2D_MULTI_SOURCES;
+    RyLog::log(RyLog::Normal,
+               "RyMapSimple::updateMapCategory() changing category to %s from %s because %i scan types",
+               myMapCategory.c_str(), oldCategory.c_str(), static_cast<int>(myScanTypeList.size()));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void RyMapSimple::writeCategoryAndSources(RyFunctor1<const char *> *functor, const char *eol,
+                                          const char *category, bool isSingleScan)
+{
+  writeLineToFunctor(functor, "%s%s", category, eol);
+  if (!isSingleScan && !myScanTypeList.empty() && !myScanTypeList.front().empty())
+  {
+    std::string line = "Sources:";
+    for (const std::string &scanType : myScanTypeList)
+      line += " " + scanType;
+    if (line.size() > 9998 - std::strlen(eol))
+      line.resize(9998 - std::strlen(eol));
+    line += eol;
+    functor->invoke(line.c_str());
+  }
+}
+
+void RyMapSimple::writeLines(RyFunctor1<const char *> *functor, const char *endOfLineChars,
+                             bool isDataInBlocks)
+{
+  if (functor == nullptr)
+    return;
+  const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
+  writeCategoryAndSources(functor, eol, getMapCategory(), false);
+  for (const std::string &scanType : myScanTypeList)
+  {
+    RyMapScan *scan = findScan(scanType.c_str());
+    if (scan != nullptr)
+      scan->writeScanToFunctor(functor, eol);
+  }
+  myMapSupplement->writeSupplementToFunctor(functor, eol);
+  myMapInfo->writeInfoToFunctor(functor, eol);
+  myMapObjects->writeObjectListToFunctor(functor, eol);
+  myInactiveInfo->writeInfoToFunctor(functor, eol);
+  myInactiveObjects->writeObjectListToFunctor(functor, eol);
+  for (RyArgumentBuilder *arg : myRemainderList)
+    writeLineToFunctor(functor, "%s%s", arg->getFullString(), eol);
+
+  for (const std::string &scanType : myScanTypeList)
+  {
+    RyMapScan *scan = findScan(scanType.c_str());
+    if (scan == nullptr)
+      continue;
+    if (isDataInBlocks)
+      scan->writeLinesDataInBlocks(functor);
+    else
+      scan->writeLinesDataToFunctor(functor, eol);
+  }
+  for (const std::string &scanType : myScanTypeList)
+  {
+    RyMapScan *scan = findScan(scanType.c_str());
+    if (scan == nullptr)
+      continue;
+    if (isDataInBlocks)
+      scan->writePointsDataInBlocks(functor);
+    else
+      scan->writePointsDataToFunctor(functor, eol);
+  }
+}
+
+void RyMapSimple::writeToFunctor(RyFunctor1<const char *> *functor, const char *endOfLineChars)
+{
+  writeLines(functor, endOfLineChars, false);
+}
+
+void RyMapSimple::writeHeaderToFunctor(RyFunctor1<const char *> *functor,
+                                       const char *endOfLineChars, bool isOverrideAsSingleScan,
+                                       const char *maxCategory)
+{
+  if (functor == nullptr)
+    return;
+  const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
+  const char *category = getMapCategory();
+  bool isSingleScan = isOverrideAsSingleScan;
+  if (maxCategory != nullptr)
+  {
+    if (strcasecmp(maxCategory, MAP_CATEGORY_2D_EXTENDED) == 0)
+      category = MAP_CATEGORY_2D_EXTENDED;
+    else if (strcasecmp(maxCategory, MAP_CATEGORY_2D_MULTI_SOURCES) == 0)
+      category = MAP_CATEGORY_2D_MULTI_SOURCES;
+    else
+    {
+      category = MAP_CATEGORY_2D;
+      isSingleScan = true;
+    }
+  }
+  else if (isOverrideAsSingleScan)
+  {
+    category = MAP_CATEGORY_2D;
+  }
+
+  writeCategoryAndSources(functor, eol, category, isSingleScan);
+  if (isSingleScan)
+  {
+    RyMapScan *scan = mySummaryScan != nullptr ? mySummaryScan : findScan("");
+    if (scan != nullptr)
+      scan->writeScanToFunctor(functor, eol);
+  }
+  else
+  {
+    for (const std::string &scanType : myScanTypeList)
+    {
+      RyMapScan *scan = findScan(scanType.c_str());
+      if (scan != nullptr)
+        scan->writeScanToFunctor(functor, eol);
+    }
+  }
+  myMapSupplement->writeSupplementToFunctor(functor, eol);
+  myMapInfo->writeInfoToFunctor(functor, eol);
+  myMapObjects->writeObjectListToFunctor(functor, eol);
+}
+
+bool RyMapSimple::calculateChecksum(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen)
+{
+  if (md5DigestBuffer == nullptr || md5DigestBufferLen < RyMD5Calculator::DIGEST_SIZE)
+    return false;
+  lock();
+  std::memset(md5DigestBuffer, 0, md5DigestBufferLen);
+  RyMD5Calculator calculator;
+  writeLines(calculator.getLineFunctor(), "\n", true);
+  std::memcpy(md5DigestBuffer, calculator.getDigest(), RyMD5Calculator::DIGEST_SIZE);
+  unlock();
+  return true;
+}
+
+bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
+                            unsigned char *md5DigestBuffer, size_t md5DigestBufferLen,
+                            time_t fileTimestamp)
+{
+  if (!isInternalCall)
+    lock();
+  updateMapCategory(nullptr);
+  invokeCallbacks(&myPreWriteCBList);
+
+  std::string realFileName = createRealFileName(fileName);
+  // Replace what a link points at, not the link itself.
+  std::string targetName = realFileName;
+  struct stat targetStat;
+  bool isTargetPresent = lstat(realFileName.c_str(), &targetStat) == 0;
+  if (isTargetPresent && S_ISLNK(targetStat.st_mode))
+  {
+    char *resolved = realpath(realFileName.c_str(), nullptr);
+    if (resolved != nullptr)
+    {
+      targetName = resolved;
+      free(resolved);
+    }
+    isTargetPresent = stat(targetName.c_str(), &targetStat) == 0;
+  }
+
+  // The map goes to a new file beside the target, which then replaces the
+  // target in one rename: a failed write never touches the old file.
+  std::string directory = directoryOf(targetName);
+  std::string tempName;
+  int fd = -1;
+  for (int attempt = 0; attempt < MAX_TEMP_FILE_ATTEMPTS && fd < 0; attempt++)
+  {
+    int number;
+    ourTempFileNumberMutex.lock();
+    number = ++ourTempFileNumber;
+    ourTempFileNumberMutex.unlock();
+    char name[3200];
+    snprintf(name, sizeof(name), "%s/RyMap.%d.%d", directory.c_str(),
+             static_cast<int>(getpid()), number);
+    tempName = name;
+    fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST)
+      break;
+  }
+  FILE *file = nullptr;
+  if (fd >= 0)
+  {
+    file = fdopen(fd, "wb");
+    if (file == nullptr)
+      close(fd);
+  }
+  if (file == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMap: Cannot open file '%s' for writing", tempName.c_str());
+    invokeCallbacks(&myPostWriteCBList);
+    if (!isInternalCall)
+      unlock();
+    return false;
+  }
+  RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", fileName, tempName.c_str());
+  if (isTargetPresent)
+    fchmod(fileno(file), targetStat.st_mode & 07777);
+
+  RyTime started;
+  CheckedFileWriter writer(file);
+  RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() recalculating checksum");
+  myChecksumCalculator->restart();
+  myChecksumCalculator->setForwardFunctor(&writer);
+  writeLines(myChecksumCalculator->getLineFunctor(), "\n", true);
+  myChecksumCalculator->setForwardFunctor(nullptr);
+  RyMapScan *firstScan = myScanTypeList.empty() ? nullptr : findScan(myScanTypeList.front().c_str());
+  RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() took %i msecs to write map of %i points",
+             started.msecSince(), firstScan != nullptr ? firstScan->getNumPoints() : 0);
+
+  if (fflush(file) != 0)
+    writer.setErrno(errno);
+  if (fsync(fileno(file)) != 0)
+    writer.setErrno(errno);
+  if (ferror(file))
+    writer.setErrno(EIO);
+  if (fclose(file) != 0)
+    writer.setErrno(errno);
+  if (writer.getErrno() != 0)
+  {
+    RyLog::log(RyLog::Terse, "Error saving map file %s.  Could not write \"%s\" (%s)", fileName,
+               tempName.c_str(), std::strerror(writer.getErrno()));
+    unlink(tempName.c_str());
+    invokeCallbacks(&myPostWriteCBList);
+    if (!isInternalCall)
+      unlock();
+    return false;
+  }
+
+  if (rename(tempName.c_str(), targetName.c_str()) != 0)
+  {
+    RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file cannot be moved. (\"%s\" \"%s\")",
+               fileName, tempName.c_str(), targetName.c_str());
+    invokeCallbacks(&myPostWriteCBList);
+    if (!isInternalCall)
+      unlock();
+    return false;
+  }
+  int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0)
+  {
+    fsync(dirFd);
+    close(dirFd);
+  }
+
+  if (fileTimestamp != -1)
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s", realFileName.c_str());
+    RyUtil::setFileTimestamp(targetName.c_str(), fileTimestamp);
+  }
+
+  myFileName = fileName != nullptr ? fileName : "";
+  updateMapFileInfo(targetName.c_str());
+  copyDigest(myChecksumCalculator, md5DigestBuffer, md5DigestBufferLen);
+  invokeCallbacks(&myPostWriteCBList);
+  RyLog::log(RyLog::Normal, "Saved map file %s", fileName);
+  if (!isInternalCall)
+    unlock();
+  return true;
+}
+
+void RyMapSimple::updateMapFileInfo(const char *realFileName)
+{
+  if (stat(realFileName, &myReadFileStat) != 0)
+    std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
+  RyMapFileIdentity identity(myMapId.getSource(), myMapId.getFileName(),
+                             myChecksumCalculator->getDigest(), RyMD5Calculator::DIGEST_SIZE,
+                             static_cast<long>(myReadFileStat.st_size),
+                             myReadFileStat.st_mtime);
+  myMapId = identity;
+  myMapId.log("RyMapSimple::updateMapFileInfo");
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t errorBufferLen,
+                           unsigned char *md5DigestBuffer, size_t md5DigestBufferLen)
+{
+  lock();
+  RyTime started;
+  if (errorBuffer != nullptr && errorBufferLen > 0)
+    errorBuffer[0] = '\0';
+  const char *givenName = fileName != nullptr ? fileName : "";
+
+  myMapInfo->clear();
+  myMapObjects->clear();
+  myMapSupplement->clear();
+  for (auto &entry : myTypeToScanMap)
+    entry.second->clear();
+  myInactiveInfo->clear();
+  myInactiveObjects->clear();
+  deleteRemainder();
+  reset();
+
+  std::string realFileName = createRealFileName(fileName);
+  RyLog::log(RyLog::Normal, "Opening map file %s, given %s", realFileName.c_str(), givenName);
+  FILE *file = RyUtil::openFile(realFileName.c_str(), "rb", true);
+  if (file == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "Cannot open file '%s'", realFileName.c_str());
+    copyToBuffer(errorBuffer, errorBufferLen, "Map invalid: cannot open file '%s'", givenName);
+    unlock();
+    return false;
+  }
+
+  // No count in the header may reserve room for more data than the file holds.
+  struct stat fileStat;
+  long fileSize = fstat(fileno(file), &fileStat) == 0 ? static_cast<long>(fileStat.st_size) : 0;
+  int maxPoints = static_cast<int>(std::min<long>(INT_MAX, fileSize / MIN_POINT_LINE_BYTES));
+  int maxLines = static_cast<int>(std::min<long>(INT_MAX, fileSize / MIN_LINE_LINE_BYTES));
+
+  myChecksumCalculator->restart();
+  myHeaderLineNum = 0;
+  myLastHeaderLine.clear();
+  myLoadingParser->setLineFilter(&myHeaderLineCB);
+
+  // Scans made by a "Sources:" line get the same limits in createScans.
+  myReserveLimitPoints = maxPoints;
+  myReserveLimitLines = maxLines;
+  for (auto &entry : myTypeToScanMap)
+    entry.second->setReserveLimits(maxPoints, maxLines);
+
+  std::vector<char> lineBuffer(LINE_BUFFER_SIZE);
+  std::vector<char> parserError(errorBufferLen > 0 ? errorBufferLen : 1, '\0');
+  bool isParsed = myLoadingParser->parseFile(file, lineBuffer.data(), LINE_BUFFER_SIZE, false,
+                                             errorBufferLen > 0 ? parserError.data() : nullptr,
+                                             errorBufferLen);
+  if (!isParsed && myLoadingDataTag.empty())
+  {
+    // Our handlers give no text of their own: name the line they refused.
+    std::string parserText = parserError.data();
+    while (!parserText.empty() && parserText.back() == ' ')
+      parserText.pop_back();
+    if ((parserText.empty() || parserText.back() == ':') && errorBufferLen > 0)
+    {
+      std::string line = myLastHeaderLine.substr(0, myLastHeaderLine.find_first_of("\r\n"));
+      if (line.size() > 200)
+        line = line.substr(0, 200) + "...";
+      copyToBuffer(parserError.data(), parserError.size(), "Line %d: %s", myHeaderLineNum,
+                   line.c_str());
+    }
+    copyToBuffer(errorBuffer, errorBufferLen, "Map invalid: '%s' not a valid map (%s)", givenName,
+                 parserError.data());
+    RyLog::log(RyLog::Terse, "Could not load map file '%s'", givenName);
+  }
+  if (!myIsReadCategory)
+  {
+    copyToBuffer(errorBuffer, errorBufferLen, "Map invalid, '%s' was not a map file", givenName);
+    RyLog::log(RyLog::Terse, "Could not load map file '%s' it was not a recognized map format",
+               givenName);
+  }
+
+  if (isParsed && myIsReadCategory && myLoadingDataTag.empty())
+  {
+    copyToBuffer(errorBuffer, errorBufferLen, "Map invalid: '%s' has no data section", givenName);
+    RyLog::log(RyLog::Terse, "Could not load map file '%s' it has no data section", givenName);
+  }
+  bool isOk = myIsReadCategory && myLoadingScan != nullptr;
+  if (isOk)
+    isOk = readDataSections(file);
+
+  updateSummaryScan();
+  RyMapScan *countScan = mySummaryScan != nullptr ? mySummaryScan : findScan("");
+  RyLog::log(RyLog::Normal, "RyMapSimple::readFile() %s took %i msecs to read map of %i points",
+             realFileName.c_str(), started.msecSince(),
+             countScan != nullptr ? countScan->getNumPoints() : 0);
+  fclose(file);
+
+  updateMapFileInfo(realFileName.c_str());
+  copyDigest(myChecksumCalculator, md5DigestBuffer, md5DigestBufferLen);
+  myLoadingParser->setLineFilter(nullptr);
+  myReserveLimitPoints = -1;
+  myReserveLimitLines = -1;
+
+  if (isOk)
+  {
+    myFileName = givenName;
+    RyLog::LogLevel level = myMapChangedHelper->getMapChangedLogLevel();
+    RyLog::log(level, "RyMapSimple:: Calling mapChanged()");
+    mapChanged();
+    RyLog::log(level, "RyMapSimple:: Finished mapChanged()");
+  }
+  unlock();
+  return isOk;
+}
+
+bool RyMapSimple::readDataSections(FILE *file)
+{
+  // The data sections are the bulk of a file: read them in large blocks,
+  // feed the digest a block at a time and parse each line in place.
+  std::vector<char> buffer(READ_CHUNK_SIZE + MAX_LINE_PIECE + 2);
+  char *buf = buffer.data();
+  size_t have = 0;
+  bool isEof = false;
+  bool isTagChar[256] = {false};
+  for (const auto &entry : myDataTagToScanTypeMap)
+  {
+    unsigned char c = static_cast<unsigned char>(entry.first[0]);
+    isTagChar[static_cast<unsigned char>(tolower(c))] = true;
+    isTagChar[static_cast<unsigned char>(toupper(c))] = true;
+  }
+
+  while (true)
+  {
+    if (!isEof && have <= MAX_LINE_PIECE)
+    {
+      size_t got = fread(buf + have, 1, READ_CHUNK_SIZE, file);
+      if (got == 0)
+      {
+        isEof = true;
+        if (ferror(file))
+          RyLog::log(RyLog::Normal, "RyMapSimple::readFile() error reading map data: %s",
+                     std::strerror(errno));
+      }
+      have += got;
+    }
+    if (have == 0)
+      break;
+
+    // A NUL byte ends what its line gives the digest; without one, the
+    // digest takes the whole block at once.
+    bool hasNul = std::memchr(buf, '\0', have) != nullptr;
+    size_t pos = 0;
+    bool isStopped = false;
+    while (pos < have && !isStopped)
+    {
+      // Cut the next line; a piece is at most MAX_LINE_PIECE characters, as
+      // a line buffer of LINE_BUFFER_SIZE would take it.
+      size_t limit = std::min(have - pos, MAX_LINE_PIECE);
+      const char *newline = static_cast<const char *>(std::memchr(buf + pos, '\n', limit));
+      size_t end;
+      if (newline != nullptr)
+        end = static_cast<size_t>(newline - buf) + 1;
+      else if (limit == MAX_LINE_PIECE || isEof)
+        end = pos + limit;
+      else
+        break;
+
+      char *line = buf + pos;
+      size_t lineLen = end - pos;
+      if (hasNul)
+      {
+        char afterPiece = buf[end];
+        buf[end] = '\0';
+        myChecksumCalculator->append(line);
+        buf[end] = afterPiece;
+        lineLen = strnlen(line, lineLen);
+      }
+      size_t pieceStart = pos;
+      pos = end;
+      if (lineLen == 0)
+        continue;
+
+      if (isTagChar[static_cast<unsigned char>(line[0])])
+      {
+        std::string tagLine(line, lineLen);
+        bool isLineData = false;
+        RyMapScan *scan = findScanWithDataKeyword(tagLine.c_str(), lineLen, &isLineData);
+        if (scan != nullptr)
+        {
+          RyLog::log(RyLog::Verbose,
+                     "RyMapSimple::readFile() found scan type %s for data tag %s (is line = %i)",
+                     scan->getScanType(), tagLine.c_str(), isLineData ? 1 : 0);
+          myLoadingScan = scan;
+          myIsLoadingLines = isLineData;
+          continue;
+        }
+        for (const auto &entry : myDataTagToScanTypeMap)
+          if (strncasecmp(entry.first.c_str(), line, std::min(lineLen, entry.first.size())) == 0)
+            isStopped = true;
+        if (isStopped)
+        {
+          RyLog::log(RyLog::Normal,
+                     "RyMapSimple::readFile() cannot find scan for data tag %s (is line = %i)",
+                     tagLine.c_str(), isLineData ? 1 : 0);
+          break;
+        }
+      }
+
+      bool isLoaded;
+      if (line[lineLen - 1] != '\n' && isEof && pieceStart + lineLen >= have)
+      {
+        // The last line of a file need not end in a line break.
+        std::string lastLine(line, lineLen);
+        lastLine += '\n';
+        isLoaded = myLoadingScan->loadDataLine(lastLine.c_str(), lastLine.size(), myIsLoadingLines);
+      }
+      else
+      {
+        isLoaded = myLoadingScan->loadDataLine(line, lineLen, myIsLoadingLines);
+      }
+      if (!isLoaded && myIsLoadingLines)
+      {
+        std::string text(line, lineLen);
+        RyLog::log(RyLog::Normal, "RyMapSimple::readFile() error reading line data '%s'",
+                   text.c_str());
+      }
+    }
+
+    if (!hasNul && pos > 0)
+    {
+      char saved = buf[pos];
+      buf[pos] = '\0';
+      myChecksumCalculator->append(buf);
+      buf[pos] = saved;
+    }
+    if (isStopped)
+      return false;
+
+    std::memmove(buf, buf + pos, have - pos);
+    have -= pos;
+    if (isEof && have == 0)
+      break;
+  }
+  RyLog::log(RyLog::Verbose, "RyMapSimple::readFile() end of file found");
+  return true;
+}
+
+bool RyMapSimple::parseLine(char *line)
+{
+  if (line == nullptr)
+    return false;
+  return myLoadingParser->parseLine(line, nullptr, 0);
+}
+
+void RyMapSimple::parsingComplete()
+{
+  lock();
+  mapChanged();
+  unlock();
+}
+
+bool RyMapSimple::isPointsSectionRead() { return myIsReadPoints; }
+bool RyMapSimple::isLinesSectionRead() { return myIsReadLines; }
+
+// ---------------------------------------------------------------------------
+// Files, directories, flags
+
+struct stat RyMapSimple::getReadFileStat() { return myReadFileStat; }
+
+bool RyMapSimple::getMapId(RyMapFileIdentity *mapIdOut, bool isInternalCall)
+{
+  if (mapIdOut == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::getMapId() map ID parameter is null");
+    return false;
+  }
+  if (!isInternalCall)
+    lock();
+  *mapIdOut = myMapId;
+  if (!isInternalCall)
+    unlock();
+  return true;
+}
+
+const char *RyMapSimple::getBaseDirectory() { return myBaseDirectory.c_str(); }
+
+void RyMapSimple::setBaseDirectory(const char *baseDirectory)
+{
+  myBaseDirectory = baseDirectory != nullptr ? baseDirectory : "";
+  if (myLoadingParser != nullptr)
+    myLoadingParser->setBaseDirectory(myBaseDirectory.c_str());
+}
+
+const char *RyMapSimple::getTempDirectory()
+{
+  return myIsWriteToTempFile ? myTempDirectory.c_str() : nullptr;
+}
+
+void RyMapSimple::setTempDirectory(const char *tempDirectory)
+{
+  if (tempDirectory == nullptr)
+  {
+    myIsWriteToTempFile = false;
+    myTempDirectory.clear();
+    return;
+  }
+  myIsWriteToTempFile = true;
+  myTempDirectory = tempDirectory;
+  RyUtil::ensureTrailingSeparator(myTempDirectory);
+  RyUtil::normalizeSeparators(myTempDirectory);
+}
+
+std::string RyMapSimple::createRealFileName(const char *fileName)
+{
+  return resolveMapFileName(myBaseDirectory.c_str(), fileName, myIsIgnoreCase);
+}
+
+const char *RyMapSimple::getFileName() { return myFileName.c_str(); }
+
+void RyMapSimple::setSourceFileName(const char *sourceName, const char *fileName,
+                                    bool isInternalCall)
+{
+  if (!isInternalCall)
+    lock();
+  myMapId.setSource(sourceName);
+  std::string name = fileName != nullptr ? fileName : "";
+  if (!myBaseDirectory.empty() && name.compare(0, myBaseDirectory.size(), myBaseDirectory) == 0)
+  {
+    std::string stripped = name.substr(myBaseDirectory.size());
+    // A base directory without a trailing separator leaves one in front.
+    while (!stripped.empty() && (stripped[0] == '/' || stripped[0] == '\\'))
+      stripped.erase(0, 1);
+    RyLog::log(RyLog::Normal, "RyMapSimple::setSourceFileName(%s, %s) stripped base dir = %s",
+               sourceName != nullptr ? sourceName : "", name.c_str(), stripped.c_str());
+    name = stripped;
+  }
+  myMapId.setFileName(name.c_str());
+  if (!isInternalCall)
+    unlock();
+}
+
+bool RyMapSimple::refresh()
+{
+  RyLog::log(RyLog::Terse, "RyMapSimple::refresh() not implemented");
+  return true;
+}
+
+void RyMapSimple::setStoredFlag(bool isStored) { myIsStoredFlag = isStored; }
+bool RyMapSimple::getStoredFlag() { return myIsStoredFlag; }
+void RyMapSimple::setIgnoreCase(bool isIgnoreCase) { myIsIgnoreCase = isIgnoreCase; }
+bool RyMapSimple::getIgnoreCase() { return myIsIgnoreCase; }
+
+void RyMapSimple::setQuiet(bool isQuiet)
+{
+  myIsQuiet = isQuiet;
+  if (myLoadingParser != nullptr)
+    myLoadingParser->setQuiet(isQuiet);
+}

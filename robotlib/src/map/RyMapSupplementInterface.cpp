@@ -1,0 +1,3 @@
+#include "RyMapSupplementInterface.h"
+
+RyMapSupplementInterface::~RyMapSupplementInterface() {}

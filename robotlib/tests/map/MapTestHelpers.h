@@ -1,0 +1,123 @@
+#ifndef MAPTESTHELPERS_H
+#define MAPTESTHELPERS_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "RyFunctor.h"
+
+namespace maptest
+{
+/// A fresh private scratch directory, removed with its files at the end.
+class ScratchDir
+{
+public:
+  ScratchDir()
+  {
+    const char *root = std::getenv("RY_TEST_TMP");
+    std::string base = (root != nullptr && root[0] != '\0') ? root : "/tmp";
+    mkdir(base.c_str(), 0700);
+    std::string pattern = base + "/rymap.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    char *made = mkdtemp(name.data());
+    myPath = made != nullptr ? made : "";
+  }
+  ~ScratchDir()
+  {
+    if (myPath.empty())
+      return;
+    removeTree(myPath);
+  }
+  const std::string &path() const { return myPath; }
+  std::string file(const std::string &name) const { return myPath + "/" + name; }
+  std::vector<std::string> entries() const
+  {
+    std::vector<std::string> names;
+    DIR *dir = opendir(myPath.c_str());
+    if (dir == nullptr)
+      return names;
+    while (struct dirent *entry = readdir(dir))
+    {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..")
+        names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+  }
+
+private:
+  static void removeTree(const std::string &path)
+  {
+    DIR *dir = opendir(path.c_str());
+    if (dir != nullptr)
+    {
+      while (struct dirent *entry = readdir(dir))
+      {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+          continue;
+        std::string child = path + "/" + name;
+        struct stat st;
+        if (lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+          removeTree(child);
+        else
+          unlink(child.c_str());
+      }
+      closedir(dir);
+    }
+    rmdir(path.c_str());
+  }
+
+  std::string myPath;
+};
+
+inline void writeText(const std::string &path, const std::string &text)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+inline std::string readText(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+/// Collects the lines a writer hands out, one entry per call.
+class LineCollector : public RyFunctor1<const char *>
+{
+public:
+  void invoke() override {}
+  void invoke(const char *line) override { myLines.push_back(line != nullptr ? line : ""); }
+  std::string joined() const
+  {
+    std::string all;
+    for (const std::string &line : myLines)
+      all += line;
+    return all;
+  }
+  std::vector<std::string> myLines;
+};
+
+/// Counts its calls.
+class CallCounter : public RyFunctor
+{
+public:
+  void invoke() override { myCount++; }
+  int myCount = 0;
+};
+}
+
+#endif

@@ -1,0 +1,572 @@
+// Reading and writing map files: the exact text written, round trips,
+// checksums, malformed files and failed writes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <algorithm>
+#include <cstring>
+#include <sys/resource.h>
+
+#include "MapTestHelpers.h"
+#include "RyArgumentBuilder.h"
+#include "RyMD5Calculator.h"
+#include "RyMapObject.h"
+#include "RyMapScan.h"
+#include "RyMapSimple.h"
+
+using maptest::readText;
+using maptest::ScratchDir;
+using maptest::writeText;
+using maptest::LineCollector;
+
+namespace
+{
+std::string fileDigest(const std::string &path)
+{
+  unsigned char digest[16] = {0};
+  RyMD5Calculator::calculateChecksum(path.c_str(), digest, sizeof(digest));
+  return std::string(reinterpret_cast<char *>(digest), sizeof(digest));
+}
+
+std::string bytes(const unsigned char *digest)
+{
+  return std::string(reinterpret_cast<const char *>(digest), 16);
+}
+
+const char WORKED_EXAMPLE[] =
+  "2D-Map\n"
+  "MinPos: -1000 -500\n"
+  "MaxPos: 2000 1500\n"
+  "NumPoints: 2\n"
+  "PointsAreSorted: true\n"
+  "Resolution: 20\n"
+  "LineMinPos: 0 0\n"
+  "LineMaxPos: 1000 0\n"
+  "NumLines: 1\n"
+  "LinesAreSorted: true\n"
+  "MapInfo: GoalType Goal\n"
+  "Vizev: Goal 500 250 90.000000 \"\" ICON \"G1\"\n"
+  "LINES\n"
+  "0 0 1000 0\n"
+  "DATA\n"
+  "-1000 -500\n"
+  "2000 1500\n";
+
+/// Builds the worked example through the map's setters.
+void buildWorkedExample(RyMapSimple *map)
+{
+  std::vector<RyPose> points = {RyPose(2000, 1500), RyPose(-1000, -500)};
+  map->setPoints(&points, "", false);
+  std::vector<RyLineSegment> lines = {RyLineSegment(0, 0, 1000, 0)};
+  map->setLines(&lines, "", false);
+  map->setResolution(20, "");
+  RyArgumentBuilder info;
+  info.addSplit("GoalType Goal");
+  std::list<RyArgumentBuilder *> infoList = {&info};
+  map->setMapInfo(&infoList);
+  RyMapObject goal("Goal", RyPose(500, 250, 90), "", "ICON", "G1", false, RyPose(), RyPose());
+  std::list<RyMapObject *> objects = {&goal};
+  map->setMapObjects(&objects);
+}
+}
+
+TEST(RyMapFileFormat, WorkedExampleIsWrittenByteForByte)
+{
+  ScratchDir dir;
+  RyMapSimple map(nullptr);
+  buildWorkedExample(&map);
+
+  std::string path = dir.file("example.map");
+  unsigned char digest[16];
+  ASSERT_TRUE(map.writeFile(path.c_str(), false, digest, sizeof(digest), -1));
+  EXPECT_EQ(WORKED_EXAMPLE, readText(path));
+
+  // The digest given back, the one the map keeps and calculateChecksum all
+  // are the MD5 of the bytes written.
+  EXPECT_EQ(fileDigest(path), bytes(digest));
+  unsigned char recalculated[16];
+  ASSERT_TRUE(map.calculateChecksum(recalculated, sizeof(recalculated)));
+  EXPECT_EQ(bytes(digest), bytes(recalculated));
+  RyMapFileIdentity id;
+  ASSERT_TRUE(map.getMapId(&id));
+  ASSERT_EQ(16, static_cast<int>(id.getChecksumLength()));
+  EXPECT_EQ(bytes(digest), bytes(id.getChecksum()));
+  EXPECT_EQ(static_cast<long>(sizeof(WORKED_EXAMPLE) - 1), static_cast<long>(id.getSize()));
+  EXPECT_STREQ(path.c_str(), map.getFileName());
+}
+
+TEST(RyMapFileFormat, WorkedExampleReadsBackIntoTheSameMap)
+{
+  ScratchDir dir;
+  std::string path = dir.file("in.map");
+  writeText(path, WORKED_EXAMPLE);
+
+  RyMapSimple map(nullptr);
+  char error[500] = "untouched";
+  unsigned char digest[16];
+  ASSERT_TRUE(map.readFile(path.c_str(), error, sizeof(error), digest, sizeof(digest)));
+  EXPECT_EQ(fileDigest(path), bytes(digest));
+  EXPECT_EQ(2, map.getNumPoints(""));
+  EXPECT_EQ(1, map.getNumLines(""));
+  EXPECT_EQ(20, map.getResolution(""));
+  ASSERT_EQ(2u, map.getPoints("")->size());
+  EXPECT_DOUBLE_EQ(-1000, map.getPoints("")->at(0).getX());
+  EXPECT_DOUBLE_EQ(1500, map.getPoints("")->at(1).getY());
+  RyMapObject *goal = map.findMapObject("G1", "Goal");
+  ASSERT_NE(nullptr, goal);
+  EXPECT_DOUBLE_EQ(90, goal->getPose().getTh());
+  EXPECT_TRUE(map.isPointsSectionRead());
+  EXPECT_TRUE(map.isLinesSectionRead());
+
+  LineCollector written;
+  map.writeToFunctor(&written, "\n");
+  EXPECT_EQ(WORKED_EXAMPLE, written.joined());
+}
+
+TEST(RyMapFileFormat, EmptyMapWritesCategoryResolutionAndPointsTag)
+{
+  ScratchDir dir;
+  RyMapSimple map(nullptr);
+  std::string path = dir.file("empty.map");
+  ASSERT_TRUE(map.writeFile(path.c_str()));
+  EXPECT_EQ("2D-Map\nResolution: 0\nDATA\n", readText(path));
+
+  RyMapSimple back(nullptr);
+  ASSERT_TRUE(back.readFile(path.c_str()));
+  EXPECT_EQ(0, back.getNumPoints());
+  EXPECT_EQ(0, back.getNumLines());
+}
+
+namespace
+{
+// Two scan types; the second one has lines and a point at the lowest
+// integer, so its sections use the general (rounding) form.  Info sections
+// are out of order, there are inactive lines, an unknown line, a line
+// before the category and a line with a quoted argument.
+const char MULTI_SCAN_INPUT[] =
+  "A line before the category\n"
+  "2D-Map-Ex\n"
+  "Sources: SickLaser Rear\n"
+  "MinPos: 0 0\n"
+  "MaxPos: 10 10\n"
+  "NumPoints: 2\n"
+  "PointsAreSorted: true\n"
+  "Resolution: 20\n"
+  "RearDisplay: \"Rear Laser\"\n"
+  "RearMinPos: -2147483648 -5\n"
+  "RearMaxPos: 5 5\n"
+  "RearNumPoints: 2\n"
+  "RearPointsAreSorted: true\n"
+  "RearResolution: 30\n"
+  "RearLineMinPos: 1 2\n"
+  "RearLineMaxPos: 3 4\n"
+  "RearNumLines: 1\n"
+  "RearLinesAreSorted: true\n"
+  "OriginLatLongAlt: 42.500000 -71.250000 10.500000\n"
+  "TaskInfo: Task1 \"a  quoted   arg\" x\n"
+  "MapInfo: Key value\n"
+  "RedavUzov: Name=x\n"
+  "Vizev: Goal 100 200 90.000000 \"desc here\" ICON \"G1\"\n"
+  "Vizev: ForbiddenArea 0 0 0.000000 \"\" ICON \"FA1\" -10 -10 10 10\n"
+  "_MapInfo: Old value\n"
+  "_Vizev: Goal 1 2 0.000000 \"\" ICON \"Gold\"\n"
+  "SomethingUnknown a   b\n"
+  "Rear_LINES\n"
+  "1 2 3 4\n"
+  "DATA\n"
+  "0 0\n"
+  "10 10\n"
+  "Rear_DATA\n"
+  "-2147483648 -5\n"
+  "5 5\n";
+
+// What the map writes back: a category raised by the "RedavUzov:" line, the
+// display text of the first scan, "RedavUzov:" first among the info
+// sections, runs of blanks collapsed in argument lines, the objects in
+// sorted order (looking one up sorts them), the line before the category
+// gone.
+const char MULTI_SCAN_OUTPUT[] =
+  "2D-Map-Ex2\n"
+  "Sources: SickLaser Rear\n"
+  "Display: \"SickLaser\"\n"
+  "MinPos: 0 0\n"
+  "MaxPos: 10 10\n"
+  "NumPoints: 2\n"
+  "PointsAreSorted: true\n"
+  "Resolution: 20\n"
+  "RearDisplay: \"Rear Laser\"\n"
+  "RearMinPos: -2147483648 -5\n"
+  "RearMaxPos: 5 5\n"
+  "RearNumPoints: 2\n"
+  "RearPointsAreSorted: true\n"
+  "RearResolution: 30\n"
+  "RearLineMinPos: 1 2\n"
+  "RearLineMaxPos: 3 4\n"
+  "RearNumLines: 1\n"
+  "RearLinesAreSorted: true\n"
+  "OriginLatLongAlt: 42.500000 -71.250000 10.500000\n"
+  "RedavUzov: Name=x\n"
+  "MapInfo: Key value\n"
+  "TaskInfo: Task1 \"a quoted arg\" x\n"
+  "Vizev: ForbiddenArea 0 0 0.000000 \"\" ICON \"FA1\" -10 -10 10 10\n"
+  "Vizev: Goal 100 200 90.000000 \"desc here\" ICON \"G1\"\n"
+  "_MapInfo: Old value\n"
+  "_Vizev: Goal 1 2 0.000000 \"\" ICON \"Gold\"\n"
+  "SomethingUnknown a b\n"
+  "Rear_LINES\n"
+  "1 2 3 4\n"
+  "DATA\n"
+  "0 0\n"
+  "10 10\n"
+  "Rear_DATA\n"
+  "-2147483648 -5\n"
+  "5 5\n";
+}
+
+TEST(RyMapFileFormat, MultiScanMapRoundTrips)
+{
+  ScratchDir dir;
+  std::string in = dir.file("multi.map");
+  writeText(in, MULTI_SCAN_INPUT);
+
+  RyMapSimple map(nullptr);
+  char error[500] = "";
+  unsigned char readDigest[16];
+  ASSERT_TRUE(map.readFile(in.c_str(), error, sizeof(error), readDigest, 16)) << error;
+  EXPECT_EQ(fileDigest(in), bytes(readDigest));
+
+  EXPECT_EQ((std::list<std::string>{"SickLaser", "Rear"}), map.getScanTypes());
+  EXPECT_STREQ("Rear Laser", map.getDisplayString("Rear"));
+  EXPECT_EQ(2, map.getNumPoints("SickLaser"));
+  EXPECT_EQ(2, map.getNumPoints("Rear"));
+  EXPECT_EQ(4, map.getNumPoints(nullptr)) << "the summary unites both scans";
+  EXPECT_EQ(30, map.getResolution(nullptr));
+  EXPECT_TRUE(map.hasOriginLatLongAlt());
+  EXPECT_DOUBLE_EQ(-71.25, map.getOriginLatLong().getY());
+  EXPECT_EQ(1u, map.getRemainder()->size());
+  EXPECT_EQ(1u, map.getInactiveObjects()->getMapObjects()->size());
+  EXPECT_EQ(1u, map.getInactiveInfo()->getInfo("MapInfo:")->size());
+  RyMapObject *area = map.findMapObject("FA1", "ForbiddenArea");
+  ASSERT_NE(nullptr, area);
+  EXPECT_TRUE(area->isLineOrRegion());
+
+  std::string out = dir.file("multi-out.map");
+  unsigned char writeDigest[16];
+  ASSERT_TRUE(map.writeFile(out.c_str(), false, writeDigest, 16));
+  EXPECT_EQ(MULTI_SCAN_OUTPUT, readText(out));
+  EXPECT_EQ(fileDigest(out), bytes(writeDigest));
+
+  // What was written reads back and writes out unchanged.
+  RyMapSimple again(nullptr);
+  ASSERT_TRUE(again.readFile(out.c_str()));
+  LineCollector lines;
+  again.writeToFunctor(&lines, "\n");
+  EXPECT_EQ(MULTI_SCAN_OUTPUT, lines.joined());
+}
+
+TEST(RyMapFileFormat, DataFormsFastTruncatesAndGeneralRounds)
+{
+  RyMapSimple map(nullptr);
+  std::vector<RyPose> points = {RyPose(1.6, -1.6)};
+  map.setPoints(&points);
+
+  LineCollector fast;
+  map.writeToFunctor(&fast, "\n");
+  EXPECT_EQ("1 -1\n", fast.myLines.back()) << "whole-number form cuts towards zero";
+
+  LineCollector general;
+  map.writeToFunctor(&general, "\r\n");
+  EXPECT_EQ("2 -2\r\n", general.myLines.back()) << "any other line end rounds";
+
+  // One line per call, also for the data lines, whatever the line end.
+  for (const std::string &line : fast.myLines)
+    EXPECT_EQ(1, std::count(line.begin(), line.end(), '\n')) << line;
+}
+
+TEST(RyMapFileFormat, HeaderIsWrittenWithoutDataOrInactiveLines)
+{
+  ScratchDir dir;
+  std::string in = dir.file("multi.map");
+  writeText(in, MULTI_SCAN_INPUT);
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(in.c_str()));
+
+  LineCollector single;
+  map.writeHeaderToFunctor(&single, "\n", true, nullptr);
+  ASSERT_FALSE(single.myLines.empty());
+  EXPECT_EQ("2D-Map\n", single.myLines[0]);
+  EXPECT_EQ("MinPos: -2147483648 -5\n", single.myLines[1]) << "the summary of both scans";
+  EXPECT_EQ("NumPoints: 4\n", single.myLines[3]);
+
+  LineCollector full;
+  map.writeHeaderToFunctor(&full, "\n", false, "2D-Map-Ex");
+  EXPECT_EQ("2D-Map-Ex\n", full.myLines[0]);
+  EXPECT_EQ("Sources: SickLaser Rear\n", full.myLines[1]);
+  std::string text = full.joined();
+  EXPECT_EQ(std::string::npos, text.find("_Vizev:"));
+  EXPECT_EQ(std::string::npos, text.find("SomethingUnknown"));
+  EXPECT_EQ(std::string::npos, text.find("DATA"));
+  EXPECT_NE(std::string::npos, text.find("Vizev: Goal 100 200"));
+}
+
+TEST(RyMapFileFormat, LastLineWithoutLineBreakIsRead)
+{
+  ScratchDir dir;
+  std::string path = dir.file("nobreak.map");
+  writeText(path, "2D-Map\nDATA\n1 2\n3 4");
+  RyMapSimple map(nullptr);
+  unsigned char digest[16];
+  ASSERT_TRUE(map.readFile(path.c_str(), nullptr, 0, digest, 16));
+  ASSERT_EQ(2u, map.getPoints()->size());
+  EXPECT_DOUBLE_EQ(3, map.getPoints()->at(1).getX());
+  EXPECT_DOUBLE_EQ(4, map.getPoints()->at(1).getY());
+  EXPECT_EQ(fileDigest(path), bytes(digest));
+}
+
+TEST(RyMapFileFormat, DataTagsMatchWithoutCaseAndAsPrefix)
+{
+  ScratchDir dir;
+  std::string path = dir.file("tags.map");
+  writeText(path, "2D-Map\nlines\n0 0 5 5\ndata and more\n1 1\nbad line\n2 2\n");
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(path.c_str()));
+  EXPECT_EQ(1u, map.getLines()->size());
+  EXPECT_EQ(2u, map.getPoints()->size()) << "a malformed data line is skipped";
+}
+
+TEST(RyMapFileFormat, HeaderCountsAreKeptAsReadUntilDataIsSet)
+{
+  ScratchDir dir;
+  std::string path = dir.file("counts.map");
+  writeText(path, "2D-Map\nNumPoints: 10\nDATA\n1 1\n2 2\n3 3\n");
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(path.c_str()));
+  EXPECT_EQ(10, map.getNumPoints());
+  EXPECT_EQ(3u, map.getPoints()->size());
+  std::vector<RyPose> same = *map.getPoints();
+  map.setPoints(&same, "", true);
+  EXPECT_EQ(3, map.getNumPoints());
+}
+
+TEST(RyMapFileFormat, LyingCountsReserveNoMoreThanTheFileCanHold)
+{
+  ScratchDir dir;
+  std::string path = dir.file("liar.map");
+  writeText(path, "2D-Map\nNumPoints: 2000000000\nNumLines: 2000000000\nLINES\n1 2 3 4\nDATA\n1 2\n");
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(path.c_str()));
+  EXPECT_EQ(1u, map.getPoints()->size());
+  long fileSize = static_cast<long>(readText(path).size());
+  EXPECT_LE(static_cast<long>(map.getPoints()->capacity()), fileSize);
+  EXPECT_LE(static_cast<long>(map.getLines()->capacity()), fileSize);
+}
+
+TEST(RyMapFileFormat, LongHeaderLineIsReadInPieces)
+{
+  ScratchDir dir;
+  std::string path = dir.file("long.map");
+  std::string longArgs(25000, 'x');
+  writeText(path, "2D-Map\nMapInfo: " + longArgs + "\nDATA\n1 2\n");
+  RyMapSimple map(nullptr);
+  unsigned char digest[16];
+  ASSERT_TRUE(map.readFile(path.c_str(), nullptr, 0, digest, 16));
+  EXPECT_EQ(fileDigest(path), bytes(digest));
+  EXPECT_EQ(1u, map.getMapInfo()->size());
+  EXPECT_EQ(2u, map.getRemainder()->size()) << "the rest of the line comes as lines of its own";
+  EXPECT_EQ(1u, map.getPoints()->size());
+}
+
+TEST(RyMapFileFormat, DigestBufferIsFilledToItsLength)
+{
+  ScratchDir dir;
+  std::string path = dir.file("d.map");
+  writeText(path, WORKED_EXAMPLE);
+  std::string expected = fileDigest(path);
+  RyMapSimple map(nullptr);
+
+  unsigned char small[8];
+  ASSERT_TRUE(map.readFile(path.c_str(), nullptr, 0, small, sizeof(small)));
+  EXPECT_EQ(expected.substr(0, 8), std::string(reinterpret_cast<char *>(small), 8));
+
+  unsigned char large[32];
+  std::memset(large, 0xAA, sizeof(large));
+  ASSERT_TRUE(map.writeFile(path.c_str(), false, large, sizeof(large)));
+  EXPECT_EQ(expected, bytes(large));
+  for (int i = 16; i < 32; i++)
+    EXPECT_EQ(0, large[i]);
+
+  unsigned char tooSmall[8];
+  EXPECT_FALSE(map.calculateChecksum(tooSmall, sizeof(tooSmall)));
+}
+
+TEST(RyMapFileFormat, WritingTwiceGivesTheSameDigest)
+{
+  ScratchDir dir;
+  RyMapSimple map(nullptr);
+  buildWorkedExample(&map);
+  unsigned char first[16];
+  unsigned char second[16];
+  unsigned char calculated[16];
+  ASSERT_TRUE(map.writeFile(dir.file("a.map").c_str(), false, first, 16));
+  ASSERT_TRUE(map.writeFile(dir.file("b.map").c_str(), false, second, 16));
+  ASSERT_TRUE(map.calculateChecksum(calculated, 16));
+  EXPECT_EQ(bytes(first), bytes(second));
+  EXPECT_EQ(bytes(first), bytes(calculated));
+}
+
+namespace
+{
+const char GARBAGE[] = "\x01\x02\0\xff\n2D-Map\0junk\n\0\0\n";
+
+struct MalformedCase
+{
+  const char *name;
+  std::string text;
+  const char *reasonPart;
+};
+}
+
+TEST(RyMapFileFormat, MalformedFilesFailWithAOneLineReason)
+{
+  const std::vector<MalformedCase> cases = {
+    {"empty file", "", "was not a map file"},
+    {"no category line", "MinPos: 1 2\nDATA\n1 2\n", "was not a map file"},
+    {"category only", "2D-Map\n", "no data section"},
+    {"header without data tag", "2D-Map\nMinPos: 1 2\nMaxPos: 3 4\n", "no data section"},
+    {"three numbers for MinPos", "2D-Map\nMinPos: 1 2 3\nDATA\n", "Line 2: MinPos: 1 2 3"},
+    {"word for Resolution", "2D-Map\nResolution: 20 mm\nDATA\n", "Line 2"},
+    {"NumPoints not a number", "2D-Map\nNumPoints: many\nDATA\n", "not a valid map"},
+    {"PointsAreSorted not a boolean", "2D-Map\nPointsAreSorted: yes\nDATA\n", "not a valid map"},
+    {"short object line", "2D-Map\nVizev: Goal 1 2\nDATA\n", "Line 2: Vizev: Goal 1 2"},
+    {"object with bad number", "2D-Map\nVizev: Goal x 2 0 \"\" ICON \"G\"\nDATA\n", "Line 2"},
+    {"origin with two numbers", "2D-Map\nOriginLatLongAlt: 1 2\nDATA\n", "Line 2"},
+    {"sources without types", "2D-Map\nSources:\nDATA\n", "Line 2"},
+    {"points tag of a scan the sources removed", "2D-Map\nSources: Rear\nDATA\n1 2\n",
+     "no data section"},
+    {"binary garbage", std::string(GARBAGE, sizeof(GARBAGE) - 1), "Map invalid"},
+  };
+  ScratchDir dir;
+  for (const MalformedCase &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file("bad.map");
+    writeText(path, c.text);
+    RyMapSimple map(nullptr);
+    char error[500];
+    std::memset(error, 'z', sizeof(error));
+    EXPECT_FALSE(map.readFile(path.c_str(), error, sizeof(error), nullptr, 0));
+    ASSERT_NE(nullptr, std::memchr(error, '\0', sizeof(error)));
+    std::string reason = error;
+    EXPECT_NE(std::string::npos, reason.find(c.reasonPart)) << "[" << reason << "]";
+    EXPECT_EQ(std::string::npos, reason.find('\n')) << reason;
+    EXPECT_STREQ("", map.getFileName()) << "a failed read does not name the map";
+  }
+}
+
+TEST(RyMapFileFormat, MissingFileIsReported)
+{
+  ScratchDir dir;
+  RyMapSimple map(nullptr);
+  char error[500] = "";
+  EXPECT_FALSE(map.readFile(dir.file("absent.map").c_str(), error, sizeof(error)));
+  EXPECT_NE(std::string::npos, std::string(error).find("Map invalid: cannot open file"));
+}
+
+TEST(RyMapFileFormat, FileNameIsResolvedAgainstTheBaseDirectory)
+{
+  ScratchDir dir;
+  writeText(dir.file("based.map"), WORKED_EXAMPLE);
+  RyMapSimple map(dir.path().c_str());
+  ASSERT_TRUE(map.readFile("based.map"));
+  EXPECT_STREQ("based.map", map.getFileName());
+  ASSERT_TRUE(map.writeFile("copy.map"));
+  EXPECT_EQ(WORKED_EXAMPLE, readText(dir.file("copy.map")));
+}
+
+namespace
+{
+/// Lets a test see the number the next temporary file will get.
+class PeekMap : public RyMapSimple
+{
+public:
+  PeekMap() : RyMapSimple(nullptr) {}
+  static int nextTempNumber() { return ourTempFileNumber + 1; }
+};
+}
+
+TEST(RyMapFileFormat, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+  ScratchDir dir;
+  std::string path = dir.file("keep.map");
+  writeText(path, WORKED_EXAMPLE);
+
+  RyMapSimple map(nullptr);
+  std::vector<RyPose> many;
+  for (int i = 0; i < 20000; i++)
+    many.push_back(RyPose(i, -i));
+  map.setPoints(&many, "", true);
+  maptest::CallCounter post;
+  RyFunctorC<maptest::CallCounter> postCB(&post, &maptest::CallCounter::invoke);
+  map.addPostWriteFileCB(&postCB);
+
+  // A limit on the size of files makes every write past it fail, as a full
+  // disk does.
+  struct rlimit old;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  bool written = map.writeFile(path.c_str());
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(WORKED_EXAMPLE, readText(path));
+  EXPECT_EQ(std::vector<std::string>{"keep.map"}, dir.entries());
+  EXPECT_EQ(1, post.myCount) << "post-write callbacks run on failure too";
+  EXPECT_STREQ("", map.getFileName());
+
+  EXPECT_FALSE(map.writeFile(dir.file("no/such/dir/x.map").c_str()));
+  EXPECT_EQ(2, post.myCount);
+}
+
+TEST(RyMapFileFormat, WriteDoesNotFollowALinkAtTheTemporaryName)
+{
+  ScratchDir dir;
+  std::string victim = dir.file("victim.txt");
+  writeText(victim, "precious");
+  // Links at the next few temporary names all point at the victim.
+  int next = PeekMap::nextTempNumber();
+  for (int i = 0; i < 5; i++)
+  {
+    std::string link = dir.path() + "/RyMap." + std::to_string(getpid()) + "." +
+                       std::to_string(next + i);
+    ASSERT_EQ(0, symlink(victim.c_str(), link.c_str()));
+  }
+  RyMapSimple map(nullptr);
+  buildWorkedExample(&map);
+  ASSERT_TRUE(map.writeFile(dir.file("out.map").c_str()));
+  EXPECT_EQ("precious", readText(victim));
+  EXPECT_EQ(WORKED_EXAMPLE, readText(dir.file("out.map")));
+}
+
+TEST(RyMapFileFormat, WriteThroughALinkKeepsTheLink)
+{
+  ScratchDir dir;
+  std::string real = dir.file("real.map");
+  std::string link = dir.file("link.map");
+  writeText(real, "old");
+  chmod(real.c_str(), 0640);
+  ASSERT_EQ(0, symlink(real.c_str(), link.c_str()));
+  RyMapSimple map(nullptr);
+  buildWorkedExample(&map);
+  ASSERT_TRUE(map.writeFile(link.c_str(), false, nullptr, 0, 1000000000));
+  struct stat st;
+  ASSERT_EQ(0, lstat(link.c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(WORKED_EXAMPLE, readText(real));
+  ASSERT_EQ(0, stat(real.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777) << "the replaced file keeps its permissions";
+  EXPECT_EQ(1000000000, st.st_mtime);
+}
