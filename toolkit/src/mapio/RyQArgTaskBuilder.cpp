@@ -1,0 +1,5 @@
+#include "RyQArgTaskBuilder.h"
+
+RyQArgTaskBuilder::RyQArgTaskBuilder() = default;
+
+RyQArgTaskBuilder::~RyQArgTaskBuilder() = default;

@@ -1,0 +1,78 @@
+#ifndef RYQMESSAGELOG_H
+#define RYQMESSAGELOG_H
+
+// Collects the Qt messages written while it lives, so that a test can see
+// the assertion reports, warnings and debug lines of the code under test.
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class RyQMessageLog
+{
+public:
+  RyQMessageLog()
+  {
+    ourCurrent = this;
+    myPrevious = qInstallMessageHandler(&RyQMessageLog::handle);
+  }
+  ~RyQMessageLog()
+  {
+    qInstallMessageHandler(myPrevious);
+    ourCurrent = nullptr;
+  }
+  RyQMessageLog(const RyQMessageLog &) = delete;
+  RyQMessageLog &operator=(const RyQMessageLog &) = delete;
+
+  QStringList warnings() const
+  {
+    QMutexLocker locker(&myMutex);
+    return myWarnings;
+  }
+  QStringList debugs() const
+  {
+    QMutexLocker locker(&myMutex);
+    return myDebugs;
+  }
+  /// Assertion reports of the condition.
+  int assertCount(const QString &condition) const
+  {
+    const QString start = QString("ASSERT: \"%1\" in ").arg(condition);
+    int count = 0;
+    for (const QString &w : warnings())
+      if (w.startsWith(start))
+        ++count;
+    return count;
+  }
+  int warningCount(const QString &text) const { return static_cast<int>(warnings().count(text)); }
+  int debugCount(const QString &text) const { return static_cast<int>(debugs().count(text)); }
+  bool hasWarningStartingWith(const QString &start) const
+  {
+    for (const QString &w : warnings())
+      if (w.startsWith(start))
+        return true;
+    return false;
+  }
+
+private:
+  static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+  {
+    if (ourCurrent == nullptr)
+      return;
+    QMutexLocker locker(&ourCurrent->myMutex);
+    if (type == QtDebugMsg)
+      ourCurrent->myDebugs.append(message);
+    else
+      ourCurrent->myWarnings.append(message);
+  }
+
+  static inline RyQMessageLog *ourCurrent = nullptr;
+  QtMessageHandler myPrevious = nullptr;
+  mutable QMutex myMutex;
+  QStringList myWarnings;
+  QStringList myDebugs;
+};
+
+#endif // RYQMESSAGELOG_H
