@@ -335,7 +335,9 @@ void RyQClientRobotUserPrefs::doSaveState(QSettings *settings)
   for (auto it = myImpl->myRequestIntervals.cbegin(); it != myImpl->myRequestIntervals.cend();
        ++it)
   {
-    if (types->isCustomType(it.key()))
+    // Types the registry holds without listing them as standard (the
+    // audio levels) are not custom: they take no interval of their own.
+    if (types->isCustomType(it.key()) && !types->isIntervalIgnored(it.key()))
       customTypes.append(it.key());
   }
   writeEntry(settings, "/customTypes", customTypes, LIST_SEPARATOR);

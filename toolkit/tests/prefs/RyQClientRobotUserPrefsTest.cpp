@@ -61,6 +61,7 @@ TEST_F(ClientRobotPrefsTest, FirstRunWritesEveryIntervalTypeAtOnce)
   EXPECT_EQ(expected, keysUnder("Client"));
 
   auto settings = store();
+  EXPECT_EQ(QString(), settings->value("Client/customTypes").toString());
   EXPECT_EQ(100, settings->value("Client/Intervals/robotData").toInt());
   EXPECT_EQ(0, settings->value("Client/Intervals/goalName").toInt());
   // The audio levels are kept but take no user-set interval.
@@ -116,7 +117,7 @@ TEST_F(ClientRobotPrefsTest, StoredValuesAndCustomTypesAreReadBack)
     prefs.saveState();
   }
   EXPECT_EQ(250, store()->value("Client/Intervals/Laser Readings").toInt());
-  EXPECT_TRUE(store()->value("Client/customTypes").toString().split('|').contains("Laser Readings"));
+  EXPECT_EQ(QString("Laser Readings"), store()->value("Client/customTypes").toString());
 
   storeEntries({{"Client/missedVideoThreshold", 9}});
   RyQClientRobotUserPrefs read(true);

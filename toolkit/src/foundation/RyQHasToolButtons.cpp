@@ -1,0 +1,3 @@
+#include "RyQHasToolButtons.h"
+
+RyQHasToolButtons::~RyQHasToolButtons() = default;

@@ -1,0 +1,3 @@
+#include "RyQTool.h"
+
+RyQTool::~RyQTool() = default;
