@@ -1,0 +1,98 @@
+#ifndef RYQRECTDATA_H
+#define RYQRECTDATA_H
+
+#include <vector>
+
+#include "RyQCoordDataSubject.h"
+
+/// A rectangle map object that can be rotated (forbidden areas and other
+/// area objects).  It keeps an axis-aligned rectangle in a local frame plus
+/// a translation and a rotation, and derives from them the four global
+/// corners, which are its points.  Editing works in global coordinates and
+/// is carried back into the local frame.
+///
+/// Corners 0 and 2 are opposite; in the local frame corner 1 is (x of 2,
+/// y of 0) and corner 3 is (x of 0, y of 2).  Global corners computed from
+/// local ones are rounded to the nearest integer, halves upward (2.5 gives
+/// 3, -2.5 gives -2); a single point carried back is cut toward zero.
+class RyQRectData : public RyQCoordDataSubject
+{
+  Q_OBJECT
+
+public:
+  enum
+  {
+    CORNER_COUNT = 4,
+    ROTATION_CHANGED_SIGNAL_ID = 79385
+  };
+
+  explicit RyQRectData(int robotId = 0, bool nameRequired = false);
+
+  /// The global corner; (0, 0) with an assertion report for a bad index.
+  virtual QPoint getCorner(int index);
+  /// The centre of the local corners, carried to global coordinates.
+  virtual QPoint getCenter();
+  virtual QPoint getFirstCorner();
+  virtual QPoint getOppositeCorner();
+  /// The local-to-global transform.
+  virtual RyQWMatrix getMatrix();
+  /// Local corners 0 and 2, normalised.
+  virtual RyQRect getLocalRect();
+  virtual double getRotation();
+  /// Spans the rectangle between two opposite global corners, as when the
+  /// user drags one out; the rotation must be a quarter turn.
+  virtual void setGlobalCorners(const QPoint &p1, const QPoint &p2);
+  /// Drags one corner; the rectangle stays axis-aligned in its frame and
+  /// the corner cannot pass its neighbours.
+  virtual void setCorner(int index, const QPoint &point);
+  /// Turns the rectangle about its centre.
+  virtual void rotate(double delta);
+  /// Turns to the angle, always by a positive delta.
+  virtual void setRotation(double angle);
+  /// Builds the rectangle from stored data: local corners, the rotation as
+  /// given and no translation; posts no notice.
+  virtual void setRect(const QPoint &p1, const QPoint &p2, double rotation);
+  /// Makes the local frame one without translation, keeping the rectangle
+  /// where it is; posts no notice.
+  virtual void normalizeLocalCoords();
+  /// Announces rotationChanged() through the event queue.
+  virtual void postRotationChanged();
+  /// Recomputes the global corners from the local ones and posts a notice.
+  virtual void updateGlobalPoints();
+  /// Debug hooks; they print nothing.
+  virtual void printPoints();
+  virtual void printPoints(const char *title, const std::vector<QPoint> &points);
+  /// Sets the local corners only: no lock, no notice, the global corners
+  /// wait for updateGlobalPoints.
+  virtual void setLocalCorners(const QPoint &p1, const QPoint &p2);
+
+  void translate(int dx, int dy) override;
+  void translateNow(int dx, int dy) override;
+  /// Moves and turns the rectangle as its corners would be moved by a
+  /// matrix that rotates and translates.
+  void transform(const RyQWMatrix &matrix, bool notify) override;
+  RyQCoordDataSubject *clone() override;
+  /// The target must be a rectangle.
+  void copyDataTo(RyQCoordDataSubject *target) override;
+
+protected:
+  void customEvent(QEvent *event) override;
+
+private:
+  /// The matrix from the translation and the rotation.
+  void rebuildMatrix();
+  /// Brings the rotation into 0 to below 360.
+  void normalizeRotation();
+  /// The global bounding rectangle of the local corners' box.
+  RyQRect globalBox();
+  /// A point carried from global into local coordinates, cut toward zero.
+  QPoint toLocal(const QPoint &point);
+  void setLocalCornersFrom(const QPoint &c0, const QPoint &c2);
+
+  std::vector<QPoint> myLocalPoints;
+  double myTranslation[2];
+  double myRotation;
+  RyQWMatrix myMatrix;
+};
+
+#endif // RYQRECTDATA_H

@@ -1,0 +1,10 @@
+#include "RyQCoordTaskInfo.h"
+
+#include "RyQTaskListData.h"
+
+RyQCoordTaskInfo::RyQCoordTaskInfo()
+  : myTaskListCount(0)
+{
+}
+
+RyQCoordTaskInfo::~RyQCoordTaskInfo() = default;

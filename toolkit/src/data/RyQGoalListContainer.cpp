@@ -1,0 +1,3 @@
+#include "RyQGoalListContainer.h"
+
+RyQGoalListContainer::~RyQGoalListContainer() = default;

@@ -1,0 +1,3 @@
+#include "RyQHasParams.h"
+
+RyQHasParams::~RyQHasParams() = default;

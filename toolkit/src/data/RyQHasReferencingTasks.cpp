@@ -1,0 +1,3 @@
+#include "RyQHasReferencingTasks.h"
+
+RyQHasReferencingTasks::~RyQHasReferencingTasks() = default;

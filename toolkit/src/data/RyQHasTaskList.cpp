@@ -1,0 +1,3 @@
+#include "RyQHasTaskList.h"
+
+RyQHasTaskList::~RyQHasTaskList() = default;

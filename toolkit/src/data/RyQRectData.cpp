@@ -1,0 +1,396 @@
+#include "RyQRectData.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+#include "RyQEmitSignalEvent.h"
+#include "RyQGlobal.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+/// Brings an angle into 0 to below 360 degrees.
+double normalizedAngle(double angle)
+{
+  double result = std::fmod(angle, 360.0);
+  if (result < 0.0)
+    result += 360.0;
+  if (result >= 360.0)
+    result -= 360.0;
+  return result;
+}
+
+/// A difference cut toward zero, held in int range.
+int truncateDelta(double value)
+{
+  if (!(value == value))
+    return 0;
+  if (value >= 2147483647.0)
+    return 2147483647;
+  if (value <= -2147483648.0)
+    return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+QPointF boxCenter(const RyQRect &box)
+{
+  return QPointF(box.left() + (box.right() - box.left() + 1) * 0.5,
+                 box.top() + (box.bottom() - box.top() + 1) * 0.5);
+}
+
+} // namespace
+
+RyQRectData::RyQRectData(int robotId, bool nameRequired)
+  : RyQCoordDataSubject(CORNER_COUNT, robotId, nameRequired, nullptr),
+    myLocalPoints(CORNER_COUNT, QPoint(0, 0)),
+    myTranslation{0.0, 0.0},
+    myRotation(0.0)
+{
+}
+
+QPoint RyQRectData::getCorner(int index)
+{
+  lock("RyQRectData::getCorner()");
+  QPoint result(0, 0);
+  if (RYQ_ASSERT((index >= 0) && (index < CORNER_COUNT)))
+    result = myPoints[static_cast<std::size_t>(index)];
+  unlock("RyQRectData::getCorner()");
+  return result;
+}
+
+QPoint RyQRectData::getCenter()
+{
+  lock("RyQRectData::getCenter()");
+  QPolygon local;
+  RyQ::toPointArray(&local, myLocalPoints);
+  const QRect box = local.boundingRect();
+  const double center[2] = {
+      static_cast<double>((static_cast<qint64>(box.left()) + box.right()) / 2),
+      static_cast<double>((static_cast<qint64>(box.top()) + box.bottom()) / 2)};
+  const QPoint result = truncatePoint(myMatrix.map(center));
+  unlock("RyQRectData::getCenter()");
+  return result;
+}
+
+QPoint RyQRectData::getFirstCorner() { return getCorner(0); }
+
+QPoint RyQRectData::getOppositeCorner() { return getCorner(2); }
+
+RyQWMatrix RyQRectData::getMatrix()
+{
+  lock("RyQRectData::getMatrix()");
+  const RyQWMatrix result = myMatrix;
+  unlock("RyQRectData::getMatrix()");
+  return result;
+}
+
+RyQRect RyQRectData::getLocalRect()
+{
+  lock("RyQRectData::getLocalRect()");
+  RyQRect result(myLocalPoints[0].x(), myLocalPoints[0].y(), myLocalPoints[2].x(),
+                 myLocalPoints[2].y());
+  unlock("RyQRectData::getLocalRect()");
+  result.normalize();
+  return result;
+}
+
+double RyQRectData::getRotation()
+{
+  lock("RyQRectData::getRotation()");
+  const double result = myRotation;
+  unlock("RyQRectData::getRotation()");
+  return result;
+}
+
+void RyQRectData::setGlobalCorners(const QPoint &p1, const QPoint &p2)
+{
+  lock("RyQRectData::setGlobalCorners()");
+  // A rotation stored as 450 or -90 is a quarter turn all the same.
+  normalizeRotation();
+  int start = 0;
+  int step = 1;
+  if (myRotation == 0.0)
+  {
+    start = 0;
+    step = 1;
+  }
+  else if (myRotation == 90.0)
+  {
+    start = 3;
+    step = 3;
+  }
+  else if (myRotation == 180.0)
+  {
+    start = 2;
+    step = 1;
+  }
+  else if (myRotation == 270.0)
+  {
+    start = 1;
+    step = 3;
+  }
+  else
+  {
+    RYQ_ASSERT(((int) myRotation % 90) == 0);
+    unlock("RyQRectData::setGlobalCorners()");
+    return;
+  }
+  const QPoint q1 = toLocal(p1);
+  const QPoint q2 = toLocal(p2);
+  myLocalPoints[static_cast<std::size_t>(start % 4)] = QPoint(q1.x(), q1.y());
+  myLocalPoints[static_cast<std::size_t>((start + step) % 4)] = QPoint(q2.x(), q1.y());
+  myLocalPoints[static_cast<std::size_t>((start + 2) % 4)] = QPoint(q2.x(), q2.y());
+  myLocalPoints[static_cast<std::size_t>((start + step + 2) % 4)] = QPoint(q1.x(), q2.y());
+  unlock("RyQRectData::setGlobalCorners()");
+  updateGlobalPoints();
+}
+
+void RyQRectData::setCorner(int index, const QPoint &point)
+{
+  if (!RYQ_ASSERT((index >= 0) && (index < CORNER_COUNT)))
+    return;
+  lock("RyQRectData::setCorner()");
+  normalizeRotation();
+  const QPoint q = toLocal(point);
+  QPoint c0 = myLocalPoints[0];
+  QPoint c2 = myLocalPoints[2];
+  const QPoint old0 = c0;
+  const QPoint old2 = c2;
+  switch (index)
+  {
+  case 0:
+    c0 = QPoint(std::min(q.x(), old2.x()), std::min(q.y(), old2.y()));
+    break;
+  case 1:
+    c0 = QPoint(old0.x(), std::min(q.y(), old2.y()));
+    c2 = QPoint(std::max(q.x(), old0.x()), old2.y());
+    break;
+  case 2:
+    c2 = QPoint(std::max(q.x(), old0.x()), std::max(q.y(), old0.y()));
+    break;
+  default:
+    c0 = QPoint(std::min(q.x(), old2.x()), old0.y());
+    c2 = QPoint(old2.x(), std::max(q.y(), old0.y()));
+    break;
+  }
+  setLocalCornersFrom(c0, c2);
+  unlock("RyQRectData::setCorner()");
+  updateGlobalPoints();
+}
+
+void RyQRectData::rotate(double delta)
+{
+  if (delta == 0.0 || delta == 360.0 || !std::isfinite(delta))
+    return;
+  lock("RyQRectData::rotate()");
+  const QPointF before = boxCenter(globalBox());
+  myRotation = normalizedAngle(myRotation + delta);
+  rebuildMatrix();
+  const QPointF after = boxCenter(globalBox());
+  translate(truncateDelta(before.x() - after.x()), truncateDelta(before.y() - after.y()));
+  unlock("RyQRectData::rotate()");
+  postRotationChanged();
+}
+
+void RyQRectData::setRotation(double angle)
+{
+  const double current = getRotation();
+  if (angle == current)
+    return;
+  if (angle > current)
+    rotate(angle - current);
+  else
+    rotate(360.0 - (current - angle));
+}
+
+void RyQRectData::setRect(const QPoint &p1, const QPoint &p2, double rotation)
+{
+  lock("RyQRectData::setRect()");
+  setLocalCornersFrom(p1, p2);
+  myRotation = rotation;
+  myTranslation[0] = 0.0;
+  myTranslation[1] = 0.0;
+  printPoints("RyQRectData::setRect() before (LOCAL):", myLocalPoints);
+  rebuildMatrix();
+  myMatrix.map(&myPoints, myLocalPoints);
+  printPoints("RyQRectData::setRect() after (GLOBAL):", myPoints);
+  unlock("RyQRectData::setRect()");
+}
+
+void RyQRectData::normalizeLocalCoords()
+{
+  lock("RyQRectData::normalizeLocalCoords()");
+  printPoints("RyQRectData::normalizeLocalCoords() before (GLOBAL)", myPoints);
+  printPoints("RyQRectData::normalizeLocalCoords() before (LOCAL)", myLocalPoints);
+  myTranslation[0] = 0.0;
+  myTranslation[1] = 0.0;
+  rebuildMatrix();
+  const RyQWMatrix inverse(myMatrix.inverted());
+  inverse.map(&myLocalPoints, myPoints);
+  printPoints("RyQRectData::normalizeLocalCoords() after (GLOBAL)", myPoints);
+  printPoints("RyQRectData::normalizeLocalCoords() after (LOCAL)", myLocalPoints);
+  unlock("RyQRectData::normalizeLocalCoords()");
+}
+
+void RyQRectData::postRotationChanged()
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(ROTATION_CHANGED_SIGNAL_ID));
+}
+
+void RyQRectData::updateGlobalPoints()
+{
+  lock("RyQRectData::updateGlobalPoints()");
+  myMatrix.map(&myPoints, myLocalPoints);
+  unlock("RyQRectData::updateGlobalPoints()");
+  postDataChanged();
+}
+
+void RyQRectData::printPoints() {}
+
+void RyQRectData::printPoints(const char *, const std::vector<QPoint> &) {}
+
+void RyQRectData::setLocalCorners(const QPoint &p1, const QPoint &p2)
+{
+  setLocalCornersFrom(p1, p2);
+}
+
+void RyQRectData::translate(int dx, int dy)
+{
+  lock("RyQRectData::translate()");
+  myTranslation[0] = dx + myMatrix.dx();
+  myTranslation[1] = dy + myMatrix.dy();
+  rebuildMatrix();
+  unlock("RyQRectData::translate()");
+  updateGlobalPoints();
+}
+
+void RyQRectData::translateNow(int dx, int dy)
+{
+  myTranslation[0] = dx + myMatrix.dx();
+  myTranslation[1] = dy + myMatrix.dy();
+  rebuildMatrix();
+  myMatrix.map(&myPoints, myLocalPoints);
+  emit dataChanged();
+}
+
+void RyQRectData::transform(const RyQWMatrix &matrix, bool notify)
+{
+  lock("RyQRectData::transform()");
+  myRotation = mapAngle(myRotation, matrix);
+  // The frame's origin moves as any point does, so the rectangle lands
+  // where its corners would, whatever its translation was.
+  const QPointF origin = matrix.map(myTranslation);
+  myTranslation[0] = origin.x();
+  myTranslation[1] = origin.y();
+  rebuildMatrix();
+  updateGlobalPoints();
+  unlock("RyQRectData::transform()");
+  if (notify)
+    postDataChanged();
+}
+
+RyQCoordDataSubject *RyQRectData::clone()
+{
+  RyQRectData *copy = new RyQRectData(RyQ::NULL_ROBOT_ID, false);
+  copy->recursiveBlockSignals(true);
+  copyDataTo(copy);
+  copy->recursiveBlockSignals(false);
+  return copy;
+}
+
+void RyQRectData::copyDataTo(RyQCoordDataSubject *target)
+{
+  RyQRectData *targetRect = dynamic_cast<RyQRectData *>(target);
+  if (!RYQ_ASSERT(targetRect != NULL))
+    return;
+  RyQCoordDataSubject::copyDataTo(target);
+  lock("RyQRectData::copyDataTo()");
+  targetRect->myLocalPoints = myLocalPoints;
+  targetRect->myTranslation[0] = myTranslation[0];
+  targetRect->myTranslation[1] = myTranslation[1];
+  targetRect->myRotation = myRotation;
+  targetRect->myMatrix = myMatrix;
+  unlock("RyQRectData::copyDataTo()");
+}
+
+void RyQRectData::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  RyQEmitSignalEvent *signalEvent = RyQEmitSignalEvent::fromEvent(event);
+  if (signalEvent != nullptr && signalEvent->getSignalId() == ROTATION_CHANGED_SIGNAL_ID)
+  {
+    emit rotationChanged(getRotation());
+    return;
+  }
+  RyQCoordDataSubject::customEvent(event);
+}
+
+void RyQRectData::rebuildMatrix()
+{
+  // Quarter turns are exact: cos 90 computed as 6e-17 would carry a
+  // dragged corner to 19.999... and cut it to 19.
+  const double turn = normalizedAngle(myRotation);
+  double c = 0.0;
+  double s = 0.0;
+  if (turn == 0.0)
+  {
+    c = 1.0;
+  }
+  else if (turn == 90.0)
+  {
+    s = 1.0;
+  }
+  else if (turn == 180.0)
+  {
+    c = -1.0;
+  }
+  else if (turn == 270.0)
+  {
+    s = -1.0;
+  }
+  else
+  {
+    const double radians = myRotation * PI / 180.0;
+    c = std::cos(radians);
+    s = std::sin(radians);
+  }
+  myMatrix.setMatrix(c, s, -s, c, myTranslation[0], myTranslation[1]);
+}
+
+void RyQRectData::normalizeRotation()
+{
+  if (!std::isfinite(myRotation))
+    myRotation = 0.0;
+  const double normalized = normalizedAngle(myRotation);
+  if (normalized != myRotation)
+  {
+    myRotation = normalized;
+    rebuildMatrix();
+  }
+}
+
+RyQRect RyQRectData::globalBox()
+{
+  QPolygon local;
+  RyQ::toPointArray(&local, myLocalPoints);
+  const QRect box = local.boundingRect();
+  return myMatrix.mapRect(RyQRect(box.left(), box.top(), box.right(), box.bottom()));
+}
+
+QPoint RyQRectData::toLocal(const QPoint &point)
+{
+  const RyQWMatrix inverse(myMatrix.inverted());
+  const double global[2] = {static_cast<double>(point.x()), static_cast<double>(point.y())};
+  return truncatePoint(inverse.map(global));
+}
+
+void RyQRectData::setLocalCornersFrom(const QPoint &c0, const QPoint &c2)
+{
+  myLocalPoints[0] = QPoint(c0.x(), c0.y());
+  myLocalPoints[1] = QPoint(c2.x(), c0.y());
+  myLocalPoints[2] = QPoint(c2.x(), c2.y());
+  myLocalPoints[3] = QPoint(c0.x(), c2.y());
+}

@@ -1,0 +1,7 @@
+#include "RyQScanFileInfo.h"
+
+RyQScanFileInfo::RyQScanFileInfo()
+  : myFileSize(0),
+    myProcessDuration(0)
+{
+}
