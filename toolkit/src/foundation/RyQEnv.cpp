@@ -1,9 +1,42 @@
 #include "RyQEnv.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QMutex>
+#include <QPointer>
 #include <QSettings>
+#include <QThread>
+#include <QTimer>
+#include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <list>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "RyLog.h"
+#include "RyQClientBaseManager.h"
+#include "RyQDataSubject.h"
+#include "RyQEmitSignalEvent.h"
+#include "RyQFileData.h"
+#include "RyQGlobal.h"
+#include "RyQHasModifiableRobotId.h"
+#include "RyQKeyboardUserPrefs.h"
+#include "RyQLocationUserPrefs.h"
+#include "RyQLogUserPrefs.h"
+#include "RyQMessageHandler.h"
+#include "RyQNullRobotToolkit.h"
+#include "RyQRobotServerUserPrefs.h"
+#include "RyQRobotToolkit.h"
+#include "RyQRobotUnionStartupToolkit.h"
+#include "RyQUserNameUserPrefs.h"
+#include "RyUtil.h"
 
 namespace {
 // Guards the creation of the singleton only.
@@ -11,7 +44,110 @@ QRecursiveMutex ourCreateMutex;
 // The maker's organisation domain, the default of the settings identity.
 const char *const DEFAULT_ORGANIZATION = "varevez.org";
 const char *const DEFAULT_APP_NAME = "UmboQt";
+const char *const DEFAULT_ICON_PATH = "../icons/";
+
+const int TOOLKIT_RETRY_MS = 1000;
+const int MEMORY_HOOK_MS = 5000;
+const int LOG_LINE_MS = 3600000;
+
+// The date stamp of log file names and the width of its text.
+const char *const LOG_STAMP_FORMAT = "_yyyyMMdd_hhmmss";
+const char *const LOG_STAMP_PATTERN = "_????????_??????";
+
+// Qt's default message handler (Qt hands it out when it is replaced).
+QtMessageHandler qtDefaultMessageHandler()
+{
+  static const QtMessageHandler ourDefault = [] {
+    QtMessageHandler current = qInstallMessageHandler(nullptr);
+    QtMessageHandler defaultHandler = qInstallMessageHandler(current);
+    return defaultHandler;
+  }();
+  return ourDefault;
+}
+
+// File operations of the log set-up work on the path itself: a link in the
+// place of a log file is moved or removed, never followed.
+bool pathExists(const QString &path)
+{
+  struct stat info;
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool removePath(const QString &path)
+{
+  return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+bool renamePath(const QString &from, const QString &to)
+{
+  return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The file name with the stamp put into its base name: before the base
+// name's last "."-separated part, or at its end when it has fewer than two
+// parts.  Empty parts between dots are dropped.
+QString stampedFileName(const QString &fileName, const QString &stamp)
+{
+  const QString dir = RyQFileData::getDirPath(fileName);
+  const QString base = RyQFileData::getFileName(fileName);
+  QStringList parts = base.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+  if (parts.size() < 2)
+    return dir + base + stamp;
+  parts[parts.size() - 2].append(stamp);
+  return dir + parts.join(QLatin1Char('.'));
+}
+
+// Whether the name is a date-stamped name of the log file: the stamped
+// form of the log's base name with a stamp of digits only.
+bool isStampedLogName(const QString &name, const QString &prefix, const QString &suffix)
+{
+  const int stampLength = static_cast<int>(strlen(LOG_STAMP_PATTERN));
+  if (name.size() != prefix.size() + stampLength + suffix.size() || !name.startsWith(prefix) ||
+      !name.endsWith(suffix))
+    return false;
+  const QString stamp = name.mid(prefix.size(), stampLength);
+  for (int i = 0; i < stampLength; ++i)
+  {
+    const QChar c = stamp.at(i);
+    if (LOG_STAMP_PATTERN[i] == '_' ? c != QLatin1Char('_')
+                                    : !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+      return false;
+  }
+  return true;
+}
+
 } // namespace
+
+/// The tables of the environment.
+class RyQEnvPrivate
+{
+public:
+  /// The registered toolkits by robot id (not owned).
+  std::map<int, QPointer<RyQRobotToolkit>> myIdToToolkitMap;
+  /// Shut-down toolkits waiting for deletion, in the order added.
+  std::list<QPointer<RyQRobotToolkit>> myDeleteList;
+  /// Every id whose toolkit has been cleared; entries stay.
+  std::map<int, bool> myRemovedRobotIds;
+  /// Guards the two toolkit tables above against the look-ups of other
+  /// threads.  Nothing is called while it is held, so it never takes part
+  /// in a lock order.
+  QMutex myToolkitTableMutex;
+  QTimer *myToolkitTimer = nullptr;
+  /// The Qt message handler replaced when the toolkit's own was first
+  /// installed; null when there was none (Qt's default).
+  QtMessageHandler myPrevMsgHandler = nullptr;
+  bool myIsPrevMsgHandlerSet = false;
+  QTimer *myLogTimer = nullptr;
+  QTimer *myMemoryTimer = nullptr;
+  bool myIsMultiRobot = false;
+
+  RyQRobotToolkit *findToolkit(int robotId)
+  {
+    QMutexLocker locker(&myToolkitTableMutex);
+    auto iter = myIdToToolkitMap.find(robotId);
+    return iter == myIdToToolkitMap.end() ? nullptr : iter->second.data();
+  }
+};
 
 std::atomic<RyQEnv *> RyQEnv::ourIt{nullptr};
 
@@ -39,25 +175,82 @@ void RyQEnv::deleteIt()
 
 RyQEnv::RyQEnv()
   : QObject(nullptr),
+    myImpl(new RyQEnvPrivate()),
     myOrganization(QString::fromLatin1(DEFAULT_ORGANIZATION)),
     mySettingsFormat(0),
     mySettingsScope(0),
-    myIsShuttingDown(false)
+    myCurrentRobotId(RyQ::NULL_ROBOT_ID),
+    myRobotIdCounter(0),
+    myMainWindowUserPrefs(nullptr),
+    myLocationUserPrefs(nullptr),
+    myLogUserPrefs(nullptr),
+    myLogUserPrefsInEffect(nullptr),
+    myIsLogFileError(false),
+    myKeyboardUserPrefs(nullptr),
+    myRobotServerUserPrefs(nullptr),
+    myUserNameUserPrefs(nullptr),
+    myNullToolkit(nullptr),
+    myIsShuttingDown(false),
+    myIsChangingCurrentRobot(false),
+    myShutdownWaitMs(1000),
+    myShutdownPollMs(100),
+    myShutdownSettleMs(50)
 {
+  myImpl->myToolkitTimer = new QTimer(this);
+  myImpl->myToolkitTimer->setObjectName(QStringLiteral("EnvToolkitTimer"));
+  myImpl->myToolkitTimer->setSingleShot(true);
+  qDebug("RyQEnv::ctor() created QTimer: name = %s, id = %i",
+         qUtf8Printable(myImpl->myToolkitTimer->objectName()), myImpl->myToolkitTimer->timerId());
+  connect(myImpl->myToolkitTimer, &QTimer::timeout, this, &RyQEnv::handleToolkitTimeout);
+
+  myImpl->myLogTimer = new QTimer(this);
+  myImpl->myLogTimer->setObjectName(QStringLiteral("EnvLogTimer"));
+  connect(myImpl->myLogTimer, &QTimer::timeout, this, &RyQEnv::handleLogTimeout);
+  myImpl->myLogTimer->start(LOG_LINE_MS);
+
+  myImpl->myMemoryTimer = new QTimer(this);
+  myImpl->myMemoryTimer->setObjectName(QStringLiteral("EnvMemoryTimer"));
+  myImpl->myMemoryTimer->setSingleShot(true);
+  connect(myImpl->myMemoryTimer, &QTimer::timeout, this, &RyQEnv::handleMemoryTimeout);
 }
 
-RyQEnv::~RyQEnv() = default;
-
-void RyQEnv::setOrganization(const QString &organization)
+RyQEnv::~RyQEnv()
 {
-  myOrganization = organization;
+  if (myImpl->myToolkitTimer != nullptr)
+  {
+    qDebug("RyQEnv::dtor() timer %s, id = %i",
+           qUtf8Printable(myImpl->myToolkitTimer->objectName()), myImpl->myToolkitTimer->timerId());
+    myImpl->myToolkitTimer->stop();
+  }
+  myImpl->myLogTimer->stop();
+  myImpl->myMemoryTimer->stop();
+
+  delete myLocationUserPrefs.exchange(nullptr);
+  delete myLogUserPrefs.exchange(nullptr);
+  delete myLogUserPrefsInEffect;
+  myLogUserPrefsInEffect = nullptr;
+  delete myKeyboardUserPrefs.exchange(nullptr);
+  delete myRobotServerUserPrefs.exchange(nullptr);
+  delete myUserNameUserPrefs.exchange(nullptr);
+  delete myNullToolkit.exchange(nullptr);
+  // The toolkits and map data named in the tables belong to others by now;
+  // the timers go with the Qt children.
+  myImpl.reset();
 }
+
+// ---- Identity and settings ------------------------------------------------
+
+void RyQEnv::setOrganization(const QString &organization) { myOrganization = organization; }
 
 QString RyQEnv::getOrganization() { return myOrganization; }
 
 void RyQEnv::setAppName(const QString &appName) { myAppName = appName; }
 
 QString RyQEnv::getAppName() { return myAppName; }
+
+void RyQEnv::setAppVersion(const QString &appVersion) { myAppVersion = appVersion; }
+
+QString RyQEnv::getAppVersion() { return myAppVersion; }
 
 int RyQEnv::getSettingsFormat() { return mySettingsFormat; }
 
@@ -91,20 +284,902 @@ QSettings *RyQEnv::createSettings(const QString &organization, int scope)
 {
   const QString appName = settingsAppName();
   const bool isIni = (getSettingsFormat() == 1);
-  const QSettings::Format format =
-      isIni ? QSettings::IniFormat : QSettings::NativeFormat;
+  const QSettings::Format format = isIni ? QSettings::IniFormat : QSettings::NativeFormat;
   // A search path that names no directory is passed over, as the settings
   // layer always did: the store then lives in Qt's standard location.
   const QString searchPath = getSettingsPath();
   if (!searchPath.isEmpty() && QFileInfo(searchPath).isDir())
   {
-    const QString fileName = searchPath + QLatin1Char('/') + organization +
-                             QLatin1Char('/') + appName +
-                             QLatin1String(isIni ? ".ini" : ".conf");
+    const QString fileName = searchPath + QLatin1Char('/') + organization + QLatin1Char('/') +
+                             appName + QLatin1String(isIni ? ".ini" : ".conf");
     return new QSettings(fileName, format);
   }
-  return new QSettings(format,
-                       scope == 1 ? QSettings::SystemScope
-                                  : QSettings::UserScope,
+  return new QSettings(format, scope == 1 ? QSettings::SystemScope : QSettings::UserScope,
                        organization, appName);
+}
+
+// ---- Shared preference groups ---------------------------------------------
+
+void RyQEnv::setMainWindowUserPrefs(RyQMainWindowUserPrefs *prefs)
+{
+  myMainWindowUserPrefs = prefs;
+}
+
+RyQMainWindowUserPrefs *RyQEnv::getMainWindowUserPrefs() { return myMainWindowUserPrefs; }
+
+RyQLocationUserPrefs *RyQEnv::getLocationUserPrefs()
+{
+  RyQLocationUserPrefs *prefs = myLocationUserPrefs.load();
+  if (prefs != nullptr)
+    return prefs;
+  lock();
+  prefs = myLocationUserPrefs.load();
+  if (prefs == nullptr)
+  {
+    prefs = new RyQLocationUserPrefs(true, this);
+    myLocationUserPrefs.store(prefs);
+  }
+  unlock();
+  return prefs;
+}
+
+RyQKeyboardUserPrefs *RyQEnv::getKeyboardUserPrefs()
+{
+  RyQKeyboardUserPrefs *prefs = myKeyboardUserPrefs.load();
+  if (prefs != nullptr)
+    return prefs;
+  lock();
+  prefs = myKeyboardUserPrefs.load();
+  if (prefs == nullptr)
+  {
+    prefs = new RyQKeyboardUserPrefs(false, this);
+    myKeyboardUserPrefs.store(prefs);
+  }
+  unlock();
+  return prefs;
+}
+
+RyQRobotServerUserPrefs *RyQEnv::getRobotServerUserPrefs()
+{
+  // Also asked for by the connect threads of robot connections.
+  RyQRobotServerUserPrefs *prefs = myRobotServerUserPrefs.load();
+  if (prefs != nullptr)
+    return prefs;
+  lock();
+  prefs = myRobotServerUserPrefs.load();
+  if (prefs == nullptr)
+  {
+    // Qt objects take a parent only on its own thread: made elsewhere, the
+    // group is handed over to the environment's thread and deleted by the
+    // environment all the same.
+    const bool isOwnThread = (QThread::currentThread() == thread());
+    prefs = new RyQRobotServerUserPrefs(true, isOwnThread ? this : nullptr);
+    if (!isOwnThread)
+      prefs->moveToThread(thread());
+    myRobotServerUserPrefs.store(prefs);
+  }
+  unlock();
+  return prefs;
+}
+
+RyQUserNameUserPrefs *RyQEnv::getUserNameUserPrefs()
+{
+  RyQUserNameUserPrefs *prefs = myUserNameUserPrefs.load();
+  if (prefs != nullptr)
+    return prefs;
+  lock();
+  prefs = myUserNameUserPrefs.load();
+  if (prefs == nullptr)
+  {
+    prefs = new RyQUserNameUserPrefs(QStringLiteral("Users"), true, this);
+    myUserNameUserPrefs.store(prefs);
+  }
+  unlock();
+  return prefs;
+}
+
+// ---- Lock and events -------------------------------------------------------
+
+void RyQEnv::lock()
+{
+  RyQDataSubject::lockAllHook();
+  myMutex.lock();
+}
+
+void RyQEnv::unlock()
+{
+  myMutex.unlock();
+  RyQDataSubject::unlockAllHook();
+}
+
+void RyQEnv::freeMemory() { handleMemoryTimeout(); }
+
+void RyQEnv::handleMemoryTimeout() {}
+
+void RyQEnv::customEvent(QEvent *event)
+{
+  if (event == nullptr || event->type() != RyQEmitSignalEvent::eventType())
+  {
+    QObject::customEvent(event);
+    return;
+  }
+  RyQEmitSignalEvent *sigEvt = RyQEmitSignalEvent::fromEvent(event);
+  if (!RYQ_ASSERT(sigEvt != NULL))
+    return;
+  switch (sigEvt->getSignalId())
+  {
+  case SHUTDOWN_COMPLETE_SIGNAL_ID:
+    emit shutdownComplete();
+    break;
+  default:
+    break;
+  }
+}
+
+// ---- Robots ----------------------------------------------------------------
+
+int RyQEnv::getCurrentRobotId() { return myCurrentRobotId.load(); }
+
+void RyQEnv::setCurrentRobotId(int robotId, bool force)
+{
+  if (!force && robotId == myCurrentRobotId.load())
+    return;
+  lock();
+  if (RyQRobotToolkit::getIt(robotId) == nullptr)
+  {
+    qWarning("RyQEnv::setCurrentRobotId(%i) cannot set robot, toolkit does not exist", robotId);
+    unlock();
+    return;
+  }
+  myIsChangingCurrentRobot = true;
+  const int previousId = myCurrentRobotId.exchange(robotId);
+
+  qDebug("-------------------------------------------------------------------");
+  qDebug("RyQEnv::setCurrentRobotId() new current robot is %s (id = %i) map = %s",
+         qUtf8Printable(getRobotName(robotId)), robotId, "");
+  if (previousId != RyQ::NULL_ROBOT_ID)
+  {
+    qDebug("                            previous robot was %s (id = %i) map = %s",
+           qUtf8Printable(getRobotName(previousId)), previousId, "");
+  }
+  unlock();
+  // Emitted without the lock, so that listeners may call back.
+  if (!isShuttingDown())
+    emit currentRobotIdChanged(robotId);
+  lock();
+  myIsChangingCurrentRobot = false;
+  unlock();
+}
+
+bool RyQEnv::isMultiRobot()
+{
+  if (myImpl->myIsMultiRobot)
+    return true;
+  const QList<int> robotIds = getRobotIds(false);
+  if (robotIds.size() > 1)
+    return true;
+  if (robotIds.size() == 1)
+  {
+    RyQRobotToolkit *toolkit = getToolkit(robotIds.first());
+    return toolkit != nullptr && toolkit->isCentralServer();
+  }
+  return false;
+}
+
+void RyQEnv::setMultiRobot(bool isMultiRobot) { myImpl->myIsMultiRobot = isMultiRobot; }
+
+int RyQEnv::findRobotId(const QString &robotName)
+{
+  if (RyQ::isStringEmpty(robotName))
+    return RyQ::NULL_ROBOT_ID;
+  int robotId = RyQ::NULL_ROBOT_ID;
+  lock();
+  for (const auto &entry : myImpl->myIdToToolkitMap)
+  {
+    RyQRobotToolkit *toolkit = entry.second.data();
+    if (toolkit == nullptr || toolkit->getRobotName() != robotName)
+      continue;
+    robotId = toolkit->robotId();
+    if (robotId != RyQ::NULL_ROBOT_ID)
+      break;
+  }
+  unlock();
+  return robotId;
+}
+
+QString RyQEnv::getRobotName(int robotId)
+{
+  if (robotId == RyQ::NULL_ROBOT_ID)
+    return QString(QLatin1String(""));
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+  if (toolkit == nullptr)
+    return QString();
+  return toolkit->getRobotName();
+}
+
+QList<int> RyQEnv::getRobotIds(bool connectedOnly)
+{
+  QList<int> robotIds;
+  lock();
+  for (const auto &entry : myImpl->myIdToToolkitMap)
+  {
+    RyQRobotToolkit *toolkit = entry.second.data();
+    if (toolkit == nullptr || dynamic_cast<RyQRobotUnionStartupToolkit *>(toolkit) != nullptr)
+      continue;
+    if (connectedOnly && !toolkit->isConnected())
+      continue;
+    robotIds.append(toolkit->robotId());
+  }
+  unlock();
+  return robotIds;
+}
+
+int RyQEnv::getNextRobotId() { return ++myRobotIdCounter; }
+
+bool RyQEnv::hasRobotId(int robotId)
+{
+  QMutexLocker locker(&myImpl->myToolkitTableMutex);
+  return myImpl->myRemovedRobotIds.count(robotId) != 0;
+}
+
+void RyQEnv::addRobotIdListener(QObject *listener, const char *member)
+{
+  if (!RYQ_ASSERT(listener != NULL))
+    return;
+  if (member == nullptr)
+  {
+    if (dynamic_cast<RyQHasModifiableRobotId *>(listener) == nullptr)
+    {
+      qDebug("RyQEnv::addRobotIdListener() listener is not RyQHasModifiableRobotId, is a %s",
+             listener->metaObject()->className());
+    }
+    member = SLOT(setRobotId(int));
+  }
+  // Dropped first, so that a listener added twice is called once.
+  disconnect(this, SIGNAL(currentRobotIdChanged(int)), listener, member);
+  connect(this, SIGNAL(currentRobotIdChanged(int)), listener, member);
+}
+
+void RyQEnv::removeRobotIdListener(QObject *listener)
+{
+  if (!RYQ_ASSERT(listener != NULL))
+    return;
+  disconnect(this, nullptr, listener, nullptr);
+}
+
+RyQRobotToolkit *RyQEnv::getToolkit(int robotId)
+{
+  if (robotId != RyQ::NULL_ROBOT_ID)
+    return myImpl->findToolkit(robotId);
+  RyQNullRobotToolkit *nullToolkit = myNullToolkit.load();
+  if (nullToolkit == nullptr)
+  {
+    lock();
+    nullToolkit = myNullToolkit.load();
+    if (nullToolkit == nullptr)
+    {
+      nullToolkit = new RyQNullRobotToolkit(RyQ::NULL_ROBOT_ID);
+      myNullToolkit.store(nullToolkit);
+    }
+    unlock();
+  }
+  return nullToolkit;
+}
+
+bool RyQEnv::addToolkit(RyQRobotToolkit *toolkit)
+{
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return false;
+  lock();
+  const int robotId = toolkit->robotId();
+  {
+    QMutexLocker locker(&myImpl->myToolkitTableMutex);
+    auto iter = myImpl->myIdToToolkitMap.find(robotId);
+    // An entry whose toolkit was deleted without being removed is free.
+    if (iter != myImpl->myIdToToolkitMap.end() && iter->second.isNull())
+    {
+      myImpl->myIdToToolkitMap.erase(iter);
+      iter = myImpl->myIdToToolkitMap.end();
+    }
+    locker.unlock();
+    if (!RYQ_ASSERT(iter == myImpl->myIdToToolkitMap.end()))
+    {
+      unlock();
+      return false;
+    }
+  }
+  connect(toolkit, qOverload<int, bool>(&RyQRobotToolkit::connectionChanged), this,
+          &RyQEnv::handleToolkitConnectionChanged);
+  connect(toolkit, &RyQRobotToolkit::initialized, this, &RyQEnv::handleToolkitInitialized);
+  connect(toolkit, &RyQRobotToolkit::shutdownComplete, this, &RyQEnv::handleToolkitShutdown);
+  {
+    QMutexLocker locker(&myImpl->myToolkitTableMutex);
+    myImpl->myIdToToolkitMap[robotId] = toolkit;
+  }
+  unlock();
+  return true;
+}
+
+void RyQEnv::removeToolkit(int robotId) { removeToolkit(robotId, false); }
+
+void RyQEnv::removeToolkit(int robotId, bool deleteIt)
+{
+  if (robotId == RyQ::NULL_ROBOT_ID)
+    return;
+  lock();
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+  if (toolkit == nullptr)
+  {
+    unlock();
+    return;
+  }
+  const QString robotName = toolkit->getRobotName();
+  unlock();
+
+  emit robotToolkitShutdown(robotId, robotName);
+  clearRobotToolkit(robotId);
+
+  if (deleteIt)
+  {
+    qDebug("RyQEnv::handleToolkitShutdown() adding %i to delete list", toolkit->robotId());
+    lock();
+    myImpl->myDeleteList.push_back(toolkit);
+    if (!isShuttingDown())
+      myImpl->myToolkitTimer->start(TOOLKIT_RETRY_MS);
+    unlock();
+  }
+}
+
+void RyQEnv::clearRobotToolkit(int robotId)
+{
+  qDebug("RyQEnv::clearRobotToolkit(%i)", robotId);
+  lock();
+  bool isLastToolkit = false;
+  {
+    QMutexLocker locker(&myImpl->myToolkitTableMutex);
+    auto iter = myImpl->myIdToToolkitMap.find(robotId);
+    if (iter != myImpl->myIdToToolkitMap.end())
+    {
+      myImpl->myIdToToolkitMap.erase(iter);
+      myImpl->myRemovedRobotIds[robotId] = true;
+      isLastToolkit = myImpl->myIdToToolkitMap.empty();
+    }
+    else
+    {
+      locker.unlock();
+      qWarning("RyQEnv::clearRobotToolkit(%i) toolkit already erased", robotId);
+      unlock();
+      return;
+    }
+  }
+  unlock();
+  // The current robot never names a toolkit that is gone: robot 0 (no
+  // robot) takes its place.  Another robot is not chosen here, so that
+  // nothing meant for the robot just removed reaches a different one.
+  if (isLastToolkit || robotId == getCurrentRobotId())
+    setCurrentRobotId(RyQ::NULL_ROBOT_ID, false);
+}
+
+void RyQEnv::toolkitInitialized(RyQRobotToolkit *toolkit)
+{
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return;
+  emit robotToolkitInitialized(toolkit->robotId(), toolkit->getRobotName());
+}
+
+void RyQEnv::handleToolkitConnectionChanged(int robotId, bool isConnected)
+{
+  emit robotConnectionChanged(robotId, isConnected);
+}
+
+void RyQEnv::handleToolkitShutdown(int robotId) { removeToolkit(robotId, true); }
+
+void RyQEnv::handleToolkitInitialized()
+{
+  QObject *senderObj = sender();
+  if (!RYQ_ASSERT(senderObj != NULL))
+    return;
+  RyQRobotToolkit *senderToolkit = qobject_cast<RyQRobotToolkit *>(senderObj);
+  if (!RYQ_ASSERT(senderToolkit != NULL))
+    return;
+  toolkitInitialized(senderToolkit);
+}
+
+void RyQEnv::handleToolkitTimeout()
+{
+  if (isShuttingDown())
+    return;
+  lock();
+  // While the current robot changes, listeners may still hold on to a
+  // toolkit on the list: try again later.
+  if (myIsChangingCurrentRobot)
+    myImpl->myToolkitTimer->start(TOOLKIT_RETRY_MS);
+  else
+    deleteToolkits();
+  unlock();
+}
+
+void RyQEnv::deleteToolkits()
+{
+  lock();
+  std::vector<RyQRobotToolkit *> taken;
+  for (auto iter = myImpl->myDeleteList.begin(); iter != myImpl->myDeleteList.end();)
+  {
+    RyQRobotToolkit *toolkit = iter->data();
+    if (toolkit == nullptr)
+    {
+      // Deleted by someone else in the meantime: nothing left to do.
+      iter = myImpl->myDeleteList.erase(iter);
+      continue;
+    }
+    if (toolkit->isReadyToDelete())
+    {
+      taken.push_back(toolkit);
+      iter = myImpl->myDeleteList.erase(iter);
+      continue;
+    }
+    qDebug("RyQEnv:deleteToolkits() still waiting to delete toolkit for %i", toolkit->robotId());
+    ++iter;
+  }
+  for (RyQRobotToolkit *toolkit : taken)
+  {
+    qDebug("RyQEnv::deleteToolkits() calling delete later on %i", toolkit->robotId());
+    toolkit->destroy();
+  }
+  if (!taken.empty())
+    myImpl->myMemoryTimer->start(MEMORY_HOOK_MS);
+  if (!myImpl->myDeleteList.empty())
+    myImpl->myToolkitTimer->start(TOOLKIT_RETRY_MS);
+  unlock();
+}
+
+void RyQEnv::shutdown()
+{
+  if (isShuttingDown())
+    return;
+  lock();
+  myIsShuttingDown = true;
+  std::vector<QPointer<RyQRobotToolkit>> toolkits;
+  for (const auto &entry : myImpl->myIdToToolkitMap)
+  {
+    RyQRobotToolkit *toolkit = entry.second.data();
+    if (toolkit != nullptr && !toolkit->isShutdownStarted())
+      toolkits.push_back(toolkit);
+  }
+  unlock();
+
+  for (const QPointer<RyQRobotToolkit> &toolkit : toolkits)
+  {
+    if (!toolkit.isNull())
+      toolkit->startNonBlockingShutdown();
+  }
+  if (!toolkits.empty())
+  {
+    // The toolkits end their connections; keep the events flowing while
+    // they do.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < myShutdownWaitMs)
+    {
+      RyUtil::sleep(static_cast<unsigned int>(myShutdownPollMs));
+      QCoreApplication::processEvents();
+    }
+  }
+  // A toolkit that completes its shutdown is removed and put on the delete
+  // list by handleToolkitShutdown.
+  for (const QPointer<RyQRobotToolkit> &toolkit : toolkits)
+  {
+    if (!toolkit.isNull())
+      toolkit->finishNonBlockingShutdown();
+  }
+  RyUtil::sleep(static_cast<unsigned int>(myShutdownSettleMs));
+  deleteToolkits();
+  checkShutdownComplete();
+}
+
+void RyQEnv::checkShutdownComplete()
+{
+  if (!isShuttingDown())
+    return;
+  lock();
+  const bool isComplete = myImpl->myDeleteList.empty() && myImpl->myIdToToolkitMap.empty();
+  unlock();
+  if (isComplete)
+  {
+    RyQClientBaseManager::shutdown();
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(SHUTDOWN_COMPLETE_SIGNAL_ID));
+  }
+  RyLog::close();
+}
+
+// ---- Icons --------------------------------------------------------------------
+
+QString RyQEnv::iconPath()
+{
+  if (!myIconPath.isEmpty())
+    return myIconPath;
+
+  QString path;
+  std::unique_ptr<QSettings> settings(createSettings());
+  if (!RYQ_ASSERT(settings != NULL))
+    return QString(QLatin1String(""));
+
+  // The user's own entry only: the global entry is looked at next, and it
+  // is never removed.
+  settings->setFallbacksEnabled(false);
+  settings->beginGroup(QStringLiteral("/Paths"));
+  if (settings->contains(QStringLiteral("/icons")))
+  {
+    path = settings->value(QStringLiteral("/icons"), QString()).toString();
+    if (!QDir(path).exists())
+    {
+      qWarning("RyQEnv::iconPath() local path (%s) from user settings does not exist",
+               qUtf8Printable(path));
+      // Forgotten, so that the next start does not stumble over it again.
+      settings->remove(QStringLiteral("/icons"));
+      path = QString();
+    }
+  }
+  settings->endGroup();
+
+  if (RyQ::isStringEmpty(path))
+  {
+    std::unique_ptr<QSettings> globalSettings(createSettings(getOrganization(), 1));
+    globalSettings->beginGroup(QStringLiteral("/Paths"));
+    const bool hasEntry = globalSettings->contains(QStringLiteral("/icons"));
+    path = globalSettings->value(QStringLiteral("/icons"), QString()).toString();
+    globalSettings->endGroup();
+    qDebug("RyQEnv::iconPath() read global entry = %s", qUtf8Printable(path));
+    if (hasEntry && !QDir(path).exists())
+    {
+      qWarning("RyQEnv::iconPath() global path (%s) does not exist", qUtf8Printable(path));
+      path = QString();
+    }
+  }
+
+  if (RyQ::isStringEmpty(path))
+  {
+    path = myDefaultIconPath.isEmpty() ? QString::fromLatin1(DEFAULT_ICON_PATH) : myDefaultIconPath;
+    qDebug("RyQEnv::getIconPath defaulting to %s", qUtf8Printable(path));
+    if (!QDir(path).exists())
+    {
+      qWarning("RyQEnv::getIconPath() default icon path (%s) does not exist. we won't have any "
+               "program icons!",
+               qUtf8Printable(path));
+    }
+  }
+
+  myIconPath = path;
+  return myIconPath;
+}
+
+void RyQEnv::setDefaultIconPath(const QString &path)
+{
+  QString defaultPath = path;
+  if (!RyQ::isStringEmpty(defaultPath) && !defaultPath.endsWith(QLatin1Char('/')) &&
+      !defaultPath.endsWith(QLatin1Char('\\')))
+    defaultPath.append(QLatin1Char('/'));
+  myDefaultIconPath = defaultPath;
+}
+
+void RyQEnv::setIconPath(const QString &path)
+{
+  myIconPath = path;
+  emit iconPathChanged();
+}
+
+QPixmap RyQEnv::getPixmap(const QString &fileName, const QString &relPathName, QObject *receiver,
+                          const char *member)
+{
+  RYQ_ASSERT(! relPathName.isNull() && !relPathName.isEmpty());
+  const QString dir = iconPath();
+  RYQ_ASSERT(! iconPath().isNull() && !iconPath().isEmpty());
+  RYQ_ASSERT(! fileName.isNull() && !fileName.isEmpty());
+  const QString path = dir + relPathName + fileName;
+  if (receiver != nullptr && member != nullptr)
+    connect(this, SIGNAL(iconPathChanged()), receiver, member);
+  return QPixmap(path);
+}
+
+QIcon RyQEnv::getIconSet(const QString &fileName, const QString &relPathName, bool withOnState,
+                         QObject *receiver, const char *member)
+{
+  const QString base = iconPath() + relPathName;
+  QIcon icon(QPixmap(base + fileName));
+  // Missing variants add nothing: Qt then derives those modes from the
+  // normal image.
+  icon.addPixmap(QPixmap(base + QStringLiteral("active/active_") + fileName), QIcon::Active,
+                 QIcon::Off);
+  icon.addPixmap(QPixmap(base + QStringLiteral("disabled/disabled_") + fileName), QIcon::Disabled,
+                 QIcon::Off);
+  if (withOnState)
+    icon.addPixmap(QPixmap(base + QStringLiteral("on/on_") + fileName), QIcon::Normal, QIcon::On);
+  if (receiver != nullptr && member != nullptr)
+    connect(this, SIGNAL(iconPathChanged()), receiver, member);
+  return icon;
+}
+
+// ---- Log set-up ---------------------------------------------------------------
+
+RyQLogUserPrefs *RyQEnv::getLogUserPrefs()
+{
+  RyQLogUserPrefs *prefs = myLogUserPrefs.load();
+  if (prefs != nullptr)
+    return prefs;
+  lock();
+  prefs = myLogUserPrefs.load();
+  if (prefs == nullptr)
+  {
+    prefs = new RyQLogUserPrefs(true, this);
+    myLogUserPrefs.store(prefs);
+    connect(prefs, &RyQUserPrefs::prefsChanged, this, &RyQEnv::handleLogUserPrefsChanged);
+    myLogUserPrefsInEffect = new RyQLogUserPrefs(false, this);
+    // Quietly: the copy's own announcement concerns nobody.
+    myLogUserPrefsInEffect->blockSignals(true);
+    myLogUserPrefsInEffect->copyFrom(prefs);
+    myLogUserPrefsInEffect->blockSignals(false);
+    initLog(false);
+  }
+  unlock();
+  return prefs;
+}
+
+QString RyQEnv::getLogFileName()
+{
+  lock();
+  const QString fileName = myLogFileName;
+  unlock();
+  return fileName;
+}
+
+bool RyQEnv::isLogFileError()
+{
+  lock();
+  const bool isError = myIsLogFileError;
+  unlock();
+  return isError;
+}
+
+void RyQEnv::handleLogUserPrefsChanged()
+{
+  lock();
+  initLog(true);
+  unlock();
+}
+
+void RyQEnv::handleLogTimeout()
+{
+  qDebug("RyQEnv running at %s",
+         qUtf8Printable(QDateTime::currentDateTime().toString(Qt::TextDate)));
+}
+
+void RyQEnv::initLog(bool isChange)
+{
+  RyQLogUserPrefs *logUserPrefs = getLogUserPrefs();
+  if (!RYQ_ASSERT(logUserPrefs != NULL))
+    return;
+  RyQLogUserPrefs *prefs = logUserPrefs;
+  lock();
+  myIsLogFileError = false;
+  RyLog::LogType type = prefs->getType();
+  QString fileName = prefs->getFileName();
+  if (type == RyLog::File && RyQ::isStringEmpty(fileName))
+  {
+    qDebug("RyQEnv::initLog() file name not specified; overriding to StdOut");
+    type = RyLog::StdOut;
+  }
+
+  bool isOk = true;
+  bool isPreviousHandled = false;
+  bool isPreviousSaved = false;
+  QString backupName;
+  bool isNewLog = true;
+  if (isChange && myLogUserPrefsInEffect != nullptr &&
+      prefs->getType() == myLogUserPrefsInEffect->getType() &&
+      prefs->getFileName() == myLogUserPrefsInEffect->getFileName() &&
+      prefs->isAppendDateTime() == myLogUserPrefsInEffect->isAppendDateTime())
+    isNewLog = false;
+  // Going on in the file in use needs the logger to be writing it still; a
+  // file that was never opened (a failed set-up) is started afresh like any
+  // new log, never opened as whatever stands under its name.
+  if (!isNewLog && type == RyLog::File &&
+      !(RyLog::ourType == RyLog::File && RyLog::ourFP != nullptr &&
+        RyLog::ourFileName == RyQ::toStdPath(myLogFileName)))
+    isNewLog = true;
+
+  int createdFd = -1;
+  if (type != RyLog::File)
+  {
+    myLogFileName.clear();
+  }
+  else if (isNewLog)
+  {
+    myLogFileName.clear();
+    if (prefs->isSaveBackup())
+    {
+      if (pathExists(fileName))
+      {
+        isPreviousHandled = true;
+        backupName = fileName + QStringLiteral(".bak");
+        isPreviousSaved = renamePath(fileName, backupName);
+        if (!isPreviousSaved && removePath(backupName))
+          isPreviousSaved = renamePath(fileName, backupName);
+        if (!isPreviousSaved)
+          isOk = false;
+      }
+    }
+    else if (prefs->isAppendDateTime())
+    {
+      fileName = stampedFileName(
+          fileName, QDateTime::currentDateTime().toString(QString::fromLatin1(LOG_STAMP_FORMAT)));
+      if (pathExists(fileName) && !removePath(fileName))
+        isOk = false;
+    }
+    else if (pathExists(fileName) && !removePath(fileName))
+    {
+      isOk = false;
+    }
+    myLogFileName = fileName;
+
+    if (isOk)
+    {
+      // The new file is made here, private to the user, and only where
+      // nothing (not even a link) stands: the logger then opens exactly
+      // this file.
+      createdFd = ::open(QFile::encodeName(fileName).constData(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (createdFd < 0)
+      {
+        qWarning("RyQEnv::initLog() cannot create log file %s: %s", qUtf8Printable(fileName),
+                 strerror(errno));
+        isOk = false;
+      }
+      else if (RyLog::ourType == RyLog::File && RyLog::ourFP != nullptr &&
+               RyLog::ourFileName == RyQ::toStdPath(fileName))
+      {
+        // The logger still writes to the file that was moved away under
+        // this name: it must open the new one.
+        RyLog::close();
+      }
+    }
+  }
+  else
+  {
+    // The same destination: the log goes on in the file it writes, a
+    // date-stamped one included.
+    fileName = myLogFileName;
+  }
+
+  if (isOk)
+  {
+    const std::string logName = RyQ::toStdPath(fileName);
+    isOk = RyLog::init(type, prefs->getLevel(), logName.c_str(), prefs->isTimestamp(), false,
+                       true);
+    if (isOk && createdFd >= 0)
+    {
+      // Make sure the logger holds the file made above, not whatever took
+      // its name in between.
+      struct stat created;
+      struct stat opened;
+      if (RyLog::ourFP == nullptr || ::fstat(createdFd, &created) != 0 ||
+          ::fstat(fileno(RyLog::ourFP), &opened) != 0 || created.st_dev != opened.st_dev ||
+          created.st_ino != opened.st_ino)
+      {
+        qWarning("RyQEnv::initLog() log file %s was replaced while it was opened",
+                 qUtf8Printable(fileName));
+        RyLog::close();
+        isOk = false;
+      }
+    }
+  }
+  if (createdFd >= 0)
+    ::close(createdFd);
+
+  if (!isOk)
+  {
+    myIsLogFileError = true;
+    emit logFileError();
+    if (myImpl->myIsPrevMsgHandlerSet)
+      qInstallMessageHandler(myImpl->myPrevMsgHandler);
+  }
+  else if (prefs->isIncludeGui())
+  {
+    QtMessageHandler replaced = qInstallMessageHandler(&RyQ::qtMessageHandler);
+    // Qt's own route counts as no handler: the log's handler then stays
+    // when Qt's messages are switched off again.
+    if (!myImpl->myIsPrevMsgHandlerSet && replaced != nullptr &&
+        replaced != qtDefaultMessageHandler() && replaced != &RyQ::qtMessageHandler)
+    {
+      myImpl->myPrevMsgHandler = replaced;
+      myImpl->myIsPrevMsgHandlerSet = true;
+    }
+  }
+  else if (myImpl->myIsPrevMsgHandlerSet)
+  {
+    qInstallMessageHandler(myImpl->myPrevMsgHandler);
+  }
+
+  std::string appName;
+  std::string appVersion;
+  RyQ::toStdString(&appName, getAppName());
+  RyQ::toStdString(&appVersion, getAppVersion());
+  RyLog::log(RyLog::Terse, "%s version %s running...", appName.c_str(), appVersion.c_str());
+
+  if (isPreviousHandled)
+  {
+    const std::string backup = RyQ::toStdPath(backupName);
+    if (isPreviousSaved)
+      RyLog::log(RyLog::Normal, "Saved previous log file to %s", backup.c_str());
+    else
+      RyLog::log(RyLog::Normal, "Could not rename previous log file to %s", backup.c_str());
+  }
+
+  if (!isChange)
+  {
+    if (prefs->getType() == RyLog::File && !RyQ::isStringEmpty(prefs->getFileName()) &&
+        prefs->isAppendDateTime() && prefs->getDaysToSaveAppended() > 0)
+      deleteOldLogFiles();
+  }
+  else if (isNewLog)
+  {
+    RyLog::log(RyLog::Normal, "New log created after Output Log Settings changed.");
+  }
+
+  if (myLogUserPrefsInEffect != nullptr)
+  {
+    myLogUserPrefsInEffect->blockSignals(true);
+    myLogUserPrefsInEffect->copyFrom(prefs);
+    myLogUserPrefsInEffect->blockSignals(false);
+  }
+  unlock();
+}
+
+void RyQEnv::deleteOldLogFiles()
+{
+  RyQLogUserPrefs *logUserPrefs = getLogUserPrefs();
+  if (!RYQ_ASSERT(logUserPrefs != NULL))
+    return;
+  RyQLogUserPrefs *prefs = logUserPrefs;
+  const QString fileName = prefs->getFileName();
+  const QString pattern = stampedFileName(fileName, QString::fromLatin1(LOG_STAMP_PATTERN));
+  const QString dirPath = RyQFileData::getDirPath(pattern);
+  const QString patternName = RyQFileData::getFileName(pattern);
+  const int stampAt = patternName.indexOf(QString::fromLatin1(LOG_STAMP_PATTERN));
+  if (stampAt < 0)
+    return;
+  const QString prefix = patternName.left(stampAt);
+  const QString suffix = patternName.mid(stampAt + static_cast<int>(strlen(LOG_STAMP_PATTERN)));
+
+  const QDateTime cutOff =
+      QDateTime::currentDateTime().addDays(-static_cast<qint64>(prefs->getDaysToSaveAppended()));
+  const QDir dir(dirPath.isEmpty() ? QStringLiteral(".") : dirPath);
+  const QStringList names =
+      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDir::Name | QDir::IgnoreCase);
+
+  QStringList toDelete;
+  for (const QString &name : names)
+  {
+    if (!isStampedLogName(name, prefix, suffix))
+      continue;
+    // Only regular files of their own: a link is neither followed nor
+    // removed.
+    struct stat info;
+    const QString path = dirPath + name;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(info.st_mtime);
+    if (modified < cutOff)
+    {
+      qDebug("RyQEnv::deleteOldLogFiles() will delete %s (last modified %s)", qUtf8Printable(name),
+             qUtf8Printable(modified.toString(Qt::TextDate)));
+      toDelete.append(name);
+    }
+  }
+  for (const QString &name : toDelete)
+  {
+    const QString path = dirPath + name;
+    if (!removePath(path))
+      qDebug("RyQEnv::deleteOldLogFiles() error deleting %s", qUtf8Printable(path));
+  }
 }

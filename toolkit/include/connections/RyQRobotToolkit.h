@@ -1,0 +1,117 @@
+#ifndef RYQROBOTTOOLKIT_H
+#define RYQROBOTTOOLKIT_H
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "RyQDestroyable.h"
+#include "RyQHasRobotId.h"
+
+/// The per-robot container of the client toolkit: it carries one robot's
+/// connection state (initialised, connected, shutting down, messages) as Qt
+/// signals.  Every object that works on a robot reaches that robot's
+/// toolkit through getIt(robot id); toolkits are registered in and deleted
+/// by the environment (RyQEnv).
+///
+/// So far the class holds what the environment needs of a toolkit: its
+/// identity, its connection and initialisation state, and the
+/// non-blocking shutdown followed by deferred deletion.
+///
+/// State setters may be called from any thread: they change members and
+/// post signal events, so that every signal except aboutToShutdown and
+/// shutdownComplete is emitted on the GUI thread.
+class RyQRobotToolkit : public QObject, public RyQDestroyable, public RyQHasRobotId
+{
+  Q_OBJECT
+
+public:
+  /// Signal ids of the events the toolkit posts to itself.
+  enum SignalId
+  {
+    INITIALIZED_SIGNAL_ID = 79701,
+    CONNECTION_CHANGED_SIGNAL_ID = 79702,
+    STATUS_MESSAGE_SIGNAL_ID = 79703,
+    ERROR_MESSAGE_SIGNAL_ID = 79704,
+    DESTROY_SIGNAL_ID = 79708
+  };
+
+  /// The constructor does not register the toolkit: its creator calls
+  /// setIt().
+  explicit RyQRobotToolkit(int robotId);
+  ~RyQRobotToolkit() override;
+
+  /// The toolkit the environment holds for the id; the null toolkit for
+  /// 0.  Warns when the environment never knew the id.
+  static RyQRobotToolkit *getIt(int robotId);
+  /// Registers the toolkit with the environment; warns when one is
+  /// registered for its id already.
+  static void setIt(RyQRobotToolkit *toolkit);
+
+  int robotId() override;
+  /// The robot's display name; empty here.
+  virtual QString getRobotName();
+  /// "Robot %1" / "robot %1", or "Central %1" / "central server %1" for a
+  /// central server, with the display name.
+  virtual QString getRobotDescription(bool capitalized);
+  virtual void init() = 0;
+  virtual bool isInitialized();
+  virtual bool isConnected();
+  /// Whether the connection is a central server serving several robots.
+  virtual bool isCentralServer();
+  virtual QString getErrorMessage();
+  virtual bool isShutdownStarted();
+  /// startNonBlockingShutdown() then finishNonBlockingShutdown().
+  virtual void shutdown();
+  /// Once only: sets the started flag and emits aboutToShutdown(int).
+  /// From then on posted signal events are dropped (except the last one of
+  /// destroy()) and setConnected() is ignored.
+  virtual void startNonBlockingShutdown();
+  /// Once only: emits shutdownComplete(int).
+  virtual void finishNonBlockingShutdown();
+  /// Whether the toolkit may be deleted now.
+  virtual bool isReadyToDelete();
+  /// Announces the end (destroyed()) and cuts every connection from the
+  /// event loop, then deletes the toolkit later.
+  void destroy() override;
+
+  /// The toolkit's recursive lock; who names the caller for diagnostics.
+  virtual void lock(const char *who = nullptr);
+  virtual void unlock(const char *who = nullptr);
+
+public slots:
+  /// The same as setInit(true).
+  void setInit();
+  /// A change to true announces initialized() (and, unless an error
+  /// message is set, the status "Initialization complete.").
+  virtual void setInit(bool init);
+  virtual void setConnected(bool connected);
+  virtual void setErrorMessage(const QString &text);
+  virtual void setStatusMessage(const QString &text);
+
+signals:
+  void initialized();
+  void connectionChanged(bool connected);
+  void connectionChanged(int robotId, bool connected);
+  void aboutToShutdown(int robotId);
+  void shutdownComplete(int robotId);
+  void statusMessageChanged(const QString &text);
+  void errorMessageChanged(const QString &text);
+
+protected:
+  void customEvent(QEvent *event) override;
+  /// Posts a signal event to the toolkit; the event owns the value.
+  void postSignal(unsigned int signalId, QVariant *value = nullptr);
+
+  QRecursiveMutex myMutex;
+  bool myIsInitialized;
+  bool myIsConnected;
+  bool myIsShutdownStarted;
+  bool myIsShutdownComplete;
+  std::string myErrorMessage;
+  int myRobotId;
+  std::string myLogPrefix;
+};
+
+#endif // RYQROBOTTOOLKIT_H

@@ -1,0 +1,11 @@
+#include "RyQNullRobotToolkit.h"
+
+RyQNullRobotToolkit::RyQNullRobotToolkit(int robotId) : RyQRobotToolkit(robotId) {}
+
+RyQNullRobotToolkit::~RyQNullRobotToolkit() = default;
+
+void RyQNullRobotToolkit::init()
+{
+  setConnected(true);
+  setInit(true);
+}

@@ -1,0 +1,219 @@
+#include "RyQRobotToolkit.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+
+RyQRobotToolkit::RyQRobotToolkit(int robotId)
+  : QObject(nullptr),
+    myIsInitialized(false),
+    myIsConnected(false),
+    myIsShutdownStarted(false),
+    myIsShutdownComplete(false),
+    myRobotId(robotId)
+{
+}
+
+RyQRobotToolkit::~RyQRobotToolkit()
+{
+  qDebug("%s~RyQRobotToolkit() destroying toolkit for robot %i", myLogPrefix.c_str(),
+         myRobotId);
+  qDebug("%s~RyQRobotToolkit() toolkit for robot %i destroyed", myLogPrefix.c_str(),
+         myRobotId);
+}
+
+RyQRobotToolkit *RyQRobotToolkit::getIt(int robotId)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  RyQRobotToolkit *toolkit = env->getToolkit(robotId);
+  if (toolkit == nullptr && !env->hasRobotId(robotId))
+    qWarning("RyQRobotToolkit::getIt(%i) called before toolkit initialized", robotId);
+  return toolkit;
+}
+
+void RyQRobotToolkit::setIt(RyQRobotToolkit *it)
+{
+  if (!RYQ_ASSERT(it != NULL))
+    return;
+  if (!RyQEnv::getIt()->addToolkit(it))
+    qWarning("RyQRobotToolkit::setIt(), error setting toolkit for robot %i", it->robotId());
+}
+
+int RyQRobotToolkit::robotId() { return myRobotId; }
+
+QString RyQRobotToolkit::getRobotName() { return QString(QLatin1String("")); }
+
+QString RyQRobotToolkit::getRobotDescription(bool capitalized)
+{
+  const QString name = getRobotName();
+  if (isCentralServer())
+    return (capitalized ? tr("Central %1") : tr("central server %1")).arg(name);
+  return (capitalized ? tr("Robot %1") : tr("robot %1")).arg(name);
+}
+
+bool RyQRobotToolkit::isInitialized() { return myIsInitialized; }
+
+bool RyQRobotToolkit::isConnected() { return myIsConnected; }
+
+bool RyQRobotToolkit::isCentralServer() { return false; }
+
+QString RyQRobotToolkit::getErrorMessage()
+{
+  lock("RyQRobotToolkit::getErrorMessage()");
+  const QString text = RyQ::toQString(myErrorMessage);
+  unlock("RyQRobotToolkit::getErrorMessage()");
+  return text;
+}
+
+bool RyQRobotToolkit::isShutdownStarted() { return myIsShutdownStarted; }
+
+void RyQRobotToolkit::shutdown()
+{
+  qDebug("%sshutdown in progress", myLogPrefix.c_str());
+  startNonBlockingShutdown();
+  finishNonBlockingShutdown();
+}
+
+void RyQRobotToolkit::startNonBlockingShutdown()
+{
+  if (myIsShutdownStarted)
+    return;
+  myIsShutdownStarted = true;
+  emit aboutToShutdown(myRobotId);
+}
+
+void RyQRobotToolkit::finishNonBlockingShutdown()
+{
+  if (myIsShutdownComplete)
+    return;
+  myIsShutdownComplete = true;
+  emit shutdownComplete(myRobotId);
+}
+
+bool RyQRobotToolkit::isReadyToDelete() { return true; }
+
+void RyQRobotToolkit::destroy()
+{
+  // Events are delivered in the order posted, so the end is announced and
+  // every connection cut before the deferred deletion runs.
+  postSignal(DESTROY_SIGNAL_ID);
+  deleteLater();
+}
+
+void RyQRobotToolkit::lock(const char *) { myMutex.lock(); }
+
+void RyQRobotToolkit::unlock(const char *) { myMutex.unlock(); }
+
+void RyQRobotToolkit::setInit() { setInit(true); }
+
+void RyQRobotToolkit::setInit(bool init)
+{
+  lock("RyQRobotToolkit::setInit()");
+  if (init == myIsInitialized)
+  {
+    unlock("RyQRobotToolkit::setInit()");
+    return;
+  }
+  myIsInitialized = init;
+  if (!init)
+  {
+    unlock("RyQRobotToolkit::setInit()");
+    return;
+  }
+  if (isCentralServer() || RyQEnv::getIt()->isMultiRobot())
+  {
+    myLogPrefix.clear();
+    const QString name = getRobotName();
+    if (!name.isEmpty())
+    {
+      char buf[512];
+      snprintf(buf, sizeof(buf), "%s[%i]: ", qUtf8Printable(name), myRobotId);
+      myLogPrefix = buf;
+    }
+    myLogPrefix += "RyQRobotToolkit: ";
+  }
+  if (myErrorMessage.empty())
+    postSignal(STATUS_MESSAGE_SIGNAL_ID, new QVariant(tr("Initialization complete.")));
+  postSignal(INITIALIZED_SIGNAL_ID);
+  unlock("RyQRobotToolkit::setInit()");
+}
+
+void RyQRobotToolkit::setConnected(bool connected)
+{
+  lock("RyQRobotToolkit::setConnected()");
+  if (connected != myIsConnected && !myIsShutdownStarted)
+  {
+    qDebug("%ssetConnected() robot = %i, connected = %i", myLogPrefix.c_str(), myRobotId,
+           connected ? 1 : 0);
+    myIsConnected = connected;
+    postSignal(CONNECTION_CHANGED_SIGNAL_ID, new QVariant(connected));
+  }
+  unlock("RyQRobotToolkit::setConnected()");
+}
+
+void RyQRobotToolkit::setErrorMessage(const QString &text)
+{
+  lock("RyQRobotToolkit::setErrorMessage()");
+  RyQ::toStdString(&myErrorMessage, text);
+  postSignal(ERROR_MESSAGE_SIGNAL_ID, new QVariant(text));
+  unlock("RyQRobotToolkit::setErrorMessage()");
+}
+
+void RyQRobotToolkit::setStatusMessage(const QString &text)
+{
+  postSignal(STATUS_MESSAGE_SIGNAL_ID, new QVariant(text));
+}
+
+void RyQRobotToolkit::postSignal(unsigned int signalId, QVariant *value)
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(signalId, value));
+}
+
+void RyQRobotToolkit::customEvent(QEvent *event)
+{
+  RyQEmitSignalEvent *sigEvent = RyQEmitSignalEvent::fromEvent(event);
+  if (sigEvent == nullptr)
+  {
+    QObject::customEvent(event);
+    return;
+  }
+  const unsigned int signalId = sigEvent->getSignalId();
+  if (myIsShutdownStarted && signalId != DESTROY_SIGNAL_ID)
+  {
+    qDebug("%scustomEvent() robot %i dropping event due to shutdown (signal ID = %i)",
+           myLogPrefix.c_str(), myRobotId, static_cast<int>(signalId));
+    return;
+  }
+  const QVariant *value = sigEvent->getSignalParam();
+  switch (signalId)
+  {
+  case INITIALIZED_SIGNAL_ID:
+    emit initialized();
+    break;
+  case CONNECTION_CHANGED_SIGNAL_ID:
+  {
+    const bool connected = (value != nullptr) && value->toBool();
+    emit connectionChanged(connected);
+    emit connectionChanged(myRobotId, connected);
+    break;
+  }
+  case STATUS_MESSAGE_SIGNAL_ID:
+    emit statusMessageChanged(value != nullptr ? value->toString() : QString());
+    break;
+  case ERROR_MESSAGE_SIGNAL_ID:
+    emit errorMessageChanged(value != nullptr ? value->toString() : QString());
+    break;
+  case DESTROY_SIGNAL_ID:
+    lock("RyQRobotToolkit::customEvent()");
+    emit destroyed(this);
+    disconnect(this, nullptr, nullptr, nullptr);
+    unlock("RyQRobotToolkit::customEvent()");
+    break;
+  default:
+    QObject::customEvent(event);
+    break;
+  }
+}

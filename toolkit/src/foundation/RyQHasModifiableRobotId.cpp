@@ -1,0 +1,3 @@
+#include "RyQHasModifiableRobotId.h"
+
+RyQHasModifiableRobotId::~RyQHasModifiableRobotId() = default;
