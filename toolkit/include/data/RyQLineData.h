@@ -31,6 +31,9 @@ public:
   /// it was cut to the part inside, 2 when it lies wholly inside.  Only a
   /// cut line changes (truncated toward zero, without a notice).
   static int clipToRect(RyQLineData *lineData, const RyQRect &rect);
+
+private:
+  void ensureTwoPoints();
 };
 
 #endif // RYQLINEDATA_H

@@ -19,7 +19,7 @@ RyQLineData::RyQLineData(const QPoint &start, const QPoint &end, int robotId, bo
 QPoint RyQLineData::getStartPoint()
 {
   lock("RyQLineData::getStartPoint()");
-  const QPoint result = myPoints[0];
+  const QPoint result = myPoints.size() > 0 ? myPoints[0] : QPoint(0, 0);
   unlock("RyQLineData::getStartPoint()");
   return result;
 }
@@ -27,7 +27,7 @@ QPoint RyQLineData::getStartPoint()
 QPoint RyQLineData::getEndPoint()
 {
   lock("RyQLineData::getEndPoint()");
-  const QPoint result = myPoints[1];
+  const QPoint result = myPoints.size() > 1 ? myPoints[1] : QPoint(0, 0);
   unlock("RyQLineData::getEndPoint()");
   return result;
 }
@@ -35,6 +35,7 @@ QPoint RyQLineData::getEndPoint()
 void RyQLineData::setStartPoint(const QPoint &point)
 {
   lock("RyQLineData::setStartPoint()");
+  ensureTwoPoints();
   myPoints[0] = point;
   unlock("RyQLineData::setStartPoint()");
   postDataChanged();
@@ -43,6 +44,7 @@ void RyQLineData::setStartPoint(const QPoint &point)
 void RyQLineData::setEndPoint(const QPoint &point)
 {
   lock("RyQLineData::setEndPoint()");
+  ensureTwoPoints();
   myPoints[1] = point;
   unlock("RyQLineData::setEndPoint()");
   postDataChanged();
@@ -51,6 +53,7 @@ void RyQLineData::setEndPoint(const QPoint &point)
 void RyQLineData::setPoints(const QPoint &start, const QPoint &end)
 {
   lock("RyQLineData::setPoints()");
+  ensureTwoPoints();
   myPoints[0] = start;
   myPoints[1] = end;
   unlock("RyQLineData::setPoints()");
@@ -59,6 +62,7 @@ void RyQLineData::setPoints(const QPoint &start, const QPoint &end)
 
 void RyQLineData::setPointsNoNotify(const QPoint &start, const QPoint &end)
 {
+  ensureTwoPoints();
   myPoints[0] = start;
   myPoints[1] = end;
 }
@@ -76,6 +80,7 @@ int RyQLineData::clipToRect(RyQLineData *lineData, const RyQRect &rect)
 {
   if (!RYQ_ASSERT(lineData != NULL))
     return 0;
+  lineData->ensureTwoPoints();
   const QPoint start = lineData->myPoints[0];
   const QPoint end = lineData->myPoints[1];
   double p0[2] = {static_cast<double>(start.x()), static_cast<double>(start.y())};
@@ -85,4 +90,11 @@ int RyQLineData::clipToRect(RyQLineData *lineData, const RyQRect &rect)
     lineData->setPointsNoNotify(truncatePoint(QPointF(p0[0], p0[1])),
                                 truncatePoint(QPointF(p1[0], p1[1])));
   return result;
+}
+
+void RyQLineData::ensureTwoPoints()
+{
+  // A copy from a subject of another kind may have left other counts.
+  if (myPoints.size() < 2)
+    myPoints.resize(2, QPoint(0, 0));
 }

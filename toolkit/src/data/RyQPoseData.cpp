@@ -16,7 +16,7 @@ RyQPoseData::RyQPoseData(int robotId, int headingMode, bool nameRequired, QObjec
 int RyQPoseData::x()
 {
   lock("RyQPoseData::x()");
-  const int result = myPoints[0].x();
+  const int result = myPoints.empty() ? 0 : myPoints[0].x();
   unlock("RyQPoseData::x()");
   return result;
 }
@@ -24,7 +24,7 @@ int RyQPoseData::x()
 int RyQPoseData::y()
 {
   lock("RyQPoseData::y()");
-  const int result = myPoints[0].y();
+  const int result = myPoints.empty() ? 0 : myPoints[0].y();
   unlock("RyQPoseData::y()");
   return result;
 }
@@ -50,6 +50,9 @@ QString RyQPoseData::labelText()
 void RyQPoseData::setPosition(int x, int y)
 {
   lock("RyQPoseData::setPosition()");
+  // A copy from a subject of another kind may have left no point.
+  if (myPoints.empty())
+    myPoints.resize(1);
   myPoints[0] = QPoint(x, y);
   unlock("RyQPoseData::setPosition()");
   postDataChanged();
@@ -109,6 +112,8 @@ void RyQPoseData::setHeadingMode(int headingMode)
 void RyQPoseData::setPose(int x, int y, double heading)
 {
   lock("RyQPoseData::setPose()");
+  if (myPoints.empty())
+    myPoints.resize(1);
   const bool isSame = (myPoints[0] == QPoint(x, y)) && (myHeading == heading);
   if (!isSame)
   {

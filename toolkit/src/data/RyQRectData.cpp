@@ -54,7 +54,8 @@ QPoint RyQRectData::getCorner(int index)
 {
   lock("RyQRectData::getCorner()");
   QPoint result(0, 0);
-  if (RYQ_ASSERT((index >= 0) && (index < CORNER_COUNT)))
+  if (RYQ_ASSERT((index >= 0) && (index < CORNER_COUNT)) &&
+      index < static_cast<int>(myPoints.size()))
     result = myPoints[static_cast<std::size_t>(index)];
   unlock("RyQRectData::getCorner()");
   return result;
@@ -227,8 +228,12 @@ void RyQRectData::normalizeLocalCoords()
   myTranslation[0] = 0.0;
   myTranslation[1] = 0.0;
   rebuildMatrix();
-  const RyQWMatrix inverse(myMatrix.inverted());
-  inverse.map(&myLocalPoints, myPoints);
+  // Corners copied from a subject of another kind are not a rectangle.
+  if (myPoints.size() == static_cast<std::size_t>(CORNER_COUNT))
+  {
+    const RyQWMatrix inverse(myMatrix.inverted());
+    inverse.map(&myLocalPoints, myPoints);
+  }
   printPoints("RyQRectData::normalizeLocalCoords() after (GLOBAL)", myPoints);
   printPoints("RyQRectData::normalizeLocalCoords() after (LOCAL)", myLocalPoints);
   unlock("RyQRectData::normalizeLocalCoords()");

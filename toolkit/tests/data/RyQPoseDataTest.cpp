@@ -9,7 +9,9 @@
 #include "../foundation/RyQTestWarnings.h"
 #include "RyQGoalData.h"
 #include "RyQLineData.h"
+#include "RyQPolyData.h"
 #include "RyQPoseData.h"
+#include "RyQRectData.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 #include "RyQTaskTestUtil.h"
@@ -160,4 +162,29 @@ TEST(RyQGoalData, CopiesKeepHeadingAndLists)
   EXPECT_EQ(QString("p"), line.getMapObjectName());
   copy.reset();
   deleteLaterNow();
+}
+
+TEST(RyQPoseData, CopiesBetweenKindsLeaveUsableSubjects)
+{
+  // The coordinate part copies the points as they are; every kind still
+  // answers for the points it needs.
+  RyQPolyData empty;
+  RyQPoseData pose(0, RyQPoseData::HEADING_OPTIONAL, false);
+  empty.copyDataTo(&pose);
+  EXPECT_EQ(0, pose.x());
+  pose.setPosition(3, 4);
+  EXPECT_EQ(QPoint(3, 4), QPoint(pose.x(), pose.y()));
+
+  RyQLineData line;
+  empty.copyDataTo(&line);
+  EXPECT_EQ(QPoint(0, 0), line.getEndPoint());
+  line.setEndPoint(QPoint(5, 6));
+  EXPECT_EQ(QPoint(5, 6), line.getEndPoint());
+
+  RyQRectData rect;
+  line.copyDataTo(&rect);
+  EXPECT_EQ(QPoint(0, 0), rect.getCorner(3));
+  rect.normalizeLocalCoords();
+  rect.setCorner(2, QPoint(10, 10));
+  EXPECT_EQ(RyQRect(0, 0, 10, 10), rect.getLocalRect());
 }
