@@ -1,0 +1,3 @@
+#include "RyQHasSchedTime.h"
+
+RyQHasSchedTime::~RyQHasSchedTime() = default;

@@ -1,0 +1,1936 @@
+#include "RyQMapData.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QPointer>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <strings.h>
+
+#include "RyQCoordDataSubject.h"
+#include "RyQCoordTaskData.h"
+#include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQGoalData.h"
+#include "RyQGoalTaskData.h"
+#include "RyQMacroTaskData.h"
+#include "RyQMapDefaultPrototypesMap.h"
+#include "RyQMapProducer.h"
+#include "RyQRouteListData.h"
+#include "RyQScanFileInfo.h"
+#include "RyQSchedGroupData.h"
+#include "RyQScheduleData.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+
+namespace {
+
+/// Scan type names are matched without regard to letter case.  The
+/// comparison is transparent, so a lookup by a C string allocates nothing
+/// (a load looks the scan up once per point).
+struct CaseLess
+{
+  using is_transparent = void;
+  bool operator()(const std::string &a, const std::string &b) const
+  {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
+  bool operator()(const char *a, const std::string &b) const
+  {
+    return strcasecmp(a, b.c_str()) < 0;
+  }
+  bool operator()(const std::string &a, const char *b) const
+  {
+    return strcasecmp(a.c_str(), b) < 0;
+  }
+};
+
+const char *const DATA_LINE_TYPE = "DataLine";
+const char *const DATA_POINT_TYPE = "DataPoint";
+const char *const GOAL_TYPE = "Goal";
+
+bool isSummaryScanType(const char *scanType) { return scanType == nullptr; }
+
+bool isDefaultScanType(const char *scanType)
+{
+  return scanType != nullptr && scanType[0] == '\0';
+}
+
+std::string toStd(const QString &text)
+{
+  std::string result;
+  RyQ::toStdString(&result, text);
+  return result;
+}
+
+/// Points in ascending x and then y; a function object, so that sorting
+/// and searching millions of points inline it.
+struct PointLess
+{
+  bool operator()(const QPoint &a, const QPoint &b) const
+  {
+    return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+  }
+};
+
+/// One coordinate rounded to the grid of the resolution, halves of a cell
+/// toward the origin; computed in 64 bits so that no coordinate overflows.
+int roundToGrid(int c, int resolution)
+{
+  const int64_t g = resolution / 2 - 1;
+  const int64_t r = resolution;
+  const int64_t v = c < 0 ? r * ((c - g) / r) : r * ((c + g) / r);
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
+
+/// The number of entries of the storage that are real points: those
+/// appended (or set by an edit), never the placeholders that a declared
+/// count left behind them.
+size_t realPointCount(const RyQMapData::ScanData *scan)
+{
+  return std::min(static_cast<size_t>(std::max(scan->myPointIndex, 0)),
+                  scan->myPoints.size());
+}
+
+/// Makes the storage hold exactly the points and makes both counts agree
+/// with it.
+void setScanPoints(RyQMapData::ScanData *scan, std::vector<QPoint> &&points)
+{
+  scan->myPoints = std::move(points);
+  scan->myNumPoints = static_cast<int>(scan->myPoints.size());
+  scan->myPointIndex = scan->myNumPoints;
+}
+
+} // namespace
+
+/// The private part of the map data: scan records, objects, task lists,
+/// the master goal task, the scan file record and the remainder lines.
+class RyQMapDataPrivate
+{
+public:
+  QPointer<QObject> myProducerPtr;
+  std::map<std::string, std::unique_ptr<RyQMapData::ScanData>, CaseLess> myScans;
+  std::unique_ptr<RyQMapData::ScanData> mySummaryScan;
+  std::map<std::string, QList<RyQCoordDataSubject *>> myActiveObjects;
+  std::map<std::string, QList<RyQCoordDataSubject *>> myInactiveObjects;
+  RyQTaskListData *myTaskLists[RyQMapData::TASK_LIST_COUNT] = {};
+  QPointer<RyQGoalTaskData> myMasterGoalTask;
+  std::unique_ptr<RyQScanFileInfo> myScanFileInfo;
+  std::list<std::string> myRemainderLines;
+
+  RyQMapData::ScanData *findScan(const char *scanType)
+  {
+    auto it = myScans.find(scanType);
+    return it != myScans.end() ? it->second.get() : nullptr;
+  }
+};
+
+// ---- Construction and destruction ------------------------------------------
+
+RyQMapData::RyQMapData(const RyQNullableString &mapId, QObject *producer)
+  : RyQDataSubject(nullptr, nullptr, nullptr, false),
+    myImpl(std::make_unique<RyQMapDataPrivate>()),
+    myMapId(mapId),
+    myDefaultRotation(0)
+{
+  std::fill(std::begin(myEdited), std::end(myEdited), false);
+  qDebug("%s RyQMapData created (%p)", qUtf8Printable(myMapId.toQString()),
+         static_cast<void *>(this));
+  setObjectName("Map Data");
+  myImpl->myProducerPtr = producer;
+  if (!myMapId.isNull())
+  {
+    RyQMapDefaultPrototypesMap defaults;
+    defaults.registerDefaults(&myPrototypeMgr);
+  }
+  addScanType(QString(""));
+}
+
+RyQMapData::~RyQMapData()
+{
+  qDebug("%s RyQMapData destructor called (%p)", qUtf8Printable(myMapId.toQString()),
+         static_cast<void *>(this));
+  setMapProducer(nullptr);
+  // The task lists and the objects are Qt children of the subject.  They
+  // go here, while the subject is still whole: tasks refer to objects and
+  // to this map while they are taken down, so the lists go first.
+  for (RyQTaskListData *&list : myImpl->myTaskLists)
+  {
+    delete list;
+    list = nullptr;
+  }
+  delete myImpl->myMasterGoalTask.data();
+  for (bool active : {true, false})
+  {
+    for (auto &entry : objectMap(active))
+    {
+      const QList<RyQCoordDataSubject *> objects = entry.second;
+      entry.second.clear();
+      qDeleteAll(objects);
+    }
+  }
+  myImpl.reset();
+  qDebug("%s RyQMapData destructor completed (%p)", qUtf8Printable(myMapId.toQString()),
+         static_cast<void *>(this));
+}
+
+// ---- Data subject ------------------------------------------------------------
+
+bool RyQMapData::isInitialized() { return RyQDataSubject::isInitialized(); }
+
+bool RyQMapData::connectInitialized(QObject *receiver, const char *initializedSlot,
+                                    const char *destroyedSlot)
+{
+  return RyQDataSubject::connectInitialized(receiver, initializedSlot, destroyedSlot);
+}
+
+void RyQMapData::setInitialized(bool isInitializedNow)
+{
+  if (isInitializedNow && !isInitialized())
+  {
+    for (RyQTaskListData *list : myImpl->myTaskLists)
+    {
+      if (list == nullptr)
+        continue;
+      list->setInitialized(true);
+      list->refreshTasks();
+    }
+  }
+  RyQDataSubject::setInitialized(isInitializedNow);
+}
+
+QRecursiveMutex *RyQMapData::getMutex() { return &myMutex; }
+
+int RyQMapData::robotId() { return RyQ::NULL_ROBOT_ID; }
+
+// ---- Identity, producer, robots ----------------------------------------------
+
+int RyQMapData::mapDataHook() { return 0; }
+
+void RyQMapData::disconnectPrototypes() { myPrototypeMgr.disconnectAll(); }
+
+void RyQMapData::setMapProducer(QObject *producer) { myImpl->myProducerPtr = producer; }
+
+QObject *RyQMapData::getMapProducer() { return myImpl->myProducerPtr.data(); }
+
+RyQMapPrototypeMgr *RyQMapData::getPrototypeMgr() { return &myPrototypeMgr; }
+
+const RyQNullableString &RyQMapData::mapId() { return myMapId; }
+
+QList<int> RyQMapData::robotIds()
+{
+  lock("RyQMapData::robotIds()");
+  const QList<int> result = myRobotIds;
+  unlock("RyQMapData::robotIds()");
+  return result;
+}
+
+int RyQMapData::robotIdCount()
+{
+  lock("RyQMapData::robotIdCount()");
+  const int result = static_cast<int>(myRobotIds.size());
+  unlock("RyQMapData::robotIdCount()");
+  return result;
+}
+
+void RyQMapData::addRobotId(int robotId)
+{
+  lock("RyQMapData::addRobotId()");
+  if (robotId != RyQ::NULL_ROBOT_ID && !myRobotIds.contains(robotId))
+  {
+    myRobotIds.append(robotId);
+    postOwnEvent(ROBOT_ADDED_SIGNAL_ID, new QVariant(robotId));
+  }
+  unlock("RyQMapData::addRobotId()");
+}
+
+void RyQMapData::removeRobotId(int robotId)
+{
+  lock("RyQMapData::removeRobotId()");
+  if (robotId != RyQ::NULL_ROBOT_ID && myRobotIds.removeAll(robotId) > 0)
+    postOwnEvent(ROBOT_REMOVED_SIGNAL_ID, new QVariant(robotId));
+  unlock("RyQMapData::removeRobotId()");
+}
+
+void RyQMapData::setMapId(const RyQNullableString &mapId)
+{
+  if (mapId == myMapId)
+    return;
+  lock("RyQMapData::setMapId()");
+  const RyQNullableString previous = myMapId;
+  myMapId = mapId;
+  unlock("RyQMapData::setMapId()");
+  postOwnEvent(MAP_ID_CHANGED_SIGNAL_ID, new QVariant(mapId.toQString()),
+               new QVariant(previous.toQString()));
+}
+
+// ---- Edit flags and saving -----------------------------------------------------
+
+bool RyQMapData::isEdited(EditType type)
+{
+  if (!RYQ_ASSERT((type >= 0) && (type < EDIT_TYPE_COUNT)))
+    return false;
+  return myEdited[type];
+}
+
+void RyQMapData::setEdited(EditType type, bool edited)
+{
+  if (!RYQ_ASSERT((type >= 0) && (type < EDIT_TYPE_COUNT)))
+    return;
+  if (!isInitialized())
+    return;
+  lock("RyQMapData::setEdited()");
+  myEdited[type] = edited;
+  if (type == TASK_INFO_DATA)
+    updateMasterGoalTask();
+  unlock("RyQMapData::setEdited()");
+}
+
+void RyQMapData::setEditedForType(const QString &objectType, bool edited)
+{
+  if (isDataLineType(objectType))
+    setEdited(LINE_DATA, edited);
+  else if (objectType == DATA_POINT_TYPE)
+    setEdited(POINT_DATA, edited);
+  else
+    setEdited(MAP_OBJECT_DATA, edited);
+}
+
+void RyQMapData::resetEdited()
+{
+  lock("RyQMapData::resetEdited()");
+  std::fill(std::begin(myEdited), std::end(myEdited), false);
+  unlock("RyQMapData::resetEdited()");
+}
+
+void RyQMapData::save()
+{
+  lock("RyQMapData::save()");
+  RyQMapProducer *producer = qobject_cast<RyQMapProducer *>(myImpl->myProducerPtr.data());
+  if (producer != nullptr)
+  {
+    producer->saveData();
+  }
+  else
+  {
+    RyQ::reportAssert("myImpl->myProducerPtr", __FILE__, __LINE__);
+    emitSaveComplete(false, tr("The map cannot be saved: it has no producer."));
+  }
+  unlock("RyQMapData::save()");
+}
+
+void RyQMapData::saveAs(const QString &fileName, const QString &sourceName,
+                        const QString &sourceFileName)
+{
+  lock("RyQMapData::saveAs()");
+  RyQMapProducer *producer = qobject_cast<RyQMapProducer *>(myImpl->myProducerPtr.data());
+  if (producer != nullptr)
+    producer->saveDataAs(fileName, sourceName, sourceFileName);
+  else
+    emitSaveComplete(false, tr("The map cannot be saved: it has no producer."));
+  unlock("RyQMapData::saveAs()");
+}
+
+void RyQMapData::emitSaveComplete(bool success, const QString &message)
+{
+  postOwnEvent(SAVE_COMPLETE_SIGNAL_ID, new QVariant(success), new QVariant(message));
+}
+
+void RyQMapData::emitReadComplete(bool success, const QString &message)
+{
+  postOwnEvent(READ_COMPLETE_SIGNAL_ID, new QVariant(success), new QVariant(message));
+}
+
+// ---- Signals -------------------------------------------------------------------
+
+void RyQMapData::postOwnEvent(unsigned int signalId, QVariant *param, QVariant *param2)
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(signalId, param, param2));
+}
+
+void RyQMapData::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  RyQEmitSignalEvent *signalEvent = RyQEmitSignalEvent::fromEvent(event);
+  if (signalEvent == nullptr)
+  {
+    RyQDataSubject::customEvent(event);
+    return;
+  }
+  const QVariant *param = signalEvent->getSignalParam();
+  const QVariant *param2 = signalEvent->getSignalParam2();
+  auto intOf = [](const QVariant *value, int missing) {
+    return value != nullptr ? value->toInt() : missing;
+  };
+  auto textOf = [](const QVariant *value) {
+    return value != nullptr ? value->toString() : QString();
+  };
+  switch (signalEvent->getSignalId())
+  {
+  case ROBOT_ADDED_SIGNAL_ID:
+    emit robotAdded(myMapId.toQString(), intOf(param, 0));
+    break;
+  case ROBOT_REMOVED_SIGNAL_ID:
+    if (!RyQEnv::getIt()->isShuttingDown())
+      emit robotRemoved(myMapId.toQString(), intOf(param, 0));
+    break;
+  case OBJECT_ADDED_SIGNAL_ID:
+    emit objectAdded(textOf(param), intOf(param2, -1));
+    break;
+  case OBJECT_REMOVED_SIGNAL_ID:
+    emit objectRemoved(textOf(param), intOf(param2, -1));
+    break;
+  case POINTS_CHANGED_SIGNAL_ID:
+    emit pointsChanged(intOf(param, -1));
+    break;
+  case MAP_ID_CHANGED_SIGNAL_ID:
+    emit mapIdChanged(textOf(param), textOf(param2));
+    break;
+  case SAVE_COMPLETE_SIGNAL_ID:
+  {
+    const bool success = param != nullptr && param->toBool();
+    if (success)
+      resetEdited();
+    emit saveComplete(success, textOf(param2));
+    break;
+  }
+  case READ_COMPLETE_SIGNAL_ID:
+    emit readComplete(param != nullptr && param->toBool(), textOf(param2));
+    break;
+  default:
+    RyQDataSubject::customEvent(event);
+    break;
+  }
+}
+
+// ---- Scan types ------------------------------------------------------------------
+
+QStringList RyQMapData::scanTypeList()
+{
+  lock("RyQMapData::scanTypeList()");
+  const QStringList result = myScanTypes;
+  unlock("RyQMapData::scanTypeList()");
+  return result;
+}
+
+bool RyQMapData::hasScanType(const QString &name)
+{
+  return myImpl->myScans.find(toStd(name)) != myImpl->myScans.end();
+}
+
+void RyQMapData::registerDataLineType(const QString &scanType, const QString &dataLineType,
+                                      int index)
+{
+  RyQMapDefaultPrototypesMap defaults;
+  const std::string type = toStd(dataLineType);
+  if (scanType.isEmpty())
+    defaults.registerLineType(type.c_str(), -40, &myPrototypeMgr, QString(), QString());
+  else
+    defaults.registerLineType(
+        type.c_str(), -40 + index, &myPrototypeMgr, DATA_LINE_TYPE,
+        tr("%1 Line").arg(toScanTypeDisplay(toStd(scanType).c_str())));
+}
+
+bool RyQMapData::addScanType(const QString &name)
+{
+  if (hasScanType(name))
+    return false;
+  if (name.isEmpty())
+  {
+    if (!myScanTypes.isEmpty())
+    {
+      qDebug("RyQMapData::addScanType() default scan type is %s",
+             qUtf8Printable(myScanTypes.first()));
+      return true;
+    }
+    myScanTypes.append(QString(""));
+    myDataLineTypes.append(DATA_LINE_TYPE);
+    myImpl->myScans[std::string()] = std::make_unique<ScanData>();
+    registerDataLineType(QString(""), DATA_LINE_TYPE, 0);
+    return true;
+  }
+  if (myScanTypes.size() == 1 && myScanTypes.first().isEmpty())
+  {
+    myImpl->myScans.clear();
+    myScanTypes.clear();
+    myDataLineTypes.clear();
+  }
+  const int index = static_cast<int>(myScanTypes.size());
+  const QString dataLineType =
+      index == 0 ? QString(DATA_LINE_TYPE) : name + "_" + DATA_LINE_TYPE;
+  myScanTypes.append(name);
+  myDataLineTypes.append(dataLineType);
+  myImpl->myScans[toStd(name)] = std::make_unique<ScanData>();
+  registerDataLineType(name, dataLineType, index);
+  return true;
+}
+
+bool RyQMapData::removeScanType(const QString &name)
+{
+  if (!hasScanType(name))
+    return false;
+  const QString lowerName = name.toLower();
+  int position = -1;
+  for (int i = 0; i < myScanTypes.size(); ++i)
+  {
+    if (myScanTypes.at(i).toLower() == lowerName)
+    {
+      position = i;
+      break;
+    }
+  }
+  if (position < 0)
+    return false;
+
+  std::unique_ptr<ScanData> record;
+  auto it = myImpl->myScans.find(toStd(name));
+  if (it != myImpl->myScans.end())
+  {
+    record = std::move(it->second);
+    myImpl->myScans.erase(it);
+  }
+  if (!record)
+    qWarning("RyQMapData::removeScanType(%s) cannot find entry in map", qUtf8Printable(name));
+
+  const QString scanType = myScanTypes.at(position);
+  const QString dataLineType =
+      position < myDataLineTypes.size() ? myDataLineTypes.at(position) : QString();
+  myScanTypes.removeAll(scanType);
+  if (!dataLineType.isNull())
+    myDataLineTypes.removeAll(dataLineType);
+
+  if (myScanTypes.isEmpty())
+  {
+    // The last scan type goes: the map falls back to the default scan
+    // type, which keeps the removed scan's points.
+    myScanTypes.append(QString(""));
+    myDataLineTypes.append(DATA_LINE_TYPE);
+    myImpl->myScans[std::string()] = record ? std::move(record) : std::make_unique<ScanData>();
+    registerDataLineType(QString(""), DATA_LINE_TYPE, 0);
+  }
+  return true;
+}
+
+bool RyQMapData::setScanTypes(const std::list<std::string> &names)
+{
+  if (names.empty())
+    return false;
+  for (const QString &type : std::as_const(myDataLineTypes))
+    myPrototypeMgr.unregisterType(type);
+  myScanTypes.clear();
+  myDataLineTypes.clear();
+  myImpl->myScans.clear();
+
+  bool isFirst = true;
+  for (const std::string &name : names)
+  {
+    if (name.empty() && !(isFirst && names.size() == 1))
+    {
+      qWarning("RyQMapData::setScanTypes() unexpected empty scan type, not registering "
+               "default prototype");
+      break;
+    }
+    addScanType(RyQ::toQString(name));
+    isFirst = false;
+  }
+  return true;
+}
+
+QString RyQMapData::toScanTypeDisplay(const char *scanType)
+{
+  if (scanType == nullptr)
+    return QString();
+  const QString key = RyQ::toQString(scanType);
+  lock("RyQMapData::toScanTypeDisplay()");
+  QString result = key;
+  auto it = myScanTypeDisplays.find(key);
+  if (it != myScanTypeDisplays.end() && !it->second.isEmpty())
+    result = it->second;
+  unlock("RyQMapData::toScanTypeDisplay()");
+  return result;
+}
+
+void RyQMapData::setScanTypeDisplay(const char *scanType, const char *display)
+{
+  if (scanType == nullptr)
+    return;
+  const QString key = RyQ::toQString(scanType);
+  lock("RyQMapData::setScanTypeDisplay()");
+  if (display != nullptr)
+    myScanTypeDisplays[key] = RyQ::toQString(display);
+  else
+    myScanTypeDisplays.erase(key);
+  unlock("RyQMapData::setScanTypeDisplay()");
+}
+
+QString RyQMapData::getDataLineType(const char *scanType)
+{
+  if (isSummaryScanType(scanType))
+    return QString();
+  if (isDefaultScanType(scanType))
+    return QString(DATA_LINE_TYPE);
+  lock("RyQMapData::getDataLineType()");
+  QString result;
+  const int index = static_cast<int>(myScanTypes.indexOf(RyQ::toQString(scanType)));
+  if (index >= 0 && index < myDataLineTypes.size())
+    result = myDataLineTypes.at(index);
+  unlock("RyQMapData::getDataLineType()");
+  return result;
+}
+
+QString RyQMapData::getDataLineScanType(const QString &dataLineType)
+{
+  lock("RyQMapData::getDataLineScanType()");
+  QString result("");
+  if (dataLineType == DATA_LINE_TYPE)
+  {
+    if (!myScanTypes.isEmpty())
+      result = myScanTypes.first();
+  }
+  else
+  {
+    const int index = static_cast<int>(myDataLineTypes.indexOf(dataLineType));
+    if (index >= 0 && index < myScanTypes.size())
+      result = myScanTypes.at(index);
+  }
+  unlock("RyQMapData::getDataLineScanType()");
+  return result;
+}
+
+bool RyQMapData::isDataLineType(const QString &type)
+{
+  if (type.isEmpty())
+    return false;
+  if (type == DATA_LINE_TYPE)
+    return true;
+  lock("RyQMapData::isDataLineType()");
+  const bool result = myDataLineTypes.contains(type);
+  unlock("RyQMapData::isDataLineType()");
+  return result;
+}
+
+// ---- Scan records and points -----------------------------------------------------
+
+RyQMapData::ScanData *RyQMapData::getMapScan(const char *scanType)
+{
+  lock("RyQMapData::getMapScan()");
+  ScanData *scan = nullptr;
+  if (isSummaryScanType(scanType))
+  {
+    if (!myImpl->mySummaryScan)
+      updateSummaryScan();
+    scan = myImpl->mySummaryScan.get();
+  }
+  else if (isDefaultScanType(scanType))
+  {
+    if (!myScanTypes.isEmpty())
+      scan = myImpl->findScan(toStd(myScanTypes.first()).c_str());
+  }
+  else
+  {
+    scan = myImpl->findScan(scanType);
+    if (scan == nullptr)
+      qDebug("RyQMapData::getMapScan() cannot find scan for type %s", scanType);
+  }
+  unlock("RyQMapData::getMapScan()");
+  return scan;
+}
+
+QPoint RyQMapData::minPos(const char *scanType)
+{
+  lock("RyQMapData::minPos()");
+  ScanData *scan = getMapScan(scanType);
+  const QPoint result = scan != nullptr ? scan->myMinPos : QPoint(0, 0);
+  unlock("RyQMapData::minPos()");
+  return result;
+}
+
+QPoint RyQMapData::maxPos(const char *scanType)
+{
+  lock("RyQMapData::maxPos()");
+  ScanData *scan = getMapScan(scanType);
+  const QPoint result = scan != nullptr ? scan->myMaxPos : QPoint(0, 0);
+  unlock("RyQMapData::maxPos()");
+  return result;
+}
+
+RyQRect RyQMapData::boundingRect(const char *scanType)
+{
+  lock("RyQMapData::boundingRect()");
+  RyQRect result(0, 0, 0, 0);
+  ScanData *scan = getMapScan(scanType);
+  if (scan != nullptr)
+  {
+    result = RyQRect(std::min(scan->myMinPos.x(), scan->myMaxPos.x()),
+                     std::min(scan->myMinPos.y(), scan->myMaxPos.y()),
+                     std::max(scan->myMinPos.x(), scan->myMaxPos.x()),
+                     std::max(scan->myMinPos.y(), scan->myMaxPos.y()));
+  }
+  unlock("RyQMapData::boundingRect()");
+  return result;
+}
+
+int RyQMapData::numPoints(const char *scanType)
+{
+  lock("RyQMapData::numPoints()");
+  ScanData *scan = getMapScan(scanType);
+  const int result = scan != nullptr ? scan->myNumPoints : 0;
+  unlock("RyQMapData::numPoints()");
+  return result;
+}
+
+int RyQMapData::resolution(const char *scanType)
+{
+  lock("RyQMapData::resolution()");
+  ScanData *scan = getMapScan(scanType);
+  const int result = scan != nullptr ? scan->myResolution : -1;
+  unlock("RyQMapData::resolution()");
+  return result;
+}
+
+int RyQMapData::pointCount(const char *scanType)
+{
+  lock("RyQMapData::pointCount()");
+  ScanData *scan = getMapScan(scanType);
+  int result = 0;
+  if (scan != nullptr)
+    result = isSummaryScanType(scanType) ? scan->myNumPoints : scan->myPointIndex;
+  unlock("RyQMapData::pointCount()");
+  return result;
+}
+
+int RyQMapData::lineCount(const char *scanType)
+{
+  lock("RyQMapData::lineCount()");
+  ScanData *scan = getMapScan(scanType);
+  const int result = scan != nullptr ? scan->myDataLineCount : 0;
+  unlock("RyQMapData::lineCount()");
+  return result;
+}
+
+QPolygon RyQMapData::points(const char *scanType)
+{
+  if (isSummaryScanType(scanType))
+  {
+    qDebug("RyQMapData::points() cannot retrieve summary of points");
+    return QPolygon();
+  }
+  lock("RyQMapData::points()");
+  QPolygon result;
+  ScanData *scan = getMapScan(scanType);
+  if (scan != nullptr)
+  {
+    result.resize(static_cast<int>(scan->myPoints.size()));
+    std::copy(scan->myPoints.begin(), scan->myPoints.end(), result.begin());
+  }
+  unlock("RyQMapData::points()");
+  return result;
+}
+
+QPoint RyQMapData::pointAt(int index, const char *scanType)
+{
+  if (isSummaryScanType(scanType))
+  {
+    qDebug("RyQMapData::points() cannot retrieve point in summary");
+    return QPoint(0, 0);
+  }
+  lock("RyQMapData::pointAt()");
+  QPoint result(0, 0);
+  ScanData *scan = getMapScan(scanType);
+  if (scan != nullptr && index >= 0 && index < scan->myPointIndex &&
+      static_cast<size_t>(index) < scan->myPoints.size())
+    result = scan->myPoints[static_cast<size_t>(index)];
+  unlock("RyQMapData::pointAt()");
+  return result;
+}
+
+void RyQMapData::setMinPos(const QPoint &pos, const char *scanType)
+{
+  if (isSummaryScanType(scanType))
+  {
+    qDebug("RyQMapData::setMinPos() cannot set summary scan");
+    return;
+  }
+  lock("RyQMapData::setMinPos()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan != nullptr)
+  {
+    scan->myMinPos = pos;
+    updateSummaryScan();
+  }
+  unlock("RyQMapData::setMinPos()");
+}
+
+void RyQMapData::setMaxPos(const QPoint &pos, const char *scanType)
+{
+  if (isSummaryScanType(scanType))
+  {
+    qDebug("RyQMapData::setMaxPos() cannot set summary scan");
+    return;
+  }
+  lock("RyQMapData::setMaxPos()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan != nullptr)
+  {
+    scan->myMaxPos = pos;
+    updateSummaryScan();
+  }
+  unlock("RyQMapData::setMaxPos()");
+}
+
+void RyQMapData::setResolution(int resolution, const char *scanType)
+{
+  if (isSummaryScanType(scanType))
+  {
+    qDebug("RyQMapData::setResolution() cannot set summary scan");
+    return;
+  }
+  lock("RyQMapData::setResolution()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan != nullptr)
+  {
+    scan->myResolution = resolution;
+    updateSummaryScan();
+  }
+  unlock("RyQMapData::setResolution()");
+}
+
+void RyQMapData::setNumPoints(int numPoints, const char *scanType)
+{
+  if (isSummaryScanType(scanType))
+  {
+    qDebug("RyQMapData::setNumPoints() cannot set summary scan");
+    return;
+  }
+  if (!RYQ_ASSERT(numPoints >= 0))
+    return;
+  lock("RyQMapData::setNumPoints()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan != nullptr)
+  {
+    scan->myNumPoints = numPoints;
+    // One allocation for the whole load; appendScanPoint fills it.
+    if (static_cast<size_t>(numPoints) > scan->myPoints.size())
+      scan->myPoints.resize(static_cast<size_t>(numPoints), QPoint(0, 0));
+    updateSummaryScan();
+  }
+  unlock("RyQMapData::setNumPoints()");
+}
+
+bool RyQMapData::appendScanPoint(const QPoint &point, const char *scanType)
+{
+  // The caller holds the lock for the whole load; the record is found
+  // without the debug message of getMapScan for every point.
+  ScanData *scan = nullptr;
+  if (isSummaryScanType(scanType) || isDefaultScanType(scanType))
+    scan = getMapScan(scanType);
+  else
+    scan = myImpl->findScan(scanType);
+  if (!RYQ_ASSERT(scan != NULL))
+    return false;
+  // The storage is checked too: after freePoints the declared count stays
+  // but the storage is gone.
+  if (!RYQ_ASSERT(scan->myPointIndex < scan->myNumPoints) ||
+      !RYQ_ASSERT(static_cast<size_t>(scan->myPointIndex) < scan->myPoints.size()))
+    return false;
+  scan->myPoints[static_cast<size_t>(scan->myPointIndex)] = point;
+  ++scan->myPointIndex;
+  return true;
+}
+
+bool RyQMapData::isFreed(const ScanData *scan)
+{
+  return scan->myPoints.empty() && scan->myNumPoints > 0;
+}
+
+void RyQMapData::addPoint(const QPoint &point, const char *scanType)
+{
+  lock("RyQMapData::addPoint()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan == nullptr || isSummaryScanType(scanType))
+  {
+    unlock("RyQMapData::addPoint()");
+    return;
+  }
+  if (isFreed(scan))
+  {
+    qWarning("RyQMapData::addPoint() the points of scan %s are no longer held; "
+             "point not added",
+             scanType);
+    unlock("RyQMapData::addPoint()");
+    return;
+  }
+  if (scan->myPointIndex >= scan->myNumPoints ||
+      static_cast<size_t>(scan->myPointIndex) >= scan->myPoints.size())
+  {
+    // Every declared place is taken: the point is one more.
+    scan->myPoints.resize(realPointCount(scan));
+    scan->myPoints.push_back(point);
+    scan->myNumPoints = static_cast<int>(scan->myPoints.size());
+    scan->myPointIndex = scan->myNumPoints;
+  }
+  else
+  {
+    scan->myPoints[static_cast<size_t>(scan->myPointIndex)] = point;
+    ++scan->myPointIndex;
+  }
+  updateSummaryScan();
+  setEdited(POINT_DATA, true);
+  unlock("RyQMapData::addPoint()");
+}
+
+bool RyQMapData::removePoints(QPolygon &points, const char *scanType)
+{
+  if (scanType == nullptr)
+  {
+    qWarning("RyQMapData::removePoints() cannot remove points from null scan type");
+    return false;
+  }
+  lock("RyQMapData::removePoints()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan == nullptr)
+  {
+    unlock("RyQMapData::removePoints()");
+    return false;
+  }
+  if (isFreed(scan))
+  {
+    qWarning("RyQMapData::removePoints() the points of scan %s are no longer held", scanType);
+    unlock("RyQMapData::removePoints()");
+    return false;
+  }
+  std::sort(points.begin(), points.end(), PointLess());
+  const size_t count = realPointCount(scan);
+  std::vector<QPoint> kept;
+  kept.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+  {
+    const QPoint &p = scan->myPoints[i];
+    if (!std::binary_search(points.begin(), points.end(), p, PointLess()))
+      kept.push_back(p);
+  }
+  qDebug("RyQMapData::removePoints remove %i from %i leaves %i",
+         static_cast<int>(points.size()), static_cast<int>(count),
+         static_cast<int>(kept.size()));
+  setScanPoints(scan, std::move(kept));
+  updateSummaryScan();
+  setEdited(POINT_DATA, true);
+  unlock("RyQMapData::removePoints()");
+  return true;
+}
+
+bool RyQMapData::addPoints(const QPolygon &points, const char *scanType)
+{
+  if (scanType == nullptr)
+  {
+    qWarning("RyQMapData::addPoints() cannot add to null scan type");
+    return false;
+  }
+  if (points.isEmpty())
+    return true;
+  lock("RyQMapData::addPoints()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan == nullptr)
+  {
+    unlock("RyQMapData::addPoints()");
+    return false;
+  }
+  if (isFreed(scan))
+  {
+    qWarning("RyQMapData::addPoints() the points of scan %s are no longer held", scanType);
+    unlock("RyQMapData::addPoints()");
+    return false;
+  }
+  int minX = points.first().x(), maxX = minX;
+  int minY = points.first().y(), maxY = minY;
+  for (const QPoint &p : points)
+  {
+    minX = std::min(minX, p.x());
+    maxX = std::max(maxX, p.x());
+    minY = std::min(minY, p.y());
+    maxY = std::max(maxY, p.y());
+  }
+  const RyQRect added(minX, minY, maxX, maxY);
+  const RyQRect before = boundingRect(scanType);
+
+  std::vector<QPoint> all;
+  const size_t count = realPointCount(scan);
+  all.reserve(count + static_cast<size_t>(points.size()));
+  all.insert(all.end(), scan->myPoints.begin(),
+             scan->myPoints.begin() + static_cast<std::ptrdiff_t>(count));
+  all.insert(all.end(), points.begin(), points.end());
+  setScanPoints(scan, std::move(all));
+
+  const RyQRect united = before.unite(added);
+  setMinPos(QPoint(static_cast<int>(united.left()), static_cast<int>(united.top())), scanType);
+  setMaxPos(QPoint(static_cast<int>(united.right()), static_cast<int>(united.bottom())),
+            scanType);
+  setEdited(POINT_DATA, true);
+  unlock("RyQMapData::addPoints()");
+  return true;
+}
+
+bool RyQMapData::changePoints(const QPolygon &added, QPolygon &removed, const char *scanType,
+                              bool notify)
+{
+  lock("RyQMapData::changePoints()");
+  if (getMapScan(scanType) == nullptr)
+  {
+    unlock("RyQMapData::changePoints()");
+    return false;
+  }
+  bool result = false;
+  int bits = 0;
+  if (added.isEmpty())
+  {
+    result = removePoints(removed, scanType);
+    bits = POINTS_REMOVED;
+  }
+  else if (!removed.isEmpty())
+  {
+    result = removePoints(removed, scanType) && addPoints(added, scanType);
+    bits = POINTS_ADDED | POINTS_REMOVED;
+  }
+  else
+  {
+    result = addPoints(added, scanType);
+    bits = POINTS_ADDED;
+  }
+  unlock("RyQMapData::changePoints()");
+  if (notify)
+    postOwnEvent(POINTS_CHANGED_SIGNAL_ID,
+                 new QVariant(result ? bits : (bits | POINTS_CHANGE_FAILED)));
+  return result;
+}
+
+bool RyQMapData::reducePoints(int resolution, const char *scanType)
+{
+  if (!RYQ_ASSERT(resolution >= 0))
+    return false;
+  lock("RyQMapData::reducePoints()");
+  ScanData *scan = getMapScan(scanType);
+  if (scan == nullptr || isSummaryScanType(scanType))
+  {
+    unlock("RyQMapData::reducePoints()");
+    return false;
+  }
+  if (scan->myResolution < resolution && resolution != 1 && !isFreed(scan))
+  {
+    const size_t count = realPointCount(scan);
+    std::vector<QPoint> real(scan->myPoints.begin(),
+                             scan->myPoints.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<QPoint> reduced;
+    if (reducePoints(resolution, real, reduced))
+    {
+      setScanPoints(scan, std::move(reduced));
+      scan->myResolution = resolution;
+      updateSummaryScan();
+      myEdited[POINT_DATA] = true;
+      unlock("RyQMapData::reducePoints()");
+      return true;
+    }
+  }
+  const int current = scan->myResolution;
+  unlock("RyQMapData::reducePoints()");
+  qDebug("RyQMapData::reducePoints() resolution %i less than current %i", resolution, current);
+  return false;
+}
+
+bool RyQMapData::reducePoints(int resolution, const QPolygon &in, QPolygon &out)
+{
+  std::vector<QPoint> input(in.begin(), in.end());
+  std::vector<QPoint> output;
+  if (!reducePoints(resolution, input, output))
+    return false;
+  out.resize(static_cast<int>(output.size()));
+  std::copy(output.begin(), output.end(), out.begin());
+  return true;
+}
+
+bool RyQMapData::reducePoints(int resolution, const std::vector<QPoint> &in,
+                              std::vector<QPoint> &out)
+{
+  if (resolution < 2)
+    return false;
+  // Rounded, sorted and made unique in one vector: one allocation, however
+  // many points.
+  std::vector<QPoint> cells;
+  cells.reserve(in.size());
+  for (const QPoint &p : in)
+    cells.emplace_back(roundToGrid(p.x(), resolution), roundToGrid(p.y(), resolution));
+  std::sort(cells.begin(), cells.end(), PointLess());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  cells.shrink_to_fit();
+  qDebug("RyQMapData::reducePoints(%i) original count = %i new count = %i", resolution,
+         static_cast<int>(in.size()), static_cast<int>(cells.size()));
+  out = std::move(cells);
+  return true;
+}
+
+void RyQMapData::freePoints()
+{
+  lock("RyQMapData::freePoints()");
+  for (auto &entry : myImpl->myScans)
+  {
+    ScanData *scan = entry.second.get();
+    if (!RYQ_ASSERT(scan != NULL))
+      continue;
+    std::vector<QPoint>().swap(scan->myPoints);
+    scan->myPointIndex = 0;
+  }
+  unlock("RyQMapData::freePoints()");
+}
+
+void RyQMapData::updateSummaryScan()
+{
+  if (!myImpl->mySummaryScan)
+    myImpl->mySummaryScan = std::make_unique<ScanData>();
+  ScanData *summary = myImpl->mySummaryScan.get();
+  summary->myMinPos = QPoint(0, 0);
+  summary->myMaxPos = QPoint(0, 0);
+  summary->myNumPoints = 0;
+  summary->myResolution = -1;
+  summary->myDataLineCount = 0;
+  for (auto &entry : myImpl->myScans)
+  {
+    const ScanData *curScan = entry.second.get();
+    if (!RYQ_ASSERT(curScan != NULL))
+      continue;
+    summary->myMinPos.setX(std::min(summary->myMinPos.x(), curScan->myMinPos.x()));
+    summary->myMinPos.setY(std::min(summary->myMinPos.y(), curScan->myMinPos.y()));
+    summary->myMaxPos.setX(std::max(summary->myMaxPos.x(), curScan->myMaxPos.x()));
+    summary->myMaxPos.setY(std::max(summary->myMaxPos.y(), curScan->myMaxPos.y()));
+    summary->myResolution = std::max(summary->myResolution, curScan->myResolution);
+    summary->myNumPoints += curScan->myNumPoints;
+    summary->myDataLineCount += curScan->myDataLineCount;
+  }
+}
+
+// ---- Map objects -------------------------------------------------------------------
+
+std::map<std::string, QList<RyQCoordDataSubject *>> &RyQMapData::objectMap(bool active)
+{
+  return active ? myImpl->myActiveObjects : myImpl->myInactiveObjects;
+}
+
+namespace {
+
+bool hasParamValues(RyQCoordDataSubject *object)
+{
+  object->lock("RyQMapData::hasParamValues()");
+  const std::list<RyConfigArg> *params = object->params();
+  const bool result = params != nullptr && !params->empty();
+  object->unlock("RyQMapData::hasParamValues()");
+  return result;
+}
+
+} // namespace
+
+bool RyQMapData::addObject(const QString &type, RyQCoordDataSubject *object, bool notify,
+                           bool active)
+{
+  if (!RYQ_ASSERT((object != NULL) && (!RyQ::isStringEmpty(type))))
+    return false;
+  lock("RyQMapData::addObject()");
+  if (object->getType() != type)
+  {
+    object->setType(type);
+    updateObjectParams(object, notify, true);
+  }
+  objectMap(active)[toStd(type)].append(object);
+  object->setParent(this);
+
+  if (isDataLineType(type))
+  {
+    adjustDataLineCount(toStd(type).c_str(), 1);
+  }
+  else
+  {
+    if (active)
+      setEdited(MAP_OBJECT_DATA, true);
+    if (object->taskListCount() > 0)
+      addObjectTask(type, myPrototypeMgr.parentType(type), object, notify);
+  }
+  if (hasParamValues(object))
+    setEdited(VIZEV_INFO_DATA, true);
+  postOwnEvent(OBJECT_ADDED_SIGNAL_ID, new QVariant(type),
+               new QVariant(object->getObjectNumber()));
+  unlock("RyQMapData::addObject()");
+  return true;
+}
+
+bool RyQMapData::takeObject(RyQCoordDataSubject *object, bool notify)
+{
+  if (!RYQ_ASSERT(object != NULL))
+    return false;
+  lock("RyQMapData::takeObject()");
+  bool result = false;
+  const QString type = object->getType();
+  auto it = myImpl->myActiveObjects.find(toStd(type));
+  if (it != myImpl->myActiveObjects.end() && it->second.removeOne(object))
+  {
+    object->setParent(nullptr);
+    result = true;
+    if (isDataLineType(type))
+    {
+      adjustDataLineCount(toStd(type).c_str(), -1);
+    }
+    else
+    {
+      setEdited(MAP_OBJECT_DATA, true);
+      if (object->taskListCount() > 0)
+        removeObjectTask(type, myPrototypeMgr.parentType(type), object, notify);
+      if (hasParamValues(object))
+        setEdited(VIZEV_INFO_DATA, true);
+    }
+    postOwnEvent(OBJECT_REMOVED_SIGNAL_ID, new QVariant(type),
+                 new QVariant(object->getObjectNumber()));
+  }
+  unlock("RyQMapData::takeObject()");
+  return result;
+}
+
+bool RyQMapData::changeObject(const QString &newType, const QString &oldType,
+                              RyQCoordDataSubject *object, bool notify)
+{
+  if (!RYQ_ASSERT((!RyQ::isStringEmpty(newType)) && (!RyQ::isStringEmpty(oldType)) &&
+                  (object != NULL)))
+    return false;
+  lock("RyQMapData::changeObject()");
+  updateObjectParams(object, notify, newType != oldType);
+  if (newType == oldType)
+  {
+    unlock("RyQMapData::changeObject()");
+    return true;
+  }
+  bool result = false;
+  auto it = myImpl->myActiveObjects.find(toStd(oldType));
+  if (it != myImpl->myActiveObjects.end() && it->second.removeOne(object))
+  {
+    QList<RyQCoordDataSubject *> &newList = myImpl->myActiveObjects[toStd(newType)];
+    setEditedForType(oldType, true);
+    setEditedForType(newType, true);
+    if (isDataLineType(oldType))
+      adjustDataLineCount(toStd(oldType).c_str(), -1);
+    if (isDataLineType(newType))
+      adjustDataLineCount(toStd(newType).c_str(), 1);
+    newList.append(object);
+    result = true;
+  }
+  if (hasParamValues(object))
+    setEdited(VIZEV_INFO_DATA, true);
+  unlock("RyQMapData::changeObject()");
+  return result;
+}
+
+unsigned int RyQMapData::objects(const QString &type, QList<RyQCoordDataSubject *> &out)
+{
+  lock("RyQMapData::objects()");
+  unsigned int count = 0;
+  auto it = myImpl->myActiveObjects.find(toStd(type));
+  if (it != myImpl->myActiveObjects.end())
+  {
+    out = it->second;
+    count = static_cast<unsigned int>(out.size());
+  }
+  unlock("RyQMapData::objects()");
+  return count;
+}
+
+QList<RyQCoordDataSubject *> RyQMapData::objects(const QString &type, bool active)
+{
+  lock("RyQMapData::objects()");
+  QList<RyQCoordDataSubject *> result;
+  auto &map = objectMap(active);
+  auto it = map.find(toStd(type));
+  if (it != map.end())
+    result = it->second;
+  unlock("RyQMapData::objects()");
+  return result;
+}
+
+RyQCoordDataSubject *RyQMapData::findObject(const QString &type, int number)
+{
+  lock("RyQMapData::findObject()");
+  RyQCoordDataSubject *result = nullptr;
+  auto it = myImpl->myActiveObjects.find(toStd(type));
+  if (it != myImpl->myActiveObjects.end())
+  {
+    for (RyQCoordDataSubject *object : std::as_const(it->second))
+    {
+      if (object->getObjectNumber() == number)
+      {
+        result = object;
+        break;
+      }
+    }
+  }
+  unlock("RyQMapData::findObject()");
+  return result;
+}
+
+RyQCoordDataSubject *RyQMapData::findObject(const QString &name, bool active)
+{
+  if (name.isEmpty())
+    return nullptr;
+  const QString lowerName = name.toLower();
+  lock("RyQMapData::findObject()");
+  RyQCoordDataSubject *result = nullptr;
+  for (auto &entry : objectMap(active))
+  {
+    const QString type = RyQ::toQString(entry.first);
+    if (type == DATA_POINT_TYPE || isDataLineType(type))
+      continue;
+    for (RyQCoordDataSubject *object : std::as_const(entry.second))
+    {
+      if (object->getMapObjectName().toLower() == lowerName)
+      {
+        result = object;
+        break;
+      }
+    }
+    if (result != nullptr)
+      break;
+  }
+  unlock("RyQMapData::findObject()");
+  return result;
+}
+
+bool RyQMapData::isNameExists(const QString &name, RyQCoordDataSubject *ignoreObject,
+                              RyQTaskData *ignoreTask, QString &kind)
+{
+  kind = QString("");
+  lock("RyQMapData::isNameExists()");
+  bool isUsed = false;
+  bool isOwn = false;
+  RyQCoordDataSubject *object = findObject(name, true);
+  if (object == nullptr)
+    object = findObject(name, false);
+  if (object != nullptr)
+  {
+    if (object == ignoreObject)
+    {
+      isOwn = true;
+    }
+    else
+    {
+      isUsed = true;
+      kind = myPrototypeMgr.toDisplay(object->getType());
+    }
+  }
+  else
+  {
+    for (int i = 0; i < TASK_LIST_COUNT; ++i)
+    {
+      RyQTaskListData *list = taskList(i);
+      if (list == nullptr)
+        continue;
+      RyQTaskData *task = list->findTask(name, false);
+      if (task == nullptr)
+        continue;
+      isUsed = true;
+      isOwn = task == ignoreTask;
+      kind = list->itemTypeName();
+      break;
+    }
+  }
+  unlock("RyQMapData::isNameExists()");
+  return isUsed && !isOwn;
+}
+
+void RyQMapData::updateObjectParams(RyQCoordDataSubject *object, bool notify,
+                                    bool applyPrototype)
+{
+  if (!RYQ_ASSERT(object != NULL))
+    return;
+  const QString type = object->getType();
+  RyQCoordDataSubject *prototype = myPrototypeMgr.subjectPrototype(type);
+  if (prototype == nullptr)
+    return;
+  const bool hadTaskLists = object->taskListCount() > 0;
+  if (applyPrototype)
+  {
+    object->setTaskListInfo(prototype->taskListCount(), prototype->getTaskListIds(),
+                            prototype->getTaskListLabels(), prototype->getTaskClasses());
+    setEdited(ROUTE_INFO_DATA, true);
+  }
+  const bool hasTaskLists = object->taskListCount() > 0;
+  if (!applyPrototype || hadTaskLists != hasTaskLists)
+  {
+    if (hasTaskLists && !object->getMapObjectName().isEmpty())
+      addObjectTask(type, myPrototypeMgr.parentType(type), object, notify);
+    else
+      removeObjectTask(type, myPrototypeMgr.parentType(type), object, notify);
+  }
+}
+
+bool RyQMapData::adjustDataLineCount(const char *type, int delta)
+{
+  ScanData *scan =
+      getMapScan(toStd(getDataLineScanType(RyQ::toQString(type))).c_str());
+  if (scan == nullptr)
+  {
+    qDebug("RyQMapData::adjustDataLineCount() error finding scan data for type %s",
+           type != nullptr ? type : "");
+    return false;
+  }
+  scan->myDataLineCount += delta;
+  setEdited(LINE_DATA, true);
+  updateSummaryScan();
+  return true;
+}
+
+// ---- Object tasks, goals and task lists --------------------------------------------
+
+namespace {
+
+/// The coordinate task of the list that stands for the object, or null.
+RyQCoordTaskData *findCoordTask(RyQTaskListData *list, RyQCoordDataSubject *object)
+{
+  const int count = list->count();
+  for (int i = 0; i < count; ++i)
+  {
+    RyQTaskData *task = list->task(i);
+    if (task == nullptr || !task->isCoordTask())
+      continue;
+    RyQCoordTaskData *coordTask = qobject_cast<RyQCoordTaskData *>(task);
+    if (coordTask != nullptr && coordTask->coordData() == object)
+      return coordTask;
+  }
+  return nullptr;
+}
+
+bool isGoalType(const QString &type, const QString &parentType)
+{
+  return type == GOAL_TYPE || parentType == GOAL_TYPE;
+}
+
+} // namespace
+
+void RyQMapData::addObjectTask(const QString &type, const QString &parentType,
+                               RyQCoordDataSubject *object, bool notify)
+{
+  if (!RYQ_ASSERT(object != NULL))
+    return;
+  lock("RyQMapData::addObjectTask()");
+  RyQTaskListData *list = nullptr;
+  RyQTaskData *newTask = nullptr;
+  int position = -1;
+  if (isGoalType(type, parentType))
+  {
+    list = taskList(GOAL_TASK_LIST);
+    RyQGoalData *goal = qobject_cast<RyQGoalData *>(object);
+    // An object keeps one task per list: adding it again changes nothing.
+    if (myImpl->myMasterGoalTask != nullptr && goal != nullptr &&
+        findCoordTask(list, object) == nullptr)
+    {
+      RyQGoalTaskData *goalTask =
+          qobject_cast<RyQGoalTaskData *>(myImpl->myMasterGoalTask->clone());
+      if (goalTask != nullptr)
+      {
+        goalTask->setGoal(goal);
+        newTask = goalTask;
+      }
+    }
+  }
+  else if (!object->getMapObjectName().isEmpty())
+  {
+    list = taskList(SPECIAL_TASK_LIST);
+    if (findCoordTask(list, object) == nullptr)
+    {
+      RyQCoordTaskData *coordTask = new RyQCoordTaskData(object, this);
+      newTask = coordTask;
+      // Object tasks follow the two every-goal tasks, sorted by display
+      // name, with the objects of always-hidden types after all others.
+      const bool isNewHidden =
+          myPrototypeMgr.visibility(object->getType()) == RyQMapPrototypeMgr::AlwaysOff;
+      const QString newName = coordTask->displayName();
+      const int count = list->count();
+      for (int i = 2; i < count; ++i)
+      {
+        RyQCoordTaskData *entry = qobject_cast<RyQCoordTaskData *>(list->task(i));
+        if (entry == nullptr || !entry->isCoordTask() || entry->coordData() == nullptr)
+          continue;
+        const bool isEntryHidden = myPrototypeMgr.visibility(entry->coordData()->getType()) ==
+                                   RyQMapPrototypeMgr::AlwaysOff;
+        if (isNewHidden && !isEntryHidden)
+          continue;
+        if (!isNewHidden && isEntryHidden)
+        {
+          position = i;
+          break;
+        }
+        if (QString::localeAwareCompare(entry->displayName(), newName) >= 0)
+        {
+          position = i;
+          break;
+        }
+      }
+    }
+  }
+  if (list != nullptr && newTask != nullptr)
+  {
+    const bool isAdded =
+        position >= 0 ? list->insert(newTask, position, notify) : list->append(newTask, notify);
+    if (isAdded)
+      setEdited(ROUTE_INFO_DATA, true);
+    else
+      delete newTask;
+  }
+  unlock("RyQMapData::addObjectTask()");
+}
+
+void RyQMapData::removeObjectTask(const QString &type, const QString &parentType,
+                                  RyQCoordDataSubject *object, bool notify)
+{
+  if (!RYQ_ASSERT(object != NULL))
+    return;
+  lock("RyQMapData::removeObjectTask()");
+  RyQTaskListData *list =
+      taskList(isGoalType(type, parentType) ? GOAL_TASK_LIST : SPECIAL_TASK_LIST);
+  RyQCoordTaskData *task = list != nullptr ? findCoordTask(list, object) : nullptr;
+  if (task != nullptr && list->remove(task, notify))
+  {
+    // The list hands the task back; nobody else holds it.
+    task->destroy();
+    setEdited(ROUTE_INFO_DATA, true);
+  }
+  unlock("RyQMapData::removeObjectTask()");
+}
+
+int RyQMapData::goalCount()
+{
+  lock("RyQMapData::goalCount()");
+  auto it = myImpl->myActiveObjects.find(GOAL_TYPE);
+  const int result =
+      it != myImpl->myActiveObjects.end() ? static_cast<int>(it->second.size()) : 0;
+  unlock("RyQMapData::goalCount()");
+  return result;
+}
+
+QList<RyQCoordDataSubject *> RyQMapData::goals()
+{
+  QList<RyQCoordDataSubject *> result;
+  const QStringList goalTypes = myPrototypeMgr.subTypes(GOAL_TYPE);
+  if (goalTypes.isEmpty())
+  {
+    result = objects(GOAL_TYPE, true);
+  }
+  else
+  {
+    for (const QString &type : goalTypes)
+      result.append(objects(type, true));
+  }
+  return result;
+}
+
+RyQCoordDataSubject *RyQMapData::findGoal(const QString &name)
+{
+  const QString lowerName = name.toLower();
+  lock("RyQMapData::findGoal()");
+  RyQCoordDataSubject *result = nullptr;
+  for (RyQCoordDataSubject *object : goals())
+  {
+    RyQGoalData *goal = qobject_cast<RyQGoalData *>(object);
+    if (goal != nullptr && goal->goalName().toLower() == lowerName)
+    {
+      result = goal;
+      break;
+    }
+  }
+  unlock("RyQMapData::findGoal()");
+  return result;
+}
+
+bool RyQMapData::isRouteGoalList() { return false; }
+
+QString RyQMapData::specialTaskName(int index)
+{
+  switch (index)
+  {
+  case 0:
+    return QString("_everyBefore");
+  case 1:
+    return QString("_everyAfter");
+  default:
+    return QString("");
+  }
+}
+
+QString RyQMapData::specialTaskDescription(int index)
+{
+  switch (index)
+  {
+  case 0:
+    return tr("Tasks to execute before going to any goal");
+  case 1:
+    return tr("Tasks to execute after arriving at any goal");
+  default:
+    return QString("");
+  }
+}
+
+QString RyQMapData::getDaySuffix(int day)
+{
+  static const char *const SUFFIXES[] = {"_Monday", "_Tuesday", "_Wednesday", "_Thursday",
+                                         "_Friday", "_Saturday", "_Sunday"};
+  if (day < 1 || day > 7)
+    return QString("");
+  return QString(SUFFIXES[day - 1]);
+}
+
+RyQTaskListData *RyQMapData::taskList(int index)
+{
+  if (!RYQ_ASSERT((index >= 0) && (index < TASK_LIST_COUNT)))
+    return nullptr;
+  if (myImpl->myTaskLists[index] != nullptr)
+    return myImpl->myTaskLists[index];
+
+  lock("RyQMapData::taskList()");
+  if (myImpl->myTaskLists[index] == nullptr)
+  {
+    struct ListInfo
+    {
+      const char *myName;
+      const char *myItemName;
+      int myFlags;
+    };
+    static const ListInfo LISTS[TASK_LIST_COUNT] = {
+        {QT_TR_NOOP("Robot Tasks"), QT_TR_NOOP("Task"), 2},
+        {QT_TR_NOOP("Special"), QT_TR_NOOP("Special List"), 6},
+        {QT_TR_NOOP("Goals"), QT_TR_NOOP("Goal"), 0},
+        {QT_TR_NOOP("Macros"), QT_TR_NOOP("Macro"), 2},
+        {QT_TR_NOOP("Routes"), QT_TR_NOOP("Route"), 2},
+        {QT_TR_NOOP("Schedule Tasks"), QT_TR_NOOP("Task"), 2},
+        {QT_TR_NOOP("Saved Schedules"), QT_TR_NOOP("Saved Schedule"), 2},
+        {QT_TR_NOOP("Holiday Schedules"), QT_TR_NOOP("Holiday Schedule"), 2},
+        {QT_TR_NOOP("Daily Schedules"), QT_TR_NOOP("Daily Schedule"), 2}};
+    const QString listName = tr(LISTS[index].myName);
+    RyQTaskListData *list = nullptr;
+    if (index == ROUTE_LIST)
+      list = new RyQRouteListData(this, nullptr);
+    else
+      list = new RyQTaskListData(listName, LISTS[index].myFlags, index, this);
+    list->setDisplayNames(listName, tr(LISTS[index].myItemName));
+    // Stored before it is filled: the tasks made for it may ask for it.
+    myImpl->myTaskLists[index] = list;
+    switch (index)
+    {
+    case MASTER_TASK_LIST:
+      connect(list, &RyQDataSubject::initialized, this,
+              &RyQMapData::handleMasterListInitialized);
+      break;
+    case SPECIAL_TASK_LIST:
+      fillSpecialTaskList(list);
+      break;
+    case SCHEDULE_TASK_LIST:
+      addDefaultRouteGroups(this, list);
+      break;
+    case CURRENT_SCHEDULE_LIST:
+      fillCurrentScheduleList(list);
+      break;
+    default:
+      break;
+    }
+    // A list first asked for after the load is complete as it is.
+    if (isInitialized())
+      list->setInitialized(true);
+  }
+  unlock("RyQMapData::taskList()");
+  return myImpl->myTaskLists[index];
+}
+
+void RyQMapData::fillSpecialTaskList(RyQTaskListData *specialTaskList)
+{
+  if (!RYQ_ASSERT(specialTaskList != NULL))
+    return;
+  static const char *const DISPLAY_NAMES[] = {QT_TR_NOOP("Before every goal"),
+                                              QT_TR_NOOP("After every goal")};
+  static const char *const LIST_NAMES[] = {QT_TR_NOOP("before every goal"),
+                                           QT_TR_NOOP("after every goal")};
+  for (int i = 0; i < 2; ++i)
+  {
+    RyQMacroTaskData *task =
+        new RyQMacroTaskData(specialTaskName(i), specialTaskDescription(i), this);
+    task->setMacroFlag(false);
+    task->setDisplayName(tr(DISPLAY_NAMES[i]));
+    RyQTaskListData *ownList = task->taskList(0);
+    if (ownList != nullptr)
+      ownList->setDisplayNames(tr(LIST_NAMES[i]), tr("Special List"));
+    if (!specialTaskList->append(task, false))
+      delete task;
+  }
+}
+
+void RyQMapData::addDefaultRouteGroups(RyQMapData *mapData, RyQTaskListData *scheduleTaskList)
+{
+  if (!RYQ_ASSERT(scheduleTaskList != NULL))
+    return;
+  // A random group, an ordered list and a continuous loop, in that order.
+  for (int kind = 0; kind < 3; ++kind)
+  {
+    RyQSchedGroupData *group = new RyQSchedGroupData(QDateTime(), mapData, nullptr, nullptr);
+    if (kind == 1)
+      group->setOrdered(true);
+    else if (kind == 2)
+      group->setContinuous(true);
+    if (!scheduleTaskList->append(group, false))
+      delete group;
+  }
+}
+
+void RyQMapData::fillCurrentScheduleList(RyQTaskListData *currentScheduleList)
+{
+  if (!RYQ_ASSERT(currentScheduleList != NULL))
+    return;
+  const QLocale locale;
+  // Sunday first, as the week of the daily schedules begins.
+  for (int i = 0; i < 7; ++i)
+  {
+    const int day = i == 0 ? 7 : i;
+    const QString dayName = locale.dayName(day, QLocale::LongFormat);
+    RyQScheduleData *schedule =
+        new RyQScheduleData(getDaySuffix(day), tr("Current schedule for %1").arg(dayName),
+                            false, this, currentScheduleList, nullptr);
+    schedule->setMacroFlag(false);
+    schedule->setDisplayName(dayName);
+    RyQTaskListData *ownList = schedule->taskList(0);
+    if (ownList != nullptr)
+      ownList->setDisplayNames(dayName, tr("Current Schedule"));
+    if (!currentScheduleList->append(schedule, false))
+      delete schedule;
+  }
+}
+
+void RyQMapData::updateMasterGoalTask()
+{
+  lock("RyQMapData::updateMasterGoalTask()");
+  if (myImpl->myMasterGoalTask != nullptr)
+  {
+    unlock("RyQMapData::updateMasterGoalTask()");
+    return;
+  }
+  RyQTaskListData *masterList = myImpl->myTaskLists[MASTER_TASK_LIST];
+  RyQGoalTaskData *master = nullptr;
+  if (masterList == nullptr || masterList->isEmpty())
+  {
+    qDebug("RyQMapData::updateMasterGoalTask() %s master task list not found, creating "
+           "temp goto task",
+           qUtf8Printable(myMapId.toQString()));
+    master = new RyQGoalTaskData(static_cast<RyQGoalData *>(nullptr));
+    master->setMapData(this);
+  }
+  else
+  {
+    masterList->lock("RyQMapData::updateMasterGoalTask()");
+    const int count = masterList->count();
+    for (int i = 0; i < count; ++i)
+    {
+      RyQTaskData *task = masterList->task(i);
+      if (task != nullptr && task->isGoalTask() && task->taskName() == "goto")
+      {
+        qDebug("RyQMapData::updateMasterGoalTask() found master %s (%p)",
+               qUtf8Printable(task->displayName()), static_cast<void *>(task));
+        master = qobject_cast<RyQGoalTaskData *>(task->clone());
+        break;
+      }
+    }
+    masterList->unlock("RyQMapData::updateMasterGoalTask()");
+  }
+  if (master != nullptr)
+  {
+    // Owned by the map, deleted with it.
+    master->setParent(this);
+    myImpl->myMasterGoalTask = master;
+    RyQTaskListData *goalList = taskList(GOAL_TASK_LIST);
+    goalList->lock("RyQMapData::updateMasterGoalTask()");
+    qDebug("RyQMapData::updateMasterGoalTask() about to clear goal list count = %i",
+           goalList->count());
+    goalList->clear(true, true);
+    for (RyQCoordDataSubject *object : goals())
+    {
+      RyQGoalData *goal = qobject_cast<RyQGoalData *>(object);
+      if (goal == nullptr)
+        continue;
+      RyQGoalTaskData *goalTask = qobject_cast<RyQGoalTaskData *>(master->clone());
+      if (goalTask == nullptr)
+        continue;
+      goalTask->setGoal(goal);
+      if (!goalList->append(goalTask, true))
+        delete goalTask;
+    }
+    goalList->unlock("RyQMapData::updateMasterGoalTask()");
+  }
+  else
+  {
+    qDebug("RyQMapData::updateMasterGoalTask() still haven't found goal task");
+  }
+  unlock("RyQMapData::updateMasterGoalTask()");
+}
+
+void RyQMapData::handleMasterListInitialized() { updateMasterGoalTask(); }
+
+void RyQMapData::handleMasterListDataChanged() { updateMasterGoalTask(); }
+
+bool RyQMapData::hasActiveSchedule()
+{
+  if (!isFeatureSupported("Schedules"))
+    return false;
+  lock("RyQMapData::hasActiveSchedule()");
+  bool result = false;
+  for (int index : {static_cast<int>(HOLIDAY_SCHEDULE_LIST),
+                    static_cast<int>(CURRENT_SCHEDULE_LIST)})
+  {
+    RyQTaskListData *list = taskList(index);
+    if (list == nullptr)
+      continue;
+    list->lock("RyQMapData::hasActiveSchedule()");
+    const int count = list->count();
+    for (int i = 0; i < count && !result; ++i)
+    {
+      RyQTaskData *schedule = list->task(i);
+      if (schedule == nullptr)
+        continue;
+      RyQTaskListData *items = schedule->taskList(0);
+      result = items != nullptr && !items->isEmpty();
+    }
+    list->unlock("RyQMapData::hasActiveSchedule()");
+    if (result)
+      break;
+  }
+  unlock("RyQMapData::hasActiveSchedule()");
+  return result;
+}
+
+// ---- Features, rotation, scan file record, remainder lines -------------------------
+
+namespace {
+
+std::string toLowerKey(const QString &featureName) { return toStd(featureName.toLower()); }
+
+} // namespace
+
+bool RyQMapData::isFeatureSupported(const QString &featureName)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(featureName)))
+    return false;
+  const std::string key = toLowerKey(featureName);
+  lock("RyQMapData::isFeatureSupported()");
+  const bool result = std::find(mySupportedFeatures.begin(), mySupportedFeatures.end(), key) !=
+                      mySupportedFeatures.end();
+  unlock("RyQMapData::isFeatureSupported()");
+  return result;
+}
+
+void RyQMapData::addSupportedFeature(const QString &featureName)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(featureName)))
+    return;
+  const std::string key = toLowerKey(featureName);
+  lock("RyQMapData::addSupportedFeature()");
+  if (std::find(mySupportedFeatures.begin(), mySupportedFeatures.end(), key) ==
+      mySupportedFeatures.end())
+    mySupportedFeatures.push_back(key);
+  unlock("RyQMapData::addSupportedFeature()");
+}
+
+void RyQMapData::removeSupportedFeature(const QString &featureName)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(featureName)))
+    return;
+  const std::string key = toLowerKey(featureName);
+  lock("RyQMapData::removeSupportedFeature()");
+  mySupportedFeatures.remove(key);
+  unlock("RyQMapData::removeSupportedFeature()");
+}
+
+QStringList RyQMapData::featureList()
+{
+  lock("RyQMapData::featureList()");
+  QStringList result;
+  RyQ::toStringList(&result, mySupportedFeatures);
+  unlock("RyQMapData::featureList()");
+  return result;
+}
+
+double RyQMapData::defaultRotation()
+{
+  lock("RyQMapData::defaultRotation()");
+  const double result = myDefaultRotation;
+  unlock("RyQMapData::defaultRotation()");
+  return result;
+}
+
+void RyQMapData::setDefaultRotation(double rotation)
+{
+  lock("RyQMapData::setDefaultRotation()");
+  myDefaultRotation = rotation;
+  unlock("RyQMapData::setDefaultRotation()");
+}
+
+bool RyQMapData::hasScanFileInfo()
+{
+  lock("RyQMapData::hasScanFileInfo()");
+  const bool result = myImpl->myScanFileInfo != nullptr;
+  unlock("RyQMapData::hasScanFileInfo()");
+  return result;
+}
+
+bool RyQMapData::scanFileInfo(RyQScanFileInfo *out)
+{
+  lock("RyQMapData::scanFileInfo()");
+  const bool result = myImpl->myScanFileInfo != nullptr;
+  if (result && out != nullptr)
+    *out = *myImpl->myScanFileInfo;
+  unlock("RyQMapData::scanFileInfo()");
+  return result;
+}
+
+void RyQMapData::setScanFileInfo(const RyQScanFileInfo &info)
+{
+  lock("RyQMapData::setScanFileInfo()");
+  if (!myImpl->myScanFileInfo)
+    myImpl->myScanFileInfo = std::make_unique<RyQScanFileInfo>();
+  *myImpl->myScanFileInfo = info;
+  setEdited(META_INFO_DATA, true);
+  unlock("RyQMapData::setScanFileInfo()");
+}
+
+void RyQMapData::clearScanFileInfo()
+{
+  lock("RyQMapData::clearScanFileInfo()");
+  myImpl->myScanFileInfo.reset();
+  setEdited(META_INFO_DATA, true);
+  unlock("RyQMapData::clearScanFileInfo()");
+}
+
+bool RyQMapData::hasRemainderLines()
+{
+  lock("RyQMapData::hasRemainderLines()");
+  const bool result = !myImpl->myRemainderLines.empty();
+  unlock("RyQMapData::hasRemainderLines()");
+  return result;
+}
+
+QStringList RyQMapData::remainderLines()
+{
+  lock("RyQMapData::remainderLines()");
+  QStringList result;
+  RyQ::toStringList(&result, myImpl->myRemainderLines);
+  unlock("RyQMapData::remainderLines()");
+  return result;
+}
+
+void RyQMapData::addRemainderLine(const char *line)
+{
+  if (line == nullptr || line[0] == '\0')
+    return;
+  lock("RyQMapData::addRemainderLine()");
+  myImpl->myRemainderLines.emplace_back(line);
+  unlock("RyQMapData::addRemainderLine()");
+}

@@ -1,0 +1,5 @@
+#include "RyQMapDefaultPrototypes.h"
+
+RyQMapDefaultPrototypes::RyQMapDefaultPrototypes() : QObject(nullptr) {}
+
+RyQMapDefaultPrototypes::~RyQMapDefaultPrototypes() = default;

@@ -1,0 +1,440 @@
+#include "RyQMapPrototypeMgr.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "RyQCoordDataSubject.h"
+#include "RyQEmitSignalEvent.h"
+#include "RyQGlobal.h"
+
+/// One registered type.  The subject prototype is owned.  The item
+/// prototype is held as given: map items are not built into this registry
+/// yet, and whoever registers one keeps it alive.
+struct RyQMapPrototypeMgr::TypeRecord
+{
+  RyQMapCoordItem *myItemPrototype = nullptr;
+  std::unique_ptr<RyQCoordDataSubject> mySubjectPrototype;
+  std::string myDisplay;
+  std::string myParentType;
+  std::string myDescription;
+  int myVisibility = DefaultOn;
+  bool myIsMapDataItem = false;
+  bool myIsActive = true;
+};
+
+namespace {
+
+const char *const VISIBILITY_TEXTS[] = {"AlwaysOn", "DefaultOn", "DefaultOff",
+                                        "AlwaysOff"};
+constexpr int VISIBILITY_COUNT = 4;
+
+std::string toKey(const QString &text)
+{
+  std::string key;
+  RyQ::toStdString(&key, text);
+  return key;
+}
+
+void appendOnce(std::vector<std::string> *list, const std::string &name)
+{
+  if (std::find(list->begin(), list->end(), name) == list->end())
+    list->push_back(name);
+}
+
+void removeAll(std::vector<std::string> *list, const std::string &name)
+{
+  list->erase(std::remove(list->begin(), list->end(), name), list->end());
+}
+
+QStringList toStringList(const std::vector<std::string> &list)
+{
+  QStringList result;
+  result.reserve(static_cast<int>(list.size()));
+  for (const std::string &name : list)
+    result.append(RyQ::toQString(name));
+  return result;
+}
+
+} // namespace
+
+RyQMapPrototypeMgr::RyQMapPrototypeMgr() : QObject(nullptr) {}
+
+RyQMapPrototypeMgr::~RyQMapPrototypeMgr() = default;
+
+RyQMapPrototypeMgr::Visibility RyQMapPrototypeMgr::toVisibility(const QString &text)
+{
+  for (int i = 0; i < VISIBILITY_COUNT; ++i)
+  {
+    if (text.compare(QLatin1String(VISIBILITY_TEXTS[i]), Qt::CaseInsensitive) == 0)
+      return static_cast<Visibility>(i);
+  }
+  qDebug("RyQMapPrototypeMgr::toVisibility(%s) unrecognized text, returning default",
+         qUtf8Printable(text));
+  return DefaultOn;
+}
+
+QString RyQMapPrototypeMgr::toVisibilityText(int visibility)
+{
+  if (visibility < 0 || visibility >= VISIBILITY_COUNT)
+    return QString("");
+  return QString(VISIBILITY_TEXTS[visibility]);
+}
+
+void RyQMapPrototypeMgr::disconnectAll()
+{
+  // Item preferences belong to item prototypes; the registry holds none of
+  // its own, so there is nothing of its own to disconnect.
+}
+
+void RyQMapPrototypeMgr::destroy()
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(DESTROY_SIGNAL_ID));
+  deleteLater();
+}
+
+bool RyQMapPrototypeMgr::registerType(const QString &type, RyQMapCoordItem *item,
+                                      RyQCoordDataSubject *subject,
+                                      const QString &display, const QString &parentType,
+                                      const QString &description, int visibility,
+                                      bool isMapDataItem, bool isActive)
+{
+  if (!RYQ_ASSERT((item != NULL) || (subject != NULL)))
+  {
+    qDebug("RyQMapPrototypeMgr::registerType() no prototype for %s",
+           qUtf8Printable(type));
+    return false;
+  }
+  if (subject != nullptr)
+    subject->setType(type);
+
+  auto record = std::make_unique<TypeRecord>();
+  record->myItemPrototype = item;
+  record->mySubjectPrototype.reset(subject);
+  record->myDisplay = toKey(display.isEmpty() ? type : display);
+  record->myParentType = toKey(parentType);
+  record->myDescription = toKey(description);
+  record->myVisibility = visibility;
+  record->myIsMapDataItem = isMapDataItem;
+  record->myIsActive = isActive;
+
+  const std::string key = toKey(type);
+  lock("RyQMapPrototypeMgr::registerType()");
+  std::unique_ptr<TypeRecord> &slot = myTypes[key];
+  if (slot)
+  {
+    // A replaced record that named another parent leaves that parent.
+    if (!slot->myParentType.empty() && slot->myParentType != record->myParentType)
+    {
+      auto subIt = mySubTypes.find(slot->myParentType);
+      if (subIt != mySubTypes.end())
+      {
+        removeAll(&subIt->second, key);
+        if (subIt->second.empty())
+          mySubTypes.erase(subIt);
+      }
+    }
+    if (slot->myIsActive != isActive)
+      removeAll(slot->myIsActive ? &myRegisteredTypes : &myInactiveTypes, key);
+    myReplacedRecords.push_back(std::move(slot));
+  }
+  slot = std::move(record);
+  if (isActive)
+  {
+    appendOnce(&myRegisteredTypes, key);
+    if (!parentType.isEmpty())
+    {
+      appendOnce(&mySubTypes[toKey(parentType)], key);
+      postTypeChange(type, true);
+    }
+  }
+  else
+  {
+    appendOnce(&myInactiveTypes, key);
+  }
+  unlock("RyQMapPrototypeMgr::registerType()");
+  return true;
+}
+
+bool RyQMapPrototypeMgr::unregisterType(const QString &type)
+{
+  const std::string key = toKey(type);
+  lock("RyQMapPrototypeMgr::unregisterType()");
+  auto it = myTypes.find(key);
+  if (it == myTypes.end())
+  {
+    qDebug("RyQMapPrototypeMgr::unregisterType(%s) not registered", qUtf8Printable(type));
+    unlock("RyQMapPrototypeMgr::unregisterType()");
+    return false;
+  }
+  if (!it->second->myParentType.empty())
+  {
+    auto subIt = mySubTypes.find(it->second->myParentType);
+    if (subIt != mySubTypes.end())
+    {
+      removeAll(&subIt->second, key);
+      if (subIt->second.empty())
+        mySubTypes.erase(subIt);
+    }
+  }
+  std::unique_ptr<TypeRecord> record = std::move(it->second);
+  myTypes.erase(it);
+  removeAll(&myRegisteredTypes, key);
+  removeAll(&myInactiveTypes, key);
+  record.reset();
+  postTypeChange(type, false);
+  unlock("RyQMapPrototypeMgr::unregisterType()");
+  return true;
+}
+
+QStringList RyQMapPrototypeMgr::registeredTypes()
+{
+  lock("RyQMapPrototypeMgr::registeredTypes()");
+  const QStringList result = toStringList(myRegisteredTypes);
+  unlock("RyQMapPrototypeMgr::registeredTypes()");
+  return result;
+}
+
+QStringList RyQMapPrototypeMgr::inactiveTypes()
+{
+  lock("RyQMapPrototypeMgr::inactiveTypes()");
+  const QStringList result = toStringList(myInactiveTypes);
+  unlock("RyQMapPrototypeMgr::inactiveTypes()");
+  return result;
+}
+
+RyQMapCoordItem *RyQMapPrototypeMgr::itemPrototype(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::itemPrototype()");
+  TypeRecord *record = findRecord(type);
+  RyQMapCoordItem *result = record != nullptr ? record->myItemPrototype : nullptr;
+  unlock("RyQMapPrototypeMgr::itemPrototype()");
+  return result;
+}
+
+RyQCoordDataSubject *RyQMapPrototypeMgr::subjectPrototype(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::subjectPrototype()");
+  TypeRecord *record = findRecord(type);
+  RyQCoordDataSubject *result =
+      record != nullptr ? record->mySubjectPrototype.get() : nullptr;
+  unlock("RyQMapPrototypeMgr::subjectPrototype()");
+  return result;
+}
+
+QString RyQMapPrototypeMgr::toDisplay(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::toDisplay()");
+  TypeRecord *record = findRecord(type);
+  const QString result = record != nullptr ? RyQ::toQString(record->myDisplay) : QString("");
+  unlock("RyQMapPrototypeMgr::toDisplay()");
+  return result;
+}
+
+QString RyQMapPrototypeMgr::description(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::description()");
+  TypeRecord *record = findRecord(type);
+  const QString result =
+      record != nullptr ? RyQ::toQString(record->myDescription) : QString("");
+  unlock("RyQMapPrototypeMgr::description()");
+  return result;
+}
+
+RyQMapPrototypeMgr::Visibility RyQMapPrototypeMgr::visibility(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::visibility()");
+  TypeRecord *record = findRecord(type);
+  const Visibility result =
+      record != nullptr ? static_cast<Visibility>(record->myVisibility) : DefaultOn;
+  unlock("RyQMapPrototypeMgr::visibility()");
+  return result;
+}
+
+bool RyQMapPrototypeMgr::isMapDataItem(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::isMapDataItem()");
+  TypeRecord *record = findRecord(type);
+  const bool result = record != nullptr && record->myIsMapDataItem;
+  unlock("RyQMapPrototypeMgr::isMapDataItem()");
+  return result;
+}
+
+bool RyQMapPrototypeMgr::isActive(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::isActive()");
+  TypeRecord *record = findRecord(type);
+  const bool result = record != nullptr && record->myIsActive;
+  unlock("RyQMapPrototypeMgr::isActive()");
+  return result;
+}
+
+QStringList RyQMapPrototypeMgr::subTypes(const QString &parentType)
+{
+  lock("RyQMapPrototypeMgr::subTypes()");
+  QStringList result;
+  auto it = mySubTypes.find(toKey(parentType));
+  if (it != mySubTypes.end())
+    result = toStringList(it->second);
+  unlock("RyQMapPrototypeMgr::subTypes()");
+  return result;
+}
+
+QString RyQMapPrototypeMgr::parentType(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::parentType()");
+  TypeRecord *record = findRecord(type);
+  const QString result =
+      record != nullptr ? RyQ::toQString(record->myParentType) : QString("");
+  unlock("RyQMapPrototypeMgr::parentType()");
+  return result;
+}
+
+bool RyQMapPrototypeMgr::hasSiblings(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::hasSiblings()");
+  bool result = false;
+  TypeRecord *record = findRecord(type);
+  if (record != nullptr && !record->myParentType.empty())
+  {
+    auto it = mySubTypes.find(record->myParentType);
+    const std::vector<std::string> empty;
+    const std::vector<std::string> &subList = it != mySubTypes.end() ? it->second : empty;
+    if (std::find(subList.begin(), subList.end(), toKey(type)) == subList.end())
+      RyQ::reportAssert("subList.contains(type)", __FILE__, __LINE__);
+    result = subList.size() > 1;
+  }
+  unlock("RyQMapPrototypeMgr::hasSiblings()");
+  return result;
+}
+
+QStringList RyQMapPrototypeMgr::siblings(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::siblings()");
+  QStringList result;
+  TypeRecord *record = findRecord(type);
+  if (record != nullptr && !record->myParentType.empty())
+  {
+    auto it = mySubTypes.find(record->myParentType);
+    if (it != mySubTypes.end() &&
+        !(it->second.size() == 1 && it->second.front() == toKey(type)))
+      result = toStringList(it->second);
+  }
+  unlock("RyQMapPrototypeMgr::siblings()");
+  return result;
+}
+
+bool RyQMapPrototypeMgr::registerParentType(const QString &parentType,
+                                            const QString &display,
+                                            const QString &pluralDisplay)
+{
+  if (parentType.isEmpty())
+    return false;
+  lock("RyQMapPrototypeMgr::registerParentType()");
+  ParentRecord &record = myParents[toKey(parentType)];
+  record.myDisplay = toKey(display);
+  record.myPluralDisplay = toKey(pluralDisplay);
+  unlock("RyQMapPrototypeMgr::registerParentType()");
+  return true;
+}
+
+QString RyQMapPrototypeMgr::parentDisplay(const QString &parentType)
+{
+  lock("RyQMapPrototypeMgr::parentDisplay()");
+  auto it = myParents.find(toKey(parentType));
+  const QString result =
+      it != myParents.end() ? RyQ::toQString(it->second.myDisplay) : QString("");
+  unlock("RyQMapPrototypeMgr::parentDisplay()");
+  return result;
+}
+
+QString RyQMapPrototypeMgr::parentPluralDisplay(const QString &parentType)
+{
+  lock("RyQMapPrototypeMgr::parentPluralDisplay()");
+  auto it = myParents.find(toKey(parentType));
+  const QString result =
+      it != myParents.end() ? RyQ::toQString(it->second.myPluralDisplay) : QString("");
+  unlock("RyQMapPrototypeMgr::parentPluralDisplay()");
+  return result;
+}
+
+QStringList RyQMapPrototypeMgr::registeredTaskListIds()
+{
+  lock("RyQMapPrototypeMgr::registeredTaskListIds()");
+  QStringList result;
+  for (const auto &entry : myTypes)
+  {
+    RyQCoordDataSubject *subject = entry.second->mySubjectPrototype.get();
+    if (subject == nullptr)
+      continue;
+    const int count = subject->taskListCount();
+    for (int i = 0; i < count; ++i)
+    {
+      const QString id = subject->getTaskListId(i);
+      if (!id.isEmpty() && !result.contains(id))
+        result.append(id);
+    }
+  }
+  unlock("RyQMapPrototypeMgr::registeredTaskListIds()");
+  return result;
+}
+
+void RyQMapPrototypeMgr::registerFeedbackType(const QString &type)
+{
+  lock("RyQMapPrototypeMgr::registerFeedbackType()");
+  myFeedbackTypes.push_back(toKey(type));
+  unlock("RyQMapPrototypeMgr::registerFeedbackType()");
+}
+
+QStringList RyQMapPrototypeMgr::registeredFeedbackTypes()
+{
+  lock("RyQMapPrototypeMgr::registeredFeedbackTypes()");
+  const QStringList result = toStringList(myFeedbackTypes);
+  unlock("RyQMapPrototypeMgr::registeredFeedbackTypes()");
+  return result;
+}
+
+void RyQMapPrototypeMgr::lock(const char *) { myMutex.lock(); }
+
+void RyQMapPrototypeMgr::unlock(const char *) { myMutex.unlock(); }
+
+void RyQMapPrototypeMgr::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  RyQEmitSignalEvent *signalEvent = RyQEmitSignalEvent::fromEvent(event);
+  if (signalEvent == nullptr)
+  {
+    QObject::customEvent(event);
+    return;
+  }
+  switch (signalEvent->getSignalId())
+  {
+  case TYPE_CHANGE_SIGNAL_ID:
+    if (signalEvent->getSignalParam() != nullptr && signalEvent->getSignalParam2() != nullptr)
+      emit registeredTypeChange(signalEvent->getSignalParam()->toString(),
+                                signalEvent->getSignalParam2()->toBool());
+    break;
+  case DESTROY_SIGNAL_ID:
+    lock("RyQMapPrototypeMgr::customEvent()");
+    emit destroyed(this);
+    disconnect();
+    unlock("RyQMapPrototypeMgr::customEvent()");
+    break;
+  default:
+    QObject::customEvent(event);
+    break;
+  }
+}
+
+RyQMapPrototypeMgr::TypeRecord *RyQMapPrototypeMgr::findRecord(const QString &type) const
+{
+  auto it = myTypes.find(toKey(type));
+  return it != myTypes.end() ? it->second.get() : nullptr;
+}
+
+void RyQMapPrototypeMgr::postTypeChange(const QString &type, bool isRegistered)
+{
+  QCoreApplication::postEvent(
+      this, new RyQEmitSignalEvent(TYPE_CHANGE_SIGNAL_ID, new QVariant(type),
+                                   new QVariant(isRegistered)));
+}
