@@ -1,0 +1,46 @@
+#include "RyQRouteInfoList.h"
+
+#include "RyArgumentBuilder.h"
+#include "RyQGlobal.h"
+#include "RyQTaskListData.h"
+
+RyQRouteInfoList::RyQRouteInfoList(RyQMapData *mapData, const char *keyword,
+                                   const char *infoName)
+    : RyQRouteInfo(mapData, keyword, infoName)
+{
+}
+
+RyQRouteInfoList::~RyQRouteInfoList() = default;
+
+int RyQRouteInfoList::process(RyArgumentBuilder *args)
+{
+  if (!RYQ_ASSERT((mapData() != NULL) && (args != NULL) && (args->getCount() >= 2)))
+    return FAILED;
+  const QString listName = unquotedArg(args, 1);
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(listName)))
+    return FAILED;
+  RyQTaskListData *taskList = createTaskList(listName, args);
+  setCurrentTask(nullptr);
+  setCurrentTaskList(taskList);
+  return (taskList != nullptr) ? ADDED : FAILED;
+}
+
+int RyQRouteInfoList::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
+                                    RyQTaskListData *taskList, RyQTaskData *, RyConfigArg *)
+{
+  if (!RYQ_ASSERT(taskList != NULL) || (lines == nullptr))
+    return NOT_HANDLED;
+  const QString name = taskList->taskListName();
+  if (!isWritableText(name))
+  {
+    qWarning("RyQRouteInfoList::addArgBuilder() cannot save list %s: a double quote in a name "
+             "cannot be written",
+             qPrintable(name));
+    return FAILED;
+  }
+  RyArgumentBuilder *line = newLine();
+  addText(line, keyword());
+  addQuoted(line, name);
+  lines->push_back(line);
+  return ADDED;
+}

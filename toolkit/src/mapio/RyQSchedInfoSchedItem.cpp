@@ -1,0 +1,119 @@
+#include "RyQSchedInfoSchedItem.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "RyArgumentBuilder.h"
+#include "RyQGlobal.h"
+#include "RyQHasSchedTime.h"
+#include "RyQTaskData.h"
+
+RyQSchedInfoSchedItem::RyQSchedInfoSchedItem(RyQMapData *mapData, const char *keyword,
+                                             const char *infoName)
+    : RyQRouteInfoTask(mapData, keyword, infoName)
+{
+}
+
+RyQSchedInfoSchedItem::~RyQSchedInfoSchedItem() = default;
+
+namespace {
+
+int fieldValue(const QString &text, int start, int length)
+{
+  bool ok = false;
+  const int value = text.mid(start, length).toInt(&ok);
+  return ok ? value : 0;
+}
+
+} // namespace
+
+QTime RyQSchedInfoSchedItem::parseTime(RyArgumentBuilder *args)
+{
+  if (!RYQ_ASSERT((args != NULL) && (args->getCount() >= 4)))
+    return QTime();
+  const QString text = unquotedArg(args, 2);
+  if (text.isEmpty())
+    return QTime();
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  int msecs = 0;
+  // Times typed by hand may carry a one-digit hour ("9:00"); the written
+  // form has two digits everywhere.
+  static const QRegularExpression pattern(
+      QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?$"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (match.hasMatch())
+  {
+    hours = match.captured(1).toInt();
+    minutes = match.captured(2).toInt();
+    seconds = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
+    msecs = match.captured(4).isEmpty() ? 0 : match.captured(4).toInt();
+  }
+  else
+  {
+    hours = fieldValue(text, 0, 2);
+    minutes = fieldValue(text, 3, 2);
+    seconds = fieldValue(text, 6, 2);
+    msecs = fieldValue(text, 9, 3);
+  }
+  if ((hours > 23) || (minutes > 59) || (seconds > 59) || (hours < 0) || (minutes < 0) ||
+      (seconds < 0) || (msecs < 0) || (msecs > 999))
+    return QTime();
+  return QTime(hours, minutes, seconds, msecs);
+}
+
+int RyQSchedInfoSchedItem::parseDuration(RyArgumentBuilder *args)
+{
+  if (!RYQ_ASSERT((args != NULL) && (args->getCount() >= 4)))
+    return -1;
+  bool ok = false;
+  const int duration = RyQ::toQString(args->getArg(3)).toInt(&ok, 10);
+  return ok ? duration : -1;
+}
+
+QDateTime RyQSchedInfoSchedItem::timeOfDay(const QTime &time)
+{
+  return QDateTime(QDate(1970, 1, 1), time);
+}
+
+bool RyQSchedInfoSchedItem::readTimeAndDuration(RyArgumentBuilder *args, RyQHasSchedTime *item)
+{
+  const QTime time = parseTime(args);
+  const int duration = parseDuration(args);
+  if (!RYQ_ASSERT(time.isValid() && (duration >= 0)))
+    return false;
+  item->setTime(timeOfDay(time));
+  item->setDuration(duration);
+  return true;
+}
+
+RyArgumentBuilder *RyQSchedInfoSchedItem::appendItemLine(std::list<RyArgumentBuilder *> *lines,
+                                                         RyQTaskData *task,
+                                                         RyQHasSchedTime *item)
+{
+  RyArgumentBuilder *line = newLine();
+  addText(line, keyword());
+  addQuoted(line, task->taskName());
+  addText(line, item->time().time().toString("hh:mm"));
+  addText(line, QString::number(item->duration()));
+  lines->push_back(line);
+  return line;
+}
+
+int RyQSchedInfoSchedItem::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
+                                         RyQTaskListData *, RyQTaskData *task, RyConfigArg *)
+{
+  RyQHasSchedTime *item = dynamic_cast<RyQHasSchedTime *>(task);
+  if ((item == nullptr) || (lines == nullptr))
+    return NOT_HANDLED;
+  if (!isWritableText(task->taskName()))
+  {
+    qWarning("RyQSchedInfoSchedItem::addArgBuilder() cannot save item %s: a double quote in a "
+             "name cannot be written",
+             qPrintable(task->taskName()));
+    return FAILED;
+  }
+  appendItemLine(lines, task, item);
+  return ADDED;
+}
