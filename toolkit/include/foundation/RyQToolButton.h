@@ -1,0 +1,67 @@
+#ifndef RYQTOOLBUTTON_H
+#define RYQTOOLBUTTON_H
+
+#include <QIcon>
+#include <QPointer>
+#include <QToolButton>
+#include <memory>
+
+#include "RyQRobotCommandBindable.h"
+
+class QToolBar;
+class RyQRefreshableIconInfo;
+class RyQRobotCommander;
+
+/// The toolkit's tool button: named icons that follow the icon directory,
+/// and the robot-command binding of RyQPushButton, except that a tool
+/// button bound to a robot without a commander is disabled.
+class RyQToolButton : public QToolButton, public RyQRobotCommandBindable
+{
+  Q_OBJECT
+
+public:
+  explicit RyQToolButton(QWidget *parent = nullptr, const char *name = nullptr);
+  /// A button in a tool bar: the icon, the text label (also its tool tip),
+  /// the group text (its status tip), and clicked() connected to the
+  /// receiver's slot (a SLOT() signature) when both are given.
+  RyQToolButton(const QIcon &iconSet, const QString &textLabel,
+                const QString &groupText, QObject *receiver, const char *slot,
+                QToolBar *parent, const char *name = nullptr);
+  RyQToolButton(Qt::ArrowType type, QWidget *parent, const char *name = nullptr);
+  ~RyQToolButton() override;
+
+  int getRobotId() const { return myRobotId; }
+  int getCommandType() const { return myCommandType; }
+  bool isEnabledRequested() const { return myIsEnabled; }
+  bool isCommandEnabled() const { return myIsCommandEnabled; }
+
+public slots:
+  void setEnabled(bool isEnabled);
+  virtual void setPixmap(const QPixmap &pixmap);
+  virtual void setPixmap(const QString &fileName, const QString &relPathName);
+  virtual void setIconSet(const QIcon &iconSet);
+  virtual void setIconSet(const QString &fileName, const QString &relPathName,
+                          bool withOnState);
+  virtual void refreshPixmaps();
+  void bindRobotCommand(int robotId, int commandType) override;
+  void handleCommandEnabledChanged(int robotId, int commandType,
+                                   bool isEnabled) override;
+
+signals:
+  void enabledChanged(bool isEnabled);
+
+protected:
+  void applyEnabled();
+
+  int myRobotId;
+  int myCommandType;
+  bool myIsEnabled;
+  bool myIsCommandEnabled;
+  std::unique_ptr<RyQRefreshableIconInfo> myIconInfo;
+  QPointer<RyQRobotCommander> myCommander;
+
+private:
+  void init(const char *name);
+};
+
+#endif // RYQTOOLBUTTON_H

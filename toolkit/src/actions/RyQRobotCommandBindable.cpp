@@ -1,0 +1,3 @@
+#include "RyQRobotCommandBindable.h"
+
+RyQRobotCommandBindable::~RyQRobotCommandBindable() = default;
