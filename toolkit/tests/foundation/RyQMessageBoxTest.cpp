@@ -1,0 +1,203 @@
+// The message box: its buttons, Escape and closing, the mode in which the
+// owner closes it, and the answer hook through which tests answer modal
+// questions.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "RyQMessageBox.h"
+#include "RyQPushButton.h"
+#include "RyQSignalSpy.h"
+#include "RyQTestWarnings.h"
+#include "RyQWidgetTestInput.h"
+
+using namespace RyQWidgetTestInput;
+
+namespace {
+
+/// Answers every modal box with the hook while it lives.
+class AnswerScope
+{
+public:
+  explicit AnswerScope(const RyQMessageBox::AnswerHook &hook)
+  {
+    RyQMessageBox::setAnswerHook(hook);
+  }
+  ~AnswerScope() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
+};
+
+/// Lets Qt's animated click (a short timer) finish.
+void waitWhileVisible(QWidget *widget)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (widget->isVisible() && timer.elapsed() < 3000)
+    pump();
+}
+
+} // namespace
+
+TEST(RyQMessageBox, ButtonsAreMadeUpToTheIndexGivenATextOnlyWithText)
+{
+  RyQTestWarnings warnings;
+  RyQMessageBox one;
+  one.setButtonText(0, QStringLiteral("OK"));
+  one.setButtonText(1, QString());
+  EXPECT_NE(nullptr, one.button(0));
+  EXPECT_EQ(nullptr, one.button(1));
+
+  RyQMessageBox three;
+  three.setButtonText(2, QStringLiteral("Later"));
+  ASSERT_NE(nullptr, three.button(0));
+  ASSERT_NE(nullptr, three.button(1));
+  EXPECT_TRUE(three.buttonText(0).isEmpty());
+  EXPECT_EQ(QStringLiteral("Later"), three.buttonText(2));
+  EXPECT_TRUE(one.buttonText(2).isNull());
+
+  three.setButtonText(3, QStringLiteral("Too many"));
+  EXPECT_TRUE(three.buttonText(-1).isNull());
+  EXPECT_EQ(2, warnings.assertCount("(button >= 0) && (button < MAX_BUTTON_COUNT)"));
+}
+
+TEST(RyQMessageBox, EscapeClicksTheEscapeButtonOrRejects)
+{
+  RyQMessageBox plain;
+  plain.setButtonText(0, QStringLiteral("Yes"));
+  plain.setButtonText(1, QStringLiteral("No"));
+  plain.show();
+  plain.setResult(7);
+  key(&plain, Qt::Key_Escape);
+  EXPECT_FALSE(plain.isVisible());
+  EXPECT_EQ(0, plain.result());
+
+  RyQMessageBox box;
+  box.setButtonText(0, QStringLiteral("Yes"));
+  box.setButtonText(1, QStringLiteral("No"));
+  box.setEscapeButton(1);
+  RyQSignalSpy clicked(&box, &RyQMessageBox::buttonClicked);
+  box.show();
+  EXPECT_TRUE(key(&box, Qt::Key_Escape));
+  waitWhileVisible(&box);
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(1, box.result());
+  ASSERT_EQ(1, clicked.size());
+  EXPECT_EQ(1, clicked[0][0].toInt());
+}
+
+TEST(RyQMessageBox, AButtonsMnemonicClicksIt)
+{
+  RyQMessageBox box;
+  box.setButtonText(0, QStringLiteral("&Save"));
+  box.setButtonText(1, QStringLiteral("&Discard"));
+  box.show();
+  key(&box, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+  waitWhileVisible(&box);
+  EXPECT_EQ(1, box.result());
+}
+
+TEST(RyQMessageBox, ClosingThroughTheFrameGivesZero)
+{
+  RyQMessageBox box;
+  box.setButtonText(0, QStringLiteral("OK"));
+  box.setButtonText(1, QStringLiteral("Cancel"));
+  RyQSignalSpy aboutToClose(&box, &RyQMessageBox::aboutToClose);
+  box.show();
+  box.setResult(1);
+  EXPECT_TRUE(box.close());
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(0, box.result());
+  EXPECT_EQ(1, aboutToClose.size());
+}
+
+TEST(RyQMessageBox, WithoutAutoCloseAClickIsOnlyReportedUntilTheOwnerCloses)
+{
+  RyQMessageBox box;
+  box.setAutoClose(false);
+  box.setButtonText(0, QStringLiteral("Stop"));
+  box.setButtonText(1, QStringLiteral("Continue"));
+  RyQSignalSpy clicked(&box, &RyQMessageBox::buttonClicked);
+  box.show();
+
+  box.button(1)->click();
+  ASSERT_EQ(1, clicked.size());
+  EXPECT_EQ(1, clicked[0][0].toInt());
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_EQ(1, box.result());
+  EXPECT_FALSE(box.button(0)->isEnabled());
+  EXPECT_FALSE(box.button(1)->isEnabled());
+  EXPECT_EQ(Qt::WaitCursor, box.cursor().shape());
+
+  box.startClose();
+  ASSERT_NE(nullptr, box.closeTimer());
+  EXPECT_TRUE(box.closeTimer()->isActive());
+  EXPECT_EQ(2000, box.closeTimer()->interval());
+  EXPECT_TRUE(box.isAutoClose());
+  box.handleCloseTimeout(); // the timer's time-out, without the wait
+  EXPECT_FALSE(box.isVisible());
+
+  // Showing the box again enables its buttons.
+  box.show();
+  EXPECT_TRUE(box.button(0)->isEnabled());
+}
+
+TEST(RyQMessageBox, WithoutAutoCloseAFrameCloseReportsTheEscapeButton)
+{
+  RyQTestWarnings warnings;
+  RyQMessageBox box;
+  box.setAutoClose(false);
+  box.setButtonText(0, QStringLiteral("Stop"));
+  box.setButtonText(1, QStringLiteral("Continue"));
+  box.setEscapeButton(0);
+  RyQSignalSpy clicked(&box, &RyQMessageBox::buttonClicked);
+  box.show();
+
+  EXPECT_FALSE(box.close());
+  EXPECT_TRUE(box.isVisible());
+  ASSERT_EQ(1, clicked.size());
+  EXPECT_EQ(0, clicked[0][0].toInt());
+  EXPECT_EQ(1, warnings.debugCount(QStringLiteral(
+                   "RyQMessageBox::closeEvent() auto close is off, about to emit clicked(0)")));
+}
+
+TEST(RyQMessageBox, TheAnswerHookAnswersModalQuestions)
+{
+  std::vector<QString> seen;
+  AnswerScope scope([&seen](RyQMessageBox *box) {
+    seen.push_back(box->windowTitle());
+    seen.push_back(box->text());
+    seen.push_back(box->buttonText(0));
+    seen.push_back(box->buttonText(1));
+    EXPECT_EQ(QMessageBox::Question, box->icon());
+    EXPECT_EQ(0, box->defaultButton());
+    EXPECT_EQ(1, box->escapeButton());
+    return 1;
+  });
+  const int answer = RyQMessageBox::question(nullptr, QStringLiteral("Editor"),
+                                             QStringLiteral("Save the map?"),
+                                             QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                             QString(), 0, 1);
+  EXPECT_EQ(1, answer);
+  EXPECT_EQ((std::vector<QString>{QStringLiteral("Editor"), QStringLiteral("Save the map?"),
+                                  QStringLiteral("&Yes"), QStringLiteral("&No")}),
+            seen);
+
+  // -1 closes the box through its frame; button 0 says "OK" by default.
+  RyQMessageBox::setAnswerHook([](RyQMessageBox *box) {
+    EXPECT_EQ(QStringLiteral("OK"), box->buttonText(0));
+    return -1;
+  });
+  EXPECT_EQ(0, RyQMessageBox::warning(nullptr, QStringLiteral("Editor"),
+                                      QStringLiteral("The robot is gone.")));
+}
+
+TEST(RyQMessageBox, PlainTextIsShownAsGiven)
+{
+  RyQMessageBox box;
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QStringLiteral("<b>robot</b> says hi"));
+  EXPECT_EQ(QStringLiteral("<b>robot</b> says hi"), box.text());
+}
