@@ -1,0 +1,3 @@
+#include "RyQHasAnimation.h"
+
+RyQHasAnimation::~RyQHasAnimation() = default;
