@@ -199,7 +199,7 @@ private:
   void resolveArgSubTasks();
 
   RyQTaskListData *myParentTaskList;
-  RyQMapData *myMapData;
+  QPointer<RyQMapData> myMapData;
   RyQTaskListData *myArgSubTaskList;
   /// Guards refreshArgSubTasks against tasks that contain themselves.
   bool myIsRefreshing;

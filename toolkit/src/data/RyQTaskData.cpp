@@ -10,6 +10,7 @@
 #include "RyQGlobal.h"
 #include "RyQMacroRefTaskData.h"
 #include "RyQMacroTaskData.h"
+#include "RyQMapData.h"
 #include "RyQTaskListData.h"
 
 std::atomic<int> RyQTaskData::ourObjectCount(0);
@@ -831,22 +832,32 @@ void RyQTaskData::customEvent(QEvent *event)
   RyQDataSubject::customEvent(event);
 }
 
-RyQTaskListData *RyQTaskData::mapMacroList(RyQMapData *)
+RyQTaskListData *RyQTaskData::mapMacroList(RyQMapData *map)
 {
-  // The map data subject is not built yet: no map offers macros.
-  return nullptr;
+  return map != nullptr ? map->taskList(RyQMapData::MACRO_TASK_LIST) : nullptr;
 }
 
-RyQTaskListData *RyQTaskData::mapSpecialList(RyQMapData *) { return nullptr; }
-
-RyQCoordDataSubject *RyQTaskData::mapFindActiveObject(RyQMapData *, const QString &)
+RyQTaskListData *RyQTaskData::mapSpecialList(RyQMapData *map)
 {
-  return nullptr;
+  return map != nullptr ? map->taskList(RyQMapData::SPECIAL_TASK_LIST) : nullptr;
 }
 
-void RyQTaskData::mapSetRouteInfoEdited(RyQMapData *) {}
+RyQCoordDataSubject *RyQTaskData::mapFindActiveObject(RyQMapData *map, const QString &name)
+{
+  return map != nullptr ? map->findObject(name, true) : nullptr;
+}
 
-void RyQTaskData::mapSetTypeEdited(RyQMapData *, const QString &) {}
+void RyQTaskData::mapSetRouteInfoEdited(RyQMapData *map)
+{
+  if (map != nullptr)
+    map->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
+}
+
+void RyQTaskData::mapSetTypeEdited(RyQMapData *map, const QString &objectType)
+{
+  if (map != nullptr)
+    map->setEditedForType(objectType, true);
+}
 
 void RyQTaskData::setParentTaskList(RyQTaskListData *list)
 {

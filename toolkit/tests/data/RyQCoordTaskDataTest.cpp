@@ -10,6 +10,8 @@
 #include "RyQCoordTaskData.h"
 #include "RyQGoalData.h"
 #include "RyQTaskListData.h"
+#include "RyQMapData.h"
+#include "RyQNullableString.h"
 #include "RyQTaskTestUtil.h"
 
 using RyQTaskTest::deleteLaterNow;
@@ -177,4 +179,26 @@ TEST(RyQCoordTaskData, CopiesStandForTheSameObject)
       << "a task that goes tells its object";
   delete copy.data();
   EXPECT_TRUE(goal.getReferencingTasks().isEmpty());
+}
+
+TEST(RyQCoordTaskData, RenamesMarkTheMapEdited)
+{
+  RyQMapData map(RyQNullableString(QString("edits.map")));
+  map.setInitialized(true);
+  pump();
+  RyQGoalData goal("G1", 0, 0, false, 0.0, RyQPoseData::HEADING_OPTIONAL);
+  goal.setType("Goal");
+  RyQCoordTaskData task(&goal, &map);
+  map.resetEdited();
+
+  ASSERT_TRUE(task.setTaskName("G2", true));
+  EXPECT_TRUE(map.isEdited(RyQMapData::MAP_OBJECT_DATA));
+  pump();
+  EXPECT_FALSE(map.isEdited(RyQMapData::ROUTE_INFO_DATA)) << "nothing was shown yet";
+
+  // Once shown, a rename of the object changes the routes that show it.
+  EXPECT_EQ(QString("G2"), task.displayName());
+  goal.setGoalName("G3");
+  pump();
+  EXPECT_TRUE(map.isEdited(RyQMapData::ROUTE_INFO_DATA));
 }

@@ -11,6 +11,8 @@
 #include "RyQGlobal.h"
 #include "RyQGoalTaskData.h"
 #include "RyQTaskListData.h"
+#include "RyQMapData.h"
+#include "RyQNullableString.h"
 #include "RyQTaskTestUtil.h"
 
 using RyQTaskTest::deleteLaterNow;
@@ -186,6 +188,41 @@ TEST(RyQGoalTaskData, CloneKeepsGoalSwitchesAndOneParameter)
   RyQCoordTaskData coordTask(goal.get(), nullptr);
   task.copyTo(&coordTask);
   EXPECT_EQ(1, warnings.assertCount("goalTarget"));
+  copy.reset();
+  deleteLaterNow();
+}
+
+TEST(RyQGoalTaskData, EveryGoalListsComeFromTheMapsSpecialList)
+{
+  RyQMapData map(RyQNullableString(QString("every.map")));
+  auto goal = makeGoal("G1");
+  RyQGoalTaskData task(goal.get());
+  GoalTaskWatch watch;
+  watch.watch(&task);
+  task.setMapData(&map);
+
+  RyQTaskListData *special = map.taskList(RyQMapData::SPECIAL_TASK_LIST);
+  ASSERT_NE(nullptr, special);
+  ASSERT_GE(special->count(), 2);
+  EXPECT_EQ(special->task(0)->taskList(0), task.taskList(0));
+  EXPECT_EQ(special->task(1)->taskList(0), task.taskList(3));
+  EXPECT_TRUE(task.isTaskListEmpty(0));
+
+  special->task(0)->taskList(0)->append(new RyQTaskData("beep", "", "", 0, nullptr), true);
+  special->task(1)->taskList(0)->append(new RyQTaskData("wave", "", "", 0, nullptr), true);
+  EXPECT_EQ(QStringList({"added beep at 0", "added wave at 3"}), watch.mySignals);
+  EXPECT_FALSE(task.isTaskListEmpty(0));
+
+  // A clone follows the same lists.
+  std::unique_ptr<RyQTaskData> copy(task.clone());
+  EXPECT_EQ(task.taskList(0), copy->taskList(0));
+
+  // A goal task made with map data but never given it follows nothing yet.
+  RyQGoalTaskData described("goto", "", "Move", 1, &map);
+  GoalTaskWatch describedWatch;
+  describedWatch.watch(&described);
+  special->task(0)->taskList(0)->append(new RyQTaskData("ring", "", "", 0, nullptr), true);
+  EXPECT_TRUE(describedWatch.mySignals.isEmpty());
   copy.reset();
   deleteLaterNow();
 }

@@ -12,6 +12,11 @@
 #include "RyQMacroTaskData.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
+#include "RyQCoordTaskData.h"
+#include "RyQGoalData.h"
+#include "RyQMacroRefTaskData.h"
+#include "RyQMapData.h"
+#include "RyQNullableString.h"
 #include "RyQTaskTestUtil.h"
 
 using RyQTaskTest::deleteLaterNow;
@@ -339,4 +344,49 @@ TEST(RyQTaskData, CloneCopiesEverythingButTheList)
   EXPECT_TRUE(copy->isValid());
   EXPECT_TRUE(copy->isActive()) << "the active flag is the original's own";
   EXPECT_NE(task->params(), copy->params());
+}
+
+TEST(RyQTaskData, ReferenceParametersResolveAgainstTheMapAndFollowIt)
+{
+  RyQMapData map(RyQNullableString(QString("resolve.map")));
+  auto *macro = new RyQMacroTaskData("M1", "", &map);
+  ASSERT_TRUE(map.taskList(RyQMapData::MACRO_TASK_LIST)->append(macro, false));
+  auto *dock = new RyQGoalData("Dock1", 0, 0, false, 0.0, RyQPoseData::HEADING_OPTIONAL);
+  ASSERT_TRUE(map.addObject("Goal", dock, false, true));
+
+  RyQTaskData task("run", "", "", 0, &map);
+  task.addParam(stringParam("what", "M1", "Macro:Move"));
+  task.addParam(stringParam("where", "dock1", "MapItem"));
+  task.addParam(stringParam("missing", "M9", "Macro"));
+  NameWatch watch;
+  watch.watch(&task);
+  task.setParamsInitialized(true);
+  RyQTaskListData *arguments = task.argSubTaskList();
+  ASSERT_NE(nullptr, arguments);
+  ASSERT_EQ(2, arguments->count()) << "nothing is made for a name that names nothing";
+  auto *reference = qobject_cast<RyQMacroRefTaskData *>(arguments->task(0));
+  ASSERT_NE(nullptr, reference);
+  EXPECT_EQ(macro, reference->getRefTask());
+  EXPECT_EQ(dock, qobject_cast<RyQCoordTaskData *>(arguments->task(1))->coordData());
+
+  // Resolving again rebuilds, never duplicates.
+  task.setParamsInitialized(true);
+  deleteLaterNow();
+  EXPECT_EQ(2, task.argSubTaskList()->count());
+
+  macro->setTaskName("M2", true);
+  EXPECT_STREQ("M2", task.params()->front().getString());
+  pump();
+  EXPECT_EQ(1, watch.myParamsChanged);
+  EXPECT_EQ(2, task.argSubTaskList()->count());
+
+  // Removing the macro's reference task empties the parameter.
+  RyQTaskData *macroReference = task.argSubTaskList()->task(0);
+  task.argSubTaskList()->remove(macroReference, true);
+  EXPECT_STREQ("", task.params()->front().getString());
+  delete macroReference;
+
+  task.setParamsInitialized(false);
+  EXPECT_EQ(0, task.argSubTaskList()->count());
+  deleteLaterNow();
 }
