@@ -18,6 +18,7 @@ class RyQKeyboardUserPrefs;
 class RyQLocationUserPrefs;
 class RyQLogUserPrefs;
 class RyQMainWindowUserPrefs;
+class RyQMapData;
 class RyQNullRobotToolkit;
 class RyQRobotServerUserPrefs;
 class RyQRobotToolkit;
@@ -34,6 +35,7 @@ class RyQUserNameUserPrefs;
 ///  - the robot toolkits by robot id, the current robot and the objects
 ///    that follow it, the deferred deletion of toolkits and the ordered
 ///    shutdown that ends with shutdownComplete();
+///  - the map data by map name and the map each robot uses;
 ///  - the log set-up from the log preferences and the routing of Qt's
 ///    messages into the log.
 ///
@@ -52,7 +54,8 @@ public:
   /// Signal ids of the events the environment posts to itself.
   enum SignalId
   {
-    SHUTDOWN_COMPLETE_SIGNAL_ID = 98712
+    SHUTDOWN_COMPLETE_SIGNAL_ID = 98712,
+    DELETE_MAP_DATA_SIGNAL_ID = 98713
   };
 
   /// The environment, created on first use.  It is deleted by a Qt
@@ -149,6 +152,28 @@ public:
   /// made on first request.  Any thread.
   virtual RyQRobotToolkit *getToolkit(int robotId);
 
+  // ---- Map data -----------------------------------------------------------
+
+  /// The map data of the robot's map, or null.
+  virtual RyQMapData *getRobotMapData(int robotId);
+  /// The map data registered under the name (null and empty names are
+  /// different names), or null.
+  virtual RyQMapData *getMapData(const RyQNullableString &name);
+  /// Makes and registers the map data of a name; the object is handed to
+  /// the map data as its producer.  A name that has data already gets that
+  /// data back (reported as a broken precondition).
+  virtual RyQMapData *createMapData(const RyQNullableString &name, QObject *parent);
+  /// Schedules the deletion of the name's map data for the next pass of
+  /// the event loop; false when the name has none.
+  virtual bool deleteMapData(const RyQNullableString &name);
+  /// Delete a map's data when its last robot lets go of it.
+  virtual void setAutoDeleteMapData(bool isAutoDelete);
+  virtual bool isAutoDeleteMapData();
+  /// The robot's map name; a null name when it has none.
+  virtual RyQNullableString getRobotMapName(int robotId);
+  /// Records the map a robot uses and adds the robot to the map's data.
+  virtual void setRobotMap(int robotId, const RyQNullableString &name);
+
   // ---- Icons --------------------------------------------------------------
 
   /// The image iconPath() + relPathName + fileName (a null pixmap when it
@@ -173,6 +198,9 @@ public:
 
   // ---- Robots (continued) -------------------------------------------------
 
+  /// Takes a robot off its map; with automatic deletion on, the map's data
+  /// goes when no robot uses it any more.
+  virtual void clearRobotMap(int robotId);
   /// removeToolkit(robotId, false).
   virtual void removeToolkit(int robotId);
 
@@ -181,6 +209,9 @@ public:
   virtual void unlock();
 
 public slots:
+  /// Moves a map's registration (and every robot on it) to the new name,
+  /// unless the new name has data already.
+  virtual void renameMap(const QString &newName, const QString &oldName);
   /// Shuts every toolkit down and deletes them; shutdownComplete() follows
   /// when none is left.
   virtual void shutdown();
@@ -228,6 +259,7 @@ signals:
   void robotToolkitShutdown(int robotId, const QString &robotName);
   void shutdownComplete();
   void iconPathChanged();
+  void aboutToDeleteMapData(const QString &mapName);
   void logFileError();
 
 protected:
@@ -238,6 +270,12 @@ protected:
 
   /// The application name that stores are made for.
   QString settingsAppName();
+  /// Schedules the deletion of the name's map data; with onlyIfUnused it
+  /// is kept when a robot uses it again by the time the event is handled.
+  bool requestMapDataDeletion(const RyQNullableString &name, bool onlyIfUnused);
+  /// The deletion step of a scheduled map data deletion.
+  void deleteMapDataNow(const RyQNullableString &name, bool onlyIfUnused);
+
   static void deleteIt();
 
   static std::atomic<RyQEnv *> ourIt;
@@ -264,6 +302,7 @@ protected:
   std::atomic<RyQRobotServerUserPrefs *> myRobotServerUserPrefs;
   std::atomic<RyQUserNameUserPrefs *> myUserNameUserPrefs;
   std::atomic<RyQNullRobotToolkit *> myNullToolkit;
+  bool myIsAutoDeleteMapData;
   std::atomic<bool> myIsShuttingDown;
   bool myIsChangingCurrentRobot;
 

@@ -30,6 +30,7 @@
 #include "RyQKeyboardUserPrefs.h"
 #include "RyQLocationUserPrefs.h"
 #include "RyQLogUserPrefs.h"
+#include "RyQMapData.h"
 #include "RyQMessageHandler.h"
 #include "RyQNullRobotToolkit.h"
 #include "RyQRobotServerUserPrefs.h"
@@ -50,6 +51,10 @@ const int TOOLKIT_RETRY_MS = 1000;
 const int MEMORY_HOOK_MS = 5000;
 const int LOG_LINE_MS = 3600000;
 
+// Flags of a map data deletion event (its second parameter).
+const int DELETE_NULL_NAME = 1;
+const int DELETE_ONLY_IF_UNUSED = 2;
+
 // The date stamp of log file names and the width of its text.
 const char *const LOG_STAMP_FORMAT = "_yyyyMMdd_hhmmss";
 const char *const LOG_STAMP_PATTERN = "_????????_??????";
@@ -63,6 +68,11 @@ QtMessageHandler qtDefaultMessageHandler()
     return defaultHandler;
   }();
   return ourDefault;
+}
+
+QString nameText(const RyQNullableString &name)
+{
+  return name.isNull() ? QString() : name.toQString();
 }
 
 // File operations of the log set-up work on the path itself: a link in the
@@ -133,6 +143,10 @@ public:
   /// in a lock order.
   QMutex myToolkitTableMutex;
   QTimer *myToolkitTimer = nullptr;
+  /// The map each robot uses.
+  std::map<int, RyQNullableString> myRobotMapNames;
+  /// Map data by map name.
+  std::map<RyQNullableString, QPointer<RyQMapData>> myMapDataMap;
   /// The Qt message handler replaced when the toolkit's own was first
   /// installed; null when there was none (Qt's default).
   QtMessageHandler myPrevMsgHandler = nullptr;
@@ -190,6 +204,7 @@ RyQEnv::RyQEnv()
     myRobotServerUserPrefs(nullptr),
     myUserNameUserPrefs(nullptr),
     myNullToolkit(nullptr),
+    myIsAutoDeleteMapData(false),
     myIsShuttingDown(false),
     myIsChangingCurrentRobot(false),
     myShutdownWaitMs(1000),
@@ -411,6 +426,17 @@ void RyQEnv::customEvent(QEvent *event)
   case SHUTDOWN_COMPLETE_SIGNAL_ID:
     emit shutdownComplete();
     break;
+  case DELETE_MAP_DATA_SIGNAL_ID:
+  {
+    const QString text =
+        sigEvt->getSignalParam() != nullptr ? sigEvt->getSignalParam()->toString() : QString();
+    const int flags =
+        sigEvt->getSignalParam2() != nullptr ? sigEvt->getSignalParam2()->toInt() : 0;
+    const RyQNullableString name =
+        (flags & DELETE_NULL_NAME) != 0 ? RyQNullableString() : RyQNullableString(text);
+    deleteMapDataNow(name, (flags & DELETE_ONLY_IF_UNUSED) != 0);
+    break;
+  }
   default:
     break;
   }
@@ -436,11 +462,13 @@ void RyQEnv::setCurrentRobotId(int robotId, bool force)
 
   qDebug("-------------------------------------------------------------------");
   qDebug("RyQEnv::setCurrentRobotId() new current robot is %s (id = %i) map = %s",
-         qUtf8Printable(getRobotName(robotId)), robotId, "");
+         qUtf8Printable(getRobotName(robotId)), robotId,
+         qUtf8Printable(nameText(getRobotMapName(robotId))));
   if (previousId != RyQ::NULL_ROBOT_ID)
   {
     qDebug("                            previous robot was %s (id = %i) map = %s",
-           qUtf8Printable(getRobotName(previousId)), previousId, "");
+           qUtf8Printable(getRobotName(previousId)), previousId,
+           qUtf8Printable(nameText(getRobotMapName(previousId))));
   }
   unlock();
   // Emitted without the lock, so that listeners may call back.
@@ -618,6 +646,7 @@ void RyQEnv::removeToolkit(int robotId, bool deleteIt)
 
   emit robotToolkitShutdown(robotId, robotName);
   clearRobotToolkit(robotId);
+  clearRobotMap(robotId);
 
   if (deleteIt)
   {
@@ -790,6 +819,221 @@ void RyQEnv::checkShutdownComplete()
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(SHUTDOWN_COMPLETE_SIGNAL_ID));
   }
   RyLog::close();
+}
+
+// ---- Map data ---------------------------------------------------------------
+
+RyQMapData *RyQEnv::getMapData(const RyQNullableString &name)
+{
+  lock();
+  RyQMapData *mapData = nullptr;
+  auto iter = myImpl->myMapDataMap.find(name);
+  if (iter != myImpl->myMapDataMap.end())
+    mapData = iter->second.data();
+  unlock();
+  return mapData;
+}
+
+RyQNullableString RyQEnv::getRobotMapName(int robotId)
+{
+  lock();
+  RyQNullableString name;
+  auto iter = myImpl->myRobotMapNames.find(robotId);
+  if (iter != myImpl->myRobotMapNames.end())
+    name = iter->second;
+  unlock();
+  return name;
+}
+
+RyQMapData *RyQEnv::getRobotMapData(int robotId) { return getMapData(getRobotMapName(robotId)); }
+
+RyQMapData *RyQEnv::createMapData(const RyQNullableString &name, QObject *parent)
+{
+  lock();
+  RyQMapData *mapData = nullptr;
+  auto iter = myImpl->myMapDataMap.find(name);
+  if (iter != myImpl->myMapDataMap.end())
+    mapData = iter->second.data();
+  if (!RYQ_ASSERT(mapData == NULL))
+  {
+    unlock();
+    return mapData;
+  }
+  mapData = new RyQMapData(name, parent);
+  connect(mapData, &RyQMapData::mapIdChanged, this, &RyQEnv::renameMap);
+  myImpl->myMapDataMap[name] = mapData;
+  unlock();
+  return mapData;
+}
+
+bool RyQEnv::deleteMapData(const RyQNullableString &name)
+{
+  return requestMapDataDeletion(name, false);
+}
+
+bool RyQEnv::requestMapDataDeletion(const RyQNullableString &name, bool onlyIfUnused)
+{
+  qDebug("RyQEnv::deleteMapData(%s)", qUtf8Printable(nameText(name)));
+  RyQMapData *mapData = getMapData(name);
+  if (mapData == nullptr)
+    return false;
+  const int robotCount = mapData->robotIdCount();
+  if (robotCount > 0)
+  {
+    qDebug("RyQEnv::eraseMapData(%s) - map has %i robots", qUtf8Printable(nameText(name)),
+           robotCount);
+  }
+  // The name travels with its null flag, so that a map under a null name
+  // and one under the empty name are told apart.
+  int flags = 0;
+  if (name.isNull())
+    flags |= DELETE_NULL_NAME;
+  if (onlyIfUnused)
+    flags |= DELETE_ONLY_IF_UNUSED;
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(DELETE_MAP_DATA_SIGNAL_ID,
+                                                           new QVariant(nameText(name)),
+                                                           new QVariant(flags)));
+  return true;
+}
+
+void RyQEnv::deleteMapDataNow(const RyQNullableString &name, bool onlyIfUnused)
+{
+  if (onlyIfUnused)
+  {
+    // A robot that took the map again since its last one let go keeps it.
+    lock();
+    auto iter = myImpl->myMapDataMap.find(name);
+    RyQMapData *mapData = (iter != myImpl->myMapDataMap.end()) ? iter->second.data() : nullptr;
+    const bool isUsed = (mapData != nullptr && mapData->robotIdCount() > 0);
+    unlock();
+    if (isUsed)
+    {
+      qDebug("RyQEnv::deleteMapData(%s) map is in use again; kept",
+             qUtf8Printable(nameText(name)));
+      return;
+    }
+  }
+
+  emit aboutToDeleteMapData(nameText(name));
+
+  lock();
+  RyQMapData *mapData = nullptr;
+  auto iter = myImpl->myMapDataMap.find(name);
+  if (iter != myImpl->myMapDataMap.end())
+  {
+    mapData = iter->second.data();
+    myImpl->myMapDataMap.erase(iter);
+  }
+  unlock();
+
+  if (mapData != nullptr)
+  {
+    mapData->destroy();
+    myImpl->myMemoryTimer->start(MEMORY_HOOK_MS);
+  }
+}
+
+void RyQEnv::setAutoDeleteMapData(bool isAutoDelete) { myIsAutoDeleteMapData = isAutoDelete; }
+
+bool RyQEnv::isAutoDeleteMapData() { return myIsAutoDeleteMapData; }
+
+void RyQEnv::setRobotMap(int robotId, const RyQNullableString &name)
+{
+  lock();
+  RyQMapData *mapData = nullptr;
+  auto iter = myImpl->myMapDataMap.find(name);
+  if (iter != myImpl->myMapDataMap.end())
+    mapData = iter->second.data();
+  myImpl->myRobotMapNames[robotId] = name;
+  if (mapData != nullptr)
+    mapData->addRobotId(robotId);
+  unlock();
+}
+
+void RyQEnv::clearRobotMap(int robotId)
+{
+  lock();
+  RyQMapData *mapData = getRobotMapData(robotId);
+  if (mapData != nullptr)
+  {
+    const RyQNullableString mapName = mapData->mapId();
+    qDebug("RyQEnv::clearRobotMap() removing robot %s (%i) from %s",
+           qUtf8Printable(getRobotName(robotId)), robotId, qUtf8Printable(nameText(mapName)));
+    myImpl->myRobotMapNames.erase(robotId);
+    mapData->removeRobotId(robotId);
+    if (mapData->robotIdCount() == 0 && myIsAutoDeleteMapData)
+      requestMapDataDeletion(mapName, true);
+  }
+  else
+  {
+    qDebug("RyQEnv::clearRobotMap(%i) %s does not have a map", robotId,
+           qUtf8Printable(getRobotName(robotId)));
+  }
+  unlock();
+}
+
+void RyQEnv::renameMap(const QString &newName, const QString &oldName)
+{
+  RyQNullableString newKey(newName);
+  RyQNullableString oldKey(oldName);
+  // A map data announcing its own new name is found by what it is: its
+  // texts do not tell a null name from an empty one, and by the time the
+  // notice arrives its name may have changed again.
+  RyQMapData *senderData = qobject_cast<RyQMapData *>(sender());
+  lock();
+  if (senderData != nullptr)
+  {
+    for (const auto &entry : myImpl->myMapDataMap)
+    {
+      if (entry.second.data() == senderData)
+      {
+        oldKey = entry.first;
+        newKey = senderData->mapId();
+        break;
+      }
+    }
+  }
+  if (newKey == oldKey)
+  {
+    unlock();
+    return;
+  }
+  bool isOk = true;
+  auto newIter = myImpl->myMapDataMap.find(newKey);
+  if (newIter != myImpl->myMapDataMap.end())
+  {
+    qDebug("RyQEnv::renameMap() map data for %s already exists",
+           qUtf8Printable(nameText(newKey)));
+    isOk = false;
+  }
+  auto oldIter = myImpl->myMapDataMap.find(oldKey);
+  if (oldIter == myImpl->myMapDataMap.end())
+  {
+    if (isOk)
+      qDebug("RyQEnv::renameMap() map data for %s not found", qUtf8Printable(nameText(oldKey)));
+    isOk = false;
+  }
+  if (isOk)
+  {
+    RyQMapData *mapData = oldIter->second.data();
+    myImpl->myMapDataMap.erase(oldIter);
+    if (mapData != nullptr)
+    {
+      myImpl->myMapDataMap[newKey] = mapData;
+      mapData->setMapId(newKey);
+      for (auto &entry : myImpl->myRobotMapNames)
+      {
+        if (entry.second == oldKey)
+          entry.second = newKey;
+      }
+    }
+    else
+    {
+      qDebug("RyQEnv::renameMap() map data for %s already deleted",
+             qUtf8Printable(nameText(oldKey)));
+    }
+  }
+  unlock();
 }
 
 // ---- Icons --------------------------------------------------------------------
