@@ -1,0 +1,162 @@
+#ifndef RYQUMBOMAPPRODUCER_H
+#define RYQUMBOMAPPRODUCER_H
+
+#include <QString>
+#include <QStringList>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "RyQMapProducer.h"
+
+class RyArgumentBuilder;
+class RyMapChangeDetails;
+class RyMapObject;
+class RyMapSimple;
+class RyQArgInfo;
+class RyQArgTaskBuilder;
+class RyQMapData;
+class RyQTaskListData;
+class RyQUmboMapProducerPrivate;
+class RyQUmboMapSectionFactory;
+
+/// The bridge between a robot-library map (RyMapSimple), which reads and
+/// writes map files, and the toolkit's map data (RyQMapData).
+///
+/// Loading: once the library map holds a file's contents, processMap()
+/// copies on the GUI thread the scans, the map objects and every info
+/// section into the map data, through one parser per pair of info name and
+/// keyword.  Saving: startWrite() copies the map data back into the library
+/// map on the GUI thread (updateUmboMap) and lets the writer thread write
+/// the file; the outcome arrives as the map data's saveComplete().
+///
+/// The map data's lock is always taken before the library map's, on every
+/// road, so a load and a save of one producer cannot deadlock.
+///
+/// The sections "TaskInfo", "RouteInfo", "SchedTaskInfo", "SchedInfo",
+/// "MetaInfo" and "RedavUzov" are read and written by the factory
+/// registered for each (setSectionFactory); the producer itself handles
+/// the scans, the map objects and "MapInfo".
+class RyQUmboMapProducer : public RyQMapProducer
+{
+  Q_OBJECT
+
+public:
+  RyQUmboMapProducer(const char *sourceName, const char *sourceFileName, bool isMapEditable);
+  ~RyQUmboMapProducer() override;
+
+  /// Registers (or with null removes) the factory of an info section's
+  /// parsers and writer, for every producer of the process.
+  static void setSectionFactory(const QString &infoName,
+                                std::shared_ptr<RyQUmboMapSectionFactory> factory);
+  static std::shared_ptr<RyQUmboMapSectionFactory> sectionFactory(const QString &infoName);
+
+  void startProduction() override = 0;
+  void saveDataAs(const QString &fileName, const QString &sourceName,
+                  const QString &sourceFileName) override;
+
+  virtual bool isMapEditable();
+  /// Detaches the map data.
+  void stopProduction() override;
+  /// The info lines and map objects the last load could not use.
+  virtual QStringList loadErrorLines();
+  /// Replaces the robot-library map by a new, empty one.
+  virtual void createUmboMap();
+  /// Deletes the parsers of the info name, or of every info name for an
+  /// empty name.
+  virtual void removeInfoParsers(const QString &infoName);
+  /// Files the parser under its info name and keyword, replacing (and
+  /// deleting) one filed there before; the producer owns it.
+  virtual void addInfoParser(RyQArgInfo *info);
+  /// The parser of the keyword, else the section's default parser (empty
+  /// keyword), else null.
+  virtual RyQArgInfo *findInfoParser(const QString &infoName, const QString &keyword);
+  virtual RyQArgInfo *findTaskBuilder(const QString &infoName, const QString &keyword);
+  /// Copies the library map into the map data (GUI thread).  Appends
+  /// messages for the sections that failed to errorText; false when the
+  /// map was unusable or objects, MapInfo, tasks or routes had errors.
+  virtual bool processMap(QString *errorText);
+  virtual bool processMapScanData(const char *scanType);
+  virtual bool processMapObject(RyMapObject *mapObject);
+  virtual bool processMapPoseObject(RyMapObject *mapObject);
+  virtual bool processMapLineObject(RyMapObject *mapObject);
+  virtual bool processMapRectObject(RyMapObject *mapObject);
+  virtual bool processRobotHomeObject(RyMapObject *mapObject);
+  /// Hands each line of a section to the parser of its keyword; false when
+  /// a line failed or had no parser (every line is processed).
+  virtual bool processInfoLines(const QString &infoName, std::list<RyArgumentBuilder *> *lines);
+
+  // ---- Writing --------------------------------------------------------------
+  virtual bool createMapObjects(RyQMapData *mapData);
+  virtual bool createPoseObjects(RyQMapData *mapData, const QString &type, const char *fileType,
+                                 std::list<RyMapObject *> *objects);
+  virtual bool createLineObjects(RyQMapData *mapData, const QString &type, const char *fileType,
+                                 std::list<RyMapObject *> *objects);
+  virtual bool createRectObjects(RyQMapData *mapData, const QString &type, const char *fileType,
+                                 std::list<RyMapObject *> *objects);
+  virtual bool createScanPoints(RyQMapData *mapData);
+  virtual bool createScanLines(RyQMapData *mapData);
+  virtual bool createMapInfo(RyQMapData *mapData);
+  /// The writers of the sections handled by factories: each calls its
+  /// factory's writeSection, and leaves the section as the map holds it
+  /// when no factory is registered.
+  virtual bool createTaskInfo(RyQMapData *mapData);
+  virtual bool createRouteInfo(RyQMapData *mapData);
+  virtual bool createSchedTaskInfo(RyQMapData *mapData);
+  virtual bool createSchedInfo(RyQMapData *mapData);
+  virtual bool createMetaInfo(RyQMapData *mapData);
+  virtual bool createRedavUzov(RyQMapData *mapData);
+  /// Appends the lines of a task list: the list line, then per task (in
+  /// name order for a name-indexed list) its line and a line per
+  /// parameter.  False when a builder failed; every task is written.
+  virtual bool createTaskListInfo(RyQTaskListData *taskList, RyQArgTaskBuilder *listBuilder,
+                                  RyQArgTaskBuilder *taskBuilder, RyQArgTaskBuilder *paramBuilder,
+                                  std::list<RyArgumentBuilder *> *lines, bool skipMacros);
+  /// Starts one save: the map data is copied into the library map now, and
+  /// the writer thread writes the file.  A save asked for while one is
+  /// under way is refused with saveComplete(false, "Map save already in
+  /// progress").
+  virtual void startWrite(const QString &fileName, const QString &sourceName,
+                          const QString &sourceFileName, bool isSaveAs);
+  /// Copies the map data into the library map in locked stretches, letting
+  /// the GUI process events between them; false on error.
+  virtual bool updateUmboMap();
+  /// doWriteFile, then the map data's saveComplete().  Writer thread.
+  virtual bool writeFile(const QString &fileName, const QString &sourceName,
+                         const QString &sourceFileName, RyQMapData *reportTo);
+  /// Writes the file.  Writer thread.
+  virtual bool doWriteFile(const QString &fileName, const QString &sourceName,
+                           const QString &sourceFileName, RyQMapData *reportTo);
+  /// The change record of the current save, or null.
+  virtual RyMapChangeDetails *mapChangeDetails();
+
+  /// Whether a save is being prepared or written.
+  bool isSaving();
+  /// Waits until a running writer thread has finished its job.
+  void waitForWriter();
+  /// The robot-library map (owned), or null.
+  RyMapSimple *getUmboMap() { return myUmboMap; }
+
+signals:
+  void mapDataLoaded(bool isLoaded);
+
+protected slots:
+  /// Keeps the map data alive while the writer thread uses it.
+  void handleAboutToDeleteMapData(const QString &mapName);
+
+protected:
+  /// Creates the seven "MapInfo" parsers under the info name.
+  virtual void createMapInfoParsers(const char *infoName);
+  /// Creates a section's parsers through its factory.
+  virtual void createSectionParsers(const char *infoName);
+  /// Processes one factory section; true when its lines all parsed.
+  bool processSection(const char *infoName, const QString &message, QString *errorText);
+  bool writeSection(const char *infoName, RyQMapData *mapData);
+
+  std::string mySourceName;
+  std::string mySourceFileName;
+  RyMapSimple *myUmboMap;
+  std::unique_ptr<RyQUmboMapProducerPrivate> myImpl;
+};
+
+#endif // RYQUMBOMAPPRODUCER_H

@@ -1,0 +1,180 @@
+#include "RyQUmboMapFromFileProducer.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+#include <QtGlobal>
+#include <vector>
+
+#include "RyMapSimple.h"
+#include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQMapData.h"
+#include "RyQNullableString.h"
+#include "RyQUmboMapFileReaderThread.h"
+
+namespace {
+
+QString digestText(const unsigned char *digest)
+{
+  static const char hex[] = "0123456789abcdef";
+  QString text;
+  for (int i = 0; i < 16; ++i)
+  {
+    text.append(QChar(hex[digest[i] >> 4]));
+    text.append(QChar(hex[digest[i] & 0x0f]));
+  }
+  return text;
+}
+
+} // namespace
+
+RyQUmboMapFromFileProducer::RyQUmboMapFromFileProducer(int robotId, const char *fileName,
+                                                       const char *sourceName,
+                                                       const char *sourceFileName,
+                                                       bool isMapEditable)
+    : RyQUmboMapProducer(sourceName, sourceFileName, isMapEditable), myRobotId(robotId),
+      myReaderThread(nullptr), myFileName(fileName != nullptr ? fileName : "")
+{
+}
+
+RyQUmboMapFromFileProducer::~RyQUmboMapFromFileProducer()
+{
+  // The reader uses this producer and its map: it is waited for, never
+  // left running.
+  if (myReaderThread != nullptr)
+  {
+    if (!myReaderThread->isQuitRequested())
+      myReaderThread->requestQuit();
+    myReaderThread->wait();
+    delete myReaderThread;
+    myReaderThread = nullptr;
+  }
+  // Events the reader posted and the GUI thread has not handled yet go
+  // with the object (Qt removes an object's posted events when it dies).
+}
+
+QString RyQUmboMapFromFileProducer::fileName() const { return RyQ::fromStdPath(myFileName); }
+
+void RyQUmboMapFromFileProducer::startProduction() { initProduction(); }
+
+void RyQUmboMapFromFileProducer::initProduction()
+{
+  if (!RYQ_ASSERT(!myMapDataPtr))
+    return;
+  qDebug("RyQUmboMapFromFileProducer::initProduction(%s)", myFileName.c_str());
+  const RyQNullableString mapName(RyQ::fromStdPath(myFileName));
+  RyQEnv *env = RyQEnv::getIt();
+  myMapDataPtr = env->getMapData(mapName);
+  if (myMapDataPtr)
+  {
+    RyQMapData *mapData = myMapDataPtr.data();
+    qDebug("RyQUmboMapFromFileProducer::initProduction() unexpected scenario: data already "
+           "created for map %s",
+           qUtf8Printable(mapData->mapId().toQString()));
+    env->setRobotMap(myRobotId, mapName);
+    emit mapDataLoaded(false);
+    if (mapData->getMapProducer() != nullptr)
+    {
+      qWarning("Map data %s already has a producer", qUtf8Printable(mapData->mapId().toQString()));
+      mapData->emitReadComplete(true, QString(""));
+      return;
+    }
+    mapData->setMapProducer(this);
+    createUmboMap();
+    startReading();
+    connect(mapData, &RyQMapData::mapIdChanged, this,
+            &RyQUmboMapFromFileProducer::handleMapIdChanged);
+    return;
+  }
+  myMapDataPtr = env->createMapData(mapName, this);
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  env->setRobotMap(myRobotId, mapName);
+  emit mapDataLoaded(false);
+  connect(myMapDataPtr.data(), &RyQMapData::mapIdChanged, this,
+          &RyQUmboMapFromFileProducer::handleMapIdChanged);
+  createUmboMap();
+  startReading();
+}
+
+void RyQUmboMapFromFileProducer::saveData()
+{
+  startWrite(RyQ::fromStdPath(myFileName), RyQ::toQString(mySourceName),
+             RyQ::toQString(mySourceFileName), false);
+}
+
+void RyQUmboMapFromFileProducer::stopProduction() {}
+
+void RyQUmboMapFromFileProducer::handleMapIdChanged(const QString &mapName)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(mapName)))
+    return;
+  myFileName = RyQ::toStdPath(mapName);
+}
+
+void RyQUmboMapFromFileProducer::startReading()
+{
+  if (myReaderThread != nullptr)
+    return;
+  myReaderThread = new RyQUmboMapFileReaderThread(this);
+  myReaderThread->start();
+}
+
+void RyQUmboMapFromFileProducer::readData()
+{
+  if (!RYQ_ASSERT(myUmboMap != NULL))
+    return;
+  std::vector<char> errorBuffer(ERROR_BUFFER_LEN, '\0');
+  unsigned char digest[16] = {0};
+  const bool isRead = myUmboMap->readFile(myFileName.c_str(), errorBuffer.data(),
+                                          errorBuffer.size(), digest, sizeof(digest));
+  qDebug("RyQUmboMapFromFileProducer::readData() md5 digest = \"%s\"",
+         qPrintable(digestText(digest)));
+  if (isRead)
+    qDebug("RyQUmboMapFromFileProducer::readData(%i) successfully read %s", myRobotId,
+           myFileName.c_str());
+  else
+    qDebug("RyQUmboMapFromFileProducer::readData(%i) error reading %s", myRobotId,
+           myFileName.c_str());
+  errorBuffer.back() = '\0';
+  if (isRead)
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(FILE_READ_SIGNAL_ID));
+  else
+    QCoreApplication::postEvent(
+        this, new RyQEmitSignalEvent(FILE_NOT_READ_SIGNAL_ID,
+                                     new QVariant(RyQ::fromStdPath(errorBuffer.data()))));
+}
+
+void RyQUmboMapFromFileProducer::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  if (event->type() != RyQEmitSignalEvent::eventType())
+  {
+    RyQUmboMapProducer::customEvent(event);
+    return;
+  }
+  RyQEmitSignalEvent *sigEvt = RyQEmitSignalEvent::fromEvent(event);
+  if (!RYQ_ASSERT(sigEvt != NULL))
+    return;
+  if (sigEvt->getSignalId() == FILE_READ_SIGNAL_ID)
+  {
+    QString errors("");
+    if (!processMap(&errors))
+      qDebug("Error processing map: %s", qUtf8Printable(errors));
+    RyQMapData *mapData = myMapDataPtr.data();
+    if (mapData != nullptr)
+      mapData->emitReadComplete(true, errors);
+  }
+  else if (sigEvt->getSignalId() == FILE_NOT_READ_SIGNAL_ID)
+  {
+    RyQMapData *mapData = myMapDataPtr.data();
+    if ((sigEvt->getSignalParam() != nullptr) && (mapData != nullptr))
+      mapData->emitReadComplete(false, sigEvt->getSignalParam()->toString());
+  }
+  else
+  {
+    RyQUmboMapProducer::customEvent(event);
+  }
+}

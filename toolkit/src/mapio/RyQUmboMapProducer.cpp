@@ -1,0 +1,1280 @@
+#include "RyQUmboMapProducer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QtGlobal>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "RyArgumentBuilder.h"
+#include "RyLineSegment.h"
+#include "RyLog.h"
+#include "RyMapChangeDetails.h"
+#include "RyMapFileIdentity.h"
+#include "RyMapInfoInterface.h"
+#include "RyMapObject.h"
+#include "RyMapObjectsInterface.h"
+#include "RyMapSimple.h"
+#include "RyMathUtil.h"
+#include "RyPose.h"
+#include "RyQArgInfo.h"
+#include "RyQArgTaskBuilder.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQLineData.h"
+#include "RyQMapData.h"
+#include "RyQMapInfo.h"
+#include "RyQMapInfoArgDesc.h"
+#include "RyQMapInfoBoundary.h"
+#include "RyQMapInfoDock.h"
+#include "RyQMapInfoFeedbackType.h"
+#include "RyQMapInfoGoal.h"
+#include "RyQMapInfoLocation.h"
+#include "RyQMapInfoSector.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQPoseData.h"
+#include "RyQRectData.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+#include "RyQUmboMapFileWriterThread.h"
+#include "RyQUmboMapSectionFactory.h"
+#include "md5.h"
+
+namespace {
+
+const char *const MAP_INFO = "MapInfo";
+const char *const INACTIVE_MAP_INFO = "_MapInfo";
+const char *const WITH_HEADING = "WithHeading";
+const int WITH_HEADING_LENGTH = 11;
+const int EVENT_WAIT_MS = 3000;
+const char *const UPDATE_OWNER = "RyQUmboMapProducer::updateUmboMap()";
+const char *const PROCESS_OWNER = "RyQUmboMapProducer::processMap()";
+
+/// Process-wide table of section factories.
+QMutex ourFactoryMutex;
+std::map<std::string, std::shared_ptr<RyQUmboMapSectionFactory>> &factoryTable()
+{
+  static std::map<std::string, std::shared_ptr<RyQUmboMapSectionFactory>> table;
+  return table;
+}
+
+std::string toStd(const QString &text)
+{
+  std::string result;
+  RyQ::toStdString(&result, text);
+  return result;
+}
+
+/// A real coordinate as whole millimetres, truncated toward zero; a value
+/// outside the integer range (or not a number) becomes the smallest integer.
+int toInt(double value)
+{
+  if (!(value >= static_cast<double>(INT_MIN) && value < static_cast<double>(INT_MAX) + 1.0))
+    return INT_MIN;
+  return static_cast<int>(value);
+}
+
+/// A rectangle of whole millimetres, its corners ordered.
+struct IntRect
+{
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool hasArea() const { return (right != left) && (bottom != top); }
+};
+
+IntRect boundsOf(const RyPose &minPose, const RyPose &maxPose)
+{
+  IntRect rect;
+  const int minX = toInt(minPose.getX());
+  const int maxX = toInt(maxPose.getX());
+  if ((minX == INT_MAX) || (maxX == INT_MIN))
+    return rect;
+  const int minY = toInt(minPose.getY());
+  const int maxY = toInt(maxPose.getY());
+  rect.left = std::min(minX, maxX);
+  rect.right = std::max(minX, maxX);
+  rect.top = std::min(minY, maxY);
+  rect.bottom = std::max(minY, maxY);
+  return rect;
+}
+
+QString digestText(const unsigned char *digest)
+{
+  static const char hex[] = "0123456789abcdef";
+  QString text;
+  for (int i = 0; i < 16; ++i)
+  {
+    text.append(QChar(hex[digest[i] >> 4]));
+    text.append(QChar(hex[digest[i] & 0x0f]));
+  }
+  return text;
+}
+
+} // namespace
+
+/// The producer's private record.
+class RyQUmboMapProducerPrivate
+{
+public:
+  ~RyQUmboMapProducerPrivate()
+  {
+    for (auto &section : myInfoParsers)
+      for (auto &parser : section.second)
+        delete parser.second;
+    myInfoParsers.clear();
+    myErrorLines.clear();
+  }
+
+  bool myIsMapEditable = false;
+  bool myIsReadingInactive = false;
+  /// True while startWrite copies the map data into the library map.
+  bool myIsUpdating = false;
+  RyQUmboMapFileWriterThread *myWriterThread = nullptr;
+  std::map<std::string, std::map<std::string, RyQArgInfo *>> myInfoParsers;
+  std::list<std::string> myErrorLines;
+};
+
+// ---- Construction --------------------------------------------------------------
+
+RyQUmboMapProducer::RyQUmboMapProducer(const char *sourceName, const char *sourceFileName,
+                                       bool isMapEditable)
+    : mySourceName(sourceName != nullptr ? sourceName : ""),
+      mySourceFileName(sourceFileName != nullptr ? sourceFileName : ""), myUmboMap(nullptr),
+      myImpl(std::make_unique<RyQUmboMapProducerPrivate>())
+{
+  myImpl->myIsMapEditable = isMapEditable;
+  connect(RyQEnv::getIt(), &RyQEnv::aboutToDeleteMapData, this,
+          &RyQUmboMapProducer::handleAboutToDeleteMapData);
+  qDebug("%s:%s RyQUmboMapProducer created", mySourceName.c_str(), mySourceFileName.c_str());
+}
+
+RyQUmboMapProducer::~RyQUmboMapProducer()
+{
+  qDebug("%s:%s RyQUmboMapProducer destructor called", mySourceName.c_str(),
+         mySourceFileName.c_str());
+  // The writer uses this producer, its map and the map data until its job
+  // ends: let it finish before anything goes.
+  if (myImpl->myWriterThread != nullptr)
+  {
+    if (!myImpl->myWriterThread->isQuitRequested())
+      myImpl->myWriterThread->requestQuit();
+    myImpl->myWriterThread->wait();
+    delete myImpl->myWriterThread;
+    myImpl->myWriterThread = nullptr;
+  }
+  myImpl.reset();
+  qDebug("%s:%s RyQUmboMapProducer destructor about to delete Umbo map", mySourceName.c_str(),
+         mySourceFileName.c_str());
+  delete myUmboMap;
+  myUmboMap = nullptr;
+  qDebug("%s:%s RyQUmboMapProducer destructor complete", mySourceName.c_str(),
+         mySourceFileName.c_str());
+}
+
+void RyQUmboMapProducer::setSectionFactory(const QString &infoName,
+                                           std::shared_ptr<RyQUmboMapSectionFactory> factory)
+{
+  QMutexLocker locker(&ourFactoryMutex);
+  if (factory)
+    factoryTable()[toStd(infoName)] = std::move(factory);
+  else
+    factoryTable().erase(toStd(infoName));
+}
+
+std::shared_ptr<RyQUmboMapSectionFactory> RyQUmboMapProducer::sectionFactory(const QString &infoName)
+{
+  QMutexLocker locker(&ourFactoryMutex);
+  auto iter = factoryTable().find(toStd(infoName));
+  return (iter != factoryTable().end()) ? iter->second : nullptr;
+}
+
+bool RyQUmboMapProducer::isMapEditable() { return myImpl->myIsMapEditable; }
+
+void RyQUmboMapProducer::stopProduction()
+{
+  qDebug("%s:%s RyQUmboMapProducer stopProduction called", mySourceName.c_str(),
+         mySourceFileName.c_str());
+  RyQMapData *mapData = myMapDataPtr.data();
+  if (mapData != nullptr)
+  {
+    mapData->lock("RyQUmboMapProducer::stopProduction()");
+    myMapDataPtr = nullptr;
+    mapData->unlock("RyQUmboMapProducer::stopProduction()");
+    qDebug("%s:%s RyQUmboMapProducer stopProduction completed", mySourceName.c_str(),
+           mySourceFileName.c_str());
+  }
+  else
+  {
+    qDebug("%s:%s RyQUmboMapProducer stopProduction null map data", mySourceName.c_str(),
+           mySourceFileName.c_str());
+  }
+}
+
+QStringList RyQUmboMapProducer::loadErrorLines()
+{
+  QStringList lines;
+  for (const std::string &line : myImpl->myErrorLines)
+    lines.append(RyQ::toQString(line));
+  return lines;
+}
+
+void RyQUmboMapProducer::createUmboMap()
+{
+  if (myUmboMap != nullptr)
+  {
+    qDebug("%s:%s RyQUmboMapProducer::createUmboMap() about to delete Umbo map",
+           mySourceName.c_str(), mySourceFileName.c_str());
+    delete myUmboMap;
+    myUmboMap = nullptr;
+  }
+  qDebug("%s:%s RyQUmboMapProducer::createUmboMap() about to create Umbo map",
+         mySourceName.c_str(), mySourceFileName.c_str());
+  myUmboMap = new RyMapSimple("");
+  myUmboMap->setSourceFileName(mySourceName.c_str(), mySourceFileName.c_str(), false);
+  myUmboMap->setQuiet(true);
+}
+
+// ---- Parser registry --------------------------------------------------------
+
+void RyQUmboMapProducer::removeInfoParsers(const QString &infoName)
+{
+  const std::string name = toStd(infoName);
+  for (auto &section : myImpl->myInfoParsers)
+  {
+    if (!name.empty() && (section.first != name))
+      continue;
+    for (auto &parser : section.second)
+      delete parser.second;
+    section.second.clear();
+  }
+}
+
+void RyQUmboMapProducer::addInfoParser(RyQArgInfo *info)
+{
+  if (!RYQ_ASSERT(info != NULL))
+    return;
+  if (myImpl->myIsReadingInactive)
+  {
+    RyQMapInfo *mapInfo = dynamic_cast<RyQMapInfo *>(info);
+    if (mapInfo != nullptr)
+      mapInfo->setActive(false);
+  }
+  std::map<std::string, RyQArgInfo *> &section = myImpl->myInfoParsers[toStd(info->infoName())];
+  RyQArgInfo *&slot = section[toStd(info->keyword())];
+  if ((slot != nullptr) && (slot != info))
+    delete slot;
+  slot = info;
+}
+
+RyQArgInfo *RyQUmboMapProducer::findInfoParser(const QString &infoName, const QString &keyword)
+{
+  auto sectionIter = myImpl->myInfoParsers.find(toStd(infoName));
+  if (sectionIter == myImpl->myInfoParsers.end())
+    return nullptr;
+  auto iter = sectionIter->second.find(toStd(keyword));
+  if (iter != sectionIter->second.end())
+    return iter->second;
+  iter = sectionIter->second.find(std::string());
+  if (iter != sectionIter->second.end())
+  {
+    qDebug("RyQUmboMapProducer::findInfoParser() returning default parser for %s %s",
+           qPrintable(infoName), qPrintable(keyword));
+    return iter->second;
+  }
+  return nullptr;
+}
+
+RyQArgInfo *RyQUmboMapProducer::findTaskBuilder(const QString &infoName, const QString &keyword)
+{
+  RyQArgInfo *info = findInfoParser(infoName, keyword);
+  if ((info == nullptr) && !mySourceFileName.empty())
+    qDebug("RyQUmboMapProducer::findTaskBuilder(%s, %s) could not find builder",
+           qPrintable(infoName), qPrintable(keyword));
+  return info;
+}
+
+void RyQUmboMapProducer::createMapInfoParsers(const char *infoName)
+{
+  RyQMapData *mapData = myMapDataPtr.data();
+  addInfoParser(new RyQMapInfoGoal(mapData, "GoalType", infoName));
+  addInfoParser(new RyQMapInfoDock(mapData, "DockType", infoName));
+  addInfoParser(new RyQMapInfoLocation(mapData, "LocationType", infoName));
+  addInfoParser(new RyQMapInfoBoundary(mapData, "BoundaryType", infoName));
+  addInfoParser(new RyQMapInfoSector(mapData, "SectorType", infoName));
+  addInfoParser(new RyQMapInfoArgDesc(mapData, "ArgDesc", infoName));
+  addInfoParser(new RyQMapInfoFeedbackType(mapData, "FeedbackType", infoName));
+}
+
+void RyQUmboMapProducer::createSectionParsers(const char *infoName)
+{
+  std::shared_ptr<RyQUmboMapSectionFactory> factory = sectionFactory(infoName);
+  if (factory)
+    factory->createParsers(this, myMapDataPtr.data(), RyQ::toQString(infoName));
+}
+
+// ---- Loading -------------------------------------------------------------------
+
+bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
+                                          std::list<RyArgumentBuilder *> *lines)
+{
+  if (lines == nullptr)
+    return true;
+  bool isOk = true;
+  const std::string name = toStd(infoName);
+  for (RyArgumentBuilder *line : *lines)
+  {
+    if ((line == nullptr) || (line->getCount() == 0))
+      continue;
+    RyQArgInfo *parser = findInfoParser(infoName, RyQ::toQString(line->getArg(0)));
+    bool isLineFailed = false;
+    if (parser != nullptr)
+    {
+      // The parser sees a copy, so that the map keeps the line as read.
+      RyArgumentBuilder joined(*line);
+      joined.joinQuoted(false);
+      if (parser->process(&joined) == RyQArgTaskBuilder::FAILED)
+      {
+        isLineFailed = true;
+        qWarning("RyQUmboMapProducer::processInfoLines(%s) failed on \"%s\"", name.c_str(),
+                 line->getFullString());
+      }
+    }
+    else
+    {
+      isLineFailed = true;
+      qWarning("RyQUmboMapProducer::processInfoLines(%s) ignored \"%s\"", name.c_str(),
+               line->getFullString());
+    }
+    if (isLineFailed)
+    {
+      isOk = false;
+      myImpl->myErrorLines.push_back(name + ": " + line->getFullString());
+    }
+  }
+  return isOk;
+}
+
+bool RyQUmboMapProducer::processSection(const char *infoName, const QString &message,
+                                        QString *errorText)
+{
+  createSectionParsers(infoName);
+  const std::string mapInfoName = std::string(infoName) + ":";
+  const bool isOk = processInfoLines(RyQ::toQString(infoName),
+                                     myUmboMap->getInfo(mapInfoName.c_str()));
+  if (!isOk && (errorText != nullptr))
+    errorText->append(message);
+  std::shared_ptr<RyQUmboMapSectionFactory> factory = sectionFactory(infoName);
+  if (factory)
+    factory->processingComplete(this, myMapDataPtr.data());
+  return isOk;
+}
+
+bool RyQUmboMapProducer::processMap(QString *errorText)
+{
+  RyQMapData *mapData = myMapDataPtr.data();
+  if (!RYQ_ASSERT((mapData != NULL) && (myUmboMap != NULL)))
+    return false;
+  // One lock order on every road: the map data first, then the library map.
+  mapData->lock(PROCESS_OWNER);
+  myUmboMap->lock();
+  myImpl->myErrorLines.clear();
+  const std::list<std::string> scanTypeList = myUmboMap->getScanTypes();
+  if (!RYQ_ASSERT(!scanTypeList.empty()))
+  {
+    myUmboMap->unlock();
+    mapData->unlock(PROCESS_OWNER);
+    return false;
+  }
+  bool isOk = true;
+  mapData->setScanTypes(scanTypeList);
+  for (const std::string &scanType : scanTypeList)
+    isOk = processMapScanData(scanType.c_str()) && isOk;
+
+  RyQMapInfo::clearSeenTypes();
+  removeInfoParsers(QString(""));
+
+  createMapInfoParsers(MAP_INFO);
+  const bool isMapInfoOk = processInfoLines(MAP_INFO, myUmboMap->getMapInfo());
+  if (!isMapInfoOk && (errorText != nullptr))
+    errorText->append("Errors were detected in the MapInfo lines.\n");
+
+  std::list<RyMapObject *> *objects = myUmboMap->getMapObjects();
+  if (objects != nullptr)
+    for (RyMapObject *object : *objects)
+      isOk = processMapObject(object) && isOk;
+  if (!isOk && (errorText != nullptr))
+    errorText->append(tr("Errors were detected in the map object definitions.\n"));
+
+  myImpl->myIsReadingInactive = true;
+  createMapInfoParsers(INACTIVE_MAP_INFO);
+  RyMapInfoInterface *inactiveInfo = myUmboMap->getInactiveInfo();
+  if ((inactiveInfo != nullptr) &&
+      !processInfoLines(INACTIVE_MAP_INFO, inactiveInfo->getMapInfo()) && (errorText != nullptr))
+    errorText->append("Errors were detected in the inactive MapInfo lines.\n");
+  RyMapObjectsInterface *inactiveObjects = myUmboMap->getInactiveObjects();
+  if (inactiveObjects != nullptr)
+  {
+    bool isInactiveOk = true;
+    std::list<RyMapObject *> *list = inactiveObjects->getMapObjects();
+    if (list != nullptr)
+      for (RyMapObject *object : *list)
+        isInactiveOk = processMapObject(object) && isInactiveOk;
+    if (!isInactiveOk)
+      qDebug("RyQUmboMapProducer::processMap(%s) error processing inactive map objects",
+             qUtf8Printable(mapData->mapId().toQString()));
+  }
+  myImpl->myIsReadingInactive = false;
+
+  const bool isTaskInfoOk = processSection(
+      "TaskInfo",
+      tr("Errors were detected in the task definitions.  Select Routes, Download Robot Tasks "
+         "to replace the task definitions.\n"),
+      errorText);
+  RyQTaskListData *masterList = mapData->taskList(RyQMapData::MASTER_TASK_LIST);
+  if ((masterList != nullptr) && !masterList->isEmpty())
+    masterList->setInitialized(true);
+
+  const bool isRouteInfoOk = processSection(
+      "RouteInfo",
+      tr("Errors were detected in the route / macro definitions.\nPlease review the "
+         "information in the  RouteBuilder and\ncorrect any errors before saving the map on "
+         "the robot.\n\n"),
+      errorText);
+  RyQTaskListData *routeList = mapData->taskList(RyQMapData::ROUTE_LIST);
+  if (routeList != nullptr)
+    routeList->setInitialized(true);
+
+  processSection("SchedTaskInfo", tr("Errors were detected in the schedule task definitions.\n"),
+                 errorText);
+  RyQTaskListData *schedTaskList = mapData->taskList(RyQMapData::SCHEDULE_TASK_LIST);
+  if ((schedTaskList != nullptr) && !schedTaskList->isEmpty())
+    schedTaskList->setInitialized(true);
+
+  processSection("SchedInfo",
+                 tr("Errors were detected in the schedule definitions.\nPlease review the "
+                    "information in the  ScheduleBuilder and\ncorrect any errors before saving "
+                    "the map on the robot.\n\n"),
+                 errorText);
+  processSection("MetaInfo", tr("Errors were detected in the meta info definitions. \n"),
+                 errorText);
+  processSection("RedavUzov",
+                 tr("Errors were detected in the map object parameter definitions. \n"),
+                 errorText);
+
+  std::list<RyArgumentBuilder *> *remainder = myUmboMap->getRemainder();
+  if (remainder != nullptr)
+    for (RyArgumentBuilder *line : *remainder)
+      if (line != nullptr)
+        mapData->addRemainderLine(line->getFullString());
+
+  mapData->setInitialized(true);
+  myUmboMap->unlock();
+  mapData->unlock(PROCESS_OWNER);
+  return isOk && isMapInfoOk && isTaskInfoOk && isRouteInfoOk;
+}
+
+bool RyQUmboMapProducer::processMapScanData(const char *scanType)
+{
+  if (!RYQ_ASSERT(scanType != NULL))
+    return false;
+  RyQMapData *mapData = myMapDataPtr.data();
+  if (mapData == nullptr)
+    return false;
+  const IntRect pointRect =
+      boundsOf(myUmboMap->getMinPose(scanType), myUmboMap->getMaxPose(scanType));
+  const IntRect lineRect =
+      boundsOf(myUmboMap->getLineMinPose(scanType), myUmboMap->getLineMaxPose(scanType));
+  IntRect bounds = lineRect;
+  if (pointRect.hasArea())
+  {
+    bounds = pointRect;
+    if (lineRect.hasArea())
+    {
+      bounds.left = std::min(pointRect.left, lineRect.left);
+      bounds.top = std::min(pointRect.top, lineRect.top);
+      bounds.right = std::max(pointRect.right, lineRect.right);
+      bounds.bottom = std::max(pointRect.bottom, lineRect.bottom);
+    }
+  }
+  const char *display = myUmboMap->getDisplayString(scanType);
+  if (display != nullptr)
+    mapData->setScanTypeDisplay(scanType, display);
+  mapData->setMinPos(QPoint(bounds.left, bounds.top), scanType);
+  mapData->setMaxPos(QPoint(bounds.right, bounds.bottom), scanType);
+  mapData->setResolution(myUmboMap->getResolution(""), scanType);
+
+  std::vector<RyPose> *points = myUmboMap->getPoints(scanType);
+  if (points != nullptr)
+  {
+    // The count comes from the map's own storage, so it is bounded by what
+    // was read.
+    mapData->setNumPoints(static_cast<int>(std::min<size_t>(points->size(), INT_MAX)), scanType);
+    // The points go straight into the scan's storage, sized once above: a
+    // map of millions of points must not keep the GUI thread for a lookup
+    // per point.  The same limits apply as to appendScanPoint.
+    RyQMapData::ScanData *scan = mapData->getMapScan(scanType);
+    size_t room = 0;
+    if ((scan != nullptr) && (scan->myPointIndex >= 0) && (scan->myPointIndex <= scan->myNumPoints))
+      room = std::min(static_cast<size_t>(scan->myNumPoints - scan->myPointIndex),
+                      scan->myPoints.size() - std::min(scan->myPoints.size(),
+                                                       static_cast<size_t>(scan->myPointIndex)));
+    const size_t count = std::min(room, points->size());
+    QPoint *target = (count > 0) ? &scan->myPoints[static_cast<size_t>(scan->myPointIndex)] : nullptr;
+    for (size_t i = 0; i < count; ++i)
+      target[i] = QPoint(toInt((*points)[i].getX()), toInt((*points)[i].getY()));
+    if (scan != nullptr)
+      scan->myPointIndex += static_cast<int>(count);
+    if (count < points->size())
+      qDebug("RyQUmboMapProducer::processMapScanData(%s) error adding point",
+             qUtf8Printable(mapData->mapId().toQString()));
+  }
+  else
+  {
+    mapData->setNumPoints(0, scanType);
+  }
+
+  std::vector<RyLineSegment> *lines = myUmboMap->getLines(scanType);
+  if ((lines != nullptr) && !lines->empty())
+  {
+    const QString type = mapData->getDataLineType(scanType);
+    for (const RyLineSegment &segment : *lines)
+    {
+      auto *line = new RyQLineData(QPoint(toInt(segment.getX1()), toInt(segment.getY1())),
+                                   QPoint(toInt(segment.getX2()), toInt(segment.getY2())));
+      line->setType(type);
+      if (!mapData->addObject(type, line, false, true))
+        delete line;
+    }
+  }
+  return true;
+}
+
+bool RyQUmboMapProducer::processMapObject(RyMapObject *mapObject)
+{
+  if (!RYQ_ASSERT(mapObject != NULL))
+    return false;
+  RyQMapData *mapData = myMapDataPtr.data();
+  if (mapData == nullptr)
+    return false;
+  bool isOk = false;
+  QString type = RyQ::toQString(mapObject->getType());
+  if (type == QLatin1String("RobotHome"))
+  {
+    isOk = processRobotHomeObject(mapObject);
+  }
+  else
+  {
+    if (type.endsWith(QLatin1String(WITH_HEADING)))
+      type.chop(WITH_HEADING_LENGTH);
+    RyQCoordDataSubject *prototype = mapData->getPrototypeMgr()->subjectPrototype(type);
+    if (qobject_cast<RyQPoseData *>(prototype) != nullptr)
+      isOk = processMapPoseObject(mapObject);
+    else if (qobject_cast<RyQLineData *>(prototype) != nullptr)
+      isOk = processMapLineObject(mapObject);
+    else if (qobject_cast<RyQRectData *>(prototype) != nullptr)
+      isOk = processMapRectObject(mapObject);
+    else
+      qDebug("RyQUmboMapProducer::processMapObject() could not find shape for %s",
+             qPrintable(type));
+  }
+  if (!isOk)
+    myImpl->myErrorLines.push_back(mapObject->toString());
+  return isOk;
+}
+
+namespace {
+
+/// A copy of the type's subject prototype when it is of class T, else null
+/// (with the log line of a missing prototype).
+template <class T>
+T *cloneAs(RyQMapData *mapData, const QString &type, RyMapObject *mapObject)
+{
+  RyQCoordDataSubject *prototype = mapData->getPrototypeMgr()->subjectPrototype(type);
+  RyQCoordDataSubject *copy = (prototype != nullptr) ? prototype->clone() : nullptr;
+  T *subject = qobject_cast<T *>(copy);
+  if (subject == nullptr)
+  {
+    delete copy;
+    RyLog::log(RyLog::Normal,
+               "Map object %s %s could not be created because there is no prototype; "
+               "probably a MapInfo error",
+               mapObject->getType(), mapObject->getName());
+  }
+  return subject;
+}
+
+} // namespace
+
+bool RyQUmboMapProducer::processMapPoseObject(RyMapObject *mapObject)
+{
+  if (!RYQ_ASSERT(mapObject != NULL))
+    return false;
+  RyQMapData *mapData = myMapDataPtr.data();
+  RYQ_ASSERT(!mapObject->isLineOrRegion());
+  QString type = RyQ::toQString(mapObject->getType());
+  const bool hasHeadingSuffix = type.endsWith(QLatin1String(WITH_HEADING));
+  if (hasHeadingSuffix)
+    type.chop(WITH_HEADING_LENGTH);
+  RyQPoseData *poseData = cloneAs<RyQPoseData>(mapData, type, mapObject);
+  if (!RYQ_ASSERT(poseData != NULL))
+    return false;
+  const RyPose pose = mapObject->getPose();
+  poseData->setMapObjectName(RyQ::toQString(mapObject->getName()));
+  poseData->setDescription(RyQ::toQString(mapObject->getDescription()));
+  poseData->setPosition(toInt(pose.getX()), toInt(pose.getY()));
+  if (poseData->headingMode() == 1)
+    poseData->setHasHeading(hasHeadingSuffix);
+  poseData->setHeading(pose.getTh());
+  poseData->setType(type);
+  if (!mapData->addObject(type, poseData, false, !myImpl->myIsReadingInactive))
+  {
+    delete poseData;
+    return false;
+  }
+  return true;
+}
+
+bool RyQUmboMapProducer::processMapLineObject(RyMapObject *mapObject)
+{
+  if (!RYQ_ASSERT(mapObject != NULL))
+    return false;
+  RyQMapData *mapData = myMapDataPtr.data();
+  const QString type = RyQ::toQString(mapObject->getType());
+  RyQLineData *lineData = cloneAs<RyQLineData>(mapData, type, mapObject);
+  if (!RYQ_ASSERT(lineData != NULL))
+    return false;
+  bool isOk = true;
+  QPoint start(toInt(mapObject->getStartPose().getX()), toInt(mapObject->getStartPose().getY()));
+  QPoint end(toInt(mapObject->getEndPose().getX()), toInt(mapObject->getEndPose().getY()));
+  if (!RYQ_ASSERT(mapObject->isLineOrRegion()))
+  {
+    start = QPoint(toInt(mapObject->getPose().getX()), toInt(mapObject->getPose().getY()));
+    end = start;
+    RyLog::log(RyLog::Normal, "Map object %s %s is missing an endpoint; creating empty area at (%i, %i)",
+               mapObject->getType(), mapObject->getName(), start.x(), start.y());
+    isOk = false;
+  }
+  lineData->setMapObjectName(RyQ::toQString(mapObject->getName()));
+  lineData->setDescription(RyQ::toQString(mapObject->getDescription()));
+  lineData->setPoints(start, end);
+  lineData->setType(type);
+  lineData->setInitialized(true);
+  if (!mapData->addObject(type, lineData, false, !myImpl->myIsReadingInactive))
+  {
+    delete lineData;
+    return false;
+  }
+  return isOk;
+}
+
+bool RyQUmboMapProducer::processMapRectObject(RyMapObject *mapObject)
+{
+  if (!RYQ_ASSERT(mapObject != NULL))
+    return false;
+  RyQMapData *mapData = myMapDataPtr.data();
+  const QString type = RyQ::toQString(mapObject->getType());
+  RyQRectData *rectData = cloneAs<RyQRectData>(mapData, type, mapObject);
+  if (!RYQ_ASSERT(rectData != NULL))
+    return false;
+  bool isOk = true;
+  QPoint corner1(toInt(mapObject->getStartPose().getX()), toInt(mapObject->getStartPose().getY()));
+  QPoint corner2(toInt(mapObject->getEndPose().getX()), toInt(mapObject->getEndPose().getY()));
+  if (!RYQ_ASSERT(mapObject->isLineOrRegion()))
+  {
+    corner1 = QPoint(toInt(mapObject->getPose().getX()), toInt(mapObject->getPose().getY()));
+    corner2 = corner1;
+    RyLog::log(RyLog::Normal, "Map object %s %s is missing an endpoint; creating empty area at (%i, %i)",
+               mapObject->getType(), mapObject->getName(), corner1.x(), corner1.y());
+    isOk = false;
+  }
+  rectData->setMapObjectName(RyQ::toQString(mapObject->getName()));
+  rectData->setDescription(RyQ::toQString(mapObject->getDescription()));
+  rectData->setRect(corner1, corner2, mapObject->getPose().getTh());
+  rectData->setType(type);
+  rectData->setInitialized(true);
+  if (!mapData->addObject(type, rectData, false, !myImpl->myIsReadingInactive))
+  {
+    delete rectData;
+    return false;
+  }
+  return isOk;
+}
+
+bool RyQUmboMapProducer::processRobotHomeObject(RyMapObject *mapObject)
+{
+  if (!RYQ_ASSERT(mapObject != NULL))
+    return false;
+  RyQMapData *mapData = myMapDataPtr.data();
+  const RyPose pose = mapObject->getPose();
+  RyQCoordDataSubject *subject = nullptr;
+  QString type;
+  if (mapObject->isLineOrRegion())
+  {
+    auto *rectData = new RyQRectData();
+    rectData->setMapObjectName(RyQ::toQString(mapObject->getName()));
+    rectData->setDescription(RyQ::toQString(mapObject->getDescription()));
+    rectData->setRect(
+        QPoint(toInt(mapObject->getStartPose().getX()), toInt(mapObject->getStartPose().getY())),
+        QPoint(toInt(mapObject->getEndPose().getX()), toInt(mapObject->getEndPose().getY())),
+        pose.getTh());
+    rectData->setInitialized(true);
+    subject = rectData;
+    type = QStringLiteral("HomeArea");
+  }
+  else
+  {
+    auto *poseData = new RyQPoseData(0, 0, false);
+    poseData->setMapObjectName(RyQ::toQString(mapObject->getName()));
+    poseData->setDescription(RyQ::toQString(mapObject->getDescription()));
+    poseData->setPosition(toInt(pose.getX()), toInt(pose.getY()));
+    poseData->setHeading(pose.getTh());
+    poseData->setInitialized(true);
+    subject = poseData;
+    type = QStringLiteral("HomePoint");
+  }
+  subject->setType(type);
+  if (!mapData->addObject(type, subject, false, !myImpl->myIsReadingInactive))
+    delete subject;
+  return true;
+}
+
+// ---- Saving ----------------------------------------------------------------------
+
+void RyQUmboMapProducer::saveDataAs(const QString &fileName, const QString &sourceName,
+                                    const QString &sourceFileName)
+{
+  startWrite(fileName, sourceName, sourceFileName, true);
+}
+
+bool RyQUmboMapProducer::isSaving()
+{
+  return myImpl->myIsUpdating ||
+         ((myImpl->myWriterThread != nullptr) && myImpl->myWriterThread->isRunning());
+}
+
+void RyQUmboMapProducer::waitForWriter()
+{
+  if (myImpl->myWriterThread != nullptr)
+    myImpl->myWriterThread->wait();
+}
+
+void RyQUmboMapProducer::handleAboutToDeleteMapData(const QString &mapName)
+{
+  RyQMapData *mapData = myMapDataPtr.data();
+  if ((mapData != nullptr) && (mapData->mapId().toQString() == mapName))
+    waitForWriter();
+}
+
+void RyQUmboMapProducer::startWrite(const QString &fileName, const QString &sourceName,
+                                    const QString &sourceFileName, bool isSaveAs)
+{
+  qDebug("RyQUmboMapProducer::startWrite(%s, %i)", qPrintable(fileName), isSaveAs ? 1 : 0);
+  // A save is under way from the start of the copy into the library map
+  // (which lets the GUI process events) until the writer has finished.
+  if (isSaving())
+  {
+    qWarning("RyQUmboMapProducer::startWrite() %s is already being saved", qPrintable(fileName));
+    RyQMapData *mapData = myMapDataPtr.data();
+    if (mapData != nullptr)
+      mapData->emitSaveComplete(false, tr("Map save already in progress"));
+    return;
+  }
+  if (myImpl->myWriterThread == nullptr)
+    myImpl->myWriterThread = new RyQUmboMapFileWriterThread(this);
+  mySourceName = toStd(sourceName);
+  mySourceFileName = toStd(sourceFileName);
+  QPointer<RyQMapData> mapData(myMapDataPtr.data());
+  // updateUmboMap lets the GUI process events: a second save is refused
+  // meanwhile, and this producer may even be deleted (then nothing below
+  // may touch it).
+  QPointer<RyQUmboMapProducer> self(this);
+  myImpl->myIsUpdating = true;
+  const bool isUpdated = updateUmboMap();
+  if (self.isNull())
+    return;
+  myImpl->myIsUpdating = false;
+  if (!RYQ_ASSERT(mapData != NULL))
+    return;
+  myImpl->myWriterThread->setJob(toStd(fileName), toStd(sourceName), toStd(sourceFileName),
+                                 mapData.data(), isSaveAs, isUpdated);
+  myImpl->myWriterThread->start();
+}
+
+bool RyQUmboMapProducer::updateUmboMap()
+{
+  if (!RYQ_ASSERT((myImpl->myIsMapEditable) && (myUmboMap != NULL) && (myMapDataPtr)))
+    return false;
+  QPointer<RyQUmboMapProducer> self(this);
+  QPointer<RyQMapData> mapData(myMapDataPtr.data());
+  mapData->lock(UPDATE_OWNER);
+  myUmboMap->lock();
+  qDebug("RyQUmboMapProducer::updateUmboMap() about to save map. Edited:\n"
+         "    POINT_DATA = %i,\n    LINE_DATA = %i,\n    MAP_OBJECT_DATA = %i,\n"
+         "    VIZEV_INFO_DATA = %i,\n    META_INFO_DATA = %i\n    MAP_INFO_DATA = %i,\n"
+         "    TASK_INFO_DATA = %i,\n    ROUTE_INFO_DATA = %i\n    SCHED_INFO_DATA = %i\n",
+         mapData->isEdited(RyQMapData::POINT_DATA), mapData->isEdited(RyQMapData::LINE_DATA),
+         mapData->isEdited(RyQMapData::MAP_OBJECT_DATA),
+         mapData->isEdited(RyQMapData::VIZEV_INFO_DATA),
+         mapData->isEdited(RyQMapData::META_INFO_DATA),
+         mapData->isEdited(RyQMapData::MAP_INFO_DATA),
+         mapData->isEdited(RyQMapData::TASK_INFO_DATA),
+         mapData->isEdited(RyQMapData::ROUTE_INFO_DATA),
+         mapData->isEdited(RyQMapData::SCHED_INFO_DATA));
+  bool isFull = false;
+  if (!mapData->isFeatureSupported("ChangeProcessing"))
+  {
+    isFull = true;
+    qDebug("RyQUmboMapProducer::updateUmboMap() Feature ChangeProcessing not yet supported, "
+           "updating all map");
+    mapData->addSupportedFeature("ChangeProcessing");
+  }
+  RyMapChangeDetails *changes = mapChangeDetails();
+  if (changes != nullptr)
+  {
+    RyMapFileIdentity mapId;
+    myUmboMap->getMapId(&mapId, true);
+    changes->setOrigMapId(mapId);
+  }
+  myUmboMap->setSourceFileName(mySourceName.c_str(), mySourceFileName.c_str(), true);
+  bool result = true;
+
+  const QStringList dataScanTypes = mapData->scanTypeList();
+  const std::list<std::string> mapScanTypes = myUmboMap->getScanTypes();
+  bool isScanTypesChanged = (static_cast<size_t>(dataScanTypes.size()) != mapScanTypes.size());
+  if (!isScanTypesChanged)
+  {
+    auto mapIter = mapScanTypes.begin();
+    for (const QString &dataType : dataScanTypes)
+    {
+      if (!RYQ_ASSERT(!dataType.isNull()))
+        continue;
+      if (dataType.compare(RyQ::toQString(*mapIter), Qt::CaseInsensitive) != 0)
+        isScanTypesChanged = true;
+      ++mapIter;
+    }
+  }
+  if (isScanTypesChanged)
+  {
+    mapData->setEdited(RyQMapData::POINT_DATA, true);
+    mapData->setEdited(RyQMapData::LINE_DATA, true);
+    std::list<std::string> newTypes;
+    RyQ::toStdList(&newTypes, dataScanTypes);
+    myUmboMap->setScanTypes(newTypes);
+  }
+  for (const QString &scanType : dataScanTypes)
+  {
+    const std::string type = toStd(scanType);
+    myUmboMap->setResolution(mapData->resolution(type.c_str()), type.c_str(), changes);
+  }
+  if (isFull || mapData->isEdited(RyQMapData::META_INFO_DATA))
+    result = createMetaInfo(mapData.data());
+  if (isFull || mapData->isEdited(RyQMapData::MAP_INFO_DATA))
+    result = createMapInfo(mapData.data()) && result;
+
+  // Between the stretches the GUI stays responsive; whatever was deleted
+  // meanwhile ends the update.
+  auto pause = [&]() -> bool {
+    myUmboMap->unlock();
+    mapData->unlock(UPDATE_OWNER);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, EVENT_WAIT_MS);
+    if (self.isNull() || mapData.isNull())
+      return false;
+    mapData->lock(UPDATE_OWNER);
+    myUmboMap->lock();
+    return true;
+  };
+
+  if (!pause())
+    return false;
+  if (isFull || mapData->isEdited(RyQMapData::MAP_OBJECT_DATA) ||
+      mapData->isEdited(RyQMapData::LINE_DATA))
+    result = createMapObjects(mapData.data()) && result;
+
+  if (!pause())
+    return false;
+  if (isFull || mapData->isEdited(RyQMapData::VIZEV_INFO_DATA))
+    result = createRedavUzov(mapData.data()) && result;
+  if (isFull || mapData->isEdited(RyQMapData::TASK_INFO_DATA))
+    result = createTaskInfo(mapData.data()) && result;
+  if (isFull || mapData->isEdited(RyQMapData::ROUTE_INFO_DATA))
+    result = createRouteInfo(mapData.data()) && result;
+
+  if (!pause())
+    return false;
+  if (isFull || mapData->isEdited(RyQMapData::SCHED_TASK_INFO_DATA))
+    result = createSchedTaskInfo(mapData.data()) && result;
+  if (isFull || mapData->isEdited(RyQMapData::SCHED_INFO_DATA))
+    result = createSchedInfo(mapData.data()) && result;
+
+  if (!pause())
+    return false;
+  if (isFull || mapData->isEdited(RyQMapData::POINT_DATA) || !myUmboMap->isSortedPoints(nullptr))
+    result = createScanPoints(mapData.data()) && result;
+  myUmboMap->unlock();
+  mapData->unlock(UPDATE_OWNER);
+  return result;
+}
+
+bool RyQUmboMapProducer::writeFile(const QString &fileName, const QString &sourceName,
+                                   const QString &sourceFileName, RyQMapData *reportTo)
+{
+  const bool isOk = doWriteFile(fileName, sourceName, sourceFileName, reportTo);
+  const QString errorText =
+      isOk ? QString("") : tr("An error occurred while attempting to write the map file.");
+  if (reportTo != nullptr)
+    reportTo->emitSaveComplete(isOk, errorText);
+  return isOk;
+}
+
+bool RyQUmboMapProducer::doWriteFile(const QString &fileName, const QString &,
+                                     const QString &, RyQMapData *reportTo)
+{
+  // The job's map data: the writer holds it alive (see
+  // handleAboutToDeleteMapData), unlike the guarded pointer, which only the
+  // GUI thread may read.
+  RyQMapData *mapData = reportTo;
+  if (!RYQ_ASSERT(mapData != NULL) || (myUmboMap == nullptr))
+    return false;
+  mapData->lock();
+  unsigned char digest[16] = {0};
+  const std::string path = RyQ::toStdPath(fileName);
+  const bool isOk = myUmboMap->writeFile(path.c_str(), false, digest, sizeof(digest), -1);
+  qDebug("RyQUmboMapProducer::writeFile() md5 digest = \"%s\"", qPrintable(digestText(digest)));
+  if (isOk)
+  {
+    RyMapChangeDetails *changes = mapChangeDetails();
+    if (changes != nullptr)
+    {
+      RyMapFileIdentity mapId;
+      myUmboMap->getMapId(&mapId, false);
+      changes->setNewMapId(mapId);
+    }
+    mapData->setMapId(RyQNullableString(fileName));
+  }
+  mapData->unlock();
+  return isOk;
+}
+
+RyMapChangeDetails *RyQUmboMapProducer::mapChangeDetails() { return nullptr; }
+
+// ---- Section writers ----------------------------------------------------------
+
+bool RyQUmboMapProducer::writeSection(const char *infoName, RyQMapData *mapData)
+{
+  std::shared_ptr<RyQUmboMapSectionFactory> factory = sectionFactory(infoName);
+  if (!factory)
+    return true; // the section stays as the map holds it
+  return factory->writeSection(this, mapData);
+}
+
+bool RyQUmboMapProducer::createTaskInfo(RyQMapData *mapData)
+{
+  return writeSection("TaskInfo", mapData);
+}
+
+bool RyQUmboMapProducer::createRouteInfo(RyQMapData *mapData)
+{
+  return writeSection("RouteInfo", mapData);
+}
+
+bool RyQUmboMapProducer::createSchedTaskInfo(RyQMapData *mapData)
+{
+  return writeSection("SchedTaskInfo", mapData);
+}
+
+bool RyQUmboMapProducer::createSchedInfo(RyQMapData *mapData)
+{
+  return writeSection("SchedInfo", mapData);
+}
+
+bool RyQUmboMapProducer::createMetaInfo(RyQMapData *mapData)
+{
+  return writeSection("MetaInfo", mapData);
+}
+
+bool RyQUmboMapProducer::createRedavUzov(RyQMapData *mapData)
+{
+  return writeSection("RedavUzov", mapData);
+}
+
+bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
+{
+  if (!RYQ_ASSERT((myImpl->myIsMapEditable) && (myUmboMap != NULL) && (mapData)))
+    return false;
+  std::list<RyMapObject *> objects;
+  bool isOk = true;
+  RyQMapPrototypeMgr *prototypes = mapData->getPrototypeMgr();
+  const QStringList types = prototypes->registeredTypes();
+  for (const QString &type : types)
+  {
+    bool isTypeOk = true;
+    if (mapData->isDataLineType(type))
+    {
+      if (mapData->isEdited(RyQMapData::LINE_DATA) || !myUmboMap->isSortedLines(nullptr))
+        isTypeOk = createScanLines(mapData);
+    }
+    else if (type == QLatin1String("HomeArea"))
+    {
+      isTypeOk = createRectObjects(mapData, type, "RobotHome", &objects);
+    }
+    else if (type == QLatin1String("HomePoint"))
+    {
+      isTypeOk = createPoseObjects(mapData, type, "RobotHome", &objects);
+    }
+    else
+    {
+      RyQCoordDataSubject *subject = prototypes->subjectPrototype(type);
+      if (!RYQ_ASSERT(subject != NULL))
+        continue;
+      const std::string fileType = toStd(type);
+      if (qobject_cast<RyQPoseData *>(subject) != nullptr)
+        isTypeOk = createPoseObjects(mapData, type, fileType.c_str(), &objects);
+      else if (qobject_cast<RyQRectData *>(subject) != nullptr)
+        isTypeOk = createRectObjects(mapData, type, fileType.c_str(), &objects);
+      else
+        isTypeOk = createLineObjects(mapData, type, fileType.c_str(), &objects);
+    }
+    isOk = isTypeOk && isOk;
+  }
+  myUmboMap->setMapObjects(&objects, false, mapChangeDetails());
+  for (RyMapObject *object : objects)
+    delete object;
+  if (!isOk)
+    qWarning("RyQUmboMapProducer::createMapObjects() an error occurred while saving the map items");
+  return isOk;
+}
+
+bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &type,
+                                           const char *fileType, std::list<RyMapObject *> *objects)
+{
+  for (RyQCoordDataSubject *object : mapData->objects(type, true))
+  {
+    RyQPoseData *poseData = qobject_cast<RyQPoseData *>(object);
+    if (!RYQ_ASSERT(poseData != NULL))
+      continue;
+    std::string writtenType = fileType != nullptr ? fileType : "";
+    if ((poseData->headingMode() == 1) && poseData->hasHeading())
+      writtenType += WITH_HEADING;
+    const RyPose pose(poseData->x(), poseData->y(), RyMathUtil::normalizeAngle(poseData->heading()));
+    const std::string description = toStd(poseData->getDescription());
+    const std::string name = toStd(poseData->getMapObjectName());
+    objects->push_back(new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
+                                       name.c_str(), false, pose, pose));
+  }
+  return true;
+}
+
+bool RyQUmboMapProducer::createLineObjects(RyQMapData *mapData, const QString &type,
+                                           const char *fileType, std::list<RyMapObject *> *objects)
+{
+  for (RyQCoordDataSubject *object : mapData->objects(type, true))
+  {
+    if (!RYQ_ASSERT(object != NULL))
+      continue;
+    const QPolygon points = object->getPoints();
+    if (!RYQ_ASSERT(points.count() == 2))
+      continue;
+    const RyPose from(points.at(0).x(), points.at(0).y(), 0);
+    const RyPose to(points.at(1).x(), points.at(1).y(), 0);
+    // The object's own pose is its midpoint, as map files carry it.
+    const RyPose pose((from.getX() + to.getX()) / 2.0, (from.getY() + to.getY()) / 2.0, 0);
+    const std::string description = toStd(object->getDescription());
+    const std::string name = toStd(object->getMapObjectName());
+    objects->push_back(new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
+                                       true, from, to));
+  }
+  return true;
+}
+
+bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &type,
+                                           const char *fileType, std::list<RyMapObject *> *objects)
+{
+  for (RyQCoordDataSubject *object : mapData->objects(type, true))
+  {
+    RyQRectData *rectData = qobject_cast<RyQRectData *>(object);
+    if (!RYQ_ASSERT(rectData != NULL))
+      continue;
+    RyQRect local = rectData->getLocalRect();
+    local.normalize();
+    const double rotation = RyMathUtil::normalizeAngle(rectData->getRotation());
+    const RyPose from(static_cast<int>(local.left()), static_cast<int>(local.top()), 0);
+    const RyPose to(static_cast<int>(local.right()), static_cast<int>(local.bottom()), 0);
+    // The corners are given unturned; the object's own pose is the centre
+    // of the turned rectangle, as map files carry it.
+    const double midX = (from.getX() + to.getX()) / 2.0;
+    const double midY = (from.getY() + to.getY()) / 2.0;
+    const double radians = rotation * M_PI / 180.0;
+    const RyPose pose(midX * std::cos(radians) - midY * std::sin(radians),
+                      midX * std::sin(radians) + midY * std::cos(radians), rotation);
+    const std::string description = toStd(rectData->getDescription());
+    const std::string name = toStd(rectData->getMapObjectName());
+    objects->push_back(new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
+                                       true, from, to));
+  }
+  return true;
+}
+
+bool RyQUmboMapProducer::createScanPoints(RyQMapData *mapData)
+{
+  if (!RYQ_ASSERT((myImpl->myIsMapEditable) && (myUmboMap != NULL) && (mapData)))
+    return false;
+  for (const QString &scanType : mapData->scanTypeList())
+  {
+    const std::string type = toStd(scanType);
+    std::vector<RyPose> points;
+    const RyQMapData::ScanData *scan = mapData->getMapScan(type.c_str());
+    if (scan != nullptr)
+    {
+      const size_t count =
+          std::min(scan->myPoints.size(), static_cast<size_t>(std::max(0, scan->myPointIndex)));
+      points.reserve(count);
+      for (size_t i = 0; i < count; ++i)
+        points.emplace_back(scan->myPoints[i].x(), scan->myPoints[i].y(), 0);
+    }
+    std::sort(points.begin(), points.end());
+    myUmboMap->setPoints(&points, type.c_str(), true, mapChangeDetails());
+  }
+  return true;
+}
+
+bool RyQUmboMapProducer::createScanLines(RyQMapData *mapData)
+{
+  if (!RYQ_ASSERT((myImpl->myIsMapEditable) && (myUmboMap != NULL) && (mapData)))
+    return false;
+  for (const QString &scanType : mapData->scanTypeList())
+  {
+    const std::string type = toStd(scanType);
+    std::vector<RyLineSegment> lines;
+    for (RyQCoordDataSubject *object : mapData->objects(mapData->getDataLineType(type.c_str()), true))
+    {
+      RyQLineData *line = qobject_cast<RyQLineData *>(object);
+      if (line == nullptr)
+        continue;
+      const QPoint start = line->getStartPoint();
+      const QPoint end = line->getEndPoint();
+      lines.emplace_back(start.x(), start.y(), end.x(), end.y());
+    }
+    std::sort(lines.begin(), lines.end());
+    myUmboMap->setLines(&lines, type.c_str(), true, mapChangeDetails());
+  }
+  return true;
+}
+
+bool RyQUmboMapProducer::createTaskListInfo(RyQTaskListData *taskList,
+                                            RyQArgTaskBuilder *listBuilder,
+                                            RyQArgTaskBuilder *taskBuilder,
+                                            RyQArgTaskBuilder *paramBuilder,
+                                            std::list<RyArgumentBuilder *> *lines, bool skipMacros)
+{
+  if (!RYQ_ASSERT(taskList != NULL))
+    return false;
+  bool isOk = true;
+  if (listBuilder != nullptr)
+    isOk = listBuilder->addArgBuilder(lines, taskList, nullptr, nullptr) !=
+           RyQArgTaskBuilder::FAILED;
+  std::vector<RyQTaskData *> tasks;
+  for (int i = 0; i < taskList->count(); ++i)
+    tasks.push_back(taskList->task(i));
+  if (taskList->isNameIndexed())
+    std::stable_sort(tasks.begin(), tasks.end(), [](RyQTaskData *a, RyQTaskData *b) {
+      if ((a == nullptr) || (b == nullptr))
+        return (a != nullptr) && (b == nullptr);
+      return a->taskName().compare(b->taskName(), Qt::CaseInsensitive) < 0;
+    });
+  for (RyQTaskData *task : tasks)
+  {
+    if (!RYQ_ASSERT(task != NULL))
+      continue;
+    if (skipMacros && task->isMacroTask())
+      continue;
+    if (taskBuilder != nullptr)
+      isOk = (taskBuilder->addArgBuilder(lines, taskList, task, nullptr) !=
+              RyQArgTaskBuilder::FAILED) &&
+             isOk;
+    if (paramBuilder != nullptr)
+    {
+      std::list<RyConfigArg> *params = task->params();
+      if (!RYQ_ASSERT(params != NULL))
+        continue;
+      for (RyConfigArg &param : *params)
+        isOk = (paramBuilder->addArgBuilder(lines, taskList, task, &param) !=
+                RyQArgTaskBuilder::FAILED) &&
+               isOk;
+    }
+  }
+  return isOk;
+}
+
+bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
+{
+  if (!RYQ_ASSERT((mapData) && (myUmboMap != NULL)))
+    return false;
+  // A map that was never loaded through processMap has no descriptors yet.
+  if (findInfoParser(MAP_INFO, "GoalType") == nullptr)
+    createMapInfoParsers(MAP_INFO);
+  static const char *const keywords[][2] = {{"GoalType", "Goal"},
+                                            {"DockType", "Dock"},
+                                            {"LocationType", "Location"},
+                                            {"BoundaryType", "Boundary"},
+                                            {"SectorType", "Sector"}};
+  std::map<QString, RyQMapInfo *> parentTypeToInfoMap;
+  for (const auto &pair : keywords)
+  {
+    RyQMapInfo *mapInfo = dynamic_cast<RyQMapInfo *>(findInfoParser(MAP_INFO, pair[0]));
+    if (RYQ_ASSERT(mapInfo != NULL))
+      parentTypeToInfoMap[QString(pair[1])] = mapInfo;
+  }
+  RyQMapInfoArgDesc *argDesc = dynamic_cast<RyQMapInfoArgDesc *>(findInfoParser(MAP_INFO, "ArgDesc"));
+  RyQMapInfoFeedbackType *feedback =
+      dynamic_cast<RyQMapInfoFeedbackType *>(findInfoParser(MAP_INFO, "FeedbackType"));
+
+  RyQMapPrototypeMgr *prototypes = mapData->getPrototypeMgr();
+  // Ordered by lower-case name; of two names equal but for case the one
+  // registered later stays (loading refuses such pairs).
+  std::map<QString, QString> typesByLowerName;
+  for (const QString &type : prototypes->registeredTypes())
+  {
+    const QString lower = type.toLower();
+    auto iter = typesByLowerName.find(lower);
+    if (iter != typesByLowerName.end())
+      qWarning("RyQUmboMapProducer::createMapInfo() type %s replaces type %s",
+               qPrintable(type), qPrintable(iter->second));
+    typesByLowerName[lower] = type;
+  }
+  std::list<RyArgumentBuilder *> lines;
+  for (const auto &entry : typesByLowerName)
+  {
+    const QString &type = entry.second;
+    // A type without a parent is one of the map data's built-in types; a
+    // MapInfo line always gives its type a parent, so built-in types that
+    // no line redefined are not written.
+    const QString parent = prototypes->parentType(type);
+    if (parent.isEmpty())
+      continue;
+    auto mapIter = parentTypeToInfoMap.find(parent);
+    if (!RYQ_ASSERT(mapIter != parentTypeToInfoMap.end()))
+      continue;
+    const int result = mapIter->second->addArgBuilder(&lines, type);
+    if (result == RyQArgTaskBuilder::NOT_HANDLED)
+      qDebug("RyQUmboMapProducer::createMapInfo() error saving map info for %s", qPrintable(type));
+    // A type's parameters follow its own line, where the reader expects them.
+    if ((result == RyQArgTaskBuilder::ADDED) && (argDesc != nullptr) &&
+        (argDesc->addArgBuilder(&lines, type) != RyQArgTaskBuilder::ADDED))
+      qDebug("RyQUmboMapProducer::createMapInfo() error saving parameters of %s",
+             qPrintable(type));
+  }
+  if (feedback != nullptr)
+    feedback->addArgBuilder(&lines);
+  myUmboMap->setInfo(RyMapInfoInterface::MAP_INFO_NAME, &lines, mapChangeDetails());
+  for (RyArgumentBuilder *line : lines)
+    delete line;
+  return true;
+}

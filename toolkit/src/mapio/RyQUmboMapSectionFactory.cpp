@@ -1,0 +1,7 @@
+#include "RyQUmboMapSectionFactory.h"
+
+RyQUmboMapSectionFactory::RyQUmboMapSectionFactory() = default;
+
+RyQUmboMapSectionFactory::~RyQUmboMapSectionFactory() = default;
+
+void RyQUmboMapSectionFactory::processingComplete(RyQUmboMapProducer *, RyQMapData *) {}

@@ -1,0 +1,157 @@
+#ifndef RYQMAPIOTESTSUPPORT_H
+#define RYQMAPIOTESTSUPPORT_H
+
+// Helpers of the map producer tests: scratch directories, map files,
+// waiting on the event loop, and loading a file into map data through the
+// file producer.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "RyQEnv.h"
+#include "RyQMapData.h"
+#include "RyQNullableString.h"
+#include "RyQUmboMapFromFileProducer.h"
+
+namespace RyQMapioTest {
+
+/// A fresh directory under RY_TEST_TMP (or /tmp), removed with its files.
+class ScratchDir
+{
+public:
+  ScratchDir()
+  {
+    const char *base = std::getenv("RY_TEST_TMP");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/ryq_mapio_XXXXXX";
+    char *made = mkdtemp(&pattern[0]);
+    myPath = made != nullptr ? made : "";
+  }
+  ~ScratchDir()
+  {
+    if (!myPath.empty())
+      std::system(("rm -rf '" + myPath + "'").c_str());
+  }
+  std::string path(const std::string &name) const { return myPath + "/" + name; }
+  const std::string &dir() const { return myPath; }
+
+private:
+  std::string myPath;
+};
+
+inline bool writeText(const std::string &path, const std::string &text)
+{
+  FILE *file = std::fopen(path.c_str(), "w");
+  if (file == nullptr)
+    return false;
+  std::fwrite(text.data(), 1, text.size(), file);
+  return std::fclose(file) == 0;
+}
+
+/// Runs the event loop until the condition holds or the time is up.
+inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition())
+  {
+    if (timer.elapsed() > timeoutMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+/// What the map data reported, and on which thread.
+struct Outcome
+{
+  int readCount = 0;
+  bool readOk = false;
+  QString readText;
+  int saveCount = 0;
+  bool saveOk = false;
+  QString saveText;
+  QStringList saveTexts;
+  bool isOnGuiThread = true;
+};
+
+/// A file producer attached to map data, with the map data's signals
+/// recorded.
+class LoadedMap
+{
+public:
+  LoadedMap(const std::string &fileName, int robotId)
+      : myFileName(fileName), myRobotId(robotId), myContext(),
+        myProducer(new RyQUmboMapFromFileProducer(robotId, fileName.c_str(), "", "", true))
+  {
+    myProducer->initProduction();
+    RyQMapData *mapData = myProducer->getMapData();
+    myMapData = mapData;
+    if (mapData != nullptr)
+    {
+      QObject::connect(mapData, &RyQMapData::readComplete, &myContext,
+                       [this](bool ok, const QString &text) {
+                         ++myOutcome.readCount;
+                         myOutcome.readOk = ok;
+                         myOutcome.readText = text;
+                         myOutcome.isOnGuiThread &=
+                             (QThread::currentThread() == qApp->thread());
+                       });
+      QObject::connect(mapData, &RyQMapData::saveComplete, &myContext,
+                       [this](bool ok, const QString &text) {
+                         ++myOutcome.saveCount;
+                         myOutcome.saveOk = ok;
+                         myOutcome.saveText = text;
+                         myOutcome.saveTexts.append(text);
+                         myOutcome.isOnGuiThread &=
+                             (QThread::currentThread() == qApp->thread());
+                       });
+    }
+  }
+  ~LoadedMap()
+  {
+    // A save under another name renames the map data: it goes by its id.
+    RyQMapData *mapData = myMapData.data();
+    const RyQNullableString mapId =
+        mapData != nullptr ? mapData->mapId()
+                           : RyQNullableString(QString::fromLocal8Bit(myFileName.c_str()));
+    myProducer.reset();
+    RyQEnv::getIt()->clearRobotMap(myRobotId);
+    RyQEnv::getIt()->deleteMapData(mapId);
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  bool waitRead() { return waitFor([this] { return myOutcome.readCount > 0; }); }
+  bool waitSave(int count = 1)
+  {
+    return waitFor([this, count] { return myOutcome.saveCount >= count; });
+  }
+  RyQMapData *mapData() { return myProducer->getMapData(); }
+  RyQUmboMapFromFileProducer *producer() { return myProducer.get(); }
+  Outcome &outcome() { return myOutcome; }
+  void resetProducer() { myProducer.reset(); }
+
+private:
+  std::string myFileName;
+  int myRobotId;
+  QObject myContext;
+  QPointer<RyQMapData> myMapData;
+  std::unique_ptr<RyQUmboMapFromFileProducer> myProducer;
+  Outcome myOutcome;
+};
+
+} // namespace RyQMapioTest
+
+#endif // RYQMAPIOTESTSUPPORT_H

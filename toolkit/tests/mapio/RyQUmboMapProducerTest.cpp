@@ -1,0 +1,372 @@
+// Loading a map into map data: objects by their type's prototype, legacy
+// home objects, lines and areas without end points, unknown types and
+// keywords listed as load errors with one message per failed section, the
+// MapInfo descriptors' rules, sections handled by factories, and a save's
+// lifetime against the producer and the map data being deleted.
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "RyArgumentBuilder.h"
+#include "RyMapInfoInterface.h"
+#include "RyMapObjectsInterface.h"
+#include "RyMapSimple.h"
+#include "RyQArgInfo.h"
+#include "RyQCoordDataSubject.h"
+#include "RyQLineData.h"
+#include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQMapioTestSupport.h"
+#include "RyQMessageLog.h"
+#include "RyQPoseData.h"
+#include "RyQRectData.h"
+#include "RyQUmboMapSectionFactory.h"
+
+using namespace RyQMapioTest;
+
+namespace {
+
+std::string mapText(const std::string &body)
+{
+  return "2D-Map\nMinPos: 0 0\nMaxPos: 100 100\nNumPoints: 2\nResolution: 10\n" + body +
+         "DATA\n0 0\n100 100\n";
+}
+
+/// Loads a map text and returns when the map data reported it.
+class LoadedText
+{
+public:
+  LoadedText(const std::string &body, int robotId)
+  {
+    const std::string path = myScratch.path("fixture.map");
+    writeText(path, mapText(body));
+    myLoaded = std::make_unique<LoadedMap>(path, robotId);
+    myLoaded->waitRead();
+  }
+  LoadedMap &operator*() { return *myLoaded; }
+  LoadedMap *operator->() { return myLoaded.get(); }
+  const ScratchDir &scratch() const { return myScratch; }
+
+private:
+  ScratchDir myScratch;
+  std::unique_ptr<LoadedMap> myLoaded;
+};
+
+/// A section handled from outside: records its lines, writes one line.
+class RecordingFactory : public RyQUmboMapSectionFactory
+{
+public:
+  class Parser : public RyQArgInfo
+  {
+  public:
+    Parser(RecordingFactory *owner, RyQMapData *mapData, const char *infoName)
+        : RyQArgInfo(mapData, "Route", infoName), myOwner(owner)
+    {
+    }
+    bool processParams() override
+    {
+      myOwner->myNames.append(getParamValue(NAME_KEY));
+      return getParamValue(NAME_KEY) != QLatin1String("bad");
+    }
+    RecordingFactory *myOwner;
+  };
+
+  void createParsers(RyQUmboMapProducer *producer, RyQMapData *mapData,
+                     const QString &infoName) override
+  {
+    ++myCreated;
+    const std::string name = infoName.toStdString();
+    producer->addInfoParser(new Parser(this, mapData, name.c_str()));
+  }
+  void processingComplete(RyQUmboMapProducer *, RyQMapData *) override { ++myCompleted; }
+  bool writeSection(RyQUmboMapProducer *producer, RyQMapData *) override
+  {
+    ++myWritten;
+    std::list<RyArgumentBuilder *> lines;
+    auto *line = new RyArgumentBuilder(512, '\0');
+    line->addSplit("Route \"Name=written\"");
+    lines.push_back(line);
+    producer->getUmboMap()->setInfo("RouteInfo:", &lines, nullptr);
+    delete line;
+    return true;
+  }
+
+  QStringList myNames;
+  int myCreated = 0;
+  int myCompleted = 0;
+  int myWritten = 0;
+};
+
+} // namespace
+
+TEST(RyQUmboMapProducerTest, ObjectsBecomeSubjectsOfTheirTypesPrototype)
+{
+  LoadedText loaded("Vizev: Goal 100 200 45.000000 \"desc\" ICON \"G1\"\n"
+                    "Vizev: GoalWithHeading 300 400 90.000000 \"\" ICON \"G2\"\n"
+                    "Vizev: ForbiddenLine 0 0 0.000000 \"\" ICON \"FL\" 10 20 30 40\n"
+                    "Vizev: ForbiddenArea 0 0 30.000000 \"\" ICON \"FA\" 10 20 110 220\n"
+                    "Vizev: RobotHome 10 10 0.000000 \"\" ICON \"H1\"\n"
+                    "Vizev: RobotHome 0 0 0.000000 \"\" ICON \"H2\" 20 20 60 80\n",
+                    8101);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  EXPECT_EQ(QString(""), loaded->outcome().readText);
+  RyQMapData *mapData = loaded->mapData();
+  ASSERT_EQ(2, mapData->objects("Goal", true).size());
+  auto *g1 = qobject_cast<RyQPoseData *>(mapData->findObject("g1", true));
+  ASSERT_NE(nullptr, g1);
+  EXPECT_EQ(100, g1->x());
+  EXPECT_EQ(200, g1->y());
+  EXPECT_DOUBLE_EQ(45.0, g1->heading());
+  EXPECT_EQ(QString("desc"), g1->getDescription());
+  auto *g2 = qobject_cast<RyQPoseData *>(mapData->findObject("G2", true));
+  ASSERT_NE(nullptr, g2);
+  EXPECT_EQ(QString("Goal"), g2->getType());
+  if (g2->headingMode() == 1)
+    EXPECT_TRUE(g2->hasHeading());
+  auto *line = qobject_cast<RyQLineData *>(mapData->findObject("FL", true));
+  ASSERT_NE(nullptr, line);
+  EXPECT_EQ(QPoint(10, 20), line->getStartPoint());
+  EXPECT_EQ(QPoint(30, 40), line->getEndPoint());
+  auto *area = qobject_cast<RyQRectData *>(mapData->findObject("FA", true));
+  ASSERT_NE(nullptr, area);
+  EXPECT_DOUBLE_EQ(30.0, area->getRotation());
+  EXPECT_EQ(1, mapData->objects("HomePoint", true).size());
+  EXPECT_EQ(1, mapData->objects("HomeArea", true).size());
+  EXPECT_EQ(2, mapData->pointCount(""));
+}
+
+TEST(RyQUmboMapProducerTest, UnusableObjectsAndLinesAreListedWithOneMessagePerSection)
+{
+  RyQMessageLog log;
+  LoadedText loaded("MapInfo: NoSuchKeyword Name=x\n"
+                    "MapInfo: GoalType Name=Pickup\n"
+                    "MapInfo: GoalType Desc=nameless\n"
+                    "Vizev: Unknown 1 2 0.000000 \"\" ICON \"U1\"\n"
+                    "Vizev: ForbiddenArea 5 6 0.000000 \"\" ICON \"FA\"\n"
+                    "Vizev: Pickup 1 1 0.000000 \"\" ICON \"P\"\n",
+                    8201);
+  // A map read from its file is reported as read; the text tells what
+  // failed.
+  ASSERT_TRUE(loaded->outcome().readOk);
+  EXPECT_EQ(QString("Errors were detected in the MapInfo lines.\n"
+                    "Errors were detected in the map object definitions.\n"),
+            loaded->outcome().readText);
+  const QStringList errors = loaded->producer()->loadErrorLines();
+  ASSERT_EQ(4, errors.size()) << errors.join("\n").toStdString();
+  EXPECT_EQ(QString("MapInfo: NoSuchKeyword Name=x"), errors.at(0));
+  EXPECT_EQ(QString("MapInfo: GoalType Desc=nameless"), errors.at(1));
+  EXPECT_TRUE(errors.at(2).startsWith("Unknown 1 2"));
+  EXPECT_TRUE(errors.at(3).startsWith("ForbiddenArea 5 6"));
+  // The area without end points is still kept, empty, at its pose.
+  auto *area = qobject_cast<RyQRectData *>(loaded->mapData()->findObject("FA", true));
+  ASSERT_NE(nullptr, area);
+  EXPECT_EQ(1, loaded->mapData()->objects("Pickup", true).size());
+  EXPECT_TRUE(loaded->mapData()->isInitialized());
+}
+
+TEST(RyQUmboMapProducerTest, MapInfoTypeRules)
+{
+  RyQMessageLog log;
+  LoadedText loaded(
+      "MapInfo: GoalType Name=Pickup\n"
+      "MapInfo: GoalType Name=pickup\n"
+      "MapInfo: ArgDesc Name=Early Parent=Later Type=int Priority=Normal\n"
+      "MapInfo: LocationType Name=Later NameRequired=0\n"
+      "MapInfo: ArgDesc Name=Speed Parent=Later Type=int Priority=Normal Value=3\n"
+      "MapInfo: SectorType Name=Bad TaskListCount=2 TaskListIds=a|b TaskListLabels=Load\n"
+      "MapInfo: SectorType Name=Two TaskListCount=2 TaskListIds=a||b TaskListLabels=A|B\n"
+      "MapInfo: GoalType Name=Shaped Shape=Star\n",
+      8301);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  RyQMapPrototypeMgr *mgr = loaded->mapData()->getPrototypeMgr();
+  // The first goal line removed the built-in goal type.
+  EXPECT_EQ(nullptr, mgr->subjectPrototype("Goal"));
+  // Two names equal but for case are a load error, not a silent loss at
+  // the next save.
+  EXPECT_NE(nullptr, mgr->subjectPrototype("Pickup"));
+  EXPECT_EQ(nullptr, mgr->subjectPrototype("pickup"));
+  const QStringList errors = loaded->producer()->loadErrorLines();
+  EXPECT_TRUE(errors.contains("MapInfo: GoalType Name=pickup"));
+  // A parameter of a type defined further down fails.
+  EXPECT_TRUE(errors.contains("MapInfo: ArgDesc Name=Early Parent=Later Type=int Priority=Normal"));
+  EXPECT_EQ(1, log.assertCount("prototype != NULL"));
+  // A type with parameters is made name-required and named after itself.
+  RyQCoordDataSubject *later = mgr->subjectPrototype("Later");
+  ASSERT_NE(nullptr, later);
+  EXPECT_TRUE(later->isNameRequired());
+  EXPECT_EQ(QString("New Later"), later->getMapObjectName());
+  // Mismatched task lists are refused; the type is still registered.
+  ASSERT_NE(nullptr, mgr->subjectPrototype("Bad"));
+  EXPECT_EQ(0, mgr->subjectPrototype("Bad")->taskListCount());
+  EXPECT_TRUE(log.hasWarningStartingWith(
+      "RyQMapInfo::setTaskListInfo() taskListCount = 2 does not match"));
+  EXPECT_EQ(QStringList({"a", "b"}), mgr->subjectPrototype("Two")->getTaskListIds());
+  // An unknown shape is no error.
+  EXPECT_NE(nullptr, mgr->subjectPrototype("Shaped"));
+  EXPECT_EQ(1, log.debugCount(
+                   "RyQMapInfoPose::processParams() unrecognized shape = Star, using default for "
+                   "Shaped"));
+}
+
+TEST(RyQUmboMapProducerTest, SectionFactoryReadsAndWritesItsSection)
+{
+  auto factory = std::make_shared<RecordingFactory>();
+  RyQUmboMapProducer::setSectionFactory("RouteInfo", factory);
+  {
+    LoadedText loaded("RouteInfo: Route Name=first\n"
+                      "RouteInfo: Other Name=x\n"
+                      "RouteInfo: Route Name=bad\n"
+                      "RouteInfo: Route Name=last\n",
+                      8401);
+    ASSERT_TRUE(loaded->outcome().readOk);
+    EXPECT_EQ(1, factory->myCreated);
+    EXPECT_EQ(1, factory->myCompleted);
+    EXPECT_EQ(QStringList({"first", "bad", "last"}), factory->myNames);
+    EXPECT_TRUE(loaded->outcome().readText.startsWith(
+        "Errors were detected in the route / macro definitions.\n"));
+    EXPECT_EQ(QStringList({"RouteInfo: Other Name=x", "RouteInfo: Route Name=bad"}),
+              loaded->producer()->loadErrorLines());
+    const std::string target = loaded.scratch().path("saved.map");
+    loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
+    ASSERT_TRUE(loaded->waitSave());
+    EXPECT_TRUE(loaded->outcome().saveOk);
+    EXPECT_EQ(1, factory->myWritten);
+    RyMapSimple saved("");
+    ASSERT_TRUE(saved.readFile(target.c_str()));
+    ASSERT_EQ(1u, saved.getInfo("RouteInfo:")->size());
+    EXPECT_STREQ("Route \"Name=written\"", saved.getInfo("RouteInfo:")->front()->getFullString());
+  }
+  RyQUmboMapProducer::setSectionFactory("RouteInfo", nullptr);
+}
+
+TEST(RyQUmboMapProducerTest, SectionsWithoutFactoryAreKeptAsRead)
+{
+  LoadedText loaded("TaskInfo: TaskDesc Name=t1\n"
+                    "SchedInfo: Current Name=x\n",
+                    8501);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  const std::string target = loaded.scratch().path("saved.map");
+  loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
+  ASSERT_TRUE(loaded->waitSave());
+  // The producer follows the map to its new file.
+  EXPECT_TRUE(waitFor([&] { return loaded->producer()->fileName() == QString::fromStdString(target); }));
+  RyMapSimple saved("");
+  ASSERT_TRUE(saved.readFile(target.c_str()));
+  ASSERT_NE(nullptr, saved.getInfo("TaskInfo:"));
+  ASSERT_EQ(1u, saved.getInfo("TaskInfo:")->size());
+  EXPECT_STREQ("TaskDesc Name=t1", saved.getInfo("TaskInfo:")->front()->getFullString());
+  ASSERT_EQ(1u, saved.getInfo("SchedInfo:")->size());
+}
+
+TEST(RyQUmboMapProducerTest, SecondFileProducerUsesTheExistingMapData)
+{
+  RyQMessageLog log;
+  LoadedText loaded("", 8601);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  RyQUmboMapFromFileProducer second(8602, loaded->producer()->fileName().toLocal8Bit().constData(),
+                                    "", "", true);
+  int reads = 0;
+  QString text("unset");
+  QObject::connect(loaded->mapData(), &RyQMapData::readComplete, loaded->mapData(),
+                   [&](bool ok, const QString &message) {
+                     reads += ok ? 1 : 100;
+                     text = message;
+                   });
+  second.initProduction();
+  EXPECT_EQ(loaded->mapData(), second.getMapData());
+  ASSERT_TRUE(waitFor([&] { return reads > 0; }));
+  EXPECT_EQ(1, reads);
+  EXPECT_EQ(QString(""), text);
+  EXPECT_TRUE(log.hasWarningStartingWith("Map data "));
+  RyQEnv::getIt()->clearRobotMap(8602);
+}
+
+TEST(RyQUmboMapProducerTest, DeletingProducerOrMapDataDuringSaveIsSafe)
+{
+  // The writer uses the producer, its map and the map data until its job
+  // ends; deleting either right after the save started must wait for it.
+  {
+    LoadedText loaded("Vizev: Goal 1 2 0.000000 \"\" ICON \"G\"\n", 8701);
+    ASSERT_TRUE(loaded->outcome().readOk);
+    loaded->mapData()->saveAs(
+        QString::fromStdString(loaded.scratch().path("a.map")), "", "");
+    loaded->resetProducer();
+    QCoreApplication::processEvents();
+  }
+  {
+    LoadedText loaded("Vizev: Goal 1 2 0.000000 \"\" ICON \"G\"\n", 8702);
+    ASSERT_TRUE(loaded->outcome().readOk);
+    const QString target = QString::fromStdString(loaded.scratch().path("b.map"));
+    loaded->mapData()->saveAs(target, "", "");
+    EXPECT_TRUE(RyQEnv::getIt()->deleteMapData(loaded->mapData()->mapId()));
+    EXPECT_TRUE(waitFor([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return loaded->producer()->getMapData() == nullptr;
+    }));
+    RyMapSimple saved("");
+    EXPECT_TRUE(saved.readFile(target.toLocal8Bit().constData()));
+  }
+}
+
+TEST(RyQUmboMapProducerTest, InactiveTypesAndObjectsStayInactiveAndAreKeptOnSave)
+{
+  LoadedText loaded("_MapInfo: GoalType Name=Old\n"
+                    "_Vizev: Old 1 2 0.000000 \"\" ICON \"O1\"\n"
+                    "Vizev: Dock 5 5 0.000000 \"\" ICON \"D1\"\n",
+                    8801);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  EXPECT_EQ(QString(""), loaded->outcome().readText);
+  RyQMapPrototypeMgr *mgr = loaded->mapData()->getPrototypeMgr();
+  EXPECT_TRUE(mgr->inactiveTypes().contains("Old"));
+  EXPECT_FALSE(mgr->registeredTypes().contains("Old"));
+  // The goal parent's first line, even an inactive one, removes the
+  // built-in goal type.
+  EXPECT_FALSE(mgr->registeredTypes().contains("Goal"));
+  EXPECT_EQ(1, loaded->mapData()->objects("Old", false).size());
+  EXPECT_EQ(0, loaded->mapData()->objects("Old", true).size());
+
+  const std::string target = loaded.scratch().path("saved.map");
+  loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
+  ASSERT_TRUE(loaded->waitSave());
+  RyMapSimple saved("");
+  ASSERT_TRUE(saved.readFile(target.c_str()));
+  ASSERT_NE(nullptr, saved.getInactiveInfo()->getMapInfo());
+  ASSERT_EQ(1u, saved.getInactiveInfo()->getMapInfo()->size());
+  ASSERT_NE(nullptr, saved.getInactiveObjects()->getMapObjects());
+  EXPECT_EQ(1u, saved.getInactiveObjects()->getMapObjects()->size());
+  ASSERT_NE(nullptr, saved.getMapObjects());
+  EXPECT_EQ(1u, saved.getMapObjects()->size());
+}
+
+TEST(RyQUmboMapProducerTest, TypeLinesAreWrittenWithWhatDiffersFromTheDefaults)
+{
+  LoadedText loaded("MapInfo: LocationType Name=Spot\n"
+                    "MapInfo: DockType Name=Charger Heading=None\n"
+                    "MapInfo: GoalType Name=Pickup\n"
+                    "MapInfo: BoundaryType Name=Wall Color1=0x123456\n"
+                    "MapInfo: SectorType Name=Zone Size=5 Color1=012\n",
+                    8901);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  const std::string target = loaded.scratch().path("saved.map");
+  loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
+  ASSERT_TRUE(loaded->waitSave());
+  RyMapSimple saved("");
+  ASSERT_TRUE(saved.readFile(target.c_str()));
+  std::vector<std::string> lines;
+  for (RyArgumentBuilder *line : *saved.getMapInfo())
+    lines.push_back(line->getFullString());
+  // In lower-case name order; the plain goal's third colour follows its
+  // first; a dock's heading is always required; a sector takes no size and
+  // reads its colour with C prefixes (012 is octal 10).
+  const std::vector<std::string> expected = {
+      "DockType \"Name=Charger\" \"Label=Charger\" \"NameRequired=1\" \"Heading=Required\"",
+      "GoalType \"Name=Pickup\" \"Label=Pickup\" \"NameRequired=1\" \"Color2=0x008080\"",
+      "LocationType \"Name=Spot\" \"Label=Spot\"",
+      "BoundaryType \"Name=Wall\" \"Label=Wall\"",
+      "SectorType \"Name=Zone\" \"Label=Zone\" \"Color1=0x00000a\""};
+  EXPECT_EQ(expected, lines);
+}
