@@ -1,0 +1,30 @@
+#ifndef KWECOMMAND_H
+#define KWECOMMAND_H
+
+#include "QtCommand.h"
+
+/// Base of every editing command.  Subclasses perform their change in
+/// doRedo (run when pushed and on every redo) and restore it in undo.  The
+/// clean kind tells the stack what the change touches: 0 nothing that is
+/// saved, 1 the map's content, 2 tasks or task lists.
+class KwECommand : public QtCommand
+{
+  Q_OBJECT
+public:
+  KwECommand(const QString &description, bool canMerge, int cleanKind);
+  /// A macro marker (QtCommand::MacroBegin or QtCommand::MacroEnd).
+  KwECommand(QtCommand::Type type, const QString &description, bool canMerge);
+  ~KwECommand() override;
+
+  void redo() override;
+  void undo() override;
+  bool mergeFollowing(QtCommand *following) override;
+  virtual void doRedo();
+  virtual int getCleanKind() const;
+  virtual void setCleanKind(int cleanKind);
+
+private:
+  int myCleanKind;
+};
+
+#endif

@@ -1,0 +1,151 @@
+#include "KwEUndoStack.h"
+
+#include <QCoreApplication>
+#include <QRecursiveMutex>
+#include <QtDebug>
+
+#include "KwECommand.h"
+#include "KwEEditWindow.h"
+#include "KwEMainWindow.h"
+#include "QtUndoStack.h"
+#include "RyQGlobal.h"
+
+KwEUndoStack *KwEUndoStack::ourFallback = nullptr;
+
+namespace {
+QRecursiveMutex &fallbackMutex()
+{
+  static QRecursiveMutex mutex;
+  return mutex;
+}
+} // namespace
+
+KwEUndoStack::KwEUndoStack(QObject *parent, const QString &name) : QObject(parent)
+{
+  setObjectName(name);
+  myStack = new QtUndoStack(this, name);
+  connect(myStack, &QtUndoStack::cleanChanged, this, &KwEUndoStack::handleCleanChanged);
+  connect(myStack, &QtUndoStack::commandExecuted, this, &KwEUndoStack::commandExecuted);
+  connect(myStack, &QtUndoStack::undoDescriptionChanged, this, &KwEUndoStack::undoDescriptionChanged);
+  connect(myStack, &QtUndoStack::redoDescriptionChanged, this, &KwEUndoStack::redoDescriptionChanged);
+  connect(myStack, &QtUndoStack::canUndoChanged, this, &KwEUndoStack::canUndoChanged);
+  connect(myStack, &QtUndoStack::canRedoChanged, this, &KwEUndoStack::canRedoChanged);
+}
+
+KwEUndoStack::~KwEUndoStack()
+{
+  // Commands may touch the stack's owner while they go; drop them first.
+  disconnect(myStack, nullptr, this, nullptr);
+}
+
+KwEUndoStack *KwEUndoStack::getIt()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  if (mainWindow != nullptr) {
+    KwEEditWindow *window = mainWindow->activeEditWindow();
+    if (window != nullptr)
+      return window->undoStack();
+  }
+  if (ourFallback != nullptr)
+    return ourFallback;
+  QMutexLocker<QRecursiveMutex> locker(&fallbackMutex());
+  if (ourFallback == nullptr) {
+    ourFallback = new KwEUndoStack(nullptr, QStringLiteral("fallbackUndoStack"));
+    qAddPostRoutine(&KwEUndoStack::destroyFallback);
+  }
+  return ourFallback;
+}
+
+void KwEUndoStack::destroyFallback()
+{
+  delete ourFallback;
+  ourFallback = nullptr;
+}
+
+void KwEUndoStack::push(KwECommand *command)
+{
+  if (!RYQ_ASSERT(command != NULL))
+    return;
+  if (myIsUndoing || myIsRedoing) {
+    const QByteArray description = command->description().toLocal8Bit();
+    qWarning("KwEUndoStack::push() cannot push command (%s) while %s in progress",
+             description.constData(), myIsUndoing ? "undo" : "redo");
+    delete command;
+    return;
+  }
+  const int cleanKind = command->getCleanKind();
+  if (cleanKind == 1)
+    myIsMapContentClean = false;
+  else if (cleanKind == 2)
+    myIsTaskContentClean = false;
+  myStack->push(command);
+}
+
+bool KwEUndoStack::canUndo() const { return myStack->canUndo(); }
+bool KwEUndoStack::canRedo() const { return myStack->canRedo(); }
+QString KwEUndoStack::undoDescription() const { return myStack->undoDescription(); }
+QString KwEUndoStack::redoDescription() const { return myStack->redoDescription(); }
+
+bool KwEUndoStack::isClean() const
+{
+  return myStack->isClean() && myIsMapContentClean && myIsTaskContentClean;
+}
+
+bool KwEUndoStack::isMapContentClean() const { return myIsMapContentClean; }
+bool KwEUndoStack::isTaskContentClean() const { return myIsTaskContentClean; }
+QStringList KwEUndoStack::undoDescriptions() const { return myStack->undoList(); }
+QStringList KwEUndoStack::redoDescriptions() const { return myStack->redoList(); }
+QAction *KwEUndoStack::makeUndoAction(QObject *parent) const { return myStack->createUndoAction(parent); }
+QAction *KwEUndoStack::makeRedoAction(QObject *parent) const { return myStack->createRedoAction(parent); }
+
+void KwEUndoStack::undo(int count)
+{
+  myIsUndoing = true;
+  myStack->undo(count);
+  myIsUndoing = false;
+}
+
+void KwEUndoStack::redo(int count)
+{
+  myIsRedoing = true;
+  myStack->redo(count);
+  myIsRedoing = false;
+}
+
+void KwEUndoStack::clear()
+{
+  myIsClearing = true;
+  myStack->clear();
+  myIsClearing = false;
+}
+
+void KwEUndoStack::setClean()
+{
+  const bool wasClean = isClean();
+  myIsCleanRelayed = false;
+  myStack->setClean();
+  myIsMapContentClean = true;
+  myIsTaskContentClean = true;
+  // The kit may have reported the change already; say it once.
+  if (!wasClean && !myIsCleanRelayed)
+    emit cleanChanged(true);
+}
+
+void KwEUndoStack::changeClean(bool isMapContentClean, bool isTaskContentClean)
+{
+  const bool wasClean = isClean();
+  myIsMapContentClean = isMapContentClean;
+  myIsTaskContentClean = isTaskContentClean;
+  if (isClean() != wasClean)
+    emit cleanChanged(isClean());
+}
+
+void KwEUndoStack::handleCleanChanged(bool clean)
+{
+  if (clean && !myIsClearing) {
+    myIsMapContentClean = true;
+    myIsTaskContentClean = true;
+  }
+  myIsCleanRelayed = true;
+  emit cleanChanged(clean);
+}

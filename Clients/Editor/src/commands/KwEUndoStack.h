@@ -1,0 +1,74 @@
+#ifndef KWEUNDOSTACK_H
+#define KWEUNDOSTACK_H
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class KwECommand;
+class QtUndoStack;
+
+/// The undo history of one edit window (or the program-wide fallback).
+/// Runs each pushed command at once, refuses pushes while an undo or redo
+/// runs, and reports whether the document is at its saved state: the
+/// history is at its clean position and no map-content or task change was
+/// pushed since the last setClean.
+class KwEUndoStack : public QObject
+{
+  Q_OBJECT
+public:
+  explicit KwEUndoStack(QObject *parent = nullptr, const QString &name = QString());
+  ~KwEUndoStack() override;
+
+  /// The stack commands go to: the active edit window's, else the fallback.
+  static KwEUndoStack *getIt();
+
+  /// Takes the command over; executes and records it, or refuses it.
+  virtual void push(KwECommand *command);
+  virtual bool canUndo() const;
+  virtual bool canRedo() const;
+  virtual QString undoDescription() const;
+  virtual QString redoDescription() const;
+  virtual bool isClean() const;
+  virtual bool isMapContentClean() const;
+  virtual bool isTaskContentClean() const;
+
+  QtUndoStack *getStack() const { return myStack; }
+  QStringList undoDescriptions() const;
+  QStringList redoDescriptions() const;
+  QAction *makeUndoAction(QObject *parent) const;
+  QAction *makeRedoAction(QObject *parent) const;
+
+public slots:
+  void undo() { undo(1); }
+  virtual void undo(int count);
+  void redo() { redo(1); }
+  virtual void redo(int count);
+  virtual void clear();
+  virtual void setClean();
+  virtual void changeClean(bool isMapContentClean, bool isTaskContentClean);
+  virtual void handleCleanChanged(bool clean);
+
+signals:
+  void cleanChanged(bool clean);
+  void commandExecuted();
+  void undoDescriptionChanged(const QString &description);
+  void redoDescriptionChanged(const QString &description);
+  void canUndoChanged(bool canUndo);
+  void canRedoChanged(bool canRedo);
+
+private:
+  static void destroyFallback();
+  static KwEUndoStack *ourFallback;
+
+  QtUndoStack *myStack;
+  bool myIsMapContentClean = true;
+  bool myIsTaskContentClean = true;
+  bool myIsClearing = false;
+  bool myIsUndoing = false;
+  bool myIsRedoing = false;
+  bool myIsCleanRelayed = false;
+};
+
+#endif

@@ -1,0 +1,220 @@
+#include "QtUndoStack.h"
+
+#include <QAction>
+#include <QUndoCommand>
+#include <QPointer>
+#include <QUndoStack>
+#include <QtDebug>
+
+#include <typeinfo>
+
+#include "QtCommand.h"
+
+namespace {
+
+// Carries one QtCommand inside the Qt stack and owns it.  Merging is keyed
+// by the command's class; a new command offers itself only when its merge
+// flag is set, while a recorded one accepts offers whatever its own flag.
+class QtCommandCarrier : public QUndoCommand
+{
+public:
+  explicit QtCommandCarrier(QtCommand *command)
+    : QUndoCommand(command->description()), myCommand(command)
+  {
+  }
+  ~QtCommandCarrier() override { delete myCommand; }
+
+  void redo() override
+  {
+    if (myCommand) {
+      myCommand->redo();
+      setText(myCommand->description());
+    }
+  }
+  void undo() override
+  {
+    if (myCommand)
+      myCommand->undo();
+  }
+  int id() const override
+  {
+    if (!myCommand || (!myIsRecorded && !myCommand->canMerge()))
+      return -1;
+    return static_cast<int>(typeid(*myCommand).hash_code() & 0x3fffffff);
+  }
+  bool mergeWith(const QUndoCommand *other) override
+  {
+    const auto *carrier = dynamic_cast<const QtCommandCarrier *>(other);
+    if (carrier == nullptr || !myCommand || !carrier->myCommand)
+      return false;
+    if (typeid(*myCommand) != typeid(*carrier->myCommand))
+      return false;
+    if (!myCommand->mergeFollowing(carrier->myCommand))
+      return false;
+    setText(myCommand->description());
+    return true;
+  }
+  void setRecorded() { myIsRecorded = true; }
+
+private:
+  QPointer<QtCommand> myCommand;
+  bool myIsRecorded = false;
+};
+
+} // namespace
+
+QtUndoStack::QtUndoStack(QObject *parent, const QString &name) : QObject(parent)
+{
+  setObjectName(name);
+  myStack = new QUndoStack(this);
+}
+
+QtUndoStack::~QtUndoStack() = default;
+
+QtUndoStack::State QtUndoStack::state() const
+{
+  return State{canUndo(), canRedo(), undoDescription(), redoDescription(), isClean()};
+}
+
+void QtUndoStack::emitChanges(const State &before)
+{
+  const State after = state();
+  if (after.canUndo != before.canUndo)
+    emit canUndoChanged(after.canUndo);
+  if (after.canRedo != before.canRedo)
+    emit canRedoChanged(after.canRedo);
+  if (after.undoText != before.undoText)
+    emit undoDescriptionChanged(after.undoText);
+  if (after.redoText != before.redoText)
+    emit redoDescriptionChanged(after.redoText);
+  if (after.clean != before.clean)
+    emit cleanChanged(after.clean);
+}
+
+void QtUndoStack::push(QtCommand *command)
+{
+  if (command == nullptr)
+    return;
+  const State before = state();
+  if (command->isMacroBegin()) {
+    myStack->beginMacro(command->description());
+    ++myMacroDepth;
+    delete command;
+    emitChanges(before);
+    return;
+  }
+  if (command->isMacroEnd()) {
+    delete command;
+    if (myMacroDepth == 0) {
+      qWarning("QtUndoStack::push(): end of a group that was never begun");
+      return;
+    }
+    myStack->endMacro();
+    --myMacroDepth;
+    if (myMacroDepth == 0)
+      emit commandExecuted();
+    emitChanges(before);
+    return;
+  }
+  auto *carrier = new QtCommandCarrier(command);
+  // The carrier may be merged and deleted inside push; find out afterwards
+  // whether it was recorded by looking at what the stack now holds.
+  QPointer<QtCommand> guard(command);
+  myStack->push(carrier);
+  if (guard) {
+    // Still alive, so recorded: from now on it accepts merge offers.
+    const QUndoCommand *last = nullptr;
+    if (myMacroDepth == 0 && myStack->index() > 0)
+      last = myStack->command(myStack->index() - 1);
+    if (last == carrier || myMacroDepth > 0)
+      carrier->setRecorded();
+  }
+  if (myMacroDepth == 0)
+    emit commandExecuted();
+  emitChanges(before);
+}
+
+bool QtUndoStack::canUndo() const { return myMacroDepth == 0 && myStack->canUndo(); }
+bool QtUndoStack::canRedo() const { return myMacroDepth == 0 && myStack->canRedo(); }
+QString QtUndoStack::undoDescription() const { return canUndo() ? myStack->undoText() : QString(); }
+QString QtUndoStack::redoDescription() const { return canRedo() ? myStack->redoText() : QString(); }
+bool QtUndoStack::isClean() const { return myMacroDepth == 0 && myStack->isClean(); }
+
+QStringList QtUndoStack::undoList() const
+{
+  QStringList list;
+  for (int i = 0; i < myStack->index(); ++i)
+    list.append(myStack->text(i));
+  return list;
+}
+
+QStringList QtUndoStack::redoList() const
+{
+  QStringList list;
+  for (int i = myStack->index(); i < myStack->count(); ++i)
+    list.append(myStack->text(i));
+  return list;
+}
+
+QAction *QtUndoStack::createUndoAction(QObject *parent) const
+{
+  return myStack->createUndoAction(parent);
+}
+
+QAction *QtUndoStack::createRedoAction(QObject *parent) const
+{
+  return myStack->createRedoAction(parent);
+}
+
+void QtUndoStack::undo(int count)
+{
+  if (count <= 0)
+    return;
+  const State before = state();
+  int steps = 0;
+  for (; steps < count; ++steps) {
+    if (!canUndo()) {
+      qWarning("QtUndoStack::undo(): no command to undo");
+      break;
+    }
+    myStack->undo();
+  }
+  if (steps > 0) {
+    emitChanges(before);
+    emit commandExecuted();
+  }
+}
+
+void QtUndoStack::redo(int count)
+{
+  if (count <= 0)
+    return;
+  const State before = state();
+  int steps = 0;
+  for (; steps < count; ++steps) {
+    if (!canRedo()) {
+      qWarning("QtUndoStack::redo(): no command to redo");
+      break;
+    }
+    myStack->redo();
+  }
+  if (steps > 0) {
+    emitChanges(before);
+    emit commandExecuted();
+  }
+}
+
+void QtUndoStack::clear()
+{
+  const State before = state();
+  myStack->clear();
+  myMacroDepth = 0;
+  emitChanges(before);
+}
+
+void QtUndoStack::setClean()
+{
+  const State before = state();
+  myStack->setClean();
+  emitChanges(before);
+}

@@ -1,0 +1,310 @@
+#include "KwEEditWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+#include "KwEEditWindowEvent.h"
+#include "KwEFileFormats.h"
+#include "KwEMainWindow.h"
+#include "KwEUndoStack.h"
+#include "RyQEnv.h"
+#include "RyQFileData.h"
+#include "RyQGlobal.h"
+#include "RyQMessageBox.h"
+
+KwEEditWindow::KwEEditWindow(const QString &filePathName, QWidget *parent, const char *name,
+                             bool isNewFile)
+  : QWidget(parent), myIsNewFile(isNewFile)
+{
+  if (name != nullptr)
+    setObjectName(QString::fromLatin1(name));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  setFilePathName(filePathName);
+}
+
+KwEEditWindow::~KwEEditWindow() = default;
+
+QString KwEEditWindow::getFileFormat() { return QString(); }
+QString KwEEditWindow::getFileName() { return myFileName; }
+QString KwEEditWindow::getDirPath() { return myDirPath; }
+QString KwEEditWindow::getFilePathName() { return myFilePathName; }
+bool KwEEditWindow::isNewFile() { return myIsNewFile; }
+
+bool KwEEditWindow::isRemoteFile()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  return mainWindow != nullptr && mainWindow->isRemoteFile(myFilePathName);
+}
+
+QString KwEEditWindow::getRobotName()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  return mainWindow != nullptr ? mainWindow->getRobotName(myFilePathName) : QString();
+}
+
+QString KwEEditWindow::getRemoteFilePath()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  return mainWindow != nullptr ? mainWindow->getRemoteFilePath(myFilePathName) : QString();
+}
+
+int KwEEditWindow::getRobotId()
+{
+  if (myRobotId == 0) {
+    const QString robotName = getRobotName();
+    if (!robotName.isEmpty() && RyQEnv::getIt() != nullptr)
+      setRobotId(RyQEnv::getIt()->findRobotId(robotName));
+  }
+  return myRobotId;
+}
+
+void KwEEditWindow::setSavedFilePathName(const QString &filePathName)
+{
+  myDisplayName.clear();
+  setFilePathName(filePathName);
+  handleUndoStackCleanChanged(true);
+}
+
+QString KwEEditWindow::getSaveFilter() { return QStringLiteral("*.*"); }
+QString KwEEditWindow::getSaveFileName() { return getFilePathName(); }
+QString KwEEditWindow::getSaveCaption() { return tr("Save Map File As"); }
+bool KwEEditWindow::prepareSaveAs(const QString &, const QString &) { return true; }
+QString KwEEditWindow::adjustSaveFileName(const QString &fileName, const QString &) { return fileName; }
+bool KwEEditWindow::isConfirmOverwrite(const QString &, const QString &) { return true; }
+
+int KwEEditWindow::saveAs(const QString &, const QString &, const QString &, const QString &)
+{
+  if (myIsCloseAfterSave)
+    finishCloseAfterSave(true);
+  return 0;
+}
+
+bool KwEEditWindow::saveAndWait()
+{
+  if (myIsCloseAfterSave)
+    finishCloseAfterSave(true);
+  return true;
+}
+
+bool KwEEditWindow::saveAsAndWait(const QString &, const QString &, const QString &,
+                                  const QString &)
+{
+  return saveAndWait();
+}
+
+bool KwEEditWindow::canCut() { return false; }
+bool KwEEditWindow::canDraw() { return false; }
+bool KwEEditWindow::canSave() { return false; }
+bool KwEEditWindow::hasFile() { return !myIsNewFile; }
+
+KwEUndoStack *KwEEditWindow::undoStack()
+{
+  if (myUndoStack == nullptr) {
+    myUndoStack = new KwEUndoStack(this, QStringLiteral("undoStack"));
+    connect(myUndoStack.data(), &KwEUndoStack::cleanChanged, this,
+            &KwEEditWindow::handleUndoStackCleanChanged);
+  }
+  return myUndoStack;
+}
+
+bool KwEEditWindow::isCloseAfterSave() { return myIsCloseAfterSave; }
+bool KwEEditWindow::isClosing() { return myIsClosing; }
+
+void KwEEditWindow::save()
+{
+  if (myIsCloseAfterSave)
+    finishCloseAfterSave(true);
+}
+
+bool KwEEditWindow::close()
+{
+  return QWidget::close();
+}
+
+void KwEEditWindow::handleCut() {}
+void KwEEditWindow::updateContents() {}
+
+void KwEEditWindow::handleUndoStackCleanChanged(bool)
+{
+  updateCaption();
+}
+
+void KwEEditWindow::setInitialFocus() {}
+
+void KwEEditWindow::handleMapChangeInProgressChanged(bool)
+{
+  emit canSaveChanged(canSave());
+}
+
+void KwEEditWindow::computeDisplayName()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  const bool hasMainWindow = RYQ_ASSERT(mainWindow != NULL);
+  if (myIsNewFile) {
+    myRobotName.clear();
+    myDisplayFileName = myFileName;
+    myDisplayName = KwEMainWindow::stripNameSuffix(myFileName);
+  } else if (hasMainWindow && isRemoteFile()) {
+    myRobotName = getRobotName();
+    myDisplayFileName = getRemoteFilePath();
+    myDisplayName = QStringLiteral("%1:%2").arg(myRobotName,
+                                                RyQFileData::getFileName(myDisplayFileName));
+  } else {
+    myRobotName.clear();
+    myDisplayFileName = myFileName;
+    myDisplayName = myFileName;
+  }
+}
+
+QString KwEEditWindow::getDisplayName()
+{
+  if (myDisplayName.isEmpty())
+    computeDisplayName();
+  return myDisplayName;
+}
+
+bool KwEEditWindow::isInTempDir(const QString &)
+{
+  // Copies of robot files are not kept in a transfer directory yet, so no
+  // path lies in one.
+  return false;
+}
+
+void KwEEditWindow::updateCaption()
+{
+  QString caption = windowTitle();
+  if (isRemoteFile() || !isInTempDir(myFilePathName))
+    caption = getDisplayName();
+  KwEUndoStack *stack = undoStack();
+  if (stack->isClean()) {
+    if (caption.endsWith(QLatin1Char('*')))
+      caption.chop(1);
+  } else if (!caption.endsWith(QLatin1Char('*'))) {
+    caption += QLatin1Char('*');
+  }
+  setWindowTitle(caption);
+}
+
+void KwEEditWindow::setFilePathName(const QString &filePathName)
+{
+  if (filePathName == myFilePathName) {
+    if (myDisplayName.isEmpty())
+      updateCaption();
+    return;
+  }
+  const QString oldPath = myFilePathName;
+  myFilePathName = filePathName;
+  myFileName = RyQFileData::getFileName(filePathName);
+  myDirPath = RyQFileData::getDirPath(filePathName);
+  qDebug("KwEEditWindow::setFilePathName(%s) file = %s dir = %s",
+         qUtf8Printable(myFilePathName), qUtf8Printable(myFileName), qUtf8Printable(myDirPath));
+  myDisplayName.clear();
+  updateCaption();
+  emit filePathNameChanged(myFilePathName, oldPath);
+}
+
+QString KwEEditWindow::getSaveFilePath()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  if (!RYQ_ASSERT(mainWindow != NULL))
+    return getFilePathName();
+  if (!isNewFile() && !isRemoteFile())
+    return getFilePathName();
+  // The recent-files list does not exist yet: new and robot files are
+  // proposed in the home directory.
+  QString dir = QDir::homePath();
+  if (isNewFile())
+    return RyQFileData::appendPath(dir, getDisplayName() +
+                                            KwEFileFormats::getIt()->getExtension(KwEFileFormats::MAP));
+  return RyQFileData::appendPath(dir, RyQFileData::getFileName(getRemoteFilePath()));
+}
+
+void KwEEditWindow::setRobotId(int robotId)
+{
+  myRobotId = robotId;
+  emit canSaveChanged(canSave());
+}
+
+void KwEEditWindow::clearNewFile()
+{
+  myIsNewFile = false;
+}
+
+void KwEEditWindow::polish()
+{
+  undoStack();
+}
+
+void KwEEditWindow::showMinimized() { QWidget::showMinimized(); }
+void KwEEditWindow::showMaximized() { QWidget::showMaximized(); }
+void KwEEditWindow::showNormal() { QWidget::showNormal(); }
+
+bool KwEEditWindow::event(QEvent *event)
+{
+  if (event->type() == QEvent::Polish && !myIsPolished) {
+    myIsPolished = true;
+    const bool result = QWidget::event(event);
+    polish();
+    return result;
+  }
+  return QWidget::event(event);
+}
+
+void KwEEditWindow::finishCloseAfterSave(bool isSaveOk)
+{
+  if (!myIsCloseAfterSave)
+    return;
+  if (!isSaveOk) {
+    // The user still has the changes in front of them; a later save made
+    // on its own must not close the window.
+    myIsCloseAfterSave = false;
+    return;
+  }
+  myIsSaveDoneForClose = true;
+  // A save that ends inside the close handling lets that handling go on;
+  // one that ends later closes the window now.
+  if (!myIsInCloseEvent)
+    close();
+}
+
+void KwEEditWindow::closeEvent(QCloseEvent *event)
+{
+  const QByteArray fileName = myFileName.toLocal8Bit();
+  qDebug("KwEEditWindow::closeEvent %s", fileName.constData());
+  bool goOn = true;
+  if (myIsSaveDoneForClose) {
+    // The save asked for in the prompt has succeeded: nothing left to ask.
+  } else if (myUndoStack != nullptr && !myUndoStack->isClean()) {
+    const QString appName = RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString();
+    const int answer = RyQMessageBox::question(
+        parentWidget(), appName, tr("Save changes to %1?").arg(getDisplayName()), tr("Yes"),
+        tr("No"), tr("Cancel"), 0, 2, Qt::PlainText);
+    if (answer == 0) {
+      myIsCloseAfterSave = true;
+      myIsInCloseEvent = true;
+      save();
+      myIsInCloseEvent = false;
+      goOn = myIsSaveDoneForClose;
+    } else if (answer == 2) {
+      emit cancellingClose(this);
+      goOn = false;
+    }
+  }
+  if (!goOn) {
+    event->ignore();
+  } else {
+    myIsClosing = true;
+    QWidget::closeEvent(event);
+    event->accept();
+    qDebug("KwEEditWindow::closeEvent posting custom event for main window");
+    KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+    if (mainWindow != nullptr)
+      QCoreApplication::postEvent(mainWindow, new KwEEditWindowEvent(0, myFilePathName));
+  }
+  qDebug("KwEEditWindow::closeEvent end %s ", fileName.constData());
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <vector>
+
+#include "KwECommand.h"
+#include "KwEUndoStack.h"
+
+namespace {
+
+// A command that adds its amount to a shared value; undo subtracts it.
+// Merges with a following command of its class by taking over its amount.
+class AddCmd : public KwECommand
+{
+public:
+  AddCmd(int *value, int amount, bool canMerge, int cleanKind = 1,
+         std::vector<int> *log = nullptr)
+    : KwECommand(QString("Add %1").arg(amount), canMerge, cleanKind), myValue(value),
+      myAmount(amount), myLog(log)
+  {
+  }
+  void doRedo() override
+  {
+    *myValue += myAmount;
+    if (myLog) myLog->push_back(myAmount);
+  }
+  void undo() override
+  {
+    *myValue -= myAmount;
+    if (myLog) myLog->push_back(-myAmount);
+  }
+  bool mergeFollowing(QtCommand *following) override
+  {
+    myAmount += static_cast<AddCmd *>(following)->myAmount;
+    setDescription(QString("Add %1").arg(myAmount));
+    return true;
+  }
+
+private:
+  int *myValue;
+  int myAmount;
+  std::vector<int> *myLog;
+};
+
+class OtherAddCmd : public AddCmd
+{
+public:
+  using AddCmd::AddCmd;
+};
+
+// Pushes another command from inside its own undo, as a slot reacting to
+// restored data would.
+class PushingCmd : public KwECommand
+{
+public:
+  PushingCmd(KwEUndoStack *stack, int *value) : KwECommand("Pushing", false, 0), myStack(stack), myValue(value) {}
+  void doRedo() override {}
+  void undo() override { myStack->push(new AddCmd(myValue, 100, false)); }
+
+private:
+  KwEUndoStack *myStack;
+  int *myValue;
+};
+
+KwECommand *begin(const QString &text) { return new KwECommand(QtCommand::MacroBegin, text, false); }
+KwECommand *end() { return new KwECommand(QtCommand::MacroEnd, QString(), false); }
+
+TEST(KwEUndoStack, PushRunsAndUndoRedoRestore)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  int executed = 0;
+  QObject::connect(&stack, &KwEUndoStack::commandExecuted, [&] { ++executed; });
+  QStringList undoText;
+  QObject::connect(&stack, &KwEUndoStack::undoDescriptionChanged,
+                   [&](const QString &text) { undoText.append(text); });
+  stack.push(new AddCmd(&value, 5, false));
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(executed, 1);
+  EXPECT_EQ(stack.undoDescription(), "Add 5");
+  EXPECT_EQ(undoText, QStringList{"Add 5"});
+  stack.undo();
+  EXPECT_EQ(value, 0);
+  EXPECT_TRUE(stack.canRedo());
+  EXPECT_EQ(stack.redoDescription(), "Add 5");
+  stack.redo();
+  EXPECT_EQ(value, 5);
+  // Undoing more than there is stops at the start.
+  stack.undo(3);
+  EXPECT_EQ(value, 0);
+  EXPECT_FALSE(stack.canUndo());
+  // A new push discards what could be redone.
+  stack.push(new AddCmd(&value, 2, false));
+  EXPECT_FALSE(stack.canRedo());
+  stack.push(nullptr);
+  EXPECT_EQ(stack.undoDescriptions(), QStringList{"Add 2"});
+}
+
+TEST(KwEUndoStack, CleanStateFollowsSavedPositionAndContentFlags)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  std::vector<bool> clean;
+  QObject::connect(&stack, &KwEUndoStack::cleanChanged, [&](bool c) { clean.push_back(c); });
+  EXPECT_TRUE(stack.isClean());
+  stack.push(new AddCmd(&value, 1, false, 1));
+  EXPECT_FALSE(stack.isClean());
+  EXPECT_FALSE(stack.isMapContentClean());
+  EXPECT_TRUE(stack.isTaskContentClean());
+  stack.undo();
+  EXPECT_TRUE(stack.isClean());
+  EXPECT_EQ(clean, (std::vector<bool>{false, true}));
+
+  // Clearing without setClean: nothing to undo, still modified.
+  stack.push(new AddCmd(&value, 1, false, 2));
+  stack.clear();
+  EXPECT_FALSE(stack.canUndo());
+  EXPECT_FALSE(stack.isClean());
+  EXPECT_FALSE(stack.isTaskContentClean());
+
+  clean.clear();
+  stack.setClean();
+  EXPECT_TRUE(stack.isClean());
+  EXPECT_EQ(clean, std::vector<bool>{true});
+  clean.clear();
+  stack.setClean();
+  EXPECT_TRUE(clean.empty());
+
+  stack.changeClean(false, true);
+  EXPECT_FALSE(stack.isClean());
+  EXPECT_EQ(clean, std::vector<bool>{false});
+}
+
+TEST(KwEUndoStack, MergingRules)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  stack.push(new AddCmd(&value, 1, true));
+  stack.push(new AddCmd(&value, 2, true));
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(stack.undoDescriptions(), QStringList{"Add 3"});
+
+  // Never into the command at the saved position...
+  stack.setClean();
+  stack.push(new AddCmd(&value, 4, true));
+  EXPECT_EQ(stack.undoDescriptions().size(), 2);
+  stack.undo();
+  EXPECT_TRUE(stack.isClean());
+  EXPECT_EQ(value, 3);
+  // ...but the next one after it may merge into the new command.
+  stack.push(new AddCmd(&value, 4, true));
+  stack.push(new AddCmd(&value, 5, true));
+  EXPECT_EQ(stack.undoDescriptions(), (QStringList{"Add 3", "Add 9"}));
+
+  // Different classes, or a new command without the flag, never merge.
+  stack.push(new OtherAddCmd(&value, 1, true));
+  stack.push(new AddCmd(&value, 1, false));
+  EXPECT_EQ(stack.undoDescriptions().size(), 4);
+  // A recorded command without the flag still takes a mergeable follower.
+  stack.push(new AddCmd(&value, 6, true));
+  EXPECT_EQ(stack.undoDescriptions().size(), 4);
+  EXPECT_EQ(stack.undoDescription(), "Add 7");
+  stack.undo();
+  EXPECT_EQ(value, 3 + 9 + 1);
+}
+
+TEST(KwEUndoStack, MacroGroupIsOneStep)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  std::vector<int> log;
+  int executed = 0;
+  QObject::connect(&stack, &KwEUndoStack::commandExecuted, [&] { ++executed; });
+  stack.push(begin("Delete map items"));
+  stack.push(new AddCmd(&value, 1, false, 1, &log));
+  stack.push(new AddCmd(&value, 2, false, 1, &log));
+  stack.push(new AddCmd(&value, 3, false, 1, &log));
+  EXPECT_EQ(executed, 0);
+  stack.push(end());
+  EXPECT_EQ(executed, 1);
+  EXPECT_EQ(value, 6);
+  EXPECT_EQ(stack.undoDescription(), "Delete map items");
+  log.clear();
+  stack.undo();
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(log, (std::vector<int>{-3, -2, -1}));
+  log.clear();
+  stack.redo();
+  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+  // An end marker with no open group is refused.
+  stack.push(end());
+  EXPECT_EQ(stack.undoDescriptions().size(), 1);
+}
+
+TEST(KwEUndoStack, PushDuringUndoIsRefusedAndDestroyed)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  stack.push(new AddCmd(&value, 1, false));
+  stack.push(new PushingCmd(&stack, &value));
+  stack.undo();
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(stack.undoDescription(), "Add 1");
+  EXPECT_EQ(stack.redoDescription(), "Pushing");
+}
+
+TEST(KwEUndoStack, CommandsDieWithTheirHistory)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  QPointer<KwECommand> kept = new AddCmd(&value, 1, true);
+  stack.push(kept);
+  EXPECT_FALSE(kept.isNull());
+  QPointer<KwECommand> merged = new AddCmd(&value, 1, true);
+  stack.push(merged);
+  EXPECT_TRUE(merged.isNull());
+  stack.clear();
+  EXPECT_TRUE(kept.isNull());
+}
+
+TEST(KwEUndoStack, FallbackWithoutEditWindow)
+{
+  KwEUndoStack *stack = KwEUndoStack::getIt();
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack, KwEUndoStack::getIt());
+}
+
+} // namespace

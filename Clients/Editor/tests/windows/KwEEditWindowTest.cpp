@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <memory>
+
+#include "KwECommand.h"
+#include "KwEEditWindow.h"
+#include "KwEMainWindow.h"
+#include "KwEUndoStack.h"
+#include "RyQMessageBox.h"
+
+namespace {
+
+class ChangeCmd : public KwECommand
+{
+public:
+  ChangeCmd() : KwECommand("Change", false, 1) {}
+};
+
+// A window whose save either ends at once or is finished by the test.
+class TestWindow : public KwEEditWindow
+{
+public:
+  using KwEEditWindow::KwEEditWindow;
+  enum Mode { SYNC_OK, SYNC_FAIL, ASYNC };
+  Mode mode = SYNC_OK;
+  int saves = 0;
+  void save() override
+  {
+    ++saves;
+    if (mode == SYNC_OK)
+      complete(true);
+    else if (mode == SYNC_FAIL)
+      complete(false);
+  }
+  void complete(bool ok)
+  {
+    if (ok) {
+      undoStack()->clear();
+      undoStack()->setClean();
+    }
+    finishCloseAfterSave(ok);
+  }
+};
+
+struct Answers {
+  std::vector<QString> texts;
+  int answer = 0;
+  Answers()
+  {
+    RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
+      texts.push_back(box->text());
+      return answer;
+    });
+  }
+  ~Answers() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
+};
+
+class KwEEditWindowTest : public ::testing::Test
+{
+protected:
+  std::unique_ptr<KwEMainWindow> main = std::make_unique<KwEMainWindow>();
+};
+
+TEST_F(KwEEditWindowTest, CaptionCarriesOneModifiedMark)
+{
+  QPointer<TestWindow> window = new TestWindow("/tmp/maps/floor.map");
+  EXPECT_EQ(window->windowTitle(), "floor.map");
+  EXPECT_EQ(window->getFileName(), "floor.map");
+  EXPECT_TRUE(window->getDirPath().startsWith("/tmp/maps"));
+  window->undoStack()->push(new ChangeCmd);
+  EXPECT_EQ(window->windowTitle(), "floor.map*");
+  window->undoStack()->push(new ChangeCmd);
+  EXPECT_EQ(window->windowTitle(), "floor.map*");
+  window->undoStack()->undo(2);
+  EXPECT_EQ(window->windowTitle(), "floor.map");
+
+  int changes = 0;
+  QObject::connect(window.data(), &KwEEditWindow::filePathNameChanged, [&] { ++changes; });
+  window->setSavedFilePathName("/tmp/maps/floor.map");
+  EXPECT_EQ(changes, 0);
+  window->setSavedFilePathName("/tmp/other/hall.map");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(window->windowTitle(), "hall.map");
+  delete window;
+}
+
+TEST_F(KwEEditWindowTest, RobotFileIsShownWithRobotName)
+{
+  main->setRemoteFile("/tmp/copy/big.map", "R1", "/maps/big.map");
+  auto *window = new TestWindow("/tmp/copy/big.map");
+  EXPECT_TRUE(window->isRemoteFile());
+  EXPECT_EQ(window->getDisplayName(), "R1:big.map");
+  EXPECT_EQ(window->windowTitle(), "R1:big.map");
+  EXPECT_TRUE(window->getSaveFilePath().endsWith("/big.map"));
+  delete window;
+}
+
+TEST_F(KwEEditWindowTest, NewMapIsProposedInHomeDirectory)
+{
+  auto *window = new TestWindow("Untitled#2", nullptr, nullptr, true);
+  EXPECT_EQ(window->getDisplayName(), "Untitled");
+  EXPECT_FALSE(window->hasFile());
+  EXPECT_TRUE(window->getSaveFilePath().endsWith("/Untitled.map"));
+  delete window;
+}
+
+TEST_F(KwEEditWindowTest, CleanOrUntouchedWindowClosesWithoutPrompt)
+{
+  Answers answers;
+  QPointer<TestWindow> untouched = new TestWindow("/tmp/a.map");
+  EXPECT_TRUE(untouched->close());
+  QPointer<TestWindow> clean = new TestWindow("/tmp/b.map");
+  clean->undoStack();
+  EXPECT_TRUE(clean->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(untouched.isNull());
+  EXPECT_TRUE(clean.isNull());
+  EXPECT_TRUE(answers.texts.empty());
+}
+
+TEST_F(KwEEditWindowTest, ClosePromptAnswers)
+{
+  struct Case {
+    const char *name;
+    int answer;
+    TestWindow::Mode mode;
+    bool closed;
+    int saves;
+    int cancels;
+  };
+  const Case cases[] = {
+      {"yes, save ends at once", 0, TestWindow::SYNC_OK, true, 1, 0},
+      {"yes, save fails", 0, TestWindow::SYNC_FAIL, false, 1, 0},
+      {"yes, save ends later", 0, TestWindow::ASYNC, false, 1, 0},
+      {"no", 1, TestWindow::SYNC_OK, true, 0, 0},
+      {"cancel", 2, TestWindow::SYNC_OK, false, 0, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Answers answers;
+    answers.answer = c.answer;
+    QPointer<TestWindow> window = new TestWindow("/tmp/maps/floor.map");
+    window->mode = c.mode;
+    window->undoStack()->push(new ChangeCmd);
+    int cancels = 0;
+    QObject::connect(window.data(), &KwEEditWindow::cancellingClose,
+                     [&](QWidget *w) { EXPECT_EQ(w, window.data()); ++cancels; });
+    EXPECT_EQ(window->close(), c.closed);
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.texts[0], "Save changes to floor.map?");
+    EXPECT_EQ(window->saves, c.saves);
+    EXPECT_EQ(cancels, c.cancels);
+    EXPECT_EQ(window->isClosing(), c.closed);
+    if (!c.closed)
+      EXPECT_TRUE(window->windowTitle().endsWith("*"));
+    if (c.mode == TestWindow::ASYNC && c.answer == 0) {
+      EXPECT_TRUE(window->isCloseAfterSave());
+      window->complete(true);
+      EXPECT_TRUE(window->isClosing());
+      EXPECT_EQ(answers.texts.size(), 1u);
+    }
+    if (c.mode == TestWindow::SYNC_FAIL) {
+      // A later save made on its own does not close the window.
+      window->mode = TestWindow::SYNC_OK;
+      window->save();
+      EXPECT_FALSE(window->isClosing());
+      EXPECT_EQ(window->windowTitle(), "floor.map");
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (window && !window->isClosing())
+      delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+  }
+}
+
+TEST_F(KwEEditWindowTest, ActiveWindowStackReceivesCommands)
+{
+  auto *window = new TestWindow("/tmp/maps/floor.map");
+  main->addEditWindow(window);
+  EXPECT_EQ(main->activeEditWindow(), window);
+  EXPECT_EQ(KwEUndoStack::getIt(), window->undoStack());
+}
+
+} // namespace
