@@ -1,0 +1,193 @@
+// Route info task lines through a load and a save: values written in
+// their fixed forms, the reading context never reaching another map,
+// and tasks that cannot be written reported instead of dropped quietly.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <vector>
+#include <sstream>
+#include <string>
+
+#include "RyConfigArg.h"
+#include "RyQMacroTaskData.h"
+#include "RyQMapData.h"
+#include "RyQMessageLog.h"
+#include "RyQRouteData.h"
+#include "RyQSectionTestMaps.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+
+using namespace RyQSectionTest;
+
+namespace {
+
+std::string routeInfoOf(const std::string &path)
+{
+  std::ifstream in(path);
+  std::string line;
+  std::string result;
+  while (std::getline(in, line))
+    if (line.rfind("RouteInfo: ", 0) == 0)
+      result += line + "\n";
+  return result;
+}
+
+RyQTaskListData *routeList(RyQMapData *mapData, const char *name)
+{
+  RyQTaskData *route = mapData->taskList(RyQMapData::ROUTE_LIST)->findTask(name);
+  return (route != nullptr) ? route->taskList(0) : nullptr;
+}
+
+class RyQRouteInfoTaskTest : public SectionFixture
+{
+protected:
+  /// Saves the map under a new name; the outcome's success flag.
+  bool save(RyQMapioTest::LoadedMap *loaded, const std::string &name)
+  {
+    const int before = loaded->outcome().saveCount;
+    loaded->mapData()->saveAs(QString::fromLocal8Bit(myScratch.path(name).c_str()), "", "");
+    EXPECT_TRUE(loaded->waitSave(before + 1));
+    return loaded->outcome().saveOk;
+  }
+};
+
+} // namespace
+
+TEST_F(RyQRouteInfoTaskTest, ValuesAreWrittenInTheirFixedFormsAndTrailingDefaultsLeftOut)
+{
+  auto loaded = load(basicMap("RouteInfo: Task \"Say\" \"two  spaced\" 0.1 true\n"
+                              "RouteInfo: Task \"Say\" \"hello\" 1234567\n"
+                              "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"
+                              "RouteInfo: Task \"Say\"\n"),
+                     7501);
+  ASSERT_TRUE(loaded);
+  RyQTaskListData *quick = routeList(loaded->mapData(), "Quick");
+  ASSERT_EQ(4, quick->count());
+  // A task line with fewer values takes the rest from the definition.
+  EXPECT_STREQ("hello", quick->task(3)->params()->front().getString());
+  ASSERT_TRUE(save(loaded.get(), "values.map"));
+  const std::string saved = routeInfoOf(myScratch.path("values.map"));
+  EXPECT_NE(std::string::npos,
+            saved.find("RouteInfo: Route \"Quick\"\n"
+                       "RouteInfo: Task \"Say\" \"two spaced\" 0.1 true\n"
+                       "RouteInfo: Task \"Say\" \"hello\" 1.23457e+06\n"
+                       "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"
+                       "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"))
+      << saved;
+}
+
+TEST_F(RyQRouteInfoTaskTest, BadLinesFailAloneAndAreListed)
+{
+  RyQMessageLog log;
+  auto loaded = load(basicMap("RouteInfo: Task \"Wait\" soon\n"
+                              "RouteInfo: Task \"Wait\" 4000\n"
+                              "RouteInfo: Task \"Unknown\" 1\n"
+                              "RouteInfo: GoalTask \"goto\" \"Nowhere\"\n"
+                              "RouteInfo: _goalBefore \"Nowhere\"\n"
+                              "RouteInfo: Route \"Patrol\"\n"
+                              "RouteInfo: Task \"Wait\" 1\n"
+                              "RouteInfo: Route \"Third\"\n"
+                              "RouteInfo: Task \"Wait\" 2\n"),
+                     7502);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->outcome().readText.startsWith("Errors were detected in the route"))
+      << loaded->outcome().readText.toStdString();
+  // The task under the failed list line is read but kept nowhere.
+  EXPECT_EQ(6, loaded->producer()->loadErrorLines().size())
+      << loaded->producer()->loadErrorLines().join("\n").toStdString();
+  EXPECT_EQ(0, routeList(loaded->mapData(), "Quick")->count());
+  // The second "Patrol" failed; its task went nowhere, and the next list
+  // line started normally.
+  EXPECT_EQ(2, routeList(loaded->mapData(), "Patrol")->count());
+  EXPECT_EQ(1, routeList(loaded->mapData(), "Third")->count());
+}
+
+TEST_F(RyQRouteInfoTaskTest, ASectionNeverReachesTheListsOfAnotherMap)
+{
+  auto first = load(basicMap(), 7503);
+  ASSERT_TRUE(first);
+  // The section of the second map begins with task lines, before any list.
+  const std::string second =
+      "2D-Map\nMinPos: 0 0\nMaxPos: 10 10\nNumPoints: 0\n"
+      "TaskInfo: TaskDesc \"Name=Wait\" \"Desc=\"\n"
+      "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" \"Priority=Important\" "
+      "\"Desc=\" \"Value=1\"\n"
+      "RouteInfo: Task \"Wait\" 3\n"
+      "RouteInfo: Task \"Wait\" 4\n"
+      "RouteInfo: Route \"Own\"\n"
+      "RouteInfo: Task \"Wait\" 5\n"
+      "DATA\n";
+  auto other = load(second, 7504);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(0, routeList(first->mapData(), "Quick")->count());
+  EXPECT_EQ(1, routeList(other->mapData(), "Own")->count());
+}
+
+TEST_F(RyQRouteInfoTaskTest, UndefinedMacroReferencesAreRemovedAndNamed)
+{
+  RyQMessageLog log;
+  auto loaded = load(basicMap("RouteInfo: MacroTask \"Nowhere\"\n"
+                              "RouteInfo: MacroTask \"Inspect\"\n"
+                              "RouteInfo: MacroTask \"Defined Later\"\n"
+                              "RouteInfo: Macro \"Defined Later\"\n"
+                              "RouteInfo: Task \"Wait\" 1\n"),
+                     7505);
+  ASSERT_TRUE(loaded);
+  RyQTaskListData *quick = routeList(loaded->mapData(), "Quick");
+  ASSERT_EQ(2, quick->count());
+  EXPECT_EQ(QString("Inspect"), quick->task(0)->taskName());
+  EXPECT_EQ(QString("Defined Later"), quick->task(1)->taskName());
+  EXPECT_TRUE(log.hasWarningStartingWith(
+      "RyQRouteInfoMacroTask::resolveMacroRefs() macro Nowhere is not defined"))
+      << log.warnings().join("\n").toStdString();
+}
+
+TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)
+{
+  struct Case
+  {
+    const char *what;
+    std::function<void(RyQMapData *)> change;
+    const char *logStart;
+  };
+  const std::vector<Case> cases = {
+      {"definition removed",
+       [](RyQMapData *mapData) {
+         RyQTaskListData *master = mapData->taskList(RyQMapData::MASTER_TASK_LIST);
+         RyQTaskData *say = master->findTask("Say");
+         master->remove(say, false);
+         delete say;
+       },
+       "RyQRouteInfoTask::addArgBuilder() cannot save task Say"},
+      {"quote in a route name",
+       [](RyQMapData *mapData) {
+         mapData->taskList(RyQMapData::ROUTE_LIST)->findTask("Quick")->setTaskName("Qu\"ick",
+                                                                                  false);
+       },
+       "RyQRouteInfoList::addArgBuilder() cannot save list Qu\"ick"},
+      {"quote in a string value",
+       [](RyQMapData *mapData) {
+         mapData->taskList(RyQMapData::MACRO_TASK_LIST)
+             ->findTask("Inspect")
+             ->taskList(0)
+             ->task(0)
+             ->params()
+             ->front()
+             .setString("say \"hi\"");
+       },
+       "RyQRouteInfoTask::addParamArg() parameter Text"},
+  };
+  int robotId = 7510;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto loaded = load(basicMap(), ++robotId);
+    ASSERT_TRUE(loaded);
+    c.change(loaded->mapData());
+    RyQMessageLog log;
+    EXPECT_FALSE(save(loaded.get(), "changed.map"));
+    EXPECT_TRUE(log.hasWarningStartingWith(c.logStart)) << log.warnings().join("\n").toStdString();
+  }
+}
