@@ -99,7 +99,9 @@ public:
     POINTS_CHANGED_SIGNAL_ID = 79374,
     MAP_ID_CHANGED_SIGNAL_ID = 79375,
     SAVE_COMPLETE_SIGNAL_ID = 79376,
-    READ_COMPLETE_SIGNAL_ID = 79377
+    READ_COMPLETE_SIGNAL_ID = 79377,
+    /// A new id given on another thread, applied on the GUI thread.
+    APPLY_MAP_ID_SIGNAL_ID = 79378
   };
 
   /// The bits of pointsChanged(int).
@@ -161,7 +163,8 @@ public:
   /// equal in text and null flag changes nothing.  An id under which the
   /// environment holds another subject is refused with a warning: two
   /// subjects must never share an id, or deleting one by its id would
-  /// delete the other.
+  /// delete the other.  Called on another thread (a writer that saved the
+  /// map under a new name), the change is made on the GUI thread.
   virtual void setMapId(const RyQNullableString &mapId);
 
   // ---- Task lists and goals ----------------------------------------------
@@ -284,8 +287,12 @@ public:
   virtual void save();
   virtual void saveAs(const QString &fileName, const QString &sourceName,
                       const QString &sourceFileName);
-  /// Announce the end of a save or a load on the GUI thread; any thread.
+  /// Announces the end of a save on the GUI thread; any thread.  A
+  /// successful save clears the edit flags before saveComplete is emitted.
   virtual void emitSaveComplete(bool success, const QString &message);
+  /// Announces the end of a load on the GUI thread; any thread.  A load
+  /// that could not be used (no scan type, sections that failed) is
+  /// reported with success false and the reasons in the message.
   virtual void emitReadComplete(bool success, const QString &message);
 
   // ---- Features, rotation, scan file record, remainder lines -------------
@@ -321,6 +328,9 @@ protected:
   void customEvent(QEvent *event) override;
 
 private:
+  /// Stores a new id unless it is the same or another subject holds it;
+  /// GUI thread.
+  bool changeMapId(const RyQNullableString &mapId, RyQNullableString *previous);
   /// Posts a signal event directly, also while signals are blocked.
   void postOwnEvent(unsigned int signalId, QVariant *param = nullptr,
                     QVariant *param2 = nullptr);

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QPointer>
+#include <QThread>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -258,14 +259,42 @@ void RyQMapData::removeRobotId(int robotId)
 
 void RyQMapData::setMapId(const RyQNullableString &mapId)
 {
-  if (mapId == myMapId)
+  if (QThread::currentThread() != thread())
+  {
+    // A writer thread that saved the map under a new name calls this with
+    // the map's lock held.  The environment, whose lock comes before the
+    // map's, is consulted on the GUI thread only, so the change is made
+    // there, in the order of the events posted.
+    postOwnEvent(APPLY_MAP_ID_SIGNAL_ID, new QVariant(mapId.toQString()),
+                 new QVariant(mapId.isNull()));
     return;
+  }
+  RyQNullableString previous;
+  if (changeMapId(mapId, &previous))
+    postOwnEvent(MAP_ID_CHANGED_SIGNAL_ID, new QVariant(mapId.toQString()),
+                 new QVariant(previous.toQString()));
+}
+
+bool RyQMapData::changeMapId(const RyQNullableString &mapId, RyQNullableString *previous)
+{
+  if (mapId == myMapId)
+    return false;
+  // Two subjects under one id would leave the environment deleting one of
+  // them by the other's id while it is still in use (a map saved under the
+  // name of another open map): the subject keeps its id instead.
+  RyQMapData *holder = RyQEnv::getIt()->getMapData(mapId);
+  if (holder != nullptr && holder != this)
+  {
+    qWarning("RyQMapData::setMapId() map data for %s is held by another subject; "
+             "keeping the id %s",
+             qUtf8Printable(mapId.toQString()), qUtf8Printable(myMapId.toQString()));
+    return false;
+  }
   lock("RyQMapData::setMapId()");
-  const RyQNullableString previous = myMapId;
+  *previous = myMapId;
   myMapId = mapId;
   unlock("RyQMapData::setMapId()");
-  postOwnEvent(MAP_ID_CHANGED_SIGNAL_ID, new QVariant(mapId.toQString()),
-               new QVariant(previous.toQString()));
+  return true;
 }
 
 // ---- Edit flags and saving -----------------------------------------------------
@@ -391,6 +420,15 @@ void RyQMapData::customEvent(QEvent *event)
   case MAP_ID_CHANGED_SIGNAL_ID:
     emit mapIdChanged(textOf(param), textOf(param2));
     break;
+  case APPLY_MAP_ID_SIGNAL_ID:
+  {
+    const bool isNull = param2 == nullptr || param2->toBool();
+    const RyQNullableString mapId = isNull ? RyQNullableString() : RyQNullableString(textOf(param));
+    RyQNullableString previous;
+    if (changeMapId(mapId, &previous))
+      emit mapIdChanged(mapId.toQString(), previous.toQString());
+    break;
+  }
   case SAVE_COMPLETE_SIGNAL_ID:
   {
     const bool success = param != nullptr && param->toBool();

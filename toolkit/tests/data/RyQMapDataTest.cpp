@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
 #include "RyQLineData.h"
 #include "RyQMapData.h"
 #include "RyQMapDataTestUtil.h"
@@ -304,4 +305,115 @@ TEST(RyQMapDataTest, DestructionTakesItsObjectsAndTaskListsWithIt)
   runEvents();
   EXPECT_TRUE(guardedLine.isNull());
   EXPECT_TRUE(guardedList.isNull());
+}
+
+// ---- Life in the environment -------------------------------------------------
+
+TEST(RyQMapDataTest, MapDataIsSharedPerNameAndDeletedAfterItsLastRobot)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  const bool wasAutoDelete = env->isAutoDeleteMapData();
+  env->setAutoDeleteMapData(true);
+  const RyQNullableString name(QString("shared-life.map"));
+  RyQMapData *map = env->createMapData(name, nullptr);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(env->getMapData(name), map);
+  QPointer<RyQMapData> guarded(map);
+  SignalLog log(map);
+
+  env->setRobotMap(901, name);
+  env->setRobotMap(902, name);
+  EXPECT_EQ(env->getRobotMapData(901), map);
+  env->clearRobotMap(901);
+  runEvents();
+  EXPECT_FALSE(guarded.isNull());
+  EXPECT_EQ(env->getMapData(name), map);
+
+  env->clearRobotMap(902);
+  EXPECT_EQ(env->getMapData(name), map);
+  runEvents();
+  EXPECT_TRUE(guarded.isNull());
+  EXPECT_EQ(env->getMapData(name), nullptr);
+  EXPECT_EQ(log.myEntries,
+            QStringList({"robotAdded shared-life.map 901", "robotAdded shared-life.map 902",
+                         "robotRemoved shared-life.map 901",
+                         "robotRemoved shared-life.map 902"}));
+  env->setAutoDeleteMapData(wasAutoDelete);
+}
+
+TEST(RyQMapDataTest, SaveAsToANameHeldByAnotherMapKeepsBothRegistrations)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  const bool wasAutoDelete = env->isAutoDeleteMapData();
+  env->setAutoDeleteMapData(true);
+  const RyQNullableString first(QString("first-save-as.map"));
+  const RyQNullableString second(QString("second-save-as.map"));
+  RyQMapData *firstMap = env->createMapData(first, nullptr);
+  RyQMapData *secondMap = env->createMapData(second, nullptr);
+  QPointer<RyQMapData> guardedSecond(secondMap);
+  env->setRobotMap(911, first);
+  env->setRobotMap(912, second);
+
+  // The first map is saved under the second map's name.
+  RyQTestWarnings messages;
+  firstMap->setMapId(second);
+  runEvents();
+  EXPECT_EQ(firstMap->mapId(), first);
+  EXPECT_EQ(env->getMapData(first), firstMap);
+  EXPECT_EQ(env->getMapData(second), secondMap);
+
+  // When the first map's robot lets go, only the first map goes.
+  QPointer<RyQMapData> guardedFirst(firstMap);
+  env->clearRobotMap(911);
+  runEvents();
+  EXPECT_TRUE(guardedFirst.isNull());
+  EXPECT_FALSE(guardedSecond.isNull());
+  EXPECT_EQ(env->getMapData(second), secondMap);
+
+  env->clearRobotMap(912);
+  runEvents();
+  EXPECT_TRUE(guardedSecond.isNull());
+  env->setAutoDeleteMapData(wasAutoDelete);
+}
+
+TEST(RyQMapDataTest, IdGivenByAWriterThreadIsAppliedOnTheGuiThreadInOrder)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  const RyQNullableString oldName(QString("written.map"));
+  const RyQNullableString newName(QString("written-as.map"));
+  RyQMapData *map = env->createMapData(oldName, nullptr);
+  SignalLog log(map);
+  std::thread writer([map, &newName]() {
+    map->lock("writer");
+    map->setMapId(newName);
+    map->unlock("writer");
+    map->emitSaveComplete(true, "saved");
+  });
+  writer.join();
+  EXPECT_EQ(map->mapId(), oldName);
+  runEvents();
+  EXPECT_EQ(map->mapId(), newName);
+  EXPECT_EQ(env->getMapData(newName), map);
+  EXPECT_EQ(log.myEntries,
+            QStringList({"mapIdChanged written-as.map written.map", "saveComplete 1 saved"}));
+  env->deleteMapData(newName);
+  runEvents();
+}
+
+TEST(RyQMapDataTest, SaveAsToAFreeNameMovesTheRegistration)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  const RyQNullableString oldName(QString("old-name.map"));
+  const RyQNullableString newName(QString("new-name.map"));
+  RyQMapData *map = env->createMapData(oldName, nullptr);
+  env->setRobotMap(921, oldName);
+  map->setMapId(newName);
+  runEvents();
+  EXPECT_EQ(env->getMapData(newName), map);
+  EXPECT_EQ(env->getMapData(oldName), nullptr);
+  EXPECT_EQ(env->getRobotMapName(921), newName);
+  env->clearRobotMap(921);
+  env->deleteMapData(newName);
+  runEvents();
+  EXPECT_EQ(env->getMapData(newName), nullptr);
 }
