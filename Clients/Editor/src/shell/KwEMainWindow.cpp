@@ -1,16 +1,110 @@
 #include "KwEMainWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "KwEEditWindow.h"
+#include "KwEEditWindowEvent.h"
+#include "KwEFileHistoryUserPrefs.h"
+#include "KwEMainWindowUserPrefs.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQMessageBox.h"
 
 KwEMainWindow *KwEMainWindow::ourIt = nullptr;
 
-KwEMainWindow::KwEMainWindow(QWidget *parent) : QMainWindow(parent)
+namespace
 {
+const char *MAP_EXTENSION = ".map";
+
+QString &localCopyDirPath()
+{
+  static QString path;
+  return path;
+}
+
+void removeLocalCopyDirectory()
+{
+  QString &path = localCopyDirPath();
+  if (!path.isEmpty())
+    QDir(path).removeRecursively();
+  path.clear();
+}
+} // namespace
+
+bool isSamePath(const QString &path, const QString &other)
+{
+  if (other.isEmpty())
+    return false;
+  QString copy = path;
+  if (copy.startsWith(QLatin1Char('/')))
+    copy.remove(0, 1);
+  copy = QDir::fromNativeSeparators(copy);
+  return other.toLatin1() == copy.toLatin1();
+}
+
+KwEMainWindow *KwEMainWindow::getIt()
+{
+  if (ourIt == nullptr)
+  {
+    // The constructor registers the window as the one.
+    KwEMainWindow *window = new KwEMainWindow();
+    window->init();
+  }
+  return ourIt;
+}
+
+KwEMainWindow *KwEMainWindow::peekIt() { return ourIt; }
+
+KwEMainWindow::KwEMainWindow(QWidget *parent)
+  : QMainWindow(parent),
+    myUserPrefs(),
+    myFileTransferUserPrefs(),
+    myActionSets(ACTION_SET_COUNT, nullptr),
+    myToolBars(TOOL_BAR_COUNT),
+    myWorkspace(nullptr),
+    myActiveMapWindow(),
+    myFilePathToEditWindowMap(),
+    myLocalFilePathToRobotNameMap(),
+    myLocalFilePathToRemoteFilePathMap(),
+    myNewMapNumber(1),
+    myIsClosing(false),
+    myIsShutdownStarted(false),
+    myIsShutdownComplete(false),
+    myShutdownTimer(nullptr),
+    myDialogAnchor(nullptr)
+{
+  setObjectName(QStringLiteral("KwEMainWindow"));
+  // The parent of the editor's file dialogs; never shown itself.
+  myDialogAnchor = new QWidget(this, Qt::Window | Qt::FramelessWindowHint |
+                                       Qt::CustomizeWindowHint);
+  myDialogAnchor->setWindowModality(Qt::ApplicationModal);
+  myDialogAnchor->resize(0, 0);
+  myDialogAnchor->move(0, 0);
+
   myWorkspace = new QMdiArea(this);
+  myWorkspace->setObjectName(QStringLiteral("workspace"));
+  connect(myWorkspace, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow *sub) { handleEditWindowActivated(sub ? sub->widget() : nullptr); });
   setCentralWidget(myWorkspace);
   if (ourIt == nullptr)
     ourIt = this;
@@ -22,64 +116,465 @@ KwEMainWindow::~KwEMainWindow()
     ourIt = nullptr;
 }
 
-KwEMainWindow *KwEMainWindow::getIt()
+void KwEMainWindow::init()
 {
-  return ourIt;
+  KwEMainWindowUserPrefs *prefs = userPrefs();
+  int x = prefs->getX();
+  int y = prefs->getY();
+  int width = prefs->getWidth();
+  int height = prefs->getHeight();
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr)
+  {
+    const QRect desk = screen->availableGeometry();
+    if (desk.width() > 0 && desk.width() < width)
+    {
+      qDebug("KwEMainWindow::init() reducing width from %i to %i", width, desk.width());
+      x = 5;
+      width = desk.width() - 10;
+    }
+    if (desk.height() > 0 && desk.height() < height)
+    {
+      qDebug("KwEMainWindow::init() reducing height from %i to %i", height, desk.height());
+      y = 5;
+      height = desk.height() - 10;
+    }
+  }
+  if (x != 0 || y != 0)
+    move(x, y);
+  qDebug("KwEMainWindow::init() about to resize1");
+  resize(width, height);
+  setToolButtonStyle(prefs->isShowToolBarLabels() ? Qt::ToolButtonTextUnderIcon
+                                                  : Qt::ToolButtonIconOnly);
+  setIconSize(prefs->isShowLargeIcons() ? QSize(32, 32) : QSize(22, 22));
+
+  // The least of the menu bar: the file menu's way out.
+  QMenu *fileMenu = menuBar()->addMenu(tr("&File"));
+  fileMenu->setObjectName(QStringLiteral("fileMenu"));
+  QAction *exitAction = fileMenu->addAction(tr("E&xit"));
+  connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+  statusBar();
+  ensurePolished();
+
+  const QString layoutFile = prefs->getSettingsFileName(false);
+  if (!layoutFile.isEmpty())
+  {
+    QFile file(layoutFile);
+    if (file.open(QIODevice::ReadOnly))
+    {
+      restoreState(file.readAll());
+      file.close();
+    }
+  }
+
+  qDebug("KwEMainWindow::init() about to resize2");
+  resize(width, height);
+  if (QCoreApplication::instance() != nullptr)
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &KwEMainWindow::saveState);
+  emit editWindowActivated(nullptr);
+}
+
+KwEEditWindow *KwEMainWindow::activeEditWindow()
+{
+  if (myWorkspace == nullptr)
+    return nullptr;
+  // The current window stays current while the main window itself is not
+  // the active one.
+  QMdiSubWindow *sub = myWorkspace->currentSubWindow();
+  return sub != nullptr ? qobject_cast<KwEEditWindow *>(sub->widget()) : nullptr;
+}
+
+QMdiArea *KwEMainWindow::getWorkspace() { return myWorkspace; }
+
+QToolBar *KwEMainWindow::getToolBar(int index)
+{
+  if (index < 0 || index >= TOOL_BAR_COUNT)
+    return nullptr;
+  return myToolBars.at(index).data();
+}
+
+QObject *KwEMainWindow::getActionSet(int index)
+{
+  if (index < 0 || index >= ACTION_SET_COUNT)
+    return nullptr;
+  return myActionSets.at(index);
+}
+
+RyQUserPrefs *KwEMainWindow::fileTransferUserPrefs(int index)
+{
+  // The file-transfer preferences come with the robot-server actions.
+  Q_UNUSED(index);
+  return myFileTransferUserPrefs.data();
+}
+
+KwEMainWindowUserPrefs *KwEMainWindow::userPrefs()
+{
+  if (myUserPrefs.isNull())
+  {
+    myUserPrefs = new KwEMainWindowUserPrefs(true, this, "mainWindowUserPrefs");
+    RyQEnv::getIt()->setMainWindowUserPrefs(myUserPrefs.data());
+    connect(myUserPrefs.data(), &RyQUserPrefs::prefsChanged, this,
+            &KwEMainWindow::handlePrefsChanged);
+  }
+  return myUserPrefs.data();
+}
+
+bool KwEMainWindow::canCut() { return false; }
+bool KwEMainWindow::canDraw() { return false; }
+bool KwEMainWindow::canSave() { return false; }
+
+QWidget *KwEMainWindow::dialogAnchor() { return myDialogAnchor; }
+
+bool KwEMainWindow::isClosing() { return myIsClosing; }
+
+bool KwEMainWindow::isEditWindowOpen(const QString &path)
+{
+  return myFilePathToEditWindowMap.contains(path);
+}
+
+bool KwEMainWindow::isTempFile(const QString &localPath)
+{
+  return myLocalFilePathToRemoteFilePathMap.contains(localPath);
+}
+
+QString KwEMainWindow::getRobotName(const QString &localPath)
+{
+  auto iter = myLocalFilePathToRobotNameMap.find(localPath);
+  return iter != myLocalFilePathToRobotNameMap.end() ? iter.value() : QString();
+}
+
+QString KwEMainWindow::getRemoteFilePath(const QString &localPath)
+{
+  auto iter = myLocalFilePathToRemoteFilePathMap.find(localPath);
+  return iter != myLocalFilePathToRemoteFilePathMap.end() ? iter.value() : QString();
+}
+
+QString KwEMainWindow::findLocalFilePath(const QString &robotName, const QString &remotePath)
+{
+  for (auto iter = myLocalFilePathToRemoteFilePathMap.begin();
+       iter != myLocalFilePathToRemoteFilePathMap.end(); ++iter)
+  {
+    if (iter.value() == remotePath && getRobotName(iter.key()) == robotName)
+      return iter.key();
+  }
+  return QString();
+}
+
+QString KwEMainWindow::toRemoteFilePath(const QString &name) { return name; }
+
+void KwEMainWindow::recordRemoteFile(const QString &robotName, const QString &remotePath,
+                                     const QString &localPath)
+{
+  myLocalFilePathToRobotNameMap.insert(localPath, robotName);
+  myLocalFilePathToRemoteFilePathMap.insert(localPath, remotePath);
+}
+
+void KwEMainWindow::removeTempFile(const QString &localPath)
+{
+  const bool hadName = myLocalFilePathToRobotNameMap.remove(localPath) > 0;
+  if (!hadName)
+    RyQ::reportAssert("iter != myLocalFilePathToRobotNameMap.end()", __FILE__, __LINE__);
+  const bool hadRemote = myLocalFilePathToRemoteFilePathMap.remove(localPath) > 0;
+  if (!hadRemote)
+    RyQ::reportAssert("iter != myLocalFilePathToRemoteFilePathMap.end()", __FILE__, __LINE__);
+  if ((hadName || hadRemote) && !QFile::remove(localPath))
+    qDebug("KwEMainWindow::customEvent() error removing temp file %s", qUtf8Printable(localPath));
+}
+
+QString KwEMainWindow::stripNameSuffix(const QString &name)
+{
+  const int pos = static_cast<int>(name.indexOf(QStringLiteral("__")));
+  if (pos > 0)
+    return name.left(pos);
+  return name;
+}
+
+QString KwEMainWindow::localCopyDirectory()
+{
+  QString &path = localCopyDirPath();
+  if (!path.isEmpty())
+    return path;
+  QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/Varevez-XXXXXX"));
+  // mkdtemp makes a fresh directory with mode 0700 that nobody else can
+  // have prepared; the checks below make sure of what it made.
+  if (mkdtemp(pattern.data()) == nullptr)
+  {
+    qWarning("KwEMainWindow::localCopyDirectory() cannot make a directory: %s",
+             std::strerror(errno));
+    return QString();
+  }
+  struct stat info;
+  if (lstat(pattern.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != geteuid() || (info.st_mode & 077) != 0)
+  {
+    qWarning("KwEMainWindow::localCopyDirectory() %s is not a private directory",
+             pattern.constData());
+    return QString();
+  }
+  path = QFile::decodeName(pattern);
+  qAddPostRoutine(&removeLocalCopyDirectory);
+  return path;
+}
+
+void KwEMainWindow::setCurrentFile(const QString &path)
+{
+  if (!myUserPrefs.isNull() && !isTempFile(path))
+    KwEFileHistoryUserPrefs::getIt()->setCurrent(path);
+}
+
+void KwEMainWindow::addEditWindow(const QString &path)
+{
+  auto found = myFilePathToEditWindowMap.find(path);
+  if (found != myFilePathToEditWindowMap.end() && !found.value().isNull())
+  {
+    found.value()->setFocus();
+    setCurrentFile(path);
+    return;
+  }
+  const QString appName = RyQEnv::getIt()->getAppName();
+  if (!QFileInfo::exists(path))
+  {
+    RyQMessageBox::warning(this, appName, tr("The file %1 does not exist.").arg(path),
+                           tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+    KwEFileHistoryUserPrefs::getIt()->remove(path);
+    return;
+  }
+  if (!path.endsWith(QLatin1String(MAP_EXTENSION)))
+  {
+    RyQMessageBox::warning(
+      this, appName,
+      tr("The file %1 is not one of the file types\nsupported by %2.").arg(path, appName),
+      tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+    KwEFileHistoryUserPrefs::getIt()->remove(path);
+    return;
+  }
+  qDebug("KwEMainWindow::addEditWindow() no map edit window to show %s",
+         qUtf8Printable(path));
+}
+
+void KwEMainWindow::addNewEditWindow() { addNewEditWindow(QStringLiteral("Map")); }
+
+void KwEMainWindow::addNewEditWindow(const QString &format)
+{
+  if (format != QLatin1String("Map"))
+    return;
+  QString name;
+  for (int attempt = 0; attempt < 5; ++attempt)
+  {
+    const QString candidate = tr("Map%1__%2%3")
+                                .arg(myNewMapNumber++)
+                                .arg(QDateTime::currentSecsSinceEpoch())
+                                .arg(QLatin1String(MAP_EXTENSION));
+    auto found = myFilePathToEditWindowMap.find(candidate);
+    if (found == myFilePathToEditWindowMap.end() || found.value().isNull())
+    {
+      name = candidate;
+      break;
+    }
+  }
+  if (name.isEmpty())
+    return;
+  qDebug("KwEMainWindow::addNewEditWindow() no map edit window for %s", qUtf8Printable(name));
+}
+
+void KwEMainWindow::addRemoteEditWindow(const QString &robotName, const QString &remotePath,
+                                        const QString &localPath)
+{
+  recordRemoteFile(robotName, remotePath, localPath);
+  addEditWindow(localPath);
 }
 
 void KwEMainWindow::addEditWindow(KwEEditWindow *window)
 {
   if (window == nullptr)
     return;
+  connect(window, &KwEEditWindow::filePathNameChanged, this,
+          &KwEMainWindow::handleEditWindowNameChanged);
+  connect(window, &KwEEditWindow::cancellingClose, this,
+          &KwEMainWindow::handleEditWindowCancellingClose);
+  const QString path = window->getFilePathName();
+  if (!myFilePathToEditWindowMap.contains(path))
+    myFilePathToEditWindowMap.insert(path, QPointer<QWidget>(window));
   QMdiSubWindow *sub = myWorkspace->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->resize(static_cast<int>(myWorkspace->width() * 0.75),
+              static_cast<int>(myWorkspace->height() * 0.75));
+  if (userPrefs()->isEditMaximized())
+    sub->showMaximized();
+  else
+    sub->show();
   myWorkspace->setActiveSubWindow(sub);
 }
 
-KwEEditWindow *KwEMainWindow::activeEditWindow() const
+void KwEMainWindow::saveState()
 {
-  QMdiSubWindow *sub = myWorkspace->currentSubWindow();
-  if (sub == nullptr)
-    return nullptr;
-  return qobject_cast<KwEEditWindow *>(sub->widget());
+  KwEMainWindowUserPrefs *prefs = myUserPrefs.data();
+  if (!RYQ_ASSERT(prefs != NULL))
+    return;
+  prefs->setX(frameGeometry().x());
+  prefs->setY(frameGeometry().y());
+  prefs->setWidth(width());
+  prefs->setHeight(height());
+  prefs->setMaximized(isMaximized());
+  prefs->setShowToolBarLabels(toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
+  prefs->setShowLargeIcons(iconSize().width() > 22);
+  prefs->saveState();
+  const QString layoutFile = prefs->getSettingsFileName(true);
+  if (!layoutFile.isEmpty())
+  {
+    QFile file(layoutFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    {
+      file.write(QMainWindow::saveState());
+      file.close();
+    }
+  }
 }
 
-void KwEMainWindow::setRemoteFile(const QString &localPath, const QString &robotName,
-                                  const QString &remotePath)
+void KwEMainWindow::handleEditWindowActivated(QWidget *w)
 {
-  myRemoteFiles.insert(localPath, RemoteFile{robotName, remotePath});
-}
-
-bool KwEMainWindow::isRemoteFile(const QString &localPath) const
-{
-  return myRemoteFiles.contains(localPath);
-}
-
-QString KwEMainWindow::getRobotName(const QString &localPath) const
-{
-  return myRemoteFiles.value(localPath).robotName;
-}
-
-QString KwEMainWindow::getRemoteFilePath(const QString &localPath) const
-{
-  return myRemoteFiles.value(localPath).remotePath;
-}
-
-QString KwEMainWindow::stripNameSuffix(const QString &fileName)
-{
-  // New maps are named "<base>#<n>"; the number only keeps them apart.
-  static const QRegularExpression suffix(QStringLiteral("#\\d+$"));
-  QString name = fileName;
-  name.remove(suffix);
-  return name;
+  if (w == myActiveMapWindow.data())
+    return;
+  myActiveMapWindow = w;
+  emit editWindowActivated(myActiveMapWindow.data());
+  emit canCutChanged(false);
+  emit canDrawChanged(false);
+  emit canSaveChanged(false);
+  RyQEnv::getIt()->setCurrentRobotId(0);
 }
 
 void KwEMainWindow::notifyActiveWindowObservers()
 {
-  emit editWindowActivated(activeEditWindow());
+  emit editWindowActivated(myActiveMapWindow.data());
 }
 
-void KwEMainWindow::customEvent(QEvent *event)
+void KwEMainWindow::handleEditWindowNameChanged(const QString &newName, const QString &oldName)
 {
-  QMainWindow::customEvent(event);
+  qDebug("KwEMainWindow::handleEditWindowNameChanged()\n   new = %s, \n   old = %s",
+         qUtf8Printable(newName), qUtf8Printable(oldName));
+  if (newName == oldName)
+    return;
+  if (!RYQ_ASSERT(!newName.isNull() && !newName.isEmpty()))
+    return;
+  auto found = myFilePathToEditWindowMap.find(oldName);
+  if (found != myFilePathToEditWindowMap.end())
+  {
+    qDebug("KwEMainWindow::handleEditWindowNameChanged() found oldName");
+    QPointer<QWidget> window = found.value();
+    myFilePathToEditWindowMap.erase(found);
+    if (!window.isNull())
+    {
+      myFilePathToEditWindowMap.insert(newName, window);
+      setCurrentFile(newName);
+      if (isTempFile(oldName))
+        removeTempFile(oldName);
+      return;
+    }
+  }
+  addEditWindow(newName);
+}
+
+void KwEMainWindow::handleEditWindowCancellingClose(QWidget *)
+{
+  myIsClosing = false;
+}
+
+void KwEMainWindow::handlePrefsChanged() {}
+
+void KwEMainWindow::handleEnvShutdownComplete()
+{
+  qDebug("KwEMainWindow::handleEnvShutdownComplete()");
+  myIsShutdownComplete = true;
+  close();
+}
+
+void KwEMainWindow::handleShutdownTimeout()
+{
+  qDebug("KwEMainWindow::handleShutdownTimeout()");
+  myIsShutdownComplete = true;
+  close();
+}
+
+bool KwEMainWindow::closeActiveEditWindow()
+{
+  if (myWorkspace == nullptr)
+    return false;
+  KwEEditWindow *window = activeEditWindow();
+  if (window == nullptr || window->isClosing())
+    return false;
+  window->close();
+  return true;
+}
+
+void KwEMainWindow::customEvent(QEvent *e)
+{
+  if (!RYQ_ASSERT(e != NULL))
+    return;
+  if (e->type() != KwEEditWindowEvent::eventType())
+  {
+    QMainWindow::customEvent(e);
+    return;
+  }
+  auto *editEvt = dynamic_cast<KwEEditWindowEvent *>(e);
+  if (!RYQ_ASSERT(editEvt != NULL))
+    return;
+  // Kind 0 is the only kind: a window that has closed.
+  if (editEvt->kind() != 0)
+    return;
+  const QString path = editEvt->filePath();
+  if (myFilePathToEditWindowMap.remove(path) == 0)
+    qDebug("KwEMainWindow::customEvent() error occurred cleaning up after %s",
+           qUtf8Printable(path));
+  if (isTempFile(path))
+    removeTempFile(path);
+  if (myIsClosing)
+  {
+    qDebug("KwEMainWindow::customEvent() calling main window close...");
+    close();
+  }
+}
+
+void KwEMainWindow::closeEvent(QCloseEvent *e)
+{
+  qDebug("KwEMainWindow::closeEvent()");
+  myIsClosing = true;
+  if (myIsShutdownComplete)
+  {
+    if (myShutdownTimer != nullptr)
+      myShutdownTimer->stop();
+    qDebug("KwEMainWindow::closeEvent() calling super");
+    QMainWindow::closeEvent(e);
+  }
+  else if (!myIsShutdownStarted && closeActiveEditWindow())
+  {
+    // The window reports its close by an event, which takes the sequence
+    // on to the next window or to the shutdown.
+    e->ignore();
+  }
+  else if (!myIsShutdownStarted)
+  {
+    myIsShutdownStarted = true;
+    myShutdownTimer = new QTimer(this);
+    myShutdownTimer->setObjectName(QStringLiteral("shutdownTimer"));
+    myShutdownTimer->setSingleShot(true);
+    connect(myShutdownTimer, &QTimer::timeout, this, &KwEMainWindow::handleShutdownTimeout);
+    myShutdownTimer->start(SHUTDOWN_TIMEOUT_MSECS);
+    RyQEnv *env = RyQEnv::getIt();
+    connect(env, &RyQEnv::shutdownComplete, this, &KwEMainWindow::handleEnvShutdownComplete);
+    env->shutdown();
+    e->ignore();
+  }
+  else
+  {
+    e->ignore();
+  }
+  qDebug("KwEMainWindow::closeEvent() exiting");
+}
+
+void KwEMainWindow::showEvent(QShowEvent *e)
+{
+  emit aboutToShow();
+  QMainWindow::showEvent(e);
 }

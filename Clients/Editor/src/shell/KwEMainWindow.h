@@ -1,58 +1,140 @@
 #ifndef KWEMAINWINDOW_H
 #define KWEMAINWINDOW_H
 
-#include <QHash>
 #include <QMainWindow>
+#include <QMap>
+#include <QPointer>
 #include <QString>
+#include <QVector>
 
+class QEvent;
 class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class QToolBar;
+class RyQUserPrefs;
 class KwEEditWindow;
+class KwEMainWindowUserPrefs;
 
-/// The editor's main window: a workspace with one sub-window per open
-/// document, and the record of which local files are copies of files on a
-/// robot.  This is the part the edit windows and undo stacks rely on.
+/// Whether path names the same file as other, the way robots report paths:
+/// one leading "/" of path is dropped and the rest compared byte for byte
+/// with other, which is not normalised; an empty other never matches.
+bool isSamePath(const QString &path, const QString &other);
+
+/// The editor's single top-level window.  Its workspace holds the edit
+/// windows; it keeps a record of the open files and of the local copies of
+/// files that live on robots, follows the active edit window, and runs the
+/// close sequence that ends the program.
 class KwEMainWindow : public QMainWindow
 {
   Q_OBJECT
 public:
+  static constexpr int ACTION_SET_COUNT = 10;
+  static constexpr int TOOL_BAR_COUNT = 7;
+  static constexpr int MENU_COUNT = 8;
+  static constexpr int STATUS_ITEM_COUNT = 10;
+  /// How long the close sequence waits for the environment's shutdown.
+  static constexpr int SHUTDOWN_TIMEOUT_MSECS = 10000;
+
+  /// The single main window, made (and laid out) on first call.  GUI thread.
+  static KwEMainWindow *getIt();
+  /// The main window when it has been made, without making it.
+  static KwEMainWindow *peekIt();
+
+  /// A main window with its workspace; the first one made becomes the one
+  /// getIt() gives.  init() lays the rest out.
   explicit KwEMainWindow(QWidget *parent = nullptr);
   ~KwEMainWindow() override;
 
-  /// The main window, or none while there is none.
-  static KwEMainWindow *getIt();
+  /// Lays the window out from its preferences: size, menu bar, status bar,
+  /// dock layout.  Run once, by getIt() for the program's window.
+  virtual void init();
 
-  /// Shows the edit window in the workspace and makes it current.
+  virtual KwEEditWindow *activeEditWindow();
+  virtual QMdiArea *getWorkspace();
+  virtual QToolBar *getToolBar(int index);
+  virtual QObject *getActionSet(int index);
+  virtual RyQUserPrefs *fileTransferUserPrefs(int index);
+  virtual KwEMainWindowUserPrefs *userPrefs();
+  virtual bool canCut();
+  virtual bool canDraw();
+  virtual bool canSave();
+  virtual QWidget *dialogAnchor();
+  virtual bool isClosing();
+  virtual bool isEditWindowOpen(const QString &path);
+  virtual bool isTempFile(const QString &localPath);
+  virtual QString getRobotName(const QString &localPath);
+  virtual QString getRemoteFilePath(const QString &localPath);
+  virtual QString findLocalFilePath(const QString &robotName, const QString &remotePath);
+  virtual QString toRemoteFilePath(const QString &name);
+  virtual void recordRemoteFile(const QString &robotName, const QString &remotePath,
+                                const QString &localPath);
+  virtual void removeTempFile(const QString &localPath);
+  /// The display name of a new map: its generated name up to "__".
+  static QString stripNameSuffix(const QString &name);
+
+  /// Puts a made edit window into the workspace, records it under its file
+  /// path and shows it as the preferences say.
   virtual void addEditWindow(KwEEditWindow *window);
-  /// The workspace's current window as an edit window, or none.
-  virtual KwEEditWindow *activeEditWindow() const;
 
-  /// Records that the local file is a copy of remotePath on the robot.
-  virtual void setRemoteFile(const QString &localPath, const QString &robotName,
-                             const QString &remotePath);
-  virtual bool isRemoteFile(const QString &localPath) const;
-  virtual QString getRobotName(const QString &localPath) const;
-  virtual QString getRemoteFilePath(const QString &localPath) const;
-  /// The file name less the suffix that generated names of new maps carry.
-  static QString stripNameSuffix(const QString &fileName);
-  /// Emits editWindowActivated with the active edit window.
+  /// The directory that holds this process's local copies of robot files:
+  /// made on first call, private to the user (mode 0700, owner checked);
+  /// empty when it cannot be made safely.  Removed when the program ends.
+  static QString localCopyDirectory();
+
+  bool isShutdownStarted() const { return myIsShutdownStarted; }
+  bool isShutdownComplete() const { return myIsShutdownComplete; }
+
+public slots:
+  virtual void addEditWindow(const QString &path);
+  virtual void addNewEditWindow();
+  virtual void addNewEditWindow(const QString &format);
+  virtual void addRemoteEditWindow(const QString &robotName, const QString &remotePath,
+                                   const QString &localPath);
+  virtual void saveState();
+  virtual void handleEditWindowActivated(QWidget *w);
   virtual void notifyActiveWindowObservers();
-
-  QMdiArea *workspace() const { return myWorkspace; }
+  virtual void handleEditWindowNameChanged(const QString &newName, const QString &oldName);
+  virtual void handleEditWindowCancellingClose(QWidget *w);
+  virtual void handlePrefsChanged();
+  virtual void handleEnvShutdownComplete();
+  virtual void handleShutdownTimeout();
 
 signals:
-  void editWindowActivated(QWidget *window);
+  void editWindowActivated(QWidget *w);
+  void canCutChanged(bool can);
+  void canDrawChanged(bool can);
+  void canSaveChanged(bool can);
+  void aboutToShow();
 
 protected:
-  void customEvent(QEvent *event) override;
+  void customEvent(QEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+
+  /// Asks the active edit window to close; false when there is none or it
+  /// is closing already.
+  bool closeActiveEditWindow();
+  void setCurrentFile(const QString &path);
+
+  QPointer<KwEMainWindowUserPrefs> myUserPrefs;
+  QPointer<RyQUserPrefs> myFileTransferUserPrefs;
+  QVector<QObject *> myActionSets;
+  QVector<QPointer<QToolBar>> myToolBars;
+  QMdiArea *myWorkspace;
+  QPointer<QWidget> myActiveMapWindow;
+  QMap<QString, QPointer<QWidget>> myFilePathToEditWindowMap;
+  QMap<QString, QString> myLocalFilePathToRobotNameMap;
+  QMap<QString, QString> myLocalFilePathToRemoteFilePathMap;
+  int myNewMapNumber;
+  bool myIsClosing;
+  bool myIsShutdownStarted;
+  bool myIsShutdownComplete;
+  QTimer *myShutdownTimer;
+  QWidget *myDialogAnchor;
 
 private:
-  struct RemoteFile {
-    QString robotName;
-    QString remotePath;
-  };
   static KwEMainWindow *ourIt;
-  QMdiArea *myWorkspace;
-  QHash<QString, RemoteFile> myRemoteFiles;
 };
 
-#endif
+#endif // KWEMAINWINDOW_H

@@ -38,7 +38,7 @@ bool KwEEditWindow::isNewFile() { return myIsNewFile; }
 bool KwEEditWindow::isRemoteFile()
 {
   KwEMainWindow *mainWindow = KwEMainWindow::getIt();
-  return mainWindow != nullptr && mainWindow->isRemoteFile(myFilePathName);
+  return mainWindow != nullptr && mainWindow->isTempFile(myFilePathName);
 }
 
 QString KwEEditWindow::getRobotName()

@@ -88,7 +88,7 @@ TEST_F(KwEEditWindowTest, CaptionCarriesOneModifiedMark)
 
 TEST_F(KwEEditWindowTest, RobotFileIsShownWithRobotName)
 {
-  main->setRemoteFile("/tmp/copy/big.map", "R1", "/maps/big.map");
+  main->recordRemoteFile("R1", "/maps/big.map", "/tmp/copy/big.map");
   auto *window = new TestWindow("/tmp/copy/big.map");
   EXPECT_TRUE(window->isRemoteFile());
   EXPECT_EQ(window->getDisplayName(), "R1:big.map");
@@ -99,10 +99,10 @@ TEST_F(KwEEditWindowTest, RobotFileIsShownWithRobotName)
 
 TEST_F(KwEEditWindowTest, NewMapIsProposedInHomeDirectory)
 {
-  auto *window = new TestWindow("Untitled#2", nullptr, nullptr, true);
-  EXPECT_EQ(window->getDisplayName(), "Untitled");
+  auto *window = new TestWindow("Map2__1700000000.map", nullptr, nullptr, true);
+  EXPECT_EQ(window->getDisplayName(), "Map2");
   EXPECT_FALSE(window->hasFile());
-  EXPECT_TRUE(window->getSaveFilePath().endsWith("/Untitled.map"));
+  EXPECT_TRUE(window->getSaveFilePath().endsWith("/Map2.map"));
   delete window;
 }
 

@@ -1,0 +1,106 @@
+// The editor program: names the application and its settings, finds the
+// icons, starts the log, reads the command line, shows the main window and
+// runs the event loop until the main window has closed for good.
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QPixmap>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "KwEEditorStartup.h"
+#include "KwEMainWindow.h"
+#include "KwEMainWindowUserPrefs.h"
+#include "RyQApplication.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+
+int main(int argc, char **argv)
+{
+  RyQApplication app(argc, argv);
+
+  const QStringList arguments = app.arguments();
+  const QString programPath = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+  const QString appName = KwEEditorStartup::appNameFromProgramPath(programPath);
+
+  RyQEnv *env = RyQEnv::getIt();
+  env->setOrganization(QString::fromLatin1(KwEEditorStartup::ORGANIZATION));
+  env->setAppName(appName);
+  env->setAppVersion(QCoreApplication::translate("KwEditorMain", KwEEditorStartup::VERSION));
+
+  KwEEditorStartup::checkLegacySettings(
+    QString::fromLatin1(KwEEditorStartup::FORMER_ORGANIZATION));
+
+  const QString iconDir =
+    KwEEditorStartup::findDefaultIconPath(QCoreApplication::applicationDirPath(), appName);
+  if (!iconDir.isEmpty())
+  {
+    qDebug("KwEEditorMain setting default icon path = %s", qUtf8Printable(iconDir));
+    env->setDefaultIconPath(iconDir);
+  }
+  else
+  {
+    qDebug("KwEditorMain could not determine default icon path");
+  }
+  const QPixmap windowIcon(env->iconPath() + QStringLiteral("editor_logo.png"));
+
+  env->setAutoDeleteMapData(true);
+  env->getLogUserPrefs();
+
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QStringLiteral("qt_") + QLocale::system().name(), QStringLiteral(".")))
+    app.installTranslator(&qtTranslator);
+  QTranslator appTranslator;
+  if (appTranslator.load(QStringLiteral("%1_%2").arg(appName, QLocale::system().name()),
+                         QStringLiteral(".")))
+    app.installTranslator(&appTranslator);
+
+  QStringList ignored;
+  QString missing;
+  const QString file =
+    KwEEditorStartup::fileToOpen(arguments.mid(1), &ignored, &missing);
+  for (const QString &argument : ignored)
+  {
+    const QByteArray line = QStringLiteral("%1: unrecognized command line option %2")
+                              .arg(appName, argument)
+                              .toLocal8Bit();
+    std::fputs(line.constData(), stdout);
+    qDebug("%s", line.constData());
+  }
+  std::fflush(stdout);
+  if (!missing.isEmpty())
+    qDebug("KwEditorMain unrecognized command line option: %s", qUtf8Printable(missing));
+
+  KwEMainWindow *mainBox = KwEMainWindow::getIt();
+  if (mainBox == nullptr)
+  {
+    qWarning("ASSERT: \"%s\" in %s (%d)", "mainBox", __FILE__, __LINE__);
+    return 1;
+  }
+  mainBox->setWindowIcon(windowIcon);
+  mainBox->setWindowTitle(QCoreApplication::translate("KwEditorMain", "%1").arg(appName));
+  if (!file.isEmpty())
+    mainBox->addEditWindow(file);
+  app.setMainWidget(mainBox);
+  KwEMainWindowUserPrefs *prefs = mainBox->userPrefs();
+  if (prefs != nullptr && prefs->isMaximized())
+    mainBox->showMaximized();
+  else
+    mainBox->show();
+  mainBox->raise();
+
+  // A scripted run closes the window through the ordinary close sequence.
+  const QByteArray quitAfter = qgetenv(KwEEditorStartup::QUIT_AFTER_ENV);
+  if (!quitAfter.isEmpty())
+  {
+    bool ok = false;
+    const int msecs = quitAfter.toInt(&ok);
+    if (ok && msecs >= 0)
+      QTimer::singleShot(msecs, mainBox, &QWidget::close);
+  }
+
+  return app.exec();
+}
