@@ -1,0 +1,295 @@
+#include "RyQToolBar.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QToolButton>
+
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQTool.h"
+#include "RyQToolBarUserPrefs.h"
+#include "RyQToolButton.h"
+
+RyQToolBar::RyQToolBar(const QString &settingsGroup, QMainWindow *mainWindow,
+                       const char *name)
+  : QToolBar(mainWindow),
+    mySettingsGroup(settingsGroup),
+    myUserPrefs(nullptr),
+    myIsSavedVisible(false)
+{
+  if (name != nullptr)
+    setObjectName(RyQ::toQString(name));
+  if (mainWindow != nullptr)
+    mainWindow->addToolBar(this);
+  if (RYQ_ASSERT(!RyQ::isStringEmpty(mySettingsGroup)))
+    myUserPrefs = new RyQToolBarUserPrefs(mySettingsGroup, this);
+}
+
+RyQToolBar::~RyQToolBar() = default;
+
+bool RyQToolBar::isValidIndex(int index)
+{
+  return RYQ_ASSERT((index >= 0) && (index < (int) myButtons.count()));
+}
+
+bool RyQToolBar::isSavedVisible() { return myIsSavedVisible; }
+
+int RyQToolBar::getButtonCount() { return static_cast<int>(myButtons.count()); }
+
+bool RyQToolBar::isButtonVisible(int index)
+{
+  if (!isValidIndex(index))
+    return false;
+  QAction *action = myButtonActions.at(index);
+  return action != nullptr && action->isVisible();
+}
+
+bool RyQToolBar::isButtonHiddenByUser(int index)
+{
+  return isValidIndex(index) && myIsHiddenByUser.at(index);
+}
+
+bool RyQToolBar::isButtonHiddenByApp(int index)
+{
+  return isValidIndex(index) && myIsHiddenByApp.at(index);
+}
+
+bool RyQToolBar::isButtonEnabled(int index)
+{
+  if (!isValidIndex(index))
+    return false;
+  QWidget *widget = myButtons.at(index);
+  return widget != nullptr && widget->isEnabled();
+}
+
+bool RyQToolBar::isButtonCustomizable(int index)
+{
+  return isValidIndex(index) && myIsCustomizable.at(index);
+}
+
+void RyQToolBar::setButtonCustomizable(int index, bool isCustomizable)
+{
+  if (!isValidIndex(index))
+    return;
+  myIsCustomizable[index] = isCustomizable;
+}
+
+int RyQToolBar::indexOfButton(QWidget *button)
+{
+  for (int i = 0; i < myButtons.count(); ++i)
+  {
+    if (myButtons.at(i) == button)
+      return i;
+  }
+  return -1;
+}
+
+QPixmap RyQToolBar::getButtonPixmap(int index)
+{
+  if (!isValidIndex(index))
+    return QPixmap();
+  QWidget *widget = myButtons.at(index);
+  if (auto *button = qobject_cast<QToolButton *>(widget))
+    return button->icon().pixmap(iconSize());
+  if (auto *tool = dynamic_cast<RyQTool *>(widget))
+    return tool->getPixmap();
+  return QPixmap();
+}
+
+QString RyQToolBar::getButtonText(int index)
+{
+  if (!isValidIndex(index))
+    return QString();
+  QWidget *widget = myButtons.at(index);
+  if (auto *button = qobject_cast<QToolButton *>(widget))
+    return button->text();
+  if (auto *tool = dynamic_cast<RyQTool *>(widget))
+    return tool->getText();
+  return QString();
+}
+
+QToolButton *RyQToolBar::addButton(const QString &iconFileName, const QString &relIconPath,
+                                   const QString &text, const QString &toolTip,
+                                   QObject *receiver, const char *member)
+{
+  const QIcon icon = RyQEnv::getIt()->getIconSet(iconFileName, relIconPath, false);
+  auto *button = new RyQToolButton(icon, text, QString(), (member != nullptr) ? receiver : nullptr,
+                                   member, this);
+  if (!toolTip.isNull())
+    button->setToolTip(toolTip);
+  addButton(button);
+  return button;
+}
+
+QToolButton *RyQToolBar::addToggleButton(const QString &iconFileName,
+                                         const QString &relIconPath, const QString &text,
+                                         const QString &toolTip, QObject *receiver,
+                                         const char *member)
+{
+  const QIcon icon = RyQEnv::getIt()->getIconSet(iconFileName, relIconPath, true);
+  auto *button = new RyQToolButton(icon, text, QString(), nullptr, nullptr, this);
+  button->setCheckable(true);
+  if (receiver != nullptr && member != nullptr)
+    QObject::connect(button, SIGNAL(toggled(bool)), receiver, member);
+  if (!toolTip.isNull())
+    button->setToolTip(toolTip);
+  addButton(button);
+  return button;
+}
+
+QToolButton *RyQToolBar::addAutoRepeatButton(const QString &iconFileName,
+                                             const QString &relIconPath, const QString &text,
+                                             const QString &toolTip, QObject *receiver,
+                                             const char *member)
+{
+  QToolButton *button = addButton(iconFileName, relIconPath, text, toolTip, receiver, member);
+  button->setAutoRepeat(true);
+  return button;
+}
+
+void RyQToolBar::addButton(QToolButton *btn)
+{
+  if (!RYQ_ASSERT(btn != NULL))
+    return;
+  // Tool buttons follow the tool bar's look, as its own buttons do.
+  btn->setToolButtonStyle(toolButtonStyle());
+  btn->setIconSize(iconSize());
+  connect(this, &QToolBar::toolButtonStyleChanged, btn, &QToolButton::setToolButtonStyle);
+  connect(this, &QToolBar::iconSizeChanged, btn, &QToolButton::setIconSize);
+  appendButton(btn);
+}
+
+void RyQToolBar::addTool(RyQTool *tool)
+{
+  QWidget *widget = dynamic_cast<QWidget *>(tool);
+  if (!RYQ_ASSERT(widget != NULL))
+    return;
+  appendButton(widget);
+}
+
+void RyQToolBar::appendButton(QWidget *widget)
+{
+  // A widget the caller put into the tool bar already keeps its action.
+  QAction *action = nullptr;
+  for (QAction *existing : actions())
+  {
+    if (widgetForAction(existing) == widget)
+    {
+      action = existing;
+      break;
+    }
+  }
+  if (action == nullptr)
+  {
+    const bool isOwnEnabled = !widget->testAttribute(Qt::WA_Disabled);
+    action = addWidget(widget);
+    widget->QWidget::setEnabled(isOwnEnabled);
+  }
+  myButtons.append(widget);
+  myButtonActions.append(action);
+  myIsHiddenByUser.append(false);
+  myIsHiddenByApp.append(false);
+  myIsCustomizable.append(true);
+}
+
+void RyQToolBar::updateSeparators()
+{
+  bool isAtStart = true;
+  for (QAction *action : actions())
+  {
+    if (action->isSeparator())
+    {
+      action->setVisible(!isAtStart);
+      isAtStart = true;
+    }
+    else if (action->isVisible())
+    {
+      isAtStart = false;
+    }
+  }
+}
+
+QString RyQToolBar::getSettingsGroup() { return mySettingsGroup; }
+
+void RyQToolBar::setButtonVisible(int index, bool isVisible)
+{
+  if (!isValidIndex(index))
+    return;
+  QAction *action = myButtonActions.at(index);
+  if (action == nullptr)
+    return;
+  // A tool-bar action hands its own enabled state to its widget on every
+  // change; the widget's state is the button's (a command may have
+  // disabled it), so it is kept.
+  QWidget *widget = myButtons.at(index);
+  const bool isOwnEnabled = (widget != nullptr) && !widget->testAttribute(Qt::WA_Disabled);
+  action->setVisible(isVisible);
+  if (widget != nullptr && widget->testAttribute(Qt::WA_Disabled) == isOwnEnabled)
+    widget->QWidget::setEnabled(isOwnEnabled);
+}
+
+void RyQToolBar::setButtonHiddenByUser(int index, bool isHidden)
+{
+  if (!isValidIndex(index))
+    return;
+  myIsHiddenByUser[index] = isHidden;
+  setButtonVisible(index, !myIsHiddenByUser.at(index) && !myIsHiddenByApp.at(index));
+}
+
+void RyQToolBar::setButtonHiddenByApp(int index, bool isHidden)
+{
+  if (!isValidIndex(index))
+    return;
+  myIsHiddenByApp[index] = isHidden;
+  setButtonVisible(index, !myIsHiddenByUser.at(index) && !myIsHiddenByApp.at(index));
+}
+
+void RyQToolBar::setButtonEnabled(int index, bool isEnabled)
+{
+  if (!isValidIndex(index))
+    return;
+  // By name, so that a button's own setEnabled (which also minds its
+  // robot command) is the one called.
+  if (QWidget *widget = myButtons.at(index))
+    QMetaObject::invokeMethod(widget, "setEnabled", Qt::DirectConnection,
+                              Q_ARG(bool, isEnabled));
+}
+
+void RyQToolBar::saveState()
+{
+  if (!RYQ_ASSERT(myUserPrefs != NULL))
+    return;
+  QStringList hiddenButtons;
+  for (int i = 0; i < getButtonCount(); ++i)
+  {
+    if (!myIsHiddenByUser.at(i))
+      continue;
+    const QString text = getButtonText(i);
+    if (!text.isEmpty())
+      hiddenButtons.append(text);
+  }
+  const bool isShown =
+      (parentWidget() != nullptr) ? isVisibleTo(parentWidget()) : isVisible();
+  myUserPrefs->setVisible(isShown);
+  myUserPrefs->setHiddenButtons(hiddenButtons);
+  myUserPrefs->saveState();
+}
+
+void RyQToolBar::readState()
+{
+  if (!RYQ_ASSERT(myUserPrefs != NULL))
+    return;
+  myUserPrefs->readState();
+  myIsSavedVisible = myUserPrefs->isVisible();
+  const QStringList hiddenButtons = myUserPrefs->getHiddenButtons();
+  for (int i = 0; i < getButtonCount(); ++i)
+  {
+    if (myButtons.at(i) == nullptr)
+      continue;
+    const QString text = getButtonText(i);
+    if (text.isEmpty())
+      continue;
+    setButtonHiddenByUser(i, hiddenButtons.contains(text));
+  }
+  updateSeparators();
+}
