@@ -76,6 +76,10 @@ public:
   /// messages for the sections that failed to errorText; false when the
   /// map was unusable or objects, MapInfo, tasks or routes had errors.
   virtual bool processMap(QString *errorText);
+  /// Turns the library map's points into whole millimetres ahead of
+  /// processMap, on the thread that read the map (it takes the map's lock);
+  /// processMap then takes them over without a pass on the GUI thread.
+  virtual void preparePoints();
   virtual bool processMapScanData(const char *scanType);
   virtual bool processMapObject(RyMapObject *mapObject);
   virtual bool processMapPoseObject(RyMapObject *mapObject);

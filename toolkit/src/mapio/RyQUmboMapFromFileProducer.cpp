@@ -139,6 +139,8 @@ void RyQUmboMapFromFileProducer::readData()
            myFileName.c_str());
   errorBuffer.back() = '\0';
   if (isRead)
+    preparePoints();
+  if (isRead)
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(FILE_READ_SIGNAL_ID));
   else
     QCoreApplication::postEvent(

@@ -140,6 +140,9 @@ public:
   RyQUmboMapFileWriterThread *myWriterThread = nullptr;
   std::map<std::string, std::map<std::string, RyQArgInfo *>> myInfoParsers;
   std::list<std::string> myErrorLines;
+  /// Points of each scan type already turned into whole millimetres by the
+  /// thread that read the map, so the GUI thread only takes them over.
+  std::map<std::string, std::vector<QPoint>> myPreparedPoints;
 };
 
 // ---- Construction --------------------------------------------------------------
@@ -475,10 +478,30 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
       if (line != nullptr)
         mapData->addRemainderLine(line->getFullString());
 
+  myImpl->myPreparedPoints.clear();
   mapData->setInitialized(true);
   myUmboMap->unlock();
   mapData->unlock(PROCESS_OWNER);
   return isOk && isMapInfoOk && isTaskInfoOk && isRouteInfoOk;
+}
+
+void RyQUmboMapProducer::preparePoints()
+{
+  if (myUmboMap == nullptr)
+    return;
+  myUmboMap->lock();
+  myImpl->myPreparedPoints.clear();
+  for (const std::string &scanType : myUmboMap->getScanTypes())
+  {
+    std::vector<RyPose> *points = myUmboMap->getPoints(scanType.c_str());
+    if ((points == nullptr) || points->empty())
+      continue;
+    std::vector<QPoint> &target = myImpl->myPreparedPoints[scanType];
+    target.resize(points->size());
+    for (size_t i = 0; i < points->size(); ++i)
+      target[i] = QPoint(toInt((*points)[i].getX()), toInt((*points)[i].getY()));
+  }
+  myUmboMap->unlock();
 }
 
 bool RyQUmboMapProducer::processMapScanData(const char *scanType)
@@ -516,6 +539,23 @@ bool RyQUmboMapProducer::processMapScanData(const char *scanType)
   {
     // The count comes from the map's own storage, so it is bounded by what
     // was read.
+    auto prepared = myImpl->myPreparedPoints.find(scanType);
+    RyQMapData::ScanData *freshScan = mapData->getMapScan(scanType);
+    if ((prepared != myImpl->myPreparedPoints.end()) && (freshScan != nullptr) &&
+        (prepared->second.size() == points->size()) && (points->size() <= INT_MAX) &&
+        (freshScan->myPointIndex == 0))
+    {
+      // Taken over whole: no allocation and no pass over the points here.
+      const int count = static_cast<int>(points->size());
+      mapData->setNumPoints(0, scanType);
+      freshScan->myPoints.swap(prepared->second);
+      freshScan->myNumPoints = count;
+      freshScan->myPointIndex = count;
+      mapData->updateSummaryScan();
+      myImpl->myPreparedPoints.erase(prepared);
+    }
+    else
+    {
     mapData->setNumPoints(static_cast<int>(std::min<size_t>(points->size(), INT_MAX)), scanType);
     // The points go straight into the scan's storage, sized once above: a
     // map of millions of points must not keep the GUI thread for a lookup
@@ -535,6 +575,7 @@ bool RyQUmboMapProducer::processMapScanData(const char *scanType)
     if (count < points->size())
       qDebug("RyQUmboMapProducer::processMapScanData(%s) error adding point",
              qUtf8Printable(mapData->mapId().toQString()));
+    }
   }
   else
   {
