@@ -1,0 +1,1296 @@
+#include "RyQMap.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QTimer>
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "RyQCoordDataSubject.h"
+#include "RyQEmitSignalEvent.h"
+#include "RyQGlobal.h"
+#include "RyQMapCoordItem.h"
+#include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQMapTile.h"
+#include "RyQMapTileComposite.h"
+#include "RyQMapTileCreatorThread.h"
+#include "RyQMapUserPrefs.h"
+#include "RyQMapView.h"
+
+namespace {
+
+const int SCHEDULE_INTERVAL_MS = 100;
+const int VALID_LAYER_MIN = -99;
+const int VALID_LAYER_MAX = 20;
+const int FIRST_SCAN_POINT_LAYER = -70;
+const int LAST_SCAN_POINT_LAYER = -51;
+const int COLLECT_ROWS_PER_PASS = 11;
+
+std::string toBytes(const QString &text)
+{
+  std::string bytes;
+  RyQ::toStdString(&bytes, text);
+  return bytes;
+}
+
+bool hasInfiniteSide(const RyQRect &r)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  return r.left() == -inf || r.right() == inf || r.top() == -inf || r.bottom() == inf;
+}
+
+bool isEmptyRect(const RyQRect &r)
+{
+  return r.left() == r.right() || r.top() == r.bottom();
+}
+
+} // namespace
+
+RyQMap::RyQMap(RyQMapData *mapData, QObject *parent, const char *name, bool freePointsAfterTiles,
+               int creationMode)
+  : QObject(parent),
+    myUserPrefs(nullptr),
+    myMainTileRowCount(100),
+    myMainTileColCount(100),
+    myMainTileSubdivideThreshold(100),
+    mySubTileRowCount(3),
+    mySubTileColCount(3),
+    mySubTileSubdivideThreshold(100),
+    myThread(nullptr),
+    myIsFreePointsAfterTiles(freePointsAfterTiles),
+    myCreationMode(creationMode),
+    myIsChangingMapData(false),
+    myIsUpdatesEnabled(true),
+    myScheduledUpdateTimer(nullptr),
+    myIsBoundsChanged(true),
+    myIsWaitCursorShown(false),
+    myIsSleeping(false),
+    myIsDestroyRequested(false),
+    myIsDeleting(false)
+{
+  if (name != nullptr)
+    setObjectName(QString::fromLatin1(name));
+  myMapDataPtr = mapData;
+  if (mapData != nullptr) {
+    disconnect(mapData, &QObject::destroyed, this, &RyQMap::handleMapDataDestroyed);
+    connect(mapData, &QObject::destroyed, this, &RyQMap::handleMapDataDestroyed);
+    if (mapData->connectInitialized(this, SLOT(createMapItems())))
+      createMapItems();
+  }
+}
+
+RyQMap::~RyQMap()
+{
+  myIsDeleting = true;
+  showWaitCursor();
+  stopTileBuilder();
+  if (myScheduledUpdateTimer != nullptr) {
+    qDebug("myScheduledUpdateTimer::dtor timer %s id = %i",
+           qPrintable(myScheduledUpdateTimer->objectName()), myScheduledUpdateTimer->timerId());
+    delete myScheduledUpdateTimer;
+    myScheduledUpdateTimer = nullptr;
+  }
+  // Items still linked to the map are deleted by QObject after this body;
+  // they must not call back into a map that is gone.
+  for (QObject *child : children()) {
+    RyQMapItem *item = dynamic_cast<RyQMapItem *>(child);
+    if (item != nullptr && item->map() == this)
+      item->setMap(nullptr);
+  }
+  mySelectedItems.clear();
+  mySelectedSubjects.clear();
+  for (auto &entry : myLayers)
+    deleteLayer(entry.second);
+  myLayers.clear();
+  hideWaitCursor();
+}
+
+// ---- Binding to the map data ----------------------------------------------
+
+void RyQMap::destroy()
+{
+  myIsDestroyRequested = true;
+  hideWaitCursor();
+  if (myThread != nullptr)
+    myThread->requestQuit();
+  if (myMapDataPtr)
+    myMapDataPtr->disconnectPrototypes();
+  if (myIsSleeping) {
+    qDebug("RyQMap::destroy cannot destroy sleeping map %s",
+           myMapDataPtr ? qPrintable(myMapDataPtr->mapId().toQString()) : "NULL");
+    myMapDataPtr = nullptr;
+    return;
+  }
+  deleteLater();
+}
+
+RyQMapData *RyQMap::mapData()
+{
+  return myMapDataPtr;
+}
+
+void RyQMap::setMapData(RyQMapData *mapData, int creationMode)
+{
+  if (mapData != nullptr && mapData == myMapDataPtr)
+    return;
+  myIsChangingMapData = true;
+  stopTileBuilder();
+  if (myMapDataPtr)
+    disconnect(myMapDataPtr, nullptr, this, nullptr);
+  hideWaitCursor();
+
+  myMapDataPtr = mapData;
+  emit mapDataSet();
+  myIsChangingMapData = false;
+  myCreationMode = creationMode;
+
+  // The items of the old map data go; robot and UI items stay.  Each leaves
+  // the selection before it is deleted.
+  for (auto &entry : myLayers) {
+    if (entry.first > VALID_LAYER_MAX)
+      break;
+    if (entry.first < VALID_LAYER_MIN)
+      continue;
+    ItemList items;
+    items.swap(entry.second->myItems);
+    const bool isOwning = entry.second->myOwnsItems;
+    for (RyQMapItem *item : std::as_const(items)) {
+      forgetSelected(item);
+      if (!isOwning) {
+        item->setMap(nullptr);
+        item->setLayer(RyQ::NULL_LAYER_ID);
+      }
+      delete item;
+    }
+  }
+
+  if (mapData != nullptr) {
+    disconnect(mapData, &QObject::destroyed, this, &RyQMap::handleMapDataDestroyed);
+    connect(mapData, &QObject::destroyed, this, &RyQMap::handleMapDataDestroyed);
+    if (mapData->connectInitialized(this, SLOT(createMapItems())))
+      createMapItems();
+  }
+}
+
+void RyQMap::createMapItems()
+{
+  createMapItems(myCreationMode);
+}
+
+void RyQMap::createMapItems(int creationMode)
+{
+  if (!RYQ_ASSERT(myMapDataPtr && myMapDataPtr->isInitialized())) {
+    hideWaitCursor();
+    return;
+  }
+  if (!RYQ_ASSERT(myThread == NULL)) {
+    hideWaitCursor();
+    return;
+  }
+  showWaitCursor();
+  emit aboutToCreateMapItems();
+  if (creationMode & CREATE_TILES) {
+    myThread = new RyQMapTileCreatorThread(this, creationMode);
+    myThread->run();
+    stopTileBuilder();
+  } else {
+    setMapTiles(creationMode);
+  }
+  if (myIsDestroyRequested) {
+    qDebug("RyQMap::createMapItems() map was deleted while tiles were created");
+    hideWaitCursor();
+    QCoreApplication::processEvents();
+    deleteLater();
+  }
+}
+
+void RyQMap::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  RyQEmitSignalEvent *signalEvent = RyQEmitSignalEvent::fromEvent(event);
+  if (signalEvent == nullptr) {
+    QObject::customEvent(event);
+    return;
+  }
+  if (signalEvent->getSignalId() != RyQMapTileCreatorThread::TILES_CREATED_SIGNAL_ID)
+    return;
+  QVariant *mode = signalEvent->getSignalParam();
+  setMapTiles(mode != nullptr ? mode->toInt() : CREATE_ALL);
+}
+
+void RyQMap::setMapTiles()
+{
+  setMapTiles(CREATE_ALL);
+}
+
+void RyQMap::setMapTiles(int creationMode)
+{
+  RyQMapData *mapData = myMapDataPtr;
+  if (mapData == nullptr) {
+    qDebug("RyQMap::setMapTiles() map data was deleted before tiles set");
+    hideWaitCursor();
+    return;
+  }
+  mapData->lock("RyQMap::setMapTiles()");
+  if (myThread == nullptr && creationMode != 0) {
+    qDebug("RyQMap::setMapTiles() map was deleted before tiles set");
+    hideWaitCursor();
+    mapData->unlock("RyQMap::setMapTiles() - 1");
+    return;
+  }
+  if (myIsChangingMapData) {
+    hideWaitCursor();
+    mapData->unlock("RyQMap::setMapTiles() - 2");
+    return;
+  }
+  setUpdatesEnabled(false);
+
+  if (creationMode & CREATE_TILES) {
+    for (int layer = FIRST_SCAN_POINT_LAYER; layer <= LAST_SCAN_POINT_LAYER; ++layer) {
+      auto it = myLayers.find(layer);
+      if (it != myLayers.end()) {
+        deleteLayer(it->second);
+        myLayers.erase(it);
+      }
+    }
+    RyQMapTileCreatorThread::TileListMap *lists = myThread->tileLists();
+    if (!RYQ_ASSERT(lists != NULL)) {
+      qDebug("RyQMap::setMapTiles() error getting the map tile lists from the helper thread");
+    } else {
+      const QStringList scanTypes = mapData->scanTypeList();
+      for (int i = 0; i < scanTypes.size(); ++i) {
+        auto found = lists->find(scanTypes.at(i));
+        ItemList *tileList = found != lists->end() ? found->second : nullptr;
+        if (!RYQ_ASSERT(tileList != NULL))
+          continue;
+        std::unique_ptr<Layer> layer(new Layer);
+        layer->myOwnsItems = true;
+        layer->myItems.swap(*tileList);
+        auto old = myLayers.find(i + FIRST_SCAN_POINT_LAYER);
+        if (old != myLayers.end())
+          deleteLayer(old->second);
+        myLayers[i + FIRST_SCAN_POINT_LAYER] = std::move(layer);
+      }
+    }
+  }
+  if (creationMode & CREATE_DATA_LINE_ITEMS)
+    createDataLineItems();
+  if (creationMode & CREATE_MAP_DATA_ITEMS)
+    createObjectItems(true);
+  if (creationMode & CREATE_OTHER_ITEMS)
+    createObjectItems(false);
+
+  disconnect(mapData, &RyQMapData::objectAdded, this, &RyQMap::handleDataObjectAdded);
+  disconnect(mapData, &RyQMapData::objectRemoved, this, &RyQMap::handleDataObjectRemoved);
+  disconnect(mapData, &RyQMapData::pointsChanged, this, &RyQMap::handleDataPointsChanged);
+  connect(mapData, &RyQMapData::objectAdded, this, &RyQMap::handleDataObjectAdded);
+  connect(mapData, &RyQMapData::objectRemoved, this, &RyQMap::handleDataObjectRemoved);
+  connect(mapData, &RyQMapData::pointsChanged, this, &RyQMap::handleDataPointsChanged);
+
+  if (myIsFreePointsAfterTiles)
+    mapData->freePoints();
+  setUpdatesEnabled(true);
+  hideWaitCursor();
+  updateRect(mapData->boundingRect(nullptr));
+  mapData->unlock("RyQMap::setMapTiles() - 3");
+  emit mapItemsCreated();
+}
+
+void RyQMap::createDataLineItems()
+{
+  if (!myMapDataPtr)
+    return;
+  const QStringList scanTypes = myMapDataPtr->scanTypeList();
+  for (const QString &scanType : scanTypes) {
+    const std::string bytes = toBytes(scanType);
+    createItemsOfType(myMapDataPtr->getDataLineType(bytes.c_str()));
+  }
+}
+
+void RyQMap::createObjectItems(bool mapDataItems)
+{
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  RyQMapPrototypeMgr *registry = myMapDataPtr->getPrototypeMgr();
+  const QStringList types = registry->registeredTypes();
+  for (const QString &type : types)
+    if (!myMapDataPtr->isDataLineType(type) && registry->isMapDataItem(type) == mapDataItems)
+      createItemsOfType(type);
+}
+
+void RyQMap::createItemsOfType(const QString &type)
+{
+  if (!myMapDataPtr || type.isEmpty())
+    return;
+  RyQMapCoordItem *prototype = myMapDataPtr->getPrototypeMgr()->itemPrototype(type);
+  if (prototype == nullptr)
+    return;
+  const QList<RyQCoordDataSubject *> subjects = myMapDataPtr->objects(type, true);
+  for (RyQCoordDataSubject *subject : subjects) {
+    RyQMapCoordItem *item = prototype->clone(subject);
+    if (item == nullptr)
+      continue;
+    addItem(item, item->layer());
+    if (prototype->isVisible())
+      item->show();
+  }
+}
+
+void RyQMap::handleDataObjectAdded(const QString &type, int id)
+{
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  RyQCoordDataSubject *subject = myMapDataPtr->findObject(type, id);
+  if (!RYQ_ASSERT(subject != NULL))
+    return;
+  RyQMapCoordItem *prototype = myMapDataPtr->getPrototypeMgr()->itemPrototype(subject->getType());
+  if (!RYQ_ASSERT(prototype != NULL))
+    return;
+  RyQMapCoordItem *newItem = prototype->clone(subject);
+  if (!RYQ_ASSERT(newItem != NULL))
+    return;
+  addItem(newItem, newItem->layer());
+  if (!prototype->isVisible())
+    return;
+  if (myIsUpdatesEnabled) {
+    newItem->show();
+    selectItem(newItem, true);
+  } else {
+    newItem->setVisible(true);
+  }
+}
+
+void RyQMap::handleDataObjectRemoved(const QString &, int id)
+{
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  RyQMapCoordItem *item = findItemById(id);
+  if (item == nullptr)
+    return;
+  item->setVisible(false);
+  removeItem(item);
+}
+
+void RyQMap::handleDataPointsChanged(int flag)
+{
+  if (myThread != nullptr) {
+    qWarning("RyQMap::handleDataPointsChanged() changes already in progress");
+    return;
+  }
+  createMapItems(flag != 0 ? CREATE_TILES : 0);
+}
+
+void RyQMap::handleMapDataDestroyed()
+{
+  if (myThread != nullptr)
+    myThread->requestQuit();
+  myMapDataPtr = nullptr;
+  for (RyQMapView *view : std::as_const(myViews))
+    if (RYQ_ASSERT(view != NULL))
+      view->setScale(view->center(), 1.0);
+}
+
+void RyQMap::processChanges()
+{
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  for (auto &entry : myLayers) {
+    if (!isScanPointLayer(entry.first))
+      continue;
+    QPolygon removed;
+    QString scanType;
+    bool isFound = false;
+    const ItemList &tiles = entry.second->myItems;
+    for (int i = static_cast<int>(tiles.size()) - 1; i >= 0; --i) {
+      RyQMapTile *tile = dynamic_cast<RyQMapTile *>(tiles.at(i));
+      if (tile == nullptr)
+        continue;
+      if (!isFound) {
+        scanType = tile->name();
+        isFound = true;
+      }
+      const QPolygon points = tile->removedPoints();
+      if (!points.isEmpty()) {
+        removed += points;
+        tile->clearRemoved();
+      }
+    }
+    if (!removed.isEmpty() && isFound) {
+      const std::string bytes = toBytes(scanType);
+      myMapDataPtr->removePoints(removed, bytes.c_str());
+    }
+  }
+}
+
+void RyQMap::save()
+{
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  clearSelection(true);
+  processChanges();
+  if (myMapDataPtr)
+    myMapDataPtr->save();
+}
+
+void RyQMap::saveAs(const QString &fileName, const QString &sourceName,
+                    const QString &sourceFileName)
+{
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  clearSelection(true);
+  processChanges();
+  if (myMapDataPtr)
+    myMapDataPtr->saveAs(fileName, sourceName, sourceFileName);
+}
+
+RyQMapUserPrefs *RyQMap::userPrefs(bool readNow)
+{
+  if (myUserPrefs == nullptr)
+    myUserPrefs = new RyQMapUserPrefs(QString(), readNow, this, nullptr);
+  return myUserPrefs;
+}
+
+// ---- Items ------------------------------------------------------------------
+
+RyQMap::Layer *RyQMap::findLayer(int layer) const
+{
+  auto it = myLayers.find(layer);
+  return it != myLayers.end() ? it->second.get() : nullptr;
+}
+
+RyQMap::Layer *RyQMap::findOrAddLayer(int layer)
+{
+  Layer *found = findLayer(layer);
+  if (found != nullptr)
+    return found;
+  std::unique_ptr<Layer> created(new Layer);
+  found = created.get();
+  myLayers[layer] = std::move(created);
+  emit layerAdded(layer);
+  return found;
+}
+
+void RyQMap::deleteLayer(std::unique_ptr<Layer> &layer)
+{
+  if (!layer)
+    return;
+  if (layer->myOwnsItems) {
+    ItemList items;
+    items.swap(layer->myItems);
+    for (RyQMapItem *item : std::as_const(items)) {
+      forgetSelected(item);
+      delete item;
+    }
+  }
+  layer.reset();
+}
+
+const RyQMap::ItemList *RyQMap::layerItems(int layer) const
+{
+  Layer *found = findLayer(layer);
+  return found != nullptr ? &found->myItems : nullptr;
+}
+
+bool RyQMap::addItem(RyQMapItem *item, int layer)
+{
+  if (!RYQ_ASSERT((item != NULL) && (item->map() == NULL) && (layer > RyQ::NULL_LAYER_ID)))
+    return false;
+  Layer *list = findOrAddLayer(layer);
+  list->myItems.append(item);
+  item->setMap(this);
+  item->setLayer(layer);
+  item->setParent(this);
+
+  const RyQRect &bounds = item->boundingRect();
+  if (!isEmptyRect(bounds) && myMapDataPtr)
+    extendMapDataBounds(bounds);
+  return true;
+}
+
+void RyQMap::extendMapDataBounds(const RyQRect &bounds)
+{
+  RyQMapData *mapData = myMapDataPtr;
+  const RyQRect all = mapData->boundingRect(nullptr);
+  if (bounds.left() >= all.left() && bounds.right() <= all.right() && bounds.top() >= all.top() &&
+      bounds.bottom() <= all.bottom())
+    return;
+  const QStringList scanTypes = mapData->scanTypeList();
+  for (const QString &scanType : scanTypes) {
+    const std::string bytes = toBytes(scanType);
+    const RyQRect united = mapData->boundingRect(bytes.c_str()).unite(bounds);
+    mapData->setMinPos(QPoint(static_cast<int>(united.left()), static_cast<int>(united.top())),
+                       bytes.c_str());
+    mapData->setMaxPos(QPoint(static_cast<int>(united.right()), static_cast<int>(united.bottom())),
+                       bytes.c_str());
+  }
+}
+
+bool RyQMap::removeItem(RyQMapItem *item)
+{
+  return removeItem(item, true);
+}
+
+bool RyQMap::takeItem(RyQMapItem *item)
+{
+  return removeItem(item, false);
+}
+
+bool RyQMap::removeItem(RyQMapItem *item, bool deleteItem)
+{
+  if (!RYQ_ASSERT((item != NULL) && (item->map() == this)))
+    return false;
+  bool isRemoved = false;
+  Layer *list = findLayer(item->layer());
+  if (list != nullptr && list->myItems.contains(item)) {
+    const RyQRect bounds = item->boundingRect();
+    RyQMapCoordItem *coordItem = qobject_cast<RyQMapCoordItem *>(item);
+    if (coordItem != nullptr)
+      deselectItem(coordItem, true);
+    forgetSelected(item);
+    item->setMap(nullptr);
+    item->setLayer(RyQ::NULL_LAYER_ID);
+    isRemoved = list->myItems.removeOne(item);
+    RYQ_ASSERT(isRemoved);
+    if (myIsUpdatesEnabled)
+      updateRect(bounds);
+    item->setParent(nullptr);
+  }
+  if (deleteItem) {
+    forgetSelected(item);
+    if (item->map() == this)
+      item->setMap(nullptr);
+    delete item;
+  }
+  return isRemoved;
+}
+
+void RyQMap::forgetItem(RyQMapItem *item)
+{
+  if (myIsDeleting || item == nullptr)
+    return;
+  forgetSelected(item);
+  Layer *list = findLayer(item->layer());
+  if (list != nullptr)
+    list->myItems.removeOne(item);
+}
+
+void RyQMap::forgetSelected(RyQMapItem *item)
+{
+  const qsizetype index = mySelectedItems.indexOf(item);
+  if (index < 0)
+    return;
+  mySelectedItems.removeAt(index);
+  if (index < mySelectedSubjects.size())
+    mySelectedSubjects.removeAt(index);
+}
+
+// ---- Selection --------------------------------------------------------------
+
+bool RyQMap::setSelection(RyQMapCoordItem *item, bool emitSignal)
+{
+  clearSelection(false);
+  return selectItem(item, emitSignal);
+}
+
+bool RyQMap::selectItem(RyQMapCoordItem *item, bool emitSignal)
+{
+  if (item == nullptr || item->isSelected())
+    return false;
+  item->setSelected(true);
+  mySelectedItems.append(item);
+  mySelectedSubjects.append(item->subject());
+  if (emitSignal)
+    emit selectionChanged();
+  return true;
+}
+
+bool RyQMap::deselectItem(RyQMapCoordItem *item, bool emitSignal)
+{
+  if (item == nullptr || !item->isSelected())
+    return false;
+  item->setSelected(false);
+  const qsizetype index = mySelectedItems.indexOf(item);
+  if (index < 0)
+    return false;
+  mySelectedItems.removeAt(index);
+  if (index < mySelectedSubjects.size())
+    mySelectedSubjects.removeAt(index);
+  if (emitSignal)
+    emit selectionChanged();
+  return true;
+}
+
+void RyQMap::clearSelection(bool emitSignal)
+{
+  const bool wasSelected = !mySelectedItems.isEmpty();
+  const ItemList items = mySelectedItems;
+  mySelectedItems.clear();
+  mySelectedSubjects.clear();
+  for (RyQMapItem *item : items)
+    item->setSelected(false);
+  if (emitSignal && wasSelected)
+    emit selectionChanged();
+}
+
+int RyQMap::selectedCount()
+{
+  return static_cast<int>(mySelectedItems.size());
+}
+
+const RyQMap::ItemList *RyQMap::selectedItems()
+{
+  return &mySelectedItems;
+}
+
+const QList<RyQCoordDataSubject *> *RyQMap::selectedSubjects()
+{
+  return &mySelectedSubjects;
+}
+
+int RyQMap::selectItemsIn(RyQMapView *view, const RyQRect &rect, bool selectableOnly,
+                          bool includeMapDataItems)
+{
+  clearSelection(false);
+  int count = 0;
+  RyQMapPrototypeMgr *registry = myMapDataPtr ? myMapDataPtr->getPrototypeMgr() : nullptr;
+  for (auto &entry : myLayers) {
+    const int layer = entry.first;
+    if (!view->isLayerVisible(layer) || !view->isLayerSelectable(layer) ||
+        isScanPointLayer(layer) || layer == RyQ::UI_LAYER ||
+        (isScanLineLayer(layer) && !includeMapDataItems))
+      continue;
+    const ItemList items = entry.second->myItems;
+    for (RyQMapItem *item : items) {
+      if (!item->isVisible() || (selectableOnly && !item->isSelectable()))
+        continue;
+      RyQMapCoordItem *coordItem = qobject_cast<RyQMapCoordItem *>(item);
+      if (coordItem == nullptr)
+        continue;
+      if (!includeMapDataItems && coordItem->subject() != nullptr && registry != nullptr &&
+          registry->isMapDataItem(coordItem->subject()->getType()))
+        continue;
+      if (item->isInside(rect, view) && selectItem(coordItem, false))
+        ++count;
+    }
+  }
+  emit selectionChanged();
+  return count;
+}
+
+// ---- Picking and look-ups --------------------------------------------------------
+
+RyQMapItem *RyQMap::findItemAt(RyQMapView *view, const RyQRect &rect, bool selectableOnly,
+                               bool includeScanPointLayers)
+{
+  auto qualifies = [&](RyQMapItem *item) {
+    return item != nullptr && item->isVisible() && (!selectableOnly || item->isSelectable()) &&
+           item->isDrawnIn(rect, view);
+  };
+  auto isPickable = [&](int layer) {
+    return view->isLayerVisible(layer) && view->isLayerSelectable(layer) &&
+           (includeScanPointLayers || !isScanPointLayer(layer));
+  };
+
+  Layer *ui = findLayer(RyQ::UI_LAYER);
+  if (ui != nullptr && view->isLayerVisible(RyQ::UI_LAYER) &&
+      view->isLayerSelectable(RyQ::UI_LAYER))
+    for (int i = static_cast<int>(ui->myItems.size()) - 1; i >= 0; --i)
+      if (qualifies(ui->myItems.at(i)))
+        return ui->myItems.at(i);
+
+  for (int i = static_cast<int>(mySelectedItems.size()) - 1; i >= 0; --i) {
+    RyQMapItem *item = mySelectedItems.at(i);
+    if (isPickable(item->layer()) && qualifies(item))
+      return item;
+  }
+
+  for (auto it = myLayers.rbegin(); it != myLayers.rend(); ++it) {
+    if (it->first == RyQ::UI_LAYER || !isPickable(it->first))
+      continue;
+    const ItemList &items = it->second->myItems;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
+      if (qualifies(items.at(i)))
+        return items.at(i);
+  }
+  return nullptr;
+}
+
+RyQMapCoordItem *RyQMap::findItem(const QString &name, const QString &, int robotId)
+{
+  for (auto it = myLayers.rbegin(); it != myLayers.rend(); ++it) {
+    if (isScanPointLayer(it->first))
+      continue;
+    const ItemList &items = it->second->myItems;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+      RyQMapCoordItem *item = qobject_cast<RyQMapCoordItem *>(items.at(i));
+      if (item != nullptr && item->subject() != nullptr &&
+          item->subject()->getMapObjectName() == name && item->subject()->robotId() == robotId)
+        return item;
+    }
+  }
+  return nullptr;
+}
+
+RyQMapCoordItem *RyQMap::findItemById(int id)
+{
+  for (auto it = myLayers.rbegin(); it != myLayers.rend(); ++it) {
+    if (isScanPointLayer(it->first))
+      continue;
+    const ItemList &items = it->second->myItems;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+      RyQMapCoordItem *item = qobject_cast<RyQMapCoordItem *>(items.at(i));
+      if (item != nullptr && item->subject() != nullptr && item->subject()->getObjectNumber() == id)
+        return item;
+    }
+  }
+  return nullptr;
+}
+
+RyQMap::ItemList RyQMap::tilesIn(const RyQRect &rect, bool excludeTiles)
+{
+  ItemList result;
+  if (excludeTiles)
+    return result;
+  for (auto it = myLayers.rbegin(); it != myLayers.rend(); ++it) {
+    if (!isScanPointLayer(it->first))
+      continue;
+    const ItemList &items = it->second->myItems;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
+      if (items.at(i)->boundingRect().intersects(rect))
+        result.append(items.at(i));
+  }
+  return result;
+}
+
+RyQMap::ItemList RyQMap::itemsOfType(const QString &type)
+{
+  ItemList result;
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return result;
+  RyQMapCoordItem *protoItem = myMapDataPtr->getPrototypeMgr()->itemPrototype(type);
+  if (!RYQ_ASSERT(protoItem != NULL))
+    return result;
+  Layer *list = findLayer(protoItem->layer());
+  if (list == nullptr)
+    return result;
+  for (int i = static_cast<int>(list->myItems.size()) - 1; i >= 0; --i) {
+    RyQMapCoordItem *coordItem = qobject_cast<RyQMapCoordItem *>(list->myItems.at(i));
+    if (!RYQ_ASSERT((coordItem != NULL) && (coordItem->subject() != NULL)))
+      continue;
+    if (coordItem->subject()->getType() == type)
+      result.append(coordItem);
+  }
+  return result;
+}
+
+bool RyQMap::removeRobotItems(int robotId)
+{
+  if (!RYQ_ASSERT(robotId != RyQ::NULL_ROBOT_ID))
+    return false;
+  bool isRemoved = false;
+  for (auto it = myLayers.rbegin(); it != myLayers.rend(); ++it) {
+    if (isValidLayer(it->first))
+      break;
+    ItemList &items = it->second->myItems;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+      RyQMapCoordItem *item = qobject_cast<RyQMapCoordItem *>(items.at(i));
+      if (item == nullptr || item->subject() == nullptr || item->subject()->robotId() != robotId)
+        continue;
+      item->setVisible(false);
+      forgetSelected(item);
+      items.removeAt(i);
+      isRemoved = true;
+    }
+  }
+  return isRemoved;
+}
+
+// ---- Views ------------------------------------------------------------------
+
+bool RyQMap::addView(RyQMapView *view)
+{
+  if (!RYQ_ASSERT(view != NULL))
+    return false;
+  if (!myViews.contains(view))
+    myViews.append(view);
+  return true;
+}
+
+bool RyQMap::removeView(RyQMapView *view)
+{
+  if (!RYQ_ASSERT(view != NULL))
+    return false;
+  return myViews.removeOne(view);
+}
+
+QList<RyQMapView *> RyQMap::views()
+{
+  return myViews;
+}
+
+bool RyQMap::isViewed()
+{
+  for (RyQMapView *view : std::as_const(myViews))
+    if (RYQ_ASSERT(view != NULL) && view->isVisible())
+      return true;
+  return false;
+}
+
+QList<int> RyQMap::layerIds()
+{
+  QList<int> ids;
+  for (auto &entry : myLayers)
+    ids.append(entry.first);
+  return ids;
+}
+
+bool RyQMap::hasPoints()
+{
+  return myMapDataPtr && myMapDataPtr->pointCount(nullptr) > 0;
+}
+
+QString RyQMap::scanTypeOfLayer(int layer)
+{
+  if (!myMapDataPtr)
+    return QString();
+  int index = -1;
+  if (isScanPointLayer(layer))
+    index = layer + 70;
+  else if (isScanLineLayer(layer))
+    index = layer + 40;
+  const QStringList scanTypes = myMapDataPtr->scanTypeList();
+  if (index < 0 || index >= scanTypes.size())
+    return QString();
+  return scanTypes.at(index);
+}
+
+// ---- Painting ---------------------------------------------------------------
+
+void RyQMap::draw(RyQMapView *view, const RyQRect &rect, QPainter *painter, int level)
+{
+  // Underlay: everything below the first shown scan-point layer.
+  for (auto &entry : myLayers) {
+    if (!view->isLayerVisible(entry.first))
+      continue;
+    if (isScanPointLayer(entry.first))
+      break;
+    for (RyQMapItem *item : std::as_const(entry.second->myItems))
+      if (RYQ_ASSERT(item != NULL) && item->isVisible() && item->intersects(rect))
+        item->paint(view, rect, painter, level);
+  }
+
+  ItemList raised;
+  for (auto &entry : myLayers) {
+    const int layer = entry.first;
+    if (!view->isLayerVisible(layer))
+      continue;
+    const ItemList &items = entry.second->myItems;
+    if (isScanPointLayer(layer)) {
+      QPen pen(RyQMapTile::pointColor());
+      pen.setCosmetic(true);
+      painter->setPen(pen);
+      painter->setBrush(QBrush(RyQMapTile::pointColor(), Qt::SolidPattern));
+      for (RyQMapItem *tile : items)
+        if (RYQ_ASSERT(tile != NULL) && tile->isDrawnIn(rect, view))
+          tile->paint(view, rect, painter, level);
+    } else if (layer <= -51) {
+      for (RyQMapItem *item : items)
+        if (RYQ_ASSERT(item != NULL) && item->isVisible() && item->intersects(rect))
+          item->paintAlt(view, rect, painter, level);
+    } else {
+      for (RyQMapItem *item : items) {
+        if (!RYQ_ASSERT(item != NULL) || !item->isVisible() || !item->intersects(rect))
+          continue;
+        item->paint(view, rect, painter, level);
+        if ((item->isFocused() || item->isSelected()) && item->isDrawnOnTop())
+          raised.append(item);
+      }
+    }
+  }
+
+  for (RyQMapItem *item : std::as_const(raised))
+    item->paint(view, rect, painter, level);
+
+  Layer *ui = findLayer(RyQ::UI_LAYER);
+  if (ui != nullptr && view->isLayerVisible(RyQ::UI_LAYER))
+    for (RyQMapItem *item : std::as_const(ui->myItems))
+      if (RYQ_ASSERT(item != NULL) && item->isVisible() && item->intersects(rect))
+        item->paint(view, rect, painter, level);
+}
+
+void RyQMap::updateRect(const RyQRect &rect)
+{
+  if (!myIsUpdatesEnabled) {
+    myDeferredRect = myDeferredRect.isNull() ? rect : myDeferredRect.unite(rect);
+    return;
+  }
+  for (RyQMapView *view : std::as_const(myViews))
+    view->update(view->mapToScreen(rect).toOuterQRect());
+}
+
+void RyQMap::scheduleUpdate(const RyQRect &rect)
+{
+  if (myScheduledUpdateTimer == nullptr) {
+    myScheduledUpdateTimer = new QTimer(this);
+    myScheduledUpdateTimer->setObjectName("MapUpdateTimer");
+    connect(myScheduledUpdateTimer, &QTimer::timeout, this, &RyQMap::handleScheduleUpdateTimeout);
+    myScheduledUpdateTimer->start(SCHEDULE_INTERVAL_MS);
+  }
+  if (!isEmptyRect(myScheduledRect))
+    myScheduledRect = myScheduledRect.unite(rect);
+  else
+    myScheduledRect = rect;
+}
+
+void RyQMap::handleScheduleUpdateTimeout()
+{
+  if (myScheduledRect.isNull())
+    return;
+  const RyQRect rect = myScheduledRect;
+  myScheduledRect = RyQRect();
+  updateRect(rect);
+}
+
+void RyQMap::repaintRect(const RyQRect &rect)
+{
+  if (!myIsUpdatesEnabled)
+    return;
+  for (RyQMapView *view : std::as_const(myViews))
+    view->repaint(view->mapToScreen(rect).toOuterQRect());
+}
+
+void RyQMap::setUpdatesEnabled(bool isEnabled)
+{
+  if (isEnabled == myIsUpdatesEnabled)
+    return;
+  myIsUpdatesEnabled = isEnabled;
+  if (isEnabled && !myDeferredRect.isNull())
+    repaintRect(myDeferredRect);
+  myDeferredRect = RyQRect();
+}
+
+void RyQMap::repaintViews()
+{
+  for (RyQMapView *view : std::as_const(myViews))
+    view->repaint(view->rect());
+}
+
+void RyQMap::setBoundsChanged(bool isChanged)
+{
+  myIsBoundsChanged = isChanged;
+}
+
+bool RyQMap::isBoundsChanged()
+{
+  return myIsBoundsChanged;
+}
+
+RyQRect RyQMap::boundingRect(int minLayer)
+{
+  RyQRect result;
+  bool isFirst = true;
+  for (auto &entry : myLayers) {
+    if (entry.first < minLayer || entry.first == RyQ::UI_LAYER)
+      continue;
+    for (RyQMapItem *item : std::as_const(entry.second->myItems)) {
+      if (!item->isVisible())
+        continue;
+      item->computeBoundingRect();
+      const RyQRect &bounds = item->boundingRect();
+      if (isEmptyRect(bounds) || hasInfiniteSide(bounds))
+        continue;
+      result = isFirst ? bounds : result.unite(bounds);
+      isFirst = false;
+    }
+  }
+  if (!isEmptyRect(result) && minLayer == RyQ::NULL_LAYER_ID && myMapDataPtr) {
+    const QStringList scanTypes = myMapDataPtr->scanTypeList();
+    for (const QString &scanType : scanTypes) {
+      const std::string bytes = toBytes(scanType);
+      myMapDataPtr->setMinPos(QPoint(static_cast<int>(result.left()), static_cast<int>(result.top())),
+                              bytes.c_str());
+      myMapDataPtr->setMaxPos(
+          QPoint(static_cast<int>(result.right()), static_cast<int>(result.bottom())), bytes.c_str());
+    }
+    myMapDataPtr->emitDataChanged();
+    setBoundsChanged(false);
+  }
+  return result;
+}
+
+bool RyQMap::isValidLayer(int layer)
+{
+  return layer >= VALID_LAYER_MIN && layer <= VALID_LAYER_MAX;
+}
+
+bool RyQMap::setTileParams(int mainRowCount, int mainColCount, int mainSubdivideThreshold,
+                           int subRowCount, int subColCount, int subSubdivideThreshold)
+{
+  const int mainTileRowCount = mainRowCount;
+  const int mainTileColCount = mainColCount;
+  const int mainTileSubdivideThreshold = mainSubdivideThreshold;
+  const int subTileRowCount = subRowCount;
+  const int subTileColCount = subColCount;
+  const int subTileSubdivideThreshold = subSubdivideThreshold;
+  if (!RYQ_ASSERT((mainTileRowCount >= MIN_TILE_ROW_COUNT) && (mainTileColCount >= MIN_TILE_COL_COUNT) && (mainTileSubdivideThreshold > 0) && (subTileRowCount >= MIN_TILE_ROW_COUNT) && (subTileColCount >= MIN_TILE_COL_COUNT) && (subTileSubdivideThreshold > 0)))
+    return false;
+  myMainTileRowCount = mainRowCount;
+  myMainTileColCount = mainColCount;
+  myMainTileSubdivideThreshold = mainSubdivideThreshold;
+  mySubTileRowCount = subRowCount;
+  mySubTileColCount = subColCount;
+  mySubTileSubdivideThreshold = subSubdivideThreshold;
+  return true;
+}
+
+void RyQMap::removeLayer(int layer, ItemList *replacement, bool ownsItems)
+{
+  auto it = myLayers.find(layer);
+  if (it != myLayers.end()) {
+    deleteLayer(it->second);
+    myLayers.erase(it);
+  }
+  if (replacement == nullptr)
+    return;
+  std::unique_ptr<Layer> created(new Layer);
+  created->myItems.swap(*replacement);
+  created->myOwnsItems = ownsItems;
+  delete replacement;
+  myLayers[layer] = std::move(created);
+  emit layerAdded(layer);
+}
+
+// ---- Wait cursor and event loop ---------------------------------------------
+
+void RyQMap::showWaitCursor()
+{
+  if (myIsWaitCursorShown || qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
+    return;
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  myIsWaitCursorShown = true;
+}
+
+void RyQMap::hideWaitCursor()
+{
+  if (!myIsWaitCursorShown)
+    return;
+  QApplication::restoreOverrideCursor();
+  myIsWaitCursorShown = false;
+}
+
+void RyQMap::sleepAndProcessEvents()
+{
+  myIsSleeping = true;
+  QCoreApplication::processEvents();
+  myIsSleeping = false;
+}
+
+bool RyQMap::isBuildingAllowed()
+{
+  return !myIsDestroyRequested && myMapDataPtr && !myIsChangingMapData && myThread != nullptr &&
+         !myThread->isQuitRequested();
+}
+
+// ---- Tiles ------------------------------------------------------------------
+
+void RyQMap::stopTileBuilder()
+{
+  if (myThread == nullptr)
+    return;
+  if (myThread->isRunning())
+    hideWaitCursor();
+  myThread->requestQuit();
+  myThread->wait(1000);
+  if (!myThread->isRunning()) {
+    myThread->deleteLater();
+    myThread = nullptr;
+  }
+}
+
+bool RyQMap::createMapTiles(std::map<QString, ItemList *> *tileLists)
+{
+  if (!myMapDataPtr || tileLists == nullptr)
+    return false;
+  const QStringList scanTypes = myMapDataPtr->scanTypeList();
+  for (int i = 0; i < scanTypes.size(); ++i) {
+    auto found = tileLists->find(scanTypes.at(i));
+    if (found == tileLists->end() || found->second == nullptr)
+      return false;
+    if (!createMapTiles(found->second, scanTypes.at(i), i + FIRST_SCAN_POINT_LAYER))
+      return false;
+  }
+  return true;
+}
+
+bool RyQMap::createMapTiles(ItemList *tileList, const QString &scanType, int layer)
+{
+  if (myIsChangingMapData) {
+    hideWaitCursor();
+    return false;
+  }
+  if (!RYQ_ASSERT((myMapDataPtr) && (tileList != NULL)))
+    return false;
+  RyQMapData *mapData = myMapDataPtr;
+  const std::string bytes = toBytes(scanType);
+  const char *scan = bytes.c_str();
+  mapData->lock("RyQMap::createMapTiles() - 1");
+  const int resolution = mapData->resolution(scan);
+  if (!isBuildingAllowed()) {
+    mapData->unlock("RyQMap::createMapTiles() - 1");
+    hideWaitCursor();
+    return false;
+  }
+
+  const QPoint minPos = mapData->minPos(scan);
+  const QPoint maxPos = mapData->maxPos(scan);
+  const int minX = std::min(minPos.x(), maxPos.x());
+  const int minY = std::min(minPos.y(), maxPos.y());
+  const int width = std::abs(maxPos.x() - minPos.x()) + 1;
+  const int height = std::abs(maxPos.y() - minPos.y()) + 1;
+  int rows = myMainTileRowCount;
+  int cols = myMainTileColCount;
+  int cellWidth = width / (rows - 1);
+  int cellHeight = height / (cols - 1);
+  if (cellWidth == 0) {
+    rows = 1;
+    cellWidth = width;
+  }
+  if (cellHeight == 0) {
+    cols = 1;
+    cellHeight = height;
+  }
+  RyQMapTile ***grid = newTileRows(rows);
+
+  // The points are read in place, a few thousand at a time; the record is
+  // looked up again after every pass of the event loop, since the map data
+  // may have changed while it was unlocked.
+  qsizetype index = 0;
+  while (isBuildingAllowed()) {
+    RyQMapData::ScanData *scanData = mapData->getMapScan(scan);
+    if (scanData == nullptr)
+      break;
+    const qsizetype end = std::min<qsizetype>(scanData->myPointIndex,
+                                              static_cast<qsizetype>(scanData->myPoints.size()));
+    if (index >= end)
+      break;
+    const QPoint *points = scanData->myPoints.data();
+    const qsizetype stop = std::min<qsizetype>(end, index + EVENT_LOOP_POINT_INTERVAL);
+    for (; index < stop; ++index)
+      createTile(points[index], scanType, grid, layer, rows, cols, cellWidth, cellHeight, minX,
+                 minY, false, nullptr, resolution);
+    if (index >= end)
+      break;
+    mapData->unlock("RyQMap::createMapTiles() - 2");
+    sleepAndProcessEvents();
+    if (!myMapDataPtr)
+      break;
+    mapData->lock("RyQMap::createMapTiles() - 2");
+  }
+
+  if (myMapDataPtr)
+    mapData->unlock("RyQMap::createMapTiles() - 3");
+  else
+    qWarning("RyQMap::createMapTiles map data deleted while locked");
+
+  if (isBuildingAllowed()) {
+    collectTiles(grid, rows, cols, cellWidth, cellHeight, tileList);
+    if (isBuildingAllowed()) {
+      deleteTiles(grid, rows);
+      return true;
+    }
+  }
+  // Tiles still in the grid were never handed to the list.
+  for (int r = 0; r < rows; ++r)
+    if (grid[r] != nullptr)
+      for (int c = 0; c < cols; ++c)
+        delete grid[r][c];
+  deleteTiles(grid, rows);
+  hideWaitCursor();
+  return false;
+}
+
+RyQMapTile *RyQMap::createTile(const QPoint &point, const QString &scanType, RyQMapTile ***grid,
+                               int layer, int rows, int cols, int cellWidth, int cellHeight,
+                               int minX, int minY, bool updateBounds, bool *isCreated,
+                               int resolution)
+{
+  if (isCreated != nullptr)
+    *isCreated = false;
+  if (cellWidth <= 0 || cellHeight <= 0 || rows <= 0 || cols <= 0)
+    return nullptr;
+  // Differences taken in 64 bits: far-off coordinates must not overflow.
+  const qint64 dx64 = static_cast<qint64>(point.x()) - minX;
+  const qint64 dy64 = static_cast<qint64>(point.y()) - minY;
+  const int dx = static_cast<int>(std::clamp<qint64>(dx64, -1, INT32_MAX));
+  const int dy = static_cast<int>(std::clamp<qint64>(dy64, -1, INT32_MAX));
+  // The integer cell size leaves a remainder at the far edges of the
+  // extent, and a map's declared extent may miss a point; the edge rows and
+  // columns take such points, so that every point is drawn.
+  const int row = std::clamp(dx / cellWidth, 0, rows - 1);
+  const int col = std::clamp(dy / cellHeight, 0, cols - 1);
+  if (grid[row] == nullptr)
+    grid[row] = new RyQMapTile *[cols]();
+  RyQMapTile *&cell = grid[row][col];
+  if (cell == nullptr) {
+    RyQRect gridRect(minX + row * cellWidth, minY + col * cellHeight,
+                     minX + row * cellWidth + cellWidth, minY + col * cellHeight + cellHeight);
+    gridRect.normalize();
+    cell = new RyQMapTile(gridRect, resolution, layer, scanType);
+    if (isCreated != nullptr)
+      *isCreated = true;
+  }
+  return cell->addPoint(point, updateBounds) ? cell : nullptr;
+}
+
+RyQMapTile ***RyQMap::newTileRows(int rows)
+{
+  return new RyQMapTile **[rows]();
+}
+
+void RyQMap::deleteTiles(RyQMapTile ***grid, int rows)
+{
+  if (grid == nullptr)
+    return;
+  for (int r = 0; r < rows; ++r)
+    delete[] grid[r];
+  delete[] grid;
+}
+
+void RyQMap::collectTiles(RyQMapTile ***grid, int rows, int cols, int, int, ItemList *tileList)
+{
+  const bool isSplit = rows > 1 && cols > 1;
+  int rowsWithTiles = 0;
+  for (int r = 0; r < rows && isBuildingAllowed(); ++r) {
+    if (grid[r] == nullptr)
+      continue;
+    for (int c = 0; c < cols; ++c) {
+      RyQMapTile *&cell = grid[r][c];
+      if (cell == nullptr)
+        continue;
+      if (cell->pointCount() == 0) {
+        delete cell;
+        cell = nullptr;
+        continue;
+      }
+      cell->finish();
+      RyQMapTile *tile = cell;
+      if (isSplit && cell->pointCount() > myMainTileSubdivideThreshold && cell->canSubdivide()) {
+        tile = new RyQMapTileComposite(cell, mySubTileRowCount, mySubTileColCount,
+                                       mySubTileSubdivideThreshold);
+        tile->finish();
+        delete cell;
+      }
+      cell = nullptr;
+      tileList->append(tile);
+      tile->show();
+    }
+    if (++rowsWithTiles % COLLECT_ROWS_PER_PASS == 0)
+      sleepAndProcessEvents();
+  }
+}
