@@ -1,0 +1,255 @@
+// Scan-point tiles: binning over the grid, composites, drawing per detail
+// level, point editing and the tile builder.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "../foundation/RyQTestWarnings.h"
+#include "RyQDisplayTestSupport.h"
+#include "RyQMapTile.h"
+#include "RyQMapTileComposite.h"
+#include "RyQMapTileCreatorThread.h"
+
+namespace {
+
+int totalPoints(const RyQMap::ItemList *tiles)
+{
+  int count = 0;
+  if (tiles != nullptr)
+    for (RyQMapItem *item : *tiles)
+      count += static_cast<RyQMapTile *>(item)->pointCount();
+  return count;
+}
+
+/// Draws the tile at 1 pixel per millimetre with the map's point colour.
+QImage drawTile(RyQMapTile *tile, RyQMapView *view, int level, int size = 60)
+{
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QPen pen(Qt::black);
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.setBrush(Qt::black);
+  tile->drawPoints(view, RyQRect(0, 0, size, size), &painter, level, false);
+  return image;
+}
+
+bool isBlack(const QImage &image, int x, int y)
+{
+  return image.pixelColor(x, y) == QColor(Qt::black);
+}
+
+RyQMapTile *tileWith(const std::vector<QPoint> &points, int resolution = 0)
+{
+  RyQMapTile *tile = new RyQMapTile(RyQRect(0, 0, 100, 100), resolution, -70, "Laser");
+  for (const QPoint &p : points)
+    tile->addPoint(p, false);
+  tile->finish();
+  return tile;
+}
+
+class RyQMapTileTest : public ::testing::Test
+{
+protected:
+  RyQMapTileTest() : myPrefs(QString(), false) { myView = makeView(nullptr, &myPrefs); }
+  ~RyQMapTileTest() override { delete myView; }
+
+  RyQMapViewUserPrefs myPrefs;
+  RyQMapView *myView;
+};
+
+} // namespace
+
+TEST_F(RyQMapTileTest, EveryPointLandsInATileIncludingTheFarEdges)
+{
+  // Extents whose width leaves a large remainder after division by 99:
+  // the integer cell size would put the last millimetres beyond row 99.
+  const int widths[] = {593, 1, 2, 98, 99, 100, 197, 9899, 12345};
+  for (int width : widths) {
+    std::vector<QPoint> points;
+    for (int x = 0; x < width; x += std::max(1, width / 300))
+      points.emplace_back(x - 300, 7 * x % 211);
+    points.emplace_back(width - 1 - 300, 0);
+    points.emplace_back(width - 1 - 300, 210);
+    points.emplace_back(-300, 210);
+    std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", points}}));
+    RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+    const RyQMap::ItemList *tiles = map.layerItems(-70);
+    ASSERT_NE(tiles, nullptr) << width;
+    EXPECT_EQ(totalPoints(tiles), static_cast<int>(points.size())) << "width " << width;
+    for (RyQMapItem *tile : *tiles)
+      EXPECT_TRUE(tile->isVisible());
+  }
+}
+
+TEST_F(RyQMapTileTest, EqualMinimumAndMaximumGiveOneTile)
+{
+  std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", {{5, 5}, {5, 5}, {5, 5}}}}));
+  RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+  const RyQMap::ItemList *tiles = map.layerItems(-70);
+  ASSERT_NE(tiles, nullptr);
+  ASSERT_EQ(tiles->size(), 1);
+  EXPECT_EQ(totalPoints(tiles), 3);
+  EXPECT_EQ(tiles->at(0)->boundingRect(), RyQRect(5, 5, 5, 5));
+}
+
+TEST_F(RyQMapTileTest, ScanTypesGetLayersInListOrder)
+{
+  std::unique_ptr<RyQMapData> mapData(
+      makeMapData({{"Laser", {{0, 0}, {10, 10}}}, {"Sonar", {{0, 0}, {50, 50}, {20, 20}}}}));
+  RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+  EXPECT_EQ(totalPoints(map.layerItems(-70)), 2);
+  EXPECT_EQ(totalPoints(map.layerItems(-69)), 3);
+  EXPECT_EQ(map.scanTypeOfLayer(-69), QString("Sonar"));
+  EXPECT_TRUE(map.scanTypeOfLayer(-68).isNull());
+  EXPECT_EQ(map.tilesIn(RyQRect(40, 40, 60, 60)).size(), 1);
+  EXPECT_TRUE(map.tilesIn(RyQRect(40, 40, 60, 60), true).isEmpty());
+}
+
+TEST_F(RyQMapTileTest, DenseTilesBecomeCompositesAboveTheThreshold)
+{
+  struct Case { int count; bool isComposite; };
+  const Case cases[] = {{100, false}, {101, true}, {2000, true}};
+  for (const Case &c : cases) {
+    std::vector<QPoint> points;
+    for (int i = 0; i < c.count; ++i)
+      points.emplace_back(i % 40, (i * 7) % 37);
+    // one main cell: the points sit in a corner of a large extent
+    points.emplace_back(100000, 100000);
+    std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", points}}));
+    RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+    const RyQMap::ItemList *tiles = map.layerItems(-70);
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_EQ(tiles->size(), 2);
+    RyQMapTileComposite *composite = dynamic_cast<RyQMapTileComposite *>(tiles->at(0));
+    EXPECT_EQ(composite != nullptr, c.isComposite) << c.count;
+    EXPECT_EQ(totalPoints(tiles), c.count + 1);
+    if (composite == nullptr)
+      continue;
+    EXPECT_LE(composite->children().size(), 9u);
+    EXPECT_EQ(composite->points().size(), c.count) << "the children hold every point";
+    std::function<void(RyQMapTileComposite *)> check = [&](RyQMapTileComposite *parent) {
+      for (RyQMapTile *child : parent->children()) {
+        RyQMapTileComposite *sub = dynamic_cast<RyQMapTileComposite *>(child);
+        if (sub != nullptr)
+          check(sub);
+        else
+          EXPECT_TRUE(child->pointCount() <= 100 || !child->canSubdivide());
+      }
+    };
+    check(composite);
+  }
+}
+
+TEST_F(RyQMapTileTest, ResolutionWidensPointsAtNearLevels)
+{
+  struct Case { int resolution; int level; std::vector<QPoint> black; std::vector<QPoint> white; };
+  const Case cases[] = {
+    {9, 1, {{10, 10}}, {{14, 10}, {10, 14}, {14, 14}}},
+    {10, 1, {{10, 10}, {15, 10}, {10, 15}, {15, 15}}, {}},
+    {10, 2, {{10, 10}, {15, 15}}, {{15, 10}, {10, 15}}},
+    {9, 2, {{10, 10}}, {{14, 14}}}};
+  for (const Case &c : cases) {
+    std::unique_ptr<RyQMapTile> tile(tileWith({{10, 10}}, c.resolution));
+    const QImage image = drawTile(tile.get(), myView, c.level);
+    for (const QPoint &p : c.black)
+      EXPECT_TRUE(isBlack(image, p.x(), p.y())) << c.resolution << "/" << c.level;
+    for (const QPoint &p : c.white)
+      EXPECT_FALSE(isBlack(image, p.x(), p.y())) << c.resolution << "/" << c.level;
+  }
+}
+
+TEST_F(RyQMapTileTest, FarLevelsFillTinyTilesAndSkipSparseOnes)
+{
+  // four points on a vertical line: the smallest side is 1 mm, 1 pixel here
+  const std::vector<QPoint> four = {{10, 10}, {10, 20}, {10, 30}, {10, 40}};
+  std::unique_ptr<RyQMapTile> line(tileWith(four));
+  EXPECT_DOUBLE_EQ(line->smallestSide(), 1.0);
+  EXPECT_TRUE(isBlack(drawTile(line.get(), myView, 3), 10, 25)) << "filled";
+  std::unique_ptr<RyQMapTile> three(tileWith({{10, 10}, {10, 20}, {10, 30}}));
+  EXPECT_FALSE(isBlack(drawTile(three.get(), myView, 3), 10, 25)) << "points only";
+  EXPECT_TRUE(isBlack(drawTile(three.get(), myView, 3), 10, 20));
+
+  // larger than 2 pixels: 4 or 5 points draw nothing at level 4, 6 draw
+  std::vector<QPoint> spread = {{10, 10}, {40, 40}, {10, 40}, {40, 10}};
+  std::unique_ptr<RyQMapTile> sparse(tileWith(spread));
+  EXPECT_FALSE(isBlack(drawTile(sparse.get(), myView, 4), 10, 10));
+  spread.emplace_back(20, 20);
+  spread.emplace_back(30, 30);
+  std::unique_ptr<RyQMapTile> six(tileWith(spread));
+  EXPECT_TRUE(isBlack(drawTile(six.get(), myView, 4), 10, 10));
+  EXPECT_FALSE(isBlack(drawTile(six.get(), myView, 4), 25, 25));
+  EXPECT_FALSE(isBlack(drawTile(six.get(), myView, 7), 10, 10));
+}
+
+TEST_F(RyQMapTileTest, ResetDrawsNothingUntilTheNextPoint)
+{
+  std::unique_ptr<RyQMapTile> tile(tileWith({{10, 10}, {20, 20}}));
+  tile->reset();
+  EXPECT_TRUE(tile->boundingRect().isNull());
+  QImage image(60, 60, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  tile->draw(myView, RyQRect(0, 0, 60, 60), &painter, 1);
+  painter.end();
+  EXPECT_FALSE(isBlack(image, 10, 10));
+  tile->addPoint(QPoint(30, 30), true);
+  EXPECT_EQ(tile->points(), QPolygon({QPoint(30, 30)}));
+  EXPECT_EQ(tile->boundingRect(), RyQRect(30, 30, 30, 30));
+}
+
+TEST_F(RyQMapTileTest, RemovingAndRestoringMovesPointsInSelectionOrder)
+{
+  std::unique_ptr<RyQMapTile> tile(tileWith({{1, 1}, {2, 2}, {3, 3}}));
+  EXPECT_EQ(tile->removePoints(QPolygon({QPoint(50, 50)})), 0) << "outside the bounds";
+  EXPECT_EQ(tile->removePoints(QPolygon({QPoint(3, 3), QPoint(9, 9), QPoint(1, 1)})), 2);
+  EXPECT_EQ(tile->points(), QPolygon({QPoint(2, 2)}));
+  EXPECT_EQ(tile->removedPoints(), QPolygon({QPoint(3, 3), QPoint(1, 1)}));
+  EXPECT_EQ(tile->pointsIn(RyQRect(0, 0, 2, 2), true), QPolygon({QPoint(2, 2)}));
+  EXPECT_EQ(tile->pointsIn(RyQRect(0, 0, 2, 2), false), QPolygon({QPoint(2, 2), QPoint(1, 1)}));
+  EXPECT_EQ(tile->restorePoints(QPolygon({QPoint(1, 1)})), 1);
+  EXPECT_EQ(tile->points(), QPolygon({QPoint(2, 2), QPoint(1, 1)}));
+  tile->removeAllPoints();
+  EXPECT_TRUE(tile->points().isEmpty());
+  EXPECT_EQ(tile->removedPoints().size(), 3);
+  tile->restoreAllPoints();
+  EXPECT_EQ(tile->points().size(), 3);
+}
+
+TEST_F(RyQMapTileTest, CompositeKeepsItsCountAndHandsRemovedPointsToTheMapData)
+{
+  std::vector<QPoint> points;
+  for (int i = 0; i < 300; ++i)
+    points.emplace_back(i % 30, i / 10);
+  points.emplace_back(100000, 100000);
+  std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", points}}));
+  RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+  RyQMapTileComposite *composite =
+      dynamic_cast<RyQMapTileComposite *>(map.layerItems(-70)->at(0));
+  ASSERT_NE(composite, nullptr);
+  const QPolygon gone({QPoint(0, 0), QPoint(29, 29), QPoint(25, 5), QPoint(31, 0)});
+  EXPECT_EQ(composite->removePoints(gone), 3);
+  EXPECT_EQ(composite->pointCount(), 300);
+  EXPECT_EQ(composite->removedPoints().size(), 3);
+  map.processChanges();
+  EXPECT_TRUE(composite->removedPoints().isEmpty());
+  EXPECT_EQ(composite->points().size(), 297);
+}
+
+TEST_F(RyQMapTileTest, BuilderRunsOnlyOnce)
+{
+  RyQTestWarnings warnings;
+  std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", {{0, 0}, {5, 5}}}}));
+  RyQMap map(mapData.get(), nullptr, nullptr, false, 0);
+  RyQMapTileCreatorThread builder(&map, 1);
+  builder.run();
+  EXPECT_EQ(builder.tileLists()->size(), 1u);
+  builder.run();
+  EXPECT_EQ(warnings.debugCount("RyQMapTileCreatorThread should only be run once per map; exiting"), 1);
+  RyQMapTileCreatorThread quitting(&map, 1);
+  quitting.requestQuit();
+  quitting.run();
+  EXPECT_TRUE(quitting.tileLists()->empty());
+}
