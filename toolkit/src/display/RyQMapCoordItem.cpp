@@ -206,7 +206,7 @@ void RyQMapCoordItem::handleDataDestroyed()
 void RyQMapCoordItem::handlePrefsChanged()
 {
   if (myUserPrefs != nullptr)
-    setColor(myUserPrefs->color(0));
+    setColor(myUserPrefs->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR));
 }
 
 int RyQMapCoordItem::coordObjectCount()
