@@ -1,0 +1,259 @@
+// The map view: zoom limits and factors, fitting, panning and rotation
+// transforms both ways, layer switches, input signals and drawing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "../foundation/RyQTestWarnings.h"
+#include "RyQDisplayTestSupport.h"
+#include "RyQKeys.h"
+
+namespace {
+
+class RyQMapViewTest : public ::testing::Test
+{
+protected:
+  RyQMapViewTest() : myPrefs(QString(), false)
+  {
+    myView.reset(makeView(&myMap, &myPrefs, 400, 300, QPointF(1000, 2000), 0.5));
+  }
+
+  void expectPoint(const QPointF &actual, double x, double y)
+  {
+    EXPECT_NEAR(actual.x(), x, 1e-6);
+    EXPECT_NEAR(actual.y(), y, 1e-6);
+  }
+
+  RyQRecordingMap myMap;
+  RyQMapViewUserPrefs myPrefs;
+  std::unique_ptr<RyQMapView> myView;
+};
+
+} // namespace
+
+TEST_F(RyQMapViewTest, SetZoomAcceptsOnlyTheFixedRange)
+{
+  RyQTestWarnings warnings;
+  int changes = 0;
+  QObject::connect(myView.get(), &RyQMapView::viewChanged, [&] { ++changes; });
+  const double refused[] = {0.00009, 10.5, 0};
+  for (double z : refused) {
+    myView->setZoom(QPointF(5, 5), z);
+    EXPECT_DOUBLE_EQ(myView->zoom(), 0.5);
+    expectPoint(myView->center(), 1000, 2000);
+  }
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(warnings.assertCount("newZoom > 0"), 1);
+  myView->setZoom(QPointF(5, 5), 10);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 10);
+  myView->setZoom(QPointF(5, 5), 0.0001);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 0.0001);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(RyQMapViewTest, ZoomLimitSettingsAreCheckedButNotApplied)
+{
+  RyQTestWarnings warnings;
+  EXPECT_TRUE(myView->setMinZoom(1e-7));
+  EXPECT_TRUE(myView->setMinZoom(0.1));
+  EXPECT_FALSE(myView->setMinZoom(0.2));
+  EXPECT_EQ(warnings.debugCount("RyQMapView::setMinZoom(0.200000) not valid"), 1);
+  EXPECT_TRUE(myView->setMaxZoom(0.1));
+  EXPECT_TRUE(myView->setMaxZoom(1000));
+  EXPECT_FALSE(myView->setMaxZoom(1001));
+  myView->setZoom(myView->center(), 0.01);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 0.01) << "below the minimum setting";
+}
+
+TEST_F(RyQMapViewTest, ResolutionZoomsChooseTheDetailLevel)
+{
+  RyQTestWarnings warnings;
+  EXPECT_EQ(myView->detailLevel(0.007), 4);
+  EXPECT_EQ(myView->detailLevel(0.008), 3);
+  EXPECT_EQ(myView->detailLevel(0.059), 3);
+  EXPECT_EQ(myView->detailLevel(0.06), 1);
+  EXPECT_FALSE(myView->setResolutionZooms(0.06, 0.06));
+  EXPECT_EQ(warnings.assertCount("highResStartZoom > mediumResStartZoom"), 1);
+  EXPECT_FALSE(myView->setResolutionZooms(0.06, 0));
+  EXPECT_TRUE(myView->setResolutionZooms(0.1, 0.01));
+  EXPECT_EQ(myView->detailLevel(0.06), 2);
+  EXPECT_EQ(myView->detailLevel(0.099), 2);
+  EXPECT_EQ(myView->detailLevel(0.1), 1);
+  EXPECT_EQ(myView->detailLevel(0.009), 4);
+}
+
+TEST_F(RyQMapViewTest, MappingBothWaysWithAndWithoutRotation)
+{
+  expectPoint(myView->mapToScreen(QPointF(1000, 2000)), 200, 150);
+  expectPoint(myView->mapFromScreen(QPointF(0, 0)), 1000 - 200 / 0.5, 2000 + 150 / 0.5);
+  // y up on the map is up on the screen
+  expectPoint(myView->mapToScreen(QPointF(1000, 2010)), 200, 145);
+  EXPECT_EQ(myView->visibleMapRect(), RyQRect(600, 1700, 1400, 2300));
+
+  int rotations = 0;
+  QObject::connect(myView.get(), &RyQMapView::rotationChanged, [&](double) { ++rotations; });
+  myView->setUserDegreesRotated(90);
+  EXPECT_EQ(rotations, 1);
+  EXPECT_DOUBLE_EQ(myView->rotation(), 90);
+  // the screen offset is turned a quarter counter-clockwise into the map:
+  // map +x points down the screen, map +y to the right
+  expectPoint(myView->mapToScreen(QPointF(1010, 2000)), 200, 155);
+  expectPoint(myView->mapToScreen(QPointF(1000, 2010)), 205, 150);
+  const QPointF corner = myView->mapFromScreen(QPointF(13, 27));
+  expectPoint(myView->mapToScreen(corner), 13, 27);
+
+  RyQWMatrix shift;
+  shift.translate(100, 0);
+  myView->setWorldMatrix(shift);
+  EXPECT_TRUE(myView->hasWorldMatrix());
+  expectPoint(myView->mapFromScreen(myView->mapToScreen(QPointF(7, 8))), 7, 8);
+  myView->resetWorldMatrix();
+  EXPECT_FALSE(myView->hasWorldMatrix());
+}
+
+TEST_F(RyQMapViewTest, PanFollowsTheQuarterTurnOfTheRotation)
+{
+  const RyQRect v = myView->visibleMapRect();
+  myView->pan(RyQMapView::PAN_RIGHT, 0.05);
+  expectPoint(myView->center(), 1000 + 0.05 * (v.right() - v.left() + 1), 2000);
+  myView->centerOn(QPointF(1000, 2000));
+  myView->pan(RyQMapView::PAN_DOWN, 0.1);
+  expectPoint(myView->center(), 1000, 2000 - 0.1 * (v.bottom() - v.top() + 1));
+
+  myView->centerOn(QPointF(1000, 2000));
+  myView->setUserDegreesRotated(90);
+  const RyQRect r = myView->visibleMapRect();
+  myView->pan(RyQMapView::PAN_RIGHT, 0.05);
+  expectPoint(myView->center(), 1000, 2000 + 0.05 * (r.bottom() - r.top() + 1));
+}
+
+TEST_F(RyQMapViewTest, ScaleAndFitMoveTheCentre)
+{
+  myView->setScale(QPointF(1100, 2000), 2);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 1);
+  expectPoint(myView->center(), 1100, 2000);
+
+  RyQTestWarnings warnings;
+  myView->moveAround(RyQRect(0, 0, 0, 500), 1);
+  EXPECT_EQ(warnings.debugCount("RyQMapView::moveAround() cannot move around an empty rect"), 1);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 1);
+
+  myView->moveAround(RyQRect(0, 0, 799, 299), 1);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 401.0 / 800);
+  expectPoint(myView->center(), 400, 150);
+  myView->setUserDegreesRotated(90);
+  myView->moveAround(RyQRect(0, 0, 799, 299), 0.5);
+  EXPECT_DOUBLE_EQ(myView->zoom(), std::min(401.0 / 300, 301.0 / 800) * 0.5);
+}
+
+TEST_F(RyQMapViewTest, LayerSwitchesAssertAndSignalChangesOnly)
+{
+  RyQTestWarnings warnings;
+  QList<int> changes;
+  QObject::connect(myView.get(), &RyQMapView::layerVisibleChanged,
+                   [&](int layer, bool) { changes.append(layer); });
+  myView->setLayerVisible(RyQ::NULL_LAYER_ID, true);
+  EXPECT_EQ(warnings.assertCount("layer > RyQ::NULL_LAYER_ID"), 1);
+  myView->setLayerVisible(-99, false);
+  myView->setLayerVisible(-99, false);
+  myView->setLayerVisible(-70, false);
+  EXPECT_EQ(changes, QList<int>({-99, -70}));
+  EXPECT_EQ(warnings.debugCount("RyQMapView::setLayerVisible(-70) = 0"), 1);
+  EXPECT_EQ(warnings.debugs().filter("setLayerVisible(-99)").size(), 0);
+  EXPECT_TRUE(myView->isLayerSelectable(12));
+  myView->setLayerSelectable(12, false);
+  EXPECT_FALSE(myView->isLayerSelectable(12));
+
+  EXPECT_EQ(myView->lineTypeColor(5), QColor(Qt::gray));
+  EXPECT_FALSE(myView->isLineTypeVisible(-1));
+  EXPECT_FALSE(myView->setGridSize(0));
+  EXPECT_EQ(myView->gridSize(), 1000);
+}
+
+TEST_F(RyQMapViewTest, ShownComesOnceTheViewIsLargerThanFiftyPixels)
+{
+  RyQMapViewUserPrefs prefs(QString(), false);
+  RyQMapView view(&myMap, &prefs);
+  int shown = 0;
+  QObject::connect(&view, &RyQMapView::shown, [&] { ++shown; });
+  view.resize(40, 40);
+  view.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 0);
+  view.resize(60, 60);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 1);
+  view.resize(30, 30);
+  QCoreApplication::processEvents();
+  view.resize(90, 90);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(RyQMapViewTest, InputSignalsCarryTheStateBeforeTheEvent)
+{
+  QList<QList<int>> presses;
+  QObject::connect(myView.get(), &RyQMapView::mousePressed, [&](QPoint p, int state, int button) {
+    presses.append({p.x(), p.y(), state, button});
+  });
+  QList<QList<int>> keys;
+  QObject::connect(myView.get(), &RyQMapView::keyPressed,
+                   [&](const QString &, int state, int key) { keys.append({state, key}); });
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(12, 34), QPointF(12, 34), Qt::LeftButton,
+                    Qt::LeftButton, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(myView.get(), &press);
+  ASSERT_EQ(presses.size(), 1);
+  EXPECT_EQ(presses[0], QList<int>({12, 34, RyQKeys::SHIFT_BUTTON, RyQKeys::LEFT_BUTTON}));
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier, QString(), true);
+  QCoreApplication::sendEvent(myView.get(), &key);
+  ASSERT_EQ(keys.size(), 1);
+  EXPECT_EQ(keys[0], QList<int>({RyQKeys::CONTROL_BUTTON, RyQKeys::KEY_UP}));
+  EXPECT_TRUE(myView->isKeyAutoRepeat());
+}
+
+TEST_F(RyQMapViewTest, DrawsItemsWhereTheMatricesPutThem)
+{
+  RyQTestRectItem *item = new RyQTestRectItem(nullptr, &myMap, 1);
+  item->setBounds(RyQRect(1000, 2000, 1100, 2040));
+  item->setColor(Qt::red);
+  item->setVisible(true);
+  myView->setLineTypeVisible(RyQMapView::LINE_TYPE_ORIGIN_ON_TOP, true);
+  myView->setLineTypeColor(RyQMapView::LINE_TYPE_ORIGIN, Qt::blue);
+  myView->setZoom(QPointF(600, 1500), 0.25);
+  QImage image = renderView(myView.get());
+  EXPECT_EQ(pixelAt(myView.get(), image, 1050, 2020), QColor(Qt::red));
+  EXPECT_EQ(pixelAt(myView.get(), image, 1050, 2060), QColor(Qt::white));
+  EXPECT_EQ(pixelAt(myView.get(), image, 0, 1500), QColor(Qt::blue)) << "origin axis on top";
+  EXPECT_EQ(pixelAt(myView.get(), image, 100, 1500), QColor(Qt::white));
+
+  myView->setUserDegreesRotated(90);
+  image = renderView(myView.get());
+  // rotated: the item's long side now runs down the screen
+  const QPointF s = myView->mapToScreen(QPointF(1090, 2020));
+  EXPECT_GT(s.y(), myView->mapToScreen(QPointF(1010, 2020)).y() + 15);
+  EXPECT_EQ(image.pixelColor(s.toPoint()), QColor(Qt::red));
+  EXPECT_EQ(pixelAt(myView.get(), image, 1050, 2060), QColor(Qt::white));
+
+  // a hidden layer is not drawn
+  myView->setLayerVisible(1, false);
+  image = renderView(myView.get());
+  EXPECT_EQ(pixelAt(myView.get(), image, 1050, 2020), QColor(Qt::white));
+}
+
+TEST_F(RyQMapViewTest, ItemAtRemembersTheLastPointUntilTheViewChanges)
+{
+  RyQTestSubject subject;
+  RyQTestRectItem *item = new RyQTestRectItem(&subject, &myMap, 1);
+  item->setBounds(RyQRect(990, 1990, 1010, 2010));
+  item->setVisible(true);
+  EXPECT_EQ(myView->itemAt(QPoint(200, 150), 2, true), item);
+  item->setVisible(false);
+  EXPECT_EQ(myView->itemAt(QPoint(200, 150), 2, true), item) << "remembered";
+  myView->centerOn(QPointF(1000, 2000));
+  EXPECT_EQ(myView->itemAt(QPoint(200, 150), 2, true), nullptr) << "matrices changed";
+  item->setVisible(true);
+  EXPECT_EQ(myView->itemAt(QPoint(201, 150), 2, true), item);
+  EXPECT_EQ(myView->itemAt(QPoint(260, 150), 2, true), nullptr);
+}
