@@ -21,6 +21,7 @@
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapTile.h"
+#include "RyQMapTileComposite.h"
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
 #include "RyQNullableString.h"
@@ -137,25 +138,51 @@ int main(int argc, char **argv)
   std::printf("tile memory: %.1f MB against %.1f MB of points: %.2fx (goal <= 2x)\n",
               tileBytes / 1e6, pointBytes / 1e6, tileBytes / pointBytes);
 
+  // The densest tile: the deeper zooms look at it.
+  const RyQMap::ItemList *tiles = map->layerItems(-70);
+  RyQMapTile *densest = nullptr;
+  int composites = 0;
+  for (RyQMapItem *item : *tiles) {
+    RyQMapTile *tile = static_cast<RyQMapTile *>(item);
+    if (dynamic_cast<RyQMapTileComposite *>(tile) != nullptr)
+      ++composites;
+    if (densest == nullptr || tile->pointCount() > densest->pointCount())
+      densest = tile;
+  }
+  std::printf("main tiles %lld (%d composites), tile object %zu bytes, composite %zu bytes\n",
+              static_cast<long long>(tiles->size()), composites, sizeof(RyQMapTile),
+              sizeof(RyQMapTileComposite));
+
   RyQMapViewUserPrefs prefs(QString(), false);
   BenchView view(map.get(), &prefs);
   view.resize(1024, 768);
   QResizeEvent resize(QSize(1024, 768), QSize(0, 0));
   QCoreApplication::sendEvent(&view, &resize);
   const RyQRect bounds = mapData->boundingRect(nullptr);
-  const QPointF middle((bounds.left() + bounds.right()) / 2, (bounds.top() + bounds.bottom()) / 2);
+  const RyQRect &dense = densest->boundingRect();
+  const QPointF middle((dense.left() + dense.right()) / 2, (dense.top() + dense.bottom()) / 2);
+  view.setPaletteBackgroundColor(Qt::white);
 
   struct Case { const char *name; double zoom; };
   view.moveAround(bounds, 1.0);
   const double fitZoom = view.zoom();
+  const QPointF fitCenter = view.center();
   const Case cases[] = {{"fit to window", fitZoom}, {"zoom 0.005", 0.005}, {"zoom 0.02", 0.02},
                         {"zoom 0.05", 0.05},       {"zoom 0.1", 0.1},     {"zoom 0.3", 0.3},
                         {"1:1", 1.0},              {"deepest (10)", 10.0}};
+  if (std::getenv("RY_BENCH_PROFILE") != nullptr) {
+    view.setZoom(fitCenter, fitZoom);
+    for (int i = 0; i < 300; ++i)
+      view.redraw();
+    return 0;
+  }
   double worst = 0;
   for (const Case &c : cases) {
-    view.setZoom(middle, c.zoom);
+    view.setZoom(c.zoom == fitZoom ? fitCenter : middle, c.zoom);
     const Figures f = timeRedraws(&view);
     worst = std::max(worst, f.worst);
+    if (std::getenv("RY_BENCH_SAVE") != nullptr)
+      view.grab().save(QString("/tmp/bench_%1.png").arg(c.zoom));
     std::printf("full redraw %-14s zoom %.5f level %d: median %.2f ms, worst %.2f ms\n", c.name,
                 view.zoom(), view.detailLevel(view.zoom()), f.median, f.worst);
   }

@@ -78,6 +78,13 @@ public:
   static void startStats();
   static void endStats();
 
+  /// Brackets the painting of the scan points of one map draw on one
+  /// painter: within it each device pixel is set once.  Outside it every
+  /// point goes to the painter.
+  static void beginFrame(QPainter *painter);
+  /// Draws what the frame collected and closes it.
+  static void endFrame(QPainter *painter);
+
   static int tileCount();
   static void printTileCount();
 
@@ -87,6 +94,12 @@ protected:
   /// Fills the bounds (as an integer rectangle) with the painter's pen and
   /// brush.
   void fillBounds(QPainter *painter);
+  /// Draws the kept points shifted by (shiftX, shiftY) map units.
+  void plotPoints(QPainter *painter, int shiftX, int shiftY);
+  /// Whether the painter paints in an open frame with a plain transform.
+  static bool isFastFrame(QPainter *painter);
+  /// Collects a device pixel unless it is set already.
+  static void plotPixel(int x, int y);
 
   QString myName;
   QByteArray myNameBytes;

@@ -896,9 +896,11 @@ void RyQMap::draw(RyQMapView *view, const RyQRect &rect, QPainter *painter, int 
       pen.setCosmetic(true);
       painter->setPen(pen);
       painter->setBrush(QBrush(RyQMapTile::pointColor(), Qt::SolidPattern));
+      RyQMapTile::beginFrame(painter);
       for (RyQMapItem *tile : items)
         if (RYQ_ASSERT(tile != NULL) && tile->isDrawnIn(rect, view))
           tile->paint(view, rect, painter, level);
+      RyQMapTile::endFrame(painter);
     } else if (layer <= -51) {
       for (RyQMapItem *item : items)
         if (RYQ_ASSERT(item != NULL) && item->isVisible() && item->intersects(rect))

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QtDebug>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "RyQGlobal.h"
 
@@ -15,6 +17,25 @@ int RyQMapTile::ourStatsPointsCount = 0;
 int RyQMapTile::ourTileCount = 0;
 
 namespace {
+
+/// The frame a map paints its scan points in: a mask of the device's
+/// pixels already set, so that a point that lands on a set pixel is not
+/// drawn again.  Only in use between beginFrame and endFrame.
+struct PointFrame
+{
+  bool myIsActive = false;
+  const QPaintDevice *myDevice = nullptr;
+  int myWidth = 0;
+  int myHeight = 0;
+  std::vector<quint64> myMask;
+  std::vector<QPoint> myOut;
+};
+
+PointFrame &pointFrame()
+{
+  static PointFrame frame;
+  return frame;
+}
 
 qint64 pointKey(const QPoint &p)
 {
@@ -190,29 +211,23 @@ void RyQMapTile::drawPoints(RyQMapView *view, const RyQRect &, QPainter *painter
   switch (level) {
   case 0:
   case 1:
-    painter->drawPoints(myPoints);
+    plotPoints(painter, 0, 0);
     if (myResolution >= 10) {
-      const QPoint shifts[] = {QPoint(half, 0), QPoint(0, half), QPoint(half, half)};
-      for (const QPoint &shift : shifts) {
-        painter->translate(shift);
-        painter->drawPoints(myPoints);
-        painter->translate(-shift);
-      }
+      plotPoints(painter, half, 0);
+      plotPoints(painter, 0, half);
+      plotPoints(painter, half, half);
     }
     break;
   case 2:
-    painter->drawPoints(myPoints);
-    if (myResolution >= 10) {
-      painter->translate(half, half);
-      painter->drawPoints(myPoints);
-      painter->translate(-half, -half);
-    }
+    plotPoints(painter, 0, 0);
+    if (myResolution >= 10)
+      plotPoints(painter, half, half);
     break;
   case 3:
     if (count > 3 && toScreenLength(view, mySmallestSide) <= 1.0)
       fillBounds(painter);
     else
-      painter->drawPoints(myPoints);
+      plotPoints(painter, 0, 0);
     break;
   case 4: {
     const double size = toScreenLength(view, mySmallestSide);
@@ -221,11 +236,106 @@ void RyQMapTile::drawPoints(RyQMapView *view, const RyQRect &, QPainter *painter
     if (count > 3 && size <= 2.0)
       fillBounds(painter);
     else if (count > 5)
-      painter->drawPoints(myPoints);
+      plotPoints(painter, 0, 0);
     break;
   }
   default:
     break;
+  }
+}
+
+void RyQMapTile::beginFrame(QPainter *painter)
+{
+  PointFrame &frame = pointFrame();
+  frame.myIsActive = false;
+  if (painter == nullptr || painter->device() == nullptr)
+    return;
+  QPaintDevice *device = painter->device();
+  frame.myDevice = device;
+  frame.myWidth = device->width();
+  frame.myHeight = device->height();
+  if (frame.myWidth <= 0 || frame.myHeight <= 0)
+    return;
+  const size_t words = (static_cast<size_t>(frame.myWidth) * frame.myHeight + 63) / 64;
+  frame.myMask.assign(words, 0);
+  frame.myIsActive = true;
+}
+
+void RyQMapTile::endFrame(QPainter *painter)
+{
+  PointFrame &frame = pointFrame();
+  if (frame.myIsActive && painter != nullptr && !frame.myOut.empty()) {
+    painter->save();
+    painter->resetTransform();
+    painter->drawPoints(frame.myOut.data(), static_cast<int>(frame.myOut.size()));
+    painter->restore();
+  }
+  frame.myOut.clear();
+  frame.myIsActive = false;
+  frame.myDevice = nullptr;
+}
+
+bool RyQMapTile::isFastFrame(QPainter *painter)
+{
+  const PointFrame &frame = pointFrame();
+  return frame.myIsActive && painter->device() == frame.myDevice &&
+         painter->combinedTransform().type() <= QTransform::TxRotate &&
+         !painter->testRenderHint(QPainter::Antialiasing);
+}
+
+void RyQMapTile::plotPixel(int x, int y)
+{
+  PointFrame &frame = pointFrame();
+  if (x < 0 || y < 0 || x >= frame.myWidth || y >= frame.myHeight)
+    return;
+  const size_t bit = static_cast<size_t>(y) * frame.myWidth + x;
+  quint64 &word = frame.myMask[bit >> 6];
+  const quint64 flag = quint64(1) << (bit & 63);
+  if (word & flag)
+    return;
+  word |= flag;
+  frame.myOut.emplace_back(x, y);
+}
+
+void RyQMapTile::plotPoints(QPainter *painter, int shiftX, int shiftY)
+{
+  if (!isFastFrame(painter)) {
+    if (shiftX != 0 || shiftY != 0)
+      painter->translate(shiftX, shiftY);
+    painter->drawPoints(myPoints);
+    if (shiftX != 0 || shiftY != 0)
+      painter->translate(-shiftX, -shiftY);
+    return;
+  }
+  // Map the points to device pixels here and collect each pixel once; the
+  // frame hands them to the painter in one call.  At far zooms thousands
+  // of points share a pixel.
+  PointFrame &frame = pointFrame();
+  const QTransform t = painter->combinedTransform();
+  const double m11 = t.m11();
+  const double m12 = t.m12();
+  const double m21 = t.m21();
+  const double m22 = t.m22();
+  const double dx = t.dx() + m11 * shiftX + m21 * shiftY;
+  const double dy = t.dy() + m12 * shiftX + m22 * shiftY;
+  const int width = frame.myWidth;
+  const int height = frame.myHeight;
+  quint64 *mask = frame.myMask.data();
+  std::vector<QPoint> &out = frame.myOut;
+  for (const QPoint &p : std::as_const(myPoints)) {
+    const double x = m11 * p.x() + m21 * p.y() + dx;
+    const double y = m12 * p.x() + m22 * p.y() + dy;
+    if (!(x >= 0 && y >= 0 && x < width && y < height))
+      continue;
+    const int ix = static_cast<int>(x);
+    const int iy = static_cast<int>(y);
+    const size_t bit = static_cast<size_t>(iy) * width + ix;
+    quint64 &word = mask[bit >> 6];
+    const quint64 flag = quint64(1) << (bit & 63);
+    if (word & flag)
+      continue;
+    word |= flag;
+    out.emplace_back(ix, iy);
   }
 }
 
@@ -306,5 +416,20 @@ void RyQMapTile::fillBounds(QPainter *painter)
 {
   if (ourIsStatsOn)
     ++ourStatsRectCount;
-  painter->drawRect(myBoundingRect.toQRect());
+  const QRect r = myBoundingRect.toQRect();
+  if (isFastFrame(painter)) {
+    // A rectangle of a pixel or two on screen is collected as its pixels.
+    const QRectF d = painter->combinedTransform().mapRect(QRectF(r));
+    if (d.width() <= 2 && d.height() <= 2) {
+      const int x0 = static_cast<int>(std::floor(d.left()));
+      const int y0 = static_cast<int>(std::floor(d.top()));
+      const int x1 = static_cast<int>(std::floor(d.right()));
+      const int y1 = static_cast<int>(std::floor(d.bottom()));
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          plotPixel(x, y);
+      return;
+    }
+  }
+  painter->drawRect(r);
 }
