@@ -1,7 +1,9 @@
 #ifndef RYQMAPPROTOTYPEMGR_H
 #define RYQMAPPROTOTYPEMGR_H
 
+#include <QBitmap>
 #include <QObject>
+#include <QPixmap>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,12 @@ public:
   };
 
   /// Signal ids of the events the registry posts to itself.
+  enum
+  {
+    PIXMAP_SIZE = 20,
+    ICON_SIZE = 14
+  };
+
   enum SignalId
   {
     TYPE_CHANGE_SIGNAL_ID = 87324,
@@ -111,6 +119,15 @@ public:
   /// Appends a feedback type name (repeats are kept).
   virtual void registerFeedbackType(const QString &type);
   virtual QStringList registeredFeedbackTypes();
+  /// The type's 20 x 20 icon, made on the first request; a null pixmap
+  /// for an unregistered type and on any thread but the GUI thread.
+  virtual QPixmap pixmap(const QString &type);
+  /// A copy of the pixmap with the check mark painted over it.
+  static QPixmap checkedPixmap(const QPixmap &pixmap);
+  /// A new icon drawn by the type's item prototype, or null.
+  virtual QPixmap *createPixmap(const QString &type);
+  /// The mask every icon shares: a 17 x 17 square at (2, 1).
+  static QBitmap pixmapMask();
   void lock(const char *caller = nullptr);
   void unlock(const char *caller = nullptr);
 

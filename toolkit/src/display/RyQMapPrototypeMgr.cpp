@@ -1,19 +1,24 @@
 #include "RyQMapPrototypeMgr.h"
 
+#include <QBitmap>
 #include <QCoreApplication>
+#include <QPainter>
+#include <QThread>
 #include <algorithm>
 
 #include "RyQCoordDataSubject.h"
 #include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQMapCoordItem.h"
+#include "RyQMapItemUserPrefs.h"
 
-/// One registered type.  The subject prototype is owned.  The item
-/// prototype is held as given: map items are not built into this registry
-/// yet, and whoever registers one keeps it alive.
+/// One registered type; it owns both prototypes and the icon.
 struct RyQMapPrototypeMgr::TypeRecord
 {
-  RyQMapCoordItem *myItemPrototype = nullptr;
+  std::unique_ptr<RyQMapCoordItem> myItemPrototype;
   std::unique_ptr<RyQCoordDataSubject> mySubjectPrototype;
+  std::unique_ptr<QPixmap> myPixmap;
   std::string myDisplay;
   std::string myParentType;
   std::string myDescription;
@@ -82,8 +87,13 @@ QString RyQMapPrototypeMgr::toVisibilityText(int visibility)
 
 void RyQMapPrototypeMgr::disconnectAll()
 {
-  // Item preferences belong to item prototypes; the registry holds none of
-  // its own, so there is nothing of its own to disconnect.
+  lock("RyQMapPrototypeMgr::disconnectAll()");
+  for (auto &entry : myTypes) {
+    RyQMapCoordItem *item = entry.second->myItemPrototype.get();
+    if (item != nullptr && item->userPrefs() != nullptr)
+      QObject::disconnect(item->userPrefs(), nullptr, nullptr, nullptr);
+  }
+  unlock("RyQMapPrototypeMgr::disconnectAll()");
 }
 
 void RyQMapPrototypeMgr::destroy()
@@ -106,9 +116,17 @@ bool RyQMapPrototypeMgr::registerType(const QString &type, RyQMapCoordItem *item
   }
   if (subject != nullptr)
     subject->setType(type);
+  // The prototype's visible flag decides whether new items of the type
+  // start shown.
+  if (item != nullptr) {
+    if (visibility == AlwaysOn || visibility == DefaultOn)
+      item->setVisible(true);
+    else if (visibility == DefaultOff || visibility == AlwaysOff)
+      item->setVisible(false);
+  }
 
   auto record = std::make_unique<TypeRecord>();
-  record->myItemPrototype = item;
+  record->myItemPrototype.reset(item);
   record->mySubjectPrototype.reset(subject);
   record->myDisplay = toKey(display.isEmpty() ? type : display);
   record->myParentType = toKey(parentType);
@@ -206,7 +224,7 @@ RyQMapCoordItem *RyQMapPrototypeMgr::itemPrototype(const QString &type)
 {
   lock("RyQMapPrototypeMgr::itemPrototype()");
   TypeRecord *record = findRecord(type);
-  RyQMapCoordItem *result = record != nullptr ? record->myItemPrototype : nullptr;
+  RyQMapCoordItem *result = record != nullptr ? record->myItemPrototype.get() : nullptr;
   unlock("RyQMapPrototypeMgr::itemPrototype()");
   return result;
 }
@@ -437,4 +455,64 @@ void RyQMapPrototypeMgr::postTypeChange(const QString &type, bool isRegistered)
   QCoreApplication::postEvent(
       this, new RyQEmitSignalEvent(TYPE_CHANGE_SIGNAL_ID, new QVariant(type),
                                    new QVariant(isRegistered)));
+}
+
+QPixmap RyQMapPrototypeMgr::pixmap(const QString &type)
+{
+  // Pixmaps belong to the GUI thread; other threads may read the tables
+  // but get no icon.
+  QCoreApplication *app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() != app->thread()) {
+    qWarning("RyQMapPrototypeMgr::pixmap(%s) called outside the GUI thread",
+             qUtf8Printable(type));
+    return QPixmap();
+  }
+  lock("RyQMapPrototypeMgr::pixmap()");
+  TypeRecord *record = findRecord(type);
+  QPixmap result;
+  if (record != nullptr) {
+    if (!record->myPixmap)
+      record->myPixmap.reset(createPixmap(type));
+    if (record->myPixmap)
+      result = *record->myPixmap;
+  }
+  unlock("RyQMapPrototypeMgr::pixmap()");
+  return result;
+}
+
+QPixmap RyQMapPrototypeMgr::checkedPixmap(const QPixmap &pixmap)
+{
+  static const QPixmap check = RyQEnv::getIt()->getPixmap("check.png", "draw/");
+  QPixmap result = pixmap;
+  if (!result.isNull() && !check.isNull()) {
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, check);
+  }
+  return result;
+}
+
+QPixmap *RyQMapPrototypeMgr::createPixmap(const QString &type)
+{
+  RyQMapCoordItem *item = itemPrototype(type);
+  if (!RYQ_ASSERT(item != NULL))
+    return nullptr;
+  QPixmap *result = new QPixmap(PIXMAP_SIZE, PIXMAP_SIZE);
+  result->fill(Qt::white);
+  result->setMask(pixmapMask());
+  QPainter painter(result);
+  painter.setWorldTransform(QTransform(1, 0, 0, -1, 0, 0));
+  item->drawSymbol(PIXMAP_SIZE / 2, -PIXMAP_SIZE / 2, ICON_SIZE, ICON_SIZE, &painter, 0);
+  return result;
+}
+
+QBitmap RyQMapPrototypeMgr::pixmapMask()
+{
+  static const QBitmap mask = [] {
+    QBitmap bitmap(PIXMAP_SIZE, PIXMAP_SIZE);
+    bitmap.fill(Qt::color0);
+    QPainter painter(&bitmap);
+    painter.fillRect(2, 1, ICON_SIZE + 3, ICON_SIZE + 3, Qt::color1);
+    return bitmap;
+  }();
+  return mask;
 }
