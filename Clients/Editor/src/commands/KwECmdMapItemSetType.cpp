@@ -1,0 +1,90 @@
+#include "KwECmdMapItemSetType.h"
+
+#include "RyQCoordDataSubject.h"
+#include "RyQGlobal.h"
+#include "RyQMap.h"
+#include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
+
+KwECmdMapItemSetType::KwECmdMapItemSetType(RyQMap *map, RyQCoordDataSubject *subject,
+                                           const QString &newType)
+  : KwECmdMapItem(map, subject), myNewType(newType)
+{
+  if (!RYQ_ASSERT((subject != NULL) && (map != NULL)))
+    return;
+  myOldType = subject->getType();
+  subject->lock();
+  const std::list<RyConfigArg> *current = subject->params();
+  if (current != nullptr)
+    myOldParams = std::make_unique<std::list<RyConfigArg>>(*current);
+  subject->unlock();
+
+  RyQMapData *data = map->mapData();
+  if (!RYQ_ASSERT(data != NULL))
+    return;
+  RyQCoordDataSubject *prototype = data->getPrototypeMgr()->subjectPrototype(newType);
+  if (!RYQ_ASSERT(prototype != NULL))
+    return;
+  myHasData = true;
+
+  prototype->lock();
+  const std::list<RyConfigArg> *protoParams = prototype->params();
+  if (protoParams != nullptr) {
+    myNewParams = std::make_unique<std::list<RyConfigArg>>();
+    for (const RyConfigArg &protoParam : *protoParams) {
+      RyConfigArg param(protoParam);
+      RyConfigArg existing;
+      if (subject->findParam(RyQ::toQString(protoParam.getName()), protoParam.getType(), &existing))
+        param.setValue(existing);
+      myNewParams->push_back(param);
+    }
+  }
+  prototype->unlock();
+
+  if (myNewParams && !myOldParams) {
+    myIsParamsChange = true;
+  } else if (!myNewParams && myOldParams) {
+    myIsParamsChange = true;
+  } else if (myNewParams && myOldParams) {
+    if (myNewParams->size() != myOldParams->size()) {
+      myIsParamsChange = true;
+    } else {
+      auto a = myNewParams->begin();
+      auto b = myOldParams->begin();
+      for (; a != myNewParams->end(); ++a, ++b)
+        if (!a->hasSameValue(*b)) {
+          myIsParamsChange = true;
+          break;
+        }
+    }
+  }
+}
+
+KwECmdMapItemSetType::~KwECmdMapItemSetType() = default;
+
+void KwECmdMapItemSetType::apply(const QString &type, const std::list<RyConfigArg> *params,
+                                 bool markEdited)
+{
+  if (!RYQ_ASSERT((myMap != NULL) && (myMap->mapData() != NULL) && (mySubjectPtr)))
+    return;
+  if (!myHasData)
+    return;
+  const QString noted = mySubjectPtr->getType();
+  mySubjectPtr->setType(type);
+  if (myIsParamsChange) {
+    mySubjectPtr->setParams(params);
+    if (markEdited)
+      mapData()->setEdited(RyQMapData::VIZEV_INFO_DATA, true);
+  }
+  mapData()->changeObject(type, noted, mySubjectPtr, true);
+}
+
+void KwECmdMapItemSetType::doRedo()
+{
+  apply(myNewType, myNewParams.get(), true);
+}
+
+void KwECmdMapItemSetType::undo()
+{
+  apply(myOldType, myOldParams.get(), false);
+}
