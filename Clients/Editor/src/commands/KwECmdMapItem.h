@@ -5,9 +5,9 @@
 #include <QPointer>
 
 #include "KwECommand.h"
+#include "RyQCoordDataSubject.h"
+#include "RyQMap.h"
 
-class RyQCoordDataSubject;
-class RyQMap;
 class RyQMapData;
 
 /// Base of the commands that change one map object as a whole.  The

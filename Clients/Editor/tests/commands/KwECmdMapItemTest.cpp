@@ -50,7 +50,9 @@ protected:
   }
   RyQGoalData *goal(const QString &name, int x = 0, int y = 0)
   {
-    return new RyQGoalData(name, x, y, false, 0, RyQPoseData::HEADING_OPTIONAL);
+    auto *g = new RyQGoalData(name, x, y, false, 0, RyQPoseData::HEADING_OPTIONAL);
+    g->setType("Goal");
+    return g;
   }
   void resetEdited() { data->resetEdited(); }
 
