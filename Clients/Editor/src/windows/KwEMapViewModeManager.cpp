@@ -1,0 +1,345 @@
+#include "KwEMapViewModeManager.h"
+
+#include <QBitmap>
+#include <QPixmap>
+#include <QtDebug>
+
+#include "KwEEditMapWindow.h"
+#include "KwEMainWindow.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQMapView.h"
+
+namespace {
+const char *const MODE_NAMES[KwEMapViewModeManager::MODE_COUNT] = {
+    "NO_DISPLAY_MODE",   "NORMAL_MODE",       "TRACKING_ROBOT_MODE",
+    "ZOOM_MODE",         "NO_ACTION_MODE",    "SELECT_MODE",
+    "ADD_ITEM_MODE",     "ERASE_POINTS_MODE", "MAP_INSERT_MODE",
+    "SCAN_IMPORT_MODE",  "GOAL_PICK_MODE",    "GO_TO_GOAL_MODE",
+    "GO_TO_POINT_MODE",  "LOC_TO_POINT_EXTENDED_MODE", "ROBOT_CONTROL_MODE"};
+
+bool isRobotMode(int mode)
+{
+  return mode >= KwEMapViewModeManager::GO_TO_GOAL_MODE &&
+         mode <= KwEMapViewModeManager::ROBOT_CONTROL_MODE;
+}
+} // namespace
+
+KwEMapViewModeManager::KwEMapViewModeManager(KwEEditMapWindow *mapWindow)
+  : QObject(mapWindow), myMapWindow(mapWindow), myRobotId(RyQ::NULL_ROBOT_ID)
+{
+  for (int i = 0; i < MODE_COUNT; ++i) {
+    myActive[i] = false;
+    myAvailable[i] = !isRobotMode(i);
+    myUserEnabled[i] = myAvailable[i];
+  }
+  if (!RYQ_ASSERT(myMapWindow != NULL))
+    return;
+  myMapView = mapWindow->mapView();
+
+  myEraserCursor = loadCursor("erase_points.bmp", "erase_points_mask.bmp", 11, 21, false);
+  myKeyZoomCursor = loadCursor("key_zoom_cursor.bmp", "key_zoom_cursor_mask.bmp", 3, 6, true);
+  myRotateCursor = loadCursor("rotate.bmp", "rotate_mask.bmp", 5, 2, false);
+  myGoalPickCursor = loadCursor("goal_pick.bmp", "goal_pick_mask.bmp", 5, 2, false);
+  myGoToGoalCursor = loadCursor("go_to_goal.bmp", "go_to_goal_mask.bmp", 6, 8, false);
+  myGoToPointCursor = loadCursor("robot_go_to_cursor.bmp", "robot_go_to_cursor_mask.bmp", 6, 8, true);
+  myLocalizeCursor = loadCursor("robot_loc_to_cursor.bmp", "robot_loc_to_cursor_mask.bmp", 6, 8, true);
+  myRobotControlCursor =
+      loadCursor("robot_control_cursor.bmp", "robot_control_cursor_mask.bmp", 3, 6, true);
+  myDefaultCursor = std::make_unique<QCursor>(Qt::ArrowCursor);
+
+  activate(NORMAL_MODE);
+  activate(SELECT_MODE);
+}
+
+KwEMapViewModeManager::~KwEMapViewModeManager()
+{
+  qDebug("KwEMapViewModeManager::dtor()");
+}
+
+std::unique_ptr<QCursor> KwEMapViewModeManager::loadCursor(const QString &image, const QString &mask,
+                                                           int x, int y, bool isPixmap)
+{
+  const QString dir = (RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->iconPath() : QString()) +
+                      QStringLiteral("cursors/");
+  QBitmap maskBitmap(dir + mask);
+  if (isPixmap) {
+    QPixmap pixmap(dir + image);
+    if (pixmap.isNull())
+      return nullptr;
+    if (!maskBitmap.isNull())
+      pixmap.setMask(maskBitmap);
+    return std::make_unique<QCursor>(pixmap, x, y);
+  }
+  QBitmap bitmap(dir + image);
+  if (bitmap.isNull() || maskBitmap.isNull())
+    return nullptr;
+  return std::make_unique<QCursor>(bitmap, maskBitmap, x, y);
+}
+
+KwEMapViewModeManager *KwEMapViewModeManager::getActive()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  if (mainWindow == nullptr)
+    return nullptr;
+  auto *window = qobject_cast<KwEEditMapWindow *>(mainWindow->activeEditWindow());
+  return window != nullptr ? window->modeManager() : nullptr;
+}
+
+QString KwEMapViewModeManager::getModeTypeName(int mode)
+{
+  if (mode < 0 || mode >= MODE_COUNT)
+    return QString();
+  return QString::fromLatin1(MODE_NAMES[mode]);
+}
+
+RyQMapView *KwEMapViewModeManager::mapView() { return myMapView; }
+
+bool KwEMapViewModeManager::isActive(ModeType mode)
+{
+  return mode >= 0 && mode < MODE_COUNT && myActive[mode];
+}
+
+bool KwEMapViewModeManager::isAvailable(ModeType mode)
+{
+  return mode >= 0 && mode < MODE_COUNT && myAvailable[mode];
+}
+
+bool KwEMapViewModeManager::isEnabled(ModeType mode)
+{
+  return mode >= 0 && mode < MODE_COUNT && myAvailable[mode] && myUserEnabled[mode];
+}
+
+bool KwEMapViewModeManager::isSnap() { return myIsSnap; }
+bool KwEMapViewModeManager::isSnappableInProgress() { return myIsSnappableInProgress; }
+QString KwEMapViewModeManager::getActiveSubType() { return myActiveSubType; }
+
+QString KwEMapViewModeManager::getSubType(const QString &parentType)
+{
+  auto it = mySubTypes.constFind(parentType);
+  return it == mySubTypes.constEnd() ? QString() : it->subType;
+}
+
+const QCursor *KwEMapViewModeManager::getActiveCursor() { return myActiveCursor; }
+const QCursor *KwEMapViewModeManager::getRotateCursor() { return myRotateCursor.get(); }
+int KwEMapViewModeManager::robotId() { return myRobotId; }
+
+void KwEMapViewModeManager::activate(ModeType mode, const QString &subType)
+{
+  switchMode(true, mode, subType);
+}
+
+void KwEMapViewModeManager::deactivate(ModeType mode, const QString &subType)
+{
+  switchMode(false, mode, subType);
+}
+
+void KwEMapViewModeManager::setActive(ModeType mode, bool isActive)
+{
+  if (mode < 0 || mode >= MODE_COUNT || myActive[mode] == isActive)
+    return;
+  myActive[mode] = isActive;
+  qDebug("KwEMapViewModeManager::setActive(%i, %i)", static_cast<int>(mode), isActive ? 1 : 0);
+  emit activeChanged(mode, isActive);
+}
+
+void KwEMapViewModeManager::setEnabled(ModeType mode, bool isEnabled)
+{
+  if (mode < 0 || mode >= MODE_COUNT || myUserEnabled[mode] == isEnabled)
+    return;
+  if (isEnabled && !myAvailable[mode])
+    return;
+  myUserEnabled[mode] = isEnabled;
+  emit enabledChanged(mode, isEnabled);
+}
+
+void KwEMapViewModeManager::setSnap(bool isSnap)
+{
+  if (myIsSnap == isSnap)
+    return;
+  myIsSnap = isSnap;
+  emit snapChanged(isSnap);
+}
+
+void KwEMapViewModeManager::setSnappableInProgress(bool isInProgress)
+{
+  myIsSnappableInProgress = isInProgress;
+}
+
+void KwEMapViewModeManager::setEraserSize(int) {}
+
+void KwEMapViewModeManager::setRobotId(int robotId)
+{
+  // Which robot commands a server offers is not known to the commander by
+  // name yet, so the robot modes stay unavailable.
+  myRobotId = robotId;
+}
+
+void KwEMapViewModeManager::deactivateActionModesExcept(ModeType mode, ModeType otherMode)
+{
+  for (int i = NO_ACTION_MODE; i <= ROBOT_CONTROL_MODE; ++i)
+    if (i != mode && i != otherMode)
+      deactivate(static_cast<ModeType>(i));
+}
+
+void KwEMapViewModeManager::switchMode(bool on, ModeType mode, const QString &subType)
+{
+  if (mode < 0 || mode >= MODE_COUNT)
+    return;
+  if (myActive[mode] == on && subType == myActiveSubType)
+    return;
+  if (on && !isEnabled(mode))
+    return;
+  if (mode != NO_DISPLAY_MODE && mode != NO_ACTION_MODE && mode != SCAN_IMPORT_MODE) {
+    setActive(mode, on);
+    switch (mode) {
+    case NORMAL_MODE:
+      if (on)
+        deactivate(TRACKING_ROBOT_MODE);
+      break;
+    case TRACKING_ROBOT_MODE:
+      if (on)
+        deactivate(NORMAL_MODE);
+      break;
+    case ZOOM_MODE:
+      break;
+    case SELECT_MODE:
+      if (on)
+        deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+      emit selectModeChanged(on);
+      break;
+    case ADD_ITEM_MODE:
+      if (on) {
+        deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+        myActiveSubType = subType;
+      } else {
+        myActiveSubType.clear();
+      }
+      emit addItemModeChanged(subType, on);
+      break;
+    case ERASE_POINTS_MODE:
+      if (on)
+        deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+      emit erasePointsModeChanged(on);
+      break;
+    case MAP_INSERT_MODE:
+      if (on)
+        deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+      break;
+    case GOAL_PICK_MODE:
+      if (on)
+        deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+      emit goalPickModeChanged(on);
+      break;
+    case GO_TO_GOAL_MODE:
+    case GO_TO_POINT_MODE:
+    case LOC_TO_POINT_EXTENDED_MODE:
+      if (on)
+        deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+      emit robotModeChanged(mode, on);
+      break;
+    case ROBOT_CONTROL_MODE:
+      if (on) {
+        deactivateActionModesExcept(ROBOT_CONTROL_MODE, GO_TO_POINT_MODE);
+        setEnabled(ZOOM_MODE, false);
+      } else {
+        setEnabled(ZOOM_MODE, !isActive(GO_TO_POINT_MODE));
+      }
+      break;
+    default:
+      break;
+    }
+  }
+  bool anyAction = false;
+  for (int i = NO_ACTION_MODE; i <= ROBOT_CONTROL_MODE; ++i)
+    anyAction = anyAction || myActive[i];
+  if (!anyAction && isEnabled(SELECT_MODE))
+    activate(SELECT_MODE);
+  bool anyDisplay = false;
+  for (int i = NO_DISPLAY_MODE; i <= ZOOM_MODE; ++i)
+    anyDisplay = anyDisplay || myActive[i];
+  if (!anyDisplay && isEnabled(NORMAL_MODE))
+    activate(NORMAL_MODE);
+  updateCursor();
+}
+
+QString KwEMapViewModeManager::resolveAddItemType(const QString &type)
+{
+  const QString recorded = getSubType(type);
+  if (!recorded.isNull())
+    return recorded;
+  return type;
+}
+
+const QCursor *KwEMapViewModeManager::getAddItemCursor(const QString &type)
+{
+  auto it = myInsertCursors.constFind(type);
+  if (it != myInsertCursors.constEnd())
+    return it->get();
+  std::shared_ptr<QCursor> cursor(
+      loadCursor("insert_" + type + ".bmp", "insert_" + type + "_mask.bmp", 6, 6, false));
+  if (!cursor)
+    cursor = loadCursor("insert_item.bmp", "insert_item_mask.bmp", 6, 25, false);
+  if (!cursor) {
+    // The shared default is not owned by the table.
+    myInsertCursors.insert(type, std::shared_ptr<QCursor>(myDefaultCursor.get(), [](QCursor *) {}));
+    return myDefaultCursor.get();
+  }
+  myInsertCursors.insert(type, cursor);
+  return cursor.get();
+}
+
+void KwEMapViewModeManager::setActiveSubType(const QString &parentType, const QString &subType,
+                                             bool onlyForActiveType)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(parentType)))
+    return;
+  if (onlyForActiveType) {
+    if (!myActiveSubType.isEmpty() && myActiveSubType != parentType)
+      return;
+    if (myActiveSubType.isEmpty())
+      myActiveSubType = parentType;
+  }
+  SubTypeInfo &info = mySubTypes[parentType];
+  if (info.subType != subType) {
+    info.subType = subType;
+    if (isActive(ADD_ITEM_MODE) && myActiveSubType == parentType) {
+      deactivate(ADD_ITEM_MODE, parentType);
+      activate(ADD_ITEM_MODE, parentType);
+    }
+  }
+}
+
+void KwEMapViewModeManager::updateCursor()
+{
+  const QCursor *cursor = nullptr;
+  if (isActive(ADD_ITEM_MODE)) {
+    cursor = getAddItemCursor(myActiveSubType);
+    if (cursor == nullptr)
+      cursor = myActiveCursor;
+  } else if (isActive(ERASE_POINTS_MODE) && myEraserCursor) {
+    cursor = myEraserCursor.get();
+  } else if (isActive(ZOOM_MODE) && isEnabled(ZOOM_MODE) && myKeyZoomCursor) {
+    cursor = myKeyZoomCursor.get();
+  } else if (isActive(GOAL_PICK_MODE) && myGoalPickCursor) {
+    cursor = myGoalPickCursor.get();
+  } else if (isActive(GO_TO_GOAL_MODE) && myGoToGoalCursor) {
+    cursor = myGoToGoalCursor.get();
+  } else if (isActive(GO_TO_POINT_MODE) && isEnabled(GO_TO_POINT_MODE) && myGoToPointCursor) {
+    cursor = myGoToPointCursor.get();
+  } else if (isActive(LOC_TO_POINT_EXTENDED_MODE) && isEnabled(LOC_TO_POINT_EXTENDED_MODE) &&
+             myLocalizeCursor) {
+    cursor = myLocalizeCursor.get();
+  } else if (isActive(ROBOT_CONTROL_MODE) && isEnabled(ROBOT_CONTROL_MODE) && myRobotControlCursor) {
+    cursor = myRobotControlCursor.get();
+  } else {
+    cursor = myDefaultCursor.get();
+  }
+  myActiveCursor = cursor;
+  if (myMapView) {
+    if (RYQ_ASSERT(myActiveCursor != NULL))
+      myMapView->setCursor(*myActiveCursor);
+    else
+      myMapView->setCursor(Qt::ArrowCursor);
+  }
+}

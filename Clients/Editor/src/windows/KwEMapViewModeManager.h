@@ -1,0 +1,138 @@
+#ifndef KWEMAPVIEWMODEMANAGER_H
+#define KWEMAPVIEWMODEMANAGER_H
+
+#include <QCursor>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "RyQHasModifiableRobotId.h"
+
+class KwEEditMapWindow;
+#include "RyQMapView.h"
+
+/// Decides, per map edit window, what mouse and keys do in its map view.
+///
+/// Fifteen modes: 0 to 3 are display modes (how the view moves), 4 to 14
+/// action modes (what a click does).  At most one action mode is active;
+/// when none is left SELECT_MODE comes on, and when no display mode is
+/// left NORMAL_MODE comes on.  Only enabled modes (available and allowed)
+/// can be switched on.  A new manager starts in NORMAL_MODE and
+/// SELECT_MODE.  The view handlers of each mode are connected when the mode
+/// comes on and disconnected when it goes; a handler that does not exist is
+/// skipped.
+class KwEMapViewModeManager : public QObject, public RyQHasModifiableRobotId
+{
+  Q_OBJECT
+public:
+  enum ModeType {
+    NO_DISPLAY_MODE = 0,
+    NORMAL_MODE = 1,
+    TRACKING_ROBOT_MODE = 2,
+    ZOOM_MODE = 3,
+    NO_ACTION_MODE = 4,
+    SELECT_MODE = 5,
+    ADD_ITEM_MODE = 6,
+    ERASE_POINTS_MODE = 7,
+    MAP_INSERT_MODE = 8,
+    SCAN_IMPORT_MODE = 9,
+    GOAL_PICK_MODE = 10,
+    GO_TO_GOAL_MODE = 11,
+    GO_TO_POINT_MODE = 12,
+    LOC_TO_POINT_EXTENDED_MODE = 13,
+    ROBOT_CONTROL_MODE = 14,
+    MODE_COUNT = 15
+  };
+  Q_ENUM(ModeType)
+
+  explicit KwEMapViewModeManager(KwEEditMapWindow *mapWindow);
+  ~KwEMapViewModeManager() override;
+
+  /// The mode manager of the active map edit window, or none.
+  static KwEMapViewModeManager *getActive();
+  /// The mode's name; empty for a value outside the table.
+  static QString getModeTypeName(int mode);
+
+  virtual RyQMapView *mapView();
+  virtual bool isActive(ModeType mode);
+  virtual bool isAvailable(ModeType mode);
+  virtual bool isEnabled(ModeType mode);
+  virtual bool isSnap();
+  virtual bool isSnappableInProgress();
+  virtual QString getActiveSubType();
+  virtual QString getSubType(const QString &parentType);
+  virtual const QCursor *getActiveCursor();
+  virtual const QCursor *getRotateCursor();
+  int robotId() override;
+
+public slots:
+  void activate(KwEMapViewModeManager::ModeType mode) { activate(mode, QString()); }
+  virtual void activate(KwEMapViewModeManager::ModeType mode, const QString &subType);
+  void deactivate(KwEMapViewModeManager::ModeType mode) { deactivate(mode, QString()); }
+  virtual void deactivate(KwEMapViewModeManager::ModeType mode, const QString &subType);
+  virtual void setSnap(bool isSnap);
+  virtual void setSnappableInProgress(bool isInProgress);
+  void setActiveSubType(const QString &parentType, const QString &subType)
+  {
+    setActiveSubType(parentType, subType, true);
+  }
+  virtual void setActiveSubType(const QString &parentType, const QString &subType,
+                                bool onlyForActiveType);
+  virtual void setEraserSize(int size);
+  void setRobotId(int robotId) override;
+  virtual void setEnabled(KwEMapViewModeManager::ModeType mode, bool isEnabled);
+
+signals:
+  void enabledChanged(int mode, bool isEnabled);
+  void activeChanged(int mode, bool isActive);
+  void selectModeChanged(bool isOn);
+  void addItemModeChanged(const QString &subType, bool isOn);
+  void erasePointsModeChanged(bool isOn);
+  void goalPickModeChanged(bool isOn);
+  void robotModeChanged(int mode, bool isOn);
+  void snapChanged(bool isSnap);
+
+protected:
+  virtual void switchMode(bool on, ModeType mode, const QString &subType);
+  virtual void setActive(ModeType mode, bool isActive);
+  virtual QString resolveAddItemType(const QString &type);
+  virtual const QCursor *getAddItemCursor(const QString &type);
+  virtual void deactivateActionModesExcept(ModeType mode, ModeType otherMode);
+  virtual void updateCursor();
+
+private:
+  struct SubTypeInfo {
+    QString subType;
+    QStringList list1;
+    QStringList list2;
+  };
+  std::unique_ptr<QCursor> loadCursor(const QString &image, const QString &mask, int x, int y,
+                                      bool isPixmap);
+
+  QPointer<KwEEditMapWindow> myMapWindow;
+  QPointer<RyQMapView> myMapView;
+  bool myActive[MODE_COUNT];
+  bool myAvailable[MODE_COUNT];
+  bool myUserEnabled[MODE_COUNT];
+  int myRobotId;
+  bool myIsSnap = false;
+  bool myIsSnappableInProgress = false;
+  QString myActiveSubType;
+  QHash<QString, SubTypeInfo> mySubTypes;
+  std::unique_ptr<QCursor> myEraserCursor;
+  std::unique_ptr<QCursor> myKeyZoomCursor;
+  std::unique_ptr<QCursor> myRotateCursor;
+  std::unique_ptr<QCursor> myGoalPickCursor;
+  std::unique_ptr<QCursor> myGoToGoalCursor;
+  std::unique_ptr<QCursor> myGoToPointCursor;
+  std::unique_ptr<QCursor> myLocalizeCursor;
+  std::unique_ptr<QCursor> myRobotControlCursor;
+  std::unique_ptr<QCursor> myDefaultCursor;
+  QHash<QString, std::shared_ptr<QCursor>> myInsertCursors;
+  const QCursor *myActiveCursor = nullptr;
+};
+
+#endif
