@@ -1,0 +1,32 @@
+#ifndef RYQMAPPOSEU_H
+#define RYQMAPPOSEU_H
+
+#include "RyQMapPose.h"
+
+/// A pose drawn as the "U" shape: a square with its detail drawn
+/// once the symbol is large enough on screen.
+class RyQMapPoseU : public RyQMapPose
+{
+  Q_OBJECT
+
+public:
+  RyQMapPoseU(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs, RyQMap *map = nullptr,
+              int layer = 0);
+  ~RyQMapPoseU() override;
+
+  RyQMapCoordItem *clone(RyQCoordDataSubject *subject) override;
+  void drawSymbol(double x, double y, double size, int pixels, QPainter *painter,
+                  int flag) override;
+  QString shapeId() override;
+  const QColor &shapeColor() const { return myShapeColor; }
+
+public slots:
+  void handlePrefsChanged() override;
+
+protected:
+  RyQMapPose *makeCopy(RyQCoordDataSubject *subject) override;
+
+  QColor myShapeColor;
+};
+
+#endif // RYQMAPPOSEU_H
