@@ -1,0 +1,35 @@
+#include "RyQMapViewWheelZoomHandler.h"
+
+#include <QtDebug>
+
+#include "RyQMapView.h"
+
+RyQMapViewWheelZoomHandler::RyQMapViewWheelZoomHandler(RyQMapView *view, bool isZoomAboutMouse,
+                                                       int state)
+  : myView(view), myIsZoomAboutMouse(isZoomAboutMouse), myState(state)
+{
+}
+
+RyQMapViewWheelZoomHandler::~RyQMapViewWheelZoomHandler() = default;
+
+void RyQMapViewWheelZoomHandler::forwardWheeled(QObject *source, QPoint position, int state,
+                                                int delta)
+{
+  RyQMapView *view = qobject_cast<RyQMapView *>(source);
+  if (view == nullptr)
+    qDebug("RyQMapViewWheelZoomHandler installed on non-view widget");
+  else if (view != myView)
+    qDebug("RyQMapViewWheelZoomHandler view not set correctly");
+  else
+    handleWheeled(position, state, delta);
+}
+
+void RyQMapViewWheelZoomHandler::handleWheeled(QPoint position, int state, int delta)
+{
+  if (myView == nullptr || !myView->hasFocus() || state != myState)
+    return;
+  const double factor = delta > 0 ? 1.05 : (delta < 0 ? 0.95 : 1.0);
+  const QPointF point =
+      myIsZoomAboutMouse ? myView->mapFromScreen(QPointF(position)) : myView->center();
+  myView->setScale(point, factor);
+}

@@ -1,0 +1,117 @@
+// Key pan, key zoom and wheel zoom handlers: steps and factors, state
+// masks, one signal per held key, focus and forwarding checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "../foundation/RyQTestWarnings.h"
+#include "RyQDisplayTestSupport.h"
+#include "RyQMapViewKeyPanHandler.h"
+#include "RyQMapViewKeyZoomHandler.h"
+#include "RyQMapViewWheelZoomHandler.h"
+
+namespace {
+
+// Key codes and states as stored in the preferences.
+const int UP = 0x1013;
+const int DOWN = 0x1015;
+const int LEFT = 0x1012;
+const int RIGHT = 0x1014;
+const int SHIFT = 0x100;
+const int LEFT_BUTTON = 0x1;
+const int MASK = 0xf00;
+
+class RyQMapViewKeyHandlersTest : public ::testing::Test
+{
+protected:
+  RyQMapViewKeyHandlersTest() : myPrefs(QString(), false)
+  {
+    myView.reset(makeView(&myMap, &myPrefs, 400, 200, QPointF(1000, 1000), 0.1));
+  }
+
+  RyQRecordingMap myMap;
+  RyQMapViewUserPrefs myPrefs;
+  std::unique_ptr<RyQMapView> myView;
+};
+
+} // namespace
+
+TEST_F(RyQMapViewKeyHandlersTest, PanMovesByAFifthOfTheViewPerPressAndMasksTheState)
+{
+  RyQMapViewKeyPanHandler pan(myView.get(), UP, 0, DOWN, 0, RIGHT, 0, LEFT, 0, MASK);
+  pan.connectView(myView.get());
+  std::vector<int> pressed;
+  std::vector<int> released;
+  QObject::connect(&pan, &RyQMapViewKeyPanHandler::panDirectionKeyPressed,
+                   [&](int d) { pressed.push_back(d); });
+  QObject::connect(&pan, &RyQMapViewKeyPanHandler::panDirectionKeyReleased,
+                   [&](int d) { released.push_back(d); });
+  const QPointF start = myView->center();
+  const double width = myView->visibleMapRect().right() - myView->visibleMapRect().left() + 1;
+
+  emit myView->keyPressed(QString(), SHIFT, UP);
+  EXPECT_EQ(myView->center(), start) << "Shift+Up is not Up";
+  emit myView->keyPressed(QString(), LEFT_BUTTON, RIGHT);
+  EXPECT_NEAR(myView->center().x() - start.x(), 0.05 * width, 1e-6) << "buttons are masked out";
+  ASSERT_EQ(pressed, std::vector<int>{0});
+
+  emit myView->keyReleased(QString(), SHIFT, RIGHT);
+  ASSERT_EQ(released, std::vector<int>{0});
+  emit myView->keyReleased(QString(), 0, RIGHT);
+  EXPECT_EQ(released.size(), 1u) << "a release without its press says nothing";
+
+  pan.disconnectView(myView.get());
+  const QPointF before = myView->center();
+  emit myView->keyPressed(QString(), 0, LEFT);
+  EXPECT_EQ(myView->center(), before);
+
+  RyQTestWarnings warnings;
+  pan.connectView(nullptr);
+  EXPECT_EQ(warnings.assertCount("mapView != NULL"), 1);
+  pan.forwardKeyPressed(nullptr, QString(), 0, UP);
+  EXPECT_EQ(warnings.debugCount("RyQMapViewKeyPanHandler installed on non-view widget"), 1);
+  std::unique_ptr<RyQMapView> other(makeView(&myMap, &myPrefs));
+  pan.forwardKeyPressed(other.get(), QString(), 0, UP);
+  EXPECT_EQ(warnings.debugCount("RyQMapViewKeyPanHandler view not set correctly"), 1);
+  pan.forwardKeyPressed(myView.get(), QString(), 0, UP);
+  EXPECT_GT(myView->center().y(), before.y());
+}
+
+TEST_F(RyQMapViewKeyHandlersTest, KeyZoomUsesFixedFactorsAboutTheCentre)
+{
+  RyQMapViewKeyZoomHandler zoom(myView.get(), UP, SHIFT, DOWN, SHIFT, MASK);
+  zoom.connectView(myView.get());
+  const QPointF centre = myView->center();
+  emit myView->keyPressed(QString(), SHIFT | LEFT_BUTTON, UP);
+  EXPECT_NEAR(myView->zoom(), 0.11, 1e-9);
+  emit myView->keyPressed(QString(), SHIFT, DOWN);
+  EXPECT_NEAR(myView->zoom(), 0.099, 1e-9);
+  emit myView->keyPressed(QString(), 0, DOWN);
+  EXPECT_NEAR(myView->zoom(), 0.099, 1e-9);
+  EXPECT_NEAR(myView->center().x(), centre.x(), 1e-6);
+  EXPECT_NEAR(myView->center().y(), centre.y(), 1e-6);
+}
+
+TEST_F(RyQMapViewKeyHandlersTest, WheelZoomNeedsFocusAndTheExactState)
+{
+  RyQMapViewWheelZoomHandler wheel(myView.get(), false, 0);
+  QObject::connect(myView.get(), &RyQMapView::wheeled, &wheel,
+                   &RyQMapViewWheelZoomHandler::handleWheeled);
+  emit myView->wheeled(QPoint(10, 10), 0, 120);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 0.1) << "the view has no keyboard focus";
+
+  myView->show();
+  myView->activateWindow();
+  myView->setFocus();
+  QCoreApplication::processEvents();
+  if (!myView->hasFocus())
+    GTEST_SKIP() << "the platform gives no keyboard focus";
+  emit myView->wheeled(QPoint(10, 10), SHIFT, 120);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 0.1);
+  for (int i = 0; i < 10; ++i)
+    emit myView->wheeled(QPoint(10, 10), 0, 120);
+  EXPECT_NEAR(myView->zoom(), 0.1 * std::pow(1.05, 10), 1e-9);
+  emit myView->wheeled(QPoint(10, 10), 0, -120);
+  EXPECT_NEAR(myView->zoom(), 0.1 * std::pow(1.05, 10) * 0.95, 1e-9);
+}
