@@ -1,25 +1,37 @@
 #include "RyQMapViewUserPrefs.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QSettings>
-#include <QStringList>
-#include <QtDebug>
 
 #include "RyQGlobal.h"
 #include "RyQMapCoordItem.h"
 #include "RyQMapKeys.h"
 #include "RyQMapPrototypeMgr.h"
 
+class RyQMapViewUserPrefsPrivate
+{
+public:
+  QMap<int, bool> myLayerVisibility;
+  QMap<QString, bool> myScanTypeVisibility;
+  QMap<QString, bool> myMapItemVisibility;
+};
+
 namespace {
 
 const char *const DEFAULT_GROUP = "/MapViewPrefs";
-const QChar LIST_SEPARATOR('|');
+const QChar LIST_SEPARATOR = QLatin1Char('|');
+const double MIN_MIN_ZOOM = 0.0000001;
+const double MAX_MIN_ZOOM = 0.1;
+const double MIN_MAX_ZOOM = 0.1;
+const double MAX_MAX_ZOOM = 1000;
 
-std::string toKeyText(const QString &text)
+template <typename T> bool change(T *member, T value)
 {
-  std::string key;
-  RyQ::toStdString(&key, text);
-  return key;
+  if (*member == value)
+    return false;
+  *member = value;
+  return true;
 }
 
 } // namespace
@@ -38,13 +50,15 @@ RyQMapViewUserPrefs::RyQMapViewUserPrefs(const QString &group, bool isPersistent
     myIsDirectional(false),
     myMinZoom(0.0001),
     myMaxZoom(10),
-    myGridSize(1000)
+    myGridSize(1000),
+    myImpl(std::make_unique<RyQMapViewUserPrefsPrivate>())
 {
-  if (isPersistent) {
+  if (isPersistent)
+  {
     readState();
     if (QCoreApplication::instance() != nullptr)
       connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-              &RyQMapViewUserPrefs::saveState);
+              &RyQUserPrefs::saveState);
   }
 }
 
@@ -57,119 +71,110 @@ bool RyQMapViewUserPrefs::isShowPoints() { return myIsShowPoints; }
 bool RyQMapViewUserPrefs::isShowLines() { return myIsShowLines; }
 bool RyQMapViewUserPrefs::isDirectional() { return myIsDirectional; }
 double RyQMapViewUserPrefs::getUserDegreesRotated() { return myUserDegreesRotated; }
-double RyQMapViewUserPrefs::getDirectionalDegreesRotated() { return myDirectionalDegreesRotated; }
+double RyQMapViewUserPrefs::getDirectionalDegreesRotated()
+{
+  return myDirectionalDegreesRotated;
+}
 double RyQMapViewUserPrefs::getMinZoom() { return myMinZoom; }
 double RyQMapViewUserPrefs::getMaxZoom() { return myMaxZoom; }
 int RyQMapViewUserPrefs::getGridSize() { return myGridSize; }
-QString RyQMapViewUserPrefs::getGroup() { return myGroup; }
 
 bool RyQMapViewUserPrefs::isShowScanType(const QString &scanType)
 {
-  auto it = myScanTypeVisibility.find(toKeyText(scanType));
-  return it == myScanTypeVisibility.end() || it->second;
+  return myImpl->myScanTypeVisibility.value(scanType, true);
 }
 
 bool RyQMapViewUserPrefs::isShowMapLayer(int layer)
 {
-  auto it = myLayerVisibility.find(layer);
-  return it == myLayerVisibility.end() || it->second;
+  return myImpl->myLayerVisibility.value(layer, true);
 }
 
 bool RyQMapViewUserPrefs::isShowMapItem(const QString &type, RyQMapPrototypeMgr *prototypeMgr)
 {
-  auto it = myMapItemVisibility.find(toKeyText(type));
-  const bool hasChoice = it != myMapItemVisibility.end();
+  const auto choice = myImpl->myMapItemVisibility.constFind(type);
+  const bool hasChoice = (choice != myImpl->myMapItemVisibility.cend());
   if (prototypeMgr == nullptr)
-    return !hasChoice || it->second;
-  switch (prototypeMgr->visibility(type)) {
+    return hasChoice ? *choice : true;
+  switch (static_cast<int>(prototypeMgr->visibility(type)))
+  {
   case RyQMapPrototypeMgr::AlwaysOn:
     return true;
   case RyQMapPrototypeMgr::AlwaysOff:
     return false;
   case RyQMapPrototypeMgr::DefaultOn:
-    return !hasChoice || it->second;
+    return hasChoice ? *choice : true;
   case RyQMapPrototypeMgr::DefaultOff:
-    return hasChoice && it->second;
+    return hasChoice ? *choice : false;
   default:
     return false;
   }
 }
 
-void RyQMapViewUserPrefs::setShowMapItem(const QString &type, bool isShown,
+void RyQMapViewUserPrefs::setShowMapItem(const QString &type, bool isShow,
                                          RyQMapPrototypeMgr *prototypeMgr)
 {
   if (!RYQ_ASSERT(!RyQ::isStringEmpty(type)))
     return;
-  if (type == "Reflector")
-    qDebug("RyQMapViewUserPrefs::setShowMapItem(Reflector) = %i", isShown ? 1 : 0);
+  if (type == QLatin1String("Reflector"))
+    qDebug("RyQMapViewUserPrefs::setShowMapItem(Reflector) = %i", isShow ? 1 : 0);
   const bool wasShown = isShowMapItem(type, prototypeMgr);
-  myMapItemVisibility[toKeyText(type)] = isShown;
-  if (prototypeMgr != nullptr) {
-    RyQMapCoordItem *prototype = prototypeMgr->itemPrototype(type);
-    if (prototype != nullptr)
-      prototype->setVisible(isShown);
+  myImpl->myMapItemVisibility.insert(type, isShow);
+  if (prototypeMgr != nullptr)
+  {
+    if (RyQMapCoordItem *item = prototypeMgr->itemPrototype(type))
+      item->setVisible(isShow);
   }
-  if (wasShown != isShown)
+  if (wasShown != isShow)
     emit prefsChanged();
 }
 
-void RyQMapViewUserPrefs::notifyBoth()
+void RyQMapViewUserPrefs::emitChanged()
 {
   emit prefsChanged();
   emit dataChanged();
 }
 
-void RyQMapViewUserPrefs::setCenterRobot(bool value)
+void RyQMapViewUserPrefs::setCenterRobot(bool isCenterRobot)
 {
-  if (value == myIsCenterRobot)
-    return;
-  myIsCenterRobot = value;
-  notifyBoth();
+  if (change(&myIsCenterRobot, isCenterRobot))
+    emitChanged();
 }
 
-void RyQMapViewUserPrefs::setShowGrid(bool value)
+void RyQMapViewUserPrefs::setShowGrid(bool isShowGrid)
 {
-  if (value == myIsShowGrid)
-    return;
-  myIsShowGrid = value;
-  notifyBoth();
+  if (change(&myIsShowGrid, isShowGrid))
+    emitChanged();
 }
 
-void RyQMapViewUserPrefs::setShowOrigin(bool value)
+void RyQMapViewUserPrefs::setShowOrigin(bool isShowOrigin)
 {
-  if (value == myIsShowOrigin)
-    return;
-  myIsShowOrigin = value;
-  notifyBoth();
+  if (change(&myIsShowOrigin, isShowOrigin))
+    emitChanged();
 }
 
-void RyQMapViewUserPrefs::setShowScanType(const QString &scanType, bool isShown)
+void RyQMapViewUserPrefs::setShowScanType(const QString &scanType, bool isShow)
 {
   const bool wasShown = isShowScanType(scanType);
-  myScanTypeVisibility[toKeyText(scanType)] = isShown;
-  if (wasShown != isShown)
+  myImpl->myScanTypeVisibility.insert(scanType, isShow);
+  if (wasShown != isShow)
     emit prefsChanged();
 }
 
-void RyQMapViewUserPrefs::setShowPoints(bool value)
+void RyQMapViewUserPrefs::setShowPoints(bool isShowPoints)
 {
-  if (value == myIsShowPoints)
-    return;
-  myIsShowPoints = value;
-  notifyBoth();
+  if (change(&myIsShowPoints, isShowPoints))
+    emitChanged();
 }
 
-void RyQMapViewUserPrefs::setShowLines(bool value)
+void RyQMapViewUserPrefs::setShowLines(bool isShowLines)
 {
-  if (value == myIsShowLines)
-    return;
-  myIsShowLines = value;
-  notifyBoth();
+  if (change(&myIsShowLines, isShowLines))
+    emitChanged();
 }
 
-void RyQMapViewUserPrefs::setShowMapLayer(int layer, bool isShown)
+void RyQMapViewUserPrefs::setShowMapLayer(int layer, bool isShow)
 {
-  myLayerVisibility[layer] = isShown;
+  myImpl->myLayerVisibility.insert(layer, isShow);
   emit prefsChanged();
 }
 
@@ -180,15 +185,13 @@ void RyQMapViewUserPrefs::setUserDegreesRotated(double degrees)
   if (!RYQ_ASSERT(degrees >= 0))
     return;
   myUserDegreesRotated = degrees;
-  notifyBoth();
+  emitChanged();
 }
 
-void RyQMapViewUserPrefs::setDirectional(bool value)
+void RyQMapViewUserPrefs::setDirectional(bool isDirectional)
 {
-  if (value == myIsDirectional)
-    return;
-  myIsDirectional = value;
-  notifyBoth();
+  if (change(&myIsDirectional, isDirectional))
+    emitChanged();
 }
 
 void RyQMapViewUserPrefs::setDirectionalDegreesRotated(double degrees)
@@ -198,12 +201,13 @@ void RyQMapViewUserPrefs::setDirectionalDegreesRotated(double degrees)
   if (!RYQ_ASSERT(degrees >= 0))
     return;
   myDirectionalDegreesRotated = degrees;
-  notifyBoth();
+  emitChanged();
 }
 
 bool RyQMapViewUserPrefs::setMinZoom(double zoom)
 {
-  if (zoom < 0.0000001 || zoom > 0.1) {
+  if (!(zoom >= MIN_MIN_ZOOM && zoom <= MAX_MIN_ZOOM))
+  {
     qDebug("RyQMapViewUserPrefs::setMinZoom(%f) not valid", zoom);
     return false;
   }
@@ -213,7 +217,8 @@ bool RyQMapViewUserPrefs::setMinZoom(double zoom)
 
 bool RyQMapViewUserPrefs::setMaxZoom(double zoom)
 {
-  if (zoom < 0.1 || zoom > 1000) {
+  if (!(zoom >= MIN_MAX_ZOOM && zoom <= MAX_MAX_ZOOM))
+  {
     qDebug("RyQMapViewUserPrefs::setMaxZoom(%f) not valid", zoom);
     return false;
   }
@@ -225,40 +230,36 @@ void RyQMapViewUserPrefs::setGridSize(int mm)
 {
   if (!RYQ_ASSERT(mm > 0))
     return;
-  if (mm == myGridSize)
-    return;
-  myGridSize = mm;
-  emit prefsChanged();
+  if (change(&myGridSize, mm))
+    emit prefsChanged();
 }
 
 bool RyQMapViewUserPrefs::copyFrom(RyQUserPrefs *other)
 {
-  RyQMapViewUserPrefs *from = qobject_cast<RyQMapViewUserPrefs *>(other);
-  if (from == nullptr)
+  auto *prefs = qobject_cast<RyQMapViewUserPrefs *>(other);
+  if (prefs == nullptr)
     return false;
-  myGroup = from->myGroup;
-  myIsCenterRobot = from->myIsCenterRobot;
-  myIsShowGrid = from->myIsShowGrid;
-  myIsShowOrigin = from->myIsShowOrigin;
-  myIsShowPoints = from->myIsShowPoints;
-  myIsShowLines = from->myIsShowLines;
-  myUserDegreesRotated = from->myUserDegreesRotated;
-  myDirectionalDegreesRotated = from->myDirectionalDegreesRotated;
-  myIsDirectional = from->myIsDirectional;
-  myMinZoom = from->myMinZoom;
-  myMaxZoom = from->myMaxZoom;
-  myGridSize = from->myGridSize;
-  myLayerVisibility = from->myLayerVisibility;
-  myScanTypeVisibility = from->myScanTypeVisibility;
-  myMapItemVisibility = from->myMapItemVisibility;
-  notifyBoth();
+  myGroup = prefs->myGroup;
+  myIsCenterRobot = prefs->myIsCenterRobot;
+  myIsShowGrid = prefs->myIsShowGrid;
+  myIsShowOrigin = prefs->myIsShowOrigin;
+  myIsShowPoints = prefs->myIsShowPoints;
+  myIsShowLines = prefs->myIsShowLines;
+  myUserDegreesRotated = prefs->myUserDegreesRotated;
+  myDirectionalDegreesRotated = prefs->myDirectionalDegreesRotated;
+  myIsDirectional = prefs->myIsDirectional;
+  myMinZoom = prefs->myMinZoom;
+  myMaxZoom = prefs->myMaxZoom;
+  myGridSize = prefs->myGridSize;
+  *myImpl = *prefs->myImpl;
+  emitChanged();
   return true;
 }
 
 RyQUserPrefs *RyQMapViewUserPrefs::clone()
 {
-  RyQMapViewUserPrefs *copy = new RyQMapViewUserPrefs(myGroup, false);
-  copy->copyFrom(this);
+  auto *copy = new RyQMapViewUserPrefs(myGroup, false);
+  copy->RyQMapViewUserPrefs::copyFrom(this);
   return copy;
 }
 
@@ -267,121 +268,156 @@ RyQUserPrefs *RyQMapViewUserPrefs::createDefault()
   return new RyQMapViewUserPrefs(myGroup, false);
 }
 
+QString RyQMapViewUserPrefs::getGroup() { return myGroup; }
+
+namespace {
+QStringList keysOf(const QMap<QString, bool> &table) { return table.keys(); }
+} // namespace
+
 void RyQMapViewUserPrefs::doSaveState(QSettings *settings)
 {
-  auto check = [](bool isOk, const char *name) {
-    if (!isOk)
-      qDebug("RyQMapViewUserPrefs::saveState() error saving %s", name);
+  struct Scalar
+  {
+    const char *key;
+    const char *name;
+    QVariant value;
   };
-  check(writeEntry(settings, "/isCenterRobot", isCenterRobot()), "isCenterRobot");
-  check(writeEntry(settings, "/isDirectional", isDirectional()), "isDirectional");
-  check(writeEntry(settings, "/userDegreesRotated", getUserDegreesRotated()),
-        "userDegreesRotated");
-  check(writeEntry(settings, "/dirDegreesRotated", getDirectionalDegreesRotated()),
-        "directionalDegreesRotated");
-  check(writeEntry(settings, "/minZoom", getMinZoom()), "minZoom");
-  check(writeEntry(settings, "/maxZoom", getMaxZoom()), "maxZoom");
-  check(writeEntry(settings, "/gridSize", getGridSize()), "gridSize");
-  check(writeEntry(settings, "/isShowGrid", isShowGrid()), "isShowGrid");
-  check(writeEntry(settings, "/isShowOrigin", isShowOrigin()), "isShowOrigin");
-  check(writeEntry(settings, "/isShowPoints", isShowPoints()), "isShowPoints");
-  check(writeEntry(settings, "/isShowLines", isShowLines()), "isShowLines");
+  const Scalar scalars[] = {
+      {"/isCenterRobot", "isCenterRobot", isCenterRobot()},
+      {"/isDirectional", "isDirectional", isDirectional()},
+      {"/userDegreesRotated", "userDegreesRotated", getUserDegreesRotated()},
+      {"/dirDegreesRotated", "directionalDegreesRotated", getDirectionalDegreesRotated()},
+      {"/minZoom", "minZoom", getMinZoom()},
+      {"/maxZoom", "maxZoom", getMaxZoom()},
+      {"/gridSize", "gridSize", getGridSize()},
+      {"/isShowGrid", "isShowGrid", isShowGrid()},
+      {"/isShowOrigin", "isShowOrigin", isShowOrigin()},
+      {"/isShowPoints", "isShowPoints", isShowPoints()},
+      {"/isShowLines", "isShowLines", isShowLines()},
+  };
+  for (const Scalar &scalar : scalars)
+  {
+    bool isOk = false;
+    switch (scalar.value.typeId())
+    {
+    case QMetaType::Bool:
+      isOk = writeEntry(settings, scalar.key, scalar.value.toBool());
+      break;
+    case QMetaType::Int:
+      isOk = writeEntry(settings, scalar.key, scalar.value.toInt());
+      break;
+    default:
+      isOk = writeEntry(settings, scalar.key, scalar.value.toDouble());
+      break;
+    }
+    if (!isOk)
+      qDebug("RyQMapViewUserPrefs::saveState() error saving %s", scalar.name);
+  }
 
   QStringList layers;
-  for (const auto &entry : myLayerVisibility)
-    layers.append(QString::number(entry.first));
+  for (auto it = myImpl->myLayerVisibility.cbegin(); it != myImpl->myLayerVisibility.cend(); ++it)
+    layers.append(QString::number(it.key()));
   writeEntry(settings, "/layers", layers, LIST_SEPARATOR);
-  settings->beginGroup("isShowLayer");
-  for (const auto &entry : myLayerVisibility)
-    writeEntry(settings, QString("/layer_%1").arg(entry.first), entry.second);
+  settings->beginGroup("/isShowLayer");
+  for (auto it = myImpl->myLayerVisibility.cbegin(); it != myImpl->myLayerVisibility.cend(); ++it)
+    writeEntry(settings, QString("/layer_%1").arg(it.key()), it.value());
   settings->endGroup();
 
   RyQMapKeys *keys = RyQMapKeys::getIt();
   if (!RYQ_ASSERT(keys != NULL))
     return;
-  auto writeChoices = [&](const std::map<std::string, bool> &table, const char *listKey,
-                          const char *group) {
-    QStringList names;
-    for (const auto &entry : table)
-      names.append(RyQ::toQString(entry.first));
-    writeEntry(settings, listKey, names, LIST_SEPARATOR);
-    settings->beginGroup(group);
-    for (const auto &entry : table) {
-      const QString key = keys->toKey(RyQ::toQString(entry.first));
+
+  struct Table
+  {
+    const char *listKey;
+    const char *group;
+    const QMap<QString, bool> *table;
+  };
+  const Table tables[] = {
+      {"/types", "/isShowItem", &myImpl->myMapItemVisibility},
+      {"/scanTypes", "/isShowScan", &myImpl->myScanTypeVisibility},
+  };
+  for (const Table &table : tables)
+  {
+    writeEntry(settings, table.listKey, keysOf(*table.table), LIST_SEPARATOR);
+    settings->beginGroup(table.group);
+    for (auto it = table.table->cbegin(); it != table.table->cend(); ++it)
+    {
+      const QString key = keys->toKey(it.key());
       qDebug("RyQMapViewUserPrefs::doSaveState setting %s = %i", qUtf8Printable(key),
-             entry.second ? 1 : 0);
-      writeEntry(settings, key, entry.second);
+             it.value() ? 1 : 0);
+      writeEntry(settings, key, it.value());
     }
     settings->endGroup();
-  };
-  writeChoices(myMapItemVisibility, "/types", "isShowItem");
-  writeChoices(myScanTypeVisibility, "/scanTypes", "isShowScan");
+  }
 }
 
 void RyQMapViewUserPrefs::doReadState(QSettings *settings)
 {
-  bool isOk = false;
-  const bool centerRobot = readBoolEntry(settings, "/isCenterRobot", myIsCenterRobot, &isOk);
-  if (isOk)
-    setCenterRobot(centerRobot);
+  bool ok = false;
+  const bool isCenterRobot = readBoolEntry(settings, "/isCenterRobot", myIsCenterRobot, &ok);
+  if (ok)
+    setCenterRobot(isCenterRobot);
+
+  // Through the setters, so that stored values meet the same checks.
   setDirectional(readBoolEntry(settings, "/isDirectional", myIsDirectional));
   setUserDegreesRotated(readDoubleEntry(settings, "/userDegreesRotated", myUserDegreesRotated));
   setDirectionalDegreesRotated(
       readDoubleEntry(settings, "/dirDegreesRotated", myDirectionalDegreesRotated));
-  const double minZoom = readDoubleEntry(settings, "/minZoom", myMinZoom, &isOk);
-  if (!isOk)
+  setMinZoom(readDoubleEntry(settings, "/minZoom", myMinZoom, &ok));
+  if (!ok)
     qDebug("RyQMapViewUserPrefs::doReadState() error reading minZoom");
-  setMinZoom(minZoom);
-  const double maxZoom = readDoubleEntry(settings, "/maxZoom", myMaxZoom, &isOk);
-  if (!isOk)
+  setMaxZoom(readDoubleEntry(settings, "/maxZoom", myMaxZoom, &ok));
+  if (!ok)
     qDebug("RyQMapViewUserPrefs::doReadState() error reading maxZoom");
-  setMaxZoom(maxZoom);
-  const int gridSize = readNumEntry(settings, "/gridSize", myGridSize, &isOk);
-  if (!isOk)
+  setGridSize(readNumEntry(settings, "/gridSize", myGridSize, &ok));
+  if (!ok)
     qDebug("RyQMapViewUserPrefs::doReadState() error reading gridSize");
-  setGridSize(gridSize);
+
   myIsShowGrid = readBoolEntry(settings, "/isShowGrid", myIsShowGrid);
   myIsShowOrigin = readBoolEntry(settings, "/isShowOrigin", myIsShowOrigin);
   myIsShowPoints = readBoolEntry(settings, "/isShowPoints", myIsShowPoints);
   myIsShowLines = readBoolEntry(settings, "/isShowLines", myIsShowLines);
 
   const QStringList layers = readListEntry(settings, "/layers", LIST_SEPARATOR);
-  settings->beginGroup("isShowLayer");
-  for (const QString &layer : layers) {
-    const bool isShown = readBoolEntry(settings, "/layer_" + layer, true, &isOk);
-    if (isOk)
-      setShowMapLayer(layer.toInt(), isShown);
+  settings->beginGroup("/isShowLayer");
+  for (const QString &layer : layers)
+  {
+    const bool isShow = readBoolEntry(settings, "/layer_" + layer, true, &ok);
+    if (ok)
+      setShowMapLayer(layer.toInt(), isShow);
   }
   settings->endGroup();
 
   RyQMapKeys *keys = RyQMapKeys::getIt();
   if (!RYQ_ASSERT(keys != NULL))
     return;
-  auto namesOf = [&](const char *listKey, const std::map<std::string, bool> &table) {
-    if (hasEntry(settings, listKey))
-      return readListEntry(settings, listKey, LIST_SEPARATOR);
-    QStringList names;
-    for (const auto &entry : table)
-      names.append(RyQ::toQString(entry.first));
-    return names;
-  };
-  const QStringList types = namesOf("/types", myMapItemVisibility);
-  settings->beginGroup("isShowItem");
-  for (const QString &type : types) {
-    const bool isShown = readBoolEntry(settings, keys->toKey(type), true, &isOk);
-    if (isOk)
-      setShowMapItem(type, isShown, nullptr);
+
+  QStringList types = readListEntry(settings, "/types", LIST_SEPARATOR, &ok);
+  if (!ok)
+    types = myImpl->myMapItemVisibility.keys();
+  settings->beginGroup("/isShowItem");
+  for (const QString &type : types)
+  {
+    const bool isShow = readBoolEntry(settings, keys->toKey(type), true, &ok);
+    if (ok)
+      setShowMapItem(type, isShow, nullptr);
   }
   settings->endGroup();
-  const QStringList scanTypes = namesOf("/scanTypes", myScanTypeVisibility);
-  settings->beginGroup("isShowScan");
-  for (const QString &scanType : scanTypes) {
+
+  QStringList scanTypes = readListEntry(settings, "/scanTypes", LIST_SEPARATOR, &ok);
+  if (!ok)
+    scanTypes = myImpl->myScanTypeVisibility.keys();
+  settings->beginGroup("/isShowScan");
+  for (const QString &scanType : scanTypes)
+  {
     const QString key = keys->toKey(scanType);
-    const bool isShown = readBoolEntry(settings, key, true, &isOk);
-    if (isOk)
-      setShowScanType(scanType, isShown);
+    const bool isShow = readBoolEntry(settings, key, true, &ok);
+    if (ok)
+      setShowScanType(scanType, isShow);
     else
-      qDebug("RyQMapViewUserPrefs::doReadState() error reading bool for %s", qUtf8Printable(key));
+      qDebug("RyQMapViewUserPrefs::doReadState() error reading bool for %s",
+             qUtf8Printable(key));
   }
   settings->endGroup();
 }
