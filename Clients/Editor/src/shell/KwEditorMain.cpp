@@ -17,6 +17,7 @@
 #include "RyQApplication.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQInfoSectionFactories.h"
 
 int main(int argc, char **argv)
 {
@@ -46,6 +47,10 @@ int main(int argc, char **argv)
     qDebug("KwEditorMain could not determine default icon path");
   }
   const QPixmap windowIcon(env->iconPath() + QStringLiteral("editor_logo.png"));
+
+  // Maps opened from now on read and write their task, route, schedule,
+  // meta and vizev sections into the map data.
+  RyQInfoSectionFactories::registerAll();
 
   env->setAutoDeleteMapData(true);
   env->getLogUserPrefs();
