@@ -28,7 +28,7 @@ ry_setup() {
   export CCACHE_NOHASHDIR=true
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-  RY_JOBS=$(nproc 2>/dev/null || echo 2)
+  RY_JOBS=${RY_JOBS:-$(nproc 2>/dev/null || echo 2)}
   export RY_JOBS
 }
 
