@@ -1,15 +1,59 @@
 #include "KwEEditMapWindow.h"
 
+#include <QApplication>
+#include <QBitmap>
 #include <QLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QStatusBar>
 #include <QtDebug>
+#include <climits>
 #include <cmath>
 
 #include "KwEFileFormats.h"
+#include "KwEFileHistoryUserPrefs.h"
+#include "KwEImagePrefsDialog.h"
+#include "KwEImageUserPrefs.h"
+#include "KwEMainWindow.h"
+#include "KwEMapErrorDialog.h"
 #include "KwEMapViewModeManager.h"
 #include "KwEUndoStack.h"
+#include "RyQEnv.h"
+#include "RyQFileData.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
+#include "RyQMapData.h"
 #include "RyQMapView.h"
+#include "RyQMapViewUserPrefs.h"
+#include "RyQMessageBox.h"
+#include "RyQUmboMapFromFileProducer.h"
+#include "RyUtil.h"
+
+KwEImageUserPrefs *KwEEditMapWindow::ourImageUserPrefs = nullptr;
+
+namespace {
+
+QString appName()
+{
+  return RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString();
+}
+
+/// The rectangle with its x and y ranges exchanged, both ordered.
+RyQRect turnedRect(const RyQRect &rect)
+{
+  return RyQRect(std::min(rect.top(), rect.bottom()), std::min(rect.left(), rect.right()),
+                 std::max(rect.top(), rect.bottom()), std::max(rect.left(), rect.right()));
+}
+
+/// The view's rotation in whole degrees when it is a multiple of 90, else 0.
+int quarterRotation(RyQMapView *view)
+{
+  const int degrees = static_cast<int>(view->rotation());
+  return (degrees % 90 == 0) ? degrees : 0;
+}
+
+} // namespace
 
 KwEEditMapWindow::KwEEditMapWindow(const QString &filePathName, QWidget *parent, const char *name,
                                    bool isNewFile)
@@ -20,6 +64,14 @@ KwEEditMapWindow::KwEEditMapWindow(const QString &filePathName, QWidget *parent,
 KwEEditMapWindow::~KwEEditMapWindow()
 {
   myModeManager.reset();
+  while (myWaitCursorCount > 0)
+    restoreWaitCursor();
+  if (myMapViewPtr && myMapViewPtr->mapData() != nullptr)
+    myMapViewPtr->mapData()->disconnectPrototypes();
+  // The producer waits for its reader and writer threads before it goes.
+  myProducer.reset();
+  if (myLocalRobotId != 0 && RyQEnv::getIt() != nullptr)
+    RyQEnv::getIt()->clearRobotMap(myLocalRobotId);
 }
 
 QString KwEEditMapWindow::getFileFormat()
@@ -44,9 +96,110 @@ QString KwEEditMapWindow::getSaveFileName()
   return KwEFileFormats::getIt()->removeExtension(getSaveFilePath(), KwEFileFormats::MAP);
 }
 
+bool KwEEditMapWindow::prepareSaveAs(const QString &, const QString &filter)
+{
+  if (!RYQ_ASSERT(myMapViewPtr))
+    return false;
+  KwEFileFormats *ff = KwEFileFormats::getIt();
+  if (!RYQ_ASSERT(ff != NULL))
+    return false;
+  if (!isImageFormat(ff->getFormatFromFilter(filter)))
+    return true;
+  const int degrees = static_cast<int>(myMapViewPtr->rotation());
+  KwEImageUserPrefs *prefs = imageUserPrefs();
+  prefs->setLandscape(degrees % 90 == 0 && (degrees == 90 || degrees == 270));
+  KwEImagePrefsDialog dialog(tr("Image Settings"), prefs, KwEMainWindow::peekIt());
+  const int result = dialog.exec();
+  if (result == QDialog::Rejected)
+    return false;
+  if (result == QDialog::Accepted)
+    prefs->saveState();
+  return true;
+}
+
 QString KwEEditMapWindow::adjustSaveFileName(const QString &fileName, const QString &filter)
 {
-  return KwEFileFormats::getIt()->replaceExtension(fileName, filter, KwEFileFormats::MAP);
+  KwEFileFormats *ff = KwEFileFormats::getIt();
+  const QString format = ff->getFormatFromFilter(filter);
+  KwEImageUserPrefs *prefs = imageUserPrefs();
+  if (isImageFormat(format) && prefs->isIncludeScaleInName() && myMap) {
+    RyQRect rect = myMap->boundingRect(RyQ::NULL_LAYER_ID);
+    if (prefs->isLandscape())
+      rect = turnedRect(rect);
+    return makeScaledImageName(fileName, format, rect, prefs->getJpegResolution(), 0, 1);
+  }
+  return ff->replaceExtension(fileName, filter, KwEFileFormats::MAP);
+}
+
+int KwEEditMapWindow::saveAs(const QString &fileName, const QString &text1, const QString &text2,
+                             const QString &filter)
+{
+  if (!RYQ_ASSERT(myMapViewPtr && myMapViewPtr->map() && (myMapViewPtr->userPrefs())))
+    return 2;
+  KwEFileFormats *ff = KwEFileFormats::getIt();
+  const QString format = ff->getFormatFromFilter(filter);
+  int result = 2;
+  if (format == KwEFileFormats::MAP) {
+    qDebug("KwEEditMapWindow::saveAs() old = %s new = %s", qUtf8Printable(getFileName()),
+           qUtf8Printable(fileName));
+    if (myIsSaving) {
+      // One save at a time: the producer refuses a second one, and the
+      // window would then take the refusal for the outcome of the first.
+      qWarning("KwEEditMapWindow::saveAs() a save of %s is under way",
+               qUtf8Printable(getFileName()));
+    } else {
+      setWaitCursor();
+      if (isInTempDir(getFilePathName()))
+        setRobotId(0);
+      myLastSaveOk = false;
+      setSaving(true);
+      // The map's name moves first: the writer holds the map data while it
+      // writes, and renaming afterwards would wait for it.
+      setFilePathName(fileName);
+      myMapViewPtr->map()->saveAs(fileName, text1, text2);
+      result = 0;
+    }
+  } else if (isImageFormat(format) && ff->getImageFormat(format) != nullptr) {
+    result = saveImage(fileName, QString::fromLatin1(ff->getImageFormat(format)));
+  } else {
+    RyQMessageBox::warning(parentWidget(), appName(),
+                           tr("An error occurred while attempting to save %1.%2")
+                               .arg(RyQFileData::getFileName(fileName),
+                                    tr("\n\nThe file format was not recognized.")),
+                           tr("&OK"), QString(), QString(), 0, -1, Qt::PlainText);
+  }
+  if (KwEMainWindow::peekIt() != nullptr)
+    KwEMainWindow::peekIt()->notifyActiveWindowObservers();
+  return result;
+}
+
+bool KwEEditMapWindow::saveAndWait()
+{
+  if (myIsSaving)
+    return false;
+  myLastSaveOk = false;
+  save();
+  while (myIsSaving) {
+    QCoreApplication::processEvents();
+    RyUtil::sleep(50);
+  }
+  restoreWaitCursor();
+  return myLastSaveOk;
+}
+
+bool KwEEditMapWindow::saveAsAndWait(const QString &fileName, const QString &text1,
+                                     const QString &text2, const QString &filter)
+{
+  const QString format = KwEFileFormats::getIt()->getFormatFromFilter(filter);
+  const int result = saveAs(fileName, text1, text2, filter);
+  if (result != 0)
+    return false;
+  if (format != KwEFileFormats::MAP)
+    return true;
+  while (myIsSaving)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  restoreWaitCursor();
+  return myLastSaveOk;
 }
 
 bool KwEEditMapWindow::canCut()
@@ -74,6 +227,21 @@ RyQMap *KwEEditMapWindow::map()
 RyQMapView *KwEEditMapWindow::mapView()
 {
   return myMapViewPtr;
+}
+
+int KwEEditMapWindow::getLocalRobotId()
+{
+  return myLocalRobotId;
+}
+
+RyQUmboMapFromFileProducer *KwEEditMapWindow::mapProducer()
+{
+  return myProducer.get();
+}
+
+RyQMapData *KwEEditMapWindow::mapData()
+{
+  return myMap ? myMap->mapData() : nullptr;
 }
 
 KwEMapViewModeManager *KwEEditMapWindow::modeManager()
@@ -110,6 +278,126 @@ QString KwEEditMapWindow::makeScaledImageName(const QString &fileName, const QSt
   return result;
 }
 
+KwEImageUserPrefs *KwEEditMapWindow::imageUserPrefs()
+{
+  if (ourImageUserPrefs == nullptr) {
+    ourImageUserPrefs = new KwEImageUserPrefs(true, nullptr, "imageUserPrefs");
+    qAddPostRoutine(&KwEEditMapWindow::deleteImageUserPrefs);
+  }
+  return ourImageUserPrefs;
+}
+
+void KwEEditMapWindow::deleteImageUserPrefs()
+{
+  delete ourImageUserPrefs;
+  ourImageUserPrefs = nullptr;
+}
+
+int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
+{
+  if (!RYQ_ASSERT(myMapViewPtr) || !myMap)
+    return 2;
+  KwEImageUserPrefs *prefs = imageUserPrefs();
+  const int rotation = quarterRotation(myMapViewPtr);
+  myMap->clearSelection();
+
+  const RyQRect worldRect = myMap->boundingRect(RyQ::NULL_LAYER_ID);
+  const RyQRect imageRect = prefs->isLandscape() ? turnedRect(worldRect) : worldRect;
+  const int margin = prefs->isIncludeScaleInName() ? 0 : 10;
+  // The preferences check no range: a resolution below 1 mm per pixel is
+  // taken as 1.
+  const double resolution = std::max(1, prefs->getJpegResolution());
+  const double widthPixels =
+      std::round((imageRect.right() - imageRect.left() + 1) / resolution) + 2 * margin + 1;
+  const double heightPixels =
+      std::round((imageRect.bottom() - imageRect.top() + 1) / resolution) + 2 * margin + 1;
+  // Sizes beyond what a pixmap can address are treated as a failed
+  // allocation below.
+  const bool isSizeOk = widthPixels > 0 && heightPixels > 0 && widthPixels < 32768 &&
+                        heightPixels < 32768;
+  const int width = isSizeOk ? static_cast<int>(widthPixels) : 0;
+  const int height = isSizeOk ? static_cast<int>(heightPixels) : 0;
+
+  std::unique_ptr<RyQMapView> tempView(new RyQMapView(myMap));
+  if (!RYQ_ASSERT(tempView))
+    return 2;
+  if (rotation >= 1 && tempView->userPrefs() != nullptr)
+    tempView->userPrefs()->setUserDegreesRotated(rotation);
+  tempView->resize(width, height);
+  tempView->updateScreenRect(QSize(width, height));
+  tempView->setPalette(myMapViewPtr->palette());
+  tempView->setLayerVisible(RyQ::UI_LAYER, false);
+  for (int layer = -70; layer <= -51; ++layer)
+    tempView->setLayerVisible(layer, myMapViewPtr->isLayerVisible(layer));
+  for (int layer = -40; layer <= -21; ++layer)
+    tempView->setLayerVisible(layer, myMapViewPtr->isLayerVisible(layer));
+  tempView->moveAround(worldRect, 1);
+
+  std::unique_ptr<QPixmap> pixmap;
+  if (isSizeOk)
+    pixmap = std::make_unique<QPixmap>(width, height);
+  if (!pixmap || pixmap->isNull()) {
+    pixmap.reset();
+    if (isSizeOk)
+      pixmap = std::make_unique<QBitmap>(width, height);
+    if (pixmap && !pixmap->isNull()) {
+      const int answer = RyQMessageBox::warning(
+          parentWidget(), appName(),
+          tr("There is not enough memory available to save\na color image of this size.\n\n"
+             "To fix the problem, either:\n    Save the image in black and white,\nor\n"
+             "    Change the image settings to a lower resolution\n    (i.e. increase the "
+             "mm/pixel).\n"),
+          tr("Save Black && White"), tr("Change Settings"), tr("Cancel"), 2, 2, Qt::PlainText);
+      if (answer != 0)
+        return answer == 1 ? 1 : 2;
+    } else {
+      const int answer = RyQMessageBox::warning(
+          parentWidget(), appName(),
+          tr("There is not enough memory available to save\nan image of this size.\n\n"
+             "To fix the problem, change the image settings to a\nlower resolution (i.e. "
+             "increase the mm/pixel).\n"),
+          tr("Change Settings"), tr("Cancel"), QString(), 1, 1, Qt::PlainText);
+      return answer == 0 ? 1 : 2;
+    }
+  }
+
+  setWaitCursor();
+  pixmap->fill(Qt::white);
+  bool isWritten = false;
+  {
+    QPainter painter(pixmap.get());
+    painter.fillRect(QRect(0, 0, width, height), tempView->palette().color(tempView->backgroundRole()));
+    painter.setWorldTransform(tempView->screenToMapMatrix().inverted());
+    myMap->draw(tempView.get(), worldRect, &painter, tempView->detailLevel(tempView->zoom()));
+  }
+  // Written beside the target and renamed into place, so that a failed
+  // write leaves an existing file as it was.
+  QSaveFile file(fileName);
+  if (file.open(QIODevice::WriteOnly)) {
+    const QByteArray formatName = format.toLatin1();
+    isWritten = pixmap->save(&file, formatName.constData(), prefs->getJpegQuality()) &&
+                file.commit();
+  }
+  restoreWaitCursor();
+  int result = 2;
+  if (isWritten) {
+    result = 0;
+    KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+    if (mainWindow != nullptr)
+      mainWindow->statusBar()->showMessage(
+          tr("Saved file %1").arg(RyQFileData::getFileName(fileName)), 5000);
+  } else {
+    qWarning("KwEEditMapWindow::saveImage() could not write %s: %s", qUtf8Printable(fileName),
+             qUtf8Printable(file.errorString()));
+    RyQMessageBox::warning(parentWidget(), appName(),
+                           tr("An error occurred while attempting to save %1.%2")
+                               .arg(RyQFileData::getFileName(fileName),
+                                    tr("\n\nThe file could not be written.")),
+                           tr("&OK"), QString(), QString(), 0, -1, Qt::PlainText);
+  }
+  return result;
+}
+
 void KwEEditMapWindow::createMap()
 {
   myMap = new RyQMap(nullptr, this);
@@ -119,11 +407,41 @@ void KwEEditMapWindow::createMap()
   layout()->addWidget(myMapViewPtr);
 }
 
+void KwEEditMapWindow::createToolkit(RyQMap *map)
+{
+  if (!RYQ_ASSERT(map != NULL) || myProducer)
+    return;
+  RyQEnv *env = RyQEnv::getIt();
+  setWaitCursor();
+  myLocalRobotId = env->getNextRobotId();
+  myProducer = std::make_unique<RyQUmboMapFromFileProducer>(
+      myLocalRobotId, RyQ::toStdPath(getFilePathName()).c_str(), "", "", true);
+  myProducer->initProduction();
+  RyQMapData *data = myProducer->getMapData();
+  handleMapDataLoaded(data != nullptr ? data->mapId().toQString() : QString(), false);
+}
+
 void KwEEditMapWindow::polish()
 {
   KwEEditWindow::polish();
-  if (!myMap)
-    createMap();
+  if (myMap)
+    return;
+  createMap();
+  if (myMap)
+    createToolkit(myMap);
+}
+
+void KwEEditMapWindow::updateContents()
+{
+  if (!RYQ_ASSERT((myMapViewPtr) && (myMapViewPtr->map())))
+    return;
+  myMapViewPtr->map()->repaintViews();
+}
+
+void KwEEditMapWindow::setInitialFocus()
+{
+  if (myMapViewPtr)
+    myMapViewPtr->setFocus();
 }
 
 void KwEEditMapWindow::handleMapSelectionChanged()
@@ -133,10 +451,149 @@ void KwEEditMapWindow::handleMapSelectionChanged()
   emit canCutChanged(myMapViewPtr->map()->selectedCount() > 0);
 }
 
+void KwEEditMapWindow::handleMapDataLoaded(const QString &mapId, bool isReload)
+{
+  qDebug("KwEEditMapWindow::handleMapDataLoaded(%s) mapId = %s isReload = %i",
+         qUtf8Printable(getFileName()), qUtf8Printable(mapId), isReload ? 1 : 0);
+  if (!myProducer || isReload)
+    return;
+  RyQMapData *data = myProducer->getMapData();
+  if (data == nullptr)
+    return;
+  if (isNewFile())
+    handleMapDataReadComplete(true, QString());
+  else
+    connect(data, &RyQMapData::readComplete, this, &KwEEditMapWindow::handleMapDataReadComplete,
+            Qt::UniqueConnection);
+  connect(data, &RyQMapData::saveComplete, this, &KwEEditMapWindow::handleMapDataSaveComplete,
+          Qt::UniqueConnection);
+  if (myMapViewPtr && myMapViewPtr->map())
+    myMapViewPtr->map()->setMapData(data, RyQMap::CREATE_ALL);
+}
+
+void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &errorText)
+{
+  qDebug("KwEEditMapWindow::handleMapDataReadComplete(%s, %i)", qUtf8Printable(getFileName()),
+         isSuccess ? 1 : 0);
+  restoreWaitCursor();
+  if (isSuccess) {
+    emit canCutChanged(myMapViewPtr && myMapViewPtr->map() && canCut());
+    emit canDrawChanged(canDraw());
+    emit canSaveChanged(canSave());
+    if (myMapViewPtr && myMapViewPtr->userPrefs() != nullptr)
+      myMapViewPtr->userPrefs()->notifyObservers();
+
+    // The lines the reader could not use count as unrecognised data.
+    const bool hasUnrecognizedData = myProducer && !myProducer->loadErrorLines().isEmpty();
+    const QString name = getDisplayName().toHtmlEscaped();
+    QString problem;
+    if (hasUnrecognizedData) {
+      if (errorText.isEmpty())
+        problem = tr("<p><b><nobr>The map file %1 contains unrecognized data.</nobr></b></p>")
+                      .arg(name);
+      else
+        problem = tr("<p><b><nobr>The map file %1 contains unrecognized data and </nobr>was "
+                     "not successfully parsed.</b></p>")
+                      .arg(name);
+    } else if (!errorText.isEmpty()) {
+      problem = tr("<p><b><nobr>An error occurred while parsing %1.</nobr></b></p>").arg(name);
+    }
+    if (!problem.isEmpty()) {
+      const QString message =
+          tr("%1<p>If you save this file, there is a risk that data will be lost.  It is "
+             "recommended that you use <nobr>\"Save As...\"</nobr> to create a new copy of the "
+             "map file.</p><p><nobr>You may need to upgrade to a more recent version of "
+             "%2.</nobr></p><p>Please consult your robot administrator for additional "
+             "help.</p>")
+              .arg(problem, appName().toHtmlEscaped());
+      auto *dialog = new KwEMapErrorDialog(message, mapData(), appName(), this,
+                                           "mapErrorDialog", false);
+      dialog->setAttribute(Qt::WA_DeleteOnClose);
+      dialog->show();
+    }
+    return;
+  }
+  QString error = errorText;
+  if (!error.endsWith(QLatin1Char('.')))
+    error += QLatin1Char('.');
+  RyQMessageBox::warning(this, appName(),
+                         tr("An error occurred while opening \"%1\".\n\n(%2)")
+                             .arg(getDisplayName(), error),
+                         tr("OK"), QString(), QString(), 0, 0, Qt::PlainText);
+  if (!isRemoteFile() && KwEMainWindow::peekIt() != nullptr)
+    KwEFileHistoryUserPrefs::getIt()->remove(getFilePathName());
+  close();
+}
+
+void KwEEditMapWindow::save()
+{
+  if (!RYQ_ASSERT(myMapViewPtr && myMapViewPtr->map()))
+    return;
+  qDebug("KwEEditMapWindow::save() %s", qUtf8Printable(getFileName()));
+  if (myIsSaving) {
+    // The running save ends the wait of whoever asked for this one.
+    qWarning("KwEEditMapWindow::save() a save of %s is under way", qUtf8Printable(getFileName()));
+    return;
+  }
+  setWaitCursor();
+  myLastSaveOk = false;
+  setSaving(true);
+  myMapViewPtr->map()->save();
+}
+
+void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &errorText)
+{
+  qDebug("KwEEditMapWindow::handleMapDataSaveComplete(%s, %i)", qUtf8Printable(getFileName()),
+         isSuccess ? 1 : 0);
+  restoreWaitCursor();
+  const bool isLocal = !isRemoteFile();
+  if (isSuccess) {
+    KwEUndoStack *stack = undoStack();
+    stack->clear();
+    if (isLocal)
+      stack->setClean();
+    clearNewFile();
+  } else {
+    qWarning("KwEEditMapWindow::handleMapDataSaveComplete() %s not saved: %s",
+             qUtf8Printable(getFilePathName()), qUtf8Printable(errorText));
+    RyQMessageBox::warning(parentWidget(), appName(),
+                           tr("An error occurred while attempting to save %1").arg(getDisplayName()),
+                           tr("&OK"), QString(), QString(), 0, -1, Qt::PlainText);
+  }
+  myLastSaveOk = isSuccess;
+  setSaving(false);
+  if (isLocal && isCloseAfterSave()) {
+    if (isSuccess)
+      qDebug("KwEEditMapWindow::handleMapDataSaveComplete() about to close");
+    finishCloseAfterSave(isSuccess);
+  }
+}
+
+void KwEEditMapWindow::setFilePathName(const QString &filePathName)
+{
+  if (RyQEnv::getIt() != nullptr && !myFilePathName.isEmpty() && filePathName != myFilePathName)
+    RyQEnv::getIt()->renameMap(filePathName, myFilePathName);
+  KwEEditWindow::setFilePathName(filePathName);
+}
+
 void KwEEditMapWindow::setSaving(bool isSaving)
 {
   if (myIsSaving == isSaving)
     return;
   myIsSaving = isSaving;
   emit canSaveChanged(canSave());
+}
+
+void KwEEditMapWindow::setWaitCursor()
+{
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  ++myWaitCursorCount;
+}
+
+void KwEEditMapWindow::restoreWaitCursor()
+{
+  if (myWaitCursorCount <= 0)
+    return;
+  --myWaitCursorCount;
+  QApplication::restoreOverrideCursor();
 }

@@ -7,15 +7,25 @@
 #include "KwEEditWindow.h"
 #include "RyQRect.h"
 
+class KwEImageUserPrefs;
 class KwEMapViewModeManager;
+class RyQMapData;
+class RyQUmboMapFromFileProducer;
 #include "RyQMap.h"
 #include "RyQMapView.h"
 
 /// The window in which one map is edited: the display's map and its view,
-/// the view-mode manager, the save interface of map files and pictures.
+/// the view-mode manager, the map file's producer that reads and writes the
+/// file, and the save interface of map files and pictures.
 ///
-/// So far the window shows its view directly (the panes come later) and
-/// holds no robot toolkit of its own: the map data is given to it.
+/// Loading starts when the window is first polished: the window takes a new
+/// robot id for its own map, makes the file producer for its path and
+/// shows the map data once it has been read.  Saving writes through the
+/// producer on its writer thread; the outcome arrives in
+/// handleMapDataSaveComplete.  A save that fails keeps the window modified
+/// and tells the user.
+///
+/// So far the window shows its view directly (the panes come later).
 class KwEEditMapWindow : public KwEEditWindow
 {
   Q_OBJECT
@@ -27,13 +37,27 @@ public:
   QString getFileFormat() override;
   QString getSaveFilter() override;
   QString getSaveFileName() override;
+  bool prepareSaveAs(const QString &fileName, const QString &filter) override;
   QString adjustSaveFileName(const QString &fileName, const QString &filter) override;
+  int saveAs(const QString &fileName, const QString &text1, const QString &text2,
+             const QString &filter) override;
+  bool saveAndWait() override;
+  bool saveAsAndWait(const QString &fileName, const QString &text1, const QString &text2,
+                     const QString &filter) override;
   bool canCut() override;
   bool canDraw() override;
   bool canSave() override;
 
   virtual RyQMap *map();
   virtual RyQMapView *mapView();
+  /// The robot id under which the window's own map is known; 0 before the
+  /// window has been polished.
+  virtual int getLocalRobotId();
+  /// The producer that reads and writes the window's map file; none before
+  /// the window has been polished.
+  virtual RyQUmboMapFromFileProducer *mapProducer();
+  /// The map data shown in the window, or none.
+  virtual RyQMapData *mapData();
   /// Created on the first call once the map view exists; none before.
   virtual KwEMapViewModeManager *modeManager();
   virtual bool isImageFormat(const QString &format);
@@ -42,20 +66,47 @@ public:
   virtual QString makeScaledImageName(const QString &fileName, const QString &format,
                                       const RyQRect &rect, int resolution, int margin,
                                       double ratio);
+  /// Writes a picture of the whole map; the format is an image-library
+  /// format name ("PNG", "JPEG", "BMP").  0 written, 1 the user chose to
+  /// change the image settings, 2 failed or cancelled.
+  virtual int saveImage(const QString &fileName, const QString &format);
+  /// The program-wide image export preferences, made on first call.
+  virtual KwEImageUserPrefs *imageUserPrefs();
+  /// Whether a save of the map file is under way.
+  bool isSaving() const { return myIsSaving; }
 
 public slots:
+  void save() override;
   void polish() override;
+  void updateContents() override;
+  void setInitialFocus() override;
   virtual void handleMapSelectionChanged();
+  virtual void handleMapDataLoaded(const QString &mapId, bool isReload);
+  virtual void handleMapDataSaveComplete(bool isSuccess, const QString &errorText);
+  virtual void handleMapDataReadComplete(bool isSuccess, const QString &errorText);
 
 protected:
+  void setFilePathName(const QString &filePathName) override;
   virtual void setSaving(bool isSaving);
   virtual void createMap();
+  virtual void createToolkit(RyQMap *map);
+  /// Sets the wait cursor and counts it, so that each one set by the window
+  /// is restored exactly once.
+  void setWaitCursor();
+  void restoreWaitCursor();
 
   QPointer<RyQMap> myMap;
   QPointer<RyQMapView> myMapViewPtr;
   std::unique_ptr<KwEMapViewModeManager> myModeManager;
+  std::unique_ptr<RyQUmboMapFromFileProducer> myProducer;
+  int myLocalRobotId = 0;
   bool myIsSaving = false;
   bool myLastSaveOk = true;
+  int myWaitCursorCount = 0;
+
+private:
+  static void deleteImageUserPrefs();
+  static KwEImageUserPrefs *ourImageUserPrefs;
 };
 
 #endif

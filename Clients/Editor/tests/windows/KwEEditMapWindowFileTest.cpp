@@ -1,0 +1,341 @@
+// A map edit window on a real building's map: reading, editing through
+// commands, saving in place and under other names, the close prompt, and
+// pictures of the map.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "KwECmdMapItemAdd.h"
+#include "KwECmdMapItemDelete.h"
+#include "KwECmdMapItemMove.h"
+#include "KwECmdMapItemRename.h"
+#include "KwEEditMapWindow.h"
+#include "KwEFileFormats.h"
+#include "KwEImagePrefsDialog.h"
+#include "KwEImageUserPrefs.h"
+#include "KwEMainWindow.h"
+#include "KwEUndoStack.h"
+#include "RyQCoordDataSubject.h"
+#include "RyQEnv.h"
+#include "RyQMap.h"
+#include "RyQMapData.h"
+#include "RyQMessageBox.h"
+#include "RyQUserPrefs.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > 30000)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+QByteArray readFile(const QString &path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Records every message box and answers it with the given button.
+struct Answers {
+  QStringList texts;
+  int answer = 0;
+  Answers()
+  {
+    RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
+      texts.append(box->text());
+      return answer;
+    });
+  }
+  ~Answers() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
+};
+
+class KwEEditMapWindowFileTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const char *mapsDir = std::getenv("RY_MAPS_DIR");
+    if (mapsDir == nullptr)
+      GTEST_SKIP() << "RY_MAPS_DIR is not set";
+    ASSERT_TRUE(myDir.isValid());
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, myDir.filePath("settings"));
+    RyQEnv::getIt()->setSettingsPath(QString());
+    // As in the program: a map's data goes when its last window lets go.
+    myWasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
+    RyQUserPrefs::setStorage(RyQUserPrefs::STORAGE_NATIVE, QString());
+    myPath = myDir.filePath("intel-lab.map");
+    ASSERT_TRUE(QFile::copy(QString(mapsDir) + "/intel-lab.map", myPath));
+    QFile::setPermissions(myPath, QFile::ReadOwner | QFile::WriteOwner);
+    myOriginal = readFile(myPath);
+  }
+
+  void TearDown() override
+  {
+    delete myWindow;
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RyQEnv::getIt()->setAutoDeleteMapData(myWasAutoDelete);
+  }
+
+  /// Opens the map file in a window and waits until it has been read.
+  KwEEditMapWindow *open(const QString &path)
+  {
+    myWindow = new KwEEditMapWindow(path);
+    QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [this] { ++myReads; });
+    myWindow->ensurePolished();
+    EXPECT_TRUE(waitFor([this] { return myReads > 0 || myWindow.isNull(); }));
+    return myWindow;
+  }
+
+  bool waitForSave()
+  {
+    return waitFor([this] { return myWindow.isNull() || !myWindow->isSaving(); });
+  }
+
+  QTemporaryDir myDir{QDir::tempPath() + "/mapwin-XXXXXX"};
+  std::unique_ptr<KwEMainWindow> myMain = std::make_unique<KwEMainWindow>();
+  QString myPath;
+  QByteArray myOriginal;
+  QPointer<KwEEditMapWindow> myWindow;
+  int myReads = 0;
+  bool myWasAutoDelete = false;
+};
+
+TEST_F(KwEEditMapWindowFileTest, EditsUndoAndSaveInPlace)
+{
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  RyQMapData *data = window->mapData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_NE(window->getLocalRobotId(), 0);
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map");
+  RyQCoordDataSubject *g1 = data->findObject("G1", true);
+  RyQCoordDataSubject *g2 = data->findObject("G2", true);
+  ASSERT_NE(g1, nullptr);
+  ASSERT_NE(g2, nullptr);
+  const QPoint start = g1->getPoint(0);
+
+  KwEUndoStack *stack = window->undoStack();
+  RyQCoordDataSubject *added = g1->clone();
+  added->setMapObjectName("Dock7");
+  stack->push(new KwECmdMapItemAdd(window->map(), added));
+  stack->push(new KwECmdMapItemRename(window->map(), g1, "Lobby"));
+  stack->push(new KwECmdMapItemMove(window->map(), g1, 100, 0));
+  stack->push(new KwECmdMapItemMove(window->map(), g1, 100, 50));
+  stack->push(new KwECmdMapItemDelete(window->map(), {g2}));
+  EXPECT_EQ(stack->undoDescriptions(), (QStringList{"Add Dock7 to map", "Rename G1",
+                                                    "Move Lobby", "Delete G2 from map"}));
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map*");
+  EXPECT_EQ(g1->getPoint(0), start + QPoint(200, 50));
+
+  stack->undo(4);
+  EXPECT_EQ(g1->getPoint(0), start);
+  EXPECT_EQ(g1->getMapObjectName(), "G1");
+  EXPECT_EQ(data->findObject("G2", true), g2);
+  EXPECT_EQ(stack->redoDescription(), "Add Dock7 to map");
+  stack->undo(1);
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map");
+  stack->redo(5);
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map*");
+
+  int saveStates = 0;
+  QObject::connect(window, &KwEEditWindow::canSaveChanged, [&](bool) { ++saveStates; });
+  EXPECT_TRUE(window->saveAndWait());
+  EXPECT_EQ(saveStates, 2); // off while saving, on again
+  EXPECT_TRUE(window->canSave());
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map");
+  EXPECT_FALSE(stack->canUndo());
+  EXPECT_TRUE(stack->isClean());
+
+  const QByteArray saved = readFile(myPath);
+  EXPECT_TRUE(saved.contains("\"Lobby\""));
+  EXPECT_TRUE(saved.contains("\"Dock7\""));
+  EXPECT_FALSE(saved.contains("\"G2\""));
+  EXPECT_TRUE(saved.contains("\"G3\""));
+}
+
+TEST_F(KwEEditMapWindowFileTest, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+  Answers answers;
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  RyQCoordDataSubject *g1 = window->mapData()->findObject("G1", true);
+  ASSERT_NE(g1, nullptr);
+  window->undoStack()->push(new KwECmdMapItemRename(window->map(), g1, "Lobby"));
+
+  const QString target = myDir.filePath("missing/intel-lab.map");
+  EXPECT_FALSE(window->saveAsAndWait(target, "", "",
+                                     KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, "")));
+  ASSERT_FALSE(myWindow.isNull());
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_EQ(answers.texts[0], "An error occurred while attempting to save intel-lab.map");
+  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+  EXPECT_TRUE(window->undoStack()->canUndo());
+  EXPECT_TRUE(window->canSave());
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_EQ(readFile(myPath), myOriginal);
+
+  // A file format the window does not write fails at once.
+  EXPECT_EQ(window->saveAs(myDir.filePath("x.dxf"), "", "", "DXF (*.dxf)"), 2);
+  ASSERT_EQ(answers.texts.size(), 2);
+  EXPECT_EQ(answers.texts[1],
+            "An error occurred while attempting to save x.dxf.\n\nThe file format was not "
+            "recognized.");
+}
+
+TEST_F(KwEEditMapWindowFileTest, UnreadableFileIsReportedAndClosesTheWindow)
+{
+  Answers answers;
+  const QString path = myDir.filePath("<b>absent<i>.map");
+  open(path);
+  EXPECT_TRUE(waitFor([this] { return myWindow.isNull(); }));
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_TRUE(answers.texts[0].startsWith("An error occurred while opening \"<b>absent<i>.map\"."))
+      << answers.texts[0].toStdString();
+  EXPECT_TRUE(answers.texts[0].endsWith(".)"));
+}
+
+// The close prompt: "Yes" saves and closes once the save has ended, "No"
+// closes without saving, "Cancel" keeps the window; a failed save after
+// "Yes" keeps the window open and modified.
+TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
+{
+  struct Case {
+    const char *name;
+    int answer;
+    bool isWritable;
+    bool isClosed;
+    bool isSaved;
+  };
+  const Case cases[] = {
+      {"yes", 0, true, true, true},
+      {"no", 1, true, true, false},
+      {"cancel", 2, true, false, false},
+      {"yes, save fails", 0, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(myPath);
+    ASSERT_TRUE(QFile::copy(QString(std::getenv("RY_MAPS_DIR")) + "/intel-lab.map", myPath));
+    QFile::setPermissions(myPath, QFile::ReadOwner | QFile::WriteOwner);
+    Answers answers;
+    answers.answer = c.answer;
+    myReads = 0;
+    KwEEditMapWindow *window = open(myPath);
+    ASSERT_NE(window, nullptr);
+    RyQCoordDataSubject *g1 = window->mapData()->findObject("G1", true);
+    ASSERT_NE(g1, nullptr);
+    window->undoStack()->push(new KwECmdMapItemRename(window->map(), g1, "Lobby"));
+    if (!c.isWritable) // the save goes to a directory that is gone
+      window->saveAs(myDir.filePath("gone/x.map"), "", "",
+                     KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, ""));
+    ASSERT_TRUE(waitForSave());
+    answers.texts.clear();
+
+    window->close();
+    ASSERT_TRUE(waitForSave());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_GE(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].startsWith("Save changes to "));
+    EXPECT_EQ(myWindow.isNull(), c.isClosed);
+    EXPECT_EQ(readFile(myPath).contains("\"Lobby\""), c.isSaved);
+    if (!c.isWritable) {
+      ASSERT_EQ(answers.texts.size(), 2);
+      EXPECT_EQ(answers.texts[1], "An error occurred while attempting to save x.map");
+      EXPECT_TRUE(myWindow->windowTitle().endsWith("*"));
+    }
+    if (myWindow) {
+      // Answered "No" this time, the window goes without a save.
+      answers.answer = 1;
+      myWindow->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(myWindow.isNull());
+    }
+  }
+}
+
+// Pictures of the map: the file name gets the scale, the picture has the
+// size that the resolution gives, and the map's points are drawn on it.
+TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
+{
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(waitFor([window] {
+    return window->map()->hasPoints() && window->map()->tileBuilder() == nullptr;
+  }));
+  KwEImageUserPrefs *prefs = window->imageUserPrefs();
+  KwEImagePrefsDialog::setExecHook([](KwEImagePrefsDialog *dialog) {
+    dialog->resolutionField()->setValue(100);
+    dialog->scaleInNameCheckBox()->setChecked(true);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  KwEFileFormats *ff = KwEFileFormats::getIt();
+  const RyQRect rect = window->map()->boundingRect(RyQ::NULL_LAYER_ID);
+  const int width = static_cast<int>(std::round((rect.right() - rect.left() + 1) / 100.0)) + 1;
+  const int height = static_cast<int>(std::round((rect.bottom() - rect.top() + 1) / 100.0)) + 1;
+  const QString scale =
+      QString::number(100 * std::trunc((rect.right() - rect.left()) / 100 + 1), 'f', 6)
+          .replace('.', '_');
+
+  for (const QString format : {KwEFileFormats::PNG, KwEFileFormats::JPEG}) {
+    SCOPED_TRACE(format.toStdString());
+    const QString filter = ff->addFilter(format, "");
+    EXPECT_TRUE(window->prepareSaveAs(myDir.filePath("plan"), filter));
+    EXPECT_EQ(prefs->getJpegResolution(), 100);
+    const QString name = window->adjustSaveFileName(myDir.filePath("plan"), filter);
+    EXPECT_EQ(name, myDir.filePath("plan_" + scale + ff->getExtension(format)));
+    // Saving again under that name does not add the scale twice.
+    EXPECT_EQ(window->adjustSaveFileName(name, filter), name);
+    EXPECT_TRUE(window->saveAsAndWait(name, "", "", filter));
+
+    QImage image(name);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), width);
+    EXPECT_EQ(image.height(), height);
+    int dark = 0;
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        (qGray(image.pixel(x, y)) < 128 ? dark : light)++;
+    EXPECT_GT(dark, 100);
+    EXPECT_GT(light, dark);
+    EXPECT_GT(qGray(image.pixel(0, 0)), 200);
+  }
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map");
+
+  // "Cancel" in the settings stops the export before it starts.
+  KwEImagePrefsDialog::setExecHook(
+      [](KwEImagePrefsDialog *) { return static_cast<int>(QDialog::Rejected); });
+  EXPECT_FALSE(window->prepareSaveAs(myDir.filePath("plan"), ff->addFilter(KwEFileFormats::PNG, "")));
+  KwEImagePrefsDialog::setExecHook(KwEImagePrefsDialog::ExecHook());
+  prefs->setJpegResolution(50);
+  prefs->setIncludeScaleInName(false);
+}
+
+} // namespace
