@@ -6,11 +6,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QStatusBar>
 #include <QtDebug>
 #include <climits>
 #include <cmath>
 
+#include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEImagePrefsDialog.h"
@@ -59,6 +62,7 @@ KwEEditMapWindow::KwEEditMapWindow(const QString &filePathName, QWidget *parent,
                                    bool isNewFile)
   : KwEEditWindow(filePathName, parent, name, isNewFile)
 {
+  createSplitter();
 }
 
 KwEEditMapWindow::~KwEEditMapWindow()
@@ -149,14 +153,23 @@ int KwEEditMapWindow::saveAs(const QString &fileName, const QString &text1, cons
                qUtf8Printable(getFileName()));
     } else {
       setWaitCursor();
-      if (isInTempDir(getFilePathName()))
+      // The old file keeps a copy of the view's preferences; the window's
+      // own set goes on with the new file.
+      KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+      if (isInTempDir(getFilePathName())) {
         setRobotId(0);
+      } else if (RyQUserPrefs *copy = userPrefs()->clone()) {
+        copy->setParent(history);
+        history->setFilePrefs(getFilePathName(), copy);
+      }
       myLastSaveOk = false;
       setSaving(true);
       // The map's name moves first: the writer holds the map data while it
       // writes, and renaming afterwards would wait for it.
       setFilePathName(fileName);
       myMapViewPtr->map()->saveAs(fileName, text1, text2);
+      if (!isInTempDir(fileName))
+        history->setFilePrefs(fileName, myMapViewPtr->userPrefs());
       result = 0;
     }
   } else if (isImageFormat(format) && ff->getImageFormat(format) != nullptr) {
@@ -211,12 +224,12 @@ bool KwEEditMapWindow::canCut()
 
 bool KwEEditMapWindow::canDraw()
 {
-  return true;
+  return !isInserting() && !isPaneVisible(ROBOT_PANE);
 }
 
 bool KwEEditMapWindow::canSave()
 {
-  return !myIsSaving;
+  return !myIsSaving && !isInserting();
 }
 
 RyQMap *KwEEditMapWindow::map()
@@ -403,8 +416,140 @@ void KwEEditMapWindow::createMap()
   myMap = new RyQMap(nullptr, this);
   connect(myMap.data(), &RyQMap::selectionChanged, this,
           &KwEEditMapWindow::handleMapSelectionChanged);
-  myMapViewPtr = new RyQMapView(myMap, this);
-  layout()->addWidget(myMapViewPtr);
+  QWidget *mapPane = getPane(MAP_PANE);
+  myMapViewPtr = new RyQMapView(myMap, userPrefs(), mapPane);
+  if (mapPane != nullptr && mapPane->layout() != nullptr)
+    mapPane->layout()->addWidget(myMapViewPtr);
+}
+
+void KwEEditMapWindow::createSplitter()
+{
+  qDebug("KwEEditMapWindow::createSplitter begin");
+  mySplitter = new QSplitter(Qt::Horizontal, this);
+  if (!RYQ_ASSERT(mySplitter != NULL))
+    return;
+  layout()->addWidget(mySplitter);
+  setPaneVisible(MAP_PANE, true);
+}
+
+QWidget *KwEEditMapWindow::createPane(int index)
+{
+  qDebug("KwEEditMapWindow::createPane(%i) this pane is not available yet", index);
+  return nullptr;
+}
+
+QWidget *KwEEditMapWindow::getPane(int index)
+{
+  return (index >= 0 && index < PANE_COUNT) ? myPanes[index].data() : nullptr;
+}
+
+bool KwEEditMapWindow::isPaneVisible(int index)
+{
+  QWidget *pane = getPane(index);
+  return pane != nullptr && pane->isVisibleTo(this);
+}
+
+void KwEEditMapWindow::setPaneVisible(int index, bool isVisible)
+{
+  if (index < 0 || index >= PANE_COUNT || mySplitter == nullptr)
+    return;
+  if (index == ROBOT_PANE && getRobotId() == 0)
+    return;
+  const bool wasVisible = isPaneVisible(index);
+  QWidget *pane = myPanes[index];
+  if (isVisible && pane == nullptr) {
+    if (index == MAP_PANE) {
+      pane = new QWidget(mySplitter);
+      pane->setObjectName(QStringLiteral("mapPane"));
+      auto *paneLayout = new QVBoxLayout(pane);
+      paneLayout->setContentsMargins(0, 0, 0, 0);
+    } else {
+      pane = createPane(index);
+    }
+    if (pane != nullptr) {
+      myPanes[index] = pane;
+      const int mapIndex = mySplitter->indexOf(myPanes[MAP_PANE]);
+      // Left to right: routes, robot, schedules, map.
+      if (index == ROUTES_PANE)
+        mySplitter->insertWidget(0, pane);
+      else if (index == MAP_PANE || mapIndex < 0)
+        mySplitter->addWidget(pane);
+      else
+        mySplitter->insertWidget(mapIndex, pane);
+      mySplitter->setStretchFactor(mySplitter->indexOf(pane), 1);
+    }
+  }
+  if (pane != nullptr)
+    pane->setVisible(isVisible);
+  adjustPaneSizes();
+  if (isPaneVisible(index) != wasVisible)
+    emit paneVisibleChanged(index, isPaneVisible(index));
+  if (index == ROBOT_PANE)
+    emit canDrawChanged(canDraw());
+}
+
+QList<int> KwEEditMapWindow::computePaneSizes(int mainWidth)
+{
+  const double total = mainWidth;
+  double robotWidth = 1;
+  double extra = 1;
+  if (isPaneVisible(ROBOT_PANE)) {
+    myPanes[ROBOT_PANE]->adjustSize();
+    robotWidth = myPanes[ROBOT_PANE]->width() + mySplitter->handleWidth();
+    extra = mySplitter->handleWidth();
+  }
+  if (robotWidth > 0.2 * total)
+    extra = static_cast<int>(extra + (robotWidth - 0.2 * total));
+  if (isPaneVisible(ROUTES_PANE) && isPaneVisible(ROBOT_PANE) && isPaneVisible(MAP_PANE)) {
+    const int side = static_cast<int>(0.4 * total - extra);
+    return {side, static_cast<int>(robotWidth), side};
+  }
+  if (isPaneVisible(ROBOT_PANE) && isPaneVisible(MAP_PANE))
+    return {static_cast<int>(robotWidth), static_cast<int>(0.8 * total - extra)};
+  return {};
+}
+
+void KwEEditMapWindow::adjustPaneSizes()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  if (mySplitter == nullptr || mainWindow == nullptr)
+    return;
+  const QList<int> sizes = computePaneSizes(mainWindow->width());
+  if (!sizes.isEmpty())
+    mySplitter->setSizes(sizes);
+}
+
+bool KwEEditMapWindow::isRobotUsingMap()
+{
+  return false;
+}
+
+int KwEEditMapWindow::getRobotPaneRobotId()
+{
+  return myRobotPaneRobotId;
+}
+
+void KwEEditMapWindow::setRobotPaneRobotId(int robotId)
+{
+  myRobotPaneRobotId = robotId;
+}
+
+bool KwEEditMapWindow::isInserting()
+{
+  return false;
+}
+
+KwEEditMapWindowUserPrefs *KwEEditMapWindow::userPrefs()
+{
+  if (myUserPrefs)
+    return myUserPrefs;
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  myUserPrefs = qobject_cast<KwEEditMapWindowUserPrefs *>(history->getFilePrefs(getFilePathName()));
+  if (!myUserPrefs) {
+    myUserPrefs = new KwEEditMapWindowUserPrefs(QStringLiteral("/MapView"), false, history);
+    history->setFilePrefs(getFilePathName(), myUserPrefs);
+  }
+  return myUserPrefs;
 }
 
 void KwEEditMapWindow::createToolkit(RyQMap *map)
@@ -426,6 +571,10 @@ void KwEEditMapWindow::polish()
   KwEEditWindow::polish();
   if (myMap)
     return;
+  // The wait cursor of whoever opened the window ends here; the window
+  // shows its own until the map has been read.
+  if (QApplication::overrideCursor() != nullptr)
+    QApplication::restoreOverrideCursor();
   createMap();
   if (myMap)
     createToolkit(myMap);
@@ -477,6 +626,13 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
          isSuccess ? 1 : 0);
   restoreWaitCursor();
   if (isSuccess) {
+    KwEEditMapWindowUserPrefs *prefs = userPrefs();
+    if (prefs->isRoutePaneVisible())
+      setPaneVisible(ROUTES_PANE, true);
+    if (prefs->isRobotPaneVisible() && isRobotUsingMap())
+      setPaneVisible(ROBOT_PANE, true);
+    if (prefs->isSchedPaneVisible())
+      setPaneVisible(SCHEDULES_PANE, true);
     emit canCutChanged(myMapViewPtr && myMapViewPtr->map() && canCut());
     emit canDrawChanged(canDraw());
     emit canSaveChanged(canSave());

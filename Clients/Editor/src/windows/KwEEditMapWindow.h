@@ -7,7 +7,9 @@
 #include "KwEEditWindow.h"
 #include "RyQRect.h"
 
+class KwEEditMapWindowUserPrefs;
 class KwEImageUserPrefs;
+class QSplitter;
 class KwEMapViewModeManager;
 class RyQMapData;
 class RyQUmboMapFromFileProducer;
@@ -25,7 +27,9 @@ class RyQUmboMapFromFileProducer;
 /// handleMapDataSaveComplete.  A save that fails keeps the window modified
 /// and tells the user.
 ///
-/// So far the window shows its view directly (the panes come later).
+/// The panes stand in a splitter, left to right: routes, robot,
+/// schedules, map.  The map pane holds the map view; the other panes are
+/// made by createPane, which makes none of them yet.
 class KwEEditMapWindow : public KwEEditWindow
 {
   Q_OBJECT
@@ -75,6 +79,26 @@ public:
   /// Whether a save of the map file is under way.
   bool isSaving() const { return myIsSaving; }
 
+  enum PaneIndex { MAP_PANE = 0, ROUTES_PANE = 1, ROBOT_PANE = 2, SCHEDULES_PANE = 3, PANE_COUNT = 4 };
+  /// The pane, or none when it has not been made.
+  virtual QWidget *getPane(int index);
+  /// Whether the pane exists and is shown within the window.
+  virtual bool isPaneVisible(int index);
+  /// Shows (making it when needed) or hides a pane.  The robot pane is
+  /// refused for a file that does not live on a robot.
+  virtual void setPaneVisible(int index, bool isVisible);
+  /// Whether the robot's configuration uses this map file; false while the
+  /// robot-server actions do not exist.
+  virtual bool isRobotUsingMap();
+  virtual int getRobotPaneRobotId();
+  virtual void setRobotPaneRobotId(int robotId);
+  /// Whether another map is being inserted into this one; never so far, as
+  /// the map inserter does not exist yet.
+  virtual bool isInserting();
+  /// The preferences of this file's view, found in or added to the
+  /// recent-files preferences.
+  virtual KwEEditMapWindowUserPrefs *userPrefs();
+
 public slots:
   void save() override;
   void polish() override;
@@ -85,11 +109,21 @@ public slots:
   virtual void handleMapDataSaveComplete(bool isSuccess, const QString &errorText);
   virtual void handleMapDataReadComplete(bool isSuccess, const QString &errorText);
 
+signals:
+  void paneVisibleChanged(int index, bool isVisible);
+
 protected:
   void setFilePathName(const QString &filePathName) override;
   virtual void setSaving(bool isSaving);
   virtual void createMap();
   virtual void createToolkit(RyQMap *map);
+  virtual void createSplitter();
+  /// Makes the pane of an index other than the map pane's; none here.
+  virtual QWidget *createPane(int index);
+  virtual void adjustPaneSizes();
+  /// The splitter sizes for a main window of the given width, or an empty
+  /// list when the visible panes need none.
+  QList<int> computePaneSizes(int mainWidth);
   /// Sets the wait cursor and counts it, so that each one set by the window
   /// is restored exactly once.
   void setWaitCursor();
@@ -100,6 +134,10 @@ protected:
   std::unique_ptr<KwEMapViewModeManager> myModeManager;
   std::unique_ptr<RyQUmboMapFromFileProducer> myProducer;
   int myLocalRobotId = 0;
+  int myRobotPaneRobotId = 0;
+  QSplitter *mySplitter = nullptr;
+  QPointer<QWidget> myPanes[PANE_COUNT];
+  QPointer<KwEEditMapWindowUserPrefs> myUserPrefs;
   bool myIsSaving = false;
   bool myLastSaveOk = true;
   int myWaitCursorCount = 0;

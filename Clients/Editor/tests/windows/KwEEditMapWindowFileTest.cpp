@@ -25,6 +25,8 @@
 #include "KwECmdMapItemMove.h"
 #include "KwECmdMapItemRename.h"
 #include "KwEEditMapWindow.h"
+#include "KwEEditMapWindowUserPrefs.h"
+#include "KwEFileHistoryUserPrefs.h"
 #include "KwEFileFormats.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
@@ -200,6 +202,12 @@ TEST_F(KwEEditMapWindowFileTest, FailedSaveIsReportedAndKeepsTheOldFile)
   EXPECT_TRUE(window->canSave());
   EXPECT_FALSE(QFile::exists(target));
   EXPECT_EQ(readFile(myPath), myOriginal);
+  // The view's preferences go on with the new name; the old file keeps a copy.
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  EXPECT_EQ(history->getFilePrefs(target), window->userPrefs());
+  RyQUserPrefs *oldPrefs = history->getFilePrefs(myPath);
+  EXPECT_NE(qobject_cast<KwEEditMapWindowUserPrefs *>(oldPrefs), nullptr);
+  EXPECT_NE(oldPrefs, window->userPrefs());
 
   // A file format the window does not write fails at once.
   EXPECT_EQ(window->saveAs(myDir.filePath("x.dxf"), "", "", "DXF (*.dxf)"), 2);
