@@ -1,0 +1,5 @@
+#include "KwEActionSet.h"
+
+KwEActionSet::KwEActionSet(QObject *parent) : QObject(parent) {}
+
+KwEActionSet::~KwEActionSet() = default;

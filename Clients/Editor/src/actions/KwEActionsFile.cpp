@@ -1,0 +1,301 @@
+#include "KwEActionsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include "KwEActionsRobotServer.h"
+#include "KwEEditWindow.h"
+#include "KwEFileDialog.h"
+#include "KwEFileFormats.h"
+#include "KwEFileHistoryUserPrefs.h"
+#include "KwEMainWindow.h"
+#include "KwEUndoStack.h"
+#include "RyQAction.h"
+#include "RyQEnv.h"
+#include "RyQFileData.h"
+#include "RyQGlobal.h"
+#include "RyQMessageBox.h"
+
+namespace {
+const char *const FILE_FOLDER = "file/";
+
+QString appName()
+{
+  return RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString();
+}
+} // namespace
+
+KwEActionsFile::KwEActionsFile(QObject *parent) : RyQActionSet(parent)
+{
+  mySaveIconSet = loadIconSet(QStringLiteral("save.png"), FILE_FOLDER, false);
+  mySaveRemoteIconSet = loadIconSet(QStringLiteral("save_remote.png"), FILE_FOLDER, false);
+  if (mySaveRemoteIconSet.isNull() || mySaveRemoteIconSet.availableSizes().isEmpty())
+    mySaveRemoteIconSet = mySaveIconSet;
+  if (auto *mainWindow = qobject_cast<KwEMainWindow *>(parent)) {
+    connect(mainWindow, &KwEMainWindow::editWindowActivated, this,
+            &KwEActionsFile::handleEditWindowActivated);
+    handleEditWindowActivated(mainWindow->activeEditWindow());
+  }
+}
+
+KwEActionsFile::~KwEActionsFile() = default;
+
+RyQAction *KwEActionsFile::getNewAction()
+{
+  if (myNewAction.isNull())
+    myNewAction = createAction(QStringLiteral("new.png"), FILE_FOLDER, tr("&New"), tr("New Map"),
+                               SLOT(handleNew()), QStringLiteral("/new"));
+  return myNewAction;
+}
+
+RyQAction *KwEActionsFile::getOpenAction()
+{
+  if (myOpenAction.isNull())
+    myOpenAction = createAction(QStringLiteral("open.png"), FILE_FOLDER, tr("&Open..."),
+                                tr("Open"), SLOT(handleOpen()), QStringLiteral("/open"));
+  return myOpenAction;
+}
+
+RyQAction *KwEActionsFile::getCloseAction()
+{
+  if (myCloseAction.isNull()) {
+    myCloseAction = createAction(QString(), QString(), tr("&Close"), tr("Close"),
+                                 SLOT(handleClose()), QStringLiteral("/close"));
+    myCloseAction->setEnabled(myEditWindow != nullptr);
+  }
+  return myCloseAction;
+}
+
+RyQAction *KwEActionsFile::getSaveAction()
+{
+  if (mySaveAction.isNull()) {
+    mySaveAction = createAction(QStringLiteral("save.png"), FILE_FOLDER, tr("&Save"), tr("Save"),
+                                SLOT(handleSave()), QStringLiteral("/save"));
+    if (myEditWindow != nullptr && myEditWindow->isRemoteFile())
+      mySaveAction->setIcon(mySaveRemoteIconSet);
+    mySaveAction->setEnabled(myEditWindow != nullptr);
+  }
+  return mySaveAction;
+}
+
+RyQAction *KwEActionsFile::getSaveAsAction()
+{
+  if (mySaveAsAction.isNull()) {
+    mySaveAsAction = createAction(QStringLiteral("save_as.png"), FILE_FOLDER, tr("Save &As..."),
+                                  tr("Save As"), SLOT(handleSaveAs()), QStringLiteral("/saveAs"));
+    mySaveAsAction->setEnabled(myEditWindow != nullptr);
+  }
+  return mySaveAsAction;
+}
+
+RyQAction *KwEActionsFile::getExitAction()
+{
+  if (myExitAction.isNull()) {
+    myExitAction = new RyQAction(tr("E&xit"), QKeySequence(), parent());
+    connect(myExitAction.data(), &QAction::triggered, this, &KwEActionsFile::handleExit);
+  }
+  return myExitAction;
+}
+
+KwEEditWindow *KwEActionsFile::activeEditWindow()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  return mainWindow != nullptr ? mainWindow->activeEditWindow() : nullptr;
+}
+
+void KwEActionsFile::handleNew()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  if (!RYQ_ASSERT(mainWindow != NULL))
+    return;
+  mainWindow->addNewEditWindow(KwEFileFormats::MAP);
+}
+
+void KwEActionsFile::handleOpen()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  if (!RYQ_ASSERT(mainWindow != NULL))
+    return;
+  QString dir;
+  const QString current = KwEFileHistoryUserPrefs::getIt()->getCurrent();
+  if (!current.isEmpty())
+    dir = RyQFileData::getDirPath(current);
+  if (dir.isEmpty())
+    dir = QDir::currentPath();
+  KwEFileFormats *formats = KwEFileFormats::getIt();
+  const QString filter = formats != nullptr ? formats->getFilter(KwEFileFormats::MAP) : QString();
+  const QString caption = tr("Open %1 File(s)").arg(appName());
+  const QStringList names = KwEFileDialog::getOpenFileNames(
+      filter, dir, mainWindow, "open_file_dialog", caption, nullptr, true);
+  for (const QString &name : names)
+    if (!name.isEmpty())
+      mainWindow->addEditWindow(name);
+}
+
+void KwEActionsFile::handleClose()
+{
+  KwEEditWindow *window = activeEditWindow();
+  if (window != nullptr)
+    window->close();
+}
+
+void KwEActionsFile::handleSave() { saveEditWindow(activeEditWindow()); }
+
+void KwEActionsFile::handleSaveAs()
+{
+  KwEEditWindow *editWindow = activeEditWindow();
+  if (!RYQ_ASSERT(editWindow != NULL))
+    return;
+  saveEditWindowAs(editWindow);
+}
+
+void KwEActionsFile::handleExit()
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  if (mainWindow != nullptr)
+    mainWindow->close();
+  else
+    QCoreApplication::exit(0);
+}
+
+void KwEActionsFile::handleEditWindowActivated(QWidget *window)
+{
+  if (!myCloseAction.isNull())
+    myCloseAction->setEnabled(window != nullptr);
+  myEditWindow = qobject_cast<KwEEditWindow *>(window);
+  if (!mySaveAction.isNull()) {
+    if (myEditWindow != nullptr && myEditWindow->isRemoteFile())
+      mySaveAction->setIcon(mySaveRemoteIconSet);
+    else
+      mySaveAction->setIcon(mySaveIconSet);
+  }
+  handleCanSaveChanged(myEditWindow != nullptr && myEditWindow->canSave());
+}
+
+void KwEActionsFile::handleCanSaveChanged(bool canSave)
+{
+  if (!mySaveAction.isNull())
+    mySaveAction->setEnabled(canSave);
+  if (!mySaveAsAction.isNull())
+    mySaveAsAction->setEnabled(canSave);
+}
+
+bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
+{
+  if (!RYQ_ASSERT(editWindow != NULL))
+    return false;
+  KwEUndoStack *stack = editWindow->undoStack();
+  const bool wasMapContentClean = stack != nullptr && stack->isMapContentClean();
+  const bool wasTaskContentClean = stack != nullptr && stack->isTaskContentClean();
+  if (!editWindow->hasFile())
+    return saveEditWindowAs(editWindow);
+
+  // The window tells the user why its save failed; the changes stay, and
+  // a robot gets no upload of a file that was not written.
+  if (!editWindow->saveAndWait()) {
+    qWarning("KwEActionsFile::saveEditWindow() %s was not saved",
+             qUtf8Printable(editWindow->getFilePathName()));
+    return false;
+  }
+
+  if (editWindow->isRemoteFile()) {
+    KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+    if (!RYQ_ASSERT(mainWindow != NULL))
+      return false;
+    auto *transferActions = qobject_cast<KwEActionsRobotServer *>(mainWindow->getActionSet(1));
+    if (!RYQ_ASSERT(transferActions != NULL))
+      return false;
+    int status = 0;
+    const bool result =
+        transferActions->saveRemoteFile(editWindow->getRobotName(),
+                                        editWindow->getRemoteFilePath(),
+                                        editWindow->getFilePathName(), &status);
+    if (status == KwEActionsRobotServer::STATUS_COMPLETED) {
+      if (stack != nullptr)
+        stack->setClean();
+      return result;
+    }
+    if (status == KwEActionsRobotServer::STATUS_FAILED ||
+        status == KwEActionsRobotServer::STATUS_CANCELLED) {
+      // The robot does not have the changes: the window still counts as
+      // changed.
+      if (stack != nullptr)
+        stack->changeClean(wasMapContentClean, wasTaskContentClean);
+      mainWindow->notifyActiveWindowObservers();
+    }
+    return result;
+  }
+  if (stack != nullptr)
+    stack->setClean();
+  return true;
+}
+
+bool KwEActionsFile::saveEditWindowAs(KwEEditWindow *editWindow)
+{
+  if (!RYQ_ASSERT(editWindow != NULL))
+    return false;
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  QString selectedFilter;
+  const QString fileName = KwEFileDialog::getSaveFileName(
+      editWindow->getSaveFileName(), editWindow->getSaveFilter(), mainWindow, "save_file_dialog",
+      editWindow->getSaveCaption(), &selectedFilter, true);
+  if (fileName.isEmpty())
+    return false;
+  qDebug("KwEActionsFile::handleSaveAs() fileName = %s, selectedFilter = %s",
+         qUtf8Printable(fileName), qUtf8Printable(selectedFilter));
+  for (;;) {
+    const bool ok = editWindow->prepareSaveAs(fileName, selectedFilter);
+    const QString name = editWindow->adjustSaveFileName(fileName, selectedFilter);
+    if (name == editWindow->getFilePathName())
+      return editWindow->saveAndWait();
+    if (!ok)
+      return false;
+    if (mainWindow != nullptr && mainWindow->isEditWindowOpen(name)) {
+      RyQMessageBox::warning(mainWindow, appName(),
+                             tr("The file %1 is already open\nand cannot be saved.\n\nPlease "
+                                "close the file and then try again.")
+                                 .arg(name),
+                             tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+      return false;
+    }
+    if (editWindow->isConfirmOverwrite(name, selectedFilter) && !confirmReplace(name))
+      return false;
+    // A map is written in the background: wait for its outcome, so that a
+    // failed save is never taken for a saved one.
+    KwEFileFormats *formats = KwEFileFormats::getIt();
+    if (formats != nullptr && formats->getFormatFromFilter(selectedFilter) == KwEFileFormats::MAP)
+      return editWindow->saveAsAndWait(name, QString(), QString(), selectedFilter);
+    const int status = editWindow->saveAs(name, QString(), QString(), selectedFilter);
+    if (status == 1)
+      continue;
+    return status != 2;
+  }
+}
+
+bool KwEActionsFile::confirmReplace(const QString &path)
+{
+  if (!QFileInfo::exists(path))
+    return true;
+  QString shown = QDir::toNativeSeparators(path);
+  if (shown.isEmpty())
+    shown = path;
+  RyQMessageBox box(KwEMainWindow::peekIt(), "RyQMessageBox");
+  box.setWindowTitle(appName());
+  box.setTextFormat(Qt::PlainText);
+  box.setText(tr("The file %1 already exists.\n\nDo you want to replace the existing file?")
+                  .arg(shown));
+  box.setIcon(QMessageBox::Warning);
+  box.setButtonText(0, tr("Yes"));
+  box.setButtonText(1, tr("No"));
+  box.setDefaultButton(1);
+  box.setEscapeButton(1);
+  // Only a click on "Yes" replaces the file: a box closed any other way
+  // keeps it.
+  int clicked = -1;
+  connect(&box, &RyQMessageBox::buttonClicked, &box, [&clicked](int index) { clicked = index; });
+  box.adjustSize();
+  box.exec();
+  return clicked == 0;
+}
