@@ -66,10 +66,11 @@ void KwEUndoStack::push(KwECommand *command)
 {
   if (!RYQ_ASSERT(command != NULL))
     return;
-  if (myIsUndoing || myIsRedoing) {
+  // The kit's manager and list box undo on the kit's stack directly.
+  if (myIsUndoing || myIsRedoing || myStack->isUndoingOrRedoing()) {
     const QByteArray description = command->description().toLocal8Bit();
     qWarning("KwEUndoStack::push() cannot push command (%s) while %s in progress",
-             description.constData(), myIsUndoing ? "undo" : "redo");
+             description.constData(), myIsRedoing ? "redo" : "undo");
     delete command;
     return;
   }

@@ -177,7 +177,9 @@ void QtUndoStack::undo(int count)
       qWarning("QtUndoStack::undo(): no command to undo");
       break;
     }
+    myIsRunning = true;
     myStack->undo();
+    myIsRunning = false;
   }
   if (steps > 0) {
     emitChanges(before);
@@ -196,7 +198,9 @@ void QtUndoStack::redo(int count)
       qWarning("QtUndoStack::redo(): no command to redo");
       break;
     }
+    myIsRunning = true;
     myStack->redo();
+    myIsRunning = false;
   }
   if (steps > 0) {
     emitChanges(before);

@@ -36,6 +36,9 @@ public:
   bool isClean() const;
   /// Number of groups still open.
   int macroDepth() const { return myMacroDepth; }
+  /// Whether an undo or a redo is running; whoever pushes commands refuses
+  /// them meanwhile.
+  bool isUndoingOrRedoing() const { return myIsRunning; }
 
   QAction *createUndoAction(QObject *parent) const;
   QAction *createRedoAction(QObject *parent) const;
@@ -70,6 +73,7 @@ private:
 
   QUndoStack *myStack;
   int myMacroDepth = 0;
+  bool myIsRunning = false;
 };
 
 #endif

@@ -22,6 +22,7 @@
 #include "KwEMapErrorDialog.h"
 #include "KwEMapViewModeManager.h"
 #include "KwEUndoStack.h"
+#include "QtUndoManager.h"
 #include "RyQEnv.h"
 #include "RyQFileData.h"
 #include "RyQGlobal.h"
@@ -230,6 +231,19 @@ bool KwEEditMapWindow::canDraw()
 bool KwEEditMapWindow::canSave()
 {
   return !myIsSaving && !isInserting();
+}
+
+KwEUndoStack *KwEEditMapWindow::undoStack()
+{
+  KwEUndoStack *own = KwEEditWindow::undoStack();
+  if (myStackOwner != 0) {
+    myStackOwner = 0;
+    QtUndoManager *manager = QtUndoManager::manager();
+    manager->disassociateView(this);
+    if (own != nullptr)
+      manager->associateView(this, own->getStack());
+  }
+  return own;
 }
 
 RyQMap *KwEEditMapWindow::map()

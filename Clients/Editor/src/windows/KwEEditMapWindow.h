@@ -51,6 +51,9 @@ public:
   bool canCut() override;
   bool canDraw() override;
   bool canSave() override;
+  /// The window's own stack, registered with the undo kit's manager for
+  /// this window.
+  KwEUndoStack *undoStack() override;
 
   virtual RyQMap *map();
   virtual RyQMapView *mapView();
@@ -135,6 +138,9 @@ protected:
   std::unique_ptr<RyQUmboMapFromFileProducer> myProducer;
   int myLocalRobotId = 0;
   int myRobotPaneRobotId = 0;
+  /// Which stack the undo manager holds for this window: -1 none yet, 0 the
+  /// window's own (1, the map inserter's, comes with the inserter).
+  int myStackOwner = -1;
   QSplitter *mySplitter = nullptr;
   QPointer<QWidget> myPanes[PANE_COUNT];
   QPointer<KwEEditMapWindowUserPrefs> myUserPrefs;

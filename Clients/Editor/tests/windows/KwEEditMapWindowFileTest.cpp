@@ -32,6 +32,7 @@
 #include "KwEImageUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEUndoStack.h"
+#include "QtUndoManager.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQMap.h"
@@ -156,15 +157,24 @@ TEST_F(KwEEditMapWindowFileTest, EditsUndoAndSaveInPlace)
   EXPECT_EQ(window->windowTitle(), "intel-lab.map*");
   EXPECT_EQ(g1->getPoint(0), start + QPoint(200, 50));
 
-  stack->undo(4);
+  stack->undo(3);
   EXPECT_EQ(g1->getPoint(0), start);
   EXPECT_EQ(g1->getMapObjectName(), "G1");
   EXPECT_EQ(data->findObject("G2", true), g2);
-  EXPECT_EQ(stack->redoDescription(), "Add Dock7 to map");
-  stack->undo(1);
-  EXPECT_EQ(window->windowTitle(), "intel-lab.map");
-  stack->redo(5);
+  EXPECT_EQ(stack->redoDescription(), "Rename G1");
   EXPECT_EQ(window->windowTitle(), "intel-lab.map*");
+  // The Edit menu works through the undo kit's manager, on the window's stack.
+  QtUndoManager *manager = QtUndoManager::manager();
+  ASSERT_EQ(manager->stackOf(window), stack->getStack());
+  manager->handleFocusChanged(nullptr, window->mapView());
+  EXPECT_EQ(manager->undoDescription(), "Undo Add Dock7 to map");
+  manager->undo(1);
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map");
+  EXPECT_EQ(manager->redoDescription(), "Redo Add Dock7 to map");
+  EXPECT_EQ(data->findObject("Dock7", true), nullptr);
+  stack->redo(4);
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map*");
+  EXPECT_NE(data->findObject("Dock7", true), nullptr);
 
   int saveStates = 0;
   QObject::connect(window, &KwEEditWindow::canSaveChanged, [&](bool) { ++saveStates; });
