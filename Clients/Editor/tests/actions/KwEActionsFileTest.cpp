@@ -1,0 +1,313 @@
+// The File actions on real map edit windows: new and open, save in place
+// and under other names (maps and pictures), the questions before a file
+// is replaced, and saves that fail.
+
+#include <QFileInfo>
+#include <QImage>
+
+#include "KwEActionsFile.h"
+#include "KwEActionsRobotServer.h"
+#include "KwEActionsTestSupport.h"
+#include "KwECmdMapItemRename.h"
+#include "KwEFileFormats.h"
+#include "KwEImagePrefsDialog.h"
+#include "KwEUndoStack.h"
+#include "RyQAction.h"
+#include "RyQCoordDataSubject.h"
+#include "RyQMapData.h"
+
+namespace {
+
+/// A main window that records what the File actions ask it to open.
+class RecordingMainWindow : public KwEMainWindow
+{
+public:
+  using KwEMainWindow::addEditWindow;
+  using KwEMainWindow::addNewEditWindow;
+  void addEditWindow(const QString &path) override { opened.append(path); }
+  void addNewEditWindow(const QString &format) override { created.append(format); }
+  QStringList opened;
+  QStringList created;
+};
+
+class KwEActionsFileTest : public KwEActionsMapTest
+{
+protected:
+  void SetUp() override
+  {
+    KwEActionsMapTest::SetUp();
+    if (IsSkipped())
+      return;
+    myActions = new KwEActionsFile(myMain.get());
+  }
+
+  /// Renames a goal of the window through an undoable command.
+  static void renameGoal(KwEEditMapWindow *window, const QString &from, const QString &name)
+  {
+    RyQCoordDataSubject *goal = window->mapData()->findObject(from, true);
+    ASSERT_NE(goal, nullptr);
+    window->undoStack()->push(new KwECmdMapItemRename(window->map(), goal, name));
+  }
+
+  static QString mapFilter()
+  {
+    return KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, QString());
+  }
+
+  KwEActionsFile *myActions = nullptr;
+};
+
+} // namespace
+
+TEST(KwEActionsFileAlone, NewAndOpenGoThroughTheMainWindow)
+{
+  RecordingMainWindow main;
+  auto *actions = new KwEActionsFile(&main);
+  KwEDialogAnswers dialogs;
+
+  // Nothing open: only New, Open and Exit work.
+  EXPECT_FALSE(actions->getCloseAction()->isEnabled());
+  EXPECT_FALSE(actions->getSaveAction()->isEnabled());
+  EXPECT_FALSE(actions->getSaveAsAction()->isEnabled());
+  EXPECT_TRUE(actions->getNewAction()->isEnabled());
+  EXPECT_TRUE(actions->getOpenAction()->isEnabled());
+  EXPECT_TRUE(actions->getExitAction()->isEnabled());
+  EXPECT_EQ(actions->getSaveAction()->icon().cacheKey(), actions->saveIconSet().cacheKey());
+  EXPECT_EQ(actions->getNewAction(), actions->getNewAction());
+  EXPECT_EQ("/saveAs", actions->getSaveAsAction()->key());
+
+  actions->getNewAction()->trigger();
+  EXPECT_EQ(main.created, QStringList{"Map"});
+
+  // Several files: one window each, in the chooser's order; a cancelled
+  // chooser opens nothing.
+  dialogs.answer.paths = QStringList{"/maps/b.map", "", "/maps/a.map"};
+  actions->getOpenAction()->trigger();
+  EXPECT_EQ(main.opened, (QStringList{"/maps/b.map", "/maps/a.map"}));
+  ASSERT_EQ(dialogs.requests.size(), 1);
+  EXPECT_EQ(dialogs.requests[0].kind, KwEFileDialog::Request::OPEN_FILES);
+  EXPECT_EQ(dialogs.requests[0].filter, "Map (*.map)");
+  EXPECT_EQ(dialogs.requests[0].name, "open_file_dialog");
+  EXPECT_EQ(dialogs.requests[0].caption,
+            QString("Open %1 File(s)").arg(RyQEnv::getIt()->getAppName()));
+  dialogs.answer.paths.clear();
+  actions->getOpenAction()->trigger();
+  EXPECT_EQ(main.opened.size(), 2);
+}
+
+TEST_F(KwEActionsFileTest, SaveWritesTheEditAndTheWindowIsCleanAgain)
+{
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(myActions->getCloseAction()->isEnabled());
+  EXPECT_TRUE(myActions->getSaveAction()->isEnabled());
+  EXPECT_TRUE(myActions->getSaveAsAction()->isEnabled());
+
+  renameGoal(window, "G1", "Lobby");
+  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+  myActions->getSaveAction()->trigger();
+  EXPECT_FALSE(window->windowTitle().endsWith("*"));
+  EXPECT_TRUE(window->undoStack()->isClean());
+  EXPECT_TRUE(kweReadFile(myPath).contains("\"Lobby\""));
+
+  // Read back in a fresh window: the edit is there.
+  const QString copy = myDir.filePath("again.map");
+  ASSERT_TRUE(QFile::copy(myPath, copy));
+  KwEEditMapWindow *again = open(copy);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->mapData()->findObject("Lobby", true), nullptr);
+  EXPECT_EQ(again->mapData()->findObject("G1", true), nullptr);
+}
+
+TEST_F(KwEActionsFileTest, SaveAsWritesMapsAndPictures)
+{
+  KwEImagePrefsDialog::setExecHook(
+      [](KwEImagePrefsDialog *) { return static_cast<int>(QDialog::Accepted); });
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  renameGoal(window, "G1", "Lobby");
+
+  // A map: the extension is added, the window moves to the new file, and
+  // the old file keeps what it had.
+  const QByteArray original = kweReadFile(myPath);
+  dialogs.answer = {QStringList{myDir.filePath("copy")}, mapFilter()};
+  myActions->getSaveAsAction()->trigger();
+  const QString copy = myDir.filePath("copy.map");
+  EXPECT_TRUE(kweReadFile(copy).contains("\"Lobby\""));
+  EXPECT_EQ(window->getFilePathName(), copy);
+  EXPECT_FALSE(window->windowTitle().endsWith("*"));
+  EXPECT_EQ(kweReadFile(myPath), original);
+  ASSERT_EQ(dialogs.requests.size(), 1);
+  EXPECT_EQ(dialogs.requests[0].kind, KwEFileDialog::Request::SAVE_FILE);
+  EXPECT_EQ(dialogs.requests[0].name, "save_file_dialog");
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+
+  KwEEditMapWindow *again = open(copy);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->mapData()->findObject("Lobby", true), nullptr);
+  delete again;
+
+  // A picture of the map, in each writable image format.
+  activate(window);
+  for (const QString &format : {KwEFileFormats::PNG, KwEFileFormats::JPEG}) {
+    KwEFileFormats *formats = KwEFileFormats::getIt();
+    if (!formats->canWriteImage(format))
+      continue;
+    const QString base = myDir.filePath("picture-" + format);
+    dialogs.answer = {QStringList{base}, formats->addFilter(format, QString())};
+    EXPECT_TRUE(myActions->saveEditWindowAs(window)) << format.toStdString();
+    const QStringList written =
+        QDir(myDir.path()).entryList(QStringList{"picture-" + format + "*"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << format.toStdString();
+    QImage image(myDir.filePath(written.first()));
+    EXPECT_FALSE(image.isNull()) << format.toStdString();
+    EXPECT_GT(image.width(), 10);
+  }
+  EXPECT_EQ(window->getFilePathName(), copy) << "a picture does not become the window's file";
+  KwEImagePrefsDialog::setExecHook(KwEImagePrefsDialog::ExecHook());
+}
+
+TEST_F(KwEActionsFileTest, SaveAsAsksBeforeReplacingAndRefusesOpenFiles)
+{
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  const QString other = copyMap("mit-csail.map", myDir.path());
+  const QByteArray otherBytes = kweReadFile(other);
+  KwEEditMapWindow *otherWindow = open(other);
+  ASSERT_NE(otherWindow, nullptr);
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  renameGoal(window, "G1", "Lobby");
+
+  // Onto a file another window has open: refused, nothing written.
+  dialogs.answer = {QStringList{other}, mapFilter()};
+  EXPECT_FALSE(myActions->saveEditWindowAs(window));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], QString("The file %1 is already open\nand cannot be saved.\n\n"
+                                    "Please close the file and then try again.")
+                                .arg(other));
+  EXPECT_EQ(kweReadFile(other), otherBytes);
+
+  // Onto an existing file: "No", and closing the box, keep it; "Yes"
+  // replaces it.
+  const QString existing = myDir.filePath("existing.map");
+  ASSERT_TRUE(QFile::copy(other, existing));
+  dialogs.answer = {QStringList{existing}, mapFilter()};
+  const struct {
+    int answer;
+    bool isReplaced;
+  } cases[] = {{1, false}, {-1, false}, {0, true}};
+  for (const auto &c : cases) {
+    boxes.texts.clear();
+    boxes.answers = {c.answer};
+    EXPECT_EQ(myActions->saveEditWindowAs(window), c.isReplaced) << c.answer;
+    ASSERT_EQ(boxes.texts.size(), 1) << c.answer;
+    EXPECT_TRUE(boxes.texts[0].startsWith(QString("The file %1 already exists.").arg(existing)));
+    EXPECT_EQ(kweReadFile(existing).contains("\"Lobby\""), c.isReplaced) << c.answer;
+    EXPECT_EQ(window->getFilePathName(), c.isReplaced ? existing : myPath) << c.answer;
+  }
+
+  // Onto its own file: saved in place without a question.
+  renameGoal(window, "Lobby", "Hall");
+  boxes.texts.clear();
+  dialogs.answer = {QStringList{existing}, mapFilter()};
+  EXPECT_TRUE(myActions->saveEditWindowAs(window));
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_TRUE(kweReadFile(existing).contains("\"Hall\""));
+
+  // A cancelled chooser saves nothing.
+  renameGoal(window, "Hall", "Atrium");
+  dialogs.answer = {};
+  EXPECT_FALSE(myActions->saveEditWindowAs(window));
+  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+}
+
+TEST_F(KwEActionsFileTest, FailedSavesKeepTheChangesAndTheOldFile)
+{
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  const QString dir = myDir.filePath("floor");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const QString path = copyMap("intel-lab.map", dir);
+  const QByteArray original = kweReadFile(path);
+  KwEEditMapWindow *window = open(path);
+  ASSERT_NE(window, nullptr);
+  renameGoal(window, "G1", "Lobby");
+
+  // Save As into a place that cannot be written.
+  dialogs.answer = {QStringList{myDir.filePath("missing/copy.map")}, mapFilter()};
+  EXPECT_FALSE(myActions->saveEditWindowAs(window));
+  EXPECT_FALSE(boxes.texts.isEmpty()) << "the user is told";
+  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+  EXPECT_FALSE(window->undoStack()->isClean());
+  EXPECT_FALSE(QFileInfo::exists(myDir.filePath("missing/copy.map")));
+
+  // Save in place after the file's folder went away: no success, the
+  // changes stay, the file that was moved aside is untouched.
+  activate(window);
+  window->setSavedFilePathName(path);
+  renameGoal(window, "Lobby", "Hall");
+  const QString moved = myDir.filePath("moved");
+  ASSERT_TRUE(QDir().rename(dir, moved));
+  boxes.texts.clear();
+  EXPECT_FALSE(myActions->saveEditWindow(window));
+  EXPECT_FALSE(boxes.texts.isEmpty());
+  EXPECT_FALSE(window->undoStack()->isClean());
+  EXPECT_EQ(kweReadFile(QDir(moved).filePath("intel-lab.map")), original);
+}
+
+TEST_F(KwEActionsFileTest, ANewMapIsSavedThroughSaveAsAndNeverReportedSavedWhenItWasNot)
+{
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  KwEEditMapWindow *window = open("Map1__1.map", true);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(kweWaitFor([&] { return window->mapData() != nullptr; }));
+  EXPECT_FALSE(window->hasFile());
+
+  // Cancelled, then refused by the file system: not saved either time.
+  dialogs.answer = {};
+  EXPECT_FALSE(myActions->saveEditWindow(window));
+  ASSERT_EQ(dialogs.requests.size(), 1);
+  EXPECT_EQ(dialogs.requests[0].kind, KwEFileDialog::Request::SAVE_FILE);
+  dialogs.answer = {QStringList{myDir.filePath("missing/new")}, mapFilter()};
+  EXPECT_FALSE(myActions->saveEditWindow(window));
+  EXPECT_FALSE(window->hasFile());
+
+  dialogs.answer = {QStringList{myDir.filePath("new")}, mapFilter()};
+  EXPECT_TRUE(myActions->saveEditWindow(window));
+  EXPECT_TRUE(QFileInfo::exists(myDir.filePath("new.map")));
+  EXPECT_TRUE(window->hasFile());
+}
+
+TEST_F(KwEActionsFileTest, ARobotFileThatCannotBeUploadedStaysChanged)
+{
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  myMain->recordRemoteFile("robot1", "/maps/intel-lab.map", myPath);
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isRemoteFile());
+  renameGoal(window, "G1", "Lobby");
+
+  // Without the robot-server set the save is refused, not taken for an
+  // upload.
+  EXPECT_FALSE(myActions->saveEditWindow(window));
+  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+
+  // With it: the robot cannot be reached, the user is told and offered a
+  // local copy (declined here); the window still counts as changed.
+  myMain->setActionSet(0, myActions);
+  myMain->setActionSet(1, new KwEActionsRobotServer(myMain.get()));
+  renameGoal(window, "Lobby", "Hall");
+  EXPECT_FALSE(myActions->saveEditWindow(window));
+  EXPECT_FALSE(window->undoStack()->isClean());
+  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_EQ(boxes.texts.last(), "The connection to robot1 has been lost.\n\nPlease save a copy "
+                                "of intel-lab.map on the local computer.");
+  ASSERT_EQ(dialogs.requests.size(), 1) << "a local copy was offered";
+  EXPECT_EQ(dialogs.requests[0].kind, KwEFileDialog::Request::SAVE_FILE);
+}
