@@ -142,11 +142,13 @@ protected:
     auto *window = new KwEEditMapWindow(path, nullptr, nullptr, isNewFile);
     myWindows.append(window);
     bool isRead = isNewFile;
-    QObject::connect(window, &KwEEditWindow::canDrawChanged, [&isRead] { isRead = true; });
+    const QMetaObject::Connection reads =
+        QObject::connect(window, &KwEEditWindow::canDrawChanged, [&isRead] { isRead = true; });
     myMain->addEditWindow(window);
     window->ensurePolished();
     QPointer<KwEEditMapWindow> guard(window);
     EXPECT_TRUE(kweWaitFor([&] { return isRead || guard.isNull(); }));
+    QObject::disconnect(reads);
     return guard.data();
   }
 
