@@ -1,12 +1,12 @@
 #include "RyArg.h"
-#include "RyConfigTestLog.h"
+#include "LogCapture.h"
 #include "RyPriority.h"
 
 #include <gtest/gtest.h>
 
 TEST(RyArgTest, SettersCheckBoundsAndPointers)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   int speed = 5;
   RyArg arg("Speed", &speed, "", 0, 100);
   EXPECT_TRUE(arg.setInt(100));
@@ -41,7 +41,7 @@ TEST(RyArgTest, PrintShowsPriorityOnlyWhenSet)
   RyPose pose(1, 2, 3);
   RyArg arg("Goal", &pose, "");
   {
-    RyConfigTestLog log;
+    LogCapture log;
     arg.print();
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"\tType:       pose name:         Goal value: (1.0 2.0 3.0)"}));
@@ -49,7 +49,7 @@ TEST(RyArgTest, PrintShowsPriorityOnlyWhenSet)
   arg.setConfigPriority(RyPriority::Expert);
   EXPECT_TRUE(arg.getConfigPrioritySet());
   {
-    RyConfigTestLog log;
+    LogCapture log;
     arg.print();
     EXPECT_TRUE(log.has("\t\tPriority: Expert"));
   }

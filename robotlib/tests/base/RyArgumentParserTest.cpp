@@ -1,6 +1,6 @@
 #include "RyArgumentBuilder.h"
 #include "RyArgumentParser.h"
-#include "RyConfigTestLog.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(RyArgumentParserTest, TypedValues)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(std::string(c.kind) + " " + (c.value ? c.value : "(none)"));
-    RyConfigTestLog log;
+    LogCapture log;
     Argv args = c.value ? Argv{"prog", "-opt", c.value, "-v"} : Argv{"prog", "-v", "-opt"};
     RyArgumentParser parser(args.argc(), args.argv());
     bool found = false;
@@ -175,7 +175,7 @@ TEST(RyArgumentParserTest, AbsentOptionLeavesDestinationAlone)
 
 TEST(RyArgumentParserTest, RemoveArgOutOfRangeChangesNothing)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   Argv args{"prog", "a", "b"};
   RyArgumentParser parser(args.argc(), args.argv());
   parser.removeArg(7);
@@ -202,7 +202,7 @@ TEST(RyArgumentParserTest, WorksOnABuilderWithoutTouchingCallerArray)
 TEST(RyArgumentParserTest, HelpAndUnhandledArguments)
 {
   {
-    RyConfigTestLog log;
+    LogCapture log;
     Argv args{"prog", "a", "b"};
     RyArgumentParser parser(args.argc(), args.argv());
     EXPECT_TRUE(parser.checkHelpAndRemainingArgs());
@@ -210,11 +210,11 @@ TEST(RyArgumentParserTest, HelpAndUnhandledArguments)
     EXPECT_TRUE(log.has("Program will continue but to see the help listing type 'prog -help'"));
   }
   {
-    RyConfigTestLog log;
+    LogCapture log;
     Argv args{"prog", "a", "b"};
     RyArgumentParser parser(args.argc(), args.argv());
     EXPECT_TRUE(parser.checkHelpAndRemainingArgs(2));
-    EXPECT_FALSE(log.hasPart("Unhandled"));
+    EXPECT_FALSE(log.contains("Unhandled"));
   }
   for (const char *help : {"-H", "--help", "/?", "-/h"})
   {
@@ -253,7 +253,7 @@ TEST(RyArgumentParserTest, DefaultArgumentsComeBeforeTheCommandLine)
   setenv("RY_TEST_DEFAULT_ARGS", "-name \"two words\" -n 3", 1);
   unsetenv("RY_TEST_UNSET_DEFAULT_ARGS");
 
-  RyConfigTestLog log;
+  LogCapture log;
   Argv args{"prog", "-n", "4"};
   RyArgumentParser parser(args.argc(), args.argv());
   parser.loadDefaultArgs(1);

@@ -1,6 +1,6 @@
 #include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
-#include "RyConfigTestLog.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(RyConfigArgTest, IntBoundsAreInclusiveAndRefusalsAreReported)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.value);
-    RyConfigTestLog log;
+    LogCapture log;
     int speed = 50;
     RyConfigArg arg("Speed", &speed, "", 0, 100);
     arg.setIgnoreBounds(c.ignoreBounds);
@@ -70,7 +70,7 @@ TEST(RyConfigArgTest, NarrowVariablesNeverStoreAWrappedValue)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.value));
-    RyConfigTestLog log;
+    LogCapture log;
     short s = 7;
     unsigned short us = 7;
     unsigned char uc = 7;
@@ -89,7 +89,7 @@ TEST(RyConfigArgTest, NarrowVariablesNeverStoreAWrappedValue)
       EXPECT_EQ(arg.getInt(), c.stored);
       if (!c.ok)
       {
-        EXPECT_TRUE(log.hasPart("RyConfigArg of S: setInt value " + std::to_string(c.value)));
+        EXPECT_TRUE(log.contains("RyConfigArg of S: setInt value " + std::to_string(c.value)));
       }
     }
   }
@@ -97,7 +97,7 @@ TEST(RyConfigArgTest, NarrowVariablesNeverStoreAWrappedValue)
 
 TEST(RyConfigArgTest, DoubleAndBoolSetters)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   double d = 1;
   RyConfigArg arg("Ratio", &d, "", 0.5, 2.5);
   char buffer[100] = "";
@@ -132,7 +132,7 @@ TEST(RyConfigArgTest, DoNotSetChecksWithoutStoring)
 
 TEST(RyConfigArgTest, StringBufferTakesOneCharacterLessThanItsSize)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   char text[8] = "";
   RyConfigArg arg("Name", text, "", sizeof(text));
   char buffer[100] = "";
@@ -188,7 +188,7 @@ TEST(RyConfigArgTest, CopiesOwnTheirStorageOrShareTheVariable)
 
 TEST(RyConfigArgTest, SpecialKinds)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   RyConfigArg bad("A comment", RyConfigArg::INT);
   EXPECT_EQ(bad.getType(), RyConfigArg::INVALID);
   EXPECT_TRUE(log.has("RyConfigArg: Bad type 1 for 'A comment'"));
@@ -216,21 +216,21 @@ TEST(RyConfigArgTest, SpecialKinds)
 TEST(RyConfigArgTest, PrintLines)
 {
   {
-    RyConfigTestLog log;
+    LogCapture log;
     RyConfigArg("Just a comment", RyConfigArg::DESCRIPTION_HOLDER).print();
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"\tType:   description_holder Description: Just a comment",
                                         "\t\tPriority: Intermediate"}));
   }
   {
-    RyConfigTestLog log;
+    LogCapture log;
     RyConfigArg().print();
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"\tType:    invalid.  This argument was not created properly.",
                                         "\t\tPriority: Intermediate"}));
   }
   {
-    RyConfigTestLog log;
+    LogCapture log;
     short s = 3;
     RyConfigArg arg("Short", &s, "Described", 1, 9);
     arg.setPriority(RyPriority::Expert);

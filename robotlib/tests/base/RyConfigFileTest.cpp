@@ -1,7 +1,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyArgumentParser.h"
 #include "RyConfig.h"
-#include "RyConfigTestLog.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -284,23 +284,23 @@ TEST_F(RyConfigFileTest, TextsTheFormatCannotCarryAreWrittenWithAWarning)
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.value);
-    RyConfigTestLog log;
+    LogCapture log;
     char text[32];
     strcpy(text, c.value);
     RyConfig config;
     config.addParam(RyConfigArg("Text", text, "", sizeof(text)), "S");
     ASSERT_TRUE(config.writeFile(path("t.p").c_str()));
-    EXPECT_TRUE(log.hasPart("RyConfig: The value '" + std::string(c.value) +
+    EXPECT_TRUE(log.contains("RyConfig: The value '" + std::string(c.value) +
                             "' of parameter 'Text' in section 'S' will not read back as written"));
     ASSERT_TRUE(config.parseFile(path("t.p").c_str()));
     EXPECT_STREQ(text, c.readBack);
   }
-  RyConfigTestLog log;
+  LogCapture log;
   char text[32] = "plain words";
   RyConfig config;
   config.addParam(RyConfigArg("Text", text, "", sizeof(text)), "S");
   ASSERT_TRUE(config.writeFile(path("t.p").c_str()));
-  EXPECT_FALSE(log.hasPart("will not read back"));
+  EXPECT_FALSE(log.contains("will not read back"));
 }
 
 TEST_F(RyConfigFileTest, MalformedFilesFailClearlyAndApplyNothing)
@@ -332,7 +332,7 @@ TEST_F(RyConfigFileTest, MalformedFilesFailClearlyAndApplyNothing)
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.name);
-    RyConfigTestLog log;
+    LogCapture log;
     writeText(path("bad.p"), c.text);
     Motion motion;
     RyConfig config(nullptr, false, false, c.failOnBadSection, true);
@@ -486,7 +486,7 @@ TEST_F(RyConfigFileTest, AppendingAndNamesAlreadyWritten)
 
 TEST_F(RyConfigFileTest, WritingReplacesTheFileThroughARename)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   int a = 1;
   RyConfig config(myDir.c_str(), true);
   config.addParam(RyConfigArg("A", &a), "S");

@@ -1,5 +1,5 @@
 #include "RyConfig.h"
-#include "RyConfigTestLog.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(RyConfigTest, SectionsAreFoundWithoutRegardToCase)
 
 TEST(RyConfigTest, DuplicateNamesAcrossSectionsAreKeptAndFlagged)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   RyConfig config;
   int a = 0, b = 0;
   EXPECT_TRUE(config.addParam(RyConfigArg("MaxSpeed", &a), "Motion"));
@@ -198,7 +198,7 @@ TEST(RyConfigTest, FirstCallbackMessageIsKept)
   for (bool continueOnErrors : {true, false})
   {
     SCOPED_TRACE(continueOnErrors);
-    RyConfigTestLog log;
+    LogCapture log;
     std::vector<std::string> calls;
     ErrorCB first(&calls, "first", "bad");
     ErrorCB second(&calls, "second", "worse");
@@ -227,7 +227,7 @@ TEST(RyConfigTest, FirstCallbackMessageIsKept)
 
 TEST(RyConfigTest, ErrorCallbackGivenAsPlainIsStillCalledWithTheBuffer)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   std::vector<std::string> calls;
   ErrorCB cb(&calls, "handler", "msg");
   RyConfig config;
@@ -298,16 +298,16 @@ TEST(RyConfigTest, CopiesAreDeepAndKeepTheirOwnCallbacks)
 
 TEST(RyConfigTest, LogSummaryAndFull)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   RyConfig config;
   int a = 3;
   config.addParam(RyConfigArg("A", &a), "S");
-  log.clear();
+  log.clearLines();
   config.log(true);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"RyConfig: log", "    Section S has 1 params",
                                                    "RyConfig: end"}));
-  log.clear();
+  log.clearLines();
   config.log(false);
   EXPECT_TRUE(log.has("    Section S:"));
-  EXPECT_TRUE(log.hasPart("value: 3"));
+  EXPECT_TRUE(log.contains("value: 3"));
 }

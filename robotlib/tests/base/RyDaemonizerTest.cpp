@@ -1,4 +1,4 @@
-#include "RyConfigTestLog.h"
+#include "LogCapture.h"
 #include "RyDaemonizer.h"
 #include "Umbo.h"
 
@@ -41,14 +41,14 @@ TEST(RyDaemonizerTest, StaysInTheForegroundUnlessAsked)
 TEST(RyDaemonizerTest, OptionsAreListedWhileTheDaemonizerLives)
 {
   {
-    RyConfigTestLog log;
+    LogCapture log;
     Args args({"prog"});
     RyDaemonizer daemonizer(&args.argc, args.pointers.data());
     Umbo::logOptions();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Options for Daemonizing:", "-daemonize",
                                                      "-d", "", "", ""}));
   }
-  RyConfigTestLog log;
+  LogCapture log;
   Umbo::logOptions();
   EXPECT_TRUE(log.lines().empty()) << "a destroyed daemonizer is no longer called";
 }

@@ -13,6 +13,8 @@
 
 #include "LogCapture.h"
 #include "RyLog.h"
+#include "ScratchDir.h"
+#include "StdoutCapture.h"
 
 namespace
 {
@@ -180,7 +182,7 @@ TEST_F(RyLogTest, DestinationTypeAndAlsoPrintDecideWhatReachesStandardOutput)
     StdoutCapture out;
     ASSERT_TRUE(RyLog::init(c.type, RyLog::Normal, nullptr, false, c.alsoPrint));
     RyLog::log(RyLog::Normal, "marker line");
-    std::string text = out.text();
+    const std::string text = out.text();
     size_t copies = 0;
     for (size_t pos = text.find("marker line"); pos != std::string::npos;
          pos = text.find("marker line", pos + 1))
@@ -191,7 +193,8 @@ TEST_F(RyLogTest, DestinationTypeAndAlsoPrintDecideWhatReachesStandardOutput)
 
 TEST_F(RyLogTest, FileLoggingKeepsTheSameFileAndTruncatesANewOne)
 {
-  std::string dir = makeScratchDir();
+  ScratchDir scratch;
+  std::string dir = scratch.path();
   std::string first = dir + "/first.log";
   std::string second = dir + "/second.log";
   {
@@ -208,13 +211,13 @@ TEST_F(RyLogTest, FileLoggingKeepsTheSameFileAndTruncatesANewOne)
   // The same name again: the file stays open and keeps its lines.
   ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, first.c_str()));
   RyLog::log(RyLog::Normal, "line two");
-  EXPECT_EQ(readWholeFile(first),
+  EXPECT_EQ(ScratchDir::read(first),
             "line one\nRyLog::init: Continuing to log to the same file.\nline two\n");
 
   // Another name: a fresh, truncated file.
   ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, second.c_str()));
   RyLog::log(RyLog::Normal, "line three");
-  EXPECT_EQ(readWholeFile(second), "line three\n");
+  EXPECT_EQ(ScratchDir::read(second), "line three\n");
   EXPECT_EQ(RyLog::ourFileName, second);
 
   RyLog::close();
@@ -225,7 +228,8 @@ TEST_F(RyLogTest, FileLoggingKeepsTheSameFileAndTruncatesANewOne)
 TEST_F(RyLogTest, FileThatCannotBeOpenedFailsAndKeepsTheSettings)
 {
   LogCapture capture(RyLog::Normal);
-  std::string bad = makeScratchDir() + "/missing/dir/x.log";
+  ScratchDir scratch;
+  std::string bad = scratch.path() + "/missing/dir/x.log";
   EXPECT_FALSE(RyLog::init(RyLog::File, RyLog::Verbose, bad.c_str(), true, true));
   EXPECT_EQ(RyLog::ourType, RyLog::Quillet);
   EXPECT_EQ(RyLog::ourLevel, RyLog::Normal);
@@ -237,7 +241,8 @@ TEST_F(RyLogTest, FileThatCannotBeOpenedFailsAndKeepsTheSettings)
 
 TEST_F(RyLogTest, LinesFromManyThreadsStayWhole)
 {
-  std::string path = makeScratchDir() + "/threads.log";
+  ScratchDir scratch;
+  std::string path = scratch.path() + "/threads.log";
   ASSERT_TRUE(RyLog::init(RyLog::File, RyLog::Normal, path.c_str()));
   const int threads = 4, perThread = 200;
   std::vector<std::thread> workers;
@@ -258,7 +263,7 @@ TEST_F(RyLogTest, LinesFromManyThreadsStayWhole)
       snprintf(buf, sizeof(buf), "thread %d line %03d end", t, i);
       expected.insert(buf);
     }
-  auto lines = splitLines(readWholeFile(path));
+  auto lines = splitLines(ScratchDir::read(path));
   EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), expected);
   EXPECT_EQ(lines.size(), expected.size());
 }
@@ -279,7 +284,8 @@ void startRotation(const std::string &dir, double limit)
 
 TEST_F(RyLogTest, RotationShiftsTheFilesAfterTheLineThatFillsLogOne)
 {
-  std::string dir = makeScratchDir();
+  ScratchDir scratch;
+  std::string dir = scratch.path();
   for (int i = 2; i <= 6; ++i)
   {
     FILE *fp = fopen((dir + "/log" + std::to_string(i) + ".txt").c_str(), "w");
@@ -292,26 +298,27 @@ TEST_F(RyLogTest, RotationShiftsTheFilesAfterTheLineThatFillsLogOne)
   for (int i = 0; i < 10; ++i)
     RyLog::log(RyLog::Normal, "%s", text.c_str());
   // 1,000 characters: not above the limit yet.
-  EXPECT_EQ(splitLines(readWholeFile(dir + "/log1.txt")).size(), 10u);
-  EXPECT_EQ(readWholeFile(dir + "/log2.txt"), "old2\n");
+  EXPECT_EQ(splitLines(ScratchDir::read(dir + "/log1.txt")).size(), 10u);
+  EXPECT_EQ(ScratchDir::read(dir + "/log2.txt"), "old2\n");
 
   RyLog::log(RyLog::Normal, "the line that fills it");
-  auto full = splitLines(readWholeFile(dir + "/log2.txt"));
+  auto full = splitLines(ScratchDir::read(dir + "/log2.txt"));
   ASSERT_EQ(full.size(), 12u);
   EXPECT_EQ(full[10], "the line that fills it");
   EXPECT_EQ(full[11], "RyLog: Log filled, starting new file");
-  EXPECT_EQ(readWholeFile(dir + "/log1.txt"), "");
-  EXPECT_EQ(readWholeFile(dir + "/log3.txt"), "old2\n");
-  EXPECT_EQ(readWholeFile(dir + "/log6.txt"), "old5\n");
+  EXPECT_EQ(ScratchDir::read(dir + "/log1.txt"), "");
+  EXPECT_EQ(ScratchDir::read(dir + "/log3.txt"), "old2\n");
+  EXPECT_EQ(ScratchDir::read(dir + "/log6.txt"), "old5\n");
   EXPECT_EQ(RyLog::ourCharsLogged, 0);
 
   RyLog::log(RyLog::Normal, "next");
-  EXPECT_EQ(readWholeFile(dir + "/log1.txt"), "next\n");
+  EXPECT_EQ(ScratchDir::read(dir + "/log1.txt"), "next\n");
 }
 
 TEST_F(RyLogTest, RotationThatCannotReopenFallsBackToStandardOutput)
 {
-  std::string dir = makeScratchDir();
+  ScratchDir scratch;
+  std::string dir = scratch.path();
   startRotation(dir, 10);
   // Take the directory away under the open file.
   unlink((dir + "/log1.txt").c_str());
@@ -320,7 +327,7 @@ TEST_F(RyLogTest, RotationThatCannotReopenFallsBackToStandardOutput)
   StdoutCapture out;
   RyLog::log(RyLog::Normal, "this fills the file");
   RyLog::log(RyLog::Normal, "after the fall-back");
-  std::string text = out.text();
+  const std::string text = out.text();
   EXPECT_EQ(RyLog::ourType, RyLog::StdOut);
   EXPECT_NE(text.find("RyLog: Couldn't reopen file '" + dir + "/log1.txt', failing back to stdout"),
             std::string::npos)

@@ -1,4 +1,4 @@
-#include "RyConfigTestLog.h"
+#include "LogCapture.h"
 #include "RyStringInfoGroup.h"
 #include "RyStringInfoHolderFunctions.h"
 
@@ -71,7 +71,7 @@ TEST(RyStringInfoGroupTest, HolderFunctionsFormatIntoTheBuffer)
 
 TEST(RyStringInfoGroupTest, CallbacksHearOfEveryNewNameOnce)
 {
-  RyConfigTestLog log;
+  LogCapture log;
   Listener listener;
   ListenerCB last(&listener, "last"), first(&listener, "first"), bad(&listener, "bad");
   RyStringInfoGroup group;

@@ -1,7 +1,7 @@
 #include "RyMD5Calculator.h"
 
-#include "../base/CapturedLog.h"
-#include "../base/ScratchDir.h"
+#include "CapturedLog.h"
+#include "ScratchDir.h"
 #include "RyFunctor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "RyMapFileIdentity.h"
 
-#include "../base/CapturedLog.h"
-#include "../base/ScratchDir.h"
+#include "CapturedLog.h"
+#include "ScratchDir.h"
 #include "RyMD5Calculator.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQNullRobotToolkit.h"
 #include "RyQRobotUnionStartupToolkit.h"
 #include "RyQSignalSpy.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQLineData.h"
 #include "RyQMacroTaskData.h"
 #include "RyQPolyData.h"

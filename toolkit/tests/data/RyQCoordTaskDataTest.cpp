@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQCoordTaskData.h"
 #include "RyQGoalData.h"
 #include "RyQTaskListData.h"

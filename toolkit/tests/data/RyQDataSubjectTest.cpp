@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDataSubject.h"
 #include "RyQDataTestReceiver.h"
 #include "RyQFakeDataProducer.h"

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQGoalData.h"
 #include "RyQGlobal.h"
 #include "RyQGoalTaskData.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQLineData.h"
 
 TEST(RyQLineData, LineMadeFromPointsIsReadyAtOnce)

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQGoalData.h"
 #include "RyQMacroRefTaskData.h"
 #include "RyQMacroTaskData.h"

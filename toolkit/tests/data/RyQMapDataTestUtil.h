@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 
 /// Texts in test failures, readable.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQGoalData.h"
 #include "RyQLineData.h"
 #include "RyQPolyData.h"

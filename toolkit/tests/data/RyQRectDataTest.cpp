@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQLineData.h"
 #include "RyQRectData.h"
 #include "RyQTaskTestUtil.h"

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQGlobal.h"
 #include "RyQMacroTaskData.h"
 #include "RyQTaskData.h"

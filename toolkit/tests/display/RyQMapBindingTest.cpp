@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapTile.h"

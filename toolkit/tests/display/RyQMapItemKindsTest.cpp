@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQGoalData.h"
 #include "RyQLineData.h"

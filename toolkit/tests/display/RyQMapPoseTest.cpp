@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQLineData.h"
 #include "RyQMapItemUserPrefs.h"

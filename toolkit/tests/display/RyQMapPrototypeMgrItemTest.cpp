@@ -5,7 +5,7 @@
 #include <QBitmap>
 #include <QThread>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQMapPrototypeMgr.h"
 

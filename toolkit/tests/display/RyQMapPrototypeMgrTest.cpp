@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQGoalData.h"
 #include "RyQLineData.h"
 #include "RyQMapDefaultPrototypesMap.h"

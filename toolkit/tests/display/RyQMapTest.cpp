@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <limits>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 
 namespace {

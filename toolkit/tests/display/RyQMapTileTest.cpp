@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQMapTile.h"
 #include "RyQMapTileComposite.h"

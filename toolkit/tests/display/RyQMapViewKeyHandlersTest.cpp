@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQMapViewKeyPanHandler.h"
 #include "RyQMapViewKeyZoomHandler.h"

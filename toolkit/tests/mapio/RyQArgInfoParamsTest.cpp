@@ -13,7 +13,7 @@
 #include "RyQArgInfoHasParamsHelper.h"
 #include "RyQArgInfoParamDescHelper.h"
 #include "RyQHasParams.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST(RyQArgInfoParamsTest, PositionalValuesWrittenReadBack)
 
 TEST(RyQArgInfoParamsTest, ParameterDescriptionsAreReadByType)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   struct Case
   {
     const char *text;
@@ -223,7 +223,7 @@ TEST(RyQArgInfoParamsTest, ParameterWithoutPriorityWordIsNotWritten)
   std::list<RyArgumentBuilder *> lines;
   EXPECT_EQ(2, writer.addArgBuilder(&lines, &holder, "Goal", &holder.myParams.back()));
   EXPECT_TRUE(lines.empty());
-  RyQMessageLog log;
+  RyQTestWarnings log;
   EXPECT_EQ(0, writer.addArgBuilder(&lines, nullptr, "Goal", &holder.myParams.back()));
   EXPECT_EQ(1, log.assertCount("(holder != NULL) && (param != NULL)"));
 }

@@ -11,7 +11,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyQArgInfo.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::unique_ptr<RyArgumentBuilder> line(const char *text)
 
 TEST(RyQArgInfoTest, KeywordOnlyLineIsABadCallAndNotProcessed)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   RyQTestArgInfo info;
   EXPECT_EQ(0, info.process(line("ArgDesc").get()));
   EXPECT_EQ(0, info.process(nullptr));
@@ -105,7 +105,7 @@ TEST(RyQArgInfoTest, PairsReadFromLines)
 
 TEST(RyQArgInfoTest, ArgumentsWithoutKeyAreSkippedWithDebugMessage)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   RyQTestArgInfo info;
   ASSERT_EQ(1, info.process(line("Thing =x Name=a x \"=x\" Goal").get()));
   EXPECT_EQ(1, log.debugCount("RyQArgInfo::process() arg #1 null param name"));
@@ -198,7 +198,7 @@ TEST(RyQArgInfoTest, TypedGetters)
 
 TEST(RyQArgInfoTest, EmptyKeyIsABrokenPrecondition)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   RyQTestArgInfo info;
   bool ok = true;
   EXPECT_EQ(QString(""), info.getParamValue(QString(), &ok));
@@ -279,7 +279,7 @@ TEST(RyQArgInfoTest, DefaultsKeepTheirTypedText)
 
 TEST(RyQArgInfoTest, WritersRefuseNullBuilder)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   RyQTestArgInfo info;
   info.addKeyword(nullptr);
   info.addArg(nullptr, "K", 1);

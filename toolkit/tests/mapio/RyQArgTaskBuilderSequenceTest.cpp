@@ -11,7 +11,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyQArgTaskBuilderSequence.h"
 #include "RyQArgTaskBuilderSwitch.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ TEST(RyQArgTaskBuilderTest, CompositesShareOneMapDataWithTheirMembers)
 
 TEST(RyQArgTaskBuilderTest, NullMemberIsRefused)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   RyQArgTaskBuilderSequence sequence;
   RyQArgTaskBuilderSwitch sw;
   sequence.addTaskBuilder(nullptr);

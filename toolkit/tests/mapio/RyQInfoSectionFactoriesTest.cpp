@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,14 +19,15 @@
 #include "RyQMacroTaskData.h"
 #include "RyQMapData.h"
 #include "RyQMapioTestSupport.h"
-#include "RyQMessageLog.h"
 #include "RyQRouteData.h"
 #include "RyQRouteInfo.h"
 #include "RyQScanFileInfo.h"
 #include "RyQSchedGroupData.h"
 #include "RyQScheduleData.h"
+#include "RyQSectionTestMaps.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
+#include "RyQTestWarnings.h"
 
 using namespace RyQMapioTest;
 
@@ -147,35 +146,8 @@ const char *const VIZEV_INFO =
 
 const char *const TAIL = "DATA\n10 10\n20 20\n";
 
-std::string readFile(const std::string &path)
+class RyQInfoSectionFactoriesTest : public RyQSectionTest::SectionFixture
 {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-/// The lines of the file that begin with the section keyword, in order.
-std::string section(const std::string &text, const std::string &keyword)
-{
-  std::istringstream in(text);
-  std::string line;
-  std::string result;
-  while (std::getline(in, line))
-    if (line.rfind(keyword + " ", 0) == 0)
-      result += line + "\n";
-  return result;
-}
-
-class RyQInfoSectionFactoriesTest : public ::testing::Test
-{
-protected:
-  void SetUp() override { RyQInfoSectionFactories::registerAll(); }
-  void TearDown() override
-  {
-    RyQInfoSectionFactories::unregisterAll();
-    RyQRouteInfo::clearCurrent();
-  }
 };
 
 RyQTaskData *taskAt(RyQTaskListData *list, int index)
@@ -277,11 +249,10 @@ TEST_F(RyQInfoSectionFactoriesTest, EverySectionLoadsIntoTheMapDataAndSavesBack)
     ASSERT_TRUE(loaded.waitSave());
     EXPECT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
   }
-  const std::string saved = readFile(target);
-  EXPECT_EQ(TASK_INFO, section(saved, "TaskInfo:"));
-  EXPECT_EQ(ROUTE_INFO, section(saved, "RouteInfo:"));
-  EXPECT_EQ(SCHED_TASK_INFO, section(saved, "SchedTaskInfo:"));
-  EXPECT_EQ(SCHED_INFO_OUT, section(saved, "SchedInfo:"));
-  EXPECT_EQ(META_INFO_OUT, section(saved, "MetaInfo:"));
-  EXPECT_EQ(VIZEV_INFO, section(saved, "RedavUzov:"));
+  EXPECT_EQ(TASK_INFO, sectionOf(target, "TaskInfo:"));
+  EXPECT_EQ(ROUTE_INFO, sectionOf(target, "RouteInfo:"));
+  EXPECT_EQ(SCHED_TASK_INFO, sectionOf(target, "SchedTaskInfo:"));
+  EXPECT_EQ(SCHED_INFO_OUT, sectionOf(target, "SchedInfo:"));
+  EXPECT_EQ(META_INFO_OUT, sectionOf(target, "MetaInfo:"));
+  EXPECT_EQ(VIZEV_INFO, sectionOf(target, "RedavUzov:"));
 }

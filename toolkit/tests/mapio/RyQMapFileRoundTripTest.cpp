@@ -23,7 +23,7 @@
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapioTestSupport.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 #include "RyQPoseData.h"
 
 using namespace RyQMapioTest;

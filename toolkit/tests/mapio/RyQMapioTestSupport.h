@@ -15,8 +15,10 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -57,6 +59,19 @@ inline bool writeText(const std::string &path, const std::string &text)
     return false;
   std::fwrite(text.data(), 1, text.size(), file);
   return std::fclose(file) == 0;
+}
+
+/// The lines of the file that begin with the section keyword (e.g.
+/// "RouteInfo:"), in order, each with its line end.
+inline std::string sectionOf(const std::string &path, const std::string &keyword)
+{
+  std::ifstream in(path);
+  std::string line;
+  std::string result;
+  while (std::getline(in, line))
+    if (line.rfind(keyword + " ", 0) == 0)
+      result += line + "\n";
+  return result;
 }
 
 /// Runs the event loop until the condition holds or the time is up.

@@ -13,7 +13,7 @@
 #include "RyConfigArg.h"
 #include "RyQMacroTaskData.h"
 #include "RyQMapData.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 #include "RyQRouteData.h"
 #include "RyQSectionTestMaps.h"
 #include "RyQTaskData.h"
@@ -22,17 +22,6 @@
 using namespace RyQSectionTest;
 
 namespace {
-
-std::string routeInfoOf(const std::string &path)
-{
-  std::ifstream in(path);
-  std::string line;
-  std::string result;
-  while (std::getline(in, line))
-    if (line.rfind("RouteInfo: ", 0) == 0)
-      result += line + "\n";
-  return result;
-}
 
 RyQTaskListData *routeList(RyQMapData *mapData, const char *name)
 {
@@ -68,7 +57,7 @@ TEST_F(RyQRouteInfoTaskTest, ValuesAreWrittenInTheirFixedFormsAndTrailingDefault
   // A task line with fewer values takes the rest from the definition.
   EXPECT_STREQ("hello", quick->task(3)->params()->front().getString());
   ASSERT_TRUE(save(loaded.get(), "values.map"));
-  const std::string saved = routeInfoOf(myScratch.path("values.map"));
+  const std::string saved = RyQMapioTest::sectionOf(myScratch.path("values.map"), "RouteInfo:");
   EXPECT_NE(std::string::npos,
             saved.find("RouteInfo: Route \"Quick\"\n"
                        "RouteInfo: Task \"Say\" \"two spaced\" 0.1 true\n"
@@ -80,7 +69,7 @@ TEST_F(RyQRouteInfoTaskTest, ValuesAreWrittenInTheirFixedFormsAndTrailingDefault
 
 TEST_F(RyQRouteInfoTaskTest, BadLinesFailAloneAndAreListed)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   auto loaded = load(basicMap("RouteInfo: Task \"Wait\" soon\n"
                               "RouteInfo: Task \"Wait\" 4000\n"
                               "RouteInfo: Task \"Unknown\" 1\n"
@@ -127,7 +116,7 @@ TEST_F(RyQRouteInfoTaskTest, ASectionNeverReachesTheListsOfAnotherMap)
 
 TEST_F(RyQRouteInfoTaskTest, UndefinedMacroReferencesAreRemovedAndNamed)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   auto loaded = load(basicMap("RouteInfo: MacroTask \"Nowhere\"\n"
                               "RouteInfo: MacroTask \"Inspect\"\n"
                               "RouteInfo: MacroTask \"Defined Later\"\n"
@@ -186,7 +175,7 @@ TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)
     auto loaded = load(basicMap(), ++robotId);
     ASSERT_TRUE(loaded);
     c.change(loaded->mapData());
-    RyQMessageLog log;
+    RyQTestWarnings log;
     EXPECT_FALSE(save(loaded.get(), "changed.map"));
     EXPECT_TRUE(log.hasWarningStartingWith(c.logStart)) << log.warnings().join("\n").toStdString();
   }

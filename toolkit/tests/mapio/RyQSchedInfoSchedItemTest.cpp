@@ -11,7 +11,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyQMapData.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 #include "RyQSchedGroupData.h"
 #include "RyQSchedInfoSchedRoute.h"
 #include "RyQSchedInfoSchedule.h"
@@ -39,7 +39,7 @@ class RyQSchedInfoScheduleTest : public SectionFixture
 
 TEST(RyQSchedInfoSchedItemTest, TimesAndDurationsReadAsWrittenOrTyped)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   RyQSchedInfoSchedRoute parser(nullptr, "Route", "SchedInfo");
   struct Case
   {
@@ -96,7 +96,7 @@ TEST(RyQSchedInfoSchedItemTest, HolidayDatesReadByPosition)
 
 TEST_F(RyQSchedInfoScheduleTest, LinesReadIntoSchedulesAndFailAlone)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   auto loaded = load(basicMap("", "SchedInfo: Holiday \"Dateless\"\n"
                                   "SchedInfo: Group \"anything\" 10:00 30\n"
                                   "SchedInfo: GroupRoute \"Quick\"\n"

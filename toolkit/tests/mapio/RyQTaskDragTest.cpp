@@ -12,7 +12,7 @@
 #include "RyQGoalTaskData.h"
 #include "RyQMacroRefTaskData.h"
 #include "RyQMapData.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 #include "RyQRouteData.h"
 #include "RyQRouteInfo.h"
 #include "RyQSectionTestMaps.h"
@@ -111,7 +111,7 @@ TEST_F(RyQTaskDragTest, ADropDecodesAgainstTheMapItIsDroppedOn)
   other.replace(other.find(max), max.size(), "\"Max=5\"");
   auto to = load(other, 7403);
   ASSERT_TRUE(to);
-  RyQMessageLog log;
+  RyQTestWarnings log;
   EXPECT_TRUE(decode(payload, to->mapData()).isEmpty());
   const QList<RyQTaskData *> tasks = decode(payload, from->mapData());
   ASSERT_EQ(1, tasks.size());
@@ -131,7 +131,7 @@ TEST_F(RyQTaskDragTest, PayloadsFromElsewhereAreCheckedBeforeUse)
   auto loaded = load(basicMap(), 7404);
   ASSERT_TRUE(loaded);
   RyQMapData *mapData = loaded->mapData();
-  RyQMessageLog log;
+  RyQTestWarnings log;
   struct Case
   {
     const char *what;
@@ -170,7 +170,7 @@ TEST_F(RyQTaskDragTest, TasksThatALineCannotCarryAreNotDragged)
   RyQTaskData *say =
       mapData->taskList(RyQMapData::MACRO_TASK_LIST)->findTask("Inspect")->taskList(0)->task(0);
   ASSERT_NE(nullptr, say);
-  RyQMessageLog log;
+  RyQTestWarnings log;
   struct Case
   {
     const char *value;

@@ -3,34 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "RyConfigArg.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGoalTaskData.h"
 #include "RyQMapData.h"
-#include "RyQMessageLog.h"
 #include "RyQSectionTestMaps.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
+#include "RyQTestWarnings.h"
 
 using namespace RyQSectionTest;
+using RyQMapioTest::sectionOf;
 
 namespace {
 
 const char *const HEAD = "2D-Map\nMinPos: 0 0\nMaxPos: 10 10\nNumPoints: 0\n";
-
-std::string sectionOf(const std::string &path, const std::string &keyword)
-{
-  std::ifstream in(path);
-  std::string line;
-  std::string result;
-  while (std::getline(in, line))
-    if (line.rfind(keyword + " ", 0) == 0)
-      result += line + "\n";
-  return result;
-}
 
 class RyQTaskInfoTaskDescTest : public SectionFixture
 {
@@ -40,7 +29,7 @@ class RyQTaskInfoTaskDescTest : public SectionFixture
 
 TEST_F(RyQTaskInfoTaskDescTest, DefinitionLinesFailAloneAndKeepTheFirstDefinition)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   auto loaded = load(std::string(HEAD) +
                          "TaskInfo: ArgDesc \"Name=Early\" \"Parent=Plain\" \"Type=int\" "
                          "\"Priority=Normal\"\n"
@@ -104,7 +93,7 @@ TEST_F(RyQTaskInfoTaskDescTest, AParameterWithoutAPriorityWordFailsTheSave)
       loaded->mapData()->taskList(RyQMapData::MASTER_TASK_LIST)->findTask("Plain");
   ASSERT_NE(nullptr, plain);
   plain->params()->front().setPriority(3);
-  RyQMessageLog log;
+  RyQTestWarnings log;
   loaded->mapData()->saveAs(QString::fromLocal8Bit(myScratch.path("p.map").c_str()), "", "");
   ASSERT_TRUE(loaded->waitSave());
   EXPECT_FALSE(loaded->outcome().saveOk);
@@ -112,7 +101,7 @@ TEST_F(RyQTaskInfoTaskDescTest, AParameterWithoutAPriorityWordFailsTheSave)
 
 TEST_F(RyQTaskInfoTaskDescTest, MetaAndObjectParameterLinesCheckTheirValues)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   auto loaded = load(std::string(HEAD) +
                          "MapInfo: DockType Name=Dock\n"
                          "MapInfo: ArgDesc Name=Power Parent=Dock Type=int Priority=Normal "

@@ -21,7 +21,7 @@
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapioTestSupport.h"
-#include "RyQMessageLog.h"
+#include "RyQTestWarnings.h"
 #include "RyQPoseData.h"
 #include "RyQRectData.h"
 #include "RyQUmboMapSectionFactory.h"
@@ -141,7 +141,7 @@ TEST(RyQUmboMapProducerTest, ObjectsBecomeSubjectsOfTheirTypesPrototype)
 
 TEST(RyQUmboMapProducerTest, UnusableObjectsAndLinesAreListedWithOneMessagePerSection)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   LoadedText loaded("MapInfo: NoSuchKeyword Name=x\n"
                     "MapInfo: GoalType Name=Pickup\n"
                     "MapInfo: GoalType Desc=nameless\n"
@@ -170,7 +170,7 @@ TEST(RyQUmboMapProducerTest, UnusableObjectsAndLinesAreListedWithOneMessagePerSe
 
 TEST(RyQUmboMapProducerTest, MapInfoTypeRules)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   LoadedText loaded(
       "MapInfo: GoalType Name=Pickup\n"
       "MapInfo: GoalType Name=pickup\n"
@@ -264,7 +264,7 @@ TEST(RyQUmboMapProducerTest, SectionsWithoutFactoryAreKeptAsRead)
 
 TEST(RyQUmboMapProducerTest, SecondFileProducerUsesTheExistingMapData)
 {
-  RyQMessageLog log;
+  RyQTestWarnings log;
   LoadedText loaded("", 8601);
   ASSERT_TRUE(loaded->outcome().readOk);
   RyQUmboMapFromFileProducer second(8602, loaded->producer()->fileName().toLocal8Bit().constData(),

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQPrefsStoreTest.h"

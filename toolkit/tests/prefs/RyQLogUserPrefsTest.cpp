@@ -3,7 +3,7 @@
 
 #include "RyQPrefsStoreTest.h"
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQLogUserPrefs.h"
 
 namespace {

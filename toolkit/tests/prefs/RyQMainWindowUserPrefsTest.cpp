@@ -6,7 +6,7 @@
 #include <QDir>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQMainWindowUserPrefs.h"
 #include "RyQPrefsStoreTest.h"
 

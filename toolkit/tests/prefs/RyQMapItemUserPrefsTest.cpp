@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQMapItemEditorUserPrefs.h"
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapUserPrefs.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQMapCoordItem.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapViewUserPrefs.h"

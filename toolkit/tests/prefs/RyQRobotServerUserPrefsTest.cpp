@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQPrefsStoreTest.h"
 #include "RyQRobotServerUserPrefs.h"
 

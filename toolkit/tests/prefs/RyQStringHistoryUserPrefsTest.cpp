@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQPrefsStoreTest.h"
 #include "RyQStringHistoryUserPrefs.h"
 #include "RyQUserNameUserPrefs.h"

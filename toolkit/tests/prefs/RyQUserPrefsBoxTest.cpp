@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQTestHistoryPage.h"
 
 namespace {

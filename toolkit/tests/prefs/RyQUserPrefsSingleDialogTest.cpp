@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQTestHistoryPage.h"
 #include "RyQUserPrefsSingleDialog.h"
 

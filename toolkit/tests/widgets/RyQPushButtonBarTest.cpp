@@ -7,7 +7,7 @@
 #include <QBoxLayout>
 #include <QVBoxLayout>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQPushButton.h"
 #include "RyQPushButtonBar.h"
 

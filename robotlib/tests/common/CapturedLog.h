@@ -2,9 +2,9 @@
 #define CAPTUREDLOG_H
 
 #include "RyLog.h"
+#include "StdoutCapture.h"
 
-#include <gtest/gtest.h>
-
+#include <memory>
 #include <string>
 
 /// Sends the log to standard output at the given level and captures what is
@@ -15,26 +15,17 @@ public:
   explicit CapturedLog(RyLog::LogLevel level = RyLog::Verbose)
   {
     RyLog::init(RyLog::StdOut, level, "", false, false, false);
-    testing::internal::CaptureStdout();
+    myOut = std::make_unique<StdoutCapture>();
   }
   ~CapturedLog()
   {
-    text();
+    myOut.reset();
     RyLog::init(RyLog::StdOut, RyLog::Normal, "", false, false, false);
   }
   CapturedLog(const CapturedLog &) = delete;
   CapturedLog &operator=(const CapturedLog &) = delete;
 
-  const std::string &text()
-  {
-    if (!myDone)
-    {
-      fflush(stdout);
-      myText = testing::internal::GetCapturedStdout();
-      myDone = true;
-    }
-    return myText;
-  }
+  const std::string &text() { return myOut->text(); }
   bool contains(const std::string &part) { return text().find(part) != std::string::npos; }
   /// Number of times part occurs.
   int count(const std::string &part)
@@ -46,8 +37,7 @@ public:
   }
 
 private:
-  bool myDone = false;
-  std::string myText;
+  std::unique_ptr<StdoutCapture> myOut;
 };
 
 #endif

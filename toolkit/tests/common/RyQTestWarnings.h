@@ -1,8 +1,9 @@
-#ifndef RYQMESSAGELOG_H
-#define RYQMESSAGELOG_H
+#ifndef RYQTESTWARNINGS_H
+#define RYQTESTWARNINGS_H
 
-// Collects the Qt messages written while it lives, so that a test can see
+// Collects the Qt messages written while it lives, so that tests can see
 // the assertion reports, warnings and debug lines of the code under test.
+// Debug lines go to debugs(), everything more severe to warnings().
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -10,21 +11,21 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class RyQMessageLog
+class RyQTestWarnings
 {
 public:
-  RyQMessageLog()
+  RyQTestWarnings()
   {
     ourCurrent = this;
-    myPrevious = qInstallMessageHandler(&RyQMessageLog::handle);
+    myPrevious = qInstallMessageHandler(&RyQTestWarnings::handle);
   }
-  ~RyQMessageLog()
+  ~RyQTestWarnings()
   {
     qInstallMessageHandler(myPrevious);
     ourCurrent = nullptr;
   }
-  RyQMessageLog(const RyQMessageLog &) = delete;
-  RyQMessageLog &operator=(const RyQMessageLog &) = delete;
+  RyQTestWarnings(const RyQTestWarnings &) = delete;
+  RyQTestWarnings &operator=(const RyQTestWarnings &) = delete;
 
   QStringList warnings() const
   {
@@ -36,7 +37,7 @@ public:
     QMutexLocker locker(&myMutex);
     return myDebugs;
   }
-  /// Assertion reports of the condition.
+  /// Number of warnings that are assertion reports of the condition.
   int assertCount(const QString &condition) const
   {
     const QString start = QString("ASSERT: \"%1\" in ").arg(condition);
@@ -64,15 +65,15 @@ private:
     QMutexLocker locker(&ourCurrent->myMutex);
     if (type == QtDebugMsg)
       ourCurrent->myDebugs.append(message);
-    else
+    else if (type != QtInfoMsg)
       ourCurrent->myWarnings.append(message);
   }
 
-  static inline RyQMessageLog *ourCurrent = nullptr;
+  static inline RyQTestWarnings *ourCurrent = nullptr;
   QtMessageHandler myPrevious = nullptr;
   mutable QMutex myMutex;
   QStringList myWarnings;
   QStringList myDebugs;
 };
 
-#endif // RYQMESSAGELOG_H
+#endif // RYQTESTWARNINGS_H

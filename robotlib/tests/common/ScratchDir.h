@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <ftw.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +48,15 @@ public:
       std::fclose(fp);
     }
     return path;
+  }
+
+  /// Everything in the file at the path (empty when it cannot be read).
+  static std::string read(const std::string &path)
+  {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
   }
 
 private:
