@@ -21,11 +21,13 @@ public:
   void createParsers(RyQUmboMapProducer *producer, RyQMapData *mapData,
                      const QString &infoName) override;
   /// Resolves the forward macro references; references to macros that no
-  /// line defines are removed and logged by name.
+  /// line defines are removed, logged and listed as load problems, one
+  /// line per missing macro (RyQUmboMapProducer::addLoadErrorLine).
   void processingComplete(RyQUmboMapProducer *producer, RyQMapData *mapData) override;
   bool writeSection(RyQUmboMapProducer *producer, RyQMapData *mapData) override;
 
-  /// The macro names whose references the last load had to remove.
+  /// The macro names whose references the last load had to remove, each
+  /// once.
   QStringList unresolvedMacroRefs() const;
 
 private:

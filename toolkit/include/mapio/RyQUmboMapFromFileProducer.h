@@ -15,6 +15,13 @@ class RyQUmboMapFileReaderThread;
 /// robot-library map; back on the GUI thread processMap() fills the map
 /// data and the map data reports readComplete().  Saving writes the same
 /// file (or, after a save under another name, that one).
+///
+/// The read succeeds when the map data received the file's map, also when
+/// some lines or objects could not be used: those are listed in
+/// loadErrorLines() and summed up per section in the message, so that the
+/// user can open the map and mend it.  It fails, with the reason, when the
+/// file cannot be read or the map could not be copied at all (no scan
+/// type); the map data then keeps what it held.
 class RyQUmboMapFromFileProducer : public RyQUmboMapProducer
 {
   Q_OBJECT

@@ -60,6 +60,15 @@ public:
   void stopProduction() override;
   /// The info lines and map objects the last load could not use.
   virtual QStringList loadErrorLines();
+  /// Lists a problem that a section factory found in its section after the
+  /// lines were read: the text goes to loadErrorLines() after the info name,
+  /// a colon and a blank, and the section counts as failed.
+  void addLoadErrorLine(const QString &infoName, const QString &text);
+  /// Whether the last processMap() copied the map into the map data, even
+  /// when it listed problems in loadErrorLines().  False before a load and
+  /// when the load stopped short (no library map or map data, no scan
+  /// type), in which case the map data is left as it was.
+  bool isLoadComplete() const;
   /// Replaces the robot-library map by a new, empty one.
   virtual void createUmboMap();
   /// Deletes the parsers of the info name, or of every info name for an
@@ -74,7 +83,8 @@ public:
   virtual RyQArgInfo *findTaskBuilder(const QString &infoName, const QString &keyword);
   /// Copies the library map into the map data (GUI thread).  Appends
   /// messages for the sections that failed to errorText; false when the
-  /// map was unusable or objects, MapInfo, tasks or routes had errors.
+  /// map was unusable or objects, MapInfo, tasks or routes had errors
+  /// (isLoadComplete() tells the two apart).
   virtual bool processMap(QString *errorText);
   /// Turns the library map's points into whole millimetres ahead of
   /// processMap, on the thread that read the map (it takes the map's lock);

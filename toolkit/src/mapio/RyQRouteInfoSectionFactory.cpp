@@ -94,9 +94,16 @@ void RyQRouteInfoSectionFactory::processingComplete(RyQUmboMapProducer *producer
     return;
   if (!macroTaskInfo->resolveMacroRefs())
   {
-    myUnresolvedMacroRefs = macroTaskInfo->unresolvedRefNames();
+    for (const QString &name : macroTaskInfo->unresolvedRefNames())
+      if (!myUnresolvedMacroRefs.contains(name))
+        myUnresolvedMacroRefs.append(name);
     qWarning("RyQUmboMapProducer::processMap() references to undefined macros were removed: %s",
              qPrintable(myUnresolvedMacroRefs.join(", ")));
+    // The user learns which references the load could not keep, one line
+    // per missing macro, in the form the reference was written.
+    for (const QString &name : myUnresolvedMacroRefs)
+      producer->addLoadErrorLine(RyQ::toQString(ROUTE_INFO),
+                                  QString("MacroTask \"%1\"").arg(name));
   }
 }
 

@@ -165,9 +165,13 @@ void RyQUmboMapFromFileProducer::customEvent(QEvent *event)
     QString errors("");
     if (!processMap(&errors))
       qDebug("Error processing map: %s", qUtf8Printable(errors));
+    // Lines and objects the load could not use are listed (loadErrorLines)
+    // and the map opens, so that the user can mend it.  A load that left
+    // the map data without the file's map is a failure: reported as read,
+    // a save would write the empty map over the file.
     RyQMapData *mapData = myMapDataPtr.data();
     if (mapData != nullptr)
-      mapData->emitReadComplete(true, errors);
+      mapData->emitReadComplete(isLoadComplete(), errors);
   }
   else if (sigEvt->getSignalId() == FILE_NOT_READ_SIGNAL_ID)
   {

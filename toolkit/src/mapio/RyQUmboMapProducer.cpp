@@ -135,6 +135,8 @@ public:
 
   bool myIsMapEditable = false;
   bool myIsReadingInactive = false;
+  /// Whether the last processMap copied the whole map into the map data.
+  bool myIsLoadComplete = false;
   /// True while startWrite copies the map data into the library map.
   bool myIsUpdating = false;
   RyQUmboMapFileWriterThread *myWriterThread = nullptr;
@@ -228,6 +230,13 @@ QStringList RyQUmboMapProducer::loadErrorLines()
     lines.append(RyQ::toQString(line));
   return lines;
 }
+
+void RyQUmboMapProducer::addLoadErrorLine(const QString &infoName, const QString &text)
+{
+  myImpl->myErrorLines.push_back(toStd(infoName) + ": " + toStd(text));
+}
+
+bool RyQUmboMapProducer::isLoadComplete() const { return myImpl->myIsLoadComplete; }
 
 void RyQUmboMapProducer::createUmboMap()
 {
@@ -370,30 +379,44 @@ bool RyQUmboMapProducer::processSection(const char *infoName, const QString &mes
 {
   createSectionParsers(infoName);
   const std::string mapInfoName = std::string(infoName) + ":";
-  const bool isOk = processInfoLines(RyQ::toQString(infoName),
-                                     myUmboMap->getInfo(mapInfoName.c_str()));
-  if (!isOk && (errorText != nullptr))
-    errorText->append(message);
+  bool isOk = processInfoLines(RyQ::toQString(infoName),
+                               myUmboMap->getInfo(mapInfoName.c_str()));
   std::shared_ptr<RyQUmboMapSectionFactory> factory = sectionFactory(infoName);
   if (factory)
+  {
+    // A problem the factory finds once the whole section is read (a
+    // reference to something no line defines) counts like a failed line.
+    const size_t errorCount = myImpl->myErrorLines.size();
     factory->processingComplete(this, myMapDataPtr.data());
+    if (myImpl->myErrorLines.size() > errorCount)
+      isOk = false;
+  }
+  if (!isOk && (errorText != nullptr))
+    errorText->append(message);
   return isOk;
 }
 
 bool RyQUmboMapProducer::processMap(QString *errorText)
 {
+  myImpl->myIsLoadComplete = false;
   RyQMapData *mapData = myMapDataPtr.data();
   if (!RYQ_ASSERT((mapData != NULL) && (myUmboMap != NULL)))
+  {
+    if (errorText != nullptr)
+      errorText->append(tr("The map could not be loaded.\n"));
     return false;
+  }
   // One lock order on every road: the map data first, then the library map.
   mapData->lock(PROCESS_OWNER);
   myUmboMap->lock();
   myImpl->myErrorLines.clear();
   const std::list<std::string> scanTypeList = myUmboMap->getScanTypes();
-  if (!RYQ_ASSERT(!scanTypeList.empty()))
+  if (!RYQ_ASSERT((!scanTypeList.empty())))
   {
     myUmboMap->unlock();
     mapData->unlock(PROCESS_OWNER);
+    if (errorText != nullptr)
+      errorText->append(tr("The map lists no scan type; nothing was loaded.\n"));
     return false;
   }
   bool isOk = true;
@@ -480,6 +503,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
 
   myImpl->myPreparedPoints.clear();
   mapData->setInitialized(true);
+  myImpl->myIsLoadComplete = true;
   myUmboMap->unlock();
   mapData->unlock(PROCESS_OWNER);
   return isOk && isMapInfoOk && isTaskInfoOk && isRouteInfoOk;

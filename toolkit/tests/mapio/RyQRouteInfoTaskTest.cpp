@@ -114,12 +114,14 @@ TEST_F(RyQRouteInfoTaskTest, ASectionNeverReachesTheListsOfAnotherMap)
   EXPECT_EQ(1, routeList(other->mapData(), "Own")->count());
 }
 
-TEST_F(RyQRouteInfoTaskTest, UndefinedMacroReferencesAreRemovedAndNamed)
+TEST_F(RyQRouteInfoTaskTest, UndefinedMacroReferencesAreRemovedAndListedAsLoadProblems)
 {
   RyQTestWarnings log;
   auto loaded = load(basicMap("RouteInfo: MacroTask \"Nowhere\"\n"
                               "RouteInfo: MacroTask \"Inspect\"\n"
                               "RouteInfo: MacroTask \"Defined Later\"\n"
+                              "RouteInfo: MacroTask \"Nowhere\"\n"
+                              "RouteInfo: MacroTask \"Gone\"\n"
                               "RouteInfo: Macro \"Defined Later\"\n"
                               "RouteInfo: Task \"Wait\" 1\n"),
                      7505);
@@ -131,6 +133,20 @@ TEST_F(RyQRouteInfoTaskTest, UndefinedMacroReferencesAreRemovedAndNamed)
   EXPECT_TRUE(log.hasWarningStartingWith(
       "RyQRouteInfoMacroTask::resolveMacroRefs() macro Nowhere is not defined"))
       << log.warnings().join("\n").toStdString();
+  // The user is told, one line per missing macro, and the map still opens
+  // with the route message.
+  EXPECT_EQ(QStringList({"RouteInfo: MacroTask \"Nowhere\"", "RouteInfo: MacroTask \"Gone\""}),
+            loaded->producer()->loadErrorLines());
+  EXPECT_TRUE(loaded->outcome().readOk);
+  EXPECT_TRUE(loaded->outcome().readText.startsWith(
+      "Errors were detected in the route / macro definitions.\n"))
+      << loaded->outcome().readText.toStdString();
+
+  // A map whose references all resolve lists nothing.
+  auto clean = load(basicMap("RouteInfo: MacroTask \"Inspect\"\n"), 7506);
+  ASSERT_TRUE(clean);
+  EXPECT_EQ(QStringList(), clean->producer()->loadErrorLines());
+  EXPECT_EQ(QString(""), clean->outcome().readText);
 }
 
 TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)

@@ -1,12 +1,15 @@
 // Loading a map into map data: objects by their type's prototype, legacy
 // home objects, lines and areas without end points, unknown types and
-// keywords listed as load errors with one message per failed section, the
+// keywords listed as load errors with one message per failed section while
+// the map still opens, a map without scan type failing to load, the
 // MapInfo descriptors' rules, sections handled by factories, and a save's
 // lifetime against the producer and the map data being deleted.
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTimer>
+#include <list>
 #include <vector>
 #include <memory>
 #include <string>
@@ -149,9 +152,11 @@ TEST(RyQUmboMapProducerTest, UnusableObjectsAndLinesAreListedWithOneMessagePerSe
                     "Vizev: ForbiddenArea 5 6 0.000000 \"\" ICON \"FA\"\n"
                     "Vizev: Pickup 1 1 0.000000 \"\" ICON \"P\"\n",
                     8201);
-  // A map read from its file is reported as read; the text tells what
-  // failed.
+  // Lines and objects the load could not use do not fail it: the map
+  // opens with them listed, so that the user can mend it, and the text
+  // sums them up per section.
   ASSERT_TRUE(loaded->outcome().readOk);
+  EXPECT_TRUE(loaded->producer()->isLoadComplete());
   EXPECT_EQ(QString("Errors were detected in the MapInfo lines.\n"
                     "Errors were detected in the map object definitions.\n"),
             loaded->outcome().readText);
@@ -248,7 +253,11 @@ TEST(RyQUmboMapProducerTest, SectionsWithoutFactoryAreKeptAsRead)
   LoadedText loaded("TaskInfo: TaskDesc Name=t1\n"
                     "SchedInfo: Current Name=x\n",
                     8501);
+  // Nothing is lost, since a save writes such sections back as read; the
+  // lines are still listed, as nothing in the map data stands for them.
   ASSERT_TRUE(loaded->outcome().readOk);
+  EXPECT_EQ(QStringList({"TaskInfo: TaskDesc Name=t1", "SchedInfo: Current Name=x"}),
+            loaded->producer()->loadErrorLines());
   const std::string target = loaded.scratch().path("saved.map");
   loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
   ASSERT_TRUE(loaded->waitSave());
@@ -260,6 +269,72 @@ TEST(RyQUmboMapProducerTest, SectionsWithoutFactoryAreKeptAsRead)
   ASSERT_EQ(1u, saved.getInfo("TaskInfo:")->size());
   EXPECT_STREQ("TaskDesc Name=t1", saved.getInfo("TaskInfo:")->front()->getFullString());
   ASSERT_EQ(1u, saved.getInfo("SchedInfo:")->size());
+}
+
+TEST(RyQUmboMapProducerTest, MapWithoutScanTypeFailsToLoadAndLeavesTheMapDataAsItWas)
+{
+  // The library map reads the file, then lists no scan type when the
+  // producer copies it.
+  class NoScanMap : public RyMapSimple
+  {
+  public:
+    NoScanMap() : RyMapSimple("") {}
+    std::list<std::string> getScanTypes() override
+    {
+      return myIsHiding ? std::list<std::string>() : RyMapSimple::getScanTypes();
+    }
+    bool myIsHiding = false;
+  };
+  class NoScanProducer : public RyQUmboMapFromFileProducer
+  {
+  public:
+    using RyQUmboMapFromFileProducer::RyQUmboMapFromFileProducer;
+    void createUmboMap() override
+    {
+      RyQUmboMapFromFileProducer::createUmboMap();
+      delete myUmboMap;
+      myUmboMap = new NoScanMap();
+    }
+    bool processMap(QString *errorText) override
+    {
+      static_cast<NoScanMap *>(myUmboMap)->myIsHiding = true;
+      return RyQUmboMapFromFileProducer::processMap(errorText);
+    }
+  };
+
+  RyQTestWarnings log;
+  ScratchDir scratch;
+  const std::string path = scratch.path("noscan.map");
+  ASSERT_TRUE(writeText(path, mapText("Vizev: Goal 1 2 0.000000 \"\" ICON \"G\"\n")));
+  auto producer = std::make_unique<NoScanProducer>(8551, path.c_str(), "", "", true);
+  producer->initProduction();
+  QPointer<RyQMapData> mapData = producer->getMapData();
+  ASSERT_TRUE(mapData);
+  int reads = 0;
+  bool readOk = true;
+  QString text;
+  QObject::connect(mapData.data(), &RyQMapData::readComplete, mapData.data(),
+                   [&](bool ok, const QString &message) {
+                     ++reads;
+                     readOk = ok;
+                     text = message;
+                   });
+  ASSERT_TRUE(waitFor([&] { return reads > 0; }));
+  EXPECT_EQ(1, reads);
+  EXPECT_FALSE(readOk);
+  EXPECT_EQ(QString("The map lists no scan type; nothing was loaded.\n"), text);
+  EXPECT_FALSE(producer->isLoadComplete());
+  EXPECT_EQ(1, log.assertCount("(!scanTypeList.empty())"));
+  EXPECT_FALSE(mapData->isInitialized());
+  EXPECT_EQ(0, mapData->objects("Goal", true).size());
+  EXPECT_EQ(0, mapData->pointCount(""));
+
+  const RyQNullableString mapId = mapData->mapId();
+  producer.reset();
+  RyQEnv::getIt()->clearRobotMap(8551);
+  RyQEnv::getIt()->deleteMapData(mapId);
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(RyQUmboMapProducerTest, SecondFileProducerUsesTheExistingMapData)
