@@ -2,14 +2,11 @@
 #define RYQPUSHBUTTON_H
 
 #include <QIcon>
-#include <QPointer>
 #include <QPushButton>
-#include <memory>
 
+#include "RyQButtonCore.h"
 #include "RyQRobotCommandBindable.h"
 
-class RyQRefreshableIconInfo;
-class RyQRobotCommander;
 
 /// The toolkit's push button.
 ///
@@ -32,12 +29,12 @@ public:
   ~RyQPushButton() override;
 
   /// The bound robot (0 for none) and command type (-1 for none).
-  int getRobotId() const { return myRobotId; }
-  int getCommandType() const { return myCommandType; }
+  int getRobotId() const { return myCore.robotId(); }
+  int getCommandType() const { return myCore.commandType(); }
   /// The state asked for through setEnabled, whatever the command says.
-  bool isEnabledRequested() const { return myIsEnabled; }
+  bool isEnabledRequested() const { return myCore.isEnabledRequested(); }
   /// The bound command's state as last reported (true when unbound).
-  bool isCommandEnabled() const { return myIsCommandEnabled; }
+  bool isCommandEnabled() const { return myCore.isCommandEnabled(); }
 
 public slots:
   /// Enabled = enabled and the bound command's state; enabledChanged()
@@ -61,20 +58,10 @@ public slots:
 signals:
   void enabledChanged(bool isEnabled);
 
-protected:
-  /// Sets the Qt state from both flags; emits on a flip.
-  void applyEnabled();
-
-  int myRobotId;
-  int myCommandType;
-  bool myIsEnabled;
-  bool myIsCommandEnabled;
-  std::unique_ptr<RyQRefreshableIconInfo> myIconInfo;
-  /// The commander whose signal reaches the button.
-  QPointer<RyQRobotCommander> myCommander;
-
 private:
   void init(const char *name);
+
+  RyQButtonCore myCore;
 };
 
 #endif // RYQPUSHBUTTON_H

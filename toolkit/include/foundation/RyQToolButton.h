@@ -2,15 +2,12 @@
 #define RYQTOOLBUTTON_H
 
 #include <QIcon>
-#include <QPointer>
 #include <QToolButton>
-#include <memory>
 
+#include "RyQButtonCore.h"
 #include "RyQRobotCommandBindable.h"
 
 class QToolBar;
-class RyQRefreshableIconInfo;
-class RyQRobotCommander;
 
 /// The toolkit's tool button: named icons that follow the icon directory,
 /// and the robot-command binding of RyQPushButton, except that a tool
@@ -30,10 +27,10 @@ public:
   RyQToolButton(Qt::ArrowType type, QWidget *parent, const char *name = nullptr);
   ~RyQToolButton() override;
 
-  int getRobotId() const { return myRobotId; }
-  int getCommandType() const { return myCommandType; }
-  bool isEnabledRequested() const { return myIsEnabled; }
-  bool isCommandEnabled() const { return myIsCommandEnabled; }
+  int getRobotId() const { return myCore.robotId(); }
+  int getCommandType() const { return myCore.commandType(); }
+  bool isEnabledRequested() const { return myCore.isEnabledRequested(); }
+  bool isCommandEnabled() const { return myCore.isCommandEnabled(); }
 
 public slots:
   void setEnabled(bool isEnabled);
@@ -50,18 +47,10 @@ public slots:
 signals:
   void enabledChanged(bool isEnabled);
 
-protected:
-  void applyEnabled();
-
-  int myRobotId;
-  int myCommandType;
-  bool myIsEnabled;
-  bool myIsCommandEnabled;
-  std::unique_ptr<RyQRefreshableIconInfo> myIconInfo;
-  QPointer<RyQRobotCommander> myCommander;
-
 private:
   void init(const char *name);
+
+  RyQButtonCore myCore;
 };
 
 #endif // RYQTOOLBUTTON_H

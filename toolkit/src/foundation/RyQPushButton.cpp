@@ -1,34 +1,29 @@
 #include "RyQPushButton.h"
 
-#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQRefreshableIconInfo.h"
-#include "RyQRobotCommander.h"
 
-RyQPushButton::RyQPushButton(QWidget *parent, const char *name) : QPushButton(parent)
+RyQPushButton::RyQPushButton(QWidget *parent, const char *name)
+  : QPushButton(parent), myCore(this, this, false)
 {
   init(name);
 }
 
 RyQPushButton::RyQPushButton(const QString &text, QWidget *parent, const char *name)
-  : QPushButton(text, parent)
+  : QPushButton(text, parent), myCore(this, this, false)
 {
   init(name);
 }
 
 RyQPushButton::RyQPushButton(const QIcon &iconSet, const QString &text,
                              QWidget *parent, const char *name)
-  : QPushButton(iconSet, text, parent)
+  : QPushButton(iconSet, text, parent), myCore(this, this, false)
 {
   init(name);
 }
 
 void RyQPushButton::init(const char *name)
 {
-  myRobotId = 0;
-  myCommandType = -1;
-  myIsEnabled = true;
-  myIsCommandEnabled = true;
   if (name != nullptr)
     setObjectName(RyQ::toQString(name));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -36,40 +31,17 @@ void RyQPushButton::init(const char *name)
 
 RyQPushButton::~RyQPushButton() = default;
 
-void RyQPushButton::applyEnabled()
-{
-  const bool wasEnabled = isEnabled();
-  QPushButton::setEnabled(myIsEnabled && myIsCommandEnabled);
-  if (isEnabled() != wasEnabled)
-    emit enabledChanged(isEnabled());
-}
-
 void RyQPushButton::setEnabled(bool isEnabled)
 {
-  myIsEnabled = isEnabled;
-  applyEnabled();
+  if (myCore.requestEnabled(isEnabled))
+    emit enabledChanged(this->isEnabled());
 }
 
-void RyQPushButton::setPixmap(const QPixmap &pixmap)
-{
-  setIcon(QIcon(pixmap));
-  if (!pixmap.isNull())
-    setIconSize(pixmap.size());
-}
+void RyQPushButton::setPixmap(const QPixmap &pixmap) { myCore.showPixmap(pixmap); }
 
 void RyQPushButton::setPixmap(const QString &fileName, const QString &relPathName)
 {
-  QObject *receiver = nullptr;
-  const char *member = nullptr;
-  if (!myIconInfo)
-  {
-    myIconInfo = std::make_unique<RyQRefreshableIconInfo>();
-    // The first name connects the button to the icon directory for good.
-    receiver = this;
-    member = SLOT(refreshPixmaps());
-  }
-  myIconInfo->setPixmap(fileName, relPathName);
-  setPixmap(RyQEnv::getIt()->getPixmap(fileName, relPathName, receiver, member));
+  setPixmap(myCore.namedPixmap(fileName, relPathName));
 }
 
 void RyQPushButton::setIconSet(const QIcon &iconSet) { setIcon(iconSet); }
@@ -77,25 +49,15 @@ void RyQPushButton::setIconSet(const QIcon &iconSet) { setIcon(iconSet); }
 void RyQPushButton::setIconSet(const QString &fileName, const QString &relPathName,
                                bool withOnState)
 {
-  QObject *receiver = nullptr;
-  const char *member = nullptr;
-  if (!myIconInfo)
-  {
-    myIconInfo = std::make_unique<RyQRefreshableIconInfo>();
-    receiver = this;
-    member = SLOT(refreshPixmaps());
-  }
-  myIconInfo->setIcon(fileName, relPathName, withOnState);
-  setIconSet(RyQEnv::getIt()->getIconSet(fileName, relPathName, withOnState,
-                                         receiver, member));
+  setIconSet(myCore.namedIconSet(fileName, relPathName, withOnState));
 }
 
 void RyQPushButton::refreshPixmaps()
 {
-  if (!myIconInfo)
+  // A copy: the calls below store the names again.
+  RyQRefreshableIconInfo info;
+  if (!myCore.iconNames(&info))
     return;
-  // Copies: the calls below store the names again.
-  const RyQRefreshableIconInfo info = *myIconInfo;
   if (info.isIconSet())
     setIconSet(info.getIconFileName(), info.getIconPath(), info.isWithOnImages());
   if (info.isPixmapSet())
@@ -104,30 +66,11 @@ void RyQPushButton::refreshPixmaps()
 
 void RyQPushButton::bindRobotCommand(int robotId, int commandType)
 {
-  if (!myCommander.isNull())
-    disconnect(myCommander.data(), &RyQRobotCommander::commandEnabledChanged, this,
-               &RyQPushButton::handleCommandEnabledChanged);
-  myCommander = nullptr;
-  myRobotId = robotId;
-  myCommandType = commandType;
-  RyQRobotCommander *commander = nullptr;
-  if (robotId != 0)
-    commander = RyQRobotCommander::getIt(robotId);
-  if (commander == nullptr)
-    return; // the state stays as it is
-  myCommander = commander;
-  connect(commander, &RyQRobotCommander::commandEnabledChanged, this,
-          &RyQPushButton::handleCommandEnabledChanged);
-  handleCommandEnabledChanged(robotId, commandType,
-                              commander->isCommandEnabled(commandType));
+  myCore.bind(robotId, commandType);
 }
 
-void RyQPushButton::handleCommandEnabledChanged(int robotId, int commandType,
-                                                bool isEnabled)
+void RyQPushButton::handleCommandEnabledChanged(int robotId, int commandType, bool isEnabled)
 {
-  // One signal carries every command of the robot.
-  if (robotId != myRobotId || commandType != myCommandType)
-    return;
-  myIsCommandEnabled = isEnabled;
-  applyEnabled();
+  if (myCore.setCommandEnabled(robotId, commandType, isEnabled))
+    emit enabledChanged(this->isEnabled());
 }

@@ -2,12 +2,11 @@
 
 #include <QToolBar>
 
-#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQRefreshableIconInfo.h"
-#include "RyQRobotCommander.h"
 
-RyQToolButton::RyQToolButton(QWidget *parent, const char *name) : QToolButton(parent)
+RyQToolButton::RyQToolButton(QWidget *parent, const char *name)
+  : QToolButton(parent), myCore(this, this, true)
 {
   init(name);
 }
@@ -15,7 +14,7 @@ RyQToolButton::RyQToolButton(QWidget *parent, const char *name) : QToolButton(pa
 RyQToolButton::RyQToolButton(const QIcon &iconSet, const QString &textLabel,
                              const QString &groupText, QObject *receiver,
                              const char *slot, QToolBar *parent, const char *name)
-  : QToolButton(parent)
+  : QToolButton(parent), myCore(this, this, true)
 {
   init(name);
   setIcon(iconSet);
@@ -29,7 +28,7 @@ RyQToolButton::RyQToolButton(const QIcon &iconSet, const QString &textLabel,
 }
 
 RyQToolButton::RyQToolButton(Qt::ArrowType type, QWidget *parent, const char *name)
-  : QToolButton(parent)
+  : QToolButton(parent), myCore(this, this, true)
 {
   init(name);
   setArrowType(type);
@@ -37,50 +36,23 @@ RyQToolButton::RyQToolButton(Qt::ArrowType type, QWidget *parent, const char *na
 
 void RyQToolButton::init(const char *name)
 {
-  myRobotId = 0;
-  myCommandType = -1;
-  myIsEnabled = true;
-  myIsCommandEnabled = true;
   if (name != nullptr)
     setObjectName(RyQ::toQString(name));
 }
 
 RyQToolButton::~RyQToolButton() = default;
 
-void RyQToolButton::applyEnabled()
-{
-  const bool wasEnabled = isEnabled();
-  QToolButton::setEnabled(myIsEnabled && myIsCommandEnabled);
-  if (isEnabled() != wasEnabled)
-    emit enabledChanged(isEnabled());
-}
-
 void RyQToolButton::setEnabled(bool isEnabled)
 {
-  myIsEnabled = isEnabled;
-  applyEnabled();
+  if (myCore.requestEnabled(isEnabled))
+    emit enabledChanged(this->isEnabled());
 }
 
-void RyQToolButton::setPixmap(const QPixmap &pixmap)
-{
-  setIcon(QIcon(pixmap));
-  if (!pixmap.isNull())
-    setIconSize(pixmap.size());
-}
+void RyQToolButton::setPixmap(const QPixmap &pixmap) { myCore.showPixmap(pixmap); }
 
 void RyQToolButton::setPixmap(const QString &fileName, const QString &relPathName)
 {
-  QObject *receiver = nullptr;
-  const char *member = nullptr;
-  if (!myIconInfo)
-  {
-    myIconInfo = std::make_unique<RyQRefreshableIconInfo>();
-    // The first name connects the button to the icon directory for good.
-    receiver = this;
-    member = SLOT(refreshPixmaps());
-  }
-  myIconInfo->setPixmap(fileName, relPathName);
-  setPixmap(RyQEnv::getIt()->getPixmap(fileName, relPathName, receiver, member));
+  setPixmap(myCore.namedPixmap(fileName, relPathName));
 }
 
 void RyQToolButton::setIconSet(const QIcon &iconSet) { setIcon(iconSet); }
@@ -88,25 +60,15 @@ void RyQToolButton::setIconSet(const QIcon &iconSet) { setIcon(iconSet); }
 void RyQToolButton::setIconSet(const QString &fileName, const QString &relPathName,
                                bool withOnState)
 {
-  QObject *receiver = nullptr;
-  const char *member = nullptr;
-  if (!myIconInfo)
-  {
-    myIconInfo = std::make_unique<RyQRefreshableIconInfo>();
-    receiver = this;
-    member = SLOT(refreshPixmaps());
-  }
-  myIconInfo->setIcon(fileName, relPathName, withOnState);
-  setIconSet(RyQEnv::getIt()->getIconSet(fileName, relPathName, withOnState,
-                                         receiver, member));
+  setIconSet(myCore.namedIconSet(fileName, relPathName, withOnState));
 }
 
 void RyQToolButton::refreshPixmaps()
 {
-  if (!myIconInfo)
+  // A copy: the calls below store the names again.
+  RyQRefreshableIconInfo info;
+  if (!myCore.iconNames(&info))
     return;
-  // Copies: the calls below store the names again.
-  const RyQRefreshableIconInfo info = *myIconInfo;
   if (info.isIconSet())
     setIconSet(info.getIconFileName(), info.getIconPath(), info.isWithOnImages());
   if (info.isPixmapSet())
@@ -115,34 +77,11 @@ void RyQToolButton::refreshPixmaps()
 
 void RyQToolButton::bindRobotCommand(int robotId, int commandType)
 {
-  if (!myCommander.isNull())
-    disconnect(myCommander.data(), &RyQRobotCommander::commandEnabledChanged, this,
-               &RyQToolButton::handleCommandEnabledChanged);
-  myCommander = nullptr;
-  myRobotId = robotId;
-  myCommandType = commandType;
-  RyQRobotCommander *commander = nullptr;
-  if (robotId != 0)
-    commander = RyQRobotCommander::getIt(robotId);
-  if (commander == nullptr)
-  {
-    // Without a commander the command cannot be sent.
-    handleCommandEnabledChanged(robotId, commandType, false);
-    return;
-  }
-  myCommander = commander;
-  connect(commander, &RyQRobotCommander::commandEnabledChanged, this,
-          &RyQToolButton::handleCommandEnabledChanged);
-  handleCommandEnabledChanged(robotId, commandType,
-                              commander->isCommandEnabled(commandType));
+  myCore.bind(robotId, commandType);
 }
 
-void RyQToolButton::handleCommandEnabledChanged(int robotId, int commandType,
-                                                bool isEnabled)
+void RyQToolButton::handleCommandEnabledChanged(int robotId, int commandType, bool isEnabled)
 {
-  // One signal carries every command of the robot.
-  if (robotId != myRobotId || commandType != myCommandType)
-    return;
-  myIsCommandEnabled = isEnabled;
-  applyEnabled();
+  if (myCore.setCommandEnabled(robotId, commandType, isEnabled))
+    emit enabledChanged(this->isEnabled());
 }
