@@ -1,5 +1,6 @@
 #include "RyArg.h"
 
+#include "RyArgValueCheck.h"
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
 #include "RyPriority.h"
@@ -8,6 +9,8 @@
 
 namespace
 {
+const char *const OWNER = "RyArg";
+
 const char *textOrEmpty(const char *text)
 {
   return text == nullptr ? "" : text;
@@ -153,57 +156,30 @@ void RyArg::setConfigPriority(int priority)
 
 bool RyArg::setInt(int val)
 {
-  if (val < myMinInt)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setInt value %d below range [%d, %d]", getName(),
-               val, myMinInt, myMaxInt);
+  if (!RyArgValueCheck::intInRange(OWNER, getName(), val, myMinInt, myMaxInt, nullptr, 0) ||
+      !RyArgValueCheck::hasTarget(OWNER, getName(), myIntPointer != nullptr,
+                                  "setInt called with NULL int pointer", nullptr, 0))
     return false;
-  }
-  if (val > myMaxInt)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setInt value %d above range [%d, %d]", getName(),
-               val, myMinInt, myMaxInt);
-    return false;
-  }
-  if (myIntPointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setInt called with NULL int pointer.", getName());
-    return false;
-  }
   *myIntPointer = val;
   return true;
 }
 
 bool RyArg::setDouble(double val)
 {
-  if (val < myMinDouble)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setDouble value %g below range [%g, %g]",
-               getName(), val, myMinDouble, myMaxDouble);
+  if (!RyArgValueCheck::doubleInRange(OWNER, getName(), val, myMinDouble, myMaxDouble, nullptr,
+                                      0) ||
+      !RyArgValueCheck::hasTarget(OWNER, getName(), myDoublePointer != nullptr,
+                                  "setDouble called with NULL pointer", nullptr, 0))
     return false;
-  }
-  if (val > myMaxDouble)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setDouble value %g above range [%g, %g]",
-               getName(), val, myMinDouble, myMaxDouble);
-    return false;
-  }
-  if (myDoublePointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setDouble called with NULL pointer.", getName());
-    return false;
-  }
   *myDoublePointer = val;
   return true;
 }
 
 bool RyArg::setBool(bool val)
 {
-  if (myBoolPointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setBool called with NULL pointer.", getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), myBoolPointer != nullptr,
+                                  "setBool called with NULL pointer", nullptr, 0))
     return false;
-  }
   *myBoolPointer = val;
   return true;
 }
@@ -211,42 +187,30 @@ bool RyArg::setBool(bool val)
 bool RyArg::setString(const char *str)
 {
   str = textOrEmpty(str);
-  if (myStringPointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setString called with NULL pointer.", getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), myStringPointer != nullptr,
+                                  "setString called with NULL pointer", nullptr, 0))
     return false;
-  }
-  size_t len = strlen(str);
-  if (len >= myMaxStrLen)
-  {
-    RyLog::log(RyLog::Normal,
-               "RyArg of %s: setString called with argument %zu long, when max length is %zu.",
-               getName(), len, myMaxStrLen);
+  const size_t len = strlen(str);
+  if (!RyArgValueCheck::textFits(OWNER, getName(), len, myMaxStrLen, nullptr, 0))
     return false;
-  }
   memmove(myStringPointer, str, len + 1);
   return true;
 }
 
 bool RyArg::setPose(RyPose pose)
 {
-  if (myPosePointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setPose called with NULL pointer.", getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), myPosePointer != nullptr,
+                                  "setPose called with NULL pointer", nullptr, 0))
     return false;
-  }
   *myPosePointer = pose;
   return true;
 }
 
 bool RyArg::setArgWithFunctor(RyArgumentBuilder *argBuilder)
 {
-  if (mySetFunctor == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyArg of %s: setArgWithFunctor called with NULL pointer.",
-               getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), mySetFunctor != nullptr,
+                                  "setArgWithFunctor called with NULL pointer", nullptr, 0))
     return false;
-  }
   return mySetFunctor->invokeWithResult(argBuilder);
 }
 

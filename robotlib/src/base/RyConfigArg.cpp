@@ -1,5 +1,6 @@
 #include "RyConfigArg.h"
 
+#include "RyArgValueCheck.h"
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
 
@@ -44,6 +45,8 @@ void RyConfigArg::initPointers()
   myDoublePointer = nullptr;
   myBoolPointer = nullptr;
 }
+
+static const char *const OWNER = "RyConfigArg";
 
 static const char *textOrEmpty(const char *text)
 {
@@ -391,24 +394,9 @@ bool RyConfigArg::setInt(int val, char *errorBuffer, size_t errorBufferLen, bool
     if (myMaxInt < high)
       high = myMaxInt;
   }
-  if (val < low)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setInt value %d below range [%d, %d]",
-               getName(), val, low, high);
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s value of %d is below minimum of %d.",
-               getName(), val, low);
+  if (!RyArgValueCheck::intInRange(OWNER, getName(), val, low, high, errorBuffer,
+                                   errorBufferLen))
     return false;
-  }
-  if (val > high)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setInt value %d above range [%d, %d]",
-               getName(), val, low, high);
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s value of %d is above maximum of %d.",
-               getName(), val, high);
-    return false;
-  }
 
   bool missing = false;
   switch (myIntType)
@@ -428,14 +416,10 @@ bool RyConfigArg::setInt(int val, char *errorBuffer, size_t errorBufferLen, bool
   default:
     break;
   }
-  if (missing)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setInt called with NULL int pointer.",
-               getName());
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s pointer is NULL.", getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), !missing,
+                                  "setInt called with NULL int pointer", errorBuffer,
+                                  errorBufferLen))
     return false;
-  }
 
   switch (myIntType)
   {
@@ -469,32 +453,14 @@ bool RyConfigArg::setDouble(double val, char *errorBuffer, size_t errorBufferLen
                             bool doNotSet)
 {
   myValueSet = true;
-  if (!myIgnoreBounds && val < myMinDouble)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setDouble value %g below range [%g, %g]",
-               getName(), val, myMinDouble, myMaxDouble);
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s value of %g is below minimum of %g.",
-               getName(), val, myMinDouble);
+  if (!myIgnoreBounds &&
+      !RyArgValueCheck::doubleInRange(OWNER, getName(), val, myMinDouble, myMaxDouble,
+                                      errorBuffer, errorBufferLen))
     return false;
-  }
-  if (!myIgnoreBounds && val > myMaxDouble)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setDouble value %g above range [%g, %g]",
-               getName(), val, myMinDouble, myMaxDouble);
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s value of %g is above maximum of %g.",
-               getName(), val, myMaxDouble);
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), myDoublePointer != nullptr,
+                                  "setDouble called with NULL pointer", errorBuffer,
+                                  errorBufferLen))
     return false;
-  }
-  if (myDoublePointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setDouble called with NULL pointer.",
-               getName());
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s pointer is NULL.", getName());
-    return false;
-  }
   if (!doNotSet)
     *myDoublePointer = val;
   return true;
@@ -503,14 +469,10 @@ bool RyConfigArg::setDouble(double val, char *errorBuffer, size_t errorBufferLen
 bool RyConfigArg::setBool(bool val, char *errorBuffer, size_t errorBufferLen, bool doNotSet)
 {
   myValueSet = true;
-  if (myBoolPointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setBool called with NULL pointer.",
-               getName());
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s pointer is NULL.", getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), myBoolPointer != nullptr,
+                                  "setBool called with NULL pointer", errorBuffer,
+                                  errorBufferLen))
     return false;
-  }
   if (!doNotSet)
     *myBoolPointer = val;
   return true;
@@ -527,26 +489,14 @@ bool RyConfigArg::setString(const char *str, char *errorBuffer, size_t errorBuff
       myOwnText = str;
     return true;
   }
-  if (myStringPointer == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setString called with NULL pointer.",
-               getName());
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s pointer is NULL.", getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), myStringPointer != nullptr,
+                                  "setString called with NULL pointer", errorBuffer,
+                                  errorBufferLen))
     return false;
-  }
-  size_t len = strlen(str);
-  if (len >= myMaxStrLen)
-  {
-    RyLog::log(RyLog::Normal,
-               "RyConfigArg of %s: setString called with argument %zu long, when max length "
-               "is %zu.",
-               getName(), len, myMaxStrLen);
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s string is %zu long when max length is %zu.",
-               getName(), len, myMaxStrLen);
+  const size_t len = strlen(str);
+  if (!RyArgValueCheck::textFits(OWNER, getName(), len, myMaxStrLen, errorBuffer,
+                                 errorBufferLen))
     return false;
-  }
   if (!doNotSet)
     memmove(myStringPointer, str, len + 1);
   return true;
@@ -556,14 +506,10 @@ bool RyConfigArg::setArgWithFunctor(RyArgumentBuilder *argBuilder, char *errorBu
                                     size_t errorBufferLen, bool doNotSet)
 {
   myValueSet = true;
-  if (mySetFunctor == nullptr)
-  {
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: setArgWithFunctor called with NULL pointer.",
-               getName());
-    if (errorBuffer != nullptr && errorBufferLen > 0)
-      snprintf(errorBuffer, errorBufferLen, "%s pointer is NULL.", getName());
+  if (!RyArgValueCheck::hasTarget(OWNER, getName(), mySetFunctor != nullptr,
+                                  "setArgWithFunctor called with NULL pointer", errorBuffer,
+                                  errorBufferLen))
     return false;
-  }
   if (doNotSet)
     return true;
   return mySetFunctor->invokeWithResult(argBuilder);
