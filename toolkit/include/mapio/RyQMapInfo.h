@@ -103,6 +103,25 @@ protected:
                     bool isData);
   RyQMapPrototypeMgr *prototypeMgr();
 
+  // What the line, pose and rectangle descriptors read and write alike.
+  /// Reads the name, the label (the name when absent) and the description;
+  /// false, with a warning naming the owner class and the kind of type,
+  /// when there is no name.
+  bool readTypeNames(const char *owner, const char *kind, QString *name, QString *label,
+                     QString *description);
+  /// Reads "Size", "FtFix" and "FtSize" into the style.
+  void readSizeAndFont(TypeStyle *style);
+  /// Replaces a shape that is not one of the shapes by "Plain" (logged),
+  /// registers the type with its "Vis" and "IsData" and records its style.
+  /// The subject goes to the registry, or is deleted when refused.
+  bool registerStyledType(const char *owner, const QStringList &shapes, const QString &name,
+                          RyQCoordDataSubject *subject, TypeStyle style, const QString &label,
+                          const QString &description);
+  /// Appends the colours under the keys, with withSizeAndFont the size and
+  /// the font, then the shape, each where it differs from its default.
+  void addStyleArgs(RyArgumentBuilder *builder, const TypeStyle &style,
+                    const QStringList &colorKeys, bool withSizeAndFont);
+
   std::string myParentType;
   bool myIsActive;
   std::map<std::string, TypeStyle> myTypeStyles;

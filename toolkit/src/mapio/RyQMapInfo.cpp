@@ -169,6 +169,78 @@ bool RyQMapInfo::registerType(const QString &name, RyQMapCoordItem *item,
                            visibility, isData, myIsActive);
 }
 
+bool RyQMapInfo::readTypeNames(const char *owner, const char *kind, QString *name,
+                               QString *label, QString *description)
+{
+  bool ok = false;
+  *name = getParamValue(NAME_KEY, &ok);
+  if (!ok)
+  {
+    qWarning("%s::processParams() cannot create %s type with no name", owner, kind);
+    return false;
+  }
+  *label = getParamValue("Label", &ok);
+  if (!ok)
+    *label = *name;
+  *description = getParamValue("Desc");
+  return true;
+}
+
+void RyQMapInfo::readSizeAndFont(TypeStyle *style)
+{
+  style->mySize = getParamInt("Size");
+  style->myFtFix = (getParamInt("FtFix") != 0) ? 1 : 0;
+  style->myFtSize = getParamInt("FtSize");
+}
+
+bool RyQMapInfo::registerStyledType(const char *owner, const QStringList &shapes,
+                                    const QString &name, RyQCoordDataSubject *subject,
+                                    TypeStyle style, const QString &label,
+                                    const QString &description)
+{
+  if (!RYQ_ASSERT(subject != NULL))
+    return false;
+  if (!shapes.contains(style.myShape))
+  {
+    qDebug("%s::processParams() unrecognized shape = %s, using default for %s", owner,
+           qPrintable(style.myShape), qPrintable(name));
+    style.myShape = QStringLiteral("Plain");
+  }
+  if (!registerType(name, nullptr, subject, label, description, getParamVisibility("Vis"),
+                    getParamBool("IsData")))
+    return false;
+  std::string key;
+  RyQ::toStdString(&key, name);
+  myTypeStyles[key] = style;
+  return true;
+}
+
+void RyQMapInfo::addStyleArgs(RyArgumentBuilder *builder, const TypeStyle &style,
+                              const QStringList &colorKeys, bool withSizeAndFont)
+{
+  addColorArgs(builder, style.myColors, colorKeys);
+  if (withSizeAndFont)
+  {
+    bool ok = false;
+    const int defaultSize = getParamDefault("Size").toInt(&ok);
+    if (ok && (defaultSize != style.mySize))
+      addArg(builder, "Size", style.mySize);
+    bool isFixOk = false;
+    bool isSizeOk = false;
+    const int defaultFix = getParamDefault("FtFix").toInt(&isFixOk);
+    const int defaultFontSize = getParamDefault("FtSize").toInt(&isSizeOk);
+    // The font is written whole when either half differs.
+    if (isFixOk && isSizeOk &&
+        (((defaultFix != 0) != (style.myFtFix != 0)) || (defaultFontSize != style.myFtSize)))
+    {
+      addArg(builder, "FtFix", QString(style.myFtFix != 0 ? "1" : "0"));
+      addArg(builder, "FtSize", style.myFtSize);
+    }
+  }
+  if (style.myShape != getParamDefault("Shape"))
+    addArg(builder, "Shape", style.myShape);
+}
+
 int RyQMapInfo::addArgBuilder(std::list<RyArgumentBuilder *> *lines, const QString &type)
 {
   if (!RYQ_ASSERT((!type.isNull()) && (!type.isEmpty())))
