@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
 #include "RyQPoseData.h"

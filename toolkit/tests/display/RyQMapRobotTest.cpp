@@ -11,7 +11,7 @@
 #include <limits>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapRobot.h"
