@@ -142,16 +142,20 @@ int main(int argc, char **argv)
   const RyQMap::ItemList *tiles = map->layerItems(-70);
   RyQMapTile *densest = nullptr;
   int composites = 0;
+  size_t subTiles = 0;
   for (RyQMapItem *item : *tiles) {
     RyQMapTile *tile = static_cast<RyQMapTile *>(item);
-    if (dynamic_cast<RyQMapTileComposite *>(tile) != nullptr)
+    if (RyQMapTileComposite *composite = dynamic_cast<RyQMapTileComposite *>(tile)) {
       ++composites;
+      subTiles += composite->nodes().size();
+    }
     if (densest == nullptr || tile->pointCount() > densest->pointCount())
       densest = tile;
   }
-  std::printf("main tiles %lld (%d composites), tile object %zu bytes, composite %zu bytes\n",
-              static_cast<long long>(tiles->size()), composites, sizeof(RyQMapTile),
-              sizeof(RyQMapTileComposite));
+  std::printf("main tiles %lld (%d composites holding %zu sub-tiles of %zu bytes each), tile "
+              "object %zu bytes, composite %zu bytes\n",
+              static_cast<long long>(tiles->size()), composites, subTiles,
+              sizeof(RyQMapTileComposite::Node), sizeof(RyQMapTile), sizeof(RyQMapTileComposite));
 
   RyQMapViewUserPrefs prefs(QString(), false);
   BenchView view(map.get(), &prefs);

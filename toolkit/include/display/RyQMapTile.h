@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPolygon>
 #include <QString>
+#include <vector>
 
 #include "RyQMapItem.h"
 
@@ -58,14 +59,29 @@ public:
   virtual bool canSubdivide();
   virtual void drawPoints(RyQMapView *view, const RyQRect &rect, QPainter *painter, int level,
                           bool skipTiny);
+  /// The drawing rules of one tile for the view's detail level, applied to
+  /// a run of points with the tile's resolution, smallest side and bounds.
+  static void drawPointRange(RyQMapView *view, QPainter *painter, int level, bool skipTiny,
+                             const QPoint *points, int count, int resolution,
+                             double smallestSide, const QRect &bounds);
   /// Appends to `to`, in the order of the selection, the selection's
   /// points that lie in the bounds and occur in `from`, and drops them from
   /// `from`.  Returns how many were moved.
   virtual int movePoints(const QPolygon &selection, QPolygon &from, QPolygon &to);
+  /// The selection's points that lie in the bounds and occur in `from`, in
+  /// selection order, each occurrence in `from` taken once; `rest` gets the
+  /// others in their order.  Returns how many were taken.
+  static int takePoints(const QPolygon &selection, const RyQRect &bounds, const QPoint *from,
+                        int fromCount, std::vector<QPoint> *taken, std::vector<QPoint> *rest);
 
   const QString &name() const { return myName; }
   /// The scan type name as a C string, valid while the tile lives.
-  const char *tileName() const { return myNameBytes.constData(); }
+  const char *tileName() const
+  {
+    if (myNameBytes.isNull())
+      myNameBytes = myName.toLatin1();
+    return myNameBytes.constData();
+  }
   int resolution() const { return myResolution; }
   double smallestSide() const { return mySmallestSide; }
   bool isRestart() const { return myIsRestart; }
@@ -94,15 +110,19 @@ protected:
   /// Fills the bounds (as an integer rectangle) with the painter's pen and
   /// brush.
   void fillBounds(QPainter *painter);
-  /// Draws the kept points shifted by (shiftX, shiftY) map units.
-  void plotPoints(QPainter *painter, int shiftX, int shiftY);
+  /// Fills a rectangle in map units with the painter's pen and brush.
+  static void fillRect(QPainter *painter, const QRect &rect);
+  /// Draws the points shifted by (shiftX, shiftY) map units.
+  static void plotPoints(QPainter *painter, const QPoint *points, int count, int shiftX,
+                         int shiftY);
   /// Whether the painter paints in an open frame with a plain transform.
   static bool isFastFrame(QPainter *painter);
   /// Collects a device pixel unless it is set already.
   static void plotPixel(int x, int y);
 
   QString myName;
-  QByteArray myNameBytes;
+  /// Made when tileName() is first asked for.
+  mutable QByteArray myNameBytes;
   QPolygon myPoints;
   RyQRect myGridRect;
   double mySmallestSide;

@@ -1,7 +1,7 @@
 #include "RyQMapTile.h"
 
 #include <QPainter>
-#include <QSet>
+#include <QHash>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,10 @@ namespace {
 struct PointFrame
 {
   bool myIsActive = false;
-  const QPaintDevice *myDevice = nullptr;
+  const QPainter *myPainter = nullptr;
+  /// The painter's map-to-device transform, taken once per frame: tiles
+  /// do not change it while they draw in the frame.
+  QTransform myTransform;
   int myWidth = 0;
   int myHeight = 0;
   std::vector<quint64> myMask;
@@ -47,7 +50,6 @@ qint64 pointKey(const QPoint &p)
 RyQMapTile::RyQMapTile(const RyQRect &gridRect, int resolution, int layer, const QString &name)
   : RyQMapItem(nullptr, layer),
     myName(name),
-    myNameBytes(name.toLatin1()),
     myGridRect(gridRect),
     mySmallestSide(0),
     myResolution(resolution),
@@ -204,39 +206,47 @@ bool RyQMapTile::canSubdivide()
 void RyQMapTile::drawPoints(RyQMapView *view, const RyQRect &, QPainter *painter, int level,
                             bool skipTiny)
 {
+  drawPointRange(view, painter, level, skipTiny, myPoints.constData(),
+                 static_cast<int>(myPoints.size()), myResolution, mySmallestSide,
+                 myBoundingRect.toQRect());
+}
+
+void RyQMapTile::drawPointRange(RyQMapView *view, QPainter *painter, int level, bool skipTiny,
+                                const QPoint *points, int count, int resolution,
+                                double smallestSide, const QRect &bounds)
+{
   if (ourIsStatsOn)
     ++ourStatsCount;
-  const int count = static_cast<int>(myPoints.size());
-  const int half = myResolution / 2;
+  const int half = resolution / 2;
   switch (level) {
   case 0:
   case 1:
-    plotPoints(painter, 0, 0);
-    if (myResolution >= 10) {
-      plotPoints(painter, half, 0);
-      plotPoints(painter, 0, half);
-      plotPoints(painter, half, half);
+    plotPoints(painter, points, count, 0, 0);
+    if (resolution >= 10) {
+      plotPoints(painter, points, count, half, 0);
+      plotPoints(painter, points, count, 0, half);
+      plotPoints(painter, points, count, half, half);
     }
     break;
   case 2:
-    plotPoints(painter, 0, 0);
-    if (myResolution >= 10)
-      plotPoints(painter, half, half);
+    plotPoints(painter, points, count, 0, 0);
+    if (resolution >= 10)
+      plotPoints(painter, points, count, half, half);
     break;
   case 3:
-    if (count > 3 && toScreenLength(view, mySmallestSide) <= 1.0)
-      fillBounds(painter);
+    if (count > 3 && toScreenLength(view, smallestSide) <= 1.0)
+      fillRect(painter, bounds);
     else
-      plotPoints(painter, 0, 0);
+      plotPoints(painter, points, count, 0, 0);
     break;
   case 4: {
-    const double size = toScreenLength(view, mySmallestSide);
+    const double size = toScreenLength(view, smallestSide);
     if (skipTiny && size < 0.05)
       break;
     if (count > 3 && size <= 2.0)
-      fillBounds(painter);
+      fillRect(painter, bounds);
     else if (count > 5)
-      plotPoints(painter, 0, 0);
+      plotPoints(painter, points, count, 0, 0);
     break;
   }
   default:
@@ -251,7 +261,11 @@ void RyQMapTile::beginFrame(QPainter *painter)
   if (painter == nullptr || painter->device() == nullptr)
     return;
   QPaintDevice *device = painter->device();
-  frame.myDevice = device;
+  if (painter->combinedTransform().type() > QTransform::TxRotate ||
+      painter->testRenderHint(QPainter::Antialiasing))
+    return;
+  frame.myPainter = painter;
+  frame.myTransform = painter->combinedTransform();
   frame.myWidth = device->width();
   frame.myHeight = device->height();
   if (frame.myWidth <= 0 || frame.myHeight <= 0)
@@ -272,15 +286,13 @@ void RyQMapTile::endFrame(QPainter *painter)
   }
   frame.myOut.clear();
   frame.myIsActive = false;
-  frame.myDevice = nullptr;
+  frame.myPainter = nullptr;
 }
 
 bool RyQMapTile::isFastFrame(QPainter *painter)
 {
   const PointFrame &frame = pointFrame();
-  return frame.myIsActive && painter->device() == frame.myDevice &&
-         painter->combinedTransform().type() <= QTransform::TxRotate &&
-         !painter->testRenderHint(QPainter::Antialiasing);
+  return frame.myIsActive && painter == frame.myPainter;
 }
 
 void RyQMapTile::plotPixel(int x, int y)
@@ -297,12 +309,15 @@ void RyQMapTile::plotPixel(int x, int y)
   frame.myOut.emplace_back(x, y);
 }
 
-void RyQMapTile::plotPoints(QPainter *painter, int shiftX, int shiftY)
+void RyQMapTile::plotPoints(QPainter *painter, const QPoint *points, int count, int shiftX,
+                            int shiftY)
 {
+  if (count <= 0)
+    return;
   if (!isFastFrame(painter)) {
     if (shiftX != 0 || shiftY != 0)
       painter->translate(shiftX, shiftY);
-    painter->drawPoints(myPoints);
+    painter->drawPoints(points, count);
     if (shiftX != 0 || shiftY != 0)
       painter->translate(-shiftX, -shiftY);
     return;
@@ -311,7 +326,7 @@ void RyQMapTile::plotPoints(QPainter *painter, int shiftX, int shiftY)
   // frame hands them to the painter in one call.  At far zooms thousands
   // of points share a pixel.
   PointFrame &frame = pointFrame();
-  const QTransform t = painter->combinedTransform();
+  const QTransform &t = frame.myTransform;
   const double m11 = t.m11();
   const double m12 = t.m12();
   const double m21 = t.m21();
@@ -322,7 +337,8 @@ void RyQMapTile::plotPoints(QPainter *painter, int shiftX, int shiftY)
   const int height = frame.myHeight;
   quint64 *mask = frame.myMask.data();
   std::vector<QPoint> &out = frame.myOut;
-  for (const QPoint &p : std::as_const(myPoints)) {
+  for (int i = 0; i < count; ++i) {
+    const QPoint &p = points[i];
     const double x = m11 * p.x() + m21 * p.y() + dx;
     const double y = m12 * p.x() + m22 * p.y() + dy;
     if (!(x >= 0 && y >= 0 && x < width && y < height))
@@ -343,32 +359,55 @@ int RyQMapTile::movePoints(const QPolygon &selection, QPolygon &from, QPolygon &
 {
   if (from.isEmpty())
     return 0;
-  QSet<qint64> present;
-  present.reserve(from.size());
-  for (const QPoint &p : std::as_const(from))
-    present.insert(pointKey(p));
-  QSet<qint64> taken;
-  int moved = 0;
-  for (const QPoint &p : selection) {
-    if (!myBoundingRect.contains(p.x(), p.y()) || !present.contains(pointKey(p)))
-      continue;
-    to.append(p);
-    taken.insert(pointKey(p));
-    ++moved;
-  }
+  std::vector<QPoint> taken;
+  std::vector<QPoint> rest;
+  const int moved = takePoints(selection, myBoundingRect, from.constData(),
+                               static_cast<int>(from.size()), &taken, &rest);
   if (moved == 0)
     return 0;
-  if (moved < from.size()) {
-    QPolygon kept;
-    kept.reserve(from.size() - moved);
-    for (const QPoint &p : std::as_const(from))
-      if (!taken.contains(pointKey(p)))
-        kept.append(p);
-    from = kept;
-  } else {
-    from.clear();
-  }
+  for (const QPoint &p : taken)
+    to.append(p);
+  from = QPolygon(QList<QPoint>(rest.begin(), rest.end()));
   return moved;
+}
+
+int RyQMapTile::takePoints(const QPolygon &selection, const RyQRect &bounds, const QPoint *from,
+                           int fromCount, std::vector<QPoint> *taken, std::vector<QPoint> *rest)
+{
+  taken->clear();
+  rest->clear();
+  if (fromCount <= 0)
+    return 0;
+  // Counted, so that a point the tile holds twice is moved once per
+  // selected occurrence and no copy is lost on the way.
+  QHash<qint64, int> available;
+  available.reserve(fromCount);
+  for (int i = 0; i < fromCount; ++i)
+    ++available[pointKey(from[i])];
+  QHash<qint64, int> takenCounts;
+  for (const QPoint &p : selection) {
+    if (!bounds.contains(p.x(), p.y()))
+      continue;
+    const qint64 key = pointKey(p);
+    auto it = available.find(key);
+    if (it == available.end() || it.value() == 0)
+      continue;
+    --it.value();
+    ++takenCounts[key];
+    taken->push_back(p);
+  }
+  if (taken->empty())
+    return 0;
+  rest->reserve(fromCount - taken->size());
+  for (int i = 0; i < fromCount; ++i) {
+    auto it = takenCounts.find(pointKey(from[i]));
+    if (it != takenCounts.end() && it.value() > 0) {
+      --it.value();
+      continue;
+    }
+    rest->push_back(from[i]);
+  }
+  return static_cast<int>(taken->size());
 }
 
 QColor RyQMapTile::pointColor()
@@ -414,12 +453,16 @@ void RyQMapTile::computeSmallestSide()
 
 void RyQMapTile::fillBounds(QPainter *painter)
 {
+  fillRect(painter, myBoundingRect.toQRect());
+}
+
+void RyQMapTile::fillRect(QPainter *painter, const QRect &r)
+{
   if (ourIsStatsOn)
     ++ourStatsRectCount;
-  const QRect r = myBoundingRect.toQRect();
   if (isFastFrame(painter)) {
     // A rectangle of a pixel or two on screen is collected as its pixels.
-    const QRectF d = painter->combinedTransform().mapRect(QRectF(r));
+    const QRectF d = pointFrame().myTransform.mapRect(QRectF(r));
     if (d.width() <= 2 && d.height() <= 2) {
       const int x0 = static_cast<int>(std::floor(d.left()));
       const int y0 = static_cast<int>(std::floor(d.top()));

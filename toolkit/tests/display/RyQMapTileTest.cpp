@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
@@ -127,18 +128,25 @@ TEST_F(RyQMapTileTest, DenseTilesBecomeCompositesAboveTheThreshold)
     EXPECT_EQ(totalPoints(tiles), c.count + 1);
     if (composite == nullptr)
       continue;
-    EXPECT_LE(composite->children().size(), 9u);
-    EXPECT_EQ(composite->points().size(), c.count) << "the children hold every point";
-    std::function<void(RyQMapTileComposite *)> check = [&](RyQMapTileComposite *parent) {
-      for (RyQMapTile *child : parent->children()) {
-        RyQMapTileComposite *sub = dynamic_cast<RyQMapTileComposite *>(child);
-        if (sub != nullptr)
-          check(sub);
-        else
-          EXPECT_TRUE(child->pointCount() <= 100 || !child->canSubdivide());
+    EXPECT_LE(composite->childCount(), 9);
+    EXPECT_EQ(composite->points().size(), c.count) << "the sub-tiles hold every point";
+    // every sub-tile that is still dense and wide enough was split again;
+    // an inner sub-tile's children lie within it
+    const std::vector<RyQMapTileComposite::Node> &nodes = composite->nodes();
+    int leafPoints = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const RyQMapTileComposite::Node &node = nodes[i];
+      if (node.isLeaf()) {
+        leafPoints += node.keptCount();
+        EXPECT_TRUE(node.keptCount() <= 100 || node.myBounds.width() <= 2 ||
+                    node.myBounds.height() <= 2);
+        continue;
       }
-    };
-    check(composite);
+      EXPECT_GT(node.myPointCount, 100u);
+      for (quint32 k = node.myFirstChild; k < node.myFirstChild + node.myChildCount; ++k)
+        EXPECT_TRUE(node.myBounds.contains(nodes[k].myBounds)) << i << " " << k;
+    }
+    EXPECT_EQ(leafPoints, c.count);
   }
 }
 
@@ -216,6 +224,162 @@ TEST_F(RyQMapTileTest, RemovingAndRestoringMovesPointsInSelectionOrder)
   EXPECT_EQ(tile->removedPoints().size(), 3);
   tile->restoreAllPoints();
   EXPECT_EQ(tile->points().size(), 3);
+
+  // a point held twice is moved once per selected occurrence: no copy is
+  // lost and none is made
+  std::unique_ptr<RyQMapTile> twice(tileWith({{1, 1}, {2, 2}, {1, 1}}));
+  EXPECT_EQ(twice->removePoints(QPolygon({QPoint(1, 1)})), 1);
+  EXPECT_EQ(twice->points(), QPolygon({QPoint(2, 2), QPoint(1, 1)}));
+  EXPECT_EQ(twice->removedPoints(), QPolygon({QPoint(1, 1)}));
+  EXPECT_EQ(twice->removePoints(QPolygon({QPoint(1, 1), QPoint(1, 1)})), 1);
+  EXPECT_EQ(twice->removedPoints(), QPolygon({QPoint(1, 1), QPoint(1, 1)}));
+  EXPECT_EQ(twice->restorePoints(QPolygon({QPoint(1, 1), QPoint(1, 1), QPoint(1, 1)})), 2);
+  EXPECT_EQ(twice->points(), QPolygon({QPoint(2, 2), QPoint(1, 1), QPoint(1, 1)}));
+}
+
+namespace {
+
+std::vector<QPoint> sortedPoints(const QPolygon &points)
+{
+  std::vector<QPoint> out(points.begin(), points.end());
+  std::sort(out.begin(), out.end(), [](const QPoint &a, const QPoint &b) {
+    return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+  });
+  return out;
+}
+
+std::vector<QPoint> inRect(const std::vector<QPoint> &points, const RyQRect &rect)
+{
+  std::vector<QPoint> out;
+  for (const QPoint &p : points)
+    if (rect.contains(p.x(), p.y()))
+      out.push_back(p);
+  return sortedPoints(QPolygon(QList<QPoint>(out.begin(), out.end())));
+}
+
+/// A composite over scattered points, with a few points held twice.
+RyQMapTileComposite *denseComposite(std::vector<QPoint> *points)
+{
+  for (int i = 0; i < 1500; ++i)
+    points->emplace_back((i * 37) % 211, (i * 53) % 97);
+  points->emplace_back(5, 5);
+  points->emplace_back(5, 5);
+  std::unique_ptr<RyQMapTile> tile(new RyQMapTile(RyQRect(0, 0, 300, 300), 0, -70, "Laser"));
+  for (const QPoint &p : *points)
+    tile->addPoint(p, false);
+  tile->finish();
+  RyQMapTileComposite *composite = new RyQMapTileComposite(tile.get(), 3, 3, 100);
+  composite->finish();
+  return composite;
+}
+
+} // namespace
+
+TEST_F(RyQMapTileTest, CompositeDrawsEveryPointItsSourceTileDraws)
+{
+  std::vector<QPoint> points;
+  std::unique_ptr<RyQMapTileComposite> composite(denseComposite(&points));
+  ASSERT_GT(composite->nodes().size(), 9u) << "split more than once";
+  RyQMapTile plain(RyQRect(0, 0, 300, 300), 0, -70, "Laser");
+  for (const QPoint &p : points)
+    plain.addPoint(p, false);
+  plain.finish();
+  const RyQRect all(0, 0, 300, 300);
+  for (int level = 0; level <= 2; ++level) {
+    QImage a(220, 100, QImage::Format_ARGB32);
+    QImage b(220, 100, QImage::Format_ARGB32);
+    for (QImage *image : {&a, &b}) {
+      image->fill(Qt::white);
+      QPainter painter(image);
+      painter.setPen(Qt::black);
+      if (image == &a)
+        composite->draw(myView, all, &painter, level);
+      else
+        plain.draw(myView, all, &painter, level);
+    }
+    EXPECT_EQ(a, b) << level;
+    EXPECT_TRUE(isBlack(a, 5, 5));
+    EXPECT_TRUE(isBlack(a, points[700].x(), points[700].y()));
+  }
+  // a repaint of a small area draws only the sub-tiles that meet it
+  QImage part(220, 100, QImage::Format_ARGB32);
+  part.fill(Qt::white);
+  QPainter painter(&part);
+  painter.setPen(Qt::black);
+  composite->draw(myView, RyQRect(0, 0, 20, 20), &painter, 1);
+  painter.end();
+  EXPECT_TRUE(isBlack(part, 5, 5));
+  const QPoint far = *std::find_if(points.begin(), points.end(),
+                                   [](const QPoint &p) { return p.x() > 150 && p.y() > 50; });
+  EXPECT_FALSE(isBlack(part, far.x(), far.y())) << "far sub-tile not drawn";
+}
+
+TEST_F(RyQMapTileTest, CompositeEditingKeepsEveryPointExactlyOnce)
+{
+  std::vector<QPoint> points;
+  std::unique_ptr<RyQMapTileComposite> composite(denseComposite(&points));
+  const int total = static_cast<int>(points.size());
+  EXPECT_EQ(sortedPoints(composite->points()), sortedPoints(QPolygon(QList<QPoint>(points.begin(), points.end()))));
+
+  // one of the two copies of (5, 5), a point selected twice, one outside
+  const QPolygon gone({QPoint(5, 5), points[10], points[10], points[900], QPoint(500, 500)});
+  EXPECT_EQ(composite->removePoints(gone), 3);
+  EXPECT_EQ(composite->pointCount(), total) << "fixed at creation";
+  std::vector<QPoint> kept = points;
+  for (const QPoint &p : {QPoint(5, 5), points[10], points[900]})
+    kept.erase(std::find(kept.begin(), kept.end(), p));
+  EXPECT_EQ(sortedPoints(composite->points()), sortedPoints(QPolygon(QList<QPoint>(kept.begin(), kept.end()))));
+  EXPECT_EQ(sortedPoints(composite->removedPoints()),
+            sortedPoints(QPolygon({QPoint(5, 5), points[10], points[900]})));
+
+  // points in a rectangle: the kept ones, whatever sub-tiles it cuts
+  const RyQRect rects[] = {RyQRect(0, 0, 300, 300), RyQRect(3, 3, 40.5, 60), RyQRect(100, 10, 100, 90),
+                           RyQRect(50.2, 50.2, 50.8, 50.8), RyQRect(400, 400, 500, 500)};
+  for (const RyQRect &r : rects)
+    EXPECT_EQ(sortedPoints(composite->pointsIn(r, true)), inRect(kept, r)) << r.left() << "," << r.top();
+
+  // drawn: the removed copy of (5, 5) leaves the other; a removed point
+  // without copy is not drawn
+  QImage image(220, 100, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  composite->draw(myView, RyQRect(0, 0, 300, 300), &painter, 1);
+  painter.end();
+  EXPECT_TRUE(isBlack(image, 5, 5));
+  EXPECT_EQ(isBlack(image, points[900].x(), points[900].y()),
+            std::count(kept.begin(), kept.end(), points[900]) > 0);
+
+  EXPECT_EQ(composite->restorePoints(QPolygon({points[900], QPoint(5, 5), QPoint(5, 5)})), 2);
+  EXPECT_EQ(composite->points().size(), total - 1);
+  composite->removeAllPoints();
+  EXPECT_TRUE(composite->points().isEmpty());
+  EXPECT_EQ(composite->removedPoints().size(), total);
+  composite->restoreAllPoints();
+  EXPECT_EQ(sortedPoints(composite->points()), sortedPoints(QPolygon(QList<QPoint>(points.begin(), points.end()))));
+  EXPECT_TRUE(composite->removedPoints().isEmpty());
+
+  // handing the removed points over forgets them for good
+  EXPECT_EQ(composite->removePoints(QPolygon({points[20], points[21]})), 2);
+  composite->clearRemoved();
+  composite->restoreAllPoints();
+  EXPECT_EQ(composite->points().size(), total - 2);
+  EXPECT_TRUE(composite->removedPoints().isEmpty());
+}
+
+TEST_F(RyQMapTileTest, ResetCompositeDrawsNothing)
+{
+  std::vector<QPoint> points;
+  std::unique_ptr<RyQMapTileComposite> composite(denseComposite(&points));
+  composite->reset();
+  EXPECT_EQ(composite->boundingRect(), composite->gridRect());
+  QImage image(220, 100, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  composite->draw(myView, RyQRect(0, 0, 300, 300), &painter, 1);
+  painter.end();
+  EXPECT_FALSE(isBlack(image, 5, 5));
 }
 
 TEST_F(RyQMapTileTest, CompositeKeepsItsCountAndHandsRemovedPointsToTheMapData)
