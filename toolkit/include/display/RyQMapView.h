@@ -14,6 +14,7 @@
 #include "RyQWMatrix.h"
 
 class RyQMap;
+class RyQMapRobot;
 class RyQMapCoordItem;
 class RyQMapData;
 class RyQMapItem;
@@ -74,11 +75,18 @@ public:
   virtual RyQMapData *mapData();
   /// The view preferences, made (as the view's child) on first call.
   virtual RyQMapViewUserPrefs *userPrefs(bool persistent = true);
+  /// The robot item the view follows; null when none (or when it was
+  /// deleted).
+  virtual RyQMapRobot *trackedRobot();
   virtual bool isDirectional();
   /// The effective rotation in degrees; exactly 0 means not rotated.
   virtual double rotation();
   virtual double userDegreesRotated();
   virtual double directionalDegreesRotated();
+  /// Follows the robot item (none for null): centres on it and, with a fit
+  /// ratio above the robot's smaller side in pixels, zooms in so that side
+  /// takes that many pixels.
+  virtual void setTrackedRobot(RyQMapRobot *robot, double fitRatio);
   /// Pixels per millimetre.
   virtual double zoom();
   virtual const RyQRect &visibleMapRect();
@@ -150,6 +158,10 @@ public:
   void setPaletteBackgroundColor(const QColor &color);
 
 public slots:
+  /// The tracked robot moved: recentre when it left the visible area, else
+  /// move halfway toward it (every time in directional mode).
+  virtual void trackRobot();
+  virtual void trackRobotDestroyed();
   virtual void handlePrefsChanged();
   virtual void resendLastMouseMove();
   virtual void handleLayerAdded(int layer);
@@ -219,6 +231,7 @@ private:
   QColor myFrameColor;
   int myGridSize;
   QPointer<RyQMapItem> myFocusItem;
+  QPointer<RyQMapRobot> myTrackedRobot;
   double myMinZoom;
   double myMaxZoom;
   double myHighResStartZoom;

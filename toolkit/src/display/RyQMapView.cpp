@@ -11,8 +11,11 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 
 #include "RyQEnv.h"
+#include "RyQMapRobot.h"
+#include "RyQRobotData.h"
 #include "RyQGlobal.h"
 #include "RyQKeys.h"
 #include "RyQMap.h"
@@ -207,6 +210,8 @@ void RyQMapView::handleLayerAdded(int layer)
 // ---- Simple state ---------------------------------------------------------------
 
 bool RyQMapView::isDirectional() { return myIsDirectional; }
+
+RyQMapRobot *RyQMapView::trackedRobot() { return myTrackedRobot; }
 double RyQMapView::rotation() { return myRotation; }
 double RyQMapView::userDegreesRotated() { return myUserDegreesRotated; }
 double RyQMapView::directionalDegreesRotated() { return myDirectionalDegreesRotated; }
@@ -366,18 +371,79 @@ void RyQMapView::updateScreenRect(const QSize &size)
 
 void RyQMapView::updateRotation()
 {
-  const double defaultRotation = myMap && myMap->mapData() ? myMap->mapData()->defaultRotation() : 0;
-  // No robot is followed, so the directional rotation never applies.
-  if (myUserDegreesRotated == 0 && defaultRotation == 0) {
+  RyQMapData *mapData = myMap ? myMap->mapData() : nullptr;
+  const double defaultRotation = mapData != nullptr ? mapData->defaultRotation() : 0;
+  RyQRobotData *robotData = myTrackedRobot ? myTrackedRobot->robotData() : nullptr;
+  const bool isRobotValid = robotData != nullptr && robotData->isInitialized();
+  const bool isFollowingHeading = myIsDirectional && isRobotValid;
+  if (myUserDegreesRotated == 0 && defaultRotation == 0 && !isFollowingHeading) {
     myRotation = 0;
     return;
   }
   double rotation = myUserDegreesRotated;
-  if (myMap && myMap->mapData())
+  if (isFollowingHeading) {
+    // 270 more turns a robot heading straight up on the screen.
+    rotation = (static_cast<int>(myDirectionalDegreesRotated) +
+                static_cast<int>(robotData->heading()) + 270) %
+               360;
+  }
+  if (mapData != nullptr)
     rotation += defaultRotation;
   while (rotation >= 360)
     rotation -= 360;
   myRotation = rotation;
+}
+
+void RyQMapView::setTrackedRobot(RyQMapRobot *robot, double fitRatio)
+{
+  if (robot == myTrackedRobot.data())
+    return;
+  if (myTrackedRobot)
+    disconnect(myTrackedRobot, nullptr, this, nullptr);
+  myTrackedRobot = robot;
+  if (robot != nullptr) {
+    connect(robot, &RyQMapRobot::positionChanged, this, &RyQMapView::trackRobot);
+    connect(robot, &QObject::destroyed, this, &RyQMapView::trackRobotDestroyed);
+    double scale = 1;
+    if (fitRatio > 0) {
+      const double size = std::min(robot->robotWidth(), robot->robotLength()) * zoom();
+      if (fitRatio > size && size > 0)
+        scale = fitRatio / size;
+    }
+    centerOn(robot->position());
+    if (scale != 1)
+      setScale(center(), scale);
+  }
+  updateMatrices();
+  emit trackingRobotChanged();
+}
+
+void RyQMapView::trackRobot()
+{
+  RyQMapRobot *robot = myTrackedRobot;
+  RyQRobotData *robotData = robot != nullptr ? robot->robotData() : nullptr;
+  if (robotData == nullptr || !robotData->isInitialized())
+    return;
+  // The robot announces its new position before its item has taken the
+  // new bounds: they are computed here from the position it holds now.
+  const RyQRect b = robot->computeBoundingRect();
+  const QPointF p(b.left() + (b.right() - b.left() + 1) * 0.5,
+                  b.top() + (b.bottom() - b.top() + 1) * 0.5);
+  if (!myVisibleMapRect.contains(p.x(), p.y())) {
+    centerOn(p);
+    return;
+  }
+  const QPointF c = center();
+  const QPointF d = c - p;
+  if (!myIsDirectional && std::abs(d.x()) <= 10 && std::abs(d.y()) <= 10)
+    return;
+  centerOn(c - d / 2);
+}
+
+void RyQMapView::trackRobotDestroyed()
+{
+  if (!RyQEnv::getIt()->isShuttingDown())
+    emit trackingRobotChanged();
 }
 
 void RyQMapView::updateMatrices()

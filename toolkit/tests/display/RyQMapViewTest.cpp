@@ -5,10 +5,14 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQKeys.h"
+#include "RyQMapItemUserPrefs.h"
+#include "RyQMapRobot.h"
+#include "RyQRobotData.h"
 
 namespace {
 
@@ -256,4 +260,84 @@ TEST_F(RyQMapViewTest, ItemAtRemembersTheLastPointUntilTheViewChanges)
   item->setVisible(true);
   EXPECT_EQ(myView->itemAt(QPoint(201, 150), 2, true), item);
   EXPECT_EQ(myView->itemAt(QPoint(260, 150), 2, true), nullptr);
+}
+
+namespace {
+
+/// Robot data at the pose, initialized as the robot's producer leaves it.
+RyQRobotData *robotDataAt(int x, int y, double heading)
+{
+  RyQRobotData *data = new RyQRobotData(0);
+  data->setPhysicalInfo("type", "", 500, 250, 250, false);
+  data->setPose(x, y, heading);
+  data->setInitialized(true);
+  QCoreApplication::processEvents();
+  return data;
+}
+
+void moveRobot(RyQRobotData *data, int x, int y, double heading)
+{
+  data->setPose(x, y, heading);
+  data->emitDataChanged();
+  QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(RyQMapViewTest, TrackedRobotIsCentredAndFollowedHalfwayOrAtOnce)
+{
+  std::unique_ptr<RyQRobotData> data(robotDataAt(5000, 6000, 0));
+  RyQMapItemUserPrefs itemPrefs(QString(), Qt::red, Qt::blue, Qt::red, 500, false);
+  QPointer<RyQMapRobot> robot = new RyQMapRobot(data.get(), &itemPrefs, &myMap, 50);
+  robot->show();
+  int changes = 0;
+  QObject::connect(myView.get(), &RyQMapView::trackingRobotChanged, [&] { ++changes; });
+
+  // 500 mm is 250 pixels at zoom 0.5: a fit ratio below that keeps the zoom
+  myView->setTrackedRobot(robot, 100);
+  EXPECT_EQ(myView->trackedRobot(), robot.data());
+  EXPECT_EQ(changes, 1);
+  expectPoint(myView->center(), 5000, 6000);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 0.5);
+  myView->setTrackedRobot(robot, 100);
+  EXPECT_EQ(changes, 1) << "the same robot again changes nothing";
+
+  // the view follows the middle of the robot's bounds, (x + 0.5, y + 0.5)
+  struct Step { int x; int y; double centerX; double centerY; };
+  const Step steps[] = {
+    {5005, 6005, 5000, 6000},          // within 10 mm of the centre: stays
+    {5100, 6000, 5050.25, 6000.25},    // inside the view: halfway toward it
+    {9000, 9000, 9000.5, 9000.5}};     // outside the view: centred at once
+  for (const Step &s : steps) {
+    moveRobot(data.get(), s.x, s.y, 0);
+    expectPoint(myView->center(), s.centerX, s.centerY);
+  }
+
+  // in directional mode every move recentres halfway and the robot's
+  // heading points up: heading 90 needs no turn, heading 0 a turn of 270
+  myView->setDirectional(true);
+  moveRobot(data.get(), 9000, 9000, 90);
+  expectPoint(myView->center(), 9000.5, 9000.5);
+  EXPECT_DOUBLE_EQ(myView->rotation(), 0);
+  moveRobot(data.get(), 9004, 9000, 0);
+  expectPoint(myView->center(), 9002.5, 9000.5);
+  EXPECT_DOUBLE_EQ(myView->rotation(), 270);
+  myView->setDirectionalDegreesRotated(45);
+  EXPECT_DOUBLE_EQ(myView->rotation(), 315);
+
+  // a larger fit ratio zooms in so the robot's smaller side takes it
+  myView->setDirectional(false);
+  myView->setTrackedRobot(nullptr, 0);
+  EXPECT_EQ(changes, 2);
+  EXPECT_DOUBLE_EQ(myView->rotation(), 0) << "no robot: no directional turn";
+  myView->setTrackedRobot(robot, 500);
+  EXPECT_DOUBLE_EQ(myView->zoom(), 1.0);
+  expectPoint(myView->center(), 9004, 9000);
+
+  // a deleted robot leaves the view without a tracked robot, announced
+  delete robot.data();
+  EXPECT_EQ(myView->trackedRobot(), nullptr);
+  EXPECT_EQ(changes, 4);
+  moveRobot(data.get(), 100, 100, 0);
+  expectPoint(myView->center(), 9004, 9000);
 }
