@@ -8,7 +8,13 @@
 #include "KwEMainWindow.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQKeyboardUserPrefs.h"
+#include "RyQKeys.h"
+#include "RyQMap.h"
 #include "RyQMapView.h"
+#include "RyQMapViewKeyPanHandler.h"
+#include "RyQMapViewKeyZoomHandler.h"
+#include "RyQMapViewWheelZoomHandler.h"
 
 namespace {
 const char *const MODE_NAMES[KwEMapViewModeManager::MODE_COUNT] = {
@@ -47,6 +53,7 @@ KwEMapViewModeManager::KwEMapViewModeManager(KwEEditMapWindow *mapWindow)
   myRobotControlCursor =
       loadCursor("robot_control_cursor.bmp", "robot_control_cursor_mask.bmp", 3, 6, true);
   myDefaultCursor = std::make_unique<QCursor>(Qt::ArrowCursor);
+  createHandlers();
 
   activate(NORMAL_MODE);
   activate(SELECT_MODE);
@@ -55,6 +62,71 @@ KwEMapViewModeManager::KwEMapViewModeManager(KwEEditMapWindow *mapWindow)
 KwEMapViewModeManager::~KwEMapViewModeManager()
 {
   qDebug("KwEMapViewModeManager::dtor()");
+  if (myMapView) {
+    for (int role = 0; role < HANDLER_ROLE_COUNT; ++role)
+      if (myHandlers[role] && myHandlerAccess[role].disconnectView)
+        myHandlerAccess[role].disconnectView(myMapView);
+  }
+}
+
+void KwEMapViewModeManager::createHandlers()
+{
+  if (!myMapView)
+    return;
+  myWheelZoomHandler = std::make_unique<RyQMapViewWheelZoomHandler>(myMapView, true, 0);
+  connect(myMapView.data(), &RyQMapView::wheeled, myWheelZoomHandler.get(),
+          &RyQMapViewWheelZoomHandler::handleWheeled);
+  RyQKeyboardUserPrefs *keyboardPrefs =
+      RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getKeyboardUserPrefs() : nullptr;
+  if (!RYQ_ASSERT(keyboardPrefs != NULL))
+    return;
+  const int mask = RyQKeys::KEY_BUTTON_MASK;
+  // The mouse pan and zoom handlers and the editor's own item, pop-up,
+  // goal, eraser and key item handlers take their roles here as they come.
+  setHandler(KEY_PAN_HANDLER, std::make_unique<RyQMapViewKeyPanHandler>(
+                                  myMapView, RyQKeys::KEY_UP, 0, RyQKeys::KEY_DOWN, 0,
+                                  RyQKeys::KEY_RIGHT, 0, RyQKeys::KEY_LEFT, 0, mask));
+  const int zoomState = keyboardPrefs->getZoomState();
+  setHandler(KEY_ZOOM_HANDLER,
+             std::make_unique<RyQMapViewKeyZoomHandler>(myMapView, RyQKeys::KEY_UP, zoomState,
+                                                        RyQKeys::KEY_DOWN, zoomState, mask));
+}
+
+void KwEMapViewModeManager::installHandler(HandlerRole role, std::unique_ptr<QObject> handler,
+                                           const HandlerAccess &access)
+{
+  if (role < 0 || role >= HANDLER_ROLE_COUNT)
+    return;
+  if (myHandlers[role] && myMapView && myHandlerAccess[role].disconnectView)
+    myHandlerAccess[role].disconnectView(myMapView);
+  myHandlers[role] = std::move(handler);
+  myHandlerAccess[role] = access;
+  if (myIsHandlerWanted[role] && myHandlers[role] && myMapView && access.connectView)
+    access.connectView(myMapView);
+}
+
+QObject *KwEMapViewModeManager::handler(HandlerRole role) const
+{
+  return (role >= 0 && role < HANDLER_ROLE_COUNT) ? myHandlers[role].get() : nullptr;
+}
+
+bool KwEMapViewModeManager::isHandlerWanted(HandlerRole role) const
+{
+  return role >= 0 && role < HANDLER_ROLE_COUNT && myIsHandlerWanted[role];
+}
+
+void KwEMapViewModeManager::connectHandler(HandlerRole role)
+{
+  myIsHandlerWanted[role] = true;
+  if (myHandlers[role] && myMapView && myHandlerAccess[role].connectView)
+    myHandlerAccess[role].connectView(myMapView);
+}
+
+void KwEMapViewModeManager::disconnectHandler(HandlerRole role)
+{
+  myIsHandlerWanted[role] = false;
+  if (myHandlers[role] && myMapView && myHandlerAccess[role].disconnectView)
+    myHandlerAccess[role].disconnectView(myMapView);
 }
 
 std::unique_ptr<QCursor> KwEMapViewModeManager::loadCursor(const QString &image, const QString &mask,
@@ -196,53 +268,119 @@ void KwEMapViewModeManager::switchMode(bool on, ModeType mode, const QString &su
     case NORMAL_MODE:
       if (on)
         deactivate(TRACKING_ROBOT_MODE);
+      for (HandlerRole role : {MOUSE_PAN_HANDLER, POPUP_HANDLER, KEY_PAN_HANDLER,
+                               KEY_ITEM_DELETE_HANDLER, KEY_ITEM_DESELECT_HANDLER})
+        on ? connectHandler(role) : disconnectHandler(role);
       break;
     case TRACKING_ROBOT_MODE:
       if (on)
         deactivate(NORMAL_MODE);
+      for (HandlerRole role : {POPUP_HANDLER, KEY_ITEM_DELETE_HANDLER, KEY_ITEM_DESELECT_HANDLER})
+        on ? connectHandler(role) : disconnectHandler(role);
       break;
     case ZOOM_MODE:
+      for (HandlerRole role : {MOUSE_ZOOM_HANDLER, KEY_ZOOM_HANDLER})
+        on ? connectHandler(role) : disconnectHandler(role);
       break;
     case SELECT_MODE:
-      if (on)
+      if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+        for (HandlerRole role : {ITEM_FOCUS_HANDLER, SELECT_HANDLER, GOAL_DRAG_HANDLER, ITEM_EDIT_HANDLER})
+          connectHandler(role);
+      } else {
+        for (HandlerRole role : {ITEM_EDIT_HANDLER, ITEM_FOCUS_HANDLER, SELECT_HANDLER, GOAL_DRAG_HANDLER})
+          disconnectHandler(role);
+      }
       emit selectModeChanged(on);
       break;
     case ADD_ITEM_MODE:
+      // The add-item handler of the drawn type comes with the editor's
+      // drawing handlers; its place is between the others-off step and the
+      // second item focus below.
       if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
         myActiveSubType = subType;
+        connectHandler(SECOND_ITEM_FOCUS_HANDLER);
+        connectHandler(SECOND_ITEM_EDIT_HANDLER);
       } else {
         myActiveSubType.clear();
+        disconnectHandler(SECOND_ITEM_FOCUS_HANDLER);
+        disconnectHandler(SECOND_ITEM_EDIT_HANDLER);
       }
       emit addItemModeChanged(subType, on);
       break;
     case ERASE_POINTS_MODE:
-      if (on)
+      if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+        connectHandler(ERASE_HANDLER);
+        if (myMapView && myMapView->map() != nullptr)
+          myMapView->map()->clearSelection(true);
+      } else {
+        disconnectHandler(ERASE_HANDLER);
+      }
       emit erasePointsModeChanged(on);
       break;
     case MAP_INSERT_MODE:
-      if (on)
+      if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+        disconnectHandler(POPUP_HANDLER);
+        disconnectHandler(KEY_ITEM_DESELECT_HANDLER);
+        connectHandler(SECOND_SELECT_HANDLER);
+        connectHandler(SECOND_ITEM_FOCUS_HANDLER);
+      } else {
+        connectHandler(POPUP_HANDLER);
+        connectHandler(KEY_ITEM_DESELECT_HANDLER);
+        disconnectHandler(SECOND_SELECT_HANDLER);
+        disconnectHandler(SECOND_ITEM_FOCUS_HANDLER);
+      }
       break;
     case GOAL_PICK_MODE:
-      if (on)
+      if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+        disconnectHandler(POPUP_HANDLER);
+        disconnectHandler(ITEM_FOCUS_HANDLER);
+        connectHandler(GOAL_DRAG_HANDLER);
+        connectHandler(GOAL_PICK_HANDLER);
+      } else {
+        connectHandler(POPUP_HANDLER);
+        connectHandler(ITEM_FOCUS_HANDLER);
+        disconnectHandler(GOAL_PICK_HANDLER);
+        disconnectHandler(GOAL_DRAG_HANDLER);
+      }
       emit goalPickModeChanged(on);
       break;
     case GO_TO_GOAL_MODE:
     case GO_TO_POINT_MODE:
-    case LOC_TO_POINT_EXTENDED_MODE:
-      if (on)
+      if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+        disconnectHandler(POPUP_HANDLER);
+        disconnectHandler(ITEM_FOCUS_HANDLER);
+        connectHandler(mode == GO_TO_GOAL_MODE ? GOAL_PICK_HANDLER : GO_TO_HANDLER);
+      } else {
+        connectHandler(POPUP_HANDLER);
+        connectHandler(ITEM_FOCUS_HANDLER);
+        disconnectHandler(mode == GO_TO_GOAL_MODE ? GOAL_PICK_HANDLER : GO_TO_HANDLER);
+      }
+      emit robotModeChanged(mode, on);
+      break;
+    case LOC_TO_POINT_EXTENDED_MODE:
+      if (on) {
+        deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
+        connectHandler(LOCALIZE_HANDLER);
+      } else {
+        disconnectHandler(LOCALIZE_HANDLER);
+      }
       emit robotModeChanged(mode, on);
       break;
     case ROBOT_CONTROL_MODE:
       if (on) {
         deactivateActionModesExcept(ROBOT_CONTROL_MODE, GO_TO_POINT_MODE);
+        if (isEnabled(GO_TO_POINT_MODE))
+          connectHandler(MODIFIER_GO_TO_HANDLER);
         setEnabled(ZOOM_MODE, false);
       } else {
+        if (isEnabled(GO_TO_POINT_MODE))
+          disconnectHandler(MODIFIER_GO_TO_HANDLER);
         setEnabled(ZOOM_MODE, !isActive(GO_TO_POINT_MODE));
       }
       break;

@@ -7,11 +7,13 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "RyQHasModifiableRobotId.h"
 
 class KwEEditMapWindow;
+class RyQMapViewWheelZoomHandler;
 #include "RyQMapView.h"
 
 /// Decides, per map edit window, what mouse and keys do in its map view.
@@ -24,6 +26,11 @@ class KwEEditMapWindow;
 /// SELECT_MODE.  The view handlers of each mode are connected when the mode
 /// comes on and disconnected when it goes; a handler that does not exist is
 /// skipped.
+///
+/// Each handler fills one role (HandlerRole).  The manager remembers for
+/// every role whether the active modes want it connected, so a handler put
+/// in its role later (setHandler) is connected at once when its modes are
+/// on.  The wheel zoom handler is connected for the manager's whole life.
 class KwEMapViewModeManager : public QObject, public RyQHasModifiableRobotId
 {
   Q_OBJECT
@@ -48,6 +55,30 @@ public:
   };
   Q_ENUM(ModeType)
 
+  /// The places of the view handlers that the modes connect.
+  enum HandlerRole {
+    MOUSE_PAN_HANDLER,
+    MOUSE_ZOOM_HANDLER,
+    KEY_PAN_HANDLER,
+    KEY_ZOOM_HANDLER,
+    ITEM_EDIT_HANDLER,        ///< may edit any item under a double-click
+    SECOND_ITEM_EDIT_HANDLER, ///< only a selected item
+    ITEM_FOCUS_HANDLER,       ///< follows the select mode
+    SECOND_ITEM_FOCUS_HANDLER,
+    POPUP_HANDLER,
+    SELECT_HANDLER,           ///< with marquee selection
+    SECOND_SELECT_HANDLER,    ///< without
+    GOAL_DRAG_HANDLER,
+    GOAL_PICK_HANDLER,
+    ERASE_HANDLER,
+    KEY_ITEM_DELETE_HANDLER,
+    KEY_ITEM_DESELECT_HANDLER,
+    GO_TO_HANDLER,
+    MODIFIER_GO_TO_HANDLER,
+    LOCALIZE_HANDLER,
+    HANDLER_ROLE_COUNT
+  };
+
   explicit KwEMapViewModeManager(KwEEditMapWindow *mapWindow);
   ~KwEMapViewModeManager() override;
 
@@ -67,6 +98,28 @@ public:
   virtual const QCursor *getActiveCursor();
   virtual const QCursor *getRotateCursor();
   int robotId() override;
+
+  /// Puts the handler (owned from now on) in its role, replacing and
+  /// deleting the one there; connected to the view at once when the active
+  /// modes want the role connected.  The handler class needs connectView
+  /// and disconnectView with the map view.
+  template <class Handler>
+  void setHandler(HandlerRole role, std::unique_ptr<Handler> handler)
+  {
+    Handler *raw = handler.get();
+    HandlerAccess access;
+    if (raw != nullptr) {
+      access.connectView = [raw](RyQMapView *view) { raw->connectView(view); };
+      access.disconnectView = [raw](RyQMapView *view) { raw->disconnectView(view); };
+    }
+    installHandler(role, std::unique_ptr<QObject>(handler.release()), access);
+  }
+  /// The handler in the role, or none.
+  QObject *handler(HandlerRole role) const;
+  /// Whether the active modes want the role's handler connected.
+  bool isHandlerWanted(HandlerRole role) const;
+  /// The wheel zoom handler, connected while the manager lives.
+  RyQMapViewWheelZoomHandler *wheelZoomHandler() const { return myWheelZoomHandler.get(); }
 
 public slots:
   void activate(KwEMapViewModeManager::ModeType mode) { activate(mode, QString()); }
@@ -102,8 +155,21 @@ protected:
   virtual const QCursor *getAddItemCursor(const QString &type);
   virtual void deactivateActionModesExcept(ModeType mode, ModeType otherMode);
   virtual void updateCursor();
+  /// Connects (again, so that it receives the view's input after the
+  /// handlers connected before it) or disconnects the role's handler; a
+  /// missing handler is skipped.
+  void connectHandler(HandlerRole role);
+  void disconnectHandler(HandlerRole role);
+  virtual void createHandlers();
 
 private:
+  struct HandlerAccess {
+    std::function<void(RyQMapView *)> connectView;
+    std::function<void(RyQMapView *)> disconnectView;
+  };
+  void installHandler(HandlerRole role, std::unique_ptr<QObject> handler,
+                      const HandlerAccess &access);
+
   struct SubTypeInfo {
     QString subType;
     QStringList list1;
@@ -133,6 +199,10 @@ private:
   std::unique_ptr<QCursor> myDefaultCursor;
   QHash<QString, std::shared_ptr<QCursor>> myInsertCursors;
   const QCursor *myActiveCursor = nullptr;
+  std::unique_ptr<RyQMapViewWheelZoomHandler> myWheelZoomHandler;
+  std::unique_ptr<QObject> myHandlers[HANDLER_ROLE_COUNT];
+  HandlerAccess myHandlerAccess[HANDLER_ROLE_COUNT];
+  bool myIsHandlerWanted[HANDLER_ROLE_COUNT] = {};
 };
 
 #endif
