@@ -22,8 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "KwEEditMapWindow.h"
 #include "KwEEditWindow.h"
 #include "KwEEditWindowEvent.h"
+#include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "RyQEnv.h"
@@ -34,7 +36,7 @@ KwEMainWindow *KwEMainWindow::ourIt = nullptr;
 
 namespace
 {
-const char *MAP_EXTENSION = ".map";
+const char *MAP_FORMAT = "Map";
 
 QString &localCopyDirPath()
 {
@@ -221,9 +223,23 @@ KwEMainWindowUserPrefs *KwEMainWindow::userPrefs()
   return myUserPrefs.data();
 }
 
-bool KwEMainWindow::canCut() { return false; }
-bool KwEMainWindow::canDraw() { return false; }
-bool KwEMainWindow::canSave() { return false; }
+bool KwEMainWindow::canCut()
+{
+  auto *window = qobject_cast<KwEEditMapWindow *>(myActiveMapWindow.data());
+  return window != nullptr && window->canCut();
+}
+
+bool KwEMainWindow::canDraw()
+{
+  auto *window = qobject_cast<KwEEditMapWindow *>(myActiveMapWindow.data());
+  return window != nullptr && window->canDraw();
+}
+
+bool KwEMainWindow::canSave()
+{
+  auto *window = qobject_cast<KwEEditMapWindow *>(myActiveMapWindow.data());
+  return window != nullptr && window->canSave();
+}
 
 QWidget *KwEMainWindow::dialogAnchor() { return myDialogAnchor; }
 
@@ -341,7 +357,11 @@ void KwEMainWindow::addEditWindow(const QString &path)
     KwEFileHistoryUserPrefs::getIt()->remove(path);
     return;
   }
-  if (!path.endsWith(QLatin1String(MAP_EXTENSION)))
+  KwEFileFormats *ff = KwEFileFormats::getIt();
+  if (!RYQ_ASSERT(ff != NULL))
+    return;
+  const QString extension = ff->getExtension(QString::fromLatin1(MAP_FORMAT));
+  if (extension.isEmpty() || !path.endsWith(extension))
   {
     RyQMessageBox::warning(
       this, appName,
@@ -350,23 +370,27 @@ void KwEMainWindow::addEditWindow(const QString &path)
     KwEFileHistoryUserPrefs::getIt()->remove(path);
     return;
   }
-  qDebug("KwEMainWindow::addEditWindow() no map edit window to show %s",
-         qUtf8Printable(path));
+  addEditWindow(new KwEEditMapWindow(path, nullptr, "mapWindow", false));
+  setCurrentFile(path);
 }
 
 void KwEMainWindow::addNewEditWindow() { addNewEditWindow(QStringLiteral("Map")); }
 
 void KwEMainWindow::addNewEditWindow(const QString &format)
 {
-  if (format != QLatin1String("Map"))
+  if (format != QLatin1String(MAP_FORMAT))
     return;
+  KwEFileFormats *ff = KwEFileFormats::getIt();
+  if (!RYQ_ASSERT(ff != NULL))
+    return;
+  const QString extension = ff->getExtension(format);
   QString name;
   for (int attempt = 0; attempt < 5; ++attempt)
   {
     const QString candidate = tr("Map%1__%2%3")
                                 .arg(myNewMapNumber++)
                                 .arg(QDateTime::currentSecsSinceEpoch())
-                                .arg(QLatin1String(MAP_EXTENSION));
+                                .arg(extension);
     auto found = myFilePathToEditWindowMap.find(candidate);
     if (found == myFilePathToEditWindowMap.end() || found.value().isNull())
     {
@@ -376,7 +400,7 @@ void KwEMainWindow::addNewEditWindow(const QString &format)
   }
   if (name.isEmpty())
     return;
-  qDebug("KwEMainWindow::addNewEditWindow() no map edit window for %s", qUtf8Printable(name));
+  addEditWindow(new KwEEditMapWindow(name, nullptr, "mapWindow", true));
 }
 
 void KwEMainWindow::addRemoteEditWindow(const QString &robotName, const QString &remotePath,
@@ -435,14 +459,38 @@ void KwEMainWindow::saveState()
 
 void KwEMainWindow::handleEditWindowActivated(QWidget *w)
 {
-  if (w == myActiveMapWindow.data())
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(w);
+  if (mapWindow == myActiveMapWindow.data() && w == myActiveMapWindow.data())
     return;
-  myActiveMapWindow = w;
-  emit editWindowActivated(myActiveMapWindow.data());
-  emit canCutChanged(false);
-  emit canDrawChanged(false);
-  emit canSaveChanged(false);
-  RyQEnv::getIt()->setCurrentRobotId(0);
+  if (!myActiveMapWindow.isNull())
+  {
+    disconnect(myActiveMapWindow.data(), &KwEEditWindow::canCutChanged, this,
+               &KwEMainWindow::canCutChanged);
+    disconnect(myActiveMapWindow.data(), &KwEEditWindow::canDrawChanged, this,
+               &KwEMainWindow::canDrawChanged);
+    disconnect(myActiveMapWindow.data(), &KwEEditWindow::canSaveChanged, this,
+               &KwEMainWindow::canSaveChanged);
+  }
+  myActiveMapWindow = mapWindow;
+  if (mapWindow != nullptr)
+    mapWindow->setInitialFocus();
+  emit editWindowActivated(mapWindow);
+  bool isCut = false;
+  bool isDraw = false;
+  bool isSave = false;
+  if (mapWindow != nullptr)
+  {
+    isCut = mapWindow->canCut();
+    isDraw = mapWindow->canDraw();
+    isSave = mapWindow->canSave();
+    connect(mapWindow, &KwEEditWindow::canCutChanged, this, &KwEMainWindow::canCutChanged);
+    connect(mapWindow, &KwEEditWindow::canDrawChanged, this, &KwEMainWindow::canDrawChanged);
+    connect(mapWindow, &KwEEditWindow::canSaveChanged, this, &KwEMainWindow::canSaveChanged);
+  }
+  emit canCutChanged(isCut);
+  emit canDrawChanged(isDraw);
+  emit canSaveChanged(isSave);
+  RyQEnv::getIt()->setCurrentRobotId(mapWindow != nullptr ? mapWindow->getRobotId() : 0);
 }
 
 void KwEMainWindow::notifyActiveWindowObservers()

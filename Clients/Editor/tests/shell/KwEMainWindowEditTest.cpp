@@ -1,0 +1,92 @@
+// The main window with real map edit windows: opening, reopening, new maps
+// and the clean-up of local copies of robot files when their window closes.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "KwEEditMapWindow.h"
+#include "KwEFileHistoryUserPrefs.h"
+#include "KwEMainWindow.h"
+#include "KwEShellTestStore.h"
+
+namespace
+{
+class EditMainWindow : public KwEMainWindow
+{
+public:
+  EditMainWindow() { init(); }
+};
+
+QString mapsDir() { return qEnvironmentVariable("RY_MAPS_DIR", "/work/shared/maps"); }
+
+void settle()
+{
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+} // namespace
+
+using KwEMainWindowEditTest = KwEShellTestStore;
+
+TEST_F(KwEMainWindowEditTest, AMapOpensOnceAndBecomesTheCurrentFile)
+{
+  EditMainWindow window;
+  const QString map = mapsDir() + "/intel-lab.map";
+  ASSERT_TRUE(QFileInfo::exists(map));
+  window.addEditWindow(map);
+  settle();
+  EXPECT_TRUE(window.isEditWindowOpen(map));
+  EXPECT_EQ(window.getWorkspace()->subWindowList().size(), 1);
+  EXPECT_NE(qobject_cast<KwEEditMapWindow *>(window.activeEditWindow()), nullptr);
+  EXPECT_EQ(KwEFileHistoryUserPrefs::getIt()->getCurrent(), map);
+
+  KwEFileHistoryUserPrefs::getIt()->setCurrent("other.map");
+  window.addEditWindow(map);
+  EXPECT_EQ(window.getWorkspace()->subWindowList().size(), 1);
+  EXPECT_EQ(KwEFileHistoryUserPrefs::getIt()->getCurrent(), map);
+}
+
+TEST_F(KwEMainWindowEditTest, NewMapsAreNumberedAndStayOutOfTheHistory)
+{
+  EditMainWindow window;
+  KwEFileHistoryUserPrefs::getIt()->setCurrent("before.map");
+  window.addNewEditWindow();
+  window.addNewEditWindow();
+  settle();
+  const QList<QMdiSubWindow *> subs = window.getWorkspace()->subWindowList();
+  ASSERT_EQ(subs.size(), 2);
+  auto *first = qobject_cast<KwEEditWindow *>(subs.at(0)->widget());
+  auto *second = qobject_cast<KwEEditWindow *>(subs.at(1)->widget());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->getFilePathName().startsWith("Map1__"));
+  EXPECT_TRUE(first->getFilePathName().endsWith(".map"));
+  EXPECT_TRUE(second->getFilePathName().startsWith("Map2__"));
+  EXPECT_TRUE(first->isNewFile());
+  EXPECT_EQ(KwEFileHistoryUserPrefs::getIt()->getCurrent(), "before.map");
+}
+
+TEST_F(KwEMainWindowEditTest, ClosingTheWindowOfALocalCopyDeletesIt)
+{
+  EditMainWindow window;
+  const QString local = QDir(myDir.path()).filePath("copy.map");
+  ASSERT_TRUE(QFile::copy(mapsDir() + "/intel-lab.map", local));
+  KwEFileHistoryUserPrefs::getIt()->setCurrent("before.map");
+  window.addRemoteEditWindow("robot1", "maps/intel-lab.map", local);
+  settle();
+  EXPECT_EQ(window.findLocalFilePath("robot1", "maps/intel-lab.map"), local);
+  // A local copy does not enter the history.
+  EXPECT_EQ(KwEFileHistoryUserPrefs::getIt()->getCurrent(), "before.map");
+
+  KwEEditWindow *edit = window.activeEditWindow();
+  ASSERT_NE(edit, nullptr);
+  edit->close();
+  settle();
+  EXPECT_TRUE(window.findLocalFilePath("robot1", "maps/intel-lab.map").isNull());
+  EXPECT_FALSE(window.isEditWindowOpen(local));
+  EXPECT_FALSE(QFileInfo::exists(local));
+}
