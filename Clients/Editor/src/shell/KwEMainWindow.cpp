@@ -419,6 +419,8 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
   connect(window, &KwEEditWindow::cancellingClose, this,
           &KwEMainWindow::handleEditWindowCancellingClose);
   const QString path = window->getFilePathName();
+  qDebug("KwEMainWindow::addEditWindow() %s window for %s", window->metaObject()->className(),
+         qUtf8Printable(path));
   if (!myFilePathToEditWindowMap.contains(path))
     myFilePathToEditWindowMap.insert(path, QPointer<QWidget>(window));
   QMdiSubWindow *sub = myWorkspace->addSubWindow(window);
@@ -462,14 +464,11 @@ void KwEMainWindow::handleEditWindowActivated(QWidget *w)
   auto *mapWindow = qobject_cast<KwEEditMapWindow *>(w);
   if (mapWindow == myActiveMapWindow.data() && w == myActiveMapWindow.data())
     return;
-  if (!myActiveMapWindow.isNull())
+  if (auto *previous = qobject_cast<KwEEditMapWindow *>(myActiveMapWindow.data()))
   {
-    disconnect(myActiveMapWindow.data(), &KwEEditWindow::canCutChanged, this,
-               &KwEMainWindow::canCutChanged);
-    disconnect(myActiveMapWindow.data(), &KwEEditWindow::canDrawChanged, this,
-               &KwEMainWindow::canDrawChanged);
-    disconnect(myActiveMapWindow.data(), &KwEEditWindow::canSaveChanged, this,
-               &KwEMainWindow::canSaveChanged);
+    disconnect(previous, &KwEEditWindow::canCutChanged, this, &KwEMainWindow::canCutChanged);
+    disconnect(previous, &KwEEditWindow::canDrawChanged, this, &KwEMainWindow::canDrawChanged);
+    disconnect(previous, &KwEEditWindow::canSaveChanged, this, &KwEMainWindow::canSaveChanged);
   }
   myActiveMapWindow = mapWindow;
   if (mapWindow != nullptr)

@@ -14,10 +14,10 @@
 #include "KwEEditorStartup.h"
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
+#include "KwEToolkitInitializer.h"
 #include "RyQApplication.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
-#include "RyQInfoSectionFactories.h"
 
 int main(int argc, char **argv)
 {
@@ -48,9 +48,10 @@ int main(int argc, char **argv)
   }
   const QPixmap windowIcon(env->iconPath() + QStringLiteral("editor_logo.png"));
 
-  // Maps opened from now on read and write their task, route, schedule,
-  // meta and vizev sections into the map data.
-  RyQInfoSectionFactories::registerAll();
+  // Made before any map opens: it registers the map file's info sections,
+  // so that every map reads and writes its tasks, routes, schedules and
+  // meta data.
+  KwEToolkitInitializer::getIt();
 
   env->setAutoDeleteMapData(true);
   env->getLogUserPrefs();

@@ -91,6 +91,11 @@ TEST(KwEditorProcess, StartsWithAMapReportsUnknownArgumentsAndShutsDownInOrder)
   EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
   EXPECT_TRUE(run.out.contains("Varevez3: unrecognized command line option --no-such-option"))
     << qPrintable(run.out);
+  // The map opened in a map edit window, and only the map.
+  EXPECT_TRUE(run.log.contains("KwEMainWindow::addEditWindow() KwEEditMapWindow window for " +
+                               mapFile()))
+    << qPrintable(run.log);
+  EXPECT_EQ(run.log.count("KwEMainWindow::addEditWindow() "), 1) << qPrintable(run.log);
   // The close sequence ended through the environment's report, not the
   // ten-second time-out.
   EXPECT_TRUE(run.log.contains("KwEMainWindow::handleEnvShutdownComplete()")) << qPrintable(run.log);
@@ -117,4 +122,5 @@ TEST(KwEditorProcess, AFirstArgumentThatNamesNothingOpensNothing)
                                home.filePath("missing.map")))
     << qPrintable(run.log);
   EXPECT_FALSE(run.out.contains(": unrecognized command line option")) << qPrintable(run.out);
+  EXPECT_FALSE(run.log.contains("KwEMainWindow::addEditWindow() ")) << qPrintable(run.log);
 }

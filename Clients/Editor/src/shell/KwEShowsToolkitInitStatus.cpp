@@ -1,0 +1,3 @@
+#include "KwEShowsToolkitInitStatus.h"
+
+KwEShowsToolkitInitStatus::~KwEShowsToolkitInitStatus() = default;

@@ -1,0 +1,307 @@
+// The toolkit initialiser with scripted robot toolkits: direct robots that
+// connect or fail, replacing a connection, central servers whose robots
+// come up, come up late or not at all, cancelling in the middle of a
+// request, the status display, and the map file's info sections that the
+// initialiser registers for the whole program.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "KwEMainWindow.h"
+#include "KwEShowsToolkitInitStatus.h"
+#include "KwEToolkitInitStatusMonitor.h"
+#include "KwEToolkitInitializer.h"
+#include "RyQEnv.h"
+#include "RyQInfoSectionFactories.h"
+#include "RyQRobotToolkit.h"
+#include "RyQUmboMapProducer.h"
+
+namespace
+{
+class TestInitializer;
+
+/// A robot whose connection follows a script chosen by its host name:
+/// "up" connects at once, "late" connects after a while, "down" ends its
+/// attempt without a connection, "never" does not answer, "loading" reports
+/// a map download and then connects after the ordinary limit, "cancel"
+/// makes the user cancel the request while it is waited for.
+class ScriptedToolkit : public RyQRobotToolkit
+{
+public:
+  ScriptedToolkit(int robotId, const QString &name, const QString &script,
+                  TestInitializer *initializer)
+    : RyQRobotToolkit(robotId), myName(name), myScript(script), myInitializer(initializer)
+  {
+  }
+
+  QString getRobotName() override { return myName; }
+  void init() override;
+
+  int myWaitTimeoutAtStart = -2;
+  int myWaitTimeoutWhileLoading = -2;
+
+private:
+  void connectNow()
+  {
+    setConnected(true);
+    setInit(true);
+  }
+
+  QString myName;
+  QString myScript;
+  TestInitializer *myInitializer;
+};
+
+class TestInitializer : public KwEToolkitInitializer
+{
+public:
+  TestInitializer() { setWaitTimeouts(150, 5000); }
+
+  /// The robots each central server (by name) lists.
+  QMap<QString, QList<RyQRobotServerInfo>> myCentralServers;
+  std::vector<QPointer<ScriptedToolkit>> myMade;
+
+protected:
+  RyQRobotToolkit *createToolkit(int robotId, const RyQUserInfo &,
+                                 const RyQRobotServerInfo &serverInfo,
+                                 RyQRobotToolkit *) override
+  {
+    auto *toolkit =
+      new ScriptedToolkit(robotId, QString::fromLatin1(serverInfo.getDisplayName()),
+                          QString::fromLatin1(serverInfo.getHostName()), this);
+    myMade.emplace_back(toolkit);
+    return toolkit;
+  }
+
+  bool getSubRobotServerInfos(RyQRobotToolkit *toolkit,
+                              QList<RyQRobotServerInfo> *serverInfos) override
+  {
+    auto found = myCentralServers.find(toolkit->getRobotName());
+    if (found == myCentralServers.end())
+      return false;
+    *serverInfos = found.value();
+    return true;
+  }
+};
+
+void ScriptedToolkit::init()
+{
+  myWaitTimeoutAtStart = myInitializer->waitTimeout();
+  setStatusMessage(QStringLiteral("Connecting to %1").arg(myName));
+  if (myScript == "up")
+    QTimer::singleShot(0, this, [this] { connectNow(); });
+  else if (myScript == "late")
+    QTimer::singleShot(300, this, [this] { connectNow(); });
+  else if (myScript == "down")
+    QTimer::singleShot(0, this, [this] {
+      setErrorMessage(QStringLiteral("Could not reach %1").arg(myName));
+      setInit(true);
+    });
+  else if (myScript == "loading")
+  {
+    QTimer::singleShot(20, this, [this] {
+      myInitializer->handleDownloadingMapData(robotId());
+      myWaitTimeoutWhileLoading = myInitializer->waitTimeout();
+    });
+    QTimer::singleShot(400, this, [this] { connectNow(); });
+  }
+  else if (myScript == "cancel")
+    QTimer::singleShot(20, myInitializer, [this] { myInitializer->cancelAll(); });
+}
+
+/// A status display that keeps what it was shown.
+class RecordingDisplay : public QObject, public KwEShowsToolkitInitStatus
+{
+  Q_OBJECT
+public:
+  QStringList myTexts;
+  int myResets = 0;
+
+public slots:
+  void handleStatusMessageChanged(const QString &text) override { myTexts << "status: " + text; }
+  void handleErrorMessageChanged(const QString &text) override { myTexts << "error: " + text; }
+  void reset() override { ++myResets; }
+  void clear() override {}
+};
+
+RyQRobotServerInfo server(const char *script, const char *name)
+{
+  return RyQRobotServerInfo(QString::fromLatin1(script), 7272, QString::fromLatin1(name));
+}
+
+class KwEToolkitInitializerTest : public ::testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    for (const QPointer<ScriptedToolkit> &toolkit : myInitializer.myMade)
+      if (!toolkit.isNull() && !toolkit->isShutdownStarted())
+        toolkit->shutdown();
+    settle();
+  }
+
+public:
+  /// Lets the shut-down toolkits go: the environment deletes them.
+  static void settle()
+  {
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    RyQEnv::getIt()->deleteToolkits();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+protected:
+
+  ScriptedToolkit *made(int index) { return myInitializer.myMade.at(index).data(); }
+
+  TestInitializer myInitializer;
+  RecordingDisplay myDisplay;
+};
+} // namespace
+
+TEST(KwEToolkitInitializerSections, MakingTheInitializerRegistersTheMapInfoSections)
+{
+  RyQInfoSectionFactories::unregisterAll();
+  KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+  ASSERT_NE(initializer, nullptr);
+  EXPECT_EQ(KwEToolkitInitializer::getIt(), initializer);
+  for (const char *section :
+       {"TaskInfo", "RouteInfo", "SchedTaskInfo", "SchedInfo", "MetaInfo", "RedavUzov"})
+    EXPECT_NE(RyQUmboMapProducer::sectionFactory(section), nullptr) << section;
+}
+
+TEST_F(KwEToolkitInitializerTest, DirectRobotsConnectOrReportWhyNot)
+{
+  myInitializer.setStatusDisplay(&myDisplay);
+
+  const int robotId = myInitializer.connectToServer(RyQUserInfo("ann", "secret"),
+                                                     server("up", "alpha"));
+  ASSERT_NE(robotId, 0);
+  EXPECT_EQ(RyQEnv::getIt()->getToolkit(robotId), made(0));
+  EXPECT_TRUE(made(0)->isConnected());
+  EXPECT_TRUE(myDisplay.myTexts.contains("status: alpha initialization complete."))
+    << qPrintable(myDisplay.myTexts.join('|'));
+  // The toolkit's own texts reached the display while it was waited for.
+  EXPECT_TRUE(myDisplay.myTexts.contains("status: Connecting to alpha"));
+
+  myDisplay.myTexts.clear();
+  EXPECT_EQ(myInitializer.connectToServer(RyQUserInfo(), server("down", "beta")), 0);
+  EXPECT_TRUE(myDisplay.myTexts.contains("error: Could not reach beta"))
+    << qPrintable(myDisplay.myTexts.join('|'));
+  EXPECT_TRUE(made(1)->isShutdownStarted());
+  EXPECT_TRUE(myInitializer.connectingToolkits().isEmpty());
+
+  // No host: no toolkit at all.
+  EXPECT_EQ(myInitializer.connectToServer(RyQUserInfo(), server("", "gamma")), 0);
+  EXPECT_EQ(myInitializer.myMade.size(), 2u);
+}
+
+TEST_F(KwEToolkitInitializerTest, ConnectingAgainToARobotReplacesItsToolkit)
+{
+  const int first = myInitializer.connectToServer(RyQUserInfo(), server("up", "alpha"));
+  const int second = myInitializer.connectToServer(RyQUserInfo(), server("up", "alpha"));
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(made(0) == nullptr || made(0)->isShutdownStarted());
+  EXPECT_EQ(RyQEnv::getIt()->findRobotId("alpha"), second);
+}
+
+TEST_F(KwEToolkitInitializerTest, CentralServerRobotsGetTheirTimeLimits)
+{
+  struct Case
+  {
+    const char *what;
+    QList<RyQRobotServerInfo> robots;
+    QList<int> waitTimeouts; // the limit each robot was given
+    QStringList pending;     // robots whose start-up was postponed
+  };
+  const QList<Case> cases = {
+    {"none of the first two comes up: the last one is waited for without limit",
+     {server("never", "r1"), server("never", "r2"), server("late", "r3")},
+     {150, 150, -1},
+     {"r1", "r2"}},
+    {"the first comes up: the others are limited",
+     {server("up", "r1"), server("up", "r2"), server("never", "r3")},
+     {150, 150, 150},
+     {"r3"}},
+    {"a robot downloading its map gets the longer limit",
+     {server("loading", "r1"), server("up", "r2")},
+     {150, 150},
+     {}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestInitializer initializer;
+    initializer.setStatusDisplay(&myDisplay);
+    initializer.myCentralServers.insert("hub", c.robots);
+    const int robotId = initializer.connectToServer(RyQUserInfo(), server("up", "hub"));
+    EXPECT_NE(robotId, 0);
+    ASSERT_EQ(initializer.myMade.size(), static_cast<size_t>(c.robots.size() + 1));
+    for (int i = 0; i < c.waitTimeouts.size(); ++i)
+      EXPECT_EQ(initializer.myMade.at(i + 1)->myWaitTimeoutAtStart, c.waitTimeouts.at(i)) << i;
+    EXPECT_EQ(initializer.pendingRobotNames(), c.pending);
+    for (const QString &name : c.pending)
+      EXPECT_TRUE(myDisplay.myTexts.contains("status: Postponing initialization of robot " +
+                                             name + "."));
+    if (QString::fromLatin1(c.robots.at(0).getHostName()) == "loading")
+    {
+      EXPECT_EQ(initializer.myMade.at(1)->myWaitTimeoutWhileLoading, 5000);
+      EXPECT_TRUE(initializer.myMade.at(1)->isInitialized());
+    }
+    for (const QPointer<ScriptedToolkit> &toolkit : initializer.myMade)
+      if (!toolkit.isNull())
+        toolkit->shutdown();
+    settle();
+  }
+}
+
+TEST_F(KwEToolkitInitializerTest, CentralServerWithoutRobotsConnects)
+{
+  myInitializer.myCentralServers.insert("hub", {});
+  EXPECT_NE(myInitializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+}
+
+TEST_F(KwEToolkitInitializerTest, CancellingShutsDownTheWholeRequest)
+{
+  myInitializer.myCentralServers.insert("hub", {server("up", "r1"), server("cancel", "r2")});
+  EXPECT_EQ(myInitializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+  EXPECT_TRUE(myInitializer.isCancelled());
+  ASSERT_EQ(myInitializer.myMade.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(made(i) == nullptr || made(i)->isShutdownStarted()) << i;
+  EXPECT_EQ(myInitializer.currentRobotId(), 0);
+
+  // A new request starts afresh.
+  EXPECT_NE(myInitializer.connectToServer(RyQUserInfo(), server("up", "alpha")), 0);
+  EXPECT_FALSE(myInitializer.isCancelled());
+}
+
+TEST_F(KwEToolkitInitializerTest, WithoutADisplayNothingIsShownOrConnected)
+{
+  EXPECT_EQ(myInitializer.statusDisplay(), nullptr);
+  myInitializer.myCentralServers.insert("hub", {server("never", "r1"), server("up", "r2")});
+  EXPECT_NE(myInitializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+  EXPECT_EQ(myInitializer.pendingRobotNames(), QStringList{"r1"});
+  EXPECT_TRUE(myDisplay.myTexts.isEmpty());
+
+  // Setting no display falls back to the status bar of the main window.
+  myInitializer.setStatusDisplay(nullptr);
+  EXPECT_EQ(myInitializer.statusDisplay(), myInitializer.monitor());
+  KwEMainWindow window;
+  KwEToolkitInitStatusMonitor *monitor = myInitializer.monitor();
+  monitor->handleErrorMessageChanged("Login refused");
+  EXPECT_EQ(window.statusBar()->currentMessage(), "Login refused");
+  monitor->clear();
+  EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+}
+
+#include "KwEToolkitInitializerTest.moc"
