@@ -30,6 +30,7 @@
 #include "KwEMainWindowUserPrefs.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQMap.h"
 #include "RyQMessageBox.h"
 
 KwEMainWindow *KwEMainWindow::ourIt = nullptr;
@@ -544,6 +545,19 @@ void KwEMainWindow::handleShutdownTimeout()
   close();
 }
 
+QString KwEMainWindow::findMapBeingBuilt()
+{
+  if (myWorkspace == nullptr)
+    return QString();
+  for (QMdiSubWindow *sub : myWorkspace->subWindowList())
+  {
+    auto *window = qobject_cast<KwEEditMapWindow *>(sub->widget());
+    if (window != nullptr && window->map() != nullptr && window->map()->isSleeping())
+      return window->getFilePathName();
+  }
+  return QString();
+}
+
 bool KwEMainWindow::closeActiveEditWindow()
 {
   if (myWorkspace == nullptr)
@@ -587,7 +601,17 @@ void KwEMainWindow::closeEvent(QCloseEvent *e)
 {
   qDebug("KwEMainWindow::closeEvent()");
   myIsClosing = true;
-  if (myIsShutdownComplete)
+  const QString building = findMapBeingBuilt();
+  if (!building.isEmpty() && !myIsShutdownComplete)
+  {
+    // A map that builds its items lets the event loop run from inside its
+    // own work; closing its window there would pull the map away under it.
+    // The close goes on once the map is built.
+    qDebug("KwEMainWindow::closeEvent() waiting for %s to be shown", qUtf8Printable(building));
+    e->ignore();
+    QTimer::singleShot(BUILD_WAIT_MSECS, this, &QWidget::close);
+  }
+  else if (myIsShutdownComplete)
   {
     if (myShutdownTimer != nullptr)
       myShutdownTimer->stop();

@@ -35,6 +35,8 @@ public:
   static constexpr int STATUS_ITEM_COUNT = 10;
   /// How long the close sequence waits for the environment's shutdown.
   static constexpr int SHUTDOWN_TIMEOUT_MSECS = 10000;
+  /// How often a close that waits for a map being built tries again.
+  static constexpr int BUILD_WAIT_MSECS = 100;
 
   /// The single main window, made (and laid out) on first call.  GUI thread.
   static KwEMainWindow *getIt();
@@ -115,6 +117,9 @@ protected:
   /// Asks the active edit window to close; false when there is none or it
   /// is closing already.
   bool closeActiveEditWindow();
+  /// The file of a map window whose map is building its items right now
+  /// (the event loop runs inside that work); empty when there is none.
+  QString findMapBeingBuilt();
   void setCurrentFile(const QString &path);
 
   QPointer<KwEMainWindowUserPrefs> myUserPrefs;

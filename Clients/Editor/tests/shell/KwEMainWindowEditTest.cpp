@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEShellTestStore.h"
+#include "RyQMapData.h"
 
 namespace
 {
@@ -28,6 +30,23 @@ void settle()
   for (int i = 0; i < 20; ++i)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
+
+/// Runs the event loop until the active map window has read its file; the
+/// limit only guards against a hang.
+RyQMapData *waitForMap(KwEMainWindow &window)
+{
+  QElapsedTimer guard;
+  guard.start();
+  while (guard.elapsed() < 120000)
+  {
+    auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window.activeEditWindow());
+    if (mapWindow != nullptr && mapWindow->mapData() != nullptr &&
+        mapWindow->mapData()->isInitialized())
+      return mapWindow->mapData();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return nullptr;
+}
 } // namespace
 
 using KwEMainWindowEditTest = KwEShellTestStore;
@@ -38,7 +57,10 @@ TEST_F(KwEMainWindowEditTest, AMapOpensOnceAndBecomesTheCurrentFile)
   const QString map = mapsDir() + "/intel-lab.map";
   ASSERT_TRUE(QFileInfo::exists(map));
   window.addEditWindow(map);
-  settle();
+  // The window shows the map read from the file.
+  RyQMapData *data = waitForMap(window);
+  ASSERT_NE(data, nullptr);
+  EXPECT_GT(data->pointCount(nullptr), 0);
   EXPECT_TRUE(window.isEditWindowOpen(map));
   EXPECT_EQ(window.getWorkspace()->subWindowList().size(), 1);
   EXPECT_NE(qobject_cast<KwEEditMapWindow *>(window.activeEditWindow()), nullptr);
@@ -77,7 +99,7 @@ TEST_F(KwEMainWindowEditTest, ClosingTheWindowOfALocalCopyDeletesIt)
   ASSERT_TRUE(QFile::copy(mapsDir() + "/intel-lab.map", local));
   KwEFileHistoryUserPrefs::getIt()->setCurrent("before.map");
   window.addRemoteEditWindow("robot1", "maps/intel-lab.map", local);
-  settle();
+  ASSERT_NE(waitForMap(window), nullptr);
   EXPECT_EQ(window.findLocalFilePath("robot1", "maps/intel-lab.map"), local);
   // A local copy does not enter the history.
   EXPECT_EQ(KwEFileHistoryUserPrefs::getIt()->getCurrent(), "before.map");
