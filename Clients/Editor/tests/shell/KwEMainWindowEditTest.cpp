@@ -13,6 +13,7 @@
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEShellTestStore.h"
+#include "RyQMap.h"
 #include "RyQMapData.h"
 
 namespace
@@ -31,25 +32,41 @@ void settle()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-/// Runs the event loop until the active map window has read its file; the
-/// limit only guards against a hang.
+/// Runs the event loop until the active map window has read its file and
+/// built the map's items; the limit only guards against a hang.
 RyQMapData *waitForMap(KwEMainWindow &window)
 {
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window.activeEditWindow());
+  if (mapWindow == nullptr || mapWindow->map() == nullptr)
+    return nullptr;
+  bool isBuilt = false;
+  QObject::connect(mapWindow->map(), &RyQMap::mapItemsCreated, [&isBuilt] { isBuilt = true; });
   QElapsedTimer guard;
   guard.start();
-  while (guard.elapsed() < 120000)
-  {
-    auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window.activeEditWindow());
-    if (mapWindow != nullptr && mapWindow->mapData() != nullptr &&
-        mapWindow->mapData()->isInitialized())
-      return mapWindow->mapData();
+  while (!isBuilt && guard.elapsed() < 120000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return nullptr;
+  RyQMapData *data = mapWindow->mapData();
+  return isBuilt && data != nullptr && data->isInitialized() ? data : nullptr;
 }
 } // namespace
 
-using KwEMainWindowEditTest = KwEShellTestStore;
+class KwEMainWindowEditTest : public KwEShellTestStore
+{
+protected:
+  void SetUp() override
+  {
+    KwEShellTestStore::SetUp();
+    // As in the program: a map's data goes when its last window closes.
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
+  }
+
+  void TearDown() override
+  {
+    // The windows are gone; let the environment delete their map data.
+    settle();
+    KwEShellTestStore::TearDown();
+  }
+};
 
 TEST_F(KwEMainWindowEditTest, AMapOpensOnceAndBecomesTheCurrentFile)
 {
