@@ -31,6 +31,7 @@
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
+#include "RyQMapData.h"
 #include "RyQMessageBox.h"
 
 KwEMainWindow *KwEMainWindow::ourIt = nullptr;
@@ -94,7 +95,8 @@ KwEMainWindow::KwEMainWindow(QWidget *parent)
     myIsShutdownStarted(false),
     myIsShutdownComplete(false),
     myShutdownTimer(nullptr),
-    myDialogAnchor(nullptr)
+    myDialogAnchor(nullptr),
+    myLoadWaitCount(0)
 {
   setObjectName(QStringLiteral("KwEMainWindow"));
   // The parent of the editor's file dialogs; never shown itself.
@@ -115,6 +117,10 @@ KwEMainWindow::KwEMainWindow(QWidget *parent)
 
 KwEMainWindow::~KwEMainWindow()
 {
+  // The workspace goes with the widget base, after this part of the window:
+  // it must not report its windows' activation back here any more.
+  if (myWorkspace != nullptr)
+    QObject::disconnect(myWorkspace, nullptr, this, nullptr);
   if (ourIt == this)
     ourIt = nullptr;
 }
@@ -432,6 +438,17 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
     sub->showMaximized();
   else
     sub->show();
+  // A map file is read and then built into the map's items; until then the
+  // window is not closed from here (see closeEvent).
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window);
+  RyQMapData *data = mapWindow != nullptr ? mapWindow->mapData() : nullptr;
+  if (mapWindow != nullptr && !mapWindow->isNewFile() && mapWindow->map() != nullptr &&
+      (data == nullptr || !data->isInitialized()))
+  {
+    myUnbuiltMapWindows.append(QPointer<QWidget>(mapWindow));
+    connect(mapWindow->map(), &RyQMap::mapItemsCreated, mapWindow,
+            [this, mapWindow] { myUnbuiltMapWindows.removeAll(QPointer<QWidget>(mapWindow)); });
+  }
   myWorkspace->setActiveSubWindow(sub);
 }
 
@@ -545,14 +562,18 @@ void KwEMainWindow::handleShutdownTimeout()
   close();
 }
 
-QString KwEMainWindow::findMapBeingBuilt()
+QString KwEMainWindow::findMapBeingLoaded()
 {
+  myUnbuiltMapWindows.removeAll(QPointer<QWidget>());
   if (myWorkspace == nullptr)
     return QString();
   for (QMdiSubWindow *sub : myWorkspace->subWindowList())
   {
     auto *window = qobject_cast<KwEEditMapWindow *>(sub->widget());
-    if (window != nullptr && window->map() != nullptr && window->map()->isSleeping())
+    if (window == nullptr)
+      continue;
+    if (myUnbuiltMapWindows.contains(QPointer<QWidget>(window)) ||
+        (window->map() != nullptr && window->map()->isSleeping()))
       return window->getFilePathName();
   }
   return QString();
@@ -601,15 +622,16 @@ void KwEMainWindow::closeEvent(QCloseEvent *e)
 {
   qDebug("KwEMainWindow::closeEvent()");
   myIsClosing = true;
-  const QString building = findMapBeingBuilt();
-  if (!building.isEmpty() && !myIsShutdownComplete)
+  const QString loading = myIsShutdownStarted ? QString() : findMapBeingLoaded();
+  if (!loading.isEmpty() && myLoadWaitCount < MAX_LOAD_WAITS)
   {
-    // A map that builds its items lets the event loop run from inside its
-    // own work; closing its window there would pull the map away under it.
-    // The close goes on once the map is built.
-    qDebug("KwEMainWindow::closeEvent() waiting for %s to be shown", qUtf8Printable(building));
+    // A map that is read and then built lets the event loop run from inside
+    // that work; closing its window there would pull the map away under it.
+    // The close goes on once the map is shown (or the window gave up).
+    ++myLoadWaitCount;
+    qDebug("KwEMainWindow::closeEvent() waiting for %s to be loaded", qUtf8Printable(loading));
     e->ignore();
-    QTimer::singleShot(BUILD_WAIT_MSECS, this, &QWidget::close);
+    QTimer::singleShot(LOAD_WAIT_MSECS, this, &QWidget::close);
   }
   else if (myIsShutdownComplete)
   {

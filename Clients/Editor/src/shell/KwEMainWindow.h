@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -35,8 +36,10 @@ public:
   static constexpr int STATUS_ITEM_COUNT = 10;
   /// How long the close sequence waits for the environment's shutdown.
   static constexpr int SHUTDOWN_TIMEOUT_MSECS = 10000;
-  /// How often a close that waits for a map being built tries again.
-  static constexpr int BUILD_WAIT_MSECS = 100;
+  /// How often a close that waits for a map being loaded tries again, and
+  /// how often at most in one program run.
+  static constexpr int LOAD_WAIT_MSECS = 100;
+  static constexpr int MAX_LOAD_WAITS = 300;
 
   /// The single main window, made (and laid out) on first call.  GUI thread.
   static KwEMainWindow *getIt();
@@ -117,9 +120,10 @@ protected:
   /// Asks the active edit window to close; false when there is none or it
   /// is closing already.
   bool closeActiveEditWindow();
-  /// The file of a map window whose map is building its items right now
-  /// (the event loop runs inside that work); empty when there is none.
-  QString findMapBeingBuilt();
+  /// The file of a map window whose file is still being read or whose map
+  /// is building its items (the event loop runs inside that work); empty
+  /// when there is none.
+  QString findMapBeingLoaded();
   void setCurrentFile(const QString &path);
 
   QPointer<KwEMainWindowUserPrefs> myUserPrefs;
@@ -137,6 +141,9 @@ protected:
   bool myIsShutdownComplete;
   QTimer *myShutdownTimer;
   QWidget *myDialogAnchor;
+  int myLoadWaitCount;
+  /// Map windows whose file is being read and built.
+  QList<QPointer<QWidget>> myUnbuiltMapWindows;
 
 private:
   static KwEMainWindow *ourIt;

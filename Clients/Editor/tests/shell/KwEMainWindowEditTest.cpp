@@ -22,6 +22,7 @@ class EditMainWindow : public KwEMainWindow
 {
 public:
   EditMainWindow() { init(); }
+  QString mapBeingLoaded() { return findMapBeingLoaded(); }
 };
 
 QString mapsDir() { return qEnvironmentVariable("RY_MAPS_DIR", "/work/shared/maps"); }
@@ -128,4 +129,21 @@ TEST_F(KwEMainWindowEditTest, ClosingTheWindowOfALocalCopyDeletesIt)
   EXPECT_TRUE(window.findLocalFilePath("robot1", "maps/intel-lab.map").isNull());
   EXPECT_FALSE(window.isEditWindowOpen(local));
   EXPECT_FALSE(QFileInfo::exists(local));
+}
+
+TEST_F(KwEMainWindowEditTest, AMapCountsAsLoadingUntilItIsBuilt)
+{
+  // Until then the close sequence leaves its window alone.
+  EditMainWindow window;
+  window.show();
+  EXPECT_TRUE(window.mapBeingLoaded().isEmpty());
+  const QString map = mapsDir() + "/intel-lab.map";
+  window.addEditWindow(map);
+  EXPECT_EQ(window.mapBeingLoaded(), map);
+  ASSERT_NE(waitForMap(window), nullptr);
+  EXPECT_TRUE(window.mapBeingLoaded().isEmpty());
+
+  // A new map has nothing to read.
+  window.addNewEditWindow();
+  EXPECT_TRUE(window.mapBeingLoaded().isEmpty());
 }
