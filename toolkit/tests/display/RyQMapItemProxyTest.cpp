@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQMapItemProxy.h"
 #include "RyQMapPrototypeMgr.h"
