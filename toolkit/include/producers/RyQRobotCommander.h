@@ -20,6 +20,10 @@ class RyQRobotCommander : public QObject, public RyQHasRobotId
 public:
   /// Command type of the set-message-of-the-day command ("setMOTD").
   static constexpr int SET_MOTD = 33;
+  /// Command type of sending the robot to a point (x, y[, heading]).
+  static constexpr int GO_TO_POINT = 9;
+  /// Command type of telling the robot where it is (x, y, heading).
+  static constexpr int LOCALIZE_TO_POINT = 25;
 
   explicit RyQRobotCommander(int robotId);
   ~RyQRobotCommander() override;
@@ -37,12 +41,20 @@ public:
   /// Sends the command with the text as its argument; true when it went
   /// out.
   virtual bool sendCommand(int commandType, const QString &text) = 0;
+  /// Sends the command with two or three integer arguments (millimetres,
+  /// degrees); true when it went out.  Here nothing is sent: the networked
+  /// subclass supplies the sending.  A commander that sent a command
+  /// announces it with robotCommandSent(int) later, on the GUI thread.
+  virtual bool sendCommand(int commandType, int first, int second);
+  virtual bool sendCommand(int commandType, int first, int second, int third);
 
 signals:
   /// One of the robot's commands became enabled or disabled.
   void commandEnabledChanged(int robotId, int commandType, bool isEnabled);
   /// The server answered a sent command.
   void commandComplete(int commandType, bool isSuccess);
+  /// A command went out to the robot (emitted on the GUI thread).
+  void robotCommandSent(int commandType);
 
 protected:
   int myRobotId;

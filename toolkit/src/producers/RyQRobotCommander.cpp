@@ -49,3 +49,7 @@ RyQRobotCommander *RyQRobotCommander::getIt(int robotId)
 }
 
 int RyQRobotCommander::robotId() { return myRobotId; }
+
+bool RyQRobotCommander::sendCommand(int, int, int) { return false; }
+
+bool RyQRobotCommander::sendCommand(int, int, int, int) { return false; }

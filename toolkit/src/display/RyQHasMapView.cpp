@@ -1,0 +1,3 @@
+#include "RyQHasMapView.h"
+
+RyQHasMapView::~RyQHasMapView() = default;
