@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQLineData.h"
 #include "RyQMapLine.h"
 #include "RyQMapLineUpdater.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <memory>
 
-#include "../common/RyQTestEnv.h"
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestEnv.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQKeyboardUserPrefs.h"
 #include "RyQKeys.h"

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "../common/RyQTestEnv.h"
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestEnv.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQKeys.h"
 #include "RyQMapCoordItemUpdater.h"

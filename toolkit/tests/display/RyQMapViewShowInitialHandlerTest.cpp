@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../foundation/RyQTestWarnings.h"
+#include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
 #include "RyQMapViewShowInitialHandler.h"
 
