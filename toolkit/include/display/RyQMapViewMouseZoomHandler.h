@@ -6,7 +6,8 @@
 /// Zooms by clicks with the keyboard preferences' zoom modifier held: a
 /// click of the zoom-in button zooms by 1.1^8, of the zoom-out button by
 /// 0.9^8.  The click counts only when it is released inside the view with
-/// the modifier still held.
+/// the modifier still held.  Zooming about the mouse zooms about the view's
+/// centre while the view follows a robot.
 class RyQMapViewMouseZoomHandler : public RyQMapViewMouseHandler
 {
   Q_OBJECT

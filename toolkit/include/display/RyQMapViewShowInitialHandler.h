@@ -7,7 +7,8 @@
 class RyQMapView;
 
 /// Fits a rectangle into the view the first time the view is shown with a
-/// useful size (more than 100 pixels each way); it works once.
+/// useful size (more than 100 pixels each way) and follows no robot; it
+/// works once.
 class RyQMapViewShowInitialHandler : public RyQMapViewHandler
 {
   Q_OBJECT

@@ -69,8 +69,10 @@ void RyQMapViewMouseZoomHandler::handleMouseReleased(QPoint position, int state,
   else
     return;
   for (int i = 0; i < STEPS_PER_CLICK; ++i) {
-    const QPointF point =
-        myIsZoomAboutMouse ? myView->mapFromScreen(QPointF(position)) : myView->center();
+    // A view that follows a robot keeps the robot where it is.
+    const QPointF point = (myIsZoomAboutMouse && myView->trackedRobot() == nullptr)
+                              ? myView->mapFromScreen(QPointF(position))
+                              : myView->center();
     myView->setScale(point, factor);
   }
 }

@@ -34,7 +34,8 @@ void RyQMapViewShowInitialHandler::forwardShown(QObject *source)
 
 void RyQMapViewShowInitialHandler::handleShown()
 {
-  if (myIsDone || myView == nullptr)
+  // A view that follows a robot shows the robot instead.
+  if (myIsDone || myView == nullptr || myView->trackedRobot() != nullptr)
     return;
   const RyQRect &screen = myView->screenRect();
   if (screen.right() - screen.left() + 1 > MIN_EXTENT &&

@@ -19,10 +19,12 @@
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapLine.h"
 #include "RyQMapLineUpdater.h"
+#include "RyQMapRobot.h"
 #include "RyQMapViewMouseItemFocusHandler.h"
 #include "RyQMapViewMousePanHandler.h"
 #include "RyQMapViewMouseSetItemHandler.h"
 #include "RyQMapViewMouseZoomHandler.h"
+#include "RyQRobotData.h"
 
 namespace {
 
@@ -223,6 +225,22 @@ TEST_F(MouseHandlerTest, ZoomClickUsesTheKeyboardPreferencesAndTheMouse)
   }
   EXPECT_NEAR(myView->center().x(), centre.x(), 1e-6);
   EXPECT_NEAR(myView->center().y(), centre.y(), 1e-6);
+
+  // While the view follows a robot it zooms about its centre.
+  RyQRobotData data(0);
+  data.setPose(static_cast<int>(centre.x()), static_cast<int>(centre.y()), 0);
+  RyQMapItemUserPrefs itemPrefs(QString(), Qt::red, Qt::blue, Qt::red, 10, false);
+  RyQMapRobot *robot = new RyQMapRobot(&data, &itemPrefs, &myMap, 50);
+  robot->show();
+  myView->setTrackedRobot(robot, 0);
+  const QPointF tracked = myView->center();
+  press(myView.get(), at, Qt::LeftButton, Qt::ControlModifier);
+  release(myView.get(), at, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_NEAR(myView->zoom(), std::pow(1.1, 16), 1e-9);
+  EXPECT_NEAR(myView->center().x(), tracked.x(), 1e-6);
+  EXPECT_NEAR(myView->center().y(), tracked.y(), 1e-6);
+  myView->setTrackedRobot(nullptr, 0);
+  myMap.removeItem(robot);
 }
 
 namespace {

@@ -6,7 +6,10 @@
 
 #include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
+#include "RyQMapItemUserPrefs.h"
+#include "RyQMapRobot.h"
 #include "RyQMapViewShowInitialHandler.h"
+#include "RyQRobotData.h"
 
 TEST(RyQMapViewShowInitialHandlerTest, FitsOnceTheViewIsLargeEnough)
 {
@@ -64,4 +67,24 @@ TEST(RyQMapViewShowInitialHandlerTest, WorksOnlyOnceAndChecksItsSource)
 
   RyQMapViewShowInitialHandler zero(view.get(), RyQRect(0, 0, 10, 10), 0);
   EXPECT_EQ(warnings.assertCount("ratio > 0"), 1);
+}
+
+TEST(RyQMapViewShowInitialHandlerTest, WaitsWhileTheViewFollowsARobot)
+{
+  RyQMap map;
+  RyQMapViewUserPrefs prefs(QString(), false);
+  std::unique_ptr<RyQMapView> view(makeView(&map, &prefs, 300, 300, QPointF(0, 0), 1));
+  RyQRobotData data(0);
+  data.setPose(0, 0, 0);
+  RyQMapItemUserPrefs itemPrefs(QString(), Qt::red, Qt::blue, Qt::red, 10, false);
+  RyQMapRobot *robot = new RyQMapRobot(&data, &itemPrefs, &map, 50);
+  robot->show();
+  view->setTrackedRobot(robot, 0);
+  RyQMapViewShowInitialHandler handler(view.get(), RyQRect(1000, 1000, 3000, 3000), 1.0);
+  handler.handleShown();
+  EXPECT_FALSE(handler.isDone());
+  view->setTrackedRobot(nullptr, 0);
+  handler.handleShown();
+  EXPECT_TRUE(handler.isDone());
+  map.removeItem(robot);
 }
