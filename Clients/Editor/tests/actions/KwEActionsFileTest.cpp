@@ -311,3 +311,26 @@ TEST_F(KwEActionsFileTest, ARobotFileThatCannotBeUploadedStaysChanged)
   ASSERT_EQ(dialogs.requests.size(), 1) << "a local copy was offered";
   EXPECT_EQ(dialogs.requests[0].kind, KwEFileDialog::Request::SAVE_FILE);
 }
+
+TEST_F(KwEActionsFileTest, ARobotFileWhoseLocalSaveFailsIsNotUploaded)
+{
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  const QString dir = myDir.filePath("robotcopy");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const QString path = copyMap("intel-lab.map", dir);
+  myMain->recordRemoteFile("robot1", "/maps/intel-lab.map", path);
+  myMain->setActionSet(0, myActions);
+  myMain->setActionSet(1, new KwEActionsRobotServer(myMain.get()));
+  KwEEditMapWindow *window = open(path);
+  ASSERT_NE(window, nullptr);
+  renameGoal(window, "G1", "Lobby");
+
+  ASSERT_TRUE(QDir().rename(dir, myDir.filePath("gone")));
+  EXPECT_FALSE(myActions->saveEditWindow(window));
+  EXPECT_FALSE(window->undoStack()->isClean());
+  ASSERT_FALSE(boxes.texts.isEmpty()) << "the failed save is told";
+  for (const QString &text : boxes.texts)
+    EXPECT_FALSE(text.contains("connection")) << "no upload was tried: " << text.toStdString();
+  EXPECT_TRUE(dialogs.requests.isEmpty());
+}
