@@ -262,9 +262,12 @@ TEST_F(KwEActionsFileTest, ANewMapIsSavedThroughSaveAsAndNeverReportedSavedWhenI
 {
   KwEDialogAnswers dialogs;
   KwEBoxAnswers boxes;
-  KwEEditMapWindow *window = open("Map1__1.map", true);
-  ASSERT_NE(window, nullptr);
+  myActions->getNewAction()->trigger();
+  QPointer<KwEEditMapWindow> window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  ASSERT_NE(window, nullptr) << "New opens a map window";
+  myWindows.append(window);
   ASSERT_TRUE(kweWaitFor([&] { return window->mapData() != nullptr; }));
+  EXPECT_TRUE(myActions->getSaveAction()->isEnabled());
   EXPECT_FALSE(window->hasFile());
 
   // Cancelled, then refused by the file system: not saved either time.

@@ -113,10 +113,6 @@ protected:
 
   void TearDown() override
   {
-    // The main window follows its workspace's activations even while it
-    // is being destroyed; the test lets go of them first.
-    if (myMain != nullptr && myMain->getWorkspace() != nullptr)
-      QObject::disconnect(myMain->getWorkspace(), nullptr, myMain.get(), nullptr);
     for (QPointer<KwEEditMapWindow> &window : myWindows)
       delete window.data();
     myMain.reset();
