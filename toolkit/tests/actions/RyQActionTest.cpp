@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -125,6 +126,17 @@ TEST_F(ActionTest, EnabledIsTheProgramsWishAndTheCommandsState)
   other->announceFor(other->robotId(), 7, true);
   commander->announceFor(other->robotId(), 7, true);
   commander->announce(8, true);
+  EXPECT_FALSE(action.isEnabled());
+  commander->announce(7, true);
+  EXPECT_TRUE(action.isEnabled());
+
+  // Inside a group the rule holds too: enabling the group does not enable
+  // an action whose command is off.
+  QActionGroup group(&myOwner);
+  group.addAction(&action);
+  commander->announce(7, false);
+  group.setEnabled(false);
+  group.setEnabled(true);
   EXPECT_FALSE(action.isEnabled());
   commander->announce(7, true);
   EXPECT_TRUE(action.isEnabled());
