@@ -11,6 +11,7 @@
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwEMapViewModeManager.h"
+#include "RyQEnv.h"
 #include "RyQKeys.h"
 #include "RyQMapView.h"
 
@@ -35,6 +36,9 @@ class KwEMapViewModeHandlersTest : public ::testing::Test
 protected:
   KwEMapViewModeHandlersTest()
   {
+    // As in the program: a map's data goes when its last window lets go.
+    wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
     window = new KwEEditMapWindow("/tmp/maps/handlers.map");
     window->polish();
     manager = window->modeManager();
@@ -42,8 +46,11 @@ protected:
   ~KwEMapViewModeHandlersTest() override
   {
     delete window;
+    QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
   }
+  bool wasAutoDelete = false;
   std::vector<M::HandlerRole> wanted()
   {
     std::vector<M::HandlerRole> roles;

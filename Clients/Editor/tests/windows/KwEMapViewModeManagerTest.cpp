@@ -7,6 +7,7 @@
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwEMapViewModeManager.h"
+#include "RyQEnv.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ class KwEMapViewModeManagerTest : public ::testing::Test
 protected:
   KwEMapViewModeManagerTest()
   {
+    // As in the program: a map's data goes when its last window lets go.
+    wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
     window = new KwEEditMapWindow("/tmp/maps/modes.map");
     window->polish();
     manager = window->modeManager();
@@ -24,8 +28,11 @@ protected:
   ~KwEMapViewModeManagerTest() override
   {
     delete window;
+    QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
   }
+  bool wasAutoDelete = false;
   std::vector<M::ModeType> active()
   {
     std::vector<M::ModeType> modes;

@@ -1,0 +1,164 @@
+// The dialogs of the map edit window: the image export preferences, the
+// image settings dialog and the dialog about a map file read with problems.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <memory>
+
+#include "KwEEditMapWindow.h"
+#include "KwEImagePrefsDialog.h"
+#include "KwEImageUserPrefs.h"
+#include "KwEMainWindow.h"
+#include "KwEMapErrorDialog.h"
+#include "RyQEnv.h"
+#include "RyQLabel.h"
+#include "RyQPushButton.h"
+
+namespace {
+
+class KwEMapWindowDialogsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(myDir.isValid());
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, myDir.filePath("settings"));
+    RyQEnv::getIt()->setSettingsPath(QString());
+    RyQUserPrefs::setStorage(RyQUserPrefs::STORAGE_NATIVE, QString());
+  }
+  QTemporaryDir myDir;
+};
+
+TEST_F(KwEMapWindowDialogsTest, ImagePreferencesDefaultsChangesAndStore)
+{
+  KwEImageUserPrefs prefs(true);
+  EXPECT_FALSE(prefs.isLandscape());
+  EXPECT_EQ(prefs.getJpegResolution(), 50);
+  EXPECT_EQ(prefs.getJpegQuality(), 90);
+  EXPECT_EQ(prefs.getJpegPadding(), 1);
+  EXPECT_FALSE(prefs.isIncludeScaleInName());
+  int changes = 0;
+  QObject::connect(&prefs, &RyQUserPrefs::prefsChanged, [&] { ++changes; });
+  prefs.setJpegResolution(50);
+  prefs.setIncludeScaleInName(false);
+  EXPECT_EQ(changes, 0);
+  prefs.setJpegResolution(20);
+  prefs.setJpegQuality(70);
+  prefs.setJpegPadding(3);
+  prefs.setIncludeScaleInName(true);
+  prefs.setLandscape(true);
+  EXPECT_EQ(changes, 5);
+  prefs.saveState();
+
+  KwEImageUserPrefs read(true);
+  EXPECT_EQ(read.getJpegResolution(), 20);
+  EXPECT_EQ(read.getJpegQuality(), 70);
+  EXPECT_EQ(read.getJpegPadding(), 3);
+  EXPECT_TRUE(read.isIncludeScaleInName());
+  EXPECT_FALSE(read.isLandscape()); // never stored
+
+  std::unique_ptr<RyQUserPrefs> copy(prefs.clone());
+  auto *image = qobject_cast<KwEImageUserPrefs *>(copy.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->isLandscape());
+  EXPECT_EQ(image->getJpegQuality(), 70);
+  EXPECT_FALSE(image->copyFrom(nullptr));
+}
+
+TEST_F(KwEMapWindowDialogsTest, ImageSettingsDialogStoresOnlyOnOk)
+{
+  KwEImageUserPrefs prefs(false);
+  for (int answer : {static_cast<int>(QDialog::Rejected), static_cast<int>(QDialog::Accepted)}) {
+    KwEImagePrefsDialog::setExecHook([answer](KwEImagePrefsDialog *dialog) {
+      EXPECT_EQ(dialog->windowTitle(), "Image Settings");
+      dialog->resolutionField()->setValue(25);
+      dialog->qualityField()->setValue(40);
+      dialog->scaleInNameCheckBox()->setChecked(true);
+      return answer;
+    });
+    KwEImagePrefsDialog dialog("Image Settings", &prefs);
+    EXPECT_EQ(dialog.resolutionField()->value(), 50); // the rejected edit left no trace
+    EXPECT_EQ(dialog.exec(), answer);
+  }
+  KwEImagePrefsDialog::setExecHook(KwEImagePrefsDialog::ExecHook());
+  EXPECT_EQ(prefs.getJpegResolution(), 25);
+  EXPECT_EQ(prefs.getJpegQuality(), 40);
+  EXPECT_TRUE(prefs.isIncludeScaleInName());
+}
+
+TEST_F(KwEMapWindowDialogsTest, MapErrorDialogWithoutDetails)
+{
+  KwEMapErrorDialog dialog("<p><b>Problem</b></p>", nullptr, "Editor");
+  EXPECT_EQ(dialog.windowTitle(), "Editor");
+  EXPECT_EQ(dialog.detailsButton(), nullptr);
+  EXPECT_EQ(dialog.detailsEdit(), nullptr);
+  EXPECT_GE(dialog.width(), 300);
+}
+
+// A file with a line the reader does not know opens with the error dialog:
+// the file's name is escaped in the message, the line is shown as it was.
+TEST_F(KwEMapWindowDialogsTest, UnrecognizedLinesOpenTheErrorDialog)
+{
+  const char *mapsDir = std::getenv("RY_MAPS_DIR");
+  if (mapsDir == nullptr)
+    GTEST_SKIP() << "RY_MAPS_DIR is not set";
+  QFile original(QString(mapsDir) + "/intel-lab.map");
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  QByteArray text = original.readAll();
+  text.replace("Resolution: 50\n", "Resolution: 50\nMapInfo: NoSuchKeyword <b>odd</b>\n");
+  const QString path = myDir.filePath("<i>lab.map");
+  QFile copy(path);
+  ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+  copy.write(text);
+  copy.close();
+
+  auto main = std::make_unique<KwEMainWindow>();
+  const bool wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+  RyQEnv::getIt()->setAutoDeleteMapData(true);
+  QPointer<KwEEditMapWindow> window = new KwEEditMapWindow(path);
+  window->ensurePolished();
+  QElapsedTimer timer;
+  timer.start();
+  KwEMapErrorDialog *dialog = nullptr;
+  while (dialog == nullptr && timer.elapsed() < 30000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+    dialog = window->findChild<KwEMapErrorDialog *>();
+  }
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  const QString message = dialog->messageLabel()->text();
+  EXPECT_TRUE(message.contains("The map file &lt;i&gt;lab.map contains unrecognized data"))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("\"Save As...\""));
+  ASSERT_NE(dialog->detailsButton(), nullptr);
+  EXPECT_EQ(dialog->detailsButton()->text(), "Details >>>");
+  ASSERT_NE(dialog->detailsEdit(), nullptr);
+  EXPECT_FALSE(dialog->detailsEdit()->isVisibleTo(dialog));
+  dialog->detailsButton()->toggle();
+  EXPECT_EQ(dialog->detailsButton()->text(), "Details <<<");
+  EXPECT_TRUE(dialog->detailsEdit()->isVisibleTo(dialog));
+  const QString details = dialog->detailsEdit()->toPlainText();
+  EXPECT_TRUE(details.startsWith("UNPARSED LINES:"));
+  EXPECT_TRUE(details.contains("NoSuchKeyword <b>odd</b>")) << details.toStdString();
+
+  delete window;
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
+}
+
+} // namespace
