@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include "KwEActionsFile.h"
 #include "KwEEditWindowEvent.h"
 #include "KwEFileFormats.h"
 #include "KwEMainWindow.h"
@@ -287,9 +288,24 @@ void KwEEditWindow::closeEvent(QCloseEvent *event)
     if (answer == 0) {
       myIsCloseAfterSave = true;
       myIsInCloseEvent = true;
-      save();
+      KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+      auto *fileActions =
+          mainWindow != nullptr ? qobject_cast<KwEActionsFile *>(mainWindow->getActionSet(0)) : nullptr;
+      if (fileActions != nullptr) {
+        // The file actions save and wait (asking for a name first for a new
+        // map, uploading a robot's file); a local file's save has ended the
+        // close through finishCloseAfterSave by the time they return.
+        const bool isSaved = fileActions->saveEditWindow(this);
+        goOn = myIsSaveDoneForClose || (isSaved && isRemoteFile());
+        // Nothing is saving any more: a save given up or failed here must
+        // not close the window when the user saves later.
+        if (!goOn)
+          myIsCloseAfterSave = false;
+      } else {
+        save();
+        goOn = myIsSaveDoneForClose;
+      }
       myIsInCloseEvent = false;
-      goOn = myIsSaveDoneForClose;
     } else if (answer == 2) {
       emit cancellingClose(this);
       goOn = false;

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+#include "KwEActionsFile.h"
+#include "KwECommand.h"
 #include "KwECmdMapItemAdd.h"
 #include "KwECmdMapItemDelete.h"
 #include "KwECmdMapItemMove.h"
@@ -27,6 +29,7 @@
 #include "KwEEditMapWindow.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileHistoryUserPrefs.h"
+#include "KwEFileDialog.h"
 #include "KwEFileFormats.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
@@ -83,6 +86,25 @@ struct Answers {
   ~Answers() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
 };
 
+// A main window that can hand out a file action set, as the program's does.
+class FileActionsMain : public KwEMainWindow
+{
+public:
+  QObject *getActionSet(int index) override
+  {
+    return (index == 0 && myHasFileActions) ? &myFileActions : KwEMainWindow::getActionSet(index);
+  }
+  bool myHasFileActions = false;
+  KwEActionsFile myFileActions{nullptr};
+};
+
+// Marks the map changed and does nothing else.
+class ChangeCmd : public KwECommand
+{
+public:
+  ChangeCmd() : KwECommand("Change", false, 1) {}
+};
+
 class KwEEditMapWindowFileTest : public ::testing::Test
 {
 protected:
@@ -114,9 +136,9 @@ protected:
   }
 
   /// Opens the map file in a window and waits until it has been read.
-  KwEEditMapWindow *open(const QString &path)
+  KwEEditMapWindow *open(const QString &path, bool isNewFile = false)
   {
-    myWindow = new KwEEditMapWindow(path);
+    myWindow = new KwEEditMapWindow(path, nullptr, nullptr, isNewFile);
     QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [this] { ++myReads; });
     myWindow->ensurePolished();
     EXPECT_TRUE(waitFor([this] { return myReads > 0 || myWindow.isNull(); }));
@@ -129,7 +151,7 @@ protected:
   }
 
   QTemporaryDir myDir{QDir::tempPath() + "/mapwin-XXXXXX"};
-  std::unique_ptr<KwEMainWindow> myMain = std::make_unique<KwEMainWindow>();
+  std::unique_ptr<FileActionsMain> myMain = std::make_unique<FileActionsMain>();
   QString myPath;
   QByteArray myOriginal;
   QPointer<KwEEditMapWindow> myWindow;
@@ -303,6 +325,49 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
       EXPECT_TRUE(myWindow.isNull());
     }
   }
+}
+
+// With the program's file actions, "Yes" saves at once (asking for a name
+// for a new map) and the window closes in the same call; a name refused in
+// the dialog keeps the window, and a later save does not close it.
+TEST_F(KwEEditMapWindowFileTest, ClosePromptSavesThroughTheFileActions)
+{
+  myMain->myHasFileActions = true;
+  Answers answers;
+  answers.answer = 0;
+  QStringList chosen;
+  KwEFileDialog::setAnswerHook([&](const KwEFileDialog::Request &) {
+    KwEFileDialog::Answer answer;
+    answer.paths = chosen;
+    answer.selectedFilter = KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, "");
+    return answer;
+  });
+
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  RyQCoordDataSubject *g1 = window->mapData()->findObject("G1", true);
+  ASSERT_NE(g1, nullptr);
+  window->undoStack()->push(new KwECmdMapItemRename(window->map(), g1, "Lobby"));
+  EXPECT_TRUE(window->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(myWindow.isNull());
+  EXPECT_TRUE(readFile(myPath).contains("\"Lobby\""));
+
+  myReads = 0;
+  window = open(myDir.filePath("Map2__1700000000.map"), true);
+  ASSERT_NE(window, nullptr);
+  window->undoStack()->push(new ChangeCmd);
+  EXPECT_FALSE(window->close()); // the name was refused
+  EXPECT_FALSE(window->isCloseAfterSave());
+  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+
+  chosen = QStringList{myDir.filePath("hall.map")};
+  EXPECT_TRUE(window->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(myWindow.isNull());
+  EXPECT_TRUE(QFile::exists(myDir.filePath("hall.map")));
+  EXPECT_FALSE(QFile::exists(myDir.filePath("Map2__1700000000.map")));
+  KwEFileDialog::setAnswerHook(KwEFileDialog::AnswerHook());
 }
 
 // Pictures of the map: the file name gets the scale, the picture has the
