@@ -14,6 +14,11 @@
 #include "RyQMapView.h"
 #include "RyQMapViewKeyPanHandler.h"
 #include "RyQMapViewKeyZoomHandler.h"
+#include "RyQMapViewMouseGoToHandler.h"
+#include "RyQMapViewMouseLocalizeHandler.h"
+#include "RyQMapViewMousePanHandler.h"
+#include "RyQMapViewMouseZoomHandler.h"
+#include "RyQRobotCommander.h"
 #include "RyQMapViewWheelZoomHandler.h"
 
 namespace {
@@ -81,8 +86,13 @@ void KwEMapViewModeManager::createHandlers()
   if (!RYQ_ASSERT(keyboardPrefs != NULL))
     return;
   const int mask = RyQKeys::KEY_BUTTON_MASK;
-  // The mouse pan and zoom handlers and the editor's own item, pop-up,
-  // goal, eraser and key item handlers take their roles here as they come.
+  setHandler(MOUSE_PAN_HANDLER,
+             std::make_unique<RyQMapViewMousePanHandler>(myMapView, RyQKeys::RIGHT_BUTTON, 0));
+  setHandler(MOUSE_ZOOM_HANDLER,
+             std::make_unique<RyQMapViewMouseZoomHandler>(myMapView, true, RyQKeys::RIGHT_BUTTON,
+                                                          RyQKeys::LEFT_BUTTON));
+  // The editor's own item, pop-up, goal, eraser and key item handlers take
+  // their roles here as they come.
   setHandler(KEY_PAN_HANDLER, std::make_unique<RyQMapViewKeyPanHandler>(
                                   myMapView, RyQKeys::KEY_UP, 0, RyQKeys::KEY_DOWN, 0,
                                   RyQKeys::KEY_RIGHT, 0, RyQKeys::KEY_LEFT, 0, mask));
@@ -242,9 +252,42 @@ void KwEMapViewModeManager::setEraserSize(int) {}
 
 void KwEMapViewModeManager::setRobotId(int robotId)
 {
-  // Which robot commands a server offers is not known to the commander by
-  // name yet, so the robot modes stay unavailable.
   myRobotId = robotId;
+  RyQRobotCommander *commander =
+      robotId != RyQ::NULL_ROBOT_ID ? RyQRobotCommander::getIt(robotId) : nullptr;
+  const bool canGoTo =
+      commander != nullptr && commander->isCommandAvailable(RyQRobotCommander::GO_TO_POINT);
+  const bool canLocalize =
+      commander != nullptr && commander->isCommandAvailable(RyQRobotCommander::LOCALIZE_TO_POINT);
+  // Going to a goal and driving with the keys have no command of the
+  // commander yet, so those stay unavailable; robot control then rests on
+  // the go-to command alone.
+  const bool available[] = {false, canGoTo, canLocalize, canGoTo};
+  for (int mode = GO_TO_GOAL_MODE; mode <= ROBOT_CONTROL_MODE; ++mode) {
+    myAvailable[mode] = available[mode - GO_TO_GOAL_MODE];
+    myUserEnabled[mode] = myAvailable[mode];
+  }
+
+  setHandler(GO_TO_HANDLER, std::unique_ptr<RyQMapViewMouseGoToHandler>());
+  setHandler(MODIFIER_GO_TO_HANDLER, std::unique_ptr<RyQMapViewMouseGoToHandler>());
+  setHandler(LOCALIZE_HANDLER, std::unique_ptr<RyQMapViewMouseLocalizeHandler>());
+  if (robotId == RyQ::NULL_ROBOT_ID || commander == nullptr || !myMapView)
+    return;
+  RyQKeyboardUserPrefs *keyboardPrefs =
+      RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getKeyboardUserPrefs() : nullptr;
+  const int controlState = keyboardPrefs != nullptr ? keyboardPrefs->getRobotControlState()
+                                                    : static_cast<int>(RyQKeys::CONTROL_BUTTON);
+  if (canGoTo) {
+    setHandler(GO_TO_HANDLER, std::make_unique<RyQMapViewMouseGoToHandler>(
+                                  robotId, myMapView, RyQKeys::LEFT_BUTTON, 0, true));
+    setHandler(MODIFIER_GO_TO_HANDLER,
+               std::make_unique<RyQMapViewMouseGoToHandler>(robotId, myMapView,
+                                                            RyQKeys::LEFT_BUTTON, controlState,
+                                                            true));
+  }
+  if (canLocalize)
+    setHandler(LOCALIZE_HANDLER, std::make_unique<RyQMapViewMouseLocalizeHandler>(
+                                     robotId, myMapView, RyQKeys::LEFT_BUTTON, 0, true));
 }
 
 void KwEMapViewModeManager::deactivateActionModesExcept(ModeType mode, ModeType otherMode)

@@ -14,6 +14,10 @@
 #include "RyQEnv.h"
 #include "RyQKeys.h"
 #include "RyQMapView.h"
+#include "RyQRobotCommander.h"
+#include "RyQRobotToolkit.h"
+#include <QMouseEvent>
+#include <tuple>
 
 namespace {
 
@@ -30,6 +34,54 @@ public:
   std::vector<int> *myLog;
   int connects = 0;
 };
+
+// A robot whose server offers going to and localising to a point; the
+// commands sent are recorded.
+class FakeToolkit : public RyQRobotToolkit
+{
+public:
+  using RyQRobotToolkit::RyQRobotToolkit;
+  void init() override {}
+};
+
+class FakeCommander : public RyQRobotCommander
+{
+public:
+  using RyQRobotCommander::RyQRobotCommander;
+  using RyQRobotCommander::sendCommand;
+  bool isCommandAvailable(int type) override
+  {
+    return type == GO_TO_POINT || type == LOCALIZE_TO_POINT;
+  }
+  bool isCommandEnabled(int type) override { return isCommandAvailable(type); }
+  bool sendCommand(int, const QString &) override { return false; }
+  bool sendCommand(int type, int, int) override
+  {
+    sent.push_back(type);
+    return true;
+  }
+  bool sendCommand(int type, int, int, int) override
+  {
+    sent.push_back(type);
+    return true;
+  }
+  std::vector<int> sent;
+};
+
+void sendMouse(RyQMapView *view, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+  QMouseEvent event(type, QPointF(pos), view->mapToGlobal(QPointF(pos)), button, buttons,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &event);
+}
+
+void drag(RyQMapView *view, QPoint from, QPoint to, Qt::MouseButton button)
+{
+  sendMouse(view, QEvent::MouseButtonPress, from, button, button);
+  sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, button);
+  sendMouse(view, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
 
 class KwEMapViewModeHandlersTest : public ::testing::Test
 {
@@ -176,6 +228,72 @@ TEST_F(KwEMapViewModeHandlersTest, KeyHandlersMoveTheView)
   const double zoomed = view->zoom();
   emit view->keyPressed(QString(), RyQKeys::SHIFT_BUTTON, RyQKeys::KEY_UP);
   EXPECT_EQ(view->zoom(), zoomed);
+}
+
+TEST_F(KwEMapViewModeHandlersTest, RightDragPansOnlyInNormalMode)
+{
+  RyQMapView *view = window->mapView();
+  ASSERT_NE(manager->handler(M::MOUSE_PAN_HANDLER), nullptr);
+  ASSERT_NE(manager->handler(M::MOUSE_ZOOM_HANDLER), nullptr);
+  view->resize(200, 200);
+  view->updateScreenRect(QSize(200, 200));
+  view->setZoom(QPointF(0, 0), 0.01);
+  const QPointF start = view->center();
+  drag(view, QPoint(100, 100), QPoint(150, 120), Qt::RightButton);
+  EXPECT_NE(view->center(), start);
+
+  manager->activate(M::TRACKING_ROBOT_MODE);
+  const QPointF tracked = view->center();
+  drag(view, QPoint(100, 100), QPoint(150, 120), Qt::RightButton);
+  EXPECT_EQ(view->center(), tracked);
+}
+
+// With a robot that can go to and localise to a point, the robot modes
+// come on, and a click in go-to mode sends the robot there.
+TEST_F(KwEMapViewModeHandlersTest, RobotModesUseTheRobotsCommands)
+{
+  RyQMapView *view = window->mapView();
+  view->resize(200, 200);
+  view->updateScreenRect(QSize(200, 200));
+  view->setZoom(QPointF(0, 0), 0.01);
+  const int robotId = RyQEnv::getIt()->getNextRobotId();
+  QPointer<RyQRobotToolkit> toolkit = new FakeToolkit(robotId);
+  RyQRobotToolkit::setIt(toolkit);
+  auto commander = std::make_unique<FakeCommander>(robotId);
+
+  manager->setRobotId(robotId);
+  EXPECT_FALSE(manager->isEnabled(M::GO_TO_GOAL_MODE));
+  EXPECT_TRUE(manager->isEnabled(M::GO_TO_POINT_MODE));
+  EXPECT_TRUE(manager->isEnabled(M::LOC_TO_POINT_EXTENDED_MODE));
+  EXPECT_TRUE(manager->isEnabled(M::ROBOT_CONTROL_MODE));
+  ASSERT_NE(manager->handler(M::GO_TO_HANDLER), nullptr);
+  ASSERT_NE(manager->handler(M::LOCALIZE_HANDLER), nullptr);
+
+  manager->activate(M::GO_TO_POINT_MODE);
+  EXPECT_FALSE(manager->isActive(M::SELECT_MODE));
+  EXPECT_TRUE(manager->isHandlerWanted(M::GO_TO_HANDLER));
+  drag(view, QPoint(100, 100), QPoint(130, 100), Qt::LeftButton);
+  EXPECT_EQ(commander->sent, (std::vector<int>{RyQRobotCommander::GO_TO_POINT}));
+
+  manager->activate(M::LOC_TO_POINT_EXTENDED_MODE);
+  EXPECT_FALSE(manager->isActive(M::GO_TO_POINT_MODE));
+  drag(view, QPoint(60, 60), QPoint(60, 90), Qt::LeftButton);
+  EXPECT_EQ(commander->sent,
+            (std::vector<int>{RyQRobotCommander::GO_TO_POINT, RyQRobotCommander::LOCALIZE_TO_POINT}));
+
+  // Back in select mode a click sends nothing.
+  manager->deactivate(M::LOC_TO_POINT_EXTENDED_MODE);
+  EXPECT_TRUE(manager->isActive(M::SELECT_MODE));
+  drag(view, QPoint(100, 100), QPoint(130, 100), Qt::LeftButton);
+  EXPECT_EQ(commander->sent.size(), 2u);
+
+  // Without a robot the modes and their handlers go.
+  manager->setRobotId(0);
+  EXPECT_FALSE(manager->isEnabled(M::GO_TO_POINT_MODE));
+  EXPECT_EQ(manager->handler(M::GO_TO_HANDLER), nullptr);
+  commander.reset();
+  RyQEnv::getIt()->removeToolkit(robotId);
+  delete toolkit.data();
 }
 
 } // namespace
