@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -104,19 +105,17 @@ protected:
   RyQMapPrototypeMgr *prototypeMgr();
 
   // What the line, pose and rectangle descriptors read and write alike.
-  /// Reads the name, the label (the name when absent) and the description;
-  /// false, with a warning naming the owner class and the kind of type,
-  /// when there is no name.
-  bool readTypeNames(const char *owner, const char *kind, QString *name, QString *label,
-                     QString *description);
-  /// Reads "Size", "FtFix" and "FtSize" into the style.
-  void readSizeAndFont(TypeStyle *style);
-  /// Replaces a shape that is not one of the shapes by "Plain" (logged),
-  /// registers the type with its "Vis" and "IsData" and records its style.
-  /// The subject goes to the registry, or is deleted when refused.
-  bool registerStyledType(const char *owner, const QStringList &shapes, const QString &name,
-                          RyQCoordDataSubject *subject, TypeStyle style, const QString &label,
-                          const QString &description);
+  /// Reads a type line and registers its type: the name (false, with a
+  /// warning naming the owner class and the kind of type, when there is
+  /// none), the label (the name when absent), the description, "Vis",
+  /// "IsData", colourCount colours from "Color0" on (the others take the
+  /// first), with withSizeAndFont "Size", "FtFix" and "FtSize" (else the
+  /// size 1), and the shape, one of the shapes or else "Plain" (logged).
+  /// The subject, made once the name is known, goes to the registry or is
+  /// deleted when the type is refused.
+  bool processStyledType(const char *owner, const char *kind, const QStringList &shapes,
+                         int colorCount, bool withSizeAndFont,
+                         const std::function<RyQCoordDataSubject *()> &makeSubject);
   /// Appends the colours under the keys, with withSizeAndFont the size and
   /// the font, then the shape, each where it differs from its default.
   void addStyleArgs(RyArgumentBuilder *builder, const TypeStyle &style,

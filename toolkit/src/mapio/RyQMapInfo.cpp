@@ -169,35 +169,40 @@ bool RyQMapInfo::registerType(const QString &name, RyQMapCoordItem *item,
                            visibility, isData, myIsActive);
 }
 
-bool RyQMapInfo::readTypeNames(const char *owner, const char *kind, QString *name,
-                               QString *label, QString *description)
+bool RyQMapInfo::processStyledType(const char *owner, const char *kind,
+                                   const QStringList &shapes, int colorCount,
+                                   bool withSizeAndFont,
+                                   const std::function<RyQCoordDataSubject *()> &makeSubject)
 {
   bool ok = false;
-  *name = getParamValue(NAME_KEY, &ok);
+  const QString name = getParamValue(NAME_KEY, &ok);
   if (!ok)
   {
     qWarning("%s::processParams() cannot create %s type with no name", owner, kind);
     return false;
   }
-  *label = getParamValue("Label", &ok);
+  QString label = getParamValue("Label", &ok);
   if (!ok)
-    *label = *name;
-  *description = getParamValue("Desc");
-  return true;
-}
-
-void RyQMapInfo::readSizeAndFont(TypeStyle *style)
-{
-  style->mySize = getParamInt("Size");
-  style->myFtFix = (getParamInt("FtFix") != 0) ? 1 : 0;
-  style->myFtSize = getParamInt("FtSize");
-}
-
-bool RyQMapInfo::registerStyledType(const char *owner, const QStringList &shapes,
-                                    const QString &name, RyQCoordDataSubject *subject,
-                                    TypeStyle style, const QString &label,
-                                    const QString &description)
-{
+    label = name;
+  const QString description = getParamValue("Desc");
+  TypeStyle style;
+  const char *const colorKeys[3] = {"Color0", "Color1", "Color2"};
+  for (int i = 0; i < 3; ++i)
+    style.myColors[i] = (i < colorCount) ? getParamColor(colorKeys[i]) : style.myColors[0];
+  if (withSizeAndFont)
+  {
+    style.mySize = getParamInt("Size");
+    style.myFtFix = (getParamInt("FtFix") != 0) ? 1 : 0;
+    style.myFtSize = getParamInt("FtSize");
+  }
+  else
+  {
+    style.mySize = 1;
+  }
+  style.myShape = getParamValue("Shape");
+  const int visibility = getParamVisibility("Vis");
+  const bool isData = getParamBool("IsData");
+  RyQCoordDataSubject *subject = makeSubject();
   if (!RYQ_ASSERT(subject != NULL))
     return false;
   if (!shapes.contains(style.myShape))
@@ -206,8 +211,7 @@ bool RyQMapInfo::registerStyledType(const char *owner, const QStringList &shapes
            qPrintable(style.myShape), qPrintable(name));
     style.myShape = QStringLiteral("Plain");
   }
-  if (!registerType(name, nullptr, subject, label, description, getParamVisibility("Vis"),
-                    getParamBool("IsData")))
+  if (!registerType(name, nullptr, subject, label, description, visibility, isData))
     return false;
   std::string key;
   RyQ::toStdString(&key, name);

@@ -26,17 +26,8 @@ bool RyQMapInfoLine::processParams()
 {
   if (!RYQ_ASSERT(myMapData != NULL))
     return false;
-  QString name, label, description;
-  if (!readTypeNames("RyQMapInfoLine", "line", &name, &label, &description))
-    return false;
-  TypeStyle style;
-  style.myColors[0] = getParamColor("Color0");
-  style.myColors[1] = style.myColors[0];
-  style.myColors[2] = style.myColors[0];
-  readSizeAndFont(&style);
-  style.myShape = getParamValue("Shape");
-  return registerStyledType("RyQMapInfoLine", SHAPES, name, createSubject(), style, label,
-                            description);
+  return processStyledType("RyQMapInfoLine", "line", SHAPES, 1, true,
+                           [this]() -> RyQCoordDataSubject * { return createSubject(); });
 }
 
 void RyQMapInfoLine::addShapeArgs(RyArgumentBuilder *builder, const QString &type,

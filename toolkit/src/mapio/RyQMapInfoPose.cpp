@@ -47,17 +47,8 @@ bool RyQMapInfoPose::processParams()
 {
   if (!RYQ_ASSERT(myMapData != NULL))
     return false;
-  QString name, label, description;
-  if (!readTypeNames("RyQMapInfoPose", "pose", &name, &label, &description))
-    return false;
-  TypeStyle style;
-  style.myColors[0] = getParamColor("Color0");
-  style.myColors[1] = getParamColor("Color1");
-  style.myColors[2] = getParamColor("Color2");
-  readSizeAndFont(&style);
-  style.myShape = getParamValue("Shape");
-  return registerStyledType("RyQMapInfoPose", SHAPES, name, createSubject(), style, label,
-                            description);
+  return processStyledType("RyQMapInfoPose", "pose", SHAPES, 3, true,
+                           [this]() -> RyQCoordDataSubject * { return createSubject(); });
 }
 
 void RyQMapInfoPose::addShapeArgs(RyArgumentBuilder *builder, const QString &type,

@@ -23,17 +23,8 @@ bool RyQMapInfoRect::processParams()
 {
   if (!RYQ_ASSERT(myMapData != NULL))
     return false;
-  QString name, label, description;
-  if (!readTypeNames("RyQMapInfoRect", "rect", &name, &label, &description))
-    return false;
-  TypeStyle style;
-  style.myColors[0] = getParamColor("Color0");
-  style.myColors[1] = getParamColor("Color1");
-  style.myColors[2] = style.myColors[0];
-  style.mySize = 1;
-  style.myShape = getParamValue("Shape");
-  return registerStyledType("RyQMapInfoRect", SHAPES, name, createSubject(), style, label,
-                            description);
+  return processStyledType("RyQMapInfoRect", "rect", SHAPES, 2, false,
+                           [this]() -> RyQCoordDataSubject * { return createSubject(); });
 }
 
 void RyQMapInfoRect::addShapeArgs(RyArgumentBuilder *builder, const QString &type,
