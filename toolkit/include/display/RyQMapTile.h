@@ -61,9 +61,11 @@ public:
                           bool skipTiny);
   /// The drawing rules of one tile for the view's detail level, applied to
   /// a run of points with the tile's resolution, smallest side and bounds.
-  static void drawPointRange(RyQMapView *view, QPainter *painter, int level, bool skipTiny,
-                             const QPoint *points, int count, int resolution,
-                             double smallestSide, const QRect &bounds);
+  /// screenSide is the smallest side of the bounds in pixels; the bounds
+  /// may be said to hold every point, which lets far zooms stop early.
+  static void drawPointRange(QPainter *painter, int level, bool skipTiny, const QPoint *points,
+                             int count, int resolution, double screenSide, const QRect &bounds,
+                             bool isBoundsHoldingPoints);
   /// Appends to `to`, in the order of the selection, the selection's
   /// points that lie in the bounds and occur in `from`, and drops them from
   /// `from`.  Returns how many were moved.
@@ -112,9 +114,10 @@ protected:
   void fillBounds(QPainter *painter);
   /// Fills a rectangle in map units with the painter's pen and brush.
   static void fillRect(QPainter *painter, const QRect &rect);
-  /// Draws the points shifted by (shiftX, shiftY) map units.
-  static void plotPoints(QPainter *painter, const QPoint *points, int count, int shiftX,
-                         int shiftY);
+  /// Draws the points shifted by (shiftX, shiftY) map units; bounds, when
+  /// given, hold every point.
+  static void plotPoints(QPainter *painter, const QPoint *points, int count,
+                         const QRect *bounds, int shiftX, int shiftY);
   /// Whether the painter paints in an open frame with a plain transform.
   static bool isFastFrame(QPainter *painter);
   /// Collects a device pixel unless it is set already.

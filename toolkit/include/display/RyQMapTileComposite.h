@@ -81,8 +81,9 @@ protected:
   /// the index of the first child; count gets the number of children.
   quint32 buildChildren(quint32 begin, quint32 end, const QRect &bounds, int rows, int cols,
                         int threshold, std::vector<QPoint> &scratch, quint16 *count);
-  void drawNode(int index, RyQMapView *view, const RyQRect &rect, QPainter *painter, int level);
-  void drawNodeChildren(quint32 first, int count, RyQMapView *view, const RyQRect &rect,
+  /// zoom: the view's pixels per map unit.
+  void drawNode(int index, double zoom, const RyQRect &rect, QPainter *painter, int level);
+  void drawNodeChildren(quint32 first, int count, double zoom, const RyQRect &rect,
                         QPainter *painter, int level);
   QRect computeNodeBounds(int index);
   void appendKept(int index, QPolygon &out) const;

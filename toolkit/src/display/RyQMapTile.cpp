@@ -206,49 +206,49 @@ bool RyQMapTile::canSubdivide()
 void RyQMapTile::drawPoints(RyQMapView *view, const RyQRect &, QPainter *painter, int level,
                             bool skipTiny)
 {
-  drawPointRange(view, painter, level, skipTiny, myPoints.constData(),
-                 static_cast<int>(myPoints.size()), myResolution, mySmallestSide,
-                 myBoundingRect.toQRect());
+  // A tile's bounds need not hold points added without bounds updating.
+  drawPointRange(painter, level, skipTiny, myPoints.constData(),
+                 static_cast<int>(myPoints.size()), myResolution,
+                 toScreenLength(view, mySmallestSide), myBoundingRect.toQRect(), false);
 }
 
-void RyQMapTile::drawPointRange(RyQMapView *view, QPainter *painter, int level, bool skipTiny,
-                                const QPoint *points, int count, int resolution,
-                                double smallestSide, const QRect &bounds)
+void RyQMapTile::drawPointRange(QPainter *painter, int level, bool skipTiny, const QPoint *points,
+                                int count, int resolution, double screenSide, const QRect &bounds,
+                                bool isBoundsHoldingPoints)
 {
+  const QRect *box = isBoundsHoldingPoints ? &bounds : nullptr;
   if (ourIsStatsOn)
     ++ourStatsCount;
   const int half = resolution / 2;
   switch (level) {
   case 0:
   case 1:
-    plotPoints(painter, points, count, 0, 0);
+    plotPoints(painter, points, count, box, 0, 0);
     if (resolution >= 10) {
-      plotPoints(painter, points, count, half, 0);
-      plotPoints(painter, points, count, 0, half);
-      plotPoints(painter, points, count, half, half);
+      plotPoints(painter, points, count, box, half, 0);
+      plotPoints(painter, points, count, box, 0, half);
+      plotPoints(painter, points, count, box, half, half);
     }
     break;
   case 2:
-    plotPoints(painter, points, count, 0, 0);
+    plotPoints(painter, points, count, box, 0, 0);
     if (resolution >= 10)
-      plotPoints(painter, points, count, half, half);
+      plotPoints(painter, points, count, box, half, half);
     break;
   case 3:
-    if (count > 3 && toScreenLength(view, smallestSide) <= 1.0)
+    if (count > 3 && screenSide <= 1.0)
       fillRect(painter, bounds);
     else
-      plotPoints(painter, points, count, 0, 0);
+      plotPoints(painter, points, count, box, 0, 0);
     break;
-  case 4: {
-    const double size = toScreenLength(view, smallestSide);
-    if (skipTiny && size < 0.05)
+  case 4:
+    if (skipTiny && screenSide < 0.05)
       break;
-    if (count > 3 && size <= 2.0)
+    if (count > 3 && screenSide <= 2.0)
       fillRect(painter, bounds);
     else if (count > 5)
-      plotPoints(painter, points, count, 0, 0);
+      plotPoints(painter, points, count, box, 0, 0);
     break;
-  }
   default:
     break;
   }
@@ -309,8 +309,8 @@ void RyQMapTile::plotPixel(int x, int y)
   frame.myOut.emplace_back(x, y);
 }
 
-void RyQMapTile::plotPoints(QPainter *painter, const QPoint *points, int count, int shiftX,
-                            int shiftY)
+void RyQMapTile::plotPoints(QPainter *painter, const QPoint *points, int count,
+                            const QRect *bounds, int shiftX, int shiftY)
 {
   if (count <= 0)
     return;
@@ -337,21 +337,69 @@ void RyQMapTile::plotPoints(QPainter *painter, const QPoint *points, int count, 
   const int height = frame.myHeight;
   quint64 *mask = frame.myMask.data();
   std::vector<QPoint> &out = frame.myOut;
-  for (int i = 0; i < count; ++i) {
-    const QPoint &p = points[i];
-    const double x = m11 * p.x() + m21 * p.y() + dx;
-    const double y = m12 * p.x() + m22 * p.y() + dy;
-    if (!(x >= 0 && y >= 0 && x < width && y < height))
-      continue;
-    const int ix = static_cast<int>(x);
-    const int iy = static_cast<int>(y);
+  auto isSet = [&](int ix, int iy) {
+    const size_t bit = static_cast<size_t>(iy) * width + ix;
+    return (mask[bit >> 6] & (quint64(1) << (bit & 63))) != 0;
+  };
+  // Sets the pixel; false when it was set already.
+  auto plot = [&](int ix, int iy) {
     const size_t bit = static_cast<size_t>(iy) * width + ix;
     quint64 &word = mask[bit >> 6];
     const quint64 flag = quint64(1) << (bit & 63);
     if (word & flag)
-      continue;
+      return false;
     word |= flag;
     out.emplace_back(ix, iy);
+    return true;
+  };
+
+  if (m12 != 0 || m21 != 0 || bounds == nullptr) {
+    for (int i = 0; i < count; ++i) {
+      const QPoint &p = points[i];
+      const double x = m11 * p.x() + m21 * p.y() + dx;
+      const double y = m12 * p.x() + m22 * p.y() + dy;
+      if (x >= 0 && y >= 0 && x < width && y < height)
+        plot(static_cast<int>(x), static_cast<int>(y));
+    }
+    return;
+  }
+
+  // Not rotated: every point lands in the pixels the bounds cover.  When
+  // those are few, the points stop mattering once all of them are set,
+  // which at far zooms is soon.
+  const double ax = m11 * bounds->left() + dx;
+  const double bx = m11 * bounds->right() + dx;
+  const double ay = m22 * bounds->top() + dy;
+  const double by = m22 * bounds->bottom() + dy;
+  const double minX = std::min(ax, bx);
+  const double maxX = std::max(ax, bx);
+  const double minY = std::min(ay, by);
+  const double maxY = std::max(ay, by);
+  if (maxX < 0 || maxY < 0 || !(minX < width) || !(minY < height))
+    return;
+  const int x0 = minX > 0 ? static_cast<int>(minX) : 0;
+  const int y0 = minY > 0 ? static_cast<int>(minY) : 0;
+  const int x1 = maxX < width ? static_cast<int>(maxX) : width - 1;
+  const int y1 = maxY < height ? static_cast<int>(maxY) : height - 1;
+  const qint64 area = static_cast<qint64>(x1 - x0 + 1) * (y1 - y0 + 1);
+  int unset = -1;
+  if (area <= 64) {
+    unset = 0;
+    for (int iy = y0; iy <= y1; ++iy)
+      for (int ix = x0; ix <= x1; ++ix)
+        if (!isSet(ix, iy))
+          ++unset;
+    if (unset == 0)
+      return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const QPoint &p = points[i];
+    const double x = m11 * p.x() + dx;
+    const double y = m22 * p.y() + dy;
+    if (!(x >= 0 && y >= 0 && x < width && y < height))
+      continue;
+    if (plot(static_cast<int>(x), static_cast<int>(y)) && --unset == 0)
+      return;
   }
 }
 
@@ -462,7 +510,18 @@ void RyQMapTile::fillRect(QPainter *painter, const QRect &r)
     ++ourStatsRectCount;
   if (isFastFrame(painter)) {
     // A rectangle of a pixel or two on screen is collected as its pixels.
-    const QRectF d = pointFrame().myTransform.mapRect(QRectF(r));
+    const QTransform &t = pointFrame().myTransform;
+    QRectF d;
+    if (t.m12() == 0 && t.m21() == 0) {
+      const double ax = t.m11() * r.x() + t.dx();
+      const double bx = t.m11() * (r.x() + r.width()) + t.dx();
+      const double ay = t.m22() * r.y() + t.dy();
+      const double by = t.m22() * (r.y() + r.height()) + t.dy();
+      d = QRectF(QPointF(std::min(ax, bx), std::min(ay, by)),
+                 QPointF(std::max(ax, bx), std::max(ay, by)));
+    } else {
+      d = t.mapRect(QRectF(r));
+    }
     if (d.width() <= 2 && d.height() <= 2) {
       const int x0 = static_cast<int>(std::floor(d.left()));
       const int y0 = static_cast<int>(std::floor(d.top()));

@@ -203,10 +203,10 @@ void RyQMapTileComposite::draw(RyQMapView *view, const RyQRect &rect, QPainter *
 void RyQMapTileComposite::drawChildren(RyQMapView *view, const RyQRect &rect, QPainter *painter,
                                        int level)
 {
-  drawNodeChildren(0, myChildCount, view, rect, painter, level);
+  drawNodeChildren(0, myChildCount, toScreenLength(view, 1.0), rect, painter, level);
 }
 
-void RyQMapTileComposite::drawNodeChildren(quint32 first, int count, RyQMapView *view,
+void RyQMapTileComposite::drawNodeChildren(quint32 first, int count, double zoom,
                                            const RyQRect &rect, QPainter *painter, int level)
 {
   // Sub-tiles outside the painted area are skipped: a small repaint
@@ -217,29 +217,30 @@ void RyQMapTileComposite::drawNodeChildren(quint32 first, int count, RyQMapView 
     if (isClipped && (b.right() < rect.left() || b.left() > rect.right() ||
                       b.bottom() < rect.top() || b.top() > rect.bottom()))
       continue;
-    drawNode(static_cast<int>(i), view, rect, painter, level);
+    drawNode(static_cast<int>(i), zoom, rect, painter, level);
   }
 }
 
-void RyQMapTileComposite::drawNode(int index, RyQMapView *view, const RyQRect &rect,
+void RyQMapTileComposite::drawNode(int index, double zoom, const RyQRect &rect,
                                    QPainter *painter, int level)
 {
   const Node &node = myNodes[static_cast<size_t>(index)];
   if (node.isLeaf()) {
     if (node.myFlags & NODE_RESTART)
       return;
-    drawPointRange(view, painter, level, false, myPoints.constData() + node.myBegin,
-                   node.keptCount(), myResolution, node.mySmallestSide, node.myBounds);
+    // A sub-tile's bounds always hold its kept points.
+    drawPointRange(painter, level, false, myPoints.constData() + node.myBegin, node.keptCount(),
+                   myResolution, node.mySmallestSide * zoom, node.myBounds, true);
     return;
   }
   if (level <= 2 || (level == 3 && node.myChildCount < 4)) {
-    drawNodeChildren(node.myFirstChild, node.myChildCount, view, rect, painter, level);
+    drawNodeChildren(node.myFirstChild, node.myChildCount, zoom, rect, painter, level);
     return;
   }
-  if (toScreenLength(view, node.mySmallestSide) <= 2.0 && !(node.myFlags & NODE_HAS_REMOVED))
+  if (node.mySmallestSide * zoom <= 2.0 && !(node.myFlags & NODE_HAS_REMOVED))
     fillRect(painter, node.myBounds);
   else
-    drawNodeChildren(node.myFirstChild, node.myChildCount, view, rect, painter, level);
+    drawNodeChildren(node.myFirstChild, node.myChildCount, zoom, rect, painter, level);
 }
 
 // ---- Bounds and points -------------------------------------------------------

@@ -417,3 +417,38 @@ TEST_F(RyQMapTileTest, BuilderRunsOnlyOnce)
   quitting.run();
   EXPECT_TRUE(quitting.tileLists()->empty());
 }
+
+TEST_F(RyQMapTileTest, ViewShowsEveryPointOfDenseTilesAtNearZooms)
+{
+  // a dense block (many points per pixel once zoomed out) and a sparse
+  // diagonal, drawn through the view's buffer, straight and rotated
+  std::vector<QPoint> points;
+  for (int x = 0; x < 80; ++x)
+    for (int y = 0; y < 80; ++y)
+      points.emplace_back(x, y);
+  for (int i = 0; i < 400; ++i)
+    points.emplace_back(200 + 3 * i, 150 + (i * 13) % 90);
+  // far off, so the main cells are large and the block becomes a composite
+  points.emplace_back(30000, 30000);
+  std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", points}}));
+  RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+  ASSERT_NE(dynamic_cast<RyQMapTileComposite *>(map.layerItems(-70)->at(0)), nullptr);
+  struct Case { double zoom; double rotation; };
+  const Case cases[] = {{1, 0}, {0.1, 0}, {0.07, 0}, {1, 30}, {0.1, 30}};
+  for (const Case &c : cases) {
+    RyQMapViewUserPrefs prefs(QString(), false);
+    std::unique_ptr<RyQMapView> view(makeView(&map, &prefs, 300, 300, QPointF(600, 100), c.zoom));
+    view->setUserDegreesRotated(c.rotation);
+    ASSERT_LE(view->detailLevel(view->zoom()), 2) << c.zoom;
+    const QImage image = renderView(view.get());
+    int missing = 0;
+    for (const QPoint &p : points) {
+      const QPointF s = view->mapToScreen(QPointF(p));
+      if (s.x() >= 0 && s.y() >= 0 && s.x() < 300 && s.y() < 300 &&
+          pixelAt(view.get(), image, p.x(), p.y()) != QColor(Qt::black))
+        ++missing;
+    }
+    EXPECT_EQ(missing, 0) << "zoom " << c.zoom << " rotation " << c.rotation;
+    EXPECT_EQ(pixelAt(view.get(), image, 600, 20), QColor(Qt::white)) << c.zoom;
+  }
+}
