@@ -337,3 +337,24 @@ TEST_F(KwEActionsFileTest, ARobotFileWhoseLocalSaveFailsIsNotUploaded)
     EXPECT_FALSE(text.contains("connection")) << "no upload was tried: " << text.toStdString();
   EXPECT_TRUE(dialogs.requests.isEmpty());
 }
+
+TEST_F(KwEActionsFileTest, CloseAsksAboutUnsavedChanges)
+{
+  KwEBoxAnswers boxes;
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  QPointer<KwEEditMapWindow> guard(window);
+  renameGoal(window, "G1", "Lobby");
+
+  boxes.answers = {2}; // "Cancel"
+  myActions->getCloseAction()->trigger();
+  ASSERT_FALSE(guard.isNull());
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Save changes to intel-lab.map?");
+
+  boxes.answers = {1}; // "No"
+  myActions->getCloseAction()->trigger();
+  EXPECT_TRUE(kweWaitFor([&] { return guard.isNull() || !guard->isVisible(); }));
+  EXPECT_FALSE(kweReadFile(myPath).contains("\"Lobby\"")) << "nothing was saved";
+}
