@@ -149,9 +149,12 @@ TEST_F(KwEActionsFileTest, SaveAsWritesMapsAndPictures)
   EXPECT_NE(again->mapData()->findObject("Lobby", true), nullptr);
   delete again;
 
-  // A picture of the map, in each writable image format.
+  // A picture of the map.  PNG only: it is built into Qt, while loading
+  // the JPEG plugin too makes LeakSanitizer's exit scan of this executable
+  // crash on the dynamic thread-local storage (the window's own tests write
+  // JPEG pictures).
   activate(window);
-  for (const QString &format : {KwEFileFormats::PNG, KwEFileFormats::JPEG}) {
+  for (const QString &format : {KwEFileFormats::PNG}) {
     KwEFileFormats *formats = KwEFileFormats::getIt();
     if (!formats->canWriteImage(format))
       continue;
