@@ -9,6 +9,7 @@
 #include "KwEActionsFile.h"
 #include "KwEEditWindowEvent.h"
 #include "KwEFileFormats.h"
+#include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEUndoStack.h"
 #include "RyQEnv.h"
@@ -216,9 +217,18 @@ QString KwEEditWindow::getSaveFilePath()
     return getFilePathName();
   if (!isNewFile() && !isRemoteFile())
     return getFilePathName();
-  // The recent-files list does not exist yet: new and robot files are
-  // proposed in the home directory.
-  QString dir = QDir::homePath();
+  // New and robot files are proposed where the user worked last: the
+  // directory of the current or most recent file, else the home directory.
+  QString recent;
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  if (RYQ_ASSERT(history != NULL)) {
+    recent = history->getCurrent();
+    if (recent.isEmpty() && !history->getHistory().isEmpty())
+      recent = history->getHistory().first();
+  }
+  QString dir = recent.isEmpty() ? QString() : RyQFileData::getDirPath(recent);
+  if (dir.isEmpty() || dir == QLatin1String("/"))
+    dir = QDir::homePath();
   if (isNewFile())
     return RyQFileData::appendPath(dir, getDisplayName() +
                                             KwEFileFormats::getIt()->getExtension(KwEFileFormats::MAP));

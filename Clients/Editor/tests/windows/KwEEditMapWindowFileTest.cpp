@@ -419,6 +419,18 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
   }
   EXPECT_EQ(window->windowTitle(), "intel-lab.map");
 
+  // A picture too large to make asks for other settings and writes nothing.
+  prefs->setJpegResolution(1);
+  const QString tooLarge = myDir.filePath("huge.png");
+  for (int answer : {0, 1}) {
+    Answers answers;
+    answers.answer = answer;
+    EXPECT_EQ(window->saveImage(tooLarge, "PNG"), answer == 0 ? 1 : 2);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].startsWith("There is not enough memory available to save\nan image"));
+    EXPECT_FALSE(QFile::exists(tooLarge));
+  }
+
   // "Cancel" in the settings stops the export before it starts.
   KwEImagePrefsDialog::setExecHook(
       [](KwEImagePrefsDialog *) { return static_cast<int>(QDialog::Rejected); });

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <memory>
 
 #include "KwECommand.h"
 #include "KwEEditWindow.h"
+#include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEUndoStack.h"
 #include "RyQMessageBox.h"
@@ -97,12 +99,29 @@ TEST_F(KwEEditWindowTest, RobotFileIsShownWithRobotName)
   delete window;
 }
 
-TEST_F(KwEEditWindowTest, NewMapIsProposedInHomeDirectory)
+// A new map is proposed beside the file worked on last, else in the home
+// directory (also when that file lay in the root directory).
+TEST_F(KwEEditWindowTest, NewMapIsProposedWhereTheUserWorkedLast)
 {
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  const QString previous = history->getCurrent();
   auto *window = new TestWindow("Map2__1700000000.map", nullptr, nullptr, true);
   EXPECT_EQ(window->getDisplayName(), "Map2");
   EXPECT_FALSE(window->hasFile());
-  EXPECT_TRUE(window->getSaveFilePath().endsWith("/Map2.map"));
+  const struct {
+    const char *current;
+    QString expected;
+  } cases[] = {
+      {"/data/floors/lab.map", "/data/floors/Map2.map"},
+      {"/lab.map", QDir::homePath() + "/Map2.map"},
+      {"", QDir::homePath() + "/Map2.map"}, // the most recent, "/lab.map", is in the root
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.current);
+    history->setCurrent(c.current);
+    EXPECT_EQ(QDir::cleanPath(window->getSaveFilePath()), QDir::cleanPath(c.expected));
+  }
+  history->setCurrent(previous);
   delete window;
 }
 
