@@ -42,6 +42,7 @@ public:
   bool isCommandSent() const { return myIsCommandSent; }
 
 public slots:
+  void handleMousePressed(QPoint position, int state, int button) override;
   void setRobotId(int robotId) override;
   virtual void handleRobotCommandSent(int commandId);
   virtual void handleMapSet();

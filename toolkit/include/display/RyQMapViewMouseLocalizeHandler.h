@@ -44,6 +44,7 @@ public:
   virtual void hideMark();
 
 public slots:
+  void handleMousePressed(QPoint position, int state, int button) override;
   void setRobotId(int robotId) override;
   virtual void handleRobotCommandSent(int commandId);
   virtual void handleMapSet();

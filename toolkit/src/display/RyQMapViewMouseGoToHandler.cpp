@@ -93,7 +93,7 @@ void RyQMapViewMouseGoToHandler::attachMark()
   if (!RYQ_ASSERT((mapView() != NULL) && (myUpdater != NULL)))
     return;
   RyQMap *map = mapView()->map();
-  if (map == myMarkMap.data() && !myMarkMap.isNull())
+  if (map == myMarkMap.data() && !myMarkMap.isNull() && myUpdater->mapItem() != nullptr)
     return;
   if (myMarkMap && myMarkMap->findItem(myMarkName, QString(), 0) != nullptr) {
     RyQMapCoordItem *old = myUpdater->mapItem();
@@ -126,6 +126,15 @@ void RyQMapViewMouseGoToHandler::attachMark()
 }
 
 void RyQMapViewMouseGoToHandler::handleMapSet() { attachMark(); }
+
+void RyQMapViewMouseGoToHandler::handleMousePressed(QPoint position, int state, int button)
+{
+  // The mark may have been shared with another handler on the same map
+  // that has gone since, taking the mark along: make one again.
+  if (isTrigger(state, button) && myUpdater && myUpdater->mapItem() == nullptr && mapView())
+    attachMark();
+  RyQMapViewMouseSetItemHandler::handleMousePressed(position, state, button);
+}
 
 bool RyQMapViewMouseGoToHandler::handleMarkFinished(RyQMapCoordItem *mapItem)
 {

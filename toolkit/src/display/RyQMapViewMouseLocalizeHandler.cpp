@@ -97,7 +97,7 @@ void RyQMapViewMouseLocalizeHandler::attachMark()
   if (!RYQ_ASSERT((mapView() != NULL) && (myUpdater != NULL)))
     return;
   RyQMap *map = mapView()->map();
-  if (map == myMarkMap.data() && !myMarkMap.isNull())
+  if (map == myMarkMap.data() && !myMarkMap.isNull() && myUpdater->mapItem() != nullptr)
     return;
   if (myMarkMap && myMarkMap->findItem(myMarkName, QString(), 0) != nullptr) {
     RyQMapCoordItem *old = myUpdater->mapItem();
@@ -130,6 +130,15 @@ void RyQMapViewMouseLocalizeHandler::attachMark()
 }
 
 void RyQMapViewMouseLocalizeHandler::handleMapSet() { attachMark(); }
+
+void RyQMapViewMouseLocalizeHandler::handleMousePressed(QPoint position, int state, int button)
+{
+  // The mark may have been shared with another handler on the same map
+  // that has gone since, taking the mark along: make one again.
+  if (isTrigger(state, button) && myUpdater && myUpdater->mapItem() == nullptr && mapView())
+    attachMark();
+  RyQMapViewMouseSetItemHandler::handleMousePressed(position, state, button);
+}
 
 bool RyQMapViewMouseLocalizeHandler::handleMarkFinished(RyQMapCoordItem *mapItem)
 {

@@ -252,3 +252,26 @@ TEST_F(RobotHandlerTest, LocalizeSendsPoseWithHeadingAndAcceptsExtraStates)
   handler.disconnectView(myView.get());
   EXPECT_FALSE(mark->isVisible());
 }
+
+TEST_F(RobotHandlerTest, HandlersSharingAMarkKeepWorkingWhenOneGoes)
+{
+  // Plain and modifier go-to on one view use one mark on the map.
+  auto first = std::make_unique<RyQMapViewMouseGoToHandler>(myRobotId, myView.get(),
+                                                            RyQKeys::LEFT_BUTTON, 0, false);
+  RyQMapViewMouseGoToHandler second(myRobotId, myView.get(), RyQKeys::LEFT_BUTTON,
+                                    RyQKeys::CONTROL_BUTTON, false);
+  first->connectView(myView.get());
+  second.connectView(myView.get());
+  EXPECT_EQ(first->updater()->mapItem(), second.updater()->mapItem());
+
+  first.reset();
+  EXPECT_EQ(second.updater()->mapItem(), nullptr);
+  drag(QPointF(10, 20), QPointF(10, 20), Qt::ControlModifier);
+  ASSERT_EQ(myCommander->mySent.size(), 1u);
+  EXPECT_EQ(myCommander->mySent[0],
+            Sent(RyQRobotCommander::GO_TO_POINT, 10, 20, FakeCommander::NO_THIRD));
+  RyQMapCoordItem *mark = myMap.findItem("goToMark", QString(), 0);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(second.updater()->mapItem(), mark);
+  EXPECT_TRUE(mark->isVisible());
+}
