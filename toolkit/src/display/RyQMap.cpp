@@ -1153,20 +1153,23 @@ bool RyQMap::createMapTiles(ItemList *tileList, const QString &scanType, int lay
   const QPoint maxPos = mapData->maxPos(scan);
   const int minX = std::min(minPos.x(), maxPos.x());
   const int minY = std::min(minPos.y(), maxPos.y());
-  const int width = std::abs(maxPos.x() - minPos.x()) + 1;
-  const int height = std::abs(maxPos.y() - minPos.y()) + 1;
+  // In 64 bits: an extent across the whole int range must not overflow.
+  const qint64 width = std::abs(static_cast<qint64>(maxPos.x()) - minPos.x()) + 1;
+  const qint64 height = std::abs(static_cast<qint64>(maxPos.y()) - minPos.y()) + 1;
   int rows = myMainTileRowCount;
   int cols = myMainTileColCount;
-  int cellWidth = width / (rows - 1);
-  int cellHeight = height / (cols - 1);
-  if (cellWidth == 0) {
+  qint64 cellWidth64 = width / (rows - 1);
+  qint64 cellHeight64 = height / (cols - 1);
+  if (cellWidth64 == 0) {
     rows = 1;
-    cellWidth = width;
+    cellWidth64 = width;
   }
-  if (cellHeight == 0) {
+  if (cellHeight64 == 0) {
     cols = 1;
-    cellHeight = height;
+    cellHeight64 = height;
   }
+  const int cellWidth = static_cast<int>(std::min<qint64>(cellWidth64, INT32_MAX));
+  const int cellHeight = static_cast<int>(std::min<qint64>(cellHeight64, INT32_MAX));
   RyQMapTile ***grid = newTileRows(rows);
 
   // The points are read in place, a few thousand at a time; the record is
@@ -1240,8 +1243,9 @@ RyQMapTile *RyQMap::createTile(const QPoint &point, const QString &scanType, RyQ
     grid[row] = new RyQMapTile *[cols]();
   RyQMapTile *&cell = grid[row][col];
   if (cell == nullptr) {
-    RyQRect gridRect(minX + row * cellWidth, minY + col * cellHeight,
-                     minX + row * cellWidth + cellWidth, minY + col * cellHeight + cellHeight);
+    const double left = static_cast<double>(minX) + static_cast<double>(row) * cellWidth;
+    const double top = static_cast<double>(minY) + static_cast<double>(col) * cellHeight;
+    RyQRect gridRect(left, top, left + cellWidth, top + cellHeight);
     gridRect.normalize();
     cell = new RyQMapTile(gridRect, resolution, layer, scanType);
     if (isCreated != nullptr)

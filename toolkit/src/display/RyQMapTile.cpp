@@ -514,9 +514,9 @@ void RyQMapTile::fillRect(QPainter *painter, const QRect &r)
     QRectF d;
     if (t.m12() == 0 && t.m21() == 0) {
       const double ax = t.m11() * r.x() + t.dx();
-      const double bx = t.m11() * (r.x() + r.width()) + t.dx();
+      const double bx = t.m11() * (r.right() + 1.0) + t.dx();
       const double ay = t.m22() * r.y() + t.dy();
-      const double by = t.m22() * (r.y() + r.height()) + t.dy();
+      const double by = t.m22() * (r.bottom() + 1.0) + t.dy();
       d = QRectF(QPointF(std::min(ax, bx), std::min(ay, by)),
                  QPointF(std::max(ax, bx), std::max(ay, by)));
     } else {

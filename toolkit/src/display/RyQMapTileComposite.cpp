@@ -36,14 +36,19 @@ QRect boundsOf(const QPoint *points, quint32 count)
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+qint64 sideOf(int low, int high)
+{
+  return static_cast<qint64>(high) - low + 1;
+}
+
 float smallestSideOf(const QRect &r)
 {
-  return static_cast<float>(std::min(r.right() - r.left() + 1, r.bottom() - r.top() + 1));
+  return static_cast<float>(std::min(sideOf(r.left(), r.right()), sideOf(r.top(), r.bottom())));
 }
 
 bool canSubdivideRect(const QRect &r)
 {
-  return r.right() - r.left() + 1 > 2 && r.bottom() - r.top() + 1 > 2;
+  return sideOf(r.left(), r.right()) > 2 && sideOf(r.top(), r.bottom()) > 2;
 }
 
 } // namespace
@@ -84,12 +89,13 @@ quint32 RyQMapTileComposite::buildChildren(quint32 begin, quint32 end, const QRe
                                            std::vector<QPoint> &scratch, quint16 *count)
 {
   *count = 0;
-  const int left = bounds.left();
-  const int top = bounds.top();
-  const int width = bounds.right() - left + 1;
-  const int height = bounds.bottom() - top + 1;
-  int cellWidth = rows > 1 ? width / (rows - 1) : 0;
-  int cellHeight = cols > 1 ? height / (cols - 1) : 0;
+  // In 64 bits: points far apart must not overflow the sizes.
+  const qint64 left = bounds.left();
+  const qint64 top = bounds.top();
+  const qint64 width = static_cast<qint64>(bounds.right()) - left + 1;
+  const qint64 height = static_cast<qint64>(bounds.bottom()) - top + 1;
+  qint64 cellWidth = rows > 1 ? width / (rows - 1) : 0;
+  qint64 cellHeight = cols > 1 ? height / (cols - 1) : 0;
   if (cellWidth <= 0) {
     rows = 1;
     cellWidth = width > 0 ? width : 1;
@@ -98,6 +104,9 @@ quint32 RyQMapTileComposite::buildChildren(quint32 begin, quint32 end, const QRe
     cols = 1;
     cellHeight = height > 0 ? height : 1;
   }
+  auto toInt = [](qint64 v) {
+    return static_cast<int>(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
+  };
 
   // A stable counting sort of the run by cell, cells in row-major order;
   // points outside the sub-grid are dropped from the run's end.
@@ -105,8 +114,8 @@ quint32 RyQMapTileComposite::buildChildren(quint32 begin, quint32 end, const QRe
   std::vector<quint32> starts(static_cast<size_t>(cells) + 1, 0);
   QPoint *points = myPoints.data();
   auto cellOf = [&](const QPoint &p) {
-    const qint64 dx = static_cast<qint64>(p.x()) - left;
-    const qint64 dy = static_cast<qint64>(p.y()) - top;
+    const qint64 dx = p.x() - left;
+    const qint64 dy = p.y() - top;
     if (dx < 0 || dy < 0 || dx >= width || dy >= height)
       return -1;
     // The last row and column take the remainder of the integer cell
@@ -146,8 +155,9 @@ quint32 RyQMapTileComposite::buildChildren(quint32 begin, quint32 end, const QRe
     const int row = c / cols;
     const int col = c % cols;
     Node node;
-    node.myGrid = QRect(QPoint(left + row * cellWidth, top + col * cellHeight),
-                        QPoint(left + row * cellWidth + cellWidth, top + col * cellHeight + cellHeight));
+    node.myGrid = QRect(QPoint(toInt(left + row * cellWidth), toInt(top + col * cellHeight)),
+                        QPoint(toInt(left + (row + 1) * cellWidth),
+                               toInt(top + (col + 1) * cellHeight)));
     node.myBegin = cellBegin;
     node.myKeptEnd = cellEnd;
     node.myEnd = cellEnd;
@@ -364,10 +374,12 @@ QPolygon RyQMapTileComposite::pointsIn(const RyQRect &rect, bool keptOnly)
   QPolygon result;
   // Points are whole millimetres: the integer rectangle inside rect holds
   // exactly the points rect holds.
-  const QRect inner(QPoint(static_cast<int>(std::ceil(rect.left())),
-                           static_cast<int>(std::ceil(rect.top()))),
-                    QPoint(static_cast<int>(std::floor(rect.right())),
-                           static_cast<int>(std::floor(rect.bottom()))));
+  auto toInt = [](double v) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT32_MIN),
+                                       static_cast<double>(INT32_MAX)));
+  };
+  const QRect inner(QPoint(toInt(std::ceil(rect.left())), toInt(std::ceil(rect.top()))),
+                    QPoint(toInt(std::floor(rect.right())), toInt(std::floor(rect.bottom()))));
   for (int i = 0; i < myChildCount; ++i) {
     const QRect &b = myNodes[static_cast<size_t>(i)].myBounds;
     if (b.left() >= rect.left() && b.right() <= rect.right() && b.top() >= rect.top() &&

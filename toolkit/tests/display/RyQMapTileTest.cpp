@@ -452,3 +452,33 @@ TEST_F(RyQMapTileTest, ViewShowsEveryPointOfDenseTilesAtNearZooms)
     EXPECT_EQ(pixelAt(view.get(), image, 600, 20), QColor(Qt::white)) << c.zoom;
   }
 }
+
+TEST_F(RyQMapTileTest, PointsAtTheEndsOfTheIntegerRangeAreBinnedAndDrawn)
+{
+  // a file may put points anywhere: the sizes of grid and sub-grid must
+  // not overflow, and every point still lands in a tile
+  std::vector<QPoint> points;
+  for (int i = 0; i < 300; ++i)
+    points.emplace_back(i * 7, (i * 11) % 50);
+  points.emplace_back(-2147483647 - 1, -2147483647 - 1);
+  points.emplace_back(2147483647, 2147483647);
+  points.emplace_back(2147483647, -2147483647 - 1);
+  std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", points}}));
+  RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+  EXPECT_EQ(totalPoints(map.layerItems(-70)), static_cast<int>(points.size()));
+  std::vector<QPoint> cluster(points.begin(), points.begin() + 300);
+  cluster.push_back(QPoint(-2147483647 - 1, 0));
+  cluster.push_back(QPoint(2147483647, 1));
+  RyQMapTile tile(RyQRect(0, 0, 1, 1), 0, -70, "Laser");
+  for (const QPoint &p : cluster)
+    tile.addPoint(p, false);
+  tile.finish();
+  RyQMapTileComposite composite(&tile, 3, 3, 100);
+  composite.finish();
+  EXPECT_EQ(composite.points().size(), static_cast<int>(cluster.size()));
+  EXPECT_EQ(composite.pointsIn(RyQRect(-1e300, -1e300, 1e300, 1e300), true).size(),
+            static_cast<int>(cluster.size()));
+  RyQMapViewUserPrefs prefs(QString(), false);
+  std::unique_ptr<RyQMapView> view(makeView(&map, &prefs, 200, 200, QPointF(0, 0), 0.0001));
+  EXPECT_EQ(renderView(view.get()).size(), QSize(200, 200));
+}
