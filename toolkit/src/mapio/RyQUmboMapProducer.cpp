@@ -403,7 +403,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
   if (!RYQ_ASSERT((mapData != NULL) && (myUmboMap != NULL)))
   {
     if (errorText != nullptr)
-      errorText->append(tr("The map could not be loaded.\n"));
+      errorText->append(tr("The map could not be loaded."));
     return false;
   }
   // One lock order on every road: the map data first, then the library map.
@@ -416,7 +416,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
     myUmboMap->unlock();
     mapData->unlock(PROCESS_OWNER);
     if (errorText != nullptr)
-      errorText->append(tr("The map lists no scan type; nothing was loaded.\n"));
+      errorText->append(tr("The map lists no scan type; nothing was loaded."));
     return false;
   }
   bool isOk = true;

@@ -322,7 +322,7 @@ TEST(RyQUmboMapProducerTest, MapWithoutScanTypeFailsToLoadAndLeavesTheMapDataAsI
   ASSERT_TRUE(waitFor([&] { return reads > 0; }));
   EXPECT_EQ(1, reads);
   EXPECT_FALSE(readOk);
-  EXPECT_EQ(QString("The map lists no scan type; nothing was loaded.\n"), text);
+  EXPECT_EQ(QString("The map lists no scan type; nothing was loaded."), text);
   EXPECT_FALSE(producer->isLoadComplete());
   EXPECT_EQ(1, log.assertCount("(!scanTypeList.empty())"));
   EXPECT_FALSE(mapData->isInitialized());
