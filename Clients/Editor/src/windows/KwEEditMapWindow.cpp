@@ -256,6 +256,11 @@ RyQMapView *KwEEditMapWindow::mapView()
   return myMapViewPtr;
 }
 
+RyQMapView *KwEEditMapWindow::getMapView()
+{
+  return mapView();
+}
+
 int KwEEditMapWindow::getLocalRobotId()
 {
   return myLocalRobotId;

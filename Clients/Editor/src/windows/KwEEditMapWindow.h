@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "KwEEditWindow.h"
+#include "RyQHasMapView.h"
 #include "RyQRect.h"
 
 class KwEEditMapWindowUserPrefs;
@@ -30,7 +31,7 @@ class RyQUmboMapFromFileProducer;
 /// The panes stand in a splitter, left to right: routes, robot,
 /// schedules, map.  The map pane holds the map view; the other panes are
 /// made by createPane, which makes none of them yet.
-class KwEEditMapWindow : public KwEEditWindow
+class KwEEditMapWindow : public KwEEditWindow, public RyQHasMapView
 {
   Q_OBJECT
 public:
@@ -57,6 +58,8 @@ public:
 
   virtual RyQMap *map();
   virtual RyQMapView *mapView();
+  /// The same view, for those that follow the active window's view.
+  RyQMapView *getMapView() override;
   /// The robot id under which the window's own map is known; 0 before the
   /// window has been polished.
   virtual int getLocalRobotId();

@@ -11,6 +11,7 @@
 #include "RyQKeyboardUserPrefs.h"
 #include "RyQKeys.h"
 #include "RyQMap.h"
+#include "RyQMapCoordItemSnapUpdater.h"
 #include "RyQMapView.h"
 #include "RyQMapViewKeyPanHandler.h"
 #include "RyQMapViewKeyZoomHandler.h"
@@ -240,6 +241,7 @@ void KwEMapViewModeManager::setSnap(bool isSnap)
   if (myIsSnap == isSnap)
     return;
   myIsSnap = isSnap;
+  RyQMapCoordItemSnapUpdater::setSnapOn(isSnap);
   emit snapChanged(isSnap);
 }
 

@@ -13,6 +13,7 @@
 #include "KwEMapViewModeManager.h"
 #include "RyQEnv.h"
 #include "RyQKeys.h"
+#include "RyQMapCoordItemSnapUpdater.h"
 #include "RyQMapView.h"
 #include "RyQRobotCommander.h"
 #include "RyQRobotToolkit.h"
@@ -200,6 +201,8 @@ TEST_F(KwEMapViewModeHandlersTest, KeyHandlersMoveTheView)
 {
   RyQMapView *view = window->mapView();
   ASSERT_NE(view, nullptr);
+  RyQHasMapView *holder = window;
+  EXPECT_EQ(holder->getMapView(), view);
   ASSERT_NE(manager->handler(M::KEY_PAN_HANDLER), nullptr);
   ASSERT_NE(manager->handler(M::KEY_ZOOM_HANDLER), nullptr);
   ASSERT_NE(manager->wheelZoomHandler(), nullptr);
@@ -228,6 +231,18 @@ TEST_F(KwEMapViewModeHandlersTest, KeyHandlersMoveTheView)
   const double zoomed = view->zoom();
   emit view->keyPressed(QString(), RyQKeys::SHIFT_BUTTON, RyQKeys::KEY_UP);
   EXPECT_EQ(view->zoom(), zoomed);
+}
+
+TEST_F(KwEMapViewModeHandlersTest, SnapSwitchesTheMapsSnapUpdaters)
+{
+  std::vector<bool> changes;
+  QObject::connect(manager, &M::snapChanged, [&](bool on) { changes.push_back(on); });
+  for (bool on : {true, true, false}) {
+    manager->setSnap(on);
+    EXPECT_EQ(manager->isSnap(), on);
+    EXPECT_EQ(RyQMapCoordItemSnapUpdater::isSnapOn(), on);
+  }
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
 TEST_F(KwEMapViewModeHandlersTest, RightDragPansOnlyInNormalMode)
