@@ -63,6 +63,10 @@ protected:
   int myRobotId;
   RyQUmboMapFileReaderThread *myReaderThread;
   std::string myFileName;
+  /// The name the reader thread reads: taken when reading starts, because
+  /// the map id (and with it myFileName) may change on the GUI thread while
+  /// the reader still runs.
+  std::string myReadFileName;
 };
 
 #endif // RYQUMBOMAPFROMFILEPRODUCER_H

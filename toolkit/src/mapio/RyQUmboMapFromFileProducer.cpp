@@ -117,6 +117,7 @@ void RyQUmboMapFromFileProducer::startReading()
 {
   if (myReaderThread != nullptr)
     return;
+  myReadFileName = myFileName;
   myReaderThread = new RyQUmboMapFileReaderThread(this);
   myReaderThread->start();
 }
@@ -127,16 +128,16 @@ void RyQUmboMapFromFileProducer::readData()
     return;
   std::vector<char> errorBuffer(ERROR_BUFFER_LEN, '\0');
   unsigned char digest[16] = {0};
-  const bool isRead = myUmboMap->readFile(myFileName.c_str(), errorBuffer.data(),
+  const bool isRead = myUmboMap->readFile(myReadFileName.c_str(), errorBuffer.data(),
                                           errorBuffer.size(), digest, sizeof(digest));
   qDebug("RyQUmboMapFromFileProducer::readData() md5 digest = \"%s\"",
          qPrintable(digestText(digest)));
   if (isRead)
     qDebug("RyQUmboMapFromFileProducer::readData(%i) successfully read %s", myRobotId,
-           myFileName.c_str());
+           myReadFileName.c_str());
   else
     qDebug("RyQUmboMapFromFileProducer::readData(%i) error reading %s", myRobotId,
-           myFileName.c_str());
+           myReadFileName.c_str());
   errorBuffer.back() = '\0';
   if (isRead)
     preparePoints();

@@ -43,13 +43,6 @@
 #include "RyQMessageBox.h"
 #include "RyQUserPrefs.h"
 
-// Writing JPEG pictures loads the JPEG library at run time, and its
-// thread-local data then lives in dynamically allocated TLS, which the leak
-// checker of this platform's sanitizer runtime cannot walk at exit (its
-// tracer crashes).  Leak checking stays on; only the tracking of such TLS
-// blocks is off, and only in this test program.
-extern "C" const char *__asan_default_options() { return "intercept_tls_get_addr=0"; }
-
 namespace {
 
 bool waitFor(const std::function<bool()> &condition)
