@@ -353,8 +353,11 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
   std::unique_ptr<RyQMapView> tempView(new RyQMapView(myMap));
   if (!RYQ_ASSERT(tempView))
     return 2;
-  if (rotation >= 1 && tempView->userPrefs() != nullptr)
-    tempView->userPrefs()->setUserDegreesRotated(rotation);
+  // The picture's view keeps its preferences to itself: none are read from
+  // or saved to the store.
+  RyQMapViewUserPrefs *tempPrefs = tempView->userPrefs(false);
+  if (rotation >= 1 && tempPrefs != nullptr)
+    tempPrefs->setUserDegreesRotated(rotation);
   tempView->resize(width, height);
   tempView->updateScreenRect(QSize(width, height));
   tempView->setPalette(myMapViewPtr->palette());

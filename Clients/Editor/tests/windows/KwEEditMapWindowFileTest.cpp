@@ -412,6 +412,25 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
   }
   EXPECT_EQ(window->windowTitle(), "intel-lab.map");
 
+  // A view turned by a quarter gives a picture turned the same way.
+  window->mapView()->userPrefs()->setUserDegreesRotated(90);
+  ASSERT_EQ(static_cast<int>(window->mapView()->rotation()), 90);
+  const QString pngFilter = ff->addFilter(KwEFileFormats::PNG, "");
+  EXPECT_TRUE(window->prepareSaveAs(myDir.filePath("turned"), pngFilter));
+  EXPECT_TRUE(prefs->isLandscape());
+  const QString turned = window->adjustSaveFileName(myDir.filePath("turned"), pngFilter);
+  EXPECT_EQ(window->saveImage(turned, "PNG"), 0);
+  QImage turnedImage(turned);
+  EXPECT_EQ(turnedImage.width(), height);
+  EXPECT_EQ(turnedImage.height(), width);
+  int turnedDark = 0;
+  for (int y = 0; y < turnedImage.height(); ++y)
+    for (int x = 0; x < turnedImage.width(); ++x)
+      turnedDark += qGray(turnedImage.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(turnedDark, 100);
+  window->mapView()->userPrefs()->setUserDegreesRotated(0);
+  prefs->setLandscape(false);
+
   // A picture too large to make asks for other settings and writes nothing.
   prefs->setJpegResolution(1);
   const QString tooLarge = myDir.filePath("huge.png");
