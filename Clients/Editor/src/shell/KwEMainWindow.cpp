@@ -23,11 +23,19 @@
 #include <unistd.h>
 
 #include "KwEEditMapWindow.h"
+#include "KwEActionsDraw.h"
+#include "KwEActionsEdit.h"
+#include "KwEActionsFile.h"
+#include "KwEActionsRobotServer.h"
+#include "KwEActionsWindow.h"
 #include "KwEEditWindow.h"
 #include "KwEEditWindowEvent.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindowUserPrefs.h"
+#include "KwEMenuFile.h"
+#include "RyQAction.h"
+#include "RyQToolBar.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
@@ -85,6 +93,7 @@ KwEMainWindow::KwEMainWindow(QWidget *parent)
     myFileTransferUserPrefs(),
     myActionSets(ACTION_SET_COUNT, nullptr),
     myToolBars(TOOL_BAR_COUNT),
+    myMenus(MENU_COUNT),
     myWorkspace(nullptr),
     myActiveMapWindow(),
     myFilePathToEditWindowMap(),
@@ -157,11 +166,9 @@ void KwEMainWindow::init()
                                                   : Qt::ToolButtonIconOnly);
   setIconSize(prefs->isShowLargeIcons() ? QSize(32, 32) : QSize(22, 22));
 
-  // The least of the menu bar: the file menu's way out.
-  QMenu *fileMenu = menuBar()->addMenu(tr("&File"));
-  fileMenu->setObjectName(QStringLiteral("fileMenu"));
-  QAction *exitAction = fileMenu->addAction(tr("E&xit"));
-  connect(exitAction, &QAction::triggered, this, &QWidget::close);
+  createActionSets(prefs);
+  createMenus();
+  createToolBars();
 
   statusBar();
   ensurePolished();
@@ -183,6 +190,165 @@ void KwEMainWindow::init()
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &KwEMainWindow::saveState);
   emit editWindowActivated(nullptr);
+}
+
+void KwEMainWindow::createActionSets(KwEMainWindowUserPrefs *prefs)
+{
+  // The sets that exist so far; the others keep their places empty.
+  auto *fileSet = new KwEActionsFile(this);
+  myActionSets[FILE_ACTIONS] = fileSet;
+  connect(this, &KwEMainWindow::canSaveChanged, fileSet, &KwEActionsFile::handleCanSaveChanged);
+  myActionSets[ROBOT_SERVER_ACTIONS] = new KwEActionsRobotServer(this);
+  myActionSets[EDIT_ACTIONS] = new KwEActionsEdit(this);
+  auto *drawSet = new KwEActionsDraw(this);
+  myActionSets[DRAW_ACTIONS] = drawSet;
+  if (RyQAction *snap = drawSet->getSnapAction())
+  {
+    snap->setChecked(prefs->isSnap());
+    drawSet->handleSnapChanged(prefs->isSnap());
+    connect(snap, &QAction::toggled, prefs, &KwEMainWindowUserPrefs::setSnap);
+  }
+  connect(this, &KwEMainWindow::canDrawChanged, drawSet, &KwEActionsDraw::handleCanDrawChanged);
+  myActionSets[WINDOW_ACTIONS] = new KwEActionsWindow(this);
+}
+
+void KwEMainWindow::createMenus()
+{
+  auto *fileMenu = new KwEMenuFile(this, "fileMenu");
+  fileMenu->setTitle(tr("&File"));
+  menuBar()->addMenu(fileMenu);
+  myMenus[0] = fileMenu;
+
+  auto *editMenu = new QMenu(tr("&Edit"), this);
+  editMenu->setObjectName(QStringLiteral("editMenu"));
+  if (auto *editSet = qobject_cast<KwEActionsEdit *>(getActionSet(EDIT_ACTIONS)))
+  {
+    editMenu->addAction(editSet->getUndoAction());
+    editMenu->addAction(editSet->getRedoAction());
+    editMenu->addSeparator();
+    editMenu->addAction(editSet->getCutAction());
+  }
+  menuBar()->addMenu(editMenu);
+  myMenus[1] = editMenu;
+
+  auto *windowMenu = new QMenu(tr("&Window"), this);
+  windowMenu->setObjectName(QStringLiteral("windowsMenu"));
+  connect(windowMenu, &QMenu::aboutToShow, this, &KwEMainWindow::handleWindowPopupAboutToShow);
+  connect(windowMenu, &QMenu::triggered, this, [this](QAction *action) {
+    if (action->data().isValid())
+      handleWindowPopupActivated(action->data().toInt());
+  });
+  connect(windowMenu, &QMenu::hovered, this, [this](QAction *action) {
+    if (action->data().isValid())
+      handleWindowPopupHighlighted(action->data().toInt());
+  });
+  menuBar()->addMenu(windowMenu);
+  myMenus[6] = windowMenu;
+}
+
+void KwEMainWindow::createToolBars()
+{
+  auto *fileTools =
+    new RyQToolBar(QStringLiteral("/ToolBar/File/"), this, "fileToolBar");
+  fileTools->setWindowTitle(tr("File Tools"));
+  if (auto *fileSet = qobject_cast<KwEActionsFile *>(getActionSet(FILE_ACTIONS)))
+  {
+    fileTools->addAction(fileSet->getOpenAction());
+    fileTools->addAction(fileSet->getSaveAction());
+  }
+  myToolBars[0] = fileTools;
+
+  auto *editTools =
+    new RyQToolBar(QStringLiteral("/ToolBar/Edit/"), this, "editToolBar");
+  editTools->setWindowTitle(tr("Edit Tools"));
+  if (auto *editSet = qobject_cast<KwEActionsEdit *>(getActionSet(EDIT_ACTIONS)))
+  {
+    editTools->addAction(editSet->getUndoAction());
+    editTools->addAction(editSet->getRedoAction());
+    editTools->addSeparator();
+    editTools->addAction(editSet->getCutAction());
+  }
+  myToolBars[2] = editTools;
+
+  for (const QPointer<QToolBar> &toolBar : myToolBars)
+    if (auto *ryToolBar = qobject_cast<RyQToolBar *>(toolBar.data()))
+      ryToolBar->readState();
+}
+
+QMenu *KwEMainWindow::getMenu(int index)
+{
+  if (index < 0 || index >= MENU_COUNT)
+    return nullptr;
+  return myMenus.at(index).data();
+}
+
+QList<QWidget *> KwEMainWindow::windowsMostRecentFirst()
+{
+  QList<QWidget *> windows;
+  if (!RYQ_ASSERT(myWorkspace != NULL))
+    return windows;
+  const QList<QMdiSubWindow *> subs = myWorkspace->subWindowList(QMdiArea::StackingOrder);
+  for (int i = static_cast<int>(subs.size()) - 1; i >= 0; --i)
+    windows << subs.at(i)->widget();
+  return windows;
+}
+
+QWidget *KwEMainWindow::windowForId(int id)
+{
+  if (id < FIRST_WINDOW_ID || myWorkspace == nullptr)
+    return nullptr;
+  const QList<QWidget *> windows = windowsMostRecentFirst();
+  const int windowIndex = id - FIRST_WINDOW_ID;
+  if (!RYQ_ASSERT(windowIndex < windows.count()))
+    return nullptr;
+  return qobject_cast<KwEEditWindow *>(windows.at(windowIndex));
+}
+
+void KwEMainWindow::handleWindowPopupAboutToShow()
+{
+  QMenu *menu = getMenu(6);
+  if (menu == nullptr)
+    return;
+  menu->clear();
+  if (auto *windowSet = qobject_cast<KwEActionsWindow *>(getActionSet(WINDOW_ACTIONS)))
+  {
+    menu->addAction(windowSet->getTileAction());
+    menu->addAction(windowSet->getCascadeAction());
+  }
+  if (myWorkspace == nullptr)
+    return;
+  const QList<QWidget *> windows = windowsMostRecentFirst();
+  if (!windows.isEmpty())
+    menu->addSeparator();
+  for (int i = 0; i < windows.size() && i < 10; ++i)
+  {
+    QWidget *currentWindow = windows.at(i);
+    if (!RYQ_ASSERT(currentWindow != NULL))
+      continue;
+    QString caption = currentWindow->windowTitle();
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction *item = menu->addAction(tr("&%1: %2").arg(i + 1).arg(caption));
+    item->setData(FIRST_WINDOW_ID + i);
+    item->setCheckable(true);
+    item->setChecked(currentWindow == myActiveMapWindow.data());
+  }
+}
+
+void KwEMainWindow::handleWindowPopupActivated(int id)
+{
+  QWidget *window = windowForId(id);
+  if (window == nullptr)
+    return;
+  for (QMdiSubWindow *sub : myWorkspace->subWindowList())
+    if (sub->widget() == window)
+      myWorkspace->setActiveSubWindow(sub);
+  window->setFocus();
+}
+
+void KwEMainWindow::handleWindowPopupHighlighted(int id)
+{
+  if (QWidget *window = windowForId(id))
+    statusBar()->showMessage(tr("Show %1").arg(window->windowTitle()), 2000);
 }
 
 KwEEditWindow *KwEMainWindow::activeEditWindow()

@@ -10,6 +10,7 @@
 
 class QEvent;
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 class QTimer;
 class QToolBar;
@@ -34,6 +35,22 @@ public:
   static constexpr int TOOL_BAR_COUNT = 7;
   static constexpr int MENU_COUNT = 8;
   static constexpr int STATUS_ITEM_COUNT = 10;
+  /// Places of the action-set table.
+  enum ActionSetIndex
+  {
+    FILE_ACTIONS = 0,
+    ROBOT_SERVER_ACTIONS = 1,
+    EDIT_ACTIONS = 2,
+    DRAW_ACTIONS = 3,
+    MAP_ACTIONS = 4,
+    MAP_INSERT_ACTIONS = 5,
+    MAP_SCAN_ACTIONS = 6,
+    ROUTE_ACTIONS = 7,
+    VIEW_ACTIONS = 8,
+    WINDOW_ACTIONS = 9
+  };
+  /// Items of the Window menu carry ids from here upward.
+  static constexpr int FIRST_WINDOW_ID = 200;
   /// How long the close sequence waits for the environment's shutdown.
   static constexpr int SHUTDOWN_TIMEOUT_MSECS = 10000;
   /// How often a close that waits for a map being loaded tries again, and
@@ -59,6 +76,11 @@ public:
   virtual QMdiArea *getWorkspace();
   virtual QToolBar *getToolBar(int index);
   virtual QObject *getActionSet(int index);
+  /// The menu-bar menu at a place of the menu table (0 File, 1 Edit,
+  /// 6 Window); none for an empty place.
+  QMenu *getMenu(int index);
+  /// The edit window of a Window-menu item id; none for other ids.
+  QWidget *windowForId(int id);
   virtual RyQUserPrefs *fileTransferUserPrefs(int index);
   virtual KwEMainWindowUserPrefs *userPrefs();
   virtual bool canCut();
@@ -101,6 +123,9 @@ public slots:
   virtual void notifyActiveWindowObservers();
   virtual void handleEditWindowNameChanged(const QString &newName, const QString &oldName);
   virtual void handleEditWindowCancellingClose(QWidget *w);
+  virtual void handleWindowPopupAboutToShow();
+  virtual void handleWindowPopupActivated(int id);
+  virtual void handleWindowPopupHighlighted(int id);
   virtual void handlePrefsChanged();
   virtual void handleEnvShutdownComplete();
   virtual void handleShutdownTimeout();
@@ -125,11 +150,17 @@ protected:
   /// when there is none.
   QString findMapBeingLoaded();
   void setCurrentFile(const QString &path);
+  void createActionSets(KwEMainWindowUserPrefs *prefs);
+  void createMenus();
+  void createToolBars();
+  /// The workspace's windows, the most recently active first.
+  QList<QWidget *> windowsMostRecentFirst();
 
   QPointer<KwEMainWindowUserPrefs> myUserPrefs;
   QPointer<RyQUserPrefs> myFileTransferUserPrefs;
   QVector<QObject *> myActionSets;
   QVector<QPointer<QToolBar>> myToolBars;
+  QVector<QPointer<QMenu>> myMenus;
   QMdiArea *myWorkspace;
   QPointer<QWidget> myActiveMapWindow;
   QMap<QString, QPointer<QWidget>> myFilePathToEditWindowMap;
