@@ -4,10 +4,18 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "RyQDestroyable.h"
 #include "RyQHasRobotId.h"
+
+class RyQCameraCollectionData;
+class RyQCameraData;
+class RyQMapData;
+class RyQMapRobotPrototypeMgr;
+class RyQPolyData;
+class RyQRobotData;
 
 /// The per-robot container of the client toolkit: it carries one robot's
 /// connection state (initialised, connected, shutting down, messages) as Qt
@@ -15,9 +23,12 @@
 /// toolkit through getIt(robot id); toolkits are registered in and deleted
 /// by the environment (RyQEnv).
 ///
-/// So far the class holds what the environment needs of a toolkit: its
+/// So far the class holds what the environment needs of a toolkit (its
 /// identity, its connection and initialisation state, and the
-/// non-blocking shutdown followed by deferred deletion.
+/// non-blocking shutdown followed by deferred deletion), the robot's map
+/// item types, and the getters of the data subjects that map displays
+/// show.  The subjects come from producers; this class has none, so its
+/// getters answer null and a subclass that has producers provides them.
 ///
 /// State setters may be called from any thread: they change members and
 /// post signal events, so that every signal except aboutToShutdown and
@@ -34,6 +45,7 @@ public:
     CONNECTION_CHANGED_SIGNAL_ID = 79702,
     STATUS_MESSAGE_SIGNAL_ID = 79703,
     ERROR_MESSAGE_SIGNAL_ID = 79704,
+    MAP_DATA_LOADED_SIGNAL_ID = 79705,
     DESTROY_SIGNAL_ID = 79708
   };
 
@@ -57,6 +69,13 @@ public:
   virtual QString getRobotDescription(bool capitalized);
   virtual void init() = 0;
   virtual bool isInitialized();
+  /// Connects destroyed() to destroyedSlot (when given) and, while the
+  /// toolkit is not initialised, initialized() to initializedSlot (when
+  /// given), each replacing an earlier connection to the same slot.
+  /// Returns whether the toolkit is initialised, so that the caller goes on
+  /// at once or waits for the signal.
+  virtual bool connectInitialized(QObject *receiver, const char *initializedSlot,
+                                  const char *destroyedSlot = nullptr);
   virtual bool isConnected();
   /// Whether the connection is a central server serving several robots.
   virtual bool isCentralServer();
@@ -76,6 +95,28 @@ public:
   /// event loop, then deletes the toolkit later.
   void destroy() override;
 
+  /// The robot's registry of map item types, made on first call with the
+  /// robot's default types (none for a central server).
+  virtual RyQMapRobotPrototypeMgr *getPrototypeMgr();
+  /// Whether the robot's server offers the data; false here.
+  virtual bool hasData(const QString &dataKey);
+  /// hasData("mapData").
+  virtual bool hasMapData();
+  /// The data subject of the robot's current map, or null.  With a receiver
+  /// and a member, mapDataLoaded(const QString&,bool) is connected to it.
+  virtual RyQMapData *getMapData(QObject *receiver = nullptr, const char *member = nullptr);
+  /// The robot's data subjects; null while the toolkit cannot provide them.
+  virtual RyQRobotData *getRobotData();
+  virtual RyQCameraCollectionData *getCameraCollectionData();
+  /// The camera's data subject from the camera collection, or null.
+  virtual RyQCameraData *getCameraData(const QString &cameraName);
+  virtual RyQPolyData *getLocalizationData();
+  virtual RyQPolyData *getPathData();
+  /// The names of the drawings the robot's server announced; none here.
+  virtual QStringList getAuxDataNames();
+  /// The subject of the named drawing, or null.
+  virtual RyQPolyData *getAuxData(const QString &name);
+
   /// The toolkit's recursive lock; who names the caller for diagnostics.
   virtual void lock(const char *who = nullptr);
   virtual void unlock(const char *who = nullptr);
@@ -89,6 +130,9 @@ public slots:
   virtual void setConnected(bool connected);
   virtual void setErrorMessage(const QString &text);
   virtual void setStatusMessage(const QString &text);
+  /// Announces mapDataLoaded(const QString&,bool) on the GUI thread with the
+  /// name of the current map data; any thread.
+  virtual void setMapDataLoaded(bool isLoaded);
 
 signals:
   void initialized();
@@ -98,6 +142,7 @@ signals:
   void shutdownComplete(int robotId);
   void statusMessageChanged(const QString &text);
   void errorMessageChanged(const QString &text);
+  void mapDataLoaded(const QString &name, bool isLoaded);
 
 protected:
   void customEvent(QEvent *event) override;
@@ -112,6 +157,7 @@ protected:
   std::string myErrorMessage;
   int myRobotId;
   std::string myLogPrefix;
+  RyQMapRobotPrototypeMgr *myPrototypeMgr;
 };
 
 #endif // RYQROBOTTOOLKIT_H

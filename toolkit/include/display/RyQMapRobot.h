@@ -65,6 +65,8 @@ public:
   virtual void setRobotLength(double len);
   virtual void setOutlineStyle(int style);
 
+  /// The colour of the heading line (the preferences' secondary colour).
+  const QColor &headingColor() const { return mySecondaryColor; }
   const QString &robotName() const { return myRobotName; }
   const QString &robotSubtype() const { return myRobotSubtype; }
 

@@ -4,8 +4,13 @@
 #include <QVariant>
 
 #include "RyQEmitSignalEvent.h"
+#include "RyQCameraCollectionData.h"
+#include "RyQCameraData.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQMapData.h"
+#include "RyQMapDefaultPrototypesRobot.h"
+#include "RyQMapRobotPrototypeMgr.h"
 
 RyQRobotToolkit::RyQRobotToolkit(int robotId)
   : QObject(nullptr),
@@ -13,7 +18,8 @@ RyQRobotToolkit::RyQRobotToolkit(int robotId)
     myIsConnected(false),
     myIsShutdownStarted(false),
     myIsShutdownComplete(false),
-    myRobotId(robotId)
+    myRobotId(robotId),
+    myPrototypeMgr(nullptr)
 {
 }
 
@@ -21,6 +27,11 @@ RyQRobotToolkit::~RyQRobotToolkit()
 {
   qDebug("%s~RyQRobotToolkit() destroying toolkit for robot %i", myLogPrefix.c_str(),
          myRobotId);
+  lock("RyQRobotToolkit::~RyQRobotToolkit()");
+  if (myPrototypeMgr != nullptr)
+    myPrototypeMgr->destroy();
+  myPrototypeMgr = nullptr;
+  unlock("RyQRobotToolkit::~RyQRobotToolkit()");
   qDebug("%s~RyQRobotToolkit() toolkit for robot %i destroyed", myLogPrefix.c_str(),
          myRobotId);
 }
@@ -55,6 +66,87 @@ QString RyQRobotToolkit::getRobotDescription(bool capitalized)
 }
 
 bool RyQRobotToolkit::isInitialized() { return myIsInitialized; }
+
+bool RyQRobotToolkit::connectInitialized(QObject *receiver, const char *initializedSlot,
+                                         const char *destroyedSlot)
+{
+  if (receiver == nullptr)
+    return myIsInitialized;
+  if (destroyedSlot != nullptr)
+  {
+    disconnect(this, SIGNAL(destroyed()), receiver, destroyedSlot);
+    connect(this, SIGNAL(destroyed()), receiver, destroyedSlot);
+  }
+  if (!myIsInitialized && initializedSlot != nullptr)
+  {
+    disconnect(this, SIGNAL(initialized()), receiver, initializedSlot);
+    connect(this, SIGNAL(initialized()), receiver, initializedSlot);
+  }
+  return myIsInitialized;
+}
+
+RyQMapRobotPrototypeMgr *RyQRobotToolkit::getPrototypeMgr()
+{
+  if (myPrototypeMgr != nullptr)
+    return myPrototypeMgr;
+  lock("RyQRobotToolkit::getPrototypeMgr()");
+  if (myPrototypeMgr == nullptr)
+  {
+    RyQMapRobotPrototypeMgr *prototypeMgr = new RyQMapRobotPrototypeMgr(myRobotId);
+    if (RYQ_ASSERT(prototypeMgr != NULL) && !isCentralServer())
+    {
+      RyQMapDefaultPrototypesRobot defaults;
+      defaults.registerDefaults(prototypeMgr);
+    }
+    myPrototypeMgr = prototypeMgr;
+  }
+  unlock("RyQRobotToolkit::getPrototypeMgr()");
+  return myPrototypeMgr;
+}
+
+bool RyQRobotToolkit::hasData(const QString &) { return false; }
+
+bool RyQRobotToolkit::hasMapData() { return hasData(QString("mapData")); }
+
+RyQMapData *RyQRobotToolkit::getMapData(QObject *receiver, const char *member)
+{
+  if (!hasMapData())
+    return nullptr;
+  RyQMapData *mapData = RyQEnv::getIt()->getRobotMapData(myRobotId);
+  if (receiver != nullptr && member != nullptr)
+  {
+    disconnect(this, SIGNAL(mapDataLoaded(QString,bool)), receiver, member);
+    connect(this, SIGNAL(mapDataLoaded(QString,bool)), receiver, member);
+  }
+  if (mapData != nullptr)
+    return mapData;
+  // The map producer comes with the networked toolkit.
+  qDebug("%sgetMapData() map producer not created", myLogPrefix.c_str());
+  return nullptr;
+}
+
+RyQRobotData *RyQRobotToolkit::getRobotData() { return nullptr; }
+
+RyQCameraCollectionData *RyQRobotToolkit::getCameraCollectionData() { return nullptr; }
+
+RyQCameraData *RyQRobotToolkit::getCameraData(const QString &cameraName)
+{
+  RyQCameraCollectionData *cameras = getCameraCollectionData();
+  return cameras != nullptr ? cameras->getCameraData(cameraName) : nullptr;
+}
+
+RyQPolyData *RyQRobotToolkit::getLocalizationData() { return nullptr; }
+
+RyQPolyData *RyQRobotToolkit::getPathData() { return nullptr; }
+
+QStringList RyQRobotToolkit::getAuxDataNames() { return QStringList(); }
+
+RyQPolyData *RyQRobotToolkit::getAuxData(const QString &) { return nullptr; }
+
+void RyQRobotToolkit::setMapDataLoaded(bool isLoaded)
+{
+  postSignal(MAP_DATA_LOADED_SIGNAL_ID, new QVariant(isLoaded));
+}
 
 bool RyQRobotToolkit::isConnected() { return myIsConnected; }
 
@@ -206,6 +298,13 @@ void RyQRobotToolkit::customEvent(QEvent *event)
   case ERROR_MESSAGE_SIGNAL_ID:
     emit errorMessageChanged(value != nullptr ? value->toString() : QString());
     break;
+  case MAP_DATA_LOADED_SIGNAL_ID:
+  {
+    RyQMapData *mapData = getMapData(nullptr, nullptr);
+    emit mapDataLoaded(mapData != nullptr ? mapData->mapId().toQString() : QString(""),
+                       (value != nullptr) && value->toBool());
+    break;
+  }
   case DESTROY_SIGNAL_ID:
     lock("RyQRobotToolkit::customEvent()");
     emit destroyed(this);
