@@ -10,8 +10,8 @@
 /// registers them into its own registry when it is made, and a data-line
 /// type for every scan type.
 ///
-/// The types are registered with their data subject prototypes; the item
-/// prototypes that draw them are given by the map display's item classes.
+/// Each type is registered with a data subject prototype, the item
+/// prototype that draws it and item preferences that the registry owns.
 class RyQMapDefaultPrototypesMap : public RyQMapDefaultPrototypes
 {
   Q_OBJECT

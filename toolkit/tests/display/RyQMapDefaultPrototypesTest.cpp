@@ -12,6 +12,7 @@
 #include "RyQLineData.h"
 #include "RyQMapCamera.h"
 #include "RyQMapDataLine.h"
+#include "RyQMapDefaultPrototypesMap.h"
 #include "RyQMapDefaultPrototypesRobot.h"
 #include "RyQMapGoal.h"
 #include "RyQMapItemUserPrefs.h"
@@ -73,6 +74,48 @@ void expectPrototype(RyQMapPrototypeMgr &mgr, const Expected &e, bool isMapType 
 }
 
 } // namespace
+
+TEST(RyQMapDefaultPrototypesTest, MapTypesGetTheirItemsAndPreferences)
+{
+  RyQMapPrototypeMgr mgr;
+  RyQMapDefaultPrototypesMap defaults;
+  defaults.registerDefaults(&mgr);
+  const QColor home(0xBB, 0xEE, 0xBB);
+  const QColor forbiddenArea(246, 213, 150);
+  const QColor forbiddenLine(255, 153, 0);
+  const Expected expected[] = {
+      {"DataLine", "RyQMapDataLine", -40, Qt::black, Qt::black, Qt::black, Qt::SolidPattern, 1,
+       true},
+      {"Dock", "RyQMapPose", 10, Qt::yellow, Qt::black, Qt::black, Qt::SolidPattern, 500, true},
+      {"ForbiddenArea", "RyQMapRect", -80, forbiddenArea, forbiddenArea, forbiddenArea,
+       Qt::Dense4Pattern, 0, true},
+      {"ForbiddenLine", "RyQMapLine", -10, forbiddenLine, forbiddenLine, forbiddenLine,
+       Qt::SolidPattern, 2, true},
+      {"Goal", "RyQMapGoal", 10, Qt::darkCyan, Qt::cyan, Qt::darkCyan, Qt::SolidPattern, 400,
+       true},
+      {"HomeArea", "RyQMapRect", -80, home, home, home, Qt::Dense2Pattern, 0, true},
+      {"HomePoint", "RyQMapPose", 10, home, Qt::black, home, Qt::Dense2Pattern, 400, true},
+  };
+  for (const Expected &e : expected) {
+    if (QString(e.type) == "Goal") {
+      // the goal draws through a pose item of the same subject
+      RyQMapGoal *goal = qobject_cast<RyQMapGoal *>(mgr.itemPrototype("Goal"));
+      ASSERT_NE(goal, nullptr);
+      EXPECT_EQ(goal->layer(), 10);
+      EXPECT_EQ(goal->subject(), mgr.subjectPrototype("Goal"));
+      continue;
+    }
+    expectPrototype(mgr, e);
+  }
+  // a data-line type of a scan type, on its own layer
+  EXPECT_TRUE(defaults.registerLineType("laserLine", -38, &mgr, "DataLine", "Laser Line"));
+  expectPrototype(mgr, {"laserLine", "RyQMapDataLine", -38, Qt::black, Qt::black, Qt::black,
+                        Qt::SolidPattern, 1, true},
+                  true, true);
+  EXPECT_EQ(mgr.parentType("laserLine"), "DataLine");
+  EXPECT_EQ(mgr.toDisplay("laserLine"), "Laser Line");
+  EXPECT_FALSE(defaults.registerLineType(nullptr, -38, &mgr, "DataLine", "Laser Line"));
+}
 
 TEST(RyQMapDefaultPrototypesTest, RobotTypesGetTheirItemsAndPreferences)
 {
