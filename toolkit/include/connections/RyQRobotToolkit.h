@@ -79,6 +79,9 @@ public:
   virtual bool isConnected();
   /// Whether the connection is a central server serving several robots.
   virtual bool isCentralServer();
+  /// The robot id of the central server's toolkit through which the robot
+  /// is reached; 0 for a robot reached directly (and here).
+  virtual int getParentRobotId();
   virtual QString getErrorMessage();
   virtual bool isShutdownStarted();
   /// startNonBlockingShutdown() then finishNonBlockingShutdown().

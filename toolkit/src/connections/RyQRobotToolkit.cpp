@@ -152,6 +152,8 @@ bool RyQRobotToolkit::isConnected() { return myIsConnected; }
 
 bool RyQRobotToolkit::isCentralServer() { return false; }
 
+int RyQRobotToolkit::getParentRobotId() { return 0; }
+
 QString RyQRobotToolkit::getErrorMessage()
 {
   lock("RyQRobotToolkit::getErrorMessage()");
