@@ -598,8 +598,10 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
     myFilePathToEditWindowMap.insert(path, QPointer<QWidget>(window));
   QMdiSubWindow *sub = myWorkspace->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->resize(static_cast<int>(myWorkspace->width() * 0.75),
-              static_cast<int>(myWorkspace->height() * 0.75));
+  // Before the main window is first shown (a file named on the command
+  // line) the workspace has no size of its own yet: the window's does.
+  const QSize area = myWorkspace->isVisible() ? myWorkspace->size() : size();
+  sub->resize(static_cast<int>(area.width() * 0.75), static_cast<int>(area.height() * 0.75));
   if (userPrefs()->isEditMaximized())
     sub->showMaximized();
   else

@@ -147,3 +147,22 @@ TEST_F(KwEMainWindowEditTest, AMapCountsAsLoadingUntilItIsBuilt)
   window.addNewEditWindow();
   EXPECT_TRUE(window.mapBeingLoaded().isEmpty());
 }
+
+TEST_F(KwEMainWindowEditTest, AMapOpenedBeforeTheWindowShowsIsVisible)
+{
+  // As from the command line: the map opens, then the main window shows.
+  EditMainWindow window;
+  window.resize(1000, 600);
+  window.addEditWindow(mapsDir() + "/intel-lab.map");
+  window.show();
+  settle();
+  const QList<QMdiSubWindow *> subs = window.getWorkspace()->subWindowList();
+  ASSERT_EQ(subs.size(), 1);
+  EXPECT_TRUE(subs.at(0)->isVisible());
+  EXPECT_GT(subs.at(0)->width(), 300) << subs.at(0)->width();
+  EXPECT_GT(subs.at(0)->height(), 200) << subs.at(0)->height();
+  QElapsedTimer guard;
+  guard.start();
+  while (!window.mapBeingLoaded().isEmpty() && guard.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
