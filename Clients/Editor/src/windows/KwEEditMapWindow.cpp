@@ -21,6 +21,7 @@
 #include "KwEMainWindow.h"
 #include "KwEMapErrorDialog.h"
 #include "KwEMapViewModeManager.h"
+#include "KwEPaneMap.h"
 #include "KwEUndoStack.h"
 #include "QtUndoManager.h"
 #include "RyQEnv.h"
@@ -438,10 +439,11 @@ void KwEEditMapWindow::createMap()
   myMap = new RyQMap(nullptr, this);
   connect(myMap.data(), &RyQMap::selectionChanged, this,
           &KwEEditMapWindow::handleMapSelectionChanged);
-  QWidget *mapPane = getPane(MAP_PANE);
-  myMapViewPtr = new RyQMapView(myMap, userPrefs(), mapPane);
-  if (mapPane != nullptr && mapPane->layout() != nullptr)
-    mapPane->layout()->addWidget(myMapViewPtr);
+  auto *mapPane = qobject_cast<KwEPaneMap *>(getPane(MAP_PANE));
+  if (!RYQ_ASSERT(mapPane != NULL))
+    return;
+  myMapViewPtr = mapPane->mapView();
+  mapPane->setMap(myMap);
 }
 
 void KwEEditMapWindow::createSplitter()
@@ -481,10 +483,7 @@ void KwEEditMapWindow::setPaneVisible(int index, bool isVisible)
   QWidget *pane = myPanes[index];
   if (isVisible && pane == nullptr) {
     if (index == MAP_PANE) {
-      pane = new QWidget(mySplitter);
-      pane->setObjectName(QStringLiteral("mapPane"));
-      auto *paneLayout = new QVBoxLayout(pane);
-      paneLayout->setContentsMargins(0, 0, 0, 0);
+      pane = new KwEPaneMap(this, mySplitter, "Map Pane", Qt::WindowFlags(), true);
     } else {
       pane = createPane(index);
     }
