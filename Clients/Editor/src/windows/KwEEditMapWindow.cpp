@@ -74,6 +74,17 @@ KwEEditMapWindow::~KwEEditMapWindow()
     restoreWaitCursor();
   if (myMapViewPtr && myMapViewPtr->mapData() != nullptr)
     myMapViewPtr->mapData()->disconnectPrototypes();
+  // The window may go while the map is still building its tiles: a close
+  // handled inside the builder's event processing deletes the window there.
+  // Deleting the map with it would pull the map out from under the builder,
+  // so the map leaves the window and deletes itself once it may.
+  if (RyQMap *map = myMap.data()) {
+    disconnect(map, nullptr, this, nullptr);
+    if (myMapViewPtr)
+      myMapViewPtr->setMap(nullptr);
+    map->setParent(nullptr);
+    map->destroy();
+  }
   // The producer waits for its reader and writer threads before it goes.
   myProducer.reset();
   if (myLocalRobotId != 0 && RyQEnv::getIt() != nullptr)
@@ -693,13 +704,18 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
   QString error = errorText;
   if (!error.endsWith(QLatin1Char('.')))
     error += QLatin1Char('.');
+  // The window can be closed and deleted while the message is up.
+  const QPointer<KwEEditMapWindow> self(this);
+  const bool isLocal = !isRemoteFile();
+  const QString path = getFilePathName();
   RyQMessageBox::warning(this, appName(),
                          tr("An error occurred while opening \"%1\".\n\n(%2)")
                              .arg(getDisplayName(), error),
                          tr("OK"), QString(), QString(), 0, 0, Qt::PlainText);
-  if (!isRemoteFile() && KwEMainWindow::peekIt() != nullptr)
-    KwEFileHistoryUserPrefs::getIt()->remove(getFilePathName());
-  close();
+  if (isLocal && KwEMainWindow::peekIt() != nullptr)
+    KwEFileHistoryUserPrefs::getIt()->remove(path);
+  if (!self.isNull())
+    close();
 }
 
 void KwEEditMapWindow::save()
