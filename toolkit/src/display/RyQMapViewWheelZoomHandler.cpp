@@ -29,7 +29,10 @@ void RyQMapViewWheelZoomHandler::handleWheeled(QPoint position, int state, int d
   if (myView == nullptr || !myView->hasFocus() || state != myState)
     return;
   const double factor = delta > 0 ? 1.05 : (delta < 0 ? 0.95 : 1.0);
+  // A tracked robot keeps the view centred on it, so zooming about the mouse
+  // would be undone by the next tracking step: zoom about the centre instead.
+  const bool aboutMouse = myIsZoomAboutMouse && myView->trackedRobot() == nullptr;
   const QPointF point =
-      myIsZoomAboutMouse ? myView->mapFromScreen(QPointF(position)) : myView->center();
+      aboutMouse ? myView->mapFromScreen(QPointF(position)) : myView->center();
   myView->setScale(point, factor);
 }

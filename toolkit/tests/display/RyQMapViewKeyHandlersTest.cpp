@@ -7,9 +7,12 @@
 
 #include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
+#include "RyQMapItemUserPrefs.h"
+#include "RyQMapRobot.h"
 #include "RyQMapViewKeyPanHandler.h"
 #include "RyQMapViewKeyZoomHandler.h"
 #include "RyQMapViewWheelZoomHandler.h"
+#include "RyQRobotData.h"
 
 namespace {
 
@@ -114,4 +117,44 @@ TEST_F(RyQMapViewKeyHandlersTest, WheelZoomNeedsFocusAndTheExactState)
   EXPECT_NEAR(myView->zoom(), 0.1 * std::pow(1.05, 10), 1e-9);
   emit myView->wheeled(QPoint(10, 10), 0, -120);
   EXPECT_NEAR(myView->zoom(), 0.1 * std::pow(1.05, 10) * 0.95, 1e-9);
+}
+
+TEST_F(RyQMapViewKeyHandlersTest, WheelZoomAboutTheMouseKeepsTheCentreWhileTrackingARobot)
+{
+  RyQMapViewWheelZoomHandler wheel(myView.get(), true, 0);
+  QObject::connect(myView.get(), &RyQMapView::wheeled, &wheel,
+                   &RyQMapViewWheelZoomHandler::handleWheeled);
+  myView->show();
+  myView->activateWindow();
+  myView->setFocus();
+  QCoreApplication::processEvents();
+  if (!myView->hasFocus())
+    GTEST_SKIP() << "the platform gives no keyboard focus";
+
+  // Away from the centre, untracked: the point under the mouse stays put, so
+  // the centre moves towards it.
+  const QPoint corner(10, 10);
+  const QPointF start = myView->center();
+  emit myView->wheeled(corner, 0, 120);
+  EXPECT_GT(std::hypot(myView->center().x() - start.x(), myView->center().y() - start.y()),
+            1e-3);
+
+  RyQRobotData data(0);
+  data.setPose(1200, 900, 0);
+  RyQMapItemUserPrefs itemPrefs(QString(), Qt::red, Qt::blue, Qt::red, 10, false);
+  RyQMapRobot *robot = new RyQMapRobot(&data, &itemPrefs, &myMap, 50);
+  robot->show();
+  myView->setTrackedRobot(robot, 0);
+  const QPointF tracked = myView->center();
+  const double zoom = myView->zoom();
+  for (int delta : {120, -120, 0})
+  {
+    emit myView->wheeled(corner, 0, delta);
+    EXPECT_NEAR(myView->center().x(), tracked.x(), 1e-6) << delta;
+    EXPECT_NEAR(myView->center().y(), tracked.y(), 1e-6) << delta;
+  }
+  EXPECT_NEAR(myView->zoom(), zoom * 1.05 * 0.95, 1e-9);
+
+  myView->setTrackedRobot(nullptr, 0);
+  myMap.removeItem(robot);
 }
