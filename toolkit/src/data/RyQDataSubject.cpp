@@ -43,16 +43,19 @@ bool RyQDataSubject::connectInitialized(QObject *receiver,
   // either sees the connection made or is seen here as done.
   lock("RyQDataSubject::connectInitialized()");
   const bool wasInitialized = isFlagSet(INITIALIZED);
-  if (!wasInitialized && receiver != nullptr && initializedSlot != nullptr)
-  {
+  const bool connectsInitialized =
+      !wasInitialized && receiver != nullptr && initializedSlot != nullptr;
+  const bool connectsDestroyed = receiver != nullptr && destroyedSlot != nullptr;
+  // Every old connection goes before any new one is made: a caller may give
+  // one slot for both signals, and must then get both.
+  if (connectsInitialized)
     QObject::disconnect(this, nullptr, receiver, initializedSlot);
-    QObject::connect(this, SIGNAL(initialized()), receiver, initializedSlot);
-  }
-  if (receiver != nullptr && destroyedSlot != nullptr)
-  {
+  if (connectsDestroyed)
     QObject::disconnect(this, nullptr, receiver, destroyedSlot);
+  if (connectsInitialized)
+    QObject::connect(this, SIGNAL(initialized()), receiver, initializedSlot);
+  if (connectsDestroyed)
     QObject::connect(this, SIGNAL(destroyed()), receiver, destroyedSlot);
-  }
   unlock("RyQDataSubject::connectInitialized()");
   return wasInitialized;
 }

@@ -434,6 +434,24 @@ TEST(RyQDataSubject, ConnectInitializedConnectsOnceAndOnlyWhileNeeded)
   deleteLaterNow();
 }
 
+TEST(RyQDataSubject, ConnectInitializedWithOneSlotForBothSignalsConnectsBoth)
+{
+  auto *subject = new TestSubject;
+  RyQDataTestReceiver receiver;
+  // Called twice, as an observer that re-attaches would: still one of each.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_FALSE(subject->connectInitialized(&receiver, SLOT(handleInitialized()),
+                                            SLOT(handleInitialized())));
+  subject->setInitialized(true);
+  pump();
+  EXPECT_EQ(1, receiver.myInitializedCount) << "initialized() reaches the shared slot once";
+
+  subject->destroy();
+  pump();
+  EXPECT_EQ(2, receiver.myInitializedCount) << "destroyed() reaches the shared slot once";
+  deleteLaterNow();
+}
+
 TEST(RyQDataSubject, ConnectDataChangedKeepsOneConnectionPerReceiver)
 {
   TestSubject subject;
