@@ -133,6 +133,26 @@ protected:
   /// signals are blocked.
   void postSignalEvent(RyQEmitSignalEvent *event);
 
+  /// A copy of field taken under the lock; lockerName as for lock().
+  template <typename T>
+  T lockedValue(const T &field, const char *lockerName)
+  {
+    lock(lockerName);
+    const T result = field;
+    unlock(lockerName);
+    return result;
+  }
+
+  /// Sets field under the lock, then posts dataChanged().
+  template <typename T>
+  void setLockedValue(T &field, const T &value, const char *lockerName)
+  {
+    lock(lockerName);
+    field = value;
+    unlock(lockerName);
+    postDataChanged();
+  }
+
   /// Unlocked bit operations on the state.
   bool isFlagSet(int bits) const { return (myStateFlags & bits) != 0; }
   void setFlags(int bits) { myStateFlags |= bits; }

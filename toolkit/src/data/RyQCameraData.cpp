@@ -27,50 +27,32 @@ QString RyQCameraData::cameraName()
 
 double RyQCameraData::getPan()
 {
-  lock("RyQCameraData::getPan()");
-  const double result = myPan;
-  unlock("RyQCameraData::getPan()");
-  return result;
+  return lockedValue(myPan, "RyQCameraData::getPan()");
 }
 
 double RyQCameraData::getTilt()
 {
-  lock("RyQCameraData::getTilt()");
-  const double result = myTilt;
-  unlock("RyQCameraData::getTilt()");
-  return result;
+  return lockedValue(myTilt, "RyQCameraData::getTilt()");
 }
 
 double RyQCameraData::getZoom()
 {
-  lock("RyQCameraData::getZoom()");
-  const double result = myZoom;
-  unlock("RyQCameraData::getZoom()");
-  return result;
+  return lockedValue(myZoom, "RyQCameraData::getZoom()");
 }
 
 void RyQCameraData::setPan(double pan)
 {
-  lock("RyQCameraData::setPan()");
-  myPan = pan;
-  unlock("RyQCameraData::setPan()");
-  postDataChanged();
+  setLockedValue(myPan, pan, "RyQCameraData::setPan()");
 }
 
 void RyQCameraData::setTilt(double tilt)
 {
-  lock("RyQCameraData::setTilt()");
-  myTilt = tilt;
-  unlock("RyQCameraData::setTilt()");
-  postDataChanged();
+  setLockedValue(myTilt, tilt, "RyQCameraData::setTilt()");
 }
 
 void RyQCameraData::setZoom(double zoom)
 {
-  lock("RyQCameraData::setZoom()");
-  myZoom = zoom;
-  unlock("RyQCameraData::setZoom()");
-  postDataChanged();
+  setLockedValue(myZoom, zoom, "RyQCameraData::setZoom()");
 }
 
 void RyQCameraData::setPanTiltZoom(double pan, double tilt, double zoom)

@@ -53,10 +53,7 @@ QString RyQRobotData::getRobotSubType()
 
 int RyQRobotData::getRobotWidth()
 {
-  lock("RyQRobotData::getRobotWidth()");
-  const int result = myRobotWidth;
-  unlock("RyQRobotData::getRobotWidth()");
-  return result;
+  return lockedValue(myRobotWidth, "RyQRobotData::getRobotWidth()");
 }
 
 int RyQRobotData::getRobotLength()
@@ -71,26 +68,17 @@ int RyQRobotData::getRobotLength()
 
 int RyQRobotData::getRobotLengthFront()
 {
-  lock("RyQRobotData::getRobotLengthFront()");
-  const int result = myRobotLengthFront;
-  unlock("RyQRobotData::getRobotLengthFront()");
-  return result;
+  return lockedValue(myRobotLengthFront, "RyQRobotData::getRobotLengthFront()");
 }
 
 int RyQRobotData::getRobotLengthRear()
 {
-  lock("RyQRobotData::getRobotLengthRear()");
-  const int result = myRobotLengthRear;
-  unlock("RyQRobotData::getRobotLengthRear()");
-  return result;
+  return lockedValue(myRobotLengthRear, "RyQRobotData::getRobotLengthRear()");
 }
 
 bool RyQRobotData::hasLateralVelocity()
 {
-  lock("RyQRobotData::hasLateralVelocity()");
-  const bool result = myHasLateralVelocity;
-  unlock("RyQRobotData::hasLateralVelocity()");
-  return result;
+  return lockedValue(myHasLateralVelocity, "RyQRobotData::hasLateralVelocity()");
 }
 
 void RyQRobotData::setPhysicalInfo(const char *type, const char *subType, int width,

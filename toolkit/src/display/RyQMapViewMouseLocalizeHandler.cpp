@@ -4,140 +4,36 @@
 
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
-#include "RyQMap.h"
-#include "RyQMapItemEditorUserPrefs.h"
-#include "RyQMapPoseUpdater.h"
 #include "RyQMapPoseCircle.h"
-#include "RyQMapView.h"
-#include "RyQPoseData.h"
 #include "RyQRobotCommander.h"
-
-namespace {
-
-constexpr int MARK_LAYER = 25;
-constexpr int MARK_SIZE = 400;
-
-} // namespace
 
 RyQMapViewMouseLocalizeHandler::RyQMapViewMouseLocalizeHandler(int robotId, RyQMapView *view,
                                                                int triggerButton,
                                                                int triggerState, bool isFollowing)
-  : RyQMapViewMouseSetItemHandler(view, triggerButton, triggerState),
-    myRobotId(robotId),
-    myMarkName("localizeMark"),
-    myEditorPrefs(nullptr)
+  : RyQMapViewMouseMarkHandler(robotId, view, triggerButton, triggerState, "localizeMark",
+                               RyQPoseData::HEADING_REQUIRED, QColor(204, 153, 204))
 {
-  RyQMap *map = (view != nullptr) ? view->map() : nullptr;
-  RyQMapCoordItem *found = (map != nullptr) ? map->findItem(myMarkName, QString(), robotId)
-                                            : nullptr;
-  if (found != nullptr) {
-    myMapItemPrefs = found->userPrefs();
-  } else {
-    myPoseData.reset(new RyQPoseData(0, RyQPoseData::HEADING_REQUIRED, false));
-    myPoseData->setMapObjectName(myMarkName);
-    myMapItemPrefs = new RyQMapItemUserPrefs(myMarkName, Qt::black, Qt::yellow,
-                                             QColor(204, 153, 204), MARK_SIZE, false, this);
-  }
-  if (!RYQ_ASSERT(myMapItemPrefs != NULL))
+  myRobotId = robotId;
+  if (myEditorPrefs == nullptr)
     return;
-  myEditorPrefs = new RyQMapItemEditorUserPrefs(myMapItemPrefs, false, this);
-  myEditorPrefs->getItemPrefs(1)->setColor(RyQMapItemUserPrefs::PRIMARY_COLOR, Qt::gray);
-  RyQMapItemUserPrefs *outside = myEditorPrefs->getItemPrefs(2);
-  outside->setColor(RyQMapItemUserPrefs::PRIMARY_COLOR, Qt::gray);
-  outside->setColor(RyQMapItemUserPrefs::SECONDARY_COLOR, Qt::gray);
-  outside->setColor(RyQMapItemUserPrefs::TERTIARY_COLOR, Qt::gray);
-  outside->setBrushStyle(Qt::NoBrush);
-  RyQMapPoseUpdater *updater = new RyQMapPoseUpdater();
-  updater->setEditorPrefs(myEditorPrefs);
   // Every move of the pointer turns the robot's heading.
-  updater->setSnapDistance(0);
-  setUpdater(updater);
+  myUpdater->setSnapDistance(0);
   if (isFollowing && RyQEnv::getIt() != nullptr)
     RyQEnv::getIt()->addRobotIdListener(this);
   setRobotId(robotId);
 }
 
-RyQMapViewMouseLocalizeHandler::~RyQMapViewMouseLocalizeHandler()
+RyQMapPose *RyQMapViewMouseLocalizeHandler::makeMark()
 {
-  // A mark showing this handler's pose must not outlive the pose.
-  RyQMapCoordItem *item = myUpdater ? myUpdater->mapItem() : nullptr;
-  if (item != nullptr && myPoseData && item->subject() == myPoseData.get()) {
-    if (item->map() != nullptr) {
-      item->setVisible(false);
-      item->update();
-      item->map()->takeItem(item);
-    }
-    delete item;
-  }
-}
-
-void RyQMapViewMouseLocalizeHandler::connectView(RyQMapView *mapView)
-{
-  if (!RYQ_ASSERT(mapView != NULL))
-    return;
-  RyQMapViewMouseSetItemHandler::connectView(mapView);
-  connect(mapView, &RyQMapView::mapSet, this, &RyQMapViewMouseLocalizeHandler::handleMapSet);
-  attachMark();
+  return new RyQMapPoseCircle(myPoseData.get(), myMapItemPrefs.data());
 }
 
 void RyQMapViewMouseLocalizeHandler::disconnectView(RyQMapView *mapView)
 {
   if (!RYQ_ASSERT(mapView != NULL))
     return;
-  RyQMapViewMouseSetItemHandler::disconnectView(mapView);
-  if (myIsStarted) {
-    myIsStarted = false;
-    myIsOutside = false;
-  }
+  RyQMapViewMouseMarkHandler::disconnectView(mapView);
   hideMark();
-}
-
-void RyQMapViewMouseLocalizeHandler::attachMark()
-{
-  if (!RYQ_ASSERT((mapView() != NULL) && (myUpdater != NULL)))
-    return;
-  RyQMap *map = mapView()->map();
-  if (map == myMarkMap.data() && !myMarkMap.isNull() && myUpdater->mapItem() != nullptr)
-    return;
-  if (myMarkMap && myMarkMap->findItem(myMarkName, QString(), 0) != nullptr) {
-    RyQMapCoordItem *old = myUpdater->mapItem();
-    if (old != nullptr && old->map() == myMarkMap.data()) {
-      old->setVisible(false);
-      old->update();
-      myMarkMap->takeItem(old);
-      delete old;
-    }
-  }
-  myUpdater->setMapItem(nullptr);
-  myMarkMap = map;
-  if (map == nullptr)
-    return;
-  RyQMapCoordItem *item = map->findItem(myMarkName, QString(), 0);
-  if (item == nullptr) {
-    if (!myPoseData) {
-      myPoseData.reset(new RyQPoseData(0, RyQPoseData::HEADING_REQUIRED, false));
-      myPoseData->setMapObjectName(myMarkName);
-    }
-    RyQMapPoseCircle *mark = new RyQMapPoseCircle(myPoseData.get(), myMapItemPrefs.data());
-    map->addItem(mark, MARK_LAYER);
-    mark->setLabelShown(false);
-    mark->setSelectable(false);
-    mark->setVisible(false);
-    mark->update();
-    item = mark;
-  }
-  myUpdater->setMapItem(item);
-}
-
-void RyQMapViewMouseLocalizeHandler::handleMapSet() { attachMark(); }
-
-void RyQMapViewMouseLocalizeHandler::handleMousePressed(QPoint position, int state, int button)
-{
-  // The mark may have been shared with another handler on the same map
-  // that has gone since, taking the mark along: make one again.
-  if (isTrigger(state, button) && myUpdater && myUpdater->mapItem() == nullptr && mapView())
-    attachMark();
-  RyQMapViewMouseSetItemHandler::handleMousePressed(position, state, button);
 }
 
 bool RyQMapViewMouseLocalizeHandler::handleMarkFinished(RyQMapCoordItem *mapItem)
@@ -166,8 +62,6 @@ void RyQMapViewMouseLocalizeHandler::addTriggerState(int state)
   myExtraTriggerStates.append(state);
 }
 
-int RyQMapViewMouseLocalizeHandler::robotId() { return myRobotId; }
-
 void RyQMapViewMouseLocalizeHandler::setRobotId(int robotId)
 {
   RyQRobotCommander *old = (myRobotId != 0) ? RyQRobotCommander::getIt(myRobotId) : nullptr;
@@ -186,13 +80,4 @@ void RyQMapViewMouseLocalizeHandler::handleRobotCommandSent(int commandId)
 {
   if (commandId != RyQRobotCommander::LOCALIZE_TO_POINT)
     hideMark();
-}
-
-void RyQMapViewMouseLocalizeHandler::hideMark()
-{
-  RyQMapCoordItem *item = myUpdater ? myUpdater->mapItem() : nullptr;
-  if (item == nullptr)
-    return;
-  item->setVisible(false);
-  item->update();
 }

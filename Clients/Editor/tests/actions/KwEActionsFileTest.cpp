@@ -176,7 +176,7 @@ TEST_F(KwEActionsFileTest, SaveAsAsksBeforeReplacingAndRefusesOpenFiles)
 {
   KwEDialogAnswers dialogs;
   KwEBoxAnswers boxes;
-  const QString other = copyMap("mit-csail.map", myDir.path());
+  const QString other = kweCopyMap("mit-csail.map", myDir.path());
   const QByteArray otherBytes = kweReadFile(other);
   KwEEditMapWindow *otherWindow = open(other);
   ASSERT_NE(otherWindow, nullptr);
@@ -233,7 +233,7 @@ TEST_F(KwEActionsFileTest, FailedSavesKeepTheChangesAndTheOldFile)
   KwEBoxAnswers boxes;
   const QString dir = myDir.filePath("floor");
   ASSERT_TRUE(QDir().mkpath(dir));
-  const QString path = copyMap("intel-lab.map", dir);
+  const QString path = kweCopyMap("intel-lab.map", dir);
   const QByteArray original = kweReadFile(path);
   KwEEditMapWindow *window = open(path);
   ASSERT_NE(window, nullptr);
@@ -324,7 +324,7 @@ TEST_F(KwEActionsFileTest, ARobotFileWhoseLocalSaveFailsIsNotUploaded)
   KwEBoxAnswers boxes;
   const QString dir = myDir.filePath("robotcopy");
   ASSERT_TRUE(QDir().mkpath(dir));
-  const QString path = copyMap("intel-lab.map", dir);
+  const QString path = kweCopyMap("intel-lab.map", dir);
   myMain->recordRemoteFile("robot1", "/maps/intel-lab.map", path);
   myMain->setActionSet(0, myActions);
   myMain->setActionSet(1, new KwEActionsRobotServer(myMain.get()));

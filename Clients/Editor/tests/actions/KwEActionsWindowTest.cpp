@@ -29,7 +29,7 @@ TEST_F(KwEActionsWindowTest, TileAndCascadeArrangeTheWindowsAndStopMaximizing)
   EXPECT_TRUE(myMain->getWorkspace()->subWindowList().isEmpty());
 
   ASSERT_NE(open(myPath), nullptr);
-  ASSERT_NE(open(copyMap("mit-csail.map", myDir.path())), nullptr);
+  ASSERT_NE(open(kweCopyMap("mit-csail.map", myDir.path())), nullptr);
   const QList<QMdiSubWindow *> subs = myMain->getWorkspace()->subWindowList();
   ASSERT_EQ(subs.size(), 2);
 

@@ -42,42 +42,9 @@
 #include "RyQMapData.h"
 #include "RyQMessageBox.h"
 #include "RyQUserPrefs.h"
+#include "KwETestSupport.h"
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > 30000)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-QByteArray readFile(const QString &path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Records every message box and answers it with the given button.
-struct Answers {
-  QStringList texts;
-  int answer = 0;
-  Answers()
-  {
-    RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
-      texts.append(box->text());
-      return answer;
-    });
-  }
-  ~Answers() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
-};
 
 // A main window that can hand out a file action set, as the program's does.
 class FileActionsMain : public KwEMainWindow
@@ -103,21 +70,16 @@ class KwEEditMapWindowFileTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    const char *mapsDir = std::getenv("RY_MAPS_DIR");
-    if (mapsDir == nullptr)
+    if (kweMapsDir().isEmpty())
       GTEST_SKIP() << "RY_MAPS_DIR is not set";
     ASSERT_TRUE(myDir.isValid());
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-      QSettings::setPath(format, QSettings::UserScope, myDir.filePath("settings"));
-    RyQEnv::getIt()->setSettingsPath(QString());
+    kweUseSettingsIn(myDir.path());
     // As in the program: a map's data goes when its last window lets go.
     myWasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
     RyQEnv::getIt()->setAutoDeleteMapData(true);
-    RyQUserPrefs::setStorage(RyQUserPrefs::STORAGE_NATIVE, QString());
-    myPath = myDir.filePath("intel-lab.map");
-    ASSERT_TRUE(QFile::copy(QString(mapsDir) + "/intel-lab.map", myPath));
-    QFile::setPermissions(myPath, QFile::ReadOwner | QFile::WriteOwner);
-    myOriginal = readFile(myPath);
+    myPath = kweCopyMap("intel-lab.map", myDir.path());
+    ASSERT_FALSE(HasFailure());
+    myOriginal = kweReadFile(myPath);
   }
 
   void TearDown() override
@@ -134,13 +96,13 @@ protected:
     myWindow = new KwEEditMapWindow(path, nullptr, nullptr, isNewFile);
     QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [this] { ++myReads; });
     myWindow->ensurePolished();
-    EXPECT_TRUE(waitFor([this] { return myReads > 0 || myWindow.isNull(); }));
+    EXPECT_TRUE(kweWaitFor([this] { return myReads > 0 || myWindow.isNull(); }));
     return myWindow;
   }
 
   bool waitForSave()
   {
-    return waitFor([this] { return myWindow.isNull() || !myWindow->isSaving(); });
+    return kweWaitFor([this] { return myWindow.isNull() || !myWindow->isSaving(); });
   }
 
   QTemporaryDir myDir{QDir::tempPath() + "/mapwin-XXXXXX"};
@@ -207,7 +169,7 @@ TEST_F(KwEEditMapWindowFileTest, EditsUndoAndSaveInPlace)
   EXPECT_FALSE(stack->canUndo());
   EXPECT_TRUE(stack->isClean());
 
-  const QByteArray saved = readFile(myPath);
+  const QByteArray saved = kweReadFile(myPath);
   EXPECT_TRUE(saved.contains("\"Lobby\""));
   EXPECT_TRUE(saved.contains("\"Dock7\""));
   EXPECT_FALSE(saved.contains("\"G2\""));
@@ -216,7 +178,7 @@ TEST_F(KwEEditMapWindowFileTest, EditsUndoAndSaveInPlace)
 
 TEST_F(KwEEditMapWindowFileTest, FailedSaveIsReportedAndKeepsTheOldFile)
 {
-  Answers answers;
+  KwEBoxAnswers answers;
   KwEEditMapWindow *window = open(myPath);
   ASSERT_NE(window, nullptr);
   RyQCoordDataSubject *g1 = window->mapData()->findObject("G1", true);
@@ -233,7 +195,7 @@ TEST_F(KwEEditMapWindowFileTest, FailedSaveIsReportedAndKeepsTheOldFile)
   EXPECT_TRUE(window->undoStack()->canUndo());
   EXPECT_TRUE(window->canSave());
   EXPECT_FALSE(QFile::exists(target));
-  EXPECT_EQ(readFile(myPath), myOriginal);
+  EXPECT_EQ(kweReadFile(myPath), myOriginal);
   // The view's preferences go on with the new name; the old file keeps a copy.
   KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
   EXPECT_EQ(history->getFilePrefs(target), window->userPrefs());
@@ -251,10 +213,10 @@ TEST_F(KwEEditMapWindowFileTest, FailedSaveIsReportedAndKeepsTheOldFile)
 
 TEST_F(KwEEditMapWindowFileTest, UnreadableFileIsReportedAndClosesTheWindow)
 {
-  Answers answers;
+  KwEBoxAnswers answers;
   const QString path = myDir.filePath("<b>absent<i>.map");
   open(path);
-  EXPECT_TRUE(waitFor([this] { return myWindow.isNull(); }));
+  EXPECT_TRUE(kweWaitFor([this] { return myWindow.isNull(); }));
   ASSERT_EQ(answers.texts.size(), 1);
   EXPECT_TRUE(answers.texts[0].startsWith("An error occurred while opening \"<b>absent<i>.map\"."))
       << answers.texts[0].toStdString();
@@ -282,10 +244,9 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(myPath);
-    ASSERT_TRUE(QFile::copy(QString(std::getenv("RY_MAPS_DIR")) + "/intel-lab.map", myPath));
-    QFile::setPermissions(myPath, QFile::ReadOwner | QFile::WriteOwner);
-    Answers answers;
-    answers.answer = c.answer;
+    ASSERT_EQ(kweCopyMap("intel-lab.map", myDir.path()), myPath);
+    KwEBoxAnswers answers;
+    answers.answers = {c.answer};
     myReads = 0;
     KwEEditMapWindow *window = open(myPath);
     ASSERT_NE(window, nullptr);
@@ -304,7 +265,7 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
     ASSERT_GE(answers.texts.size(), 1);
     EXPECT_TRUE(answers.texts[0].startsWith("Save changes to "));
     EXPECT_EQ(myWindow.isNull(), c.isClosed);
-    EXPECT_EQ(readFile(myPath).contains("\"Lobby\""), c.isSaved);
+    EXPECT_EQ(kweReadFile(myPath).contains("\"Lobby\""), c.isSaved);
     if (!c.isWritable) {
       ASSERT_EQ(answers.texts.size(), 2);
       EXPECT_EQ(answers.texts[1], "An error occurred while attempting to save x.map");
@@ -312,7 +273,7 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
     }
     if (myWindow) {
       // Answered "No" this time, the window goes without a save.
-      answers.answer = 1;
+      answers.answers = {1};
       myWindow->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_TRUE(myWindow.isNull());
@@ -326,8 +287,8 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
 TEST_F(KwEEditMapWindowFileTest, ClosePromptSavesThroughTheFileActions)
 {
   myMain->myHasFileActions = true;
-  Answers answers;
-  answers.answer = 0;
+  KwEBoxAnswers answers;
+  answers.answers = {0};
   QStringList chosen;
   KwEFileDialog::setAnswerHook([&](const KwEFileDialog::Request &) {
     KwEFileDialog::Answer answer;
@@ -344,7 +305,7 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptSavesThroughTheFileActions)
   EXPECT_TRUE(window->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(myWindow.isNull());
-  EXPECT_TRUE(readFile(myPath).contains("\"Lobby\""));
+  EXPECT_TRUE(kweReadFile(myPath).contains("\"Lobby\""));
 
   myReads = 0;
   window = open(myDir.filePath("Map2__1700000000.map"), true);
@@ -369,7 +330,7 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
 {
   KwEEditMapWindow *window = open(myPath);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(waitFor([window] {
+  ASSERT_TRUE(kweWaitFor([window] {
     return window->map()->hasPoints() && window->map()->tileBuilder() == nullptr;
   }));
   KwEImageUserPrefs *prefs = window->imageUserPrefs();
@@ -435,8 +396,8 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
   prefs->setJpegResolution(1);
   const QString tooLarge = myDir.filePath("huge.png");
   for (int answer : {0, 1}) {
-    Answers answers;
-    answers.answer = answer;
+    KwEBoxAnswers answers;
+    answers.answers = {answer};
     EXPECT_EQ(window->saveImage(tooLarge, "PNG"), answer == 0 ? 1 : 2);
     ASSERT_EQ(answers.texts.size(), 1);
     EXPECT_TRUE(answers.texts[0].startsWith("There is not enough memory available to save\nan image"));

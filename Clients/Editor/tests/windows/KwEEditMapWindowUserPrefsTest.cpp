@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "KwETestSupport.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEImageUserPrefs.h"
 #include "RyQEnv.h"
@@ -19,10 +20,7 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(myDir.isValid());
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-      QSettings::setPath(format, QSettings::UserScope, myDir.filePath("settings"));
-    RyQEnv::getIt()->setSettingsPath(QString());
-    RyQUserPrefs::setStorage(RyQUserPrefs::STORAGE_NATIVE, QString());
+    kweUseSettingsIn(myDir.path());
   }
 
   void writeRaw(const QString &key, const QVariant &value)

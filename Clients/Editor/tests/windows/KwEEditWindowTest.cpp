@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "KwETestSupport.h"
 #include "KwECommand.h"
 #include "KwEEditWindow.h"
 #include "KwEFileHistoryUserPrefs.h"
@@ -44,19 +45,6 @@ public:
     }
     finishCloseAfterSave(ok);
   }
-};
-
-struct Answers {
-  std::vector<QString> texts;
-  int answer = 0;
-  Answers()
-  {
-    RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
-      texts.push_back(box->text());
-      return answer;
-    });
-  }
-  ~Answers() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
 };
 
 class KwEEditWindowTest : public ::testing::Test
@@ -127,7 +115,7 @@ TEST_F(KwEEditWindowTest, NewMapIsProposedWhereTheUserWorkedLast)
 
 TEST_F(KwEEditWindowTest, CleanOrUntouchedWindowClosesWithoutPrompt)
 {
-  Answers answers;
+  KwEBoxAnswers answers;
   QPointer<TestWindow> untouched = new TestWindow("/tmp/a.map");
   EXPECT_TRUE(untouched->close());
   QPointer<TestWindow> clean = new TestWindow("/tmp/b.map");
@@ -158,8 +146,8 @@ TEST_F(KwEEditWindowTest, ClosePromptAnswers)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Answers answers;
-    answers.answer = c.answer;
+    KwEBoxAnswers answers;
+    answers.answers = {c.answer};
     QPointer<TestWindow> window = new TestWindow("/tmp/maps/floor.map");
     window->mode = c.mode;
     window->undoStack()->push(new ChangeCmd);
@@ -167,7 +155,7 @@ TEST_F(KwEEditWindowTest, ClosePromptAnswers)
     QObject::connect(window.data(), &KwEEditWindow::cancellingClose,
                      [&](QWidget *w) { EXPECT_EQ(w, window.data()); ++cancels; });
     EXPECT_EQ(window->close(), c.closed);
-    ASSERT_EQ(answers.texts.size(), 1u);
+    ASSERT_EQ(answers.texts.size(), 1);
     EXPECT_EQ(answers.texts[0], "Save changes to floor.map?");
     EXPECT_EQ(window->saves, c.saves);
     EXPECT_EQ(cancels, c.cancels);
@@ -178,7 +166,7 @@ TEST_F(KwEEditWindowTest, ClosePromptAnswers)
       EXPECT_TRUE(window->isCloseAfterSave());
       window->complete(true);
       EXPECT_TRUE(window->isClosing());
-      EXPECT_EQ(answers.texts.size(), 1u);
+      EXPECT_EQ(answers.texts.size(), 1);
     }
     if (c.mode == TestWindow::SYNC_FAIL) {
       // A later save made on its own does not close the window.

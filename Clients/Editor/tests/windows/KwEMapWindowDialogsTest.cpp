@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "KwETestSupport.h"
 #include "KwEEditMapWindow.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
@@ -33,10 +34,7 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(myDir.isValid());
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-      QSettings::setPath(format, QSettings::UserScope, myDir.filePath("settings"));
-    RyQEnv::getIt()->setSettingsPath(QString());
-    RyQUserPrefs::setStorage(RyQUserPrefs::STORAGE_NATIVE, QString());
+    kweUseSettingsIn(myDir.path());
   }
   QTemporaryDir myDir;
 };
@@ -111,12 +109,10 @@ TEST_F(KwEMapWindowDialogsTest, MapErrorDialogWithoutDetails)
 // the file's name is escaped in the message, the line is shown as it was.
 TEST_F(KwEMapWindowDialogsTest, UnrecognizedLinesOpenTheErrorDialog)
 {
-  const char *mapsDir = std::getenv("RY_MAPS_DIR");
-  if (mapsDir == nullptr)
+  if (kweMapsDir().isEmpty())
     GTEST_SKIP() << "RY_MAPS_DIR is not set";
-  QFile original(QString(mapsDir) + "/intel-lab.map");
-  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-  QByteArray text = original.readAll();
+  QByteArray text = kweReadFile(kweMapsDir() + "/intel-lab.map");
+  ASSERT_FALSE(text.isEmpty());
   text.replace("Resolution: 50\n", "Resolution: 50\nMapInfo: NoSuchKeyword <b>odd</b>\n");
   const QString path = myDir.filePath("<i>lab.map");
   QFile copy(path);
@@ -129,14 +125,11 @@ TEST_F(KwEMapWindowDialogsTest, UnrecognizedLinesOpenTheErrorDialog)
   RyQEnv::getIt()->setAutoDeleteMapData(true);
   QPointer<KwEEditMapWindow> window = new KwEEditMapWindow(path);
   window->ensurePolished();
-  QElapsedTimer timer;
-  timer.start();
   KwEMapErrorDialog *dialog = nullptr;
-  while (dialog == nullptr && timer.elapsed() < 30000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-    dialog = window->findChild<KwEMapErrorDialog *>();
-  }
+  ASSERT_TRUE(kweWaitFor([&] {
+    dialog = window ? window->findChild<KwEMapErrorDialog *>() : nullptr;
+    return dialog != nullptr || window.isNull();
+  }));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->isModal());

@@ -1,0 +1,87 @@
+#ifndef KWETESTSUPPORT_H
+#define KWETESTSUPPORT_H
+
+// Shared by the editor's tests: waiting on the event loop for reader and
+// writer threads, private settings, copies of the buildings' maps and
+// answers for message boxes.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <QThread>
+#include <cstdlib>
+#include <functional>
+
+#include "RyQEnv.h"
+#include "RyQMessageBox.h"
+#include "RyQUserPrefs.h"
+
+/// Runs the event loop (deferred deletes too) until condition holds;
+/// false when it still does not after half a minute.
+inline bool kweWaitFor(const std::function<bool()> &condition)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > 30000)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+/// The file's bytes; empty when it cannot be read.
+inline QByteArray kweReadFile(const QString &path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Keeps the settings and the preferences of the test in dir.
+inline void kweUseSettingsIn(const QString &dir)
+{
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QDir(dir).filePath("settings"));
+  RyQEnv::getIt()->setSettingsPath(QString());
+  RyQUserPrefs::setStorage(RyQUserPrefs::STORAGE_NATIVE, QString());
+}
+
+/// The folder of the buildings' maps ($RY_MAPS_DIR); empty when unset.
+inline QString kweMapsDir()
+{
+  const char *mapsDir = std::getenv("RY_MAPS_DIR");
+  return mapsDir != nullptr ? QString::fromLocal8Bit(mapsDir) : QString();
+}
+
+/// A writable copy of the building's map name in dir; its path.
+inline QString kweCopyMap(const QString &name, const QString &dir)
+{
+  const QString path = QDir(dir).filePath(name);
+  EXPECT_TRUE(QFile::copy(kweMapsDir() + "/" + name, path)) << name.toStdString();
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return path;
+}
+
+/// Records every message box and answers it with the next answer (the
+/// last one repeats); -1 closes the box through its frame.
+struct KwEBoxAnswers {
+  QStringList texts;
+  QList<int> answers{0};
+  KwEBoxAnswers()
+  {
+    RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
+      texts.append(box->text());
+      return answers.size() > 1 ? answers.takeFirst() : answers.first();
+    });
+  }
+  ~KwEBoxAnswers() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
+};
+
+#endif
