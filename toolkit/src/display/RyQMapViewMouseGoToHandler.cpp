@@ -2,6 +2,7 @@
 
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQMapItemUserPrefs.h"
 #include "RyQMapPoseX.h"
 #include "RyQRobotCommander.h"
 

@@ -4,6 +4,8 @@
 
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQMapCoordItemUpdater.h"
+#include "RyQMapItemUserPrefs.h"
 #include "RyQMapPoseCircle.h"
 #include "RyQRobotCommander.h"
 
