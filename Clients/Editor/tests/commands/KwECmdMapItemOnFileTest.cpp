@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "KwETestSupport.h"
 #include "KwECmdMapItemDelete.h"
 #include "KwECmdMapItemMove.h"
 #include "KwECmdMapItemRename.h"
@@ -25,14 +24,29 @@
 
 namespace {
 
+bool waitFor(const std::function<bool()> &condition)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > 20000)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
 TEST(KwECmdMapItemOnFile, EditsOfARealMapUndoAndSave)
 {
-  if (kweMapsDir().isEmpty())
+  const char *mapsDir = std::getenv("RY_MAPS_DIR");
+  if (mapsDir == nullptr)
     GTEST_SKIP() << "RY_MAPS_DIR is not set";
   QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
   ASSERT_TRUE(dir.isValid());
-  const QString path = kweCopyMap("intel-lab.map", dir.path());
-  ASSERT_FALSE(HasFailure());
+  const QString path = dir.filePath("intel-lab.map");
+  ASSERT_TRUE(QFile::copy(QString(mapsDir) + "/intel-lab.map", path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
   const int robotId = RyQEnv::getIt()->getNextRobotId();
   auto producer = std::make_unique<RyQUmboMapFromFileProducer>(robotId, path.toLocal8Bit().constData(),
@@ -48,7 +62,7 @@ TEST(KwECmdMapItemOnFile, EditsOfARealMapUndoAndSave)
     ++saves;
     saveOk = ok;
   });
-  ASSERT_TRUE(kweWaitFor([&] { return reads > 0; }));
+  ASSERT_TRUE(waitFor([&] { return reads > 0; }));
 
   RyQCoordDataSubject *g1 = data->findObject("G1", true);
   RyQCoordDataSubject *g2 = data->findObject("G2", true);
@@ -77,7 +91,7 @@ TEST(KwECmdMapItemOnFile, EditsOfARealMapUndoAndSave)
     EXPECT_FALSE(stack.isClean());
 
     data->save();
-    ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
+    ASSERT_TRUE(waitFor([&] { return saves > 0; }));
     EXPECT_TRUE(saveOk);
     stack.clear();
     stack.setClean();
