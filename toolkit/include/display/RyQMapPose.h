@@ -77,6 +77,9 @@ protected:
   /// Fills the square of the side centred on (x, y) in the colour (brush
   /// style from the preferences) and returns it as an integer rectangle.
   QRect beginShape(double x, double y, double size, const QColor &fill, QPainter *painter);
+  /// The rectangle moved so that its centre is the centre of the other, as
+  /// QRect::moveCenter places it (bars of the shapes drawn across a square).
+  static QRect centredIn(QRect rect, const QRect &around);
 
   double myX;
   double myY;

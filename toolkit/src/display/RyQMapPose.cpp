@@ -430,6 +430,13 @@ RyQMapCoordItem *RyQMapPose::cloneShape(RyQCoordDataSubject *subject)
   return copy;
 }
 
+QRect RyQMapPose::centredIn(QRect rect, const QRect &around)
+{
+  rect.moveCenter(
+      QPoint((around.left() + around.right()) / 2, (around.top() + around.bottom()) / 2));
+  return rect;
+}
+
 QRect RyQMapPose::beginShape(double x, double y, double size, const QColor &fill,
                              QPainter *painter)
 {

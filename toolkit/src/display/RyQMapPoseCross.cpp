@@ -5,17 +5,6 @@
 #include "RyQMapItemUserPrefs.h"
 #include "RyQPoseData.h"
 
-namespace {
-/// The rectangle moved so that its centre is the centre of the other, as
-/// QRect::moveCenter places it.
-QRect centred(QRect rect, const QRect &around)
-{
-  rect.moveCenter(
-      QPoint((around.left() + around.right()) / 2, (around.top() + around.bottom()) / 2));
-  return rect;
-}
-} // namespace
-
 RyQMapPoseCross::RyQMapPoseCross(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs, RyQMap *map,
                                  int layer)
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
@@ -58,8 +47,8 @@ void RyQMapPoseCross::drawSymbol(double x, double y, double size, int pixels, QP
   const int h = r.height();
   painter->setPen(Qt::NoPen);
   painter->setBrush(QBrush(myColor, Qt::SolidPattern));
-  painter->drawRect(centred(QRect(0, 0, w, h / 3), r));
-  painter->drawRect(centred(QRect(0, 0, w / 3, h), r));
+  painter->drawRect(centredIn(QRect(0, 0, w, h / 3), r));
+  painter->drawRect(centredIn(QRect(0, 0, w / 3, h), r));
   painter->setPen(QPen(myShapeColor, 0));
   painter->setBrush(Qt::NoBrush);
   painter->drawRect(r);
