@@ -118,6 +118,17 @@ public:
   static void lockAllHook();
   static void unlockAllHook();
 
+  /// A copy of field taken under the lock; lockerName as for lock().  Public
+  /// so that helpers keeping values for a subject read them the same way.
+  template <typename T>
+  T lockedValue(const T &field, const char *lockerName)
+  {
+    lock(lockerName);
+    const T result = field;
+    unlock(lockerName);
+    return result;
+  }
+
 signals:
   void initialized();
   void dataChanged();
@@ -132,16 +143,6 @@ protected:
   /// Posts the event to the subject, or deletes it while the subject's
   /// signals are blocked.
   void postSignalEvent(RyQEmitSignalEvent *event);
-
-  /// A copy of field taken under the lock; lockerName as for lock().
-  template <typename T>
-  T lockedValue(const T &field, const char *lockerName)
-  {
-    lock(lockerName);
-    const T result = field;
-    unlock(lockerName);
-    return result;
-  }
 
   /// Sets field under the lock, then posts dataChanged().
   template <typename T>

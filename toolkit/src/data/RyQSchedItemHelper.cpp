@@ -46,50 +46,32 @@ void RyQSchedItemHelper::copySchedValues(RyQSchedItemHelper *target)
 
 QDateTime RyQSchedItemHelper::time()
 {
-  myOwner->lock("RyQSchedItemHelper::time()");
-  const QDateTime result = myTime;
-  myOwner->unlock("RyQSchedItemHelper::time()");
-  return result;
+  return myOwner->lockedValue(myTime, "RyQSchedItemHelper::time()");
 }
 
 int RyQSchedItemHelper::duration()
 {
-  myOwner->lock("RyQSchedItemHelper::duration()");
-  const int result = myDuration;
-  myOwner->unlock("RyQSchedItemHelper::duration()");
-  return result;
+  return myOwner->lockedValue(myDuration, "RyQSchedItemHelper::duration()");
 }
 
 bool RyQSchedItemHelper::isFixedDuration()
 {
-  myOwner->lock("RyQSchedItemHelper::isFixedDuration()");
-  const bool result = myIsFixedDuration;
-  myOwner->unlock("RyQSchedItemHelper::isFixedDuration()");
-  return result;
+  return myOwner->lockedValue(myIsFixedDuration, "RyQSchedItemHelper::isFixedDuration()");
 }
 
 int RyQSchedItemHelper::status()
 {
-  myOwner->lock("RyQSchedItemHelper::status()");
-  const int result = myStatus;
-  myOwner->unlock("RyQSchedItemHelper::status()");
-  return result;
+  return myOwner->lockedValue(myStatus, "RyQSchedItemHelper::status()");
 }
 
 QDateTime RyQSchedItemHelper::firstReportedTime()
 {
-  myOwner->lock("RyQSchedItemHelper::firstReportedTime()");
-  const QDateTime result = myFirstReportedTime;
-  myOwner->unlock("RyQSchedItemHelper::firstReportedTime()");
-  return result;
+  return myOwner->lockedValue(myFirstReportedTime, "RyQSchedItemHelper::firstReportedTime()");
 }
 
 QDateTime RyQSchedItemHelper::secondReportedTime()
 {
-  myOwner->lock("RyQSchedItemHelper::secondReportedTime()");
-  const QDateTime result = mySecondReportedTime;
-  myOwner->unlock("RyQSchedItemHelper::secondReportedTime()");
-  return result;
+  return myOwner->lockedValue(mySecondReportedTime, "RyQSchedItemHelper::secondReportedTime()");
 }
 
 namespace {
