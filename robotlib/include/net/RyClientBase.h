@@ -1,0 +1,254 @@
+#ifndef RYCLIENTBASE_H
+#define RYCLIENTBASE_H
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+#include "RyASyncTask.h"
+#include "RyFunctor.h"
+#include "RyMutex.h"
+#include "RyTime.h"
+
+class RyClientData;
+class RyNetPacket;
+
+/// One client connection to a robot server or a central server. It learns
+/// the server's list of named data (commands 129 to 134), sends requests for
+/// data by name (once or periodically, over TCP or UDP), hands every data
+/// packet to the handlers registered for its name, runs the server-shutdown,
+/// disconnect-on-error and cycle callbacks, and counts the packets it sends
+/// and receives per command. Every packet handler and callback runs on the
+/// thread that runs runCycle(); requests may come from any thread.
+///
+/// What is not here yet: the sockets and the TCP/UDP transport, and with
+/// them connecting, logging in over the wire and the UDP handshake. Until a
+/// transport takes the finished packets, sendPacketTcp and sendPacketUdp
+/// prepare and count a packet and then answer false; they are virtual so
+/// that the transport can take over. A transport moves the connection
+/// through its states with setState() and hands what it receives to
+/// processPacket(), which already follows the whole protocol on the packet
+/// level: introduction and login reply, acceptance, rejection, the first
+/// data list, the server's shutdown. A client nobody connected stays
+/// unconnected, so every request answers false and sends nothing.
+class RyClientBase : public RyASyncTask
+{
+public:
+  enum ClientState
+  {
+    STATE_NOT_CONNECTED,       ///< no connection; initial state, and after a disconnect
+    STATE_CONNECT_FAILED,      ///< the last attempt failed or timed out
+    STATE_OPENED_SOCKET,       ///< TCP connected, waiting for the server's introduction
+    STATE_EXCHANGED_INTROS,    ///< login reply sent, waiting for acceptance or rejection
+    STATE_CONNECTION_REJECTED, ///< the server rejected the login
+    STATE_AWAITING_DATA_LIST,  ///< accepted, waiting for the first data list
+    STATE_CONNECTED,           ///< the data list arrived; requests and handlers work
+    STATE_CONNECTION_LOST      ///< the server shut down or the connection broke
+  };
+
+  /// Reserved commands of the protocol.
+  enum
+  {
+    CMD_SHUTDOWN = 1,          ///< client: bye; server: shutting down
+    CMD_INTRODUCTION = 2,      ///< server: introduction; client: login reply
+    CMD_UDP_INTRODUCTION = 3,  ///< the UDP introduction, both ways
+    CMD_UDP_CONFIRMATION = 4,  ///< the other side's UDP introduction arrived
+    CMD_TCP_ONLY = 5,          ///< client: send to me over TCP only; server: login accepted
+    CMD_CONNECTED = 5,
+    CMD_REJECTED = 6,          ///< server: login rejected (reason, text)
+    CMD_USE_TCP_ONLY = 7,      ///< server: the client is to send over TCP only
+    CMD_LIST = 129,            ///< server: data list; client: periodic request
+    CMD_LIST_SINGLE = 130,     ///< server: one list entry; client: stop a periodic request
+    CMD_LIST_ARGRET = 131,
+    CMD_LIST_ARGRET_SINGLE = 132,
+    CMD_LIST_GROUP_AND_FLAGS = 133,
+    CMD_LIST_GROUP_AND_FLAGS_SINGLE = 134,
+    CMD_REQUEST = 129,
+    CMD_REQUEST_STOP = 130
+  };
+
+  RyClientBase();
+  ~RyClientBase() override;
+  RyClientBase(const RyClientBase &) = delete;
+  RyClientBase &operator=(const RyClientBase &) = delete;
+
+  // --- identity -----------------------------------------------------------
+  /// Names the connection in its log lines: "name[robotId]: " for a robot id
+  /// other than 0, "name: " otherwise, nothing for an empty name. Detailed
+  /// logging raises the client's routine lines from Verbose to Normal.
+  virtual void setLogIdentity(const char *name, bool detailedLogging = false, int robotId = 0);
+  virtual const char *getLogName();
+  virtual const char *getLogPrefix();
+  bool getDetailedLogging() const { return myDetailedLogging; }
+
+  // --- state --------------------------------------------------------------
+  ClientState getState() { return myState.load(); }
+  const char *getHost();
+  int getRejectionReason();
+  const char *getRejectionText();
+  RyTime getLastPacketReceived();
+  /// Text mixed into the login digest.
+  void setServerKey(const char *serverKey, bool log = true);
+  /// Whole seconds; negative values are stored as 0 (no time-out).
+  void setConnectTimeout(int seconds);
+  int getConnectTimeout();
+  /// Copies the 16-byte command key made when the data list first arrived.
+  void copyConnectionRecord(unsigned char *dest);
+
+  // --- data list ----------------------------------------------------------
+  bool hasData(const char *name);
+  /// 0 (and a log line) for a name the server does not offer.
+  unsigned int findCommandFromName(const char *name);
+  /// The name of a command's data, or null.
+  const char *getDataName(unsigned int command);
+  /// Logs every entry of the server's data list.
+  void logServerData();
+
+  // --- handlers -----------------------------------------------------------
+  bool addHandler(const char *name, RyFunctor1<RyNetPacket *> *functor);
+  bool remHandler(const char *name, RyFunctor1<RyNetPacket *> *functor);
+
+  // --- requests (each answers whether the packet was accepted for sending)
+  /// Asks for the data every mSec milliseconds (-1: whenever it changes).
+  bool request(const char *name, long mSec, RyNetPacket *packet = nullptr);
+  bool requestByNumber(unsigned int command, long mSec, RyNetPacket *packet = nullptr);
+  void stopRequest(const char *name);
+  void stopRequestByCommand(unsigned int command);
+  /// The caller's packet is the argument and is finished in place.
+  bool requestOnce(const char *name, RyNetPacket *packet = nullptr, bool quiet = false);
+  bool requestOnceUdp(const char *name, RyNetPacket *packet = nullptr, bool quiet = false);
+  bool requestOnceByNumber(unsigned int command, RyNetPacket *packet = nullptr);
+  bool requestOnceByNumberUdp(unsigned int command, RyNetPacket *packet = nullptr);
+  /// False, and nothing sent, for a name the server does not offer.
+  bool requestOnceWithText(const char *name, const char *str);
+
+  // --- sending ------------------------------------------------------------
+  /// Finishes the packet when the connection can send it: false, silently,
+  /// while unconnected; false, with a log line, for a packet that is invalid
+  /// or too long for the protocol.
+  bool setupPacket(RyNetPacket *packet);
+  virtual bool sendPacketTcp(RyNetPacket *packet);
+  virtual bool sendPacketUdp(RyNetPacket *packet);
+  /// Asks the server to send over TCP only.
+  void setTcpOnly();
+  bool isTcpOnly();
+  void setTcpOnlyOutgoing();
+  bool isTcpOnlyOutgoing();
+  /// Says goodbye to the server; answers whether the bye was accepted.
+  bool disconnect();
+  /// Has the next cycles disconnect.
+  void disconnectSoon();
+
+  // --- receiving and running ---------------------------------------------
+  /// The receivers' callback: connection commands, the data list, and data
+  /// packets for the handlers.
+  virtual void processPacket(RyNetPacket *packet, bool tcp);
+  /// One pass of the connection; runs the cycle callbacks.
+  void runCycle();
+  void *runThread(void *arg) override;
+  void runAsync() override;
+  /// Stops the task and marks the stop as requested.
+  void stopRunning() override;
+  bool wasStopRequested();
+
+  // --- callbacks (position 1 puts a callback first, 2 last) ---------------
+  void addDisconnectOnErrorCB(RyFunctor *functor, int position = 2);
+  void removeErrorDisconnectCallback(RyFunctor *functor);
+  void addServerShutdownCB(RyFunctor *functor, int position = 2);
+  void removeServerShutdownCallback(RyFunctor *functor);
+  /// The most recently added cycle callback runs first.
+  void addCycleCallback(RyFunctor *functor);
+  void removeCycleCallback(RyFunctor *functor);
+
+  // --- packet counters ----------------------------------------------------
+  void countSentPacket(RyNetPacket *packet, bool tcp);
+  void countReceivedPacket(RyNetPacket *packet, bool tcp);
+  void resetPacketCounts();
+  void logPacketCounts(bool shortForm = true);
+
+protected:
+  struct Tracker
+  {
+    uint32_t packetsTcp = 0;
+    uint32_t bytesTcp = 0;
+    uint32_t packetsUdp = 0;
+    uint32_t bytesUdp = 0;
+  };
+
+  /// Lets a transport (or a test peer) move the connection's state.
+  void setState(ClientState state) { myState.store(state); }
+  /// Back to an unconnected client without a data list or counters; the
+  /// identity, the callbacks, the server key and the time-out stay.
+  void resetConnectionState();
+
+  void buildList(RyNetPacket *packet);
+  void handleData(RyNetPacket *packet, bool tcp);
+  void handleIntroduction(RyNetPacket *packet);
+  void handleAccepted();
+  void handleRejected(RyNetPacket *packet);
+  void handleFirstDataList(RyNetPacket *packet);
+  void handleServerShutdown();
+  void runCallbacks(RyMutex &mutex, std::list<RyFunctor *> &list);
+  bool addCallback(std::list<RyFunctor *> &list, RyFunctor *functor, int position,
+                   const char *operation);
+  // The data name of a command for log lines: never null.
+  const char *dataNameForLog(unsigned int command);
+  void clearDataTables();
+  void logTrackingLines(std::map<unsigned int, Tracker> &counters, Tracker *total,
+                        long seconds, bool shortForm);
+
+  std::atomic<ClientState> myState;
+
+  RyMutex myDataMutex;
+  std::string myLogName;
+  std::string myLogPrefix;
+  bool myDetailedLogging = false;
+  int myLogLevel; // a RyLog::LogLevel
+  bool myQuiet = false;
+  std::string myHost;
+  std::string myUser;
+  std::string myPassword;
+  std::string myServerKey;
+  int myConnectTimeout = 10;
+  RyTime myLastPacketReceived;
+  bool myUdpFromServerConfirmed = false;
+  bool myUdpToServerConfirmed = false;
+  bool myTcpOnlyIncoming = false;
+  bool myTcpOnlyOutgoing = false;
+  uint16_t myClientUdpPort = 0;
+  uint16_t myServerUdpPort = 0;
+  uint32_t myAuthKey = 0;
+  uint32_t myIntroKey = 0;
+  int myRejectionReason = 0;
+  std::string myRejectionText;
+  unsigned char myCommandKey[16] = {};
+  bool myRunningInOwnThread = false;
+  // Set once runAsync started a thread, which the destructor then joins.
+  bool myThreadCreated = false;
+  std::atomic<bool> myDisconnectSoon{false};
+  bool myByeSent = false;
+  RyTime myByeSentTime;
+  std::atomic<bool> myStopRequested{false};
+
+  RyMutex myMapsMutex;
+  std::map<std::string, unsigned int> myNameIntMap;
+  std::map<unsigned int, RyClientData *> myIntDataMap;
+  // Records replaced by a later list entry. They stay alive until the next
+  // reset, so a thread that looked one up just before never sees it freed.
+  std::list<RyClientData *> myRetiredData;
+
+  RyMutex myCallbackMutex;
+  std::list<RyFunctor *> myServerShutdownCBList;
+  std::list<RyFunctor *> myDisconnectOnErrorCBList;
+  RyMutex myCycleCallbackMutex;
+  std::list<RyFunctor *> myCycleCallbacks;
+
+  RyMutex myPacketTrackingMutex;
+  std::map<unsigned int, Tracker> myTrackingSentMap;
+  std::map<unsigned int, Tracker> myTrackingReceivedMap;
+  RyTime myTrackingStarted;
+};
+
+#endif

@@ -1,0 +1,1256 @@
+#include "RyClientBase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "RyClientData.h"
+#include "RyLog.h"
+#include "RyNetPacket.h"
+#include "RyUtil.h"
+#include "md5.h"
+
+namespace
+{
+// Longest text of a data-list field, NUL included.
+const int LIST_TEXT_SIZE = 512;
+// Smallest list entry: a command number and two empty strings.
+const int LIST_ENTRY_MIN_BYTES = 4;
+
+bool isUnconnected(RyClientBase::ClientState state)
+{
+  return state == RyClientBase::STATE_NOT_CONNECTED ||
+         state == RyClientBase::STATE_CONNECT_FAILED ||
+         state == RyClientBase::STATE_CONNECTION_REJECTED ||
+         state == RyClientBase::STATE_CONNECTION_LOST;
+}
+
+// How many list entries of at least minBytes each the rest of the packet
+// can hold: the count a peer sends never drives a loop beyond that.
+int boundedCount(RyNetPacket *packet, int count, int minBytes)
+{
+  int remaining = static_cast<int>(packet->getLength()) - packet->getFooterLength() -
+                  packet->getReadLength();
+  int most = remaining > 0 ? remaining / minBytes : 0;
+  return count < most ? count : most;
+}
+}
+
+RyClientBase::RyClientBase()
+  : myState(STATE_NOT_CONNECTED), myLogLevel(RyLog::Verbose)
+{
+  myDataMutex.setLogName("RyClientBase::myDataMutex");
+  myMapsMutex.setLogName("RyClientBase::myMapsMutex");
+  myCallbackMutex.setLogName("RyClientBase::myCallbackMutex");
+  myCycleCallbackMutex.setLogName("RyClientBase::myCycleCallbackMutex");
+  myPacketTrackingMutex.setLogName("RyClientBase::myPacketTrackingMutex");
+  setThreadName("RyClientBase");
+  setLogIdentity("RyClientBase", false, 0);
+  resetConnectionState();
+}
+
+RyClientBase::~RyClientBase()
+{
+  if (myThreadCreated)
+  {
+    stopRunning();
+    join();
+  }
+  resetConnectionState();
+}
+
+// ---------------------------------------------------------------------------
+// identity and state
+
+void RyClientBase::setLogIdentity(const char *name, bool detailedLogging, int robotId)
+{
+  myDataMutex.lock();
+  myLogName = name != nullptr ? name : "";
+  myDetailedLogging = detailedLogging;
+  myLogLevel = detailedLogging ? RyLog::Normal : RyLog::Verbose;
+  if (myLogName.empty())
+  {
+    myLogPrefix.clear();
+  }
+  else if (robotId != 0)
+  {
+    char prefix[512];
+    std::snprintf(prefix, sizeof(prefix), "%s[%i]: ", myLogName.c_str(), robotId);
+    myLogPrefix = prefix;
+  }
+  else
+  {
+    myLogPrefix = myLogName + ": ";
+  }
+  myDataMutex.unlock();
+}
+
+const char *RyClientBase::getLogName()
+{
+  return myLogName.c_str();
+}
+
+const char *RyClientBase::getLogPrefix()
+{
+  return myLogPrefix.c_str();
+}
+
+const char *RyClientBase::getHost()
+{
+  myDataMutex.lock();
+  const char *host = myHost.c_str();
+  myDataMutex.unlock();
+  return host;
+}
+
+int RyClientBase::getRejectionReason()
+{
+  myDataMutex.lock();
+  int reason = myRejectionReason;
+  myDataMutex.unlock();
+  return reason;
+}
+
+const char *RyClientBase::getRejectionText()
+{
+  myDataMutex.lock();
+  const char *text = myRejectionText.c_str();
+  myDataMutex.unlock();
+  return text;
+}
+
+RyTime RyClientBase::getLastPacketReceived()
+{
+  myDataMutex.lock();
+  RyTime when = myLastPacketReceived;
+  myDataMutex.unlock();
+  return when;
+}
+
+void RyClientBase::setServerKey(const char *serverKey, bool log)
+{
+  myDataMutex.lock();
+  myServerKey = serverKey != nullptr ? serverKey : "";
+  myDataMutex.unlock();
+  if (log)
+    RyLog::log(RyLog::Normal, "%sNew server key set", myLogPrefix.c_str());
+}
+
+void RyClientBase::setConnectTimeout(int seconds)
+{
+  myDataMutex.lock();
+  myConnectTimeout = seconds < 0 ? 0 : seconds;
+  myDataMutex.unlock();
+}
+
+int RyClientBase::getConnectTimeout()
+{
+  myDataMutex.lock();
+  int seconds = myConnectTimeout;
+  myDataMutex.unlock();
+  return seconds;
+}
+
+void RyClientBase::copyConnectionRecord(unsigned char *dest)
+{
+  if (dest == nullptr)
+    return;
+  myDataMutex.lock();
+  std::memcpy(dest, myCommandKey, sizeof(myCommandKey));
+  myDataMutex.unlock();
+}
+
+void RyClientBase::resetConnectionState()
+{
+  myDataMutex.lock();
+  myState.store(STATE_NOT_CONNECTED);
+  myServerUdpPort = 0;
+  myUdpFromServerConfirmed = false;
+  myUdpToServerConfirmed = false;
+  myTcpOnlyIncoming = false;
+  myTcpOnlyOutgoing = false;
+  myQuiet = false;
+  myRunningInOwnThread = false;
+  myDisconnectSoon = false;
+  myByeSent = false;
+  myStopRequested = false;
+  myLastPacketReceived.setToNow();
+  myRejectionReason = 0;
+  myRejectionText.clear();
+  myDataMutex.unlock();
+
+  clearDataTables();
+
+  myPacketTrackingMutex.lock();
+  myTrackingSentMap.clear();
+  myTrackingReceivedMap.clear();
+  myTrackingStarted.setToNow();
+  myPacketTrackingMutex.unlock();
+}
+
+void RyClientBase::clearDataTables()
+{
+  myMapsMutex.lock();
+  for (auto &entry : myIntDataMap)
+    delete entry.second;
+  myIntDataMap.clear();
+  for (RyClientData *data : myRetiredData)
+    delete data;
+  myRetiredData.clear();
+  myNameIntMap.clear();
+  myMapsMutex.unlock();
+}
+
+// ---------------------------------------------------------------------------
+// data list
+
+bool RyClientBase::hasData(const char *name)
+{
+  if (name == nullptr)
+    return false;
+  myMapsMutex.lock();
+  bool found = myNameIntMap.find(name) != myNameIntMap.end();
+  myMapsMutex.unlock();
+  return found;
+}
+
+unsigned int RyClientBase::findCommandFromName(const char *name)
+{
+  unsigned int command = 0;
+  myMapsMutex.lock();
+  auto it = name != nullptr ? myNameIntMap.find(name) : myNameIntMap.end();
+  if (it != myNameIntMap.end())
+    command = it->second;
+  myMapsMutex.unlock();
+  if (command == 0)
+    RyLog::log(RyLog::Normal, "%sFinding command for \"%s\" but no data with that name exists",
+               myLogPrefix.c_str(), name != nullptr ? name : "");
+  return command;
+}
+
+const char *RyClientBase::getDataName(unsigned int command)
+{
+  const char *name = nullptr;
+  // Recursive underneath: the list reader calls this holding the mutex.
+  myMapsMutex.lock();
+  auto it = myIntDataMap.find(command);
+  if (it != myIntDataMap.end())
+    name = it->second->getName();
+  myMapsMutex.unlock();
+  return name;
+}
+
+const char *RyClientBase::dataNameForLog(unsigned int command)
+{
+  const char *name = getDataName(command);
+  return name != nullptr ? name : "";
+}
+
+void RyClientBase::logServerData()
+{
+  myMapsMutex.lock();
+  RyLog::log(RyLog::Terse, "%s", "");
+  RyLog::log(RyLog::Terse, "%sAvailable data:", myLogPrefix.c_str());
+  for (auto &entry : myIntDataMap)
+  {
+    RyClientData *data = entry.second;
+    data->lockHandlers();
+    size_t handlers = data->getHandlers()->size();
+    data->unlockHandlers();
+    RyLog::log(RyLog::Terse, "%s", "");
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "Number %d, %d functors",
+               static_cast<int>(data->getCommand()), static_cast<int>(handlers));
+    RyLog::log(RyLog::Terse, "Data: %s", data->getName());
+    RyLog::log(RyLog::Terse, "\tDescription: %s", data->getDescription());
+    RyLog::log(RyLog::Terse, "\tArgument: %s", data->getArgumentDescription());
+    RyLog::log(RyLog::Terse, "\tReturn: %s", data->getReturnDescription());
+    RyLog::log(RyLog::Terse, "\tCommandGroup: %s", data->getCommandGroup());
+    RyLog::log(RyLog::Terse, "\tDataFlags: %s", data->getDataFlagsText());
+  }
+  myMapsMutex.unlock();
+}
+
+void RyClientBase::buildList(RyNetPacket *packet)
+{
+  const char *prefix = myLogPrefix.c_str();
+  RyLog::LogLevel level = static_cast<RyLog::LogLevel>(myLogLevel);
+  unsigned int listCommand = packet->getCommand();
+  char first[LIST_TEXT_SIZE];
+  char second[LIST_TEXT_SIZE];
+
+  myMapsMutex.lock();
+  if (listCommand == CMD_LIST || listCommand == CMD_LIST_SINGLE)
+  {
+    int count = 1;
+    if (listCommand == CMD_LIST)
+      count = boundedCount(packet, packet->readUInt16(), LIST_ENTRY_MIN_BYTES);
+    for (int i = 0; i < count; ++i)
+    {
+      unsigned int command = packet->readUInt16();
+      packet->bufToStr(first, sizeof(first));
+      packet->bufToStr(second, sizeof(second));
+      // An entry cut short by the end of the packet is not an entry.
+      if (!packet->isValid())
+        break;
+      RyClientData *data = new RyClientData(first, second, command);
+      RyLog::log(level, "%sNew entry number %d for data %s with description %s", prefix,
+                 static_cast<int>(command), first, second);
+      auto old = myIntDataMap.find(command);
+      if (old != myIntDataMap.end())
+      {
+        RyClientData *oldData = old->second;
+        bool sameName = std::strcmp(oldData->getName(), first) == 0;
+        if (!sameName || listCommand == CMD_LIST_SINGLE)
+          RyLog::log(RyLog::Normal, "%sbuildList: Entry number %d for data %s replaces data %s",
+                     prefix, static_cast<int>(command), first, oldData->getName());
+        if (sameName)
+        {
+          // The same data again: its handlers keep receiving it.
+          oldData->lockHandlers();
+          for (RyFunctor1<RyNetPacket *> *handler : *oldData->getHandlers())
+            data->addHandlerFunctor(handler);
+          oldData->unlockHandlers();
+        }
+        else
+        {
+          // The old name no longer leads to this number.
+          auto name = myNameIntMap.find(oldData->getName());
+          if (name != myNameIntMap.end() && name->second == command)
+            myNameIntMap.erase(name);
+        }
+        myRetiredData.push_back(oldData);
+      }
+      myNameIntMap[first] = command;
+      myIntDataMap[command] = data;
+    }
+  }
+  else if (listCommand >= CMD_LIST_ARGRET && listCommand <= CMD_LIST_GROUP_AND_FLAGS_SINGLE)
+  {
+    bool isArgRet = listCommand == CMD_LIST_ARGRET || listCommand == CMD_LIST_ARGRET_SINGLE;
+    int count = 1;
+    if (listCommand == CMD_LIST_ARGRET || listCommand == CMD_LIST_GROUP_AND_FLAGS)
+      count = boundedCount(packet, packet->readUInt16(), LIST_ENTRY_MIN_BYTES);
+    for (int i = 0; i < count; ++i)
+    {
+      unsigned int command = packet->readUInt16();
+      packet->bufToStr(first, sizeof(first));
+      packet->bufToStr(second, sizeof(second));
+      if (!packet->isValid())
+        break;
+      auto it = myIntDataMap.find(command);
+      if (it == myIntDataMap.end())
+      {
+        RyLog::log(RyLog::Normal, "%sbuildList: Unknown command %s %d", prefix,
+                   dataNameForLog(listCommand), static_cast<int>(listCommand));
+        break;
+      }
+      if (isArgRet)
+      {
+        it->second->setArgumentAndReturn(first, second);
+      }
+      else
+      {
+        it->second->setCommandGroup(first);
+        it->second->setDataFlags(second);
+      }
+    }
+  }
+  else
+  {
+    RyLog::log(RyLog::Terse, "%sbuildList: Unhandled packet type %s %d", prefix,
+               dataNameForLog(listCommand), static_cast<int>(listCommand));
+  }
+  myMapsMutex.unlock();
+}
+
+// ---------------------------------------------------------------------------
+// handlers
+
+bool RyClientBase::addHandler(const char *name, RyFunctor1<RyNetPacket *> *functor)
+{
+  if (name == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "%saddHandler: Cannot add NULL name", myLogPrefix.c_str());
+    return false;
+  }
+  myMapsMutex.lock();
+  auto it = myNameIntMap.find(name);
+  if (it == myNameIntMap.end())
+  {
+    myMapsMutex.unlock();
+    RyLog::log(RyLog::Normal, "%saddHandler: There is no data by the name \"%s\" to handle",
+               myLogPrefix.c_str(), name);
+    return false;
+  }
+  auto dataIt = myIntDataMap.find(it->second);
+  RyClientData *data = dataIt != myIntDataMap.end() ? dataIt->second : nullptr;
+  myMapsMutex.unlock();
+  if (data == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "%saddHandler: There was no clientData for data \"%s\"",
+               myLogPrefix.c_str(), name);
+    return false;
+  }
+  if (functor == nullptr)
+    return false;
+  data->lockHandlers();
+  if (!data->getHandlers()->empty())
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+               "%saddHandler: There is already a functor for data \"%s\", adding anyways",
+               myLogPrefix.c_str(), name);
+  data->addHandlerFunctor(functor);
+  data->unlockHandlers();
+  return true;
+}
+
+bool RyClientBase::remHandler(const char *name, RyFunctor1<RyNetPacket *> *functor)
+{
+  if (name == nullptr)
+    return false;
+  myMapsMutex.lock();
+  auto it = myNameIntMap.find(name);
+  if (it == myNameIntMap.end())
+  {
+    myMapsMutex.unlock();
+    RyLog::log(RyLog::Normal, "%sremHandler: There is no data \"%s\"", myLogPrefix.c_str(),
+               name);
+    return false;
+  }
+  auto dataIt = myIntDataMap.find(it->second);
+  RyClientData *data = dataIt != myIntDataMap.end() ? dataIt->second : nullptr;
+  myMapsMutex.unlock();
+  if (data == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "%sremHandler: There was no client data for data \"%s\"",
+               myLogPrefix.c_str(), name);
+    return false;
+  }
+  data->lockHandlers();
+  data->removeHandlerFunctor(functor);
+  data->unlockHandlers();
+  return true;
+}
+
+void RyClientBase::handleData(RyNetPacket *packet, bool tcp)
+{
+  const char *prefix = myLogPrefix.c_str();
+  unsigned int command = packet->getCommand();
+  myMapsMutex.lock();
+  auto it = myIntDataMap.find(command);
+  RyClientData *data = it != myIntDataMap.end() ? it->second : nullptr;
+  myMapsMutex.unlock();
+
+  if (data == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "%sGot packet for %d which doesn't exist, packet was %d long",
+               prefix, static_cast<int>(command), static_cast<int>(packet->getLength()));
+    packet->log();
+    RyLog::log(RyLog::Terse, "%sPacket: ", prefix);
+    int n = packet->getLength() < packet->getMaxLength() ? packet->getLength()
+                                                         : packet->getMaxLength();
+    for (int i = 0; i < n; ++i)
+      RyLog::log(RyLog::Terse, " %d ", static_cast<unsigned char>(packet->getBuf()[i]));
+    RyLog::log(RyLog::Terse, "%sNull client data for command %d", prefix,
+               static_cast<int>(command));
+    return;
+  }
+
+  data->lockHandlers();
+  if (data->getHandlers()->empty())
+  {
+    data->unlockHandlers();
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sNo functor to handle command %d",
+               prefix, static_cast<int>(command));
+    return;
+  }
+  // A handler may add or remove handlers while it runs: walk a copy, and
+  // skip the ones that were removed in the meantime.
+  std::vector<RyFunctor1<RyNetPacket *> *> handlers(data->getHandlers()->begin(),
+                                                    data->getHandlers()->end());
+  for (RyFunctor1<RyNetPacket *> *handler : handlers)
+  {
+    if (!data->hasHandler(handler))
+      continue;
+    packet->resetRead();
+    handler->invoke(packet);
+  }
+  data->unlockHandlers();
+  countReceivedPacket(packet, tcp);
+}
+
+// ---------------------------------------------------------------------------
+// requests
+
+bool RyClientBase::request(const char *name, long mSec, RyNetPacket *packet)
+{
+  RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data for \"%s\"",
+             myLogPrefix.c_str(), name != nullptr ? name : "");
+  return requestByNumber(findCommandFromName(name), mSec, packet);
+}
+
+bool RyClientBase::requestByNumber(unsigned int command, long mSec, RyNetPacket *packet)
+{
+  RyNetPacket sending;
+  sending.setCommand(CMD_REQUEST);
+  sending.writeUInt16(static_cast<uint16_t>(command));
+  sending.writeInt32(static_cast<int32_t>(mSec));
+  if (packet != nullptr)
+  {
+    packet->resetRead();
+    // A packet the caller already sent carries its checksum: not argument data.
+    int end = packet->getLength();
+    if (packet->isFooterAdded())
+      end -= RyNetPacket::FOOTER_LENGTH;
+    if (end > packet->getMaxLength())
+      end = packet->getMaxLength();
+    int n = end - packet->getReadLength();
+    if (n > 0)
+      sending.dataToBuf(packet->getBuf() + packet->getReadLength(), n);
+  }
+  return sendPacketTcp(&sending);
+}
+
+void RyClientBase::stopRequest(const char *name)
+{
+  RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting stop data for \"%s\"",
+             myLogPrefix.c_str(), name != nullptr ? name : "");
+  stopRequestByCommand(findCommandFromName(name));
+}
+
+void RyClientBase::stopRequestByCommand(unsigned int command)
+{
+  RyNetPacket sending;
+  sending.setCommand(CMD_REQUEST_STOP);
+  sending.writeUInt16(static_cast<uint16_t>(command));
+  sendPacketTcp(&sending);
+}
+
+bool RyClientBase::requestOnce(const char *name, RyNetPacket *packet, bool quiet)
+{
+  if (!quiet)
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data once for \"%s\"",
+               myLogPrefix.c_str(), name != nullptr ? name : "");
+  return requestOnceByNumber(findCommandFromName(name), packet);
+}
+
+bool RyClientBase::requestOnceUdp(const char *name, RyNetPacket *packet, bool quiet)
+{
+  if (!quiet)
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+               "%sRequesting data once (UDP) for \"%s\"", myLogPrefix.c_str(),
+               name != nullptr ? name : "");
+  return requestOnceByNumberUdp(findCommandFromName(name), packet);
+}
+
+bool RyClientBase::requestOnceByNumber(unsigned int command, RyNetPacket *packet)
+{
+  if (packet != nullptr)
+  {
+    packet->setCommand(static_cast<uint16_t>(command));
+    return sendPacketTcp(packet);
+  }
+  RyNetPacket sending;
+  sending.setCommand(static_cast<uint16_t>(command));
+  return sendPacketTcp(&sending);
+}
+
+bool RyClientBase::requestOnceByNumberUdp(unsigned int command, RyNetPacket *packet)
+{
+  RyNetPacket local;
+  RyNetPacket *sending = packet != nullptr ? packet : &local;
+  sending->setCommand(static_cast<uint16_t>(command));
+  if (isTcpOnlyOutgoing())
+    return sendPacketTcp(sending);
+  return sendPacketUdp(sending);
+}
+
+bool RyClientBase::requestOnceWithText(const char *name, const char *str)
+{
+  unsigned int command = 0;
+  bool found = false;
+  myMapsMutex.lock();
+  auto it = name != nullptr ? myNameIntMap.find(name) : myNameIntMap.end();
+  if (it != myNameIntMap.end())
+  {
+    command = it->second;
+    found = true;
+  }
+  myMapsMutex.unlock();
+  if (!found)
+  {
+    RyLog::log(RyLog::Normal, "%sRequesting data for \"%s\" but no data with that name exists",
+               myLogPrefix.c_str(), name != nullptr ? name : "");
+    return false;
+  }
+  RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data once for \"%s\"",
+             myLogPrefix.c_str(), name);
+  RyNetPacket sending;
+  sending.setCommand(static_cast<uint16_t>(command));
+  sending.writeString(str);
+  return sendPacketTcp(&sending);
+}
+
+// ---------------------------------------------------------------------------
+// sending
+
+bool RyClientBase::setupPacket(RyNetPacket *packet)
+{
+  if (packet == nullptr || isUnconnected(myState.load()))
+    return false;
+  // The length on the wire counts the checksum, which finish() adds unless
+  // it is already there; the peer refuses anything longer than the maximum.
+  long wireLength = packet->getLength() + (packet->isFooterAdded() ? 0 : RyNetPacket::FOOTER_LENGTH);
+  if (wireLength > RyNetPacket::MAX_LENGTH || !packet->isValid())
+  {
+    RyLog::log(RyLog::Terse, "%s: setupPacket packet for command %s packet is bad at %d",
+               myLogPrefix.c_str(), dataNameForLog(packet->getCommand()),
+               static_cast<int>(packet->getLength()));
+    return false;
+  }
+  packet->finish();
+  return packet->isValid();
+}
+
+bool RyClientBase::sendPacketTcp(RyNetPacket *packet)
+{
+  if (!setupPacket(packet))
+    return false;
+  countSentPacket(packet, true);
+  // No TCP sender to queue the finished packet with until the transport exists.
+  return false;
+}
+
+bool RyClientBase::sendPacketUdp(RyNetPacket *packet)
+{
+  if (!setupPacket(packet))
+    return false;
+  countSentPacket(packet, false);
+  // No UDP socket to send the finished packet from until the transport exists.
+  return false;
+}
+
+void RyClientBase::setTcpOnly()
+{
+  RyNetPacket packet;
+  packet.setCommand(CMD_TCP_ONLY);
+  sendPacketTcp(&packet);
+  myDataMutex.lock();
+  myTcpOnlyIncoming = true;
+  myDataMutex.unlock();
+}
+
+bool RyClientBase::isTcpOnly()
+{
+  myDataMutex.lock();
+  bool flag = myTcpOnlyIncoming;
+  myDataMutex.unlock();
+  return flag;
+}
+
+void RyClientBase::setTcpOnlyOutgoing()
+{
+  myDataMutex.lock();
+  myTcpOnlyOutgoing = true;
+  myDataMutex.unlock();
+}
+
+bool RyClientBase::isTcpOnlyOutgoing()
+{
+  myDataMutex.lock();
+  bool flag = myTcpOnlyOutgoing;
+  myDataMutex.unlock();
+  return flag;
+}
+
+bool RyClientBase::disconnect()
+{
+  if (!myQuiet || myDetailedLogging)
+    RyLog::log(RyLog::Normal, "%sDisconnected from server.", myLogPrefix.c_str());
+  RyNetPacket packet;
+  packet.setCommand(CMD_SHUTDOWN);
+  return sendPacketTcp(&packet);
+}
+
+void RyClientBase::disconnectSoon()
+{
+  myDisconnectSoon = true;
+}
+
+// ---------------------------------------------------------------------------
+// receiving
+
+void RyClientBase::processPacket(RyNetPacket *packet, bool tcp)
+{
+  if (packet == nullptr)
+    return;
+  const char *prefix = myLogPrefix.c_str();
+  bool loud = !myQuiet || myDetailedLogging;
+  unsigned int command = packet->getCommand();
+
+  myDataMutex.lock();
+  myLastPacketReceived.setToNow();
+  myDataMutex.unlock();
+  if (myDetailedLogging && command <= 255)
+    RyLog::log(RyLog::Normal, "%sGot command %d", prefix, static_cast<int>(command));
+
+  if (command == CMD_SHUTDOWN)
+  {
+    handleServerShutdown();
+    return;
+  }
+
+  ClientState state = myState.load();
+  if (state == STATE_CONNECTED)
+  {
+    if (command == CMD_USE_TCP_ONLY)
+    {
+      if (loud)
+        RyLog::log(RyLog::Normal, "%sClient told to only use tcp.", prefix);
+      setTcpOnlyOutgoing();
+    }
+    else if (command == CMD_UDP_CONFIRMATION)
+    {
+      if (loud)
+        RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+                   "%sClients udp connection to server confirmed.", prefix);
+      myDataMutex.lock();
+      myUdpToServerConfirmed = true;
+      myDataMutex.unlock();
+    }
+    else if (command >= CMD_LIST && command <= CMD_LIST_GROUP_AND_FLAGS_SINGLE)
+    {
+      buildList(packet);
+    }
+    else if (command == CMD_INTRODUCTION)
+    {
+      if (loud)
+        RyLog::log(RyLog::Terse, "%sIntroduction received when not in STATE_OPENED_SOCKET",
+                   prefix);
+    }
+    else if (command == CMD_UDP_INTRODUCTION)
+    {
+      RyLog::log(RyLog::Terse, "%sClient got udp introduction over tcp...", prefix);
+    }
+    else if (command == CMD_CONNECTED)
+    {
+      RyLog::log(RyLog::Terse, "%sConnected packet received not during STATE_EXCHANGED_INTROS",
+                 prefix);
+    }
+    else if (command == CMD_REJECTED)
+    {
+      RyLog::log(RyLog::Terse, "%sRejected packet received after connected", prefix);
+    }
+    else
+    {
+      handleData(packet, tcp);
+    }
+    return;
+  }
+
+  if (command == CMD_INTRODUCTION && state == STATE_OPENED_SOCKET)
+    handleIntroduction(packet);
+  else if (command == CMD_INTRODUCTION)
+  {
+    if (loud)
+      RyLog::log(RyLog::Terse, "%sIntroduction received when not in STATE_OPENED_SOCKET", prefix);
+  }
+  else if (state == STATE_OPENED_SOCKET)
+  {
+    if (loud)
+      RyLog::log(RyLog::Terse,
+                 "%sPacket other than introduction received when in STATE_OPENED_SOCKET",
+                 prefix);
+  }
+  else if (command == CMD_CONNECTED && state == STATE_EXCHANGED_INTROS)
+    handleAccepted();
+  else if (command == CMD_CONNECTED)
+    RyLog::log(RyLog::Terse, "%sConnected packet received not during STATE_EXCHANGED_INTROS",
+               prefix);
+  else if (command == CMD_REJECTED)
+    handleRejected(packet);
+  else if (command == CMD_LIST && state == STATE_AWAITING_DATA_LIST)
+    handleFirstDataList(packet);
+  else if (command >= CMD_LIST && command <= CMD_LIST_GROUP_AND_FLAGS_SINGLE)
+    buildList(packet);
+  else if (state == STATE_EXCHANGED_INTROS)
+    RyLog::log(RyLog::Terse,
+               "%sIn STATE_EXCHANGE_INTROS and received something other than connected or "
+               "rejected.",
+               prefix);
+  else if (command == CMD_UDP_CONFIRMATION)
+    RyLog::log(RyLog::Terse, "RyClientBase: Udp Confirmation received when not in STATE_CONNECTED");
+  else if (command == CMD_UDP_INTRODUCTION)
+    RyLog::log(RyLog::Terse,
+               "RyClientBase: Udp Introduction received over tcp... when not in STATE_CONNECTED");
+  else
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+               "%sBogus packet of %u command %d long (probably after close)", prefix, command,
+               static_cast<int>(packet->getLength()));
+}
+
+void RyClientBase::handleIntroduction(RyNetPacket *packet)
+{
+  const char *prefix = myLogPrefix.c_str();
+  bool loud = !myQuiet || myDetailedLogging;
+  char serverVersion[512];
+  char passwordKey[2048];
+
+  myDataMutex.lock();
+  packet->bufToStr(serverVersion, sizeof(serverVersion));
+  uint16_t udpPort = packet->readUInt16();
+  if (loud)
+  {
+    if (udpPort != 0)
+      RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+                 "%sConnection to version %s with udp port %u", prefix, serverVersion,
+                 static_cast<unsigned int>(udpPort));
+    else
+      RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sConnection to version %s", prefix,
+                 serverVersion);
+  }
+  if (udpPort == 0)
+  {
+    myTcpOnlyIncoming = true;
+    myTcpOnlyOutgoing = true;
+  }
+  myServerUdpPort = udpPort;
+  myAuthKey = packet->readUInt32();
+  myIntroKey = packet->readUInt32();
+  packet->bufToStr(passwordKey, sizeof(passwordKey));
+
+  RyNetPacket reply;
+  reply.setCommand(CMD_INTRODUCTION);
+  reply.writeUInt16(myClientUdpPort);
+  reply.writeString(myUser.c_str());
+  md5_state state;
+  unsigned char digest[16];
+  md5_init(&state);
+  md5_append(&state, reinterpret_cast<const uint8_t *>(myServerKey.data()),
+             static_cast<int32_t>(myServerKey.size()));
+  md5_append(&state, reinterpret_cast<const uint8_t *>(passwordKey),
+             static_cast<int32_t>(std::strlen(passwordKey)));
+  md5_append(&state, reinterpret_cast<const uint8_t *>(myPassword.data()),
+             static_cast<int32_t>(myPassword.size()));
+  md5_finish(&state, digest);
+  reply.dataToBuf(digest, sizeof(digest));
+  sendPacketTcp(&reply);
+  // Neither the password nor anything made from it is kept.
+  std::fill(myPassword.begin(), myPassword.end(), '\0');
+  myPassword.clear();
+  std::memset(digest, 0, sizeof(digest));
+  std::memset(&state, 0, sizeof(state));
+  std::memset(reply.getBuf(), 0, reply.getMaxLength());
+  bool tcpOnlyIncoming = myTcpOnlyIncoming;
+  myDataMutex.unlock();
+
+  if (tcpOnlyIncoming)
+  {
+    RyNetPacket tcpOnly;
+    tcpOnly.setCommand(CMD_TCP_ONLY);
+    sendPacketTcp(&tcpOnly);
+  }
+  setState(STATE_EXCHANGED_INTROS);
+}
+
+void RyClientBase::handleAccepted()
+{
+  bool loud = !myQuiet || myDetailedLogging;
+  myDataMutex.lock();
+  bool tcpOnly = myTcpOnlyIncoming && myTcpOnlyOutgoing;
+  uint32_t authKey = myAuthKey;
+  myDataMutex.unlock();
+  if (loud)
+  {
+    if (tcpOnly)
+      RyLog::log(RyLog::Terse, "%sClient now connected to server (tcp only).",
+                 myLogPrefix.c_str());
+    else
+      RyLog::log(RyLog::Terse, "%sClient now connected to server.", myLogPrefix.c_str());
+  }
+  setState(STATE_AWAITING_DATA_LIST);
+  RyNetPacket udpIntro;
+  udpIntro.setCommand(CMD_UDP_INTRODUCTION);
+  udpIntro.writeUInt32(authKey);
+  sendPacketUdp(&udpIntro);
+}
+
+void RyClientBase::handleRejected(RyNetPacket *packet)
+{
+  bool loud = !myQuiet || myDetailedLogging;
+  // 32,000 bytes: too large for the stack of a cycle thread.
+  std::vector<char> text(32000);
+  myDataMutex.lock();
+  myRejectionReason = packet->readInt16();
+  packet->bufToStr(text.data(), static_cast<int>(text.size()));
+  myRejectionText = text.data();
+  int reason = myRejectionReason;
+  myDataMutex.unlock();
+  if (loud)
+  {
+    if (reason == 1)
+      RyLog::log(RyLog::Normal, "%sServer rejected connection because of bad user/password",
+                 myLogPrefix.c_str());
+    else if (reason == 2)
+      RyLog::log(RyLog::Normal,
+                 "%sServer rejected connection since it is using the centralserver at %s",
+                 myLogPrefix.c_str(), text.data());
+    else
+      RyLog::log(RyLog::Normal, "%sServer rejected connection for unknown reason %d '%s'",
+                 myLogPrefix.c_str(), reason, text.data());
+  }
+  setState(STATE_CONNECTION_REJECTED);
+}
+
+void RyClientBase::handleFirstDataList(RyNetPacket *packet)
+{
+  setState(STATE_CONNECTED);
+  myDataMutex.lock();
+  uint32_t parts[4] = {myAuthKey, myIntroKey, static_cast<uint32_t>(lrand48()),
+                       RyUtil::getTime()};
+  md5_state state;
+  md5_init(&state);
+  md5_append(&state, reinterpret_cast<const uint8_t *>(parts), sizeof(parts));
+  md5_finish(&state, myCommandKey);
+  myDataMutex.unlock();
+  buildList(packet);
+}
+
+void RyClientBase::handleServerShutdown()
+{
+  if (!myQuiet || myDetailedLogging)
+    RyLog::log(RyLog::Normal, "%sServer shutting down and closed connection.",
+               myLogPrefix.c_str());
+  stopRunning();
+  disconnect();
+  RyUtil::sleep(10);
+  setState(STATE_NOT_CONNECTED);
+  setState(STATE_CONNECTION_LOST);
+  runCallbacks(myCallbackMutex, myServerShutdownCBList);
+}
+
+// ---------------------------------------------------------------------------
+// running
+
+void RyClientBase::runCycle()
+{
+  ClientState state = myState.load();
+  if (!isUnconnected(state) && myDisconnectSoon)
+  {
+    if (myRunningInOwnThread)
+    {
+      disconnect();
+      RyUtil::sleep(100);
+      setState(STATE_NOT_CONNECTED);
+      return;
+    }
+    if (!myByeSent)
+    {
+      myDataMutex.lock();
+      myByeSent = true;
+      myByeSentTime.setToNow();
+      myDataMutex.unlock();
+      disconnect();
+      return;
+    }
+    if (myByeSentTime.msecSince() <= 100)
+      return;
+    setState(STATE_NOT_CONNECTED);
+    return;
+  }
+  runCallbacks(myCycleCallbackMutex, myCycleCallbacks);
+}
+
+void *RyClientBase::runThread(void *)
+{
+  threadStarted();
+  while (getRunning())
+  {
+    runCycle();
+    RyUtil::sleep(1);
+  }
+  threadFinished();
+  return nullptr;
+}
+
+void RyClientBase::runAsync()
+{
+  myDataMutex.lock();
+  myRunningInOwnThread = true;
+  myThreadCreated = true;
+  myDataMutex.unlock();
+  RyASyncTask::runAsync();
+}
+
+void RyClientBase::stopRunning()
+{
+  RyASyncTask::stopRunning();
+  myStopRequested = true;
+}
+
+bool RyClientBase::wasStopRequested()
+{
+  return myStopRequested.load();
+}
+
+// ---------------------------------------------------------------------------
+// callbacks
+
+bool RyClientBase::addCallback(std::list<RyFunctor *> &list, RyFunctor *functor, int position,
+                               const char *operation)
+{
+  if (position == 1)
+    list.push_front(functor);
+  else if (position == 2)
+    list.push_back(functor);
+  else
+  {
+    RyLog::log(RyLog::Terse, "%s%s: Invalid position", myLogPrefix.c_str(), operation);
+    return false;
+  }
+  return true;
+}
+
+void RyClientBase::addDisconnectOnErrorCB(RyFunctor *functor, int position)
+{
+  myCallbackMutex.lock();
+  addCallback(myDisconnectOnErrorCBList, functor, position, "addDisconnectOnErrorCB");
+  myCallbackMutex.unlock();
+}
+
+void RyClientBase::removeErrorDisconnectCallback(RyFunctor *functor)
+{
+  myCallbackMutex.lock();
+  myDisconnectOnErrorCBList.remove(functor);
+  myCallbackMutex.unlock();
+}
+
+void RyClientBase::addServerShutdownCB(RyFunctor *functor, int position)
+{
+  myCallbackMutex.lock();
+  addCallback(myServerShutdownCBList, functor, position, "addServerShutdownCB");
+  myCallbackMutex.unlock();
+}
+
+void RyClientBase::removeServerShutdownCallback(RyFunctor *functor)
+{
+  myCallbackMutex.lock();
+  myServerShutdownCBList.remove(functor);
+  myCallbackMutex.unlock();
+}
+
+void RyClientBase::addCycleCallback(RyFunctor *functor)
+{
+  myCycleCallbackMutex.lock();
+  myCycleCallbacks.push_front(functor);
+  myCycleCallbackMutex.unlock();
+}
+
+void RyClientBase::removeCycleCallback(RyFunctor *functor)
+{
+  myCycleCallbackMutex.lock();
+  myCycleCallbacks.remove(functor);
+  myCycleCallbackMutex.unlock();
+}
+
+void RyClientBase::runCallbacks(RyMutex &mutex, std::list<RyFunctor *> &list)
+{
+  mutex.lock();
+  // A callback may remove itself or another one while the list runs: walk a
+  // copy and skip whatever has been removed meanwhile.
+  std::vector<RyFunctor *> callbacks(list.begin(), list.end());
+  for (size_t i = 0; i < callbacks.size(); ++i)
+  {
+    RyFunctor *functor = callbacks[i];
+    if (functor == nullptr)
+      continue;
+    bool stillThere = false;
+    for (RyFunctor *f : list)
+      stillThere = stillThere || f == functor;
+    if (stillThere)
+      functor->invoke();
+  }
+  mutex.unlock();
+}
+
+// ---------------------------------------------------------------------------
+// packet counters
+
+void RyClientBase::countSentPacket(RyNetPacket *packet, bool tcp)
+{
+  if (packet == nullptr)
+    return;
+  myPacketTrackingMutex.lock();
+  Tracker &tracker = myTrackingSentMap[packet->getCommand()];
+  if (tcp)
+  {
+    ++tracker.packetsTcp;
+    tracker.bytesTcp += packet->getLength();
+  }
+  else
+  {
+    ++tracker.packetsUdp;
+    tracker.bytesUdp += packet->getLength();
+  }
+  myPacketTrackingMutex.unlock();
+}
+
+void RyClientBase::countReceivedPacket(RyNetPacket *packet, bool tcp)
+{
+  if (packet == nullptr)
+    return;
+  myPacketTrackingMutex.lock();
+  Tracker &tracker = myTrackingReceivedMap[packet->getCommand()];
+  if (tcp)
+  {
+    ++tracker.packetsTcp;
+    tracker.bytesTcp += packet->getLength();
+  }
+  else
+  {
+    ++tracker.packetsUdp;
+    tracker.bytesUdp += packet->getLength();
+  }
+  myPacketTrackingMutex.unlock();
+}
+
+void RyClientBase::resetPacketCounts()
+{
+  myPacketTrackingMutex.lock();
+  myTrackingStarted.setToNow();
+  for (auto &entry : myTrackingSentMap)
+    entry.second = Tracker();
+  for (auto &entry : myTrackingReceivedMap)
+    entry.second = Tracker();
+  // The sockets' own counters join here once the client has sockets.
+  myPacketTrackingMutex.unlock();
+}
+
+void RyClientBase::logTrackingLines(std::map<unsigned int, Tracker> &counters, Tracker *total,
+                                    long seconds, bool shortForm)
+{
+  for (auto &entry : counters)
+  {
+    const Tracker &t = entry.second;
+    total->packetsTcp += t.packetsTcp;
+    total->bytesTcp += t.bytesTcp;
+    total->packetsUdp += t.packetsUdp;
+    total->bytesUdp += t.bytesUdp;
+    char label[64];
+    const char *name = getDataName(entry.first);
+    if (name == nullptr)
+    {
+      if (entry.first < 256)
+        continue;
+      std::snprintf(label, sizeof(label), "#%u", entry.first);
+      name = label;
+    }
+    if (shortForm)
+      RyLog::log(RyLog::Terse, "%35s %7ld pkts %10ld B %7ld B/sec", name,
+                 static_cast<long>(t.packetsTcp) + t.packetsUdp,
+                 static_cast<long>(t.bytesTcp) + t.bytesUdp,
+                 (static_cast<long>(t.bytesTcp) + t.bytesUdp) / seconds);
+    else
+      RyLog::log(RyLog::Terse,
+                 "%35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld "
+                 "udp B/s ",
+                 name, static_cast<long>(t.packetsTcp), static_cast<long>(t.bytesTcp),
+                 static_cast<long>(t.bytesTcp) / seconds, static_cast<long>(t.packetsUdp),
+                 static_cast<long>(t.bytesUdp), static_cast<long>(t.bytesUdp) / seconds);
+  }
+}
+
+void RyClientBase::logPacketCounts(bool shortForm)
+{
+  const char *prefix = myLogPrefix.c_str();
+  myDataMutex.lock();
+  myPacketTrackingMutex.lock();
+  long seconds = myTrackingStarted.secondsSince();
+  if (seconds < 1)
+    seconds = 1;
+
+  // Without sockets yet, the low-level socket counts are all 0.
+  const long socketCount = 0;
+  const long socketBytes = 0;
+
+  Tracker received;
+  RyLog::log(RyLog::Terse, "%s", "");
+  RyLog::log(RyLog::Terse, "%sReceived tracking (active %d seconds):", prefix,
+             static_cast<int>(seconds));
+  logTrackingLines(myTrackingReceivedMap, &received, seconds, shortForm);
+  long recvPackets = static_cast<long>(received.packetsTcp) + received.packetsUdp;
+  long recvBytes = static_cast<long>(received.bytesTcp) + received.bytesUdp;
+  RyLog::log(RyLog::Terse, "%s", "");
+  if (shortForm)
+  {
+    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", "Total Received", recvPackets,
+               recvBytes, recvBytes / seconds);
+  }
+  else
+  {
+    RyLog::log(RyLog::Terse,
+               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
+               "B/sec",
+               "Total Received", static_cast<long>(received.packetsTcp),
+               static_cast<long>(received.bytesTcp), static_cast<long>(received.bytesTcp) / seconds,
+               static_cast<long>(received.packetsUdp), static_cast<long>(received.bytesUdp),
+               static_cast<long>(received.bytesUdp) / seconds);
+    RyLog::log(RyLog::Terse,
+               "%-35s %7ld tcp rcvs %10ld tcp B %7ld tcp B/S %7ld udp rcvs %10ld udp B %7ld udp "
+               "B/sec",
+               "Low level Sockets Received", socketCount, socketBytes, socketBytes / seconds,
+               socketCount, socketBytes, socketBytes / seconds);
+  }
+
+  Tracker sent;
+  RyLog::log(RyLog::Terse, "%s", "");
+  RyLog::log(RyLog::Terse, "%sSent tracking (active %d seconds):", prefix,
+             static_cast<int>(seconds));
+  logTrackingLines(myTrackingSentMap, &sent, seconds, shortForm);
+  long sentPackets = static_cast<long>(sent.packetsTcp) + sent.packetsUdp;
+  long sentBytes = static_cast<long>(sent.bytesTcp) + sent.bytesUdp;
+  RyLog::log(RyLog::Terse, "%s", "");
+  if (shortForm)
+  {
+    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", "Total Sent", sentPackets,
+               sentBytes, sentBytes / seconds);
+  }
+  else
+  {
+    RyLog::log(RyLog::Terse,
+               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
+               "B/sec",
+               "Total Sent", static_cast<long>(sent.packetsTcp), static_cast<long>(sent.bytesTcp),
+               static_cast<long>(sent.bytesTcp) / seconds, static_cast<long>(sent.packetsUdp),
+               static_cast<long>(sent.bytesUdp), static_cast<long>(sent.bytesUdp) / seconds);
+    RyLog::log(RyLog::Terse,
+               "%-35s %7ld tcp snds %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
+               "B/sec",
+               "Low level Sockets Sent", socketCount, socketBytes, socketBytes / seconds,
+               socketCount, socketBytes, socketBytes / seconds);
+  }
+
+  RyLog::log(RyLog::Terse, "%s", "");
+  if (shortForm)
+  {
+    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", "Total Sent and Received",
+               recvPackets + sentPackets, recvBytes + sentBytes,
+               (recvBytes + sentBytes) / seconds);
+  }
+  else
+  {
+    long tcpPackets = static_cast<long>(received.packetsTcp) + sent.packetsTcp;
+    long tcpBytes = static_cast<long>(received.bytesTcp) + sent.bytesTcp;
+    long udpPackets = static_cast<long>(received.packetsUdp) + sent.packetsUdp;
+    long udpBytes = static_cast<long>(received.bytesUdp) + sent.bytesUdp;
+    RyLog::log(RyLog::Terse,
+               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
+               "B/sec",
+               "Total Sent and Received", tcpPackets, tcpBytes, tcpBytes / seconds, udpPackets,
+               udpBytes, udpBytes / seconds);
+  }
+  RyLog::log(RyLog::Terse, "%s", "");
+  myPacketTrackingMutex.unlock();
+  myDataMutex.unlock();
+}
