@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include <netinet/in.h>
+
 #include "RyASyncTask.h"
 #include "RyFunctor.h"
 #include "RyMutex.h"
@@ -145,6 +147,9 @@ public:
   /// The receivers' callback: connection commands, the data list, and data
   /// packets for the handlers.
   virtual void processPacket(RyNetPacket *packet, bool tcp);
+  /// The UDP receiver's callback: the server's UDP introduction, and packets
+  /// from the server's UDP address for processPacket; others are dropped.
+  virtual void processPacketUdp(RyNetPacket *packet, sockaddr_in *sin);
   /// One pass of the connection; runs the cycle callbacks.
   void runCycle();
   void *runThread(void *arg) override;
@@ -219,6 +224,10 @@ protected:
   bool myTcpOnlyOutgoing = false;
   uint16_t myClientUdpPort = 0;
   uint16_t myServerUdpPort = 0;
+  // Where the server's UDP packets come from: the TCP peer's address (set
+  // with the sockets) and the announced port, then the port they really
+  // come from. Network byte order.
+  sockaddr_in myServerUdpAddr = {};
   uint32_t myAuthKey = 0;
   uint32_t myIntroKey = 0;
   int myRejectionReason = 0;

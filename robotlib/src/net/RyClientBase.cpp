@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include <arpa/inet.h>
+
 #include "RyClientData.h"
 #include "RyLog.h"
 #include "RyNetPacket.h"
@@ -167,6 +169,7 @@ void RyClientBase::resetConnectionState()
   myDataMutex.lock();
   myState.store(STATE_NOT_CONNECTED);
   myServerUdpPort = 0;
+  myServerUdpAddr = sockaddr_in();
   myUdpFromServerConfirmed = false;
   myUdpToServerConfirmed = false;
   myTcpOnlyIncoming = false;
@@ -790,6 +793,71 @@ void RyClientBase::processPacket(RyNetPacket *packet, bool tcp)
                static_cast<int>(packet->getLength()));
 }
 
+void RyClientBase::processPacketUdp(RyNetPacket *packet, sockaddr_in *sin)
+{
+  if (packet == nullptr || sin == nullptr)
+    return;
+  const char *prefix = myLogPrefix.c_str();
+  bool loud = !myQuiet || myDetailedLogging;
+  unsigned int command = packet->getCommand();
+
+  myDataMutex.lock();
+  myLastPacketReceived.setToNow();
+  myDataMutex.unlock();
+
+  ClientState state = myState.load();
+  if (command == CMD_UDP_INTRODUCTION)
+  {
+    if (state != STATE_EXCHANGED_INTROS && state != STATE_AWAITING_DATA_LIST &&
+        state != STATE_CONNECTED)
+    {
+      RyLog::log(RyLog::Terse, "%sUdp introduction packet received while not connected", prefix);
+      return;
+    }
+    myDataMutex.lock();
+    if (myUdpFromServerConfirmed)
+    {
+      myDataMutex.unlock();
+      return;
+    }
+    uint32_t introKey = static_cast<uint32_t>(packet->readInt32());
+    if (!packet->isValid() || introKey != myIntroKey)
+    {
+      myDataMutex.unlock();
+      RyLog::log(RyLog::Terse, "%sUdp introduction packet received with wrong introKey", prefix);
+      return;
+    }
+    uint16_t actualPort = ntohs(sin->sin_port);
+    if (actualPort != myServerUdpPort)
+      RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+                 "%sPorts don't match, said from server %d and given was %d", prefix,
+                 static_cast<int>(myServerUdpPort), static_cast<int>(actualPort));
+    myServerUdpAddr.sin_port = sin->sin_port;
+    myUdpFromServerConfirmed = true;
+    myDataMutex.unlock();
+    if (loud)
+      RyLog::log(RyLog::Normal, "%sServer connected to us on udp port %d", prefix,
+                 static_cast<int>(actualPort));
+    RyNetPacket confirm;
+    confirm.setCommand(CMD_UDP_CONFIRMATION);
+    sendPacketTcp(&confirm);
+    return;
+  }
+
+  myDataMutex.lock();
+  bool fromServer = sin->sin_port == myServerUdpAddr.sin_port &&
+                    sin->sin_addr.s_addr == myServerUdpAddr.sin_addr.s_addr;
+  myDataMutex.unlock();
+  if (fromServer)
+  {
+    processPacket(packet, false);
+    return;
+  }
+  const unsigned char *ip = reinterpret_cast<const unsigned char *>(&sin->sin_addr.s_addr);
+  RyLog::log(RyLog::Normal, "%sBogus UDP packet from %d.%d.%d.%d %d", prefix, ip[0], ip[1], ip[2],
+             ip[3], static_cast<int>(ntohs(sin->sin_port)));
+}
+
 void RyClientBase::handleIntroduction(RyNetPacket *packet)
 {
   const char *prefix = myLogPrefix.c_str();
@@ -816,6 +884,8 @@ void RyClientBase::handleIntroduction(RyNetPacket *packet)
     myTcpOnlyOutgoing = true;
   }
   myServerUdpPort = udpPort;
+  myServerUdpAddr.sin_family = AF_INET;
+  myServerUdpAddr.sin_port = htons(udpPort);
   myAuthKey = packet->readUInt32();
   myIntroKey = packet->readUInt32();
   packet->bufToStr(passwordKey, sizeof(passwordKey));

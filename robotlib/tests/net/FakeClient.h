@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <arpa/inet.h>
 #include <vector>
 
 #include "RyClientBase.h"
@@ -33,6 +34,9 @@ public:
     return true;
   }
   using RyClientBase::setState;
+
+  /// The TCP peer's address, as the sockets would note it (host order).
+  void setServerAddress(uint32_t ip) { myServerUdpAddr.sin_addr.s_addr = htonl(ip); }
 
   /// Hands a finished copy of the packet to the client as received by TCP.
   void receive(RyNetPacket packet, bool byTcp = true)

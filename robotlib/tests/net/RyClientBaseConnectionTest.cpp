@@ -158,7 +158,7 @@ TEST(RyClientBaseConnectionTest, Rejections)
   };
   const Case cases[] = {
     {1, "", "r: Server rejected connection because of bad user/password"},
-    {2, "10.0.0.5", "r: Server rejected connection since it is using the centralserver at 10.0.0.5"},
+    {2, "central.example", "r: Server rejected connection since it is using the centralserver at central.example"},
     {9, "%s%n odd", "r: Server rejected connection for unknown reason 9 '%s%n odd'"},
   };
   for (const Case &c : cases)
@@ -272,4 +272,76 @@ TEST(RyClientBaseConnectionTest, OwnThreadRunsCyclesUntilStopped)
     // The destructor waits for the thread.
   }
   SUCCEED();
+}
+
+namespace
+{
+sockaddr_in from(uint32_t ip, uint16_t port)
+{
+  sockaddr_in sin = {};
+  sin.sin_family = AF_INET;
+  sin.sin_addr.s_addr = htonl(ip);
+  sin.sin_port = htons(port);
+  return sin;
+}
+
+void receiveUdp(FakeClient &client, RyNetPacket packet, sockaddr_in sin)
+{
+  packet.finish();
+  packet.resetRead();
+  packet.setTransport(RyNetPacket::Udp);
+  client.processPacketUdp(&packet, &sin);
+}
+}
+
+TEST(RyClientBaseConnectionTest, UdpHandshake)
+{
+  LogCapture capture;
+  FakeClient client;
+  const uint32_t server = 0x7F000001;
+  client.setServerAddress(server);
+
+  RyNetPacket udpIntro = command(3);
+  udpIntro.writeUInt32(0x55667788);
+  receiveUdp(client, udpIntro, from(server, 7000));
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Udp introduction packet received while not connected"));
+
+  client.setState(RyClientBase::STATE_OPENED_SOCKET);
+  client.receive(introduction(7000));
+  client.tcp.clear();
+
+  RyNetPacket wrongKey = command(3);
+  wrongKey.writeUInt32(1);
+  receiveUdp(client, wrongKey, from(server, 7000));
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Udp introduction packet received with wrong introKey"));
+  EXPECT_TRUE(client.tcp.empty());
+
+  // The right key from another port: that port is the server's from now on.
+  receiveUdp(client, udpIntro, from(server, 7005));
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Ports don't match, said from server 7000 and given was 7005"));
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Server connected to us on udp port 7005"));
+  ASSERT_EQ(client.tcp.size(), 1u);
+  EXPECT_EQ(client.tcp[0].getCommand(), 4);
+  // Once confirmed, further introductions are ignored.
+  receiveUdp(client, udpIntro, from(server, 7005));
+  EXPECT_EQ(client.tcp.size(), 1u);
+
+  client.receive(command(5));
+  client.connectWith({{256, "data"}});
+  PacketRecorder recorder;
+  RyFunctor1C<PacketRecorder, RyNetPacket *> handler(&recorder, &PacketRecorder::first);
+  client.addHandler("data", &handler);
+  RyNetPacket data = command(256);
+  data.writeString("by udp");
+  receiveUdp(client, data, from(server, 7005));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"first:by udp"}));
+
+  // From the announced port, which the server no longer uses, or another host.
+  LogCapture::clearLines();
+  receiveUdp(client, data, from(server, 7000));
+  receiveUdp(client, data, from(0x7F000009, 7005));
+  EXPECT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(LogCapture::lines(),
+            (std::vector<std::string>{"RyClientBase: Bogus UDP packet from 127.0.0.1 7000",
+                                      "RyClientBase: Bogus UDP packet from 127.0.0.9 7005"}));
 }

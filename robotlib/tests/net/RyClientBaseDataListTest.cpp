@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "FakeClient.h"
 #include "LogCapture.h"
 #include "RyClientBase.h"
@@ -266,4 +269,38 @@ TEST(RyClientBaseDataListTest, DataBeforeTheListIsBogusAndNotHandled)
   data.setCommand(256);
   client.receive(data);
   EXPECT_TRUE(LogCapture::has("r: Bogus packet of 256 command 8 long (probably after close)"));
+}
+
+TEST(RyClientBaseDataListTest, RequestsAndHandlerChangesFromAnotherThreadWhileTheListChanges)
+{
+  LogCapture capture(RyLog::Terse);
+  FakeClient client;
+  client.connectWith({{256, "alpha"}});
+  PacketRecorder recorder;
+  RyFunctor1C<PacketRecorder, RyNetPacket *> handler(&recorder, &PacketRecorder::first);
+
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    for (int i = 0; i < 500; ++i)
+    {
+      client.addHandler("alpha", &handler);
+      client.requestOnce("alpha", nullptr, true);
+      client.hasData("beta");
+      client.getDataName(256);
+      client.remHandler("alpha", &handler);
+    }
+    done = true;
+  });
+  for (int i = 0; !done && i < 100000; ++i)
+  {
+    RyNetPacket entryPacket = listPacket(130);
+    entry(entryPacket, 256, i % 2 == 0 ? "beta" : "alpha", "d");
+    client.receive(entryPacket);
+    RyNetPacket data;
+    data.setCommand(256);
+    data.writeString("x");
+    client.receive(data);
+  }
+  other.join();
+  EXPECT_TRUE(done);
 }
