@@ -97,6 +97,9 @@ public:
   bool hasWriteCapacity(int n);
 
 protected:
+  /// Called by every writer before it appends; lets a packet class take its
+  /// footer off before more data goes in.
+  virtual void prepareWrite() {}
   // The bytes a reader may consume: up to the footer, and never past the
   // buffer itself even when the length was set beyond it by setBuf.
   int readableEnd() const;

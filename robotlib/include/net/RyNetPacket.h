@@ -66,8 +66,17 @@ public:
   bool isFooterAdded() const { return myAddedFooter; }
 
 protected:
+  // Data written after finish() goes where the checksum was, so that the
+  // next finish() puts a fresh checksum after all of the data.
+  void prepareWrite() override;
+
   Transport myTransport = Tcp;
   bool myAddedFooter = false;
+  // The length finish() left, checksum included; writers only take the
+  // checksum off while the packet still ends there.
+  uint16_t myFinishedLength = 0;
+  // Set while finish() and writeHeader() write the header and checksum.
+  bool myWritingFrame = false;
   std::string myLogText;
   uint16_t myCommand = 0;
 };

@@ -143,6 +143,7 @@ void RyBasePacket::put(const void *data, int n)
 
 void RyBasePacket::putLittleEndian(uint32_t val, int bytes)
 {
+  prepareWrite();
   if (!hasWriteCapacity(bytes))
     return;
   unsigned char out[4];
@@ -171,6 +172,7 @@ void RyBasePacket::writeString(const char *str)
 {
   if (str == nullptr)
     str = "";
+  prepareWrite();
   size_t len = std::strlen(str);
   // A text longer than any packet can never fit; checked before the int cast.
   if (len >= 65535)
@@ -187,6 +189,7 @@ void RyBasePacket::writeBytes(const char *str, int n)
 {
   if (str == nullptr)
     return;
+  prepareWrite();
   if (!hasWriteCapacity(n))
     return;
   put(str, n);
@@ -194,6 +197,7 @@ void RyBasePacket::writeBytes(const char *str, int n)
 
 void RyBasePacket::writePaddedString(const char *str, int width)
 {
+  prepareWrite();
   if (!hasWriteCapacity(width))
     return;
   size_t len = str != nullptr ? strnlen(str, static_cast<size_t>(width)) : 0;
@@ -214,6 +218,7 @@ void RyBasePacket::dataToBuf(const char *data, int n)
                n);
     return;
   }
+  prepareWrite();
   if (!hasWriteCapacity(n))
     return;
   put(data, n);

@@ -42,7 +42,8 @@ RyNetPacket::RyNetPacket(uint16_t bufferSize)
 
 RyNetPacket::RyNetPacket(const RyNetPacket &other)
   : RyBasePacket(other), myTransport(other.myTransport), myAddedFooter(other.myAddedFooter),
-    myLogText(other.myLogText), myCommand(other.myCommand)
+    myLogText(other.myLogText), myCommand(other.myCommand),
+    myFinishedLength(other.myFinishedLength)
 {
 }
 
@@ -55,6 +56,7 @@ RyNetPacket &RyNetPacket::operator=(const RyNetPacket &other)
   myAddedFooter = other.myAddedFooter;
   myLogText = other.myLogText;
   myCommand = other.myCommand;
+  myFinishedLength = other.myFinishedLength;
   return *this;
 }
 
@@ -68,8 +70,19 @@ void RyNetPacket::empty()
   resetValid();
 }
 
+void RyNetPacket::prepareWrite()
+{
+  if (myWritingFrame || !myAddedFooter || myLength != myFinishedLength ||
+      myLength < HEADER_LENGTH + FOOTER_LENGTH)
+    return;
+  myLength = static_cast<uint16_t>(myLength - FOOTER_LENGTH);
+  myAddedFooter = false;
+}
+
 void RyNetPacket::writeHeader()
 {
+  bool wasWritingFrame = myWritingFrame;
+  myWritingFrame = true;
   uint16_t length = myLength;
   myLength = 0;
   writeUInt8(0x0F);
@@ -77,10 +90,12 @@ void RyNetPacket::writeHeader()
   writeUInt16(myAddedFooter ? length : static_cast<uint16_t>(length + 2));
   writeUInt16(myCommand);
   myLength = myAddedFooter ? static_cast<uint16_t>(length - 2) : length;
+  myWritingFrame = wasWritingFrame;
 }
 
 void RyNetPacket::finish()
 {
+  myWritingFrame = true;
   writeHeader();
   uint16_t check = computeChecksum();
   uint16_t before = myLength;
@@ -89,6 +104,8 @@ void RyNetPacket::finish()
   // Only a checksum that is really there may be dropped by the next finish;
   // otherwise the data's last bytes would go instead.
   myAddedFooter = (myLength == before + 2);
+  myFinishedLength = myLength;
+  myWritingFrame = false;
 }
 
 void RyNetPacket::resetRead()
@@ -184,6 +201,7 @@ void RyNetPacket::copyFrom(const RyNetPacket *other)
   myFooterLength = other->myFooterLength;
   myCommand = other->myCommand;
   myAddedFooter = other->myAddedFooter;
+  myFinishedLength = other->myFinishedLength;
   myLogText = other->myLogText;
   int n = want < other->myMaxLength ? want : other->myMaxLength;
   if (n > myMaxLength)

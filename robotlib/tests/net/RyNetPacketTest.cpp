@@ -60,6 +60,19 @@ TEST(RyNetPacketTest, FinishedPacketsMatchTheWireFormat)
        p.setCommand(1);
      },
      {0x0F, 0x0C, 0x08, 0x00, 0x01, 0x00, 0x00, 0x01}},
+    {"more data after finish", [](RyNetPacket &p) {
+       p.setCommand(129);
+       p.writeUInt16(5);
+       p.finish();
+       p.writeInt32(1000);
+     },
+     {0x0F, 0x0C, 0x0E, 0x00, 0x81, 0x00, 0x05, 0x00, 0xE8, 0x03, 0x00, 0x00, 0x04, 0x6E}},
+    {"a string after finish", [](RyNetPacket &p) {
+       p.setCommand(3);
+       p.finish();
+       p.writeString("a");
+     },
+     {0x0F, 0x0C, 0x0A, 0x00, 0x03, 0x00, 'a', 0x00, 0x00, 0x64}},
     {"emptied", [](RyNetPacket &p) {
        p.setCommand(9);
        p.writeString("abc");
