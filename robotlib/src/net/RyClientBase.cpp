@@ -501,6 +501,15 @@ bool RyClientBase::requestByNumber(unsigned int command, long mSec, RyNetPacket 
   sending.writeInt32(static_cast<int32_t>(mSec));
   if (packet != nullptr)
   {
+    // An argument whose writes did not all fit would go out cut short.
+    if (!packet->isValid())
+    {
+      if (!isUnconnected(myState.load()))
+        RyLog::log(RyLog::Terse, "%s: setupPacket packet for command %s packet is bad at %d",
+                   myLogPrefix.c_str(), dataNameForLog(command),
+                   static_cast<int>(packet->getLength()));
+      return false;
+    }
     packet->resetRead();
     // A packet the caller already sent carries its checksum: not argument data.
     int end = packet->getLength();

@@ -49,6 +49,16 @@ TEST(RyClientBaseDataListTest, ListCommandsFillTheRecords)
   EXPECT_EQ(LogCapture::lines(),
             (std::vector<std::string>{"RyClientBase: buildList: Unknown command  131"}));
 
+  // 133 whose first entry is unknown: nothing of it is applied.
+  RyNetPacket unknownFirst = listPacket(133);
+  unknownFirst.writeUInt16(2);
+  entry(unknownFirst, 998, "G", "F");
+  entry(unknownFirst, 256, "Wrong", "WRONG");
+  LogCapture::clearLines();
+  client.receive(unknownFirst);
+  EXPECT_EQ(LogCapture::lines(),
+            (std::vector<std::string>{"RyClientBase: buildList: Unknown command  133"}));
+
   // 133 and 134: groups and flags, a '%' kept as it is.
   RyNetPacket flags = listPacket(133);
   flags.writeUInt16(2);

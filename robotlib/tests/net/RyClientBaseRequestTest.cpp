@@ -143,6 +143,21 @@ TEST_F(RyClientBaseRequestTest, SetupPacketRefusesWhatCannotGoOnTheWire)
     bigArg.writeUInt8(2);
   EXPECT_FALSE(client.request("update", 10, &bigArg));
   EXPECT_EQ(client.tcp.size(), 1u);
+  // So is one whose own writes did not all fit.
+  RyNetPacket cutArg(10);
+  cutArg.writeUInt32(1);
+  cutArg.writeUInt32(2);
+  EXPECT_FALSE(cutArg.isValid());
+  LogCapture::clearLines();
+  EXPECT_FALSE(client.request("update", 10, &cutArg));
+  EXPECT_FALSE(client.requestOnce("update", &cutArg));
+  EXPECT_EQ(client.tcp.size(), 1u);
+  EXPECT_EQ(LogCapture::lines(),
+            (std::vector<std::string>{
+              "RyClientBase: Requesting data for \"update\"",
+              "RyClientBase: : setupPacket packet for command update packet is bad at 10",
+              "RyClientBase: Requesting data once for \"update\"",
+              "RyClientBase: : setupPacket packet for command update packet is bad at 10"}));
 
   // Unconnected states refuse silently.
   for (RyClientBase::ClientState state :
