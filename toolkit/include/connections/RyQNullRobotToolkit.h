@@ -1,12 +1,20 @@
 #ifndef RYQNULLROBOTTOOLKIT_H
 #define RYQNULLROBOTTOOLKIT_H
 
+#include <QString>
+#include <QStringList>
+
 #include "RyQGlobal.h"
 #include "RyQRobotToolkit.h"
 
 /// The toolkit of "no robot" (RyQ::NULL_ROBOT_ID): it has no connection and
 /// produces nothing.  The environment makes one on first request and owns
-/// it, so that callers asking for robot id 0 always get an object.
+/// it, so that callers asking for robot id 0 always get an object.  The
+/// editor's toolkit of a local map file derives from it.
+///
+/// It is connected and initialised as soon as init() runs; it offers no
+/// data type, no commander, no drawing and no producer, so its data
+/// getters answer null.
 class RyQNullRobotToolkit : public RyQRobotToolkit
 {
   Q_OBJECT
@@ -17,6 +25,10 @@ public:
 
   /// Marks the toolkit connected, then initialised.
   void init() override;
+  /// False for every data type.
+  bool hasData(const QString &dataKey) override;
+  /// None.
+  QStringList getAuxDataNames() override;
 };
 
 #endif // RYQNULLROBOTTOOLKIT_H

@@ -9,3 +9,7 @@ void RyQNullRobotToolkit::init()
   setConnected(true);
   setInit(true);
 }
+
+bool RyQNullRobotToolkit::hasData(const QString &) { return false; }
+
+QStringList RyQNullRobotToolkit::getAuxDataNames() { return QStringList(); }

@@ -18,6 +18,7 @@
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
+#include "KwELocalRobotToolkit.h"
 #include "KwEMainWindow.h"
 #include "KwEMapErrorDialog.h"
 #include "KwEMapViewModeManager.h"
@@ -32,6 +33,7 @@
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
 #include "RyQMessageBox.h"
+#include "RyQRobotToolkit.h"
 #include "RyQUmboMapFromFileProducer.h"
 #include "RyUtil.h"
 
@@ -70,6 +72,19 @@ KwEEditMapWindow::KwEEditMapWindow(const QString &filePathName, QWidget *parent,
 KwEEditMapWindow::~KwEEditMapWindow()
 {
   myModeManager.reset();
+  RyQEnv *env = RyQEnv::getIt();
+  if (myLocalRobotId != 0 && env != nullptr) {
+    env->clearRobotMap(myLocalRobotId);
+    if (RyQRobotToolkit *toolkit = env->getToolkit(myLocalRobotId)) {
+      qDebug("KwEEditMapWindow::dtor about to shutdown toolkit %i", myLocalRobotId);
+      // The environment takes the toolkit out of its tables and deletes
+      // it, with its map producer (which waits for its reader and writer
+      // threads), once it is ready; a local toolkit always is, so it goes
+      // with the window's deferred deletions rather than a round later.
+      toolkit->shutdown();
+      env->deleteToolkits();
+    }
+  }
   while (myWaitCursorCount > 0)
     restoreWaitCursor();
   if (myMapViewPtr && myMapViewPtr->mapData() != nullptr)
@@ -85,10 +100,6 @@ KwEEditMapWindow::~KwEEditMapWindow()
     map->setParent(nullptr);
     map->destroy();
   }
-  // The producer waits for its reader and writer threads before it goes.
-  myProducer.reset();
-  if (myLocalRobotId != 0 && RyQEnv::getIt() != nullptr)
-    RyQEnv::getIt()->clearRobotMap(myLocalRobotId);
 }
 
 QString KwEEditMapWindow::getFileFormat()
@@ -280,7 +291,16 @@ int KwEEditMapWindow::getLocalRobotId()
 
 RyQUmboMapFromFileProducer *KwEEditMapWindow::mapProducer()
 {
-  return myProducer.get();
+  KwELocalRobotToolkit *toolkit = localToolkit();
+  return toolkit != nullptr ? qobject_cast<RyQUmboMapFromFileProducer *>(toolkit->getMapProducer())
+                            : nullptr;
+}
+
+KwELocalRobotToolkit *KwEEditMapWindow::localToolkit()
+{
+  if (myLocalRobotId == 0 || RyQEnv::getIt() == nullptr)
+    return nullptr;
+  return qobject_cast<KwELocalRobotToolkit *>(RyQEnv::getIt()->getToolkit(myLocalRobotId));
 }
 
 RyQMapData *KwEEditMapWindow::mapData()
@@ -586,16 +606,24 @@ KwEEditMapWindowUserPrefs *KwEEditMapWindow::userPrefs()
 
 void KwEEditMapWindow::createToolkit(RyQMap *map)
 {
-  if (!RYQ_ASSERT(map != NULL) || myProducer)
+  if (!RYQ_ASSERT(map != NULL) || myLocalRobotId != 0)
     return;
   RyQEnv *env = RyQEnv::getIt();
   setWaitCursor();
   myLocalRobotId = env->getNextRobotId();
-  myProducer = std::make_unique<RyQUmboMapFromFileProducer>(
-      myLocalRobotId, RyQ::toStdPath(getFilePathName()).c_str(), "", "", true);
-  myProducer->initProduction();
-  RyQMapData *data = myProducer->getMapData();
-  handleMapDataLoaded(data != nullptr ? data->mapId().toQString() : QString(), false);
+  // The names of a robot's file: the robot and the file's path there; a
+  // save back to that robot and path can send just the map's changes.
+  getDisplayName();
+  KwELocalRobotToolkit *toolkit = KwELocalRobotToolkit::getIt(
+      myLocalRobotId, getFilePathName(), myRobotName, myDisplayFileName, isNewFile());
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return;
+  RyQRobotToolkit::setIt(toolkit);
+  toolkit->init();
+  // The toolkit announces the map data through mapDataLoaded, also for a
+  // map data that another window had made already; reading goes on in
+  // handleMapDataLoaded.
+  toolkit->getMapData(this, SLOT(handleMapDataLoaded(const QString &, bool)));
 }
 
 void KwEEditMapWindow::polish()
@@ -636,9 +664,10 @@ void KwEEditMapWindow::handleMapDataLoaded(const QString &mapId, bool isReload)
 {
   qDebug("KwEEditMapWindow::handleMapDataLoaded(%s) mapId = %s isReload = %i",
          qUtf8Printable(getFileName()), qUtf8Printable(mapId), isReload ? 1 : 0);
-  if (!myProducer || isReload)
+  KwELocalRobotToolkit *toolkit = localToolkit();
+  if (toolkit == nullptr || isReload)
     return;
-  RyQMapData *data = myProducer->getMapData();
+  RyQMapData *data = toolkit->getMapData(nullptr, nullptr);
   if (data == nullptr)
     return;
   if (isNewFile())
@@ -672,7 +701,8 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
       myMapViewPtr->userPrefs()->notifyObservers();
 
     // The lines the reader could not use count as unrecognised data.
-    const bool hasUnrecognizedData = myProducer && !myProducer->loadErrorLines().isEmpty();
+    RyQUmboMapFromFileProducer *producer = mapProducer();
+    const bool hasUnrecognizedData = producer != nullptr && !producer->loadErrorLines().isEmpty();
     const QString name = getDisplayName().toHtmlEscaped();
     QString problem;
     if (hasUnrecognizedData) {

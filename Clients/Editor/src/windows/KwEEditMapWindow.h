@@ -10,6 +10,7 @@
 
 class KwEEditMapWindowUserPrefs;
 class KwEImageUserPrefs;
+class KwELocalRobotToolkit;
 class QSplitter;
 class KwEMapViewModeManager;
 class RyQMapData;
@@ -22,11 +23,13 @@ class RyQUmboMapFromFileProducer;
 /// file, and the save interface of map files and pictures.
 ///
 /// Loading starts when the window is first polished: the window takes a new
-/// robot id for its own map, makes the file producer for its path and
-/// shows the map data once it has been read.  Saving writes through the
-/// producer on its writer thread; the outcome arrives in
-/// handleMapDataSaveComplete.  A save that fails keeps the window modified
-/// and tells the user.
+/// robot id for its own map and registers a local robot toolkit under it,
+/// whose map producer reads the file (or nothing, for a new map); the
+/// window shows the map data once the toolkit announces it and it has been
+/// read.  Saving writes through that producer on its writer thread; the
+/// outcome arrives in handleMapDataSaveComplete.  A save that fails keeps
+/// the window modified and tells the user.  The toolkit is shut down when
+/// the window goes.
 ///
 /// The panes stand in a splitter, left to right: routes, robot,
 /// schedules, map.  The map pane holds the map view; the other panes are
@@ -63,9 +66,12 @@ public:
   /// The robot id under which the window's own map is known; 0 before the
   /// window has been polished.
   virtual int getLocalRobotId();
-  /// The producer that reads and writes the window's map file; none before
-  /// the window has been polished.
+  /// The producer that reads and writes the window's map file (its local
+  /// toolkit's); none before the window has been polished.
   virtual RyQUmboMapFromFileProducer *mapProducer();
+  /// The window's own toolkit, registered under getLocalRobotId(); none
+  /// before the window has been polished.
+  KwELocalRobotToolkit *localToolkit();
   /// The map data shown in the window, or none.
   virtual RyQMapData *mapData();
   /// Created on the first call once the map view exists; none before.
@@ -138,7 +144,6 @@ protected:
   QPointer<RyQMap> myMap;
   QPointer<RyQMapView> myMapViewPtr;
   std::unique_ptr<KwEMapViewModeManager> myModeManager;
-  std::unique_ptr<RyQUmboMapFromFileProducer> myProducer;
   int myLocalRobotId = 0;
   int myRobotPaneRobotId = 0;
   /// Which stack the undo manager holds for this window: -1 none yet, 0 the

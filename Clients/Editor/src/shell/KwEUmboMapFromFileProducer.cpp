@@ -1,0 +1,145 @@
+#include "KwEUmboMapFromFileProducer.h"
+
+#include <QtGlobal>
+#include <string>
+
+#include "RyMapChangeDetails.h"
+#include "RyQGlobal.h"
+#include "RyQMapData.h"
+
+namespace {
+
+const char *const CHANGE_PROCESSING_FEATURE = "ChangeProcessing";
+const char *const WRITE_OWNER = "KwEUmboMapFromFileProducer::doWriteFile()";
+
+/// The library's text of a source name or source file name, as the base
+/// keeps it (and as startWrite compares it).
+std::string sourceText(const QString &text)
+{
+  std::string result;
+  RyQ::toStdString(&result, text);
+  return result;
+}
+
+} // namespace
+
+KwEUmboMapFromFileProducer::KwEUmboMapFromFileProducer(int robotId, const QString &fileName,
+                                                       const QString &sourceName,
+                                                       const QString &sourceFileName,
+                                                       bool isMapEditable)
+    : RyQUmboMapFromFileProducer(robotId, RyQ::toStdPath(fileName).c_str(),
+                                 sourceText(sourceName).c_str(),
+                                 sourceText(sourceFileName).c_str(), isMapEditable),
+      myIsTransferFileNeeded(false), myChangeDetails(nullptr), myMapChanger(nullptr)
+{
+}
+
+KwEUmboMapFromFileProducer::~KwEUmboMapFromFileProducer()
+{
+  // The writer thread runs this class's doWriteFile with its change
+  // details: it ends before they go (the base would wait only once this
+  // part of the object is gone).
+  waitForWriter();
+  delete myChangeDetails;
+  myChangeDetails = nullptr;
+}
+
+bool KwEUmboMapFromFileProducer::isTransferFileNeeded() { return myIsTransferFileNeeded; }
+
+void KwEUmboMapFromFileProducer::setTransferFileNeeded(bool isNeeded)
+{
+  myIsTransferFileNeeded = isNeeded;
+}
+
+RyClientBase *KwEUmboMapFromFileProducer::getSourceClient(const QString &)
+{
+  // The editor's networked toolkit is not there yet: no robot can take
+  // changes, so every save to a robot transfers the file.
+  return nullptr;
+}
+
+bool KwEUmboMapFromFileProducer::canSendChanges(RyClientBase *client, RyQMapData *mapData)
+{
+  if (client == nullptr || mapData == nullptr)
+    return false;
+  return false;
+}
+
+void KwEUmboMapFromFileProducer::startWrite(const QString &fileName, const QString &sourceName,
+                                            const QString &sourceFileName, bool isSaveAs)
+{
+  // A save under way still uses the change details and the flag: the base
+  // refuses the new one and nothing of the running one is touched.
+  if (isSaving())
+  {
+    RyQUmboMapFromFileProducer::startWrite(fileName, sourceName, sourceFileName, isSaveAs);
+    return;
+  }
+  myIsTransferFileNeeded = false;
+  delete myChangeDetails;
+  myChangeDetails = nullptr;
+  if (!sourceName.isEmpty())
+  {
+    RyClientBase *client = getSourceClient(sourceName);
+    const bool isSameSource = (sourceText(sourceName) == mySourceName) &&
+                              (sourceText(sourceFileName) == mySourceFileName);
+    if (isSameSource && canSendChanges(client, myMapDataPtr.data()))
+      myChangeDetails = new RyMapChangeDetails();
+    else
+      myIsTransferFileNeeded = true;
+  }
+  RyQUmboMapFromFileProducer::startWrite(fileName, sourceName, sourceFileName, isSaveAs);
+}
+
+bool KwEUmboMapFromFileProducer::updateUmboMap()
+{
+  return RyQUmboMapFromFileProducer::updateUmboMap();
+}
+
+RyMapChangeDetails *KwEUmboMapFromFileProducer::mapChangeDetails() { return myChangeDetails; }
+
+bool KwEUmboMapFromFileProducer::doWriteFile(const QString &fileName, const QString &sourceName,
+                                             const QString &sourceFileName, RyQMapData *mapData)
+{
+  // The job's map data: the writer keeps it alive until the job ends.
+  if (mapData != nullptr)
+    mapData->lock(WRITE_OWNER);
+  const bool isWritten =
+      RyQUmboMapFromFileProducer::doWriteFile(fileName, sourceName, sourceFileName, mapData);
+  if (isWritten && myChangeDetails != nullptr)
+  {
+    RyClientBase *client = getSourceClient(sourceName);
+    const bool canSend = canSendChanges(client, mapData);
+    if (!canSend && !sourceName.isEmpty())
+    {
+      qWarning("KwEUmboMapFromFileProducer::doWriteFile() source = %s does not support process "
+               "changes for map %s, transferring file",
+               qUtf8Printable(sourceName), qUtf8Printable(fileName));
+      myIsTransferFileNeeded = true;
+    }
+    if (canSend)
+    {
+      if (sendChanges(client, mapData))
+      {
+        qDebug("KwEUmboMapFromFileProducer::doWriteFile() successfully sent changes for file = "
+               "%s to source = %s",
+               qUtf8Printable(fileName), qUtf8Printable(sourceName));
+      }
+      else
+      {
+        myIsTransferFileNeeded = true;
+        qWarning("KwEUmboMapFromFileProducer::doWriteFile() error sending changes for file = "
+                 "%s to source = %s",
+                 qUtf8Printable(fileName), qUtf8Printable(sourceName));
+      }
+    }
+  }
+  if (mapData != nullptr)
+    mapData->unlock(WRITE_OWNER);
+  return isWritten;
+}
+
+bool KwEUmboMapFromFileProducer::sendChanges(RyClientBase *, RyQMapData *)
+{
+  return false;
+}

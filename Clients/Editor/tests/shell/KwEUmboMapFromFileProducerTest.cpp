@@ -1,0 +1,168 @@
+// The editor's map producers: what a save of a map file decides about its
+// source robot (change details, transfer flag), and the producer of a new
+// map, which reads nothing.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "KwETestSupport.h"
+#include "KwEUmboMapFromFileProducer.h"
+#include "KwEUmboNewMapProducer.h"
+#include "RyQEnv.h"
+#include "RyQMapData.h"
+#include "RyQNullableString.h"
+
+namespace {
+
+/// A producer of a copy of a building's map, attached and read, with the
+/// outcome of its saves recorded.
+class ProducerFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (kweMapsDir().isEmpty())
+      GTEST_SKIP() << "RY_MAPS_DIR is not set";
+    ASSERT_TRUE(myDir.isValid());
+    myPath = kweCopyMap("intel-lab.map", myDir.path());
+    myRobotId = RyQEnv::getIt()->getNextRobotId();
+  }
+
+  void TearDown() override
+  {
+    RyQMapData *mapData = myProducer ? myProducer->getMapData() : nullptr;
+    const RyQNullableString mapId =
+        mapData != nullptr ? mapData->mapId() : RyQNullableString(myPath);
+    myProducer.reset();
+    RyQEnv::getIt()->clearRobotMap(myRobotId);
+    RyQEnv::getIt()->deleteMapData(mapId);
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  /// Makes the producer (its class chosen by make) and waits until the
+  /// map has been read.
+  void start(KwEUmboMapFromFileProducer *producer)
+  {
+    myProducer.reset(producer);
+    myProducer->startProduction();
+    RyQMapData *mapData = myProducer->getMapData();
+    ASSERT_NE(mapData, nullptr);
+    QObject::connect(mapData, &RyQMapData::readComplete, &myContext,
+                     [this](bool ok, const QString &) { myReads.append(ok); });
+    QObject::connect(mapData, &RyQMapData::saveComplete, &myContext,
+                     [this](bool ok, const QString &) { mySaves.append(ok); });
+    ASSERT_TRUE(kweWaitFor([this] { return !myReads.isEmpty(); }));
+    ASSERT_TRUE(myReads.first());
+  }
+
+  /// Saves through the map data as the window does (in place, or under
+  /// another name and source) and waits for the outcome.
+  bool save(const QString &fileName = QString(), const QString &sourceName = QString(),
+            const QString &sourceFileName = QString())
+  {
+    const int before = mySaves.size();
+    RyQMapData *mapData = myProducer->getMapData();
+    if (fileName.isNull())
+      mapData->save();
+    else
+      mapData->saveAs(fileName, sourceName, sourceFileName);
+    if (!kweWaitFor([&] { return mySaves.size() > before; }))
+      return false;
+    return mySaves.last();
+  }
+
+  QTemporaryDir myDir{QDir::tempPath() + "/kwe-producer-XXXXXX"};
+  QString myPath;
+  int myRobotId = 0;
+  std::unique_ptr<KwEUmboMapFromFileProducer> myProducer;
+  QObject myContext;
+  QList<bool> myReads;
+  QList<bool> mySaves;
+};
+
+using KwEUmboMapFromFileProducerTest = ProducerFixture;
+
+} // namespace
+
+TEST_F(KwEUmboMapFromFileProducerTest, LocalMapNeverRecordsChangesNorNeedsATransfer)
+{
+  start(new KwEUmboMapFromFileProducer(myRobotId, myPath, "", "", true));
+  EXPECT_FALSE(myProducer->isTransferFileNeeded());
+  // The first save (the map data does not record changes yet) and a later
+  // one alike.
+  for (int i = 0; i < 2; ++i)
+  {
+    SCOPED_TRACE(i);
+    myProducer->getMapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    myProducer->getMapData()->save();
+    EXPECT_EQ(myProducer->mapChangeDetails(), nullptr);
+    ASSERT_TRUE(kweWaitFor([&] { return mySaves.size() == i + 1; }));
+    EXPECT_TRUE(mySaves.last());
+    EXPECT_FALSE(myProducer->isTransferFileNeeded());
+    EXPECT_EQ(myProducer->mapChangeDetails(), nullptr);
+  }
+  EXPECT_TRUE(myProducer->getMapData()->isFeatureSupported("ChangeProcessing"));
+}
+
+// Without an editor toolkit of the robot connected, the robot cannot take
+// the changes: every save back to it needs the file uploaded, a save as a
+// local file does not.
+TEST_F(KwEUmboMapFromFileProducerTest, RobotMapWithoutItsServerTransfersTheFile)
+{
+  start(new KwEUmboMapFromFileProducer(myRobotId, myPath, "robotA", "maps/lab.map", true));
+  const QString other = QDir(myDir.path()).filePath("other.map");
+  struct Step
+  {
+    QString fileName;
+    QString sourceName;
+    QString sourceFileName;
+    bool isTransferNeeded;
+  };
+  const Step steps[] = {
+      {QString(), QString(), QString(), true},     // in place, twice
+      {QString(), QString(), QString(), true},
+      {other, "robotA", "maps/other.map", true},   // another path on the robot
+      {other, "robotA", "maps/other.map", true},
+      {myPath, "", "", false},                     // a local file from now on
+      {QString(), QString(), QString(), false},
+  };
+  for (const Step &step : steps)
+  {
+    SCOPED_TRACE(step.fileName.toStdString() + " " + step.sourceFileName.toStdString());
+    EXPECT_TRUE(save(step.fileName, step.sourceName, step.sourceFileName));
+    EXPECT_EQ(myProducer->isTransferFileNeeded(), step.isTransferNeeded);
+    EXPECT_EQ(myProducer->mapChangeDetails(), nullptr);
+  }
+}
+
+TEST_F(KwEUmboMapFromFileProducerTest, NewMapProducerReadsNothing)
+{
+  // A file of that name exists: a new map still starts empty.
+  auto *producer = new KwEUmboNewMapProducer(myRobotId, myPath, true);
+  myProducer.reset(producer);
+  int loaded = 0;
+  QObject::connect(producer, &RyQUmboMapProducer::mapDataLoaded, &myContext,
+                   [&loaded](bool isLoaded) { loaded += isLoaded ? 100 : 1; });
+  producer->startProduction();
+  EXPECT_EQ(loaded, 1);
+  RyQMapData *mapData = producer->getMapData();
+  ASSERT_NE(mapData, nullptr);
+  EXPECT_EQ(RyQEnv::getIt()->getRobotMapData(myRobotId), mapData);
+  QObject::connect(mapData, &RyQMapData::readComplete, &myContext,
+                   [this](bool ok, const QString &) { myReads.append(ok); });
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 100)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(myReads.isEmpty());
+  EXPECT_EQ(mapData->pointCount(nullptr), 0);
+  EXPECT_TRUE(mapData->objects("Goal", true).isEmpty());
+  EXPECT_EQ(producer->fileName(), myPath);
+  EXPECT_FALSE(producer->isTransferFileNeeded());
+}
