@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class RyNetPacket;
+
 /// The identity of one version of a map file ("map ID"): where it comes
 /// from, its file name, its MD5 checksum, its size and its modification time.
 /// An identity is null when both source and file name are empty.
@@ -57,6 +59,16 @@ public:
   /// The identity of the file as it is on disk (the source is kept). An
   /// empty name gives a cleared identity and true.
   static bool createFromFile(const char *fileName, RyMapFileIdentity *identity);
+
+  /// Appends the identity's packet form: source and file name as texts, the
+  /// checksum length and bytes, the size and the time.  False only without
+  /// a packet.
+  static bool writeToPacket(const RyMapFileIdentity &identity, RyNetPacket *packet);
+  /// Replaces the identity by the one read from the packet.  Texts are cut
+  /// to 511 characters; a checksum longer than what remains of the packet
+  /// is not read and leaves the packet invalid.  False only without a
+  /// packet or identity.
+  static bool readFromPacket(RyNetPacket *packet, RyMapFileIdentity *identity);
 
 private:
   bool sameFileData(const RyMapFileIdentity &other) const;

@@ -2,6 +2,7 @@
 
 #include "RyLog.h"
 #include "RyMD5Calculator.h"
+#include "RyNetPacket.h"
 #include "RyUtil.h"
 
 #include <climits>
@@ -129,5 +130,61 @@ bool RyMapFileIdentity::createFromFile(const char *fileName, RyMapFileIdentity *
   identity->setChecksum(checksum, static_cast<int>(sizeof(checksum)));
   identity->setSize(st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size));
   identity->setTimestamp(st.st_mtime);
+  return true;
+}
+
+bool RyMapFileIdentity::writeToPacket(const RyMapFileIdentity &identity, RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return false;
+  packet->writeString(identity.mySource.c_str());
+  packet->writeString(identity.myFileName.c_str());
+  packet->writeUInt32(static_cast<uint32_t>(identity.myChecksum.size()));
+  if (!identity.myChecksum.empty())
+    packet->dataToBuf(identity.myChecksum.data(), static_cast<int>(identity.myChecksum.size()));
+  packet->writeUInt32(static_cast<uint32_t>(identity.mySize));
+  packet->writeInt32(static_cast<int32_t>(identity.myTimestamp));
+  return true;
+}
+
+bool RyMapFileIdentity::readFromPacket(RyNetPacket *packet, RyMapFileIdentity *identity)
+{
+  if (packet == nullptr || identity == nullptr)
+    return false;
+  char source[512];
+  char fileName[512];
+  packet->bufToStr(source, sizeof(source));
+  packet->bufToStr(fileName, sizeof(fileName));
+  for (char *c = fileName; *c != '\0'; c++)
+    if (*c == '\\')
+      *c = '/';
+
+  std::vector<unsigned char> checksum;
+  int size = 0;
+  time_t timestamp = 0;
+  const uint32_t checksumLength = packet->readUInt32();
+  const int remaining = static_cast<int>(packet->getDataLength()) -
+                        static_cast<int>(packet->getDataReadLength());
+  if (remaining >= 0 && checksumLength > static_cast<uint32_t>(remaining))
+  {
+    // A length beyond the packet's end: nothing more of this identity can
+    // be trusted, and the packet is left invalid for its reader to see.
+    RyLog::log(RyLog::Normal,
+               "RyMapFileIdentity::readFromPacket() checksum length %u exceeds the %i bytes left",
+               static_cast<unsigned int>(checksumLength), remaining);
+    packet->canRead(remaining + 1);
+  }
+  else
+  {
+    if (checksumLength > 0)
+    {
+      checksum.resize(checksumLength);
+      packet->bufToData(checksum.data(), static_cast<int>(checksumLength));
+    }
+    size = static_cast<int>(packet->readUInt32());
+    timestamp = static_cast<time_t>(packet->readInt32());
+  }
+  *identity = RyMapFileIdentity(source, fileName, checksum.empty() ? nullptr : checksum.data(),
+                                static_cast<int>(checksum.size()), size, timestamp);
   return true;
 }

@@ -1,0 +1,222 @@
+#ifndef RYMAPCHANGER_H
+#define RYMAPCHANGER_H
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "RyFunctor.h"
+#include "RyLineSegment.h"
+#include "RyMapChangeDetails.h"
+#include "RyMutex.h"
+#include "RyPose.h"
+
+class RyClientBase;
+class RyFileParser;
+class RyMapFileLineGroup;
+class RyMapFileLineSet;
+class RyMapInterface;
+class RyMapObject;
+class RyNetPacket;
+class RyServerClient;
+
+/// Carries the changes of a map, instead of the whole map file, between a
+/// program that edits a map and a robot server that holds the same map, and
+/// applies such changes to a map.
+///
+/// Built on a client connection it sends one change set as a series of
+/// "processMapChanges" packets and waits for the server's single reply.
+/// Built on a map alone it applies change details to that map.
+class RyMapChanger
+{
+public:
+  /// The request that carries a change set.
+  static const char *PROCESS_CHANGES_PACKET_NAME;
+  /// Announced by a server while it applies a change set.
+  static const char *CHANGES_IN_PROGRESS_PACKET_NAME;
+
+  /// Size of every packet of a change set.
+  static const int PACKET_BUFFER_SIZE = 32005;
+  /// Most points and line segments that one packet carries.
+  static const int MAX_POINTS_PER_PACKET = 1000;
+  static const int MAX_LINES_PER_PACKET = 500;
+  /// Room kept free in a packet when text lines are added.
+  static const int TEXT_MARGIN = 1000;
+
+  /// Message types of the packets of one change set.
+  enum MessageType
+  {
+    MESSAGE_BEGIN = 0,
+    MESSAGE_DATA = 1,
+    MESSAGE_FINISH = 2,
+    MESSAGE_CANCEL = 3,
+    MESSAGE_TYPE_COUNT = 4
+  };
+
+  /// What a data packet carries.
+  enum DataType
+  {
+    DATA_NONE = 0,
+    DATA_SCAN_SUMMARY_LINES = 1,
+    DATA_INFO_LINES = 2,
+    DATA_SUPPLEMENT_LINES = 3,
+    DATA_OBJECT_LINES = 4,
+    DATA_POINTS = 5,
+    DATA_LINE_SEGMENTS = 6,
+    DATA_TYPE_LAST = DATA_LINE_SEGMENTS
+  };
+
+  /// The server's answer to a finish or cancel packet.
+  static const unsigned short REPLY_SUCCESS = 10;
+  static const unsigned short REPLY_FAILURE = 0;
+
+  /// Local role: applies change details to the map.
+  explicit RyMapChanger(RyMapInterface *map);
+  /// Sender role: sends change sets over the connection; infoNames are the
+  /// info names of the map being edited, in the map's order.
+  RyMapChanger(RyClientBase *client, const std::list<std::string> &infoNames);
+  virtual ~RyMapChanger();
+
+  RyMapChanger(const RyMapChanger &) = delete;
+  RyMapChanger &operator=(const RyMapChanger &) = delete;
+
+  /// Sends one change set and waits for the server's reply; true only when
+  /// the server answered success.
+  virtual bool sendMapChanges(RyMapChangeDetails *changeDetails);
+  /// Applies the details to the map, checks the result against the sender's
+  /// checksum and saves the map file.  A change set that does not apply
+  /// leaves the map untouched.
+  virtual bool applyMapChanges(RyMapChangeDetails *changeDetails);
+  /// Sends each packet of the list, then waits for the reply.
+  virtual bool sendPacketList(std::list<RyNetPacket *> *packetList);
+
+  virtual bool addChangesAppliedCB(
+    RyFunctor2<RyServerClient *, std::list<RyNetPacket *> *> *functor);
+  virtual bool remChangesAppliedCB(
+    RyFunctor2<RyServerClient *, std::list<RyNetPacket *> *> *functor);
+  /// Callbacks lent to the map's own lists while the map file is written;
+  /// position 1 puts the functor first, 2 last.
+  virtual void addPreWriteFileCB(RyFunctor *functor, int position = 2);
+  virtual void remPreWriteFileCB(RyFunctor *functor);
+  virtual void addPostWriteFileCB(RyFunctor *functor, int position = 2);
+  virtual void remPostWriteFileCB(RyFunctor *functor);
+
+  /// The server's reply to a finish or cancel packet.
+  virtual void handleChangeReplyPacket(RyNetPacket *packet);
+  virtual void handleChangesInProgressPacket(RyNetPacket *packet);
+  virtual void handleIdleProcessingPacket(RyNetPacket *packet);
+  /// The connection ended: every later send fails.
+  virtual void handleClientShutdown();
+
+  /// Whole seconds without a reply after which a send fails (30).
+  void setReplyTimeoutSeconds(int seconds);
+  int getReplyTimeoutSeconds() const { return myReplyTimeoutSeconds; }
+
+protected:
+  // Conversions between change details and packets.
+  bool convertChangeDetailsToPacketList(RyMapChangeDetails *changeDetails,
+                                        std::list<RyNetPacket *> *packetList,
+                                        bool isRelaying = false);
+  bool convertPacketListToChangeDetails(std::list<RyNetPacket *> *packetList,
+                                        RyMapChangeDetails *changeDetails);
+
+  bool addHeaderToPacket(MessageType msgType, DataType dataType,
+                         RyMapChangeDetails::ChangeType changeType, const char *scanType,
+                         RyNetPacket *packet);
+  bool addFileLineSetToPacketList(RyMapFileLineSet *fileLineSet, DataType dataType,
+                                  RyMapChangeDetails::ChangeType changeType,
+                                  const char *scanType, int infoIndex,
+                                  std::list<RyNetPacket *> *packetList);
+  bool addFileLineGroupToPacketList(RyMapFileLineGroup *fileLineGroup, DataType dataType,
+                                    RyMapChangeDetails::ChangeType changeType,
+                                    const char *scanType, int infoIndex,
+                                    std::list<RyNetPacket *> *packetList);
+  bool addFileLineToPacketList(RyMapFileLine *fileLine, DataType dataType,
+                               RyMapChangeDetails::ChangeType changeType,
+                               const char *scanType, int infoIndex,
+                               std::list<RyNetPacket *> *packetList);
+  bool addPointsToPacketList(std::vector<RyPose> *points, RyMapChangeDetails::ChangeType changeType,
+                             const char *scanType, std::list<RyNetPacket *> *packetList);
+  bool addLinesToPacketList(std::vector<RyLineSegment> *lines,
+                            RyMapChangeDetails::ChangeType changeType, const char *scanType,
+                            std::list<RyNetPacket *> *packetList);
+
+  /// Counters that live across the packets of one list.
+  struct UnpackState
+  {
+    int myGroupsRemaining = 0;
+    int myChildrenRemaining = 0;
+    int myPointsRemaining = 0;
+    int myLinesRemaining = 0;
+  };
+
+  bool unpackHeader(RyNetPacket *packet, MessageType *msgTypeOut,
+                    RyMapFileIdentity *origMapIdOut, RyMapFileIdentity *newMapIdOut,
+                    DataType *dataTypeOut, RyMapChangeDetails::ChangeType *changeTypeOut,
+                    std::string *scanTypeOut);
+  bool unpackFileLineSet(RyNetPacket *packet, DataType dataType,
+                         RyMapChangeDetails::ChangeType changeType, const char *scanType,
+                         UnpackState *state, RyMapChangeDetails *changeDetails);
+  bool unpackPoints(RyNetPacket *packet, RyMapChangeDetails::ChangeType changeType,
+                    const char *scanType, UnpackState *state,
+                    RyMapChangeDetails *changeDetails);
+  bool unpackLines(RyNetPacket *packet, RyMapChangeDetails::ChangeType changeType,
+                   const char *scanType, UnpackState *state,
+                   RyMapChangeDetails *changeDetails);
+
+  // The steps of applying a change set, on the working copy.
+  bool applyScanChanges(RyMapChangeDetails *changeDetails);
+  bool applyScanChanges(RyMapChangeDetails *changeDetails, const char *scanType,
+                        RyFileParser &parser);
+  /// Marks the points or lines of a scan type sorted through the parser.
+  void markSorted(const char *scanType, const char *keyword, RyFileParser &parser);
+  bool applySupplementChanges(RyMapChangeDetails *changeDetails);
+  bool applyObjectChanges(RyMapChangeDetails *changeDetails);
+  bool applyInfoChanges(RyMapChangeDetails *changeDetails);
+  bool isMatchingObjects(RyMapObject *obj1, RyMapObject *obj2);
+
+  bool isIdleProcessingPending();
+  /// Waits for the server's reply; stampMSec is when the last packet went.
+  bool waitForReply(long long stampMSec);
+  /// The clock the wait measures with, in milliseconds; tests replace it.
+  virtual long long getClockMSec();
+
+  bool addToCallbackList(RyFunctor *functor, int position, std::list<RyFunctor *> *cbList);
+  bool remFromCallbackList(RyFunctor *functor, std::list<RyFunctor *> *cbList);
+
+  /// A fresh packet of the size every change packet has.
+  static RyNetPacket *createPacket();
+  static void deletePacketList(std::list<RyNetPacket *> *packetList);
+  /// Position of the name in the info-name list (case ignored), -1 when absent.
+  int findInfoIndex(const char *infoName) const;
+  /// The name at a position of the info-name list, null when out of range.
+  const char *findInfoName(int infoIndex) const;
+
+  RyMapInterface *myMap;
+  RyMapInterface *myWorkingMap;
+  RyMapChangeDetails *myChangeDetails;
+  std::list<std::string> myInfoNames;
+
+  RyMutex myClientMutex;
+  RyClientBase *myClient;
+
+  RyMutex myReplyMutex;
+  bool myIsReplyReceived;
+  bool myIsWaitingForReturn;
+
+  RyMutex myIdleProcessingMutex;
+  bool myIsIdleProcessingPending;
+
+  int myReplyTimeoutSeconds;
+
+  std::list<RyFunctor *> myPreWriteCBList;
+  std::list<RyFunctor *> myPostWriteCBList;
+  std::list<RyFunctor2<RyServerClient *, std::list<RyNetPacket *> *> *> myChangesAppliedCBList;
+
+  RyFunctor1C<RyMapChanger, RyNetPacket *> myHandleReplyPacketCB;
+  RyFunctor1C<RyMapChanger, RyNetPacket *> myHandleChangesInProgressPacketCB;
+  RyFunctor1C<RyMapChanger, RyNetPacket *> myHandleIdleProcessingPacketCB;
+  RyFunctorC<RyMapChanger> myClientShutdownCB;
+};
+
+#endif

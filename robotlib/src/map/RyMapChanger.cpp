@@ -1,0 +1,1546 @@
+#include "RyMapChanger.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "RyArgumentBuilder.h"
+#include "RyClientBase.h"
+#include "RyFileParser.h"
+#include "RyLog.h"
+#include "RyMD5Calculator.h"
+#include "RyMapFileIdentity.h"
+#include "RyMapFileLineSet.h"
+#include "RyMapInterface.h"
+#include "RyMapObject.h"
+#include "RyMapSupplement.h"
+#include "RyNetPacket.h"
+#include "RyTime.h"
+#include "RyUtil.h"
+
+const char *RyMapChanger::PROCESS_CHANGES_PACKET_NAME = "processMapChanges";
+const char *RyMapChanger::CHANGES_IN_PROGRESS_PACKET_NAME = "mapChangesInProgress";
+
+namespace
+{
+const char *IDLE_PROCESSING_PACKET_NAME = "idleProcessingPending";
+const int DEFAULT_REPLY_TIMEOUT_SECONDS = 30;
+/// Longest text line handed to a keyword parser, terminator included.
+const size_t PARSE_BUFFER_SIZE = 10000;
+/// Room for a scan type, a source or a file name read from a packet.
+const int NAME_BUFFER_SIZE = 512;
+/// Room for a text line read from a packet.
+const int LINE_BUFFER_SIZE = 10000;
+/// Bytes besides the text that a group's head (child count, line number,
+/// terminator) and a child line (line number, terminator) take in a packet.
+const int GROUP_OVERHEAD = 9;
+const int LINE_OVERHEAD = 5;
+
+const char *nonNull(const char *text) { return text != nullptr ? text : ""; }
+
+/// A line of an info section, as the info section's own parser builds it:
+/// the keyword dropped, quoted arguments joined with their quotes.
+RyArgumentBuilder *createInfoArg(const char *lineText)
+{
+  RyArgumentBuilder *arg = new RyArgumentBuilder(512);
+  arg->addSplit(lineText);
+  if (arg->getCount() > 0)
+    arg->removeArg(0, true);
+  arg->joinQuoted(false);
+  return arg;
+}
+
+/// The text of one line copied into a buffer a keyword parser may cut up.
+void copyForParsing(const char *text, char *buffer, size_t bufferSize)
+{
+  size_t len = strnlen(nonNull(text), bufferSize - 1);
+  std::memcpy(buffer, nonNull(text), len);
+  buffer[len] = '\0';
+}
+}
+
+RyMapChanger::RyMapChanger(RyMapInterface *map)
+  : myMap(map),
+    myWorkingMap(nullptr),
+    myChangeDetails(nullptr),
+    myClient(nullptr),
+    myIsReplyReceived(false),
+    myIsWaitingForReturn(false),
+    myIsIdleProcessingPending(false),
+    myReplyTimeoutSeconds(DEFAULT_REPLY_TIMEOUT_SECONDS),
+    myHandleReplyPacketCB(this, &RyMapChanger::handleChangeReplyPacket),
+    myHandleChangesInProgressPacketCB(this, &RyMapChanger::handleChangesInProgressPacket),
+    myHandleIdleProcessingPacketCB(this, &RyMapChanger::handleIdleProcessingPacket),
+    myClientShutdownCB(this, &RyMapChanger::handleClientShutdown)
+{
+  if (myMap != nullptr)
+    myInfoNames = myMap->getInfoNames();
+}
+
+RyMapChanger::RyMapChanger(RyClientBase *client, const std::list<std::string> &infoNames)
+  : myMap(nullptr),
+    myWorkingMap(nullptr),
+    myChangeDetails(nullptr),
+    myInfoNames(infoNames),
+    myClient(client),
+    myIsReplyReceived(false),
+    myIsWaitingForReturn(false),
+    myIsIdleProcessingPending(false),
+    myReplyTimeoutSeconds(DEFAULT_REPLY_TIMEOUT_SECONDS),
+    myHandleReplyPacketCB(this, &RyMapChanger::handleChangeReplyPacket),
+    myHandleChangesInProgressPacketCB(this, &RyMapChanger::handleChangesInProgressPacket),
+    myHandleIdleProcessingPacketCB(this, &RyMapChanger::handleIdleProcessingPacket),
+    myClientShutdownCB(this, &RyMapChanger::handleClientShutdown)
+{
+  myClientMutex.setLogName("RyMapChanger_ClientMutex");
+  myHandleReplyPacketCB.setName("RyMapChanger::handleChangeReplyPacket");
+  myHandleChangesInProgressPacketCB.setName("RyMapChanger::handleChangesInProgressPacket");
+  myHandleIdleProcessingPacketCB.setName("RyMapChanger::handleIdleProcessingPacket");
+  myClientShutdownCB.setName("RyMapChanger::handleClientShutdown");
+
+  if (myClient == nullptr)
+    return;
+  myClientMutex.lock();
+  if (myClient->hasData(PROCESS_CHANGES_PACKET_NAME))
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::ctor() server supports map changes");
+    myClient->addHandler(PROCESS_CHANGES_PACKET_NAME, &myHandleReplyPacketCB);
+  }
+  if (myClient->hasData(CHANGES_IN_PROGRESS_PACKET_NAME))
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::ctor() server notifies of map changes");
+    myClient->addHandler(CHANGES_IN_PROGRESS_PACKET_NAME, &myHandleChangesInProgressPacketCB);
+    myClient->requestOnce(CHANGES_IN_PROGRESS_PACKET_NAME);
+    myClient->request(CHANGES_IN_PROGRESS_PACKET_NAME, -1);
+  }
+  if (myClient->hasData(IDLE_PROCESSING_PACKET_NAME))
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::ctor() server notifies of idle processing");
+    myClient->addHandler(IDLE_PROCESSING_PACKET_NAME, &myHandleIdleProcessingPacketCB);
+    myClient->requestOnce(IDLE_PROCESSING_PACKET_NAME);
+    myClient->request(IDLE_PROCESSING_PACKET_NAME, -1);
+  }
+  myClient->addServerShutdownCB(&myClientShutdownCB, 2);
+  myClient->addDisconnectOnErrorCB(&myClientShutdownCB, 2);
+  myClientMutex.unlock();
+}
+
+RyMapChanger::~RyMapChanger()
+{
+  myClientMutex.lock();
+  if (myClient != nullptr)
+  {
+    myClient->remHandler(PROCESS_CHANGES_PACKET_NAME, &myHandleReplyPacketCB);
+    myClient->remHandler(CHANGES_IN_PROGRESS_PACKET_NAME, &myHandleChangesInProgressPacketCB);
+    myClient->remHandler(IDLE_PROCESSING_PACKET_NAME, &myHandleIdleProcessingPacketCB);
+    myClient->removeServerShutdownCallback(&myClientShutdownCB);
+    myClient->removeErrorDisconnectCallback(&myClientShutdownCB);
+    myClient = nullptr;
+  }
+  myClientMutex.unlock();
+}
+
+void RyMapChanger::setReplyTimeoutSeconds(int seconds)
+{
+  myReplyTimeoutSeconds = seconds < 0 ? 0 : seconds;
+}
+
+long long RyMapChanger::getClockMSec()
+{
+  RyTime now;
+  return static_cast<long long>(now.getSec()) * 1000 + now.getMSec();
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+bool RyMapChanger::sendMapChanges(RyMapChangeDetails *changeDetails)
+{
+  if (changeDetails == nullptr)
+    return false;
+  myClientMutex.lock();
+  bool hasClient = myClient != nullptr;
+  myClientMutex.unlock();
+  if (!hasClient)
+    return false;
+
+  myReplyMutex.lock();
+  if (myIsWaitingForReturn)
+  {
+    myReplyMutex.unlock();
+    RyLog::log(RyLog::Terse, "RyMapChanger: already busy sending changes");
+    return false;
+  }
+  myIsWaitingForReturn = true;
+  myIsReplyReceived = false;
+  myReplyMutex.unlock();
+
+  RyMapFileIdentity origMapId;
+  RyMapFileIdentity newMapId;
+  changeDetails->getOrigMapId(&origMapId);
+  changeDetails->getNewMapId(&newMapId);
+
+  std::string robotName;
+  myClientMutex.lock();
+  if (myClient != nullptr)
+    robotName = nonNull(myClient->getRobotName());
+  myClientMutex.unlock();
+
+  // A map that came from this very robot is named without its source and
+  // time, so that the server recognises it as its own file.
+  if (!robotName.empty())
+  {
+    if (origMapId.getSource()[0] != '\0' &&
+        RyUtil::compareNoCase(robotName.c_str(), origMapId.getSource()) == 0)
+    {
+      RyMapFileIdentity sent(origMapId);
+      sent.setSource("");
+      sent.setTimestamp(-1);
+      changeDetails->setOrigMapId(sent);
+    }
+    if (newMapId.getSource()[0] != '\0' &&
+        RyUtil::compareNoCase(robotName.c_str(), newMapId.getSource()) == 0)
+    {
+      RyMapFileIdentity sent(newMapId);
+      sent.setSource("");
+      sent.setTimestamp(-1);
+      changeDetails->setNewMapId(sent);
+    }
+  }
+
+  std::list<RyNetPacket *> packetList;
+  bool isSuccess = convertChangeDetailsToPacketList(changeDetails, &packetList, false);
+  if (!isSuccess)
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::sendMapChanges() error converting change details to network packets");
+  else
+    isSuccess = sendPacketList(&packetList);
+
+  // The caller's details keep the identities they came with, whatever happened.
+  changeDetails->setOrigMapId(origMapId);
+  changeDetails->setNewMapId(newMapId);
+  deletePacketList(&packetList);
+
+  myReplyMutex.lock();
+  myIsWaitingForReturn = false;
+  myReplyMutex.unlock();
+  return isSuccess;
+}
+
+bool RyMapChanger::sendPacketList(std::list<RyNetPacket *> *packetList)
+{
+  if (packetList == nullptr)
+    return false;
+  long long stamp = getClockMSec();
+  for (RyNetPacket *packet : *packetList)
+  {
+    stamp = getClockMSec();
+    if (packet == nullptr)
+      continue;
+    myClientMutex.lock();
+    if (myClient == nullptr)
+    {
+      myClientMutex.unlock();
+      RyLog::log(RyLog::Terse, "RyMapChanger::sendPacketList aborted because connection lost");
+      return false;
+    }
+    bool isSent = myClient->requestOnce(PROCESS_CHANGES_PACKET_NAME, packet, false);
+    myClientMutex.unlock();
+    // A packet that never left cannot be answered: waiting would only delay
+    // the failure.
+    if (!isSent)
+    {
+      RyLog::log(RyLog::Terse, "RyMapChanger::sendPacketList could not send packet");
+      return false;
+    }
+  }
+  if (packetList->empty())
+    return true;
+  return waitForReply(stamp);
+}
+
+bool RyMapChanger::isIdleProcessingPending()
+{
+  myIdleProcessingMutex.lock();
+  bool isPending = myIsIdleProcessingPending;
+  myIdleProcessingMutex.unlock();
+  return isPending;
+}
+
+bool RyMapChanger::waitForReply(long long stampMSec)
+{
+  myReplyMutex.lock();
+  while (!myIsReplyReceived)
+  {
+    if (!myIsWaitingForReturn)
+    {
+      myReplyMutex.unlock();
+      RyLog::log(RyLog::Normal, "RyMapChanger::waitForReply: Put was cancelled or failed.");
+      return false;
+    }
+    myReplyMutex.unlock();
+
+    myClientMutex.lock();
+    bool isClientGone = myClient == nullptr;
+    myClientMutex.unlock();
+    if (isClientGone)
+    {
+      RyLog::log(RyLog::Normal, "RyMapChanger::waitForReply: Client was shutdown.");
+      return false;
+    }
+
+    RyUtil::sleep(1);
+
+    // While the server is busy with idle processing the wait goes on.
+    if (isIdleProcessingPending())
+    {
+      stampMSec = getClockMSec();
+    }
+    else if ((getClockMSec() - stampMSec) / 1000 > myReplyTimeoutSeconds)
+    {
+      myReplyMutex.lock();
+      myIsWaitingForReturn = false;
+      myReplyMutex.unlock();
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::waitForReply: No return from client within %i seconds, failing put.",
+                 myReplyTimeoutSeconds);
+      return false;
+    }
+    myReplyMutex.lock();
+  }
+  myIsReplyReceived = false;
+  myReplyMutex.unlock();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void RyMapChanger::handleChangeReplyPacket(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  myReplyMutex.lock();
+  if (myIsWaitingForReturn)
+  {
+    unsigned short reply = packet->readUInt16();
+    RyLog::log(RyLog::Normal, "RyMapChanger::handleChangeReplyPacket() reply = %i",
+               static_cast<int>(reply));
+    if (reply == REPLY_SUCCESS)
+      myIsReplyReceived = true;
+    else
+      myIsWaitingForReturn = false;
+  }
+  myReplyMutex.unlock();
+}
+
+void RyMapChanger::handleChangesInProgressPacket(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  int isInProgress = packet->readUInt8() != 0 ? 1 : 0;
+  RyLog::log(RyLog::Normal, "RyMapChanger::handleChangesInProgressPacket() in progress = %i",
+             isInProgress);
+}
+
+void RyMapChanger::handleIdleProcessingPacket(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  bool isPending = packet->readInt8() != 0;
+  RyLog::log(RyLog::Normal,
+             "RyMapChanger::handleIdleProcessingPacket() idleProcessingPending = %i",
+             isPending ? 1 : 0);
+  myIdleProcessingMutex.lock();
+  myIsIdleProcessingPending = isPending;
+  myIdleProcessingMutex.unlock();
+}
+
+void RyMapChanger::handleClientShutdown()
+{
+  RyLog::log(RyLog::Normal, "RyMapChanger::handleClientShutdown() received");
+  myClientMutex.lock();
+  myClient = nullptr;
+  myClientMutex.unlock();
+}
+
+// ---------------------------------------------------------------------------
+// Callback lists
+
+bool RyMapChanger::addChangesAppliedCB(
+  RyFunctor2<RyServerClient *, std::list<RyNetPacket *> *> *functor)
+{
+  if (functor == nullptr)
+    return false;
+  myChangesAppliedCBList.push_back(functor);
+  return true;
+}
+
+bool RyMapChanger::remChangesAppliedCB(
+  RyFunctor2<RyServerClient *, std::list<RyNetPacket *> *> *functor)
+{
+  if (functor == nullptr)
+    return false;
+  myChangesAppliedCBList.remove(functor);
+  return true;
+}
+
+void RyMapChanger::addPreWriteFileCB(RyFunctor *functor, int position)
+{
+  addToCallbackList(functor, position, &myPreWriteCBList);
+}
+
+void RyMapChanger::remPreWriteFileCB(RyFunctor *functor)
+{
+  remFromCallbackList(functor, &myPreWriteCBList);
+}
+
+void RyMapChanger::addPostWriteFileCB(RyFunctor *functor, int position)
+{
+  addToCallbackList(functor, position, &myPostWriteCBList);
+}
+
+void RyMapChanger::remPostWriteFileCB(RyFunctor *functor)
+{
+  remFromCallbackList(functor, &myPostWriteCBList);
+}
+
+bool RyMapChanger::addToCallbackList(RyFunctor *functor, int position,
+                                     std::list<RyFunctor *> *cbList)
+{
+  if (functor == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapChanger::addToCallbackList cannot add null functor");
+    return false;
+  }
+  if (cbList == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapChanger::addToCallbackList cannot add functor to null list");
+    return false;
+  }
+  switch (position)
+  {
+  case 1:
+    cbList->push_front(functor);
+    return true;
+  case 2:
+    cbList->push_back(functor);
+    return true;
+  default:
+    RyLog::log(RyLog::Terse, "RyMapChanger::addToCallbackList invalid position (%i)", position);
+    return false;
+  }
+}
+
+bool RyMapChanger::remFromCallbackList(RyFunctor *functor, std::list<RyFunctor *> *cbList)
+{
+  if (functor == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMapChanger::remFromCallbackList cannot remove null functor");
+    return false;
+  }
+  if (cbList == nullptr)
+  {
+    RyLog::log(RyLog::Terse,
+               "RyMapChanger::remFromCallbackList cannot remove functor from null list");
+    return false;
+  }
+  cbList->remove(functor);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Details to packets
+
+RyNetPacket *RyMapChanger::createPacket() { return new RyNetPacket(PACKET_BUFFER_SIZE); }
+
+void RyMapChanger::deletePacketList(std::list<RyNetPacket *> *packetList)
+{
+  if (packetList == nullptr)
+    return;
+  for (RyNetPacket *packet : *packetList)
+    delete packet;
+  packetList->clear();
+}
+
+int RyMapChanger::findInfoIndex(const char *infoName) const
+{
+  if (infoName == nullptr)
+    return -1;
+  int index = 0;
+  for (const std::string &name : myInfoNames)
+  {
+    if (RyUtil::compareNoCase(name.c_str(), infoName) == 0)
+      return index;
+    index++;
+  }
+  return -1;
+}
+
+const char *RyMapChanger::findInfoName(int infoIndex) const
+{
+  if (infoIndex < 0 || static_cast<size_t>(infoIndex) >= myInfoNames.size())
+    return nullptr;
+  auto it = myInfoNames.begin();
+  std::advance(it, infoIndex);
+  return it->c_str();
+}
+
+bool RyMapChanger::convertChangeDetailsToPacketList(RyMapChangeDetails *changeDetails,
+                                                    std::list<RyNetPacket *> *packetList,
+                                                    bool isRelaying)
+{
+  if (packetList == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::convertChangeDetailsToPacketList() packet list");
+    return false;
+  }
+  if (changeDetails == nullptr)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::convertChangeDetailsToPacketList() no change details");
+    return false;
+  }
+  packetList->clear();
+  myChangeDetails = changeDetails;
+
+  if (!isRelaying)
+  {
+    RyMapFileIdentity newMapId;
+    changeDetails->getNewMapId(&newMapId);
+    if (newMapId.getSource()[0] != '\0')
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::convertChangeDetailsToPacketList() removing timestamp source = %s",
+                 newMapId.getSource());
+      newMapId.setTimestamp(-1);
+      changeDetails->setNewMapId(newMapId);
+    }
+  }
+
+  RyNetPacket *beginPacket = createPacket();
+  packetList->push_back(beginPacket);
+  bool isSuccess = addHeaderToPacket(MESSAGE_BEGIN, DATA_NONE, RyMapChangeDetails::ADDED_LINES,
+                                     "", beginPacket);
+
+  const RyMapChangeDetails::ChangeType changeTypes[] = {RyMapChangeDetails::DELETED_LINES,
+                                                        RyMapChangeDetails::ADDED_LINES};
+  std::list<std::string> scanTypes = *changeDetails->getScanTypeList();
+  for (RyMapChangeDetails::ChangeType change : changeTypes)
+  {
+    if (!isSuccess)
+      break;
+    for (const std::string &scanType : scanTypes)
+    {
+      if (!isSuccess)
+        break;
+      isSuccess = addFileLineSetToPacketList(
+        changeDetails->getChangedSummaryLines(change, scanType.c_str()),
+        DATA_SCAN_SUMMARY_LINES, change, scanType.c_str(), -1, packetList);
+    }
+    if (isSuccess)
+      isSuccess = addFileLineSetToPacketList(changeDetails->getSupplementLineSet(change),
+                                             DATA_SUPPLEMENT_LINES, change, "", -1, packetList);
+    int infoIndex = 0;
+    for (const std::string &infoName : myInfoNames)
+    {
+      if (!isSuccess)
+        break;
+      isSuccess = addFileLineSetToPacketList(
+        changeDetails->getInfoLineSet(infoName.c_str(), change), DATA_INFO_LINES, change, "",
+        infoIndex, packetList);
+      infoIndex++;
+    }
+    if (isSuccess)
+      isSuccess = addFileLineSetToPacketList(changeDetails->getObjectLineSet(change),
+                                             DATA_OBJECT_LINES, change, "", -1, packetList);
+    for (const std::string &scanType : scanTypes)
+    {
+      if (!isSuccess)
+        break;
+      isSuccess = addPointsToPacketList(
+        changeDetails->getChangedPoints(change, scanType.c_str()), change, scanType.c_str(),
+        packetList);
+    }
+    for (const std::string &scanType : scanTypes)
+    {
+      if (!isSuccess)
+        break;
+      isSuccess = addLinesToPacketList(
+        changeDetails->getChangedLineSegments(change, scanType.c_str()), change,
+        scanType.c_str(), packetList);
+    }
+  }
+
+  RyNetPacket *finishPacket = createPacket();
+  packetList->push_back(finishPacket);
+  if (!addHeaderToPacket(MESSAGE_FINISH, DATA_NONE, RyMapChangeDetails::ADDED_LINES, "",
+                         finishPacket))
+    isSuccess = false;
+  myChangeDetails = nullptr;
+  return isSuccess;
+}
+
+bool RyMapChanger::addHeaderToPacket(MessageType msgType, DataType dataType,
+                                     RyMapChangeDetails::ChangeType changeType,
+                                     const char *scanType, RyNetPacket *packet)
+{
+  RyLog::log(RyLog::Normal,
+             "RyMapChanger::addHeaderToPacket() creating packet for data type %i change type %i",
+             static_cast<int>(dataType), static_cast<int>(changeType));
+  if (myChangeDetails == nullptr)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::addHeaderToPacket() cannot create packet because no change details");
+    return false;
+  }
+  if (packet == nullptr)
+    return false;
+  packet->writeUInt16(static_cast<unsigned short>(msgType));
+  RyMapFileIdentity origMapId;
+  RyMapFileIdentity newMapId;
+  myChangeDetails->getOrigMapId(&origMapId);
+  myChangeDetails->getNewMapId(&newMapId);
+  RyMapFileIdentity::writeToPacket(origMapId, packet);
+  RyMapFileIdentity::writeToPacket(newMapId, packet);
+  if (msgType == MESSAGE_DATA)
+  {
+    packet->writeUInt8(static_cast<unsigned char>(dataType));
+    packet->writeUInt8(static_cast<unsigned char>(changeType));
+    bool hasScanType = dataType == DATA_SCAN_SUMMARY_LINES || dataType == DATA_POINTS ||
+                       dataType == DATA_LINE_SEGMENTS;
+    packet->writeString(hasScanType ? nonNull(scanType) : "");
+  }
+  return packet->isValid();
+}
+
+bool RyMapChanger::addFileLineSetToPacketList(RyMapFileLineSet *fileLineSet, DataType dataType,
+                                              RyMapChangeDetails::ChangeType changeType,
+                                              const char *scanType, int infoIndex,
+                                              std::list<RyNetPacket *> *packetList)
+{
+  if (fileLineSet == nullptr || fileLineSet->empty())
+    return true;
+  RyNetPacket *packet = createPacket();
+  packetList->push_back(packet);
+  if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
+    return false;
+  packet->writeInt32(infoIndex);
+  packet->writeInt32(static_cast<int>(fileLineSet->size()));
+  for (RyMapFileLineGroup &group : *fileLineSet)
+    if (!addFileLineGroupToPacketList(&group, dataType, changeType, scanType, infoIndex,
+                                      packetList))
+      return false;
+  return true;
+}
+
+bool RyMapChanger::addFileLineGroupToPacketList(RyMapFileLineGroup *fileLineGroup,
+                                                DataType dataType,
+                                                RyMapChangeDetails::ChangeType changeType,
+                                                const char *scanType, int infoIndex,
+                                                std::list<RyNetPacket *> *packetList)
+{
+  if (fileLineGroup == nullptr || packetList->empty())
+    return false;
+  const RyMapFileLine *parent = fileLineGroup->getParentLine();
+  const size_t textLen = std::strlen(parent->getLineText());
+  auto fits = [&](RyNetPacket *packet) {
+    return static_cast<size_t>(packet->getMaxLength()) >=
+           packet->getLength() + textLen + TEXT_MARGIN + GROUP_OVERHEAD;
+  };
+  RyNetPacket *packet = packetList->back();
+  if (!fits(packet))
+  {
+    packet = createPacket();
+    packetList->push_back(packet);
+    if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
+      return false;
+    packet->writeInt32(infoIndex);
+    packet->writeInt32(-1);
+    if (!fits(packet))
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::addFileLineGroupToPacketList() line #%i is too long to add",
+                 parent->getLineNum());
+      return false;
+    }
+  }
+  std::vector<RyMapFileLine> *children = fileLineGroup->getChildLines();
+  packet->writeInt32(static_cast<int>(children->size()));
+  packet->writeInt32(parent->getLineNum());
+  packet->writeString(parent->getLineText());
+  for (RyMapFileLine &child : *children)
+    if (!addFileLineToPacketList(&child, dataType, changeType, scanType, infoIndex, packetList))
+      return false;
+  return packet->isValid();
+}
+
+bool RyMapChanger::addFileLineToPacketList(RyMapFileLine *fileLine, DataType dataType,
+                                           RyMapChangeDetails::ChangeType changeType,
+                                           const char *scanType, int infoIndex,
+                                           std::list<RyNetPacket *> *packetList)
+{
+  if (fileLine == nullptr || packetList->empty())
+    return false;
+  const size_t textLen = std::strlen(fileLine->getLineText());
+  auto fits = [&](RyNetPacket *packet) {
+    return static_cast<size_t>(packet->getMaxLength()) >=
+           packet->getLength() + textLen + TEXT_MARGIN + LINE_OVERHEAD;
+  };
+  RyNetPacket *packet = packetList->back();
+  if (!fits(packet))
+  {
+    packet = createPacket();
+    packetList->push_back(packet);
+    if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
+      return false;
+    packet->writeInt32(infoIndex);
+    packet->writeInt32(-1);
+    packet->writeInt32(-1);
+    if (!fits(packet))
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::addFileLineToPacketList() line #%i is too long to add",
+                 fileLine->getLineNum());
+      return false;
+    }
+  }
+  packet->writeInt32(fileLine->getLineNum());
+  packet->writeString(fileLine->getLineText());
+  return packet->isValid();
+}
+
+bool RyMapChanger::addPointsToPacketList(std::vector<RyPose> *points,
+                                         RyMapChangeDetails::ChangeType changeType,
+                                         const char *scanType,
+                                         std::list<RyNetPacket *> *packetList)
+{
+  if (points == nullptr || points->empty())
+    return true;
+  RyNetPacket *packet = nullptr;
+  int inPacket = 0;
+  for (const RyPose &pose : *points)
+  {
+    if (packet == nullptr || inPacket == MAX_POINTS_PER_PACKET)
+    {
+      bool isFirst = packet == nullptr;
+      packet = createPacket();
+      packetList->push_back(packet);
+      if (!addHeaderToPacket(MESSAGE_DATA, DATA_POINTS, changeType, scanType, packet))
+        return false;
+      packet->writeInt32(isFirst ? static_cast<int>(points->size()) : -1);
+      inPacket = 0;
+    }
+    packet->writeInt32(static_cast<int>(pose.getX()));
+    packet->writeInt32(static_cast<int>(pose.getY()));
+    inPacket++;
+  }
+  return packet->isValid();
+}
+
+bool RyMapChanger::addLinesToPacketList(std::vector<RyLineSegment> *lines,
+                                        RyMapChangeDetails::ChangeType changeType,
+                                        const char *scanType,
+                                        std::list<RyNetPacket *> *packetList)
+{
+  if (lines == nullptr || lines->empty())
+    return true;
+  RyNetPacket *packet = nullptr;
+  int inPacket = 0;
+  for (const RyLineSegment &line : *lines)
+  {
+    if (packet == nullptr || inPacket == MAX_LINES_PER_PACKET)
+    {
+      bool isFirst = packet == nullptr;
+      packet = createPacket();
+      packetList->push_back(packet);
+      if (!addHeaderToPacket(MESSAGE_DATA, DATA_LINE_SEGMENTS, changeType, scanType, packet))
+        return false;
+      packet->writeInt32(isFirst ? static_cast<int>(lines->size()) : -1);
+      inPacket = 0;
+    }
+    packet->writeInt32(static_cast<int>(line.getX1()));
+    packet->writeInt32(static_cast<int>(line.getY1()));
+    packet->writeInt32(static_cast<int>(line.getX2()));
+    packet->writeInt32(static_cast<int>(line.getY2()));
+    inPacket++;
+  }
+  return packet->isValid();
+}
+
+// ---------------------------------------------------------------------------
+// Packets to details
+
+bool RyMapChanger::unpackHeader(RyNetPacket *packet, MessageType *msgTypeOut,
+                                RyMapFileIdentity *origMapIdOut,
+                                RyMapFileIdentity *newMapIdOut, DataType *dataTypeOut,
+                                RyMapChangeDetails::ChangeType *changeTypeOut,
+                                std::string *scanTypeOut)
+{
+  if (packet == nullptr || msgTypeOut == nullptr || origMapIdOut == nullptr ||
+      newMapIdOut == nullptr)
+    return false;
+  unsigned int msgType = packet->readUInt16();
+  if (msgType >= MESSAGE_TYPE_COUNT)
+    return false;
+  *msgTypeOut = static_cast<MessageType>(msgType);
+  RyMapFileIdentity::readFromPacket(packet, origMapIdOut);
+  RyMapFileIdentity::readFromPacket(packet, newMapIdOut);
+  if (msgType == MESSAGE_DATA && dataTypeOut != nullptr && changeTypeOut != nullptr &&
+      scanTypeOut != nullptr)
+  {
+    unsigned int dataType = packet->readUInt8();
+    unsigned int changeType = packet->readUInt8();
+    char scanType[NAME_BUFFER_SIZE];
+    packet->bufToStr(scanType, sizeof(scanType));
+    if (dataType > DATA_TYPE_LAST)
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::convertPacketListToChangeDetails() data type error (%i)",
+                 static_cast<int>(dataType));
+      return false;
+    }
+    if (changeType > RyMapChangeDetails::ADDED_LINES)
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::convertPacketListToChangeDetails() change type error (%i)",
+                 static_cast<int>(changeType));
+      return false;
+    }
+    *dataTypeOut = static_cast<DataType>(dataType);
+    *changeTypeOut = static_cast<RyMapChangeDetails::ChangeType>(changeType);
+    *scanTypeOut = scanType;
+  }
+  if (!packet->isValid())
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::unpackHeader() packet too short for its header");
+    return false;
+  }
+  return true;
+}
+
+bool RyMapChanger::convertPacketListToChangeDetails(std::list<RyNetPacket *> *packetList,
+                                                    RyMapChangeDetails *changeDetails)
+{
+  if (changeDetails == nullptr || packetList == nullptr)
+    return false;
+  UnpackState state;
+  for (RyNetPacket *packet : *packetList)
+  {
+    if (packet == nullptr)
+      continue;
+    packet->resetRead();
+    MessageType msgType = MESSAGE_BEGIN;
+    RyMapFileIdentity origMapId;
+    RyMapFileIdentity newMapId;
+    DataType dataType = DATA_NONE;
+    RyMapChangeDetails::ChangeType changeType = RyMapChangeDetails::DELETED_LINES;
+    std::string scanType;
+    if (!unpackHeader(packet, &msgType, &origMapId, &newMapId, &dataType, &changeType,
+                      &scanType))
+      return false;
+    if (msgType == MESSAGE_BEGIN)
+    {
+      changeDetails->setOrigMapId(origMapId);
+      changeDetails->setNewMapId(newMapId);
+    }
+    else if (msgType == MESSAGE_DATA)
+    {
+      bool isSuccess;
+      if (dataType == DATA_POINTS)
+        isSuccess = unpackPoints(packet, changeType, scanType.c_str(), &state, changeDetails);
+      else if (dataType == DATA_LINE_SEGMENTS)
+        isSuccess = unpackLines(packet, changeType, scanType.c_str(), &state, changeDetails);
+      else
+        isSuccess = unpackFileLineSet(packet, dataType, changeType, scanType.c_str(), &state,
+                                      changeDetails);
+      if (!isSuccess)
+        return false;
+    }
+  }
+  // A list that ends inside a set has lost packets: what arrived is not the
+  // change set that was sent.
+  if (state.myGroupsRemaining > 0 || state.myPointsRemaining > 0 ||
+      state.myLinesRemaining > 0)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::convertPacketListToChangeDetails() change set incomplete (groups %i, points %i, lines %i remaining)",
+               state.myGroupsRemaining, state.myPointsRemaining, state.myLinesRemaining);
+    return false;
+  }
+  return true;
+}
+
+bool RyMapChanger::unpackFileLineSet(RyNetPacket *packet, DataType dataType,
+                                     RyMapChangeDetails::ChangeType changeType,
+                                     const char *scanType, UnpackState *state,
+                                     RyMapChangeDetails *changeDetails)
+{
+  if (packet == nullptr || state == nullptr || changeDetails == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() param error");
+    return false;
+  }
+  int infoIndex = packet->readInt32();
+  int groupCount = packet->readInt32();
+  if (groupCount >= 0)
+    state->myGroupsRemaining = groupCount;
+  if (state->myGroupsRemaining <= 0)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() invalid group count %i",
+               groupCount);
+    return false;
+  }
+
+  RyMapFileLineSet *lineSet = nullptr;
+  switch (dataType)
+  {
+  case DATA_SCAN_SUMMARY_LINES:
+    lineSet = changeDetails->getChangedSummaryLines(changeType, scanType);
+    break;
+  case DATA_INFO_LINES:
+  {
+    const char *infoName = findInfoName(infoIndex);
+    if (infoName != nullptr)
+      lineSet = changeDetails->getInfoLineSet(infoName, changeType);
+    break;
+  }
+  case DATA_SUPPLEMENT_LINES:
+    lineSet = changeDetails->getSupplementLineSet(changeType);
+    break;
+  case DATA_OBJECT_LINES:
+    lineSet = changeDetails->getObjectLineSet(changeType);
+    break;
+  default:
+    RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() unexpected data type %i",
+               static_cast<int>(dataType));
+    return false;
+  }
+  if (lineSet == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() null file line set for %i",
+               static_cast<int>(dataType));
+    return false;
+  }
+
+  char text[LINE_BUFFER_SIZE];
+  while (state->myGroupsRemaining > 0 && packet->getDataReadLength() < packet->getDataLength() &&
+         packet->isValid())
+  {
+    int childCount = packet->readInt32();
+    if (childCount >= 0)
+    {
+      state->myChildrenRemaining = childCount;
+      int lineNum = packet->readInt32();
+      packet->bufToStr(text, sizeof(text));
+      if (!packet->isValid())
+      {
+        RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() packet not valid");
+        return false;
+      }
+      lineSet->push_back(RyMapFileLineGroup(RyMapFileLine(lineNum, text)));
+    }
+    else if (state->myChildrenRemaining <= 0)
+    {
+      // Only a packet that carries on the children of an open group starts
+      // with a negative count.
+      RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() invalid child count %i",
+                 childCount);
+      return false;
+    }
+
+    while (state->myChildrenRemaining > 0 &&
+           packet->getDataReadLength() < packet->getDataLength() && packet->isValid())
+    {
+      if (lineSet->empty())
+      {
+        RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() no parent for children");
+        return false;
+      }
+      int lineNum = packet->readInt32();
+      packet->bufToStr(text, sizeof(text));
+      if (!packet->isValid())
+      {
+        RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() invalid packet in child read");
+        return false;
+      }
+      lineSet->back().addChild(RyMapFileLine(lineNum, text));
+      state->myChildrenRemaining--;
+    }
+    if (state->myChildrenRemaining == 0)
+      state->myGroupsRemaining--;
+  }
+  if (!packet->isValid())
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() packet not valid");
+    return false;
+  }
+  return true;
+}
+
+bool RyMapChanger::unpackPoints(RyNetPacket *packet, RyMapChangeDetails::ChangeType changeType,
+                                const char *scanType, UnpackState *state,
+                                RyMapChangeDetails *changeDetails)
+{
+  int count = packet->readInt32();
+  if (count >= 0)
+  {
+    state->myPointsRemaining = count;
+    RyLog::log(RyLog::Normal, "Set numPoints = %i", count);
+  }
+  if (state->myPointsRemaining <= 0)
+    return false;
+  const int inPacket = std::min(state->myPointsRemaining, static_cast<int>(MAX_POINTS_PER_PACKET));
+  const long available = static_cast<long>(packet->getDataLength()) -
+                         static_cast<long>(packet->getDataReadLength());
+  if (!packet->isValid() || available < static_cast<long>(inPacket) * 8)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::unpackPoints() packet holds fewer than the %i points it announces",
+               inPacket);
+    return false;
+  }
+  std::vector<RyPose> *points = changeDetails->getChangedPoints(changeType, scanType);
+  if (points == nullptr)
+    return false;
+  points->reserve(points->size() + static_cast<size_t>(inPacket));
+  for (int i = 0; i < inPacket; i++)
+  {
+    int x = packet->readInt32();
+    int y = packet->readInt32();
+    points->push_back(RyPose(x, y, 0));
+  }
+  state->myPointsRemaining -= inPacket;
+  return true;
+}
+
+bool RyMapChanger::unpackLines(RyNetPacket *packet, RyMapChangeDetails::ChangeType changeType,
+                               const char *scanType, UnpackState *state,
+                               RyMapChangeDetails *changeDetails)
+{
+  int count = packet->readInt32();
+  if (count >= 0)
+    state->myLinesRemaining = count;
+  if (state->myLinesRemaining <= 0)
+    return false;
+  const int inPacket = std::min(state->myLinesRemaining, static_cast<int>(MAX_LINES_PER_PACKET));
+  const long available = static_cast<long>(packet->getDataLength()) -
+                         static_cast<long>(packet->getDataReadLength());
+  if (!packet->isValid() || available < static_cast<long>(inPacket) * 16)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::unpackLines() packet holds fewer than the %i lines it announces",
+               inPacket);
+    return false;
+  }
+  std::vector<RyLineSegment> *lines = changeDetails->getChangedLineSegments(changeType, scanType);
+  if (lines == nullptr)
+    return false;
+  lines->reserve(lines->size() + static_cast<size_t>(inPacket));
+  for (int i = 0; i < inPacket; i++)
+  {
+    int x1 = packet->readInt32();
+    int y1 = packet->readInt32();
+    int x2 = packet->readInt32();
+    int y2 = packet->readInt32();
+    lines->push_back(RyLineSegment(x1, y1, x2, y2));
+  }
+  state->myLinesRemaining -= inPacket;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Applying a change set
+
+bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
+{
+  if (changeDetails == nullptr || myMap == nullptr)
+    return false;
+
+  myMap->lock();
+  RyLog::log(RyLog::Normal, "RyMapChanger::applyMapChanges() begin");
+  myWorkingMap = myMap->clone();
+
+  bool isSuccess = true;
+  if (!applyScanChanges(changeDetails))
+    isSuccess = false;
+  if (!applySupplementChanges(changeDetails))
+    isSuccess = false;
+  if (!applyObjectChanges(changeDetails))
+    isSuccess = false;
+  if (!applyInfoChanges(changeDetails))
+    isSuccess = false;
+
+  RyMapFileIdentity origMapId;
+  myMap->getMapId(&origMapId, true);
+  RyMapFileIdentity changesNewMapId;
+  changeDetails->getNewMapId(&changesNewMapId);
+
+  if (isSuccess)
+  {
+    // The checksum must be that of the file to be written: what the map
+    // derives from its parts (its category, the summary of its scans) is
+    // brought up to date as writing does, and the objects are put in the
+    // sorted order that setting the map from the copy gives them.
+    myWorkingMap->mapChanged();
+    myWorkingMap->getMapObjects();
+    unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
+    myWorkingMap->calculateChecksum(checksum, sizeof(checksum));
+
+    if (changesNewMapId.getChecksumLength() > 0 &&
+        (changesNewMapId.getChecksumLength() != RyMD5Calculator::DIGEST_SIZE ||
+         std::memcmp(changesNewMapId.getChecksum(), checksum, sizeof(checksum)) != 0))
+    {
+      char calculated[RyMD5Calculator::HEX_TEXT_SIZE];
+      RyMD5Calculator::toHexText(checksum, sizeof(checksum), calculated, sizeof(calculated));
+      RyLog::log(RyLog::Normal,
+                 "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nMap Checksums different after applying changes\n   From Client: %s\n   Calculated : %s\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!",
+                 nonNull(changesNewMapId.getDisplayChecksum()), calculated);
+      isSuccess = false;
+    }
+  }
+
+  if (isSuccess)
+  {
+    myMap->set(myWorkingMap);
+    // The map's own name, kept apart: writing renames the map to it.
+    std::string fileName = nonNull(myMap->getFileName());
+    RyLog::log(RyLog::Normal, "Successfully applied changes to map %s, saving file",
+               fileName.c_str());
+    for (RyFunctor *functor : myPreWriteCBList)
+      myMap->addPreWriteFileCB(functor, 2);
+    for (RyFunctor *functor : myPostWriteCBList)
+      myMap->addPostWriteFileCB(functor, 2);
+    bool isWritten =
+      myMap->writeFile(fileName.c_str(), true, nullptr, 0, changesNewMapId.getTimestamp());
+    for (RyFunctor *functor : myPreWriteCBList)
+      myMap->remPreWriteFileCB(functor);
+    for (RyFunctor *functor : myPostWriteCBList)
+      myMap->remPostWriteFileCB(functor);
+    if (!isWritten)
+      isSuccess = false;
+
+    RyMapFileIdentity writtenMapId;
+    myMap->getMapId(&writtenMapId, true);
+    if (isSuccess)
+    {
+      if (changesNewMapId.isNull() || changesNewMapId == writtenMapId)
+      {
+        changeDetails->setNewMapId(writtenMapId);
+      }
+      else
+      {
+        RyLog::log(RyLog::Normal,
+                   "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n Map IDs different after applying changes\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+        changesNewMapId.log("Changes Map ID");
+        writtenMapId.log("New Map ID");
+        isSuccess = false;
+      }
+    }
+  }
+
+  if (isSuccess)
+  {
+    RyLog::log(RyLog::Normal, "Successfully saved file for map %s, emitting mapChanged",
+               nonNull(myMap->getFileName()));
+    myMap->mapChanged();
+  }
+  else
+  {
+    RyLog::log(RyLog::Terse, "An error occurred while applying changes to map %s",
+               nonNull(myMap->getFileName()));
+  }
+
+  delete myWorkingMap;
+  myWorkingMap = nullptr;
+  myMap->unlock();
+  RyLog::log(RyLog::Normal, "RyMapChanger::applyMapChanges() end");
+  return isSuccess;
+}
+
+bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails)
+{
+  RyFileParser parser("./");
+  myWorkingMap->addToFileParser(&parser);
+  bool isSuccess = true;
+  std::list<std::string> scanTypes = *changeDetails->getScanTypeList();
+  for (const std::string &scanType : scanTypes)
+  {
+    if (!isSuccess)
+      break;
+    isSuccess = applyScanChanges(changeDetails, scanType.c_str(), parser);
+  }
+  myWorkingMap->remFromFileParser(&parser);
+  return isSuccess;
+}
+
+namespace
+{
+/// Brings the sorted values of a map up to date with sorted deleted and
+/// added values: each deleted value takes out at most one equal map value,
+/// added values are merged in, duplicates kept.  Returns the milliseconds
+/// the deletions took, or -1 when nothing was deleted one by one.
+template <class T>
+int applySortedChanges(std::vector<T> *mapValues, const std::vector<T> &deleted,
+                       const std::vector<T> &added, int *tempSizeOut)
+{
+  *tempSizeOut = 0;
+  if (deleted.size() >= mapValues->size())
+  {
+    *mapValues = added;
+    return -1;
+  }
+  if (deleted.empty())
+  {
+    if (!added.empty())
+    {
+      std::vector<T> merged;
+      merged.reserve(mapValues->size() + added.size());
+      std::merge(mapValues->begin(), mapValues->end(), added.begin(), added.end(),
+                 std::back_inserter(merged));
+      mapValues->swap(merged);
+    }
+    return -1;
+  }
+  RyTime started;
+  std::vector<T> kept;
+  // Never more than the map holds, whatever counts the change set announced.
+  kept.reserve(mapValues->size());
+  std::set_difference(mapValues->begin(), mapValues->end(), deleted.begin(), deleted.end(),
+                      std::back_inserter(kept));
+  int msecs = started.msecSince();
+  *tempSizeOut = static_cast<int>(kept.size());
+  if (added.empty())
+  {
+    mapValues->swap(kept);
+  }
+  else
+  {
+    std::vector<T> merged;
+    merged.reserve(kept.size() + added.size());
+    std::merge(kept.begin(), kept.end(), added.begin(), added.end(), std::back_inserter(merged));
+    mapValues->swap(merged);
+  }
+  return msecs;
+}
+}
+
+bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const char *scanType,
+                                    RyFileParser &parser)
+{
+  RyLog::log(RyLog::Normal, "RyMapChanger::applyScanChanges() for scan type %s", scanType);
+
+  RyMapFileLineSet *addedSummary =
+    changeDetails->getChangedSummaryLines(RyMapChangeDetails::ADDED_LINES, scanType);
+  if (addedSummary == nullptr)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::applyScanChanges() for scan type %s, error getting added summary lines",
+               scanType);
+    return false;
+  }
+  bool isSuccess = true;
+  char buffer[PARSE_BUFFER_SIZE];
+  for (RyMapFileLineGroup &group : *addedSummary)
+  {
+    copyForParsing(group.getParentLine()->getLineText(), buffer, sizeof(buffer));
+    RyLog::log(RyLog::Normal, isSuccess ? "Parsing summary line: %s" : "Error parsing summary line: %s",
+               buffer);
+    if (!parser.parseLine(buffer))
+      isSuccess = false;
+  }
+
+  std::vector<RyPose> *deletedPoints =
+    changeDetails->getChangedPoints(RyMapChangeDetails::DELETED_LINES, scanType);
+  std::vector<RyPose> *addedPoints =
+    changeDetails->getChangedPoints(RyMapChangeDetails::ADDED_LINES, scanType);
+  std::vector<RyPose> *mapPoints = myWorkingMap->getPoints(scanType);
+  if (deletedPoints == nullptr || addedPoints == nullptr || mapPoints == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::applyScanChanges() no points for scan type %s",
+               scanType);
+    return false;
+  }
+  RyLog::log(RyLog::Normal,
+             "RyMapChanger::applyScanChanges() for scan type %s initial points: %i  deletedPoints: %i  addedPoints: %i, numPointsInMap: %i",
+             scanType, myWorkingMap->getNumPoints(scanType),
+             static_cast<int>(deletedPoints->size()), static_cast<int>(addedPoints->size()),
+             static_cast<int>(mapPoints->size()));
+  // A sender's changed points come out sorted and marked so; points that
+  // did not change keep their order and their mark.
+  if (!deletedPoints->empty() || !addedPoints->empty())
+  {
+    std::sort(deletedPoints->begin(), deletedPoints->end());
+    std::sort(addedPoints->begin(), addedPoints->end());
+    std::sort(mapPoints->begin(), mapPoints->end());
+    const int mapPointCount = static_cast<int>(mapPoints->size());
+    int tempSize = 0;
+    int msecs = applySortedChanges(mapPoints, *deletedPoints, *addedPoints, &tempSize);
+    if (msecs >= 0)
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::applyScanChanges() took %i msecs to apply deletions in %i points (map points size = %i, deleted points size = %i, temp size = %i)",
+                 msecs, mapPointCount, mapPointCount, static_cast<int>(deletedPoints->size()),
+                 tempSize);
+      if (addedPoints->empty())
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger::applyScanChanges() copying tempPoints to map points");
+    }
+    markSorted(scanType, "PointsAreSorted:", parser);
+  }
+  if (myWorkingMap->getNumPoints(scanType) != static_cast<int>(mapPoints->size()))
+    RyLog::log(RyLog::Normal, "Error changing points: map's numPoints = %i, num points in map = %i",
+               myWorkingMap->getNumPoints(scanType), static_cast<int>(mapPoints->size()));
+
+  std::vector<RyLineSegment> *deletedLines =
+    changeDetails->getChangedLineSegments(RyMapChangeDetails::DELETED_LINES, scanType);
+  std::vector<RyLineSegment> *addedLines =
+    changeDetails->getChangedLineSegments(RyMapChangeDetails::ADDED_LINES, scanType);
+  std::vector<RyLineSegment> *mapLines = myWorkingMap->getLines(scanType);
+  if (deletedLines == nullptr || addedLines == nullptr || mapLines == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::applyScanChanges() no lines for scan type %s",
+               scanType);
+    return false;
+  }
+  if (!deletedLines->empty() || !addedLines->empty())
+  {
+    std::sort(deletedLines->begin(), deletedLines->end());
+    std::sort(addedLines->begin(), addedLines->end());
+    std::sort(mapLines->begin(), mapLines->end());
+    const int mapLineCount = static_cast<int>(mapLines->size());
+    int tempSize = 0;
+    int msecs = applySortedChanges(mapLines, *deletedLines, *addedLines, &tempSize);
+    if (msecs >= 0)
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::applyScanChanges() took %i msecs to apply deletions in %i lines",
+                 msecs, mapLineCount);
+    markSorted(scanType, "LinesAreSorted:", parser);
+  }
+  if (myWorkingMap->getNumLines(scanType) != static_cast<int>(mapLines->size()))
+    RyLog::log(RyLog::Normal, "Error changing lines: map's numLines = %i, num lines in map = %i",
+               myWorkingMap->getNumLines(scanType), static_cast<int>(mapLines->size()));
+  return isSuccess;
+}
+
+void RyMapChanger::markSorted(const char *scanType, const char *keyword, RyFileParser &parser)
+{
+  // Scan types other than the default ones prefix their keywords with
+  // their name.
+  const bool isDefaultType = scanType == nullptr || scanType[0] == '\0' ||
+                             RyUtil::compareNoCase(scanType, "SickLaser") == 0;
+  std::string line = std::string(isDefaultType ? "" : scanType) + keyword + " true";
+  char buffer[PARSE_BUFFER_SIZE];
+  copyForParsing(line.c_str(), buffer, sizeof(buffer));
+  parser.parseLine(buffer);
+}
+
+bool RyMapChanger::applySupplementChanges(RyMapChangeDetails *changeDetails)
+{
+  RyMapFileLineSet *addedLines = changeDetails->getSupplementLineSet(RyMapChangeDetails::ADDED_LINES);
+  if (addedLines == nullptr)
+    return false;
+  if (addedLines->empty())
+    return true;
+
+  // The map hands out only its scans' keyword handlers; the origin line is
+  // read by a supplement of our own, seeded with the map's origin, and the
+  // result is given to the map.
+  RyMapSupplement supplement;
+  supplement.setOriginLatLongAlt(myWorkingMap->hasOriginLatLongAlt(),
+                                 myWorkingMap->getOriginLatLong(),
+                                 myWorkingMap->getOriginAltitude());
+  RyFileParser parser("./");
+  myWorkingMap->addToFileParser(&parser);
+  supplement.addToFileParser(&parser);
+  bool isSuccess = true;
+  char buffer[PARSE_BUFFER_SIZE];
+  for (RyMapFileLineGroup &group : *addedLines)
+  {
+    copyForParsing(group.getParentLine()->getLineText(), buffer, sizeof(buffer));
+    RyLog::log(RyLog::Normal,
+               isSuccess ? "Parsing supplement line: %s" : "Error parsing summary line: %s", buffer);
+    if (!parser.parseLine(buffer))
+      isSuccess = false;
+  }
+  supplement.remFromFileParser(&parser);
+  myWorkingMap->remFromFileParser(&parser);
+  myWorkingMap->setOriginLatLongAlt(supplement.hasOriginLatLongAlt(),
+                                    supplement.getOriginLatLong(),
+                                    supplement.getOriginAltitude(), nullptr);
+  return isSuccess;
+}
+
+bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
+{
+  RyMapFileLineSet *deletedLines = changeDetails->getObjectLineSet(RyMapChangeDetails::DELETED_LINES);
+  RyMapFileLineSet *addedLines = changeDetails->getObjectLineSet(RyMapChangeDetails::ADDED_LINES);
+  std::list<RyMapObject *> *mapObjects = myWorkingMap->getMapObjects();
+  if (deletedLines == nullptr || addedLines == nullptr || mapObjects == nullptr)
+    return false;
+  if (deletedLines->empty() && addedLines->empty())
+    return true;
+
+  std::list<RyMapObject *> objects(*mapObjects);
+  for (RyMapFileLineGroup &group : *deletedLines)
+  {
+    RyArgumentBuilder arg(512);
+    arg.addSplit(group.getParentLine()->getLineText());
+    if (arg.getCount() > 0)
+      arg.removeArg(0, true);
+    RyMapObject *toDelete = RyMapObject::createFromArgs(&arg);
+    if (toDelete == nullptr)
+    {
+      RyLog::log(RyLog::Normal, "RyMapChanger::applyObjectChanges() error creating object to delete");
+      continue;
+    }
+    auto it = std::find_if(objects.begin(), objects.end(), [&](RyMapObject *object) {
+      return isMatchingObjects(toDelete, object);
+    });
+    if (it != objects.end())
+    {
+      objects.erase(it);
+    }
+    else
+    {
+      RyLog::log(RyLog::Normal, "Could not find matching map object to delete");
+      toDelete->log();
+    }
+    delete toDelete;
+  }
+  for (RyMapFileLineGroup &group : *addedLines)
+  {
+    RyArgumentBuilder arg(512);
+    arg.addSplit(group.getParentLine()->getLineText());
+    if (arg.getCount() > 0)
+      arg.removeArg(0, true);
+    RyMapObject *toAdd = RyMapObject::createFromArgs(&arg);
+    if (toAdd == nullptr)
+    {
+      RyLog::log(RyLog::Normal, "RyMapChanger::applyObjectChanges() error creating object to add");
+      continue;
+    }
+    objects.push_back(toAdd);
+  }
+  // The map keeps copies and releases the objects taken out above; what the
+  // list holds is ours to free.
+  myWorkingMap->setMapObjects(&objects, false, nullptr);
+  for (RyMapObject *object : objects)
+    delete object;
+  return true;
+}
+
+bool RyMapChanger::isMatchingObjects(RyMapObject *obj1, RyMapObject *obj2)
+{
+  if (obj1 == nullptr || obj2 == nullptr)
+    return false;
+  if (obj1->getName()[0] != '\0')
+    return obj2->getName()[0] != '\0' &&
+           RyUtil::compareNoCase(obj1->getName(), obj2->getName()) == 0;
+  if (obj1->isLineOrRegion() != obj2->isLineOrRegion())
+    return false;
+  if (RyUtil::compareNoCase(obj1->getType(), obj2->getType()) != 0)
+    return false;
+  if (obj1->getPose() != obj2->getPose())
+    return false;
+  if (obj1->isLineOrRegion() &&
+      (obj1->getStartPose() != obj2->getStartPose() || obj1->getEndPose() != obj2->getEndPose()))
+    return false;
+  if (RyUtil::compareNoCase(obj1->getDescription(), obj2->getDescription()) != 0 ||
+      RyUtil::compareNoCase(obj1->getIconName(), obj2->getIconName()) != 0)
+    return false;
+  std::list<RyLineSegment> edges1 = obj1->getEdgeSegments();
+  std::list<RyLineSegment> edges2 = obj2->getEdgeSegments();
+  if (edges1.size() != edges2.size())
+    return false;
+  return std::equal(edges1.begin(), edges1.end(), edges2.begin());
+}
+
+bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails)
+{
+  bool isSuccess = true;
+  const std::list<std::string> infoNames = changeDetails->getChangedInfoNames();
+  for (const std::string &infoName : infoNames)
+  {
+    if (!isSuccess)
+      break;
+    const char *name = infoName.c_str();
+    RyMapFileLineSet *deletedLines =
+      changeDetails->getInfoLineSet(name, RyMapChangeDetails::DELETED_LINES);
+    RyMapFileLineSet *addedLines =
+      changeDetails->getInfoLineSet(name, RyMapChangeDetails::ADDED_LINES);
+    std::list<RyArgumentBuilder *> *infoList = myWorkingMap->getInfo(name);
+    if (infoList == nullptr || deletedLines == nullptr || addedLines == nullptr)
+    {
+      RyLog::log(RyLog::Normal, "RyMapChanger::applyInfoChanges() null info list for %s", name);
+      isSuccess = false;
+      break;
+    }
+
+    // The lines that stay, numbered as the sender numbered them: every line
+    // counts, children included.
+    std::list<RyArgumentBuilder *> keptLines;
+    int lineNum = 0;
+    bool isParentDeleted = false;
+    for (RyArgumentBuilder *arg : *infoList)
+    {
+      lineNum++;
+      if (arg == nullptr)
+        continue;
+      bool isChild = changeDetails->isChildArg(name, arg);
+      if (isChild && isParentDeleted)
+        continue;
+      std::string text = infoName + " " + arg->getFullString();
+      RyMapFileLine line(lineNum, text.c_str());
+      if (deletedLines->find(line) != deletedLines->end())
+      {
+        RyLog::log(RyLog::Normal, "Deleted:  %s", arg->getFullString());
+        RyLog::log(RyLog::Normal, "Based on:  %s", text.c_str());
+        if (!isChild)
+          isParentDeleted = true;
+        continue;
+      }
+      if (!isChild)
+        isParentDeleted = false;
+      keptLines.push_back(new RyArgumentBuilder(*arg));
+    }
+
+    std::list<RyArgumentBuilder *> newLines;
+    if (addedLines->empty())
+    {
+      newLines.swap(keptLines);
+    }
+    else
+    {
+      int runningNum = 0;
+      auto keptIt = keptLines.begin();
+      auto addedIt = addedLines->begin();
+      while (keptIt != keptLines.end() || addedIt != addedLines->end())
+      {
+        runningNum++;
+        // Once every kept line is placed the added groups simply follow, so
+        // that a far-off line number cannot keep the loop counting.
+        if (addedIt != addedLines->end() &&
+            (keptIt == keptLines.end() || addedIt->getParentLine()->getLineNum() <= runningNum))
+        {
+          newLines.push_back(createInfoArg(addedIt->getParentLine()->getLineText()));
+          for (const RyMapFileLine &child : *addedIt->getChildLines())
+          {
+            newLines.push_back(createInfoArg(child.getLineText()));
+            runningNum++;
+          }
+          ++addedIt;
+        }
+        else if (keptIt != keptLines.end())
+        {
+          newLines.push_back(*keptIt);
+          ++keptIt;
+        }
+      }
+    }
+    myWorkingMap->setInfo(name, &newLines, nullptr);
+    for (RyArgumentBuilder *arg : newLines)
+      delete arg;
+  }
+  return isSuccess;
+}
