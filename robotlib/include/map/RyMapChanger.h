@@ -168,6 +168,8 @@ protected:
   bool applyScanChanges(RyMapChangeDetails *changeDetails);
   bool applyScanChanges(RyMapChangeDetails *changeDetails, const char *scanType,
                         RyFileParser &parser);
+  /// Sorts and marks the copy's points and lines as setting the map sorts them.
+  void sortLikeSettingDoes();
   /// Marks the points or lines of a scan type sorted through the parser.
   void markSorted(const char *scanType, const char *keyword, RyFileParser &parser);
   bool applySupplementChanges(RyMapChangeDetails *changeDetails);

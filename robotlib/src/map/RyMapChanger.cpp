@@ -180,10 +180,11 @@ bool RyMapChanger::sendMapChanges(RyMapChangeDetails *changeDetails)
   changeDetails->getOrigMapId(&origMapId);
   changeDetails->getNewMapId(&newMapId);
 
+  // The name the connection was given is the robot's name.
   std::string robotName;
   myClientMutex.lock();
   if (myClient != nullptr)
-    robotName = nonNull(myClient->getRobotName());
+    robotName = nonNull(myClient->getLogName());
   myClientMutex.unlock();
 
   // A map that came from this very robot is named without its source and
@@ -1084,6 +1085,7 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
     // sorted order that setting the map from the copy gives them.
     myWorkingMap->mapChanged();
     myWorkingMap->getMapObjects();
+    sortLikeSettingDoes();
     unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
     myWorkingMap->calculateChecksum(checksum, sizeof(checksum));
 
@@ -1321,6 +1323,31 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
     RyLog::log(RyLog::Normal, "Error changing lines: map's numLines = %i, num lines in map = %i",
                myWorkingMap->getNumLines(scanType), static_cast<int>(mapLines->size()));
   return isSuccess;
+}
+
+void RyMapChanger::sortLikeSettingDoes()
+{
+  // Setting a map from another sorts the points and lines of every scan and
+  // marks them sorted; the copy is made to look the same beforehand.
+  RyFileParser parser("./");
+  myWorkingMap->addToFileParser(&parser);
+  for (const std::string &scanType : myWorkingMap->getScanTypes())
+  {
+    const char *type = scanType.c_str();
+    std::vector<RyPose> *points = myWorkingMap->getPoints(type);
+    if (points != nullptr && !myWorkingMap->isSortedPoints(type))
+    {
+      std::sort(points->begin(), points->end());
+      markSorted(type, "PointsAreSorted:", parser);
+    }
+    std::vector<RyLineSegment> *lines = myWorkingMap->getLines(type);
+    if (lines != nullptr && !myWorkingMap->isSortedLines(type))
+    {
+      std::sort(lines->begin(), lines->end());
+      markSorted(type, "LinesAreSorted:", parser);
+    }
+  }
+  myWorkingMap->remFromFileParser(&parser);
 }
 
 void RyMapChanger::markSorted(const char *scanType, const char *keyword, RyFileParser &parser)

@@ -453,6 +453,42 @@ TEST_F(ApplyTest, InfoGroupsAreDeletedWithTheirChildrenAndAddedInPlace)
   }
 }
 
+TEST_F(ApplyTest, AnUnsortedMapIsComparedAsItWouldBeSaved)
+{
+  // Setting the map sorts its points: a sender that kept them unsorted has
+  // another file, which is found before the map is touched.
+  std::string text = SMALL_MAP;
+  text.replace(text.find("PointsAreSorted: true"), 21, "PointsAreSorted: false");
+  text.replace(text.find("0 0\n5 5\n"), 8, "5 5\n0 0\n");
+  myPath = myDir.file("unsorted.map");
+  maptest::writeText(myPath, text);
+  ASSERT_TRUE(loadBoth());
+  RyMapChangeDetails details;
+  std::list<RyArgumentBuilder *> routes = makeInfo({"Route R1"});
+  myEditor.setInfo("RouteInfo:", &routes, &details);
+  freeInfo(&routes);
+  setIdentities(&details);
+  ASSERT_NE(myEditedText.find("PointsAreSorted: false"), std::string::npos);
+  LogCapture log;
+  RyMapChanger changer(&myTarget);
+  EXPECT_FALSE(changer.applyMapChanges(&details));
+  EXPECT_TRUE(log.contains("Map Checksums different after applying changes"));
+  EXPECT_EQ(maptest::readText(myPath), text);
+  EXPECT_FALSE(myTarget.isSortedPoints(""));
+
+  // Once the sender's points are sorted too, the same change applies.
+  ASSERT_TRUE(myEditor.readFile(myPath.c_str()));
+  std::vector<RyPose> points(*myEditor.getPoints(""));
+  myEditor.setPoints(&points, "", false, nullptr);
+  RyMapChangeDetails sorted;
+  routes = makeInfo({"Route R1"});
+  myEditor.setInfo("RouteInfo:", &routes, &sorted);
+  freeInfo(&routes);
+  setIdentities(&sorted);
+  EXPECT_TRUE(changer.applyMapChanges(&sorted));
+  EXPECT_EQ(maptest::readText(myPath), myEditedText);
+}
+
 TEST_F(ApplyTest, TheOriginIsSetAndRemoved)
 {
   ASSERT_TRUE(loadSmall());
