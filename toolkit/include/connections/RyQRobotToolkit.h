@@ -3,8 +3,10 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <string>
 
 #include "RyQDestroyable.h"
@@ -12,10 +14,15 @@
 
 class RyQCameraCollectionData;
 class RyQCameraData;
+class RyQConfigData;
 class RyQMapData;
+class RyQMapProducer;
 class RyQMapRobotPrototypeMgr;
 class RyQPolyData;
+class RyQRobotCommander;
 class RyQRobotData;
+class RyQSubRobotListData;
+class RyQTaskListData;
 
 /// The per-robot container of the client toolkit: it carries one robot's
 /// connection state (initialised, connected, shutting down, messages) as Qt
@@ -26,9 +33,15 @@ class RyQRobotData;
 /// So far the class holds what the environment needs of a toolkit (its
 /// identity, its connection and initialisation state, and the
 /// non-blocking shutdown followed by deferred deletion), the robot's map
-/// item types, and the getters of the data subjects that map displays
-/// show.  The subjects come from producers; this class has none, so its
-/// getters answer null and a subclass that has producers provides them.
+/// item types, the commander, the map producer, and the getters of the
+/// data subjects that map displays, task lists and central servers use.
+/// The subjects come from producers; this class has none, so its getters
+/// answer what a subclass has made (null until then), and a subclass that
+/// has producers provides them.
+///
+/// The toolkit owns its commander, map producer and data subjects: its
+/// destructor stops and deletes the producer and asks the commander and
+/// every subject to destroy itself.
 ///
 /// State setters may be called from any thread: they change members and
 /// post signal events, so that every signal except aboutToShutdown and
@@ -46,6 +59,7 @@ public:
     STATUS_MESSAGE_SIGNAL_ID = 79703,
     ERROR_MESSAGE_SIGNAL_ID = 79704,
     MAP_DATA_LOADED_SIGNAL_ID = 79705,
+    EXIT_ERROR_CODE_SIGNAL_ID = 79707,
     DESTROY_SIGNAL_ID = 79708
   };
 
@@ -82,7 +96,11 @@ public:
   /// The robot id of the central server's toolkit through which the robot
   /// is reached; 0 for a robot reached directly (and here).
   virtual int getParentRobotId();
+  /// Whether the robot is reached through a central server; false here.
+  virtual bool isSubRobot();
   virtual QString getErrorMessage();
+  /// Why the toolkit gave up connecting; 0 while it has not.
+  virtual int getExitErrorCode();
   virtual bool isShutdownStarted();
   /// startNonBlockingShutdown() then finishNonBlockingShutdown().
   virtual void shutdown();
@@ -101,13 +119,30 @@ public:
   /// The robot's registry of map item types, made on first call with the
   /// robot's default types (none for a central server).
   virtual RyQMapRobotPrototypeMgr *getPrototypeMgr();
+  /// The robot's commander; null here (a toolkit without a connection
+  /// sends no commands).
+  virtual RyQRobotCommander *getRobotCommander();
   /// Whether the robot's server offers the data; false here.
   virtual bool hasData(const QString &dataKey);
   /// hasData("mapData").
   virtual bool hasMapData();
-  /// The data subject of the robot's current map, or null.  With a receiver
-  /// and a member, mapDataLoaded(const QString&,bool) is connected to it.
+  /// The data subject of the robot's current map, or null.  When the robot
+  /// has map data (hasMapData) and the environment holds none for it yet,
+  /// the map producer (getMapProducer) is made and started once.  With a
+  /// receiver and a member, mapDataLoaded(const QString&,bool) is connected
+  /// to it (not when the robot has no map data).
   virtual RyQMapData *getMapData(QObject *receiver = nullptr, const char *member = nullptr);
+  /// The producer of the robot's map; none here.  A subclass that makes one
+  /// keeps it in myMapProducerPtr.
+  virtual RyQMapProducer *getMapProducer();
+  /// The robot's task list, the tasks that schedules may use, and (for a
+  /// central server) the list of robots it manages; what the toolkit has
+  /// made, null here until then.
+  virtual RyQTaskListData *getTaskListData();
+  virtual RyQTaskListData *getSchedTaskListData();
+  virtual RyQSubRobotListData *getSubRobotListData();
+  /// The central server's configuration; none here.
+  virtual RyQConfigData *getServerConfigData();
   /// The robot's data subjects; null while the toolkit cannot provide them.
   virtual RyQRobotData *getRobotData();
   virtual RyQCameraCollectionData *getCameraCollectionData();
@@ -132,6 +167,8 @@ public slots:
   virtual void setInit(bool init);
   virtual void setConnected(bool connected);
   virtual void setErrorMessage(const QString &text);
+  /// A change announces exitErrorCodeChanged(int) on the GUI thread.
+  virtual void setExitErrorCode(int code);
   virtual void setStatusMessage(const QString &text);
   /// Announces mapDataLoaded(const QString&,bool) on the GUI thread with the
   /// name of the current map data; any thread.
@@ -145,12 +182,17 @@ signals:
   void shutdownComplete(int robotId);
   void statusMessageChanged(const QString &text);
   void errorMessageChanged(const QString &text);
+  void exitErrorCodeChanged(int code);
   void mapDataLoaded(const QString &name, bool isLoaded);
 
 protected:
   void customEvent(QEvent *event) override;
   /// Posts a signal event to the toolkit; the event owns the value.
   void postSignal(unsigned int signalId, QVariant *value = nullptr);
+  /// Lets go of the commander, the map producer and the data subjects
+  /// (each member null afterwards); the destructor runs it, a subclass may
+  /// run it earlier.  Running it again does nothing.
+  void releaseMembers();
 
   QRecursiveMutex myMutex;
   bool myIsInitialized;
@@ -158,9 +200,15 @@ protected:
   bool myIsShutdownStarted;
   bool myIsShutdownComplete;
   std::string myErrorMessage;
+  std::atomic<int> myExitErrorCode;
   int myRobotId;
   std::string myLogPrefix;
   RyQMapRobotPrototypeMgr *myPrototypeMgr;
+  RyQRobotCommander *myRobotCommander;
+  QPointer<RyQMapProducer> myMapProducerPtr;
+  RyQSubRobotListData *mySubRobotListData;
+  RyQTaskListData *mySchedTaskListData;
+  RyQTaskListData *myTaskListData;
 };
 
 #endif // RYQROBOTTOOLKIT_H

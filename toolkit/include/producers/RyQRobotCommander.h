@@ -1,52 +1,113 @@
 #ifndef RYQROBOTCOMMANDER_H
 #define RYQROBOTCOMMANDER_H
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <atomic>
 
+#include "RyQDestroyable.h"
 #include "RyQHasRobotId.h"
 
 /// The object through which the program sends commands to one robot.
 ///
-/// So far the class holds what command-bound widgets and the message of
-/// the day need: the lookup by robot id, whether a command is available
-/// and enabled, sending a command with a text, and the signals that report
-/// a command's enabled state and its completion.  The networked subclass
-/// supplies the operations.
-class RyQRobotCommander : public QObject, public RyQHasRobotId
+/// A robot's toolkit makes its commander on first use and hands it out
+/// through getRobotCommander(); code that only has a robot id reaches it
+/// through getIt().  The command types are integers shared by the whole
+/// program (actions bind to them, preferences keep settings by them).
+///
+/// So far the class holds what the program's command senders need: the
+/// lookup by robot id, whether a command is available and enabled, the
+/// sending forms that carry no argument, a text, two or three integers or
+/// four doubles, the last command sent, and the signals that report a
+/// command sent, a command's enabled state and a command's completion.
+/// The networked subclass supplies the sending.
+///
+/// Signals are emitted on the GUI thread only: every announcement is
+/// posted to the commander as a signal event, so it may be made from any
+/// thread and always reaches the receivers after the sending call returned.
+class RyQRobotCommander : public QObject, public RyQDestroyable, public RyQHasRobotId
 {
   Q_OBJECT
 
 public:
-  /// Command type of the set-message-of-the-day command ("setMOTD").
-  static constexpr int SET_MOTD = 33;
-  /// Command type of sending the robot to a point (x, y[, heading]).
+  /// Command types used so far.
+  /// Drive by two integers: rotational, then translational ("driveJoystick").
+  static constexpr int DRIVE = 7;
+  /// Drive by four ratios ("ratioDrive").
+  static constexpr int RATIO_DRIVE = 8;
+  /// Send the robot to a point: x, y[, heading] ("gotoPose").
   static constexpr int GO_TO_POINT = 9;
-  /// Command type of telling the robot where it is (x, y, heading).
+  /// Send the robot to a named goal ("gotoGoal").
+  static constexpr int GO_TO_GOAL = 10;
+  /// Tell the robot where it is: x, y, heading ("localizeToPose").
   static constexpr int LOCALIZE_TO_POINT = 25;
+  /// Start making a map of the given name ("mappingStart").
+  static constexpr int START_MAPPING = 31;
+  /// End making the map ("mappingEnd").
+  static constexpr int STOP_MAPPING = 32;
+  /// Set the message of the day ("setMOTD").
+  static constexpr int SET_MOTD = 33;
+  /// The type reported after a custom command (sent by name) went out.
+  static constexpr int CUSTOM_COMMAND = 100;
+
+  /// Signal ids of the events the commander posts to itself.
+  enum SignalId
+  {
+    COMMAND_ENABLED_SIGNAL_ID = 79518,
+    ROBOT_COMMAND_SENT_SIGNAL_ID = 79519,
+    CAMERA_COMMAND_SENT_SIGNAL_ID = 79520,
+    COMMAND_COMPLETE_SIGNAL_ID = 79521,
+    DESTROY_SIGNAL_ID = 79522
+  };
 
   explicit RyQRobotCommander(int robotId);
   ~RyQRobotCommander() override;
 
-  /// The commander of the robot whose toolkit the environment holds for
-  /// the id; null when there is no such toolkit (the toolkit lookup warns
-  /// about an id it never knew) or the toolkit has no commander yet.
+  /// The commander of the robot's toolkit (its getRobotCommander()); null
+  /// when the environment has no toolkit for the id (the toolkit lookup
+  /// warns about an id it never knew) or the toolkit has no commander.
   static RyQRobotCommander *getIt(int robotId);
 
   int robotId() override;
+  /// Announces destroyed() and cuts every connection on the GUI thread,
+  /// then deletes the commander later.  Subclasses first let go of their
+  /// connection.
+  void destroy() override;
+
   /// The server offers the command's request.
   virtual bool isCommandAvailable(int commandType) = 0;
   /// The command is available and currently enabled by the server.
   virtual bool isCommandEnabled(int commandType) = 0;
+  /// Sends a command without arguments; true when it went out.  Here
+  /// nothing is sent.
+  virtual bool sendCommand(int commandType);
   /// Sends the command with the text as its argument; true when it went
   /// out.
   virtual bool sendCommand(int commandType, const QString &text) = 0;
   /// Sends the command with two or three integer arguments (millimetres,
-  /// degrees); true when it went out.  Here nothing is sent: the networked
-  /// subclass supplies the sending.  A commander that sent a command
-  /// announces it with robotCommandSent(int) later, on the GUI thread.
+  /// degrees); true when it went out.  Here nothing is sent.
   virtual bool sendCommand(int commandType, int first, int second);
   virtual bool sendCommand(int commandType, int first, int second, int third);
+  /// Sends the command with four double arguments; true when it went out.
+  /// Here nothing is sent.
+  virtual bool sendCommand(int commandType, double first, double second, double third,
+                           double fourth);
+
+  /// The type of the last command sent; -1 before the first.
+  virtual int getLastCommandSent();
+  /// Records the type as the last command sent and announces it with
+  /// robotCommandSent(int) later, on the GUI thread.  Any thread.
+  virtual void setLastCommandSent(int commandType);
+  /// Announce robotCommandSent(int), commandEnabledChanged(int,int,bool)
+  /// and commandComplete(int,bool) on the GUI thread.  Any thread.
+  virtual void postRobotCommandSent(int commandType);
+  virtual void postCommandEnabledChanged(int commandType, bool isEnabled);
+  virtual void postCommandComplete(int commandType, bool isSuccess);
+
+  /// The commander's recursive lock; who names the caller for diagnostics.
+  virtual void lock(const char *who = nullptr);
+  virtual void unlock(const char *who = nullptr);
 
 signals:
   /// One of the robot's commands became enabled or disabled.
@@ -57,7 +118,11 @@ signals:
   void robotCommandSent(int commandType);
 
 protected:
+  void customEvent(QEvent *event) override;
+
   int myRobotId;
+  std::atomic<int> myLastCommandSent;
+  QRecursiveMutex myMutex;
 };
 
 #endif // RYQROBOTCOMMANDER_H

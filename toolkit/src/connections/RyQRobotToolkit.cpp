@@ -10,7 +10,11 @@
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQMapDefaultPrototypesRobot.h"
+#include "RyQMapProducer.h"
 #include "RyQMapRobotPrototypeMgr.h"
+#include "RyQRobotCommander.h"
+#include "RyQSubRobotListData.h"
+#include "RyQTaskListData.h"
 
 RyQRobotToolkit::RyQRobotToolkit(int robotId)
   : QObject(nullptr),
@@ -18,8 +22,13 @@ RyQRobotToolkit::RyQRobotToolkit(int robotId)
     myIsConnected(false),
     myIsShutdownStarted(false),
     myIsShutdownComplete(false),
+    myExitErrorCode(0),
     myRobotId(robotId),
-    myPrototypeMgr(nullptr)
+    myPrototypeMgr(nullptr),
+    myRobotCommander(nullptr),
+    mySubRobotListData(nullptr),
+    mySchedTaskListData(nullptr),
+    myTaskListData(nullptr)
 {
 }
 
@@ -27,13 +36,36 @@ RyQRobotToolkit::~RyQRobotToolkit()
 {
   qDebug("%s~RyQRobotToolkit() destroying toolkit for robot %i", myLogPrefix.c_str(),
          myRobotId);
+  releaseMembers();
+  qDebug("%s~RyQRobotToolkit() toolkit for robot %i destroyed", myLogPrefix.c_str(),
+         myRobotId);
+}
+
+void RyQRobotToolkit::releaseMembers()
+{
   lock("RyQRobotToolkit::~RyQRobotToolkit()");
+  if (myRobotCommander != nullptr)
+    myRobotCommander->destroy();
+  myRobotCommander = nullptr;
+  if (RyQMapProducer *producer = myMapProducerPtr.data())
+  {
+    producer->stopProduction();
+    delete producer;
+  }
+  myMapProducerPtr.clear();
   if (myPrototypeMgr != nullptr)
     myPrototypeMgr->destroy();
   myPrototypeMgr = nullptr;
+  if (mySchedTaskListData != nullptr)
+    mySchedTaskListData->destroy();
+  mySchedTaskListData = nullptr;
+  if (mySubRobotListData != nullptr)
+    mySubRobotListData->destroy();
+  mySubRobotListData = nullptr;
+  if (myTaskListData != nullptr)
+    myTaskListData->destroy();
+  myTaskListData = nullptr;
   unlock("RyQRobotToolkit::~RyQRobotToolkit()");
-  qDebug("%s~RyQRobotToolkit() toolkit for robot %i destroyed", myLogPrefix.c_str(),
-         myRobotId);
 }
 
 RyQRobotToolkit *RyQRobotToolkit::getIt(int robotId)
@@ -104,6 +136,8 @@ RyQMapRobotPrototypeMgr *RyQRobotToolkit::getPrototypeMgr()
   return myPrototypeMgr;
 }
 
+RyQRobotCommander *RyQRobotToolkit::getRobotCommander() { return nullptr; }
+
 bool RyQRobotToolkit::hasData(const QString &) { return false; }
 
 bool RyQRobotToolkit::hasMapData() { return hasData(QString("mapData")); }
@@ -120,10 +154,29 @@ RyQMapData *RyQRobotToolkit::getMapData(QObject *receiver, const char *member)
   }
   if (mapData != nullptr)
     return mapData;
-  // The map producer comes with the networked toolkit.
-  qDebug("%sgetMapData() map producer not created", myLogPrefix.c_str());
-  return nullptr;
+  if (myMapProducerPtr.isNull())
+  {
+    RyQMapProducer *producer = getMapProducer();
+    if (producer == nullptr)
+    {
+      qDebug("%sgetMapData() map producer not created", myLogPrefix.c_str());
+      return nullptr;
+    }
+    myMapProducerPtr = producer;
+    producer->startProduction();
+  }
+  return myMapProducerPtr.isNull() ? nullptr : myMapProducerPtr->getMapData();
 }
+
+RyQMapProducer *RyQRobotToolkit::getMapProducer() { return nullptr; }
+
+RyQTaskListData *RyQRobotToolkit::getTaskListData() { return myTaskListData; }
+
+RyQTaskListData *RyQRobotToolkit::getSchedTaskListData() { return mySchedTaskListData; }
+
+RyQSubRobotListData *RyQRobotToolkit::getSubRobotListData() { return mySubRobotListData; }
+
+RyQConfigData *RyQRobotToolkit::getServerConfigData() { return nullptr; }
 
 RyQRobotData *RyQRobotToolkit::getRobotData() { return nullptr; }
 
@@ -154,6 +207,8 @@ bool RyQRobotToolkit::isCentralServer() { return false; }
 
 int RyQRobotToolkit::getParentRobotId() { return 0; }
 
+bool RyQRobotToolkit::isSubRobot() { return false; }
+
 QString RyQRobotToolkit::getErrorMessage()
 {
   lock("RyQRobotToolkit::getErrorMessage()");
@@ -161,6 +216,8 @@ QString RyQRobotToolkit::getErrorMessage()
   unlock("RyQRobotToolkit::getErrorMessage()");
   return text;
 }
+
+int RyQRobotToolkit::getExitErrorCode() { return myExitErrorCode; }
 
 bool RyQRobotToolkit::isShutdownStarted() { return myIsShutdownStarted; }
 
@@ -256,6 +313,12 @@ void RyQRobotToolkit::setErrorMessage(const QString &text)
   unlock("RyQRobotToolkit::setErrorMessage()");
 }
 
+void RyQRobotToolkit::setExitErrorCode(int code)
+{
+  if (myExitErrorCode.exchange(code) != code)
+    postSignal(EXIT_ERROR_CODE_SIGNAL_ID, new QVariant(code));
+}
+
 void RyQRobotToolkit::setStatusMessage(const QString &text)
 {
   postSignal(STATUS_MESSAGE_SIGNAL_ID, new QVariant(text));
@@ -307,6 +370,9 @@ void RyQRobotToolkit::customEvent(QEvent *event)
                        (value != nullptr) && value->toBool());
     break;
   }
+  case EXIT_ERROR_CODE_SIGNAL_ID:
+    emit exitErrorCodeChanged(value != nullptr ? value->toInt() : 0);
+    break;
   case DESTROY_SIGNAL_ID:
     lock("RyQRobotToolkit::customEvent()");
     emit destroyed(this);

@@ -1,55 +1,118 @@
 #include "RyQRobotCommander.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <map>
+#include <QCoreApplication>
+#include <QVariant>
 
+#include "RyQEmitSignalEvent.h"
+#include "RyQGlobal.h"
 #include "RyQRobotToolkit.h"
 
-namespace {
-
-// The commander of each robot.  A robot's toolkit has one commander; until
-// the toolkit makes and hands out its commander itself, a commander enters
-// itself here for its robot id.
-QMutex &commanderMutex()
+RyQRobotCommander::RyQRobotCommander(int robotId)
+  : QObject(nullptr), myRobotId(robotId), myLastCommandSent(-1)
 {
-  static QMutex mutex;
-  return mutex;
 }
 
-std::map<int, RyQRobotCommander *> &commanderTable()
-{
-  static std::map<int, RyQRobotCommander *> table;
-  return table;
-}
-
-} // namespace
-
-RyQRobotCommander::RyQRobotCommander(int robotId) : QObject(nullptr), myRobotId(robotId)
-{
-  QMutexLocker locker(&commanderMutex());
-  commanderTable()[robotId] = this;
-}
-
-RyQRobotCommander::~RyQRobotCommander()
-{
-  QMutexLocker locker(&commanderMutex());
-  auto it = commanderTable().find(myRobotId);
-  if (it != commanderTable().end() && it->second == this)
-    commanderTable().erase(it);
-}
+RyQRobotCommander::~RyQRobotCommander() = default;
 
 RyQRobotCommander *RyQRobotCommander::getIt(int robotId)
 {
-  if (RyQRobotToolkit::getIt(robotId) == nullptr)
-    return nullptr;
-  QMutexLocker locker(&commanderMutex());
-  auto it = commanderTable().find(robotId);
-  return (it != commanderTable().end()) ? it->second : nullptr;
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+  return toolkit != nullptr ? toolkit->getRobotCommander() : nullptr;
 }
 
 int RyQRobotCommander::robotId() { return myRobotId; }
 
+void RyQRobotCommander::destroy()
+{
+  // Events are delivered in the order posted: the end is announced and
+  // every connection cut before the deferred deletion runs.
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(DESTROY_SIGNAL_ID));
+  deleteLater();
+}
+
+bool RyQRobotCommander::sendCommand(int) { return false; }
+
 bool RyQRobotCommander::sendCommand(int, int, int) { return false; }
 
 bool RyQRobotCommander::sendCommand(int, int, int, int) { return false; }
+
+bool RyQRobotCommander::sendCommand(int, double, double, double, double) { return false; }
+
+int RyQRobotCommander::getLastCommandSent() { return myLastCommandSent; }
+
+void RyQRobotCommander::setLastCommandSent(int commandType)
+{
+  myLastCommandSent = commandType;
+  postRobotCommandSent(commandType);
+}
+
+void RyQRobotCommander::postRobotCommandSent(int commandType)
+{
+  QCoreApplication::postEvent(
+      this, new RyQEmitSignalEvent(ROBOT_COMMAND_SENT_SIGNAL_ID, new QVariant(commandType)));
+}
+
+void RyQRobotCommander::postCommandEnabledChanged(int commandType, bool isEnabled)
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(COMMAND_ENABLED_SIGNAL_ID,
+                                                           new QVariant(commandType),
+                                                           new QVariant(isEnabled)));
+}
+
+void RyQRobotCommander::postCommandComplete(int commandType, bool isSuccess)
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(COMMAND_COMPLETE_SIGNAL_ID,
+                                                           new QVariant(commandType),
+                                                           new QVariant(isSuccess)));
+}
+
+void RyQRobotCommander::lock(const char *) { myMutex.lock(); }
+
+void RyQRobotCommander::unlock(const char *) { myMutex.unlock(); }
+
+void RyQRobotCommander::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  RyQEmitSignalEvent *sigEvent = RyQEmitSignalEvent::fromEvent(event);
+  if (sigEvent == nullptr)
+  {
+    QObject::customEvent(event);
+    return;
+  }
+  const QVariant *first = sigEvent->getSignalParam();
+  const QVariant *second = sigEvent->getSignalParam2();
+  switch (sigEvent->getSignalId())
+  {
+  case COMMAND_ENABLED_SIGNAL_ID:
+  {
+    const int type = first != nullptr ? first->toInt() : -1;
+    if (type >= 0)
+      emit commandEnabledChanged(myRobotId, type, second != nullptr ? second->toBool() : true);
+    break;
+  }
+  case ROBOT_COMMAND_SENT_SIGNAL_ID:
+    if (first != nullptr && first->toInt() >= 0)
+      emit robotCommandSent(first->toInt());
+    break;
+  case CAMERA_COMMAND_SENT_SIGNAL_ID:
+    // Camera commands come with the camera controls.
+    break;
+  case COMMAND_COMPLETE_SIGNAL_ID:
+  {
+    const int type = first != nullptr ? first->toInt() : -1;
+    if (type >= 0)
+      emit commandComplete(type, second != nullptr && second->toBool());
+    break;
+  }
+  case DESTROY_SIGNAL_ID:
+    lock("RyQRobotCommander::customEvent()");
+    emit destroyed(this);
+    disconnect(this, nullptr, nullptr, nullptr);
+    unlock("RyQRobotCommander::customEvent()");
+    break;
+  default:
+    QObject::customEvent(event);
+    break;
+  }
+}

@@ -56,6 +56,7 @@ protected:
     myToolkits.emplace_back(toolkit);
     RyQRobotToolkit::setIt(toolkit);
     myCommanders.emplace_back(new FakeCommander(robotId));
+    toolkit->myCommander = myCommanders.back().get();
     return myCommanders.back().get();
   }
 

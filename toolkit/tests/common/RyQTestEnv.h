@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 
 #include "RyLog.h"
 #include "RyQEnv.h"
+#include "RyQRobotCommander.h"
 #include "RyQRobotToolkit.h"
 #include "RyQUserPrefs.h"
 
@@ -71,7 +73,8 @@ private:
   bool myLogTime;
 };
 
-/// A robot toolkit whose name, server kind and readiness a test sets.
+/// A robot toolkit whose name, server kind, readiness and commander a test
+/// sets.
 class RyQFakeToolkit : public RyQRobotToolkit
 {
 public:
@@ -82,6 +85,7 @@ public:
   QString getRobotName() override { return myName; }
   bool isCentralServer() override { return myIsCentral; }
   bool isReadyToDelete() override { return myIsReady; }
+  RyQRobotCommander *getRobotCommander() override { return myCommander.data(); }
   void init() override { ++myInitCount; }
   void startNonBlockingShutdown() override
   {
@@ -96,6 +100,8 @@ public:
   }
 
   QString myName;
+  /// Not owned: the test keeps its commander.
+  QPointer<RyQRobotCommander> myCommander;
   bool myIsCentral = false;
   bool myIsReady = true;
   /// Whether finishing the shutdown completes it (emits shutdownComplete).

@@ -66,9 +66,11 @@ protected:
   {
     myView.reset(makeView(&myMap, &myViewPrefs, 200, 200, QPointF(0, 0), 1));
     myRobotId = myEnv.getNextRobotId();
-    myToolkit = new RyQFakeToolkit(myRobotId);
+    auto *toolkit = new RyQFakeToolkit(myRobotId);
+    myToolkit = toolkit;
     RyQRobotToolkit::setIt(myToolkit);
     myCommander.reset(new FakeCommander(myRobotId));
+    toolkit->myCommander = myCommander.get();
   }
   ~RobotHandlerTest() override
   {

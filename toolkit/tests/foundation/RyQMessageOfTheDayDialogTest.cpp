@@ -69,6 +69,7 @@ protected:
     Robot &robot = myRobots.back();
     robot.toolkit = toolkit;
     robot.commander = std::make_unique<FakeCommander>(robotId);
+    toolkit->myCommander = robot.commander.get();
     robot.manager = std::make_unique<RyQMessageMgr>(robotId);
     robot.manager->setMessageOfTheDay(message);
     pump();

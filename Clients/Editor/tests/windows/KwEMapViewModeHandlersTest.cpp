@@ -43,6 +43,8 @@ class FakeToolkit : public RyQRobotToolkit
 public:
   using RyQRobotToolkit::RyQRobotToolkit;
   void init() override {}
+  RyQRobotCommander *getRobotCommander() override { return myCommander.data(); }
+  QPointer<RyQRobotCommander> myCommander;
 };
 
 class FakeCommander : public RyQRobotCommander
@@ -272,9 +274,11 @@ TEST_F(KwEMapViewModeHandlersTest, RobotModesUseTheRobotsCommands)
   view->updateScreenRect(QSize(200, 200));
   view->setZoom(QPointF(0, 0), 0.01);
   const int robotId = RyQEnv::getIt()->getNextRobotId();
-  QPointer<RyQRobotToolkit> toolkit = new FakeToolkit(robotId);
+  auto *fakeToolkit = new FakeToolkit(robotId);
+  QPointer<RyQRobotToolkit> toolkit = fakeToolkit;
   RyQRobotToolkit::setIt(toolkit);
   auto commander = std::make_unique<FakeCommander>(robotId);
+  fakeToolkit->myCommander = commander.get();
 
   manager->setRobotId(robotId);
   EXPECT_FALSE(manager->isEnabled(M::GO_TO_GOAL_MODE));

@@ -1,0 +1,116 @@
+#ifndef RYQSUBROBOTLISTDATA_H
+#define RYQSUBROBOTLISTDATA_H
+
+#include <QList>
+#include <QString>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RyQDataSubject.h"
+#include "RyQHasRobotServerInfo.h"
+#include "RyQRobotServerInfo.h"
+
+class QEvent;
+
+/// The robots that a central server manages, as the client connected to
+/// that central server sees them, with the map each of them runs when the
+/// server reports map names.  It belongs to the central server's robot
+/// toolkit; its producer fills it from the server.
+///
+/// Entries are matched by display name (the robot name when set, else the
+/// host-and-port text), except when a removal is carried out, which
+/// matches host name and port.
+///
+/// Before the list is initialised its producer's additions and map names
+/// go in directly and silently, a duplicate display name replacing the
+/// earlier entry.  Afterwards every change reaches the listeners as a
+/// signal event that the list posts to itself, so subRobotAdded,
+/// aboutToRemoveSubRobot and mapNameChanged are emitted on the GUI thread,
+/// one per change and in order, whatever thread made the change; additions
+/// and removals take effect only when their event is handled, and a
+/// duplicate is then refused.  While events are held they are queued and
+/// posted, in order, on release.
+///
+/// One lock guards everything (the subjects' shared recursive mutex); a
+/// reader that walks the list holds lock() around the walk.  No signal is
+/// emitted with the lock held.
+class RyQSubRobotListData : public RyQDataSubject, public RyQHasRobotServerInfo
+{
+  Q_OBJECT
+
+public:
+  /// Signal ids of the events the list posts to itself; each carries two
+  /// texts.
+  enum SignalId
+  {
+    ROBOT_ADDED_SIGNAL_ID = 80178,      ///< host-and-port text, display name
+    ROBOT_REMOVED_SIGNAL_ID = 80179,    ///< host-and-port text, display name
+    MAP_NAME_CHANGED_SIGNAL_ID = 80180  ///< robot name, map name
+  };
+
+  /// The Qt object is named "Sub Robot List".
+  RyQSubRobotListData(int robotId, RyQDataProducer *producer);
+  /// Held events are dropped without being posted.
+  ~RyQSubRobotListData() override;
+
+  int robotId() override;
+  bool isInitialized() override;
+  bool connectInitialized(QObject *receiver, const char *initializedSlot,
+                          const char *destroyedSlot = nullptr) override;
+
+  /// The number of robots; takes no lock.
+  int getRobotServerCount() override;
+  /// A copy of the robot's record; a default record for an index out of
+  /// range (reported).
+  RyQRobotServerInfo getRobotServerInfo(int index) override;
+  /// Whether the server reports map names.
+  virtual bool hasMapNames();
+  /// The robot's map name; empty for a null robot name, null when the
+  /// robot has none recorded.
+  virtual QString mapName(const QString &robotName);
+  /// The index of the first entry with the record's display name, or -1.
+  virtual int findIndex(const RyQRobotServerInfo &robotServerInfo);
+  /// The index of the first entry with that display name, or -1.
+  virtual int findIndex(const QString &displayName);
+  /// The index of the first entry with that host name and port, or -1.
+  virtual int findIndex(const QString &hostName, int port);
+  /// Adds the robot, or replaces the entry of its display name before
+  /// initialisation; any thread.
+  virtual void append(const RyQRobotServerInfo &robotServerInfo);
+  /// Removes the robot when its event is handled (announced also for a
+  /// robot not listed); any thread.
+  virtual void remove(const RyQRobotServerInfo &robotServerInfo);
+  virtual void setHasMapNames(bool hasMapNames);
+  /// Records the robot's map; after initialisation a change is announced
+  /// with mapNameChanged.  Any thread.
+  virtual void setMapName(const QString &robotName, const QString &mapName);
+  /// Queues the signal events from now on.
+  virtual void holdEvents();
+  /// Posts the queued events in order and stops queueing.
+  virtual void releaseEvents();
+  /// Erases the robot's entry (by host name and port) and its map name.
+  virtual void doRemoveRobot(const QString &hostAndPort, const QString &robotName);
+  /// Writes the entries to the debug log.
+  virtual void log();
+  /// Posts the event to the list, or queues it while events are held; the
+  /// list takes ownership either way.
+  virtual void postListEvent(QEvent *event);
+
+signals:
+  void subRobotAdded(const QString &hostAndPort, const QString &robotName);
+  void aboutToRemoveSubRobot(const QString &hostAndPort, const QString &robotName);
+  void mapNameChanged(const QString &robotName, const QString &mapName);
+
+protected:
+  void customEvent(QEvent *event) override;
+
+  int myRobotId;
+  std::vector<RyQRobotServerInfo> mySubRobotList;
+  bool myHasMapNames;
+  std::map<std::string, std::string> myMapNames;
+  bool myIsHoldingEvents;
+  QList<QEvent *> myHeldEvents;
+};
+
+#endif // RYQSUBROBOTLISTDATA_H

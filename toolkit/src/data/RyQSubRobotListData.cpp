@@ -1,0 +1,323 @@
+#include "RyQSubRobotListData.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+#include <cstring>
+
+#include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+
+RyQSubRobotListData::RyQSubRobotListData(int robotId, RyQDataProducer *producer)
+  : RyQDataSubject(nullptr, nullptr, producer, false),
+    myRobotId(robotId),
+    myHasMapNames(false),
+    myIsHoldingEvents(false)
+{
+  setObjectName(QStringLiteral("Sub Robot List"));
+}
+
+RyQSubRobotListData::~RyQSubRobotListData()
+{
+  lock("RyQSubRobotListData::~RyQSubRobotListData()");
+  mySubRobotList.clear();
+  myMapNames.clear();
+  QList<QEvent *> held;
+  held.swap(myHeldEvents);
+  unlock("RyQSubRobotListData::~RyQSubRobotListData()");
+  qDeleteAll(held);
+}
+
+int RyQSubRobotListData::robotId() { return myRobotId; }
+
+bool RyQSubRobotListData::isInitialized() { return RyQDataSubject::isInitialized(); }
+
+bool RyQSubRobotListData::connectInitialized(QObject *receiver, const char *initializedSlot,
+                                             const char *destroyedSlot)
+{
+  return RyQDataSubject::connectInitialized(receiver, initializedSlot, destroyedSlot);
+}
+
+int RyQSubRobotListData::getRobotServerCount() { return static_cast<int>(mySubRobotList.size()); }
+
+RyQRobotServerInfo RyQSubRobotListData::getRobotServerInfo(int index)
+{
+  lock("RyQSubRobotListData::getRobotServerInfo()");
+  const bool isInRange = index >= 0 && index < static_cast<int>(mySubRobotList.size());
+  if (!RyQ::checkAssert(isInRange, "(index >= 0) && (index < mySubRobotList.size())", __FILE__,
+                        __LINE__))
+  {
+    unlock("RyQSubRobotListData::getRobotServerInfo()");
+    return RyQRobotServerInfo();
+  }
+  const RyQRobotServerInfo info = mySubRobotList[index];
+  unlock("RyQSubRobotListData::getRobotServerInfo()");
+  return info;
+}
+
+bool RyQSubRobotListData::hasMapNames()
+{
+  return lockedValue(myHasMapNames, "RyQSubRobotListData::hasMapNames()");
+}
+
+void RyQSubRobotListData::setHasMapNames(bool hasMapNames)
+{
+  lock("RyQSubRobotListData::setHasMapNames()");
+  myHasMapNames = hasMapNames;
+  unlock("RyQSubRobotListData::setHasMapNames()");
+}
+
+QString RyQSubRobotListData::mapName(const QString &robotName)
+{
+  if (robotName.isNull())
+    return QString(QLatin1String(""));
+  std::string key;
+  RyQ::toStdString(&key, robotName);
+  lock("RyQSubRobotListData::mapName()");
+  auto it = myMapNames.find(key);
+  QString result;
+  if (it != myMapNames.end())
+    result = RyQ::toQString(it->second);
+  else
+    qDebug("RyQSubRobotListData::mapName(%s) not found", key.c_str());
+  unlock("RyQSubRobotListData::mapName()");
+  return result;
+}
+
+int RyQSubRobotListData::findIndex(const RyQRobotServerInfo &robotServerInfo)
+{
+  return findIndex(RyQ::toQString(robotServerInfo.getDisplayName()));
+}
+
+int RyQSubRobotListData::findIndex(const QString &displayName)
+{
+  std::string name;
+  RyQ::toStdString(&name, displayName);
+  lock("RyQSubRobotListData::findIndex()");
+  int result = -1;
+  for (size_t i = 0; i < mySubRobotList.size(); ++i)
+  {
+    if (name == mySubRobotList[i].getDisplayName())
+    {
+      result = static_cast<int>(i);
+      break;
+    }
+  }
+  unlock("RyQSubRobotListData::findIndex()");
+  return result;
+}
+
+int RyQSubRobotListData::findIndex(const QString &hostName, int port)
+{
+  std::string host;
+  RyQ::toStdString(&host, hostName);
+  lock("RyQSubRobotListData::findIndex()");
+  int result = -1;
+  for (size_t i = 0; i < mySubRobotList.size(); ++i)
+  {
+    if (mySubRobotList[i].getPort() == port && host == mySubRobotList[i].getHostName())
+    {
+      result = static_cast<int>(i);
+      break;
+    }
+  }
+  unlock("RyQSubRobotListData::findIndex()");
+  return result;
+}
+
+void RyQSubRobotListData::append(const RyQRobotServerInfo &info)
+{
+  if (isInitialized())
+  {
+    postListEvent(new RyQEmitSignalEvent(ROBOT_ADDED_SIGNAL_ID,
+                                         new QVariant(RyQ::toQString(info.getHostAndPort())),
+                                         new QVariant(RyQ::toQString(info.getDisplayName()))));
+    return;
+  }
+  lock("RyQSubRobotListData::append()");
+  const int index = findIndex(info);
+  if (index < 0)
+  {
+    mySubRobotList.push_back(info);
+  }
+  else
+  {
+    const char *prefix = RyQ::logPrefix(myRobotId);
+    qWarning("%sRyQSubRobotListData::append() overwriting robot %s (%s)", prefix,
+             info.getDisplayName(), info.getHostAndPort());
+    qWarning("%sRyQSubRobotListData::append() previous was %s (%s)", prefix,
+             mySubRobotList[index].getDisplayName(), mySubRobotList[index].getHostAndPort());
+    mySubRobotList[index] = info;
+    qWarning("%sRyQSubRobotListData::append() new is %s (%s)", prefix,
+             mySubRobotList[index].getDisplayName(), mySubRobotList[index].getHostAndPort());
+  }
+  unlock("RyQSubRobotListData::append()");
+}
+
+void RyQSubRobotListData::remove(const RyQRobotServerInfo &info)
+{
+  if (findIndex(info) < 0)
+  {
+    qWarning("RyQSubRobotListData::remove cannot find %s (%s), posting event anyway",
+             info.getDisplayName(), info.getHostAndPort());
+    log();
+  }
+  postListEvent(new RyQEmitSignalEvent(ROBOT_REMOVED_SIGNAL_ID,
+                                       new QVariant(RyQ::toQString(info.getHostAndPort())),
+                                       new QVariant(RyQ::toQString(info.getDisplayName()))));
+}
+
+void RyQSubRobotListData::setMapName(const QString &robotName, const QString &mapName)
+{
+  if (!RYQ_ASSERT(!robotName.isNull()))
+    return;
+  lock("RyQSubRobotListData::setMapName()");
+  const QString oldName = this->mapName(robotName);
+  if (oldName == mapName && oldName.isNull() == mapName.isNull())
+  {
+    unlock("RyQSubRobotListData::setMapName()");
+    return;
+  }
+  setHasMapNames(true);
+  std::string key;
+  std::string value;
+  RyQ::toStdString(&key, robotName);
+  RyQ::toStdString(&value, mapName);
+  myMapNames[key] = value;
+  unlock("RyQSubRobotListData::setMapName()");
+  if (isInitialized())
+  {
+    postListEvent(new RyQEmitSignalEvent(MAP_NAME_CHANGED_SIGNAL_ID, new QVariant(robotName),
+                                         new QVariant(mapName)));
+    postDataChanged();
+  }
+}
+
+void RyQSubRobotListData::holdEvents()
+{
+  lock("RyQSubRobotListData::holdEvents()");
+  myIsHoldingEvents = true;
+  unlock("RyQSubRobotListData::holdEvents()");
+}
+
+void RyQSubRobotListData::releaseEvents()
+{
+  lock("RyQSubRobotListData::releaseEvents()");
+  myIsHoldingEvents = false;
+  QList<QEvent *> held;
+  held.swap(myHeldEvents);
+  unlock("RyQSubRobotListData::releaseEvents()");
+  for (QEvent *event : held)
+    QCoreApplication::postEvent(this, event);
+}
+
+void RyQSubRobotListData::doRemoveRobot(const QString &hostAndPort, const QString &robotName)
+{
+  if (!RYQ_ASSERT(!robotName.isNull()))
+    return;
+  std::string hostPort;
+  std::string name;
+  RyQ::toStdString(&hostPort, hostAndPort);
+  RyQ::toStdString(&name, robotName);
+  qDebug("RyQSubRobotListData::doRemoveRobot() removing %s (%s)", name.c_str(),
+         hostPort.c_str());
+  lock("RyQSubRobotListData::doRemoveRobot()");
+  std::string host;
+  RyQ::toStdString(&host, RyQ::parseHostName(hostAndPort));
+  const int port = RyQ::parsePort(hostAndPort);
+  bool isFound = false;
+  for (auto it = mySubRobotList.begin(); it != mySubRobotList.end(); ++it)
+  {
+    if (it->getPort() == port && host == it->getHostName())
+    {
+      mySubRobotList.erase(it);
+      isFound = true;
+      break;
+    }
+  }
+  if (!isFound)
+    qDebug("RyQSubRobotListData::doRemoveRobot(%s, %s) main entry not found", hostPort.c_str(),
+           name.c_str());
+  if (myHasMapNames && myMapNames.erase(name) == 0)
+    qDebug("RyQSubRobotListData::doRemoveRobot(%s, %s) map name entry not found",
+           hostPort.c_str(), name.c_str());
+  unlock("RyQSubRobotListData::doRemoveRobot()");
+}
+
+void RyQSubRobotListData::log()
+{
+  lock("RyQSubRobotListData::log()");
+  qDebug("RyQSubRobotListData::log()");
+  for (size_t i = 0; i < mySubRobotList.size(); ++i)
+    qDebug("   [%i] : %s (%s)", static_cast<int>(i), mySubRobotList[i].getDisplayName(),
+           mySubRobotList[i].getHostAndPort());
+  unlock("RyQSubRobotListData::log()");
+}
+
+void RyQSubRobotListData::postListEvent(QEvent *event)
+{
+  if (event == nullptr)
+    return;
+  lock("RyQSubRobotListData::postListEvent()");
+  const bool isHolding = myIsHoldingEvents;
+  if (isHolding)
+    myHeldEvents.append(event);
+  unlock("RyQSubRobotListData::postListEvent()");
+  if (!isHolding)
+    QCoreApplication::postEvent(this, event);
+}
+
+void RyQSubRobotListData::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  RyQEmitSignalEvent *signalEvent = RyQEmitSignalEvent::fromEvent(event);
+  const unsigned int signalId = signalEvent != nullptr ? signalEvent->getSignalId() : 0;
+  if (signalId != ROBOT_ADDED_SIGNAL_ID && signalId != ROBOT_REMOVED_SIGNAL_ID &&
+      signalId != MAP_NAME_CHANGED_SIGNAL_ID)
+  {
+    RyQDataSubject::customEvent(event);
+    return;
+  }
+  if (!RYQ_ASSERT((signalEvent->getSignalParam() != NULL) &&
+                  (signalEvent->getSignalParam2() != NULL)))
+    return;
+  const QString first = signalEvent->getSignalParam()->toString();
+  const QString second = signalEvent->getSignalParam2()->toString();
+  if (signalId == MAP_NAME_CHANGED_SIGNAL_ID)
+  {
+    emit mapNameChanged(first, second);
+    return;
+  }
+  RyQRobotServerInfo info(first);
+  info.setRobotName(second);
+  if (signalId == ROBOT_ADDED_SIGNAL_ID)
+  {
+    lock("RyQSubRobotListData::customEvent()");
+    if (findIndex(info) < 0)
+    {
+      mySubRobotList.push_back(info);
+      unlock("RyQSubRobotListData::customEvent()");
+      emit subRobotAdded(first, second);
+      postDataChanged();
+    }
+    else
+    {
+      const QString envName = RyQEnv::getIt()->getRobotName(myRobotId);
+      qWarning("%s: RyQSubRobotListData::append() cannot add duplicate robot %s (%s)",
+               qUtf8Printable(envName), info.getDisplayName(), info.getHostAndPort());
+      unlock("RyQSubRobotListData::customEvent()");
+    }
+    return;
+  }
+  if (!RyQ::checkAssert(findIndex(info) >= 0, "findIndex(robotServerInfo) >= 0", __FILE__,
+                        __LINE__))
+  {
+    qWarning("RyQSubRobotListData cannot find %s (%s) to remove", info.getDisplayName(),
+             info.getHostAndPort());
+    log();
+  }
+  emit aboutToRemoveSubRobot(first, second);
+  doRemoveRobot(first, second);
+  postDataChanged();
+}
