@@ -1,0 +1,156 @@
+// Carrying a change of a large map to a server and applying it there: an
+// editor deletes every hundredth point of the densest test map and adds as
+// many new ones; the change details go into packets, come back out of them,
+// and are applied to a second copy of the map, which is then saved.
+//
+// Goal: every step linear in the points (sorted differences and merges,
+// never a search per point), so that applying, which copies, checks and
+// saves the whole map, stays within a few times the library's own read of
+// the file.  Input: $RY_MAPS_DIR/utexas-gdc-3f-dense.map (1.7 million points).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "RyLog.h"
+#include "RyMD5Calculator.h"
+#include "RyMapChangeDetails.h"
+#include "RyMapChanger.h"
+#include "RyMapFileIdentity.h"
+#include "RyMapSimple.h"
+#include "RyNetPacket.h"
+
+namespace
+{
+class Changer : public RyMapChanger
+{
+public:
+  using RyMapChanger::RyMapChanger;
+  using RyMapChanger::convertChangeDetailsToPacketList;
+  using RyMapChanger::convertPacketListToChangeDetails;
+};
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+    .count();
+}
+
+bool copyFile(const std::string &from, const std::string &to)
+{
+  FILE *in = std::fopen(from.c_str(), "rb");
+  FILE *out = std::fopen(to.c_str(), "wb");
+  bool ok = in != nullptr && out != nullptr;
+  char buffer[1 << 16];
+  size_t n;
+  while (ok && (n = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
+    ok = std::fwrite(buffer, 1, n, out) == n;
+  if (in != nullptr)
+    std::fclose(in);
+  if (out != nullptr && std::fclose(out) != 0)
+    ok = false;
+  return ok;
+}
+}
+
+int main()
+{
+  const char *mapsDir = std::getenv("RY_MAPS_DIR");
+  if (mapsDir == nullptr)
+  {
+    std::fprintf(stderr, "RY_MAPS_DIR is not set\n");
+    return 1;
+  }
+  char dirTemplate[] = "/tmp/rybench.XXXXXX";
+  if (mkdtemp(dirTemplate) == nullptr)
+    return 1;
+  const std::string dir = dirTemplate;
+  const std::string path = dir + "/dense.map";
+  if (!copyFile(std::string(mapsDir) + "/utexas-gdc-3f-dense.map", path))
+  {
+    std::fprintf(stderr, "cannot copy the dense map\n");
+    return 1;
+  }
+  RyLog::init(RyLog::StdOut, RyLog::Terse, "", false, false, false);
+
+  auto start = std::chrono::steady_clock::now();
+  RyMapSimple editor(nullptr);
+  editor.setQuiet(true);
+  if (!editor.readFile(path.c_str()))
+    return 1;
+  const double readMs = msSince(start);
+  RyMapSimple target(nullptr);
+  target.setQuiet(true);
+  target.readFile(path.c_str());
+  editor.getMapObjects();
+
+  const std::string scan = editor.getScanTypes().front();
+  std::vector<RyPose> points;
+  std::vector<RyPose> *old = editor.getPoints(scan.c_str());
+  points.reserve(old->size());
+  for (size_t i = 0; i < old->size(); i++)
+    if (i % 100 != 0)
+      points.push_back((*old)[i]);
+  const size_t added = old->size() / 100;
+  for (size_t i = 0; i < added; i++)
+    points.push_back(RyPose(static_cast<double>(i % 5000) * 7, -1000.0 - static_cast<double>(i)));
+
+  RyMapChangeDetails details;
+  start = std::chrono::steady_clock::now();
+  editor.setPoints(&points, scan.c_str(), false, &details);
+  const double changeMs = msSince(start);
+  RyMapFileIdentity orig;
+  editor.getMapId(&orig);
+  details.setOrigMapId(orig);
+  unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
+  editor.calculateChecksum(digest, sizeof(digest));
+  RyMapFileIdentity newId;
+  target.getMapId(&newId);
+  newId.setChecksum(digest, sizeof(digest));
+  newId.setTimestamp(-1);
+  details.setNewMapId(newId);
+
+  Changer sender(static_cast<RyClientBase *>(nullptr), editor.getInfoNames());
+  std::list<RyNetPacket *> packets;
+  start = std::chrono::steady_clock::now();
+  bool ok = sender.convertChangeDetailsToPacketList(&details, &packets);
+  const double toPacketsMs = msSince(start);
+  for (RyNetPacket *packet : packets)
+    packet->finish();
+
+  Changer receiver(&target);
+  RyMapChangeDetails received;
+  start = std::chrono::steady_clock::now();
+  ok = ok && receiver.convertPacketListToChangeDetails(&packets, &received);
+  const double fromPacketsMs = msSince(start);
+  const size_t packetCount = packets.size();
+  for (RyNetPacket *packet : packets)
+    delete packet;
+  packets.clear();
+
+  start = std::chrono::steady_clock::now();
+  ok = ok && receiver.applyMapChanges(&received);
+  const double applyMs = msSince(start);
+
+  std::printf("points in map:             %zu\n", old->size());
+  std::printf("points deleted / added:    %zu / %zu\n",
+              details.getChangedPoints(RyMapChangeDetails::DELETED_LINES, scan.c_str())->size(),
+              details.getChangedPoints(RyMapChangeDetails::ADDED_LINES, scan.c_str())->size());
+  std::printf("packets:                   %zu\n", packetCount);
+  std::printf("library read of the file:  %8.1f ms\n", readMs);
+  std::printf("finding the changes:       %8.1f ms\n", changeMs);
+  std::printf("details to packets:        %8.1f ms\n", toPacketsMs);
+  std::printf("packets to details:        %8.1f ms\n", fromPacketsMs);
+  std::printf("applying, with the save:   %8.1f ms (%.2f x the read)\n", applyMs,
+              applyMs / readMs);
+  std::printf("result:                    %s\n", ok ? "applied" : "FAILED");
+
+  unlink(path.c_str());
+  rmdir(dir.c_str());
+  return ok ? 0 : 1;
+}
