@@ -189,8 +189,6 @@ protected:
   /// A fresh packet of the size every change packet has.
   static RyNetPacket *createPacket();
   static void deletePacketList(std::list<RyNetPacket *> *packetList);
-  /// Position of the name in the info-name list (case ignored), -1 when absent.
-  int findInfoIndex(const char *infoName) const;
   /// The name at a position of the info-name list, null when out of range.
   const char *findInfoName(int infoIndex) const;
 

@@ -464,20 +464,6 @@ void RyMapChanger::deletePacketList(std::list<RyNetPacket *> *packetList)
   packetList->clear();
 }
 
-int RyMapChanger::findInfoIndex(const char *infoName) const
-{
-  if (infoName == nullptr)
-    return -1;
-  int index = 0;
-  for (const std::string &name : myInfoNames)
-  {
-    if (RyUtil::compareNoCase(name.c_str(), infoName) == 0)
-      return index;
-    index++;
-  }
-  return -1;
-}
-
 const char *RyMapChanger::findInfoName(int infoIndex) const
 {
   if (infoIndex < 0 || static_cast<size_t>(infoIndex) >= myInfoNames.size())
