@@ -534,6 +534,11 @@ void KwEEditMapWindow::setPaneVisible(int index, bool isVisible)
   if (pane != nullptr)
     pane->setVisible(isVisible);
   adjustPaneSizes();
+  if (index == ROBOT_PANE) {
+    // The robot's own items follow the robot pane on the map.
+    if (auto *mapPane = qobject_cast<KwEPaneMap *>(getPane(MAP_PANE)))
+      mapPane->setRobotItemsVisible(myRobotPaneRobotId, isVisible);
+  }
   if (isPaneVisible(index) != wasVisible)
     emit paneVisibleChanged(index, isPaneVisible(index));
   if (index == ROBOT_PANE)

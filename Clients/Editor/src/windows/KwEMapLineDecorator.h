@@ -1,0 +1,23 @@
+#ifndef KWEMAPLINEDECORATOR_H
+#define KWEMAPLINEDECORATOR_H
+
+#include "KwEMapCoordItemDecorator.h"
+
+/// The decorator of a selected map line: a handle on each end.
+class KwEMapLineDecorator : public KwEMapCoordItemDecorator
+{
+  Q_OBJECT
+
+public:
+  KwEMapLineDecorator(RyQMapCoordItem *item, RyQMapItemUserPrefs *prefs, RyQMap *map = nullptr,
+                      int layer = 0);
+  ~KwEMapLineDecorator() override;
+
+  int handleCount() override;
+  /// Any item whose real item is a map line.
+  bool acceptsItem(RyQMapCoordItem *item) override;
+  /// The handles become the line's start and end.
+  void updateFromSubject() override;
+};
+
+#endif
