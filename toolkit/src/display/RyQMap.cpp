@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 #include <algorithm>
@@ -184,6 +185,10 @@ void RyQMap::createMapItems()
 
 void RyQMap::createMapItems(int creationMode)
 {
+  // A map on its way out (its deletion already queued) builds nothing:
+  // the event processing of a build could delete it under the builder.
+  if (myIsDestroyRequested)
+    return;
   if (!RYQ_ASSERT(myMapDataPtr && myMapDataPtr->isInitialized())) {
     hideWaitCursor();
     return;
@@ -204,8 +209,10 @@ void RyQMap::createMapItems(int creationMode)
   if (myIsDestroyRequested) {
     qDebug("RyQMap::createMapItems() map was deleted while tiles were created");
     hideWaitCursor();
+    QPointer<RyQMap> self(this);
     QCoreApplication::processEvents();
-    deleteLater();
+    if (self)
+      deleteLater();
   }
 }
 

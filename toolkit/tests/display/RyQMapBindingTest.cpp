@@ -200,3 +200,20 @@ TEST_F(RyQMapBindingTest, DestroyWhileBuildingTilesDeletesAfterwards)
   EXPECT_TRUE(map.isNull());
   delete mapData;
 }
+
+TEST_F(RyQMapBindingTest, MapDestroyedBeforeItsDataIsReadyBuildsNothing)
+{
+  // A window closed after its map file was read but before the data's
+  // announcement reached the map.
+  std::unique_ptr<RyQMapData> mapData(makeData(false));
+  QPointer<RyQMap> map = new RyQMap(mapData.get());
+  int created = 0;
+  QObject::connect(map.data(), &RyQMap::mapItemsCreated, [&] { ++created; });
+  map->destroy();
+  mapData->setInitialized(true);
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+  EXPECT_EQ(created, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(map.isNull());
+}
