@@ -25,11 +25,11 @@ public:
   };
 
   /// Largest total length a packet may have on the wire.
-  static const uint16_t MAX_LENGTH = 32000;
+  static constexpr uint16_t MAX_LENGTH = 32000;
   /// Smallest: header and checksum only.
-  static const uint16_t MIN_LENGTH = 8;
-  static const uint16_t HEADER_LENGTH = 6;
-  static const uint16_t FOOTER_LENGTH = 2;
+  static constexpr uint16_t MIN_LENGTH = 8;
+  static constexpr uint16_t HEADER_LENGTH = 6;
+  static constexpr uint16_t FOOTER_LENGTH = 2;
 
   explicit RyNetPacket(uint16_t bufferSize = 32005);
   RyNetPacket(const RyNetPacket &other);

@@ -42,8 +42,8 @@ RyNetPacket::RyNetPacket(uint16_t bufferSize)
 
 RyNetPacket::RyNetPacket(const RyNetPacket &other)
   : RyBasePacket(other), myTransport(other.myTransport), myAddedFooter(other.myAddedFooter),
-    myLogText(other.myLogText), myCommand(other.myCommand),
-    myFinishedLength(other.myFinishedLength)
+    myFinishedLength(other.myFinishedLength), myLogText(other.myLogText),
+    myCommand(other.myCommand)
 {
 }
 

@@ -1,0 +1,67 @@
+#ifndef RYNETPACKETSENDERTCP_H
+#define RYNETPACKETSENDERTCP_H
+
+#include <list>
+#include <string>
+
+#include "RyMutex.h"
+#include "RyTime.h"
+
+class RyNetPacket;
+class RySocket;
+
+/// Queues finished packets for a connected, non-blocking TCP socket and
+/// writes them as far as the socket takes them now. A connection that stays
+/// backed up longer than the backlog time-out is given up (sendData answers
+/// false and the owner closes it).
+///
+/// queuePacket may be called from any thread; sendData runs on the owner's
+/// network thread. Both hold the data mutex only briefly: the socket never
+/// blocks.
+class RyNetPacketSenderTcp
+{
+public:
+  RyNetPacketSenderTcp();
+  /// Drops what is still queued, saying how much.
+  ~RyNetPacketSenderTcp();
+  RyNetPacketSenderTcp(const RyNetPacketSenderTcp &) = delete;
+  RyNetPacketSenderTcp &operator=(const RyNetPacketSenderTcp &) = delete;
+
+  /// The connected socket; not owned.
+  void setSocket(RySocket *socket);
+  RySocket *getSocket() { return mySocket; }
+  /// Minutes without a successful write, while something waits, after which
+  /// the connection counts as backed up; negative turns the check off.
+  void setBacklogTimeout(double minutes) { myBacklogTimeout = minutes; }
+  double getBacklogTimeout() const { return myBacklogTimeout; }
+  void setLogPrefix(const char *prefix);
+  /// Logs the progress of every protocol packet (command below 256).
+  void setDetailedLogging(bool detailed);
+  bool getDetailedLogging() const { return myDetailedLogging; }
+
+  /// Queues a copy of the finished packet and returns at once.
+  void queuePacket(RyNetPacket *packet, const char *logText = nullptr);
+  /// Writes as much of the queue as the socket takes now; false means the
+  /// connection must be closed.
+  bool sendData();
+  /// Packets waiting, the one being written included.
+  int getQueuedCount();
+
+protected:
+  // Whether the connection has been backed up for the time-out; logs then.
+  bool backedUp();
+
+  RyMutex myDataMutex;
+  bool myDetailedLogging = false;
+  std::string myLogPrefix;
+  int myCouldNotSendLevel; // a RyLog::LogLevel
+  RySocket *mySocket = nullptr;
+  std::list<RyNetPacket *> myPacketList;
+  RyNetPacket *myPacket = nullptr;
+  int myAlreadySent = 0;
+  int myLength = 0;
+  double myBacklogTimeout = -1;
+  RyTime myLastSent;
+};
+
+#endif

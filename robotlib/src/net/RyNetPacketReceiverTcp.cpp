@@ -1,0 +1,177 @@
+#include "RyNetPacketReceiverTcp.h"
+
+#include <cerrno>
+
+#include "RyLog.h"
+#include "RySocket.h"
+
+namespace
+{
+// The bytes of a packet after its sync bytes and length: at most the
+// longest packet less those four, with room to spare.
+const int READ_BUFFER_SIZE = 32008;
+}
+
+RyNetPacketReceiverTcp::RyNetPacketReceiverTcp() : myReadBuff(READ_BUFFER_SIZE, 0) {}
+
+RyNetPacketReceiverTcp::~RyNetPacketReceiverTcp() = default;
+
+void RyNetPacketReceiverTcp::setLogPrefix(const char *prefix)
+{
+  myLogPrefix = prefix != nullptr ? prefix : "";
+}
+
+void RyNetPacketReceiverTcp::reset()
+{
+  myState = STATE_FIRST_SYNC;
+  myReadCount = 0;
+  myLength = 0;
+}
+
+int RyNetPacketReceiverTcp::readByte(unsigned char &byte)
+{
+  char c = 0;
+  errno = 0;
+  int n = mySocket->read(&c, 1, 0);
+  if (n < 0)
+    myLastErrno = errno;
+  if (n > 0)
+    byte = static_cast<unsigned char>(c);
+  return n > 0 ? 1 : n;
+}
+
+RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
+{
+  const char *prefix = myLogPrefix.c_str();
+  if (mySocket == nullptr)
+    return RET_CONN_CLOSED;
+  while (true)
+  {
+    unsigned char c = 0;
+    if (myState != STATE_DATA)
+    {
+      int n = readByte(c);
+      if (n == 0)
+        return RET_CONN_CLOSED;
+      if (n < 0)
+        return RET_FAILED_READ;
+    }
+
+    switch (myState)
+    {
+    case STATE_FIRST_SYNC:
+      if (c != SYNC1)
+      {
+        RyLog::log(RyLog::Verbose, "%sBad char in sync1 %d", prefix, static_cast<int>(c));
+        return RET_BAD_PACKET;
+      }
+      myPacket.empty();
+      myPacket.setLength(0);
+      myPacket.writeUInt8(c);
+      myState = STATE_SECOND_SYNC;
+      break;
+    case STATE_SECOND_SYNC:
+      if (c != SYNC2)
+      {
+        RyLog::log(RyLog::Verbose, "%sBad char in sync2 %d, returning to sync1", prefix,
+                   static_cast<int>(c));
+        myState = STATE_FIRST_SYNC;
+        return RET_BAD_PACKET;
+      }
+      myPacket.writeUInt8(c);
+      myState = STATE_LENGTH_LOW;
+      break;
+    case STATE_LENGTH_LOW:
+      myLength = c;
+      myPacket.writeUInt8(c);
+      myState = STATE_LENGTH_HIGH;
+      break;
+    case STATE_LENGTH_HIGH:
+      myLength += c * 256;
+      myPacket.writeUInt8(c);
+      myReadCount = 0;
+      myState = STATE_DATA;
+      break;
+    case STATE_DATA:
+    {
+      const int minLength = RyNetPacket::HEADER_LENGTH + RyNetPacket::FOOTER_LENGTH;
+      // The length comes from the peer: nothing is read for a packet that
+      // cannot be one, so the buffer is never overrun.
+      if (myLength > RyNetPacket::MAX_LENGTH || myLength < minLength)
+      {
+        if (!myQuiet)
+          RyLog::log(RyLog::Normal,
+                     "%sRyNetPacketReceiverTcp::readPacket: bad packet length, it is %d which "
+                     "is more than max length of %d bytes or less than the minimum %d",
+                     prefix, myLength, static_cast<int>(RyNetPacket::MAX_LENGTH), minLength);
+        myState = STATE_FIRST_SYNC;
+        return RET_BAD_PACKET;
+      }
+      const int want = myLength - 4;
+      while (myReadCount < want)
+      {
+        errno = 0;
+        int n = mySocket->read(myReadBuff.data() + myReadCount,
+                               static_cast<unsigned int>(want - myReadCount), 0);
+        if (n == 0)
+          return RET_CONN_CLOSED;
+        if (n < 0)
+        {
+          myLastErrno = errno;
+          return RET_FAILED_READ;
+        }
+        myReadCount += n;
+      }
+      myPacket.dataToBuf(myReadBuff.data(), want);
+      myState = STATE_FIRST_SYNC;
+      if (myPacket.checksumMatches())
+      {
+        myPacket.resetRead();
+        return RET_GOT_PACKET;
+      }
+      myPacket.resetRead();
+      RyLog::log(RyLog::Normal,
+                 "%sRyNetPacketReceiverTcp::receivePacket: bad packet, bad checksum on packet %d",
+                 prefix, static_cast<int>(myPacket.getCommand()));
+      return RET_BAD_PACKET;
+    }
+    }
+  }
+}
+
+bool RyNetPacketReceiverTcp::receivePacket()
+{
+  const char *prefix = myLogPrefix.c_str();
+  while (true)
+  {
+    Ret ret = readPacket();
+    if (ret == RET_GOT_PACKET)
+    {
+      myPacket.setTransport(RyNetPacket::Tcp);
+      if (myProcessPacketCB != nullptr)
+        myProcessPacketCB->invoke(&myPacket);
+    }
+    else if (ret == RET_BAD_PACKET)
+    {
+      continue;
+    }
+    else if (ret == RET_FAILED_READ)
+    {
+      if (myLastErrno == EAGAIN || myLastErrno == EWOULDBLOCK)
+        return true;
+      if (!myQuiet)
+      {
+        RyLog::log(RyLog::Terse, "%sFailed on read TCP, error %d", prefix, myLastErrno);
+        RyLog::log(RyLog::Terse, "%sFailed on the tcp read", prefix);
+      }
+      return false;
+    }
+    else
+    {
+      if (!myQuiet)
+        RyLog::log(RyLog::Terse, "%sConnection to %s closed", prefix,
+                   mySocket != nullptr ? mySocket->getIPString() : "");
+      return false;
+    }
+  }
+}

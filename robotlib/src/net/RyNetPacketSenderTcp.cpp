@@ -1,0 +1,190 @@
+#include "RyNetPacketSenderTcp.h"
+
+#include <cerrno>
+
+#include "RyLog.h"
+#include "RyNetPacket.h"
+#include "RySocket.h"
+
+RyNetPacketSenderTcp::RyNetPacketSenderTcp() : myCouldNotSendLevel(RyLog::Verbose)
+{
+  myDataMutex.setLogName("RyNetPacketSenderTcp::myDataMutex");
+  myLastSent.setToNow();
+}
+
+RyNetPacketSenderTcp::~RyNetPacketSenderTcp()
+{
+  int count = 0;
+  long bytes = 0;
+  if (myPacket != nullptr)
+  {
+    ++count;
+    bytes += myPacket->getLength();
+    delete myPacket;
+    myPacket = nullptr;
+  }
+  for (RyNetPacket *packet : myPacketList)
+  {
+    ++count;
+    bytes += packet->getLength();
+    delete packet;
+  }
+  myPacketList.clear();
+  if (count > 0)
+    RyLog::log(RyLog::Normal, "Deleted %d packets of %d bytes", count, static_cast<int>(bytes));
+}
+
+void RyNetPacketSenderTcp::setSocket(RySocket *socket)
+{
+  myDataMutex.lock();
+  mySocket = socket;
+  myDataMutex.unlock();
+}
+
+void RyNetPacketSenderTcp::setLogPrefix(const char *prefix)
+{
+  myLogPrefix = prefix != nullptr ? prefix : "";
+}
+
+void RyNetPacketSenderTcp::setDetailedLogging(bool detailed)
+{
+  myDetailedLogging = detailed;
+  myCouldNotSendLevel = detailed ? RyLog::Normal : RyLog::Verbose;
+}
+
+void RyNetPacketSenderTcp::queuePacket(RyNetPacket *packet, const char *logText)
+{
+  if (packet == nullptr)
+    return;
+  int size = packet->getLength() + 5;
+  RyNetPacket *copy = new RyNetPacket(static_cast<uint16_t>(size > 65535 ? 65535 : size));
+  copy->copyFrom(packet);
+  if (myDetailedLogging && packet->getCommand() < 256 && logText != nullptr && logText[0] != '\0')
+    copy->setLogText(logText);
+  else
+    copy->setLogText("");
+  myDataMutex.lock();
+  myPacketList.push_back(copy);
+  myDataMutex.unlock();
+}
+
+int RyNetPacketSenderTcp::getQueuedCount()
+{
+  myDataMutex.lock();
+  int count = static_cast<int>(myPacketList.size()) + (myPacket != nullptr ? 1 : 0);
+  myDataMutex.unlock();
+  return count;
+}
+
+bool RyNetPacketSenderTcp::backedUp()
+{
+  if (myBacklogTimeout < -0.0000001)
+    return false;
+  int seconds = myLastSent.secondsSince();
+  if (seconds <= 4 || seconds / 60.0 < myBacklogTimeout)
+    return false;
+  RyLog::log(RyLog::Normal, "%sConnection to %s backed up for %g minutes and is being closed",
+             myLogPrefix.c_str(), mySocket != nullptr ? mySocket->getIPString() : "",
+             myBacklogTimeout);
+  return true;
+}
+
+bool RyNetPacketSenderTcp::sendData()
+{
+  const char *prefix = myLogPrefix.c_str();
+  myDataMutex.lock();
+  // The backlog clock only runs while something waits.
+  if (myPacketList.empty() && myPacket == nullptr)
+    myLastSent.setToNow();
+
+  while (true)
+  {
+    if (myPacketList.empty() && myPacket == nullptr)
+    {
+      myDataMutex.unlock();
+      return true;
+    }
+    if (myPacket == nullptr)
+    {
+      myPacket = myPacketList.front();
+      myPacketList.pop_front();
+      myAlreadySent = 0;
+      myLength = myPacket->getLength();
+      if (myDetailedLogging && myPacket->getCommand() < 256)
+        RyLog::log(RyLog::Normal, "%s %s Starting sending tcp command %d", prefix,
+                   myPacket->getLogText(), static_cast<int>(myPacket->getCommand()));
+      if (myPacket->getCommand() == 0)
+        RyLog::log(RyLog::Normal, "%sgetCommand is %d when it probably shouldn't be", prefix,
+                   static_cast<int>(myPacket->getCommand()));
+    }
+    bool detailed = myDetailedLogging && myPacket->getCommand() < 256;
+    int command = myPacket->getCommand();
+
+    if (myLength < 0 || myLength > RyNetPacket::MAX_LENGTH || myLength > myPacket->getMaxLength())
+    {
+      RyLog::log(RyLog::Terse, "%sRyNetPacketSenderTcp: getLength for command %d packet is bad at %d",
+                 prefix, command, myLength);
+      delete myPacket;
+      myPacket = nullptr;
+      continue;
+    }
+
+    int ret = 0;
+    errno = 0;
+    if (mySocket != nullptr && mySocket->getFD() >= 0)
+      ret = mySocket->write(myPacket->getBuf() + myAlreadySent,
+                            static_cast<unsigned int>(myLength - myAlreadySent));
+    int err = errno;
+
+    if (ret > 0)
+    {
+      myLastSent.setToNow();
+      myAlreadySent += ret;
+      if (myAlreadySent >= myLength)
+      {
+        if (detailed)
+          RyLog::log(RyLog::Normal, "%s%sFinished sending tcp command %d", prefix,
+                     myPacket->getLogText(), command);
+        delete myPacket;
+        myPacket = nullptr;
+      }
+      else if (detailed)
+      {
+        RyLog::log(RyLog::Normal, "%s%sContinue sending tcp command %d, sent %d", prefix,
+                   myPacket->getLogText(), command, ret);
+      }
+      continue;
+    }
+    if (ret == 0)
+    {
+      if (backedUp())
+      {
+        myDataMutex.unlock();
+        return false;
+      }
+      RyLog::log(static_cast<RyLog::LogLevel>(myCouldNotSendLevel),
+                 "%s Couldn't send packet with command %d and length %d: No data could be sent "
+                 "through socket (%d bytes sent until now).",
+                 prefix, command, myLength, myAlreadySent);
+      myDataMutex.unlock();
+      return true;
+    }
+    if (backedUp())
+    {
+      myDataMutex.unlock();
+      return false;
+    }
+    if (err == EAGAIN || err == EWOULDBLOCK)
+    {
+      if (detailed)
+        RyLog::log(RyLog::Normal, "%s%sContinue sending tcp command %d, no data could be sent",
+                   prefix, myPacket->getLogText(), command);
+      myDataMutex.unlock();
+      return true;
+    }
+    RyLog::log(RyLog::Normal, "%sLinux failed write with error %d on packet %d with length of %d",
+               prefix, err, command, myLength);
+    myDataMutex.unlock();
+    return false;
+  }
+}

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "RyFunctor.h"
+#include "RyNetPacket.h"
+#include "RyNetPacketReceiverTcp.h"
+#include "RyNetPacketReceiverUdp.h"
+#include "RyNetPacketSenderTcp.h"
+#include "RySocket.h"
+#include "SocketPair.h"
+
+namespace
+{
+/// The bytes of a finished packet with the command and a text.
+std::string wire(int command, const std::string &text)
+{
+  RyNetPacket packet;
+  packet.setCommand(static_cast<uint16_t>(command));
+  if (!text.empty())
+    packet.writeString(text.c_str());
+  packet.finish();
+  return std::string(packet.getBuf(), packet.getLength());
+}
+
+/// What the receivers handed over: command and text of each packet.
+struct Received
+{
+  std::vector<std::string> packets;
+  std::vector<int> ports;
+  std::vector<int> lengths;
+  void tcp(RyNetPacket *packet)
+  {
+    packets.push_back(describe(packet));
+    lengths.push_back(packet->getLength());
+  }
+  void udp(RyNetPacket *packet, sockaddr_in *sin)
+  {
+    packets.push_back(describe(packet));
+    ports.push_back(RySocket::portToHostOrder(sin->sin_port));
+  }
+  static std::string describe(RyNetPacket *packet)
+  {
+    std::string out = std::to_string(packet->getCommand());
+    if (packet->getDataLength() > 0)
+    {
+      char text[64];
+      packet->bufToStr(text, sizeof(text));
+      out += ":" + std::string(text);
+    }
+    return out;
+  }
+};
+
+/// A sender whose backlog clock the test can set back.
+class ClockedSender : public RyNetPacketSenderTcp
+{
+public:
+  void ageLastSent(int ms) { myLastSent.addMsec(-ms); }
+};
+
+/// Receives until the count of packets arrived or a second passed.
+void receiveUntil(RyNetPacketReceiverTcp &receiver, Received &got, size_t count, int fd)
+{
+  RyTime start;
+  while (got.packets.size() < count && start.msecSince() < 1000)
+  {
+    waitReadable(fd, 50);
+    ASSERT_TRUE(receiver.receivePacket());
+  }
+}
+}
+
+TEST(RyNetPacketTransportTest, NoiseBeforeAPacketCostsOneStepPerByte)
+{
+  LogCapture capture;
+  SocketPair pair;
+  ASSERT_TRUE(pair.ok);
+  RyNetPacketReceiverTcp receiver;
+  receiver.setSocket(&pair.near);
+  receiver.setLogPrefix("peer: ");
+  ASSERT_TRUE(pair.farWrites("xy\x0f" "a" + wire(300, "hello")));
+  EXPECT_EQ(receiver.readPacket(), RyNetPacketReceiverTcp::RET_BAD_PACKET);
+  EXPECT_EQ(receiver.readPacket(), RyNetPacketReceiverTcp::RET_BAD_PACKET);
+  // A first sync byte followed by anything but the second starts over.
+  EXPECT_EQ(receiver.readPacket(), RyNetPacketReceiverTcp::RET_BAD_PACKET);
+  EXPECT_EQ(receiver.readPacket(), RyNetPacketReceiverTcp::RET_GOT_PACKET);
+  EXPECT_TRUE(LogCapture::has("peer: Bad char in sync1 120"));
+  EXPECT_TRUE(LogCapture::has("peer: Bad char in sync2 97, returning to sync1"));
+  // Nothing more: the read fails with EAGAIN, which receivePacket takes as fine.
+  EXPECT_EQ(receiver.readPacket(), RyNetPacketReceiverTcp::RET_FAILED_READ);
+  EXPECT_TRUE(receiver.receivePacket());
+}
+
+TEST(RyNetPacketTransportTest, APacketArrivingOneByteAtATime)
+{
+  SocketPair pair;
+  ASSERT_TRUE(pair.ok);
+  Received got;
+  RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
+  RyNetPacketReceiverTcp receiver;
+  receiver.setSocket(&pair.near);
+  receiver.setPacketCallback(&callback);
+  std::string bytes = wire(301, "slow") + wire(302, "");
+  for (char c : bytes)
+  {
+    ASSERT_TRUE(pair.farWrites(std::string(1, c)));
+    ASSERT_TRUE(receiver.receivePacket());
+  }
+  EXPECT_EQ(got.packets, (std::vector<std::string>{"301:slow", "302"}));
+}
+
+TEST(RyNetPacketTransportTest, ImpossibleLengthsAndBadChecksumsAreDropped)
+{
+  struct Case
+  {
+    const char *name;
+    std::string bad;
+    std::string logged;
+  };
+  std::string corrupt = wire(303, "corrupt");
+  corrupt[8] = 'X';
+  const std::vector<Case> cases = {
+    {"length 7", std::string("\x0f\x0c\x07\x00", 4),
+     "bad packet length, it is 7 which is more than max length of 32000 bytes or less than "
+     "the minimum 8"},
+    {"length 32001", std::string("\x0f\x0c\x01\x7d", 4), "bad packet length, it is 32001"},
+    {"length 40000", std::string("\x0f\x0c\x40\x9c", 4), "bad packet length, it is 40000"},
+    {"checksum", corrupt,
+     "RyNetPacketReceiverTcp::receivePacket: bad packet, bad checksum on packet 303"},
+  };
+  for (const Case &c : cases)
+  {
+    LogCapture capture;
+    SocketPair pair;
+    ASSERT_TRUE(pair.ok);
+    Received got;
+    RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
+    RyNetPacketReceiverTcp receiver;
+    receiver.setSocket(&pair.near);
+    receiver.setPacketCallback(&callback);
+    ASSERT_TRUE(pair.farWrites(wire(310, "before") + c.bad + wire(311, "after")));
+    receiveUntil(receiver, got, 2, pair.near.getFD());
+    EXPECT_EQ(got.packets, (std::vector<std::string>{"310:before", "311:after"})) << c.name;
+    EXPECT_TRUE(LogCapture::contains(c.logged)) << c.name;
+  }
+}
+
+TEST(RyNetPacketTransportTest, ThePeerClosingEndsTheConnection)
+{
+  for (bool quiet : {false, true})
+  {
+    LogCapture capture;
+    SocketPair pair;
+    ASSERT_TRUE(pair.ok);
+    Received got;
+    RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
+    RyNetPacketReceiverTcp receiver;
+    receiver.setSocket(&pair.near);
+    receiver.setPacketCallback(&callback);
+    receiver.setLogPrefix("peer: ");
+    receiver.setQuietFailures(quiet);
+    // Half a packet, then the peer goes.
+    std::string bytes = wire(320, "never finished");
+    ASSERT_TRUE(pair.farWrites(bytes.substr(0, 10)));
+    pair.far.close();
+    bool alive = true;
+    RyTime start;
+    while (alive && start.msecSince() < 1000)
+    {
+      waitReadable(pair.near.getFD(), 50);
+      alive = receiver.receivePacket();
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(got.packets.empty());
+    EXPECT_EQ(LogCapture::has("peer: Connection to 127.0.0.1 closed"), !quiet);
+  }
+}
+
+TEST(RyNetPacketTransportTest, SenderWritesTheQueueInOrderUpToTheLongestPacket)
+{
+  SocketPair pair;
+  ASSERT_TRUE(pair.ok);
+  Received got;
+  RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
+  RyNetPacketReceiverTcp receiver;
+  receiver.setSocket(&pair.far);
+  receiver.setPacketCallback(&callback);
+  RyNetPacketSenderTcp sender;
+  sender.setSocket(&pair.near);
+
+  RyNetPacket largest;
+  largest.setCommand(330);
+  std::string big(RyNetPacket::MAX_LENGTH - 8 - 1, 'b');
+  largest.writeString(big.c_str());
+  largest.finish();
+  ASSERT_EQ(largest.getLength(), RyNetPacket::MAX_LENGTH);
+  RyNetPacket small;
+  small.setCommand(331);
+  small.writeString("small");
+  small.finish();
+  sender.queuePacket(&largest);
+  sender.queuePacket(&small);
+  EXPECT_EQ(sender.getQueuedCount(), 2);
+
+  RyTime start;
+  while (got.packets.size() < 2 && start.msecSince() < 2000)
+  {
+    ASSERT_TRUE(sender.sendData());
+    waitReadable(pair.far.getFD(), 10);
+    ASSERT_TRUE(receiver.receivePacket());
+  }
+  ASSERT_EQ(got.packets.size(), 2u);
+  EXPECT_EQ(got.packets[0].substr(0, 6), "330:bb");
+  EXPECT_EQ(got.lengths[0], RyNetPacket::MAX_LENGTH);
+  EXPECT_EQ(got.packets[1], "331:small");
+  EXPECT_EQ(sender.getQueuedCount(), 0);
+}
+
+TEST(RyNetPacketTransportTest, APacketTooLongForTheProtocolIsDroppedAndTheRestSent)
+{
+  LogCapture capture;
+  SocketPair pair;
+  ASSERT_TRUE(pair.ok);
+  Received got;
+  RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
+  RyNetPacketReceiverTcp receiver;
+  receiver.setSocket(&pair.far);
+  receiver.setPacketCallback(&callback);
+  RyNetPacketSenderTcp sender;
+  sender.setSocket(&pair.near);
+  sender.setLogPrefix("peer: ");
+
+  RyNetPacket tooLong(40000);
+  tooLong.setCommand(340);
+  std::string text(33000, 't');
+  tooLong.writeString(text.c_str());
+  tooLong.finish();
+  RyNetPacket fine;
+  fine.setCommand(341);
+  fine.finish();
+  sender.queuePacket(&tooLong);
+  sender.queuePacket(&fine);
+  EXPECT_TRUE(sender.sendData());
+  EXPECT_TRUE(LogCapture::contains("peer: RyNetPacketSenderTcp: getLength for command 340 packet "
+                                   "is bad at 33009"));
+  receiveUntil(receiver, got, 1, pair.far.getFD());
+  EXPECT_EQ(got.packets, (std::vector<std::string>{"341"}));
+}
+
+TEST(RyNetPacketTransportTest, BackedUpConnectionsCloseOnlyWithABacklogTimeOut)
+{
+  for (double minutes : {0.0, -1.0})
+  {
+    LogCapture capture;
+    SocketPair pair;
+    ASSERT_TRUE(pair.ok);
+    // The peer reads nothing: fill the socket until it takes no more.
+    std::string chunk(65536, 'f');
+    int n = 1;
+    for (int i = 0; i < 2000 && n != 0; ++i)
+      n = pair.near.write(chunk.data(), static_cast<unsigned int>(chunk.size()));
+    ASSERT_EQ(n, 0);
+
+    {
+      ClockedSender sender;
+      sender.setSocket(&pair.near);
+      sender.setLogPrefix("peer: ");
+      sender.setBacklogTimeout(minutes);
+      RyNetPacket packet;
+      packet.setCommand(350);
+      packet.finish();
+      sender.queuePacket(&packet);
+      EXPECT_TRUE(sender.sendData());
+      EXPECT_EQ(sender.getQueuedCount(), 1);
+      // Four whole seconds are not yet too long...
+      sender.ageLastSent(4500);
+      EXPECT_TRUE(sender.sendData());
+      // ...more are, with a time-out of 0; without one nothing is too long.
+      sender.ageLastSent(1000);
+      EXPECT_EQ(sender.sendData(), minutes < 0);
+      EXPECT_EQ(LogCapture::has("peer: Connection to 127.0.0.1 backed up for 0 minutes and is "
+                                "being closed"),
+                minutes >= 0);
+    }
+    // What was still queued is dropped, and said so.
+    EXPECT_TRUE(LogCapture::has("Deleted 1 packets of 8 bytes"));
+  }
+}
+
+TEST(RyNetPacketTransportTest, UdpDatagramsBecomePackets)
+{
+  LogCapture capture;
+  RySocket receiving;
+  ASSERT_TRUE(receiving.create(RySocket::UDP));
+  ASSERT_TRUE(receiving.bindFirstFreePort(20000, "127.0.0.1"));
+  ASSERT_TRUE(receiving.setNonBlocking());
+  RySocket sending;
+  ASSERT_TRUE(sending.create(RySocket::UDP));
+  ASSERT_TRUE(sending.bindFirstFreePort(20000, "127.0.0.1"));
+  sockaddr_in to = *receiving.getAddress();
+
+  Received got;
+  RyFunctor2C<Received, RyNetPacket *, sockaddr_in *> callback(got, &Received::udp);
+  RyNetPacketReceiverUdp receiver;
+  EXPECT_FALSE(receiver.receivePacket());
+  receiver.setSocket(&receiving);
+  receiver.setPacketCallback(&callback);
+
+  std::string good = wire(360, "datagram");
+  std::string corrupt = wire(361, "corrupt");
+  corrupt[7] = 'X';
+  // A header announcing more than the datagram brings: tested with the
+  // header's length, which fails.
+  std::string shortened = wire(362, "shortened").substr(0, 12);
+  // A header announcing more than any datagram holds.
+  std::string huge = wire(363, "huge");
+  huge[2] = '\xff';
+  huge[3] = '\xff';
+  for (const std::string &datagram : {good, corrupt, shortened, huge, std::string("\x0f"), good})
+    ASSERT_EQ(sending.sendTo(datagram.data(), static_cast<int>(datagram.size()), &to),
+              static_cast<int>(datagram.size()));
+  RyTime start;
+  while (got.packets.size() < 2 && start.msecSince() < 1000)
+  {
+    waitReadable(receiving.getFD(), 50);
+    ASSERT_TRUE(receiver.receivePacket());
+  }
+  EXPECT_EQ(got.packets, (std::vector<std::string>{"360:datagram", "360:datagram"}));
+  EXPECT_EQ(got.ports, (std::vector<int>{sending.getPort(), sending.getPort()}));
+  EXPECT_TRUE(LogCapture::has(
+    "RyNetPacketReceiverUdp::receivePacket: bad packet, bad checksum on packet 361"));
+  EXPECT_TRUE(LogCapture::has(
+    "RyNetPacketReceiverUdp::receivePacket: bad packet, bad checksum on packet 362"));
+  EXPECT_TRUE(LogCapture::contains("dropped a packet whose length 65535"));
+}

@@ -1,0 +1,56 @@
+#ifndef SOCKETPAIR_H
+#define SOCKETPAIR_H
+
+// Two ends of a TCP connection on 127.0.0.1, both non-blocking, and the
+// waits the transport tests need (the transport itself never waits).
+
+#include <string>
+
+#include <poll.h>
+
+#include "RySocket.h"
+#include "RyTime.h"
+
+/// Waits at most ms for the descriptor to become readable.
+inline bool waitReadable(int fd, int ms)
+{
+  pollfd entry = {};
+  entry.fd = fd;
+  entry.events = POLLIN;
+  return ::poll(&entry, 1, ms) > 0;
+}
+
+struct SocketPair
+{
+  RySocket listener;
+  RySocket near; // the side under test
+  RySocket far;  // the peer that writes raw bytes
+  bool ok = false;
+
+  SocketPair()
+  {
+    if (!listener.open(0, RySocket::TCP, "127.0.0.1"))
+      return;
+    if (!far.connect("127.0.0.1", listener.getPort(), RySocket::TCP))
+      return;
+    if (!listener.accept(&near) || near.getFD() < 0)
+      return;
+    ok = near.setNonBlocking() && far.setNonBlocking();
+  }
+
+  /// Writes all the bytes from the far end (within a short time).
+  bool farWrites(const std::string &bytes)
+  {
+    size_t done = 0;
+    RyTime start;
+    while (done < bytes.size() && start.msecSince() < 2000)
+    {
+      int n = far.write(bytes.data() + done, static_cast<unsigned int>(bytes.size() - done));
+      if (n > 0)
+        done += static_cast<size_t>(n);
+    }
+    return done == bytes.size() && waitReadable(near.getFD(), 1000);
+  }
+};
+
+#endif
