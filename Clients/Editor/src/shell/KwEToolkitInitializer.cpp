@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QRecursiveMutex>
 
+#include "KwEClientRobotToolkit.h"
+#include "KwEClientSubRobotToolkit.h"
 #include "KwEShowsToolkitInitStatus.h"
 #include "KwEToolkitInitStatusMonitor.h"
 #include "RyQEnv.h"
@@ -414,15 +416,13 @@ void KwEToolkitInitializer::handleRobotToolkitShutdown(int robotId, const QStrin
   }
 }
 
-RyQRobotToolkit *KwEToolkitInitializer::createToolkit(int robotId, const RyQUserInfo &,
+RyQRobotToolkit *KwEToolkitInitializer::createToolkit(int robotId, const RyQUserInfo &userInfo,
                                                       const RyQRobotServerInfo &serverInfo,
-                                                      RyQRobotToolkit *)
+                                                      RyQRobotToolkit *centralToolkit)
 {
-  // The networked robot toolkit is not part of this build yet.
-  qWarning("KwEToolkitInitializer::createToolkit() cannot connect robot %i to %s: "
-           "no networked robot toolkit",
-           robotId, serverInfo.getDisplayName());
-  return nullptr;
+  if (centralToolkit != nullptr)
+    return KwEClientSubRobotToolkit::getIt(robotId, userInfo, serverInfo, centralToolkit);
+  return KwEClientRobotToolkit::getIt(robotId, userInfo, serverInfo);
 }
 
 bool KwEToolkitInitializer::getSubRobotServerInfos(RyQRobotToolkit *, QList<RyQRobotServerInfo> *)

@@ -1,0 +1,149 @@
+#ifndef RYQCLIENTROBOTTOOLKIT_H
+#define RYQCLIENTROBOTTOOLKIT_H
+
+#include <list>
+#include <map>
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyQRobotServerInfo.h"
+#include "RyQRobotToolkit.h"
+#include "RyQUserInfo.h"
+
+class RyClientBase;
+class RyNetPacket;
+
+/// The robot toolkit of one robot-server connection: a robot's server, or
+/// a central server that manages several robots.  It owns the connection
+/// (RyClientBase), the user's login and the server's address, learns from
+/// the server's data list which kinds of data the server offers, asks for
+/// what its start-up waits for and counts the arrivals, and turns the
+/// connection's life into the toolkit's status, error and connection
+/// signals on the GUI thread.
+///
+/// What is here so far: construction, the login and address, the robot's
+/// display name, the data-availability table (checkDataExists, hasData),
+/// the start-up requests and their counting (requestData,
+/// requestDataObject, requestList, handleDataInitialized), the commander,
+/// the handling of a completed connection (the connect-result event), the
+/// reactions to the server closing the connection or the connection
+/// breaking, and the shutdown.  The sockets and the transport of the
+/// connection, and with them the connect thread, are not built yet:
+/// init() makes the connection object and then reports at once, through
+/// the error message, the exit error code 2 and initialized(), that the
+/// robot cannot be connected; it never blocks.  The producers of the
+/// robot's data and the server's drawings and command lists come later
+/// too: the drawing list is counted when it arrives but not read.
+///
+/// The user's password is never logged or shown.
+class RyQClientRobotToolkit : public RyQRobotToolkit
+{
+  Q_OBJECT
+
+public:
+  /// The robot id must not be RyQ::NULL_ROBOT_ID, and the server info
+  /// must name a host (each reported; construction goes on).  Nothing is
+  /// connected, registered or started here.
+  RyQClientRobotToolkit(int robotId, const RyQUserInfo &userInfo,
+                        const RyQRobotServerInfo &serverInfo);
+  ~RyQClientRobotToolkit() override;
+
+  /// The environment's toolkit for the id when it is a networked toolkit
+  /// (null when it is another kind); otherwise a new, unregistered one.
+  static RyQClientRobotToolkit *getIt(int robotId, const RyQUserInfo &userInfo,
+                                      const RyQRobotServerInfo &serverInfo);
+
+  /// The server info's display name.
+  QString getRobotName() override;
+  /// Makes the connection and starts connecting (see the class comment);
+  /// warns and does nothing when the toolkit is initialised already.
+  void init() override;
+  /// The sub-robot list exists: only a central server's data list lets it
+  /// be made.
+  bool isCentralServer() override;
+  /// isDataAvailable.
+  bool hasData(const QString &dataKey) override;
+  /// A RyQClientRobotCommander on the connection, named by the server's
+  /// host and port; made on first call.
+  RyQRobotCommander *getRobotCommander() override;
+  void startNonBlockingShutdown() override;
+  void finishNonBlockingShutdown() override;
+
+  /// A copy of the login.
+  virtual RyQUserInfo userInfo();
+  /// The password was not empty at construction.
+  virtual bool hasPassword();
+  virtual QString getServerHostName();
+  virtual int getServerPort();
+  /// Whether the server offers the kind of data (a data-type key such as
+  /// "mapData"); false for an empty key or one the table has no entry for.
+  virtual bool isDataAvailable(const QString &dataKey);
+  /// Fills the data-availability table from the connection's data list.
+  virtual void checkDataExists();
+  /// Asks for everything the start-up waits for and marks all data
+  /// requested.
+  virtual void requestData();
+  /// Registers a data subject the start-up waits for (with isWait); a
+  /// null subject is skipped, one that is initialised already is counted at
+  /// once.
+  virtual void requestDataObject(QObject *dataSubject, bool isWait);
+  /// When the server offers packetName: registers the handler for it,
+  /// asks for it once and waits for dataName; false (nothing done)
+  /// otherwise, or with an argument missing (reported).
+  virtual bool requestList(const char *packetName, const char *dataName,
+                           RyFunctor1<RyNetPacket *> *handlerCB);
+  /// One awaited datum has arrived: counted; when every one has, and all
+  /// were requested, the toolkit is initialised.
+  virtual void handleDataInitialized(const QString &dataName);
+
+public slots:
+  /// The start-up's data subjects' initialized(): the sender's object name
+  /// is counted.
+  virtual void handleDataInitialized();
+  /// The robot's map data has arrived: counted as "Map Data".
+  virtual void handleMapDataLoaded(const QString &mapName, bool isLoaded);
+  /// Connection callbacks (any thread): the server closed the connection,
+  /// or it broke after an error.  Reported once, as the error message;
+  /// the toolkit is then disconnected and initialised.
+  virtual void handleServerShutdown();
+  virtual void handleServerDisconnectOnError();
+  /// Turns command tracing on in the commander when the log preferences
+  /// ask for it (never off).
+  virtual void handleLogPrefsChanged();
+
+protected:
+  void customEvent(QEvent *event) override;
+  /// Where the connect thread starts once the connection can be opened;
+  /// for now it reports that the robot cannot be connected.
+  virtual void startConnect();
+  /// The connect thread's success, on the GUI thread: connected, data
+  /// table filled, start-up requests sent.
+  virtual void handleConnectResult();
+  /// The two drawing-list handlers (connection thread): the list has
+  /// arrived.
+  virtual void handleListDrawingsPacket(RyNetPacket *packet);
+  virtual void handleGetDrawingListPacket(RyNetPacket *packet);
+  /// Follows the log preferences' changes.
+  void connectLogPrefs();
+
+  int myConnectionTimeout;
+  RyQRobotServerInfo myServerInfo;
+  RyQUserInfo myUserInfo;
+  bool myHasPassword;
+  /// The server connection; made by init(), deleted by the destructor.
+  RyClientBase *myClientBase;
+  int myNumDataRequested;
+  int myNumDataReceived;
+  std::map<std::string, bool> myDataAvailableMap;
+  RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *> *myListDrawingsCB;
+  RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *> *myGetDrawingListCB;
+  std::list<std::string> myDataToReceive;
+  bool myIsAllDataRequested;
+  bool myIsConnectionLost;
+  bool myIsLostOnError;
+  RyFunctorC<RyQClientRobotToolkit> *myDisconnectOnErrorCB;
+  RyFunctorC<RyQClientRobotToolkit> *myServerShutdownCB;
+  std::string myLogPrefix;
+};
+
+#endif // RYQCLIENTROBOTTOOLKIT_H
