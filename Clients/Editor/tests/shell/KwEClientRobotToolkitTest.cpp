@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "KwEClientRobotCommander.h"
 #include "KwEClientRobotToolkit.h"
@@ -18,6 +19,7 @@
 #include "KwEToolkitInitializer.h"
 #include "RyConfigArg.h"
 #include "RyQEnv.h"
+#include "RyQEventTypes.h"
 #include "RyQMapData.h"
 #include "RyQNullableString.h"
 #include "RyQSubRobotListData.h"
@@ -182,6 +184,49 @@ TEST_F(KwEClientRobotToolkitTest, TheMapNameIsAskedOnceAndTheLocalCopyAnnounced)
   pump();
   ASSERT_EQ(receiver.myCalls.size(), 2);
   EXPECT_EQ(receiver.myCalls[1], myDir.filePath("a.map") + " true");
+}
+
+TEST_F(KwEClientRobotToolkitTest, AMapNameFromTheConnectionsThreadIsLookedUpOnTheGuiThread)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  auto *toolkit = keep(new TestToolkit(env->getNextRobotId(), RyQUserInfo(),
+                                       server("robohost", "alpha")));
+  KwETestClient *client = toolkit->useClient({"getMapName"});
+  localCopy("alpha", "maps/a.map", "a.map");
+  Receiver receiver;
+  toolkit->getMapData(&receiver, SLOT(onMapDataLoaded(QString,bool)));
+  std::thread network([client] { deliverName(client, "maps/a.map"); });
+  network.join();
+  pump();
+  EXPECT_EQ(receiver.myCalls, QStringList({myDir.filePath("a.map") + " false"}));
+}
+
+TEST_F(KwEClientRobotToolkitTest, AfterConnectingOnlyTheReducedDataIsAskedFor)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  auto *toolkit = keep(new TestToolkit(env->getNextRobotId(), RyQUserInfo(),
+                                       server("robohost", "alpha")));
+  KwETestClient *client = toolkit->useClient(
+      {"listDrawings", "getMapName", "getMapWithMaxCategory", "getRoutes", "listCommands",
+       "listStringCommands", "identGetConnectionID"});
+  QCoreApplication::postEvent(toolkit,
+                              new QEvent(RyQEventTypes::toType(RyQEventTypes::CONNECT_RESULT)));
+  pump();
+  EXPECT_TRUE(toolkit->isConnected());
+  EXPECT_FALSE(toolkit->isInitialized()) << "the drawing list is awaited";
+  std::vector<std::string> sent;
+  for (RyNetPacket &packet : client->mySent)
+  {
+    const char *name = client->getDataName(packet.getCommand());
+    sent.push_back(name != nullptr ? name : "?");
+  }
+  EXPECT_EQ(sent, std::vector<std::string>({"listDrawings"}));
+
+  RyNetPacket list;
+  list.writeUInt16(0);
+  client->deliver("listDrawings", &list);
+  pump();
+  EXPECT_TRUE(toolkit->isInitialized());
 }
 
 TEST_F(KwEClientRobotToolkitTest, AMapWithoutALocalCopyIsNotShown)
