@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "../common/LogCapture.h"
+#include "MapTestHelpers.h"
+#include "RyArgumentBuilder.h"
+#include "RyMD5Calculator.h"
+#include "RyMapSimple.h"
 #include "RyClientBase.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapChanger.h"
@@ -71,8 +75,10 @@ public:
   {
     if (!setupPacket(packet))
       return false;
-    std::lock_guard<std::mutex> guard(mySentMutex);
-    mySent.push_back(*packet);
+    {
+      std::lock_guard<std::mutex> guard(mySentMutex);
+      mySent.push_back(*packet);
+    }
     if (packet->getCommand() == PROCESS_COMMAND && messageType(packet) == 2)
     {
       if (onFinish)
@@ -369,4 +375,83 @@ TEST(RyMapChangerSend, NotificationsAreLogged)
   server.announce(IN_PROGRESS_COMMAND, 0);
   EXPECT_TRUE(log.contains("RyMapChanger::handleChangesInProgressPacket() in progress = 1"));
   EXPECT_TRUE(log.contains("RyMapChanger::handleChangesInProgressPacket() in progress = 0"));
+}
+
+namespace
+{
+/// The server's side of a change set, as far as this class goes: converts
+/// the packets it got back into details and applies them to its map.
+class ApplyingChanger : public RyMapChanger
+{
+public:
+  using RyMapChanger::RyMapChanger;
+  using RyMapChanger::convertPacketListToChangeDetails;
+};
+}
+
+TEST(RyMapChangerSend, AChangeSetSentOverTheConnectionAppliesToTheServersMap)
+{
+  maptest::ScratchDir dir;
+  const std::string serverFile = dir.file("server.map");
+  const std::string editorFile = dir.file("editor.map");
+  maptest::writeText(serverFile, "2D-Map\nMinPos: 0 0\nMaxPos: 10 10\nNumPoints: 3\n"
+                                 "PointsAreSorted: true\nResolution: 100\n"
+                                 "RouteInfo: Route R1\nRouteInfo: Task Stop 1\n"
+                                 "DATA\n0 0\n5 5\n10 10\n");
+  RyMapSimple serverMap(nullptr);
+  RyMapSimple editor(nullptr);
+  ASSERT_TRUE(serverMap.readFile(serverFile.c_str()));
+  ASSERT_TRUE(editor.readFile(serverFile.c_str()));
+
+  RyMapChangeDetails details;
+  std::vector<RyPose> points = {RyPose(0, 0), RyPose(7, 3), RyPose(10, 10)};
+  for (int i = 0; i < 2100; i++)
+    points.push_back(RyPose(-i, i));
+  editor.setPoints(&points, "", false, &details);
+  std::list<RyArgumentBuilder *> routes;
+  for (const char *line : {"Route R1", "Task Stop 2", "Route R2"})
+  {
+    routes.push_back(new RyArgumentBuilder(512));
+    routes.back()->addSplit(line);
+  }
+  editor.setInfo("RouteInfo:", &routes, &details);
+  for (RyArgumentBuilder *arg : routes)
+    delete arg;
+  RyMapFileIdentity orig;
+  editor.getMapId(&orig);
+  details.setOrigMapId(orig);
+  ASSERT_TRUE(editor.writeFile(editorFile.c_str()));
+  unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
+  editor.calculateChecksum(digest, sizeof(digest));
+  RyMapFileIdentity newId;
+  serverMap.getMapId(&newId);
+  newId.setChecksum(digest, sizeof(digest));
+  newId.setTimestamp(-1);
+  details.setNewMapId(newId);
+
+  ServerPeer server;
+  ApplyingChanger applier(&serverMap);
+  size_t firstOfSet = 0;
+  server.onFinish = [&] {
+    std::vector<RyNetPacket> sent = server.sent();
+    std::list<RyNetPacket *> packets;
+    for (size_t i = firstOfSet; i < sent.size(); i++)
+      if (sent[i].getCommand() == PROCESS_COMMAND)
+        packets.push_back(new RyNetPacket(sent[i]));
+    RyMapChangeDetails received;
+    bool isApplied = applier.convertPacketListToChangeDetails(&packets, &received) &&
+                     applier.applyMapChanges(&received);
+    for (RyNetPacket *packet : packets)
+      delete packet;
+    server.answer = isApplied ? ServerPeer::ANSWER_SUCCESS : ServerPeer::ANSWER_FAILURE;
+  };
+  RyMapChanger sender(&server, editor.getInfoNames());
+  firstOfSet = server.sent().size();
+  ASSERT_TRUE(sender.sendMapChanges(&details));
+  EXPECT_EQ(maptest::readText(serverFile), maptest::readText(editorFile));
+
+  // The same change set once more no longer fits the server's map.
+  firstOfSet = server.sent().size();
+  EXPECT_FALSE(sender.sendMapChanges(&details));
+  EXPECT_EQ(maptest::readText(serverFile), maptest::readText(editorFile));
 }
