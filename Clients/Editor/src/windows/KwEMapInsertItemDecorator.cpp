@@ -54,3 +54,13 @@ double KwEMapInsertItemDecorator::minItemSide()
   const RyQRect b = mapData->boundingRect("");
   return std::min(b.right() - b.left() + 1, b.bottom() - b.top() + 1);
 }
+
+RyQMapCoordItemUpdater *KwEMapInsertItemDecorator::createResizer()
+{
+  return nullptr;
+}
+
+RyQMapCoordItemUpdater *KwEMapInsertItemDecorator::createRotator()
+{
+  return nullptr;
+}

@@ -23,6 +23,10 @@ public:
   RyQRect itemBounds() override;
   /// The smaller side of the inserted map data; 0 without it.
   double minItemSide() override;
+  /// None: the inserted map has no corner handles.
+  RyQMapCoordItemUpdater *createResizer() override;
+  /// None yet: turning the inserted map by hand comes with map insertion.
+  RyQMapCoordItemUpdater *createRotator() override;
 };
 
 #endif

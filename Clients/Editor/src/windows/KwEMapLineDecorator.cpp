@@ -1,5 +1,7 @@
 #include "KwEMapLineDecorator.h"
 
+#include "KwEMapLineResizer.h"
+
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapLine.h"
@@ -12,6 +14,21 @@ KwEMapLineDecorator::KwEMapLineDecorator(RyQMapCoordItem *item, RyQMapItemUserPr
 }
 
 KwEMapLineDecorator::~KwEMapLineDecorator() = default;
+
+RyQMapCoordItemUpdater *KwEMapLineDecorator::createUpdater(const RyQRect &pickRect)
+{
+  const int i = findHandle(pickRect);
+  if (i < 0 || i >= myHandlePoints.size())
+    return nullptr;
+  if (!myResizer)
+    myResizer = std::make_unique<KwEMapLineResizer>();
+  const QPoint center(static_cast<int>((pickRect.left() + pickRect.right()) / 2),
+                      static_cast<int>((pickRect.top() + pickRect.bottom()) / 2));
+  myResizer->setMapItem(realMapItem());
+  myResizer->setMoveEnd(i > 0);
+  myResizer->setOffset(QPointF(myHandlePoints.at(i) - center));
+  return myResizer.get();
+}
 
 int KwEMapLineDecorator::handleCount()
 {

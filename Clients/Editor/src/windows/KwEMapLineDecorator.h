@@ -1,7 +1,11 @@
 #ifndef KWEMAPLINEDECORATOR_H
 #define KWEMAPLINEDECORATOR_H
 
+#include <memory>
+
 #include "KwEMapCoordItemDecorator.h"
+
+class KwEMapLineResizer;
 
 /// The decorator of a selected map line: a handle on each end.
 class KwEMapLineDecorator : public KwEMapCoordItemDecorator
@@ -18,6 +22,12 @@ public:
   bool acceptsItem(RyQMapCoordItem *item) override;
   /// The handles become the line's start and end.
   void updateFromSubject() override;
+  /// The resizer that drags the end under the rectangle; none when no
+  /// handle is there.
+  RyQMapCoordItemUpdater *createUpdater(const RyQRect &pickRect) override;
+
+private:
+  std::unique_ptr<KwEMapLineResizer> myResizer;
 };
 
 #endif

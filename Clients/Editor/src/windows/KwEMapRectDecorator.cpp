@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "KwEMapRectResizer.h"
+#include "KwEMapRectRotator.h"
 #include "RyQGlobal.h"
 #include "RyQMapRect.h"
 #include "RyQRectData.h"
@@ -64,4 +66,30 @@ double KwEMapRectDecorator::minItemSide()
     return 0;
   const RyQRect local = myRectDataPtr->getLocalRect();
   return std::min(local.right() - local.left() + 1, local.bottom() - local.top() + 1);
+}
+
+RyQMapCoordItemUpdater *KwEMapRectDecorator::createResizer()
+{
+  return new KwEMapRectResizer();
+}
+
+RyQMapCoordItemUpdater *KwEMapRectDecorator::createRotator()
+{
+  return new KwEMapRectRotator();
+}
+
+void KwEMapRectDecorator::prepareResizer(int handle, const RyQRect &pickRect)
+{
+  if (!RYQ_ASSERT(myResizer != NULL))
+    return;
+  const int index = handle - 1;
+  if (!RYQ_ASSERT(index < RyQRectData::CORNER_COUNT) || index < 0 ||
+      index >= myHandlePoints.size())
+    return;
+  auto *rectResizer = dynamic_cast<KwEMapRectResizer *>(myResizer.get());
+  if (!RYQ_ASSERT(rectResizer != NULL))
+    return;
+  rectResizer->setMapItem(realMapItem());
+  rectResizer->setOffset(QPointF(myHandlePoints.at(index) - pickCenter(pickRect)));
+  rectResizer->setCorner(index);
 }

@@ -27,6 +27,11 @@ public:
   void updateFromSubject() override;
   RyQRect itemBounds() override;
   double minItemSide() override;
+  RyQMapCoordItemUpdater *createResizer() override;
+  RyQMapCoordItemUpdater *createRotator() override;
+  /// The resizer takes the corner handle - 1, its offset from the pick
+  /// rectangle's middle and the rectangle.
+  void prepareResizer(int handle, const RyQRect &pickRect) override;
 
 protected:
   QPointer<RyQRectData> myRectDataPtr;

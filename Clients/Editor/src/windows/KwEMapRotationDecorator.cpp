@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "RyQGlobal.h"
+#include "RyQMapCoordItemUpdater.h"
 #include "RyQMapView.h"
 
 namespace {
@@ -121,3 +122,30 @@ bool KwEMapRotationDecorator::isDrawnIn(const RyQRect &rect, RyQMapView *view)
   }
   return false;
 }
+
+QPoint KwEMapRotationDecorator::pickCenter(const RyQRect &pickRect)
+{
+  return QPoint(static_cast<int>((pickRect.left() + pickRect.right()) / 2),
+                static_cast<int>((pickRect.top() + pickRect.bottom()) / 2));
+}
+
+RyQMapCoordItemUpdater *KwEMapRotationDecorator::createUpdater(const RyQRect &pickRect)
+{
+  const int handle = findHandle(pickRect) + 1;
+  if (!myResizer)
+    myResizer.reset(createResizer());
+  if (!myRotator)
+    myRotator.reset(createRotator());
+  if (handle == 0) {
+    if (!myRotator)
+      return nullptr;
+    myRotator->setMapItem(realMapItem());
+    return myRotator.get();
+  }
+  if (!myResizer)
+    return nullptr;
+  prepareResizer(handle, pickRect);
+  return myResizer.get();
+}
+
+void KwEMapRotationDecorator::prepareResizer(int, const RyQRect &) {}

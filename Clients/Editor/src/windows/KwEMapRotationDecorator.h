@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <memory>
 
 #include "KwEMapCoordItemDecorator.h"
 
@@ -30,6 +31,15 @@ public:
   virtual RyQRect itemBounds() = 0;
   /// The object's smaller side, which bounds the arm's length.
   virtual double minItemSide() = 0;
+  /// The rotator for a press on the rotation handle, or the resizer made
+  /// ready for the corner under the rectangle; none when there is none.
+  RyQMapCoordItemUpdater *createUpdater(const RyQRect &pickRect) override;
+  /// The updater of the corner handles; none here.
+  virtual RyQMapCoordItemUpdater *createResizer() = 0;
+  /// The updater of the rotation handle.
+  virtual RyQMapCoordItemUpdater *createRotator() = 0;
+  /// Gets the resizer ready for handle number handle (1 or more).
+  virtual void prepareResizer(int handle, const RyQRect &pickRect);
 
   const QPoint &rotationCenter() const { return myRotationCenter; }
   double rotationAngle() const { return myRotationAngle; }
@@ -38,10 +48,15 @@ public:
   const QRegion &rotationHandleRegion() const { return myRotationHandleRegion; }
 
 protected:
+  /// The middle of the pick rectangle, truncated.
+  static QPoint pickCenter(const RyQRect &pickRect);
+
   QPoint myRotationCenter;
   double myRotationAngle;
   QRect myRotationHandleRect;
   QRegion myRotationHandleRegion;
+  std::unique_ptr<RyQMapCoordItemUpdater> myResizer;
+  std::unique_ptr<RyQMapCoordItemUpdater> myRotator;
 };
 
 #endif

@@ -1,0 +1,14 @@
+#include "KwECmdMapLineSetPoint.h"
+
+#include "RyQLineData.h"
+
+KwECmdMapLineSetPoint::KwECmdMapLineSetPoint(RyQMap *map, RyQLineData *line, bool isEnd,
+                                             const QPoint &point)
+  : KwECmdMapLine(map, line, !isEnd)
+{
+  myNewPoint = point;
+  if (line != nullptr)
+    setDescription(tr("Resize %1").arg(line->getMapObjectName()));
+}
+
+KwECmdMapLineSetPoint::~KwECmdMapLineSetPoint() = default;

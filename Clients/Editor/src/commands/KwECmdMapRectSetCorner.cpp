@@ -1,0 +1,49 @@
+#include "KwECmdMapRectSetCorner.h"
+
+#include "RyQGlobal.h"
+#include "RyQRectData.h"
+
+KwECmdMapRectSetCorner::KwECmdMapRectSetCorner(RyQMap *map, RyQRectData *rect, int cornerIndex,
+                                               const QPoint &point)
+  : KwECmdMapRect(map, rect), myCornerIndex(cornerIndex), myNewCorner(point)
+{
+  if (!RYQ_ASSERT(myRectDataPtr))
+    return;
+  myOldCorner = rect->getCorner(cornerIndex);
+  setDescription(tr("Resize %1").arg(rect->getMapObjectName()));
+}
+
+KwECmdMapRectSetCorner::~KwECmdMapRectSetCorner() = default;
+
+void KwECmdMapRectSetCorner::doRedo()
+{
+  if (!canChange())
+    return;
+  myRectDataPtr->setCorner(myCornerIndex, myNewCorner);
+  markEdited();
+}
+
+void KwECmdMapRectSetCorner::undo()
+{
+  if (!canChange())
+    return;
+  myRectDataPtr->setCorner(myCornerIndex, myOldCorner);
+  markEdited();
+}
+
+bool KwECmdMapRectSetCorner::mergeFollowing(QtCommand *following)
+{
+  auto *other = qobject_cast<KwECmdMapRectSetCorner *>(following);
+  if (other == nullptr || other->myCornerIndex != myCornerIndex)
+    return false;
+  return KwECmdMapRect::mergeFollowing(following);
+}
+
+bool KwECmdMapRectSetCorner::takeNewValues(KwECmdMapRect *other)
+{
+  auto *otherCornerCmd = qobject_cast<KwECmdMapRectSetCorner *>(other);
+  if (!RYQ_ASSERT(otherCornerCmd != NULL))
+    return false;
+  myNewCorner = otherCornerCmd->myNewCorner;
+  return true;
+}

@@ -1,0 +1,41 @@
+#include "KwECmdMapRectSetRotation.h"
+
+#include "RyQGlobal.h"
+#include "RyQRectData.h"
+
+KwECmdMapRectSetRotation::KwECmdMapRectSetRotation(RyQMap *map, RyQRectData *rect,
+                                                   double rotation)
+  : KwECmdMapRect(map, rect), myNewRotation(rotation)
+{
+  if (!RYQ_ASSERT(myRectDataPtr))
+    return;
+  myOldRotation = rect->getRotation();
+  setDescription(tr("Rotate %1").arg(rect->getMapObjectName()));
+}
+
+KwECmdMapRectSetRotation::~KwECmdMapRectSetRotation() = default;
+
+void KwECmdMapRectSetRotation::doRedo()
+{
+  if (!canChange())
+    return;
+  myRectDataPtr->setRotation(myNewRotation);
+  markEdited();
+}
+
+void KwECmdMapRectSetRotation::undo()
+{
+  if (!canChange())
+    return;
+  myRectDataPtr->setRotation(myOldRotation);
+  markEdited();
+}
+
+bool KwECmdMapRectSetRotation::takeNewValues(KwECmdMapRect *other)
+{
+  auto *otherSetCmd = qobject_cast<KwECmdMapRectSetRotation *>(other);
+  if (!RYQ_ASSERT(otherSetCmd != NULL))
+    return false;
+  myNewRotation = otherSetCmd->myNewRotation;
+  return true;
+}

@@ -1,0 +1,26 @@
+#ifndef KWECMDMAPRECTSETROTATION_H
+#define KWECMDMAPRECTSETROTATION_H
+
+#include "KwECmdMapRect.h"
+
+/// Turns a rectangle about its centre to a rotation in degrees.
+class KwECmdMapRectSetRotation : public KwECmdMapRect
+{
+  Q_OBJECT
+public:
+  KwECmdMapRectSetRotation(RyQMap *map, RyQRectData *rect, double rotation);
+  ~KwECmdMapRectSetRotation() override;
+
+  void doRedo() override;
+  void undo() override;
+  bool takeNewValues(KwECmdMapRect *other) override;
+
+  double newRotation() const { return myNewRotation; }
+  double oldRotation() const { return myOldRotation; }
+
+private:
+  double myNewRotation;
+  double myOldRotation = 0;
+};
+
+#endif
