@@ -12,29 +12,32 @@
 #include "RyASyncTask.h"
 #include "RyFunctor.h"
 #include "RyMutex.h"
+#include "RyNetPacketReceiverTcp.h"
+#include "RyNetPacketReceiverUdp.h"
+#include "RyNetPacketSenderTcp.h"
+#include "RySocket.h"
 #include "RyTime.h"
 
 class RyClientData;
 class RyNetPacket;
 
-/// One client connection to a robot server or a central server. It learns
-/// the server's list of named data (commands 129 to 134), sends requests for
-/// data by name (once or periodically, over TCP or UDP), hands every data
-/// packet to the handlers registered for its name, runs the server-shutdown,
-/// disconnect-on-error and cycle callbacks, and counts the packets it sends
-/// and receives per command. Every packet handler and callback runs on the
-/// thread that runs runCycle(); requests may come from any thread.
+/// One client connection to a robot server or a central server: a TCP
+/// connection, optionally paired with UDP, over which the client logs in,
+/// learns the server's list of named data (commands 129 to 134), sends
+/// requests for data by name (once or periodically, over TCP or UDP), hands
+/// every data packet to the handlers registered for its name, runs the
+/// server-shutdown, disconnect-on-error and cycle callbacks, and counts the
+/// packets it sends and receives per command.
 ///
-/// What is not here yet: the sockets and the TCP/UDP transport, and with
-/// them connecting, logging in over the wire and the UDP handshake. Until a
-/// transport takes the finished packets, sendPacketTcp and sendPacketUdp
-/// prepare and count a packet and then answer false; they are virtual so
-/// that the transport can take over. A transport moves the connection
-/// through its states with setState() and hands what it receives to
-/// processPacket(), which already follows the whole protocol on the packet
-/// level: introduction and login reply, acceptance, rejection, the first
-/// data list, the server's shutdown. A client nobody connected stays
-/// unconnected, so every request answers false and sends nothing.
+/// Connect with blockingConnect, or beginConnect and then continueConnect
+/// until it is done; afterwards something must call runCycle, which
+/// receives, sends and runs the callbacks (the owner's network task, or the
+/// client's own thread with runAsync). Every packet handler and callback
+/// runs on the thread that runs runCycle(); requests may come from any
+/// thread: TCP packets are only queued, and go out with the next cycle.
+///
+/// sendPacketTcp and sendPacketUdp are virtual so that tests can take the
+/// finished packets instead of the sockets.
 class RyClientBase : public RyASyncTask
 {
 public:
@@ -48,6 +51,14 @@ public:
     STATE_AWAITING_DATA_LIST,  ///< accepted, waiting for the first data list
     STATE_CONNECTED,           ///< the data list arrived; requests and handlers work
     STATE_CONNECTION_LOST      ///< the server shut down or the connection broke
+  };
+
+  /// Answers of beginConnect and continueConnect.
+  enum NonBlockingConnectReturn
+  {
+    CONNECT_PENDING = 0, ///< call continueConnect again
+    CONNECT_DONE = 1,    ///< connected
+    CONNECT_FAILED = 2   ///< the attempt is over; getState tells why
   };
 
   /// Reserved commands of the protocol.
@@ -84,6 +95,29 @@ public:
   virtual const char *getLogName();
   virtual const char *getLogPrefix();
   bool getDetailedLogging() const { return myDetailedLogging; }
+
+  // --- connecting ---------------------------------------------------------
+  /// Connects and logs in, running the cycles itself until the connection
+  /// is made or failed. openOnIP names the local address to connect from.
+  bool blockingConnect(const char *host, int port, bool log = true, const char *user = nullptr,
+                       const char *password = nullptr, const char *openOnIP = nullptr);
+  /// The same over a TCP socket that is already connected to the server
+  /// (the client takes the connection over), or without one (null).
+  bool blockingConnectOnSocket(const char *host, int port, bool log = true,
+                               const char *user = nullptr, const char *password = nullptr,
+                               RySocket *tcpSocket = nullptr, const char *openOnIP = nullptr);
+  /// Starts an attempt: CONNECT_PENDING or CONNECT_FAILED.
+  NonBlockingConnectReturn beginConnect(const char *host, int port, bool log = true,
+                                        const char *user = nullptr,
+                                        const char *password = nullptr,
+                                        RySocket *tcpSocket = nullptr,
+                                        const char *openOnIP = nullptr);
+  /// One step of the attempt: runs a cycle and checks the time-outs.
+  NonBlockingConnectReturn continueConnect();
+  /// Minutes without progress in sending after which the connection is
+  /// given up; negative turns the check off.
+  void setSendBacklogTimeout(double minutes);
+  double getSendBacklogTimeout();
 
   // --- state --------------------------------------------------------------
   ClientState getState() { return myState.load(); }
@@ -187,6 +221,16 @@ protected:
   /// Back to an unconnected client without a data list or counters; the
   /// identity, the callbacks, the server key and the time-out stay.
   void resetConnectionState();
+  /// Connects the TCP socket and opens the UDP one.
+  bool openSockets(const char *host, int port, bool log, const char *openOnIP);
+  /// The UDP socket on the first free port from 10000 (TCP only without
+  /// one), and the server's UDP address from the TCP peer.
+  void openUdpSocket();
+  void closeSockets();
+  /// The steps of a broken connection: log, close, lost, stop, callbacks.
+  void lostConnection(const char *why);
+  // Logs a step of the connect sequence when logging in detail.
+  void progress(const char *step);
 
   void buildList(RyNetPacket *packet);
   void handleData(RyNetPacket *packet, bool tcp);
@@ -206,6 +250,16 @@ protected:
 
   std::atomic<ClientState> myState;
 
+  // The transport: the sender and the TCP receiver use the TCP socket, the
+  // UDP receiver the UDP socket.
+  RySocket myTcpSocket;
+  RySocket myUdpSocket;
+  RyNetPacketSenderTcp myTcpSender;
+  RyNetPacketReceiverTcp myTcpReceiver;
+  RyNetPacketReceiverUdp myUdpReceiver;
+  RyFunctor2C<RyClientBase, RyNetPacket *, bool> myProcessPacketCB;
+  RyFunctor2C<RyClientBase, RyNetPacket *, sockaddr_in *> myProcessPacketUdpCB;
+
   RyMutex myDataMutex;
   std::string myLogName;
   std::string myLogPrefix;
@@ -217,6 +271,10 @@ protected:
   std::string myPassword;
   std::string myServerKey;
   int myConnectTimeout = 10;
+  double mySendBacklogTimeout = -1;
+  int myConnectPhase = 0;
+  RyTime myConnectStarted;
+  RyTime myUdpWaitStarted;
   RyTime myLastPacketReceived;
   bool myUdpFromServerConfirmed = false;
   bool myUdpToServerConfirmed = false;

@@ -11,11 +11,15 @@
 #include "RyClientData.h"
 #include "RyLog.h"
 #include "RyNetPacket.h"
+#include "RySocket.h"
 #include "RyUtil.h"
 #include "md5.h"
 
 namespace
 {
+// The client's UDP socket takes the first free port from here up.
+const int FIRST_UDP_PORT = 10000;
+
 // Longest text of a data-list field, NUL included.
 const int LIST_TEXT_SIZE = 512;
 // Smallest list entry: a command number and two empty strings.
@@ -41,8 +45,17 @@ int boundedCount(RyNetPacket *packet, int count, int minBytes)
 }
 
 RyClientBase::RyClientBase()
-  : myState(STATE_NOT_CONNECTED), myLogLevel(RyLog::Verbose)
+  : myState(STATE_NOT_CONNECTED),
+    myProcessPacketCB(this, &RyClientBase::processPacket, nullptr, true),
+    myProcessPacketUdpCB(this, &RyClientBase::processPacketUdp),
+    myLogLevel(RyLog::Verbose)
 {
+  myTcpSender.setSocket(&myTcpSocket);
+  myTcpReceiver.setSocket(&myTcpSocket);
+  myTcpReceiver.setPacketCallback(&myProcessPacketCB);
+  myUdpReceiver.setSocket(&myUdpSocket);
+  myUdpReceiver.setPacketCallback(&myProcessPacketUdpCB);
+  myTcpSender.setDetailedLogging(false);
   myDataMutex.setLogName("RyClientBase::myDataMutex");
   myMapsMutex.setLogName("RyClientBase::myMapsMutex");
   myCallbackMutex.setLogName("RyClientBase::myCallbackMutex");
@@ -86,6 +99,8 @@ void RyClientBase::setLogIdentity(const char *name, bool detailedLogging, int ro
   {
     myLogPrefix = myLogName + ": ";
   }
+  myTcpSender.setLogPrefix(myLogPrefix.c_str());
+  myTcpReceiver.setLogPrefix(myLogPrefix.c_str());
   myDataMutex.unlock();
 }
 
@@ -191,6 +206,295 @@ void RyClientBase::resetConnectionState()
   myTrackingReceivedMap.clear();
   myTrackingStarted.setToNow();
   myPacketTrackingMutex.unlock();
+}
+
+// ---------------------------------------------------------------------------
+// connecting
+
+void RyClientBase::progress(const char *step)
+{
+  if (myDetailedLogging)
+    RyLog::log(RyLog::Normal, "%s%s", myLogPrefix.c_str(), step);
+}
+
+void RyClientBase::setSendBacklogTimeout(double minutes)
+{
+  myDataMutex.lock();
+  mySendBacklogTimeout = minutes;
+  myTcpSender.setBacklogTimeout(minutes);
+  myDataMutex.unlock();
+}
+
+double RyClientBase::getSendBacklogTimeout()
+{
+  myDataMutex.lock();
+  double minutes = mySendBacklogTimeout;
+  myDataMutex.unlock();
+  return minutes;
+}
+
+bool RyClientBase::blockingConnect(const char *host, int port, bool log, const char *user,
+                                   const char *password, const char *openOnIP)
+{
+  return blockingConnectOnSocket(host, port, log, user, password, nullptr, openOnIP);
+}
+
+bool RyClientBase::blockingConnectOnSocket(const char *host, int port, bool log,
+                                           const char *user, const char *password,
+                                           RySocket *tcpSocket, const char *openOnIP)
+{
+  if (beginConnect(host, port, log, user, password, tcpSocket, openOnIP) == CONNECT_FAILED)
+    return false;
+  while (true)
+  {
+    NonBlockingConnectReturn ret = continueConnect();
+    if (ret == CONNECT_DONE)
+      return true;
+    if (ret == CONNECT_FAILED)
+      return false;
+    RyUtil::sleep(1);
+  }
+}
+
+RyClientBase::NonBlockingConnectReturn
+RyClientBase::beginConnect(const char *host, int port, bool log, const char *user,
+                           const char *password, RySocket *tcpSocket, const char *openOnIP)
+{
+  const char *prefix = myLogPrefix.c_str();
+  myDataMutex.lock();
+  if (myState.load() == STATE_CONNECTION_LOST)
+  {
+    RyLog::log(RyLog::Normal, "%sTrying a connection on a client that'd lost connection.", prefix);
+    myDataMutex.unlock();
+    resetConnectionState();
+    myDataMutex.lock();
+  }
+  ClientState state = myState.load();
+  if (state != STATE_NOT_CONNECTED && state != STATE_CONNECT_FAILED &&
+      state != STATE_CONNECTION_REJECTED)
+  {
+    if (!myQuiet || myDetailedLogging)
+      RyLog::log(RyLog::Terse, "%sConnection already established or being connected.", prefix);
+    myDataMutex.unlock();
+    return CONNECT_FAILED;
+  }
+  myDataMutex.unlock();
+
+  progress("0");
+  resetConnectionState();
+  myDataMutex.lock();
+  myConnectStarted.setToNow();
+  myHost = host != nullptr ? host : "";
+  myQuiet = !log;
+  myTcpReceiver.setQuietFailures(myQuiet);
+  // A new connection starts a new byte stream.
+  myTcpReceiver.reset();
+  myUser = user != nullptr ? user : "";
+  myPassword = password != nullptr ? password : "";
+  myDataMutex.unlock();
+
+  if (tcpSocket != nullptr)
+  {
+    myDataMutex.lock();
+    myTcpSocket.transfer(tcpSocket);
+    if (!myTcpSocket.isNonBlocking())
+      myTcpSocket.setNonBlocking();
+    openUdpSocket();
+    setState(STATE_OPENED_SOCKET);
+    myConnectPhase = 1;
+    myDataMutex.unlock();
+    return CONNECT_PENDING;
+  }
+
+  progress("1");
+  runCycle();
+  progress("1.1");
+  myDataMutex.lock();
+  progress("1.2");
+  bool opened = openSockets(myHost.c_str(), port, log, openOnIP);
+  myDataMutex.unlock();
+  if (opened)
+  {
+    progress("2");
+    myConnectPhase = 1;
+    return CONNECT_PENDING;
+  }
+  closeSockets();
+  setState(STATE_CONNECT_FAILED);
+  progress("3");
+  return CONNECT_FAILED;
+}
+
+bool RyClientBase::openSockets(const char *host, int port, bool log, const char *openOnIP)
+{
+  const char *prefix = myLogPrefix.c_str();
+  bool loud = log || myDetailedLogging;
+  progress("a");
+  if (!myTcpSocket.connect(host, port, RySocket::TCP, openOnIP))
+  {
+    if (loud)
+      RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket", prefix);
+    setState(STATE_CONNECT_FAILED);
+    return false;
+  }
+  progress("b");
+  if (!myTcpSocket.setNonBlocking())
+  {
+    RyLog::log(RyLog::Terse, "%sFailed to set TCP socket nonblock, could not connect", prefix);
+    return false;
+  }
+  progress("c");
+  openUdpSocket();
+  progress("d");
+  if (loud)
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+               "%sOpened client connection to %s on tcp port %d with my udp port of %d", prefix,
+               host != nullptr ? host : "", port, static_cast<int>(myClientUdpPort));
+  setState(STATE_OPENED_SOCKET);
+  progress("e");
+  return true;
+}
+
+void RyClientBase::openUdpSocket()
+{
+  myDataMutex.lock();
+  if (!myUdpSocket.create(RySocket::UDP) ||
+      !myUdpSocket.bindFirstFreePort(FIRST_UDP_PORT) || !myUdpSocket.setNonBlocking())
+  {
+    if (!myQuiet || myDetailedLogging)
+      RyLog::log(RyLog::Terse, "%sconnect: Failed to open udp socket, forcing TCP",
+                 myLogPrefix.c_str());
+    myTcpOnlyIncoming = true;
+    myTcpOnlyOutgoing = true;
+  }
+  myServerUdpAddr = sockaddr_in();
+  myServerUdpAddr.sin_family = AF_INET;
+  myServerUdpAddr.sin_addr = myTcpSocket.getAddress()->sin_addr;
+  myClientUdpPort = static_cast<uint16_t>(myUdpSocket.getFD() >= 0 ? myUdpSocket.getPort() : 0);
+  myDataMutex.unlock();
+}
+
+void RyClientBase::closeSockets()
+{
+  myTcpSocket.close();
+  myUdpSocket.close();
+}
+
+RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
+{
+  const char *prefix = myLogPrefix.c_str();
+  bool loud = !myQuiet || myDetailedLogging;
+  if (myConnectPhase == 1)
+  {
+    progress("5");
+    runCycle();
+    ClientState state = myState.load();
+    if (state == STATE_CONNECTION_REJECTED || state == STATE_NOT_CONNECTED ||
+        state == STATE_CONNECTION_LOST)
+    {
+      closeSockets();
+      myConnectPhase = 0;
+      return CONNECT_FAILED;
+    }
+    if (state == STATE_CONNECTED)
+    {
+      myDataMutex.lock();
+      myUdpWaitStarted.setToNow();
+      myDataMutex.unlock();
+      myConnectPhase = 2;
+    }
+    else
+    {
+      if (myDetailedLogging)
+        RyLog::log(RyLog::Normal, "%s6 (%d)", prefix, static_cast<int>(state));
+      myDataMutex.lock();
+      int timeout = myConnectTimeout;
+      int elapsed = myConnectStarted.msecSince();
+      myDataMutex.unlock();
+      if (timeout > 0 && elapsed > timeout * 1000)
+      {
+        progress("7");
+        if (loud)
+          RyLog::log(RyLog::Terse, "%sConnection timed out.", prefix);
+        setState(STATE_CONNECT_FAILED);
+        closeSockets();
+        myConnectPhase = 0;
+        return CONNECT_FAILED;
+      }
+      return CONNECT_PENDING;
+    }
+  }
+
+  if (myConnectPhase == 2)
+  {
+    progress("8");
+    runCycle();
+    if (myState.load() != STATE_CONNECTED)
+    {
+      progress("9");
+      closeSockets();
+      myConnectPhase = 0;
+      return CONNECT_FAILED;
+    }
+    myDataMutex.lock();
+    bool incomingUnsettled = !myUdpFromServerConfirmed && !myTcpOnlyIncoming;
+    bool outgoingUnsettled = !myUdpToServerConfirmed && !myTcpOnlyOutgoing;
+    myDataMutex.unlock();
+    if (incomingUnsettled || outgoingUnsettled)
+    {
+      progress("11");
+      myDataMutex.lock();
+      int timeout = myConnectTimeout;
+      int waited = myUdpWaitStarted.msecSince();
+      int sinceStart = myConnectStarted.msecSince();
+      myDataMutex.unlock();
+      if (waited > timeout * 0.66 * 1000 && incomingUnsettled)
+      {
+        RyNetPacket tcpOnly;
+        tcpOnly.setCommand(CMD_TCP_ONLY);
+        sendPacketTcp(&tcpOnly);
+        myDataMutex.lock();
+        myTcpOnlyIncoming = true;
+        myDataMutex.unlock();
+        if (loud)
+          RyLog::log(RyLog::Normal, "%sDidn't get confirmation of UDP from server, switching to TCP.",
+                     prefix);
+      }
+      if (waited > timeout * 0.66 * 1000 && outgoingUnsettled)
+      {
+        myDataMutex.lock();
+        myTcpOnlyOutgoing = true;
+        myDataMutex.unlock();
+        if (loud)
+          RyLog::log(RyLog::Normal, "%sDidn't get confirmation of UDP to server, switching to TCP.",
+                     prefix);
+      }
+      if (timeout > 0 && waited > timeout * 1000)
+      {
+        if (loud)
+          RyLog::log(RyLog::Terse, "%sConnection timed out (2).", prefix);
+        myDataMutex.lock();
+        RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
+                   "%sTimeout %d startedMSecSince %d startedUdpWaitMSecSince %d udpFrom %d "
+                   "udpTo %d tcpOnlyFrom %d tcpOnlyTo %d",
+                   prefix, timeout, sinceStart, waited, static_cast<int>(myUdpFromServerConfirmed),
+                   static_cast<int>(myUdpToServerConfirmed), static_cast<int>(myTcpOnlyIncoming),
+                   static_cast<int>(myTcpOnlyOutgoing));
+        myDataMutex.unlock();
+        setState(STATE_CONNECT_FAILED);
+      }
+      return CONNECT_PENDING;
+    }
+    progress("10");
+    myConnectPhase = 0;
+    return CONNECT_DONE;
+  }
+
+  if (myConnectPhase == 0)
+    RyLog::log(RyLog::Normal, "%s", "Non blocking connect called when it wasn't started");
+  else
+    RyLog::log(RyLog::Normal, "%s", "Non blocking connect called when in unknown state");
+  return CONNECT_FAILED;
 }
 
 void RyClientBase::clearDataTables()
@@ -630,8 +934,8 @@ bool RyClientBase::sendPacketTcp(RyNetPacket *packet)
   if (!setupPacket(packet))
     return false;
   countSentPacket(packet, true);
-  // No TCP sender to queue the finished packet with until the transport exists.
-  return false;
+  myTcpSender.queuePacket(packet, myLogPrefix.c_str());
+  return true;
 }
 
 bool RyClientBase::sendPacketUdp(RyNetPacket *packet)
@@ -639,8 +943,11 @@ bool RyClientBase::sendPacketUdp(RyNetPacket *packet)
   if (!setupPacket(packet))
     return false;
   countSentPacket(packet, false);
-  // No UDP socket to send the finished packet from until the transport exists.
-  return false;
+  myDataMutex.lock();
+  sockaddr_in to = myServerUdpAddr;
+  myDataMutex.unlock();
+  int length = packet->getLength();
+  return myUdpSocket.getFD() >= 0 && myUdpSocket.sendTo(packet->getBuf(), length, &to) == length;
 }
 
 void RyClientBase::setTcpOnly()
@@ -682,7 +989,10 @@ bool RyClientBase::disconnect()
     RyLog::log(RyLog::Normal, "%sDisconnected from server.", myLogPrefix.c_str());
   RyNetPacket packet;
   packet.setCommand(CMD_SHUTDOWN);
-  return sendPacketTcp(&packet);
+  bool accepted = sendPacketTcp(&packet);
+  // The bye goes out now: the sockets may be closed right after.
+  myTcpSender.sendData();
+  return accepted;
 }
 
 void RyClientBase::disconnectSoon()
@@ -1004,6 +1314,7 @@ void RyClientBase::handleServerShutdown()
   stopRunning();
   disconnect();
   RyUtil::sleep(10);
+  closeSockets();
   setState(STATE_NOT_CONNECTED);
   setState(STATE_CONNECTION_LOST);
   runCallbacks(myCallbackMutex, myServerShutdownCBList);
@@ -1012,15 +1323,31 @@ void RyClientBase::handleServerShutdown()
 // ---------------------------------------------------------------------------
 // running
 
+void RyClientBase::lostConnection(const char *why)
+{
+  if (!myQuiet || myDetailedLogging)
+    RyLog::log(RyLog::Normal, "%sLost connection to server (%s).", myLogPrefix.c_str(), why);
+  closeSockets();
+  setState(STATE_CONNECTION_LOST);
+  stopRunning();
+  runCallbacks(myCallbackMutex, myDisconnectOnErrorCBList);
+}
+
 void RyClientBase::runCycle()
 {
   ClientState state = myState.load();
-  if (!isUnconnected(state) && myDisconnectSoon)
+  if (isUnconnected(state))
+  {
+    runCallbacks(myCycleCallbackMutex, myCycleCallbacks);
+    return;
+  }
+  if (myDisconnectSoon)
   {
     if (myRunningInOwnThread)
     {
       disconnect();
       RyUtil::sleep(100);
+      closeSockets();
       setState(STATE_NOT_CONNECTED);
       return;
     }
@@ -1035,9 +1362,27 @@ void RyClientBase::runCycle()
     }
     if (myByeSentTime.msecSince() <= 100)
       return;
+    closeSockets();
     setState(STATE_NOT_CONNECTED);
     return;
   }
+
+  bool lost = false;
+  if (!myTcpReceiver.receivePacket())
+  {
+    lostConnection("couldn't recv");
+    lost = true;
+  }
+  else if (!isTcpOnly() && !myUdpReceiver.receivePacket())
+  {
+    if (!myQuiet || myDetailedLogging)
+      RyLog::log(RyLog::Normal, "%sUDP Troubles, continuing", myLogPrefix.c_str());
+  }
+
+  // After a loss the closed socket takes nothing; the loss is not told twice.
+  if (!myTcpSender.sendData() && !lost)
+    lostConnection("couldn't send");
+
   runCallbacks(myCycleCallbackMutex, myCycleCallbacks);
 }
 
@@ -1202,7 +1547,8 @@ void RyClientBase::resetPacketCounts()
     entry.second = Tracker();
   for (auto &entry : myTrackingReceivedMap)
     entry.second = Tracker();
-  // The sockets' own counters join here once the client has sockets.
+  myTcpSocket.resetTracking();
+  myUdpSocket.resetTracking();
   myPacketTrackingMutex.unlock();
 }
 
@@ -1249,9 +1595,14 @@ void RyClientBase::logPacketCounts(bool shortForm)
   if (seconds < 1)
     seconds = 1;
 
-  // Without sockets yet, the low-level socket counts are all 0.
-  const long socketCount = 0;
-  const long socketBytes = 0;
+  const long tcpRecvs = myTcpSocket.getRecvs();
+  const long tcpBytesRecvd = myTcpSocket.getBytesRecvd();
+  const long udpRecvs = myUdpSocket.getRecvs();
+  const long udpBytesRecvd = myUdpSocket.getBytesRecvd();
+  const long tcpSends = myTcpSocket.getSends();
+  const long tcpBytesSent = myTcpSocket.getBytesSent();
+  const long udpSends = myUdpSocket.getSends();
+  const long udpBytesSent = myUdpSocket.getBytesSent();
 
   Tracker received;
   RyLog::log(RyLog::Terse, "%s", "");
@@ -1278,8 +1629,8 @@ void RyClientBase::logPacketCounts(bool shortForm)
     RyLog::log(RyLog::Terse,
                "%-35s %7ld tcp rcvs %10ld tcp B %7ld tcp B/S %7ld udp rcvs %10ld udp B %7ld udp "
                "B/sec",
-               "Low level Sockets Received", socketCount, socketBytes, socketBytes / seconds,
-               socketCount, socketBytes, socketBytes / seconds);
+               "Low level Sockets Received", tcpRecvs, tcpBytesRecvd, tcpBytesRecvd / seconds,
+               udpRecvs, udpBytesRecvd, udpBytesRecvd / seconds);
   }
 
   Tracker sent;
@@ -1306,8 +1657,8 @@ void RyClientBase::logPacketCounts(bool shortForm)
     RyLog::log(RyLog::Terse,
                "%-35s %7ld tcp snds %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
                "B/sec",
-               "Low level Sockets Sent", socketCount, socketBytes, socketBytes / seconds,
-               socketCount, socketBytes, socketBytes / seconds);
+               "Low level Sockets Sent", tcpSends, tcpBytesSent, tcpBytesSent / seconds, udpSends,
+               udpBytesSent, udpBytesSent / seconds);
   }
 
   RyLog::log(RyLog::Terse, "%s", "");

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "FakeClient.h"
+#include "LogCapture.h"
+#include "RyClientBase.h"
+#include "RyUtil.h"
+#include "ScriptedServer.h"
+
+// A client connecting over real sockets to a server played by the test.
+
+namespace
+{
+/// A client whose connect clocks the test can set back.
+class TestClient : public RyClientBase
+{
+public:
+  void ageConnectStart(int ms) { myConnectStarted.addMsec(-ms); }
+  void ageUdpWait(int ms) { myUdpWaitStarted.addMsec(-ms); }
+};
+
+/// Runs the client's cycles until the condition holds or a few seconds
+/// passed; answers the condition.
+bool cycleUntil(RyClientBase &client, const std::function<bool()> &condition)
+{
+  RyTime start;
+  while (!condition() && start.msecSince() < ScriptedServer::STEP_MS)
+  {
+    client.runCycle();
+    RyUtil::sleep(1);
+  }
+  return condition();
+}
+
+/// The server's side of a login without UDP up to the data list with
+/// "getMapName" as command 256.
+bool loginTcpOnly(ScriptedServer &s)
+{
+  if (!s.accept())
+    return false;
+  RyNetPacket intro = ScriptedServer::introduction(0);
+  RyNetPacket reply;
+  if (!s.send(intro) || !s.expect(2, &reply))
+    return false;
+  RyNetPacket list = ScriptedServer::dataList(256, "getMapName");
+  return s.sendCommand(5) && s.send(list);
+}
+
+RyNetPacket textPacket(int command, const char *text)
+{
+  RyNetPacket packet;
+  packet.setCommand(static_cast<uint16_t>(command));
+  packet.writeString(text);
+  return packet;
+}
+
+/// The bytes of a finished packet.
+std::string wire(RyNetPacket packet)
+{
+  packet.finish();
+  return std::string(packet.getBuf(), packet.getLength());
+}
+}
+
+TEST(RyClientBaseSocketTest, ConnectLoginRequestAndServerShutdown)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> loginChecked{false};
+  std::atomic<bool> byeReceived{false};
+  server.run([&](ScriptedServer &s) {
+    if (!s.accept())
+      return;
+    RyNetPacket intro = ScriptedServer::introduction(0);
+    RyNetPacket reply;
+    if (!s.send(intro) || !s.expect(2, &reply))
+      return;
+    reply.readUInt16();
+    char user[64];
+    reply.bufToStr(user, sizeof(user));
+    char digest[16];
+    reply.bufToData(digest, sizeof(digest));
+    loginChecked = std::string(user) == "operator" &&
+                   std::string(digest, 16) ==
+                     ScriptedServer::digest("serverkey", "pwkey", "secret") &&
+                   reply.isValid();
+    // The client asks for TCP only, since the server offers no UDP.
+    if (!s.sendCommand(5) || !s.expect(5))
+      return;
+    RyNetPacket list = ScriptedServer::dataList(256, "getMapName");
+    RyNetPacket request;
+    if (!s.send(list) || !s.expect(256, &request))
+      return;
+    RyNetPacket answer = textPacket(256, "office.map");
+    if (!s.send(answer) || !s.sendCommand(1))
+      return;
+    byeReceived = s.expect(1);
+  });
+
+  TestClient client;
+  client.setServerKey("serverkey", false);
+  client.setConnectTimeout(5);
+  CallOrder calls;
+  RyFunctorC<CallOrder> shutdown(&calls, &CallOrder::a);
+  RyFunctorC<CallOrder> error(&calls, &CallOrder::b);
+  client.addServerShutdownCB(&shutdown);
+  client.addDisconnectOnErrorCB(&error);
+
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.port(), true, "operator", "secret"));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
+  EXPECT_TRUE(loginChecked);
+  EXPECT_TRUE(client.isTcpOnly());
+  EXPECT_TRUE(client.isTcpOnlyOutgoing());
+  EXPECT_STREQ(client.getHost(), "127.0.0.1");
+  EXPECT_TRUE(client.hasData("getMapName"));
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Client now connected to server (tcp only)."));
+
+  // A second attempt leaves the connection as it is.
+  EXPECT_EQ(client.beginConnect("127.0.0.1", server.port()), RyClientBase::CONNECT_FAILED);
+  EXPECT_TRUE(
+    LogCapture::has("RyClientBase: Connection already established or being connected."));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
+
+  PacketRecorder recorder;
+  RyFunctor1C<PacketRecorder, RyNetPacket *> handler(&recorder, &PacketRecorder::first);
+  ASSERT_TRUE(client.addHandler("getMapName", &handler));
+  ASSERT_TRUE(client.requestOnce("getMapName"));
+  EXPECT_TRUE(cycleUntil(client, [&] {
+    return client.getState() == RyClientBase::STATE_CONNECTION_LOST;
+  }));
+  server.join();
+
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"first:office.map"}));
+  EXPECT_TRUE(byeReceived);
+  // The shutdown callbacks once, then, in the same cycle, those of the lost
+  // connection once.
+  EXPECT_EQ(calls.order, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_LOST);
+  EXPECT_TRUE(client.wasStopRequested());
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Server shutting down and closed connection."));
+  // A stopped client's cycles only run the cycle callbacks.
+  client.runCycle();
+  EXPECT_EQ(calls.order.size(), 2u);
+  // Nothing is sent on a lost connection.
+  EXPECT_FALSE(client.requestOnce("getMapName"));
+}
+
+TEST(RyClientBaseSocketTest, UdpHandshakeAndARequestOverUdp)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> authKeyOk{false};
+  std::atomic<int> clientUdpPort{0};
+  server.run([&](ScriptedServer &s) {
+    if (!s.accept() || !s.openUdp())
+      return;
+    RyNetPacket intro = ScriptedServer::introduction(static_cast<uint16_t>(s.udpPort()));
+    RyNetPacket reply;
+    if (!s.send(intro) || !s.expect(2, &reply))
+      return;
+    clientUdpPort = reply.readUInt16();
+    RyNetPacket list = ScriptedServer::dataList(256, "getMapName");
+    RyNetPacket udpIntro;
+    if (!s.sendCommand(5) || !s.send(list) || !s.expect(3, &udpIntro, true))
+      return;
+    authKeyOk = udpIntro.readUInt32() == 0x1234 && s.lastUdpSenderPort() == clientUdpPort;
+    // The client's UDP arrived; and the server's own UDP introduction.
+    RyNetPacket serverIntro;
+    serverIntro.setCommand(3);
+    serverIntro.writeUInt32(0x5678);
+    if (!s.sendCommand(4) || !s.sendUdp(serverIntro, clientUdpPort) || !s.expect(4))
+      return;
+    RyNetPacket request;
+    if (!s.expect(256, &request, true))
+      return;
+    RyNetPacket answer = textPacket(256, "by udp");
+    s.sendUdp(answer, clientUdpPort);
+    s.expectClosed();
+  });
+
+  TestClient client;
+  client.setConnectTimeout(5);
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.port(), true, "operator", "secret"));
+  EXPECT_TRUE(authKeyOk);
+  EXPECT_GE(clientUdpPort.load(), 10000);
+  EXPECT_FALSE(client.isTcpOnly());
+  EXPECT_FALSE(client.isTcpOnlyOutgoing());
+  EXPECT_TRUE(LogCapture::contains("RyClientBase: Server connected to us on udp port"));
+
+  PacketRecorder recorder;
+  RyFunctor1C<PacketRecorder, RyNetPacket *> handler(&recorder, &PacketRecorder::first);
+  ASSERT_TRUE(client.addHandler("getMapName", &handler));
+  ASSERT_TRUE(client.requestOnceUdp("getMapName"));
+  EXPECT_TRUE(cycleUntil(client, [&] { return !recorder.calls.empty(); }));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"first:by udp"}));
+
+  // The sockets' own counters are part of the long report.
+  LogCapture::clearLines();
+  client.logPacketCounts(false);
+  bool counted = false;
+  for (const std::string &line : LogCapture::lines())
+    if (line.rfind("Low level Sockets Received", 0) == 0)
+      counted = std::atol(line.c_str() + 35) > 0;
+  EXPECT_TRUE(counted);
+
+  client.disconnectSoon();
+  client.runCycle();
+  RyUtil::sleep(130);
+  client.runCycle();
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_NOT_CONNECTED);
+  server.join();
+}
+
+TEST(RyClientBaseSocketTest, ARejectedLogin)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  server.run([&](ScriptedServer &s) {
+    if (!s.accept())
+      return;
+    RyNetPacket intro = ScriptedServer::introduction(0);
+    if (!s.send(intro) || !s.expect(2))
+      return;
+    RyNetPacket reject;
+    reject.setCommand(6);
+    reject.writeInt16(1);
+    reject.writeString("");
+    s.send(reject);
+    s.expectClosed();
+  });
+  RyClientBase client;
+  client.setConnectTimeout(5);
+  EXPECT_FALSE(client.blockingConnect("127.0.0.1", server.port(), true, "operator", "wrong"));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
+  EXPECT_EQ(client.getRejectionReason(), 1);
+  EXPECT_TRUE(
+    LogCapture::has("RyClientBase: Server rejected connection because of bad user/password"));
+  server.join();
+  EXPECT_TRUE(server.done());
+}
+
+TEST(RyClientBaseSocketTest, AServerThatNeverAnswersTimesOut)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> closedByClient{false};
+  server.run([&](ScriptedServer &s) {
+    if (s.accept())
+      closedByClient = s.expectClosed();
+  });
+  TestClient client;
+  client.setConnectTimeout(1);
+  ASSERT_EQ(client.beginConnect("127.0.0.1", server.port()), RyClientBase::CONNECT_PENDING);
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_OPENED_SOCKET);
+  EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+  client.ageConnectStart(1100);
+  EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_FAILED);
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECT_FAILED);
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Connection timed out."));
+  server.join();
+  EXPECT_TRUE(closedByClient);
+  // The attempt is over.
+  EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_FAILED);
+  EXPECT_TRUE(LogCapture::has("Non blocking connect called when it wasn't started"));
+}
+
+TEST(RyClientBaseSocketTest, NothingListening)
+{
+  LogCapture capture;
+  int port;
+  {
+    RySocket probe;
+    ASSERT_TRUE(probe.open(0, RySocket::TCP, "127.0.0.1"));
+    port = probe.getPort();
+  }
+  RyClientBase client;
+  EXPECT_FALSE(client.blockingConnect("127.0.0.1", port));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECT_FAILED);
+  EXPECT_TRUE(LogCapture::has("RyClientBase: connect: Failed to open TCP socket"));
+  // Quiet attempts say nothing of it.
+  LogCapture::clearLines();
+  EXPECT_FALSE(client.blockingConnect("127.0.0.1", port, false));
+  EXPECT_FALSE(LogCapture::has("RyClientBase: connect: Failed to open TCP socket"));
+}
+
+TEST(RyClientBaseSocketTest, GarbageFromTheServerIsDroppedAndTheConnectionStays)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> byeReceived{false};
+  server.run([&](ScriptedServer &s) {
+    if (!loginTcpOnly(s) || !s.expect(256))
+      return;
+    RyNetPacket corrupt = textPacket(256, "corrupt");
+    std::string bad = wire(corrupt);
+    bad[9] = '#';
+    std::string bytes = "garbage";
+    bytes += std::string("\x0f\x0c\x07\x00", 4);
+    bytes += std::string("\x0f\x0c\x40\x9c", 4);
+    bytes += bad;
+    bytes += wire(textPacket(256, "office.map"));
+    if (!s.sendRaw(bytes))
+      return;
+    byeReceived = s.expect(1);
+  });
+  RyClientBase client;
+  client.setConnectTimeout(5);
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.port()));
+  PacketRecorder recorder;
+  RyFunctor1C<PacketRecorder, RyNetPacket *> handler(&recorder, &PacketRecorder::first);
+  ASSERT_TRUE(client.addHandler("getMapName", &handler));
+  ASSERT_TRUE(client.requestOnce("getMapName"));
+  EXPECT_TRUE(cycleUntil(client, [&] { return !recorder.calls.empty(); }));
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"first:office.map"}));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
+  EXPECT_TRUE(LogCapture::contains("bad packet length, it is 7 which"));
+  EXPECT_TRUE(LogCapture::contains("bad packet length, it is 40000 which"));
+  EXPECT_TRUE(LogCapture::contains("bad packet, bad checksum on packet 256"));
+
+  // The bye goes out at once, without waiting for a cycle.
+  EXPECT_TRUE(client.disconnect());
+  server.join();
+  EXPECT_TRUE(byeReceived);
+}
+
+TEST(RyClientBaseSocketTest, AServerClosingInsideAPacketLosesTheConnection)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  server.run([&](ScriptedServer &s) {
+    if (!loginTcpOnly(s) || !s.expect(256))
+      return;
+    s.sendRaw(wire(textPacket(256, "never finished")).substr(0, 12));
+    s.closeConnection();
+  });
+  TestClient client;
+  client.setConnectTimeout(5);
+  CallOrder calls;
+  RyFunctorC<CallOrder> shutdown(&calls, &CallOrder::a);
+  RyFunctorC<CallOrder> error(&calls, &CallOrder::b);
+  client.addServerShutdownCB(&shutdown);
+  client.addDisconnectOnErrorCB(&error);
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.port()));
+  ASSERT_TRUE(client.requestOnce("getMapName"));
+  EXPECT_TRUE(cycleUntil(client, [&] {
+    return client.getState() == RyClientBase::STATE_CONNECTION_LOST;
+  }));
+  server.join();
+  EXPECT_EQ(calls.order, (std::vector<std::string>{"B"}));
+  EXPECT_TRUE(client.wasStopRequested());
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Lost connection to server (couldn't recv)."));
+
+  // A new attempt starts afresh: the half packet of the old connection does
+  // not swallow the new server's introduction.
+  ScriptedServer next;
+  ASSERT_TRUE(next.listening());
+  next.run([&](ScriptedServer &s) {
+    if (loginTcpOnly(s))
+      s.expectClosed();
+  });
+  EXPECT_TRUE(client.blockingConnect("127.0.0.1", next.port()));
+  EXPECT_TRUE(
+    LogCapture::has("RyClientBase: Trying a connection on a client that'd lost connection."));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
+  EXPECT_FALSE(client.wasStopRequested());
+  client.disconnectSoon();
+  client.runCycle();
+  RyUtil::sleep(130);
+  client.runCycle();
+  next.join();
+}
+
+TEST(RyClientBaseSocketTest, ConnectingOverAGivenSocket)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  server.run([&](ScriptedServer &s) {
+    if (loginTcpOnly(s))
+      s.expectClosed();
+  });
+  RySocket given;
+  ASSERT_TRUE(given.connect("127.0.0.1", server.port(), RySocket::TCP));
+  RyClientBase client;
+  client.setConnectTimeout(5);
+  ASSERT_TRUE(client.blockingConnectOnSocket("127.0.0.1", server.port(), true, nullptr, nullptr,
+                                             &given));
+  // The client took the connection over.
+  EXPECT_LT(given.getFD(), 0);
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
+  client.disconnectSoon();
+  client.runCycle();
+  RyUtil::sleep(130);
+  client.runCycle();
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_NOT_CONNECTED);
+  server.join();
+}
