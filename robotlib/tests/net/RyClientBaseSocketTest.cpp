@@ -405,3 +405,51 @@ TEST(RyClientBaseSocketTest, ConnectingOverAGivenSocket)
   EXPECT_EQ(client.getState(), RyClientBase::STATE_NOT_CONNECTED);
   server.join();
 }
+
+TEST(RyClientBaseSocketTest, UdpThatNeverConfirmsFallsBackToTcp)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> askedForTcpOnly{false};
+  server.run([&](ScriptedServer &s) {
+    // The server announces UDP but never answers on it.
+    if (!s.accept() || !s.openUdp())
+      return;
+    RyNetPacket intro = ScriptedServer::introduction(static_cast<uint16_t>(s.udpPort()));
+    RyNetPacket list = ScriptedServer::dataList(256, "getMapName");
+    if (!s.send(intro) || !s.expect(2) || !s.sendCommand(5) || !s.send(list))
+      return;
+    askedForTcpOnly = s.expect(5);
+    s.expectClosed();
+  });
+  TestClient client;
+  client.setConnectTimeout(5);
+  ASSERT_EQ(client.beginConnect("127.0.0.1", server.port()), RyClientBase::CONNECT_PENDING);
+  RyTime start;
+  while (client.getState() != RyClientBase::STATE_CONNECTED && start.msecSince() < 3000)
+  {
+    ASSERT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+    RyUtil::sleep(1);
+  }
+  ASSERT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
+  // Waiting for the UDP handshake...
+  EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+  EXPECT_FALSE(client.isTcpOnly());
+  // ...until two thirds of the time-out have passed: both directions go TCP.
+  client.ageUdpWait(3400);
+  EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+  EXPECT_TRUE(client.isTcpOnly());
+  EXPECT_TRUE(client.isTcpOnlyOutgoing());
+  EXPECT_TRUE(LogCapture::has(
+    "RyClientBase: Didn't get confirmation of UDP from server, switching to TCP."));
+  EXPECT_TRUE(
+    LogCapture::has("RyClientBase: Didn't get confirmation of UDP to server, switching to TCP."));
+  EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_DONE);
+  EXPECT_TRUE(cycleUntil(client, [&] { return askedForTcpOnly.load(); }));
+  client.disconnectSoon();
+  client.runCycle();
+  RyUtil::sleep(130);
+  client.runCycle();
+  server.join();
+}
