@@ -25,10 +25,14 @@ public:
 
   /// Marks the toolkit connected, then initialised.
   void init() override;
+  /// None: there is no robot to command.
+  RyQRobotCommander *getRobotCommander() override;
   /// False for every data type.
   bool hasData(const QString &dataKey) override;
   /// None.
   QStringList getAuxDataNames() override;
+  /// None.
+  RyQMapProducer *getMapProducer() override;
 };
 
 #endif // RYQNULLROBOTTOOLKIT_H

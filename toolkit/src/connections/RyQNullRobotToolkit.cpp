@@ -10,6 +10,10 @@ void RyQNullRobotToolkit::init()
   setInit(true);
 }
 
+RyQRobotCommander *RyQNullRobotToolkit::getRobotCommander() { return nullptr; }
+
 bool RyQNullRobotToolkit::hasData(const QString &) { return false; }
 
 QStringList RyQNullRobotToolkit::getAuxDataNames() { return QStringList(); }
+
+RyQMapProducer *RyQNullRobotToolkit::getMapProducer() { return nullptr; }

@@ -17,6 +17,8 @@ TEST(RyQNullRobotToolkitTest, OffersNoDataAndNoProducer)
     EXPECT_FALSE(toolkit.hasData(key));
   }
   EXPECT_FALSE(toolkit.hasMapData());
+  EXPECT_EQ(toolkit.getRobotCommander(), nullptr);
+  EXPECT_EQ(toolkit.getMapProducer(), nullptr);
   EXPECT_EQ(toolkit.getMapData(), nullptr);
   EXPECT_TRUE(toolkit.getAuxDataNames().isEmpty());
   EXPECT_EQ(toolkit.getAuxData("walls"), nullptr);

@@ -31,8 +31,8 @@ KwELocalRobotToolkit::~KwELocalRobotToolkit() { releaseMapProducer(); }
 void KwELocalRobotToolkit::releaseMapProducer()
 {
   lock("KwELocalRobotToolkit::releaseMapProducer()");
-  KwEUmboMapFromFileProducer *producer = myMapProducerPtr.data();
-  myMapProducerPtr = nullptr;
+  RyQMapProducer *producer = myMapProducerPtr.data();
+  myMapProducerPtr.clear();
   unlock("KwELocalRobotToolkit::releaseMapProducer()");
   if (producer != nullptr)
   {

@@ -1,7 +1,6 @@
 #ifndef KWELOCALROBOTTOOLKIT_H
 #define KWELOCALROBOTTOOLKIT_H
 
-#include <QPointer>
 #include <QString>
 
 #include "RyQNullRobotToolkit.h"
@@ -40,7 +39,7 @@ public:
   bool hasMapData() override;
   /// The file's producer, made on first call: a new-map producer for a new
   /// map, else a file producer that knows the robot the file came from.
-  virtual RyQMapProducer *getMapProducer();
+  RyQMapProducer *getMapProducer() override;
 
   QString getFileName() const { return myFileName; }
   QString getSourceName() const { return mySourceName; }
@@ -66,7 +65,6 @@ protected:
   QString mySourceName;
   QString mySourceFileName;
   bool myIsNewMap;
-  QPointer<KwEUmboMapFromFileProducer> myMapProducerPtr;
   bool myIsMapProductionStarted;
 };
 

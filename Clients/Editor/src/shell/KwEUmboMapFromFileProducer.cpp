@@ -1,9 +1,13 @@
 #include "KwEUmboMapFromFileProducer.h"
 
 #include <QtGlobal>
+#include <list>
 #include <string>
 
+#include "RyClientBase.h"
 #include "RyMapChangeDetails.h"
+#include "RyMapChanger.h"
+#include "RyMapSimple.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 
@@ -60,9 +64,8 @@ RyClientBase *KwEUmboMapFromFileProducer::getSourceClient(const QString &)
 
 bool KwEUmboMapFromFileProducer::canSendChanges(RyClientBase *client, RyQMapData *mapData)
 {
-  if (client == nullptr || mapData == nullptr)
-    return false;
-  return false;
+  return client != nullptr && client->hasData(RyMapChanger::PROCESS_CHANGES_PACKET_NAME) &&
+         mapData != nullptr && mapData->isFeatureSupported(CHANGE_PROCESSING_FEATURE);
 }
 
 void KwEUmboMapFromFileProducer::startWrite(const QString &fileName, const QString &sourceName,
@@ -139,7 +142,21 @@ bool KwEUmboMapFromFileProducer::doWriteFile(const QString &fileName, const QStr
   return isWritten;
 }
 
-bool KwEUmboMapFromFileProducer::sendChanges(RyClientBase *, RyQMapData *)
+bool KwEUmboMapFromFileProducer::sendChanges(RyClientBase *client, RyQMapData *mapData)
 {
-  return false;
+  std::list<std::string> infoNames;
+  if (myUmboMap != nullptr)
+    infoNames = myUmboMap->getInfoNames();
+  myMapChanger = new RyMapChanger(client, infoNames);
+  RyMapChangeDetails *copy = new RyMapChangeDetails(*myChangeDetails);
+  // The exchange waits for the server: the GUI keeps the map data meanwhile.
+  if (mapData != nullptr)
+    mapData->unlock(WRITE_OWNER);
+  const bool isSent = myMapChanger->sendMapChanges(copy);
+  if (mapData != nullptr)
+    mapData->lock(WRITE_OWNER);
+  delete myMapChanger;
+  myMapChanger = nullptr;
+  delete copy;
+  return isSent;
 }

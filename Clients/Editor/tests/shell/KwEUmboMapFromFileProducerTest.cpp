@@ -8,16 +8,112 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "KwETestSupport.h"
 #include "KwEUmboMapFromFileProducer.h"
 #include "KwEUmboNewMapProducer.h"
 #include "RyQEnv.h"
 #include "RyQMapData.h"
+#include "RyClientBase.h"
+#include "RyMapChanger.h"
+#include "RyNetPacket.h"
 #include "RyQNullableString.h"
 
 namespace {
+
+/// The connection to a robot server that offers (or not) to process map
+/// changes: it keeps what the client sends, and the test answers.
+class ChangeServer : public RyClientBase
+{
+public:
+  static constexpr int PROCESS_CHANGES_COMMAND = 200;
+
+  /// Connected, with the data list the server gives.
+  explicit ChangeServer(bool isProcessingChanges)
+  {
+    setState(STATE_CONNECTED);
+    std::vector<std::pair<int, std::string>> entries{{100, "getMapName"}};
+    if (isProcessingChanges)
+      entries.push_back({PROCESS_CHANGES_COMMAND, RyMapChanger::PROCESS_CHANGES_PACKET_NAME});
+    RyNetPacket list;
+    list.setCommand(129);
+    list.writeUInt16(static_cast<uint16_t>(entries.size()));
+    for (const auto &entry : entries)
+    {
+      list.writeUInt16(static_cast<uint16_t>(entry.first));
+      list.writeString(entry.second.c_str());
+      list.writeString("");
+    }
+    receive(list);
+  }
+
+  bool sendPacketTcp(RyNetPacket *packet) override
+  {
+    if (!setupPacket(packet))
+      return false;
+    std::lock_guard<std::mutex> guard(myMutex);
+    if (packet->getCommand() == PROCESS_CHANGES_COMMAND)
+      ++mySent;
+    return true;
+  }
+
+  int sentCount()
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    return mySent;
+  }
+
+  /// Once the client has sent changes, the server's reply (10 applied,
+  /// anything else refused), once.
+  void answerWhenSent(unsigned short reply)
+  {
+    if (myIsAnswered || sentCount() == 0)
+      return;
+    myIsAnswered = true;
+    RyNetPacket answer;
+    answer.setCommand(PROCESS_CHANGES_COMMAND);
+    answer.writeUInt16(reply);
+    receive(answer);
+  }
+
+  void receive(RyNetPacket packet)
+  {
+    packet.finish();
+    packet.resetRead();
+    processPacket(&packet, true);
+  }
+
+private:
+  std::mutex myMutex;
+  int mySent = 0;
+  bool myIsAnswered = false;
+};
+
+/// A producer whose source robot is reached through the given connection.
+class ServedProducer : public KwEUmboMapFromFileProducer
+{
+public:
+  ServedProducer(int robotId, const QString &fileName, RyClientBase *client)
+      : KwEUmboMapFromFileProducer(robotId, fileName, "robotA", "maps/lab.map", true),
+        myClient(client)
+  {
+  }
+  RyClientBase *getSourceClient(const QString &sourceName) override
+  {
+    if (myIsLostWhileWriting && QThread::currentThread() != qApp->thread())
+      return nullptr;
+    return sourceName == "robotA" ? myClient : nullptr;
+  }
+  RyClientBase *myClient;
+  /// The robot's connection is gone by the time the file has been written.
+  bool myIsLostWhileWriting = false;
+};
 
 /// A producer of a copy of a building's map, attached and read, with the
 /// outcome of its saves recorded.
@@ -62,9 +158,11 @@ protected:
   }
 
   /// Saves through the map data as the window does (in place, or under
-  /// another name and source) and waits for the outcome.
+  /// another name and source) and waits for the outcome; the server, when
+  /// given, answers the changes it gets with the reply.
   bool save(const QString &fileName = QString(), const QString &sourceName = QString(),
-            const QString &sourceFileName = QString())
+            const QString &sourceFileName = QString(), ChangeServer *server = nullptr,
+            unsigned short reply = RyMapChanger::REPLY_SUCCESS)
   {
     const int before = mySaves.size();
     RyQMapData *mapData = myProducer->getMapData();
@@ -72,7 +170,11 @@ protected:
       mapData->save();
     else
       mapData->saveAs(fileName, sourceName, sourceFileName);
-    if (!kweWaitFor([&] { return mySaves.size() > before; }))
+    if (!kweWaitFor([&] {
+          if (server != nullptr)
+            server->answerWhenSent(reply);
+          return mySaves.size() > before;
+        }))
       return false;
     return mySaves.last();
   }
@@ -139,6 +241,96 @@ TEST_F(KwEUmboMapFromFileProducerTest, RobotMapWithoutItsServerTransfersTheFile)
     EXPECT_EQ(myProducer->isTransferFileNeeded(), step.isTransferNeeded);
     EXPECT_EQ(myProducer->mapChangeDetails(), nullptr);
   }
+}
+
+// The first save makes the map data record its changes and transfers the
+// whole file; later saves back to the same robot and path send only the
+// changes, and need no transfer once the server has applied them.
+TEST_F(KwEUmboMapFromFileProducerTest, SavesBackToAServerThatProcessesChangesSendOnlyChanges)
+{
+  ChangeServer server(true);
+  start(new ServedProducer(myRobotId, myPath, &server));
+  RyQMapData *mapData = myProducer->getMapData();
+  EXPECT_FALSE(mapData->isFeatureSupported("ChangeProcessing"));
+
+  EXPECT_TRUE(save());
+  EXPECT_TRUE(myProducer->isTransferFileNeeded());
+  EXPECT_EQ(myProducer->mapChangeDetails(), nullptr);
+  EXPECT_EQ(server.sentCount(), 0);
+  EXPECT_TRUE(mapData->isFeatureSupported("ChangeProcessing"));
+
+  mapData->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+  EXPECT_TRUE(save(QString(), QString(), QString(), &server));
+  EXPECT_GT(server.sentCount(), 0);
+  EXPECT_FALSE(myProducer->isTransferFileNeeded());
+  RyMapChangeDetails *details = myProducer->mapChangeDetails();
+  ASSERT_NE(details, nullptr);
+  RyMapFileIdentity newId;
+  EXPECT_TRUE(details->getNewMapId(&newId));
+
+  // Saved under another path on the robot: nothing is sent, the file goes.
+  const int sent = server.sentCount();
+  EXPECT_TRUE(save(QDir(myDir.path()).filePath("other.map"), "robotA", "maps/other.map"));
+  EXPECT_EQ(server.sentCount(), sent);
+  EXPECT_TRUE(myProducer->isTransferFileNeeded());
+  EXPECT_EQ(myProducer->mapChangeDetails(), nullptr);
+}
+
+TEST_F(KwEUmboMapFromFileProducerTest, ChangesTheServerRefusesOrCannotTakeAreTransferred)
+{
+  struct Case
+  {
+    const char *name;
+    bool isProcessingChanges;
+    bool isLostWhileWriting;
+    unsigned short reply;
+    bool isSent;
+  };
+  const Case cases[] = {
+      {"refused", true, false, RyMapChanger::REPLY_FAILURE, true},
+      {"not offered", false, false, RyMapChanger::REPLY_SUCCESS, false},
+      {"connection lost", true, true, RyMapChanger::REPLY_SUCCESS, false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    myReads.clear();
+    mySaves.clear();
+    ChangeServer server(c.isProcessingChanges);
+    auto *producer = new ServedProducer(myRobotId, myPath, &server);
+    producer->myIsLostWhileWriting = c.isLostWhileWriting;
+    start(producer);
+    EXPECT_TRUE(save());
+    myProducer->getMapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    // The file is written in any case; only the transfer flag tells.
+    EXPECT_TRUE(save(QString(), QString(), QString(), &server, c.reply));
+    EXPECT_TRUE(myProducer->isTransferFileNeeded());
+    EXPECT_EQ(server.sentCount() > 0, c.isSent);
+    myProducer.reset();
+  }
+}
+
+// A save asked for while one runs is refused and leaves the running one's
+// change details alone.
+TEST_F(KwEUmboMapFromFileProducerTest, SaveRefusedWhileOneRunsKeepsItsChanges)
+{
+  ChangeServer server(true);
+  start(new ServedProducer(myRobotId, myPath, &server));
+  EXPECT_TRUE(save());
+  RyQMapData *mapData = myProducer->getMapData();
+  mapData->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+  mapData->save();
+  RyMapChangeDetails *details = myProducer->mapChangeDetails();
+  ASSERT_NE(details, nullptr);
+  mapData->save(); // the writer still waits for the server's reply
+  EXPECT_EQ(myProducer->mapChangeDetails(), details);
+  ASSERT_TRUE(kweWaitFor([&] {
+    server.answerWhenSent(RyMapChanger::REPLY_SUCCESS);
+    return mySaves.size() == 3;
+  }));
+  EXPECT_EQ(mySaves, (QList<bool>{true, false, true}));
+  EXPECT_FALSE(myProducer->isTransferFileNeeded());
 }
 
 TEST_F(KwEUmboMapFromFileProducerTest, NewMapProducerReadsNothing)
