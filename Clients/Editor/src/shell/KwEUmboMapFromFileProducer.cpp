@@ -4,12 +4,15 @@
 #include <list>
 #include <string>
 
+#include "KwEClientRobotToolkit.h"
 #include "RyClientBase.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapChanger.h"
 #include "RyMapSimple.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
+#include "RyQRobotToolkit.h"
 
 namespace {
 
@@ -55,11 +58,13 @@ void KwEUmboMapFromFileProducer::setTransferFileNeeded(bool isNeeded)
   myIsTransferFileNeeded = isNeeded;
 }
 
-RyClientBase *KwEUmboMapFromFileProducer::getSourceClient(const QString &)
+RyClientBase *KwEUmboMapFromFileProducer::getSourceClient(const QString &sourceName)
 {
-  // The editor's networked toolkit is not there yet: no robot can take
-  // changes, so every save to a robot transfers the file.
-  return nullptr;
+  const int robotId = RyQEnv::getIt()->findRobotId(sourceName);
+  if (robotId == RyQ::NULL_ROBOT_ID)
+    return nullptr;
+  auto *toolkit = qobject_cast<KwEClientRobotToolkit *>(RyQRobotToolkit::getIt(robotId));
+  return toolkit != nullptr ? toolkit->getClientBase() : nullptr;
 }
 
 bool KwEUmboMapFromFileProducer::canSendChanges(RyClientBase *client, RyQMapData *mapData)

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "KwEClientRobotToolkit.h"
 #include "KwETestSupport.h"
 #include "KwEUmboMapFromFileProducer.h"
 #include "KwEUmboNewMapProducer.h"
@@ -23,7 +24,11 @@
 #include "RyClientBase.h"
 #include "RyMapChanger.h"
 #include "RyNetPacket.h"
+#include "RyQClientRobotToolkit.h"
+#include "RyQNullRobotToolkit.h"
 #include "RyQNullableString.h"
+#include "RyQRobotServerInfo.h"
+#include "RyQUserInfo.h"
 
 namespace {
 
@@ -93,6 +98,19 @@ private:
   std::mutex myMutex;
   int mySent = 0;
   bool myIsAnswered = false;
+};
+
+/// The editor's toolkit of a robot whose server is connected (the toolkit
+/// owns the connection).
+class ConnectedEditorToolkit : public KwEClientRobotToolkit
+{
+public:
+  ConnectedEditorToolkit(int robotId, const char *robotName)
+      : KwEClientRobotToolkit(robotId, RyQUserInfo(),
+                              RyQRobotServerInfo("host", 7272, robotName))
+  {
+    myClientBase = new ChangeServer(true);
+  }
 };
 
 /// A producer whose source robot is reached through the given connection.
@@ -357,4 +375,32 @@ TEST_F(KwEUmboMapFromFileProducerTest, NewMapProducerReadsNothing)
   EXPECT_TRUE(mapData->objects("Goal", true).isEmpty());
   EXPECT_EQ(producer->fileName(), myPath);
   EXPECT_FALSE(producer->isTransferFileNeeded());
+}
+
+// The source's connection is the one of the editor's networked toolkit of
+// the robot of that name; nothing else has one to offer.
+TEST(KwEUmboMapFromFileProducerSourceTest, SourceClientIsTheEditorToolkitsConnection)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  auto *editorToolkit = new ConnectedEditorToolkit(env->getNextRobotId(), "robotA");
+  auto *plainToolkit = new RyQClientRobotToolkit(
+      env->getNextRobotId(), RyQUserInfo(), RyQRobotServerInfo("hostC", 7272, "robotC"));
+  RyQRobotToolkit::setIt(editorToolkit);
+  RyQRobotToolkit::setIt(plainToolkit);
+  KwEUmboMapFromFileProducer producer(env->getNextRobotId(), "x.map", "", "", true);
+  ASSERT_NE(editorToolkit->getClientBase(), nullptr);
+  EXPECT_EQ(producer.getSourceClient("robotA"), editorToolkit->getClientBase());
+  for (const char *name : {"robotC", "robotB", ""})
+  {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(producer.getSourceClient(name), nullptr);
+  }
+  for (RyQRobotToolkit *toolkit : {static_cast<RyQRobotToolkit *>(editorToolkit),
+                                   static_cast<RyQRobotToolkit *>(plainToolkit)})
+  {
+    env->removeToolkit(toolkit->robotId(), false);
+    delete toolkit;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
