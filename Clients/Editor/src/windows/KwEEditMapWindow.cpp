@@ -71,6 +71,9 @@ KwEEditMapWindow::KwEEditMapWindow(const QString &filePathName, QWidget *parent,
 
 KwEEditMapWindow::~KwEEditMapWindow()
 {
+  // Shutting the toolkit down waits for its file threads: the wait cursor
+  // shows it (restored with the window's others below).
+  setWaitCursor();
   myModeManager.reset();
   RyQEnv *env = RyQEnv::getIt();
   if (myLocalRobotId != 0 && env != nullptr) {
