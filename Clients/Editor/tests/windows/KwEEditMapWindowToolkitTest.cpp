@@ -14,6 +14,7 @@
 #include "KwEEditMapWindow.h"
 #include "KwELocalRobotToolkit.h"
 #include "KwEMainWindow.h"
+#include "KwETestChangeServer.h"
 #include "KwETestSupport.h"
 #include "KwEUmboMapFromFileProducer.h"
 #include "KwEUmboNewMapProducer.h"
@@ -130,6 +131,38 @@ TEST_F(KwEEditMapWindowToolkitTest, RobotFileToolkitKnowsItsSource)
   EXPECT_FALSE(producer->isTransferFileNeeded());
   EXPECT_TRUE(window->saveAndWait());
   EXPECT_TRUE(producer->isTransferFileNeeded());
+}
+
+// With the robot's server connected and taking map changes, the first save
+// of its map transfers the file and the next one sends only the changes.
+TEST_F(KwEEditMapWindowToolkitTest, RobotFileSavedBackToItsConnectedServerSendsChanges)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  auto *robot = new ConnectedEditorToolkit(env->getNextRobotId(), "robot1");
+  RyQRobotToolkit::setIt(robot);
+  auto *server = static_cast<ChangeServer *>(robot->getClientBase());
+  myMain->recordRemoteFile("robot1", "maps/intel-lab.map", myPath);
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  auto *producer = qobject_cast<KwEUmboMapFromFileProducer *>(window->mapProducer());
+  ASSERT_NE(producer, nullptr);
+
+  EXPECT_TRUE(window->saveAndWait());
+  EXPECT_TRUE(producer->isTransferFileNeeded());
+  EXPECT_EQ(server->sentCount(), 0);
+
+  window->mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+  window->save();
+  EXPECT_TRUE(kweWaitFor([&] {
+    server->answerWhenSent(RyMapChanger::REPLY_SUCCESS);
+    return !window->isSaving();
+  }));
+  EXPECT_GT(server->sentCount(), 0);
+  EXPECT_FALSE(producer->isTransferFileNeeded());
+
+  delete window;
+  env->removeToolkit(robot->robotId(), false);
+  delete robot;
 }
 
 TEST_F(KwEEditMapWindowToolkitTest, NewMapWindowGetsANewMapToolkit)
