@@ -205,6 +205,9 @@ void KwEPaneMap::setRobotItemsVisible(int robotId, bool visible)
 {
   if (!RYQ_ASSERT(mapWindow() != NULL) || !myMapView)
     return;
+  // A window whose robot pane has no robot yet has no robot to show.
+  if (robotId == RyQ::NULL_ROBOT_ID)
+    return;
   if (!visible) {
     if (RyQRobotMapMgr *mgr = robotMapMgr(robotId)) {
       disconnect(mgr, nullptr, this, nullptr);
@@ -219,7 +222,8 @@ void KwEPaneMap::setRobotItemsVisible(int robotId, bool visible)
   }
 
   RyQRobotMapMgr *mgr = robotMapMgr(robotId);
-  if (mgr == nullptr) {
+  // Before the window has its map the robot's items wait for the next call.
+  if (mgr == nullptr && myMapView->map() != nullptr) {
     mgr = new RyQRobotMapMgr(robotId, myMapView->map(), myMapView->mapData(),
                              myMapView->userPrefs(), this);
     myRobotMapMgrs[robotId] = mgr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "KwEMapPoseResizer.h"
 #include "RyQGlobal.h"
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapPose.h"
@@ -23,6 +24,19 @@ KwEMapPoseDecorator::KwEMapPoseDecorator(RyQMapCoordItem *item, RyQMapItemUserPr
 }
 
 KwEMapPoseDecorator::~KwEMapPoseDecorator() = default;
+
+RyQMapCoordItemUpdater *KwEMapPoseDecorator::createUpdater(const RyQRect &pickRect)
+{
+  if (myHandlePoints.isEmpty())
+    return nullptr;
+  if (!myResizer)
+    myResizer = std::make_unique<KwEMapPoseResizer>();
+  const QPoint center(static_cast<int>((pickRect.left() + pickRect.right()) / 2),
+                      static_cast<int>((pickRect.top() + pickRect.bottom()) / 2));
+  myResizer->setMapItem(realMapItem());
+  myResizer->setOffset(QPointF(myHandlePoints.first() - center));
+  return myResizer.get();
+}
 
 int KwEMapPoseDecorator::handleCount()
 {

@@ -1,7 +1,11 @@
 #ifndef KWEMAPPOSEDECORATOR_H
 #define KWEMAPPOSEDECORATOR_H
 
+#include <memory>
+
 #include "KwEMapCoordItemDecorator.h"
+
+class KwEMapPoseResizer;
 
 /// The decorator of a selected pose: one handle on the heading, half the
 /// pose item's size away from the pose point (on the point itself while
@@ -21,6 +25,11 @@ public:
   void updateFromSubject() override;
   /// Visible only when asked to and the pose can have a heading.
   void setVisible(bool isVisible) override;
+  /// The resizer that drags the heading handle.
+  RyQMapCoordItemUpdater *createUpdater(const RyQRect &pickRect) override;
+
+private:
+  std::unique_ptr<KwEMapPoseResizer> myResizer;
 };
 
 #endif

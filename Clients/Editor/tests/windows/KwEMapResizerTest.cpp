@@ -10,6 +10,8 @@
 
 #include "KwEMapLineDecorator.h"
 #include "KwEMapLineResizer.h"
+#include "KwEMapPoseDecorator.h"
+#include "KwEMapPoseResizer.h"
 #include "KwEMapRectDecorator.h"
 #include "KwEMapRectResizer.h"
 #include "KwEMapRectRotator.h"
@@ -20,7 +22,9 @@
 #include "RyQMapData.h"
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapLine.h"
+#include "RyQMapPoseCircle.h"
 #include "RyQMapRect.h"
+#include "RyQPoseData.h"
 #include "RyQRectData.h"
 
 namespace {
@@ -71,11 +75,11 @@ protected:
 
   static void deliver() { QCoreApplication::sendPostedEvents(); }
 
-  void drag(RyQMapCoordItemUpdater *updater, const QList<QPointF> &points)
+  void drag(RyQMapCoordItemUpdater *updater, const QList<QPointF> &points, double zoom = ZOOM)
   {
-    updater->startEdit(points.first(), ZOOM);
+    updater->startEdit(points.first(), zoom);
     for (int i = 1; i < points.size(); ++i)
-      updater->moveTo(points.at(i), ZOOM);
+      updater->moveTo(points.at(i), zoom);
     updater->endEdit();
     deliver();
   }
@@ -180,6 +184,62 @@ TEST_F(KwEMapResizerTest, TheRotatorTurnsTheRectangleTowardTheMouse)
   RyQMapCoordItemSnapUpdater::setSnapOn(true);
   drag(rotator, {QPointF(1500, 0), QPointF(1500, 1300)});
   EXPECT_NEAR(myRectData->getRotation(), 45, 1e-6);
+}
+
+TEST_F(KwEMapResizerTest, DraggingAPoseHeadingFollowsItsHeadingMode)
+{
+  RyQMapItemUserPrefs posePrefs("pose", QColor(Qt::black), 600, false);
+  auto *decorator = new KwEMapPoseDecorator(nullptr, &myResizerPrefs, nullptr, 0);
+  myMap->addItem(decorator, 100);
+  // 1 pixel is 10 mm: 7 pixels are 70 mm.
+  const double zoom = 0.1;
+  struct Case
+  {
+    int mode;
+    bool turns;
+    double headingNearPoint;
+    bool hasHeadingNearPoint;
+  } cases[] = {{RyQPoseData::HEADING_REQUIRED, true, 0, true},
+               {RyQPoseData::HEADING_OPTIONAL, true, 0, false},
+               {RyQPoseData::HEADING_NONE, false, 0, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    myStack->clear();
+    RyQPoseData pose(0, c.mode, false);
+    pose.setMapObjectName("dock");
+    pose.setPose(0, 0, 45);
+    pose.setInitialized(true);
+    auto *item = new RyQMapPoseCircle(&pose, &posePrefs, myMap.get(), 0);
+    item->setSelectable(true);
+    myMap->setSelection(item);
+    deliver();
+    ASSERT_EQ(decorator->realMapItem(), item);
+    const QPoint handle = decorator->handlePoints().first();
+    auto *resizer = dynamic_cast<KwEMapPoseResizer *>(decorator->createUpdater(around(handle)));
+    ASSERT_NE(resizer, nullptr);
+
+    const double before = pose.heading();
+    drag(resizer, {QPointF(handle), QPointF(100, 200), QPointF(0, 300)}, zoom);
+    if (c.turns) {
+      EXPECT_NEAR(pose.heading(), 90, 1);
+      EXPECT_EQ(myStack->undoDescription(), "Change heading of dock");
+      myStack->undo();
+      deliver();
+      EXPECT_DOUBLE_EQ(pose.heading(), before);
+    }
+    EXPECT_FALSE(myStack->canUndo());
+
+    // Back onto the pose point.
+    drag(resizer, {QPointF(handle), QPointF(20, 20)}, zoom);
+    EXPECT_EQ(myStack->canUndo(), c.turns);
+    if (c.turns) {
+      EXPECT_DOUBLE_EQ(pose.heading(), c.headingNearPoint);
+      EXPECT_EQ(pose.hasHeading(), c.hasHeadingNearPoint);
+    }
+    myMap->clearSelection();
+    myMap->removeItem(item, true);
+    deliver();
+  }
 }
 
 TEST(KwEMapRectRotatorAngleTest, AnglesRunFromMinus90ToBelow270)
