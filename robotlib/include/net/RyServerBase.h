@@ -1,0 +1,256 @@
+#ifndef RYSERVERBASE_H
+#define RYSERVERBASE_H
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <netinet/in.h>
+
+#include "RyASyncTask.h"
+#include "RyFunctor.h"
+#include "RyMutex.h"
+#include "RyNetPacketReceiverUdp.h"
+#include "RyServerClientIdentifier.h"
+#include "RySocket.h"
+
+class RyNetPacket;
+class RyServerClient;
+class RyServerData;
+class RyServerUserInfo;
+
+/// The server end of the robot-server protocol. It listens on one TCP port
+/// and (unless TCP-only) one UDP port, hands every accepted connection to a
+/// RyServerClient, owns the registry of named data and commands, runs the
+/// network loop that serves every client in turn, broadcasts a data's
+/// packets to the clients that asked for it, and tells the owners of data
+/// how often their data is wanted.
+///
+/// The loop runs in a thread of its own after runAsync() or in the caller's
+/// thread after run(); loopOnce() is one pass. Registration, broadcasts and
+/// the settings may be used from any thread.
+class RyServerBase : public RyASyncTask
+{
+public:
+  typedef RyFunctor2<RyServerClient *, RyNetPacket *> Handler;
+
+  /// Runs the slow and idle packets of the server's clients.
+  class SlowIdleThread : public RyASyncTask
+  {
+  public:
+    explicit SlowIdleThread(RyServerBase *serverBase);
+    ~SlowIdleThread() override;
+    void *runThread(void *arg) override;
+
+  protected:
+    RyServerBase *myServerBase;
+  };
+
+  /// addExitCallback: the library has no exit-callback list yet, so closing
+  /// at exit is the owner's task (the destructor closes). With
+  /// addBackupTimeoutToConfig the backup time-out starts at 10 minutes
+  /// instead of none.
+  explicit RyServerBase(bool addExitCallback = false, const char *serverName = "",
+                        bool addBackupTimeoutToConfig = false,
+                        const char *backupTimeoutName = "RobotToClientTimeoutInMins",
+                        const char *backupTimeoutDescription = "",
+                        bool assignsConnectionIDs = false, bool takesConnectionIDs = false,
+                        bool logPasswordFailureVerbosely = false, bool allowSlowPackets = false,
+                        bool allowIdlePackets = false);
+  ~RyServerBase() override;
+  RyServerBase(const RyServerBase &) = delete;
+  RyServerBase &operator=(const RyServerBase &) = delete;
+
+  // --- opening and running -----------------------------------------------
+  /// Port 0 takes a free port from the system (see getTcpPort).
+  bool open(unsigned int port, const char *openOnIP = nullptr, bool tcpOnly = false);
+  void close();
+  void loopOnce();
+  void *runThread(void *arg) override;
+  /// Starts the loop in a thread of its own, which the destructor stops and
+  /// waits for.
+  void runAsync() override;
+  /// Hands an already connected socket to a new client, without a password
+  /// key; the socket's connection moves to the client.
+  RyServerClient *adoptClientSocket(RySocket *socket, bool ignoreRejection);
+  /// The UDP receiver's callback.
+  void processPacket(RyNetPacket *packet, sockaddr_in *sin);
+  bool sendUdp(RyNetPacket *packet, sockaddr_in *sin);
+
+  // --- the registry --------------------------------------------------------
+  bool addData(const char *name, const char *description, Handler *functor,
+               const char *argumentDescription, const char *returnDescription,
+               const char *commandGroup = nullptr, const char *dataFlags = nullptr);
+  bool addDataAdvanced(const char *name, const char *description, Handler *functor,
+                       const char *argumentDescription, const char *returnDescription,
+                       const char *commandGroup = nullptr, const char *dataFlags = nullptr,
+                       unsigned int commandNumber = 0,
+                       RyFunctor2<long, unsigned int> *requestChangedFunctor = nullptr,
+                       Handler *requestOnceFunctor = nullptr);
+  unsigned int findCommandFromName(const char *name);
+  bool dataHasFlag(const char *name, const char *dataFlag);
+  bool dataHasFlag(unsigned int command, const char *dataFlag);
+  void setAdditionalDataFlags(const char *additionalDataFlags);
+  void addGroupDescription(const char *group, const char *description);
+  void logCommandGroups();
+  void logCommandGroupsToFile(const char *fileName);
+  void logGroupDescriptions();
+  void logGroupDescriptionsToFile(const char *fileName);
+
+  // --- broadcasting ----------------------------------------------------------
+  bool broadcastPacketTcp(RyNetPacket *packet, const char *name);
+  bool broadcastPacketTcpToMatching(RyNetPacket *packet, const char *name,
+                                    RyServerClientIdentifier identifier, bool matchConnectionID);
+  bool broadcastPacketTcpWithExclusion(RyNetPacket *packet, const char *name,
+                                       RyServerClient *excludeClient, bool match = false,
+                                       RyServerClientIdentifier identifier = RyServerClientIdentifier(),
+                                       bool matchConnectionID = false);
+  bool broadcastPacketTcpByCommand(RyNetPacket *packet, unsigned int command);
+  bool broadcastPacketTcpByCommandWithExclusion(
+    RyNetPacket *packet, unsigned int command, RyServerClient *excludeClient, bool match = false,
+    RyServerClientIdentifier identifier = RyServerClientIdentifier(), bool matchConnectionID = false);
+  bool broadcastPacketUdp(RyNetPacket *packet, const char *name);
+  bool broadcastPacketUdpToMatching(RyNetPacket *packet, const char *name,
+                                    RyServerClientIdentifier identifier, bool matchConnectionID);
+  bool broadcastPacketUdpWithExclusion(RyNetPacket *packet, const char *name,
+                                       RyServerClient *excludeClient, bool match = false,
+                                       RyServerClientIdentifier identifier = RyServerClientIdentifier(),
+                                       bool matchConnectionID = false);
+  bool broadcastPacketUdpByCommand(RyNetPacket *packet, unsigned int command);
+  bool broadcastPacketUdpByCommandWithExclusion(
+    RyNetPacket *packet, unsigned int command, RyServerClient *excludeClient, bool match = false,
+    RyServerClientIdentifier identifier = RyServerClientIdentifier(), bool matchConnectionID = false);
+
+  /// The smallest interval any client asked for (-1 broadcasts only, -2
+  /// nobody asks).
+  long getFrequency(unsigned int command, bool internalCall = false);
+
+  // --- callbacks -------------------------------------------------------------
+  void addCycleCallback(RyFunctor *functor);
+  void remCycleCallback(RyFunctor *functor);
+  void addClientRemovedCallback(RyFunctor1<RyServerClient *> *functor);
+  void remClientRemovedCallback(RyFunctor1<RyServerClient *> *functor);
+
+  // --- users and settings --------------------------------------------------
+  bool loadUserInfo(const char *fileName, const char *baseDirectory = "");
+  /// The caller keeps the user info and keeps it alive as long as the server
+  /// and its clients; null: no login needed.
+  void setUserInfo(const RyServerUserInfo *userInfo);
+  const RyServerUserInfo *getUserInfo();
+  void logUsers();
+  void setServerKey(const char *serverKey);
+  void rejectForCentralServer(const char *centralServerName);
+  void setBackupTimeout(double timeoutInMins);
+  bool processFile();
+  void setDebugLogging(bool debugLogging = false);
+  bool getDebugLogging() const { return myDebugLogging; }
+  int getTcpPort() const { return myTcpPort; }
+  int getUdpPort() const { return myUdpPort; }
+  const char *getOpenOnIP();
+  int getNumClients() const { return myNumClients; }
+  int getMostClients() const { return myMostClients; }
+  void logConnections(const char *prefix = "");
+  void logTracking(bool terse = true);
+  void resetTracking();
+
+  // --- slow and idle processing --------------------------------------------
+  void slowIdleCallback();
+  bool addIdleSingleShotCallback(RyFunctor *functor);
+  bool isIdleProcessingPending();
+  bool hasSlowPacketsWaiting() const { return myHaveSlowPackets.load(); }
+  bool hasIdlePacketsWaiting() const { return myHaveIdlePackets.load(); }
+  bool hasIdleCallbacksPending() const { return myHaveIdleCallbacks.load(); }
+  bool allowingIdlePackets() const { return myAllowIdlePackets; }
+
+  // --- connection identity ---------------------------------------------------
+  void closeConnectionID(uint32_t idNum);
+  void identGetConnectionID(RyServerClient *client, RyNetPacket *packet);
+  void identSetConnectionID(RyServerClient *client, RyNetPacket *packet);
+  void identSetSelfIdentifier(RyServerClient *client, RyNetPacket *packet);
+  void identSetHereGoal(RyServerClient *client, RyNetPacket *packet);
+  void netIdleProcessingPending(RyServerClient *client, RyNetPacket *packet);
+
+protected:
+  RyServerClient *finishAccept(RySocket *socket, bool usePasswordKey, bool ignoreRejection);
+  bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
+                       RyServerClient *excludeClient, bool match,
+                       const RyServerClientIdentifier &identifier, bool matchConnectionID);
+  bool broadcastByCommand(RyNetPacket *packet, unsigned int command, bool tcp,
+                          RyServerClient *excludeClient, bool match,
+                          const RyServerClientIdentifier &identifier, bool matchConnectionID);
+  void commandGroupLines(std::list<std::string> &lines);
+  void groupDescriptionLines(std::list<std::string> &lines);
+  void writeLines(const char *fileName, const std::list<std::string> &lines);
+  void publishIdleState();
+
+  std::string myServerName;
+  std::string myLogPrefix;
+  RyMutex myDataMutex;
+  RyMutex myClientsMutex;
+  RyMutex myCycleCallbacksMutex;
+  RyMutex myAddListMutex;
+  RyMutex myRemoveSetMutex;
+  RyMutex myProcessingSlowIdleMutex;
+  RyMutex myIdleCallbacksMutex;
+
+  int myTcpPort = 0;
+  int myUdpPort = 0;
+  std::string myOpenOnIP;
+  bool myTcpOnly = false;
+  std::atomic<bool> myOpened{false};
+  RySocket myTcpSocket;
+  RySocket myAcceptingSocket;
+  RySocket myUdpSocket;
+  RyNetPacketReceiverUdp myUdpReceiver;
+  RyFunctor2C<RyServerBase, RyNetPacket *, sockaddr_in *> myProcessPacketCB;
+  RyRetFunctor2C<bool, RyServerBase, RyNetPacket *, sockaddr_in *> mySendUdpCB;
+  RyRetFunctor2C<long, RyServerBase, unsigned int, bool> myGetFrequencyCB;
+
+  std::map<unsigned int, RyServerData *> myDataMap;
+  unsigned int myNextDataNumber = 256;
+  std::string myAdditionalDataFlags;
+  std::map<std::string, std::string> myGroupDescription;
+
+  std::list<RyServerClient *> myClients;
+  std::list<RyServerClient *> myAddList;
+  std::set<RyServerClient *> myRemoveSet;
+
+  std::shared_ptr<const RyServerUserInfo> myUserInfo;
+  std::string myServerKey;
+  int myRejecting = 0;
+  std::string myRejectingString;
+
+  double myBackupTimeout = -1;
+  bool myDebugLogging = false;
+  int myVerboseLogLevel; // a RyLog::LogLevel
+  bool myLogPasswordFailureVerbosely;
+
+  bool myAllowSlowPackets;
+  bool myAllowIdlePackets;
+  SlowIdleThread *mySlowIdleThread = nullptr;
+  std::list<RyFunctor *> myIdleCallbacks;
+  std::atomic<bool> myHaveIdleCallbacks{false};
+  std::atomic<bool> myHaveSlowPackets{false};
+  std::atomic<bool> myHaveIdlePackets{false};
+  bool myLastIdleProcessingPending = false;
+  uint32_t myConnectionNumber = 1;
+
+  std::list<RyFunctor *> myCycleCallbacks;
+  std::list<RyFunctor1<RyServerClient *> *> myClientRemovedCallbacks;
+  int myNumClients = 0;
+  int myMostClients = 0;
+  int myLoopMSecs = 1;
+  bool myThreadCreated = false;
+
+  RyFunctor2C<RyServerBase, RyServerClient *, RyNetPacket *> myIdentGetConnectionIDCB;
+  RyFunctor2C<RyServerBase, RyServerClient *, RyNetPacket *> myIdentSetConnectionIDCB;
+  RyFunctor2C<RyServerBase, RyServerClient *, RyNetPacket *> myIdentSetSelfIdentifierCB;
+  RyFunctor2C<RyServerBase, RyServerClient *, RyNetPacket *> myIdentSetHereGoalCB;
+  RyFunctor2C<RyServerBase, RyServerClient *, RyNetPacket *> myIdleProcessingPendingCB;
+};
+
+#endif

@@ -1,0 +1,207 @@
+#ifndef RYSERVERCLIENT_H
+#define RYSERVERCLIENT_H
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <netinet/in.h>
+#include <pthread.h>
+
+#include "RyFunctor.h"
+#include "RyMutex.h"
+#include "RyNetPacketReceiverTcp.h"
+#include "RyNetPacketSenderTcp.h"
+#include "RyServerClientIdentifier.h"
+#include "RyServerUserInfo.h"
+#include "RySocket.h"
+#include "RyTime.h"
+
+class RyNetPacket;
+class RyServerClientData;
+class RyServerData;
+
+/// One connected client inside a server: it owns the TCP connection with its
+/// receiver and sender, sends the introduction at once, checks the login,
+/// confirms the UDP path, keeps the client's periodic requests, hands every
+/// packet to the handler registered for its command, and sends replies and
+/// broadcasts over TCP or UDP.
+///
+/// Everything from the client is bounded: strings are read into fixed
+/// buffers, unknown commands and requests for unknown data are logged and
+/// ignored, and a packet a handler cannot fit is refused, not sent cut.
+/// All of it runs in the server's network thread, except the handlers of
+/// queued slow and idle packets, which run in the server's slow-and-idle
+/// thread.
+class RyServerClient
+{
+public:
+  enum ClientState
+  {
+    STATE_SENT_INTRO = 0,   ///< introduction sent; waiting for the login
+    STATE_REJECTED = 1,     ///< rejection queued; the connection ends next pass
+    STATE_CONNECTED = 2,    ///< logged in; requests and commands are served
+    STATE_DISCONNECTED = 3  ///< gone; kept only while queued packets are run
+  };
+
+  /// The server's UDP sender: packet and address.
+  typedef RyRetFunctor2<bool, RyNetPacket *, sockaddr_in *> SendUdpFunctor;
+  /// The server's registry, by command number.
+  typedef std::map<unsigned int, RyServerData *> DataMap;
+
+  /// Takes over the accepted socket's connection and sends the introduction.
+  /// The registry is read under dataMutex, which the server also holds while
+  /// it registers data. userInfo null: no login needed.
+  RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32_t authKey, uint32_t introKey,
+                 SendUdpFunctor *sendUdpCallback, DataMap *dataMap, RyMutex *dataMutex,
+                 const char *passwordKey, const char *serverKey,
+                 std::shared_ptr<const RyServerUserInfo> userInfo, int rejecting = 0,
+                 const char *rejectingString = "", bool debugLogging = false,
+                 const char *serverClientName = "RyServerBase_unknown",
+                 bool logPasswordFailureVerbosely = false, bool allowSlowPackets = false,
+                 bool allowIdlePackets = false);
+  virtual ~RyServerClient();
+  RyServerClient(const RyServerClient &) = delete;
+  RyServerClient &operator=(const RyServerClient &) = delete;
+
+  /// One pass of the TCP traffic; false means the server must drop it.
+  bool processTcp();
+  /// One packet from the client.
+  void processPacket(RyNetPacket *packet, bool tcp = true);
+  /// The client's UDP introduction, routed here by its auth key.
+  void processAuthPacket(RyNetPacket *packet, sockaddr_in *sin);
+  /// Sends the requested data that are due.
+  void handleRequests();
+
+  virtual bool sendPacketTcp(RyNetPacket *packet);
+  virtual bool sendPacketUdp(RyNetPacket *packet);
+  /// Sent only when the client holds a request for the packet's command.
+  void broadcastPacketTcp(RyNetPacket *packet);
+  void broadcastPacketUdp(RyNetPacket *packet);
+  /// Sends the shutdown packet (command 1) and writes it out at once.
+  void shutdown();
+  void forceDisconnect(bool quiet);
+  void setBackupTimeout(double timeoutInMins);
+
+  unsigned int getCommand();
+  void pushCommand(unsigned int command);
+  void popCommand();
+  void pushSlowIdleCommand(unsigned int command);
+  void popSlowIdleCommand();
+  bool getForceTcpFlag();
+  void pushForceTcpFlag(bool forceTcp);
+  void popForceTcpFlag();
+  void pushSlowIdleForceTcpFlag(bool forceTcp);
+  void popSlowIdleForceTcpFlag();
+
+  RyServerClientIdentifier getIdentifier();
+  void setIdentifier(RyServerClientIdentifier identifier);
+  const char *getIPString() const { return myIPString.c_str(); }
+  uint32_t getAuthKey() const { return myAuthKey; }
+  const sockaddr_in *getUdpAddress() const { return &myUdpSin; }
+  ClientState getState() const { return myState.load(); }
+  bool isTcpOnly() const { return myTcpOnly; }
+  /// -2 no request for the command, -1 a negative interval, else the ms.
+  long getFrequency(uint16_t command);
+  /// Whether the client may use data of the group.
+  bool hasGroupAccess(const char *group);
+  /// 0 for a null or empty name or one not registered.
+  unsigned int findCommandFromName(const char *commandName);
+  /// Null for a command that has no name.
+  const char *findCommandName(unsigned int command);
+
+  void logTracking(bool terse);
+  void resetTracking();
+
+  bool processSlowPackets();
+  bool processIdlePackets();
+  bool hasSlowPackets() const { return myHaveSlowPackets.load(); }
+  bool hasIdlePackets() const { return myHaveIdlePackets.load(); }
+
+  /// Packets per command and transport.
+  struct Tracker
+  {
+    int32_t myPacketsTcp = 0;
+    int32_t myBytesTcp = 0;
+    int32_t myPacketsUdp = 0;
+    int32_t myBytesUdp = 0;
+    void reset() { *this = Tracker(); }
+  };
+
+protected:
+  void setState(ClientState state);
+  void sendListPacket();
+  void handleLogin(RyNetPacket *packet);
+  void handleRequest(RyNetPacket *packet, bool tcp);
+  void handleRequestStop(RyNetPacket *packet, bool tcp);
+  void handleCommand(RyNetPacket *packet, bool tcp);
+  bool setupPacket(RyNetPacket *packet);
+  RyServerData *findData(unsigned int command);
+  bool inSlowIdleThread();
+  bool processQueue(bool idle);
+  void trackPacket(std::map<unsigned int, Tracker> &map, RyNetPacket *packet, bool tcp);
+  void logTrackingMap(std::map<unsigned int, Tracker> &map, long seconds, bool terse,
+                      Tracker *total);
+  // The command's name for log lines; never null.
+  const char *nameForLog(unsigned int command);
+
+  std::atomic<ClientState> myState;
+  RyTime myStateStart;
+  RySocket myTcpSocket;
+  RyNetPacketReceiverTcp myTcpReceiver;
+  RyNetPacketSenderTcp myTcpSender;
+  RyFunctor2C<RyServerClient, RyNetPacket *, bool> myProcessPacketCB;
+  std::string myLogPrefix;
+  bool myDebugLogging;
+  int myVerboseLogLevel; // a RyLog::LogLevel
+  bool myLogPasswordFailureVerbosely;
+  uint32_t myAuthKey;
+  uint32_t myIntroKey;
+  SendUdpFunctor *mySendUdpCB;
+  sockaddr_in myUdpSin = {};
+  std::atomic<bool> myTcpOnly;
+  bool myToldTcpOnly;
+  bool myUdpConfirmedFrom = false;
+  bool myUdpConfirmedTo = false;
+  std::string myPasswordKey;
+  std::string myServerKey;
+  std::shared_ptr<const RyServerUserInfo> myUserInfo;
+  int myRejecting;
+  std::string myRejectingString;
+  RyServerUserInfo::GroupSet myGroups;
+  DataMap *myDataMap;
+  RyMutex *myDataMutex;
+  std::map<unsigned int, RyServerClientData *> myRequests;
+
+  std::vector<unsigned int> myCommandStack;
+  std::vector<bool> myForceTcpStack;
+  std::vector<unsigned int> mySlowIdleCommandStack;
+  std::vector<bool> mySlowIdleForceTcpStack;
+
+  bool myHaveSlowIdleThread = false;
+  pthread_t mySlowIdleThread{};
+  std::atomic<bool> myHaveSlowPackets{false};
+  std::atomic<bool> myHaveIdlePackets{false};
+  RyMutex mySlowPacketsMutex;
+  RyMutex myIdlePacketsMutex;
+  std::list<RyNetPacket *> mySlowPackets;
+  std::list<RyNetPacket *> myIdlePackets;
+  bool myAllowSlowPackets;
+  bool myAllowIdlePackets;
+
+  RyMutex myIdentifierMutex;
+  RyServerClientIdentifier myIdentifier;
+  std::string myIPString;
+  double myBackupTimeout = -1;
+
+  RyMutex myTrackingMutex;
+  RyTime myTrackingStarted;
+  std::map<unsigned int, Tracker> myTrackingSentMap;
+  std::map<unsigned int, Tracker> myTrackingReceivedMap;
+};
+
+#endif

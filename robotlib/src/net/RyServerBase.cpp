@@ -1,0 +1,1237 @@
+#include "RyServerBase.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/random.h>
+#include <unistd.h>
+#include <vector>
+
+#include "RyLog.h"
+#include "RyNetPacket.h"
+#include "RyServerClient.h"
+#include "RyServerData.h"
+#include "RyServerUserInfo.h"
+#include "RyUtil.h"
+
+namespace
+{
+// Keys and password seeds come from the system's random source, so that a
+// peer cannot predict them from earlier ones.
+uint32_t randomNumber()
+{
+  uint32_t value = 0;
+  ssize_t got;
+  do
+  {
+    got = getrandom(&value, sizeof(value), 0);
+  } while (got < 0 && errno == EINTR);
+  if (got == static_cast<ssize_t>(sizeof(value)))
+    return value;
+  int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0)
+  {
+    ssize_t n = ::read(fd, &value, sizeof(value));
+    ::close(fd);
+    if (n == static_cast<ssize_t>(sizeof(value)))
+      return value;
+  }
+  RyLog::log(RyLog::Terse, "RyServerBase: the system's random source failed");
+  return static_cast<uint32_t>(lrand48());
+}
+
+const char *orEmpty(const char *text) { return text != nullptr ? text : ""; }
+
+void noDelete(const RyServerUserInfo *) {}
+}
+
+// --- the slow-and-idle thread ---------------------------------------------
+
+RyServerBase::SlowIdleThread::SlowIdleThread(RyServerBase *serverBase) : myServerBase(serverBase)
+{
+  setThreadName("RyServerBase::SlowIdleThread");
+  runAsync();
+}
+
+RyServerBase::SlowIdleThread::~SlowIdleThread()
+{
+  stopRunning();
+  join();
+}
+
+void *RyServerBase::SlowIdleThread::runThread(void *)
+{
+  threadStarted();
+  while (getRunning())
+    myServerBase->slowIdleCallback();
+  threadFinished();
+  return nullptr;
+}
+
+// --- construction ------------------------------------------------------------
+
+RyServerBase::RyServerBase(bool addExitCallback, const char *serverName,
+                           bool addBackupTimeoutToConfig, const char *backupTimeoutName,
+                           const char *backupTimeoutDescription, bool assignsConnectionIDs,
+                           bool takesConnectionIDs, bool logPasswordFailureVerbosely,
+                           bool allowSlowPackets, bool allowIdlePackets)
+  : myProcessPacketCB(this, &RyServerBase::processPacket),
+    mySendUdpCB(this, &RyServerBase::sendUdp),
+    myGetFrequencyCB(this, &RyServerBase::getFrequency, 0, true),
+    myVerboseLogLevel(RyLog::Verbose), myLogPasswordFailureVerbosely(logPasswordFailureVerbosely),
+    myAllowSlowPackets(allowSlowPackets && !takesConnectionIDs),
+    myAllowIdlePackets(allowIdlePackets && !takesConnectionIDs),
+    myIdentGetConnectionIDCB(this, &RyServerBase::identGetConnectionID),
+    myIdentSetConnectionIDCB(this, &RyServerBase::identSetConnectionID),
+    myIdentSetSelfIdentifierCB(this, &RyServerBase::identSetSelfIdentifier),
+    myIdentSetHereGoalCB(this, &RyServerBase::identSetHereGoal),
+    myIdleProcessingPendingCB(this, &RyServerBase::netIdleProcessingPending)
+{
+  (void)addExitCallback;
+  (void)backupTimeoutName;
+  (void)backupTimeoutDescription;
+  myServerName = (serverName != nullptr && serverName[0] != '\0') ? serverName : "RyServer";
+  myLogPrefix = myServerName + "Base: ";
+  setThreadName(myServerName.c_str());
+  myDataMutex.setLogName("RyServerBase::myDataMutex");
+  myClientsMutex.setLogName("RyServerBase::myClientsMutex");
+  myCycleCallbacksMutex.setLogName("RyServerBase::myCycleCallbacksMutex");
+  myAddListMutex.setLogName("RyServerBase::myAddListMutex");
+  myRemoveSetMutex.setLogName("RyServerBase::myRemoveSetMutex");
+  myProcessingSlowIdleMutex.setLogName("RyServerBase::myProcessingSlowIdleMutex");
+  myIdleCallbacksMutex.setLogName("RyServerBase::myIdleCallbacksMutex");
+  myUdpReceiver.setPacketCallback(&myProcessPacketCB);
+  myBackupTimeout = addBackupTimeoutToConfig ? 10 : -1;
+  if (takesConnectionIDs)
+    myNextDataNumber = 40000;
+
+  if (assignsConnectionIDs)
+    addData("identGetConnectionID",
+            "gets an id for this connection, this id should then be set on any connections to "
+            "the other servers associated with this one (ie the ones for individual robots) so "
+            "that all the connections to one client can be tied together",
+            &myIdentGetConnectionIDCB, "none", "ubyte4: id", "RobotInfo", "RETURN_SINGLE");
+  if (takesConnectionIDs)
+    addData("identSetConnectionID",
+            "Sets an id for this connection, this id should then be from the getID on the main "
+            "connection for this server, this is so that all the connections to one client can "
+            "be tied together",
+            &myIdentSetConnectionIDCB, "ubyte4: id", "none", "RobotInfo", "RETURN_SINGLE");
+  addData("identSetSelfIdentifier",
+          "Sets an arbitrary self identifier for this connection, this can be used by programs "
+          "to send information back to the same client (if this and the identSetHereGoal)",
+          &myIdentSetSelfIdentifierCB, "string: selfID", "none", "RobotInfo", "RETURN_SINGLE");
+  addData("identSetHereGoal",
+          "Sets an string for the here goal for this connection, this can be used by programs "
+          "to send information back to the same client (if this and the identSetSelfID match)",
+          &myIdentSetHereGoalCB, "string: hereGoal", "none", "RobotInfo", "RETURN_SINGLE");
+  addData("requestOnceReturnIsAlwaysTcp",
+          "The presence of this command means that any requestOnce commands will have the data "
+          "sent back to them as tcp... any requestOnceUdp will be returned either as tcp or udp "
+          "(that is up to the callback sending the data)",
+          nullptr, "none", "none", "RobotInfo", "RETURN_NONE");
+  if (myAllowIdlePackets)
+    addData("idleProcessingPending",
+            "The presence of this command means that the server will process packets flagged "
+            "IDLE_PACKET only when the robot is idle.  This packet will be broadcast when the "
+            "state of idle processing changes.",
+            &myIdleProcessingPendingCB, "none",
+            "byte: 1 for idle processing pending, 0 for idle processing not pending", "RobotInfo",
+            "RETURN_SINGLE");
+  if (myAllowSlowPackets || myAllowIdlePackets)
+    mySlowIdleThread = new SlowIdleThread(this);
+}
+
+RyServerBase::~RyServerBase()
+{
+  if (myThreadCreated)
+  {
+    stopRunning();
+    join();
+    myThreadCreated = false;
+  }
+  // The slow-and-idle thread walks the clients: it ends before they go.
+  delete mySlowIdleThread;
+  mySlowIdleThread = nullptr;
+  close();
+  // Clients accepted but never moved to the list.
+  myAddListMutex.lock();
+  for (RyServerClient *client : myAddList)
+    delete client;
+  myAddList.clear();
+  myAddListMutex.unlock();
+  myDataMutex.lock();
+  for (auto &entry : myDataMap)
+    delete entry.second;
+  myDataMap.clear();
+  myDataMutex.unlock();
+}
+
+// --- opening and closing -------------------------------------------------------
+
+bool RyServerBase::open(unsigned int port, const char *openOnIP, bool tcpOnly)
+{
+  myDataMutex.lock();
+  myTcpOnly = tcpOnly;
+  myOpenOnIP = orEmpty(openOnIP);
+  const char *ip = myOpenOnIP.empty() ? nullptr : myOpenOnIP.c_str();
+  if (!myTcpSocket.open(static_cast<int>(port), RySocket::TCP, ip))
+  {
+    myDataMutex.unlock();
+    return false;
+  }
+  myTcpSocket.setNonBlocking();
+  myTcpPort = myTcpSocket.getPort();
+  if (tcpOnly)
+  {
+    myUdpPort = 0;
+    if (ip != nullptr)
+      RyLog::log(RyLog::Normal, "%sStarted on tcp port %d on ip %s.", myLogPrefix.c_str(),
+                 myTcpPort, ip);
+    else
+      RyLog::log(RyLog::Normal, "%sStarted on tcp port %d.", myLogPrefix.c_str(), myTcpPort);
+    myOpened = true;
+    myDataMutex.unlock();
+    return true;
+  }
+  if (!myUdpSocket.create(RySocket::UDP) || !myUdpSocket.bindFirstFreePort(myTcpPort, ip) ||
+      !myUdpSocket.setNonBlocking())
+  {
+    myUdpSocket.close();
+    myTcpSocket.close();
+    myDataMutex.unlock();
+    return false;
+  }
+  myUdpPort = myUdpSocket.getPort();
+  myUdpReceiver.setSocket(&myUdpSocket);
+  if (ip != nullptr)
+    RyLog::log(RyLog::Normal, "%sStarted on tcp port %d and udp port %d on ip %s.",
+               myLogPrefix.c_str(), myTcpPort, myUdpPort, ip);
+  else
+    RyLog::log(RyLog::Normal, "%sStarted on tcp port %d and udp port %d.", myLogPrefix.c_str(),
+               myTcpPort, myUdpPort);
+  myOpened = true;
+  myDataMutex.unlock();
+  return true;
+}
+
+void RyServerBase::close()
+{
+  // The slow-and-idle thread must not be inside a client that goes now.
+  myProcessingSlowIdleMutex.lock();
+  myClientsMutex.lock();
+  if (!myOpened)
+  {
+    myClientsMutex.unlock();
+    myProcessingSlowIdleMutex.unlock();
+    return;
+  }
+  RyLog::log(RyLog::Normal, "Server shutting down.");
+  myOpened = false;
+  for (RyServerClient *client : myClients)
+  {
+    client->shutdown();
+    std::printf("Sending shutdown\n");
+  }
+  std::fflush(stdout);
+  RyUtil::sleep(10);
+  while (!myClients.empty())
+  {
+    RyServerClient *client = myClients.front();
+    myClients.pop_front();
+    myRemoveSetMutex.lock();
+    myRemoveSet.erase(client);
+    myRemoveSetMutex.unlock();
+    delete client;
+  }
+  myTcpSocket.close();
+  if (!myTcpOnly)
+  {
+    myUdpReceiver.setSocket(nullptr);
+    myUdpSocket.close();
+  }
+  myClientsMutex.unlock();
+  myProcessingSlowIdleMutex.unlock();
+
+  myDataMutex.lock();
+  for (auto &entry : myDataMap)
+    delete entry.second;
+  myDataMap.clear();
+  myDataMutex.unlock();
+}
+
+// --- accepting ---------------------------------------------------------------
+
+RyServerClient *RyServerBase::adoptClientSocket(RySocket *socket, bool ignoreRejection)
+{
+  if (socket == nullptr)
+    return nullptr;
+  return finishAccept(socket, false, ignoreRejection);
+}
+
+RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey,
+                                           bool ignoreRejection)
+{
+  std::string peer = socket->getIPString();
+  RyLog::log(RyLog::Normal, "%sNew connection from %s", myLogPrefix.c_str(), peer.c_str());
+
+  uint32_t authKey = 0;
+  myClientsMutex.lock();
+  for (int i = 0; i < 10000; ++i)
+  {
+    uint32_t candidate = randomNumber();
+    bool taken = false;
+    for (RyServerClient *client : myClients)
+      if (client->getAuthKey() == candidate)
+        taken = true;
+    myAddListMutex.lock();
+    for (RyServerClient *client : myAddList)
+      if (client->getAuthKey() == candidate)
+        taken = true;
+    myAddListMutex.unlock();
+    if (!taken)
+    {
+      authKey = candidate;
+      break;
+    }
+  }
+  myClientsMutex.unlock();
+  uint32_t introKey = randomNumber();
+
+  std::string passwordKey;
+  if (usePasswordKey)
+  {
+    size_t length = randomNumber() % 100;
+    for (size_t i = 0; i < length; ++i)
+      passwordKey += static_cast<char>('0' + randomNumber() % 74);
+  }
+
+  myDataMutex.lock();
+  int rejecting = ignoreRejection ? 0 : myRejecting;
+  std::string rejectingString = ignoreRejection ? std::string() : myRejectingString;
+  std::string serverKey = myServerKey;
+  std::shared_ptr<const RyServerUserInfo> userInfo = myUserInfo;
+  myDataMutex.unlock();
+
+  std::string clientName = myServerName + "Client_" + peer;
+  RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sHanding off connection to %s to %s",
+             myLogPrefix.c_str(), peer.c_str(), clientName.c_str());
+  RyServerClient *client = new RyServerClient(
+    socket, static_cast<unsigned int>(myUdpPort), authKey, introKey, &mySendUdpCB, &myDataMap,
+    &myDataMutex, passwordKey.c_str(), serverKey.c_str(), userInfo, rejecting,
+    rejectingString.c_str(), myDebugLogging, clientName.c_str(), myLogPasswordFailureVerbosely,
+    myAllowSlowPackets, myAllowIdlePackets);
+  std::fill(passwordKey.begin(), passwordKey.end(), '\0');
+  std::fill(serverKey.begin(), serverKey.end(), '\0');
+  client->setBackupTimeout(myBackupTimeout);
+  myAddListMutex.lock();
+  myAddList.push_back(client);
+  myAddListMutex.unlock();
+  return client;
+}
+
+// --- the loop ------------------------------------------------------------------
+
+void RyServerBase::runAsync()
+{
+  if (myThreadCreated)
+    return;
+  myThreadCreated = create(true, true) == 0;
+}
+
+void *RyServerBase::runThread(void *)
+{
+  threadStarted();
+  while (getRunning())
+  {
+    loopOnce();
+    RyUtil::sleep(static_cast<unsigned int>(myLoopMSecs));
+  }
+  close();
+  threadFinished();
+  return nullptr;
+}
+
+void RyServerBase::loopOnce()
+{
+  myDataMutex.lock();
+  bool opened = myOpened;
+  myDataMutex.unlock();
+  if (!opened)
+    return;
+
+  while (true)
+  {
+    if (!myTcpSocket.accept(&myAcceptingSocket) || myAcceptingSocket.getFD() < 0)
+      break;
+    finishAccept(&myAcceptingSocket, true, false);
+  }
+
+  if (!myTcpOnly)
+    myUdpReceiver.receivePacket();
+
+  if (myProcessingSlowIdleMutex.tryLock() == 0)
+  {
+    myClientsMutex.lock();
+    myAddListMutex.lock();
+    for (RyServerClient *client : myAddList)
+      myClients.push_back(client);
+    myAddList.clear();
+    myAddListMutex.unlock();
+    myClientsMutex.unlock();
+    myProcessingSlowIdleMutex.unlock();
+  }
+
+  publishIdleState();
+
+  // Another thread may close the server meanwhile: the clients stay while
+  // they are served.
+  myClientsMutex.lock();
+  int count = 0;
+  bool anySlow = false;
+  bool anyIdle = false;
+  for (RyServerClient *client : myClients)
+  {
+    if (client->processTcp())
+    {
+      anySlow = anySlow || client->hasSlowPackets();
+      anyIdle = anyIdle || client->hasIdlePackets();
+    }
+    else
+    {
+      client->forceDisconnect(true);
+      myRemoveSetMutex.lock();
+      myRemoveSet.insert(client);
+      myRemoveSetMutex.unlock();
+    }
+    ++count;
+  }
+  myClientsMutex.unlock();
+  myHaveSlowPackets = anySlow;
+  myHaveIdlePackets = anyIdle;
+  myNumClients = count;
+  if (count > myMostClients)
+    myMostClients = count;
+
+  if (myProcessingSlowIdleMutex.tryLock() == 0)
+  {
+    myClientsMutex.lock();
+    myRemoveSetMutex.lock();
+    while (!myRemoveSet.empty())
+    {
+      RyServerClient *client = *myRemoveSet.begin();
+      myClients.remove(client);
+      myDataMutex.lock();
+      std::list<RyFunctor1<RyServerClient *> *> removed = myClientRemovedCallbacks;
+      myDataMutex.unlock();
+      for (RyFunctor1<RyServerClient *> *functor : removed)
+        functor->invoke(client);
+      myRemoveSet.erase(client);
+      delete client;
+    }
+    myRemoveSetMutex.unlock();
+    myClientsMutex.unlock();
+    myProcessingSlowIdleMutex.unlock();
+  }
+
+  myClientsMutex.lock();
+  for (RyServerClient *client : myClients)
+    client->handleRequests();
+  myClientsMutex.unlock();
+
+  myCycleCallbacksMutex.lock();
+  for (RyFunctor *functor : myCycleCallbacks)
+    functor->invoke();
+  myCycleCallbacksMutex.unlock();
+}
+
+void RyServerBase::processPacket(RyNetPacket *packet, sockaddr_in *sin)
+{
+  if (packet == nullptr || sin == nullptr)
+    return;
+  myClientsMutex.lock();
+  if (packet->getCommand() == 3)
+  {
+    packet->resetRead();
+    uint32_t authKey = packet->readUInt32();
+    if (packet->isValid())
+      for (RyServerClient *client : myClients)
+        if (client->getAuthKey() == authKey)
+        {
+          packet->resetRead();
+          client->processAuthPacket(packet, sin);
+        }
+    myClientsMutex.unlock();
+    return;
+  }
+  for (RyServerClient *client : myClients)
+  {
+    const sockaddr_in *address = client->getUdpAddress();
+    if (address->sin_port == sin->sin_port && address->sin_addr.s_addr == sin->sin_addr.s_addr)
+    {
+      packet->resetRead();
+      client->processPacket(packet, false);
+      myClientsMutex.unlock();
+      return;
+    }
+  }
+  myClientsMutex.unlock();
+  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&sin->sin_addr.s_addr);
+  unsigned int command = packet->getCommand();
+  myDataMutex.lock();
+  auto it = myDataMap.find(command);
+  std::string name = it != myDataMap.end() ? it->second->getName() : "";
+  myDataMutex.unlock();
+  if (!name.empty())
+    RyLog::log(RyLog::Normal, "UDP Packet %s from bogus source %d.%d.%d.%d %d\n", name.c_str(),
+               bytes[0], bytes[1], bytes[2], bytes[3], static_cast<int>(ntohs(sin->sin_port)));
+  else
+    RyLog::log(RyLog::Normal, "UDP Packet unknown from bogus source %d.%d.%d.%d %d\n", bytes[0],
+               bytes[1], bytes[2], bytes[3], static_cast<int>(ntohs(sin->sin_port)));
+}
+
+bool RyServerBase::sendUdp(RyNetPacket *packet, sockaddr_in *sin)
+{
+  if (packet == nullptr || sin == nullptr)
+    return false;
+  return myUdpSocket.sendTo(packet->getBuf(), packet->getLength(), sin) ==
+         static_cast<int>(packet->getLength());
+}
+
+// --- the registry --------------------------------------------------------------
+
+bool RyServerBase::addData(const char *name, const char *description, Handler *functor,
+                           const char *argumentDescription, const char *returnDescription,
+                           const char *commandGroup, const char *dataFlags)
+{
+  return addDataAdvanced(name, description, functor, argumentDescription, returnDescription,
+                         commandGroup, dataFlags);
+}
+
+bool RyServerBase::addDataAdvanced(const char *name, const char *description, Handler *functor,
+                                   const char *argumentDescription, const char *returnDescription,
+                                   const char *commandGroup, const char *dataFlags,
+                                   unsigned int commandNumber,
+                                   RyFunctor2<long, unsigned int> *requestChangedFunctor,
+                                   Handler *requestOnceFunctor)
+{
+  name = orEmpty(name);
+  myDataMutex.lock();
+  for (const auto &entry : myDataMap)
+    if (std::strcmp(entry.second->getName(), name) == 0)
+    {
+      RyLog::log(RyLog::Verbose, "RyServerBase::addData: already have data for name \"%s\", could not add it.",
+                 name);
+      myDataMutex.unlock();
+      return false;
+    }
+  unsigned int number = commandNumber != 0 ? commandNumber : myNextDataNumber;
+  RyLog::log(RyLog::Verbose, "RyServerBase::addData: name \"%s\" mapped to number %u", name, number);
+  if (commandNumber != 0)
+  {
+    if (myDataMap.count(commandNumber) > 0)
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyServerBase::addData: Advanced command number given for %s is already used, it wasn't added",
+                 name);
+      myDataMutex.unlock();
+      return false;
+    }
+  }
+  else if (number > 65535)
+  {
+    // Commands travel as 16 bits: a number beyond that could never be asked for.
+    RyLog::log(RyLog::Terse, "RyServerBase::addData: no command number left for %s", name);
+    myDataMutex.unlock();
+    return false;
+  }
+  else
+  {
+    ++myNextDataNumber;
+  }
+  RyServerData *data =
+    new RyServerData(name, description, number, functor, argumentDescription, returnDescription,
+                     commandGroup, dataFlags, &myGetFrequencyCB, requestChangedFunctor,
+                     requestOnceFunctor);
+  if (!myAdditionalDataFlags.empty())
+    data->addDataFlags(myAdditionalDataFlags.c_str());
+  myDataMap[number] = data;
+  myDataMutex.unlock();
+  return true;
+}
+
+unsigned int RyServerBase::findCommandFromName(const char *name)
+{
+  name = orEmpty(name);
+  unsigned int command = 0;
+  myDataMutex.lock();
+  for (const auto &entry : myDataMap)
+    if (std::strcmp(entry.second->getName(), name) == 0)
+    {
+      command = entry.first;
+      break;
+    }
+  myDataMutex.unlock();
+  if (command == 0)
+    RyLog::log(RyLog::Verbose, "RyServerBase::findCommandFromName: no command by name of \"%s\"",
+               name);
+  return command;
+}
+
+bool RyServerBase::dataHasFlag(const char *name, const char *dataFlag)
+{
+  unsigned int command = findCommandFromName(name);
+  if (command == 0)
+  {
+    RyLog::log(RyLog::Verbose, "RyServerBase::dataHasFlag: %s is not data that is on the server",
+               orEmpty(name));
+    return false;
+  }
+  return dataHasFlag(command, dataFlag);
+}
+
+bool RyServerBase::dataHasFlag(unsigned int command, const char *dataFlag)
+{
+  myDataMutex.lock();
+  auto it = myDataMap.find(command);
+  bool has = it != myDataMap.end() && it->second->hasDataFlag(dataFlag);
+  myDataMutex.unlock();
+  return has;
+}
+
+void RyServerBase::setAdditionalDataFlags(const char *additionalDataFlags)
+{
+  myDataMutex.lock();
+  myAdditionalDataFlags = orEmpty(additionalDataFlags);
+  myDataMutex.unlock();
+}
+
+void RyServerBase::addGroupDescription(const char *group, const char *description)
+{
+  myDataMutex.lock();
+  myGroupDescription.insert(std::make_pair(std::string(orEmpty(group)), std::string(orEmpty(description))));
+  myDataMutex.unlock();
+}
+
+void RyServerBase::commandGroupLines(std::list<std::string> &lines)
+{
+  myDataMutex.lock();
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto &entry : myDataMap)
+    pairs.emplace_back(entry.second->getCommandGroup(), entry.second->getName());
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const std::pair<std::string, std::string> &a,
+                      const std::pair<std::string, std::string> &b) {
+                     return strcasecmp(a.first.c_str(), b.first.c_str()) < 0;
+                   });
+  std::string groupLine;
+  std::string summary = "Groups";
+  bool first = true;
+  std::string previous;
+  for (const auto &pair : pairs)
+  {
+    if (first || strcasecmp(pair.first.c_str(), previous.c_str()) != 0)
+    {
+      if (!first)
+        lines.push_back(groupLine);
+      first = false;
+      previous = pair.first;
+      if (!pair.first.empty())
+      {
+        char buf[10000];
+        auto it = myGroupDescription.find(pair.first);
+        if (it != myGroupDescription.end())
+          snprintf(buf, sizeof(buf), "CommandGroup %s has description %s", pair.first.c_str(),
+                   it->second.c_str());
+        else
+          snprintf(buf, sizeof(buf), "CommandGroup %s has no description", pair.first.c_str());
+        lines.push_back(buf);
+      }
+      std::string shown = pair.first.empty() ? "None" : pair.first;
+      groupLine = "CommandGroup " + shown + " is";
+      summary += " " + shown;
+    }
+    groupLine += " " + pair.second;
+  }
+  if (!first)
+    lines.push_back(groupLine);
+  lines.push_back(summary);
+  myDataMutex.unlock();
+}
+
+void RyServerBase::groupDescriptionLines(std::list<std::string> &lines)
+{
+  myDataMutex.lock();
+  for (const auto &entry : myGroupDescription)
+  {
+    char buf[1024];
+    snprintf(buf, sizeof(buf), "%-29s %s", entry.first.c_str(), entry.second.c_str());
+    lines.push_back(buf);
+  }
+  myDataMutex.unlock();
+}
+
+void RyServerBase::writeLines(const char *fileName, const std::list<std::string> &lines)
+{
+  if (fileName == nullptr)
+  {
+    for (const std::string &line : lines)
+      RyLog::log(RyLog::Terse, "%s", line.c_str());
+    return;
+  }
+  FILE *file = RyUtil::openFile(fileName, "w", true);
+  if (file == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "%sCould not open %s for writing", myLogPrefix.c_str(), fileName);
+    return;
+  }
+  for (const std::string &line : lines)
+    std::fprintf(file, "%s\n", line.c_str());
+  std::fclose(file);
+}
+
+void RyServerBase::logCommandGroups() { logCommandGroupsToFile(nullptr); }
+
+void RyServerBase::logCommandGroupsToFile(const char *fileName)
+{
+  std::list<std::string> lines;
+  commandGroupLines(lines);
+  writeLines(fileName, lines);
+}
+
+void RyServerBase::logGroupDescriptions() { logGroupDescriptionsToFile(nullptr); }
+
+void RyServerBase::logGroupDescriptionsToFile(const char *fileName)
+{
+  std::list<std::string> lines;
+  groupDescriptionLines(lines);
+  writeLines(fileName, lines);
+}
+
+// --- broadcasting ----------------------------------------------------------------
+
+bool RyServerBase::broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
+                                   RyServerClient *excludeClient, bool match,
+                                   const RyServerClientIdentifier &identifier,
+                                   bool matchConnectionID)
+{
+  name = orEmpty(name);
+  unsigned int command = 0;
+  myDataMutex.lock();
+  for (const auto &entry : myDataMap)
+    if (std::strcmp(entry.second->getName(), name) == 0)
+    {
+      command = entry.first;
+      break;
+    }
+  myDataMutex.unlock();
+  if (command == 0)
+  {
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+               "RyServerBase::broadcastPacket: no command by name of \"%s\"", name);
+    return false;
+  }
+  return broadcastByCommand(packet, command, tcp, excludeClient, match, identifier,
+                            matchConnectionID);
+}
+
+bool RyServerBase::broadcastByCommand(RyNetPacket *packet, unsigned int command, bool tcp,
+                                      RyServerClient *excludeClient, bool match,
+                                      const RyServerClientIdentifier &identifier,
+                                      bool matchConnectionID)
+{
+  myClientsMutex.lock();
+  if (!myOpened)
+  {
+    myClientsMutex.unlock();
+    RyLog::log(RyLog::Verbose, "RyServerBase::broadcastPacket: server not open to send packet.");
+    return false;
+  }
+  RyNetPacket emptyPacket;
+  if (packet == nullptr)
+    packet = &emptyPacket;
+  packet->setCommand(static_cast<uint16_t>(command));
+  for (RyServerClient *client : myClients)
+  {
+    if (client == excludeClient)
+      continue;
+    if (match && !client->getIdentifier().matches(identifier, matchConnectionID))
+      continue;
+    if (tcp)
+      client->broadcastPacketTcp(packet);
+    else
+      client->broadcastPacketUdp(packet);
+  }
+  myClientsMutex.unlock();
+  return true;
+}
+
+bool RyServerBase::broadcastPacketTcp(RyNetPacket *packet, const char *name)
+{
+  return broadcastByName(packet, name, true, nullptr, false, RyServerClientIdentifier(), false);
+}
+
+bool RyServerBase::broadcastPacketTcpToMatching(RyNetPacket *packet, const char *name,
+                                                RyServerClientIdentifier identifier,
+                                                bool matchConnectionID)
+{
+  return broadcastByName(packet, name, true, nullptr, true, identifier, matchConnectionID);
+}
+
+bool RyServerBase::broadcastPacketTcpWithExclusion(RyNetPacket *packet, const char *name,
+                                                   RyServerClient *excludeClient, bool match,
+                                                   RyServerClientIdentifier identifier,
+                                                   bool matchConnectionID)
+{
+  return broadcastByName(packet, name, true, excludeClient, match, identifier, matchConnectionID);
+}
+
+bool RyServerBase::broadcastPacketTcpByCommand(RyNetPacket *packet, unsigned int command)
+{
+  return broadcastByCommand(packet, command, true, nullptr, false, RyServerClientIdentifier(),
+                            false);
+}
+
+bool RyServerBase::broadcastPacketTcpByCommandWithExclusion(RyNetPacket *packet,
+                                                            unsigned int command,
+                                                            RyServerClient *excludeClient,
+                                                            bool match,
+                                                            RyServerClientIdentifier identifier,
+                                                            bool matchConnectionID)
+{
+  return broadcastByCommand(packet, command, true, excludeClient, match, identifier,
+                            matchConnectionID);
+}
+
+bool RyServerBase::broadcastPacketUdp(RyNetPacket *packet, const char *name)
+{
+  return broadcastByName(packet, name, false, nullptr, false, RyServerClientIdentifier(), false);
+}
+
+bool RyServerBase::broadcastPacketUdpToMatching(RyNetPacket *packet, const char *name,
+                                                RyServerClientIdentifier identifier,
+                                                bool matchConnectionID)
+{
+  return broadcastByName(packet, name, false, nullptr, true, identifier, matchConnectionID);
+}
+
+bool RyServerBase::broadcastPacketUdpWithExclusion(RyNetPacket *packet, const char *name,
+                                                   RyServerClient *excludeClient, bool match,
+                                                   RyServerClientIdentifier identifier,
+                                                   bool matchConnectionID)
+{
+  return broadcastByName(packet, name, false, excludeClient, match, identifier,
+                         matchConnectionID);
+}
+
+bool RyServerBase::broadcastPacketUdpByCommand(RyNetPacket *packet, unsigned int command)
+{
+  return broadcastByCommand(packet, command, false, nullptr, false, RyServerClientIdentifier(),
+                            false);
+}
+
+bool RyServerBase::broadcastPacketUdpByCommandWithExclusion(RyNetPacket *packet,
+                                                            unsigned int command,
+                                                            RyServerClient *excludeClient,
+                                                            bool match,
+                                                            RyServerClientIdentifier identifier,
+                                                            bool matchConnectionID)
+{
+  return broadcastByCommand(packet, command, false, excludeClient, match, identifier,
+                            matchConnectionID);
+}
+
+long RyServerBase::getFrequency(unsigned int command, bool internalCall)
+{
+  if (!internalCall)
+    myClientsMutex.lock();
+  long smallest = -2;
+  bool broadcastOnly = false;
+  for (RyServerClient *client : myClients)
+  {
+    long frequency = client->getFrequency(static_cast<uint16_t>(command));
+    if (frequency >= 0 && (smallest < 0 || frequency < smallest))
+      smallest = frequency;
+    else if (frequency == -1)
+      broadcastOnly = true;
+  }
+  if (!internalCall)
+    myClientsMutex.unlock();
+  if (smallest >= 0)
+    return smallest;
+  return broadcastOnly ? -1 : -2;
+}
+
+// --- callbacks -----------------------------------------------------------------
+
+void RyServerBase::addCycleCallback(RyFunctor *functor)
+{
+  myCycleCallbacksMutex.lock();
+  myCycleCallbacks.push_back(functor);
+  myCycleCallbacksMutex.unlock();
+}
+
+void RyServerBase::remCycleCallback(RyFunctor *functor)
+{
+  myCycleCallbacksMutex.lock();
+  myCycleCallbacks.remove(functor);
+  myCycleCallbacksMutex.unlock();
+}
+
+void RyServerBase::addClientRemovedCallback(RyFunctor1<RyServerClient *> *functor)
+{
+  myDataMutex.lock();
+  myClientRemovedCallbacks.push_back(functor);
+  myDataMutex.unlock();
+}
+
+void RyServerBase::remClientRemovedCallback(RyFunctor1<RyServerClient *> *functor)
+{
+  myDataMutex.lock();
+  myClientRemovedCallbacks.remove(functor);
+  myDataMutex.unlock();
+}
+
+// --- users and settings ------------------------------------------------------------
+
+bool RyServerBase::loadUserInfo(const char *fileName, const char *baseDirectory)
+{
+  myDataMutex.lock();
+  myUserInfo.reset();
+  myDataMutex.unlock();
+  std::shared_ptr<RyServerUserInfo> userInfo = std::make_shared<RyServerUserInfo>();
+  userInfo->setBaseDirectory(baseDirectory);
+  if (!userInfo->readFile(fileName))
+  {
+    RyLog::log(RyLog::Terse, "%sloadUserInfo: Could not load user info for %s",
+               myLogPrefix.c_str(), orEmpty(fileName));
+    return false;
+  }
+  if (userInfo->doNotUse())
+  {
+    RyLog::log(RyLog::Normal, "%sLoaded user information but not using it", myLogPrefix.c_str());
+    return true;
+  }
+  RyLog::log(RyLog::Normal, "%sLoaded user information", myLogPrefix.c_str());
+  myDataMutex.lock();
+  myUserInfo = userInfo;
+  myDataMutex.unlock();
+  return true;
+}
+
+void RyServerBase::setUserInfo(const RyServerUserInfo *userInfo)
+{
+  myDataMutex.lock();
+  if (userInfo != nullptr)
+    myUserInfo = std::shared_ptr<const RyServerUserInfo>(userInfo, &noDelete);
+  else
+    myUserInfo.reset();
+  myDataMutex.unlock();
+}
+
+const RyServerUserInfo *RyServerBase::getUserInfo()
+{
+  myDataMutex.lock();
+  const RyServerUserInfo *userInfo = myUserInfo.get();
+  myDataMutex.unlock();
+  return userInfo;
+}
+
+void RyServerBase::logUsers()
+{
+  myDataMutex.lock();
+  if (myUserInfo)
+    myUserInfo->logUsers();
+  else
+    RyLog::log(RyLog::Terse, "%sNo user name or password needed to connect", myLogPrefix.c_str());
+  myDataMutex.unlock();
+}
+
+void RyServerBase::setServerKey(const char *serverKey)
+{
+  std::string key = orEmpty(serverKey);
+  myDataMutex.lock();
+  if (key.empty() && !myServerKey.empty())
+    RyLog::log(RyLog::Normal, "Clearing server key");
+  if (!key.empty())
+    RyLog::log(RyLog::Normal, "Setting new server key");
+  std::fill(myServerKey.begin(), myServerKey.end(), '\0');
+  myServerKey = key;
+  std::fill(key.begin(), key.end(), '\0');
+  myDataMutex.unlock();
+}
+
+void RyServerBase::rejectForCentralServer(const char *centralServerName)
+{
+  myDataMutex.lock();
+  myRejecting = 2;
+  myRejectingString = orEmpty(centralServerName);
+  myDataMutex.unlock();
+}
+
+void RyServerBase::setBackupTimeout(double timeoutInMins)
+{
+  myBackupTimeout = timeoutInMins;
+  myClientsMutex.lock();
+  for (RyServerClient *client : myClients)
+    client->setBackupTimeout(timeoutInMins);
+  myClientsMutex.unlock();
+}
+
+bool RyServerBase::processFile()
+{
+  setBackupTimeout(myBackupTimeout);
+  return true;
+}
+
+void RyServerBase::setDebugLogging(bool debugLogging)
+{
+  myDebugLogging = debugLogging;
+  myVerboseLogLevel = debugLogging ? RyLog::Normal : RyLog::Verbose;
+}
+
+const char *RyServerBase::getOpenOnIP()
+{
+  return myOpenOnIP.empty() ? nullptr : myOpenOnIP.c_str();
+}
+
+void RyServerBase::logConnections(const char *prefix)
+{
+  prefix = orEmpty(prefix);
+  myClientsMutex.lock();
+  RyLog::log(RyLog::Normal, "%sConnections for %s (%d now, %d max)", prefix, myServerName.c_str(),
+             static_cast<int>(myClients.size()), myMostClients);
+  for (RyServerClient *client : myClients)
+    RyLog::log(RyLog::Normal, "%s\t%s", prefix, client->getIPString());
+  myClientsMutex.unlock();
+}
+
+void RyServerBase::logTracking(bool terse)
+{
+  myClientsMutex.lock();
+  for (RyServerClient *client : myClients)
+    client->logTracking(terse);
+  RyLog::log(RyLog::Terse, "%s", "");
+  if (!terse)
+  {
+    RyLog::log(RyLog::Terse, "%-85s %7ld udp rcvs %10ld udp B", "Low Level UDP Received (all conns)",
+               static_cast<long>(myUdpSocket.getRecvs()), static_cast<long>(myUdpSocket.getBytesRecvd()));
+    RyLog::log(RyLog::Terse, "%-85s %7ld udp snds %10ld udp B", "Low Level UDP Sent (all conns)",
+               static_cast<long>(myUdpSocket.getSends()), static_cast<long>(myUdpSocket.getBytesSent()));
+    RyLog::log(RyLog::Terse, "%s", "");
+  }
+  myClientsMutex.unlock();
+}
+
+void RyServerBase::resetTracking()
+{
+  myClientsMutex.lock();
+  for (RyServerClient *client : myClients)
+    client->resetTracking();
+  myClientsMutex.unlock();
+  myDataMutex.lock();
+  myUdpSocket.resetTracking();
+  myDataMutex.unlock();
+}
+
+// --- slow and idle processing --------------------------------------------------
+
+void RyServerBase::slowIdleCallback()
+{
+  if (myOpened)
+  {
+    if (myAllowSlowPackets)
+    {
+      myProcessingSlowIdleMutex.lock();
+      for (RyServerClient *client : myClients)
+        if (!client->processSlowPackets())
+        {
+          client->forceDisconnect(true);
+          myRemoveSetMutex.lock();
+          myRemoveSet.insert(client);
+          myRemoveSetMutex.unlock();
+        }
+      myProcessingSlowIdleMutex.unlock();
+    }
+    // No server modes run here, so the robot always counts as idle.
+    if (myAllowIdlePackets)
+    {
+      myProcessingSlowIdleMutex.lock();
+      myIdleCallbacksMutex.lock();
+      while (!myIdleCallbacks.empty())
+      {
+        RyFunctor *functor = myIdleCallbacks.front();
+        myIdleCallbacks.pop_front();
+        myIdleCallbacksMutex.unlock();
+        if (functor->getName()[0] != '\0')
+          RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+                     "Calling idle callback functor %s", functor->getName());
+        else
+          RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+                     "Calling anonymous idle callback functor");
+        functor->invoke();
+        myIdleCallbacksMutex.lock();
+      }
+      myHaveIdleCallbacks = false;
+      myIdleCallbacksMutex.unlock();
+      for (RyServerClient *client : myClients)
+        if (!client->processIdlePackets())
+        {
+          client->forceDisconnect(true);
+          myRemoveSetMutex.lock();
+          myRemoveSet.insert(client);
+          myRemoveSetMutex.unlock();
+        }
+      myProcessingSlowIdleMutex.unlock();
+    }
+  }
+  RyUtil::sleep(static_cast<unsigned int>(myLoopMSecs));
+}
+
+bool RyServerBase::addIdleSingleShotCallback(RyFunctor *functor)
+{
+  if (!myAllowIdlePackets || functor == nullptr)
+    return false;
+  myIdleCallbacksMutex.lock();
+  myIdleCallbacks.push_back(functor);
+  myHaveIdleCallbacks = true;
+  if (functor->getName()[0] != '\0')
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+               "Adding idle singleshot callback functor %s", functor->getName());
+  else
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+               "Adding anonymous idle singleshot callback functor");
+  myIdleCallbacksMutex.unlock();
+  return true;
+}
+
+bool RyServerBase::isIdleProcessingPending()
+{
+  return myHaveIdleCallbacks.load() || myHaveIdlePackets.load();
+}
+
+void RyServerBase::publishIdleState()
+{
+  if (!myAllowIdlePackets)
+    return;
+  bool pending = isIdleProcessingPending();
+  if (pending == myLastIdleProcessingPending)
+    return;
+  RyNetPacket packet;
+  packet.writeInt8(pending ? 1 : 0);
+  broadcastPacketTcp(&packet, "idleProcessingPending");
+  myLastIdleProcessingPending = pending;
+}
+
+void RyServerBase::netIdleProcessingPending(RyServerClient *client, RyNetPacket *)
+{
+  if (client == nullptr)
+    return;
+  RyNetPacket packet;
+  packet.writeInt8(isIdleProcessingPending() ? 1 : 0);
+  client->sendPacketTcp(&packet);
+}
+
+// --- connection identity -------------------------------------------------------
+
+void RyServerBase::identGetConnectionID(RyServerClient *client, RyNetPacket *)
+{
+  if (client == nullptr)
+    return;
+  RyServerClientIdentifier identifier = client->getIdentifier();
+  if (identifier.getConnectionID() == 0)
+  {
+    uint32_t id = 0;
+    int wraps = 0;
+    myClientsMutex.lock();
+    while (true)
+    {
+      if (myConnectionNumber == 0)
+      {
+        if (++wraps == 1)
+        {
+          RyLog::log(RyLog::Terse, "ConnectionID lookup wrapped");
+          myConnectionNumber = 1;
+        }
+        else
+        {
+          RyLog::log(RyLog::Terse, "ConnectionID hit zero again, giving up");
+          break;
+        }
+      }
+      bool taken = false;
+      for (RyServerClient *other : myClients)
+        if (other->getIdentifier().getConnectionID() == myConnectionNumber)
+          taken = true;
+      if (!taken)
+      {
+        id = myConnectionNumber++;
+        break;
+      }
+      ++myConnectionNumber;
+    }
+    myClientsMutex.unlock();
+    identifier.setConnectionID(id);
+    client->setIdentifier(identifier);
+  }
+  RyNetPacket reply;
+  reply.writeUInt32(identifier.getConnectionID());
+  client->sendPacketTcp(&reply);
+}
+
+void RyServerBase::identSetConnectionID(RyServerClient *client, RyNetPacket *packet)
+{
+  if (client == nullptr || packet == nullptr)
+    return;
+  uint32_t id = packet->readUInt32();
+  if (!packet->isValid())
+    return;
+  RyServerClientIdentifier identifier = client->getIdentifier();
+  identifier.setConnectionID(id);
+  client->setIdentifier(identifier);
+}
+
+void RyServerBase::identSetSelfIdentifier(RyServerClient *client, RyNetPacket *packet)
+{
+  if (client == nullptr || packet == nullptr)
+    return;
+  std::vector<char> buf(32000);
+  packet->bufToStr(buf.data(), static_cast<int>(buf.size()));
+  RyServerClientIdentifier identifier = client->getIdentifier();
+  identifier.setSelfIdentifier(buf.data());
+  client->setIdentifier(identifier);
+}
+
+void RyServerBase::identSetHereGoal(RyServerClient *client, RyNetPacket *packet)
+{
+  if (client == nullptr || packet == nullptr)
+    return;
+  std::vector<char> buf(32000);
+  packet->bufToStr(buf.data(), static_cast<int>(buf.size()));
+  RyServerClientIdentifier identifier = client->getIdentifier();
+  identifier.setHereGoal(buf.data());
+  client->setIdentifier(identifier);
+}
+
+void RyServerBase::closeConnectionID(uint32_t idNum)
+{
+  if (idNum == 0)
+  {
+    RyLog::log(RyLog::Verbose, "%s: Cannot close connection to id 0", myLogPrefix.c_str());
+    return;
+  }
+  myClientsMutex.lock();
+  for (RyServerClient *client : myClients)
+    if (client->getIdentifier().getConnectionID() == idNum)
+    {
+      client->forceDisconnect(true);
+      myRemoveSetMutex.lock();
+      myRemoveSet.insert(client);
+      myRemoveSetMutex.unlock();
+    }
+  myClientsMutex.unlock();
+}

@@ -1,0 +1,981 @@
+#include "RyServerClient.h"
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <strings.h>
+
+#include "RyLog.h"
+#include "RyNetPacket.h"
+#include "RyServerClientData.h"
+#include "RyServerData.h"
+#include "RyUtil.h"
+
+namespace
+{
+// Reserved commands of the protocol, as the server sees them.
+enum
+{
+  CMD_SHUTDOWN = 1,
+  CMD_INTRODUCTION = 2,
+  CMD_UDP_INTRODUCTION = 3,
+  CMD_UDP_CONFIRMATION = 4,
+  CMD_CONNECTED = 5,
+  CMD_TCP_ONLY = 5,
+  CMD_REJECTED = 6,
+  CMD_USE_TCP_ONLY = 7,
+  CMD_LIST = 129,
+  CMD_REQUEST = 129,
+  CMD_REQUEST_STOP = 130,
+  CMD_LIST_ARGRET = 131,
+  CMD_LIST_GROUP_AND_FLAGS = 133
+};
+
+const int INTRO_TIMEOUT_MS = 60 * 1000;
+// Longest user name a login may carry.
+const int MAX_USER_LENGTH = 512;
+}
+
+RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32_t authKey,
+                               uint32_t introKey, SendUdpFunctor *sendUdpCallback,
+                               DataMap *dataMap, RyMutex *dataMutex, const char *passwordKey,
+                               const char *serverKey,
+                               std::shared_ptr<const RyServerUserInfo> userInfo, int rejecting,
+                               const char *rejectingString, bool debugLogging,
+                               const char *serverClientName, bool logPasswordFailureVerbosely,
+                               bool allowSlowPackets, bool allowIdlePackets)
+  : myState(STATE_SENT_INTRO), myProcessPacketCB(this, &RyServerClient::processPacket, nullptr, true),
+    myDebugLogging(debugLogging),
+    myVerboseLogLevel(debugLogging ? RyLog::Normal : RyLog::Verbose),
+    myLogPasswordFailureVerbosely(logPasswordFailureVerbosely), myAuthKey(authKey),
+    myIntroKey(introKey), mySendUdpCB(sendUdpCallback), myTcpOnly(udpPort == 0),
+    myToldTcpOnly(udpPort == 0), myPasswordKey(passwordKey != nullptr ? passwordKey : ""),
+    myServerKey(serverKey != nullptr ? serverKey : ""), myUserInfo(std::move(userInfo)),
+    myRejecting(rejecting), myRejectingString(rejectingString != nullptr ? rejectingString : ""),
+    myDataMap(dataMap), myDataMutex(dataMutex), myAllowSlowPackets(allowSlowPackets),
+    myAllowIdlePackets(allowIdlePackets)
+{
+  myCommandStack.push_back(0);
+  mySlowPacketsMutex.setLogName("RyServerClient::mySlowPacketsMutex");
+  myIdlePacketsMutex.setLogName("RyServerClient::myIdlePacketsMutex");
+  myLogPrefix = std::string(serverClientName != nullptr ? serverClientName : "") + ": ";
+
+  if (tcpSocket != nullptr)
+    myTcpSocket.transfer(tcpSocket);
+  myTcpSocket.setNonBlocking();
+  myIPString = myTcpSocket.getIPString();
+  myTcpReceiver.setSocket(&myTcpSocket);
+  myTcpReceiver.setPacketCallback(&myProcessPacketCB);
+  myTcpReceiver.setLogPrefix(myLogPrefix.c_str());
+  myTcpSender.setSocket(&myTcpSocket);
+  myTcpSender.setLogPrefix(myLogPrefix.c_str());
+  myTcpSender.setDetailedLogging(myDebugLogging);
+  myStateStart.setToNow();
+
+  RyNetPacket packet;
+  packet.setCommand(CMD_INTRODUCTION);
+  packet.writeString("alpha");
+  packet.writeUInt16(static_cast<uint16_t>(udpPort));
+  packet.writeUInt32(myAuthKey);
+  packet.writeUInt32(myIntroKey);
+  packet.writeString(myPasswordKey.c_str());
+  sendPacketTcp(&packet);
+  resetTracking();
+}
+
+RyServerClient::~RyServerClient()
+{
+  myTcpReceiver.setSocket(nullptr);
+  myTcpSender.setSocket(nullptr);
+  myTcpSocket.close();
+  for (auto &entry : myRequests)
+  {
+    RyServerData *data = entry.second->getServerData();
+    delete entry.second;
+    entry.second = nullptr;
+    if (data != nullptr)
+      data->callRequestChangedFunctor();
+  }
+  myRequests.clear();
+  for (RyNetPacket *packet : mySlowPackets)
+    delete packet;
+  for (RyNetPacket *packet : myIdlePackets)
+    delete packet;
+  std::fill(myPasswordKey.begin(), myPasswordKey.end(), '\0');
+  std::fill(myServerKey.begin(), myServerKey.end(), '\0');
+}
+
+void RyServerClient::setState(ClientState state)
+{
+  myState.store(state);
+  myStateStart.setToNow();
+}
+
+RyServerData *RyServerClient::findData(unsigned int command)
+{
+  if (myDataMap == nullptr)
+    return nullptr;
+  if (myDataMutex != nullptr)
+    myDataMutex->lock();
+  auto it = myDataMap->find(command);
+  RyServerData *data = it != myDataMap->end() ? it->second : nullptr;
+  if (myDataMutex != nullptr)
+    myDataMutex->unlock();
+  return data;
+}
+
+const char *RyServerClient::nameForLog(unsigned int command)
+{
+  const char *name = findCommandName(command);
+  return name != nullptr ? name : "";
+}
+
+unsigned int RyServerClient::findCommandFromName(const char *commandName)
+{
+  if (commandName == nullptr || commandName[0] == '\0' || myDataMap == nullptr)
+    return 0;
+  unsigned int command = 0;
+  if (myDataMutex != nullptr)
+    myDataMutex->lock();
+  for (const auto &entry : *myDataMap)
+    if (std::strcmp(entry.second->getName(), commandName) == 0)
+    {
+      command = entry.first;
+      break;
+    }
+  if (myDataMutex != nullptr)
+    myDataMutex->unlock();
+  return command;
+}
+
+const char *RyServerClient::findCommandName(unsigned int command)
+{
+  RyServerData *data = findData(command);
+  return data != nullptr ? data->getName() : nullptr;
+}
+
+bool RyServerClient::hasGroupAccess(const char *group)
+{
+  if (!myUserInfo || group == nullptr || group[0] == '\0')
+    return true;
+  return myGroups.count(group) > 0 || myGroups.count("all") > 0;
+}
+
+// --- traffic ---------------------------------------------------------------
+
+bool RyServerClient::processTcp()
+{
+  ClientState state = myState.load();
+  if (state == STATE_REJECTED)
+  {
+    myTcpSender.sendData();
+    RyUtil::sleep(10);
+    return false;
+  }
+  if (state == STATE_DISCONNECTED)
+    return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+  if (state == STATE_SENT_INTRO && myStateStart.msecSince() >= INTRO_TIMEOUT_MS)
+  {
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTook too long for %s to connect",
+               myLogPrefix.c_str(), myIPString.c_str());
+    return false;
+  }
+  if (myTcpOnly.load() && !myToldTcpOnly)
+  {
+    RyNetPacket packet;
+    packet.setCommand(CMD_USE_TCP_ONLY);
+    sendPacketTcp(&packet);
+    myToldTcpOnly = true;
+  }
+  if (!myTcpReceiver.receivePacket())
+  {
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble receiving tcp data from %s",
+               myLogPrefix.c_str(), myIPString.c_str());
+    setState(STATE_DISCONNECTED);
+    return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+  }
+  if (!myTcpSender.sendData())
+  {
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble sending tcp data to %s",
+               myLogPrefix.c_str(), myIPString.c_str());
+    setState(STATE_DISCONNECTED);
+    return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+  }
+  // A goodbye read in this pass ends the connection now.
+  if (myState.load() == STATE_DISCONNECTED)
+    return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+  return true;
+}
+
+void RyServerClient::processPacket(RyNetPacket *packet, bool tcp)
+{
+  if (packet == nullptr)
+    return;
+  packet->resetRead();
+  unsigned int command = packet->getCommand();
+  ClientState state = myState.load();
+  const char *prefix = myLogPrefix.c_str();
+  RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
+
+  if (command == CMD_INTRODUCTION && state == STATE_SENT_INTRO)
+    handleLogin(packet);
+  else if (command == CMD_INTRODUCTION)
+    RyLog::log(RyLog::Terse, "%sReceived introduction when not in intro mode", prefix);
+  else if (command == CMD_UDP_INTRODUCTION)
+  {
+    if (!myTcpOnly.load())
+    {
+      RyLog::log(RyLog::Normal, "%sGot UDP introduction over tcp, assuming client only wants tcp data.",
+                 prefix);
+      myTcpOnly = true;
+    }
+  }
+  else if (command == CMD_UDP_CONFIRMATION &&
+           (state == STATE_SENT_INTRO || state == STATE_CONNECTED))
+  {
+    myUdpConfirmedTo = true;
+    RyLog::log(verbose, "%s: udp connection to client confirmed.", prefix);
+  }
+  else if (command == CMD_UDP_CONFIRMATION)
+    RyLog::log(RyLog::Normal, "%sReceived udp confirmation when not connected.", prefix);
+  else if (command == CMD_TCP_ONLY)
+  {
+    RyLog::log(verbose, "%sClient only wants tcp data.", prefix);
+    myTcpOnly = true;
+  }
+  else if (command == CMD_SHUTDOWN)
+  {
+    RyLog::log(RyLog::Normal, "%sClient from %s has disconnected.", prefix, myIPString.c_str());
+    setState(STATE_DISCONNECTED);
+  }
+  else if (command == CMD_REQUEST && state == STATE_CONNECTED)
+    handleRequest(packet, tcp);
+  else if (command == CMD_REQUEST)
+    RyLog::log(RyLog::Normal, "Got a request while not connected.");
+  else if (command == CMD_REQUEST_STOP && state == STATE_CONNECTED)
+    handleRequestStop(packet, tcp);
+  else if (command == CMD_REQUEST_STOP)
+    RyLog::log(RyLog::Normal, "%sGot a requeststop while not connected.", prefix);
+  else if (state == STATE_CONNECTED)
+    handleCommand(packet, tcp);
+  else
+    RyLog::log(RyLog::Terse, "%sRogue packet command %s in state %d", prefix, nameForLog(command),
+               static_cast<int>(state));
+}
+
+void RyServerClient::handleLogin(RyNetPacket *packet)
+{
+  const char *prefix = myLogPrefix.c_str();
+  char user[MAX_USER_LENGTH];
+  unsigned char password[16];
+  uint16_t udpPort = packet->readUInt16();
+  packet->bufToStr(user, sizeof(user));
+  packet->bufToData(password, sizeof(password));
+  // A login that ends early has no digest to check: it is refused like a
+  // wrong password rather than let through with a digest of zeros.
+  bool complete = packet->isValid();
+
+  if (myRejecting != 0)
+  {
+    RyNetPacket reply;
+    reply.setCommand(CMD_REJECTED);
+    reply.writeInt16(static_cast<int16_t>(myRejecting));
+    reply.writeString(myRejectingString.c_str());
+    sendPacketTcp(&reply);
+    if (myRejecting == 2)
+      RyLog::log(RyLog::Normal, "%sRejected connection from %s since we're using a central server at %s",
+                 prefix, myIPString.c_str(), myRejectingString.c_str());
+    setState(STATE_REJECTED);
+    return;
+  }
+  if (!complete ||
+      (myUserInfo && !myUserInfo->matchUserPassword(user, password, myPasswordKey.c_str(),
+                                                    myServerKey.c_str(),
+                                                    myLogPasswordFailureVerbosely)))
+  {
+    RyNetPacket reply;
+    reply.setCommand(CMD_REJECTED);
+    reply.writeInt16(1);
+    reply.writeString("");
+    sendPacketTcp(&reply);
+    RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s", prefix, user,
+               myIPString.c_str());
+    std::memset(password, 0, sizeof(password));
+    setState(STATE_REJECTED);
+    return;
+  }
+  std::memset(password, 0, sizeof(password));
+
+  if (myUserInfo)
+    myGroups = myUserInfo->getUsersGroups(user);
+  myUdpSin.sin_family = AF_INET;
+  myUdpSin.sin_addr = myTcpSocket.getAddress()->sin_addr;
+  myUdpSin.sin_port = htons(udpPort);
+  if (myUserInfo)
+    RyLog::log(RyLog::Normal, "%sClient connected from %s with user %s", prefix,
+               myIPString.c_str(), user);
+  else
+    RyLog::log(RyLog::Normal, "%sClient connected from %s", prefix, myIPString.c_str());
+
+  RyNetPacket connected;
+  connected.setCommand(CMD_CONNECTED);
+  sendPacketTcp(&connected);
+  setState(STATE_CONNECTED);
+  sendListPacket();
+  if (!myTcpOnly.load())
+  {
+    RyNetPacket udpIntro;
+    udpIntro.setCommand(CMD_UDP_INTRODUCTION);
+    udpIntro.writeInt32(static_cast<int32_t>(myIntroKey));
+    sendPacketUdp(&udpIntro);
+  }
+}
+
+void RyServerClient::sendListPacket()
+{
+  RyNetPacket names;
+  RyNetPacket argRet;
+  RyNetPacket groupFlags;
+  names.setCommand(CMD_LIST);
+  argRet.setCommand(CMD_LIST_ARGRET);
+  groupFlags.setCommand(CMD_LIST_GROUP_AND_FLAGS);
+  names.writeUInt16(0);
+  argRet.writeUInt16(0);
+  groupFlags.writeUInt16(0);
+
+  uint16_t count = 0;
+  if (myDataMutex != nullptr)
+    myDataMutex->lock();
+  if (myDataMap != nullptr)
+    for (const auto &entry : *myDataMap)
+    {
+      RyServerData *data = entry.second;
+      if (!hasGroupAccess(data->getCommandGroup()))
+        continue;
+      ++count;
+      names.writeUInt16(static_cast<uint16_t>(entry.first));
+      names.writeString(data->getName());
+      names.writeString(data->getDescription());
+      argRet.writeUInt16(static_cast<uint16_t>(entry.first));
+      argRet.writeString(data->getArgumentDescription());
+      argRet.writeString(data->getReturnDescription());
+      groupFlags.writeUInt16(static_cast<uint16_t>(entry.first));
+      groupFlags.writeString(data->getCommandGroup());
+      groupFlags.writeString(data->getDataFlagsString().c_str());
+    }
+  if (myDataMutex != nullptr)
+    myDataMutex->unlock();
+
+  RyNetPacket *lists[3] = {&names, &argRet, &groupFlags};
+  for (RyNetPacket *list : lists)
+  {
+    uint16_t length = list->getLength();
+    list->setLength(list->getHeaderLength());
+    list->writeUInt16(count);
+    list->setLength(length);
+    sendPacketTcp(list);
+  }
+}
+
+void RyServerClient::processAuthPacket(RyNetPacket *packet, sockaddr_in *sin)
+{
+  if (packet == nullptr || sin == nullptr)
+    return;
+  packet->resetRead();
+  uint32_t authKey = packet->readUInt32();
+  if (!packet->isValid() || authKey != myAuthKey)
+  {
+    RyLog::log(RyLog::Terse, "RyServerClient: authKey given does not match actual authKey, horrible error.");
+    return;
+  }
+  RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
+  if (sin->sin_port != myUdpSin.sin_port)
+    RyLog::log(verbose, "Client says it is using port %u but is using port %u\n",
+               static_cast<unsigned int>(ntohs(myUdpSin.sin_port)),
+               static_cast<unsigned int>(ntohs(sin->sin_port)));
+  myUdpConfirmedFrom = true;
+  myUdpSin.sin_family = AF_INET;
+  myUdpSin.sin_port = sin->sin_port;
+  myUdpSin.sin_addr = sin->sin_addr;
+  RyLog::log(verbose, "Client connected to server on udp port %u",
+             static_cast<unsigned int>(ntohs(myUdpSin.sin_port)));
+  RyNetPacket udpIntro;
+  udpIntro.setCommand(CMD_UDP_INTRODUCTION);
+  udpIntro.writeInt32(static_cast<int32_t>(myIntroKey));
+  sendPacketUdp(&udpIntro);
+  RyNetPacket confirm;
+  confirm.setCommand(CMD_UDP_CONFIRMATION);
+  sendPacketTcp(&confirm);
+}
+
+// --- requests and commands -------------------------------------------------
+
+void RyServerClient::handleRequest(RyNetPacket *packet, bool tcp)
+{
+  const char *prefix = myLogPrefix.c_str();
+  RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
+  unsigned int command = packet->readUInt16();
+  long mSec = packet->readInt32();
+  if (!packet->isValid())
+  {
+    RyLog::log(RyLog::Terse, "%sGot a request too short to name a command", prefix);
+    return;
+  }
+
+  auto it = myRequests.find(command);
+  if (it != myRequests.end())
+  {
+    trackPacket(myTrackingReceivedMap, packet, tcp);
+    it->second->setMSec(mSec);
+    it->second->setPacket(packet);
+    it->second->getServerData()->callRequestChangedFunctor();
+    RyLog::log(verbose, "%sRevised request for command %s to %ld mSec with new argument", prefix,
+               it->second->getServerData()->getName(), mSec);
+    return;
+  }
+  RyServerData *data = findData(command);
+  if (data == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "%sGot request for command %u which doesn't exist", prefix, command);
+    return;
+  }
+  if (!hasGroupAccess(data->getCommandGroup()))
+  {
+    RyLog::log(RyLog::Normal, "%s%s tried to request command '%s' but it doesn't have access to that command",
+               prefix, myIPString.c_str(), data->getName());
+    return;
+  }
+  trackPacket(myTrackingReceivedMap, packet, tcp);
+  RyServerClientData *request = new RyServerClientData(data, mSec, packet);
+  RyLog::log(verbose, "%sadded request for command %s every %ld mSec", prefix, data->getName(), mSec);
+  if (mSec == 0)
+    RyLog::log(RyLog::Normal, "%sClient from %s requested command %s every at 0 msec", prefix,
+               myIPString.c_str(), data->getName());
+  myRequests[command] = request;
+  data->callRequestChangedFunctor();
+  pushCommand(command);
+  pushForceTcpFlag(false);
+  if (data->getFunctor() != nullptr)
+    data->getFunctor()->invoke(this, request->getPacket());
+  popCommand();
+  popForceTcpFlag();
+}
+
+void RyServerClient::handleRequestStop(RyNetPacket *packet, bool tcp)
+{
+  const char *prefix = myLogPrefix.c_str();
+  unsigned int command = packet->readUInt16();
+  if (!packet->isValid())
+  {
+    RyLog::log(RyLog::Terse, "%sGot a requeststop too short to name a command", prefix);
+    return;
+  }
+  auto it = myRequests.find(command);
+  if (it != myRequests.end())
+  {
+    trackPacket(myTrackingReceivedMap, packet, tcp);
+    RyServerData *data = it->second->getServerData();
+    delete it->second;
+    myRequests.erase(it);
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sStopped request for command %s",
+               prefix, data->getName());
+    data->callRequestChangedFunctor();
+    return;
+  }
+  RyServerData *data = findData(command);
+  if (data == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "%sGot a requeststop for command %u which doesn't exist", prefix,
+               command);
+    return;
+  }
+  trackPacket(myTrackingReceivedMap, packet, tcp);
+  RyLog::log(RyLog::Normal, "%s: Got a stop request for command %s that isn't requested", prefix,
+             data->getName());
+}
+
+void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
+{
+  const char *prefix = myLogPrefix.c_str();
+  RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
+  unsigned int command = packet->getCommand();
+  RyServerData *data = findData(command);
+  if (data == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "%sRyServerClient got request for command %u which doesn't exist",
+               prefix, command);
+    return;
+  }
+  if (!hasGroupAccess(data->getCommandGroup()))
+  {
+    RyLog::log(RyLog::Normal,
+               "%s%s tried to request command '%s' once but it doesn't have access to that command",
+               prefix, myIPString.c_str(), data->getName());
+    return;
+  }
+  trackPacket(myTrackingReceivedMap, packet, tcp);
+  if (myAllowIdlePackets && data->isIdlePacket())
+  {
+    myHaveIdlePackets = true;
+    if (command > 255)
+      RyLog::log(verbose, "%sStoring idle command %s", prefix, data->getName());
+    else
+      RyLog::log(verbose, "%sStoring idle command %u", prefix, command);
+    myIdlePacketsMutex.lock();
+    myIdlePackets.push_back(new RyNetPacket(*packet));
+    myIdlePacketsMutex.unlock();
+    return;
+  }
+  if (myAllowSlowPackets && (data->isSlowPacket() || data->isIdlePacket()))
+  {
+    myHaveSlowPackets = true;
+    if (command > 255)
+      RyLog::log(verbose, "%sStoring slow command %s", prefix, data->getName());
+    else
+      RyLog::log(verbose, "%sStoring slow command %u", prefix, command);
+    mySlowPacketsMutex.lock();
+    mySlowPackets.push_back(new RyNetPacket(*packet));
+    mySlowPacketsMutex.unlock();
+    return;
+  }
+  RyLog::log(command > 255 ? RyLog::Verbose : verbose, "%sGot command %s", prefix, data->getName());
+  pushCommand(command);
+  pushForceTcpFlag(tcp);
+  if (data->getFunctor() != nullptr)
+    data->getFunctor()->invoke(this, packet);
+  if (data->getRequestOnceFunctor() != nullptr)
+  {
+    packet->resetRead();
+    data->getRequestOnceFunctor()->invoke(this, packet);
+  }
+  popCommand();
+  popForceTcpFlag();
+}
+
+void RyServerClient::handleRequests()
+{
+  if (myState.load() != STATE_CONNECTED)
+    return;
+  for (auto &entry : myRequests)
+  {
+    RyServerClientData *request = entry.second;
+    long mSec = request->getMSec();
+    if (mSec == -1)
+      continue;
+    if (mSec != 0 && mSec >= 0 && request->getLastSent().msecSince() <= mSec)
+      continue;
+    RyServerData *data = request->getServerData();
+    pushCommand(data->getCommand());
+    pushForceTcpFlag(false);
+    if (data->getFunctor() != nullptr)
+      data->getFunctor()->invoke(this, request->getPacket());
+    popCommand();
+    popForceTcpFlag();
+    request->setLastSentToNow();
+  }
+}
+
+long RyServerClient::getFrequency(uint16_t command)
+{
+  auto it = myRequests.find(command);
+  if (it == myRequests.end())
+    return -2;
+  if (it->second->getMSec() < 0)
+    return -1;
+  return it->second->getMSec();
+}
+
+// --- sending ---------------------------------------------------------------
+
+bool RyServerClient::setupPacket(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return false;
+  if (packet->getCommand() == 0)
+  {
+    unsigned int command = getCommand();
+    if (command == 0)
+    {
+      RyLog::log(RyLog::Terse, "RyServerClient::sendPacket: packet to send has no command and we have no command in the stack");
+      return false;
+    }
+    packet->setCommand(static_cast<uint16_t>(command));
+  }
+  unsigned int command = packet->getCommand();
+  if (myState.load() == STATE_DISCONNECTED)
+  {
+    if (myDebugLogging && command < 256)
+      RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+                 "%s sendPacket: command %s trying to be sent while disconnected",
+                 myLogPrefix.c_str(), nameForLog(command));
+    return false;
+  }
+  long wireLength =
+    packet->getLength() + (packet->isFooterAdded() ? 0 : RyNetPacket::FOOTER_LENGTH);
+  if (wireLength > RyNetPacket::MAX_LENGTH || !packet->isValid())
+  {
+    RyLog::log(RyLog::Terse, "%s send packet: Packet for command %s packet is bad at %ld",
+               myLogPrefix.c_str(), nameForLog(command), wireLength);
+    return false;
+  }
+  packet->finish();
+  return packet->isValid();
+}
+
+bool RyServerClient::sendPacketTcp(RyNetPacket *packet)
+{
+  if (!setupPacket(packet))
+  {
+    if (packet != nullptr && myDebugLogging && packet->getCommand() < 256)
+      RyLog::log(RyLog::Normal, "%s sendPacket: could not set up tcp command %u",
+                 myLogPrefix.c_str(), static_cast<unsigned int>(packet->getCommand()));
+    return false;
+  }
+  trackPacket(myTrackingSentMap, packet, true);
+  if (myDebugLogging && packet->getCommand() < 256)
+    RyLog::log(RyLog::Normal, "%sSending tcp command %u", myLogPrefix.c_str(),
+               static_cast<unsigned int>(packet->getCommand()));
+  myTcpSender.queuePacket(packet, myLogPrefix.c_str());
+  return true;
+}
+
+bool RyServerClient::sendPacketUdp(RyNetPacket *packet)
+{
+  if (myTcpOnly.load() || getForceTcpFlag())
+    return sendPacketTcp(packet);
+  bool debug = packet != nullptr && myDebugLogging && packet->getCommand() < 256;
+  if (!setupPacket(packet))
+  {
+    if (debug)
+      RyLog::log(RyLog::Normal, "%s sendPacket: could not set up udp command %u",
+                 myLogPrefix.c_str(), static_cast<unsigned int>(packet->getCommand()));
+    return false;
+  }
+  if (mySendUdpCB == nullptr)
+  {
+    if (debug)
+      RyLog::log(RyLog::Normal, "%sCould not send udp command %u", myLogPrefix.c_str(),
+                 static_cast<unsigned int>(packet->getCommand()));
+    return false;
+  }
+  trackPacket(myTrackingSentMap, packet, false);
+  if (debug)
+    RyLog::log(RyLog::Normal, "%sSending udp command %u", myLogPrefix.c_str(),
+               static_cast<unsigned int>(packet->getCommand()));
+  sockaddr_in sin = myUdpSin;
+  return mySendUdpCB->invokeWithResult(packet, &sin);
+}
+
+void RyServerClient::broadcastPacketTcp(RyNetPacket *packet)
+{
+  if (packet != nullptr && myRequests.count(packet->getCommand()) > 0)
+    sendPacketTcp(packet);
+}
+
+void RyServerClient::broadcastPacketUdp(RyNetPacket *packet)
+{
+  if (packet != nullptr && myRequests.count(packet->getCommand()) > 0)
+    sendPacketUdp(packet);
+}
+
+void RyServerClient::shutdown()
+{
+  RyNetPacket packet;
+  packet.setCommand(CMD_SHUTDOWN);
+  sendPacketTcp(&packet);
+  myTcpSender.sendData();
+}
+
+void RyServerClient::forceDisconnect(bool quiet)
+{
+  if (!quiet)
+    RyLog::log(RyLog::Normal, "Client from %s has been forcibly disconnected.", myIPString.c_str());
+  setState(STATE_DISCONNECTED);
+}
+
+void RyServerClient::setBackupTimeout(double timeoutInMins)
+{
+  myBackupTimeout = timeoutInMins;
+  myTcpSender.setBacklogTimeout(timeoutInMins);
+}
+
+// --- command stacks --------------------------------------------------------
+
+bool RyServerClient::inSlowIdleThread()
+{
+  return myHaveSlowIdleThread && pthread_equal(mySlowIdleThread, pthread_self());
+}
+
+unsigned int RyServerClient::getCommand()
+{
+  std::vector<unsigned int> &stack = inSlowIdleThread() ? mySlowIdleCommandStack : myCommandStack;
+  return stack.empty() ? 0 : stack.back();
+}
+
+void RyServerClient::pushCommand(unsigned int command) { myCommandStack.push_back(command); }
+
+void RyServerClient::popCommand()
+{
+  if (myCommandStack.empty())
+  {
+    RyLog::log(RyLog::Terse, "RyServerClient::popCommand: popCommand tried to be called when stack empty.");
+    return;
+  }
+  myCommandStack.pop_back();
+}
+
+void RyServerClient::pushSlowIdleCommand(unsigned int command)
+{
+  mySlowIdleCommandStack.push_back(command);
+}
+
+void RyServerClient::popSlowIdleCommand()
+{
+  if (mySlowIdleCommandStack.empty())
+  {
+    RyLog::log(RyLog::Terse, "RyServerClient::popCommand: popSlowIdleCommand tried to be called when stack empty.");
+    return;
+  }
+  mySlowIdleCommandStack.pop_back();
+}
+
+bool RyServerClient::getForceTcpFlag()
+{
+  std::vector<bool> &stack = inSlowIdleThread() ? mySlowIdleForceTcpStack : myForceTcpStack;
+  return stack.empty() ? false : static_cast<bool>(stack.back());
+}
+
+void RyServerClient::pushForceTcpFlag(bool forceTcp) { myForceTcpStack.push_back(forceTcp); }
+
+void RyServerClient::popForceTcpFlag()
+{
+  if (myForceTcpStack.empty())
+  {
+    RyLog::log(RyLog::Terse, "RyServerClient::popForceTcp: popForceTcpFlag tried to be called when stack empty.");
+    return;
+  }
+  myForceTcpStack.pop_back();
+}
+
+void RyServerClient::pushSlowIdleForceTcpFlag(bool forceTcp)
+{
+  mySlowIdleForceTcpStack.push_back(forceTcp);
+}
+
+void RyServerClient::popSlowIdleForceTcpFlag()
+{
+  if (mySlowIdleForceTcpStack.empty())
+  {
+    RyLog::log(RyLog::Terse, "RyServerClient::popForceTcp: popSlowIdleForceTcpFlag tried to be called when stack empty.");
+    return;
+  }
+  mySlowIdleForceTcpStack.pop_back();
+}
+
+// --- identity --------------------------------------------------------------
+
+RyServerClientIdentifier RyServerClient::getIdentifier()
+{
+  myIdentifierMutex.lock();
+  RyServerClientIdentifier identifier = myIdentifier;
+  myIdentifierMutex.unlock();
+  return identifier;
+}
+
+void RyServerClient::setIdentifier(RyServerClientIdentifier identifier)
+{
+  myIdentifierMutex.lock();
+  std::string oldText = myIPString;
+  myIdentifier = identifier;
+  std::string newText = myTcpSocket.getIPString();
+  if (identifier.getIDString()[0] != '\0')
+    newText += std::string(" ") + identifier.getIDString();
+  myIPString = newText;
+  myIdentifierMutex.unlock();
+  if (!oldText.empty() && oldText != newText)
+    RyLog::log(RyLog::Normal, "%s%s changed to %s", myLogPrefix.c_str(), oldText.c_str(),
+               newText.c_str());
+}
+
+// --- slow and idle packets -------------------------------------------------
+
+bool RyServerClient::processSlowPackets() { return processQueue(false); }
+
+bool RyServerClient::processIdlePackets() { return processQueue(true); }
+
+bool RyServerClient::processQueue(bool idle)
+{
+  if (!myHaveSlowIdleThread)
+  {
+    mySlowIdleThread = pthread_self();
+    myHaveSlowIdleThread = true;
+  }
+  RyMutex &mutex = idle ? myIdlePacketsMutex : mySlowPacketsMutex;
+  std::list<RyNetPacket *> &queue = idle ? myIdlePackets : mySlowPackets;
+  std::atomic<bool> &flag = idle ? myHaveIdlePackets : myHaveSlowPackets;
+  while (true)
+  {
+    mutex.lock();
+    if (queue.empty())
+    {
+      mutex.unlock();
+      flag = false;
+      return true;
+    }
+    RyNetPacket *packet = queue.front();
+    queue.pop_front();
+    mutex.unlock();
+
+    unsigned int command = packet->getCommand();
+    RyServerData *data = findData(command);
+    if (data == nullptr)
+    {
+      if (idle)
+        RyLog::log(RyLog::Terse, "%sRyServerClient got request for command %u which doesn't exist during idle... very odd",
+                   myLogPrefix.c_str(), command);
+      else
+        RyLog::log(RyLog::Terse, "%sRyServerClient got request for command %u which doesn't exist during slow... very odd",
+                   myLogPrefix.c_str(), command);
+      delete packet;
+      return false;
+    }
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+               idle ? "Processing idle command %s" : "Processing slow command %s", data->getName());
+    pushSlowIdleCommand(command);
+    pushSlowIdleForceTcpFlag(true);
+    packet->resetRead();
+    if (data->getFunctor() != nullptr)
+      data->getFunctor()->invoke(this, packet);
+    if (data->getRequestOnceFunctor() != nullptr)
+    {
+      packet->resetRead();
+      data->getRequestOnceFunctor()->invoke(this, packet);
+    }
+    popSlowIdleCommand();
+    popSlowIdleForceTcpFlag();
+    delete packet;
+  }
+}
+
+// --- traffic counters ------------------------------------------------------
+
+void RyServerClient::trackPacket(std::map<unsigned int, Tracker> &map, RyNetPacket *packet,
+                                 bool tcp)
+{
+  myTrackingMutex.lock();
+  Tracker &tracker = map[packet->getCommand()];
+  if (tcp)
+  {
+    tracker.myPacketsTcp++;
+    tracker.myBytesTcp += packet->getLength();
+  }
+  else
+  {
+    tracker.myPacketsUdp++;
+    tracker.myBytesUdp += packet->getLength();
+  }
+  myTrackingMutex.unlock();
+}
+
+void RyServerClient::resetTracking()
+{
+  myTrackingMutex.lock();
+  myTrackingStarted.setToNow();
+  for (auto &entry : myTrackingSentMap)
+    entry.second.reset();
+  for (auto &entry : myTrackingReceivedMap)
+    entry.second.reset();
+  myTrackingMutex.unlock();
+  myTcpSocket.resetTracking();
+}
+
+void RyServerClient::logTrackingMap(std::map<unsigned int, Tracker> &map, long seconds, bool terse,
+                                    Tracker *total)
+{
+  for (auto &entry : map)
+  {
+    const char *name = findCommandName(entry.first);
+    char label[64];
+    if (name == nullptr && entry.first < 256)
+      continue;
+    if (name == nullptr)
+      snprintf(label, sizeof(label), "#%u", entry.first);
+    Tracker &t = entry.second;
+    const char *shown = name != nullptr ? name : label;
+    if (terse)
+      RyLog::log(RyLog::Terse, "%35s %7ld pkts %10ld B %7ld B/sec", shown,
+                 static_cast<long>(t.myPacketsTcp) + t.myPacketsUdp,
+                 static_cast<long>(t.myBytesTcp) + t.myBytesUdp,
+                 (static_cast<long>(t.myBytesTcp) + t.myBytesUdp) / seconds);
+    else
+      RyLog::log(RyLog::Terse,
+                 "%35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp B/s ",
+                 shown, static_cast<long>(t.myPacketsTcp), static_cast<long>(t.myBytesTcp),
+                 static_cast<long>(t.myBytesTcp) / seconds, static_cast<long>(t.myPacketsUdp),
+                 static_cast<long>(t.myBytesUdp), static_cast<long>(t.myBytesUdp) / seconds);
+  }
+  for (auto &entry : map)
+  {
+    total->myPacketsTcp += entry.second.myPacketsTcp;
+    total->myBytesTcp += entry.second.myBytesTcp;
+    total->myPacketsUdp += entry.second.myPacketsUdp;
+    total->myBytesUdp += entry.second.myBytesUdp;
+  }
+}
+
+namespace
+{
+void logTotal(const char *label, const RyServerClient::Tracker &t, long seconds, bool terse)
+{
+  if (terse)
+    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", label,
+               static_cast<long>(t.myPacketsTcp) + t.myPacketsUdp,
+               static_cast<long>(t.myBytesTcp) + t.myBytesUdp,
+               (static_cast<long>(t.myBytesTcp) + t.myBytesUdp) / seconds);
+  else
+    RyLog::log(RyLog::Terse,
+               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp B/sec",
+               label, static_cast<long>(t.myPacketsTcp), static_cast<long>(t.myBytesTcp),
+               static_cast<long>(t.myBytesTcp) / seconds, static_cast<long>(t.myPacketsUdp),
+               static_cast<long>(t.myBytesUdp), static_cast<long>(t.myBytesUdp) / seconds);
+}
+}
+
+void RyServerClient::logTracking(bool terse)
+{
+  myTrackingMutex.lock();
+  long seconds = myTrackingStarted.secondsSince();
+  if (seconds < 1)
+    seconds = 1;
+  Tracker received;
+  Tracker sent;
+  const char *ip = myIPString.c_str();
+  RyLog::log(RyLog::Terse, "%s", "");
+  RyLog::log(RyLog::Terse, "Received tracking for %s (active %ld seconds):", ip, seconds);
+  logTrackingMap(myTrackingReceivedMap, seconds, terse, &received);
+  RyLog::log(RyLog::Terse, "%s", "");
+  logTotal("Total Received", received, seconds, terse);
+  if (!terse)
+    RyLog::log(RyLog::Terse, "%-35s %7ld tcp rcvs %10ld tcp B %7ld tcp B/S", "Low level TCP Received",
+               static_cast<long>(myTcpSocket.getRecvs()),
+               static_cast<long>(myTcpSocket.getBytesRecvd()),
+               static_cast<long>(myTcpSocket.getBytesRecvd()) / seconds);
+  RyLog::log(RyLog::Terse, "%s", "");
+  RyLog::log(RyLog::Terse, "Sent tracking for %s (active %ld seconds):", ip, seconds);
+  logTrackingMap(myTrackingSentMap, seconds, terse, &sent);
+  RyLog::log(RyLog::Terse, "%s", "");
+  logTotal("Total Sent", sent, seconds, terse);
+  if (!terse)
+    RyLog::log(RyLog::Terse, "%-35s %7ld tcp snds %10ld tcp B %7ld tcp B/S", "Low level TCP Sent",
+               static_cast<long>(myTcpSocket.getSends()),
+               static_cast<long>(myTcpSocket.getBytesSent()),
+               static_cast<long>(myTcpSocket.getBytesSent()) / seconds);
+  RyLog::log(RyLog::Terse, "%s", "");
+  Tracker both;
+  both.myPacketsTcp = sent.myPacketsTcp + received.myPacketsTcp;
+  both.myBytesTcp = sent.myBytesTcp + received.myBytesTcp;
+  both.myPacketsUdp = sent.myPacketsUdp + received.myPacketsUdp;
+  both.myBytesUdp = sent.myBytesUdp + received.myBytesUdp;
+  logTotal("Total Sent and Received", both, seconds, terse);
+  RyLog::log(RyLog::Terse, "%s", "");
+  myTrackingMutex.unlock();
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RyClientBase.h"
+#include "RyFunctor.h"
+#include "RyNetPacket.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+#include "RyUtil.h"
+#include "ScratchDir.h"
+
+// Our client against our server on 127.0.0.1, the server's loop in its own
+// thread and the client's cycles in the test's.
+
+namespace
+{
+struct Robot
+{
+  Robot() : mapNameCB(this, &Robot::getMapName)
+  {
+    server.addData("getMapName", "the map's name", &mapNameCB, "none", "string: map name", "Map",
+                   "RETURN_SINGLE");
+    server.addData("adminOnly", "", nullptr, "none", "none", "Admin", nullptr);
+  }
+  void getMapName(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeString("warehouse.map");
+    client->sendPacketUdp(&reply);
+  }
+  RyServerBase server{false, "Robot"};
+  RyFunctor2C<Robot, RyServerClient *, RyNetPacket *> mapNameCB;
+};
+
+struct Editor
+{
+  Editor() : mapNameCB(this, &Editor::gotMapName), shutdownCB(this, &Editor::serverShutdown) {}
+  void gotMapName(RyNetPacket *packet)
+  {
+    char buf[256];
+    packet->bufToStr(buf, sizeof(buf));
+    names.push_back(buf);
+  }
+  void serverShutdown() { ++shutdowns; }
+  bool cycleUntil(const std::function<bool()> &done)
+  {
+    RyTime start;
+    while (!done() && start.msecSince() < 5000)
+    {
+      client.runCycle();
+      RyUtil::sleep(1);
+    }
+    return done();
+  }
+  RyClientBase client;
+  RyFunctor1C<Editor, RyNetPacket *> mapNameCB;
+  RyFunctorC<Editor> shutdownCB;
+  std::vector<std::string> names;
+  int shutdowns = 0;
+};
+}
+
+TEST(ServerEndToEndTest, EditorLogsInAsksForTheMapAndSeesTheShutdown)
+{
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/users.txt") << "UserInfoVersion1\nuser editor pw1 Map\n";
+  Robot robot;
+  ASSERT_TRUE(robot.server.loadUserInfo("users.txt", dir.path().c_str()));
+  ASSERT_TRUE(robot.server.open(0, "127.0.0.1"));
+  robot.server.runAsync();
+  int port = robot.server.getTcpPort();
+
+  Editor intruder;
+  EXPECT_FALSE(intruder.client.blockingConnect("127.0.0.1", port, false, "editor", "pw2"));
+  EXPECT_EQ(intruder.client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
+  EXPECT_EQ(intruder.client.getRejectionReason(), 1);
+
+  Editor editor;
+  editor.client.addServerShutdownCB(&editor.shutdownCB);
+  ASSERT_TRUE(editor.client.blockingConnect("127.0.0.1", port, false, "editor", "pw1"));
+  EXPECT_EQ(editor.client.getState(), RyClientBase::STATE_CONNECTED);
+  EXPECT_TRUE(editor.client.hasData("getMapName"));
+  // Only the data of the user's groups and of no group are listed.
+  EXPECT_FALSE(editor.client.hasData("requestOnceReturnIsAlwaysTcp"));
+  EXPECT_FALSE(editor.client.hasData("adminOnly"));
+
+  ASSERT_TRUE(editor.client.addHandler("getMapName", &editor.mapNameCB));
+  ASSERT_TRUE(editor.client.requestOnce("getMapName"));
+  ASSERT_TRUE(editor.cycleUntil([&]() { return editor.names.size() == 1; }));
+  EXPECT_EQ(editor.names[0], "warehouse.map");
+
+  // Periodic, over UDP: the first answer at once, then every 10 ms.
+  ASSERT_TRUE(editor.client.request("getMapName", 10));
+  ASSERT_TRUE(editor.cycleUntil([&]() { return editor.names.size() >= 4; }));
+  editor.client.stopRequest("getMapName");
+  ASSERT_TRUE(editor.cycleUntil(
+    [&]() { return robot.server.getFrequency(robot.server.findCommandFromName("getMapName")) == -2; }));
+
+  robot.server.stopRunning();
+  ASSERT_TRUE(editor.cycleUntil(
+    [&]() { return editor.client.getState() == RyClientBase::STATE_CONNECTION_LOST; }));
+  EXPECT_EQ(editor.shutdowns, 1);
+}
