@@ -412,3 +412,44 @@ TEST(ServerBaseTest, SlowPacketsRunInTheSlowThread)
   ASSERT_TRUE(peer.take(map.server, slow.getCommand(), &reply));
   EXPECT_EQ(readText(reply), "warehouse.map");
 }
+
+TEST(ServerBaseTest, IdlePacketsAndIdleCallbacksOnlyWhereAllowed)
+{
+  struct Counter
+  {
+    int calls = 0;
+    void call() { ++calls; }
+  } counter;
+  RyFunctorC<Counter> idleCB(&counter, &Counter::call);
+
+  MapServer plain;
+  EXPECT_EQ(plain.server.findCommandFromName("idleProcessingPending"), 0u);
+  EXPECT_FALSE(plain.server.addIdleSingleShotCallback(&idleCB));
+  // Without permissions a flagged command runs at once in the loop.
+  RyFunctor2C<MapServer, RyServerClient *, RyNetPacket *> plainIdleCB(&plain, &MapServer::getMapName);
+  ASSERT_TRUE(plain.server.addData("idleName", "", &plainIdleCB, "", "", nullptr,
+                                   "RETURN_SINGLE|IDLE_PACKET"));
+  ServerTestPeer plainPeer;
+  ASSERT_TRUE(plainPeer.connectAndLogin(plain.server));
+  RyNetPacket direct;
+  direct.setCommand(static_cast<uint16_t>(plainPeer.command("idleName")));
+  plainPeer.send(direct);
+  ASSERT_TRUE(plainPeer.take(plain.server, direct.getCommand(), nullptr));
+
+  MapServer idle(false, false, true);
+  EXPECT_NE(idle.server.findCommandFromName("idleProcessingPending"), 0u);
+  RyFunctor2C<MapServer, RyServerClient *, RyNetPacket *> idleNameCB(&idle, &MapServer::getMapName);
+  ASSERT_TRUE(idle.server.addData("idleName", "", &idleNameCB, "", "", nullptr,
+                                  "RETURN_SINGLE|IDLE_PACKET"));
+  EXPECT_TRUE(idle.server.addIdleSingleShotCallback(&idleCB));
+  ServerTestPeer peer;
+  ASSERT_TRUE(peer.connectAndLogin(idle.server));
+  ASSERT_TRUE(peer.pumpUntil(idle.server, [&]() { return counter.calls == 1; }));
+  RyNetPacket queued;
+  queued.setCommand(static_cast<uint16_t>(peer.command("idleName")));
+  peer.send(queued);
+  RyNetPacket reply;
+  ASSERT_TRUE(peer.take(idle.server, queued.getCommand(), &reply));
+  EXPECT_EQ(readText(reply), "warehouse.map");
+  EXPECT_EQ(counter.calls, 1);
+}
