@@ -198,7 +198,10 @@ protected:
   std::list<std::string> myInfoNames;
 
   RyMutex myClientMutex;
+  /// The connection to send over; cleared when the connection ends.
   RyClientBase *myClient;
+  /// The connection the handlers and callbacks were given to.
+  RyClientBase *myRegisteredClient;
 
   RyMutex myReplyMutex;
   bool myIsReplyReceived;

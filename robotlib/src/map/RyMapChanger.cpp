@@ -64,6 +64,7 @@ RyMapChanger::RyMapChanger(RyMapInterface *map)
     myWorkingMap(nullptr),
     myChangeDetails(nullptr),
     myClient(nullptr),
+    myRegisteredClient(nullptr),
     myIsReplyReceived(false),
     myIsWaitingForReturn(false),
     myIsIdleProcessingPending(false),
@@ -83,6 +84,7 @@ RyMapChanger::RyMapChanger(RyClientBase *client, const std::list<std::string> &i
     myChangeDetails(nullptr),
     myInfoNames(infoNames),
     myClient(client),
+    myRegisteredClient(client),
     myIsReplyReceived(false),
     myIsWaitingForReturn(false),
     myIsIdleProcessingPending(false),
@@ -127,16 +129,21 @@ RyMapChanger::RyMapChanger(RyClientBase *client, const std::list<std::string> &i
 
 RyMapChanger::~RyMapChanger()
 {
+  // A connection that ended is still the object the handlers and callbacks
+  // were given to, and it keeps its callbacks when it connects again: they
+  // are taken back whether or not the connection ended meanwhile.
   myClientMutex.lock();
-  if (myClient != nullptr)
+  if (myRegisteredClient != nullptr)
   {
-    myClient->remHandler(PROCESS_CHANGES_PACKET_NAME, &myHandleReplyPacketCB);
-    myClient->remHandler(CHANGES_IN_PROGRESS_PACKET_NAME, &myHandleChangesInProgressPacketCB);
-    myClient->remHandler(IDLE_PROCESSING_PACKET_NAME, &myHandleIdleProcessingPacketCB);
-    myClient->removeServerShutdownCallback(&myClientShutdownCB);
-    myClient->removeErrorDisconnectCallback(&myClientShutdownCB);
-    myClient = nullptr;
+    myRegisteredClient->remHandler(PROCESS_CHANGES_PACKET_NAME, &myHandleReplyPacketCB);
+    myRegisteredClient->remHandler(CHANGES_IN_PROGRESS_PACKET_NAME,
+                                   &myHandleChangesInProgressPacketCB);
+    myRegisteredClient->remHandler(IDLE_PROCESSING_PACKET_NAME, &myHandleIdleProcessingPacketCB);
+    myRegisteredClient->removeServerShutdownCallback(&myClientShutdownCB);
+    myRegisteredClient->removeErrorDisconnectCallback(&myClientShutdownCB);
   }
+  myClient = nullptr;
+  myRegisteredClient = nullptr;
   myClientMutex.unlock();
 }
 

@@ -45,6 +45,18 @@ public:
   explicit ServerPeer(bool withNotifications = true)
   {
     setLogIdentity("robot7");
+    connect(withNotifications);
+  }
+
+  /// Connected anew after the connection ended, callbacks kept.
+  static void Reconnect(ServerPeer *peer)
+  {
+    peer->resetConnectionState();
+    peer->connect(true);
+  }
+
+  void connect(bool withNotifications)
+  {
     setState(STATE_CONNECTED);
     RyNetPacket list;
     list.setCommand(CMD_LIST);
@@ -360,6 +372,25 @@ TEST(RyMapChangerSend, TheDestroyedChangerLeavesTheConnection)
   reply.setCommand(PROCESS_COMMAND);
   reply.writeUInt16(10);
   server.receive(reply);
+  RyNetPacket bye;
+  bye.setCommand(RyClientBase::CMD_SHUTDOWN);
+  server.receive(bye);
+  EXPECT_FALSE(log.contains("RyMapChanger::handleClientShutdown() received"));
+}
+
+TEST(RyMapChangerSend, AChangerDestroyedAfterTheConnectionEndedLeavesNoCallbackBehind)
+{
+  ServerPeer server;
+  {
+    RyMapChanger changer(&server, infoNames());
+    RyNetPacket bye;
+    bye.setCommand(RyClientBase::CMD_SHUTDOWN);
+    server.receive(bye);
+  }
+  // The connection keeps its callbacks when it connects again; the next end
+  // of the connection must not reach the changer that is gone.
+  ServerPeer::Reconnect(&server);
+  LogCapture log;
   RyNetPacket bye;
   bye.setCommand(RyClientBase::CMD_SHUTDOWN);
   server.receive(bye);
