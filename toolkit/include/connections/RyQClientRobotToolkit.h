@@ -12,6 +12,8 @@
 
 class RyClientBase;
 class RyNetPacket;
+class RyQClientConnectThread;
+class RyQClientRobotUserPrefs;
 
 /// The robot toolkit of one robot-server connection: a robot's server, or
 /// a central server that manages several robots.  It owns the connection
@@ -21,24 +23,20 @@ class RyNetPacket;
 /// connection's life into the toolkit's status, error and connection
 /// signals on the GUI thread.
 ///
-/// What is here so far: construction, the login and address, the robot's
-/// display name, the data-availability table (checkDataExists, hasData),
-/// the start-up requests and their counting (requestData,
-/// requestDataObject, requestList, handleDataInitialized), the commander,
-/// the handling of a completed connection (the connect-result event), the
-/// reactions to the server closing the connection or the connection
-/// breaking, and the shutdown.  The sockets and the transport of the
-/// connection, and with them the connect thread, are not built yet:
-/// init() makes the connection object and then reports at once, through
-/// the error message, the exit error code 2 and initialized(), that the
-/// robot cannot be connected; it never blocks.  The producers of the
-/// robot's data and the server's drawings and command lists come later
-/// too: the drawing list is counted when it arrives but not read.
+/// init() makes the connection and starts the connect thread
+/// (RyQClientConnectThread), which logs in off the GUI thread and posts the
+/// connect result; the toolkit then fills its data table, sends its
+/// start-up requests and hands the connection's network loop to the
+/// client-base manager (a central server's connection runs a thread of its
+/// own).  The producers of the robot's data and the server's drawings and
+/// command lists come later: the drawing list is counted when it arrives
+/// but not read.
 ///
 /// The user's password is never logged or shown.
 class RyQClientRobotToolkit : public RyQRobotToolkit
 {
   Q_OBJECT
+  friend class RyQClientConnectThread;
 
 public:
   /// The robot id must not be RyQ::NULL_ROBOT_ID, and the server info
@@ -55,9 +53,18 @@ public:
 
   /// The server info's display name.
   QString getRobotName() override;
-  /// Makes the connection and starts connecting (see the class comment);
-  /// warns and does nothing when the toolkit is initialised already.
+  /// Makes the connection and starts the connect thread (see the class
+  /// comment); warns and does nothing when the toolkit is initialised
+  /// already, or when a connect thread of an earlier init() still runs.
   void init() override;
+  /// No connect thread runs any more.
+  bool isReadyToDelete() override;
+  /// The pause in ms between two connect attempts (100 unless set); takes
+  /// effect at the next init().
+  virtual void setConnectionTimeout(int ms);
+  /// The process-wide preferences of the robot connections, made on first
+  /// use and never deleted.
+  virtual RyQClientRobotUserPrefs *getClientRobotUserPrefs();
   /// The sub-robot list exists: only a central server's data list lets it
   /// be made.
   bool isCentralServer() override;
@@ -110,15 +117,27 @@ public slots:
   /// Turns command tracing on in the commander when the log preferences
   /// ask for it (never off).
   virtual void handleLogPrefsChanged();
+  /// The application is about to quit: the toolkit shuts down.
+  virtual void handleAboutToQuit();
 
 protected:
   void customEvent(QEvent *event) override;
-  /// Where the connect thread starts once the connection can be opened;
-  /// for now it reports that the robot cannot be connected.
+  /// Starts the connect thread on the connection; one left over from an
+  /// earlier init() is deleted once it has ended.
   virtual void startConnect();
   /// The connect thread's success, on the GUI thread: connected, data
-  /// table filled, start-up requests sent.
+  /// table filled, start-up requests sent, the network loop handed to the
+  /// client-base manager (or to the connection's own thread for a central
+  /// server).
   virtual void handleConnectResult();
+  /// Once: asks a connected connection to say goodbye.
+  virtual void startShutdownClient();
+  /// Takes the connection down and out of the manager; false when its own
+  /// thread would not finish (a later call tries again).
+  virtual bool finishShutdownClient();
+  /// Ends the connect thread and waits for it (a few milliseconds: the
+  /// thread looks for a quit between the steps of an attempt).
+  void stopConnectThread();
   /// The two drawing-list handlers (connection thread): the list has
   /// arrived.
   virtual void handleListDrawingsPacket(RyNetPacket *packet);
@@ -126,12 +145,18 @@ protected:
   /// Follows the log preferences' changes.
   void connectLogPrefs();
 
+  RyQClientConnectThread *myConnectThread;
   int myConnectionTimeout;
   RyQRobotServerInfo myServerInfo;
   RyQUserInfo myUserInfo;
   bool myHasPassword;
   /// The server connection; made by init(), deleted by the destructor.
   RyClientBase *myClientBase;
+  /// The connection's network loop runs in the client-base manager; false
+  /// for a central server, whose connection runs a thread of its own.
+  bool myIsUsingClientBaseManager;
+  /// The connection is registered with the manager or runs its own thread.
+  bool myIsClientRunning;
   int myNumDataRequested;
   int myNumDataReceived;
   std::map<std::string, bool> myDataAvailableMap;

@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QRecursiveMutex>
 
 #include "RyClientBase.h"
 #include "RyNetPacket.h"
+#include "RyQClientBaseManager.h"
+#include "RyQClientConnectThread.h"
 #include "RyQClientDataTypes.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQClientRobotCommander.h"
+#include "RyQClientRobotUserPrefs.h"
 #include "RyQDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQEventTypes.h"
@@ -19,6 +23,7 @@
 #include "RyQRobotData.h"
 #include "RyQSubRobotListData.h"
 #include "RyQTaskListData.h"
+#include "RyUtil.h"
 
 namespace {
 
@@ -69,16 +74,23 @@ const std::map<std::string, std::string> &dataRequestNames()
 // The data name under which the drawing list is awaited.
 const char *const AUX_POLY_DATA = "auxPolyData";
 
+// The preferences of the robot connections: one set for the process.
+QRecursiveMutex ourPrefsMutex;
+RyQClientRobotUserPrefs *ourClientRobotUserPrefs = nullptr;
+
 } // namespace
 
 RyQClientRobotToolkit::RyQClientRobotToolkit(int robotId, const RyQUserInfo &userInfo,
                                              const RyQRobotServerInfo &serverInfo)
   : RyQRobotToolkit(robotId),
+    myConnectThread(nullptr),
     myConnectionTimeout(100),
     myServerInfo(serverInfo),
     myUserInfo(userInfo),
     myHasPassword(userInfo.getPassword()[0] != '\0'),
     myClientBase(nullptr),
+    myIsUsingClientBaseManager(true),
+    myIsClientRunning(false),
     myNumDataRequested(0),
     myNumDataReceived(0),
     myListDrawingsCB(nullptr),
@@ -132,12 +144,23 @@ RyQClientRobotToolkit::~RyQClientRobotToolkit()
     delete myServerShutdownCB;
     myServerShutdownCB = nullptr;
   }
+  startShutdownClient();
+  // The thread uses the connection: it ends before the connection goes.
+  stopConnectThread();
   qDebug("%sdtor (%i) calling finishShutdownClient...", myLogPrefix.c_str(), myRobotId);
-  // The commander and the producers use the connection: they go first.
-  releaseMembers();
-  qDebug("%sdtor (%i) deleting client base", myLogPrefix.c_str(), myRobotId);
-  delete myClientBase;
-  myClientBase = nullptr;
+  if (finishShutdownClient())
+  {
+    // The commander and the producers use the connection: they go first.
+    releaseMembers();
+    qDebug("%sdtor (%i) deleting client base", myLogPrefix.c_str(), myRobotId);
+    delete myClientBase;
+    myClientBase = nullptr;
+  }
+  else
+  {
+    // Its own thread still runs on it: better kept than freed under it.
+    qWarning("%sdtor could not shutdown client base, not deleting it", myLogPrefix.c_str());
+  }
 }
 
 RyQClientRobotToolkit *RyQClientRobotToolkit::getIt(int robotId, const RyQUserInfo &userInfo,
@@ -209,6 +232,14 @@ void RyQClientRobotToolkit::init()
     return;
   }
   lock("RyQClientRobotToolkit::init()");
+  if (myConnectThread != nullptr && myConnectThread->isRunning())
+  {
+    // Two threads must never log in on one connection: the running one
+    // goes on and this call does nothing more.
+    qDebug("%sinit() connect thread already running.", myLogPrefix.c_str());
+    unlock("RyQClientRobotToolkit::init()");
+    return;
+  }
   connectLogPrefs();
   myLogPrefix.clear();
   const std::string displayName = myServerInfo.getDisplayName();
@@ -223,6 +254,7 @@ void RyQClientRobotToolkit::init()
   if (myClientBase == nullptr)
     myClientBase = new RyClientBase();
   RYQ_ASSERT(myClientBase != NULL);
+  myClientBase->setLogIdentity(displayName.c_str(), false, myRobotId);
   unlock("RyQClientRobotToolkit::init()");
   setStatusMessage(tr("Connecting to %1...").arg(RyQ::toQString(displayName)));
   startConnect();
@@ -230,15 +262,64 @@ void RyQClientRobotToolkit::init()
 
 void RyQClientRobotToolkit::startConnect()
 {
-  // Opening the connection needs the network transport, which this build
-  // does not have: the attempt ends at once, the way a connect thread that
-  // may not retry ends.
-  const QString name = getRobotName();
-  qWarning("%sinit() robot %s cannot be connected: no network transport", myLogPrefix.c_str(),
-           qUtf8Printable(name));
-  setErrorMessage(QString("Cannot connect to robot %1.").arg(name));
-  setExitErrorCode(2);
-  setInit(true);
+  bool isRetryConnect = false;
+  if (RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs())
+  {
+    isRetryConnect = prefs->isRetryConnect();
+    myClientBase->setConnectTimeout(prefs->getConnectTimeout());
+    myClientBase->setSendBacklogTimeout(static_cast<double>(prefs->getBackupTimeout()));
+  }
+  lock("RyQClientRobotToolkit::startConnect()");
+  if (myConnectThread != nullptr)
+  {
+    // Ended already (init() returns early while it runs).
+    delete myConnectThread;
+    myConnectThread = nullptr;
+  }
+  myConnectThread = new RyQClientConnectThread("ClientConnectThread", this, myRobotId,
+                                               myClientBase, isRetryConnect, myConnectionTimeout);
+  RYQ_ASSERT(myConnectThread != NULL);
+  connect(RyQEnv::getIt(), &RyQEnv::robotToolkitShutdown, myConnectThread,
+          &RyQClientConnectThread::handleRobotToolkitShutdown);
+  unlock("RyQClientRobotToolkit::startConnect()");
+  myConnectThread->start();
+}
+
+void RyQClientRobotToolkit::stopConnectThread()
+{
+  if (myConnectThread == nullptr)
+    return;
+  if (myConnectThread->isRunning())
+  {
+    myConnectThread->requestQuit();
+    myConnectThread->wait();
+  }
+  delete myConnectThread;
+  myConnectThread = nullptr;
+}
+
+bool RyQClientRobotToolkit::isReadyToDelete()
+{
+  return myConnectThread == nullptr || myConnectThread->isFinished() ||
+         !myConnectThread->isRunning();
+}
+
+void RyQClientRobotToolkit::setConnectionTimeout(int ms)
+{
+  lock("RyQClientRobotToolkit::setConnectionTimeout()");
+  myConnectionTimeout = ms;
+  unlock("RyQClientRobotToolkit::setConnectionTimeout()");
+}
+
+RyQClientRobotUserPrefs *RyQClientRobotToolkit::getClientRobotUserPrefs()
+{
+  QMutexLocker<QRecursiveMutex> locker(&ourPrefsMutex);
+  if (ourClientRobotUserPrefs == nullptr)
+  {
+    ourClientRobotUserPrefs = new RyQClientRobotUserPrefs(true);
+    RYQ_ASSERT(ourClientRobotUserPrefs != NULL);
+  }
+  return ourClientRobotUserPrefs;
 }
 
 void RyQClientRobotToolkit::customEvent(QEvent *event)
@@ -268,6 +349,9 @@ void RyQClientRobotToolkit::handleConnectResult()
     unlock("RyQClientRobotToolkit::customEvent()");
     return;
   }
+  RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs();
+  if (prefs != nullptr && prefs->isTcpOnly())
+    myClientBase->setTcpOnly();
   if (myDisconnectOnErrorCB == nullptr)
   {
     myDisconnectOnErrorCB = new RyFunctorC<RyQClientRobotToolkit>(
@@ -290,8 +374,25 @@ void RyQClientRobotToolkit::handleConnectResult()
     qDebug("%scustomEvent() there is no data to download", myLogPrefix.c_str());
     setInit(true);
   }
-  // The network loop of the connection is run by the client-base manager
-  // once the transport exists.
+  if (isDataAvailable("subRobotListData"))
+  {
+    qDebug("RyQClientRobotToolkit::customEvent() connected to central server, running own client "
+           "thread");
+    myIsUsingClientBaseManager = false;
+  }
+  if (myIsUsingClientBaseManager)
+  {
+    myIsClientRunning = RyQClientBaseManager::getIt()->add(myRobotId, myClientBase);
+  }
+  else
+  {
+    qDebug("%scustomEvent() calling client base runAsync...", myLogPrefix.c_str());
+    myClientBase->runAsync();
+    myIsClientRunning = true;
+  }
+  if (QCoreApplication *app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, &RyQClientRobotToolkit::handleAboutToQuit,
+            Qt::UniqueConnection);
   qDebug("%scustomEvent() (%i) connection complete", myLogPrefix.c_str(), myRobotId);
 }
 
@@ -553,6 +654,12 @@ void RyQClientRobotToolkit::handleLogPrefsChanged()
     commander->setTraceCommands(true);
 }
 
+void RyQClientRobotToolkit::handleAboutToQuit()
+{
+  qDebug("%shandleAboutToQuit(%i)", myLogPrefix.c_str(), myRobotId);
+  shutdown();
+}
+
 void RyQClientRobotToolkit::startNonBlockingShutdown()
 {
   lock("RyQClientRobotToolkit::startNonBlockingShutdown()");
@@ -566,7 +673,13 @@ void RyQClientRobotToolkit::startNonBlockingShutdown()
   unlock("RyQClientRobotToolkit::startNonBlockingShutdown()");
   emit aboutToShutdown(myRobotId);
   lock("RyQClientRobotToolkit::startNonBlockingShutdown()");
-  myIsConnectionLost = true;
+  if (myConnectThread != nullptr && myConnectThread->isRunning())
+  {
+    qDebug("%sshutdown(%i) connect thread in progress, quitting...", myLogPrefix.c_str(),
+           myRobotId);
+    myConnectThread->requestQuit();
+  }
+  startShutdownClient();
   const bool wasConnected = myIsConnected;
   if (wasConnected)
   {
@@ -590,7 +703,102 @@ void RyQClientRobotToolkit::finishNonBlockingShutdown()
     return;
   }
   myIsShutdownComplete = true;
-  myIsLostOnError = true;
   unlock("RyQClientRobotToolkit::finishNonBlockingShutdown()");
+  // Without the toolkit's lock: the manager's thread takes it in the
+  // connection's callbacks while it holds its own, which remove() waits
+  // for.
+  finishShutdownClient();
   emit shutdownComplete(myRobotId);
+}
+
+void RyQClientRobotToolkit::startShutdownClient()
+{
+  lock("RyQClientRobotToolkit::startShutdownClient()");
+  if (myIsConnectionLost)
+  {
+    unlock("RyQClientRobotToolkit::startShutdownClient()");
+    return;
+  }
+  myIsConnectionLost = true;
+  // A connection nobody cycles cannot say goodbye this way; it does so
+  // when it is taken down.
+  if (myClientBase != nullptr && myIsClientRunning)
+  {
+    qDebug("%sstartShutdownClient calling client base's disconnectSoon...", myLogPrefix.c_str());
+    myClientBase->disconnectSoon();
+  }
+  unlock("RyQClientRobotToolkit::startShutdownClient()");
+}
+
+bool RyQClientRobotToolkit::finishShutdownClient()
+{
+  if (myIsLostOnError && !myIsClientRunning)
+  {
+    qDebug("%sfinishShutdownClient (%i) already shutdown...", myLogPrefix.c_str(), myRobotId);
+    return true;
+  }
+  myIsLostOnError = true;
+  if (myClientBase == nullptr)
+  {
+    qDebug("%sfinishShutdownClient (%i) no client base...", myLogPrefix.c_str(), myRobotId);
+    return true;
+  }
+  // The connect thread may be half-way through a login on the connection.
+  stopConnectThread();
+  if (!myIsClientRunning)
+  {
+    // Nobody runs its cycles: a connection that got as far as the login
+    // says goodbye now, and the sockets close with it.
+    if (myClientBase->getState() == RyClientBase::STATE_CONNECTED)
+      myClientBase->disconnect();
+    return true;
+  }
+  // A connection told to stop is not cycled any more: waiting for its
+  // goodbye would be in vain.
+  for (int i = 0; i < 10 && myClientBase->getState() == RyClientBase::STATE_CONNECTED &&
+                  !myClientBase->wasStopRequested();
+       ++i)
+  {
+    qDebug("%sfinishShutdownClient (%i) trying to kill client base connection...",
+           myLogPrefix.c_str(), myRobotId);
+    myClientBase->disconnectSoon();
+    RyUtil::sleep(12);
+  }
+  if (myClientBase->getState() == RyClientBase::STATE_CONNECTED)
+    qDebug("%sfinishShutdownClient failed to kill client base connection...", myLogPrefix.c_str());
+  if (myIsUsingClientBaseManager)
+  {
+    // No cycle of the connection runs once this returns.
+    RyQClientBaseManager::getIt()->remove(myClientBase);
+    myIsClientRunning = false;
+    if (myClientBase->getState() == RyClientBase::STATE_CONNECTED)
+      myClientBase->disconnect();
+    return true;
+  }
+  qDebug("%sfinishShutdownClient calling client base's stopRunning...", myLogPrefix.c_str());
+  myClientBase->stopRunning();
+  for (int i = 0; i < 10 && myClientBase->isStarted() && !myClientBase->isFinished(); ++i)
+  {
+    qDebug("%sfinishShutdownClient waiting for client base to finish...", myLogPrefix.c_str());
+    RyUtil::sleep(5);
+  }
+  if (!myClientBase->isStarted())
+  {
+    qDebug("%sfinishShutdownClient (%i) client base was not started .", myLogPrefix.c_str(),
+           myRobotId);
+  }
+  else if (myClientBase->isFinished())
+  {
+    qDebug("%sfinishShutdownClient (%i) client base has finished.", myLogPrefix.c_str(),
+           myRobotId);
+  }
+  else
+  {
+    qDebug("%sfinishShutdownClient (%i) client base failed to finish.", myLogPrefix.c_str(),
+           myRobotId);
+    myIsLostOnError = false;
+    return false;
+  }
+  myIsClientRunning = false;
+  return true;
 }

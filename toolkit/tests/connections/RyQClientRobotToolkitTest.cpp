@@ -1,6 +1,6 @@
 // The networked toolkit: its identity and login, the data-availability
-// table, the start-up requests and their counting, the connection's end,
-// and the connect attempt that ends at once without a network transport.
+// table, the start-up requests and their counting, and the connection's
+// end.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -78,36 +78,6 @@ TEST(RyQClientRobotToolkit, IdentityLoginAndBrokenPreconditions)
   EXPECT_EQ(nameless.getRobotName(), "lost");
   for (const QString &line : warnings.debugs() + warnings.warnings())
     EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
-}
-
-TEST(RyQClientRobotToolkit, WithoutANetworkTransportInitEndsAtOnceUnconnected)
-{
-  RyQTestEnv env;
-  // The log set-up routes Qt's messages; it comes first, so that the test
-  // sees them.
-  env.getLogUserPrefs();
-  RyQTestWarnings warnings;
-  QPointer<TestToolkit> toolkit =
-      new TestToolkit(env.getNextRobotId(), RyQRobotServerInfo("robohost", 7272, "alpha"));
-  RyQSignalSpy status(toolkit.data(), &RyQRobotToolkit::statusMessageChanged);
-  RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
-  RyQSignalSpy codes(toolkit.data(), &RyQRobotToolkit::exitErrorCodeChanged);
-  RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
-  toolkit->init();
-  pump();
-  EXPECT_EQ(texts(status), QStringList({"Connecting to alpha..."}));
-  EXPECT_EQ(texts(errors), QStringList({"Cannot connect to robot alpha."}));
-  ASSERT_EQ(codes.size(), 1);
-  EXPECT_EQ(codes[0][0].toInt(), 2);
-  EXPECT_EQ(initialized.size(), 1);
-  EXPECT_FALSE(toolkit->isConnected());
-  EXPECT_TRUE(toolkit->isReadyToDelete());
-
-  toolkit->init();
-  EXPECT_EQ(warnings.warningCount("RyQClientRobotToolkit::init() already initialized, exiting"), 1);
-  for (const QString &line : warnings.debugs() + warnings.warnings())
-    EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
-  delete toolkit.data();
 }
 
 TEST(RyQClientRobotToolkit, TheDataTableFollowsTheServersRequestsAndFallBacks)

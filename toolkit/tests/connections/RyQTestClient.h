@@ -18,7 +18,13 @@ public:
   /// The command number the first offered request gets.
   static constexpr unsigned int FIRST_COMMAND = 200;
 
-  RyQTestClient() { setState(STATE_CONNECTED); }
+  /// Without sockets nobody may cycle it: the network task skips a
+  /// connection told to stop.
+  RyQTestClient()
+  {
+    setState(STATE_CONNECTED);
+    stopRunning();
+  }
 
   /// The server's data list: these requests, numbered from FIRST_COMMAND.
   void offer(std::initializer_list<const char *> names)

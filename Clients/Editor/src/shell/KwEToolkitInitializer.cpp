@@ -14,6 +14,7 @@
 #include "RyQHasRobotId.h"
 #include "RyQInfoSectionFactories.h"
 #include "RyQRobotToolkit.h"
+#include "RyQSubRobotListData.h"
 #include "RyUtil.h"
 
 namespace
@@ -425,9 +426,25 @@ RyQRobotToolkit *KwEToolkitInitializer::createToolkit(int robotId, const RyQUser
   return KwEClientRobotToolkit::getIt(robotId, userInfo, serverInfo);
 }
 
-bool KwEToolkitInitializer::getSubRobotServerInfos(RyQRobotToolkit *, QList<RyQRobotServerInfo> *)
+bool KwEToolkitInitializer::getSubRobotServerInfos(RyQRobotToolkit *toolkit,
+                                                   QList<RyQRobotServerInfo> *serverInfos)
 {
-  return false;
+  if (toolkit == nullptr || serverInfos == nullptr)
+    return false;
+  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+  if (robots == nullptr)
+    return false;
+  serverInfos->clear();
+  robots->lock("KwEToolkitInitializer::getSubRobotServerInfos()");
+  const int count = robots->getRobotServerCount();
+  for (int i = 0; i < count; ++i)
+    serverInfos->append(robots->getRobotServerInfo(i));
+  robots->unlock("KwEToolkitInitializer::getSubRobotServerInfos()");
+  return true;
 }
 
-RyQUserInfo KwEToolkitInitializer::getToolkitUserInfo(RyQRobotToolkit *) { return RyQUserInfo(); }
+RyQUserInfo KwEToolkitInitializer::getToolkitUserInfo(RyQRobotToolkit *toolkit)
+{
+  auto *clientToolkit = qobject_cast<RyQClientRobotToolkit *>(toolkit);
+  return clientToolkit != nullptr ? clientToolkit->userInfo() : RyQUserInfo();
+}

@@ -1,0 +1,235 @@
+#include "RyQClientConnectThread.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <string>
+
+#include "RyClientBase.h"
+#include "RyQClientRobotToolkit.h"
+#include "RyQEventTypes.h"
+#include "RyQGlobal.h"
+#include "RyUtil.h"
+
+namespace {
+
+// The longest single sleep, so that a quit is seen quickly.
+const int PAUSE_STEP_MS = 5;
+// Dots appended to the retry message at most.
+const int MAX_DOTS = 100;
+// Attempts between two logged ones.
+const int ATTEMPTS_BETWEEN_LOGS = 50;
+// A robot behind a central server waits this many retry delays once the
+// dots are used up.
+const int SLOW_RETRY_FACTOR = 100;
+
+// Rejection reasons the server gives.
+const int REJECT_USER_PASSWORD = 1;
+const int REJECT_NO_DIRECT = 2;
+
+} // namespace
+
+RyQClientConnectThread::RyQClientConnectThread(const char *name, RyQClientRobotToolkit *toolkit,
+                                               int robotId, RyClientBase *client,
+                                               bool isRetryConnect, int retryDelay)
+  : RyQThread(name),
+    myToolkit(toolkit),
+    myRobotId(robotId),
+    myClientBase(client),
+    myIsRetryConnect(isRetryConnect),
+    myRetryDelay(retryDelay)
+{
+}
+
+RyQClientConnectThread::~RyQClientConnectThread()
+{
+  // The members go before the base: a thread still running must end first.
+  if (isRunning())
+  {
+    requestQuit();
+    wait();
+  }
+}
+
+void RyQClientConnectThread::handleRobotToolkitShutdown(int robotId, const QString &)
+{
+  QMutexLocker<QRecursiveMutex> locker(&myMutex);
+  if (robotId != myRobotId || robotId == 0 || isQuitRequested())
+    return;
+  myToolkit = nullptr;
+  myRobotId = 0;
+}
+
+bool RyQClientConnectThread::isDone()
+{
+  if (isQuitRequested())
+    return true;
+  QMutexLocker<QRecursiveMutex> locker(&myMutex);
+  return myToolkit == nullptr || myToolkit->isShutdownStarted();
+}
+
+bool RyQClientConnectThread::pauseUnlessDone(int ms)
+{
+  int left = ms;
+  while (left > 0)
+  {
+    if (isDone())
+      return false;
+    const int step = left < PAUSE_STEP_MS ? left : PAUSE_STEP_MS;
+    RyUtil::sleep(static_cast<unsigned int>(step));
+    left -= step;
+  }
+  return !isDone();
+}
+
+void RyQClientConnectThread::run()
+{
+  bool isConnected = false;
+  int attempts = 0;
+  int dots = 0;
+  bool isLogged = true;
+  bool isSlowRetry = false;
+  QString message;
+
+  bool isGoingOn = pauseUnlessDone(100);
+  while (isGoingOn && !isConnected)
+  {
+    // What this attempt needs from the toolkit, taken under the lock; the
+    // attempt itself runs without it, so the GUI thread is never held up
+    // by a slow server.
+    myMutex.lock();
+    if (myToolkit == nullptr || myToolkit->isShutdownStarted())
+    {
+      myMutex.unlock();
+      break;
+    }
+    const RyQUserInfo user = myToolkit->userInfo();
+    std::string host;
+    RyQ::toStdString(&host, myToolkit->getServerHostName());
+    const int port = myToolkit->getServerPort();
+    const std::string prefix = myToolkit->myLogPrefix;
+    myMutex.unlock();
+
+    if (isLogged)
+      qDebug("%sblockingConnect (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(), port,
+             user.getUserName());
+    RyClientBase::NonBlockingConnectReturn ret = myClientBase->beginConnect(
+        host.c_str(), port, isLogged, user.getUserName(), user.getPassword(), nullptr, nullptr);
+    while (ret == RyClientBase::CONNECT_PENDING)
+    {
+      if (isDone())
+        break;
+      RyUtil::sleep(1);
+      ret = myClientBase->continueConnect();
+    }
+    if (ret == RyClientBase::CONNECT_PENDING)
+      break; // told to stop in the middle of the attempt
+
+    int retryDelay = 0;
+    myMutex.lock();
+    if (myToolkit == nullptr || myToolkit->isShutdownStarted())
+    {
+      myMutex.unlock();
+      break;
+    }
+    const QString name = myToolkit->getRobotName();
+    if (ret == RyClientBase::CONNECT_DONE)
+    {
+      qDebug("%sblockingConnect success (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(),
+             port, user.getUserName());
+      isConnected = true;
+    }
+    else
+    {
+      const RyClientBase::ClientState state = myClientBase->getState();
+      QString finalMessage;
+      int finalCode = 0;
+      if (state == RyClientBase::STATE_CONNECTION_REJECTED)
+      {
+        const int reason = myClientBase->getRejectionReason();
+        if (reason == REJECT_USER_PASSWORD)
+        {
+          finalMessage = QString("Invalid user/password for %1").arg(name);
+          finalCode = 1;
+        }
+        else if (reason == REJECT_NO_DIRECT)
+        {
+          finalMessage = QString("Robot %1 does not allow direct connections. Use the central "
+                                 "server (%2) instead.")
+                             .arg(name, RyQ::toQString(myClientBase->getRejectionText()));
+          finalCode = 3;
+        }
+        else if (!name.isEmpty())
+        {
+          finalMessage = QString("The connection to %1 was rejected for unknown reasons.  Please "
+                                 "consult your robot administrator.")
+                             .arg(name);
+          finalCode = 4;
+        }
+        else
+        {
+          finalMessage = QString("The connection was rejected for unknown reasons.  Please "
+                                 "consult your robot administrator.");
+          finalCode = 4;
+        }
+      }
+      else if (state == RyClientBase::STATE_CONNECTION_LOST)
+      {
+        // The server dropped the connection during the login.  Left
+        // unreported, the toolkit would wait for ever; it ends like a
+        // failed attempt that is not retried.
+        finalMessage = QString("The connection to %1 was lost.").arg(name);
+        finalCode = 2;
+      }
+      else if (!myIsRetryConnect)
+      {
+        finalMessage = QString("Cannot connect to robot %1.").arg(name);
+        finalCode = 2;
+      }
+      if (finalCode != 0)
+      {
+        myToolkit->setErrorMessage(finalMessage);
+        myToolkit->setExitErrorCode(finalCode);
+        myToolkit->setInit(true);
+        myMutex.unlock();
+        return;
+      }
+      retryDelay = isSlowRetry ? SLOW_RETRY_FACTOR * myRetryDelay : myRetryDelay;
+      if (message.isEmpty())
+      {
+        message = QString("Could not connect to robot %1.\nRetrying...").arg(name);
+        myToolkit->setErrorMessage(message);
+      }
+      else if (dots < MAX_DOTS)
+      {
+        message += ".";
+        ++dots;
+        myToolkit->setErrorMessage(message);
+      }
+      else if (myToolkit->isSubRobot())
+      {
+        isSlowRetry = true;
+        retryDelay = SLOW_RETRY_FACTOR * myRetryDelay;
+      }
+    }
+    myMutex.unlock();
+    if (retryDelay > 0 && !pauseUnlessDone(retryDelay))
+      break;
+    if (++attempts > ATTEMPTS_BETWEEN_LOGS)
+    {
+      attempts = 0;
+      isLogged = true;
+    }
+    else
+    {
+      isLogged = false;
+    }
+  }
+
+  if (!isConnected)
+    return;
+  QMutexLocker<QRecursiveMutex> locker(&myMutex);
+  if (!isQuitRequested() && myToolkit != nullptr && !myToolkit->isShutdownStarted())
+    QCoreApplication::postEvent(myToolkit,
+                                new QEvent(RyQEventTypes::toType(RyQEventTypes::CONNECT_RESULT)));
+}

@@ -1,0 +1,327 @@
+// A networked toolkit really connecting to a scripted robot server on
+// 127.0.0.1: the login through the connect thread, the connection's cycles
+// in the client-base manager, the failure texts and exit codes, retrying,
+// and shutting down while the thread still connects.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "RyClientBase.h"
+#include "RyFunctor.h"
+#include "RyNetPacket.h"
+#include "RyQClientBaseManager.h"
+#include "RyQClientRobotToolkit.h"
+#include "RyQClientRobotUserPrefs.h"
+#include "RyQScriptedServer.h"
+#include "RyQSignalSpy.h"
+#include "RyQTestEnv.h"
+#include "RyQTestWarnings.h"
+#include "RySocket.h"
+#include "RyThread.h"
+#include "RyTime.h"
+#include "RyUtil.h"
+
+namespace {
+
+const char *const PASSWORD = "s3cret-pw";
+
+/// A networked toolkit whose connection the test can reach.
+class TestToolkit : public RyQClientRobotToolkit
+{
+public:
+  TestToolkit(int robotId, int port, bool isRetry = false)
+    : RyQClientRobotToolkit(robotId, RyQUserInfo("ann", PASSWORD),
+                            RyQRobotServerInfo("127.0.0.1", port, "alpha"))
+  {
+    RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs();
+    prefs->setRetryConnect(isRetry);
+    prefs->setConnectTimeout(5);
+  }
+  RyClientBase *client() { return myClientBase; }
+};
+
+/// Delivers posted events until the condition holds or a few seconds have
+/// passed; answers the condition.
+bool waitFor(const std::function<bool()> &condition)
+{
+  RyTime start;
+  while (!condition() && start.msecSince() < 5000)
+  {
+    ryqDeliverPostedEvents();
+    RyUtil::sleep(2);
+  }
+  ryqDeliverPostedEvents();
+  return condition();
+}
+
+QStringList texts(const RyQSignalSpy &spy)
+{
+  QStringList result;
+  for (const QVariantList &call : spy.myCalls)
+    result.append(call[0].toString());
+  return result;
+}
+
+/// A port on 127.0.0.1 nobody listens on.
+int freePort()
+{
+  RySocket socket;
+  if (!socket.open(0, RySocket::TCP, "127.0.0.1"))
+    return 0;
+  const int port = socket.getPort();
+  socket.close();
+  return port;
+}
+
+/// Notes the map name a "getMapName" answer carries and on which thread.
+struct MapNameHandler
+{
+  void handle(RyNetPacket *packet)
+  {
+    char buf[512];
+    packet->bufToStr(buf, sizeof(buf));
+    std::lock_guard<std::mutex> guard(mutex);
+    mapName = buf;
+    threadName = RyThread::currentName();
+    isGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    ++calls;
+  }
+  int count()
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    return calls;
+  }
+  std::mutex mutex;
+  std::string mapName;
+  std::string threadName;
+  bool isGuiThread = true;
+  int calls = 0;
+};
+
+void expectNoPassword(const RyQTestWarnings &warnings)
+{
+  for (const QString &line : warnings.debugs() + warnings.warnings())
+    EXPECT_FALSE(line.contains(PASSWORD)) << line.toStdString();
+}
+
+} // namespace
+
+TEST(RyQClientConnectThread, AToolkitLogsInAndItsHandlersRunInTheManagersCycles)
+{
+  RyQTestEnv env;
+  env.getLogUserPrefs();
+  RyQTestWarnings warnings;
+  RyQScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> isPasswordInClear{true};
+  std::atomic<bool> isByeReceived{false};
+  server.run([&](RyQScriptedServer &s) {
+    RyNetPacket reply;
+    if (!s.login({"getMapName"}, &reply))
+      return;
+    const std::string bytes(reply.getBuf(), reply.getLength());
+    isPasswordInClear = bytes.find(PASSWORD) != std::string::npos;
+    if (!s.expect(RyQScriptedServer::FIRST_COMMAND))
+      return;
+    s.sendText(RyQScriptedServer::FIRST_COMMAND, "office.map");
+    isByeReceived = s.expect(1);
+  });
+
+  QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), server.port());
+  RyQSignalSpy status(toolkit.data(), &RyQRobotToolkit::statusMessageChanged);
+  RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
+  RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+  RyQSignalSpy connection(toolkit.data(), qOverload<int, bool>(&RyQRobotToolkit::connectionChanged));
+  toolkit->init();
+  ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+  EXPECT_EQ(texts(status), QStringList({"Connecting to alpha...",
+                                        "Connected to alpha, waiting for data...",
+                                        "Initialization complete."}));
+  EXPECT_TRUE(errors.myCalls.empty());
+  ASSERT_EQ(connection.size(), 1);
+  EXPECT_EQ(connection[0], (QVariantList{toolkit->robotId(), true}));
+  EXPECT_TRUE(toolkit->isConnected());
+  EXPECT_FALSE(isPasswordInClear) << "the login carries a digest, not the password";
+  EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+
+  MapNameHandler names;
+  RyFunctor1C<MapNameHandler, RyNetPacket *> handler(&names, &MapNameHandler::handle);
+  ASSERT_TRUE(toolkit->client()->addHandler("getMapName", &handler));
+  ASSERT_TRUE(toolkit->client()->requestOnce("getMapName"));
+  ASSERT_TRUE(waitFor([&] { return names.count() == 1; }));
+  EXPECT_EQ(names.mapName, "office.map");
+  EXPECT_EQ(names.threadName, "RyQClientBaseManager");
+  EXPECT_FALSE(names.isGuiThread);
+
+  toolkit->startNonBlockingShutdown();
+  toolkit->finishNonBlockingShutdown();
+  toolkit->client()->remHandler("getMapName", &handler);
+  server.join();
+  EXPECT_TRUE(isByeReceived) << "the connection says goodbye";
+  EXPECT_FALSE(RyQClientBaseManager::getIt()->remove(toolkit->client()))
+      << "taken out of the manager";
+  delete toolkit.data();
+  ryqDeliverPostedEvents();
+  expectNoPassword(warnings);
+}
+
+TEST(RyQClientConnectThread, ARefusedLoginEndsWithTheServersReason)
+{
+  struct Row
+  {
+    int reason;
+    const char *text;
+    const char *message;
+    int code;
+  };
+  const Row rows[] = {
+      {1, "", "Invalid user/password for alpha", 1},
+      {2, "central.example:7272",
+       "Robot alpha does not allow direct connections. Use the central server "
+       "(central.example:7272) instead.",
+       3},
+      {9, "",
+       "The connection to alpha was rejected for unknown reasons.  Please consult your robot "
+       "administrator.",
+       4},
+  };
+  for (const Row &row : rows)
+  {
+    RyQTestEnv env;
+    env.getLogUserPrefs();
+    RyQTestWarnings warnings;
+    RyQScriptedServer server;
+    ASSERT_TRUE(server.listening());
+    server.run([&](RyQScriptedServer &s) { s.reject(row.reason, row.text); });
+    QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), server.port());
+    RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
+    RyQSignalSpy codes(toolkit.data(), &RyQRobotToolkit::exitErrorCodeChanged);
+    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+    toolkit->init();
+    ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; })) << row.reason;
+    EXPECT_EQ(texts(errors), QStringList({row.message})) << row.reason;
+    ASSERT_EQ(codes.size(), 1) << row.reason;
+    EXPECT_EQ(codes[0][0].toInt(), row.code);
+    EXPECT_EQ(toolkit->getExitErrorCode(), row.code);
+    EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); })) << row.reason;
+    EXPECT_FALSE(toolkit->isConnected()) << "no connect result";
+    delete toolkit.data();
+    ryqDeliverPostedEvents();
+    server.join();
+    expectNoPassword(warnings);
+  }
+}
+
+TEST(RyQClientConnectThread, NobodyListeningOrAConnectionLostInTheLoginEndsTheAttempt)
+{
+  RyQTestEnv env;
+  {
+    const int port = freePort();
+    ASSERT_NE(port, 0);
+    QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), port);
+    RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
+    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+    toolkit->init();
+    ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+    EXPECT_EQ(texts(errors), QStringList({"Cannot connect to robot alpha."}));
+    EXPECT_EQ(toolkit->getExitErrorCode(), 2);
+    EXPECT_FALSE(toolkit->isConnected());
+    toolkit->init();
+    EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+    delete toolkit.data();
+  }
+  {
+    RyQScriptedServer server;
+    ASSERT_TRUE(server.listening());
+    server.run([](RyQScriptedServer &s) {
+      if (s.accept())
+        s.closeConnection();
+    });
+    QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), server.port());
+    RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
+    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+    toolkit->init();
+    ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+    EXPECT_EQ(texts(errors), QStringList({"The connection to alpha was lost."}));
+    EXPECT_EQ(toolkit->getExitErrorCode(), 2);
+    delete toolkit.data();
+    server.join();
+  }
+  ryqDeliverPostedEvents();
+}
+
+TEST(RyQClientConnectThread, RetryingAddsADotPerAttemptUntilTheToolkitShutsDown)
+{
+  RyQTestEnv env;
+  const int port = freePort();
+  ASSERT_NE(port, 0);
+  QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), port, true);
+  toolkit->setConnectionTimeout(5);
+  RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
+  RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+  toolkit->init();
+  ASSERT_TRUE(waitFor([&] { return errors.size() >= 3; }));
+  const QString first = "Could not connect to robot alpha.\nRetrying...";
+  EXPECT_EQ(errors[0][0].toString(), first);
+  EXPECT_EQ(errors[1][0].toString(), first + ".");
+  EXPECT_EQ(errors[2][0].toString(), first + "..");
+
+  toolkit->startNonBlockingShutdown();
+  EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+  const int seen = errors.size();
+  RyUtil::sleep(20);
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(errors.size(), seen) << "nothing more after the shutdown";
+  EXPECT_EQ(initialized.size(), 0);
+  toolkit->finishNonBlockingShutdown();
+  delete toolkit.data();
+  ryqDeliverPostedEvents();
+}
+
+TEST(RyQClientConnectThread, AShutdownWhileTheLoginWaitsEndsTheThreadAtOnce)
+{
+  RyQTestEnv env;
+  for (bool isThroughEnvironment : {false, true})
+  {
+    RyQScriptedServer server;
+    ASSERT_TRUE(server.listening());
+    std::atomic<bool> isAccepted{false};
+    // The server takes the connection and never introduces itself: the
+    // client would wait for its connect time-out (a minute here).
+    server.run([&](RyQScriptedServer &s) {
+      isAccepted = s.accept();
+      s.expect(9999);
+    });
+    QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), server.port());
+    RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
+    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+    toolkit->getClientRobotUserPrefs()->setConnectTimeout(60);
+    toolkit->init();
+    ASSERT_TRUE(waitFor([&] { return isAccepted.load(); }));
+    EXPECT_FALSE(toolkit->isReadyToDelete());
+    if (isThroughEnvironment)
+    {
+      emit env.robotToolkitShutdown(toolkit->robotId(), toolkit->getRobotName());
+    }
+    else
+    {
+      toolkit->startNonBlockingShutdown();
+      toolkit->finishNonBlockingShutdown();
+    }
+    EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+    EXPECT_TRUE(errors.myCalls.empty());
+    EXPECT_EQ(initialized.size(), 0);
+    EXPECT_FALSE(toolkit->isConnected());
+    delete toolkit.data();
+    server.stop();
+    server.join();
+  }
+  ryqDeliverPostedEvents();
+}
