@@ -1,4 +1,5 @@
-// A networked toolkit really connecting to a scripted robot server on
+// A networked toolkit really connecting to a scripted robot server (and to
+// our own server) on
 // 127.0.0.1: the login through the connect thread, the connection's cycles
 // in the client-base manager, the failure texts and exit codes, retrying,
 // and shutting down while the thread still connects.
@@ -23,6 +24,8 @@
 #include "RyQSignalSpy.h"
 #include "RyQTestEnv.h"
 #include "RyQTestWarnings.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
 #include "RySocket.h"
 #include "RyThread.h"
 #include "RyTime.h"
@@ -323,5 +326,55 @@ TEST(RyQClientConnectThread, AShutdownWhileTheLoginWaitsEndsTheThreadAtOnce)
     server.stop();
     server.join();
   }
+  ryqDeliverPostedEvents();
+}
+
+namespace {
+
+/// Our own robot server, answering "getMapName".
+struct OwnRobotServer
+{
+  OwnRobotServer() : mapNameCB(this, &OwnRobotServer::getMapName)
+  {
+    server.addData("getMapName", "the map's name", &mapNameCB, "none", "string: map name", "Map",
+                   "RETURN_SINGLE");
+  }
+  void getMapName(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeString("warehouse.map");
+    client->sendPacketTcp(&reply);
+  }
+  RyServerBase server{false, "Robot"};
+  RyFunctor2C<OwnRobotServer, RyServerClient *, RyNetPacket *> mapNameCB;
+};
+
+} // namespace
+
+TEST(RyQClientConnectThread, AToolkitConnectsToOurOwnServer)
+{
+  RyQTestEnv env;
+  OwnRobotServer robot;
+  ASSERT_TRUE(robot.server.open(0, "127.0.0.1", true));
+  robot.server.runAsync();
+  QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), robot.server.getTcpPort());
+  RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+  toolkit->init();
+  ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+  EXPECT_TRUE(toolkit->isConnected());
+  EXPECT_EQ(toolkit->getErrorMessage(), QString());
+
+  MapNameHandler names;
+  RyFunctor1C<MapNameHandler, RyNetPacket *> handler(&names, &MapNameHandler::handle);
+  ASSERT_TRUE(toolkit->client()->addHandler("getMapName", &handler));
+  ASSERT_TRUE(toolkit->client()->requestOnce("getMapName"));
+  ASSERT_TRUE(waitFor([&] { return names.count() == 1; }));
+  EXPECT_EQ(names.mapName, "warehouse.map");
+  EXPECT_EQ(names.threadName, "RyQClientBaseManager");
+
+  toolkit->startNonBlockingShutdown();
+  toolkit->finishNonBlockingShutdown();
+  toolkit->client()->remHandler("getMapName", &handler);
+  delete toolkit.data();
   ryqDeliverPostedEvents();
 }
