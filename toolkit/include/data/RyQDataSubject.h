@@ -134,6 +134,11 @@ signals:
   void dataChanged();
 
 protected:
+  /// The deferred deletion that destroy() asked for, arriving before the
+  /// destroy event (a caller may flush deferred deletions alone), announces
+  /// the end first, so that holders always let go while the subject is
+  /// whole.
+  bool event(QEvent *event) override;
   void customEvent(QEvent *event) override;
   void connectNotify(const QMetaMethod &signal) override;
   void disconnectNotify(const QMetaMethod &signal) override;
@@ -180,8 +185,13 @@ private:
   /// producer or blocks the signals when none is left, resumes a paused
   /// producer when some remain.  GUI thread.
   void checkListeners();
+  /// Emits destroyed() while the subject is whole and drops every
+  /// connection; once only.  GUI thread.
+  void announceDestroyed();
 
   std::atomic<bool> myIsListenerCheckPending;
+  std::atomic<bool> myIsDestroyRequested{false};
+  bool myIsDestroyAnnounced = false;
 };
 
 #endif // RYQDATASUBJECT_H

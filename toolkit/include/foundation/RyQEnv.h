@@ -275,6 +275,9 @@ protected:
   bool requestMapDataDeletion(const RyQNullableString &name, bool onlyIfUnused);
   /// The deletion step of a scheduled map data deletion.
   void deleteMapDataNow(const RyQNullableString &name, bool onlyIfUnused);
+  /// Deletes, at once, every map data the environment still holds: those
+  /// registered and those whose deferred deletion has not run yet.
+  void releaseMapData();
 
   static void deleteIt();
 

@@ -144,6 +144,7 @@ void RyQDataSubject::internalRecursiveBlockSignals(bool block, bool lockIt)
 void RyQDataSubject::destroy()
 {
   myProducer.store(nullptr);
+  myIsDestroyRequested.store(true);
   // Posted directly: the end is announced even while signals are blocked.
   // The deferred deletion is queued after it, so receivers let go first.
   QCoreApplication::postEvent(this, new RyQEmitSignalEvent(DESTROY_SIGNAL_ID));
@@ -355,6 +356,31 @@ void RyQDataSubject::checkListeners()
   }
 }
 
+bool RyQDataSubject::event(QEvent *event)
+{
+  if (event != nullptr && event->type() == QEvent::DeferredDelete && myIsDestroyRequested.load())
+    announceDestroyed();
+  return QObject::event(event);
+}
+
+void RyQDataSubject::announceDestroyed()
+{
+  if (myIsDestroyAnnounced)
+    return;
+  myIsDestroyAnnounced = true;
+  lock("RyQDataSubject::announceDestroyed()");
+  // The end is announced even when the subject's signals are blocked (as
+  // a block-mode subject's are while nobody listens): holders must let go
+  // before the deletion, and no later destroyed() reaches them once every
+  // connection is dropped below.  One emission reaches the receivers of
+  // destroyed() and of destroyed(QObject*).
+  myBlockSignalsCount = 0;
+  QObject::blockSignals(false);
+  emit destroyed(this);
+  QObject::disconnect(this, nullptr, nullptr, nullptr);
+  unlock("RyQDataSubject::announceDestroyed()");
+}
+
 void RyQDataSubject::customEvent(QEvent *event)
 {
   if (!RYQ_ASSERT(event != NULL))
@@ -397,20 +423,8 @@ void RyQDataSubject::customEvent(QEvent *event)
     break;
   }
   case DESTROY_SIGNAL_ID:
-  {
-    lock("RyQDataSubject::customEvent()");
-    // The end is announced even when the subject's signals are blocked (as
-    // a block-mode subject's are while nobody listens): holders must let
-    // go before the deletion, and no later destroyed() reaches them once
-    // every connection is dropped below.  One emission reaches the
-    // receivers of destroyed() and of destroyed(QObject*).
-    myBlockSignalsCount = 0;
-    QObject::blockSignals(false);
-    emit destroyed(this);
-    QObject::disconnect(this, nullptr, nullptr, nullptr);
-    unlock("RyQDataSubject::customEvent()");
+    announceDestroyed();
     break;
-  }
   default:
     QObject::customEvent(event);
     break;

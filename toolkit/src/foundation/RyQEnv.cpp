@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVariant>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -145,8 +146,12 @@ public:
   QTimer *myToolkitTimer = nullptr;
   /// The map each robot uses.
   std::map<int, RyQNullableString> myRobotMapNames;
-  /// Map data by map name.
+  /// Map data by map name.  The environment owns them: nothing else
+  /// deletes a map data it registered, short of a test.
   std::map<RyQNullableString, QPointer<RyQMapData>> myMapDataMap;
+  /// Map data taken out of the table whose deferred deletion has not run
+  /// yet; those still alive when the environment ends are deleted then.
+  std::vector<QPointer<RyQMapData>> myDestroyedMapData;
   /// The Qt message handler replaced when the toolkit's own was first
   /// installed; null when there was none (Qt's default).
   QtMessageHandler myPrevMsgHandler = nullptr;
@@ -183,7 +188,12 @@ RyQEnv *RyQEnv::getIt()
 
 void RyQEnv::deleteIt()
 {
-  RyQEnv *env = ourIt.exchange(nullptr);
+  // The map data go while the environment is still the one: their holders
+  // may ask for it while they let go.
+  RyQEnv *env = ourIt.load();
+  if (env != nullptr)
+    env->releaseMapData();
+  env = ourIt.exchange(nullptr);
   delete env;
 }
 
@@ -248,8 +258,12 @@ RyQEnv::~RyQEnv()
   delete myRobotServerUserPrefs.exchange(nullptr);
   delete myUserNameUserPrefs.exchange(nullptr);
   delete myNullToolkit.exchange(nullptr);
-  // The toolkits and map data named in the tables belong to others by now;
-  // the timers go with the Qt children.
+  // Map data still held would be lost with the table: no robot and no
+  // producer holds them any more, and no event loop runs their deferred
+  // deletion now.
+  releaseMapData();
+  // The toolkits named in the tables belong to others by now; the timers
+  // go with the Qt children.
   myImpl.reset();
 }
 
@@ -928,9 +942,33 @@ void RyQEnv::deleteMapDataNow(const RyQNullableString &name, bool onlyIfUnused)
 
   if (mapData != nullptr)
   {
+    auto &destroyed = myImpl->myDestroyedMapData;
+    destroyed.erase(std::remove_if(destroyed.begin(), destroyed.end(),
+                                   [](const QPointer<RyQMapData> &data) { return data.isNull(); }),
+                    destroyed.end());
+    destroyed.emplace_back(mapData);
     mapData->destroy();
     myImpl->myMemoryTimer->start(MEMORY_HOOK_MS);
   }
+}
+
+void RyQEnv::releaseMapData()
+{
+  if (!myImpl)
+    return;
+  std::vector<QPointer<RyQMapData>> held;
+  lock();
+  for (const auto &entry : myImpl->myMapDataMap)
+    held.push_back(entry.second);
+  myImpl->myMapDataMap.clear();
+  held.insert(held.end(), myImpl->myDestroyedMapData.begin(), myImpl->myDestroyedMapData.end());
+  myImpl->myDestroyedMapData.clear();
+  unlock();
+  // Guarded: a map data deleted meanwhile (by a test, or as a side effect
+  // of deleting another) is skipped; a pending deferred deletion goes with
+  // the object.
+  for (const QPointer<RyQMapData> &mapData : held)
+    delete mapData.data();
 }
 
 void RyQEnv::setAutoDeleteMapData(bool isAutoDelete) { myIsAutoDeleteMapData = isAutoDelete; }

@@ -499,6 +499,46 @@ TEST(RyQDataSubject, DestroyAnnouncesTheEndThenDeletesAndForgetsTheProducer)
   EXPECT_EQ(0, producer.myResumeCount);
 }
 
+TEST(RyQDataSubject, DeferredDeletionFlushedBeforeTheDestroyEventStillAnnouncesFirst)
+{
+  // A waiter may run deferred deletions alone, ahead of the destroy event
+  // queued before them; holders must still hear of the end while the
+  // subject is whole, and only once.
+  auto *subject = new TestSubject(nullptr, "doomed", nullptr, false);
+  QPointer<TestSubject> guard(subject);
+  int announcements = 0;
+  bool wasWhole = false;
+  QObject context;
+  QObject::connect(subject, &QObject::destroyed, &context, [&](QObject *object) {
+    ++announcements;
+    wasWhole = dynamic_cast<TestSubject *>(object) != nullptr;
+  });
+
+  subject->recursiveBlockSignals(true);
+  subject->destroy();
+  deleteLaterNow();
+  EXPECT_TRUE(guard.isNull());
+  EXPECT_EQ(1, announcements);
+  EXPECT_TRUE(wasWhole) << "announced before the subject was taken apart";
+  pump(); // the destroy event went with the subject
+  EXPECT_EQ(1, announcements);
+}
+
+TEST(RyQDataSubject, PlainDeferredDeletionKeepsConnectionsUntilTheEnd)
+{
+  // Without destroy() a deferred deletion is Qt's own: destroyed() comes
+  // from the QObject base, as for any object.
+  auto *subject = new TestSubject(nullptr, "plain", nullptr, false);
+  bool wasWhole = true;
+  QObject context;
+  QObject::connect(subject, &QObject::destroyed, &context, [&](QObject *object) {
+    wasWhole = dynamic_cast<TestSubject *>(object) != nullptr;
+  });
+  subject->deleteLater();
+  deleteLaterNow();
+  EXPECT_FALSE(wasWhole);
+}
+
 TEST(RyQDataSubject, BrokenPreconditionsAreReportedAndChangeNothing)
 {
   TestSubject subject(nullptr, "plain");

@@ -17,7 +17,8 @@ class EnvMapDataTest : public ::testing::Test
 protected:
   void TearDown() override
   {
-    // Map data still registered belongs to the test now.
+    // Some go here; the environment skips them when it ends and deletes
+    // the rest itself.
     for (const char *name : {"a.map", "b.map", "c.map", ""})
       delete myEnv.getMapData(RyQNullableString(QString(name)));
     delete myEnv.getMapData(RyQNullableString());
@@ -223,4 +224,30 @@ TEST_F(EnvMapDataTest, TheCurrentRobotLogLineNamesItsMap)
                            "a.map")
                    .size());
   myEnv.removeToolkit(robot.robotId());
+}
+
+TEST_F(EnvMapDataTest, MapDataStillHeldWhenTheEnvironmentEndsGoWithIt)
+{
+  QPointer<RyQMapData> unused;
+  QPointer<RyQMapData> beingDeleted;
+  QPointer<RyQMapData> deletedByItsHolder;
+  {
+    RyQTestEnv env;
+    // No robot and no automatic deletion: nobody else will delete it.
+    unused = env.createMapData(A_MAP, nullptr);
+    env.setRobotMap(1, A_MAP);
+    env.clearRobotMap(1);
+    // Its deletion step ran, but not yet the deferred deletion.
+    beingDeleted = env.createMapData(B_MAP, nullptr);
+    ASSERT_TRUE(env.deleteMapData(B_MAP));
+    QCoreApplication::sendPostedEvents(&env, 0);
+    EXPECT_EQ(nullptr, env.getMapData(B_MAP));
+    ASSERT_FALSE(beingDeleted.isNull());
+    deletedByItsHolder = env.createMapData(RyQNullableString(QString("c.map")), nullptr);
+    delete deletedByItsHolder.data();
+  }
+  EXPECT_TRUE(unused.isNull());
+  EXPECT_TRUE(beingDeleted.isNull());
+  // What the ended environment left queued finds nothing to delete twice.
+  ryqDeliverPostedEvents();
 }

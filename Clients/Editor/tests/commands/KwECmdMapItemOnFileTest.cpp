@@ -32,6 +32,7 @@ bool waitFor(const std::function<bool()> &condition)
     if (timer.elapsed() > 20000)
       return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(1);
   }
   return true;
