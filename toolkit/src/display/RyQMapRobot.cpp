@@ -101,6 +101,9 @@ void RyQMapRobot::handleDataInitialized()
 void RyQMapRobot::updateFromSubject()
 {
   RyQMapPose::updateFromSubject();
+  // Listeners (a view following the robot) read the item's bounds: they
+  // must already be those of the new position.
+  computeBoundingRect();
   emit positionChanged();
 }
 

@@ -424,9 +424,7 @@ void RyQMapView::trackRobot()
   RyQRobotData *robotData = robot != nullptr ? robot->robotData() : nullptr;
   if (robotData == nullptr || !robotData->isInitialized())
     return;
-  // The robot announces its new position before its item has taken the
-  // new bounds: they are computed here from the position it holds now.
-  const RyQRect b = robot->computeBoundingRect();
+  const RyQRect &b = robot->boundingRect();
   const QPointF p(b.left() + (b.right() - b.left() + 1) * 0.5,
                   b.top() + (b.bottom() - b.top() + 1) * 0.5);
   if (!myVisibleMapRect.contains(p.x(), p.y())) {

@@ -305,6 +305,21 @@ TEST_F(RyQMapRobotTest, FollowsItsDataAndDrawsNothingWhileInactive)
   EXPECT_DOUBLE_EQ(robot.robotWidth(), 500);
 }
 
+TEST_F(RyQMapRobotTest, PositionChangedComesWithTheNewBounds)
+{
+  // A view following the robot reads the item's bounds when told of a move.
+  RyQRobotData *data = makeData(0, 0, 0);
+  RyQMapRobot robot(data, &myItemPrefs);
+  QCoreApplication::sendPostedEvents();
+  QList<double> lefts;
+  QObject::connect(&robot, &RyQMapRobot::positionChanged,
+                   [&] { lefts.append(robot.boundingRect().left()); });
+  data->setPose(2000, 1000, 0);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(lefts.size(), 1);
+  EXPECT_DOUBLE_EQ(lefts[0], 2000 - 255);
+}
+
 TEST_F(RyQMapRobotTest, TooltipNamesTheRobotAndItsSubtypeOnce)
 {
   RyQTestEnv env;
