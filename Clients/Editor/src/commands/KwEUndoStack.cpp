@@ -40,7 +40,7 @@ KwEUndoStack::~KwEUndoStack()
 
 KwEUndoStack *KwEUndoStack::getIt()
 {
-  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   if (mainWindow != nullptr) {
     KwEEditWindow *window = mainWindow->activeEditWindow();
     if (window != nullptr)

@@ -39,19 +39,19 @@ bool KwEEditWindow::isNewFile() { return myIsNewFile; }
 
 bool KwEEditWindow::isRemoteFile()
 {
-  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   return mainWindow != nullptr && mainWindow->isTempFile(myFilePathName);
 }
 
 QString KwEEditWindow::getRobotName()
 {
-  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   return mainWindow != nullptr ? mainWindow->getRobotName(myFilePathName) : QString();
 }
 
 QString KwEEditWindow::getRemoteFilePath()
 {
-  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   return mainWindow != nullptr ? mainWindow->getRemoteFilePath(myFilePathName) : QString();
 }
 
@@ -145,7 +145,7 @@ void KwEEditWindow::handleMapChangeInProgressChanged(bool)
 
 void KwEEditWindow::computeDisplayName()
 {
-  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   const bool hasMainWindow = RYQ_ASSERT(mainWindow != NULL);
   if (myIsNewFile) {
     myRobotName.clear();
@@ -212,7 +212,7 @@ void KwEEditWindow::setFilePathName(const QString &filePathName)
 
 QString KwEEditWindow::getSaveFilePath()
 {
-  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   if (!RYQ_ASSERT(mainWindow != NULL))
     return getFilePathName();
   if (!isNewFile() && !isRemoteFile())
@@ -328,7 +328,7 @@ void KwEEditWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     event->accept();
     qDebug("KwEEditWindow::closeEvent posting custom event for main window");
-    KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+    KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
     if (mainWindow != nullptr)
       QCoreApplication::postEvent(mainWindow, new KwEEditWindowEvent(0, myFilePathName));
   }

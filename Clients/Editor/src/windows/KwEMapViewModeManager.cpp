@@ -162,7 +162,7 @@ std::unique_ptr<QCursor> KwEMapViewModeManager::loadCursor(const QString &image,
 
 KwEMapViewModeManager *KwEMapViewModeManager::getActive()
 {
-  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   if (mainWindow == nullptr)
     return nullptr;
   auto *window = qobject_cast<KwEEditMapWindow *>(mainWindow->activeEditWindow());

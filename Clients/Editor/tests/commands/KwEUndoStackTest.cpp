@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KwECommand.h"
+#include "KwEMainWindow.h"
 #include "KwEUndoStack.h"
 
 namespace {
@@ -220,9 +221,12 @@ TEST(KwEUndoStack, CommandsDieWithTheirHistory)
 
 TEST(KwEUndoStack, FallbackWithoutEditWindow)
 {
+  const bool hadMainWindow = KwEMainWindow::peekIt() != nullptr;
   KwEUndoStack *stack = KwEUndoStack::getIt();
   ASSERT_NE(stack, nullptr);
   EXPECT_EQ(stack, KwEUndoStack::getIt());
+  if (!hadMainWindow)
+    EXPECT_EQ(KwEMainWindow::peekIt(), nullptr) << "looking the stack up makes no main window";
 }
 
 } // namespace

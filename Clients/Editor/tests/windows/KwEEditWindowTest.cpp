@@ -53,6 +53,25 @@ protected:
   std::unique_ptr<KwEMainWindow> main = std::make_unique<KwEMainWindow>();
 };
 
+// An edit window without a main window (a test, or the end of the program)
+// looks the main window up without making one and takes its file as local.
+TEST(KwEEditWindowAlone, WithoutMainWindowMakesNoneAndShowsALocalFile)
+{
+  if (KwEMainWindow::peekIt() != nullptr)
+    GTEST_SKIP() << "a main window outlived an earlier test";
+  QPointer<TestWindow> window = new TestWindow("/tmp/copy/big.map");
+  EXPECT_FALSE(window->isRemoteFile());
+  EXPECT_TRUE(window->getRobotName().isEmpty());
+  EXPECT_TRUE(window->getRemoteFilePath().isEmpty());
+  EXPECT_EQ(window->getDisplayName(), "big.map");
+  EXPECT_EQ(window->windowTitle(), "big.map");
+  EXPECT_EQ(window->getSaveFilePath(), "/tmp/copy/big.map");
+  EXPECT_TRUE(window->close());
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(KwEMainWindow::peekIt(), nullptr);
+  delete window.data();
+}
+
 TEST_F(KwEEditWindowTest, CaptionCarriesOneModifiedMark)
 {
   QPointer<TestWindow> window = new TestWindow("/tmp/maps/floor.map");
