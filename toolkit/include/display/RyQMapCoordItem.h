@@ -1,12 +1,13 @@
 #ifndef RYQMAPCOORDITEM_H
 #define RYQMAPCOORDITEM_H
 
+#include <QPointer>
 #include <QString>
 
 #include "RyQMapItem.h"
+#include "RyQMapItemUserPrefs.h"
 
 class RyQCoordDataSubject;
-class RyQMapItemUserPrefs;
 
 /// The base of the items that show one map object or robot datum held in a
 /// coordinate data subject.
@@ -71,7 +72,10 @@ public slots:
 
 protected:
   RyQCoordDataSubject *mySubject;
-  RyQMapItemUserPrefs *myUserPrefs;
+  /// Guarded: the preferences belong to a registry (or a toolkit) that a
+  /// cloned item may outlive; once they are gone the item keeps the values
+  /// it took last and reads null here.
+  QPointer<RyQMapItemUserPrefs> myUserPrefs;
   bool myIsTrackOnlyWhileVisible;
   QString myToolTipText;
 

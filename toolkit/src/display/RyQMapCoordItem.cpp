@@ -113,7 +113,7 @@ QString RyQMapCoordItem::toolTipText()
 
 RyQMapItemUserPrefs *RyQMapCoordItem::userPrefs() const
 {
-  return myUserPrefs;
+  return myUserPrefs.data();
 }
 
 void RyQMapCoordItem::setItemPrefs(RyQMapItemUserPrefs *prefs)

@@ -7,7 +7,14 @@
 
 #include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
+#include "RyQPoseData.h"
+#include "RyQMapItemUserPrefs.h"
+#include "RyQMapPose.h"
 #include "RyQMapPrototypeMgr.h"
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
 
 namespace {
 
@@ -87,4 +94,29 @@ TEST(RyQMapPrototypeMgrItemTest, OtherThreadsReadTheTablesButGetNoIcon)
   EXPECT_EQ(types, QStringList({"Goal"}));
   EXPECT_TRUE(isNull);
   EXPECT_FALSE(mgr.pixmap("Goal").isNull()) << "the GUI thread makes it";
+}
+
+TEST(RyQMapPrototypeMgrItemTest, CloneOutlivingItsRegistryKeepsItsLookWithoutItsPreferences)
+{
+  auto *mgr = new RyQMapPrototypeMgr;
+  auto *prefs = new RyQMapItemUserPrefs(QString(), Qt::red, Qt::blue, Qt::red, 1, false, mgr);
+  RyQPoseData subject(0, 1, false);
+  subject.setPosition(0, 0);
+  subject.setInitialized(true);
+  RyQMapPose prototype(&subject, prefs, nullptr, 10, false);
+  std::unique_ptr<RyQMapCoordItem> item(prototype.clone(&subject));
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->userPrefs(), prefs);
+  const QColor color = item->color();
+
+  delete mgr; // the preferences go with their registry
+  EXPECT_EQ(item->userPrefs(), nullptr);
+  item->handlePrefsChanged();
+  EXPECT_EQ(item->color(), color) << "the look it took last stays";
+  std::unique_ptr<RyQMapCoordItem> copy(item->clone(&subject));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->userPrefs(), nullptr);
+  QImage image(50, 50, QImage::Format_RGB32);
+  QPainter painter(&image);
+  item->drawSymbol(25, 25, 20, 0, &painter, 0);
 }
