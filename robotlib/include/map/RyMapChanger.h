@@ -140,6 +140,11 @@ protected:
   bool addLinesToPacketList(std::vector<RyLineSegment> *lines,
                             RyMapChangeDetails::ChangeType changeType, const char *scanType,
                             std::list<RyNetPacket *> *packetList);
+  /// A new data packet in the list, its header and the given count written;
+  /// null when the header could not be written.
+  RyNetPacket *startDataPacket(DataType dataType, RyMapChangeDetails::ChangeType changeType,
+                               const char *scanType, int count,
+                               std::list<RyNetPacket *> *packetList);
 
   /// Counters that live across the packets of one list.
   struct UnpackState

@@ -247,6 +247,7 @@ protected:
   void clearDataTables();
   void logTrackingLines(std::map<unsigned int, Tracker> &counters, Tracker *total,
                         long seconds, bool shortForm);
+  void countPacket(std::map<unsigned int, Tracker> &counters, RyNetPacket *packet, bool tcp);
 
   std::atomic<ClientState> myState;
 

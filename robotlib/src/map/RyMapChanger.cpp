@@ -57,6 +57,52 @@ void copyForParsing(const char *text, char *buffer, size_t bufferSize)
   std::memcpy(buffer, nonNull(text), len);
   buffer[len] = '\0';
 }
+
+/// Writes items into packets of at most perPacket items each.  startPacket
+/// begins a packet with the count it is given (the whole count in the first
+/// packet, -1 in those that carry the set on) and returns null when its
+/// header could not be written.
+template <class T, class StartPacket, class WriteItem>
+bool packInRuns(const std::vector<T> &items, int perPacket, StartPacket startPacket,
+                WriteItem writeItem)
+{
+  RyNetPacket *packet = nullptr;
+  int inPacket = 0;
+  for (const T &item : items)
+  {
+    if (packet == nullptr || inPacket == perPacket)
+    {
+      packet = startPacket(packet == nullptr ? static_cast<int>(items.size()) : -1);
+      if (packet == nullptr)
+        return false;
+      inPacket = 0;
+    }
+    writeItem(packet, item);
+    inPacket++;
+  }
+  return packet->isValid();
+}
+
+/// Whether a packet still holds count items of itemSize bytes each: checked
+/// before any of them is read or room is made for them.
+bool holdsItems(RyNetPacket *packet, int count, int itemSize)
+{
+  const long available = static_cast<long>(packet->getDataLength()) -
+                         static_cast<long>(packet->getDataReadLength());
+  return packet->isValid() && available >= static_cast<long>(count) * itemSize;
+}
+
+/// Appends count items read from a packet that holds them all.
+template <class T, class ReadItem>
+bool readItems(RyNetPacket *packet, int count, std::vector<T> *items, ReadItem readItem)
+{
+  if (items == nullptr)
+    return false;
+  items->reserve(items->size() + static_cast<size_t>(count));
+  for (int i = 0; i < count; i++)
+    items->push_back(readItem(packet));
+  return true;
+}
 }
 
 RyMapChanger::RyMapChanger(RyMapInterface *map)
@@ -711,25 +757,13 @@ bool RyMapChanger::addPointsToPacketList(std::vector<RyPose> *points,
 {
   if (points == nullptr || points->empty())
     return true;
-  RyNetPacket *packet = nullptr;
-  int inPacket = 0;
-  for (const RyPose &pose : *points)
-  {
-    if (packet == nullptr || inPacket == MAX_POINTS_PER_PACKET)
-    {
-      bool isFirst = packet == nullptr;
-      packet = createPacket();
-      packetList->push_back(packet);
-      if (!addHeaderToPacket(MESSAGE_DATA, DATA_POINTS, changeType, scanType, packet))
-        return false;
-      packet->writeInt32(isFirst ? static_cast<int>(points->size()) : -1);
-      inPacket = 0;
-    }
-    packet->writeInt32(static_cast<int>(pose.getX()));
-    packet->writeInt32(static_cast<int>(pose.getY()));
-    inPacket++;
-  }
-  return packet->isValid();
+  return packInRuns(
+      *points, MAX_POINTS_PER_PACKET,
+      [&](int count) { return startDataPacket(DATA_POINTS, changeType, scanType, count, packetList); },
+      [](RyNetPacket *packet, const RyPose &pose) {
+        packet->writeInt32(static_cast<int>(pose.getX()));
+        packet->writeInt32(static_cast<int>(pose.getY()));
+      });
 }
 
 bool RyMapChanger::addLinesToPacketList(std::vector<RyLineSegment> *lines,
@@ -739,27 +773,30 @@ bool RyMapChanger::addLinesToPacketList(std::vector<RyLineSegment> *lines,
 {
   if (lines == nullptr || lines->empty())
     return true;
-  RyNetPacket *packet = nullptr;
-  int inPacket = 0;
-  for (const RyLineSegment &line : *lines)
-  {
-    if (packet == nullptr || inPacket == MAX_LINES_PER_PACKET)
-    {
-      bool isFirst = packet == nullptr;
-      packet = createPacket();
-      packetList->push_back(packet);
-      if (!addHeaderToPacket(MESSAGE_DATA, DATA_LINE_SEGMENTS, changeType, scanType, packet))
-        return false;
-      packet->writeInt32(isFirst ? static_cast<int>(lines->size()) : -1);
-      inPacket = 0;
-    }
-    packet->writeInt32(static_cast<int>(line.getX1()));
-    packet->writeInt32(static_cast<int>(line.getY1()));
-    packet->writeInt32(static_cast<int>(line.getX2()));
-    packet->writeInt32(static_cast<int>(line.getY2()));
-    inPacket++;
-  }
-  return packet->isValid();
+  return packInRuns(
+      *lines, MAX_LINES_PER_PACKET,
+      [&](int count) {
+        return startDataPacket(DATA_LINE_SEGMENTS, changeType, scanType, count, packetList);
+      },
+      [](RyNetPacket *packet, const RyLineSegment &line) {
+        packet->writeInt32(static_cast<int>(line.getX1()));
+        packet->writeInt32(static_cast<int>(line.getY1()));
+        packet->writeInt32(static_cast<int>(line.getX2()));
+        packet->writeInt32(static_cast<int>(line.getY2()));
+      });
+}
+
+RyNetPacket *RyMapChanger::startDataPacket(DataType dataType,
+                                           RyMapChangeDetails::ChangeType changeType,
+                                           const char *scanType, int count,
+                                           std::list<RyNetPacket *> *packetList)
+{
+  RyNetPacket *packet = createPacket();
+  packetList->push_back(packet);
+  if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
+    return nullptr;
+  packet->writeInt32(count);
+  return packet;
 }
 
 // ---------------------------------------------------------------------------
@@ -985,25 +1022,20 @@ bool RyMapChanger::unpackPoints(RyNetPacket *packet, RyMapChangeDetails::ChangeT
   if (state->myPointsRemaining <= 0)
     return false;
   const int inPacket = std::min(state->myPointsRemaining, static_cast<int>(MAX_POINTS_PER_PACKET));
-  const long available = static_cast<long>(packet->getDataLength()) -
-                         static_cast<long>(packet->getDataReadLength());
-  if (!packet->isValid() || available < static_cast<long>(inPacket) * 8)
+  if (!holdsItems(packet, inPacket, 8))
   {
     RyLog::log(RyLog::Normal,
                "RyMapChanger::unpackPoints() packet holds fewer than the %i points it announces",
                inPacket);
     return false;
   }
-  std::vector<RyPose> *points = changeDetails->getChangedPoints(changeType, scanType);
-  if (points == nullptr)
+  if (!readItems(packet, inPacket, changeDetails->getChangedPoints(changeType, scanType),
+                 [](RyNetPacket *p) {
+                   int x = p->readInt32();
+                   int y = p->readInt32();
+                   return RyPose(x, y, 0);
+                 }))
     return false;
-  points->reserve(points->size() + static_cast<size_t>(inPacket));
-  for (int i = 0; i < inPacket; i++)
-  {
-    int x = packet->readInt32();
-    int y = packet->readInt32();
-    points->push_back(RyPose(x, y, 0));
-  }
   state->myPointsRemaining -= inPacket;
   return true;
 }
@@ -1018,27 +1050,22 @@ bool RyMapChanger::unpackLines(RyNetPacket *packet, RyMapChangeDetails::ChangeTy
   if (state->myLinesRemaining <= 0)
     return false;
   const int inPacket = std::min(state->myLinesRemaining, static_cast<int>(MAX_LINES_PER_PACKET));
-  const long available = static_cast<long>(packet->getDataLength()) -
-                         static_cast<long>(packet->getDataReadLength());
-  if (!packet->isValid() || available < static_cast<long>(inPacket) * 16)
+  if (!holdsItems(packet, inPacket, 16))
   {
     RyLog::log(RyLog::Normal,
                "RyMapChanger::unpackLines() packet holds fewer than the %i lines it announces",
                inPacket);
     return false;
   }
-  std::vector<RyLineSegment> *lines = changeDetails->getChangedLineSegments(changeType, scanType);
-  if (lines == nullptr)
+  if (!readItems(packet, inPacket, changeDetails->getChangedLineSegments(changeType, scanType),
+                 [](RyNetPacket *p) {
+                   int x1 = p->readInt32();
+                   int y1 = p->readInt32();
+                   int x2 = p->readInt32();
+                   int y2 = p->readInt32();
+                   return RyLineSegment(x1, y1, x2, y2);
+                 }))
     return false;
-  lines->reserve(lines->size() + static_cast<size_t>(inPacket));
-  for (int i = 0; i < inPacket; i++)
-  {
-    int x1 = packet->readInt32();
-    int y1 = packet->readInt32();
-    int x2 = packet->readInt32();
-    int y2 = packet->readInt32();
-    lines->push_back(RyLineSegment(x1, y1, x2, y2));
-  }
   state->myLinesRemaining -= inPacket;
   return true;
 }

@@ -1503,29 +1503,21 @@ void RyClientBase::runCallbacks(RyMutex &mutex, std::list<RyFunctor *> &list)
 
 void RyClientBase::countSentPacket(RyNetPacket *packet, bool tcp)
 {
-  if (packet == nullptr)
-    return;
-  myPacketTrackingMutex.lock();
-  Tracker &tracker = myTrackingSentMap[packet->getCommand()];
-  if (tcp)
-  {
-    ++tracker.packetsTcp;
-    tracker.bytesTcp += packet->getLength();
-  }
-  else
-  {
-    ++tracker.packetsUdp;
-    tracker.bytesUdp += packet->getLength();
-  }
-  myPacketTrackingMutex.unlock();
+  countPacket(myTrackingSentMap, packet, tcp);
 }
 
 void RyClientBase::countReceivedPacket(RyNetPacket *packet, bool tcp)
 {
+  countPacket(myTrackingReceivedMap, packet, tcp);
+}
+
+void RyClientBase::countPacket(std::map<unsigned int, Tracker> &counters, RyNetPacket *packet,
+                               bool tcp)
+{
   if (packet == nullptr)
     return;
   myPacketTrackingMutex.lock();
-  Tracker &tracker = myTrackingReceivedMap[packet->getCommand()];
+  Tracker &tracker = counters[packet->getCommand()];
   if (tcp)
   {
     ++tracker.packetsTcp;
@@ -1550,6 +1542,31 @@ void RyClientBase::resetPacketCounts()
   myTcpSocket.resetTracking();
   myUdpSocket.resetTracking();
   myPacketTrackingMutex.unlock();
+}
+
+namespace
+{
+/// A total line of the packet counts: packets, bytes and bytes a second,
+/// summed over both transports in the short form, apart in the long one.
+void logTotalLine(const char *label, long packetsTcp, long bytesTcp, long packetsUdp,
+                  long bytesUdp, long seconds, bool shortForm)
+{
+  if (shortForm)
+  {
+    const long packets = packetsTcp + packetsUdp;
+    const long bytes = bytesTcp + bytesUdp;
+    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", label, packets, bytes,
+               bytes / seconds);
+  }
+  else
+  {
+    RyLog::log(RyLog::Terse,
+               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
+               "B/sec",
+               label, packetsTcp, bytesTcp, bytesTcp / seconds, packetsUdp, bytesUdp,
+               bytesUdp / seconds);
+  }
+}
 }
 
 void RyClientBase::logTrackingLines(std::map<unsigned int, Tracker> &counters, Tracker *total,
@@ -1604,82 +1621,42 @@ void RyClientBase::logPacketCounts(bool shortForm)
   const long udpSends = myUdpSocket.getSends();
   const long udpBytesSent = myUdpSocket.getBytesSent();
 
+  // The counters of one direction, one line a command, then their total.
+  auto logDirection = [&](const char *direction, std::map<unsigned int, Tracker> &counters,
+                          Tracker *total) {
+    RyLog::log(RyLog::Terse, "%s", "");
+    RyLog::log(RyLog::Terse, "%s%s tracking (active %d seconds):", prefix, direction,
+               static_cast<int>(seconds));
+    logTrackingLines(counters, total, seconds, shortForm);
+    RyLog::log(RyLog::Terse, "%s", "");
+    std::string label = std::string("Total ") + direction;
+    logTotalLine(label.c_str(), total->packetsTcp, total->bytesTcp, total->packetsUdp,
+                 total->bytesUdp, seconds, shortForm);
+  };
+
   Tracker received;
-  RyLog::log(RyLog::Terse, "%s", "");
-  RyLog::log(RyLog::Terse, "%sReceived tracking (active %d seconds):", prefix,
-             static_cast<int>(seconds));
-  logTrackingLines(myTrackingReceivedMap, &received, seconds, shortForm);
-  long recvPackets = static_cast<long>(received.packetsTcp) + received.packetsUdp;
-  long recvBytes = static_cast<long>(received.bytesTcp) + received.bytesUdp;
-  RyLog::log(RyLog::Terse, "%s", "");
-  if (shortForm)
-  {
-    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", "Total Received", recvPackets,
-               recvBytes, recvBytes / seconds);
-  }
-  else
-  {
-    RyLog::log(RyLog::Terse,
-               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
-               "B/sec",
-               "Total Received", static_cast<long>(received.packetsTcp),
-               static_cast<long>(received.bytesTcp), static_cast<long>(received.bytesTcp) / seconds,
-               static_cast<long>(received.packetsUdp), static_cast<long>(received.bytesUdp),
-               static_cast<long>(received.bytesUdp) / seconds);
+  logDirection("Received", myTrackingReceivedMap, &received);
+  if (!shortForm)
     RyLog::log(RyLog::Terse,
                "%-35s %7ld tcp rcvs %10ld tcp B %7ld tcp B/S %7ld udp rcvs %10ld udp B %7ld udp "
                "B/sec",
                "Low level Sockets Received", tcpRecvs, tcpBytesRecvd, tcpBytesRecvd / seconds,
                udpRecvs, udpBytesRecvd, udpBytesRecvd / seconds);
-  }
 
   Tracker sent;
-  RyLog::log(RyLog::Terse, "%s", "");
-  RyLog::log(RyLog::Terse, "%sSent tracking (active %d seconds):", prefix,
-             static_cast<int>(seconds));
-  logTrackingLines(myTrackingSentMap, &sent, seconds, shortForm);
-  long sentPackets = static_cast<long>(sent.packetsTcp) + sent.packetsUdp;
-  long sentBytes = static_cast<long>(sent.bytesTcp) + sent.bytesUdp;
-  RyLog::log(RyLog::Terse, "%s", "");
-  if (shortForm)
-  {
-    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", "Total Sent", sentPackets,
-               sentBytes, sentBytes / seconds);
-  }
-  else
-  {
-    RyLog::log(RyLog::Terse,
-               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
-               "B/sec",
-               "Total Sent", static_cast<long>(sent.packetsTcp), static_cast<long>(sent.bytesTcp),
-               static_cast<long>(sent.bytesTcp) / seconds, static_cast<long>(sent.packetsUdp),
-               static_cast<long>(sent.bytesUdp), static_cast<long>(sent.bytesUdp) / seconds);
+  logDirection("Sent", myTrackingSentMap, &sent);
+  if (!shortForm)
     RyLog::log(RyLog::Terse,
                "%-35s %7ld tcp snds %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
                "B/sec",
                "Low level Sockets Sent", tcpSends, tcpBytesSent, tcpBytesSent / seconds, udpSends,
                udpBytesSent, udpBytesSent / seconds);
-  }
 
   RyLog::log(RyLog::Terse, "%s", "");
-  if (shortForm)
-  {
-    RyLog::log(RyLog::Terse, "%-35s %7ld pkts %10ld B %7ld B/sec", "Total Sent and Received",
-               recvPackets + sentPackets, recvBytes + sentBytes,
-               (recvBytes + sentBytes) / seconds);
-  }
-  else
-  {
-    long tcpPackets = static_cast<long>(received.packetsTcp) + sent.packetsTcp;
-    long tcpBytes = static_cast<long>(received.bytesTcp) + sent.bytesTcp;
-    long udpPackets = static_cast<long>(received.packetsUdp) + sent.packetsUdp;
-    long udpBytes = static_cast<long>(received.bytesUdp) + sent.bytesUdp;
-    RyLog::log(RyLog::Terse,
-               "%-35s %7ld tcp pkts %10ld tcp B %7ld tcp B/S %7ld udp pkts %10ld udp B %7ld udp "
-               "B/sec",
-               "Total Sent and Received", tcpPackets, tcpBytes, tcpBytes / seconds, udpPackets,
-               udpBytes, udpBytes / seconds);
-  }
+  logTotalLine("Total Sent and Received", static_cast<long>(received.packetsTcp) + sent.packetsTcp,
+               static_cast<long>(received.bytesTcp) + sent.bytesTcp,
+               static_cast<long>(received.packetsUdp) + sent.packetsUdp,
+               static_cast<long>(received.bytesUdp) + sent.bytesUdp, seconds, shortForm);
   RyLog::log(RyLog::Terse, "%s", "");
   myPacketTrackingMutex.unlock();
   myDataMutex.unlock();

@@ -242,8 +242,22 @@ TEST_F(RyClientBaseRequestTest, PacketCounts)
   EXPECT_TRUE(LogCapture::has("                             update       1 tcp pkts         12 "
                               "tcp B      12 tcp B/S       1 udp pkts         12 udp B      12 "
                               "udp B/s "));
-  EXPECT_TRUE(LogCapture::contains("Low level Sockets Received"));
-  EXPECT_TRUE(LogCapture::contains("Low level Sockets Sent"));
+  EXPECT_TRUE(LogCapture::has("Total Received                            1 tcp pkts         12 "
+                              "tcp B      12 tcp B/S       1 udp pkts         12 udp B      12 "
+                              "udp B/sec"));
+  // Each direction's total comes before its sockets' own counts.
+  std::vector<std::string> totals;
+  for (const std::string &line : LogCapture::lines())
+    for (const char *label : {"Total Sent and Received ", "Total Received ", "Total Sent ",
+                              "Low level Sockets Received ", "Low level Sockets Sent "})
+      if (line.rfind(label, 0) == 0)
+      {
+        totals.push_back(label);
+        break;
+      }
+  EXPECT_EQ(totals, (std::vector<std::string>{"Total Received ", "Low level Sockets Received ",
+                                              "Total Sent ", "Low level Sockets Sent ",
+                                              "Total Sent and Received "}));
 
   client.resetPacketCounts();
   LogCapture::clearLines();

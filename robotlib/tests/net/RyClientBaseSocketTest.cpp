@@ -36,6 +36,16 @@ bool cycleUntil(RyClientBase &client, const std::function<bool()> &condition)
   return condition();
 }
 
+/// Disconnects the client the way its cycles do: the first one says goodbye,
+/// one more than 100 ms later closes the sockets.
+void disconnect(RyClientBase &client)
+{
+  client.disconnectSoon();
+  client.runCycle();
+  RyUtil::sleep(130);
+  client.runCycle();
+}
+
 /// The server's side of a login without UDP up to the data list with
 /// "getMapName" as command 256.
 bool loginTcpOnly(ScriptedServer &s)
@@ -209,10 +219,7 @@ TEST(RyClientBaseSocketTest, UdpHandshakeAndARequestOverUdp)
       counted = std::atol(line.c_str() + 35) > 0;
   EXPECT_TRUE(counted);
 
-  client.disconnectSoon();
-  client.runCycle();
-  RyUtil::sleep(130);
-  client.runCycle();
+  disconnect(client);
   EXPECT_EQ(client.getState(), RyClientBase::STATE_NOT_CONNECTED);
   server.join();
 }
@@ -373,10 +380,7 @@ TEST(RyClientBaseSocketTest, AServerClosingInsideAPacketLosesTheConnection)
     LogCapture::has("RyClientBase: Trying a connection on a client that'd lost connection."));
   EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
   EXPECT_FALSE(client.wasStopRequested());
-  client.disconnectSoon();
-  client.runCycle();
-  RyUtil::sleep(130);
-  client.runCycle();
+  disconnect(client);
   next.join();
 }
 
@@ -398,10 +402,7 @@ TEST(RyClientBaseSocketTest, ConnectingOverAGivenSocket)
   // The client took the connection over.
   EXPECT_LT(given.getFD(), 0);
   EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
-  client.disconnectSoon();
-  client.runCycle();
-  RyUtil::sleep(130);
-  client.runCycle();
+  disconnect(client);
   EXPECT_EQ(client.getState(), RyClientBase::STATE_NOT_CONNECTED);
   server.join();
 }
@@ -447,9 +448,6 @@ TEST(RyClientBaseSocketTest, UdpThatNeverConfirmsFallsBackToTcp)
     LogCapture::has("RyClientBase: Didn't get confirmation of UDP to server, switching to TCP."));
   EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_DONE);
   EXPECT_TRUE(cycleUntil(client, [&] { return askedForTcpOnly.load(); }));
-  client.disconnectSoon();
-  client.runCycle();
-  RyUtil::sleep(130);
-  client.runCycle();
+  disconnect(client);
   server.join();
 }

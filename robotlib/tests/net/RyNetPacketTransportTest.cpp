@@ -55,6 +55,19 @@ struct Received
   }
 };
 
+/// A TCP receiver on one socket that collects the packets it hands over.
+struct TcpCollector
+{
+  explicit TcpCollector(RySocket *socket) : callback(got, &Received::tcp)
+  {
+    receiver.setSocket(socket);
+    receiver.setPacketCallback(&callback);
+  }
+  Received got;
+  RyFunctor1C<Received, RyNetPacket *> callback;
+  RyNetPacketReceiverTcp receiver;
+};
+
 /// A sender whose backlog clock the test can set back.
 class ClockedSender : public RyNetPacketSenderTcp
 {
@@ -99,18 +112,14 @@ TEST(RyNetPacketTransportTest, APacketArrivingOneByteAtATime)
 {
   SocketPair pair;
   ASSERT_TRUE(pair.ok);
-  Received got;
-  RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
-  RyNetPacketReceiverTcp receiver;
-  receiver.setSocket(&pair.near);
-  receiver.setPacketCallback(&callback);
+  TcpCollector in(&pair.near);
   std::string bytes = wire(301, "slow") + wire(302, "");
   for (char c : bytes)
   {
     ASSERT_TRUE(pair.farWrites(std::string(1, c)));
-    ASSERT_TRUE(receiver.receivePacket());
+    ASSERT_TRUE(in.receiver.receivePacket());
   }
-  EXPECT_EQ(got.packets, (std::vector<std::string>{"301:slow", "302"}));
+  EXPECT_EQ(in.got.packets, (std::vector<std::string>{"301:slow", "302"}));
 }
 
 TEST(RyNetPacketTransportTest, ImpossibleLengthsAndBadChecksumsAreDropped)
@@ -137,14 +146,10 @@ TEST(RyNetPacketTransportTest, ImpossibleLengthsAndBadChecksumsAreDropped)
     LogCapture capture;
     SocketPair pair;
     ASSERT_TRUE(pair.ok);
-    Received got;
-    RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
-    RyNetPacketReceiverTcp receiver;
-    receiver.setSocket(&pair.near);
-    receiver.setPacketCallback(&callback);
+    TcpCollector in(&pair.near);
     ASSERT_TRUE(pair.farWrites(wire(310, "before") + c.bad + wire(311, "after")));
-    receiveUntil(receiver, got, 2, pair.near.getFD());
-    EXPECT_EQ(got.packets, (std::vector<std::string>{"310:before", "311:after"})) << c.name;
+    receiveUntil(in.receiver, in.got, 2, pair.near.getFD());
+    EXPECT_EQ(in.got.packets, (std::vector<std::string>{"310:before", "311:after"})) << c.name;
     EXPECT_TRUE(LogCapture::contains(c.logged)) << c.name;
   }
 }
@@ -156,13 +161,9 @@ TEST(RyNetPacketTransportTest, ThePeerClosingEndsTheConnection)
     LogCapture capture;
     SocketPair pair;
     ASSERT_TRUE(pair.ok);
-    Received got;
-    RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
-    RyNetPacketReceiverTcp receiver;
-    receiver.setSocket(&pair.near);
-    receiver.setPacketCallback(&callback);
-    receiver.setLogPrefix("peer: ");
-    receiver.setQuietFailures(quiet);
+    TcpCollector in(&pair.near);
+    in.receiver.setLogPrefix("peer: ");
+    in.receiver.setQuietFailures(quiet);
     // Half a packet, then the peer goes.
     std::string bytes = wire(320, "never finished");
     ASSERT_TRUE(pair.farWrites(bytes.substr(0, 10)));
@@ -172,10 +173,10 @@ TEST(RyNetPacketTransportTest, ThePeerClosingEndsTheConnection)
     while (alive && start.msecSince() < 1000)
     {
       waitReadable(pair.near.getFD(), 50);
-      alive = receiver.receivePacket();
+      alive = in.receiver.receivePacket();
     }
     EXPECT_FALSE(alive);
-    EXPECT_TRUE(got.packets.empty());
+    EXPECT_TRUE(in.got.packets.empty());
     EXPECT_EQ(LogCapture::has("peer: Connection to 127.0.0.1 closed"), !quiet);
   }
 }
@@ -184,11 +185,7 @@ TEST(RyNetPacketTransportTest, SenderWritesTheQueueInOrderUpToTheLongestPacket)
 {
   SocketPair pair;
   ASSERT_TRUE(pair.ok);
-  Received got;
-  RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
-  RyNetPacketReceiverTcp receiver;
-  receiver.setSocket(&pair.far);
-  receiver.setPacketCallback(&callback);
+  TcpCollector in(&pair.far);
   RyNetPacketSenderTcp sender;
   sender.setSocket(&pair.near);
 
@@ -207,16 +204,16 @@ TEST(RyNetPacketTransportTest, SenderWritesTheQueueInOrderUpToTheLongestPacket)
   EXPECT_EQ(sender.getQueuedCount(), 2);
 
   RyTime start;
-  while (got.packets.size() < 2 && start.msecSince() < 2000)
+  while (in.got.packets.size() < 2 && start.msecSince() < 2000)
   {
     ASSERT_TRUE(sender.sendData());
     waitReadable(pair.far.getFD(), 10);
-    ASSERT_TRUE(receiver.receivePacket());
+    ASSERT_TRUE(in.receiver.receivePacket());
   }
-  ASSERT_EQ(got.packets.size(), 2u);
-  EXPECT_EQ(got.packets[0].substr(0, 6), "330:bb");
-  EXPECT_EQ(got.lengths[0], RyNetPacket::MAX_LENGTH);
-  EXPECT_EQ(got.packets[1], "331:small");
+  ASSERT_EQ(in.got.packets.size(), 2u);
+  EXPECT_EQ(in.got.packets[0].substr(0, 6), "330:bb");
+  EXPECT_EQ(in.got.lengths[0], RyNetPacket::MAX_LENGTH);
+  EXPECT_EQ(in.got.packets[1], "331:small");
   EXPECT_EQ(sender.getQueuedCount(), 0);
 }
 
@@ -225,11 +222,7 @@ TEST(RyNetPacketTransportTest, APacketTooLongForTheProtocolIsDroppedAndTheRestSe
   LogCapture capture;
   SocketPair pair;
   ASSERT_TRUE(pair.ok);
-  Received got;
-  RyFunctor1C<Received, RyNetPacket *> callback(got, &Received::tcp);
-  RyNetPacketReceiverTcp receiver;
-  receiver.setSocket(&pair.far);
-  receiver.setPacketCallback(&callback);
+  TcpCollector in(&pair.far);
   RyNetPacketSenderTcp sender;
   sender.setSocket(&pair.near);
   sender.setLogPrefix("peer: ");
@@ -247,8 +240,8 @@ TEST(RyNetPacketTransportTest, APacketTooLongForTheProtocolIsDroppedAndTheRestSe
   EXPECT_TRUE(sender.sendData());
   EXPECT_TRUE(LogCapture::contains("peer: RyNetPacketSenderTcp: getLength for command 340 packet "
                                    "is bad at 33009"));
-  receiveUntil(receiver, got, 1, pair.far.getFD());
-  EXPECT_EQ(got.packets, (std::vector<std::string>{"341"}));
+  receiveUntil(in.receiver, in.got, 1, pair.far.getFD());
+  EXPECT_EQ(in.got.packets, (std::vector<std::string>{"341"}));
 }
 
 TEST(RyNetPacketTransportTest, BackedUpConnectionsCloseOnlyWithABacklogTimeOut)
