@@ -140,10 +140,11 @@ protected:
   bool addLinesToPacketList(std::vector<RyLineSegment> *lines,
                             RyMapChangeDetails::ChangeType changeType, const char *scanType,
                             std::list<RyNetPacket *> *packetList);
-  /// A new data packet in the list, its header and the given count written;
-  /// null when the header could not be written.
+  /// A new data packet in the list with its header and its first field
+  /// written (the count of points or segments, or the info index of file
+  /// lines); null when the header could not be written.
   RyNetPacket *startDataPacket(DataType dataType, RyMapChangeDetails::ChangeType changeType,
-                               const char *scanType, int count,
+                               const char *scanType, int firstField,
                                std::list<RyNetPacket *> *packetList);
 
   /// Counters that live across the packets of one list.

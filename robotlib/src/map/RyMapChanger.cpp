@@ -661,11 +661,9 @@ bool RyMapChanger::addFileLineSetToPacketList(RyMapFileLineSet *fileLineSet, Dat
 {
   if (fileLineSet == nullptr || fileLineSet->empty())
     return true;
-  RyNetPacket *packet = createPacket();
-  packetList->push_back(packet);
-  if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
+  RyNetPacket *packet = startDataPacket(dataType, changeType, scanType, infoIndex, packetList);
+  if (packet == nullptr)
     return false;
-  packet->writeInt32(infoIndex);
   packet->writeInt32(static_cast<int>(fileLineSet->size()));
   for (RyMapFileLineGroup &group : *fileLineSet)
     if (!addFileLineGroupToPacketList(&group, dataType, changeType, scanType, infoIndex,
@@ -691,11 +689,9 @@ bool RyMapChanger::addFileLineGroupToPacketList(RyMapFileLineGroup *fileLineGrou
   RyNetPacket *packet = packetList->back();
   if (!fits(packet))
   {
-    packet = createPacket();
-    packetList->push_back(packet);
-    if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
+    packet = startDataPacket(dataType, changeType, scanType, infoIndex, packetList);
+    if (packet == nullptr)
       return false;
-    packet->writeInt32(infoIndex);
     packet->writeInt32(-1);
     if (!fits(packet))
     {
@@ -730,11 +726,9 @@ bool RyMapChanger::addFileLineToPacketList(RyMapFileLine *fileLine, DataType dat
   RyNetPacket *packet = packetList->back();
   if (!fits(packet))
   {
-    packet = createPacket();
-    packetList->push_back(packet);
-    if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
+    packet = startDataPacket(dataType, changeType, scanType, infoIndex, packetList);
+    if (packet == nullptr)
       return false;
-    packet->writeInt32(infoIndex);
     packet->writeInt32(-1);
     packet->writeInt32(-1);
     if (!fits(packet))
@@ -788,14 +782,14 @@ bool RyMapChanger::addLinesToPacketList(std::vector<RyLineSegment> *lines,
 
 RyNetPacket *RyMapChanger::startDataPacket(DataType dataType,
                                            RyMapChangeDetails::ChangeType changeType,
-                                           const char *scanType, int count,
+                                           const char *scanType, int firstField,
                                            std::list<RyNetPacket *> *packetList)
 {
   RyNetPacket *packet = createPacket();
   packetList->push_back(packet);
   if (!addHeaderToPacket(MESSAGE_DATA, dataType, changeType, scanType, packet))
     return nullptr;
-  packet->writeInt32(count);
+  packet->writeInt32(firstField);
   return packet;
 }
 
