@@ -193,6 +193,10 @@ protected:
   /// (each member null afterwards); the destructor runs it, a subclass may
   /// run it earlier.  Running it again does nothing.
   void releaseMembers();
+  /// What each getMapData() does first: false when the robot has no map
+  /// data (hasMapData); otherwise true, with the receiver's member (both
+  /// given) connected to mapDataLoaded(const QString&,bool) once.
+  bool prepareMapData(QObject *receiver, const char *member);
 
   QRecursiveMutex myMutex;
   bool myIsInitialized;

@@ -142,17 +142,24 @@ bool RyQRobotToolkit::hasData(const QString &) { return false; }
 
 bool RyQRobotToolkit::hasMapData() { return hasData(QString("mapData")); }
 
-RyQMapData *RyQRobotToolkit::getMapData(QObject *receiver, const char *member)
+bool RyQRobotToolkit::prepareMapData(QObject *receiver, const char *member)
 {
   if (!hasMapData())
-    return nullptr;
-  RyQMapData *mapData = RyQEnv::getIt()->getRobotMapData(myRobotId);
+    return false;
   if (receiver != nullptr && member != nullptr)
   {
+    // Disconnected first so that asking again does not connect twice.
     disconnect(this, SIGNAL(mapDataLoaded(QString,bool)), receiver, member);
     connect(this, SIGNAL(mapDataLoaded(QString,bool)), receiver, member);
   }
-  if (mapData != nullptr)
+  return true;
+}
+
+RyQMapData *RyQRobotToolkit::getMapData(QObject *receiver, const char *member)
+{
+  if (!prepareMapData(receiver, member))
+    return nullptr;
+  if (RyQMapData *mapData = RyQEnv::getIt()->getRobotMapData(myRobotId))
     return mapData;
   if (myMapProducerPtr.isNull())
   {

@@ -76,15 +76,9 @@ RyQMapProducer *KwELocalRobotToolkit::getMapProducer()
 
 RyQMapData *KwELocalRobotToolkit::getMapData(QObject *receiver, const char *member)
 {
-  if (!hasMapData())
+  if (!prepareMapData(receiver, member))
     return nullptr;
-  RyQMapData *mapData = RyQEnv::getIt()->getRobotMapData(myRobotId);
-  if (receiver != nullptr && member != nullptr)
-  {
-    disconnect(this, SIGNAL(mapDataLoaded(QString,bool)), receiver, member);
-    connect(this, SIGNAL(mapDataLoaded(QString,bool)), receiver, member);
-  }
-  if (mapData != nullptr)
+  if (RyQMapData *mapData = RyQEnv::getIt()->getRobotMapData(myRobotId))
     return mapData;
   RyQMapProducer *producer = getMapProducer();
   if (producer == nullptr)

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "KwECmdMapLineSetPoint.h"
-#include "KwEUndoStack.h"
 #include "RyQGlobal.h"
 #include "RyQLineData.h"
 #include "RyQMapCoordItem.h"
@@ -24,9 +23,7 @@ void KwEMapLineResizer::setOffset(const QPointF &offset)
 
 void KwEMapLineResizer::startEdit(const QPointF &point, double zoom)
 {
-  myIsFirstMove = true;
-  myPressPoint = point;
-  myIsMacroOpen = false;
+  myDrag.start(point);
   RyQLineData *line = lineData();
   if (!RYQ_ASSERT(line != NULL))
     return;
@@ -39,8 +36,7 @@ void KwEMapLineResizer::moveTo(const QPointF &point, double zoom)
   RyQLineData *line = lineData();
   if (!RYQ_ASSERT((line != NULL) && (mapItem() != NULL)))
     return;
-  if (myIsFirstMove && zoom > 0 &&
-      std::hypot(point.x() - myPressPoint.x(), point.y() - myPressPoint.y()) <= 1 / zoom)
+  if (myDrag.isNearPress(point, zoom))
     return;
   QPointF target;
   if (isSnapOn()) {
@@ -53,19 +49,10 @@ void KwEMapLineResizer::moveTo(const QPointF &point, double zoom)
   auto *command = new KwECmdMapLineSetPoint(
       mapItem()->map(), line, myIsMoveEnd,
       QPoint(static_cast<int>(target.x()), static_cast<int>(target.y())));
-  KwEUndoStack *stack = KwEUndoStack::getIt();
-  if (myIsFirstMove) {
-    stack->push(new KwECommand(QtCommand::MacroBegin, command->description(), false));
-    myIsMacroOpen = true;
-    myIsFirstMove = false;
-  }
-  stack->push(command);
+  myDrag.push(command);
 }
 
 void KwEMapLineResizer::endEdit()
 {
-  if (!myIsMacroOpen)
-    return;
-  myIsMacroOpen = false;
-  KwEUndoStack::getIt()->push(new KwECommand(QtCommand::MacroEnd, QString(), false));
+  myDrag.end();
 }

@@ -1,6 +1,7 @@
 #ifndef KWEMAPLINERESIZER_H
 #define KWEMAPLINERESIZER_H
 
+#include "KwEMapDragUndo.h"
 #include "RyQMapLineUpdater.h"
 
 /// Drags one end of a map line: every drag point pushes a command that
@@ -26,12 +27,10 @@ public:
   bool isMoveEnd() const { return myIsMoveEnd; }
 
 private:
+  KwEMapDragUndo myDrag;
   bool myIsMoveEnd = false;
   QPointF myOffset;
-  QPointF myPressPoint;
   QPointF myAnchorPoint;
-  bool myIsFirstMove = false;
-  bool myIsMacroOpen = false;
 };
 
 #endif

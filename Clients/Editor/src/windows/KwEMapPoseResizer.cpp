@@ -5,7 +5,6 @@
 #include "KwECmdMapPoseSetHeading.h"
 #include "KwECmdMapPoseSetOptionalHeading.h"
 #include "KwEMapRectRotator.h"
-#include "KwEUndoStack.h"
 #include "RyQGlobal.h"
 #include "RyQMapPose.h"
 #include "RyQPoseData.h"
@@ -41,9 +40,7 @@ void KwEMapPoseResizer::startEdit(const QPointF &point, double zoom)
 {
   if (!RYQ_ASSERT(poseData() != NULL))
     return;
-  myIsFirstMove = true;
-  myPressPoint = point;
-  myIsMacroOpen = false;
+  myDrag.start(point);
   moveTo(point, zoom);
 }
 
@@ -54,8 +51,7 @@ void KwEMapPoseResizer::moveTo(const QPointF &point, double zoom)
     return;
   if (zoom <= 0)
     return;
-  if (myIsFirstMove &&
-      std::hypot(point.x() - myPressPoint.x(), point.y() - myPressPoint.y()) <= 1 / zoom)
+  if (myDrag.isNearPress(point, zoom))
     return;
   const QPoint at = pose->getPoint(0);
   const double dx = point.x() - at.x();
@@ -74,19 +70,10 @@ void KwEMapPoseResizer::moveTo(const QPointF &point, double zoom)
   default:
     return;
   }
-  KwEUndoStack *stack = KwEUndoStack::getIt();
-  if (myIsFirstMove) {
-    stack->push(new KwECommand(QtCommand::MacroBegin, command->description(), false));
-    myIsMacroOpen = true;
-    myIsFirstMove = false;
-  }
-  stack->push(command);
+  myDrag.push(command);
 }
 
 void KwEMapPoseResizer::endEdit()
 {
-  if (!myIsMacroOpen)
-    return;
-  myIsMacroOpen = false;
-  KwEUndoStack::getIt()->push(new KwECommand(QtCommand::MacroEnd, QString(), false));
+  myDrag.end();
 }

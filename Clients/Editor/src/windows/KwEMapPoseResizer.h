@@ -1,6 +1,7 @@
 #ifndef KWEMAPPOSERESIZER_H
 #define KWEMAPPOSERESIZER_H
 
+#include "KwEMapDragUndo.h"
 #include "RyQMapCoordItemUpdater.h"
 
 class RyQMapPose;
@@ -26,10 +27,8 @@ public:
   virtual RyQPoseData *poseData();
 
 private:
+  KwEMapDragUndo myDrag;
   QPointF myOffset;
-  bool myIsFirstMove = false;
-  QPointF myPressPoint;
-  bool myIsMacroOpen = false;
 };
 
 #endif

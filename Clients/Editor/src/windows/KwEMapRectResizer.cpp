@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "KwECmdMapRectSetCorner.h"
-#include "KwEUndoStack.h"
 #include "RyQGlobal.h"
 #include "RyQMapRect.h"
 #include "RyQRectData.h"
@@ -35,9 +34,7 @@ RyQRectData *KwEMapRectResizer::rectData()
 
 void KwEMapRectResizer::startEdit(const QPointF &point, double zoom)
 {
-  myIsFirstMove = true;
-  myPressPoint = point;
-  myIsMacroOpen = false;
+  myDrag.start(point);
   moveTo(point, zoom);
 }
 
@@ -46,25 +43,15 @@ void KwEMapRectResizer::moveTo(const QPointF &point, double zoom)
   RyQRectData *rect = rectData();
   if (!RYQ_ASSERT((rect != NULL) && (mapItem() != NULL)))
     return;
-  if (myIsFirstMove && zoom > 0 &&
-      std::hypot(point.x() - myPressPoint.x(), point.y() - myPressPoint.y()) <= 1 / zoom)
+  if (myDrag.isNearPress(point, zoom))
     return;
   const QPoint corner(static_cast<int>(point.x()) + static_cast<int>(myOffset.x()),
                       static_cast<int>(point.y()) + static_cast<int>(myOffset.y()));
   auto *command = new KwECmdMapRectSetCorner(mapItem()->map(), rect, myCornerIndex, corner);
-  KwEUndoStack *stack = KwEUndoStack::getIt();
-  if (myIsFirstMove) {
-    stack->push(new KwECommand(QtCommand::MacroBegin, command->description(), false));
-    myIsMacroOpen = true;
-    myIsFirstMove = false;
-  }
-  stack->push(command);
+  myDrag.push(command);
 }
 
 void KwEMapRectResizer::endEdit()
 {
-  if (!myIsMacroOpen)
-    return;
-  myIsMacroOpen = false;
-  KwEUndoStack::getIt()->push(new KwECommand(QtCommand::MacroEnd, QString(), false));
+  myDrag.end();
 }

@@ -1,6 +1,7 @@
 #ifndef KWEMAPRECTRESIZER_H
 #define KWEMAPRECTRESIZER_H
 
+#include "KwEMapDragUndo.h"
 #include "RyQMapCoordItemUpdater.h"
 
 class RyQMapRect;
@@ -28,11 +29,9 @@ public:
   QPointF offset() const { return myOffset; }
 
 private:
+  KwEMapDragUndo myDrag;
   int myCornerIndex = 0;
   QPointF myOffset;
-  QPointF myPressPoint;
-  bool myIsFirstMove = false;
-  bool myIsMacroOpen = false;
 };
 
 #endif

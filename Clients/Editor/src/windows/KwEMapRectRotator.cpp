@@ -5,7 +5,6 @@
 #include "KwECmdMapRectSetRotation.h"
 #include "KwEMainWindow.h"
 #include "KwEMapViewModeManager.h"
-#include "KwEUndoStack.h"
 #include "RyQGlobal.h"
 #include "RyQMapRect.h"
 #include "RyQRectData.h"
@@ -62,9 +61,7 @@ void KwEMapRectRotator::setFirstPoint(const QPointF &point, double zoom)
     return;
   if (KwEMapViewModeManager *modes = activeModes())
     modes->setSnappableInProgress(true);
-  myIsFirstMove = true;
-  myPressPoint = point;
-  myIsMacroOpen = false;
+  myDrag.start(point);
   const RyQRect &bounds = mapItem()->boundingRect();
   myRotationCenter = QPointF(bounds.left() + (bounds.right() - bounds.left() + 1) * 0.5,
                              bounds.top() + (bounds.bottom() - bounds.top() + 1) * 0.5);
@@ -78,8 +75,7 @@ void KwEMapRectRotator::setMovedPoint(const QPointF &point, double zoom)
     return;
   if (zoom <= 0)
     return;
-  if (myIsFirstMove &&
-      std::hypot(point.x() - myPressPoint.x(), point.y() - myPressPoint.y()) <= 1 / zoom)
+  if (myDrag.isNearPress(point, zoom))
     return;
   const double dx = point.x() - myRotationCenter.x();
   const double dy = point.y() - myRotationCenter.y();
@@ -87,21 +83,12 @@ void KwEMapRectRotator::setMovedPoint(const QPointF &point, double zoom)
     return;
   auto *command =
       new KwECmdMapRectSetRotation(mapItem()->map(), rect, angleOf(dx, dy, dy));
-  KwEUndoStack *stack = KwEUndoStack::getIt();
-  if (myIsFirstMove) {
-    stack->push(new KwECommand(QtCommand::MacroBegin, command->description(), false));
-    myIsMacroOpen = true;
-    myIsFirstMove = false;
-  }
-  stack->push(command);
+  myDrag.push(command);
 }
 
 void KwEMapRectRotator::endEdit()
 {
-  if (myIsMacroOpen) {
-    myIsMacroOpen = false;
-    KwEUndoStack::getIt()->push(new KwECommand(QtCommand::MacroEnd, QString(), false));
-  }
+  myDrag.end();
   if (KwEMapViewModeManager *modes = activeModes())
     modes->setSnappableInProgress(false);
 }

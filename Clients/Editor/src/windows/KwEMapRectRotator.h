@@ -1,6 +1,7 @@
 #ifndef KWEMAPRECTROTATOR_H
 #define KWEMAPRECTROTATOR_H
 
+#include "KwEMapDragUndo.h"
 #include "RyQMapCoordItemSnapUpdater.h"
 
 class RyQMapRect;
@@ -30,10 +31,8 @@ public:
   static double angleOf(double x, double y, double dy);
 
 private:
-  bool myIsFirstMove = false;
-  QPointF myPressPoint;
+  KwEMapDragUndo myDrag;
   QPointF myRotationCenter;
-  bool myIsMacroOpen = false;
 };
 
 #endif

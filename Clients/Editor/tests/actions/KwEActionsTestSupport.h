@@ -54,18 +54,16 @@ public:
 };
 
 /// A main window with a copy of a building's map in a private directory.
-class KwEActionsMapTest : public ::testing::Test
+class KwEActionsMapTest : public KwEMapCopyTest
 {
 protected:
+  KwEActionsMapTest() : KwEMapCopyTest("kwe-actions-XXXXXX") {}
+
   void SetUp() override
   {
-    if (kweMapsDir().isEmpty())
-      GTEST_SKIP() << "RY_MAPS_DIR is not set";
-    ASSERT_TRUE(myDir.isValid());
-    kweUseSettingsIn(myDir.path());
-    myWasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
-    RyQEnv::getIt()->setAutoDeleteMapData(true);
-    myPath = kweCopyMap("intel-lab.map", myDir.path());
+    KwEMapCopyTest::SetUp();
+    if (!isSetUp())
+      return;
     myMain = std::make_unique<KwETestMainWindow>();
     myMain->resize(800, 600);
     myMain->show();
@@ -78,8 +76,7 @@ protected:
     myMain.reset();
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (RyQEnv::getIt() != nullptr)
-      RyQEnv::getIt()->setAutoDeleteMapData(myWasAutoDelete);
+    KwEMapCopyTest::TearDown();
   }
 
   /// Opens the file in a map edit window of the main window's workspace
@@ -107,11 +104,8 @@ protected:
         myMain->getWorkspace()->setActiveSubWindow(sub);
   }
 
-  QTemporaryDir myDir{QDir::tempPath() + "/kwe-actions-XXXXXX"};
-  QString myPath;
   std::unique_ptr<KwETestMainWindow> myMain;
   QList<QPointer<KwEEditMapWindow>> myWindows;
-  bool myWasAutoDelete = false;
 };
 
 #endif

@@ -3,7 +3,7 @@
 
 // Shared by the editor's tests: waiting on the event loop for reader and
 // writer threads, private settings, copies of the buildings' maps and
-// answers for message boxes.
+// answers for message boxes, a test on a copy of a building's map.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
 #include <functional>
@@ -68,6 +69,42 @@ inline QString kweCopyMap(const QString &name, const QString &dir)
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   return path;
 }
+
+/// A test on a writable copy of a building's map (myPath) in a private
+/// folder, with private settings; as in the program, a map's data goes when
+/// its last window lets go.  Skipped where the maps are not to be had.  A
+/// subclass's SetUp() calls this one first and returns when the test was
+/// skipped or failed fatally; its TearDown() closes its windows and then
+/// calls this one.
+class KwEMapCopyTest : public ::testing::Test
+{
+protected:
+  explicit KwEMapCopyTest(const QString &dirPattern) : myDir(QDir::tempPath() + "/" + dirPattern) {}
+
+  void SetUp() override
+  {
+    if (kweMapsDir().isEmpty())
+      GTEST_SKIP() << "RY_MAPS_DIR is not set";
+    ASSERT_TRUE(myDir.isValid());
+    kweUseSettingsIn(myDir.path());
+    myWasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
+    myPath = kweCopyMap("intel-lab.map", myDir.path());
+  }
+
+  void TearDown() override
+  {
+    if (RyQEnv::getIt() != nullptr)
+      RyQEnv::getIt()->setAutoDeleteMapData(myWasAutoDelete);
+  }
+
+  /// False when SetUp() skipped the test or failed fatally.
+  static bool isSetUp() { return !IsSkipped() && !HasFatalFailure(); }
+
+  QTemporaryDir myDir;
+  QString myPath;
+  bool myWasAutoDelete = false;
+};
 
 /// Records every message box and answers it with the next answer (the
 /// last one repeats); -1 closes the box through its frame.

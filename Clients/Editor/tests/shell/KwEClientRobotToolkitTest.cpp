@@ -15,7 +15,6 @@
 #include "KwEClientSubRobotToolkit.h"
 #include "KwEMainWindow.h"
 #include "KwEShellTestStore.h"
-#include "KwETestClient.h"
 #include "KwEToolkitInitializer.h"
 #include "RyConfigArg.h"
 #include "RyQEnv.h"
@@ -25,6 +24,7 @@
 #include "RyQSubRobotListData.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
+#include "RyQTestClient.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ class Testable : public Base
 {
 public:
   using Base::Base;
-  KwETestClient *useClient(std::initializer_list<const char *> offered)
+  RyQTestClient *useClient(std::initializer_list<const char *> offered)
   {
-    auto *client = new KwETestClient;
+    auto *client = new RyQTestClient;
     client->offer(offered);
     this->myClientBase = client;
     this->checkDataExists();
@@ -90,7 +90,7 @@ public:
   QString myName;
 };
 
-void deliverName(KwETestClient *client, const char *mapName)
+void deliverName(RyQTestClient *client, const char *mapName)
 {
   RyNetPacket packet;
   packet.writeString(mapName);
@@ -160,7 +160,7 @@ TEST_F(KwEClientRobotToolkitTest, TheMapNameIsAskedOnceAndTheLocalCopyAnnounced)
   RyQEnv *env = RyQEnv::getIt();
   auto *toolkit = keep(new TestToolkit(env->getNextRobotId(), RyQUserInfo(),
                                        server("robohost", "alpha")));
-  KwETestClient *client = toolkit->useClient({"getMapName", "mapUpdated"});
+  RyQTestClient *client = toolkit->useClient({"getMapName", "mapUpdated"});
   RyQMapData *mapData = localCopy("alpha", "maps/a.map", "a.map");
   Receiver receiver;
   for (int i = 0; i < 2; ++i)
@@ -191,7 +191,7 @@ TEST_F(KwEClientRobotToolkitTest, AMapNameFromTheConnectionsThreadIsLookedUpOnTh
   RyQEnv *env = RyQEnv::getIt();
   auto *toolkit = keep(new TestToolkit(env->getNextRobotId(), RyQUserInfo(),
                                        server("robohost", "alpha")));
-  KwETestClient *client = toolkit->useClient({"getMapName"});
+  RyQTestClient *client = toolkit->useClient({"getMapName"});
   localCopy("alpha", "maps/a.map", "a.map");
   Receiver receiver;
   toolkit->getMapData(&receiver, SLOT(onMapDataLoaded(QString,bool)));
@@ -206,7 +206,7 @@ TEST_F(KwEClientRobotToolkitTest, AfterConnectingOnlyTheReducedDataIsAskedFor)
   RyQEnv *env = RyQEnv::getIt();
   auto *toolkit = keep(new TestToolkit(env->getNextRobotId(), RyQUserInfo(),
                                        server("robohost", "alpha")));
-  KwETestClient *client = toolkit->useClient(
+  RyQTestClient *client = toolkit->useClient(
       {"listDrawings", "getMapName", "getMapWithMaxCategory", "getRoutes", "listCommands",
        "listStringCommands", "identGetConnectionID"});
   QCoreApplication::postEvent(toolkit,
@@ -234,7 +234,7 @@ TEST_F(KwEClientRobotToolkitTest, AMapWithoutALocalCopyIsNotShown)
   RyQEnv *env = RyQEnv::getIt();
   auto *toolkit = keep(new TestToolkit(env->getNextRobotId(), RyQUserInfo(),
                                        server("robohost", "alpha")));
-  KwETestClient *client = toolkit->useClient({"getMapName"});
+  RyQTestClient *client = toolkit->useClient({"getMapName"});
   localCopy("beta", "maps/a.map", "a.map");
   Receiver receiver;
   EXPECT_EQ(toolkit->getMapData(&receiver, SLOT(onMapDataLoaded(QString,bool))), nullptr);
@@ -247,7 +247,7 @@ TEST_F(KwEClientRobotToolkitTest, AMapWithoutALocalCopyIsNotShown)
   // A server without "getMapName" is never asked.
   auto *silent = keep(new TestToolkit(env->getNextRobotId(), RyQUserInfo(),
                                       server("otherhost", "gamma")));
-  KwETestClient *silentClient = silent->useClient({});
+  RyQTestClient *silentClient = silent->useClient({});
   EXPECT_EQ(silent->getMapData(), nullptr);
   EXPECT_TRUE(silentClient->mySent.empty());
 
@@ -265,7 +265,7 @@ TEST_F(KwEClientRobotToolkitTest, ARobotBehindACentralServerUsesTheServersCopyAn
   hub->setLists(nullptr, schedTasks);
   auto *robot = keep(new TestSubToolkit(env->getNextRobotId(), RyQUserInfo(),
                                         server("robohost", "alpha"), hub));
-  KwETestClient *client = robot->useClient({"getMapName"});
+  RyQTestClient *client = robot->useClient({"getMapName"});
   RyQMapData *mapData = localCopy("hub", "maps/site.map", "site.map");
   Receiver receiver;
   robot->getMapData(&receiver, SLOT(onMapDataLoaded(QString,bool)));

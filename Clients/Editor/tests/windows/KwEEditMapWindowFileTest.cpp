@@ -65,19 +65,16 @@ public:
   ChangeCmd() : KwECommand("Change", false, 1) {}
 };
 
-class KwEEditMapWindowFileTest : public ::testing::Test
+class KwEEditMapWindowFileTest : public KwEMapCopyTest
 {
 protected:
+  KwEEditMapWindowFileTest() : KwEMapCopyTest("mapwin-XXXXXX") {}
+
   void SetUp() override
   {
-    if (kweMapsDir().isEmpty())
-      GTEST_SKIP() << "RY_MAPS_DIR is not set";
-    ASSERT_TRUE(myDir.isValid());
-    kweUseSettingsIn(myDir.path());
-    // As in the program: a map's data goes when its last window lets go.
-    myWasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
-    RyQEnv::getIt()->setAutoDeleteMapData(true);
-    myPath = kweCopyMap("intel-lab.map", myDir.path());
+    KwEMapCopyTest::SetUp();
+    if (!isSetUp())
+      return;
     ASSERT_FALSE(HasFailure());
     myOriginal = kweReadFile(myPath);
   }
@@ -87,7 +84,7 @@ protected:
     delete myWindow;
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RyQEnv::getIt()->setAutoDeleteMapData(myWasAutoDelete);
+    KwEMapCopyTest::TearDown();
   }
 
   /// Opens the map file in a window and waits until it has been read.
@@ -105,13 +102,10 @@ protected:
     return kweWaitFor([this] { return myWindow.isNull() || !myWindow->isSaving(); });
   }
 
-  QTemporaryDir myDir{QDir::tempPath() + "/mapwin-XXXXXX"};
   std::unique_ptr<FileActionsMain> myMain = std::make_unique<FileActionsMain>();
-  QString myPath;
   QByteArray myOriginal;
   QPointer<KwEEditMapWindow> myWindow;
   int myReads = 0;
-  bool myWasAutoDelete = false;
 };
 
 TEST_F(KwEEditMapWindowFileTest, EditsUndoAndSaveInPlace)

@@ -24,18 +24,16 @@
 
 namespace {
 
-class KwEEditMapWindowToolkitTest : public ::testing::Test
+class KwEEditMapWindowToolkitTest : public KwEMapCopyTest
 {
 protected:
+  KwEEditMapWindowToolkitTest() : KwEMapCopyTest("kwe-wintk-XXXXXX") {}
+
   void SetUp() override
   {
-    if (kweMapsDir().isEmpty())
-      GTEST_SKIP() << "RY_MAPS_DIR is not set";
-    ASSERT_TRUE(myDir.isValid());
-    kweUseSettingsIn(myDir.path());
-    myWasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
-    RyQEnv::getIt()->setAutoDeleteMapData(true);
-    myPath = kweCopyMap("intel-lab.map", myDir.path());
+    KwEMapCopyTest::SetUp();
+    if (!isSetUp())
+      return;
     myMain = std::make_unique<KwEMainWindow>();
   }
 
@@ -45,7 +43,7 @@ protected:
     myMain.reset();
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RyQEnv::getIt()->setAutoDeleteMapData(myWasAutoDelete);
+    KwEMapCopyTest::TearDown();
   }
 
   /// Opens the file in a window and waits until its map has been read.
@@ -65,11 +63,8 @@ protected:
         RyQRobotToolkit::getIt(window->getLocalRobotId()));
   }
 
-  QTemporaryDir myDir{QDir::tempPath() + "/kwe-wintk-XXXXXX"};
   std::unique_ptr<KwEMainWindow> myMain;
-  QString myPath;
   QPointer<KwEEditMapWindow> myWindow;
-  bool myWasAutoDelete = false;
 };
 
 } // namespace
