@@ -140,6 +140,15 @@ protected:
   bool addLinesToPacketList(std::vector<RyLineSegment> *lines,
                             RyMapChangeDetails::ChangeType changeType, const char *scanType,
                             std::list<RyNetPacket *> *packetList);
+  /// The last packet of the list when the line's text and the given
+  /// overhead still fit in it, else a new continuation packet (its header,
+  /// the info index and continuationFields times -1); null, logged in the
+  /// caller's name, when even a new packet cannot hold the line.
+  RyNetPacket *packetWithRoomFor(const RyMapFileLine *line, size_t overhead,
+                                 int continuationFields, DataType dataType,
+                                 RyMapChangeDetails::ChangeType changeType,
+                                 const char *scanType, int infoIndex,
+                                 std::list<RyNetPacket *> *packetList, const char *caller);
   /// A new data packet in the list with its header and its first field
   /// written (the count of points or segments, or the info index of file
   /// lines); null when the header could not be written.

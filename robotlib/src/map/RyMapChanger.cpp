@@ -681,26 +681,11 @@ bool RyMapChanger::addFileLineGroupToPacketList(RyMapFileLineGroup *fileLineGrou
   if (fileLineGroup == nullptr || packetList->empty())
     return false;
   const RyMapFileLine *parent = fileLineGroup->getParentLine();
-  const size_t textLen = std::strlen(parent->getLineText());
-  auto fits = [&](RyNetPacket *packet) {
-    return static_cast<size_t>(packet->getMaxLength()) >=
-           packet->getLength() + textLen + TEXT_MARGIN + GROUP_OVERHEAD;
-  };
-  RyNetPacket *packet = packetList->back();
-  if (!fits(packet))
-  {
-    packet = startDataPacket(dataType, changeType, scanType, infoIndex, packetList);
-    if (packet == nullptr)
-      return false;
-    packet->writeInt32(-1);
-    if (!fits(packet))
-    {
-      RyLog::log(RyLog::Normal,
-                 "RyMapChanger::addFileLineGroupToPacketList() line #%i is too long to add",
-                 parent->getLineNum());
-      return false;
-    }
-  }
+  RyNetPacket *packet = packetWithRoomFor(parent, GROUP_OVERHEAD, 1, dataType, changeType,
+                                          scanType, infoIndex, packetList,
+                                          "addFileLineGroupToPacketList");
+  if (packet == nullptr)
+    return false;
   std::vector<RyMapFileLine> *children = fileLineGroup->getChildLines();
   packet->writeInt32(static_cast<int>(children->size()));
   packet->writeInt32(parent->getLineNum());
@@ -718,27 +703,11 @@ bool RyMapChanger::addFileLineToPacketList(RyMapFileLine *fileLine, DataType dat
 {
   if (fileLine == nullptr || packetList->empty())
     return false;
-  const size_t textLen = std::strlen(fileLine->getLineText());
-  auto fits = [&](RyNetPacket *packet) {
-    return static_cast<size_t>(packet->getMaxLength()) >=
-           packet->getLength() + textLen + TEXT_MARGIN + LINE_OVERHEAD;
-  };
-  RyNetPacket *packet = packetList->back();
-  if (!fits(packet))
-  {
-    packet = startDataPacket(dataType, changeType, scanType, infoIndex, packetList);
-    if (packet == nullptr)
-      return false;
-    packet->writeInt32(-1);
-    packet->writeInt32(-1);
-    if (!fits(packet))
-    {
-      RyLog::log(RyLog::Normal,
-                 "RyMapChanger::addFileLineToPacketList() line #%i is too long to add",
-                 fileLine->getLineNum());
-      return false;
-    }
-  }
+  RyNetPacket *packet = packetWithRoomFor(fileLine, LINE_OVERHEAD, 2, dataType, changeType,
+                                          scanType, infoIndex, packetList,
+                                          "addFileLineToPacketList");
+  if (packet == nullptr)
+    return false;
   packet->writeInt32(fileLine->getLineNum());
   packet->writeString(fileLine->getLineText());
   return packet->isValid();
@@ -778,6 +747,37 @@ bool RyMapChanger::addLinesToPacketList(std::vector<RyLineSegment> *lines,
         packet->writeInt32(static_cast<int>(line.getX2()));
         packet->writeInt32(static_cast<int>(line.getY2()));
       });
+}
+
+RyNetPacket *RyMapChanger::packetWithRoomFor(const RyMapFileLine *line, size_t overhead,
+                                             int continuationFields, DataType dataType,
+                                             RyMapChangeDetails::ChangeType changeType,
+                                             const char *scanType, int infoIndex,
+                                             std::list<RyNetPacket *> *packetList,
+                                             const char *caller)
+{
+  const size_t textLen = std::strlen(line->getLineText());
+  auto fits = [&](RyNetPacket *packet) {
+    return static_cast<size_t>(packet->getMaxLength()) >=
+           packet->getLength() + textLen + TEXT_MARGIN + overhead;
+  };
+  RyNetPacket *packet = packetList->back();
+  if (fits(packet))
+    return packet;
+  // A continuation packet: the set's group count, and for a line also the
+  // child count of the group it continues, are -1.
+  packet = startDataPacket(dataType, changeType, scanType, infoIndex, packetList);
+  if (packet == nullptr)
+    return nullptr;
+  for (int i = 0; i < continuationFields; i++)
+    packet->writeInt32(-1);
+  if (!fits(packet))
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::%s() line #%i is too long to add", caller,
+               line->getLineNum());
+    return nullptr;
+  }
+  return packet;
 }
 
 RyNetPacket *RyMapChanger::startDataPacket(DataType dataType,
