@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <netinet/in.h>
@@ -137,7 +138,8 @@ public:
   bool hasData(const char *name);
   /// 0 (and a log line) for a name the server does not offer.
   unsigned int findCommandFromName(const char *name);
-  /// The name of a command's data, or null.
+  /// The name of a command's data, or null. The text lives as long as the
+  /// entry: until the server's list replaces it or the next connect.
   const char *getDataName(unsigned int command);
   /// Logs every entry of the server's data list.
   void logServerData();
@@ -302,10 +304,10 @@ protected:
 
   RyMutex myMapsMutex;
   std::map<std::string, unsigned int> myNameIntMap;
-  std::map<unsigned int, RyClientData *> myIntDataMap;
-  // Records replaced by a later list entry. They stay alive until the next
-  // reset, so a thread that looked one up just before never sees it freed.
-  std::list<RyClientData *> myRetiredData;
+  // Shared: whoever looked a record up (a dispatch running its handlers, a
+  // thread adding a handler) holds it, so a record that a later list entry
+  // replaces is freed once the last of them lets it go, and not before.
+  std::map<unsigned int, std::shared_ptr<RyClientData>> myIntDataMap;
 
   RyMutex myCallbackMutex;
   std::list<RyFunctor *> myServerShutdownCBList;

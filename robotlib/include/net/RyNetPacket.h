@@ -49,6 +49,10 @@ public:
   using RyBasePacket::copyFrom;
   /// A copy of the other packet's state and bytes, footer included.
   virtual void copyFrom(const RyNetPacket *other);
+  /// A new packet (the caller owns it) holding a copy of this one in a
+  /// buffer just large enough for its bytes and a checksum: what a queue
+  /// keeps, rather than a buffer of the longest packet.
+  RyNetPacket *newCompactCopy() const;
 
   void setCommand(uint16_t command) { myCommand = command; }
   uint16_t getCommand() const { return myCommand; }

@@ -15,10 +15,20 @@ class RySocket;
 /// lengths and bad checksums cost only the bytes involved; the reader
 /// resynchronises on the next sync bytes and the connection stays up.
 ///
-/// Never waits for data; used from its owner's network thread only.
+/// Never waits for data; used from its owner's network thread only. The
+/// socket is read in chunks, and one receivePacket() call takes at most
+/// MAX_BYTES_PER_CALL bytes and MAX_PACKETS_PER_CALL packets, so that a peer
+/// that keeps sending cannot hold its owner's loop: what is left waits for
+/// the next call.
 class RyNetPacketReceiverTcp
 {
 public:
+  /// Bytes one receivePacket() call reads from the socket at most (it may
+  /// end the chunk it is in).
+  static constexpr int MAX_BYTES_PER_CALL = 65536;
+  /// Packets one receivePacket() call hands over at most.
+  static constexpr int MAX_PACKETS_PER_CALL = 256;
+
   enum State
   {
     STATE_FIRST_SYNC,
@@ -53,21 +63,25 @@ public:
   /// Connection-level failures go unlogged.
   void setQuietFailures(bool quiet) { myQuiet = quiet; }
 
-  /// Reads every complete packet available now and hands each to the
-  /// callback. True while the connection is fine (also when no more data is
-  /// waiting), false when it is closed or failed.
+  /// Reads the complete packets available now, up to the limits per call,
+  /// and hands each to the callback. True while the connection is fine
+  /// (also when no more data is waiting, or more waits for the next call),
+  /// false when it is closed or failed.
   bool receivePacket();
   /// One step of the reader.
   Ret readPacket();
 
   State getState() const { return myState; }
-  /// Forgets a partly read packet, for a new connection on the same socket
-  /// object: its first bytes are a packet of their own, not the rest of one
-  /// the previous peer never finished.
+  /// Forgets a partly read packet and the bytes read ahead, for a new
+  /// connection on the same socket object: its first bytes are a packet of
+  /// their own, not the rest of one the previous peer never finished.
   void reset();
 
 protected:
-  // Reads one header byte into byte: 1, 0 (closed) or -1 (errno kept).
+  // Reads one chunk from the socket into the empty input buffer: the count,
+  // 0 (closed) or -1 (errno kept).
+  int fillInput();
+  // Takes one header byte: 1, 0 (closed) or -1 (errno kept).
   int readByte(unsigned char &byte);
 
   State myState = STATE_FIRST_SYNC;
@@ -81,6 +95,13 @@ protected:
   int myLength = 0;
   // errno of the last failed read.
   int myLastErrno = 0;
+  // Bytes read from the socket and not yet taken: [myInStart, myInEnd).
+  std::vector<char> myInBuff;
+  int myInStart = 0;
+  int myInEnd = 0;
+  // Bytes read from the socket since construction; receivePacket measures
+  // its share against MAX_BYTES_PER_CALL.
+  long long myBytesRead = 0;
   std::string myLogPrefix;
 
   static const unsigned char SYNC1 = 0x0F;

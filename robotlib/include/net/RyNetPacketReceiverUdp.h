@@ -12,13 +12,17 @@ class RySocket;
 
 /// Turns the datagrams waiting on a bound, non-blocking UDP socket into
 /// packets and hands each good one, with its sender's address, to a
-/// callback. One datagram is one packet; a datagram whose checksum fails is
-/// dropped with a log line. Never waits for data.
+/// callback. One datagram is one packet; a datagram shorter than the length
+/// its header states, or whose checksum fails, is dropped with a log line.
+/// Never waits for data, and takes at most MAX_DATAGRAMS_PER_CALL datagrams
+/// per call, so that a peer that keeps sending cannot hold the owner's loop.
 class RyNetPacketReceiverUdp
 {
 public:
   /// Bytes one datagram may bring.
   static const int RECEIVE_SIZE = 32020;
+  /// Datagrams one receivePacket() call takes at most.
+  static constexpr int MAX_DATAGRAMS_PER_CALL = 64;
 
   RyNetPacketReceiverUdp();
   ~RyNetPacketReceiverUdp();
@@ -36,8 +40,9 @@ public:
   }
   RyFunctor2<RyNetPacket *, sockaddr_in *> *getPacketCallback() { return myProcessPacketCB; }
 
-  /// Reads every datagram waiting now: true when the socket has nothing
-  /// more, false on a socket failure or without a socket.
+  /// Reads the datagrams waiting now, up to the limit per call: true when
+  /// the socket has nothing more or the rest waits for the next call, false
+  /// on a socket failure or without a socket.
   bool receivePacket();
 
 protected:

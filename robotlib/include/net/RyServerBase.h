@@ -145,6 +145,9 @@ public:
   void setServerKey(const char *serverKey);
   void rejectForCentralServer(const char *centralServerName);
   void setBackupTimeout(double timeoutInMins);
+  /// How long a connection may take to log in before it is dropped (60 s);
+  /// applies to connections accepted afterwards.
+  void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -225,6 +228,7 @@ protected:
   std::string myRejectingString;
 
   double myBackupTimeout = -1;
+  std::atomic<int> myLoginTimeLimit{60 * 1000};
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;

@@ -48,6 +48,14 @@ public:
     STATE_DISCONNECTED = 3  ///< gone; kept only while queued packets are run
   };
 
+  /// Reasons of a refused login, sent with command 6.
+  enum RejectReason
+  {
+    REJECT_BAD_LOGIN = 1,          ///< unknown user or wrong password
+    REJECT_CENTRAL_SERVER = 2,     ///< the robot is managed by a central server
+    REJECT_DATA_LIST_TOO_LARGE = 3 ///< the data list does not fit in one packet
+  };
+
   /// The server's UDP sender: packet and address.
   typedef RyRetFunctor2<bool, RyNetPacket *, sockaddr_in *> SendUdpFunctor;
   /// The server's registry, by command number.
@@ -86,6 +94,9 @@ public:
   void shutdown();
   void forceDisconnect(bool quiet);
   void setBackupTimeout(double timeoutInMins);
+  /// How long the client may take to log in (60 s by default); past it
+  /// the server drops the connection.
+  void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
 
   unsigned int getCommand();
   void pushCommand(unsigned int command);
@@ -119,6 +130,10 @@ public:
 
   bool processSlowPackets();
   bool processIdlePackets();
+  /// Packets and bytes that one client's slow queue, and its idle queue,
+  /// hold at most: past either, a command is dropped with a log line.
+  static constexpr int MAX_QUEUED_PACKETS = 10000;
+  static constexpr long MAX_QUEUED_BYTES = 32L * 1024 * 1024;
   bool hasSlowPackets() const { return myHaveSlowPackets.load(); }
   bool hasIdlePackets() const { return myHaveIdlePackets.load(); }
 
@@ -134,7 +149,10 @@ public:
 
 protected:
   void setState(ClientState state);
-  void sendListPacket();
+  // The three data-list packets (commands 129, 131, 133) of the data this
+  // client may use; false when they do not fit in one packet each.
+  bool buildListPackets(RyNetPacket lists[3], int *entries);
+  void sendListPacket(RyNetPacket lists[3]);
   void handleLogin(RyNetPacket *packet);
   void handleRequest(RyNetPacket *packet, bool tcp);
   void handleRequestStop(RyNetPacket *packet, bool tcp);
@@ -143,6 +161,8 @@ protected:
   RyServerData *findData(unsigned int command);
   bool inSlowIdleThread();
   bool processQueue(bool idle);
+  // Queues a compact copy, unless the queue is full (then logged, false).
+  bool queueSlowIdlePacket(bool idle, RyNetPacket *packet, RyServerData *data);
   void trackPacket(std::map<unsigned int, Tracker> &map, RyNetPacket *packet, bool tcp);
   void logTrackingMap(std::map<unsigned int, Tracker> &map, long seconds, bool terse,
                       Tracker *total);
@@ -190,6 +210,12 @@ protected:
   RyMutex myIdlePacketsMutex;
   std::list<RyNetPacket *> mySlowPackets;
   std::list<RyNetPacket *> myIdlePackets;
+  // Bytes held by each queue, and the commands dropped because it was full;
+  // under the queue's mutex.
+  long mySlowBytes = 0;
+  long myIdleBytes = 0;
+  long mySlowDropped = 0;
+  long myIdleDropped = 0;
   bool myAllowSlowPackets;
   bool myAllowIdlePackets;
 
@@ -197,6 +223,7 @@ protected:
   RyServerClientIdentifier myIdentifier;
   std::string myIPString;
   double myBackupTimeout = -1;
+  int myLoginTimeLimit = 60 * 1000;
 
   RyMutex myTrackingMutex;
   RyTime myTrackingStarted;

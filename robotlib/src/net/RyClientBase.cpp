@@ -500,12 +500,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
 void RyClientBase::clearDataTables()
 {
   myMapsMutex.lock();
-  for (auto &entry : myIntDataMap)
-    delete entry.second;
   myIntDataMap.clear();
-  for (RyClientData *data : myRetiredData)
-    delete data;
-  myRetiredData.clear();
   myNameIntMap.clear();
   myMapsMutex.unlock();
 }
@@ -562,7 +557,7 @@ void RyClientBase::logServerData()
   RyLog::log(RyLog::Terse, "%sAvailable data:", myLogPrefix.c_str());
   for (auto &entry : myIntDataMap)
   {
-    RyClientData *data = entry.second;
+    RyClientData *data = entry.second.get();
     data->lockHandlers();
     size_t handlers = data->getHandlers()->size();
     data->unlockHandlers();
@@ -601,13 +596,13 @@ void RyClientBase::buildList(RyNetPacket *packet)
       // An entry cut short by the end of the packet is not an entry.
       if (!packet->isValid())
         break;
-      RyClientData *data = new RyClientData(first, second, command);
+      auto data = std::make_shared<RyClientData>(first, second, command);
       RyLog::log(level, "%sNew entry number %d for data %s with description %s", prefix,
                  static_cast<int>(command), first, second);
       auto old = myIntDataMap.find(command);
       if (old != myIntDataMap.end())
       {
-        RyClientData *oldData = old->second;
+        RyClientData *oldData = old->second.get();
         bool sameName = std::strcmp(oldData->getName(), first) == 0;
         if (!sameName || listCommand == CMD_LIST_SINGLE)
           RyLog::log(RyLog::Normal, "%sbuildList: Entry number %d for data %s replaces data %s",
@@ -627,10 +622,10 @@ void RyClientBase::buildList(RyNetPacket *packet)
           if (name != myNameIntMap.end() && name->second == command)
             myNameIntMap.erase(name);
         }
-        myRetiredData.push_back(oldData);
       }
       myNameIntMap[first] = command;
-      myIntDataMap[command] = data;
+      // The old record goes once no one holds it any more.
+      myIntDataMap[command] = std::move(data);
     }
   }
   else if (listCommand >= CMD_LIST_ARGRET && listCommand <= CMD_LIST_GROUP_AND_FLAGS_SINGLE)
@@ -692,7 +687,8 @@ bool RyClientBase::addHandler(const char *name, RyFunctor1<RyNetPacket *> *funct
     return false;
   }
   auto dataIt = myIntDataMap.find(it->second);
-  RyClientData *data = dataIt != myIntDataMap.end() ? dataIt->second : nullptr;
+  std::shared_ptr<RyClientData> data =
+    dataIt != myIntDataMap.end() ? dataIt->second : nullptr;
   myMapsMutex.unlock();
   if (data == nullptr)
   {
@@ -726,7 +722,8 @@ bool RyClientBase::remHandler(const char *name, RyFunctor1<RyNetPacket *> *funct
     return false;
   }
   auto dataIt = myIntDataMap.find(it->second);
-  RyClientData *data = dataIt != myIntDataMap.end() ? dataIt->second : nullptr;
+  std::shared_ptr<RyClientData> data =
+    dataIt != myIntDataMap.end() ? dataIt->second : nullptr;
   myMapsMutex.unlock();
   if (data == nullptr)
   {
@@ -746,7 +743,7 @@ void RyClientBase::handleData(RyNetPacket *packet, bool tcp)
   unsigned int command = packet->getCommand();
   myMapsMutex.lock();
   auto it = myIntDataMap.find(command);
-  RyClientData *data = it != myIntDataMap.end() ? it->second : nullptr;
+  std::shared_ptr<RyClientData> data = it != myIntDataMap.end() ? it->second : nullptr;
   myMapsMutex.unlock();
 
   if (data == nullptr)
@@ -1572,6 +1569,9 @@ void logTotalLine(const char *label, long packetsTcp, long bytesTcp, long packet
 void RyClientBase::logTrackingLines(std::map<unsigned int, Tracker> &counters, Tracker *total,
                                     long seconds, bool shortForm)
 {
+  // The names are the entries' own texts: the list must not replace an
+  // entry while its name is being logged.
+  myMapsMutex.lock();
   for (auto &entry : counters)
   {
     const Tracker &t = entry.second;
@@ -1601,6 +1601,7 @@ void RyClientBase::logTrackingLines(std::map<unsigned int, Tracker> &counters, T
                  static_cast<long>(t.bytesTcp) / seconds, static_cast<long>(t.packetsUdp),
                  static_cast<long>(t.bytesUdp), static_cast<long>(t.bytesUdp) / seconds);
   }
+  myMapsMutex.unlock();
 }
 
 void RyClientBase::logPacketCounts(bool shortForm)

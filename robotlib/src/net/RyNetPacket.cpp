@@ -209,3 +209,16 @@ void RyNetPacket::copyFrom(const RyNetPacket *other)
   if (other->myBuf != nullptr && myBuf != nullptr && n > 0)
     std::memcpy(myBuf, other->myBuf, n);
 }
+
+RyNetPacket *RyNetPacket::newCompactCopy() const
+{
+  int size = static_cast<int>(myLength) + FOOTER_LENGTH;
+  if (size < HEADER_LENGTH + FOOTER_LENGTH)
+    size = HEADER_LENGTH + FOOTER_LENGTH;
+  if (size > 65535)
+    size = 65535;
+  RyNetPacket *copy = new RyNetPacket(static_cast<uint16_t>(size));
+  copy->copyFrom(this);
+  copy->myTransport = myTransport;
+  return copy;
+}

@@ -1,6 +1,8 @@
 #include "RyNetPacketReceiverTcp.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "RyLog.h"
 #include "RySocket.h"
@@ -10,9 +12,15 @@ namespace
 // The bytes of a packet after its sync bytes and length: at most the
 // longest packet less those four, with room to spare.
 const int READ_BUFFER_SIZE = 32008;
+// One read from the socket: large enough that a stream costs few system
+// calls, small enough to keep per connection.
+const int INPUT_CHUNK_SIZE = 16384;
 }
 
-RyNetPacketReceiverTcp::RyNetPacketReceiverTcp() : myReadBuff(READ_BUFFER_SIZE, 0) {}
+RyNetPacketReceiverTcp::RyNetPacketReceiverTcp()
+  : myReadBuff(READ_BUFFER_SIZE, 0), myInBuff(INPUT_CHUNK_SIZE, 0)
+{
+}
 
 RyNetPacketReceiverTcp::~RyNetPacketReceiverTcp() = default;
 
@@ -26,18 +34,36 @@ void RyNetPacketReceiverTcp::reset()
   myState = STATE_FIRST_SYNC;
   myReadCount = 0;
   myLength = 0;
+  myInStart = 0;
+  myInEnd = 0;
+}
+
+int RyNetPacketReceiverTcp::fillInput()
+{
+  myInStart = 0;
+  myInEnd = 0;
+  errno = 0;
+  int n = mySocket->read(myInBuff.data(), static_cast<unsigned int>(myInBuff.size()), 0);
+  if (n < 0)
+    myLastErrno = errno;
+  if (n > 0)
+  {
+    myInEnd = n;
+    myBytesRead += n;
+  }
+  return n;
 }
 
 int RyNetPacketReceiverTcp::readByte(unsigned char &byte)
 {
-  char c = 0;
-  errno = 0;
-  int n = mySocket->read(&c, 1, 0);
-  if (n < 0)
-    myLastErrno = errno;
-  if (n > 0)
-    byte = static_cast<unsigned char>(c);
-  return n > 0 ? 1 : n;
+  if (myInStart == myInEnd)
+  {
+    int n = fillInput();
+    if (n <= 0)
+      return n;
+  }
+  byte = static_cast<unsigned char>(myInBuff[static_cast<size_t>(myInStart++)]);
+  return 1;
 }
 
 RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
@@ -110,17 +136,19 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
       const int want = myLength - 4;
       while (myReadCount < want)
       {
-        errno = 0;
-        int n = mySocket->read(myReadBuff.data() + myReadCount,
-                               static_cast<unsigned int>(want - myReadCount), 0);
-        if (n == 0)
-          return RET_CONN_CLOSED;
-        if (n < 0)
+        if (myInStart == myInEnd)
         {
-          myLastErrno = errno;
-          return RET_FAILED_READ;
+          int n = fillInput();
+          if (n == 0)
+            return RET_CONN_CLOSED;
+          if (n < 0)
+            return RET_FAILED_READ;
         }
-        myReadCount += n;
+        int take = std::min(myInEnd - myInStart, want - myReadCount);
+        std::memcpy(myReadBuff.data() + myReadCount, myInBuff.data() + myInStart,
+                    static_cast<size_t>(take));
+        myInStart += take;
+        myReadCount += take;
       }
       myPacket.dataToBuf(myReadBuff.data(), want);
       myState = STATE_FIRST_SYNC;
@@ -142,14 +170,29 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
 bool RyNetPacketReceiverTcp::receivePacket()
 {
   const char *prefix = myLogPrefix.c_str();
+  const long long bytesBefore = myBytesRead;
+  int packets = 0;
   while (true)
   {
+    // The share of this call is used up: the rest waits for the next one,
+    // so that the owner's loop goes on to its other work.
+    if (myInStart == myInEnd && myBytesRead - bytesBefore >= MAX_BYTES_PER_CALL)
+      return true;
     Ret ret = readPacket();
     if (ret == RET_GOT_PACKET)
     {
       myPacket.setTransport(RyNetPacket::Tcp);
       if (myProcessPacketCB != nullptr)
         myProcessPacketCB->invoke(&myPacket);
+      // The callback may have closed the connection: what was read ahead
+      // belongs to it and goes with it.
+      if (mySocket == nullptr || mySocket->getFD() < 0)
+      {
+        myInStart = 0;
+        myInEnd = 0;
+      }
+      if (++packets >= MAX_PACKETS_PER_CALL)
+        return true;
     }
     else if (ret == RET_BAD_PACKET)
     {

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "RyLog.h"
 #include "RySocket.h"
@@ -23,7 +22,7 @@ bool RyNetPacketReceiverUdp::receivePacket()
     return false;
   }
   char *buf = myBuff.data();
-  while (true)
+  for (int datagrams = 0; datagrams < MAX_DATAGRAMS_PER_CALL; ++datagrams)
   {
     sockaddr_in sin = {};
     errno = 0;
@@ -42,23 +41,28 @@ bool RyNetPacketReceiverUdp::receivePacket()
       std::printf("Read 0 byte UDP packet\n");
       return true;
     }
-    // A datagram too short for its length field: what it lacks reads as 0,
-    // never as the bytes of an earlier datagram.
+    // Too short to hold its own length: nothing in it can be trusted.
     if (n < 4)
-      std::memset(buf + n, 0, static_cast<size_t>(4 - n));
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of %d bytes, too "
+                 "short for a packet",
+                 n);
+      continue;
+    }
     int length = static_cast<unsigned char>(buf[2]) | (static_cast<unsigned char>(buf[3]) << 8);
     if (length != n)
       std::fprintf(stderr, "packet length %d not equal to udp packet length %d\n", length, n);
-    if (length > RECEIVE_SIZE)
+    // A datagram that brings less than its header states is cut or forged;
+    // the missing bytes are never made up.
+    if (length > n)
     {
       RyLog::log(RyLog::Normal,
-                 "RyNetPacketReceiverUdp::receivePacket: dropped a packet whose length %d is "
-                 "more than the %d bytes a datagram may bring",
-                 length, RECEIVE_SIZE);
+                 "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of %d bytes whose "
+                 "header states %d",
+                 n, length);
       continue;
     }
-    if (length > n)
-      std::memset(buf + n, 0, static_cast<size_t>(length - n));
     myPacket.setLength(static_cast<uint16_t>(length));
     if (myPacket.checksumMatches())
     {
@@ -75,4 +79,6 @@ bool RyNetPacketReceiverUdp::receivePacket()
                  static_cast<int>(myPacket.getCommand()));
     }
   }
+  // The rest waits for the next call.
+  return true;
 }

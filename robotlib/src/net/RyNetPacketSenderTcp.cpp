@@ -56,9 +56,7 @@ void RyNetPacketSenderTcp::queuePacket(RyNetPacket *packet, const char *logText)
 {
   if (packet == nullptr)
     return;
-  int size = packet->getLength() + 5;
-  RyNetPacket *copy = new RyNetPacket(static_cast<uint16_t>(size > 65535 ? 65535 : size));
-  copy->copyFrom(packet);
+  RyNetPacket *copy = packet->newCompactCopy();
   if (myDetailedLogging && packet->getCommand() < 256 && logText != nullptr && logText[0] != '\0')
     copy->setLogText(logText);
   else

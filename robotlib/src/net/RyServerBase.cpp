@@ -328,6 +328,7 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   std::fill(passwordKey.begin(), passwordKey.end(), '\0');
   std::fill(serverKey.begin(), serverKey.end(), '\0');
   client->setBackupTimeout(myBackupTimeout);
+  client->setLoginTimeLimit(myLoginTimeLimit.load());
   myAddListMutex.lock();
   myAddList.push_back(client);
   myAddListMutex.unlock();

@@ -30,7 +30,6 @@ enum
   CMD_LIST_GROUP_AND_FLAGS = 133
 };
 
-const int INTRO_TIMEOUT_MS = 60 * 1000;
 // Longest user name a login may carry.
 const int MAX_USER_LENGTH = 512;
 }
@@ -173,7 +172,7 @@ bool RyServerClient::processTcp()
   }
   if (state == STATE_DISCONNECTED)
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
-  if (state == STATE_SENT_INTRO && myStateStart.msecSince() >= INTRO_TIMEOUT_MS)
+  if (state == STATE_SENT_INTRO && myStateStart.msecSince() >= myLoginTimeLimit)
   {
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTook too long for %s to connect",
                myLogPrefix.c_str(), myIPString.c_str());
@@ -307,6 +306,24 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
 
   if (myUserInfo)
     myGroups = myUserInfo->getUsersGroups(user);
+  // The list goes in one packet of each kind: a client that cannot be sent
+  // it would wait for it until its own time-out, so it is told now.
+  RyNetPacket lists[3];
+  int entries = 0;
+  if (!buildListPackets(lists, &entries))
+  {
+    RyLog::log(RyLog::Terse,
+               "%sThe data list (%d entries) does not fit in one packet; refusing the connection "
+               "from %s",
+               prefix, entries, myIPString.c_str());
+    RyNetPacket reply;
+    reply.setCommand(CMD_REJECTED);
+    reply.writeInt16(REJECT_DATA_LIST_TOO_LARGE);
+    reply.writeString("The server's data list is too large to send in one packet");
+    sendPacketTcp(&reply);
+    setState(STATE_REJECTED);
+    return;
+  }
   myUdpSin.sin_family = AF_INET;
   myUdpSin.sin_addr = myTcpSocket.getAddress()->sin_addr;
   myUdpSin.sin_port = htons(udpPort);
@@ -320,7 +337,7 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
   connected.setCommand(CMD_CONNECTED);
   sendPacketTcp(&connected);
   setState(STATE_CONNECTED);
-  sendListPacket();
+  sendListPacket(lists);
   if (!myTcpOnly.load())
   {
     RyNetPacket udpIntro;
@@ -330,11 +347,17 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
   }
 }
 
-void RyServerClient::sendListPacket()
+void RyServerClient::sendListPacket(RyNetPacket lists[3])
 {
-  RyNetPacket names;
-  RyNetPacket argRet;
-  RyNetPacket groupFlags;
+  for (int i = 0; i < 3; ++i)
+    sendPacketTcp(&lists[i]);
+}
+
+bool RyServerClient::buildListPackets(RyNetPacket lists[3], int *entries)
+{
+  RyNetPacket &names = lists[0];
+  RyNetPacket &argRet = lists[1];
+  RyNetPacket &groupFlags = lists[2];
   names.setCommand(CMD_LIST);
   argRet.setCommand(CMD_LIST_ARGRET);
   groupFlags.setCommand(CMD_LIST_GROUP_AND_FLAGS);
@@ -342,7 +365,7 @@ void RyServerClient::sendListPacket()
   argRet.writeUInt16(0);
   groupFlags.writeUInt16(0);
 
-  uint16_t count = 0;
+  int count = 0;
   if (myDataMutex != nullptr)
     myDataMutex->lock();
   if (myDataMap != nullptr)
@@ -364,16 +387,23 @@ void RyServerClient::sendListPacket()
     }
   if (myDataMutex != nullptr)
     myDataMutex->unlock();
+  *entries = count;
 
-  RyNetPacket *lists[3] = {&names, &argRet, &groupFlags};
-  for (RyNetPacket *list : lists)
+  bool fits = count <= 0xffff;
+  for (int i = 0; i < 3; ++i)
   {
-    uint16_t length = list->getLength();
-    list->setLength(list->getHeaderLength());
-    list->writeUInt16(count);
-    list->setLength(length);
-    sendPacketTcp(list);
+    RyNetPacket &list = lists[i];
+    if (!list.isValid() || list.getLength() + RyNetPacket::FOOTER_LENGTH > RyNetPacket::MAX_LENGTH)
+    {
+      fits = false;
+      continue;
+    }
+    uint16_t length = list.getLength();
+    list.setLength(list.getHeaderLength());
+    list.writeUInt16(static_cast<uint16_t>(count));
+    list.setLength(length);
   }
+  return fits;
 }
 
 void RyServerClient::processAuthPacket(RyNetPacket *packet, sockaddr_in *sin)
@@ -515,26 +545,20 @@ void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
   trackPacket(myTrackingReceivedMap, packet, tcp);
   if (myAllowIdlePackets && data->isIdlePacket())
   {
-    myHaveIdlePackets = true;
     if (command > 255)
       RyLog::log(verbose, "%sStoring idle command %s", prefix, data->getName());
     else
       RyLog::log(verbose, "%sStoring idle command %u", prefix, command);
-    myIdlePacketsMutex.lock();
-    myIdlePackets.push_back(new RyNetPacket(*packet));
-    myIdlePacketsMutex.unlock();
+    queueSlowIdlePacket(true, packet, data);
     return;
   }
   if (myAllowSlowPackets && (data->isSlowPacket() || data->isIdlePacket()))
   {
-    myHaveSlowPackets = true;
     if (command > 255)
       RyLog::log(verbose, "%sStoring slow command %s", prefix, data->getName());
     else
       RyLog::log(verbose, "%sStoring slow command %u", prefix, command);
-    mySlowPacketsMutex.lock();
-    mySlowPackets.push_back(new RyNetPacket(*packet));
-    mySlowPacketsMutex.unlock();
+    queueSlowIdlePacket(false, packet, data);
     return;
   }
   RyLog::log(command > 255 ? RyLog::Verbose : verbose, "%sGot command %s", prefix, data->getName());
@@ -798,6 +822,40 @@ void RyServerClient::setIdentifier(RyServerClientIdentifier identifier)
 
 // --- slow and idle packets -------------------------------------------------
 
+bool RyServerClient::queueSlowIdlePacket(bool idle, RyNetPacket *packet, RyServerData *data)
+{
+  RyMutex &mutex = idle ? myIdlePacketsMutex : mySlowPacketsMutex;
+  std::list<RyNetPacket *> &queue = idle ? myIdlePackets : mySlowPackets;
+  long &bytes = idle ? myIdleBytes : mySlowBytes;
+  long &dropped = idle ? myIdleDropped : mySlowDropped;
+  mutex.lock();
+  if (queue.size() >= static_cast<size_t>(MAX_QUEUED_PACKETS) ||
+      bytes + packet->getLength() > MAX_QUEUED_BYTES)
+  {
+    long droppedNow = ++dropped;
+    long waiting = static_cast<long>(queue.size());
+    long waitingBytes = bytes;
+    mutex.unlock();
+    // A peer that keeps the queue full is told about at 1, 10, 100, ...
+    // drops, so that the log cannot be flooded either.
+    long step = 1;
+    while (step * 10 <= droppedNow)
+      step *= 10;
+    if (droppedNow == step)
+      RyLog::log(RyLog::Normal,
+                 "%sDropped %s command %s from %s: %ld packets of %ld bytes wait already (%ld "
+                 "dropped so far)",
+                 myLogPrefix.c_str(), idle ? "idle" : "slow", data->getName(), myIPString.c_str(),
+                 waiting, waitingBytes, droppedNow);
+    return false;
+  }
+  (idle ? myHaveIdlePackets : myHaveSlowPackets) = true;
+  queue.push_back(packet->newCompactCopy());
+  bytes += packet->getLength();
+  mutex.unlock();
+  return true;
+}
+
 bool RyServerClient::processSlowPackets() { return processQueue(false); }
 
 bool RyServerClient::processIdlePackets() { return processQueue(true); }
@@ -812,17 +870,21 @@ bool RyServerClient::processQueue(bool idle)
   RyMutex &mutex = idle ? myIdlePacketsMutex : mySlowPacketsMutex;
   std::list<RyNetPacket *> &queue = idle ? myIdlePackets : mySlowPackets;
   std::atomic<bool> &flag = idle ? myHaveIdlePackets : myHaveSlowPackets;
+  long &bytes = idle ? myIdleBytes : mySlowBytes;
   while (true)
   {
     mutex.lock();
     if (queue.empty())
     {
-      mutex.unlock();
+      // Under the mutex, as the queueing sets it: a packet queued meanwhile
+      // never finds the flag cleared after it.
       flag = false;
+      mutex.unlock();
       return true;
     }
     RyNetPacket *packet = queue.front();
     queue.pop_front();
+    bytes -= packet->getLength();
     mutex.unlock();
 
     unsigned int command = packet->getCommand();

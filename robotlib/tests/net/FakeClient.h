@@ -5,12 +5,14 @@
 // client sends ends up there, finished, and tests feed it packets as the
 // receivers would.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <arpa/inet.h>
 #include <vector>
 
 #include "RyClientBase.h"
+#include "RyClientData.h"
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
 
@@ -61,6 +63,18 @@ public:
       list.writeString(("about " + entry.second).c_str());
     }
     receive(list);
+  }
+
+  /// The record of a command's entry, to see when it is freed.
+  std::weak_ptr<RyClientData> record(unsigned int command)
+  {
+    myMapsMutex.lock();
+    auto it = myIntDataMap.find(command);
+    std::weak_ptr<RyClientData> found;
+    if (it != myIntDataMap.end())
+      found = it->second;
+    myMapsMutex.unlock();
+    return found;
   }
 
   std::vector<RyNetPacket> tcp;

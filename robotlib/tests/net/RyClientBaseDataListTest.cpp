@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "FakeClient.h"
@@ -162,6 +163,54 @@ TEST(RyClientBaseDataListTest, ReplacedEntries)
   EXPECT_EQ(client.findCommandFromName("beta"), 256u);
   client.receive(data);
   EXPECT_EQ(recorder.calls.size(), 1u);
+}
+
+TEST(RyClientBaseDataListTest, AReplacedEntryIsFreedOnceNoHandlerRunsOnIt)
+{
+  LogCapture capture(RyLog::Terse);
+  FakeClient client;
+  client.connectWith({{256, "alpha"}});
+  // The first call sees its own entry replaced while it runs.
+  struct Handler
+  {
+    FakeClient *client = nullptr;
+    std::weak_ptr<RyClientData> old;
+    bool aliveWhileRunning = false;
+    int calls = 0;
+    void handle(RyNetPacket *)
+    {
+      if (++calls > 1)
+        return;
+      RyNetPacket again = listPacket(130);
+      entry(again, 256, "alpha", "replaced while running");
+      client->receive(again);
+      aliveWhileRunning = !old.expired();
+    }
+  } running;
+  running.client = &client;
+  running.old = client.record(256);
+  RyFunctor1C<Handler, RyNetPacket *> handler(&running, &Handler::handle);
+  ASSERT_TRUE(client.addHandler("alpha", &handler));
+  RyNetPacket data;
+  data.setCommand(256);
+  client.receive(data);
+  EXPECT_TRUE(running.aliveWhileRunning);
+  EXPECT_TRUE(running.old.expired());
+
+  // An entry the server announces again and again does not pile up: each
+  // record goes as its successor comes, and the handler stays.
+  std::weak_ptr<RyClientData> first = client.record(256);
+  std::weak_ptr<RyClientData> previous = first;
+  for (int i = 0; i < 1000; ++i)
+  {
+    RyNetPacket again = listPacket(130);
+    entry(again, 256, "alpha", "again");
+    client.receive(again);
+    ASSERT_TRUE(previous.expired()) << i;
+    previous = client.record(256);
+  }
+  client.receive(data);
+  EXPECT_EQ(running.calls, 2);
 }
 
 TEST(RyClientBaseDataListTest, HandlersRunInOrderEachFromTheFirstDataByte)

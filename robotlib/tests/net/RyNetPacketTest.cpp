@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,42 @@ TEST(RyNetPacketTest, CopiesCarryCommandFooterAndLogText)
   EXPECT_STREQ(assigned.getLogText(), "caption");
   EXPECT_TRUE(assigned.isFooterAdded());
   EXPECT_EQ(bytesOf(assigned), bytesOf(src));
+}
+
+TEST(RyNetPacketTest, CompactCopiesHoldOnlyTheBytesPresent)
+{
+  // A received packet (finished, read position inside) and one still being
+  // written: both copy whole into a buffer of their own size.
+  RyNetPacket received;
+  received.setCommand(300);
+  received.writeString("abc");
+  received.writeUInt16(7);
+  received.setTransport(RyNetPacket::Udp);
+  received.finish();
+  received.resetRead();
+  char text[8];
+  received.bufToStr(text, sizeof(text));
+  RyNetPacket unfinished;
+  unfinished.setCommand(301);
+  unfinished.writeUInt32(0x01020304);
+
+  for (RyNetPacket *original : {&received, &unfinished})
+  {
+    std::unique_ptr<RyNetPacket> copy(original->newCompactCopy());
+    EXPECT_EQ(copy->getMaxLength(), original->getLength() + RyNetPacket::FOOTER_LENGTH);
+    EXPECT_EQ(bytesOf(*copy), bytesOf(*original));
+    EXPECT_EQ(copy->getCommand(), original->getCommand());
+    EXPECT_EQ(copy->getReadLength(), original->getReadLength());
+    EXPECT_EQ(copy->getTransport(), original->getTransport());
+  }
+  std::unique_ptr<RyNetPacket> copy(received.newCompactCopy());
+  EXPECT_TRUE(copy->checksumMatches());
+  EXPECT_EQ(copy->readUInt16(), 7);
+  // Finishing the unfinished copy fits its checksum in.
+  std::unique_ptr<RyNetPacket> rest(unfinished.newCompactCopy());
+  rest->finish();
+  unfinished.finish();
+  EXPECT_EQ(bytesOf(*rest), bytesOf(unfinished));
 }
 
 TEST(RyNetPacketTest, ChecksumThatDoesNotFitIsNotMarkedAdded)

@@ -306,14 +306,16 @@ TEST(RyNetPacketTransportTest, UdpDatagramsBecomePackets)
   std::string good = wire(360, "datagram");
   std::string corrupt = wire(361, "corrupt");
   corrupt[7] = 'X';
-  // A header announcing more than the datagram brings: tested with the
-  // header's length, which fails.
+  // Datagrams that bring less than their header states, or not even a
+  // length: dropped, never made whole with zeros (the three bytes 0F 0C 08
+  // would otherwise read as a good packet of command 0).
   std::string shortened = wire(362, "shortened").substr(0, 12);
-  // A header announcing more than any datagram holds.
   std::string huge = wire(363, "huge");
   huge[2] = '\xff';
   huge[3] = '\xff';
-  for (const std::string &datagram : {good, corrupt, shortened, huge, std::string("\x0f"), good})
+  const std::string noLength("\x0f\x0c\x08", 3);
+  const std::string headerOnly("\x0f\x0c\x08\x00", 4);
+  for (const std::string &datagram : {good, corrupt, shortened, huge, noLength, headerOnly, good})
     ASSERT_EQ(sending.sendTo(datagram.data(), static_cast<int>(datagram.size()), &to),
               static_cast<int>(datagram.size()));
   RyTime start;
@@ -326,7 +328,11 @@ TEST(RyNetPacketTransportTest, UdpDatagramsBecomePackets)
   EXPECT_EQ(got.ports, (std::vector<int>{sending.getPort(), sending.getPort()}));
   EXPECT_TRUE(LogCapture::has(
     "RyNetPacketReceiverUdp::receivePacket: bad packet, bad checksum on packet 361"));
-  EXPECT_TRUE(LogCapture::has(
-    "RyNetPacketReceiverUdp::receivePacket: bad packet, bad checksum on packet 362"));
-  EXPECT_TRUE(LogCapture::contains("dropped a packet whose length 65535"));
+  const std::string dropped = "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of ";
+  EXPECT_TRUE(LogCapture::has(dropped + "12 bytes whose header states " +
+                              std::to_string(wire(362, "shortened").size())));
+  EXPECT_TRUE(LogCapture::has(dropped + std::to_string(huge.size()) + " bytes whose header states 65535"));
+  EXPECT_TRUE(LogCapture::has(dropped + "3 bytes, too short for a packet"));
+  EXPECT_TRUE(LogCapture::has(dropped + "4 bytes whose header states 8"));
+  EXPECT_FALSE(LogCapture::contains("bad checksum on packet 362"));
 }

@@ -117,6 +117,22 @@ public:
     }
     return done == bytes.size();
   }
+  /// Writes the chunk again and again, as fast as the client takes it,
+  /// until the client closes the connection (true) or ms pass (false).
+  bool streamUntilClosed(const std::string &chunk, int ms)
+  {
+    RyTime start;
+    while (start.msecSince() < ms)
+    {
+      int n = myConnection.write(chunk.data(), static_cast<unsigned int>(chunk.size()));
+      if (n < 0)
+        return true;
+      if (n == 0)
+        waitWritable(myConnection.getFD(), 10);
+    }
+    return false;
+  }
+
   /// One datagram to the given port of 127.0.0.1.
   bool sendUdp(RyNetPacket &packet, int toPort)
   {
@@ -246,6 +262,13 @@ private:
       }
     }
     return false;
+  }
+  static void waitWritable(int fd, int ms)
+  {
+    pollfd entry = {};
+    entry.fd = fd;
+    entry.events = POLLOUT;
+    ::poll(&entry, 1, ms);
   }
   static void wait(int fd, int ms)
   {

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "RyServerBase.h"
 #include "RyServerClient.h"
 #include "RyServerData.h"
 #include "ScratchDir.h"
+#include "RyUtil.h"
 #include "ServerTestPeer.h"
 
 namespace
@@ -411,6 +417,98 @@ TEST(ServerBaseTest, SlowPacketsRunInTheSlowThread)
   RyNetPacket reply;
   ASSERT_TRUE(peer.take(map.server, slow.getCommand(), &reply));
   EXPECT_EQ(readText(reply), "warehouse.map");
+}
+
+TEST(ServerBaseTest, AFullSlowQueueDropsCommandsWithALogLineAndRunsTheRest)
+{
+  // The first command blocks the slow thread until released, so that the
+  // queue only fills.
+  struct Slow
+  {
+    std::atomic<bool> released{false};
+    std::atomic<int> calls{0};
+    std::mutex mutex;
+    std::vector<std::string> args;
+    void handle(RyServerClient *, RyNetPacket *packet)
+    {
+      char text[8] = {};
+      packet->bufToData(text, 7);
+      {
+        std::lock_guard<std::mutex> guard(mutex);
+        args.push_back(text);
+      }
+      RyTime start;
+      while (!released && start.msecSince() < 10000)
+        RyUtil::sleep(1);
+      ++calls;
+    }
+  };
+  struct Case
+  {
+    const char *name;
+    size_t argBytes; // beyond the index text
+    int queued;      // what the queue takes after the blocking one
+  };
+  const size_t bigArg = 30000;
+  const long bigLength = 6 + static_cast<long>(bigArg) + 8 + 2;
+  const std::vector<Case> cases = {
+    {"count", 0, RyServerClient::MAX_QUEUED_PACKETS},
+    {"bytes", bigArg, static_cast<int>(RyServerClient::MAX_QUEUED_BYTES / bigLength)},
+  };
+  for (const Case &c : cases)
+  {
+    LogCapture capture(RyLog::Normal);
+    MapServer map(false, true, false);
+    Slow slow;
+    RyFunctor2C<Slow, RyServerClient *, RyNetPacket *> slowCB(&slow, &Slow::handle);
+    ASSERT_TRUE(map.server.addData("slowName", "", &slowCB, "", "", nullptr, "SLOW_PACKET"));
+    ServerTestPeer peer;
+    ASSERT_TRUE(peer.connectAndLogin(map.server)) << c.name;
+    const uint16_t command = static_cast<uint16_t>(peer.command("slowName"));
+    auto packetBytes = [&](int index) {
+      RyNetPacket packet(static_cast<uint16_t>(c.argBytes + 64));
+      packet.setCommand(command);
+      char text[8];
+      std::snprintf(text, sizeof(text), "%07d", index);
+      std::string arg = text + std::string(c.argBytes, 'a');
+      packet.writeString(arg.c_str());
+      packet.finish();
+      return std::string(packet.getBuf(), packet.getLength());
+    };
+    ASSERT_TRUE(peer.sendPumping(map.server, packetBytes(0)));
+    ASSERT_TRUE(peer.pumpUntil(map.server, [&]() {
+      std::lock_guard<std::mutex> guard(slow.mutex);
+      return slow.args.size() == 1;
+    }));
+    const int dropped = 25;
+    std::string all;
+    for (int i = 1; i <= c.queued + dropped; ++i)
+      all += packetBytes(i);
+    ASSERT_TRUE(peer.sendPumping(map.server, all)) << c.name;
+    // Commands are read in order: once this is answered, all were seen.
+    RyNetPacket marker;
+    marker.setCommand(static_cast<uint16_t>(peer.command("getMapName")));
+    peer.send(marker);
+    ASSERT_TRUE(peer.take(map.server, marker.getCommand(), nullptr)) << c.name;
+
+    // Told at the 1st and 10th drop, not at every one.
+    int lines = 0;
+    for (const std::string &line : LogCapture::lines())
+      if (line.find("Dropped slow command slowName from 127.0.0.1") != std::string::npos)
+        ++lines;
+    EXPECT_EQ(lines, 2) << c.name;
+    EXPECT_TRUE(LogCapture::contains("(10 dropped so far)")) << c.name;
+
+    slow.released = true;
+    ASSERT_TRUE(peer.pumpUntil(map.server, [&]() { return slow.calls == c.queued + 1; }))
+      << c.name << " ran " << slow.calls;
+    EXPECT_FALSE(peer.cameDuring(map.server, 0, 50));
+    EXPECT_EQ(slow.calls, c.queued + 1) << c.name;
+    std::lock_guard<std::mutex> guard(slow.mutex);
+    ASSERT_EQ(slow.args.size(), static_cast<size_t>(c.queued + 1));
+    for (int i = 0; i <= c.queued; ++i)
+      ASSERT_EQ(std::atoi(slow.args[static_cast<size_t>(i)].c_str()), i) << c.name;
+  }
 }
 
 TEST(ServerBaseTest, IdlePacketsAndIdleCallbacksOnlyWhereAllowed)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "RyClientBase.h"
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
@@ -104,4 +105,46 @@ TEST(ServerEndToEndTest, EditorLogsInAsksForTheMapAndSeesTheShutdown)
   ASSERT_TRUE(editor.cycleUntil(
     [&]() { return editor.client.getState() == RyClientBase::STATE_CONNECTION_LOST; }));
   EXPECT_EQ(editor.shutdowns, 1);
+}
+
+TEST(ServerEndToEndTest, ADataListTooLargeForOnePacketIsRefusedWithItsReason)
+{
+  LogCapture capture;
+  struct Case
+  {
+    const char *name;
+    int entries; // beyond the server's own
+    bool fits;
+  };
+  // Each entry costs about 120 bytes in the list of names and descriptions.
+  const std::vector<Case> cases = {{"fits", 150, true}, {"too large", 300, false}};
+  for (const Case &c : cases)
+  {
+    LogCapture::clearLines();
+    RyServerBase server(false, "Big");
+    const std::string description(100, 'd');
+    for (int i = 0; i < c.entries; ++i)
+      ASSERT_TRUE(server.addData(("data" + std::to_string(i)).c_str(), description.c_str(),
+                                 nullptr, "none", "none"));
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+    server.runAsync();
+
+    RyClientBase client;
+    // Far beyond the test's run: a refusal must come from the server.
+    client.setConnectTimeout(60);
+    EXPECT_EQ(client.blockingConnect("127.0.0.1", server.getTcpPort(), true), c.fits) << c.name;
+    if (c.fits)
+    {
+      EXPECT_TRUE(client.hasData(("data" + std::to_string(c.entries - 1)).c_str()));
+      continue;
+    }
+    EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
+    EXPECT_EQ(client.getRejectionReason(), RyServerClient::REJECT_DATA_LIST_TOO_LARGE);
+    EXPECT_STREQ(client.getRejectionText(),
+                 "The server's data list is too large to send in one packet");
+    EXPECT_TRUE(LogCapture::contains("BigClient_127.0.0.1: The data list (" +
+                                     std::to_string(c.entries + 3) +
+                                     " entries) does not fit in one packet; refusing the "
+                                     "connection from 127.0.0.1"));
+  }
 }

@@ -73,6 +73,23 @@ public:
         sent += static_cast<size_t>(n);
     }
   }
+  /// Writes all the bytes, turning the server's loop whenever the socket
+  /// takes no more, so that more can be sent than the socket holds.
+  bool sendPumping(RyServerBase &server, const std::string &bytes)
+  {
+    size_t sent = 0;
+    RyTime start;
+    while (sent < bytes.size() && start.msecSince() < 20000)
+    {
+      int n = myTcp.write(bytes.data() + sent, static_cast<unsigned int>(bytes.size() - sent));
+      if (n < 0)
+        return false;
+      sent += static_cast<size_t>(n);
+      server.loopOnce();
+      poll();
+    }
+    return sent == bytes.size();
+  }
   void send(RyNetPacket packet)
   {
     packet.finish();
