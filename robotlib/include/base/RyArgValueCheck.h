@@ -13,7 +13,8 @@ public:
   /// The value lies within [low, high].
   static bool intInRange(const char *owner, const char *name, int val, int low, int high,
                          char *errorBuffer, size_t errorBufferLen);
-  /// The value lies within [low, high].
+  /// The value lies within [low, high]; not a number is refused unless
+  /// both bounds are infinite (no bounds at all).
   static bool doubleInRange(const char *owner, const char *name, double val, double low,
                             double high, char *errorBuffer, size_t errorBufferLen);
   /// There is somewhere to store the value; what names the setter and the

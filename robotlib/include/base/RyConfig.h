@@ -108,16 +108,14 @@ public:
 
 private:
   class ProcessFileCBHolder;
-  struct ValueSnapshot;
+  struct SectionSnapshot;
 
   void copySettings(const RyConfig &other);
   void addParserHandlers();
   void removeParserHandlers();
   void insertProcessFileCB(ProcessFileCBHolder *holder, int priority);
-  void takeSnapshot(std::list<ValueSnapshot> *snapshot, std::list<size_t> *paramCounts,
-                    size_t *sectionCount);
-  void restoreSnapshot(const std::list<ValueSnapshot> &snapshot,
-                       const std::list<size_t> &paramCounts, size_t sectionCount);
+  void takeSnapshot(std::list<SectionSnapshot> *snapshot);
+  void restoreSnapshot(const std::list<SectionSnapshot> &snapshot);
   void writeSection(std::string *out, RyConfigSection *section,
                     std::set<std::string> *alreadyWritten, bool writePriorities);
 

@@ -2,6 +2,7 @@
 
 #include "RyLog.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -29,10 +30,18 @@ bool RyArgValueCheck::intInRange(const char *owner, const char *name, int val, i
 bool RyArgValueCheck::doubleInRange(const char *owner, const char *name, double val, double low,
                                     double high, char *errorBuffer, size_t errorBufferLen)
 {
-  // A value that is not a number passes, as no comparison refuses it.
-  const bool isBelow = val < low;
-  if (!isBelow && !(val > high))
+  if (val >= low && val <= high)
     return true;
+  // Not a number lies within no bounds.  It is refused against the lower
+  // bound when there is one (the first comparison it fails), else against
+  // the upper one; without any bound there is nothing to be outside of.
+  bool isBelow = val < low;
+  if (std::isnan(val))
+  {
+    if (low == -HUGE_VAL && high == HUGE_VAL)
+      return true;
+    isBelow = low != -HUGE_VAL;
+  }
   RyLog::log(RyLog::Normal, "%s of %s: setDouble value %g %s range [%g, %g]", owner, name, val,
              isBelow ? "below" : "above", low, high);
   if (hasBuffer(errorBuffer, errorBufferLen))

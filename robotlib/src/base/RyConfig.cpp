@@ -228,16 +228,24 @@ public:
   RyConfig::ErrorFunctor *myWithError;
 };
 
-/// A parameter's value before a read, so that a failed read can be undone.
-struct RyConfig::ValueSnapshot
+/// One section as it was before a read, so that a failed read can be
+/// undone.  It owns copies of the parameters (a read may delete kept unknown
+/// settings and append others) and the values they held, which for a
+/// parameter pointing at its owner's variable live only there.
+struct RyConfig::SectionSnapshot
 {
-  RyConfigArg *arg;
-  int intValue;
-  double doubleValue;
-  bool boolValue;
-  std::string stringValue;
-  bool hasString;
-  bool valueSet;
+  struct Value
+  {
+    int intValue;
+    double doubleValue;
+    bool boolValue;
+    bool hasString;
+    std::string stringValue;
+    bool valueSet;
+  };
+
+  std::list<RyConfigArg> params;
+  std::list<Value> values;
 };
 
 RyConfig::RyConfig(const char *baseDirectory, bool noBlanksBetweenParams, bool ignoreBounds,
@@ -668,83 +676,111 @@ bool RyConfig::runProcessFileCallbacks(bool continueOnErrors, char *errorBuffer,
   return ret;
 }
 
-void RyConfig::takeSnapshot(std::list<ValueSnapshot> *snapshot,
-                            std::list<size_t> *paramCounts, size_t *sectionCount)
+void RyConfig::takeSnapshot(std::list<SectionSnapshot> *snapshot)
 {
-  *sectionCount = mySections.size();
   for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
        sectionIt != mySections.end(); ++sectionIt)
   {
+    snapshot->push_back(SectionSnapshot());
     if (*sectionIt == nullptr)
-    {
-      paramCounts->push_back(0);
       continue;
-    }
-    std::list<RyConfigArg> *params = (*sectionIt)->getParams();
-    paramCounts->push_back(params->size());
-    for (std::list<RyConfigArg>::iterator it = params->begin(); it != params->end(); ++it)
+    SectionSnapshot &saved = snapshot->back();
+    const std::list<RyConfigArg> *params = (*sectionIt)->getParams();
+    saved.params = *params;
+    for (std::list<RyConfigArg>::const_iterator it = params->begin(); it != params->end(); ++it)
     {
-      ValueSnapshot value;
-      value.arg = &*it;
+      SectionSnapshot::Value value;
       value.intValue = it->getInt();
       value.doubleValue = it->getDouble();
       value.boolValue = it->getBool();
       value.hasString = it->getString() != nullptr;
       value.stringValue = textOrEmpty(it->getString());
       value.valueSet = it->isValueSet();
-      snapshot->push_back(value);
+      saved.values.push_back(value);
     }
   }
 }
 
-void RyConfig::restoreSnapshot(const std::list<ValueSnapshot> &snapshot,
-                               const std::list<size_t> &paramCounts, size_t sectionCount)
+namespace
 {
-  // A read only ever appends sections and kept unknown settings; drop what
-  // it appended, then put every earlier value back.
-  while (mySections.size() > sectionCount)
+// Whether a parameter after a read is the one saved before it.  A read only
+// deletes kept unknown settings (a kept setting of the same name replaces
+// them) and appends at the end, so the survivors keep their order and the
+// first one that differs from the saved list is the next survivor.
+bool isSameParam(const RyConfigArg &current, const RyConfigArg &saved)
+{
+  return current.getType() == saved.getType() && strcmp(current.getName(), saved.getName()) == 0;
+}
+
+// Only a value that changed is set again, so that a parameter without a
+// variable is not reported as if the undo had set it.
+template <class Value> void putValueBack(RyConfigArg *arg, const Value &value)
+{
+  bool ignoreBounds = arg->getIgnoreBounds();
+  arg->setIgnoreBounds(true);
+  switch (arg->getType())
+  {
+  case RyConfigArg::INT:
+    if (arg->getInt() != value.intValue)
+      arg->setInt(value.intValue);
+    break;
+  case RyConfigArg::DOUBLE:
+  {
+    double current = arg->getDouble();
+    if (current != value.doubleValue && !(std::isnan(current) && std::isnan(value.doubleValue)))
+      arg->setDouble(value.doubleValue);
+    break;
+  }
+  case RyConfigArg::BOOL:
+    if (arg->getBool() != value.boolValue)
+      arg->setBool(value.boolValue);
+    break;
+  case RyConfigArg::STRING:
+  case RyConfigArg::STRING_HOLDER:
+    if (value.hasString && value.stringValue != textOrEmpty(arg->getString()))
+      arg->setString(value.stringValue.c_str());
+    break;
+  default:
+    break;
+  }
+  arg->setIgnoreBounds(ignoreBounds);
+  if (!value.valueSet)
+    arg->clearValueSet();
+}
+} // namespace
+
+void RyConfig::restoreSnapshot(const std::list<SectionSnapshot> &snapshot)
+{
+  // A read only ever appends sections: drop what it appended.
+  while (mySections.size() > snapshot.size())
   {
     delete mySections.back();
     mySections.pop_back();
   }
-  std::list<size_t>::const_iterator countIt = paramCounts.begin();
+
+  // Parameters that survived the read keep their place (and whoever holds
+  // them keeps a valid pointer); deleted ones come back as copies of the
+  // saved ones; appended ones go.
+  std::list<SectionSnapshot>::const_iterator savedIt = snapshot.begin();
   for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
-       sectionIt != mySections.end() && countIt != paramCounts.end(); ++sectionIt, ++countIt)
+       sectionIt != mySections.end() && savedIt != snapshot.end(); ++sectionIt, ++savedIt)
   {
     if (*sectionIt == nullptr)
       continue;
     std::list<RyConfigArg> *params = (*sectionIt)->getParams();
-    while (params->size() > *countIt)
-      params->pop_back();
-  }
-
-  for (std::list<ValueSnapshot>::const_iterator it = snapshot.begin(); it != snapshot.end();
-       ++it)
-  {
-    RyConfigArg *arg = it->arg;
-    bool ignoreBounds = arg->getIgnoreBounds();
-    arg->setIgnoreBounds(true);
-    switch (arg->getType())
+    std::list<RyConfigArg>::iterator current = params->begin();
+    std::list<SectionSnapshot::Value>::const_iterator valueIt = savedIt->values.begin();
+    for (std::list<RyConfigArg>::const_iterator it = savedIt->params.begin();
+         it != savedIt->params.end(); ++it, ++valueIt)
     {
-    case RyConfigArg::INT:
-      arg->setInt(it->intValue);
-      break;
-    case RyConfigArg::DOUBLE:
-      arg->setDouble(it->doubleValue);
-      break;
-    case RyConfigArg::BOOL:
-      arg->setBool(it->boolValue);
-      break;
-    case RyConfigArg::STRING:
-      if (it->hasString)
-        arg->setString(it->stringValue.c_str());
-      break;
-    default:
-      break;
+      RyConfigArg *arg;
+      if (current != params->end() && isSameParam(*current, *it))
+        arg = &*current++;
+      else
+        arg = &*params->insert(current, *it);
+      putValueBack(arg, *valueIt);
     }
-    arg->setIgnoreBounds(ignoreBounds);
-    if (!it->valueSet)
-      arg->clearValueSet();
+    params->erase(current, params->end());
   }
 }
 
@@ -779,11 +815,10 @@ bool RyConfig::parseFile(const char *fileName, bool continueOnErrors,
   mySectionBroken = false;
   mySectionIgnored = false;
 
-  std::list<ValueSnapshot> snapshot;
-  std::list<size_t> paramCounts;
-  size_t sectionCount = 0;
+  std::list<SectionSnapshot> snapshot;
+  bool duplicateParams = myDuplicateParams;
   if (!continueOnErrors)
-    takeSnapshot(&snapshot, &paramCounts, &sectionCount);
+    takeSnapshot(&snapshot);
 
   bool ret = myParser.parseFile(fileName, continueOnErrors, noFileNotFoundMessage, errorBuffer,
                                 errorBufferLen);
@@ -809,7 +844,8 @@ bool RyConfig::parseFile(const char *fileName, bool continueOnErrors,
   {
     // A read that stops at an error applies nothing: the owners' values
     // stay as they were, as consistent as before the read.
-    restoreSnapshot(snapshot, paramCounts, sectionCount);
+    restoreSnapshot(snapshot);
+    myDuplicateParams = duplicateParams;
     mySection.clear();
   }
 

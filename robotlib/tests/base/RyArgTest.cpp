@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(RyArgTest, SettersCheckBoundsAndPointers)
 {
   LogCapture log;
@@ -18,6 +20,9 @@ TEST(RyArgTest, SettersCheckBoundsAndPointers)
   RyArg real("Ratio", &ratio, "", 0, 2);
   EXPECT_FALSE(real.setDouble(-1));
   EXPECT_TRUE(log.has("RyArg of Ratio: setDouble value -1 below range [0, 2]"));
+  EXPECT_FALSE(real.setDouble(std::nan("")));
+  EXPECT_TRUE(log.has("RyArg of Ratio: setDouble value nan below range [0, 2]"));
+  EXPECT_EQ(ratio, 1);
 
   RyPose pose;
   RyArg poseArg("Goal", &pose, "Where to go");

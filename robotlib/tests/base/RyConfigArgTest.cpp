@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -107,6 +108,38 @@ TEST(RyConfigArgTest, DoubleAndBoolSetters)
   EXPECT_FALSE(arg.setDouble(0.25, buffer, sizeof(buffer)));
   EXPECT_STREQ(buffer, "Ratio value of 0.25 is below minimum of 0.5.");
   EXPECT_EQ(d, 2.5);
+
+  // Not a number lies within no bounds: refused against whichever bound
+  // there is, and only a parameter without bounds takes it.
+  const struct
+  {
+    double low, high;
+    bool taken;
+    const char *buffer;
+    const char *line;
+  } nanCases[] = {
+      {0, 10, false, "Bd value of nan is below minimum of 0.",
+       "RyConfigArg of Bd: setDouble value nan below range [0, 10]"},
+      {-HUGE_VAL, 10, false, "Bd value of nan is above maximum of 10.",
+       "RyConfigArg of Bd: setDouble value nan above range [-inf, 10]"},
+      {0, HUGE_VAL, false, "Bd value of nan is below minimum of 0.",
+       "RyConfigArg of Bd: setDouble value nan below range [0, inf]"},
+      {-HUGE_VAL, HUGE_VAL, true, "", nullptr},
+  };
+  for (const auto &c : nanCases)
+  {
+    SCOPED_TRACE(c.buffer);
+    double value = 5;
+    RyConfigArg bounded("Bd", &value, "", c.low, c.high);
+    buffer[0] = '\0';
+    EXPECT_EQ(bounded.setDouble(std::nan(""), buffer, sizeof(buffer)), c.taken);
+    EXPECT_STREQ(buffer, c.buffer);
+    EXPECT_EQ(std::isnan(value), c.taken);
+    if (c.line != nullptr)
+      EXPECT_TRUE(log.has(c.line));
+    if (!c.taken)
+      EXPECT_FALSE(bounded.setDouble(-std::nan(""), nullptr, 0, true)) << "a dry run too";
+  }
 
   RyConfigArg missing("Gone", static_cast<bool *>(nullptr), "");
   EXPECT_FALSE(missing.setBool(true, buffer, sizeof(buffer)));

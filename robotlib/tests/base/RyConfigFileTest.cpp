@@ -323,6 +323,8 @@ TEST_F(RyConfigFileTest, MalformedFilesFailClearlyAndApplyNothing)
        "Line 3: Enabled is a bool parameter but was given non-bool argument of 'maybe'"},
       {"text too long", "Section Motion\nMaxSpeed 7\nName a text much too long for it\n", false,
        "Line 3: Name could not be set to 'a text much too long for it'."},
+      {"not a number", "Section Motion\nMaxSpeed 7\nRatio nan\n", false,
+       "Line 3: Ratio value of nan is below minimum of 0."},
       {"unknown section kept then bad line",
        "Section Extra\nFoo 1\nSection Motion\nMaxSpeed 7\nRatio 11\n", false,
        "Line 5: Ratio value of 11 is above maximum of 10."},
@@ -546,4 +548,45 @@ TEST_F(RyConfigFileTest, DuplicateNamesOutsideASectionNeedAnUpgrade)
   EXPECT_FALSE(config.parseFile(path("dup3.p").c_str(), false, false, buffer, sizeof(buffer)));
   EXPECT_STREQ(buffer, "Line 1: speed not in section, client needs an upgrade");
   EXPECT_EQ(b, 5);
+}
+
+// A kept unknown line whose name is longer than the parser's keywords comes
+// back through the unknown-line handler on every read, which replaces the
+// kept setting.  When such a read fails and is undone, the settings that
+// were kept before it come back, whole, and nothing freed is touched.
+TEST_F(RyConfigFileTest, AFailedReadIsUndoneAfterKeptLinesWereReplaced)
+{
+  const std::string longName(600, 'L');
+  int maxSpeed = 500;
+  RyConfig config(nullptr, false, false, false, true);
+  config.addParam(RyConfigArg("MaxSpeed", &maxSpeed, "", 0, 2000), "S");
+  config.addParam(RyConfigArg("Owned", 3, "", 0, 10), "S");
+
+  writeText(path("first.p"), "Section S\n" + longName + " one\nShort kept\nOwned 4\n");
+  ASSERT_TRUE(config.parseFile(path("first.p").c_str()));
+
+  writeText(path("second.p"), "Section S\n" + longName + " two\nShort other\nOwned 7\n"
+                              "Section New\nFoo 1\nSection S\nMaxSpeed 9\nMaxSpeed abc\n");
+  char buffer[256];
+  EXPECT_FALSE(config.parseFile(path("second.p").c_str(), false, false, buffer, sizeof(buffer)));
+  EXPECT_STREQ(buffer,
+               "Line 9: MaxSpeed is an integer parameter but was given non-integer argument "
+               "of 'abc'");
+
+  EXPECT_EQ(maxSpeed, 500);
+  EXPECT_EQ(config.findSection("New"), nullptr);
+  ASSERT_EQ(config.getSections()->size(), 1u);
+  std::vector<std::string> kept;
+  for (const RyConfigArg &arg : *config.findSection("S")->getParams())
+    kept.push_back(std::string(arg.getName()) + "=" +
+                   (arg.getType() == RyConfigArg::STRING_HOLDER ? arg.getString()
+                                                                : std::to_string(arg.getInt())));
+  EXPECT_EQ(kept, (std::vector<std::string>{"MaxSpeed=500", "Owned=4", longName + "=one",
+                                            "Short=kept"}));
+
+  // The undone configuration still reads and writes as before.
+  ASSERT_TRUE(config.writeFile(path("out.p").c_str()));
+  const std::string written = readText(path("out.p"));
+  EXPECT_NE(written.find(longName + " one\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("Short kept\n"), std::string::npos) << written;
 }
