@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "RyFunctor.h"
 #include "RyMutex.h"
+
+class RyConfig;
 
 /// The one logger of the system: a static class through which every layer
 /// writes printf-style lines at one of three levels, to standard output,
@@ -55,6 +58,21 @@ public:
   /// inside log() when the application-manager mode's size limit is passed.
   static void rotateFiles();
 
+  /// Adds the section "LogConfig" (type, level, file name, time prefix and
+  /// also-print) to a configuration, with processFile run after each read.
+  static void addConfigSection(RyConfig *config);
+  /// Applies the "LogConfig" values after a configuration file was read;
+  /// values equal to the current settings change nothing.
+  static bool processFile();
+  /// Switches the application-manager mode on: rotating files log1.txt to
+  /// log6.txt in the directory prefix (the current one when absent or
+  /// empty), at most logFileSizeMB megabytes each (0 = no limit), with
+  /// level and size adjustable in the section "Log Config" of the library's
+  /// global configuration.
+  static void setUpForFesk(const char *prefix, LogLevel level, double logFileSizeMB);
+  /// Applies the application-manager mode's "Log Config" values.
+  static bool feskProcessFile();
+
   // Process-wide state, shared by every thread. Change it through init()
   // except where noted.
   static LogType ourType;
@@ -79,6 +97,21 @@ public:
   static bool ourUseFeskBehavior;
   static std::string ourFeskPrefix;
   static double ourFeskLogSize;
+
+  // The values of the section "LogConfig", applied by processFile.
+  static int ourConfigLogType;
+  static int ourConfigLogLevel;
+  static char ourConfigFileName[1024];
+  static bool ourConfigLogTime;
+  static bool ourConfigAlsoPrint;
+  static RyGlobalRetFunctor<bool> ourConfigProcessFileCB;
+
+  // The values of the section "Log Config" of the application-manager
+  // mode, applied by feskProcessFile: the level's name and the size limit
+  // in megabytes.
+  static char ourFeskConfigLogLevel[1024];
+  static double ourFeskConfigLogSize;
+  static RyGlobalRetFunctor<bool> ourFeskConfigProcessFileCB;
 
 private:
   RyLog() = delete;

@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 
+#include "RyConfig.h"
 #include "RyMutex.h"
 
 class RyFunctor;
@@ -27,6 +28,9 @@ public:
   static void removeLogOptionsCB(RyFunctor *functor);
   /// Calls every option-listing functor, each followed by two empty lines.
   static void logOptions();
+  /// The library's global configuration (no base directory; unknown
+  /// sections and lines are kept).
+  static RyConfig *getConfig() { return &ourConfig; }
   /// True until a shutdown begins.
   static bool getRunning() { return ourRunning; }
 
@@ -36,6 +40,7 @@ protected:
   static RyMutex ourShuttingDownMutex;
   static std::list<RyFunctor *> ourUninitCBs;
   static std::multimap<int, RyFunctor *> ourLogOptionsCBs;
+  static RyConfig ourConfig;
 
 private:
   Umbo() = delete;

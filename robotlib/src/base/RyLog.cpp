@@ -1,10 +1,15 @@
 #include "RyLog.h"
 
+#include "RyConfig.h"
+#include "RyMathUtil.h"
+#include "Umbo.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <strings.h>
 
 
 // The logger's state is used by static constructors elsewhere (mutexes log
@@ -23,6 +28,18 @@ int RyLog::ourQuilletStream = -1;
 bool RyLog::ourUseFeskBehavior = false;
 std::string RyLog::ourFeskPrefix __attribute__((init_priority(150)));
 double RyLog::ourFeskLogSize = 0;
+
+int RyLog::ourConfigLogType = RyLog::StdOut;
+int RyLog::ourConfigLogLevel = RyLog::Normal;
+char RyLog::ourConfigFileName[1024] = "log.txt";
+bool RyLog::ourConfigLogTime = false;
+bool RyLog::ourConfigAlsoPrint = false;
+RyGlobalRetFunctor<bool> RyLog::ourConfigProcessFileCB
+    __attribute__((init_priority(150)))(&RyLog::processFile);
+char RyLog::ourFeskConfigLogLevel[1024] = "Normal";
+double RyLog::ourFeskConfigLogSize = 10;
+RyGlobalRetFunctor<bool> RyLog::ourFeskConfigProcessFileCB
+    __attribute__((init_priority(150)))(&RyLog::feskProcessFile);
 
 namespace
 {
@@ -257,4 +274,111 @@ void RyLog::rotateFiles()
     ourFileName.clear();
   }
   ourCharsLogged = 0;
+}
+
+void RyLog::addConfigSection(RyConfig *config)
+{
+  if (config == nullptr)
+    return;
+  const char *section = "LogConfig";
+  config->addParam(RyConfigArg("LogType", &ourConfigLogType,
+                               "The type of log we'll be using, 0 for StdOut, 1 for StdErr, 2 "
+                               "for File (and give it a file name), 3 for quillet (don't use "
+                               "that), and 4 for None",
+                               StdOut, None),
+                   section, RyPriority::Advanced);
+  config->addParam(RyConfigArg("LogLevel", &ourConfigLogLevel,
+                               "The level of logging to do, 0 for Terse, 1 for Normal, and 2 "
+                               "for Verbose",
+                               Terse, Verbose),
+                   section, RyPriority::Advanced);
+  config->addParam(RyConfigArg("LogFileName", ourConfigFileName, "File to log to",
+                               sizeof(ourConfigFileName)),
+                   section, RyPriority::Advanced);
+  config->addParam(RyConfigArg("LogTime", &ourConfigLogTime,
+                               "True to prefix log messages with time and date, false not to"),
+                   section, RyPriority::Advanced);
+  config->addParam(RyConfigArg("LogAlsoPrint", &ourConfigAlsoPrint,
+                               "True to also printf the message, false not to"),
+                   section, RyPriority::Advanced);
+  ourConfigProcessFileCB.setName("RyLog");
+  config->addProcessFileCB(&ourConfigProcessFileCB, 200);
+}
+
+bool RyLog::processFile()
+{
+  if (ourConfigLogType == ourType && ourConfigLogLevel == ourLevel &&
+      ourFileName == ourConfigFileName && ourConfigLogTime == ourLoggingTime &&
+      ourConfigAlsoPrint == ourAlsoPrint)
+    return true;
+  logUnlocked(Normal, "Initializing log from config");
+  return init(static_cast<LogType>(ourConfigLogType), static_cast<LogLevel>(ourConfigLogLevel),
+              ourConfigFileName, ourConfigLogTime, ourConfigAlsoPrint, true);
+}
+
+namespace
+{
+const char *levelName(RyLog::LogLevel level)
+{
+  switch (level)
+  {
+  case RyLog::Terse:
+    return "Terse";
+  case RyLog::Verbose:
+    return "Verbose";
+  default:
+    return "Normal";
+  }
+}
+} // namespace
+
+void RyLog::setUpForFesk(const char *prefix, LogLevel level, double logFileSizeMB)
+{
+  ourFeskPrefix = prefix == nullptr ? "" : prefix;
+  if (!ourFeskPrefix.empty() && ourFeskPrefix.back() != '/')
+    ourFeskPrefix += "/";
+
+  RyConfig *config = Umbo::getConfig();
+  const char *section = "Log Config";
+  config->addParam(RyConfigArg("Level", ourFeskConfigLogLevel,
+                               "The level of logging type of log we'll be using",
+                               sizeof(ourFeskConfigLogLevel)),
+                   section, RyPriority::Advanced, "Choices:Terse;;Normal;;Verbose");
+  config->addParam(RyConfigArg("LogFileSize", &ourFeskConfigLogSize,
+                               "The maximum size of the log files (6 files are rotated "
+                               "through), 0 means no maximum",
+                               0, 20000),
+                   section, RyPriority::Advanced);
+
+  ourUseFeskBehavior = true;
+  ourFeskConfigProcessFileCB.setName("RyLogFesk");
+  config->addProcessFileCB(&ourFeskConfigProcessFileCB, 210);
+
+  snprintf(ourFeskConfigLogLevel, sizeof(ourFeskConfigLogLevel), "%s", levelName(level));
+
+  char fileName[2048];
+  snprintf(fileName, sizeof(fileName), "%slog1.txt", ourFeskPrefix.c_str());
+  init(File, level, fileName, true, true, true);
+
+  ourFeskConfigLogSize = logFileSizeMB;
+  ourFeskLogSize = RyMathUtil::roundToInt(logFileSizeMB * 1000000);
+}
+
+bool RyLog::feskProcessFile()
+{
+  ourMutex.lock();
+  ourFeskLogSize = RyMathUtil::roundToInt(ourFeskConfigLogSize * 1000000);
+  if (strcasecmp(ourFeskConfigLogLevel, "Terse") == 0)
+    ourLevel = Terse;
+  else if (strcasecmp(ourFeskConfigLogLevel, "Verbose") == 0)
+    ourLevel = Verbose;
+  else if (strcasecmp(ourFeskConfigLogLevel, "Normal") == 0)
+    ourLevel = Normal;
+  else
+  {
+    logUnlocked(Normal, "RyLog: Bad log level '%s' defaulting to Normal", ourFeskConfigLogLevel);
+    ourLevel = Normal;
+  }
+  ourMutex.unlock();
+  return true;
 }

@@ -9,6 +9,8 @@ bool Umbo::ourShuttingDown = false;
 RyMutex Umbo::ourShuttingDownMutex __attribute__((init_priority(150)));
 std::list<RyFunctor *> Umbo::ourUninitCBs __attribute__((init_priority(150)));
 std::multimap<int, RyFunctor *> Umbo::ourLogOptionsCBs __attribute__((init_priority(150)));
+// Made after the logger and the other library statics it logs through.
+RyConfig Umbo::ourConfig __attribute__((init_priority(160)))(nullptr, false, false, false, true);
 
 void Umbo::shutdown()
 {

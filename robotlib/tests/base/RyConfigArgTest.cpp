@@ -136,9 +136,13 @@ TEST(RyConfigArgTest, DoubleAndBoolSetters)
     EXPECT_STREQ(buffer, c.buffer);
     EXPECT_EQ(std::isnan(value), c.taken);
     if (c.line != nullptr)
+    {
       EXPECT_TRUE(log.has(c.line));
+    }
     if (!c.taken)
+    {
       EXPECT_FALSE(bounded.setDouble(-std::nan(""), nullptr, 0, true)) << "a dry run too";
+    }
   }
 
   RyConfigArg missing("Gone", static_cast<bool *>(nullptr), "");
