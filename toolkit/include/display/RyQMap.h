@@ -187,6 +187,9 @@ signals:
   void mapItemsCreated();
   void selectionChanged();
   void layerAdded(int layer);
+  /// processChanges handed the points erased on the tiles to the map
+  /// data: they are the data's from now on.
+  void changesProcessed();
 
 protected:
   void customEvent(QEvent *event) override;

@@ -390,6 +390,10 @@ void RyQMap::handleDataPointsChanged(int flag)
     qWarning("RyQMap::handleDataPointsChanged() changes already in progress");
     return;
   }
+  // The tiles are built again from the data: points erased on the old
+  // tiles go to the data first, or they would come back.
+  if (flag != 0 && myMapDataPtr)
+    processChanges();
   createMapItems(flag != 0 ? CREATE_TILES : 0);
 }
 
@@ -407,6 +411,7 @@ void RyQMap::processChanges()
 {
   if (!RYQ_ASSERT(myMapDataPtr))
     return;
+  bool isHandedOver = false;
   for (auto &entry : myLayers) {
     if (!isScanPointLayer(entry.first))
       continue;
@@ -431,8 +436,11 @@ void RyQMap::processChanges()
     if (!removed.isEmpty() && isFound) {
       const std::string bytes = toBytes(scanType);
       myMapDataPtr->removePoints(removed, bytes.c_str());
+      isHandedOver = true;
     }
   }
+  if (isHandedOver)
+    emit changesProcessed();
 }
 
 void RyQMap::save()

@@ -27,19 +27,7 @@ KwECmdMapItemSetType::KwECmdMapItemSetType(RyQMap *map, RyQCoordDataSubject *sub
     return;
   myHasData = true;
 
-  prototype->lock();
-  const std::list<RyConfigArg> *protoParams = prototype->params();
-  if (protoParams != nullptr) {
-    myNewParams = std::make_unique<std::list<RyConfigArg>>();
-    for (const RyConfigArg &protoParam : *protoParams) {
-      RyConfigArg param(protoParam);
-      RyConfigArg existing;
-      if (subject->findParam(RyQ::toQString(protoParam.getName()), protoParam.getType(), &existing))
-        param.setValue(existing);
-      myNewParams->push_back(param);
-    }
-  }
-  prototype->unlock();
+  myNewParams = paramsForType(prototype, subject);
 
   if (myNewParams && !myOldParams) {
     myIsParamsChange = true;
@@ -61,6 +49,28 @@ KwECmdMapItemSetType::KwECmdMapItemSetType(RyQMap *map, RyQCoordDataSubject *sub
 }
 
 KwECmdMapItemSetType::~KwECmdMapItemSetType() = default;
+
+std::unique_ptr<std::list<RyConfigArg>>
+KwECmdMapItemSetType::paramsForType(RyQCoordDataSubject *prototype, RyQCoordDataSubject *subject)
+{
+  std::unique_ptr<std::list<RyConfigArg>> result;
+  if (prototype == nullptr || subject == nullptr)
+    return result;
+  prototype->lock();
+  const std::list<RyConfigArg> *protoParams = prototype->params();
+  if (protoParams != nullptr) {
+    result = std::make_unique<std::list<RyConfigArg>>();
+    for (const RyConfigArg &protoParam : *protoParams) {
+      RyConfigArg param(protoParam);
+      RyConfigArg existing;
+      if (subject->findParam(RyQ::toQString(protoParam.getName()), protoParam.getType(), &existing))
+        param.setValue(existing);
+      result->push_back(param);
+    }
+  }
+  prototype->unlock();
+  return result;
+}
 
 void KwECmdMapItemSetType::apply(const QString &type, const std::list<RyConfigArg> *params,
                                  bool markEdited)

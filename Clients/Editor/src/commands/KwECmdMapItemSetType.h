@@ -21,6 +21,12 @@ public:
 
   bool isParamsChange() const { return myIsParamsChange; }
 
+  /// The prototype's parameters in its order, each with the subject's
+  /// value where a parameter of the same name (ignoring case) and kind
+  /// exists; none when the prototype has no parameter list.
+  static std::unique_ptr<std::list<RyConfigArg>> paramsForType(RyQCoordDataSubject *prototype,
+                                                                RyQCoordDataSubject *subject);
+
 private:
   void apply(const QString &type, const std::list<RyConfigArg> *params, bool markEdited);
 

@@ -1,0 +1,13 @@
+#include "KwECmdMapLineSetEndPoint.h"
+
+#include "RyQLineData.h"
+
+KwECmdMapLineSetEndPoint::KwECmdMapLineSetEndPoint(RyQMap *map, RyQLineData *line, const QPoint &point)
+  : KwECmdMapLine(map, line, false)
+{
+  myNewPoint = point;
+  if (line != nullptr)
+    setDescription(tr("Set end point of %1").arg(line->getMapObjectName()));
+}
+
+KwECmdMapLineSetEndPoint::~KwECmdMapLineSetEndPoint() = default;

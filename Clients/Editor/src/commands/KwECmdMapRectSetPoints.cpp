@@ -1,0 +1,56 @@
+#include "KwECmdMapRectSetPoints.h"
+
+#include "RyQGlobal.h"
+#include "RyQRectData.h"
+
+KwECmdMapRectSetPoints::KwECmdMapRectSetPoints(RyQMap *map, RyQRectData *rect, int x1, int y1,
+                                               int x2, int y2)
+  : KwECmdMapRectSetPoints(map, rect, QPoint(x1, y1), QPoint(x2, y2))
+{
+}
+
+KwECmdMapRectSetPoints::KwECmdMapRectSetPoints(RyQMap *map, RyQRectData *rect,
+                                               const QPoint &first, const QPoint &second)
+  : KwECmdMapRect(map, rect), myNewCorner0(first), myNewCorner2(second)
+{
+  if (!RYQ_ASSERT(myRectDataPtr))
+    return;
+  myOldCorner0 = rect->getCorner(0);
+  myOldCorner2 = rect->getCorner(2);
+  setDescription(tr("Set %1 coordinates").arg(rect->getMapObjectName()));
+}
+
+KwECmdMapRectSetPoints::~KwECmdMapRectSetPoints() = default;
+
+void KwECmdMapRectSetPoints::setCorners(const QPoint &corner0, const QPoint &corner2)
+{
+  if (!canChange())
+    return;
+  // A corner is held at the opposite one rather than taken past it, so
+  // corner 0 may stop at the old corner 2 when the rectangle moves beyond
+  // it; once corner 2 is in place, corner 0 is set again and lands.
+  myRectDataPtr->setCorner(0, corner0);
+  myRectDataPtr->setCorner(2, corner2);
+  myRectDataPtr->setCorner(0, corner0);
+  markEdited();
+}
+
+void KwECmdMapRectSetPoints::doRedo()
+{
+  setCorners(myNewCorner0, myNewCorner2);
+}
+
+void KwECmdMapRectSetPoints::undo()
+{
+  setCorners(myOldCorner0, myOldCorner2);
+}
+
+bool KwECmdMapRectSetPoints::takeNewValues(KwECmdMapRect *other)
+{
+  auto *otherSetCmd = qobject_cast<KwECmdMapRectSetPoints *>(other);
+  if (!RYQ_ASSERT(otherSetCmd != NULL))
+    return false;
+  myNewCorner0 = otherSetCmd->myNewCorner0;
+  myNewCorner2 = otherSetCmd->myNewCorner2;
+  return true;
+}

@@ -1,0 +1,33 @@
+#ifndef KWECMDMAPRECTSETPOINTS_H
+#define KWECMDMAPRECTSETPOINTS_H
+
+#include <QPoint>
+
+#include "KwECmdMapRect.h"
+
+/// Sets two opposite corners (0 and 2) of a rectangle in map coordinates.
+/// The result is the rectangle asked for wherever it lies relative to the
+/// old one (a corner is never stopped at the old opposite corner).
+class KwECmdMapRectSetPoints : public KwECmdMapRect
+{
+  Q_OBJECT
+public:
+  KwECmdMapRectSetPoints(RyQMap *map, RyQRectData *rect, int x1, int y1, int x2, int y2);
+  KwECmdMapRectSetPoints(RyQMap *map, RyQRectData *rect, const QPoint &first,
+                         const QPoint &second);
+  ~KwECmdMapRectSetPoints() override;
+
+  void doRedo() override;
+  void undo() override;
+  bool takeNewValues(KwECmdMapRect *other) override;
+
+private:
+  void setCorners(const QPoint &corner0, const QPoint &corner2);
+
+  QPoint myNewCorner0;
+  QPoint myNewCorner2;
+  QPoint myOldCorner0;
+  QPoint myOldCorner2;
+};
+
+#endif
