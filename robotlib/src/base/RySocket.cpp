@@ -257,7 +257,12 @@ bool RySocket::open(int port, Type type, const char *openOnIP)
     if (::getsockname(myFD, reinterpret_cast<sockaddr *>(&bound), &len) == 0)
       myAddress.sin_port = bound.sin_port;
   }
-  if (type == TCP && ::listen(myFD, 5) != 0)
+  // A short queue loses clients that connect together: once it is full the
+  // system answers with SYN cookies, and a client whose last handshake
+  // packet is then dropped believes it is connected while the server never
+  // hears of it; our protocol waits for the server to speak first, so
+  // neither side ever does. The system caps the length at its own limit.
+  if (type == TCP && ::listen(myFD, SOMAXCONN) != 0)
   {
     int err = errno;
     setError(NETWORK_FAILED, "Failure to listen on socket");

@@ -1,0 +1,319 @@
+#ifndef SERVERLOAD_H
+#define SERVERLOAD_H
+
+// Many clients of our own client class against our own server on
+// 127.0.0.1, each client on a thread of its own, all connecting at the same
+// moment: they log in, ask for a periodic data and for a broadcast, and
+// check every packet they get (sequence and contents) for the run's length.
+// Shared by the load test and the load benchmark; no test framework here.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "RyClientBase.h"
+#include "RyFunctor.h"
+#include "RyNetPacket.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+#include "RyTime.h"
+#include "RyUtil.h"
+
+namespace serverload
+{
+struct Options
+{
+  int clients = 50;
+  int seconds = 5;
+  int periodMs = 100;
+  int broadcastMs = 100;
+  int connectTimeoutSec = 10;
+};
+
+struct Result
+{
+  int clients = 0;
+  int connected = 0;
+  int slowestConnectMs = 0;
+  // Packets every client got at least, of each kind.
+  long fewestPeriodic = 0;
+  // The smallest share of the periodic packets due to a client in the time
+  // it was connected (1.0: one every period) that it got.
+  double worstPeriodicShare = 0;
+  long fewestBroadcasts = 0;
+  long broadcastsSent = 0;
+  long lost = 0;
+  long garbled = 0;
+  // What went wrong, one line each (at most a few).
+  std::vector<std::string> problems;
+};
+
+/// The text a packet with this sequence number carries: any byte out of
+/// place shows.
+inline std::string payload(const char *kind, uint32_t seq)
+{
+  std::string text = std::string(kind) + " " + std::to_string(seq) + " ";
+  for (int i = 0; i < 40; ++i)
+    text += static_cast<char>('a' + (seq + static_cast<uint32_t>(i)) % 26);
+  return text;
+}
+
+/// The robot's side: periodic data numbered per client, and a broadcast
+/// numbered for all.
+class LoadServer
+{
+public:
+  LoadServer()
+    : myServer(false, "Load"), myPeriodicCB(this, &LoadServer::periodic),
+      myBroadcastCB(this, &LoadServer::broadcastRequested), myCycleCB(this, &LoadServer::cycle)
+  {
+    myServer.addData("periodic", "numbered data per client", &myPeriodicCB, "none",
+                     "uint32 seq, string text", "Load", "RETURN_SINGLE");
+    myServer.addData("broadcast", "numbered data for all", &myBroadcastCB, "none",
+                     "uint32 seq, string text", "Load", "RETURN_SINGLE");
+    myServer.addCycleCallback(&myCycleCB);
+  }
+  ~LoadServer() { myServer.stopRunning(); }
+
+  bool open(const std::string &userFileDir)
+  {
+    if (!myServer.loadUserInfo("users.txt", userFileDir.c_str()))
+      return false;
+    if (!myServer.open(0, "127.0.0.1"))
+      return false;
+    myServer.runAsync();
+    return true;
+  }
+  int port() const { return myServer.getTcpPort(); }
+  void setBroadcastMs(int ms) { myBroadcastMs = ms; }
+  /// Broadcasts stop (before the clients stop listening).
+  void stopBroadcasting() { myBroadcasting = false; }
+  long broadcastsSent() const { return myBroadcastSeq.load(); }
+  RyServerBase &server() { return myServer; }
+
+private:
+  // Runs in the server's loop thread only.
+  void periodic(RyServerClient *client, RyNetPacket *)
+  {
+    uint32_t seq = mySeq[client]++;
+    RyNetPacket reply;
+    reply.writeUInt32(seq);
+    reply.writeString(payload("periodic", seq).c_str());
+    client->sendPacketTcp(&reply);
+  }
+  void broadcastRequested(RyServerClient *, RyNetPacket *) {}
+  void cycle()
+  {
+    if (!myBroadcasting || myLastBroadcast.msecSince() < myBroadcastMs)
+      return;
+    myLastBroadcast.setToNow();
+    uint32_t seq = static_cast<uint32_t>(myBroadcastSeq.load());
+    RyNetPacket packet;
+    packet.writeUInt32(seq);
+    packet.writeString(payload("broadcast", seq).c_str());
+    myServer.broadcastPacketTcp(&packet, "broadcast");
+    ++myBroadcastSeq;
+  }
+
+  RyServerBase myServer;
+  RyFunctor2C<LoadServer, RyServerClient *, RyNetPacket *> myPeriodicCB;
+  RyFunctor2C<LoadServer, RyServerClient *, RyNetPacket *> myBroadcastCB;
+  RyFunctorC<LoadServer> myCycleCB;
+  std::map<RyServerClient *, uint32_t> mySeq;
+  RyTime myLastBroadcast;
+  int myBroadcastMs = 100;
+  std::atomic<bool> myBroadcasting{true};
+  std::atomic<long> myBroadcastSeq{0};
+};
+
+/// One editor: connects, asks, and checks what comes.
+class LoadClient
+{
+public:
+  LoadClient() : myPeriodicCB(this, &LoadClient::gotPeriodic), myBroadcastCB(this, &LoadClient::gotBroadcast) {}
+
+  void run(int port, const Options &options, std::atomic<bool> *go, std::atomic<bool> *stop)
+  {
+    myClient.setConnectTimeout(options.connectTimeoutSec);
+    while (!go->load())
+      std::this_thread::yield();
+    RyTime start;
+    myConnected = myClient.blockingConnect("127.0.0.1", port, false, "editor", "secret1");
+    myConnectMs = start.msecSince();
+    if (!myConnected)
+      return;
+    myClient.addHandler("periodic", &myPeriodicCB);
+    myClient.addHandler("broadcast", &myBroadcastCB);
+    myClient.request("broadcast", -1);
+    myClient.request("periodic", options.periodMs);
+    RyTime served;
+    while (!stop->load() && myClient.getState() == RyClientBase::STATE_CONNECTED)
+    {
+      myClient.runCycle();
+      RyUtil::sleep(1);
+    }
+    myServedMs = served.msecSince();
+    myStillConnected = myClient.getState() == RyClientBase::STATE_CONNECTED;
+    myClient.stopRequest("periodic");
+    myClient.stopRequest("broadcast");
+    myClient.disconnect();
+  }
+
+  bool connected() const { return myConnected; }
+  bool stillConnected() const { return myStillConnected; }
+  int connectMs() const { return myConnectMs; }
+  int servedMs() const { return myServedMs; }
+  long periodic() const { return myPeriodic; }
+  long broadcasts() const { return myBroadcasts; }
+  long lost() const { return myLost; }
+  long garbled() const { return myGarbled; }
+  bool firstBroadcastSeen() const { return myHaveBroadcast; }
+  uint32_t lastBroadcast() const { return myLastBroadcast; }
+
+private:
+  // Checks one numbered packet against the one expected next.
+  void check(RyNetPacket *packet, const char *kind, bool &started, uint32_t &expected, long &count)
+  {
+    uint32_t seq = packet->readUInt32();
+    char text[128];
+    packet->bufToStr(text, sizeof(text));
+    if (!packet->isValid() || payload(kind, seq) != text)
+    {
+      ++myGarbled;
+      return;
+    }
+    if (started && seq != expected)
+      myLost += seq > expected ? seq - expected : 1;
+    started = true;
+    expected = seq + 1;
+    ++count;
+  }
+  void gotPeriodic(RyNetPacket *packet)
+  {
+    check(packet, "periodic", myHavePeriodic, myNextPeriodic, myPeriodic);
+  }
+  void gotBroadcast(RyNetPacket *packet)
+  {
+    check(packet, "broadcast", myHaveBroadcast, myNextBroadcast, myBroadcasts);
+    if (myHaveBroadcast)
+      myLastBroadcast = myNextBroadcast - 1;
+  }
+
+  RyClientBase myClient;
+  RyFunctor1C<LoadClient, RyNetPacket *> myPeriodicCB;
+  RyFunctor1C<LoadClient, RyNetPacket *> myBroadcastCB;
+  bool myConnected = false;
+  bool myStillConnected = false;
+  int myConnectMs = 0;
+  int myServedMs = 0;
+  bool myHavePeriodic = false;
+  bool myHaveBroadcast = false;
+  uint32_t myNextPeriodic = 0;
+  uint32_t myNextBroadcast = 0;
+  uint32_t myLastBroadcast = 0;
+  long myPeriodic = 0;
+  long myBroadcasts = 0;
+  long myLost = 0;
+  long myGarbled = 0;
+};
+
+/// Runs the whole load: a server, then every client on its own thread, all
+/// let go at once.
+inline Result run(const Options &options)
+{
+  Result result;
+  result.clients = options.clients;
+  char dirTemplate[] = "/tmp/ry-serverload-XXXXXX";
+  const char *dir = mkdtemp(dirTemplate);
+  if (dir == nullptr)
+  {
+    result.problems.push_back("no temporary directory");
+    return result;
+  }
+  const std::string userFile = std::string(dir) + "/users.txt";
+  if (FILE *file = std::fopen(userFile.c_str(), "w"))
+  {
+    std::fputs("UserInfoVersion1\nuser editor secret1 Load\n", file);
+    std::fclose(file);
+  }
+  {
+    LoadServer server;
+    server.setBroadcastMs(options.broadcastMs);
+    bool opened = server.open(dir);
+    std::remove(userFile.c_str());
+    rmdir(dir);
+    if (!opened)
+    {
+      result.problems.push_back("the server did not open");
+      return result;
+    }
+    std::vector<std::unique_ptr<LoadClient>> clients;
+    std::vector<std::thread> threads;
+    std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
+    for (int i = 0; i < options.clients; ++i)
+      clients.push_back(std::make_unique<LoadClient>());
+    for (int i = 0; i < options.clients; ++i)
+      threads.emplace_back(
+        [&, i]() { clients[static_cast<size_t>(i)]->run(server.port(), options, &go, &stop); });
+    go = true;
+    RyUtil::sleep(static_cast<unsigned int>(options.seconds) * 1000);
+    server.stopBroadcasting();
+    // What is on its way arrives before the clients stop listening.
+    RyUtil::sleep(300);
+    stop = true;
+    for (std::thread &thread : threads)
+      thread.join();
+    result.broadcastsSent = server.broadcastsSent();
+
+    bool first = true;
+    for (size_t i = 0; i < clients.size(); ++i)
+    {
+      const LoadClient &client = *clients[i];
+      if (!client.connected())
+      {
+        if (result.problems.size() < 5)
+          result.problems.push_back("client " + std::to_string(i) + " did not connect (" +
+                                    std::to_string(client.connectMs()) + " ms)");
+        continue;
+      }
+      ++result.connected;
+      result.slowestConnectMs = std::max(result.slowestConnectMs, client.connectMs());
+      result.lost += client.lost();
+      result.garbled += client.garbled();
+      if (first || client.periodic() < result.fewestPeriodic)
+        result.fewestPeriodic = client.periodic();
+      const double due = std::max(1.0, client.servedMs() / static_cast<double>(options.periodMs));
+      const double share = client.periodic() / due;
+      if (first || share < result.worstPeriodicShare)
+        result.worstPeriodicShare = share;
+      if (first || client.broadcasts() < result.fewestBroadcasts)
+        result.fewestBroadcasts = client.broadcasts();
+      first = false;
+      if (!client.stillConnected() && result.problems.size() < 5)
+        result.problems.push_back("client " + std::to_string(i) + " lost its connection");
+      // Every broadcast from its first to the last one sent reached it.
+      if (client.firstBroadcastSeen() &&
+          static_cast<long>(client.lastBroadcast()) + 1 != result.broadcastsSent &&
+          result.problems.size() < 5)
+        result.problems.push_back("client " + std::to_string(i) + " saw broadcasts up to " +
+                                  std::to_string(client.lastBroadcast()) + " of " +
+                                  std::to_string(result.broadcastsSent));
+    }
+  }
+  return result;
+}
+}
+
+#endif
