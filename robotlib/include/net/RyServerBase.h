@@ -13,6 +13,7 @@
 
 #include "RyASyncTask.h"
 #include "RyFunctor.h"
+#include "RyLoginThrottle.h"
 #include "RyMutex.h"
 #include "RyNetPacketReceiverUdp.h"
 #include "RyServerClientIdentifier.h"
@@ -148,6 +149,9 @@ public:
   /// How long a connection may take to log in before it is dropped (60 s);
   /// applies to connections accepted afterwards.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
+  /// Failed logins per peer address: their refusals wait longer with each
+  /// failure (its delays and clock can be set).
+  RyLoginThrottle *getLoginThrottle() { return &myLoginThrottle; }
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -229,6 +233,7 @@ protected:
 
   double myBackupTimeout = -1;
   std::atomic<int> myLoginTimeLimit{60 * 1000};
+  RyLoginThrottle myLoginThrottle;
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;

@@ -13,6 +13,7 @@
 #include <pthread.h>
 
 #include "RyFunctor.h"
+#include "RyLoginThrottle.h"
 #include "RyMutex.h"
 #include "RyNetPacketReceiverTcp.h"
 #include "RyNetPacketSenderTcp.h"
@@ -97,6 +98,10 @@ public:
   /// How long the client may take to log in (60 s by default); past it
   /// the server drops the connection.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
+  /// The server's record of failed logins per address (not owned): a
+  /// refused login's refusal waits as it says, and a login from an address
+  /// whose refusal is pending is checked only after it.
+  void setLoginThrottle(RyLoginThrottle *throttle) { myLoginThrottle = throttle; }
 
   unsigned int getCommand();
   void pushCommand(unsigned int command);
@@ -154,6 +159,11 @@ protected:
   bool buildListPackets(RyNetPacket lists[3], int *entries);
   void sendListPacket(RyNetPacket lists[3]);
   void handleLogin(RyNetPacket *packet);
+  // Refuses a login with a bad user or password (or cut short): at once,
+  // or when the login throttle says.
+  void refuseLogin(const char *user);
+  void sendRefusal();
+  uint32_t peerAddress();
   void handleRequest(RyNetPacket *packet, bool tcp);
   void handleRequestStop(RyNetPacket *packet, bool tcp);
   void handleCommand(RyNetPacket *packet, bool tcp);
@@ -224,6 +234,14 @@ protected:
   std::string myIPString;
   double myBackupTimeout = -1;
   int myLoginTimeLimit = 60 * 1000;
+  RyLoginThrottle *myLoginThrottle = nullptr;
+  // A login that waits for its address's pending refusal, and when it may
+  // be checked (the throttle's clock).
+  std::unique_ptr<RyNetPacket> myPendingLogin;
+  long long myPendingLoginAt = 0;
+  // A refusal that waits, and when it goes out.
+  bool myRefusalPending = false;
+  long long myRefusalAt = 0;
 
   RyMutex myTrackingMutex;
   RyTime myTrackingStarted;

@@ -329,6 +329,7 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   std::fill(serverKey.begin(), serverKey.end(), '\0');
   client->setBackupTimeout(myBackupTimeout);
   client->setLoginTimeLimit(myLoginTimeLimit.load());
+  client->setLoginThrottle(&myLoginThrottle);
   myAddListMutex.lock();
   myAddList.push_back(client);
   myAddListMutex.unlock();

@@ -166,6 +166,14 @@ bool RyServerClient::processTcp()
   ClientState state = myState.load();
   if (state == STATE_REJECTED)
   {
+    // Nothing is read meanwhile: the peer learns nothing sooner by sending.
+    if (myRefusalPending)
+    {
+      if (myLoginThrottle->now() < myRefusalAt)
+        return myTcpSender.sendData();
+      myRefusalPending = false;
+      sendRefusal();
+    }
     myTcpSender.sendData();
     RyUtil::sleep(10);
     return false;
@@ -177,6 +185,15 @@ bool RyServerClient::processTcp()
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTook too long for %s to connect",
                myLogPrefix.c_str(), myIPString.c_str());
     return false;
+  }
+  if (myPendingLogin)
+  {
+    if (myLoginThrottle->now() < myPendingLoginAt)
+      return myTcpSender.sendData();
+    std::unique_ptr<RyNetPacket> login = std::move(myPendingLogin);
+    login->resetRead();
+    handleLogin(login.get());
+    return processTcp();
   }
   if (myTcpOnly.load() && !myToldTcpOnly)
   {
@@ -261,9 +278,30 @@ void RyServerClient::processPacket(RyNetPacket *packet, bool tcp)
                static_cast<int>(state));
 }
 
+uint32_t RyServerClient::peerAddress()
+{
+  return myTcpSocket.getAddress()->sin_addr.s_addr;
+}
+
 void RyServerClient::handleLogin(RyNetPacket *packet)
 {
   const char *prefix = myLogPrefix.c_str();
+  // Earlier logins from the same address failed and one's refusal is still
+  // pending: this one is checked after it, whatever it holds.
+  if (myUserInfo && myLoginThrottle != nullptr && myRejecting == 0)
+  {
+    long long at = myLoginThrottle->checkAllowedAt(peerAddress());
+    long long now = myLoginThrottle->now();
+    if (at > now)
+    {
+      RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+                 "%sLogin from %s waits %lld ms: a login from there was refused", prefix,
+                 myIPString.c_str(), at - now);
+      myPendingLogin.reset(packet->newCompactCopy());
+      myPendingLoginAt = at;
+      return;
+    }
+  }
   char user[MAX_USER_LENGTH];
   unsigned char password[16];
   uint16_t udpPort = packet->readUInt16();
@@ -291,15 +329,8 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
                                                     myServerKey.c_str(),
                                                     myLogPasswordFailureVerbosely)))
   {
-    RyNetPacket reply;
-    reply.setCommand(CMD_REJECTED);
-    reply.writeInt16(1);
-    reply.writeString("");
-    sendPacketTcp(&reply);
-    RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s", prefix, user,
-               myIPString.c_str());
     std::memset(password, 0, sizeof(password));
-    setState(STATE_REJECTED);
+    refuseLogin(user);
     return;
   }
   std::memset(password, 0, sizeof(password));
@@ -345,6 +376,33 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
     udpIntro.writeInt32(static_cast<int32_t>(myIntroKey));
     sendPacketUdp(&udpIntro);
   }
+}
+
+void RyServerClient::refuseLogin(const char *user)
+{
+  RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s", myLogPrefix.c_str(), user,
+             myIPString.c_str());
+  setState(STATE_REJECTED);
+  if (myLoginThrottle == nullptr)
+  {
+    sendRefusal();
+    return;
+  }
+  // Each failure from an address makes its next refusal wait longer, so
+  // that passwords cannot be guessed at the speed of the line.
+  myRefusalAt = myLoginThrottle->failed(peerAddress());
+  myRefusalPending = true;
+  RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sThe refusal waits %lld ms",
+             myLogPrefix.c_str(), myRefusalAt - myLoginThrottle->now());
+}
+
+void RyServerClient::sendRefusal()
+{
+  RyNetPacket reply;
+  reply.setCommand(CMD_REJECTED);
+  reply.writeInt16(REJECT_BAD_LOGIN);
+  reply.writeString("");
+  sendPacketTcp(&reply);
 }
 
 void RyServerClient::sendListPacket(RyNetPacket lists[3])
