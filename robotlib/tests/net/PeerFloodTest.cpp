@@ -26,16 +26,6 @@
 
 namespace
 {
-std::string wire(int command, const std::string &text)
-{
-  RyNetPacket packet;
-  packet.setCommand(static_cast<uint16_t>(command));
-  if (!text.empty())
-    packet.writeString(text.c_str());
-  packet.finish();
-  return std::string(packet.getBuf(), packet.getLength());
-}
-
 struct Commands
 {
   std::vector<int> got;
@@ -186,28 +176,17 @@ TEST(PeerFloodTest, TcpReceiverTakesABoundedShareOfAStreamEachCall)
 
 TEST(PeerFloodTest, UdpReceiverTakesABoundedNumberOfDatagramsEachCall)
 {
-  RySocket receiving;
-  ASSERT_TRUE(receiving.create(RySocket::UDP));
-  ASSERT_TRUE(receiving.bindFirstFreePort(21000, "127.0.0.1"));
-  ASSERT_TRUE(receiving.setNonBlocking());
-  RySocket sending;
-  ASSERT_TRUE(sending.create(RySocket::UDP));
-  ASSERT_TRUE(sending.bindFirstFreePort(21000, "127.0.0.1"));
-  sockaddr_in to = *receiving.getAddress();
-
+  UdpPair udp;
+  ASSERT_TRUE(udp.ok);
   Commands commands;
   RyFunctor2C<Commands, RyNetPacket *, sockaddr_in *> callback(commands, &Commands::udp);
   RyNetPacketReceiverUdp receiver;
-  receiver.setSocket(&receiving);
+  receiver.setSocket(&udp.receiving);
   receiver.setPacketCallback(&callback);
   const int total = RyNetPacketReceiverUdp::MAX_DATAGRAMS_PER_CALL + 36;
   for (int i = 0; i < total; ++i)
-  {
-    std::string datagram = wire(400 + i, "");
-    ASSERT_EQ(sending.sendTo(datagram.data(), static_cast<int>(datagram.size()), &to),
-              static_cast<int>(datagram.size()));
-  }
-  ASSERT_TRUE(waitReadable(receiving.getFD(), 1000));
+    ASSERT_TRUE(udp.send(wire(400 + i, "")));
+  ASSERT_TRUE(waitReadable(udp.receiving.getFD(), 1000));
   EXPECT_TRUE(receiver.receivePacket());
   EXPECT_EQ(commands.got.size(), static_cast<size_t>(RyNetPacketReceiverUdp::MAX_DATAGRAMS_PER_CALL));
   EXPECT_TRUE(receiver.receivePacket());

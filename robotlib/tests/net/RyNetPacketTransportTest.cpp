@@ -15,17 +15,6 @@
 
 namespace
 {
-/// The bytes of a finished packet with the command and a text.
-std::string wire(int command, const std::string &text)
-{
-  RyNetPacket packet;
-  packet.setCommand(static_cast<uint16_t>(command));
-  if (!text.empty())
-    packet.writeString(text.c_str());
-  packet.finish();
-  return std::string(packet.getBuf(), packet.getLength());
-}
-
 /// What the receivers handed over: command and text of each packet.
 struct Received
 {
@@ -287,14 +276,9 @@ TEST(RyNetPacketTransportTest, BackedUpConnectionsCloseOnlyWithABacklogTimeOut)
 TEST(RyNetPacketTransportTest, UdpDatagramsBecomePackets)
 {
   LogCapture capture;
-  RySocket receiving;
-  ASSERT_TRUE(receiving.create(RySocket::UDP));
-  ASSERT_TRUE(receiving.bindFirstFreePort(20000, "127.0.0.1"));
-  ASSERT_TRUE(receiving.setNonBlocking());
-  RySocket sending;
-  ASSERT_TRUE(sending.create(RySocket::UDP));
-  ASSERT_TRUE(sending.bindFirstFreePort(20000, "127.0.0.1"));
-  sockaddr_in to = *receiving.getAddress();
+  UdpPair udp;
+  ASSERT_TRUE(udp.ok);
+  RySocket &receiving = udp.receiving;
 
   Received got;
   RyFunctor2C<Received, RyNetPacket *, sockaddr_in *> callback(got, &Received::udp);
@@ -316,8 +300,7 @@ TEST(RyNetPacketTransportTest, UdpDatagramsBecomePackets)
   const std::string noLength("\x0f\x0c\x08", 3);
   const std::string headerOnly("\x0f\x0c\x08\x00", 4);
   for (const std::string &datagram : {good, corrupt, shortened, huge, noLength, headerOnly, good})
-    ASSERT_EQ(sending.sendTo(datagram.data(), static_cast<int>(datagram.size()), &to),
-              static_cast<int>(datagram.size()));
+    ASSERT_TRUE(udp.send(datagram));
   RyTime start;
   while (got.packets.size() < 2 && start.msecSince() < 1000)
   {
@@ -325,7 +308,7 @@ TEST(RyNetPacketTransportTest, UdpDatagramsBecomePackets)
     ASSERT_TRUE(receiver.receivePacket());
   }
   EXPECT_EQ(got.packets, (std::vector<std::string>{"360:datagram", "360:datagram"}));
-  EXPECT_EQ(got.ports, (std::vector<int>{sending.getPort(), sending.getPort()}));
+  EXPECT_EQ(got.ports, (std::vector<int>{udp.sending.getPort(), udp.sending.getPort()}));
   EXPECT_TRUE(LogCapture::has(
     "RyNetPacketReceiverUdp::receivePacket: bad packet, bad checksum on packet 361"));
   const std::string dropped = "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of ";

@@ -8,6 +8,7 @@
 
 #include <poll.h>
 
+#include "RyNetPacket.h"
 #include "RySocket.h"
 #include "RyTime.h"
 
@@ -19,6 +20,41 @@ inline bool waitReadable(int fd, int ms)
   entry.events = POLLIN;
   return ::poll(&entry, 1, ms) > 0;
 }
+
+/// The bytes of a finished packet with the command and a text.
+inline std::string wire(int command, const std::string &text)
+{
+  RyNetPacket packet;
+  packet.setCommand(static_cast<uint16_t>(command));
+  if (!text.empty())
+    packet.writeString(text.c_str());
+  packet.finish();
+  return std::string(packet.getBuf(), packet.getLength());
+}
+
+/// Two UDP sockets on 127.0.0.1: the receiving one non-blocking, and the
+/// address to send to it.
+struct UdpPair
+{
+  RySocket receiving;
+  RySocket sending;
+  sockaddr_in to = {};
+  bool ok = false;
+
+  UdpPair()
+  {
+    ok = receiving.create(RySocket::UDP) && receiving.bindFirstFreePort(20000, "127.0.0.1") &&
+         receiving.setNonBlocking() && sending.create(RySocket::UDP) &&
+         sending.bindFirstFreePort(20000, "127.0.0.1");
+    to = *receiving.getAddress();
+  }
+  /// Sends the bytes as one datagram; whether all went.
+  bool send(const std::string &datagram)
+  {
+    return sending.sendTo(datagram.data(), static_cast<int>(datagram.size()), &to) ==
+           static_cast<int>(datagram.size());
+  }
+};
 
 struct SocketPair
 {
