@@ -39,6 +39,17 @@ public:
   static std::string resolveMapFileName(const char *baseDirectory, const char *fileName,
                                         bool isIgnoreCase = false);
 
+  /// Longest line the map writers hand out, its end-of-line text included,
+  /// so that a reader with a line buffer of 10,000 takes every one whole.
+  static constexpr size_t MAX_LINE_LENGTH = 9998;
+  /// Ends text with the end-of-line text, first cutting a text too long for
+  /// one line (logged): the line break is never what is cut, so no line
+  /// runs into the next.
+  static void finishLine(std::string *text, const char *endOfLineChars);
+  /// Formats a line's text and hands it to the functor, finished as above.
+  static void writeLine(RyFunctor1<const char *> *functor, const char *endOfLineChars,
+                        const char *format, ...) __attribute__((format(printf, 3, 4)));
+
   ~RyMapInterface() override;
 
   virtual void clear() = 0;

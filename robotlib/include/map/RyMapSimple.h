@@ -183,9 +183,22 @@ protected:
   RyMapScan *findScanWithDataKeyword(const char *line, size_t lineLen, bool *isLineDataOut);
   void updateSummaryScan();
   void updateMapFileInfo(const char *realFileName);
+  /// Parses the header lines up to the first data tag; a line too long
+  /// for the line buffer is reported and skipped whole.
+  bool parseHeader(FILE *file, const char *fileName, char *errorBuffer, size_t errorBufferLen);
+  /// Puts text of the given length, which ends in a writable byte, into the
+  /// checksum as the line reader would have handed it over.
+  void appendToDigest(char *text, size_t length);
   bool readDataSections(FILE *file);
+  /// Writes every line of the file under the given category text.
   void writeLines(RyFunctor1<const char *> *functor, const char *endOfLineChars,
-                  bool isDataInBlocks);
+                  bool isDataInBlocks, const char *category);
+  /// The category the category rule gives for the sections named (all for
+  /// null), without changing the map; reasonOut gets the why of a change.
+  const char *findUpdatedCategory(const char *updatedInfoName, std::string *reasonOut);
+  /// The category a file written now would name: the rule, then the fall
+  /// back of a lone default scan type to "2D-Map".
+  const char *findCategoryToWrite();
   void writeCategoryAndSources(RyFunctor1<const char *> *functor, const char *eol,
                                const char *category, bool isSingleScan);
   void invokeCallbacks(std::list<RyFunctor *> *cbList);

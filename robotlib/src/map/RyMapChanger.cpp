@@ -1519,16 +1519,20 @@ bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails)
     }
 
     // The lines that stay, numbered as the sender numbered them: every line
-    // counts, children included.
+    // counts, children included.  As the sender's line set writer does, a
+    // child line with no line before it in its section is a group of its
+    // own, and the child lines after it are its children.
     std::list<RyArgumentBuilder *> keptLines;
     int lineNum = 0;
     bool isParentDeleted = false;
+    bool isGroupStarted = false;
     for (RyArgumentBuilder *arg : *infoList)
     {
       lineNum++;
       if (arg == nullptr)
         continue;
-      bool isChild = changeDetails->isChildArg(name, arg);
+      bool isChild = isGroupStarted && changeDetails->isChildArg(name, arg);
+      isGroupStarted = true;
       if (isChild && isParentDeleted)
         continue;
       std::string text = infoName + " " + arg->getFullString();

@@ -8,6 +8,7 @@
 #include "RyMapChangedHelper.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapFileLineSetWriter.h"
+#include "RyMapInterface.h"
 
 namespace
 {
@@ -15,7 +16,6 @@ const char *DEFAULT_INFO_NAMES[] = {"MapInfo:",       "MetaInfo:",  "TaskInfo:",
                                     "RouteInfo:",     "SchedTaskInfo:", "SchedInfo:",
                                     "RedavUzov:",     "CustomInfo:"};
 const int DEFAULT_INFO_COUNT = 8;
-const size_t MAX_LINE_LENGTH = 9998;
 }
 
 namespace
@@ -185,8 +185,7 @@ void RyMapInfo::writeSectionToLineSet(const std::string &infoName, InfoSection *
   {
     writer.setAddingChildren(changeDetails->isChildArg(infoName.c_str(), arg));
     line = section->myKeyword + " " + arg->getFullString();
-    if (line.size() > MAX_LINE_LENGTH)
-      line.resize(MAX_LINE_LENGTH);
+    RyMapInterface::finishLine(&line, "");
     writer.invoke(line.c_str());
   }
 }
@@ -258,9 +257,8 @@ void RyMapInfo::writeInfoToFunctor(RyFunctor1<const char *> *functor, const char
     InfoSection *section = entry.second;
     for (RyArgumentBuilder *arg : section->myInfo)
     {
-      line = section->myKeyword + " " + arg->getFullString() + eol;
-      if (line.size() > MAX_LINE_LENGTH)
-        line.resize(MAX_LINE_LENGTH);
+      line = section->myKeyword + " " + arg->getFullString();
+      RyMapInterface::finishLine(&line, eol);
       functor->invoke(line.c_str());
     }
   }

@@ -1,5 +1,10 @@
 #include "RyMapInterface.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
 #include "RyLog.h"
 #include "RyUtil.h"
 
@@ -8,6 +13,49 @@ const char *RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES = "2D-Map-Ex";
 const char *RyMapInterface::MAP_CATEGORY_2D_EXTENDED = "2D-Map-Ex2";
 
 RyMapInterface::~RyMapInterface() {}
+
+void RyMapInterface::finishLine(std::string *text, const char *endOfLineChars)
+{
+  if (text == nullptr)
+    return;
+  const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
+  size_t eolLength = std::min(std::strlen(eol), MAX_LINE_LENGTH);
+  if (text->size() + eolLength > MAX_LINE_LENGTH)
+  {
+    RyLog::log(RyLog::Normal, "RyMap: a line of %i characters was cut to %i to fit in a map file",
+               static_cast<int>(text->size()), static_cast<int>(MAX_LINE_LENGTH - eolLength));
+    text->resize(MAX_LINE_LENGTH - eolLength);
+  }
+  text->append(eol, eolLength);
+}
+
+void RyMapInterface::writeLine(RyFunctor1<const char *> *functor, const char *endOfLineChars,
+                               const char *format, ...)
+{
+  if (functor == nullptr)
+    return;
+  const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
+  char buf[MAX_LINE_LENGTH + 1];
+  va_list ap;
+  va_list again;
+  va_start(ap, format);
+  va_copy(again, ap);
+  int length = vsnprintf(buf, sizeof(buf), format, ap);
+  if (length >= 0 && static_cast<size_t>(length) + std::strlen(eol) <= MAX_LINE_LENGTH)
+  {
+    std::strcat(buf, eol);
+    functor->invoke(buf);
+  }
+  else if (length >= 0)
+  {
+    std::string line(static_cast<size_t>(length), '\0');
+    vsnprintf(&line[0], line.size() + 1, format, again);
+    finishLine(&line, eol);
+    functor->invoke(line.c_str());
+  }
+  va_end(again);
+  va_end(ap);
+}
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include "RyMapChangedHelper.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapFileLineSetWriter.h"
+#include "RyMapInterface.h"
 #include "RyMapObject.h"
 
 const char *RyMapObjects::DEFAULT_KEYWORD = "Vizev:";
@@ -195,10 +196,7 @@ void RyMapObjects::writeObjectListToFunctor(RyFunctor1<const char *> *functor,
     line = myKeyword;
     line += ' ';
     line += object->toString();
-    line += eol;
-    // Lines are cut as every map line is: at 9,998 characters.
-    if (line.size() > 9998)
-      line.resize(9998);
+    RyMapInterface::finishLine(&line, eol);
     functor->invoke(line.c_str());
   }
 }

@@ -14,6 +14,7 @@
 #include "RyMapChangedHelper.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapFileLineSetWriter.h"
+#include "RyMapInterface.h"
 #include "RyUtil.h"
 
 const char *RyMapScan::EOL_CHARS = "";
@@ -25,22 +26,6 @@ const double EMPTY_MIN = 2147483647.0;
 const int DEFAULT_MAX_RESERVE_POINTS = 1 << 20;
 const int DEFAULT_MAX_RESERVE_LINES = 1 << 18;
 const size_t BLOCK_SIZE = 1 << 16;
-
-void writeLineToFunctor(RyFunctor1<const char *> *functor, const char *format, ...)
-  __attribute__((format(printf, 2, 3)));
-
-/// Formats one line into a 9,999-byte buffer (longer lines are cut to 9,998
-/// characters) and hands it to the functor.
-void writeLineToFunctor(RyFunctor1<const char *> *functor, const char *format, ...)
-{
-  char buf[9999];
-  va_list ap;
-  va_start(ap, format);
-  vsnprintf(buf, sizeof(buf), format, ap);
-  va_end(ap);
-  buf[sizeof(buf) - 1] = '\0';
-  functor->invoke(buf);
-}
 
 bool isWhiteSpace(char c)
 {
@@ -408,28 +393,28 @@ void RyMapScan::setPoints(const std::vector<RyPose> *points, const char *,
     RyMapFileLineSetWriter addedWriter(addedLines);
     if (oldNumPoints != myNumPoints)
     {
-      writeLineToFunctor(&deletedWriter, "%sNumPoints: %d%s", myKeywordPrefix.c_str(),
-                         oldNumPoints, EOL_CHARS);
-      writeLineToFunctor(&addedWriter, "%sNumPoints: %d%s", myKeywordPrefix.c_str(),
-                         myNumPoints, EOL_CHARS);
+      RyMapInterface::writeLine(&deletedWriter, EOL_CHARS, "%sNumPoints: %d",
+                                myKeywordPrefix.c_str(), oldNumPoints);
+      RyMapInterface::writeLine(&addedWriter, EOL_CHARS, "%sNumPoints: %d", myKeywordPrefix.c_str(),
+                                myNumPoints);
     }
     if (oldMin != myMin)
     {
       if (oldNumPoints != 0)
-        writeLineToFunctor(&deletedWriter, "%sMinPos: %.0f %.0f%s", myKeywordPrefix.c_str(),
-                           oldMin.getX(), oldMin.getY(), EOL_CHARS);
+        RyMapInterface::writeLine(&deletedWriter, EOL_CHARS, "%sMinPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), oldMin.getX(), oldMin.getY());
       if (myNumPoints != 0)
-        writeLineToFunctor(&addedWriter, "%sMinPos: %.0f %.0f%s", myKeywordPrefix.c_str(),
-                           myMin.getX(), myMin.getY(), EOL_CHARS);
+        RyMapInterface::writeLine(&addedWriter, EOL_CHARS, "%sMinPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), myMin.getX(), myMin.getY());
     }
     if (oldMax != myMax)
     {
       if (oldNumPoints != 0)
-        writeLineToFunctor(&deletedWriter, "%sMaxPos: %.0f %.0f%s", myKeywordPrefix.c_str(),
-                           oldMax.getX(), oldMax.getY(), EOL_CHARS);
+        RyMapInterface::writeLine(&deletedWriter, EOL_CHARS, "%sMaxPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), oldMax.getX(), oldMax.getY());
       if (myNumPoints != 0)
-        writeLineToFunctor(&addedWriter, "%sMaxPos: %.0f %.0f%s", myKeywordPrefix.c_str(),
-                           myMax.getX(), myMax.getY(), EOL_CHARS);
+        RyMapInterface::writeLine(&addedWriter, EOL_CHARS, "%sMaxPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), myMax.getX(), myMax.getY());
     }
   }
 }
@@ -525,30 +510,28 @@ void RyMapScan::setLines(const std::vector<RyLineSegment> *lines, const char *,
       RyMapChangeDetails::ADDED_LINES, myScanType.c_str()));
     if (oldNumLines != myNumLines)
     {
-      writeLineToFunctor(&deletedWriter, "%sNumLines: %d%s", myKeywordPrefix.c_str(),
-                         oldNumLines, EOL_CHARS);
-      writeLineToFunctor(&addedWriter, "%sNumLines: %d%s", myKeywordPrefix.c_str(),
-                         myNumLines, EOL_CHARS);
+      RyMapInterface::writeLine(&deletedWriter, EOL_CHARS, "%sNumLines: %d",
+                                myKeywordPrefix.c_str(), oldNumLines);
+      RyMapInterface::writeLine(&addedWriter, EOL_CHARS, "%sNumLines: %d", myKeywordPrefix.c_str(),
+                                myNumLines);
     }
     if (oldMin != myLineMin)
     {
       if (oldNumLines != 0)
-        writeLineToFunctor(&deletedWriter, "%sLineMinPos: %.0f %.0f%s",
-                           myKeywordPrefix.c_str(), oldMin.getX(), oldMin.getY(), EOL_CHARS);
+        RyMapInterface::writeLine(&deletedWriter, EOL_CHARS, "%sLineMinPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), oldMin.getX(), oldMin.getY());
       if (myNumLines != 0)
-        writeLineToFunctor(&addedWriter, "%sLineMinPos: %.0f %.0f%s",
-                           myKeywordPrefix.c_str(), myLineMin.getX(), myLineMin.getY(),
-                           EOL_CHARS);
+        RyMapInterface::writeLine(&addedWriter, EOL_CHARS, "%sLineMinPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), myLineMin.getX(), myLineMin.getY());
     }
     if (oldMax != myLineMax)
     {
       if (oldNumLines != 0)
-        writeLineToFunctor(&deletedWriter, "%sLineMaxPos: %.0f %.0f%s",
-                           myKeywordPrefix.c_str(), oldMax.getX(), oldMax.getY(), EOL_CHARS);
+        RyMapInterface::writeLine(&deletedWriter, EOL_CHARS, "%sLineMaxPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), oldMax.getX(), oldMax.getY());
       if (myNumLines != 0)
-        writeLineToFunctor(&addedWriter, "%sLineMaxPos: %.0f %.0f%s",
-                           myKeywordPrefix.c_str(), myLineMax.getX(), myLineMax.getY(),
-                           EOL_CHARS);
+        RyMapInterface::writeLine(&addedWriter, EOL_CHARS, "%sLineMaxPos: %.0f %.0f",
+                                  myKeywordPrefix.c_str(), myLineMax.getX(), myLineMax.getY());
     }
   }
 }
@@ -561,8 +544,8 @@ void RyMapScan::setResolution(int resolution, const char *, RyMapChangeDetails *
   {
     RyMapFileLineSetWriter deletedWriter(changeDetails->getChangedSummaryLines(
       RyMapChangeDetails::DELETED_LINES, myScanType.c_str()));
-    writeLineToFunctor(&deletedWriter, "%sResolution: %d%s", myKeywordPrefix.c_str(),
-                       myResolution, EOL_CHARS);
+    RyMapInterface::writeLine(&deletedWriter, EOL_CHARS, "%sResolution: %d",
+                              myKeywordPrefix.c_str(), myResolution);
   }
   myResolution = resolution;
   // A new resolution is a change of the map like any other: renew the time
@@ -572,8 +555,8 @@ void RyMapScan::setResolution(int resolution, const char *, RyMapChangeDetails *
   {
     RyMapFileLineSetWriter addedWriter(changeDetails->getChangedSummaryLines(
       RyMapChangeDetails::ADDED_LINES, myScanType.c_str()));
-    writeLineToFunctor(&addedWriter, "%sResolution: %d%s", myKeywordPrefix.c_str(),
-                       myResolution, EOL_CHARS);
+    RyMapInterface::writeLine(&addedWriter, EOL_CHARS, "%sResolution: %d", myKeywordPrefix.c_str(),
+                              myResolution);
   }
 }
 
@@ -585,26 +568,28 @@ void RyMapScan::writeScanToFunctor(RyFunctor1<const char *> *functor,
   const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
   const char *prefix = myKeywordPrefix.c_str();
   if (!myDisplayString.empty())
-    writeLineToFunctor(functor, "%sDisplay: \"%s\"%s", prefix, myDisplayString.c_str(), eol);
+    RyMapInterface::writeLine(functor, eol, "%sDisplay: \"%s\"", prefix, myDisplayString.c_str());
   if (myNumPoints != 0)
   {
-    writeLineToFunctor(functor, "%sMinPos: %.0f %.0f%s", prefix, myMin.getX(), myMin.getY(), eol);
-    writeLineToFunctor(functor, "%sMaxPos: %.0f %.0f%s", prefix, myMax.getX(), myMax.getY(), eol);
-    writeLineToFunctor(functor, "%sNumPoints: %d%s", prefix, myNumPoints, eol);
-    writeLineToFunctor(functor, "%sPointsAreSorted: %s%s", prefix,
-                       myIsSortedPoints ? "true" : "false", eol);
+    RyMapInterface::writeLine(functor, eol, "%sMinPos: %.0f %.0f", prefix, myMin.getX(),
+                              myMin.getY());
+    RyMapInterface::writeLine(functor, eol, "%sMaxPos: %.0f %.0f", prefix, myMax.getX(),
+                              myMax.getY());
+    RyMapInterface::writeLine(functor, eol, "%sNumPoints: %d", prefix, myNumPoints);
+    RyMapInterface::writeLine(functor, eol, "%sPointsAreSorted: %s", prefix,
+                              myIsSortedPoints ? "true" : "false");
   }
   if (myResolution != -1)
-    writeLineToFunctor(functor, "%sResolution: %d%s", prefix, myResolution, eol);
+    RyMapInterface::writeLine(functor, eol, "%sResolution: %d", prefix, myResolution);
   if (myNumLines != 0)
   {
-    writeLineToFunctor(functor, "%sLineMinPos: %.0f %.0f%s", prefix, myLineMin.getX(),
-                       myLineMin.getY(), eol);
-    writeLineToFunctor(functor, "%sLineMaxPos: %.0f %.0f%s", prefix, myLineMax.getX(),
-                       myLineMax.getY(), eol);
-    writeLineToFunctor(functor, "%sNumLines: %d%s", prefix, myNumLines, eol);
-    writeLineToFunctor(functor, "%sLinesAreSorted: %s%s", prefix,
-                       myIsSortedLines ? "true" : "false", eol);
+    RyMapInterface::writeLine(functor, eol, "%sLineMinPos: %.0f %.0f", prefix, myLineMin.getX(),
+                              myLineMin.getY());
+    RyMapInterface::writeLine(functor, eol, "%sLineMaxPos: %.0f %.0f", prefix, myLineMax.getX(),
+                              myLineMax.getY());
+    RyMapInterface::writeLine(functor, eol, "%sNumLines: %d", prefix, myNumLines);
+    RyMapInterface::writeLine(functor, eol, "%sLinesAreSorted: %s", prefix,
+                              myIsSortedLines ? "true" : "false");
   }
 }
 
@@ -632,7 +617,7 @@ void RyMapScan::writePointsDataToFunctor(RyFunctor1<const char *> *functor,
   if (functor == nullptr)
     return;
   const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
-  writeLineToFunctor(functor, "%s%s", myPointsKeyword.c_str(), eol);
+  RyMapInterface::writeLine(functor, eol, "%s", myPointsKeyword.c_str());
   bool isFastForm = std::strcmp(eol, "\n") == 0 && boundsAllowFastForm(myMin, myMax);
   char buf[10000];
   for (const RyPose &p : myPoints)
@@ -645,7 +630,7 @@ void RyMapScan::writePointsDataToFunctor(RyFunctor1<const char *> *functor,
     }
     else
     {
-      writeLineToFunctor(functor, "%.0f %.0f%s", p.getX(), p.getY(), eol);
+      RyMapInterface::writeLine(functor, eol, "%.0f %.0f", p.getX(), p.getY());
     }
   }
 }
@@ -663,7 +648,7 @@ void RyMapScan::writeLineListToFunctor(RyFunctor1<const char *> *functor,
   if (functor == nullptr || lines == nullptr || lines->empty())
     return;
   const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
-  writeLineToFunctor(functor, "%s%s", myLinesKeyword.c_str(), eol);
+  RyMapInterface::writeLine(functor, eol, "%s", myLinesKeyword.c_str());
   bool isFastForm = std::strcmp(eol, "\n") == 0 && boundsAllowFastForm(myLineMin, myLineMax);
   char buf[10000];
   for (const RyLineSegment &s : *lines)
@@ -676,8 +661,8 @@ void RyMapScan::writeLineListToFunctor(RyFunctor1<const char *> *functor,
     }
     else
     {
-      writeLineToFunctor(functor, "%.0f %.0f %.0f %.0f%s", s.getX1(), s.getY1(), s.getX2(),
-                         s.getY2(), eol);
+      RyMapInterface::writeLine(functor, eol, "%.0f %.0f %.0f %.0f", s.getX1(), s.getY1(),
+                                s.getX2(), s.getY2());
     }
   }
 }
@@ -703,7 +688,7 @@ void RyMapScan::writeDataBlocks(RyFunctor1<const char *> *functor, bool isLineDa
   char *p = start;
   const std::string &tag = isLineData ? myLinesKeyword : myPointsKeyword;
   // The tag line goes alone, as writePointsDataToFunctor cuts it.
-  writeLineToFunctor(functor, "%s%s", tag.c_str(), "\n");
+  RyMapInterface::writeLine(functor, "\n", "%s", tag.c_str());
   bool isFastForm = isLineData ? boundsAllowFastForm(myLineMin, myLineMax)
                                : boundsAllowFastForm(myMin, myMax);
   size_t count = isLineData ? myLines.size() : myPoints.size();

@@ -38,20 +38,6 @@ const long MIN_POINT_LINE_BYTES = 4;
 const long MIN_LINE_LINE_BYTES = 8;
 const int MAX_TEMP_FILE_ATTEMPTS = 100;
 
-void writeLineToFunctor(RyFunctor1<const char *> *functor, const char *format, ...)
-  __attribute__((format(printf, 2, 3)));
-
-void writeLineToFunctor(RyFunctor1<const char *> *functor, const char *format, ...)
-{
-  char buf[9999];
-  va_list ap;
-  va_start(ap, format);
-  vsnprintf(buf, sizeof(buf), format, ap);
-  va_end(ap);
-  buf[sizeof(buf) - 1] = '\0';
-  functor->invoke(buf);
-}
-
 /// Whether the time a is later than the time b.
 bool isLater(const RyTime &a, const RyTime &b) { return b.msecTo(a) > 0; }
 
@@ -1080,11 +1066,22 @@ const char *RyMapSimple::getMapCategory()
   return myMapCategory.c_str();
 }
 
-void RyMapSimple::updateMapCategory(const char *updatedInfoName)
+const char *RyMapSimple::findCategoryToWrite()
 {
+  const char *category = findUpdatedCategory(nullptr, nullptr);
+  if (strcasecmp(category, MAP_CATEGORY_2D_MULTI_SOURCES) == 0 && myScanTypeList.size() == 1 &&
+      isDefaultScanType(myScanTypeList.front().c_str()))
+    return MAP_CATEGORY_2D;
+  return category;
+}
+
+const char *RyMapSimple::findUpdatedCategory(const char *updatedInfoName, std::string *reasonOut)
+{
+  std::string reason;
+  if (reasonOut == nullptr)
+    reasonOut = &reason;
   if (myMapCategory == MAP_CATEGORY_2D_EXTENDED)
-    return;
-  std::string oldCategory = myMapCategory;
+    return MAP_CATEGORY_2D_EXTENDED;
   const char *extendedInfoNames[] = {RyMapInfoInterface::CUSTOM_INFO_NAME,
                                      RyMapInfoInterface::VIZEV_INFO_NAME};
   for (const char *infoName : extendedInfoNames)
@@ -1094,11 +1091,8 @@ void RyMapSimple::updateMapCategory(const char *updatedInfoName)
     std::list<RyArgumentBuilder *> *info = myMapInfo->getInfo(infoName);
     if (info != nullptr && !info->empty())
     {
-      myMapCategory = MAP_CATEGORY_2D_EXTENDED;
-      RyLog::log(RyLog::Normal,
-                 "RyMapSimple::updateMapCategory() changing category to %s from %s because %s found",
-                 myMapCategory.c_str(), oldCategory.c_str(), infoName);
-      return;
+      *reasonOut = std::string(infoName) + " found";
+      return MAP_CATEGORY_2D_EXTENDED;
     }
   }
   if (updatedInfoName == nullptr ||
@@ -1109,40 +1103,36 @@ void RyMapSimple::updateMapCategory(const char *updatedInfoName)
       for (RyArgumentBuilder *arg : *mapInfo)
         if (arg != nullptr && arg->getCount() > 0 && strcasecmp(arg->getArg(0), "ArgDesc") == 0)
         {
-          myMapCategory = MAP_CATEGORY_2D_EXTENDED;
-          RyLog::log(RyLog::Normal,
-                     "RyMapSimple::updateMapCategory() changing category to %s from %s because %s found",
-                     myMapCategory.c_str(), oldCategory.c_str(), "ArgDesc");
-          return;
+          *reasonOut = "ArgDesc found";
+          return MAP_CATEGORY_2D_EXTENDED;
         }
   }
   if (myMapCategory == MAP_CATEGORY_2D_MULTI_SOURCES)
-    return;
+    return MAP_CATEGORY_2D_MULTI_SOURCES;
   if (myScanTypeList.empty() ||
       (myScanTypeList.size() == 1 && isDefaultScanType(myScanTypeList.front().c_str())))
   {
-    if (myMapCategory != MAP_CATEGORY_2D)
-    {
-      myMapCategory = MAP_CATEGORY_2D;
-      RyLog::log(RyLog::Normal,
-                 "RyMapSimple::updateMapCategory() changing category to %s from %s because no special cases found",
-                 myMapCategory.c_str(), oldCategory.c_str());
-    }
+    *reasonOut = "no special cases found";
+    return MAP_CATEGORY_2D;
   }
-  else if (myScanTypeList.size() == 1)
-  {
-    myMapCategory = MAP_CATEGORY_2D_MULTI_SOURCES;
-    RyLog::log(RyLog::Normal,
-               "RyMapSimple::updateMapCategory() changing category to %s from %s because scan type is %s",
-               myMapCategory.c_str(), oldCategory.c_str(), myScanTypeList.front().c_str());
-  }
+  if (myScanTypeList.size() == 1)
+    *reasonOut = "scan type is " + myScanTypeList.front();
   else
-  {
-    myMapCategory = MAP_CATEGORY_2D_MULTI_SOURCES;
-    RyLog::log(RyLog::Normal,
-               "RyMapSimple::updateMapCategory() changing category to %s from %s because %i scan types",
-               myMapCategory.c_str(), oldCategory.c_str(), static_cast<int>(myScanTypeList.size()));
-  }
+    *reasonOut = std::to_string(myScanTypeList.size()) + " scan types";
+  return MAP_CATEGORY_2D_MULTI_SOURCES;
+}
+
+void RyMapSimple::updateMapCategory(const char *updatedInfoName)
+{
+  std::string reason;
+  const char *category = findUpdatedCategory(updatedInfoName, &reason);
+  if (myMapCategory == category)
+    return;
+  std::string oldCategory = myMapCategory;
+  myMapCategory = category;
+  RyLog::log(RyLog::Normal,
+             "RyMapSimple::updateMapCategory() changing category to %s from %s because %s",
+             myMapCategory.c_str(), oldCategory.c_str(), reason.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -1151,26 +1141,24 @@ void RyMapSimple::updateMapCategory(const char *updatedInfoName)
 void RyMapSimple::writeCategoryAndSources(RyFunctor1<const char *> *functor, const char *eol,
                                           const char *category, bool isSingleScan)
 {
-  writeLineToFunctor(functor, "%s%s", category, eol);
+  RyMapInterface::writeLine(functor, eol, "%s", category);
   if (!isSingleScan && !myScanTypeList.empty() && !myScanTypeList.front().empty())
   {
     std::string line = "Sources:";
     for (const std::string &scanType : myScanTypeList)
       line += " " + scanType;
-    if (line.size() > 9998 - std::strlen(eol))
-      line.resize(9998 - std::strlen(eol));
-    line += eol;
+    finishLine(&line, eol);
     functor->invoke(line.c_str());
   }
 }
 
 void RyMapSimple::writeLines(RyFunctor1<const char *> *functor, const char *endOfLineChars,
-                             bool isDataInBlocks)
+                             bool isDataInBlocks, const char *category)
 {
   if (functor == nullptr)
     return;
   const char *eol = endOfLineChars != nullptr ? endOfLineChars : "";
-  writeCategoryAndSources(functor, eol, getMapCategory(), false);
+  writeCategoryAndSources(functor, eol, category, false);
   for (const std::string &scanType : myScanTypeList)
   {
     RyMapScan *scan = findScan(scanType.c_str());
@@ -1183,7 +1171,7 @@ void RyMapSimple::writeLines(RyFunctor1<const char *> *functor, const char *endO
   myInactiveInfo->writeInfoToFunctor(functor, eol);
   myInactiveObjects->writeObjectListToFunctor(functor, eol);
   for (RyArgumentBuilder *arg : myRemainderList)
-    writeLineToFunctor(functor, "%s%s", arg->getFullString(), eol);
+    RyMapInterface::writeLine(functor, eol, "%s", arg->getFullString());
 
   for (const std::string &scanType : myScanTypeList)
   {
@@ -1209,7 +1197,7 @@ void RyMapSimple::writeLines(RyFunctor1<const char *> *functor, const char *endO
 
 void RyMapSimple::writeToFunctor(RyFunctor1<const char *> *functor, const char *endOfLineChars)
 {
-  writeLines(functor, endOfLineChars, false);
+  writeLines(functor, endOfLineChars, false, getMapCategory());
 }
 
 void RyMapSimple::writeHeaderToFunctor(RyFunctor1<const char *> *functor,
@@ -1266,7 +1254,9 @@ bool RyMapSimple::calculateChecksum(unsigned char *md5DigestBuffer, size_t md5Di
   lock();
   std::memset(md5DigestBuffer, 0, md5DigestBufferLen);
   RyMD5Calculator calculator;
-  writeLines(calculator.getLineFunctor(), "\n", true);
+  // The category as writing would bring it up to date, so that the digest
+  // is that of the file written now; the map itself is left as it is.
+  writeLines(calculator.getLineFunctor(), "\n", true, findCategoryToWrite());
   std::memcpy(md5DigestBuffer, calculator.getDigest(), RyMD5Calculator::DIGEST_SIZE);
   unlock();
   return true;
@@ -1340,7 +1330,7 @@ bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
   RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() recalculating checksum");
   myChecksumCalculator->restart();
   myChecksumCalculator->setForwardFunctor(&writer);
-  writeLines(myChecksumCalculator->getLineFunctor(), "\n", true);
+  writeLines(myChecksumCalculator->getLineFunctor(), "\n", true, getMapCategory());
   myChecksumCalculator->setForwardFunctor(nullptr);
   RyMapScan *firstScan = myScanTypeList.empty() ? nullptr : findScan(myScanTypeList.front().c_str());
   RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() took %i msecs to write map of %i points",
@@ -1459,11 +1449,9 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   for (auto &entry : myTypeToScanMap)
     entry.second->setReserveLimits(maxPoints, maxLines);
 
-  std::vector<char> lineBuffer(LINE_BUFFER_SIZE);
   std::vector<char> parserError(errorBufferLen > 0 ? errorBufferLen : 1, '\0');
-  bool isParsed = myLoadingParser->parseFile(file, lineBuffer.data(), LINE_BUFFER_SIZE, false,
-                                             errorBufferLen > 0 ? parserError.data() : nullptr,
-                                             errorBufferLen);
+  bool isParsed = parseHeader(file, givenName, errorBufferLen > 0 ? parserError.data() : nullptr,
+                              errorBufferLen);
   if (!isParsed && myLoadingDataTag.empty())
   {
     // Our handlers give no text of their own: name the line they refused.
@@ -1523,6 +1511,51 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   return isOk;
 }
 
+bool RyMapSimple::parseHeader(FILE *file, const char *fileName, char *errorBuffer,
+                              size_t errorBufferLen)
+{
+  if (errorBuffer != nullptr && errorBufferLen > 0)
+    errorBuffer[0] = '\0';
+  myLoadingParser->resetLineNumber();
+  char *line = nullptr;
+  size_t capacity = 0;
+  ssize_t length;
+  bool isOk = true;
+  while (isOk && (length = getline(&line, &capacity, file)) >= 0)
+  {
+    if (static_cast<size_t>(length) <= MAX_LINE_PIECE)
+    {
+      isOk = myLoadingParser->parseLine(line, errorBuffer, errorBufferLen);
+      continue;
+    }
+    // Too long for the line buffer: its pieces would read as lines of their
+    // own.  The whole line enters the digest, nothing of it is parsed, and
+    // the parser counts it, so that later lines keep their numbers.
+    appendToDigest(line, static_cast<size_t>(length));
+    RyLog::log(RyLog::Terse,
+               "RyMapSimple::readFile() line %d of '%s' is too long to read (%i characters), skipped",
+               myHeaderLineNum + 1, fileName, static_cast<int>(length));
+    char empty[1] = {'\0'};
+    myLoadingParser->parseLine(empty, nullptr, 0);
+  }
+  free(line);
+  return isOk;
+}
+
+void RyMapSimple::appendToDigest(char *text, size_t length)
+{
+  // In the pieces a line buffer of LINE_BUFFER_SIZE takes, each up to a NUL
+  // byte it may hold, as every other line enters the digest.
+  for (size_t start = 0; start < length; start += MAX_LINE_PIECE)
+  {
+    size_t end = std::min(length, start + MAX_LINE_PIECE);
+    char saved = text[end];
+    text[end] = '\0';
+    myChecksumCalculator->append(text + start);
+    text[end] = saved;
+  }
+}
+
 bool RyMapSimple::readDataSections(FILE *file)
 {
   // The data sections are the bulk of a file: read them in large blocks,
@@ -1531,6 +1564,8 @@ bool RyMapSimple::readDataSections(FILE *file)
   char *buf = buffer.data();
   size_t have = 0;
   bool isEof = false;
+  // Inside a line too long for the line buffer, which is skipped whole.
+  bool isSkippingLine = false;
   bool isTagChar[256] = {false};
   for (const auto &entry : myDataTagToScanTypeMap)
   {
@@ -1577,6 +1612,7 @@ bool RyMapSimple::readDataSections(FILE *file)
 
       char *line = buf + pos;
       size_t lineLen = end - pos;
+      bool isLineEnd = buf[end - 1] == '\n' || (isEof && end == have);
       if (hasNul)
       {
         char afterPiece = buf[end];
@@ -1587,6 +1623,15 @@ bool RyMapSimple::readDataSections(FILE *file)
       }
       size_t pieceStart = pos;
       pos = end;
+      if (isSkippingLine || !isLineEnd)
+      {
+        if (!isSkippingLine)
+          RyLog::log(RyLog::Terse,
+                     "RyMapSimple::readFile() a data line is too long to read (more than %i characters), skipped",
+                     static_cast<int>(MAX_LINE_PIECE));
+        isSkippingLine = !isLineEnd;
+        continue;
+      }
       if (lineLen == 0)
         continue;
 

@@ -116,10 +116,12 @@ protected:
     return loadBoth();
   }
 
-  bool loadSmall()
+  bool loadSmall() { return loadText(SMALL_MAP); }
+
+  bool loadText(const std::string &text)
   {
     myPath = myDir.file("small.map");
-    maptest::writeText(myPath, SMALL_MAP);
+    maptest::writeText(myPath, text);
     return loadBoth();
   }
 
@@ -450,6 +452,59 @@ TEST_F(ApplyTest, InfoGroupsAreDeletedWithTheirChildrenAndAddedInPlace)
     EXPECT_TRUE(changer.applyMapChanges(&details));
     EXPECT_EQ(infoText(&myTarget), infoText(&myEditor));
     EXPECT_EQ(maptest::readText(myPath), myEditedText);
+  }
+}
+
+TEST_F(ApplyTest, SectionsThatBeginWithChildLinesApplyAsTheSenderWroteThem)
+{
+  // A child line with no line before it in its section is a group of its
+  // own, with the child lines after it as its children.
+  struct Case
+  {
+    const char *name;
+    const char *infoName;
+    std::vector<std::string> oldLines;
+    std::vector<std::string> newLines;
+  };
+  const std::vector<Case> cases = {
+    {"task argument dropped, item added", "TaskInfo:",
+     {"ArgDesc p", "ArgDesc q", "Macro M2"},
+     {"ArgDesc p", "Item new", "Macro M2"}},
+    {"task argument changed", "TaskInfo:",
+     {"ArgDesc p", "ArgDesc q", "Macro M2"},
+     {"ArgDesc p", "ArgDesc r", "Macro M2"}},
+    {"leading line itself changed", "TaskInfo:",
+     {"ArgDesc p", "ArgDesc q", "Macro M2"},
+     {"ArgDesc z", "ArgDesc q", "Macro M2"}},
+    {"schedule task after a leading route changed", "SchedInfo:",
+     {"Route R1", "SchedTask T1", "Sched S1", "SchedTask T2"},
+     {"Route R1", "SchedTask T9", "Sched S1", "SchedTask T2"}},
+    {"leading schedule tasks dropped", "SchedInfo:",
+     {"SchedTask T1", "SchedTask T2", "Sched S1"},
+     {"Sched S1"}},
+  };
+  for (const Case &c : cases)
+  {
+    for (bool isWithChecksum : {true, false})
+    {
+      SCOPED_TRACE(std::string(c.name) + (isWithChecksum ? ", with checksum" : ", no checksum"));
+      std::string text = "2D-Map\n";
+      for (const std::string &line : c.oldLines)
+        text += std::string(c.infoName) + " " + line + "\n";
+      text += "DATA\n";
+      ASSERT_TRUE(loadText(text));
+      RyMapChangeDetails details;
+      std::list<RyArgumentBuilder *> lines = makeInfo(c.newLines);
+      myEditor.setInfo(c.infoName, &lines, &details);
+      freeInfo(&lines);
+      setIdentities(&details);
+      if (!isWithChecksum)
+        details.setNewMapId(RyMapFileIdentity());
+      RyMapChanger changer(&myTarget);
+      EXPECT_TRUE(changer.applyMapChanges(&details));
+      EXPECT_EQ(infoText(&myTarget), infoText(&myEditor));
+      EXPECT_EQ(maptest::readText(myPath), myEditedText);
+    }
   }
 }
 

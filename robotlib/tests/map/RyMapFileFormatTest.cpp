@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sys/resource.h>
 
+#include "../common/LogCapture.h"
 #include "MapTestHelpers.h"
 #include "RyArgumentBuilder.h"
 #include "RyMD5Calculator.h"
@@ -361,19 +362,101 @@ TEST(RyMapFileFormat, LyingCountsReserveNoMoreThanTheFileCanHold)
   EXPECT_LE(static_cast<long>(map.getLines()->capacity()), fileSize);
 }
 
-TEST(RyMapFileFormat, LongHeaderLineIsReadInPieces)
+TEST(RyMapFileFormat, ALineTooLongToReadIsSkippedWhole)
 {
-  ScratchDir dir;
-  std::string path = dir.file("long.map");
-  std::string longArgs(25000, 'x');
-  writeText(path, "2D-Map\nMapInfo: " + longArgs + "\nDATA\n1 2\n");
-  RyMapSimple map(nullptr);
-  unsigned char digest[16];
-  ASSERT_TRUE(map.readFile(path.c_str(), nullptr, 0, digest, 16));
-  EXPECT_EQ(fileDigest(path), bytes(digest));
-  EXPECT_EQ(1u, map.getMapInfo()->size());
-  EXPECT_EQ(2u, map.getRemainder()->size()) << "the rest of the line comes as lines of its own";
-  EXPECT_EQ(1u, map.getPoints()->size());
+  // The line buffer holds 9,999 characters with the line break: a longer
+  // line is reported and skipped, never cut into lines of its own.
+  struct Case
+  {
+    const char *name;
+    std::string text;
+    size_t mapInfoLines;
+    std::vector<std::string> points;
+    bool isSkipped;
+  };
+  const std::string fits(9999 - std::strlen("MapInfo: \n"), 'x');
+  const std::vector<Case> cases = {
+    {"header line", "2D-Map\nMapInfo: " + std::string(25000, 'x') + "\nMapInfo: next\nDATA\n1 2\n",
+     1, {"1,2"}, true},
+    {"header line one too long", "2D-Map\nMapInfo: " + fits + "y\nMapInfo: next\nDATA\n1 2\n", 1,
+     {"1,2"}, true},
+    {"header line that just fits", "2D-Map\nMapInfo: " + fits + "\nMapInfo: next\nDATA\n1 2\n", 2,
+     {"1,2"}, false},
+    {"data line", "2D-Map\nDATA\n1 2\n" + std::string(12000, '7') + "\n3 4\n", 0,
+     {"1,2", "3,4"}, true},
+    {"data line of numbers", "2D-Map\nDATA\n1 2\n5 5" + std::string(10000, ' ') + "9\n3 4\n",
+     0, {"1,2", "3,4"}, true},
+    {"last data line without a break", "2D-Map\nDATA\n1 2\n" + std::string(12000, '7'), 0, {"1,2"},
+     true},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    std::string path = dir.file("long.map");
+    writeText(path, c.text);
+    RyMapSimple map(nullptr);
+    unsigned char digest[16];
+    LogCapture log;
+    ASSERT_TRUE(map.readFile(path.c_str(), nullptr, 0, digest, 16));
+    EXPECT_EQ(fileDigest(path), bytes(digest));
+    EXPECT_EQ(c.isSkipped, log.contains("too long to read"));
+    EXPECT_EQ(c.mapInfoLines, map.getMapInfo()->size());
+    if (c.mapInfoLines > 0)
+    {
+      EXPECT_STREQ("next", map.getMapInfo()->back()->getFullString());
+    }
+    EXPECT_TRUE(map.getRemainder()->empty());
+    std::vector<std::string> points;
+    for (const RyPose &p : *map.getPoints())
+      points.push_back(std::to_string(static_cast<int>(p.getX())) + "," +
+                       std::to_string(static_cast<int>(p.getY())));
+    EXPECT_EQ(c.points, points);
+  }
+}
+
+TEST(RyMapFileFormat, AWrittenLineKeepsItsLineBreak)
+{
+  // Written lines are at most 9,998 characters with their line break; a
+  // longer text is cut, never the break, so no line runs into the next.
+  for (size_t length : {9980u, 9984u, 9985u, 9986u, 9987u, 9999u, 12000u})
+  {
+    SCOPED_TRACE(length);
+    ScratchDir dir;
+    RyMapSimple map(nullptr);
+    RyArgumentBuilder custom;
+    custom.addSplit(std::string(length, 'c').c_str());
+    RyArgumentBuilder remainder;
+    remainder.addSplit((std::string("Unknown: ") + std::string(length, 'r')).c_str());
+    RyArgumentBuilder next;
+    next.addSplit("next");
+    std::list<RyArgumentBuilder *> customList = {&custom};
+    std::list<RyArgumentBuilder *> nextList = {&next};
+    map.setInfo("CustomInfo:", &customList);
+    map.setInfo("MapInfo:", &nextList);
+    map.getRemainder()->push_back(new RyArgumentBuilder(remainder));
+    std::string path = dir.file("cut.map");
+    ASSERT_TRUE(map.writeFile(path.c_str()));
+
+    std::string text = readText(path);
+    size_t start = 0;
+    while (start < text.size())
+    {
+      size_t end = text.find('\n', start);
+      ASSERT_NE(std::string::npos, end);
+      EXPECT_LE(end + 1 - start, 9998u);
+      start = end + 1;
+    }
+    EXPECT_NE(std::string::npos, text.find("\nMapInfo: next\n"));
+    EXPECT_NE(std::string::npos, text.find("\nUnknown: r"));
+
+    RyMapSimple back(nullptr);
+    ASSERT_TRUE(back.readFile(path.c_str()));
+    ASSERT_EQ(1u, back.getMapInfo()->size());
+    EXPECT_STREQ("next", back.getMapInfo()->front()->getFullString());
+    EXPECT_EQ(1u, back.getInfo("CustomInfo:")->size());
+    EXPECT_EQ(1u, back.getRemainder()->size());
+  }
 }
 
 TEST(RyMapFileFormat, DigestBufferIsFilledToItsLength)
@@ -412,6 +495,52 @@ TEST(RyMapFileFormat, WritingTwiceGivesTheSameDigest)
   ASSERT_TRUE(map.calculateChecksum(calculated, 16));
   EXPECT_EQ(bytes(first), bytes(second));
   EXPECT_EQ(bytes(first), bytes(calculated));
+}
+
+TEST(RyMapFileFormat, ChecksumIsThatOfTheFileWrittenNow)
+{
+  // Writing brings the category up to date first; the checksum taken
+  // before a save must already see the category the file will name.
+  struct Case
+  {
+    const char *name;
+    std::list<std::string> scanTypes;
+    const char *infoName;
+    const char *infoLine;
+    const char *category;
+  };
+  const std::vector<Case> cases = {
+    {"two scan types", {"SickLaser", "Rear"}, nullptr, nullptr, "2D-Map-Ex"},
+    {"one special scan type", {"Rear"}, nullptr, nullptr, "2D-Map-Ex"},
+    {"custom info", {""}, "CustomInfo:", "Colour blue", "2D-Map-Ex2"},
+    {"map info argument", {""}, "MapInfo:", "ArgDesc speed int", "2D-Map-Ex2"},
+    {"nothing special", {""}, "MapInfo:", "GoalType Goal", "2D-Map"},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    RyMapSimple map(nullptr);
+    buildWorkedExample(&map);
+    ASSERT_TRUE(map.setScanTypes(c.scanTypes));
+    std::vector<RyPose> points = {RyPose(3, 4)};
+    map.setPoints(&points, c.scanTypes.back().c_str(), false);
+    if (c.infoName != nullptr)
+    {
+      RyArgumentBuilder info;
+      info.addSplit(c.infoLine);
+      std::list<RyArgumentBuilder *> infoList = {&info};
+      map.setInfo(c.infoName, &infoList);
+    }
+    unsigned char calculated[16];
+    ASSERT_TRUE(map.calculateChecksum(calculated, sizeof(calculated)));
+    std::string path = dir.file("now.map");
+    unsigned char written[16];
+    ASSERT_TRUE(map.writeFile(path.c_str(), false, written, sizeof(written)));
+    EXPECT_EQ(c.category, readText(path).substr(0, readText(path).find('\n')));
+    EXPECT_EQ(fileDigest(path), bytes(written));
+    EXPECT_EQ(bytes(written), bytes(calculated));
+  }
 }
 
 namespace
