@@ -183,8 +183,15 @@ protected:
   bool applyScanChanges(RyMapChangeDetails *changeDetails);
   bool applyScanChanges(RyMapChangeDetails *changeDetails, const char *scanType,
                         RyFileParser &parser);
-  /// Sorts and marks the copy's points and lines as setting the map sorts them.
-  void sortLikeSettingDoes();
+  /// Whether the copy, as the steps left it or else as setting a map from
+  /// it would leave it, has the checksum of the sender's new file; a copy
+  /// that matches in the second form is left in it.  Without a checksum to
+  /// match, the copy is put in the second form.
+  bool matchSendersForm(const RyMapFileIdentity &newMapId);
+  static bool isSameChecksum(const RyMapFileIdentity &mapId, const unsigned char *checksum);
+  /// Puts the copy in the form that setting a map from it gives: objects
+  /// sorted, points and lines sorted, counted and bounded anew.
+  void setLikeSettingDoes();
   /// Marks the points or lines of a scan type sorted through the parser.
   void markSorted(const char *scanType, const char *keyword, RyFileParser &parser);
   bool applySupplementChanges(RyMapChangeDetails *changeDetails);

@@ -13,6 +13,7 @@
 #include "RyMapFileLineSet.h"
 #include "RyMapInterface.h"
 #include "RyMapObject.h"
+#include "RyMapSimple.h"
 #include "RyMapSupplement.h"
 #include "RyNetPacket.h"
 #include "RyTime.h"
@@ -1095,30 +1096,21 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
   {
     // The checksum must be that of the file to be written: what the map
     // derives from its parts (its category, the summary of its scans) is
-    // brought up to date as writing does, and the objects are put in the
-    // sorted order that setting the map from the copy gives them.
+    // brought up to date as writing does.
     myWorkingMap->mapChanged();
-    myWorkingMap->getMapObjects();
-    sortLikeSettingDoes();
-    unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
-    myWorkingMap->calculateChecksum(checksum, sizeof(checksum));
-
-    if (changesNewMapId.getChecksumLength() > 0 &&
-        (changesNewMapId.getChecksumLength() != RyMD5Calculator::DIGEST_SIZE ||
-         std::memcmp(changesNewMapId.getChecksum(), checksum, sizeof(checksum)) != 0))
-    {
-      char calculated[RyMD5Calculator::HEX_TEXT_SIZE];
-      RyMD5Calculator::toHexText(checksum, sizeof(checksum), calculated, sizeof(calculated));
-      RyLog::log(RyLog::Normal,
-                 "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nMap Checksums different after applying changes\n   From Client: %s\n   Calculated : %s\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!",
-                 nonNull(changesNewMapId.getDisplayChecksum()), calculated);
-      isSuccess = false;
-    }
+    isSuccess = matchSendersForm(changesNewMapId);
   }
 
   if (isSuccess)
   {
-    myMap->set(myWorkingMap);
+    // The map takes the copy as it is, in the order and with the counts
+    // whose checksum was just compared.
+    RyMapSimple *map = dynamic_cast<RyMapSimple *>(myMap);
+    RyMapSimple *workingMap = dynamic_cast<RyMapSimple *>(myWorkingMap);
+    if (map != nullptr && workingMap != nullptr)
+      *map = *workingMap;
+    else
+      myMap->set(myWorkingMap);
     // The map's own name, kept apart: writing renames the map to it.
     std::string fileName = nonNull(myMap->getFileName());
     RyLog::log(RyLog::Normal, "Successfully applied changes to map %s, saving file",
@@ -1339,29 +1331,58 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   return isSuccess;
 }
 
-void RyMapChanger::sortLikeSettingDoes()
+bool RyMapChanger::matchSendersForm(const RyMapFileIdentity &newMapId)
 {
-  // Setting a map from another sorts the points and lines of every scan and
-  // marks them sorted; the copy is made to look the same beforehand.
-  RyFileParser parser("./");
-  myWorkingMap->addToFileParser(&parser);
+  // The sender's file holds what its map held: the parts it changed went
+  // through its setters, which sort them and count them anew, and the rest
+  // is as it was read, or sorted and counted too when the sender set or
+  // handed out every part (as an editor does).  Its checksum tells which.
+  if (newMapId.getChecksumLength() == 0)
+  {
+    // Nothing to tell them apart: written as a map set from the copy is.
+    setLikeSettingDoes();
+    return true;
+  }
+  unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
+  myWorkingMap->calculateChecksum(checksum, sizeof(checksum));
+  bool isMatch = isSameChecksum(newMapId, checksum);
+  if (!isMatch)
+  {
+    setLikeSettingDoes();
+    unsigned char setChecksum[RyMD5Calculator::DIGEST_SIZE];
+    myWorkingMap->calculateChecksum(setChecksum, sizeof(setChecksum));
+    isMatch = isSameChecksum(newMapId, setChecksum);
+  }
+  if (!isMatch)
+  {
+    char calculated[RyMD5Calculator::HEX_TEXT_SIZE];
+    RyMD5Calculator::toHexText(checksum, sizeof(checksum), calculated, sizeof(calculated));
+    RyLog::log(RyLog::Normal,
+               "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nMap Checksums different after applying changes\n   From Client: %s\n   Calculated : %s\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!",
+               nonNull(newMapId.getDisplayChecksum()), calculated);
+  }
+  return isMatch;
+}
+
+bool RyMapChanger::isSameChecksum(const RyMapFileIdentity &mapId, const unsigned char *checksum)
+{
+  return mapId.getChecksumLength() == RyMD5Calculator::DIGEST_SIZE &&
+         std::memcmp(mapId.getChecksum(), checksum, RyMD5Calculator::DIGEST_SIZE) == 0;
+}
+
+void RyMapChanger::setLikeSettingDoes()
+{
+  // Handing the objects out sorts them; setting points or lines sorts them,
+  // marks them sorted and takes their counts and bounds from them.
+  myWorkingMap->getMapObjects();
   for (const std::string &scanType : myWorkingMap->getScanTypes())
   {
     const char *type = scanType.c_str();
-    std::vector<RyPose> *points = myWorkingMap->getPoints(type);
-    if (points != nullptr && !myWorkingMap->isSortedPoints(type))
-    {
-      std::sort(points->begin(), points->end());
-      markSorted(type, "PointsAreSorted:", parser);
-    }
-    std::vector<RyLineSegment> *lines = myWorkingMap->getLines(type);
-    if (lines != nullptr && !myWorkingMap->isSortedLines(type))
-    {
-      std::sort(lines->begin(), lines->end());
-      markSorted(type, "LinesAreSorted:", parser);
-    }
+    myWorkingMap->setPoints(myWorkingMap->getPoints(type), type,
+                            myWorkingMap->isSortedPoints(type), nullptr);
+    myWorkingMap->setLines(myWorkingMap->getLines(type), type, myWorkingMap->isSortedLines(type),
+                           nullptr);
   }
-  myWorkingMap->remFromFileParser(&parser);
 }
 
 void RyMapChanger::markSorted(const char *scanType, const char *keyword, RyFileParser &parser)
@@ -1416,11 +1437,15 @@ bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
 {
   RyMapFileLineSet *deletedLines = changeDetails->getObjectLineSet(RyMapChangeDetails::DELETED_LINES);
   RyMapFileLineSet *addedLines = changeDetails->getObjectLineSet(RyMapChangeDetails::ADDED_LINES);
-  std::list<RyMapObject *> *mapObjects = myWorkingMap->getMapObjects();
-  if (deletedLines == nullptr || addedLines == nullptr || mapObjects == nullptr)
+  if (deletedLines == nullptr || addedLines == nullptr)
     return false;
+  // Objects no change touches stay in their order: handing them out would
+  // sort them.
   if (deletedLines->empty() && addedLines->empty())
     return true;
+  std::list<RyMapObject *> *mapObjects = myWorkingMap->getMapObjects();
+  if (mapObjects == nullptr)
+    return false;
 
   std::list<RyMapObject *> objects(*mapObjects);
   for (RyMapFileLineGroup &group : *deletedLines)

@@ -118,20 +118,22 @@ protected:
 
   bool loadSmall() { return loadText(SMALL_MAP); }
 
-  bool loadText(const std::string &text)
+  bool loadText(const std::string &text, bool isEditor = true)
   {
     myPath = myDir.file("small.map");
     maptest::writeText(myPath, text);
-    return loadBoth();
+    return loadBoth(isEditor);
   }
 
-  bool loadBoth()
+  /// Reads the file as the sender's and as the target's map; a sender that
+  /// is an editor hands its objects out, which sorts them, long before it
+  /// saves, while a plain program may leave them as read.
+  bool loadBoth(bool isEditor = true)
   {
     if (!myEditor.readFile(myPath.c_str()) || !myTarget.readFile(myPath.c_str()))
       return false;
-    // An editor's map hands its objects out, which sorts them, long before
-    // it is saved; a map set from another sorts them too.
-    myEditor.getMapObjects();
+    if (isEditor)
+      myEditor.getMapObjects();
     return true;
   }
 
@@ -508,40 +510,91 @@ TEST_F(ApplyTest, SectionsThatBeginWithChildLinesApplyAsTheSenderWroteThem)
   }
 }
 
-TEST_F(ApplyTest, AnUnsortedMapIsComparedAsItWouldBeSaved)
+TEST_F(ApplyTest, AMapNotInSortedOrderAppliesAsTheSenderSavedIt)
 {
-  // Setting the map sorts its points: a sender that kept them unsorted has
-  // another file, which is found before the map is touched.
-  std::string text = SMALL_MAP;
-  text.replace(text.find("PointsAreSorted: true"), 21, "PointsAreSorted: false");
-  text.replace(text.find("0 0\n5 5\n"), 8, "5 5\n0 0\n");
-  myPath = myDir.file("unsorted.map");
-  maptest::writeText(myPath, text);
-  ASSERT_TRUE(loadBoth());
-  RyMapChangeDetails details;
-  std::list<RyArgumentBuilder *> routes = makeInfo({"Route R1"});
-  myEditor.setInfo("RouteInfo:", &routes, &details);
-  freeInfo(&routes);
-  setIdentities(&details);
-  ASSERT_NE(myEditedText.find("PointsAreSorted: false"), std::string::npos);
-  LogCapture log;
-  RyMapChanger changer(&myTarget);
-  EXPECT_FALSE(changer.applyMapChanges(&details));
-  EXPECT_TRUE(log.contains("Map Checksums different after applying changes"));
-  EXPECT_EQ(maptest::readText(myPath), text);
-  EXPECT_FALSE(myTarget.isSortedPoints(""));
-
-  // Once the sender's points are sorted too, the same change applies.
-  ASSERT_TRUE(myEditor.readFile(myPath.c_str()));
-  std::vector<RyPose> points(*myEditor.getPoints(""));
-  myEditor.setPoints(&points, "", false, nullptr);
-  RyMapChangeDetails sorted;
-  routes = makeInfo({"Route R1"});
-  myEditor.setInfo("RouteInfo:", &routes, &sorted);
-  freeInfo(&routes);
-  setIdentities(&sorted);
-  EXPECT_TRUE(changer.applyMapChanges(&sorted));
-  EXPECT_EQ(maptest::readText(myPath), myEditedText);
+  // The target reads the same file as the sender.  A sender that changes
+  // one part leaves the others as read, unsorted and uncounted; an editor
+  // sorts and counts them all.  Either way the applied file is the sender's.
+  struct Case
+  {
+    const char *name;
+    std::string text;
+  };
+  std::string unsortedPoints = SMALL_MAP;
+  unsortedPoints.replace(unsortedPoints.find("PointsAreSorted: true"), 21,
+                         "PointsAreSorted: false");
+  unsortedPoints.replace(unsortedPoints.find("0 0\n5 5\n"), 8, "5 5\n0 0\n");
+  std::string unbounded = SMALL_MAP;
+  for (const char *line : {"MinPos: 0 0\n", "MaxPos: 10 10\n", "PointsAreSorted: true\n"})
+    unbounded.erase(unbounded.find(line), std::strlen(line));
+  unbounded.replace(unbounded.find("0 0\n5 5\n"), 8, "10 10\n5 5\n");
+  unbounded.replace(unbounded.rfind("10 10\n"), 6, "0 0\n");
+  std::string boundedSorted = unbounded;
+  boundedSorted.insert(boundedSorted.find("Resolution:"), "PointsAreSorted: true\n");
+  boundedSorted.replace(boundedSorted.find("10 10\n5 5\n5 5\n0 0\n"), 20,
+                        "0 0\n5 5\n5 5\n10 10\n");
+  std::string unsortedObjects = SMALL_MAP;
+  const std::string goal = "Vizev: Goal 100 200 0.000000 \"\" ICON \"G1\"\n";
+  unsortedObjects.erase(unsortedObjects.find(goal), goal.size());
+  unsortedObjects.insert(unsortedObjects.find("RouteInfo:"), goal);
+  const std::vector<Case> cases = {
+    {"points unsorted", unsortedPoints},
+    {"points without bounds", unbounded},
+    {"sorted points without bounds", boundedSorted},
+    {"objects unsorted", unsortedObjects},
+  };
+  enum Change
+  {
+    INFO,
+    OBJECTS,
+    POINTS
+  };
+  for (const Case &c : cases)
+  {
+    for (bool isEditor : {false, true})
+    {
+      for (Change change : {INFO, OBJECTS, POINTS})
+      {
+        SCOPED_TRACE(std::string(c.name) + (isEditor ? ", editor" : ", plain sender") +
+                     ", change " + std::to_string(change));
+        ASSERT_TRUE(loadText(c.text, isEditor));
+        if (isEditor)
+        {
+          std::vector<RyPose> points(*myEditor.getPoints(""));
+          myEditor.setPoints(&points, "", false, nullptr);
+        }
+        RyMapChangeDetails details;
+        if (change == INFO)
+        {
+          std::list<RyArgumentBuilder *> routes = makeInfo({"Route R1"});
+          myEditor.setInfo("RouteInfo:", &routes, &details);
+          freeInfo(&routes);
+        }
+        else if (change == OBJECTS)
+        {
+          RyMapObject added("Goal", RyPose(-50, 20, 0), "", "ICON", "G7", false, RyPose(),
+                            RyPose());
+          std::list<RyMapObject *> objects = myEditor.findMapObjectsOfType(nullptr, false);
+          objects.push_back(&added);
+          myEditor.setMapObjects(&objects, false, &details);
+          // The map kept copies; the objects handed in are ours to free.
+          objects.remove(&added);
+          for (RyMapObject *object : objects)
+            delete object;
+        }
+        else
+        {
+          std::vector<RyPose> points(*myEditor.getPoints(""));
+          points.push_back(RyPose(7, 3));
+          myEditor.setPoints(&points, "", false, &details);
+        }
+        setIdentities(&details);
+        RyMapChanger changer(&myTarget);
+        EXPECT_TRUE(changer.applyMapChanges(&details));
+        EXPECT_EQ(myEditedText, maptest::readText(myPath));
+      }
+    }
+  }
 }
 
 TEST_F(ApplyTest, TheOriginIsSetAndRemoved)
