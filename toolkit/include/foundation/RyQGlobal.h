@@ -66,6 +66,10 @@ QString toQString(const std::string &text);
 /// The same for a C string; a null pointer gives a null QString.
 QString toQString(const char *text);
 
+/// A tool tip that shows the text exactly as written, whatever markup it
+/// seems to hold (outside text is never read as rich text).
+QString toPlainToolTip(const QString &text);
+
 /// The local 8-bit form of a file path.
 std::string toStdPath(const QString &path);
 /// A file path read from the library in the local 8-bit encoding.

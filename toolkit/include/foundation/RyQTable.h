@@ -15,7 +15,12 @@
 ///   is edited, so that they move the text cursor and not the current cell;
 /// - moves down to the next visible row when an edit ends with Return;
 /// - announces a cell value changed by the user, or by a cell editor
-///   through doValueChanged() or emitValueChanged(), with valueChanged().
+///   through doValueChanged() or emitValueChanged(), with valueChanged();
+/// - lets each RyQTableEditItem make and read back its own editor (through
+///   its edit delegate), opens the editor of a cell edited while current
+///   when the cell becomes current, and keeps the editor of a cell edited
+///   always in the cell;
+/// - can be made read-only as a whole or column by column.
 class RyQTable : public QTableWidget
 {
   Q_OBJECT
@@ -41,7 +46,8 @@ public:
   /// Cell widgets stay where they are.
   virtual void swapRows(int row1, int row2, bool swapHeader = false);
 
-  /// Sets the item and fits the row's height to its contents.
+  /// Sets the item and fits the row's height to its contents; an edit
+  /// item edited always gets its editor in the cell.
   void setItem(int row, int column, QTableWidgetItem *item);
   void setCellWidget(int row, int column, QWidget *widget);
   QWidget *cellWidget(int row, int column) const;
@@ -52,6 +58,17 @@ public:
   bool isRowSelected(int row, bool full = false) const;
   /// Whether a cell editor is open.
   bool isEditing() const;
+
+  /// A read-only table opens no cell editors (editors kept in cells stay)
+  /// and its edit items cannot become modified.
+  virtual void setReadOnly(bool isReadOnly);
+  bool isReadOnly() const { return myIsReadOnly; }
+  /// A read-only column opens no cell editors.
+  virtual void setColumnReadOnly(int column, bool isReadOnly);
+  bool isColumnReadOnly(int column) const;
+  /// Tells the user, next to the cell, why the value typed into it was not
+  /// taken, and emits valueRefused().
+  virtual void reportRefusedValue(int row, int column, const QString &reason);
 
   /// Header clicks sort by the clicked column, the direction turning on a
   /// second click of the same column.
@@ -67,6 +84,8 @@ signals:
   void gotFocus();
   void lostFocus();
   void valueChanged(int row, int column);
+  /// A cell editor's value was not taken; the cell kept its value.
+  void valueRefused(int row, int column, const QString &reason);
 
 protected slots:
   void commitData(QWidget *editor) override;
@@ -77,6 +96,10 @@ protected:
   /// moves to the next row.
   bool eventFilter(QObject *watched, QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  /// Refused for a read-only table or column.
+  bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+  /// Opens the editor of a cell whose edit item is edited while current.
+  void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
   void resizeEvent(QResizeEvent *event) override;
 
   /// Called when an edit ends with Return: moves to the next row below
@@ -105,6 +128,8 @@ protected:
   bool myIsSorting;
   /// Return or Enter was pressed in a cell editor that has not closed yet.
   bool myIsReturnPending;
+  bool myIsReadOnly;
+  QList<int> myReadOnlyColumns;
 
 private:
   void init(const char *name);

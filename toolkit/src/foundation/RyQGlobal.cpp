@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QTextDocument>
 #include <QtDebug>
 #include <cmath>
 #include <map>
@@ -98,6 +99,13 @@ QString toQString(const char *text)
   if (text == nullptr)
     return QString();
   return QString::fromLatin1(text);
+}
+
+QString toPlainToolTip(const QString &text)
+{
+  if (text.isEmpty())
+    return text;
+  return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 std::string toStdPath(const QString &path)

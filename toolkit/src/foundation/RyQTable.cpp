@@ -9,8 +9,11 @@
 #include <QPersistentModelIndex>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "RyQGlobal.h"
+#include "RyQTableEditDelegate.h"
+#include "RyQTableEditItem.h"
 
 namespace {
 // How far up the widget tree a focus widget is looked for in the table.
@@ -37,6 +40,8 @@ void RyQTable::init(const char *name)
   myIsCommitting = false;
   myIsSorting = false;
   myIsReturnPending = false;
+  myIsReadOnly = false;
+  setItemDelegate(new RyQTableEditDelegate(this));
   if (name != nullptr)
     setObjectName(RyQ::toQString(name));
   connect(qApp, &QApplication::focusChanged, this, &RyQTable::handleFocusChanged);
@@ -193,7 +198,50 @@ void RyQTable::resizeEvent(QResizeEvent *event)
 void RyQTable::setItem(int row, int column, QTableWidgetItem *item)
 {
   QTableWidget::setItem(row, column, item);
+  auto *editItem = dynamic_cast<RyQTableEditItem *>(item);
+  if (editItem != nullptr && editItem->editType() == RyQTableEditItem::Always)
+    openPersistentEditor(item);
   resizeRowToContents(row);
+}
+
+void RyQTable::setReadOnly(bool isReadOnly) { myIsReadOnly = isReadOnly; }
+
+void RyQTable::setColumnReadOnly(int column, bool isReadOnly)
+{
+  myReadOnlyColumns.removeAll(column);
+  if (isReadOnly)
+    myReadOnlyColumns.append(column);
+}
+
+bool RyQTable::isColumnReadOnly(int column) const { return myReadOnlyColumns.contains(column); }
+
+bool RyQTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+  if (index.isValid() && (myIsReadOnly || isColumnReadOnly(index.column())))
+    return false;
+  return QTableWidget::edit(index, trigger, event);
+}
+
+void RyQTable::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+  QTableWidget::currentChanged(current, previous);
+  if (!current.isValid())
+    return;
+  auto *editItem = dynamic_cast<RyQTableEditItem *>(item(current.row(), current.column()));
+  if (editItem != nullptr && editItem->editType() == RyQTableEditItem::WhenCurrent &&
+      indexWidget(current) == nullptr)
+    edit(current, AllEditTriggers, nullptr);
+}
+
+void RyQTable::reportRefusedValue(int row, int column, const QString &reason)
+{
+  if (isVisible() && row >= 0 && column >= 0)
+  {
+    const QRect cell = visualRect(model()->index(row, column));
+    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()),
+                       RyQ::toPlainToolTip(reason), viewport(), cell);
+  }
+  emit valueRefused(row, column, reason);
 }
 
 void RyQTable::setCellWidget(int row, int column, QWidget *widget)

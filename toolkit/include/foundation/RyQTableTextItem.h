@@ -1,0 +1,22 @@
+#ifndef RYQTABLETEXTITEM_H
+#define RYQTABLETEXTITEM_H
+
+#include "RyQTableEditItem.h"
+
+class RyQLineEdit;
+
+/// A cell of free text, edited in a line edit without a validator.
+class RyQTableTextItem : public RyQTableEditItem
+{
+public:
+  RyQTableTextItem(QTableWidget *table, EditType editType);
+  RyQTableTextItem(QTableWidget *table, EditType editType, const QString &text);
+  ~RyQTableTextItem() override;
+
+  QWidget *createEditor() override;
+  void setContentFromEditor(QWidget *widget) override;
+  QString editorText() override;
+
+};
+
+#endif // RYQTABLETEXTITEM_H
