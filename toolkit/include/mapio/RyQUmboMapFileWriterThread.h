@@ -2,6 +2,7 @@
 #define RYQUMBOMAPFILEWRITERTHREAD_H
 
 #include <QRecursiveMutex>
+#include <QString>
 #include <string>
 
 #include "RyQThread.h"
@@ -29,6 +30,8 @@ public:
   virtual void setJob(const std::string &fileName, const std::string &sourceName,
                       const std::string &sourceFileName, RyQMapData *mapData, bool isSaveAs,
                       bool updateResult);
+  /// The reason to report when the update failed (empty: the general one).
+  void setUpdateError(const QString &error);
 
 public slots:
   /// Forgets the map data, so that a job that has not begun ends without
@@ -44,6 +47,7 @@ private:
   RyQMapData *myMapData;
   bool myIsSaveAs;
   bool myUpdateResult;
+  QString myUpdateError;
 };
 
 #endif // RYQUMBOMAPFILEWRITERTHREAD_H

@@ -15,6 +15,7 @@ class RyMapObject;
 class RyMapSimple;
 class RyQArgInfo;
 class RyQArgTaskBuilder;
+class RyQCoordDataSubject;
 class RyQMapData;
 class RyQTaskListData;
 class RyQUmboMapProducerPrivate;
@@ -108,6 +109,9 @@ public:
                                  std::list<RyMapObject *> *objects);
   virtual bool createRectObjects(RyQMapData *mapData, const QString &type, const char *fileType,
                                  std::list<RyMapObject *> *objects);
+  /// Whether the object's name and description can be written into its
+  /// line; when not, the reason becomes the update's error.
+  bool checkObjectTexts(RyQCoordDataSubject *object, const QString &type);
   virtual bool createScanPoints(RyQMapData *mapData);
   virtual bool createScanLines(RyQMapData *mapData);
   virtual bool createMapInfo(RyQMapData *mapData);
@@ -146,6 +150,9 @@ public:
 
   /// Whether a save is being prepared or written.
   bool isSaving();
+  /// Why the last copy of the map data into the library map failed, when
+  /// it can tell; empty otherwise.
+  QString updateError() const;
   /// Waits until a running writer thread has finished its job.
   void waitForWriter();
   /// The robot-library map (owned), or null.

@@ -43,6 +43,12 @@ void RyQUmboMapFileWriterThread::setJob(const std::string &fileName, const std::
   myUpdateResult = updateResult;
 }
 
+void RyQUmboMapFileWriterThread::setUpdateError(const QString &error)
+{
+  QMutexLocker locker(&myJobMutex);
+  myUpdateError = error;
+}
+
 void RyQUmboMapFileWriterThread::run()
 {
   QMutexLocker locker(&myJobMutex);
@@ -53,8 +59,10 @@ void RyQUmboMapFileWriterThread::run()
     myProducer->writeFile(RyQ::fromStdPath(myFileName), RyQ::toQString(mySourceName),
                           RyQ::toQString(mySourceFileName), myMapData);
   else
-    myMapData->emitSaveComplete(false,
-                                "An error occurred while attempting to write the map file.");
+    myMapData->emitSaveComplete(false, !myUpdateError.isEmpty()
+                                         ? myUpdateError
+                                         : QString::fromLatin1("An error occurred while "
+                                                               "attempting to write the map file."));
 }
 
 void RyQUmboMapFileWriterThread::handleMapDataDestroyed()

@@ -145,6 +145,8 @@ public:
   /// Points of each scan type already turned into whole millimetres by the
   /// thread that read the map, so the GUI thread only takes them over.
   std::map<std::string, std::vector<QPoint>> myPreparedPoints;
+  /// Why the last update of the library map failed; empty when unknown.
+  QString myUpdateError;
 };
 
 // ---- Construction --------------------------------------------------------------
@@ -870,6 +872,7 @@ void RyQUmboMapProducer::startWrite(const QString &fileName, const QString &sour
     return;
   myImpl->myWriterThread->setJob(toStd(fileName), toStd(sourceName), toStd(sourceFileName),
                                  mapData.data(), isSaveAs, isUpdated);
+  myImpl->myWriterThread->setUpdateError(myImpl->myUpdateError);
   myImpl->myWriterThread->start();
 }
 
@@ -879,6 +882,7 @@ bool RyQUmboMapProducer::updateUmboMap()
     return false;
   QPointer<RyQUmboMapProducer> self(this);
   QPointer<RyQMapData> mapData(myMapDataPtr.data());
+  myImpl->myUpdateError.clear();
   mapData->lock(UPDATE_OWNER);
   myUmboMap->lock();
   qDebug("RyQUmboMapProducer::updateUmboMap() about to save map. Edited:\n"
@@ -1117,14 +1121,35 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
   return isOk;
 }
 
+QString RyQUmboMapProducer::updateError() const { return myImpl->myUpdateError; }
+
+bool RyQUmboMapProducer::checkObjectTexts(RyQCoordDataSubject *object, const QString &type)
+{
+  const QString name = object->getMapObjectName();
+  if (RyQCoordDataSubject::isFileSafeText(name) &&
+      RyQCoordDataSubject::isFileSafeText(object->getDescription()))
+    return true;
+  // A file that could not be read back is never written.
+  qWarning("RyQUmboMapProducer::createMapObjects() %s \"%s\" has a name or description that "
+           "a map file cannot keep",
+           qUtf8Printable(type), qUtf8Printable(name));
+  myImpl->myUpdateError =
+    tr("The %1 \"%2\" has a name or description that a map file cannot keep: names and "
+       "descriptions may not hold a double quote (\") or a line break.")
+      .arg(type, name);
+  return false;
+}
+
 bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &type,
                                            const char *fileType, std::list<RyMapObject *> *objects)
 {
+  bool isOk = true;
   for (RyQCoordDataSubject *object : mapData->objects(type, true))
   {
     RyQPoseData *poseData = qobject_cast<RyQPoseData *>(object);
     if (!RYQ_ASSERT(poseData != NULL))
       continue;
+    isOk = checkObjectTexts(poseData, type) && isOk;
     std::string writtenType = fileType != nullptr ? fileType : "";
     if ((poseData->headingMode() == 1) && poseData->hasHeading())
       writtenType += WITH_HEADING;
@@ -1134,16 +1159,18 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
     objects->push_back(new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
                                        name.c_str(), false, pose, pose));
   }
-  return true;
+  return isOk;
 }
 
 bool RyQUmboMapProducer::createLineObjects(RyQMapData *mapData, const QString &type,
                                            const char *fileType, std::list<RyMapObject *> *objects)
 {
+  bool isOk = true;
   for (RyQCoordDataSubject *object : mapData->objects(type, true))
   {
     if (!RYQ_ASSERT(object != NULL))
       continue;
+    isOk = checkObjectTexts(object, type) && isOk;
     const QPolygon points = object->getPoints();
     if (!RYQ_ASSERT(points.count() == 2))
       continue;
@@ -1156,17 +1183,19 @@ bool RyQUmboMapProducer::createLineObjects(RyQMapData *mapData, const QString &t
     objects->push_back(new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
                                        true, from, to));
   }
-  return true;
+  return isOk;
 }
 
 bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &type,
                                            const char *fileType, std::list<RyMapObject *> *objects)
 {
+  bool isOk = true;
   for (RyQCoordDataSubject *object : mapData->objects(type, true))
   {
     RyQRectData *rectData = qobject_cast<RyQRectData *>(object);
     if (!RYQ_ASSERT(rectData != NULL))
       continue;
+    isOk = checkObjectTexts(rectData, type) && isOk;
     RyQRect local = rectData->getLocalRect();
     local.normalize();
     const double rotation = RyMathUtil::normalizeAngle(rectData->getRotation());
@@ -1184,7 +1213,7 @@ bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &t
     objects->push_back(new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
                                        true, from, to));
   }
-  return true;
+  return isOk;
 }
 
 bool RyQUmboMapProducer::createScanPoints(RyQMapData *mapData)
