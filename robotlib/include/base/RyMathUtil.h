@@ -17,6 +17,10 @@ public:
   static bool isAngleBetween(double angle, double start, double end);
   static double cosDegrees(double angle);
   static double sinDegrees(double angle);
+  /// atan2(y, x) in degrees.
+  static double atan2Degrees(double y, double x);
+  static double radToDeg(double rad);
+  static double degToRad(double deg);
   /// Adds 0.49 (not 0.5) and takes the floor, clamped to the int range, so
   /// 2.5 gives 2 and -2.5 gives -3. Not-a-number gives 0.
   static int roundToInt(double x);

@@ -3,11 +3,13 @@
 
 #include <list>
 #include <map>
+#include <string>
 
 #include "RyConfig.h"
 #include "RyMutex.h"
 
 class RyFunctor;
+class RyRobot;
 
 /// The robot library's static class. It holds the library's process-wide
 /// state and ends the library in order.
@@ -34,6 +36,27 @@ public:
   /// True until a shutdown begins.
   static bool getRunning() { return ourRunning; }
 
+  /// Runs the exit callbacks once (lowest position first) and ends the
+  /// process with the status. A second call while an exit is under way
+  /// returns at once.
+  static void exit(int status);
+  /// A functor the library's exit runs; lowest positions first, equal
+  /// positions in the order added.
+  static void addExitCallback(RyFunctor *functor, int position = 50);
+  /// Removes every entry holding the functor, so that an owner that goes
+  /// away leaves nothing behind to call.
+  static void remExitCallback(RyFunctor *functor);
+
+  /// The library's base directory (under which "params/" lies), ending in
+  /// "/" once set; empty until then.
+  static void setDirectory(const char *directory);
+  static const char *getDirectory() { return ourDirectory.c_str(); }
+
+  /// The robots of the process, in the order added; not owned.
+  static void addRobot(RyRobot *robot);
+  static void removeRobot(RyRobot *robot);
+  static std::list<RyRobot *> *getRobots() { return &ourRobots; }
+
 protected:
   static bool ourRunning;
   static bool ourShuttingDown;
@@ -41,6 +64,11 @@ protected:
   static std::list<RyFunctor *> ourUninitCBs;
   static std::multimap<int, RyFunctor *> ourLogOptionsCBs;
   static RyConfig ourConfig;
+  static bool ourExiting;
+  static RyMutex ourExitCallbacksMutex;
+  static std::multimap<int, RyFunctor *> ourExitCallbacks;
+  static std::string ourDirectory;
+  static std::list<RyRobot *> ourRobots;
 
 private:
   Umbo() = delete;

@@ -48,6 +48,21 @@ double RyMathUtil::sinDegrees(double angle)
   return std::sin(angle * M_PI / 180.0);
 }
 
+double RyMathUtil::atan2Degrees(double y, double x)
+{
+  return radToDeg(std::atan2(y, x));
+}
+
+double RyMathUtil::radToDeg(double rad)
+{
+  return rad * 180.0 / M_PI;
+}
+
+double RyMathUtil::degToRad(double deg)
+{
+  return deg * M_PI / 180.0;
+}
+
 namespace
 {
 // The range test comes before the conversion: converting a double outside
