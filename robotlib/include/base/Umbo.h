@@ -6,23 +6,60 @@
 #include <string>
 
 #include "RyConfig.h"
+#include "RyFunctor.h"
+#include "RyLog.h"
 #include "RyMutex.h"
+#include "RyStringInfoGroup.h"
 
-class RyFunctor;
+class RyJoyHandler;
+class RyKeyHandler;
 class RyRobot;
+class RyRobotJoyHandler;
 
-/// The robot library's static class. It holds the library's process-wide
-/// state and ends the library in order.
+/// The robot library's static class. It starts the library once, holds the
+/// library's process-wide registries (callbacks, robots, input handlers,
+/// the global configuration and status texts, the base directory) and ends
+/// the library in order.
+///
+/// The registries other than the exit callbacks are not locked: they are
+/// filled during start-up on one thread.
 class Umbo
 {
 public:
+  /// How signals are handled: in whatever thread they interrupt, in a
+  /// thread of their own, or not at all.
+  enum SigHandleMethod
+  {
+    SigHandleSingle = 0,
+    SigHandleThread = 1,
+    SigHandleNone = 2
+  };
+
+  /// Starts the library; only the first call counts. The environment
+  /// variable "UMBO_SIGHANDLE_METHOD" ("NONE", "SINGLE" or "THREAD") can
+  /// override the method. On a signal the library exits, or with
+  /// sigHandleExitNotShutdown false shuts down and lets the process go on.
+  static void init(SigHandleMethod method = SigHandleSingle, bool initSockets = true,
+                   bool sigHandleExitNotShutdown = true);
   /// Stops and joins every registered thread, then finalises. Acts once,
   /// even when several threads ask at the same time.
   static void shutdown();
-  /// Runs the uninit callbacks in list order.
+  /// Runs the uninit callbacks in list order, closes the modules and the
+  /// socket layer.
   static void finalize();
+  /// Ends the process at once: threads are cancelled and the library
+  /// finalised, but no exit callback runs.
+  static void exitNow(int status);
+  /// Position 1 puts the functor first, any other position last.
+  static void addInitCallback(RyFunctor *functor, int position);
   /// Position 1 puts the functor first, any other position last.
   static void addUninitCallback(RyFunctor *functor, int position);
+  /// A functor that parses the command line for one part of the program;
+  /// they are called from the lowest position to the highest.
+  static void addParseArgsCB(RyRetFunctor<bool> *functor, int position = 50);
+  static void setParseArgLogLevel(RyLog::LogLevel level) { ourParseArgsLogLevel = level; }
+  /// Calls the parse functors until one answers false.
+  static bool parseArgs();
   /// A functor that logs the command-line options of one part of the
   /// program; they are called from the lowest position to the highest.
   static void addLogOptionsCB(RyFunctor *functor, int position = 50);
@@ -33,6 +70,8 @@ public:
   /// The library's global configuration (no base directory; unknown
   /// sections and lines are kept).
   static RyConfig *getConfig() { return &ourConfig; }
+  /// The library's global status texts.
+  static RyStringInfoGroup *getInfoGroup() { return &ourInfoGroup; }
   /// True until a shutdown begins.
   static bool getRunning() { return ourRunning; }
 
@@ -57,6 +96,19 @@ public:
   static void removeRobot(RyRobot *robot);
   static std::list<RyRobot *> *getRobots() { return &ourRobots; }
 
+  // The process's keyboard and joystick handlers; kept, not owned.
+  static void setKeyHandler(RyKeyHandler *handler) { ourKeyHandler = handler; }
+  static RyKeyHandler *getKeyHandler() { return ourKeyHandler; }
+  static void setJoyHandler(RyJoyHandler *handler) { ourJoyHandler = handler; }
+  static RyJoyHandler *getJoyHandler() { return ourJoyHandler; }
+  static void setRobotJoyHandler(RyRobotJoyHandler *handler) { ourRobotJoyHandler = handler; }
+  static RyRobotJoyHandler *getRobotJoyHandler() { return ourRobotJoyHandler; }
+
+  /// The library's own signal handler: exits, or shuts down, as init was
+  /// told. After a fault signal it only reports it: the signal handling
+  /// then ends the process by that signal.
+  static void signalHandlerCB(int sig);
+
 protected:
   static bool ourRunning;
   static bool ourShuttingDown;
@@ -69,6 +121,16 @@ protected:
   static std::multimap<int, RyFunctor *> ourExitCallbacks;
   static std::string ourDirectory;
   static std::list<RyRobot *> ourRobots;
+  static bool ourInited;
+  static std::list<RyFunctor *> ourInitCBs;
+  static std::multimap<int, RyRetFunctor<bool> *> ourParseArgCBs;
+  static RyLog::LogLevel ourParseArgsLogLevel;
+  static RyKeyHandler *ourKeyHandler;
+  static RyJoyHandler *ourJoyHandler;
+  static RyRobotJoyHandler *ourRobotJoyHandler;
+  static RyStringInfoGroup ourInfoGroup;
+  static RyGlobalFunctor1<int> ourSignalHandlerCB;
+  static bool ourSigHandleExitNotShutdown;
 
 private:
   Umbo() = delete;

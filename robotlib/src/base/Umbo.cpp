@@ -1,10 +1,20 @@
 #include "Umbo.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
 
+#include "RyArgumentParser.h"
 #include "RyFunctor.h"
 #include "RyLog.h"
+#include "RyModuleLoader.h"
+#include "RySignalHandler.h"
+#include "RySocket.h"
 #include "RyThread.h"
+#include "RyUtil.h"
 
 bool Umbo::ourRunning = false;
 bool Umbo::ourShuttingDown = false;
@@ -18,6 +28,91 @@ RyMutex Umbo::ourExitCallbacksMutex __attribute__((init_priority(150)));
 std::multimap<int, RyFunctor *> Umbo::ourExitCallbacks __attribute__((init_priority(150)));
 std::string Umbo::ourDirectory __attribute__((init_priority(150)));
 std::list<RyRobot *> Umbo::ourRobots __attribute__((init_priority(150)));
+bool Umbo::ourInited = false;
+std::list<RyFunctor *> Umbo::ourInitCBs __attribute__((init_priority(150)));
+std::multimap<int, RyRetFunctor<bool> *> Umbo::ourParseArgCBs __attribute__((init_priority(150)));
+RyLog::LogLevel Umbo::ourParseArgsLogLevel = RyLog::Verbose;
+RyKeyHandler *Umbo::ourKeyHandler = nullptr;
+RyJoyHandler *Umbo::ourJoyHandler = nullptr;
+RyRobotJoyHandler *Umbo::ourRobotJoyHandler = nullptr;
+RyStringInfoGroup Umbo::ourInfoGroup __attribute__((init_priority(160)));
+RyGlobalFunctor1<int> Umbo::ourSignalHandlerCB
+    __attribute__((init_priority(150)))(&Umbo::signalHandlerCB);
+bool Umbo::ourSigHandleExitNotShutdown = true;
+
+void Umbo::init(SigHandleMethod method, bool initSockets, bool sigHandleExitNotShutdown)
+{
+  ourShuttingDownMutex.setLogName("Umbo::ourShuttingDownMutex");
+  ourExitCallbacksMutex.setLogName("Umbo::ourExitCallbacksMutex");
+  if (ourInited)
+    return;
+
+  ourRunning = true;
+  srand48(time(nullptr));
+  RyThread::init();
+
+  const char *override = getenv("UMBO_SIGHANDLE_METHOD");
+  if (override != nullptr)
+  {
+    RyLog::log(RyLog::Terse,
+               "Overriding signal handler method with %s from UMBO_SIGHANDLE_METHOD environment "
+               "variable.",
+               override);
+    if (strcmp(override, "NONE") == 0)
+      method = SigHandleNone;
+    else if (strcmp(override, "SINGLE") == 0)
+      method = SigHandleSingle;
+    else if (strcmp(override, "THREAD") == 0)
+      method = SigHandleThread;
+  }
+
+  if (method != SigHandleNone)
+  {
+    RySignalHandler::addHandler(&ourSignalHandlerCB, 2);
+    RySignalHandler::blockCommonSignals();
+    RySignalHandler::unblockSignal(SIGHUP);
+    RySignalHandler::unblockSignal(SIGINT);
+    RySignalHandler::unblockSignal(SIGQUIT);
+    RySignalHandler::unblockSignal(SIGTERM);
+    RySignalHandler::unblockSignal(SIGPIPE);
+    if (method == SigHandleSingle)
+    {
+      RySignalHandler::installInCallingThread();
+    }
+    else
+    {
+      RySignalHandler::blockCommonThisThread();
+      RySignalHandler::startHandlerThread();
+    }
+  }
+
+  if (initSockets)
+    RySocket::initSocketLayer();
+
+  if (ourDirectory.empty())
+  {
+    // The variable counts even when empty (the root directory); only
+    // without it is the file asked.
+    const char *fromEnvironment = getenv("UMBO");
+    char fromFile[1024] = "";
+    if (fromEnvironment != nullptr)
+      setDirectory(fromEnvironment);
+    else if (RyUtil::readFirstLine("/etc/Umbo", fromFile, sizeof(fromFile)) &&
+             fromFile[0] != '\0')
+      setDirectory(fromFile);
+    else
+      RyLog::log(RyLog::Terse, "NonCritical Error: UMBO could not find where it is located.");
+  }
+
+  ourSigHandleExitNotShutdown = sigHandleExitNotShutdown;
+  ourInited = true;
+
+  for (RyFunctor *functor : ourInitCBs)
+    functor->invoke();
+
+  RyArgumentParser::addDefaultArgsFile("/etc/Umbo.args");
+  RyArgumentParser::addDefaultArgsVariable("UMBOARGS");
+}
 
 void Umbo::shutdown()
 {
@@ -41,14 +136,94 @@ void Umbo::finalize()
 {
   for (RyFunctor *functor : ourUninitCBs)
     functor->invoke();
+  RyModuleLoader::closeAll();
+  RySocket::shutdownSocketLayer();
+}
+
+void Umbo::exitNow(int status)
+{
+  ourRunning = false;
+  RyThread::cancelAll();
+  finalize();
+  std::exit(status);
+}
+
+namespace
+{
+void addAtPosition(std::list<RyFunctor *> *list, RyFunctor *functor, int position)
+{
+  if (position == 1)
+    list->push_front(functor);
+  else
+    list->push_back(functor);
+}
+} // namespace
+
+void Umbo::addInitCallback(RyFunctor *functor, int position)
+{
+  addAtPosition(&ourInitCBs, functor, position);
 }
 
 void Umbo::addUninitCallback(RyFunctor *functor, int position)
 {
-  if (position == 1)
-    ourUninitCBs.push_front(functor);
-  else
-    ourUninitCBs.push_back(functor);
+  addAtPosition(&ourUninitCBs, functor, position);
+}
+
+void Umbo::addParseArgsCB(RyRetFunctor<bool> *functor, int position)
+{
+  ourParseArgCBs.insert(std::make_pair(position, functor));
+}
+
+bool Umbo::parseArgs()
+{
+  RyLog::log(ourParseArgsLogLevel, "Umbo: Parsing arguments");
+  for (std::multimap<int, RyRetFunctor<bool> *>::iterator it = ourParseArgCBs.begin();
+       it != ourParseArgCBs.end(); ++it)
+  {
+    const char *name = it->second->getName();
+    if (!RyUtil::isEmptyText(name))
+      RyLog::log(ourParseArgsLogLevel, "Umbo: Calling parse arg functor '%s' (%d)", name,
+                 it->first);
+    else
+      RyLog::log(ourParseArgsLogLevel, "Umbo: Calling unnamed parse arg functor (%d)",
+                 it->first);
+    if (!it->second->invokeWithResult())
+      return false;
+  }
+  return true;
+}
+
+void Umbo::signalHandlerCB(int sig)
+{
+  // After a fault the process cannot go on: neither exit callbacks nor a
+  // shutdown run in it, and the signal handling ends it by the fault.
+  if (RySignalHandler::isFaultSignal(sig))
+  {
+    RyLog::log(RyLog::Normal, "Umbo: Received signal '%s'. Exiting.",
+               RySignalHandler::signalName(sig));
+    return;
+  }
+  if (ourSigHandleExitNotShutdown)
+  {
+    RyLog::log(RyLog::Normal, "Umbo: Received signal '%s'. Exiting.",
+               RySignalHandler::signalName(sig));
+    Umbo::exit(0);
+    // An exit is already under way in another thread: end the process
+    // without running a second exit beside it.
+    _exit(0);
+  }
+
+  ourShuttingDownMutex.lock();
+  if (!ourRunning)
+  {
+    ourShuttingDownMutex.unlock();
+    return;
+  }
+  ourShuttingDownMutex.unlock();
+
+  RyLog::log(RyLog::Normal, "Umbo: Received signal '%s'. Shutting down.",
+             RySignalHandler::signalName(sig));
+  Umbo::shutdown();
 }
 
 void Umbo::addLogOptionsCB(RyFunctor *functor, int position)
