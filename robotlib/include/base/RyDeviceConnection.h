@@ -55,6 +55,9 @@ public:
   const char *getStatusText(int status) const;
 
 protected:
+  /// The text of a code in a table, or null.
+  static const char *findText(const std::map<int, std::string> &table, int code);
+
   static const std::map<int, std::string> ourStrMap;
 };
 

@@ -134,6 +134,9 @@ protected:
 
 private:
   Umbo() = delete;
+  /// Clears the running flag and raises *begun under the shutdown mutex;
+  /// true for the one caller that raised it.
+  static bool stopRunningOnce(bool *begun);
 };
 
 #endif

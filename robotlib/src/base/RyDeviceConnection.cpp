@@ -25,10 +25,13 @@ int RyDeviceConnection::writePacket(RyBasePacket *packet)
   return write(packet->getBuf(), packet->getLength());
 }
 
+const char *RyDeviceConnection::findText(const std::map<int, std::string> &table, int code)
+{
+  std::map<int, std::string>::const_iterator it = table.find(code);
+  return it == table.end() ? nullptr : it->second.c_str();
+}
+
 const char *RyDeviceConnection::getStatusText(int status) const
 {
-  std::map<int, std::string>::const_iterator it = ourStrMap.find(status);
-  if (it == ourStrMap.end())
-    return nullptr;
-  return it->second.c_str();
+  return findText(ourStrMap, status);
 }

@@ -141,8 +141,8 @@ bool RyLogFileConnection::close()
 
 const char *RyLogFileConnection::getOpenMessage(int messageNumber)
 {
-  std::map<int, std::string>::const_iterator it = myStrMap.find(messageNumber);
-  return it == myStrMap.end() ? "" : it->second.c_str();
+  const char *text = findText(myStrMap, messageNumber);
+  return text == nullptr ? "" : text;
 }
 
 int RyLogFileConnection::read(char *data, unsigned int size, unsigned int)

@@ -234,8 +234,8 @@ bool RySerialConnection::setHardwareControl(bool hardwareControl)
 
 const char *RySerialConnection::getOpenMessage(int messageNumber)
 {
-  std::map<int, std::string>::const_iterator it = myStrMap.find(messageNumber);
-  return it == myStrMap.end() ? "" : it->second.c_str();
+  const char *text = findText(myStrMap, messageNumber);
+  return text == nullptr ? "" : text;
 }
 
 int RySerialConnection::write(const char *data, unsigned int size)

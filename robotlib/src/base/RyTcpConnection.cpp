@@ -91,8 +91,8 @@ bool RyTcpConnection::close()
 
 const char *RyTcpConnection::getOpenMessage(int messageNumber)
 {
-  std::map<int, std::string>::const_iterator it = myStrMap.find(messageNumber);
-  return it == myStrMap.end() ? "" : it->second.c_str();
+  const char *text = findText(myStrMap, messageNumber);
+  return text == nullptr ? "" : text;
 }
 
 int RyTcpConnection::read(char *data, unsigned int size, unsigned int msWait)

@@ -114,18 +114,21 @@ void Umbo::init(SigHandleMethod method, bool initSockets, bool sigHandleExitNotS
   RyArgumentParser::addDefaultArgsVariable("UMBOARGS");
 }
 
-void Umbo::shutdown()
+bool Umbo::stopRunningOnce(bool *begun)
 {
   ourShuttingDownMutex.setLogName("Umbo::ourShuttingDownMutex");
   ourShuttingDownMutex.lock();
   ourRunning = false;
-  if (ourShuttingDown)
-  {
-    ourShuttingDownMutex.unlock();
-    return;
-  }
-  ourShuttingDown = true;
+  bool first = !*begun;
+  *begun = true;
   ourShuttingDownMutex.unlock();
+  return first;
+}
+
+void Umbo::shutdown()
+{
+  if (!stopRunningOnce(&ourShuttingDown))
+    return;
 
   RyThread::stopAll();
   RyThread::joinAll();
@@ -256,16 +259,8 @@ void Umbo::logOptions()
 
 void Umbo::exit(int status)
 {
-  ourShuttingDownMutex.setLogName("Umbo::ourShuttingDownMutex");
-  ourShuttingDownMutex.lock();
-  ourRunning = false;
-  if (ourExiting)
-  {
-    ourShuttingDownMutex.unlock();
+  if (!stopRunningOnce(&ourExiting))
     return;
-  }
-  ourExiting = true;
-  ourShuttingDownMutex.unlock();
 
   ourExitCallbacksMutex.setLogName("Umbo::ourExitCallbacksMutex");
   ourExitCallbacksMutex.lock();

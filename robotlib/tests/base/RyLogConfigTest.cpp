@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RyConfig.h"
+#include "LogReset.h"
 #include "RyLog.h"
 #include "ScratchDir.h"
 #include "StdoutCapture.h"
@@ -25,20 +26,7 @@ protected:
   void SetUp() override { unsetenv("RYLOG_LEVEL"); }
   void TearDown() override
   {
-    RyLog::close();
-    RyLog::init(RyLog::StdOut, RyLog::Normal);
-    RyLog::ourUseFeskBehavior = false;
-    RyLog::ourFeskPrefix.clear();
-    RyLog::ourFeskLogSize = 0;
-    RyLog::ourCharsLogged = 0;
-    RyLog::ourConfigLogType = RyLog::StdOut;
-    RyLog::ourConfigLogLevel = RyLog::Normal;
-    strcpy(RyLog::ourConfigFileName, "log.txt");
-    RyLog::ourConfigLogTime = false;
-    RyLog::ourConfigAlsoPrint = false;
-    strcpy(RyLog::ourFeskConfigLogLevel, "Normal");
-    RyLog::ourFeskConfigLogSize = 10;
-
+    resetLogToStart();
     RyConfig *global = Umbo::getConfig();
     global->removeProcessFileCB(&RyLog::ourConfigProcessFileCB);
     global->removeProcessFileCB(&RyLog::ourFeskConfigProcessFileCB);

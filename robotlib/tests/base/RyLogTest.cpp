@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "LogReset.h"
 #include "RyLog.h"
 #include "ScratchDir.h"
 #include "StdoutCapture.h"
@@ -24,16 +25,7 @@ class RyLogTest : public ::testing::Test
 {
 protected:
   void SetUp() override { unsetenv("RYLOG_LEVEL"); }
-  void TearDown() override
-  {
-    RyLog::close();
-    RyLog::init(RyLog::StdOut, RyLog::Normal);
-    RyLog::ourUseFeskBehavior = false;
-    RyLog::ourFeskPrefix.clear();
-    RyLog::ourFeskLogSize = 0;
-    RyLog::ourCharsLogged = 0;
-    unsetenv("RYLOG_LEVEL");
-  }
+  void TearDown() override { resetLogToStart(); }
 };
 
 std::vector<std::string> splitLines(const std::string &text)
