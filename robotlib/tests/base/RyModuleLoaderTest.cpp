@@ -58,6 +58,7 @@ protected:
   }
 
   ScratchDir myScratch;
+  int myFlag = 0;
   std::string myBuildDir;
   std::string mySavedDirectory;
 };
@@ -67,7 +68,9 @@ TEST_F(RyModuleLoaderTest, LoadsByNameCallsTheEntryPointsAndClosesOnce)
 {
   install("good", "good.so");
   LogCapture log;
-  int flag = 0;
+  // The modules keep the flag's address until they close, which may be at
+  // the fixture's end.
+  int &flag = myFlag;
   EXPECT_EQ(RyModuleLoader::getModuleDirectory(), myScratch.path() + "/lib/");
   EXPECT_EQ(RyModuleLoader::load("good", nullptr, &flag), RyModuleLoader::STATUS_SUCCESS);
   EXPECT_EQ(flag, 1) << "init got the argument";
@@ -93,7 +96,9 @@ TEST_F(RyModuleLoaderTest, EntryPointsThatFailOrAreMissing)
   install("bare", "bare.so");
   install("exitfails", "exitfails.so");
   LogCapture log;
-  int flag = 0;
+  // The modules keep the flag's address until they close, which may be at
+  // the fixture's end.
+  int &flag = myFlag;
 
   EXPECT_EQ(RyModuleLoader::load("failing", nullptr, &flag), RyModuleLoader::STATUS_INIT_FAILED);
   EXPECT_TRUE(log.has("Module 'failing.so' failed its init sequence"));
@@ -122,7 +127,9 @@ TEST_F(RyModuleLoaderTest, OnlyBareNamesFromTheLibraryFolderAndNoFileOthersMayWr
   install("good", "open.so", 0646);
   install("good", "group.so", 0664);
   LogCapture log;
-  int flag = 0;
+  // The modules keep the flag's address until they close, which may be at
+  // the fixture's end.
+  int &flag = myFlag;
 
   const struct
   {
