@@ -3,10 +3,11 @@
 // many new ones; the change details go into packets, come back out of them,
 // and are applied to a second copy of the map, which is then saved.
 //
-// Goal: every step linear in the points (sorted differences and merges,
-// never a search per point), so that applying, which copies, checks and
-// saves the whole map, stays within a few times the library's own read of
-// the file.  Input: $RY_MAPS_DIR/utexas-gdc-3f-dense.map (1.7 million points).
+// Goal: applying, which copies, checks and saves the whole map, takes at
+// most twice the library's own read of the file (median of 5 runs, each
+// read and apply measured in the same run).  Input:
+// $RY_MAPS_DIR/utexas-gdc-3f-dense.map (1.7 million points).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,14 @@ double msSince(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
     .count();
+}
+
+const int RUNS = 5;
+
+double median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 bool copyFile(const std::string &from, const std::string &to)
@@ -78,15 +87,11 @@ int main()
   }
   RyLog::init(RyLog::StdOut, RyLog::Terse, "", false, false, false);
 
-  auto start = std::chrono::steady_clock::now();
+  const std::string source = std::string(mapsDir) + "/utexas-gdc-3f-dense.map";
   RyMapSimple editor(nullptr);
   editor.setQuiet(true);
-  if (!editor.readFile(path.c_str()))
+  if (!editor.readFile(source.c_str()))
     return 1;
-  const double readMs = msSince(start);
-  RyMapSimple target(nullptr);
-  target.setQuiet(true);
-  target.readFile(path.c_str());
   editor.getMapObjects();
 
   const std::string scan = editor.getScanTypes().front();
@@ -101,7 +106,7 @@ int main()
     points.push_back(RyPose(static_cast<double>(i % 5000) * 7, -1000.0 - static_cast<double>(i)));
 
   RyMapChangeDetails details;
-  start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   editor.setPoints(&points, scan.c_str(), false, &details);
   const double changeMs = msSince(start);
   RyMapFileIdentity orig;
@@ -109,11 +114,6 @@ int main()
   details.setOrigMapId(orig);
   unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
   editor.calculateChecksum(digest, sizeof(digest));
-  RyMapFileIdentity newId;
-  target.getMapId(&newId);
-  newId.setChecksum(digest, sizeof(digest));
-  newId.setTimestamp(-1);
-  details.setNewMapId(newId);
 
   Changer sender(static_cast<RyClientBase *>(nullptr), editor.getInfoNames());
   std::list<RyNetPacket *> packets;
@@ -122,32 +122,55 @@ int main()
   const double toPacketsMs = msSince(start);
   for (RyNetPacket *packet : packets)
     packet->finish();
-
-  Changer receiver(&target);
-  RyMapChangeDetails received;
-  start = std::chrono::steady_clock::now();
-  ok = ok && receiver.convertPacketListToChangeDetails(&packets, &received);
-  const double fromPacketsMs = msSince(start);
   const size_t packetCount = packets.size();
+
+  std::vector<double> readTimes;
+  std::vector<double> fromPacketsTimes;
+  std::vector<double> applyTimes;
+  for (int run = 0; run < RUNS && ok; run++)
+  {
+    // A fresh copy of the file each run: applying saves over it.
+    ok = copyFile(source, path);
+    start = std::chrono::steady_clock::now();
+    RyMapSimple target(nullptr);
+    target.setQuiet(true);
+    ok = ok && target.readFile(path.c_str());
+    readTimes.push_back(msSince(start));
+
+    Changer receiver(&target);
+    RyMapChangeDetails received;
+    start = std::chrono::steady_clock::now();
+    ok = ok && receiver.convertPacketListToChangeDetails(&packets, &received);
+    fromPacketsTimes.push_back(msSince(start));
+    RyMapFileIdentity newId;
+    target.getMapId(&newId);
+    newId.setChecksum(digest, sizeof(digest));
+    newId.setTimestamp(-1);
+    received.setNewMapId(newId);
+
+    start = std::chrono::steady_clock::now();
+    ok = ok && receiver.applyMapChanges(&received);
+    applyTimes.push_back(msSince(start));
+  }
   for (RyNetPacket *packet : packets)
     delete packet;
-  packets.clear();
 
-  start = std::chrono::steady_clock::now();
-  ok = ok && receiver.applyMapChanges(&received);
-  const double applyMs = msSince(start);
-
+  const double readMs = readTimes.empty() ? 0 : median(readTimes);
+  const double applyMs = applyTimes.empty() ? 0 : median(applyTimes);
+  const double ratio = readMs > 0 ? applyMs / readMs : 0;
   std::printf("points in map:             %zu\n", old->size());
   std::printf("points deleted / added:    %zu / %zu\n",
               details.getChangedPoints(RyMapChangeDetails::DELETED_LINES, scan.c_str())->size(),
               details.getChangedPoints(RyMapChangeDetails::ADDED_LINES, scan.c_str())->size());
   std::printf("packets:                   %zu\n", packetCount);
-  std::printf("library read of the file:  %8.1f ms\n", readMs);
   std::printf("finding the changes:       %8.1f ms\n", changeMs);
   std::printf("details to packets:        %8.1f ms\n", toPacketsMs);
-  std::printf("packets to details:        %8.1f ms\n", fromPacketsMs);
-  std::printf("applying, with the save:   %8.1f ms (%.2f x the read)\n", applyMs,
-              applyMs / readMs);
+  std::printf("median of %d runs:\n", RUNS);
+  std::printf("library read of the file:  %8.1f ms\n", readMs);
+  std::printf("packets to details:        %8.1f ms\n",
+              fromPacketsTimes.empty() ? 0 : median(fromPacketsTimes));
+  std::printf("applying, with the save:   %8.1f ms (%.2f x the read, goal <= 2)\n", applyMs,
+              ratio);
   std::printf("result:                    %s\n", ok ? "applied" : "FAILED");
 
   unlink(path.c_str());

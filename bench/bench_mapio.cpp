@@ -1,7 +1,13 @@
 // Map file speed: reading (checksum included) and writing a generated map of
 // 1,000,000 points and 20,000 line segments, measured against the MD5 of the
-// same file's bytes, and the memory a loaded map takes per point.
+// same file's bytes, and the memory a loaded map takes per point; then the
+// same for every real map in $RY_MAPS_DIR, measured against the time the
+// md5sum program takes over the same file.
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,6 +131,109 @@ double median(std::vector<double> values)
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
+
+extern "C" char **environ;
+
+/// Seconds the md5sum program takes over the file, start to end, or a
+/// negative value when it cannot be run.
+double timeMd5sum(const std::string &path)
+{
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  char program[] = "md5sum";
+  std::vector<char> file(path.begin(), path.end());
+  file.push_back('\0');
+  char *argv[] = {program, file.data(), nullptr};
+  double start = nowSeconds();
+  pid_t pid;
+  int error = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0)
+    return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return nowSeconds() - start;
+}
+
+std::vector<std::string> realMaps(const char *dir)
+{
+  std::vector<std::string> names;
+  DIR *d = opendir(dir);
+  if (d == nullptr)
+    return names;
+  while (struct dirent *entry = readdir(d))
+  {
+    std::string name = entry->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0)
+      names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// Reads and writes each real map RUNS times against md5sum over the same
+/// file; false when a map fails to read or write or a goal is not met.
+bool measureRealMaps(const char *mapsDir, const std::string &scratchDir)
+{
+  std::vector<std::string> names = realMaps(mapsDir);
+  if (names.empty())
+  {
+    printf("no real maps in %s\n", mapsDir);
+    return true;
+  }
+  printf("\nreal maps, median of %d runs (ratios against md5sum over the same file; goals: read <= 3, write <= 3, <= 64 bytes per point)\n",
+         RUNS);
+  printf("%-28s %10s %9s %9s %7s %9s %7s %9s\n", "map", "points", "md5sum", "read", "ratio",
+         "write", "ratio", "bytes/pt");
+  const std::string outPath = scratchDir + "/real-written.map";
+  bool isAllMet = true;
+  for (const std::string &name : names)
+  {
+    const std::string path = std::string(mapsDir) + "/" + name;
+    std::vector<double> md5sumTimes;
+    std::vector<double> readTimes;
+    std::vector<double> writeTimes;
+    double bytesPerPoint = 0;
+    int points = 0;
+    bool isOk = timeMd5sum(path) >= 0;  // also brings the file into the cache
+    for (int run = 0; run < RUNS && isOk; run++)
+    {
+      md5sumTimes.push_back(timeMd5sum(path));
+      size_t before = allocatedBytes();
+      RyMapSimple *map = new RyMapSimple(nullptr);
+      map->setQuiet(true);
+      unsigned char digest[16];
+      double start = nowSeconds();
+      isOk = map->readFile(path.c_str(), nullptr, 0, digest, sizeof(digest));
+      readTimes.push_back(nowSeconds() - start);
+      points = map->getNumPoints();
+      bytesPerPoint = points > 0 ? static_cast<double>(allocatedBytes() - before) / points : 0;
+      start = nowSeconds();
+      isOk = isOk && map->writeFile(outPath.c_str(), false, digest, sizeof(digest));
+      writeTimes.push_back(nowSeconds() - start);
+      delete map;
+    }
+    if (!isOk)
+    {
+      printf("%-28s FAILED (md5sum, read or write)\n", name.c_str());
+      isAllMet = false;
+      continue;
+    }
+    double md5sumTime = median(md5sumTimes);
+    double readRatio = median(readTimes) / md5sumTime;
+    double writeRatio = median(writeTimes) / md5sumTime;
+    bool isMet = readRatio <= 3 && writeRatio <= 3 && bytesPerPoint <= 64;
+    isAllMet = isAllMet && isMet;
+    printf("%-28s %10d %6.1f ms %6.1f ms %7.2f %6.1f ms %7.2f %9.1f%s\n", name.c_str(), points,
+           md5sumTime * 1000, median(readTimes) * 1000, readRatio, median(writeTimes) * 1000,
+           writeRatio, bytesPerPoint, isMet ? "" : "  NOT MET");
+  }
+  unlink(outPath.c_str());
+  return isAllMet;
+}
 }
 
 int main()
@@ -223,10 +332,15 @@ int main()
          bytesPerPoint);
 
   bool isMet = readRatio <= 3 && writeRatio <= 3 && bytesPerPoint <= 64;
-  printf("%s\n", isMet ? "all goals met" : "GOALS NOT MET");
-
   unlink(inPath.c_str());
   unlink(outPath.c_str());
+
+  const char *mapsDir = std::getenv("RY_MAPS_DIR");
+  if (mapsDir != nullptr && mapsDir[0] != '\0')
+    isMet = measureRealMaps(mapsDir, dir) && isMet;
+  else
+    printf("RY_MAPS_DIR is not set: no real maps measured\n");
+  printf("%s\n", isMet ? "all goals met" : "GOALS NOT MET");
   rmdir(dir.c_str());
   return isOk && isMet ? 0 : 1;
 }

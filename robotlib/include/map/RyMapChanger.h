@@ -183,15 +183,21 @@ protected:
   bool applyScanChanges(RyMapChangeDetails *changeDetails);
   bool applyScanChanges(RyMapChangeDetails *changeDetails, const char *scanType,
                         RyFileParser &parser);
-  /// Whether the copy, as the steps left it or else as setting a map from
-  /// it would leave it, has the checksum of the sender's new file; a copy
-  /// that matches in the second form is left in it.  Without a checksum to
-  /// match, the copy is put in the second form.
-  bool matchSendersForm(const RyMapFileIdentity &newMapId);
+  /// Makes the working copy of the map and runs every step of the change
+  /// set on it; false when a step failed.
+  bool makeWorkingMap(RyMapChangeDetails *changeDetails);
+  /// Whether the copy has the checksum of the sender's new file, in the
+  /// form that setting a map from it gives or else as the steps left it (it
+  /// is made again for that); the copy is left in the form that matched.
+  /// Without a checksum to match, the copy is left in the first form.
+  bool matchSendersForm(RyMapChangeDetails *changeDetails, const RyMapFileIdentity &newMapId);
+  /// The working copy's 16-byte checksum.
+  void calculateWorkingChecksum(unsigned char *checksum);
   static bool isSameChecksum(const RyMapFileIdentity &mapId, const unsigned char *checksum);
   /// Puts the copy in the form that setting a map from it gives: objects
-  /// sorted, points and lines sorted, counted and bounded anew.
-  void setLikeSettingDoes();
+  /// sorted, points and lines sorted, counted and bounded anew; true when
+  /// that changed it.
+  bool setLikeSettingDoes();
   /// Marks the points or lines of a scan type sorted through the parser.
   void markSorted(const char *scanType, const char *keyword, RyFileParser &parser);
   bool applySupplementChanges(RyMapChangeDetails *changeDetails);

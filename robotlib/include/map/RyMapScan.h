@@ -17,6 +17,35 @@ public:
   /// End of line of the header lines that go into change details.
   static const char *EOL_CHARS;
 
+  /// Makes room for count values in a vector of scan data.  Filling a
+  /// fresh vector of millions of points otherwise costs a page fault every
+  /// 4 KiB, more than reading the points: a large one is advised onto huge
+  /// pages before it is touched.
+  template <class T>
+  static void reserveData(std::vector<T> *values, size_t count)
+  {
+    if (values->capacity() >= count)
+      return;
+    std::vector<T> room;
+    room.reserve(count);
+    adviseLargeData(room.data(), room.capacity() * sizeof(T));
+    room.insert(room.end(), values->begin(), values->end());
+    values->swap(room);
+  }
+  /// Replaces the values by a copy of the source's, in room reserved so.
+  template <class T>
+  static void copyData(std::vector<T> *values, const std::vector<T> &source)
+  {
+    if (values == &source)
+      return;
+    values->clear();
+    reserveData(values, source.size());
+    values->insert(values->end(), source.begin(), source.end());
+  }
+  /// Asks the system for huge pages under memory that is not yet touched,
+  /// when it is large enough to gain from them; does nothing otherwise.
+  static void adviseLargeData(const void *data, size_t bytes);
+
   RyMapScan(const char *scanType = nullptr);
   RyMapScan(const RyMapScan &other);
   RyMapScan &operator=(const RyMapScan &other);

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "RyFunctor.h"
 #include "RyMapFileIdentity.h"
@@ -30,6 +31,11 @@ public:
               const char *overrideMutexName = nullptr);
   RyMapSimple(const RyMapSimple &other);
   RyMapSimple &operator=(const RyMapSimple &other);
+  /// As assignment, but the content (scans, objects, info, supplement,
+  /// inactive parts, remainder lines and the category) is taken over from
+  /// the other map instead of copied; the other map is left holding this
+  /// map's former content.
+  RyMapSimple &operator=(RyMapSimple &&other);
   ~RyMapSimple() override;
 
   // RyMapInfoInterface
@@ -81,6 +87,17 @@ public:
   struct stat getReadFileStat() override;
   bool getMapId(RyMapFileIdentity *mapIdOut, bool isInternalCall = false) override;
   bool calculateChecksum(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen) override;
+  /// Calculates the checksum as calculateChecksum does and keeps the text
+  /// of the file whose checksum it is, for a writeRenderedFile soon after:
+  /// a check of the checksum just before a save then costs no second pass
+  /// over the map.
+  bool renderFile(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen);
+  /// As writeFile, but when the map has not changed since renderFile (as
+  /// its setters, the write's own category update and the pre-write
+  /// callbacks change it), the text renderFile made is written, with its
+  /// checksum; otherwise the lines are made as writeFile makes them.
+  /// Either write lets the rendered text go.
+  bool writeRenderedFile(const char *fileName, bool isInternalCall, time_t fileTimestamp);
   const char *getBaseDirectory() override;
   void setBaseDirectory(const char *baseDirectory) override;
   const char *getTempDirectory() override;
@@ -182,7 +199,8 @@ protected:
   void remScansFromParser(bool isRemoveTags);
   RyMapScan *findScanWithDataKeyword(const char *line, size_t lineLen, bool *isLineDataOut);
   void updateSummaryScan();
-  void updateMapFileInfo(const char *realFileName);
+  /// Renews the file identity from the file's status and the digest.
+  void updateMapFileInfo(const char *realFileName, const unsigned char *digest);
   /// Parses the header lines up to the first data tag; a line too long
   /// for the line buffer is reported and skipped whole.
   bool parseHeader(FILE *file, const char *fileName, char *errorBuffer, size_t errorBufferLen);
@@ -262,6 +280,22 @@ protected:
   RyFunctor1C<RyMapSimple, const char *> myHeaderLineCB;
   int myHeaderLineNum;
   std::string myLastHeaderLine;
+  /// The text renderFile made, its checksum and what the map was then.
+  struct RenderedFile
+  {
+    std::vector<char> text;
+    unsigned char digest[16];
+    std::vector<long long> contentStamp;
+    std::string category;
+  };
+  RenderedFile *myRenderedFile;
+  /// What tells one content of the map from another: the change times of
+  /// its parts, where its points and lines lie and how many there are.
+  std::vector<long long> makeContentStamp();
+  bool isRenderedFileCurrent(const char *category);
+  bool writeMapFile(const char *fileName, bool isInternalCall, unsigned char *md5DigestBuffer,
+                    size_t md5DigestBufferLen, time_t fileTimestamp, bool isRenderedTextWanted);
+  void dropRenderedFile();
 
   static int ourTempFileNumber;
   static RyMutex ourTempFileNumberMutex;

@@ -9,26 +9,14 @@ inline uint32_t rotl(uint32_t x, int n)
   return (x << n) | (x >> (32 - n));
 }
 
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
+// The four rounds' functions, in the forms that need the fewest operations.
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
 inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
 inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 
-// T[i] = floor(2^32 * abs(sin(i + 1)))
-const uint32_t T[64] = {
-  0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a,
-  0xa8304613, 0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be,
-  0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340,
-  0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-  0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8,
-  0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c,
-  0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa,
-  0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-  0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92,
-  0xffeff47d, 0x85845dd1, 0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
-  0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-
-const int S[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+// One step: a = b + ((a + f(b, c, d) + x + t) <<< s).
+#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + rotl(a + f(b, c, d) + (x) + (t), s)
 }
 
 void md5_init(md5_state *state)
@@ -51,30 +39,84 @@ void md5_process(md5_state *state, const uint8_t *block)
            static_cast<uint32_t>(block[4 * i + 2]) << 16 |
            static_cast<uint32_t>(block[4 * i + 3]) << 24;
 
+  // The 64 steps written out (RFC 1321, 3.4): map files are digested while
+  // they are read and written, so this runs over every byte of them.
   uint32_t a = state->abcd[0], b = state->abcd[1], c = state->abcd[2], d = state->abcd[3];
-  for (int i = 0; i < 64; ++i)
-  {
-    const int round = i / 16;
-    uint32_t f;
-    int k;
-    switch (round)
-    {
-    case 0: f = F(b, c, d); k = i; break;
-    case 1: f = G(b, c, d); k = (1 + 5 * i) % 16; break;
-    case 2: f = H(b, c, d); k = (5 + 3 * i) % 16; break;
-    default: f = I(b, c, d); k = (7 * i) % 16; break;
-    }
-    const uint32_t t = a + f + X[k] + T[i];
-    a = d;
-    d = c;
-    c = b;
-    b = b + rotl(t, S[round][i % 4]);
-  }
+  MD5_STEP(F, a, b, c, d, X[0], 0xd76aa478, 7);
+  MD5_STEP(F, d, a, b, c, X[1], 0xe8c7b756, 12);
+  MD5_STEP(F, c, d, a, b, X[2], 0x242070db, 17);
+  MD5_STEP(F, b, c, d, a, X[3], 0xc1bdceee, 22);
+  MD5_STEP(F, a, b, c, d, X[4], 0xf57c0faf, 7);
+  MD5_STEP(F, d, a, b, c, X[5], 0x4787c62a, 12);
+  MD5_STEP(F, c, d, a, b, X[6], 0xa8304613, 17);
+  MD5_STEP(F, b, c, d, a, X[7], 0xfd469501, 22);
+  MD5_STEP(F, a, b, c, d, X[8], 0x698098d8, 7);
+  MD5_STEP(F, d, a, b, c, X[9], 0x8b44f7af, 12);
+  MD5_STEP(F, c, d, a, b, X[10], 0xffff5bb1, 17);
+  MD5_STEP(F, b, c, d, a, X[11], 0x895cd7be, 22);
+  MD5_STEP(F, a, b, c, d, X[12], 0x6b901122, 7);
+  MD5_STEP(F, d, a, b, c, X[13], 0xfd987193, 12);
+  MD5_STEP(F, c, d, a, b, X[14], 0xa679438e, 17);
+  MD5_STEP(F, b, c, d, a, X[15], 0x49b40821, 22);
+
+  MD5_STEP(G, a, b, c, d, X[1], 0xf61e2562, 5);
+  MD5_STEP(G, d, a, b, c, X[6], 0xc040b340, 9);
+  MD5_STEP(G, c, d, a, b, X[11], 0x265e5a51, 14);
+  MD5_STEP(G, b, c, d, a, X[0], 0xe9b6c7aa, 20);
+  MD5_STEP(G, a, b, c, d, X[5], 0xd62f105d, 5);
+  MD5_STEP(G, d, a, b, c, X[10], 0x02441453, 9);
+  MD5_STEP(G, c, d, a, b, X[15], 0xd8a1e681, 14);
+  MD5_STEP(G, b, c, d, a, X[4], 0xe7d3fbc8, 20);
+  MD5_STEP(G, a, b, c, d, X[9], 0x21e1cde6, 5);
+  MD5_STEP(G, d, a, b, c, X[14], 0xc33707d6, 9);
+  MD5_STEP(G, c, d, a, b, X[3], 0xf4d50d87, 14);
+  MD5_STEP(G, b, c, d, a, X[8], 0x455a14ed, 20);
+  MD5_STEP(G, a, b, c, d, X[13], 0xa9e3e905, 5);
+  MD5_STEP(G, d, a, b, c, X[2], 0xfcefa3f8, 9);
+  MD5_STEP(G, c, d, a, b, X[7], 0x676f02d9, 14);
+  MD5_STEP(G, b, c, d, a, X[12], 0x8d2a4c8a, 20);
+
+  MD5_STEP(H, a, b, c, d, X[5], 0xfffa3942, 4);
+  MD5_STEP(H, d, a, b, c, X[8], 0x8771f681, 11);
+  MD5_STEP(H, c, d, a, b, X[11], 0x6d9d6122, 16);
+  MD5_STEP(H, b, c, d, a, X[14], 0xfde5380c, 23);
+  MD5_STEP(H, a, b, c, d, X[1], 0xa4beea44, 4);
+  MD5_STEP(H, d, a, b, c, X[4], 0x4bdecfa9, 11);
+  MD5_STEP(H, c, d, a, b, X[7], 0xf6bb4b60, 16);
+  MD5_STEP(H, b, c, d, a, X[10], 0xbebfbc70, 23);
+  MD5_STEP(H, a, b, c, d, X[13], 0x289b7ec6, 4);
+  MD5_STEP(H, d, a, b, c, X[0], 0xeaa127fa, 11);
+  MD5_STEP(H, c, d, a, b, X[3], 0xd4ef3085, 16);
+  MD5_STEP(H, b, c, d, a, X[6], 0x04881d05, 23);
+  MD5_STEP(H, a, b, c, d, X[9], 0xd9d4d039, 4);
+  MD5_STEP(H, d, a, b, c, X[12], 0xe6db99e5, 11);
+  MD5_STEP(H, c, d, a, b, X[15], 0x1fa27cf8, 16);
+  MD5_STEP(H, b, c, d, a, X[2], 0xc4ac5665, 23);
+
+  MD5_STEP(I, a, b, c, d, X[0], 0xf4292244, 6);
+  MD5_STEP(I, d, a, b, c, X[7], 0x432aff97, 10);
+  MD5_STEP(I, c, d, a, b, X[14], 0xab9423a7, 15);
+  MD5_STEP(I, b, c, d, a, X[5], 0xfc93a039, 21);
+  MD5_STEP(I, a, b, c, d, X[12], 0x655b59c3, 6);
+  MD5_STEP(I, d, a, b, c, X[3], 0x8f0ccc92, 10);
+  MD5_STEP(I, c, d, a, b, X[10], 0xffeff47d, 15);
+  MD5_STEP(I, b, c, d, a, X[1], 0x85845dd1, 21);
+  MD5_STEP(I, a, b, c, d, X[8], 0x6fa87e4f, 6);
+  MD5_STEP(I, d, a, b, c, X[15], 0xfe2ce6e0, 10);
+  MD5_STEP(I, c, d, a, b, X[6], 0xa3014314, 15);
+  MD5_STEP(I, b, c, d, a, X[13], 0x4e0811a1, 21);
+  MD5_STEP(I, a, b, c, d, X[4], 0xf7537e82, 6);
+  MD5_STEP(I, d, a, b, c, X[11], 0xbd3af235, 10);
+  MD5_STEP(I, c, d, a, b, X[2], 0x2ad7d2bb, 15);
+  MD5_STEP(I, b, c, d, a, X[9], 0xeb86d391, 21);
+
   state->abcd[0] += a;
   state->abcd[1] += b;
   state->abcd[2] += c;
   state->abcd[3] += d;
 }
+
+#undef MD5_STEP
 
 void md5_append(md5_state *state, const uint8_t *data, int32_t nbytes)
 {

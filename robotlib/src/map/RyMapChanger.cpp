@@ -13,6 +13,7 @@
 #include "RyMapFileLineSet.h"
 #include "RyMapInterface.h"
 #include "RyMapObject.h"
+#include "RyMapScan.h"
 #include "RyMapSimple.h"
 #include "RyMapSupplement.h"
 #include "RyNetPacket.h"
@@ -1075,17 +1076,7 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
 
   myMap->lock();
   RyLog::log(RyLog::Normal, "RyMapChanger::applyMapChanges() begin");
-  myWorkingMap = myMap->clone();
-
-  bool isSuccess = true;
-  if (!applyScanChanges(changeDetails))
-    isSuccess = false;
-  if (!applySupplementChanges(changeDetails))
-    isSuccess = false;
-  if (!applyObjectChanges(changeDetails))
-    isSuccess = false;
-  if (!applyInfoChanges(changeDetails))
-    isSuccess = false;
+  bool isSuccess = makeWorkingMap(changeDetails);
 
   RyMapFileIdentity origMapId;
   myMap->getMapId(&origMapId, true);
@@ -1093,13 +1084,7 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
   changeDetails->getNewMapId(&changesNewMapId);
 
   if (isSuccess)
-  {
-    // The checksum must be that of the file to be written: what the map
-    // derives from its parts (its category, the summary of its scans) is
-    // brought up to date as writing does.
-    myWorkingMap->mapChanged();
-    isSuccess = matchSendersForm(changesNewMapId);
-  }
+    isSuccess = matchSendersForm(changeDetails, changesNewMapId);
 
   if (isSuccess)
   {
@@ -1108,7 +1093,7 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
     RyMapSimple *map = dynamic_cast<RyMapSimple *>(myMap);
     RyMapSimple *workingMap = dynamic_cast<RyMapSimple *>(myWorkingMap);
     if (map != nullptr && workingMap != nullptr)
-      *map = *workingMap;
+      *map = std::move(*workingMap);
     else
       myMap->set(myWorkingMap);
     // The map's own name, kept apart: writing renames the map to it.
@@ -1119,8 +1104,11 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
       myMap->addPreWriteFileCB(functor, 2);
     for (RyFunctor *functor : myPostWriteCBList)
       myMap->addPostWriteFileCB(functor, 2);
+    // A map of our own writes the text whose checksum was compared.
     bool isWritten =
-      myMap->writeFile(fileName.c_str(), true, nullptr, 0, changesNewMapId.getTimestamp());
+      map != nullptr
+        ? map->writeRenderedFile(fileName.c_str(), true, changesNewMapId.getTimestamp())
+        : myMap->writeFile(fileName.c_str(), true, nullptr, 0, changesNewMapId.getTimestamp());
     for (RyFunctor *functor : myPreWriteCBList)
       myMap->remPreWriteFileCB(functor);
     for (RyFunctor *functor : myPostWriteCBList)
@@ -1185,51 +1173,68 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails)
 namespace
 {
 /// Brings the sorted values of a map up to date with sorted deleted and
-/// added values: each deleted value takes out at most one equal map value,
-/// added values are merged in, duplicates kept.  Returns the milliseconds
-/// the deletions took, or -1 when nothing was deleted one by one.
+/// added values, in place: each deleted value takes out at most one equal
+/// map value (a sorted set difference), then the added values are merged
+/// in from the back, an added value equal to a kept one after it (a sorted
+/// merge), duplicates kept.  Returns the milliseconds the deletions took
+/// when values were deleted, else -1; keptOut gets how many map values
+/// stayed.
 template <class T>
-int applySortedChanges(std::vector<T> *mapValues, const std::vector<T> &deleted,
-                       const std::vector<T> &added, int *tempSizeOut)
+int applySortedChanges(std::vector<T> *values, const std::vector<T> &deleted,
+                       const std::vector<T> &added, int *keptOut)
 {
-  *tempSizeOut = 0;
-  if (deleted.size() >= mapValues->size())
+  *keptOut = 0;
+  if (deleted.size() >= values->size())
   {
-    *mapValues = added;
+    *values = added;
     return -1;
   }
-  if (deleted.empty())
+  int msecs = -1;
+  size_t kept = values->size();
+  if (!deleted.empty())
   {
-    if (!added.empty())
+    RyTime started;
+    auto toDelete = deleted.begin();
+    kept = 0;
+    for (size_t i = 0; i < values->size(); i++)
     {
-      std::vector<T> merged;
-      merged.reserve(mapValues->size() + added.size());
-      std::merge(mapValues->begin(), mapValues->end(), added.begin(), added.end(),
-                 std::back_inserter(merged));
-      mapValues->swap(merged);
+      const T &value = (*values)[i];
+      while (toDelete != deleted.end() && *toDelete < value)
+        ++toDelete;
+      if (toDelete != deleted.end() && !(value < *toDelete))
+      {
+        ++toDelete;
+        continue;
+      }
+      if (kept != i)
+        (*values)[kept] = value;
+      kept++;
     }
-    return -1;
+    msecs = started.msecSince();
   }
-  RyTime started;
-  std::vector<T> kept;
-  // Never more than the map holds, whatever counts the change set announced.
-  kept.reserve(mapValues->size());
-  std::set_difference(mapValues->begin(), mapValues->end(), deleted.begin(), deleted.end(),
-                      std::back_inserter(kept));
-  int msecs = started.msecSince();
-  *tempSizeOut = static_cast<int>(kept.size());
-  if (added.empty())
+  *keptOut = static_cast<int>(kept);
+  RyMapScan::reserveData(values, kept + added.size());
+  values->resize(kept + added.size());
+  size_t write = values->size();
+  size_t fromKept = kept;
+  size_t fromAdded = added.size();
+  while (fromAdded > 0)
   {
-    mapValues->swap(kept);
-  }
-  else
-  {
-    std::vector<T> merged;
-    merged.reserve(kept.size() + added.size());
-    std::merge(kept.begin(), kept.end(), added.begin(), added.end(), std::back_inserter(merged));
-    mapValues->swap(merged);
+    if (fromKept > 0 && added[fromAdded - 1] < (*values)[fromKept - 1])
+      (*values)[--write] = (*values)[--fromKept];
+    else
+      (*values)[--write] = added[--fromAdded];
   }
   return msecs;
+}
+
+/// Sorts values unless they are in order already (a map's own values
+/// mostly are, and then need one look, not a sort).
+template <class T>
+void sortIfNeeded(std::vector<T> *values)
+{
+  if (!std::is_sorted(values->begin(), values->end()))
+    std::sort(values->begin(), values->end());
 }
 }
 
@@ -1278,9 +1283,9 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   // did not change keep their order and their mark.
   if (!deletedPoints->empty() || !addedPoints->empty())
   {
-    std::sort(deletedPoints->begin(), deletedPoints->end());
-    std::sort(addedPoints->begin(), addedPoints->end());
-    std::sort(mapPoints->begin(), mapPoints->end());
+    sortIfNeeded(deletedPoints);
+    sortIfNeeded(addedPoints);
+    sortIfNeeded(mapPoints);
     const int mapPointCount = static_cast<int>(mapPoints->size());
     int tempSize = 0;
     int msecs = applySortedChanges(mapPoints, *deletedPoints, *addedPoints, &tempSize);
@@ -1313,9 +1318,9 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   }
   if (!deletedLines->empty() || !addedLines->empty())
   {
-    std::sort(deletedLines->begin(), deletedLines->end());
-    std::sort(addedLines->begin(), addedLines->end());
-    std::sort(mapLines->begin(), mapLines->end());
+    sortIfNeeded(deletedLines);
+    sortIfNeeded(addedLines);
+    sortIfNeeded(mapLines);
     const int mapLineCount = static_cast<int>(mapLines->size());
     int tempSize = 0;
     int msecs = applySortedChanges(mapLines, *deletedLines, *addedLines, &tempSize);
@@ -1331,27 +1336,42 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   return isSuccess;
 }
 
-bool RyMapChanger::matchSendersForm(const RyMapFileIdentity &newMapId)
+bool RyMapChanger::makeWorkingMap(RyMapChangeDetails *changeDetails)
+{
+  delete myWorkingMap;
+  myWorkingMap = myMap->clone();
+  // Every step runs, even after one has failed.
+  bool isSuccess = applyScanChanges(changeDetails);
+  isSuccess = applySupplementChanges(changeDetails) && isSuccess;
+  isSuccess = applyObjectChanges(changeDetails) && isSuccess;
+  isSuccess = applyInfoChanges(changeDetails) && isSuccess;
+  // What the map derives from its parts (its category, the summary of its
+  // scans) is brought up to date as writing does.
+  if (isSuccess)
+    myWorkingMap->mapChanged();
+  return isSuccess;
+}
+
+bool RyMapChanger::matchSendersForm(RyMapChangeDetails *changeDetails,
+                                    const RyMapFileIdentity &newMapId)
 {
   // The sender's file holds what its map held: the parts it changed went
   // through its setters, which sort them and count them anew, and the rest
-  // is as it was read, or sorted and counted too when the sender set or
-  // handed out every part (as an editor does).  Its checksum tells which.
+  // is either as it was read, or sorted and counted too when the sender set
+  // or handed out every part, as an editor does.  The checksum tells which;
+  // the editor's form, which setting a map from the copy gives, is tried
+  // first.
+  bool isChanged = setLikeSettingDoes();
   if (newMapId.getChecksumLength() == 0)
-  {
-    // Nothing to tell them apart: written as a map set from the copy is.
-    setLikeSettingDoes();
     return true;
-  }
   unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
-  myWorkingMap->calculateChecksum(checksum, sizeof(checksum));
+  calculateWorkingChecksum(checksum);
   bool isMatch = isSameChecksum(newMapId, checksum);
-  if (!isMatch)
+  if (!isMatch && isChanged && makeWorkingMap(changeDetails))
   {
-    setLikeSettingDoes();
-    unsigned char setChecksum[RyMD5Calculator::DIGEST_SIZE];
-    myWorkingMap->calculateChecksum(setChecksum, sizeof(setChecksum));
-    isMatch = isSameChecksum(newMapId, setChecksum);
+    unsigned char asReadChecksum[RyMD5Calculator::DIGEST_SIZE];
+    calculateWorkingChecksum(asReadChecksum);
+    isMatch = isSameChecksum(newMapId, asReadChecksum);
   }
   if (!isMatch)
   {
@@ -1364,25 +1384,100 @@ bool RyMapChanger::matchSendersForm(const RyMapFileIdentity &newMapId)
   return isMatch;
 }
 
+void RyMapChanger::calculateWorkingChecksum(unsigned char *checksum)
+{
+  // A map of our own keeps the text it checked, so that the save which
+  // follows a match need not make it again.
+  RyMapSimple *workingMap = dynamic_cast<RyMapSimple *>(myWorkingMap);
+  if (workingMap != nullptr)
+    workingMap->renderFile(checksum, RyMD5Calculator::DIGEST_SIZE);
+  else
+    myWorkingMap->calculateChecksum(checksum, RyMD5Calculator::DIGEST_SIZE);
+}
+
 bool RyMapChanger::isSameChecksum(const RyMapFileIdentity &mapId, const unsigned char *checksum)
 {
   return mapId.getChecksumLength() == RyMD5Calculator::DIGEST_SIZE &&
          std::memcmp(mapId.getChecksum(), checksum, RyMD5Calculator::DIGEST_SIZE) == 0;
 }
 
-void RyMapChanger::setLikeSettingDoes()
+namespace
 {
-  // Handing the objects out sorts them; setting points or lines sorts them,
-  // marks them sorted and takes their counts and bounds from them.
-  myWorkingMap->getMapObjects();
+/// Whether setting the values would leave them as they are: sorted, marked
+/// so, counted and bounded as the setter would count and bound them.
+template <class T, class Bounds>
+bool isAsSettingLeaves(const std::vector<T> *values, bool isSorted, int count, RyPose minPose,
+                       RyPose maxPose, Bounds bounds)
+{
+  if (values == nullptr || values->empty())
+    return count == 0;
+  if (!isSorted || count != static_cast<int>(values->size()) ||
+      !std::is_sorted(values->begin(), values->end()))
+    return false;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bounds(*values, &minX, &minY, &maxX, &maxY);
+  return minPose.getX() == minX && minPose.getY() == minY && maxPose.getX() == maxX &&
+         maxPose.getY() == maxY;
+}
+
+void pointBounds(const std::vector<RyPose> &points, double *minX, double *minY, double *maxX,
+                 double *maxY)
+{
+  *minX = *maxX = points.front().getX();
+  *minY = *maxY = points.front().getY();
+  for (const RyPose &p : points)
+  {
+    *minX = std::min(*minX, p.getX());
+    *maxX = std::max(*maxX, p.getX());
+    *minY = std::min(*minY, p.getY());
+    *maxY = std::max(*maxY, p.getY());
+  }
+}
+
+void lineBounds(const std::vector<RyLineSegment> &lines, double *minX, double *minY,
+                double *maxX, double *maxY)
+{
+  *minX = *maxX = lines.front().getX1();
+  *minY = *maxY = lines.front().getY1();
+  for (const RyLineSegment &s : lines)
+  {
+    *minX = std::min({*minX, s.getX1(), s.getX2()});
+    *maxX = std::max({*maxX, s.getX1(), s.getX2()});
+    *minY = std::min({*minY, s.getY1(), s.getY2()});
+    *maxY = std::max({*maxY, s.getY1(), s.getY2()});
+  }
+}
+}
+
+bool RyMapChanger::setLikeSettingDoes()
+{
+  // Handing the objects out sorts them (finding every object walks the list
+  // as it stands); setting points or lines sorts them, marks them sorted
+  // and counts and bounds them anew, which is left out where it would
+  // change nothing.
+  std::list<RyMapObject *> before = myWorkingMap->findMapObjectsOfType(nullptr, false);
+  bool isChanged = before != *myWorkingMap->getMapObjects();
   for (const std::string &scanType : myWorkingMap->getScanTypes())
   {
     const char *type = scanType.c_str();
-    myWorkingMap->setPoints(myWorkingMap->getPoints(type), type,
-                            myWorkingMap->isSortedPoints(type), nullptr);
-    myWorkingMap->setLines(myWorkingMap->getLines(type), type, myWorkingMap->isSortedLines(type),
-                           nullptr);
+    std::vector<RyPose> *points = myWorkingMap->getPoints(type);
+    if (!isAsSettingLeaves(points, myWorkingMap->isSortedPoints(type),
+                           myWorkingMap->getNumPoints(type), myWorkingMap->getMinPose(type),
+                           myWorkingMap->getMaxPose(type), pointBounds))
+    {
+      myWorkingMap->setPoints(points, type, myWorkingMap->isSortedPoints(type), nullptr);
+      isChanged = true;
+    }
+    std::vector<RyLineSegment> *lines = myWorkingMap->getLines(type);
+    if (!isAsSettingLeaves(lines, myWorkingMap->isSortedLines(type),
+                           myWorkingMap->getNumLines(type), myWorkingMap->getLineMinPose(type),
+                           myWorkingMap->getLineMaxPose(type), lineBounds))
+    {
+      myWorkingMap->setLines(lines, type, myWorkingMap->isSortedLines(type), nullptr);
+      isChanged = true;
+    }
   }
+  return isChanged;
 }
 
 void RyMapChanger::markSorted(const char *scanType, const char *keyword, RyFileParser &parser)

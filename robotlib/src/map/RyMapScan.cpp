@@ -1,5 +1,8 @@
 #include "RyMapScan.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
 #include <climits>
@@ -172,6 +175,25 @@ bool poseLess(const RyPose &a, const RyPose &b) { return a < b; }
 bool segmentLess(const RyLineSegment &a, const RyLineSegment &b) { return a < b; }
 }
 
+void RyMapScan::adviseLargeData(const void *data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+  // Below a few huge pages the gain is too small to change the paging of
+  // the memory around.
+  const size_t MIN_ADVISED_BYTES = 8u << 20;
+  if (data == nullptr || bytes < MIN_ADVISED_BYTES)
+    return;
+  const uintptr_t pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(pageSize - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(data) + bytes;
+  // Advice only: where huge pages are not to be had, nothing changes.
+  madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 RyMapScan::RyMapScan(const char *scanType)
   : myScanType(scanType != nullptr ? scanType : ""),
     myIsSummaryScan(scanType == nullptr),
@@ -252,8 +274,8 @@ void RyMapScan::copyFrom(const RyMapScan &other, const char *what)
   myLineMin = other.myLineMin;
   myIsSortedPoints = other.myIsSortedPoints;
   myIsSortedLines = other.myIsSortedLines;
-  myPoints = other.myPoints;
-  myLines = other.myLines;
+  copyData(&myPoints, other.myPoints);
+  copyData(&myLines, other.myLines);
   myNumPoints = other.myNumPoints;
   myNumLines = other.myNumLines;
   if (!myIsSummaryScan)
@@ -306,7 +328,7 @@ void RyMapScan::setPoints(const std::vector<RyPose> *points, const char *,
   std::vector<RyPose> newPoints;
   if (points != nullptr)
   {
-    newPoints = *points;
+    copyData(&newPoints, *points);
     if (!isSortedPoints)
       std::sort(newPoints.begin(), newPoints.end(), poseLess);
   }
@@ -430,7 +452,7 @@ void RyMapScan::setLines(const std::vector<RyLineSegment> *lines, const char *,
   std::vector<RyLineSegment> newLines;
   if (lines != nullptr)
   {
-    newLines = *lines;
+    copyData(&newLines, *lines);
     if (!isSortedLines)
       std::sort(newLines.begin(), newLines.end(), segmentLess);
   }
@@ -825,7 +847,7 @@ bool RyMapScan::handleNumPoints(RyArgumentBuilder *arg)
     myNumPoints = numPoints;
     // The count only reserves room; it cannot make us reserve more than the
     // data that can follow it.
-    myPoints.reserve(std::min(numPoints, myMaxReservePoints));
+    reserveData(&myPoints, static_cast<size_t>(std::min(numPoints, myMaxReservePoints)));
   }
   return true;
 }
@@ -860,7 +882,7 @@ bool RyMapScan::handleNumLines(RyArgumentBuilder *arg)
   else
   {
     myNumLines = numLines;
-    myLines.reserve(std::min(numLines, myMaxReserveLines));
+    reserveData(&myLines, static_cast<size_t>(std::min(numLines, myMaxReserveLines)));
   }
   return true;
 }
@@ -996,6 +1018,10 @@ void RyMapScan::loadDataPoint(double x, double y)
     myMin.setX(x);
   if (myMin.getY() > y)
     myMin.setY(y);
+  // Grown here rather than by the vector, so that new room is advised
+  // before the points fill it (a header without a count reserves none).
+  if (myPoints.size() == myPoints.capacity())
+    reserveData(&myPoints, std::max<size_t>(1024, 2 * myPoints.capacity()));
   myPoints.emplace_back(x, y, 0);
 }
 
@@ -1014,6 +1040,8 @@ void RyMapScan::loadLineSegment(double x1, double y1, double x2, double y2)
     if (myLineMin.getY() > ys[i])
       myLineMin.setY(ys[i]);
   }
+  if (myLines.size() == myLines.capacity())
+    reserveData(&myLines, std::max<size_t>(1024, 2 * myLines.capacity()));
   myLines.emplace_back(x1, y1, x2, y2);
 }
 

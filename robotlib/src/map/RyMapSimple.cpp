@@ -56,10 +56,12 @@ public:
   void invoke() override {}
   void invoke(const char *text) override
   {
-    if (text == nullptr || myErrno != 0)
-      return;
-    size_t len = std::strlen(text);
-    if (len > 0 && fwrite(text, 1, len, myFile) != len)
+    if (text != nullptr)
+      write(text, std::strlen(text));
+  }
+  void write(const char *text, size_t length)
+  {
+    if (myErrno == 0 && length > 0 && fwrite(text, 1, length, myFile) != length)
       myErrno = errno != 0 ? errno : EIO;
   }
   int getErrno() const { return myErrno; }
@@ -74,13 +76,12 @@ private:
   int myErrno;
 };
 
-void copyDigest(RyMD5Calculator *calculator, unsigned char *buffer, size_t bufferLen)
+void copyDigest(const unsigned char *digest, unsigned char *buffer, size_t bufferLen)
 {
   if (buffer == nullptr || bufferLen == 0)
     return;
   std::memset(buffer, 0, bufferLen);
-  std::memcpy(buffer, calculator->getDigest(),
-              std::min(bufferLen, static_cast<size_t>(RyMD5Calculator::DIGEST_SIZE)));
+  std::memcpy(buffer, digest, std::min(bufferLen, static_cast<size_t>(RyMD5Calculator::DIGEST_SIZE)));
 }
 
 void copyToBuffer(char *buffer, size_t bufferLen, const char *format, ...)
@@ -143,7 +144,8 @@ RyMapSimple::RyMapSimple(const char *baseDirectory, const char *tempDirectory,
     myRemCB(this, &RyMapSimple::handleRemainder),
     myIsQuiet(false),
     myHeaderLineCB(this, &RyMapSimple::handleHeaderLine),
-    myHeaderLineNum(0)
+    myHeaderLineNum(0),
+    myRenderedFile(nullptr)
 {
   myMutex.setLogName(overrideMutexName != nullptr ? overrideMutexName : "RyMapSimple::myMutex");
   ourTempFileNumberMutex.setLogName("RyMapSimple::ourTempFileNumberMutex");
@@ -198,7 +200,8 @@ RyMapSimple::RyMapSimple(const RyMapSimple &other)
     myRemCB(this, &RyMapSimple::handleRemainder),
     myIsQuiet(other.myIsQuiet),
     myHeaderLineCB(this, &RyMapSimple::handleHeaderLine),
-    myHeaderLineNum(0)
+    myHeaderLineNum(0),
+    myRenderedFile(nullptr)
 {
   myMutex.setLogName("RyMapSimple::myMutex");
   myMapId.log("RyMapSimple::copy_ctor");
@@ -249,7 +252,59 @@ RyMapSimple &RyMapSimple::operator=(const RyMapSimple &other)
   for (RyArgumentBuilder *arg : other.myRemainderList)
     myRemainderList.push_back(new RyArgumentBuilder(*arg));
   myIsQuiet = other.myIsQuiet;
+  dropRenderedFile();
   reset();
+  unlock();
+  return *this;
+}
+
+RyMapSimple &RyMapSimple::operator=(RyMapSimple &&other)
+{
+  if (this == &other)
+    return *this;
+  lock();
+  other.lock();
+  // The category goes with the content it was found from.
+  std::swap(myMapCategoryList, other.myMapCategoryList);
+  std::swap(myMapCategory, other.myMapCategory);
+  delete myChecksumCalculator;
+  myChecksumCalculator = new RyMD5Calculator();
+  myBaseDirectory = other.myBaseDirectory;
+  myFileName = other.myFileName;
+  myReadFileStat = other.myReadFileStat;
+  myTempDirectory = other.myTempDirectory;
+  myIsWriteToTempFile = other.myIsWriteToTempFile;
+  myMapId = other.myMapId;
+  myMapId.log("RyMapSimple::operator=");
+  myIsStoredFlag = other.myIsStoredFlag;
+  myIsIgnoreCase = other.myIsIgnoreCase;
+  myIsReadCategory = other.myIsReadCategory;
+  myIsReadPoints = other.myIsReadPoints;
+  myIsReadLines = other.myIsReadLines;
+  // The loading parsers hold the handlers of the parts that change hands.
+  delete myLoadingParser;
+  myLoadingParser = nullptr;
+  delete other.myLoadingParser;
+  other.myLoadingParser = nullptr;
+  std::swap(myMapInfo, other.myMapInfo);
+  std::swap(myMapObjects, other.myMapObjects);
+  std::swap(myMapSupplement, other.myMapSupplement);
+  std::swap(myInactiveInfo, other.myInactiveInfo);
+  std::swap(myInactiveObjects, other.myInactiveObjects);
+  std::swap(myScanTypeList, other.myScanTypeList);
+  std::swap(myTypeToScanMap, other.myTypeToScanMap);
+  std::swap(mySummaryScan, other.mySummaryScan);
+  std::swap(myRemainderList, other.myRemainderList);
+  // A rendered text belongs to the content it was made from.
+  std::swap(myRenderedFile, other.myRenderedFile);
+  myLoadingDataTag.clear();
+  myLoadingScan = nullptr;
+  myIsLoadingLines = false;
+  other.myLoadingScan = nullptr;
+  myIsQuiet = other.myIsQuiet;
+  other.reset();
+  reset();
+  other.unlock();
   unlock();
   return *this;
 }
@@ -267,6 +322,7 @@ RyMapSimple::~RyMapSimple()
   deleteRemainder();
   delete myMapChangedHelper;
   delete myChecksumCalculator;
+  dropRenderedFile();
 }
 
 void RyMapSimple::copyScansFrom(const RyMapSimple &other)
@@ -1262,9 +1318,109 @@ bool RyMapSimple::calculateChecksum(unsigned char *md5DigestBuffer, size_t md5Di
   return true;
 }
 
+namespace
+{
+/// Keeps what it is handed, in one block of room advised as scan data is.
+class TextCollector : public RyFunctor1<const char *>
+{
+public:
+  explicit TextCollector(std::vector<char> *text) : myText(text) {}
+  void invoke() override {}
+  void invoke(const char *line) override
+  {
+    if (line == nullptr)
+      return;
+    size_t length = std::strlen(line);
+    if (myText->size() + length > myText->capacity())
+      RyMapScan::reserveData(myText, 2 * (myText->size() + length));
+    myText->insert(myText->end(), line, line + length);
+  }
+
+private:
+  std::vector<char> *myText;
+};
+}
+
+bool RyMapSimple::renderFile(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen)
+{
+  if (md5DigestBuffer == nullptr || md5DigestBufferLen < RyMD5Calculator::DIGEST_SIZE)
+    return false;
+  lock();
+  dropRenderedFile();
+  RenderedFile *rendered = new RenderedFile();
+  // Room for points and segments in the longest whole-number form; only
+  // what the text fills is ever touched.
+  size_t estimate = 1 << 16;
+  for (auto &entry : myTypeToScanMap)
+    estimate += 24 * entry.second->getPoints()->size() + 48 * entry.second->getLines()->size();
+  RyMapScan::reserveData(&rendered->text, estimate);
+  TextCollector collector(&rendered->text);
+  RyMD5Calculator calculator(&collector);
+  rendered->category = findCategoryToWrite();
+  writeLines(calculator.getLineFunctor(), "\n", true, rendered->category.c_str());
+  std::memcpy(rendered->digest, calculator.getDigest(), RyMD5Calculator::DIGEST_SIZE);
+  rendered->contentStamp = makeContentStamp();
+  myRenderedFile = rendered;
+  std::memset(md5DigestBuffer, 0, md5DigestBufferLen);
+  std::memcpy(md5DigestBuffer, rendered->digest, RyMD5Calculator::DIGEST_SIZE);
+  unlock();
+  return true;
+}
+
+std::vector<long long> RyMapSimple::makeContentStamp()
+{
+  auto msecs = [](const RyTime &time) {
+    return static_cast<long long>(time.getSec()) * 1000 + time.getMSec();
+  };
+  std::vector<long long> stamp = {msecs(myMapInfo->getTimeChanged()),
+                                  msecs(myMapObjects->getTimeChanged()),
+                                  msecs(myMapSupplement->getTimeChanged()),
+                                  msecs(myInactiveInfo->getTimeChanged()),
+                                  msecs(myInactiveObjects->getTimeChanged()),
+                                  static_cast<long long>(myRemainderList.size())};
+  for (const std::string &scanType : myScanTypeList)
+  {
+    RyMapScan *scan = findScan(scanType.c_str());
+    if (scan == nullptr)
+      continue;
+    stamp.push_back(msecs(scan->getTimeChanged()));
+    stamp.push_back(static_cast<long long>(reinterpret_cast<uintptr_t>(scan->getPoints()->data())));
+    stamp.push_back(static_cast<long long>(scan->getPoints()->size()));
+    stamp.push_back(static_cast<long long>(reinterpret_cast<uintptr_t>(scan->getLines()->data())));
+    stamp.push_back(static_cast<long long>(scan->getLines()->size()));
+  }
+  return stamp;
+}
+
+bool RyMapSimple::isRenderedFileCurrent(const char *category)
+{
+  return myRenderedFile != nullptr && myRenderedFile->category == category &&
+         myRenderedFile->contentStamp == makeContentStamp();
+}
+
+void RyMapSimple::dropRenderedFile()
+{
+  delete myRenderedFile;
+  myRenderedFile = nullptr;
+}
+
 bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
                             unsigned char *md5DigestBuffer, size_t md5DigestBufferLen,
                             time_t fileTimestamp)
+{
+  return writeMapFile(fileName, isInternalCall, md5DigestBuffer, md5DigestBufferLen,
+                      fileTimestamp, false);
+}
+
+bool RyMapSimple::writeRenderedFile(const char *fileName, bool isInternalCall,
+                                    time_t fileTimestamp)
+{
+  return writeMapFile(fileName, isInternalCall, nullptr, 0, fileTimestamp, true);
+}
+
+bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
+                               unsigned char *md5DigestBuffer, size_t md5DigestBufferLen,
+                               time_t fileTimestamp, bool isRenderedTextWanted)
 {
   if (!isInternalCall)
     lock();
@@ -1327,11 +1483,24 @@ bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
 
   RyTime started;
   CheckedFileWriter writer(file);
-  RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() recalculating checksum");
-  myChecksumCalculator->restart();
-  myChecksumCalculator->setForwardFunctor(&writer);
-  writeLines(myChecksumCalculator->getLineFunctor(), "\n", true, getMapCategory());
-  myChecksumCalculator->setForwardFunctor(nullptr);
+  unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
+  if (isRenderedTextWanted && isRenderedFileCurrent(getMapCategory()))
+  {
+    // The text and its checksum are at hand: nothing changed since.
+    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() writing the text its checksum was made of");
+    writer.write(myRenderedFile->text.data(), myRenderedFile->text.size());
+    std::memcpy(digest, myRenderedFile->digest, sizeof(digest));
+  }
+  else
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() recalculating checksum");
+    myChecksumCalculator->restart();
+    myChecksumCalculator->setForwardFunctor(&writer);
+    writeLines(myChecksumCalculator->getLineFunctor(), "\n", true, getMapCategory());
+    myChecksumCalculator->setForwardFunctor(nullptr);
+    std::memcpy(digest, myChecksumCalculator->getDigest(), sizeof(digest));
+  }
+  dropRenderedFile();
   RyMapScan *firstScan = myScanTypeList.empty() ? nullptr : findScan(myScanTypeList.front().c_str());
   RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() took %i msecs to write map of %i points",
              started.msecSince(), firstScan != nullptr ? firstScan->getNumPoints() : 0);
@@ -1378,8 +1547,8 @@ bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
   }
 
   myFileName = fileName != nullptr ? fileName : "";
-  updateMapFileInfo(targetName.c_str());
-  copyDigest(myChecksumCalculator, md5DigestBuffer, md5DigestBufferLen);
+  updateMapFileInfo(targetName.c_str(), digest);
+  copyDigest(digest, md5DigestBuffer, md5DigestBufferLen);
   invokeCallbacks(&myPostWriteCBList);
   RyLog::log(RyLog::Normal, "Saved map file %s", fileName);
   if (!isInternalCall)
@@ -1387,12 +1556,12 @@ bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
   return true;
 }
 
-void RyMapSimple::updateMapFileInfo(const char *realFileName)
+void RyMapSimple::updateMapFileInfo(const char *realFileName, const unsigned char *digest)
 {
   if (stat(realFileName, &myReadFileStat) != 0)
     std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
   RyMapFileIdentity identity(myMapId.getSource(), myMapId.getFileName(),
-                             myChecksumCalculator->getDigest(), RyMD5Calculator::DIGEST_SIZE,
+                             digest, RyMD5Calculator::DIGEST_SIZE,
                              static_cast<long>(myReadFileStat.st_size),
                              myReadFileStat.st_mtime);
   myMapId = identity;
@@ -1493,8 +1662,8 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
              countScan != nullptr ? countScan->getNumPoints() : 0);
   fclose(file);
 
-  updateMapFileInfo(realFileName.c_str());
-  copyDigest(myChecksumCalculator, md5DigestBuffer, md5DigestBufferLen);
+  updateMapFileInfo(realFileName.c_str(), myChecksumCalculator->getDigest());
+  copyDigest(myChecksumCalculator->getDigest(), md5DigestBuffer, md5DigestBufferLen);
   myLoadingParser->setLineFilter(nullptr);
   myReserveLimitPoints = -1;
   myReserveLimitLines = -1;

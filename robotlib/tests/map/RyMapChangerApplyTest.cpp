@@ -325,6 +325,10 @@ TEST_F(ApplyTest, PointChangesFollowTheSortedRules)
      {RyPose(0, 0)},
      {RyPose(6, -1)},
      {"5,5", "5,5", "6,-1", "10,10"}},
+    {"more added than deleted, at both ends and between equal ones",
+     {RyPose(5, 5), RyPose(10, 10)},
+     {RyPose(11, 0), RyPose(-1, -1), RyPose(5, 5), RyPose(0, 0)},
+     {"-1,-1", "0,0", "0,0", "5,5", "5,5", "11,0"}},
   };
   for (const Case &c : cases)
   {

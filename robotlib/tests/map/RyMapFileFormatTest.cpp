@@ -5,6 +5,7 @@
 #include <csignal>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 #include "../common/LogCapture.h"
@@ -540,6 +541,94 @@ TEST(RyMapFileFormat, ChecksumIsThatOfTheFileWrittenNow)
     EXPECT_EQ(c.category, readText(path).substr(0, readText(path).find('\n')));
     EXPECT_EQ(fileDigest(path), bytes(written));
     EXPECT_EQ(bytes(written), bytes(calculated));
+  }
+}
+
+namespace
+{
+class ChangeCallback : public RyFunctor
+{
+public:
+  void invoke() override { myChange(); }
+  std::function<void()> myChange;
+};
+}
+
+TEST(RyMapFileFormat, ARenderedTextIsWrittenOnlyWhileTheMapIsUnchanged)
+{
+  // A save just after its checksum was checked writes the text that was
+  // checked; whatever changed the map since makes the lines again.
+  struct Change
+  {
+    const char *name;
+    std::function<void(RyMapSimple *)> change;
+  };
+  auto addPoint = [](RyMapSimple *map) {
+    std::vector<RyPose> points = *map->getPoints();
+    points.push_back(RyPose(-7, 9));
+    map->setPoints(&points);
+  };
+  auto addInfo = [](RyMapSimple *map) {
+    RyArgumentBuilder info;
+    info.addSplit("Note changed");
+    std::list<RyArgumentBuilder *> lines = {&info};
+    map->setInfo("MetaInfo:", &lines);
+  };
+  const std::vector<Change> changes = {
+    {"nothing", [](RyMapSimple *) {}},
+    {"points set", addPoint},
+    {"points added in place", [](RyMapSimple *map) { map->getPoints()->push_back(RyPose(-7, 9)); }},
+    {"info set", addInfo},
+    {"objects set",
+     [](RyMapSimple *map) {
+       RyMapObject dock("Dock", RyPose(1, 2, 90), "", "ICON", "D1", false, RyPose(), RyPose());
+       std::list<RyMapObject *> objects = {&dock};
+       map->setMapObjects(&objects);
+     }},
+    {"origin set", [](RyMapSimple *map) { map->setOriginLatLongAlt(true, RyPose(1, 2), 3); }},
+    {"resolution set", [](RyMapSimple *map) { map->setResolution(45); }},
+  };
+  for (const Change &c : changes)
+  {
+    for (bool isInCallback : {false, true})
+    {
+      SCOPED_TRACE(std::string(c.name) + (isInCallback ? " by a pre-write callback" : ""));
+      ScratchDir dir;
+      RyMapSimple map(nullptr);
+      buildWorkedExample(&map);
+      unsigned char rendered[16];
+      ASSERT_TRUE(map.renderFile(rendered, sizeof(rendered)));
+      unsigned char calculated[16];
+      ASSERT_TRUE(map.calculateChecksum(calculated, sizeof(calculated)));
+      EXPECT_EQ(bytes(calculated), bytes(rendered));
+
+      ChangeCallback callback;
+      callback.myChange = [&]() { c.change(&map); };
+      if (isInCallback)
+        map.addPreWriteFileCB(&callback);
+      else
+        c.change(&map);
+      std::string path = dir.file("rendered.map");
+      ASSERT_TRUE(map.writeRenderedFile(path.c_str(), false, -1));
+      map.remPreWriteFileCB(&callback);
+
+      // The file is what a plain write of the map gives now, and the map's
+      // identity carries the file's own checksum.
+      ASSERT_TRUE(map.writeFile(dir.file("plain.map").c_str()));
+      EXPECT_EQ(readText(dir.file("plain.map")), readText(path));
+      RyMapSimple back(nullptr);
+      unsigned char read[16];
+      ASSERT_TRUE(back.readFile(path.c_str(), nullptr, 0, read, sizeof(read)));
+      EXPECT_EQ(fileDigest(path), bytes(read));
+      if (std::string(c.name) == "nothing")
+      {
+        EXPECT_EQ(bytes(rendered), fileDigest(path));
+      }
+      else
+      {
+        EXPECT_NE(bytes(rendered), fileDigest(path));
+      }
+    }
   }
 }
 

@@ -254,6 +254,55 @@ TEST(RyMapSimple, CopiesCarryContentButNoCallbacks)
   delete clone;
 }
 
+TEST(RyMapSimple, MovingTakesTheContentOverAndKeepsTheCallbacks)
+{
+  auto text = [](RyMapSimple *map) {
+    maptest::LineCollector lines;
+    map->writeToFunctor(&lines, "\n");
+    return lines.joined();
+  };
+  RyMapSimple target(nullptr);
+  std::vector<RyPose> targetPoints = {RyPose(1, 1)};
+  target.setPoints(&targetPoints);
+  addInfo(&target, "MapInfo:", "Old line");
+  CallCounter changed;
+  RyFunctorC<CallCounter> changedCB(&changed, &CallCounter::invoke);
+  target.addMapChangedCB(&changedCB);
+  target.mapChanged();
+  changed.myCount = 0;
+
+  RyMapSimple source(nullptr);
+  ASSERT_TRUE(source.setScanTypes({"SickLaser", "Rear"}));
+  std::vector<RyPose> points = {RyPose(7, 8), RyPose(5, 6)};
+  source.setPoints(&points, "Rear");
+  addInfo(&source, "CustomInfo:", "Colour red");
+  RyMapObject goal("Goal", RyPose(3, 4), "", "ICON", "G1", false, RyPose(), RyPose());
+  std::list<RyMapObject *> objects = {&goal};
+  source.setMapObjects(&objects);
+  RyArgumentBuilder unknown;
+  unknown.addSplit("Unknown line");
+  source.getRemainder()->push_back(new RyArgumentBuilder(unknown));
+  source.updateMapCategory();
+  const std::string sourceText = text(&source);
+  const std::string targetText = text(&target);
+
+  target = std::move(source);
+  EXPECT_EQ(sourceText, text(&target));
+  EXPECT_EQ(2, target.getNumPoints("Rear"));
+  EXPECT_EQ(targetText, text(&source)) << "the other map holds the former content";
+  // The content is newer than the last announcement: it is announced once.
+  target.mapChanged();
+  EXPECT_EQ(1, changed.myCount);
+  // Both maps still read and write files as maps of their own.
+  maptest::ScratchDir dir;
+  ASSERT_TRUE(target.writeFile(dir.file("moved.map").c_str()));
+  RyMapSimple back(nullptr);
+  ASSERT_TRUE(back.readFile(dir.file("moved.map").c_str()));
+  EXPECT_EQ(sourceText, text(&back));
+  ASSERT_TRUE(source.readFile(dir.file("moved.map").c_str()));
+  EXPECT_EQ(sourceText, text(&source));
+}
+
 TEST(RyMapSimple, SetRefusesAMapWithOtherInfoSections)
 {
   class FewerInfos : public RyMapSimple
