@@ -194,6 +194,9 @@ protected:
   bool createScans(const std::list<std::string> &scanTypeList);
   void deleteScans();
   void copyScansFrom(const RyMapSimple &other);
+  /// Assignment's share that is not content: file, directories, identity,
+  /// flags; a fresh checksum calculator.
+  void copyFileSettingsFrom(const RyMapSimple &other);
   void deleteRemainder();
   bool addScansToParser();
   void remScansFromParser(bool isRemoveTags);

@@ -218,20 +218,7 @@ RyMapSimple &RyMapSimple::operator=(const RyMapSimple &other)
   lock();
   myMapCategoryList = other.myMapCategoryList;
   myMapCategory = other.myMapCategory;
-  delete myChecksumCalculator;
-  myChecksumCalculator = new RyMD5Calculator();
-  myBaseDirectory = other.myBaseDirectory;
-  myFileName = other.myFileName;
-  myReadFileStat = other.myReadFileStat;
-  myTempDirectory = other.myTempDirectory;
-  myIsWriteToTempFile = other.myIsWriteToTempFile;
-  myMapId = other.myMapId;
-  myMapId.log("RyMapSimple::operator=");
-  myIsStoredFlag = other.myIsStoredFlag;
-  myIsIgnoreCase = other.myIsIgnoreCase;
-  myIsReadCategory = other.myIsReadCategory;
-  myIsReadPoints = other.myIsReadPoints;
-  myIsReadLines = other.myIsReadLines;
+  copyFileSettingsFrom(other);
   *myMapInfo = *other.myMapInfo;
   *myMapObjects = *other.myMapObjects;
   *myMapSupplement = *other.myMapSupplement;
@@ -258,15 +245,8 @@ RyMapSimple &RyMapSimple::operator=(const RyMapSimple &other)
   return *this;
 }
 
-RyMapSimple &RyMapSimple::operator=(RyMapSimple &&other)
+void RyMapSimple::copyFileSettingsFrom(const RyMapSimple &other)
 {
-  if (this == &other)
-    return *this;
-  lock();
-  other.lock();
-  // The category goes with the content it was found from.
-  std::swap(myMapCategoryList, other.myMapCategoryList);
-  std::swap(myMapCategory, other.myMapCategory);
   delete myChecksumCalculator;
   myChecksumCalculator = new RyMD5Calculator();
   myBaseDirectory = other.myBaseDirectory;
@@ -281,6 +261,18 @@ RyMapSimple &RyMapSimple::operator=(RyMapSimple &&other)
   myIsReadCategory = other.myIsReadCategory;
   myIsReadPoints = other.myIsReadPoints;
   myIsReadLines = other.myIsReadLines;
+}
+
+RyMapSimple &RyMapSimple::operator=(RyMapSimple &&other)
+{
+  if (this == &other)
+    return *this;
+  lock();
+  other.lock();
+  // The category goes with the content it was found from.
+  std::swap(myMapCategoryList, other.myMapCategoryList);
+  std::swap(myMapCategory, other.myMapCategory);
+  copyFileSettingsFrom(other);
   // The loading parsers hold the handlers of the parts that change hands.
   delete myLoadingParser;
   myLoadingParser = nullptr;
