@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "RyLog.h"
@@ -35,6 +36,16 @@ public:
   using RyMapChanger::convertChangeDetailsToPacketList;
   using RyMapChanger::convertPacketListToChangeDetails;
 };
+
+/// Processor time of the process so far, in milliseconds: less shaken by
+/// a busy machine than the time on the clock, but blind to waits for the
+/// disk.
+double cpuMs()
+{
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 
 double msSince(std::chrono::steady_clock::time_point start)
 {
@@ -127,15 +138,19 @@ int main()
   std::vector<double> readTimes;
   std::vector<double> fromPacketsTimes;
   std::vector<double> applyTimes;
+  std::vector<double> readCpuTimes;
+  std::vector<double> applyCpuTimes;
   for (int run = 0; run < RUNS && ok; run++)
   {
     // A fresh copy of the file each run: applying saves over it.
     ok = copyFile(source, path);
     start = std::chrono::steady_clock::now();
+    double cpuStart = cpuMs();
     RyMapSimple target(nullptr);
     target.setQuiet(true);
     ok = ok && target.readFile(path.c_str());
     readTimes.push_back(msSince(start));
+    readCpuTimes.push_back(cpuMs() - cpuStart);
 
     Changer receiver(&target);
     RyMapChangeDetails received;
@@ -149,8 +164,14 @@ int main()
     received.setNewMapId(newId);
 
     start = std::chrono::steady_clock::now();
+    cpuStart = cpuMs();
     ok = ok && receiver.applyMapChanges(&received);
     applyTimes.push_back(msSince(start));
+    applyCpuTimes.push_back(cpuMs() - cpuStart);
+    std::printf("run %d: read %8.1f ms, apply %8.1f ms (%.2f x); processor: read %8.1f ms, apply %8.1f ms (%.2f x)\n",
+                run + 1, readTimes.back(), applyTimes.back(), applyTimes.back() / readTimes.back(),
+                readCpuTimes.back(), applyCpuTimes.back(),
+                applyCpuTimes.back() / readCpuTimes.back());
   }
   for (RyNetPacket *packet : packets)
     delete packet;
@@ -171,6 +192,10 @@ int main()
               fromPacketsTimes.empty() ? 0 : median(fromPacketsTimes));
   std::printf("applying, with the save:   %8.1f ms (%.2f x the read, goal <= 2)\n", applyMs,
               ratio);
+  if (!readCpuTimes.empty())
+    std::printf("processor time:            read %.1f ms, apply %.1f ms (%.2f x)\n",
+                median(readCpuTimes), median(applyCpuTimes),
+                median(applyCpuTimes) / median(readCpuTimes));
   std::printf("result:                    %s\n", ok ? "applied" : "FAILED");
 
   unlink(path.c_str());

@@ -87,16 +87,18 @@ public:
   struct stat getReadFileStat() override;
   bool getMapId(RyMapFileIdentity *mapIdOut, bool isInternalCall = false) override;
   bool calculateChecksum(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen) override;
-  /// Calculates the checksum as calculateChecksum does and keeps the text
-  /// of the file whose checksum it is, for a writeRenderedFile soon after:
-  /// a check of the checksum just before a save then costs no second pass
-  /// over the map.
-  bool renderFile(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen);
-  /// As writeFile, but when the map has not changed since renderFile (as
-  /// its setters, the write's own category update and the pre-write
-  /// callbacks change it), the text renderFile made is written, with its
-  /// checksum; otherwise the lines are made as writeFile makes them.
-  /// Either write lets the rendered text go.
+  /// Writes the file that writeFile of the name would write now to a
+  /// temporary file beside it, with its checksum (as calculateChecksum
+  /// gives it), and keeps it for a writeRenderedFile of the same name soon
+  /// after: a check of the checksum just before a save then costs no
+  /// second pass over the map.  False when the file cannot be written.
+  bool renderFile(const char *fileName, unsigned char *md5DigestBuffer,
+                  size_t md5DigestBufferLen);
+  /// As writeFile, but when the map has not changed since renderFile of the
+  /// same name (as its setters, the write's own category update and the
+  /// pre-write callbacks change it), the file renderFile wrote is put in
+  /// place; otherwise the file is written as writeFile writes it.  Either
+  /// way the rendered file is let go.
   bool writeRenderedFile(const char *fileName, bool isInternalCall, time_t fileTimestamp);
   const char *getBaseDirectory() override;
   void setBaseDirectory(const char *baseDirectory) override;
@@ -283,22 +285,39 @@ protected:
   RyFunctor1C<RyMapSimple, const char *> myHeaderLineCB;
   int myHeaderLineNum;
   std::string myLastHeaderLine;
-  /// The text renderFile made, its checksum and what the map was then.
-  struct RenderedFile
+  /// A map file being written: the temporary file beside its target and
+  /// the checksum of what went in; for a rendered file also the category
+  /// and the content it was written from.
+  struct PendingFile
   {
-    std::vector<char> text;
-    unsigned char digest[16];
+    std::string realFileName;
+    std::string targetName;
+    std::string directory;
+    std::string tempName;
+    FILE *file = nullptr;
+    int error = 0;
+    unsigned char digest[16] = {0};
     std::vector<long long> contentStamp;
     std::string category;
   };
-  RenderedFile *myRenderedFile;
+  PendingFile *myRenderedFile;
   /// What tells one content of the map from another: the change times of
   /// its parts, where its points and lines lie and how many there are.
   std::vector<long long> makeContentStamp();
-  bool isRenderedFileCurrent(const char *category);
-  bool writeMapFile(const char *fileName, bool isInternalCall, unsigned char *md5DigestBuffer,
-                    size_t md5DigestBufferLen, time_t fileTimestamp, bool isRenderedTextWanted);
+  bool isRenderedFileCurrent(const char *fileName, const char *category);
   void dropRenderedFile();
+  bool writeMapFile(const char *fileName, bool isInternalCall, unsigned char *md5DigestBuffer,
+                    size_t md5DigestBufferLen, time_t fileTimestamp, bool isRenderedFileWanted);
+  /// Creates the temporary file beside the target of the name.
+  bool openPendingFile(const char *fileName, PendingFile *pending);
+  /// Writes every line of the map into the pending file, with its checksum.
+  void writePendingFile(PendingFile *pending, const char *category);
+  /// Flushes the pending file to the disk, closes it and renames it onto
+  /// its target; on failure the temporary file is gone (or, when only the
+  /// rename failed, left) and the target untouched.
+  bool finishPendingFile(const char *fileName, PendingFile *pending, time_t fileTimestamp);
+  /// Closes and removes what is left of a pending file, and frees it.
+  static void discardPendingFile(PendingFile *pending);
 
   static int ourTempFileNumber;
   static RyMutex ourTempFileNumberMutex;

@@ -1386,12 +1386,11 @@ bool RyMapChanger::matchSendersForm(RyMapChangeDetails *changeDetails,
 
 void RyMapChanger::calculateWorkingChecksum(unsigned char *checksum)
 {
-  // A map of our own keeps the text it checked, so that the save which
-  // follows a match need not make it again.
+  // A map of our own writes the file it checked, so that the save which
+  // follows a match only puts it in place.
   RyMapSimple *workingMap = dynamic_cast<RyMapSimple *>(myWorkingMap);
-  if (workingMap != nullptr)
-    workingMap->renderFile(checksum, RyMD5Calculator::DIGEST_SIZE);
-  else
+  if (workingMap == nullptr ||
+      !workingMap->renderFile(workingMap->getFileName(), checksum, RyMD5Calculator::DIGEST_SIZE))
     myWorkingMap->calculateChecksum(checksum, RyMD5Calculator::DIGEST_SIZE);
 }
 

@@ -47,12 +47,16 @@ int absMsecBetween(const RyTime &a, const RyTime &b)
   return msecs < 0 ? -msecs : msecs;
 }
 
+/// Bytes after which what was written is handed to the disk in the
+/// background, so that the final flush of a large map waits for little.
+const size_t WRITE_BACK_BYTES = 2u << 20;
+
 /// Writes map text to an open file and remembers the first failure, so that
 /// no failed write goes unnoticed.
 class CheckedFileWriter : public RyFunctor1<const char *>
 {
 public:
-  explicit CheckedFileWriter(FILE *file) : myFile(file), myErrno(0) {}
+  explicit CheckedFileWriter(FILE *file) : myFile(file), myErrno(0), myWritten(0), myStarted(0) {}
   void invoke() override {}
   void invoke(const char *text) override
   {
@@ -61,8 +65,19 @@ public:
   }
   void write(const char *text, size_t length)
   {
-    if (myErrno == 0 && length > 0 && fwrite(text, 1, length, myFile) != length)
+    if (myErrno != 0 || length == 0)
+      return;
+    if (fwrite(text, 1, length, myFile) != length)
       myErrno = errno != 0 ? errno : EIO;
+    myWritten += length;
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (myWritten - myStarted >= WRITE_BACK_BYTES && fflush(myFile) == 0)
+    {
+      sync_file_range(fileno(myFile), static_cast<off64_t>(myStarted),
+                      static_cast<off64_t>(myWritten - myStarted), SYNC_FILE_RANGE_WRITE);
+      myStarted = myWritten;
+    }
+#endif
   }
   int getErrno() const { return myErrno; }
   void setErrno(int error)
@@ -74,6 +89,8 @@ public:
 private:
   FILE *myFile;
   int myErrno;
+  size_t myWritten;
+  size_t myStarted;
 };
 
 void copyDigest(const unsigned char *digest, unsigned char *buffer, size_t bufferLen)
@@ -95,6 +112,43 @@ void copyToBuffer(char *buffer, size_t bufferLen, const char *format, ...)
   va_start(ap, format);
   vsnprintf(buffer, bufferLen, format, ap);
   va_end(ap);
+}
+
+/// Reads optional minus and one to ten digits as a whole number of the
+/// 32-bit range; gives where it stopped, or null.
+inline const char *parseUsualNumber(const char *p, const char *end, int *value)
+{
+  bool isNegative = p < end && *p == '-';
+  if (isNegative)
+    p++;
+  const char *digits = p;
+  long long number = 0;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 10)
+    number = number * 10 + (*p++ - '0');
+  if (p == digits || (p < end && *p >= '0' && *p <= '9'))
+    return nullptr;
+  if (isNegative)
+    number = -number;
+  if (number < INT_MIN || number > INT_MAX)
+    return nullptr;
+  *value = static_cast<int>(number);
+  return p;
+}
+
+/// A point line in the form the writer gives it, "x y" then a line break,
+/// blanks or tabs between: gives the start of the next line, or null for
+/// any other line (and for one not wholly in the buffer).
+inline const char *parseUsualPoint(const char *p, const char *end, int *x, int *y)
+{
+  p = parseUsualNumber(p, end, x);
+  if (p == nullptr || p == end || (*p != ' ' && *p != '\t'))
+    return nullptr;
+  while (p < end && (*p == ' ' || *p == '\t'))
+    p++;
+  p = parseUsualNumber(p, end, y);
+  if (p == nullptr || p == end || *p != '\n')
+    return nullptr;
+  return p + 1;
 }
 
 std::string directoryOf(const std::string &path)
@@ -1310,53 +1364,35 @@ bool RyMapSimple::calculateChecksum(unsigned char *md5DigestBuffer, size_t md5Di
   return true;
 }
 
-namespace
-{
-/// Keeps what it is handed, in one block of room advised as scan data is.
-class TextCollector : public RyFunctor1<const char *>
-{
-public:
-  explicit TextCollector(std::vector<char> *text) : myText(text) {}
-  void invoke() override {}
-  void invoke(const char *line) override
-  {
-    if (line == nullptr)
-      return;
-    size_t length = std::strlen(line);
-    if (myText->size() + length > myText->capacity())
-      RyMapScan::reserveData(myText, 2 * (myText->size() + length));
-    myText->insert(myText->end(), line, line + length);
-  }
-
-private:
-  std::vector<char> *myText;
-};
-}
-
-bool RyMapSimple::renderFile(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen)
+bool RyMapSimple::renderFile(const char *fileName, unsigned char *md5DigestBuffer,
+                             size_t md5DigestBufferLen)
 {
   if (md5DigestBuffer == nullptr || md5DigestBufferLen < RyMD5Calculator::DIGEST_SIZE)
     return false;
   lock();
   dropRenderedFile();
-  RenderedFile *rendered = new RenderedFile();
-  // Room for points and segments in the longest whole-number form; only
-  // what the text fills is ever touched.
-  size_t estimate = 1 << 16;
-  for (auto &entry : myTypeToScanMap)
-    estimate += 24 * entry.second->getPoints()->size() + 48 * entry.second->getLines()->size();
-  RyMapScan::reserveData(&rendered->text, estimate);
-  TextCollector collector(&rendered->text);
-  RyMD5Calculator calculator(&collector);
-  rendered->category = findCategoryToWrite();
-  writeLines(calculator.getLineFunctor(), "\n", true, rendered->category.c_str());
-  std::memcpy(rendered->digest, calculator.getDigest(), RyMD5Calculator::DIGEST_SIZE);
-  rendered->contentStamp = makeContentStamp();
-  myRenderedFile = rendered;
-  std::memset(md5DigestBuffer, 0, md5DigestBufferLen);
-  std::memcpy(md5DigestBuffer, rendered->digest, RyMD5Calculator::DIGEST_SIZE);
+  PendingFile *pending = new PendingFile();
+  pending->category = findCategoryToWrite();
+  bool isOk = openPendingFile(fileName, pending);
+  if (isOk)
+  {
+    writePendingFile(pending, pending->category.c_str());
+    // Written so far, not yet flushed to the disk: a failure shows then.
+    isOk = fflush(pending->file) == 0 && !ferror(pending->file);
+  }
+  if (isOk)
+  {
+    pending->contentStamp = makeContentStamp();
+    myRenderedFile = pending;
+    std::memset(md5DigestBuffer, 0, md5DigestBufferLen);
+    std::memcpy(md5DigestBuffer, pending->digest, RyMD5Calculator::DIGEST_SIZE);
+  }
+  else
+  {
+    discardPendingFile(pending);
+  }
   unlock();
-  return true;
+  return isOk;
 }
 
 std::vector<long long> RyMapSimple::makeContentStamp()
@@ -1384,16 +1420,147 @@ std::vector<long long> RyMapSimple::makeContentStamp()
   return stamp;
 }
 
-bool RyMapSimple::isRenderedFileCurrent(const char *category)
+bool RyMapSimple::isRenderedFileCurrent(const char *fileName, const char *category)
 {
   return myRenderedFile != nullptr && myRenderedFile->category == category &&
+         myRenderedFile->realFileName == createRealFileName(fileName) &&
          myRenderedFile->contentStamp == makeContentStamp();
 }
 
 void RyMapSimple::dropRenderedFile()
 {
-  delete myRenderedFile;
+  discardPendingFile(myRenderedFile);
   myRenderedFile = nullptr;
+}
+
+bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
+{
+  pending->realFileName = createRealFileName(fileName);
+  // Replace what a link points at, not the link itself.
+  pending->targetName = pending->realFileName;
+  struct stat targetStat;
+  bool isTargetPresent = lstat(pending->realFileName.c_str(), &targetStat) == 0;
+  if (isTargetPresent && S_ISLNK(targetStat.st_mode))
+  {
+    char *resolved = realpath(pending->realFileName.c_str(), nullptr);
+    if (resolved != nullptr)
+    {
+      pending->targetName = resolved;
+      free(resolved);
+    }
+    isTargetPresent = stat(pending->targetName.c_str(), &targetStat) == 0;
+  }
+
+  // The map goes to a new file beside the target, which then replaces the
+  // target in one rename: a failed write never touches the old file.
+  pending->directory = directoryOf(pending->targetName);
+  int fd = -1;
+  for (int attempt = 0; attempt < MAX_TEMP_FILE_ATTEMPTS && fd < 0; attempt++)
+  {
+    int number;
+    ourTempFileNumberMutex.lock();
+    number = ++ourTempFileNumber;
+    ourTempFileNumberMutex.unlock();
+    char name[3200];
+    snprintf(name, sizeof(name), "%s/RyMap.%d.%d", pending->directory.c_str(),
+             static_cast<int>(getpid()), number);
+    pending->tempName = name;
+    fd = open(pending->tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+              0666);
+    if (fd < 0 && errno != EEXIST)
+      break;
+  }
+  if (fd >= 0)
+  {
+    pending->file = fdopen(fd, "wb");
+    if (pending->file == nullptr)
+    {
+      close(fd);
+      unlink(pending->tempName.c_str());
+    }
+  }
+  if (pending->file == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyMap: Cannot open file '%s' for writing",
+               pending->tempName.c_str());
+    return false;
+  }
+  RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", fileName,
+             pending->tempName.c_str());
+  if (isTargetPresent)
+    fchmod(fileno(pending->file), targetStat.st_mode & 07777);
+  return true;
+}
+
+void RyMapSimple::writePendingFile(PendingFile *pending, const char *category)
+{
+  RyTime started;
+  CheckedFileWriter writer(pending->file);
+  myChecksumCalculator->restart();
+  myChecksumCalculator->setForwardFunctor(&writer);
+  writeLines(myChecksumCalculator->getLineFunctor(), "\n", true, category);
+  myChecksumCalculator->setForwardFunctor(nullptr);
+  std::memcpy(pending->digest, myChecksumCalculator->getDigest(), sizeof(pending->digest));
+  pending->error = writer.getErrno();
+  RyMapScan *firstScan = myScanTypeList.empty() ? nullptr : findScan(myScanTypeList.front().c_str());
+  RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() took %i msecs to write map of %i points",
+             started.msecSince(), firstScan != nullptr ? firstScan->getNumPoints() : 0);
+}
+
+bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
+                                    time_t fileTimestamp)
+{
+  FILE *file = pending->file;
+  pending->file = nullptr;
+  int error = pending->error;
+  if (fflush(file) != 0 && error == 0)
+    error = errno != 0 ? errno : EIO;
+  if (fsync(fileno(file)) != 0 && error == 0)
+    error = errno != 0 ? errno : EIO;
+  if (ferror(file) && error == 0)
+    error = EIO;
+  if (fclose(file) != 0 && error == 0)
+    error = errno != 0 ? errno : EIO;
+  if (error != 0)
+  {
+    RyLog::log(RyLog::Terse, "Error saving map file %s.  Could not write \"%s\" (%s)", fileName,
+               pending->tempName.c_str(), std::strerror(error));
+    unlink(pending->tempName.c_str());
+    return false;
+  }
+
+  if (rename(pending->tempName.c_str(), pending->targetName.c_str()) != 0)
+  {
+    RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file cannot be moved. (\"%s\" \"%s\")",
+               fileName, pending->tempName.c_str(), pending->targetName.c_str());
+    return false;
+  }
+  int dirFd = open(pending->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0)
+  {
+    fsync(dirFd);
+    close(dirFd);
+  }
+
+  if (fileTimestamp != -1)
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s",
+               pending->realFileName.c_str());
+    RyUtil::setFileTimestamp(pending->targetName.c_str(), fileTimestamp);
+  }
+  return true;
+}
+
+void RyMapSimple::discardPendingFile(PendingFile *pending)
+{
+  if (pending == nullptr)
+    return;
+  if (pending->file != nullptr)
+  {
+    fclose(pending->file);
+    unlink(pending->tempName.c_str());
+  }
+  delete pending;
 }
 
 bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
@@ -1412,140 +1579,52 @@ bool RyMapSimple::writeRenderedFile(const char *fileName, bool isInternalCall,
 
 bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
                                unsigned char *md5DigestBuffer, size_t md5DigestBufferLen,
-                               time_t fileTimestamp, bool isRenderedTextWanted)
+                               time_t fileTimestamp, bool isRenderedFileWanted)
 {
   if (!isInternalCall)
     lock();
   updateMapCategory(nullptr);
   invokeCallbacks(&myPreWriteCBList);
 
-  std::string realFileName = createRealFileName(fileName);
-  // Replace what a link points at, not the link itself.
-  std::string targetName = realFileName;
-  struct stat targetStat;
-  bool isTargetPresent = lstat(realFileName.c_str(), &targetStat) == 0;
-  if (isTargetPresent && S_ISLNK(targetStat.st_mode))
+  PendingFile *pending = nullptr;
+  if (isRenderedFileWanted && isRenderedFileCurrent(fileName, getMapCategory()))
   {
-    char *resolved = realpath(realFileName.c_str(), nullptr);
-    if (resolved != nullptr)
-    {
-      targetName = resolved;
-      free(resolved);
-    }
-    isTargetPresent = stat(targetName.c_str(), &targetStat) == 0;
-  }
-
-  // The map goes to a new file beside the target, which then replaces the
-  // target in one rename: a failed write never touches the old file.
-  std::string directory = directoryOf(targetName);
-  std::string tempName;
-  int fd = -1;
-  for (int attempt = 0; attempt < MAX_TEMP_FILE_ATTEMPTS && fd < 0; attempt++)
-  {
-    int number;
-    ourTempFileNumberMutex.lock();
-    number = ++ourTempFileNumber;
-    ourTempFileNumberMutex.unlock();
-    char name[3200];
-    snprintf(name, sizeof(name), "%s/RyMap.%d.%d", directory.c_str(),
-             static_cast<int>(getpid()), number);
-    tempName = name;
-    fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST)
-      break;
-  }
-  FILE *file = nullptr;
-  if (fd >= 0)
-  {
-    file = fdopen(fd, "wb");
-    if (file == nullptr)
-      close(fd);
-  }
-  if (file == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "RyMap: Cannot open file '%s' for writing", tempName.c_str());
-    invokeCallbacks(&myPostWriteCBList);
-    if (!isInternalCall)
-      unlock();
-    return false;
-  }
-  RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", fileName, tempName.c_str());
-  if (isTargetPresent)
-    fchmod(fileno(file), targetStat.st_mode & 07777);
-
-  RyTime started;
-  CheckedFileWriter writer(file);
-  unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
-  if (isRenderedTextWanted && isRenderedFileCurrent(getMapCategory()))
-  {
-    // The text and its checksum are at hand: nothing changed since.
-    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() writing the text its checksum was made of");
-    writer.write(myRenderedFile->text.data(), myRenderedFile->text.size());
-    std::memcpy(digest, myRenderedFile->digest, sizeof(digest));
+    // Written already, with its checksum, and nothing changed since.
+    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() saving the file %s made with its checksum",
+               myRenderedFile->tempName.c_str());
+    pending = myRenderedFile;
+    myRenderedFile = nullptr;
   }
   else
   {
+    dropRenderedFile();
+    pending = new PendingFile();
+    if (!openPendingFile(fileName, pending))
+    {
+      discardPendingFile(pending);
+      invokeCallbacks(&myPostWriteCBList);
+      if (!isInternalCall)
+        unlock();
+      return false;
+    }
     RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() recalculating checksum");
-    myChecksumCalculator->restart();
-    myChecksumCalculator->setForwardFunctor(&writer);
-    writeLines(myChecksumCalculator->getLineFunctor(), "\n", true, getMapCategory());
-    myChecksumCalculator->setForwardFunctor(nullptr);
-    std::memcpy(digest, myChecksumCalculator->getDigest(), sizeof(digest));
-  }
-  dropRenderedFile();
-  RyMapScan *firstScan = myScanTypeList.empty() ? nullptr : findScan(myScanTypeList.front().c_str());
-  RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() took %i msecs to write map of %i points",
-             started.msecSince(), firstScan != nullptr ? firstScan->getNumPoints() : 0);
-
-  if (fflush(file) != 0)
-    writer.setErrno(errno);
-  if (fsync(fileno(file)) != 0)
-    writer.setErrno(errno);
-  if (ferror(file))
-    writer.setErrno(EIO);
-  if (fclose(file) != 0)
-    writer.setErrno(errno);
-  if (writer.getErrno() != 0)
-  {
-    RyLog::log(RyLog::Terse, "Error saving map file %s.  Could not write \"%s\" (%s)", fileName,
-               tempName.c_str(), std::strerror(writer.getErrno()));
-    unlink(tempName.c_str());
-    invokeCallbacks(&myPostWriteCBList);
-    if (!isInternalCall)
-      unlock();
-    return false;
+    writePendingFile(pending, getMapCategory());
   }
 
-  if (rename(tempName.c_str(), targetName.c_str()) != 0)
+  bool isWritten = finishPendingFile(fileName, pending, fileTimestamp);
+  if (isWritten)
   {
-    RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file cannot be moved. (\"%s\" \"%s\")",
-               fileName, tempName.c_str(), targetName.c_str());
-    invokeCallbacks(&myPostWriteCBList);
-    if (!isInternalCall)
-      unlock();
-    return false;
+    myFileName = fileName != nullptr ? fileName : "";
+    updateMapFileInfo(pending->targetName.c_str(), pending->digest);
+    copyDigest(pending->digest, md5DigestBuffer, md5DigestBufferLen);
   }
-  int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0)
-  {
-    fsync(dirFd);
-    close(dirFd);
-  }
-
-  if (fileTimestamp != -1)
-  {
-    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s", realFileName.c_str());
-    RyUtil::setFileTimestamp(targetName.c_str(), fileTimestamp);
-  }
-
-  myFileName = fileName != nullptr ? fileName : "";
-  updateMapFileInfo(targetName.c_str(), digest);
-  copyDigest(digest, md5DigestBuffer, md5DigestBufferLen);
+  discardPendingFile(pending);
   invokeCallbacks(&myPostWriteCBList);
-  RyLog::log(RyLog::Normal, "Saved map file %s", fileName);
+  if (isWritten)
+    RyLog::log(RyLog::Normal, "Saved map file %s", fileName);
   if (!isInternalCall)
     unlock();
-  return true;
+  return isWritten;
 }
 
 void RyMapSimple::updateMapFileInfo(const char *realFileName, const unsigned char *digest)
@@ -1757,8 +1836,23 @@ bool RyMapSimple::readDataSections(FILE *file)
     bool hasNul = std::memchr(buf, '\0', have) != nullptr;
     size_t pos = 0;
     bool isStopped = false;
+    // Points in their usual form, "x y" and a line break, are taken in one
+    // pass; anything else goes the general way below, which reads them the
+    // same.
     while (pos < have && !isStopped)
     {
+      if (!hasNul && !myIsLoadingLines && !isSkippingLine)
+      {
+        int x;
+        int y;
+        const char *next = parseUsualPoint(buf + pos, buf + have, &x, &y);
+        if (next != nullptr)
+        {
+          myLoadingScan->loadDataPoint(x, y);
+          pos = static_cast<size_t>(next - buf);
+          continue;
+        }
+      }
       // Cut the next line; a piece is at most MAX_LINE_PIECE characters, as
       // a line buffer of LINE_BUFFER_SIZE would take it.
       size_t limit = std::min(have - pos, MAX_LINE_PIECE);

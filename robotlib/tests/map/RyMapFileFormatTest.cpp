@@ -363,6 +363,44 @@ TEST(RyMapFileFormat, LyingCountsReserveNoMoreThanTheFileCanHold)
   EXPECT_LE(static_cast<long>(map.getLines()->capacity()), fileSize);
 }
 
+TEST(RyMapFileFormat, DataLinesOfEveryFormReadAsTheirNumbersSay)
+{
+  // Point lines mostly come as the writer makes them; every other form
+  // reads the same as ever, and a points line in a lines section is no
+  // segment.
+  ScratchDir dir;
+  std::string path = dir.file("forms.map");
+  writeText(path, "2D-Map\n"
+                  "LINES\n"
+                  "1 2\n"
+                  "1 2 3 4\n"
+                  "DATA\n"
+                  "1 2\n"
+                  "-3\t4\n"
+                  "5  -6\n"
+                  "7 8 more\n"
+                  "9 10\r\n"
+                  "2147483647 -2147483648\n"
+                  "2147483648 0\n"
+                  "00000000000012 3\n"
+                  "- 3\n"
+                  "11\n"
+                  "12 x\n"
+                  "13\v14\n"
+                  "15 16");
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(path.c_str()));
+  std::vector<std::string> points;
+  for (const RyPose &p : *map.getPoints())
+    points.push_back(std::to_string(static_cast<long long>(p.getX())) + "," +
+                     std::to_string(static_cast<long long>(p.getY())));
+  EXPECT_EQ((std::vector<std::string>{"1,2", "-3,4", "5,-6", "7,8", "9,10",
+                                      "2147483647,-2147483648", "12,3", "13,14", "15,16"}),
+            points);
+  ASSERT_EQ(1u, map.getLines()->size());
+  EXPECT_EQ(RyLineSegment(1, 2, 3, 4), map.getLines()->front());
+}
+
 TEST(RyMapFileFormat, ALineTooLongToReadIsSkippedWhole)
 {
   // The line buffer holds 9,999 characters with the line break: a longer
@@ -554,10 +592,10 @@ public:
 };
 }
 
-TEST(RyMapFileFormat, ARenderedTextIsWrittenOnlyWhileTheMapIsUnchanged)
+TEST(RyMapFileFormat, ARenderedFileIsSavedOnlyWhileTheMapIsUnchanged)
 {
-  // A save just after its checksum was checked writes the text that was
-  // checked; whatever changed the map since makes the lines again.
+  // A save just after its checksum was checked puts the file that was
+  // checked in place; whatever changed the map since writes it anew.
   struct Change
   {
     const char *name;
@@ -594,13 +632,16 @@ TEST(RyMapFileFormat, ARenderedTextIsWrittenOnlyWhileTheMapIsUnchanged)
     {
       SCOPED_TRACE(std::string(c.name) + (isInCallback ? " by a pre-write callback" : ""));
       ScratchDir dir;
+      std::string path = dir.file("rendered.map");
+      writeText(path, "old\n");
       RyMapSimple map(nullptr);
       buildWorkedExample(&map);
       unsigned char rendered[16];
-      ASSERT_TRUE(map.renderFile(rendered, sizeof(rendered)));
+      ASSERT_TRUE(map.renderFile(path.c_str(), rendered, sizeof(rendered)));
       unsigned char calculated[16];
       ASSERT_TRUE(map.calculateChecksum(calculated, sizeof(calculated)));
       EXPECT_EQ(bytes(calculated), bytes(rendered));
+      EXPECT_EQ("old\n", readText(path)) << "the target stays as it was until the save";
 
       ChangeCallback callback;
       callback.myChange = [&]() { c.change(&map); };
@@ -608,7 +649,6 @@ TEST(RyMapFileFormat, ARenderedTextIsWrittenOnlyWhileTheMapIsUnchanged)
         map.addPreWriteFileCB(&callback);
       else
         c.change(&map);
-      std::string path = dir.file("rendered.map");
       ASSERT_TRUE(map.writeRenderedFile(path.c_str(), false, -1));
       map.remPreWriteFileCB(&callback);
 
@@ -616,20 +656,39 @@ TEST(RyMapFileFormat, ARenderedTextIsWrittenOnlyWhileTheMapIsUnchanged)
       // identity carries the file's own checksum.
       ASSERT_TRUE(map.writeFile(dir.file("plain.map").c_str()));
       EXPECT_EQ(readText(dir.file("plain.map")), readText(path));
-      RyMapSimple back(nullptr);
-      unsigned char read[16];
-      ASSERT_TRUE(back.readFile(path.c_str(), nullptr, 0, read, sizeof(read)));
-      EXPECT_EQ(fileDigest(path), bytes(read));
-      if (std::string(c.name) == "nothing")
-      {
-        EXPECT_EQ(bytes(rendered), fileDigest(path));
-      }
-      else
-      {
-        EXPECT_NE(bytes(rendered), fileDigest(path));
-      }
+      RyMapFileIdentity identity;
+      map.getMapId(&identity);
+      ASSERT_TRUE(map.writeRenderedFile(path.c_str(), false, -1));
+      map.getMapId(&identity);
+      ASSERT_EQ(16, identity.getChecksumLength());
+      EXPECT_EQ(fileDigest(path), bytes(identity.getChecksum()));
+      EXPECT_EQ(std::string(c.name) == "nothing", bytes(rendered) == fileDigest(path));
+      std::vector<std::string> entries = dir.entries();
+      std::sort(entries.begin(), entries.end());
+      EXPECT_EQ((std::vector<std::string>{"plain.map", "rendered.map"}), entries);
     }
   }
+}
+
+TEST(RyMapFileFormat, ARenderedFileNotSavedLeavesNoTemporaryFile)
+{
+  ScratchDir dir;
+  std::string path = dir.file("target.map");
+  {
+    RyMapSimple map(nullptr);
+    buildWorkedExample(&map);
+    unsigned char digest[16];
+    ASSERT_TRUE(map.renderFile(path.c_str(), digest, sizeof(digest)));
+    EXPECT_EQ(1u, dir.entries().size());
+    // Saved under another name: written anew there, the rendered file goes.
+    ASSERT_TRUE(map.writeRenderedFile(dir.file("other.map").c_str(), false, -1));
+    EXPECT_EQ((std::vector<std::string>{"other.map"}), dir.entries());
+    ASSERT_TRUE(map.renderFile(path.c_str(), digest, sizeof(digest)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"other.map"}), dir.entries());
+  RyMapSimple map(nullptr);
+  unsigned char digest[16];
+  EXPECT_FALSE(map.renderFile(dir.file("missing/target.map").c_str(), digest, sizeof(digest)));
 }
 
 namespace
