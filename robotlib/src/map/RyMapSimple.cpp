@@ -971,6 +971,7 @@ void RyMapSimple::clear()
   myInactiveInfo->clear();
   myInactiveObjects->clear();
   deleteRemainder();
+  dropRenderedFile();
   reset();
   mapChanged();
   unlock();
@@ -1378,7 +1379,7 @@ bool RyMapSimple::renderFile(const char *fileName, unsigned char *md5DigestBuffe
   {
     writePendingFile(pending, pending->category.c_str());
     // Written so far, not yet flushed to the disk: a failure shows then.
-    isOk = fflush(pending->file) == 0 && !ferror(pending->file);
+    isOk = pending->error == 0 && fflush(pending->file) == 0 && !ferror(pending->file);
   }
   if (isOk)
   {
@@ -1659,6 +1660,7 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   myInactiveInfo->clear();
   myInactiveObjects->clear();
   deleteRemainder();
+  dropRenderedFile();
   reset();
 
   std::string realFileName = createRealFileName(fileName);
