@@ -20,8 +20,6 @@ public:
   static bool fromText(const QString &text);
 
   QWidget *createEditor() override;
-  void setContentFromEditor(QWidget *widget) override;
-  QString editorText() override;
 
 };
 

@@ -7,6 +7,7 @@
 #include "RyQTableEditItem.h"
 
 class QComboBox;
+class RyQMapData;
 class RyQComboBox;
 
 /// A cell holding one of a list of choices, chosen in a read-only combo
@@ -34,10 +35,14 @@ public:
   /// obsolete initial value.
   void setText(const QString &text) override;
   QWidget *createEditor() override;
-  void setContentFromEditor(QWidget *widget) override;
-  QString editorText() override;
 
 protected:
+  /// The map data of the robot's toolkit, for the cells whose choices come
+  /// from the map; null (reported) when the robot has no toolkit or map.
+  static RyQMapData *robotMapData(int robotId);
+  /// Sorts the names and, for an optional value, puts an empty one first.
+  static void finishChoices(QStringList *names, bool isOptional);
+
   QString myInitialValue;
   QStringList myChoices;
   bool myIsInitialObsolete;

@@ -3,8 +3,6 @@
 
 #include "RyQTableEditItem.h"
 
-class RyQLineEdit;
-
 /// A cell holding a real number, shown with 6 significant digits in the
 /// shorter of the fixed and the exponent form and edited in a line edit
 /// with a double validator.  A typed text is kept as typed; only a text
@@ -18,8 +16,6 @@ public:
   ~RyQTableDoubleItem() override;
 
   QWidget *createEditor() override;
-  void setContentFromEditor(QWidget *widget) override;
-  QString editorText() override;
 
 };
 

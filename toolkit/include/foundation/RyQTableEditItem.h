@@ -10,6 +10,8 @@
 class QLineEdit;
 class QPainter;
 class QStyleOptionViewItem;
+class QValidator;
+class RyQComboBox;
 class RyQTable;
 
 /// A table cell that edits one typed value: it makes its own editor
@@ -43,10 +45,12 @@ public:
   /// Makes the kind's editor on the table's viewport and connects its
   /// change signal; the table deletes it when editing ends.
   virtual QWidget *createEditor();
-  /// Reads the value back from one of the kind's editors.
+  /// Reads the value back from one of the kind's editors: a line edit's
+  /// text (only a complete one, as its validator says) or a combo box's
+  /// current text; other widgets change nothing.
   virtual void setContentFromEditor(QWidget *widget);
   /// The text the open editor shows; the item's own text without one.
-  virtual QString editorText() = 0;
+  virtual QString editorText();
   /// Whether the value was changed by editing; first takes over the value
   /// of an editor kept in the cell.
   virtual bool isModified();
@@ -78,6 +82,14 @@ public:
   virtual void editorReleased(QWidget *editor);
 
 protected:
+  /// The editor of the text, number and real-number kinds: a line edit
+  /// holding the cell's text, with the validator (may be null, it becomes
+  /// the line edit's child), reporting every keystroke to the table.
+  QWidget *createLineEditor(QValidator *validator);
+  /// The editor of the choice kinds: an empty read-only combo box that
+  /// reports every choice to the table.
+  RyQComboBox *createComboEditor();
+
   /// Takes a line editor's text as the new value, unless its validator
   /// does not accept the text as complete (an empty text, a lone sign, a
   /// number without its exponent): then the cell keeps its last value and

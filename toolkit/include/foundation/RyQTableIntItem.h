@@ -3,8 +3,6 @@
 
 #include "RyQTableEditItem.h"
 
-class RyQLineEdit;
-
 /// A cell holding a whole number in decimal, edited in a line edit with an
 /// integer validator (within the range, once one is set).  Only a text the
 /// validator accepts as complete is taken when editing ends.
@@ -20,8 +18,6 @@ public:
   virtual void setRange(int minValue, int maxValue);
 
   QWidget *createEditor() override;
-  void setContentFromEditor(QWidget *widget) override;
-  QString editorText() override;
 
   bool myHasRange;
   int myMinValue;

@@ -3,8 +3,6 @@
 
 #include "RyQTableEditItem.h"
 
-class RyQLineEdit;
-
 /// A cell of free text, edited in a line edit without a validator.
 class RyQTableTextItem : public RyQTableEditItem
 {
@@ -14,8 +12,6 @@ public:
   ~RyQTableTextItem() override;
 
   QWidget *createEditor() override;
-  void setContentFromEditor(QWidget *widget) override;
-  QString editorText() override;
 
 };
 

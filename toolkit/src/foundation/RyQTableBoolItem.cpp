@@ -32,26 +32,9 @@ bool RyQTableBoolItem::fromText(const QString &text)
 
 QWidget *RyQTableBoolItem::createEditor()
 {
-  auto *comboBox = new RyQComboBox(false, editorParent());
-  myEditor = comboBox;
+  RyQComboBox *comboBox = createComboEditor();
   comboBox->addItem(toText(true));
   comboBox->addItem(toText(false));
   comboBox->setCurrentText(text());
-  connectToTable(comboBox, SIGNAL(activated(int)));
   return comboBox;
-}
-
-void RyQTableBoolItem::setContentFromEditor(QWidget *widget)
-{
-  auto *comboBox = qobject_cast<RyQComboBox *>(widget);
-  if (comboBox != nullptr)
-    takeEditorValue(comboBox->currentText());
-  else
-    RyQTableEditItem::setContentFromEditor(widget);
-}
-
-QString RyQTableBoolItem::editorText()
-{
-  RyQComboBox *comboBox = editorAs<RyQComboBox>();
-  return comboBox != nullptr ? comboBox->currentText() : text();
 }

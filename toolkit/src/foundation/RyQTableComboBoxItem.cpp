@@ -6,6 +6,7 @@
 #include "RyQComboBox.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQRobotToolkit.h"
 
 RyQTableComboBoxItem::RyQTableComboBoxItem(QTableWidget *table, EditType editType,
                                            const QString &currentValue,
@@ -56,8 +57,7 @@ void RyQTableComboBoxItem::fillComboBox(QComboBox *comboBox)
 
 QWidget *RyQTableComboBoxItem::createEditor()
 {
-  auto *comboBox = new RyQComboBox(false, editorParent());
-  myEditor = comboBox;
+  RyQComboBox *comboBox = createComboEditor();
   RyQTable *table = getTable();
   fillComboBox(comboBox);
   const QString value = text();
@@ -71,21 +71,20 @@ QWidget *RyQTableComboBoxItem::createEditor()
         QCoreApplication::translate("RyQTable", "%1 is no longer a valid choice.")
           .arg(myInitialValue)));
   }
-  connectToTable(comboBox, SIGNAL(activated(int)));
   return comboBox;
 }
 
-void RyQTableComboBoxItem::setContentFromEditor(QWidget *widget)
+RyQMapData *RyQTableComboBoxItem::robotMapData(int robotId)
 {
-  auto *comboBox = qobject_cast<RyQComboBox *>(widget);
-  if (comboBox != nullptr)
-    takeEditorValue(comboBox->currentText());
-  else
-    RyQTableEditItem::setContentFromEditor(widget);
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+  if (!RYQ_ASSERT((toolkit != NULL) && (toolkit->getMapData() != NULL)))
+    return nullptr;
+  return toolkit->getMapData();
 }
 
-QString RyQTableComboBoxItem::editorText()
+void RyQTableComboBoxItem::finishChoices(QStringList *names, bool isOptional)
 {
-  RyQComboBox *comboBox = editorAs<RyQComboBox>();
-  return comboBox != nullptr ? comboBox->currentText() : text();
+  RyQ::sortStringList(names);
+  if (isOptional)
+    names->prepend(QLatin1String(""));
 }

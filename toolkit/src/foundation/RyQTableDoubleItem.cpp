@@ -2,8 +2,6 @@
 
 #include <QDoubleValidator>
 
-#include "RyQLineEdit.h"
-
 RyQTableDoubleItem::RyQTableDoubleItem(QTableWidget *table, EditType editType)
   : RyQTableEditItem(table, editType)
 {
@@ -19,27 +17,8 @@ RyQTableDoubleItem::~RyQTableDoubleItem() = default;
 
 QWidget *RyQTableDoubleItem::createEditor()
 {
-  auto *lineEdit = new RyQLineEdit(text(), editorParent());
-  myEditor = lineEdit;
   // Numbers are written the C way ("0.5", "1e+06") whatever the locale.
-  auto *validator = new QDoubleValidator(lineEdit);
+  auto *validator = new QDoubleValidator();
   validator->setLocale(QLocale::c());
-  lineEdit->setValidator(validator);
-  connectToTable(lineEdit, SIGNAL(textChanged(QString)));
-  return lineEdit;
-}
-
-void RyQTableDoubleItem::setContentFromEditor(QWidget *widget)
-{
-  auto *lineEdit = qobject_cast<RyQLineEdit *>(widget);
-  if (lineEdit != nullptr)
-    takeLineEditText(lineEdit);
-  else
-    RyQTableEditItem::setContentFromEditor(widget);
-}
-
-QString RyQTableDoubleItem::editorText()
-{
-  RyQLineEdit *lineEdit = editorAs<RyQLineEdit>();
-  return lineEdit != nullptr ? lineEdit->text() : text();
+  return createLineEditor(validator);
 }

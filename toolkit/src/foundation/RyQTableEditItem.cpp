@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "RyQComboBox.h"
 #include "RyQGlobal.h"
+#include "RyQLineEdit.h"
 #include "RyQTable.h"
 
 RyQTableEditItem::RyQTableEditItem(QTableWidget *table, EditType editType)
@@ -25,7 +27,43 @@ RyQTableEditItem::~RyQTableEditItem() = default;
 
 QWidget *RyQTableEditItem::createEditor() { return nullptr; }
 
-void RyQTableEditItem::setContentFromEditor(QWidget *) {}
+void RyQTableEditItem::setContentFromEditor(QWidget *widget)
+{
+  if (auto *lineEdit = qobject_cast<RyQLineEdit *>(widget))
+    takeLineEditText(lineEdit);
+  else if (auto *comboBox = qobject_cast<RyQComboBox *>(widget))
+    takeEditorValue(comboBox->currentText());
+}
+
+QString RyQTableEditItem::editorText()
+{
+  if (RyQLineEdit *lineEdit = editorAs<RyQLineEdit>())
+    return lineEdit->text();
+  if (RyQComboBox *comboBox = editorAs<RyQComboBox>())
+    return comboBox->currentText();
+  return text();
+}
+
+QWidget *RyQTableEditItem::createLineEditor(QValidator *validator)
+{
+  auto *lineEdit = new RyQLineEdit(text(), editorParent());
+  if (validator != nullptr)
+  {
+    validator->setParent(lineEdit);
+    lineEdit->setValidator(validator);
+  }
+  myEditor = lineEdit;
+  connectToTable(lineEdit, SIGNAL(textChanged(QString)));
+  return lineEdit;
+}
+
+RyQComboBox *RyQTableEditItem::createComboEditor()
+{
+  auto *comboBox = new RyQComboBox(false, editorParent());
+  myEditor = comboBox;
+  connectToTable(comboBox, SIGNAL(activated(int)));
+  return comboBox;
+}
 
 bool RyQTableEditItem::isModified()
 {

@@ -2,8 +2,6 @@
 
 #include <QIntValidator>
 
-#include "RyQLineEdit.h"
-
 RyQTableIntItem::RyQTableIntItem(QTableWidget *table, EditType editType)
   : RyQTableEditItem(table, editType), myHasRange(false), myMinValue(0), myMaxValue(0)
 {
@@ -28,27 +26,8 @@ void RyQTableIntItem::setRange(int minValue, int maxValue)
 
 QWidget *RyQTableIntItem::createEditor()
 {
-  auto *lineEdit = new RyQLineEdit(text(), editorParent());
-  myEditor = lineEdit;
-  auto *validator = new QIntValidator(lineEdit);
+  auto *validator = new QIntValidator();
   if (myHasRange)
     validator->setRange(myMinValue, myMaxValue);
-  lineEdit->setValidator(validator);
-  connectToTable(lineEdit, SIGNAL(textChanged(QString)));
-  return lineEdit;
-}
-
-void RyQTableIntItem::setContentFromEditor(QWidget *widget)
-{
-  auto *lineEdit = qobject_cast<RyQLineEdit *>(widget);
-  if (lineEdit != nullptr)
-    takeLineEditText(lineEdit);
-  else
-    RyQTableEditItem::setContentFromEditor(widget);
-}
-
-QString RyQTableIntItem::editorText()
-{
-  RyQLineEdit *lineEdit = editorAs<RyQLineEdit>();
-  return lineEdit != nullptr ? lineEdit->text() : text();
+  return createLineEditor(validator);
 }

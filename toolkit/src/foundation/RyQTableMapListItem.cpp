@@ -4,7 +4,6 @@
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
-#include "RyQRobotToolkit.h"
 
 RyQTableMapListItem::RyQTableMapListItem(QTableWidget *table, EditType editType,
                                          const QString &currentValue, int robotId,
@@ -25,9 +24,8 @@ RyQTableMapListItem::~RyQTableMapListItem() = default;
 QStringList RyQTableMapListItem::getChoices()
 {
   QStringList names;
-  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
-  RyQMapData *mapData = toolkit != nullptr ? toolkit->getMapData() : nullptr;
-  if (!RYQ_ASSERT((toolkit != NULL) && (toolkit->getMapData() != NULL)))
+  RyQMapData *mapData = robotMapData(myRobotId);
+  if (mapData == nullptr)
     return names;
 
   mapData->lock("RyQTableMapListItem::getChoices()");
@@ -65,9 +63,7 @@ QStringList RyQTableMapListItem::getChoices()
   }
   mapData->unlock("RyQTableMapListItem::getChoices()");
 
-  RyQ::sortStringList(&names);
-  if (myIsOptional)
-    names.prepend(QLatin1String(""));
+  finishChoices(&names, myIsOptional);
   return names;
 }
 

@@ -2,7 +2,6 @@
 
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
-#include "RyQRobotToolkit.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 
@@ -31,9 +30,8 @@ void RyQTableTaskListItem::fillComboBox(QComboBox *comboBox)
 QStringList RyQTableTaskListItem::getChoices()
 {
   QStringList names;
-  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
-  RyQMapData *mapData = toolkit != nullptr ? toolkit->getMapData() : nullptr;
-  if (!RYQ_ASSERT((toolkit != NULL) && (toolkit->getMapData() != NULL)))
+  RyQMapData *mapData = robotMapData(myRobotId);
+  if (mapData == nullptr)
     return names;
   RyQTaskListData *taskList = mapData->taskList(myTaskListIndex);
   if (!RYQ_ASSERT(taskList != NULL))
@@ -58,8 +56,6 @@ QStringList RyQTableTaskListItem::getChoices()
   }
   taskList->unlock("RyQTableTaskListItem::getChoices()");
 
-  RyQ::sortStringList(&names);
-  if (myIsOptional)
-    names.prepend(QLatin1String(""));
+  finishChoices(&names, myIsOptional);
   return names;
 }

@@ -1,7 +1,5 @@
 #include "RyQTableTextItem.h"
 
-#include "RyQLineEdit.h"
-
 RyQTableTextItem::RyQTableTextItem(QTableWidget *table, EditType editType)
   : RyQTableEditItem(table, editType)
 {
@@ -15,25 +13,4 @@ RyQTableTextItem::RyQTableTextItem(QTableWidget *table, EditType editType,
 
 RyQTableTextItem::~RyQTableTextItem() = default;
 
-QWidget *RyQTableTextItem::createEditor()
-{
-  auto *lineEdit = new RyQLineEdit(text(), editorParent());
-  myEditor = lineEdit;
-  connectToTable(lineEdit, SIGNAL(textChanged(QString)));
-  return lineEdit;
-}
-
-void RyQTableTextItem::setContentFromEditor(QWidget *widget)
-{
-  auto *lineEdit = qobject_cast<RyQLineEdit *>(widget);
-  if (lineEdit != nullptr)
-    takeEditorValue(lineEdit->text());
-  else
-    RyQTableEditItem::setContentFromEditor(widget);
-}
-
-QString RyQTableTextItem::editorText()
-{
-  RyQLineEdit *lineEdit = editorAs<RyQLineEdit>();
-  return lineEdit != nullptr ? lineEdit->text() : text();
-}
+QWidget *RyQTableTextItem::createEditor() { return createLineEditor(nullptr); }
