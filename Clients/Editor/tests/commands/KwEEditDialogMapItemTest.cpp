@@ -1,0 +1,448 @@
+// The property dialog on a map window: each kind of object gets its box,
+// OK applies the edit as one undo step, Cancel and Escape take everything
+// back, names are checked, a type change whose parameters differ asks
+// first, parameters are edited in the table, and the dialog opens inside
+// the view.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "KwECoordEdit.h"
+#include "KwEEditBoxMapItem.h"
+#include "KwEEditBoxMapLine.h"
+#include "KwEEditBoxMapPose.h"
+#include "KwEEditBoxMapRect.h"
+#include "KwEEditDialogMapItem.h"
+#include "KwEEditMapWindow.h"
+#include "KwETestSupport.h"
+#include "KwEUndoStack.h"
+#include "RyConfigArg.h"
+#include "RyQArgTable.h"
+#include "RyQCheckBox.h"
+#include "RyQComboBox.h"
+#include "RyQDegreesSpinBox.h"
+#include "RyQGlobal.h"
+#include "RyQLineData.h"
+#include "RyQLineEdit.h"
+#include "RyQMapData.h"
+#include "RyQMapView.h"
+#include "RyQPoseData.h"
+#include "RyQPushButton.h"
+#include "RyQRectData.h"
+#include "RyQTableEditItem.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+
+namespace {
+
+// Goal and Pickup are sibling types (parent Goal); Pickup has a parameter
+// and always a heading; Spot has no siblings and no heading.
+const char *const OBJECT_MAP =
+  "2D-Map\n"
+  "MinPos: 0 0\n"
+  "MaxPos: 20000 20000\n"
+  "NumPoints: 1\n"
+  "MapInfo: GoalType Name=Goal\n"
+  "MapInfo: GoalType \"Name=Pickup\" \"Label=Pick up\" Heading=Required\n"
+  "MapInfo: ArgDesc Name=Speed Parent=Pickup Type=int Priority=Normal \"Desc=Top speed\" "
+  "Value=300 Min=0 Max=1000\n"
+  "MapInfo: LocationType Name=Spot NameRequired=0 Heading=None\n"
+  "Vizev: Goal 1000 2000 45.000000 \"\" ICON \"G1\"\n"
+  "Vizev: Goal 9000 9000 0.000000 \"\" ICON \"G2\"\n"
+  "Vizev: PickupWithHeading 3000 4000 90.000000 \"a pickup\" ICON \"P1\"\n"
+  "Vizev: Spot 5000 5000 0.000000 \"\" ICON \"S1\"\n"
+  "Vizev: ForbiddenLine 600 200 0.000000 \"\" ICON \"FL1\" 100 200 1100 200\n"
+  "Vizev: ForbiddenArea 2000 1500 0.000000 \"\" ICON \"FA1\" 1000 1000 3000 2000\n"
+  "DATA\n"
+  "10 10\n";
+
+class KwEEditDialogMapItemTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(myDir.isValid());
+    kweUseSettingsIn(myDir.path());
+    myMode = RyQ::getCoordDisplay();
+    RyQ::setCoordDisplay(RyQ::COORD_DISPLAY_MM);
+    const QString path = myDir.filePath("objects.map");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(OBJECT_MAP);
+    file.close();
+    myWindow = new KwEEditMapWindow(path, nullptr, nullptr, false);
+    int reads = 0;
+    QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [&reads] { ++reads; });
+    myWindow->resize(800, 600);
+    myWindow->show();
+    ASSERT_TRUE(kweWaitFor([&] { return reads > 0 || myWindow.isNull(); }));
+    ASSERT_FALSE(myWindow.isNull());
+    ASSERT_NE(myWindow->mapData(), nullptr);
+    myDialog = new KwEEditDialogMapItem(QStringLiteral("Edit Item"), myWindow->mapView(),
+                                        "Edit Item Dialog", false);
+    myStack = KwEUndoStack::getIt();
+    myStack->clear();
+  }
+
+  void TearDown() override
+  {
+    if (myStack != nullptr)
+      myStack->clear();
+    delete myDialog.data();
+    delete myWindow.data();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RyQ::setCoordDisplay(myMode);
+  }
+
+  RyQCoordDataSubject *object(const char *name)
+  {
+    return myWindow->mapData()->findObject(QString::fromLatin1(name), true);
+  }
+
+  /// Opens the dialog on the object and returns its box.
+  template <class Box> Box *open(RyQCoordDataSubject *subject)
+  {
+    myDialog->editItem(subject, QPointF(subject->getPoint(0)), true);
+    QCoreApplication::sendPostedEvents();
+    auto *box = qobject_cast<Box *>(myDialog->currentBox());
+    EXPECT_NE(box, nullptr);
+    EXPECT_EQ(box->subject(), subject);
+    return box;
+  }
+
+  /// Replaces the field's text as the user does: select all, type.
+  static void typeInto(QLineEdit *field, const QString &text)
+  {
+    field->setFocus();
+    field->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &erase);
+    for (const QChar c : text)
+    {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(field, &press);
+    }
+  }
+
+  static void deliver()
+  {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+
+  QTemporaryDir myDir{QDir::tempPath() + "/propdialog-XXXXXX"};
+  QPointer<KwEEditMapWindow> myWindow;
+  QPointer<KwEEditDialogMapItem> myDialog;
+  KwEUndoStack *myStack = nullptr;
+  int myMode = 0;
+};
+
+} // namespace
+
+TEST_F(KwEEditDialogMapItemTest, EachKindGetsItsBoxAndOkAppliesOneUndoStep)
+{
+  struct Kind
+  {
+    const char *name;
+    int boxId;
+  };
+  for (const Kind &k : {Kind{"G1", KwEEditDialogMapItem::POSE_TYPE_BOX},
+                        Kind{"S1", KwEEditDialogMapItem::POSE_BOX},
+                        Kind{"FL1", KwEEditDialogMapItem::LINE_BOX},
+                        Kind{"FA1", KwEEditDialogMapItem::RECT_BOX}})
+    EXPECT_EQ(myDialog->findBoxId(object(k.name)), k.boxId) << k.name;
+
+  // A goal: renamed, moved and turned.
+  auto *goal = qobject_cast<RyQPoseData *>(object("G1"));
+  auto *pose = open<KwEEditBoxMapPose>(goal);
+  EXPECT_EQ(myDialog->windowTitle(), "Edit Goal");
+  EXPECT_EQ(pose->xEdit()->text(), "1000");
+  typeInto(pose->nameEdit(), QStringLiteral("Kitchen"));
+  typeInto(pose->xEdit(), QStringLiteral("1500"));
+  pose->headingSpinBox()->setDegrees(30);
+  deliver();
+  EXPECT_DOUBLE_EQ(goal->heading(), 30) << "the heading turns at once";
+  EXPECT_FALSE(myStack->canUndo()) << "live edits stay off the window's stack";
+  myDialog->handleOk();
+  EXPECT_FALSE(myDialog->isVisible());
+  EXPECT_EQ(goal->getMapObjectName(), "Kitchen");
+  EXPECT_EQ(goal->x(), 1500);
+  EXPECT_DOUBLE_EQ(goal->heading(), 30);
+  EXPECT_EQ(myStack->undoDescriptions(), QStringList{"Edit Goal"});
+  myStack->undo();
+  deliver();
+  EXPECT_EQ(goal->getMapObjectName(), "G1");
+  EXPECT_EQ(goal->x(), 1000);
+  EXPECT_DOUBLE_EQ(goal->heading(), 45);
+
+  // A line: only the start's y.
+  auto *line = qobject_cast<RyQLineData *>(object("FL1"));
+  auto *lineBox = open<KwEEditBoxMapLine>(line);
+  typeInto(lineBox->startYEdit(), QStringLiteral("250"));
+  myDialog->handleOk();
+  EXPECT_EQ(line->getStartPoint(), QPoint(100, 250));
+  EXPECT_EQ(line->getEndPoint(), QPoint(1100, 200));
+  EXPECT_EQ(myStack->undoDescriptions().size(), 1);
+
+  // A rectangle: a new corner and a description.
+  auto *rect = qobject_cast<RyQRectData *>(object("FA1"));
+  auto *rectBox = open<KwEEditBoxMapRect>(rect);
+  typeInto(rectBox->cornerXEdit(), QStringLiteral("500"));
+  typeInto(rectBox->descriptionEdit(), QStringLiteral("keep out"));
+  myDialog->handleOk();
+  EXPECT_EQ(rect->getCorner(0).x(), 500);
+  EXPECT_EQ(rect->getDescription(), "keep out");
+  EXPECT_EQ(myStack->undoDescriptions().size(), 2);
+
+  // OK without an edit pushes nothing.
+  open<KwEEditBoxMapPose>(object("S1"));
+  myDialog->handleOk();
+  EXPECT_EQ(myStack->undoDescriptions().size(), 2);
+}
+
+TEST_F(KwEEditDialogMapItemTest, CancelEscapeAndTheCloseButtonTakeEveryLiveEditBack)
+{
+  auto *goal = qobject_cast<RyQPoseData *>(object("G1"));
+  enum Way { CANCEL, ESCAPE, CLOSE };
+  for (Way way : {CANCEL, ESCAPE, CLOSE})
+  {
+    auto *pose = open<KwEEditBoxMapPose>(goal);
+    typeInto(pose->nameEdit(), QStringLiteral("Elsewhere"));
+    emit pose->nameEdit()->editingFinished();
+    pose->headingSpinBox()->setDegrees(-90);
+    deliver();
+    EXPECT_EQ(goal->getMapObjectName(), "Elsewhere") << "applied live";
+    EXPECT_DOUBLE_EQ(goal->heading(), -90);
+    if (way == CANCEL)
+    {
+      myDialog->cancelButton()->click();
+    }
+    else if (way == ESCAPE)
+    {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(myDialog, &escape);
+    }
+    else
+    {
+      myDialog->close();
+    }
+    deliver();
+    EXPECT_FALSE(myDialog->isVisible()) << way;
+    EXPECT_EQ(goal->getMapObjectName(), "G1") << way;
+    EXPECT_DOUBLE_EQ(goal->heading(), 45) << way;
+    EXPECT_FALSE(myStack->canUndo()) << way;
+    EXPECT_EQ(pose->subject(), nullptr);
+  }
+}
+
+TEST_F(KwEEditDialogMapItemTest, NamesAreCheckedBeforeTheyReachTheMap)
+{
+  KwEBoxAnswers answers;
+  auto *goal = object("G1");
+  auto *pose = open<KwEEditBoxMapPose>(goal);
+
+  // The field refuses what a map file's names must not hold.
+  pose->nameEdit()->selectAll();
+  for (const char *key : {"a", "#", ";", "%", "\"", "b"})
+  {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+    QCoreApplication::sendEvent(pose->nameEdit(), &press);
+  }
+  EXPECT_EQ(pose->nameEdit()->text(), "ab");
+
+  struct Case
+  {
+    const char *name;
+    bool isOkEnabled;
+    const char *message; // empty: accepted
+  };
+  for (const Case &c : {
+         Case{"", false, ""},
+         Case{"   ", true, "Objects of type Goal must have a name.\n"},
+         Case{"G2", true, "\"G2\" (Goal) already exists.\n\nPlease select another name."},
+         Case{"say \"hi\"", true, "The name \"say \"hi\"\" cannot be kept in a map file."},
+       })
+  {
+    answers.texts.clear();
+    pose->nameEdit()->setText(QString::fromLatin1(c.name));
+    EXPECT_EQ(myDialog->okButton()->isEnabled(), c.isOkEnabled) << c.name;
+    myDialog->handleOk();
+    EXPECT_TRUE(myDialog->isVisible()) << "the dialog stays open: " << c.name;
+    if (*c.message != '\0')
+    {
+      ASSERT_EQ(answers.texts.size(), 1) << c.name;
+      EXPECT_TRUE(answers.texts[0].startsWith(QString::fromLatin1(c.message)))
+        << c.name << ": " << answers.texts[0].toStdString();
+    }
+  }
+  EXPECT_FALSE(myStack->canUndo());
+  EXPECT_EQ(goal->getMapObjectName(), "G1");
+  myDialog->reject();
+}
+
+TEST_F(KwEEditDialogMapItemTest, CoordinatesMustBeFilledAndReadable)
+{
+  KwEBoxAnswers answers;
+  auto *lineBox = open<KwEEditBoxMapLine>(object("FL1"));
+  typeInto(lineBox->endXEdit(), QString());
+  myDialog->handleOk();
+  EXPECT_EQ(answers.texts, QStringList{"All of the Start and End Point fields must be entered."});
+  myDialog->reject();
+
+  answers.texts.clear();
+  auto *pose = open<KwEEditBoxMapPose>(object("G1"));
+  typeInto(pose->yEdit(), QStringLiteral("-"));
+  myDialog->handleOk();
+  EXPECT_EQ(answers.texts,
+            QStringList{"The Position Y text (-) could not be converted to a valid coordinate."});
+  myDialog->reject();
+
+  answers.texts.clear();
+  auto *rectBox = open<KwEEditBoxMapRect>(object("FA1"));
+  typeInto(rectBox->oppositeXEdit(), QStringLiteral("  "));
+  myDialog->handleOk();
+  EXPECT_EQ(answers.texts, QStringList{"The X and Y values of both corners must be entered."});
+  myDialog->reject();
+  EXPECT_FALSE(myStack->canUndo());
+  EXPECT_EQ(object("FL1")->getPoint(1), QPoint(1100, 200));
+}
+
+TEST_F(KwEEditDialogMapItemTest, EmptyingTheNameOfAnObjectWithTasksAsksAndEscapeMeansNo)
+{
+  auto *goal = object("G1");
+  ASSERT_GT(goal->taskListCount(), 0);
+  goal->taskList(0)->append(
+    new RyQTaskData(QStringLiteral("wait"), QString(), QString(), 0, myWindow->mapData()), true);
+  // Goals must have names; a spot need not, but has no tasks.  Make the
+  // goal's name optional for this test.
+  goal->setNameRequired(false);
+  auto *pose = open<KwEEditBoxMapPose>(goal);
+  typeInto(pose->nameEdit(), QString());
+  emit pose->nameEdit()->editingFinished();
+  deliver();
+  EXPECT_TRUE(goal->isTaskListEmpty(0)) << "cleared live";
+
+  int asked = 0;
+  RyQMessageBox::setAnswerHook([&asked](RyQMessageBox *box) {
+    ++asked;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &escape);
+    // The key clicks the escape button, which shows the click first.
+    EXPECT_TRUE(kweWaitFor([box] { return !box->isVisible(); }));
+    return -2; // the box is already closed by the key
+  });
+  myDialog->handleOk();
+  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(myDialog->isVisible()) << "Escape answers No";
+  EXPECT_FALSE(myStack->canUndo());
+
+  KwEBoxAnswers yes; // button 0, "Yes"
+  myDialog->handleOk();
+  EXPECT_FALSE(myDialog->isVisible());
+  EXPECT_TRUE(goal->getMapObjectName().isEmpty());
+  EXPECT_TRUE(goal->isTaskListEmpty(0));
+  EXPECT_EQ(myStack->undoDescriptions(), QStringList{"Edit Goal"});
+  myStack->undo();
+  deliver();
+  EXPECT_EQ(goal->getMapObjectName(), "G1");
+  EXPECT_FALSE(goal->isTaskListEmpty(0)) << "the tasks come back";
+}
+
+TEST_F(KwEEditDialogMapItemTest, ATypeChangeThatLosesParametersAsksFirst)
+{
+  auto *pickup = qobject_cast<RyQPoseData *>(object("P1"));
+  ASSERT_NE(pickup, nullptr);
+  auto *pose = open<KwEEditBoxMapPose>(pickup);
+  ASSERT_NE(pose->typeCombo(), nullptr);
+  EXPECT_EQ(pose->displayedSiblings(), (QStringList{"Goal", "Pickup"}));
+  EXPECT_EQ(pose->typeCombo()->currentIndex(), 1);
+  EXPECT_FALSE(pose->hasHeadingCheckBox()->isEnabled()) << "a pickup always has a heading";
+  ASSERT_FALSE(pose->paramTable()->isHidden());
+
+  // No: the combo goes back.
+  {
+    KwEBoxAnswers answers;
+    answers.answers = {1};
+    pose->typeCombo()->setCurrentIndex(0);
+    emit pose->typeCombo()->activated(0);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("Continue to change the type?"));
+    EXPECT_EQ(pose->typeCombo()->currentIndex(), 1);
+  }
+  // Yes: the heading fields follow the new type at once; OK sets it.
+  {
+    KwEBoxAnswers answers;
+    pose->typeCombo()->setCurrentIndex(0);
+    emit pose->typeCombo()->activated(0);
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(pose->hasHeadingCheckBox()->isEnabled()) << "a goal's heading is optional";
+    myDialog->handleOk();
+  }
+  EXPECT_EQ(pickup->getType(), "Goal");
+  EXPECT_FALSE(myDialog->isVisible());
+}
+
+TEST_F(KwEEditDialogMapItemTest, ParametersAreEditedInTheTable)
+{
+  auto *pickup = object("P1");
+  auto *pose = open<KwEEditBoxMapPose>(pickup);
+  RyQArgTable *table = pose->paramTable();
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(table->paramName(0), "Speed");
+  // The value cell is current and its editor open.
+  auto *editor = qobject_cast<QLineEdit *>(table->cellWidget(0, RyQArgTable::VALUE_COLUMN));
+  ASSERT_NE(editor, nullptr);
+  typeInto(editor, QStringLiteral("450"));
+  EXPECT_TRUE(table->isModified());
+  myDialog->handleOk();
+  EXPECT_FALSE(myDialog->isVisible());
+  RyConfigArg speed;
+  ASSERT_TRUE(pickup->findParam(QStringLiteral("Speed"), RyConfigArg::INT, &speed));
+  EXPECT_EQ(speed.getInt(), 450);
+
+  // A value the parameter refuses keeps the dialog open with the table's
+  // message.
+  KwEBoxAnswers answers;
+  pose = open<KwEEditBoxMapPose>(pickup);
+  editor = qobject_cast<QLineEdit *>(pose->paramTable()->cellWidget(0, RyQArgTable::VALUE_COLUMN));
+  ASSERT_NE(editor, nullptr);
+  typeInto(editor, QStringLiteral("5000"));
+  myDialog->handleOk();
+  EXPECT_TRUE(myDialog->isVisible());
+  EXPECT_EQ(answers.texts, QStringList{"Speed: The value must be between 0 and 1000."});
+  myDialog->reject();
+
+  // An object without parameters shows no table.
+  auto *goalBox = open<KwEEditBoxMapPose>(object("G1"));
+  EXPECT_TRUE(goalBox->paramTable()->isHidden());
+  myDialog->reject();
+}
+
+TEST_F(KwEEditDialogMapItemTest, TheDialogOpensInsideTheViewAndAModalOneReturnsWhenClosed)
+{
+  RyQMapView *view = myWindow->mapView();
+  auto *goal = object("G1");
+  // A point far above and left of the view.
+  myDialog->editItem(goal, view->mapFromScreen(QPointF(-500, -500)), true);
+  const QPoint topLeft = view->mapToGlobal(QPoint(0, 0));
+  EXPECT_GE(myDialog->pos().x(), topLeft.x());
+  EXPECT_GE(myDialog->pos().y(), topLeft.y());
+  myDialog->reject();
+
+  KwEEditDialogMapItem modal(QStringLiteral("Edit Item"), view, "modal", true);
+  QTimer::singleShot(0, &modal, [&modal] {
+    EXPECT_TRUE(modal.isVisible());
+    modal.reject();
+  });
+  modal.editItem(goal, QPointF(goal->getPoint(0)), false);
+  EXPECT_EQ(modal.result(), QDialog::Rejected);
+  EXPECT_FALSE(modal.editBox(KwEEditDialogMapItem::POSE_TYPE_BOX)->isEnabled());
+}
