@@ -11,6 +11,7 @@
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQLineData.h"
+#include "RyQLineEdit.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
@@ -20,6 +21,8 @@
 #include "RyQPushButtonBar.h"
 #include "RyQRect.h"
 #include "RyQRectData.h"
+
+KwEEditDialogMapItem::ExecHook KwEEditDialogMapItem::ourExecHook;
 
 KwEEditDialogMapItem::KwEEditDialogMapItem(const QString &caption, RyQMapView *mapView,
                                            const char *name, bool isModal,
@@ -81,6 +84,35 @@ KwEEditBoxMapItem *KwEEditDialogMapItem::editBox(int boxId) const
 KwEEditBoxMapItem *KwEEditDialogMapItem::currentBox() const
 {
   return qobject_cast<KwEEditBoxMapItem *>(myWidgetStack->currentWidget());
+}
+
+QLineEdit *KwEEditDialogMapItem::nameEdit() const
+{
+  KwEEditBoxMapItem *box = currentBox();
+  return box != nullptr ? box->nameEdit() : nullptr;
+}
+
+RyQCoordDataSubject *KwEEditDialogMapItem::subject() const
+{
+  KwEEditBoxMapItem *box = currentBox();
+  return box != nullptr ? box->subject() : nullptr;
+}
+
+void KwEEditDialogMapItem::setExecHook(const ExecHook &hook) { ourExecHook = hook; }
+
+int KwEEditDialogMapItem::exec()
+{
+  if (!ourExecHook)
+    return QDialog::exec();
+  // As a modal run does: the dialog is shown while it is answered.
+  show();
+  const int answer = ourExecHook(this);
+  if (isVisible())
+  {
+    reject();
+    return QDialog::Rejected;
+  }
+  return answer;
 }
 
 QSize KwEEditDialogMapItem::dialogSizeHint() { return QDialog::sizeHint(); }

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QPointF>
 #include <QPointer>
+#include <functional>
 
+class QLineEdit;
 class QStackedWidget;
 class KwEEditBoxMapItem;
 class RyQCoordDataSubject;
@@ -16,11 +18,17 @@ class RyQPushButton;
 /// commits the edit as one undo step on OK and takes back everything
 /// applied live on Cancel, Escape or the window's close button.  A map
 /// view makes one and keeps it.
+///
+/// exec() asks the exec hook, when one is set, instead of running a modal
+/// loop (tests answer the dialog through it).
 class KwEEditDialogMapItem : public QDialog
 {
   Q_OBJECT
 
 public:
+  /// Answers the shown dialog in place of the user; returns its result.
+  using ExecHook = std::function<int(KwEEditDialogMapItem *dialog)>;
+
   /// The box ids.
   enum BoxId
   {
@@ -51,7 +59,15 @@ public:
   KwEEditBoxMapItem *editBox(int boxId) const;
   /// The box shown now.
   KwEEditBoxMapItem *currentBox() const;
+  /// The name field and the object of the box shown now (null without).
+  QLineEdit *nameEdit() const;
+  RyQCoordDataSubject *subject() const;
   RyQPushButton *okButton() const { return myOkButton; }
+
+  /// Sets the hook that answers every modal run from now on; an empty hook
+  /// gives the dialog back to the user.
+  static void setExecHook(const ExecHook &hook);
+  int exec() override;
   RyQPushButton *cancelButton() const { return myCancelButton; }
 
 public slots:
@@ -67,6 +83,9 @@ protected:
   KwEEditBoxMapItem *myEditBoxes[BOX_COUNT];
   RyQPushButton *myOkButton;
   RyQPushButton *myCancelButton;
+
+private:
+  static ExecHook ourExecHook;
 };
 
 #endif // KWEEDITDIALOGMAPITEM_H

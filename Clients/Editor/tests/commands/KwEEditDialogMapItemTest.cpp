@@ -446,3 +446,31 @@ TEST_F(KwEEditDialogMapItemTest, TheDialogOpensInsideTheViewAndAModalOneReturnsW
   EXPECT_EQ(modal.result(), QDialog::Rejected);
   EXPECT_FALSE(modal.editBox(KwEEditDialogMapItem::POSE_TYPE_BOX)->isEnabled());
 }
+
+TEST_F(KwEEditDialogMapItemTest, TheExecHookAnswersAModalDialog)
+{
+  auto *goal = object("G2");
+  KwEEditDialogMapItem modal(QStringLiteral("Edit Item"), myWindow->mapView(), "modal", true);
+  KwEEditDialogMapItem::setExecHook([goal](KwEEditDialogMapItem *dialog) {
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->subject(), goal);
+    dialog->nameEdit()->setText(QStringLiteral("Hall"));
+    dialog->accept();
+    return dialog->result();
+  });
+  modal.editItem(goal, QPointF(goal->getPoint(0)), true);
+  EXPECT_EQ(modal.result(), QDialog::Accepted);
+  EXPECT_EQ(goal->getMapObjectName(), "Hall");
+  EXPECT_EQ(myStack->undoDescriptions(), QStringList{"Edit Goal"});
+
+  // A hook that leaves the dialog open gets it closed as cancelled.
+  KwEEditDialogMapItem::setExecHook([](KwEEditDialogMapItem *dialog) {
+    dialog->nameEdit()->setText(QStringLiteral("Lobby"));
+    emit dialog->nameEdit()->editingFinished();
+    return int(QDialog::Accepted);
+  });
+  modal.editItem(goal, QPointF(goal->getPoint(0)), true);
+  KwEEditDialogMapItem::setExecHook(KwEEditDialogMapItem::ExecHook());
+  EXPECT_EQ(modal.result(), QDialog::Rejected);
+  EXPECT_EQ(goal->getMapObjectName(), "Hall");
+}
