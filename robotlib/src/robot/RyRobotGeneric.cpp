@@ -1,0 +1,5 @@
+#include "RyRobotGeneric.h"
+
+RyRobotGeneric::RyRobotGeneric() = default;
+
+RyRobotGeneric::~RyRobotGeneric() = default;
