@@ -6,6 +6,7 @@
 #include "Umbo.h"
 
 #include "LogCapture.h"
+#include "RobotTestHelpers.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -52,27 +53,6 @@ int countLinesStarting(const std::string &text, const std::string &start)
   return n;
 }
 
-// Points the library at a scratch directory with a params/ folder for one
-// test and restores the previous directory afterwards.
-class LibraryDirectory
-{
-public:
-  LibraryDirectory() : myOld(Umbo::getDirectory())
-  {
-    myScratch.write("params/.keep", "");
-    Umbo::setDirectory(myScratch.path().c_str());
-  }
-  ~LibraryDirectory() { Umbo::setDirectory(myOld.c_str()); }
-  std::string params(const std::string &name) const { return myScratch.file("params/" + name); }
-  std::string write(const std::string &name, const std::string &text) const
-  {
-    return myScratch.write("params/" + name, text);
-  }
-
-private:
-  ScratchDir myScratch;
-  std::string myOld;
-};
 } // namespace
 
 TEST(RyRobotParamsTest, FreshSetHasTheDefaultsAndNoUnits)
