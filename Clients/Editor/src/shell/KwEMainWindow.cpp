@@ -648,7 +648,9 @@ void KwEMainWindow::saveState()
 void KwEMainWindow::handleEditWindowActivated(QWidget *w)
 {
   auto *mapWindow = qobject_cast<KwEEditMapWindow *>(w);
-  if (mapWindow == myActiveMapWindow.data() && w == myActiveMapWindow.data())
+  // A window that is gone leaves the guarded pointer empty: "no window"
+  // is then news, not the same window again.
+  if (w != nullptr && w == myActiveMapWindow.data())
     return;
   if (auto *previous = qobject_cast<KwEEditMapWindow *>(myActiveMapWindow.data()))
   {

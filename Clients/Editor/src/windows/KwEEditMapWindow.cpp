@@ -180,23 +180,13 @@ int KwEEditMapWindow::saveAs(const QString &fileName, const QString &text1, cons
                qUtf8Printable(getFileName()));
     } else {
       setWaitCursor();
-      // The old file keeps a copy of the view's preferences; the window's
-      // own set goes on with the new file.
-      KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
-      if (isInTempDir(getFilePathName())) {
-        setRobotId(0);
-      } else if (RyQUserPrefs *copy = userPrefs()->clone()) {
-        copy->setParent(history);
-        history->setFilePrefs(getFilePathName(), copy);
-      }
       myLastSaveOk = false;
       setSaving(true);
-      // The map's name moves first: the writer holds the map data while it
-      // writes, and renaming afterwards would wait for it.
-      setFilePathName(fileName);
+      // The window keeps its name, its file and its place in the recent
+      // files until the new file has been written (takeSaveAsPath): a
+      // failed Save As leaves them as they were.
+      mySaveAsPath = fileName;
       myMapViewPtr->map()->saveAs(fileName, text1, text2);
-      if (!isInTempDir(fileName))
-        history->setFilePrefs(fileName, myMapViewPtr->userPrefs());
       result = 0;
     }
   } else if (isImageFormat(format) && ff->getImageFormat(format) != nullptr) {
@@ -777,6 +767,10 @@ void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &
   qDebug("KwEEditMapWindow::handleMapDataSaveComplete(%s, %i)", qUtf8Printable(getFileName()),
          isSuccess ? 1 : 0);
   restoreWaitCursor();
+  const QString saveAsPath = mySaveAsPath;
+  mySaveAsPath.clear();
+  if (isSuccess && !saveAsPath.isEmpty())
+    takeSaveAsPath(saveAsPath);
   const bool isLocal = !isRemoteFile();
   if (isSuccess) {
     KwEUndoStack *stack = undoStack();
@@ -798,6 +792,24 @@ void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &
       qDebug("KwEEditMapWindow::handleMapDataSaveComplete() about to close");
     finishCloseAfterSave(isSuccess);
   }
+}
+
+void KwEEditMapWindow::takeSaveAsPath(const QString &fileName)
+{
+  // The old file keeps a copy of the view's preferences; the window's own
+  // set goes on with the new file.
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  if (isInTempDir(getFilePathName())) {
+    setRobotId(0);
+  } else if (RyQUserPrefs *copy = userPrefs()->clone()) {
+    copy->setParent(history);
+    history->setFilePrefs(getFilePathName(), copy);
+  }
+  // The writer has renamed the map data already (it holds the data while
+  // it writes, so the rename waits for the end of the save).
+  setFilePathName(fileName);
+  if (!isInTempDir(fileName) && myMapViewPtr)
+    history->setFilePrefs(fileName, myMapViewPtr->userPrefs());
 }
 
 void KwEEditMapWindow::setFilePathName(const QString &filePathName)

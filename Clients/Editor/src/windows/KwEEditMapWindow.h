@@ -126,6 +126,9 @@ signals:
 
 protected:
   void setFilePathName(const QString &filePathName) override;
+  /// After a Save As has written the file: the window goes on under the
+  /// new path, and the old file keeps a copy of the view's preferences.
+  void takeSaveAsPath(const QString &fileName);
   virtual void setSaving(bool isSaving);
   virtual void createMap();
   virtual void createToolkit(RyQMap *map);
@@ -154,6 +157,9 @@ protected:
   QPointer<KwEEditMapWindowUserPrefs> myUserPrefs;
   bool myIsSaving = false;
   bool myLastSaveOk = true;
+  /// The path of a Save As under way: the window takes it only once the
+  /// file has been written there.
+  QString mySaveAsPath;
   int myWaitCursorCount = 0;
 
 private:

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -327,6 +328,12 @@ void KwEEditWindow::closeEvent(QCloseEvent *event)
     myIsClosing = true;
     QWidget::closeEvent(event);
     event->accept();
+    // The window lives in a frame of the workspace: the frame goes with
+    // it, so that the workspace brings the next window forward and the
+    // main window follows that one.  A close that came from the frame
+    // itself is already under way there.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+      frame->close();
     qDebug("KwEEditWindow::closeEvent posting custom event for main window");
     KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
     if (mainWindow != nullptr)

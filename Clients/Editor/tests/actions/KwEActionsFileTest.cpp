@@ -10,6 +10,7 @@
 #include "KwEActionsTestSupport.h"
 #include "KwECmdMapItemRename.h"
 #include "KwEFileFormats.h"
+#include "KwEFileHistoryUserPrefs.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
@@ -239,26 +240,44 @@ TEST_F(KwEActionsFileTest, FailedSavesKeepTheChangesAndTheOldFile)
   ASSERT_NE(window, nullptr);
   renameGoal(window, "G1", "Lobby");
 
-  // Save As into a place that cannot be written.
-  dialogs.answer = {QStringList{myDir.filePath("missing/copy.map")}, mapFilter()};
+  // Save As into a place that cannot be written: the window keeps its
+  // name and file, and the recent files stay as they were.
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  history->setCurrent(path);
+  const QStringList recent = history->getHistory();
+  const QString failed = myDir.filePath("missing/copy.map");
+  dialogs.answer = {QStringList{failed}, mapFilter()};
   EXPECT_FALSE(myActions->saveEditWindowAs(window));
   EXPECT_FALSE(boxes.texts.isEmpty()) << "the user is told";
-  EXPECT_TRUE(window->windowTitle().endsWith("*"));
+  EXPECT_EQ(window->windowTitle(), "intel-lab.map*");
+  EXPECT_EQ(window->getFilePathName(), path);
+  EXPECT_EQ(history->getCurrent(), path);
+  EXPECT_EQ(history->getHistory(), recent);
+  EXPECT_EQ(history->getFilePrefs(failed), nullptr);
+  EXPECT_TRUE(myMain->isEditWindowOpen(path));
+  EXPECT_FALSE(myMain->isEditWindowOpen(failed));
   EXPECT_FALSE(window->undoStack()->isClean());
-  EXPECT_FALSE(QFileInfo::exists(myDir.filePath("missing/copy.map")));
+  EXPECT_FALSE(QFileInfo::exists(failed));
+  EXPECT_EQ(kweReadFile(path), original);
+  // The map still belongs to its own file: a save goes there.
+  renameGoal(window, "Lobby", "Entrance");
+  EXPECT_TRUE(myActions->saveEditWindow(window));
+  EXPECT_TRUE(kweReadFile(path).contains("\"Entrance\""));
+  EXPECT_FALSE(QFileInfo::exists(failed));
+  const QByteArray saved = kweReadFile(path);
 
   // Save in place after the file's folder went away: no success, the
   // changes stay, the file that was moved aside is untouched.
   activate(window);
   window->setSavedFilePathName(path);
-  renameGoal(window, "Lobby", "Hall");
+  renameGoal(window, "Entrance", "Hall");
   const QString moved = myDir.filePath("moved");
   ASSERT_TRUE(QDir().rename(dir, moved));
   boxes.texts.clear();
   EXPECT_FALSE(myActions->saveEditWindow(window));
   EXPECT_FALSE(boxes.texts.isEmpty());
   EXPECT_FALSE(window->undoStack()->isClean());
-  EXPECT_EQ(kweReadFile(QDir(moved).filePath("intel-lab.map")), original);
+  EXPECT_EQ(kweReadFile(QDir(moved).filePath("intel-lab.map")), saved);
 }
 
 TEST_F(KwEActionsFileTest, ANewMapIsSavedThroughSaveAsAndNeverReportedSavedWhenItWasNot)

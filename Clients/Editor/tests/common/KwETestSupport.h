@@ -17,10 +17,14 @@
 #include <QThread>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 #include "RyQEnv.h"
 #include "RyQMessageBox.h"
 #include "RyQUserPrefs.h"
+
+/// Texts in test failures read as text.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 /// Runs the event loop (deferred deletes too) until condition holds;
 /// false when it still does not after half a minute.

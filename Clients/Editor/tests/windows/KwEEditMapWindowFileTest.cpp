@@ -190,17 +190,27 @@ TEST_F(KwEEditMapWindowFileTest, FailedSaveIsReportedAndKeepsTheOldFile)
   EXPECT_TRUE(window->canSave());
   EXPECT_FALSE(QFile::exists(target));
   EXPECT_EQ(kweReadFile(myPath), myOriginal);
-  // The view's preferences go on with the new name; the old file keeps a copy.
+  // The window stays with its file, and so do the view's preferences.
+  EXPECT_EQ(window->getFilePathName(), myPath);
   KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
-  EXPECT_EQ(history->getFilePrefs(target), window->userPrefs());
+  EXPECT_EQ(history->getFilePrefs(target), nullptr);
+  EXPECT_EQ(history->getFilePrefs(myPath), window->userPrefs());
+  // Once a Save As succeeds, the view's preferences go on with the new
+  // name and the old file keeps a copy.
+  const QString copy = myDir.filePath("copy.map");
+  EXPECT_TRUE(window->saveAsAndWait(copy, "", "",
+                                    KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, "")));
+  EXPECT_EQ(window->getFilePathName(), copy);
+  EXPECT_EQ(history->getFilePrefs(copy), window->userPrefs());
   RyQUserPrefs *oldPrefs = history->getFilePrefs(myPath);
   EXPECT_NE(qobject_cast<KwEEditMapWindowUserPrefs *>(oldPrefs), nullptr);
   EXPECT_NE(oldPrefs, window->userPrefs());
+  answers.texts.clear();
 
   // A file format the window does not write fails at once.
   EXPECT_EQ(window->saveAs(myDir.filePath("x.dxf"), "", "", "DXF (*.dxf)"), 2);
-  ASSERT_EQ(answers.texts.size(), 2);
-  EXPECT_EQ(answers.texts[1],
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_EQ(answers.texts[0],
             "An error occurred while attempting to save x.dxf.\n\nThe file format was not "
             "recognized.");
 }
@@ -237,6 +247,7 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
+    QDir(myPath).removeRecursively();
     QFile::remove(myPath);
     ASSERT_EQ(kweCopyMap("intel-lab.map", myDir.path()), myPath);
     KwEBoxAnswers answers;
@@ -247,9 +258,10 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
     RyQCoordDataSubject *g1 = window->mapData()->findObject("G1", true);
     ASSERT_NE(g1, nullptr);
     window->undoStack()->push(new KwECmdMapItemRename(window->map(), g1, "Lobby"));
-    if (!c.isWritable) // the save goes to a directory that is gone
-      window->saveAs(myDir.filePath("gone/x.map"), "", "",
-                     KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, ""));
+    if (!c.isWritable) { // a folder has taken the file's place
+      ASSERT_TRUE(QFile::remove(myPath));
+      ASSERT_TRUE(QDir().mkdir(myPath));
+    }
     ASSERT_TRUE(waitForSave());
     answers.texts.clear();
 
@@ -262,7 +274,7 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
     EXPECT_EQ(kweReadFile(myPath).contains("\"Lobby\""), c.isSaved);
     if (!c.isWritable) {
       ASSERT_EQ(answers.texts.size(), 2);
-      EXPECT_EQ(answers.texts[1], "An error occurred while attempting to save x.map");
+      EXPECT_EQ(answers.texts[1], "An error occurred while attempting to save intel-lab.map");
       EXPECT_TRUE(myWindow->windowTitle().endsWith("*"));
     }
     if (myWindow) {
