@@ -707,6 +707,13 @@ void RyQMapView::resendLastMouseMove()
 
 void RyQMapView::wheelEvent(QWheelEvent *event)
 {
+  // A wheel turned over the view is meant for it: the view takes the
+  // focus its policy asks for on the wheel, as a click would give it.
+  // Its window need not be the active one for that (an X display without
+  // a window manager activates a window only on a click); the view is
+  // then the one that gets the keys once it is.
+  if ((focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus && !hasFocus())
+    setFocus(Qt::MouseFocusReason);
   QWidget::wheelEvent(event);
   emit wheeled(event->position().toPoint(), RyQKeys::wheelState(event),
                RyQKeys::wheelDelta(event));

@@ -26,7 +26,11 @@ void RyQMapViewWheelZoomHandler::forwardWheeled(QObject *source, QPoint position
 
 void RyQMapViewWheelZoomHandler::handleWheeled(QPoint position, int state, int delta)
 {
-  if (myView == nullptr || !myView->hasFocus() || state != myState)
+  // The view's keyboard focus: it has it, or it is the widget that gets
+  // it in its window while that window is not the active one.
+  const bool isFocused =
+    myView != nullptr && (myView->hasFocus() || myView->window()->focusWidget() == myView);
+  if (!isFocused || state != myState)
     return;
   const double factor = delta > 0 ? 1.05 : (delta < 0 ? 0.95 : 1.0);
   // A tracked robot keeps the view centred on it, so zooming about the mouse

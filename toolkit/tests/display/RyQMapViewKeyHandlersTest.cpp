@@ -2,6 +2,9 @@
 // masks, one signal per held key, focus and forwarding checks.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 #include <memory>
 
@@ -117,6 +120,55 @@ TEST_F(RyQMapViewKeyHandlersTest, WheelZoomNeedsFocusAndTheExactState)
   EXPECT_NEAR(myView->zoom(), 0.1 * std::pow(1.05, 10), 1e-9);
   emit myView->wheeled(QPoint(10, 10), 0, -120);
   EXPECT_NEAR(myView->zoom(), 0.1 * std::pow(1.05, 10) * 0.95, 1e-9);
+}
+
+// The wheel over a view zooms it without a click first: whether another
+// widget of its window has the keys, or its window is not the active one.
+TEST_F(RyQMapViewKeyHandlersTest, TheWheelOverTheViewZoomsWithoutAClickFirst)
+{
+  enum Where { OTHER_WIDGET_FOCUSED, WINDOW_NOT_ACTIVE };
+  for (Where where : {OTHER_WIDGET_FOCUSED, WINDOW_NOT_ACTIVE})
+  {
+    SCOPED_TRACE(where == OTHER_WIDGET_FOCUSED ? "another widget has the keys"
+                                                : "the window is not the active one");
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit(&window);
+    layout->addWidget(edit);
+    RyQMapView *view = makeView(&myMap, &myPrefs, 400, 200, QPointF(1000, 1000), 0.1);
+    layout->addWidget(view);
+    RyQMapViewWheelZoomHandler wheel(view, true, 0);
+    QObject::connect(view, &RyQMapView::wheeled, &wheel, &RyQMapViewWheelZoomHandler::handleWheeled);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    QWidget other;
+    if (where == WINDOW_NOT_ACTIVE)
+    {
+      other.show();
+      other.activateWindow();
+    }
+    QCoreApplication::processEvents();
+    if (where == OTHER_WIDGET_FOCUSED && !edit->hasFocus())
+      GTEST_SKIP() << "the platform gives no keyboard focus";
+    if (where == WINDOW_NOT_ACTIVE && window.isActiveWindow())
+      GTEST_SKIP() << "the platform does not switch the active window";
+    ASSERT_FALSE(view->hasFocus());
+
+    const double zoom = view->zoom();
+    const QPoint corner(30, 20);
+    const QPointF under = view->mapFromScreen(QPointF(corner));
+    QWheelEvent event(QPointF(corner), view->mapToGlobal(QPointF(corner)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &event);
+    EXPECT_NEAR(view->zoom(), zoom * 1.05, 1e-9);
+    // Zoomed about the mouse: the map point under it stays there.
+    const QPointF after = view->mapToScreen(under);
+    EXPECT_NEAR(after.x(), corner.x(), 1.0);
+    EXPECT_NEAR(after.y(), corner.y(), 1.0);
+    EXPECT_EQ(window.focusWidget(), view);
+  }
 }
 
 TEST_F(RyQMapViewKeyHandlersTest, WheelZoomAboutTheMouseKeepsTheCentreWhileTrackingARobot)
