@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks for building and testing,
-# then exports the build environment.  Sourced by test.sh, run.sh and
-# bench/run.sh.
+# Installs what a fresh Debian 12 machine lacks for building and testing
+# (the end-to-end tests drive the editor on Xvfb with xdotool and keep xwd
+# screenshots), then exports the build environment.  Sourced by test.sh,
+# run.sh and bench/run.sh.
 RY_PACKAGES="g++ cmake ninja-build ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-libbenchmark-dev libspeex-dev libspeexdsp-dev portaudio19-dev xvfb xauth"
+libbenchmark-dev libspeex-dev libspeexdsp-dev portaudio19-dev xvfb xauth \
+xdotool x11-apps x11-utils qt6-qpa-plugins"
 
 ry_missing_packages() {
   local missing="" p

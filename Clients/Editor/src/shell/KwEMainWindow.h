@@ -109,6 +109,11 @@ public:
   /// empty when it cannot be made safely.  Removed when the program ends.
   static QString localCopyDirectory();
 
+  /// The file of a map window whose file is still being read or whose map
+  /// is building its items (the event loop runs inside that work); empty
+  /// when there is none.
+  QString findMapBeingLoaded();
+
   bool isShutdownStarted() const { return myIsShutdownStarted; }
   bool isShutdownComplete() const { return myIsShutdownComplete; }
 
@@ -145,10 +150,6 @@ protected:
   /// Asks the active edit window to close; false when there is none or it
   /// is closing already.
   bool closeActiveEditWindow();
-  /// The file of a map window whose file is still being read or whose map
-  /// is building its items (the event loop runs inside that work); empty
-  /// when there is none.
-  QString findMapBeingLoaded();
   void setCurrentFile(const QString &path);
   void createActionSets(KwEMainWindowUserPrefs *prefs);
   void createMenus();

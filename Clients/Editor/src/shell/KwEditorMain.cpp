@@ -14,6 +14,7 @@
 #include "KwEEditorStartup.h"
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
+#include "KwEStateFileWriter.h"
 #include "KwEToolkitInitializer.h"
 #include "RyQApplication.h"
 #include "RyQEnv.h"
@@ -97,6 +98,9 @@ int main(int argc, char **argv)
   else
     mainBox->show();
   mainBox->raise();
+
+  // Tests that drive the program from outside read where its widgets are.
+  KwEStateFileWriter::startIfAsked(mainBox);
 
   // A scripted run closes the window through the ordinary close sequence.
   const QByteArray quitAfter = qgetenv(KwEEditorStartup::QUIT_AFTER_ENV);

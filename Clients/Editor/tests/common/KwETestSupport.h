@@ -58,6 +58,21 @@ inline void kweUseSettingsIn(const QString &dir)
   RyQUserPrefs::setStorage(RyQUserPrefs::STORAGE_NATIVE, QString());
 }
 
+/// Writes a small map to path: two scan points and one goal of the given
+/// name at (500, 500); false when it cannot be written.
+inline bool kweWriteSmallMap(const QString &path, const QString &goal)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  const QByteArray text =
+    QString("2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\nResolution: 10\n"
+            "Vizev: Goal 500 500 0.0 \"\" ICON \"%1\"\nDATA\n0 0\n1000 1000\n")
+      .arg(goal)
+      .toUtf8();
+  return file.write(text) == text.size();
+}
+
 /// The folder of the buildings' maps ($RY_MAPS_DIR); empty when unset.
 inline QString kweMapsDir()
 {

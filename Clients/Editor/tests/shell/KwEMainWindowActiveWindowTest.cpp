@@ -1,7 +1,8 @@
 // The main window follows the active edit window: after a window closes
 // (by File > Close, or because its file could not be read) the next one
 // becomes active, the caption names it, and the File actions work on it;
-// with none left, Close, Save and Save As are off.
+// with none left, Close, Save and Save As are off.  The state file that
+// tests driving the program from outside read says the same.
 
 #include <QAction>
 #include <QCoreApplication>
@@ -10,16 +11,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTransform>
 
 #include "KwEActionsFile.h"
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEShellTestStore.h"
+#include "KwEStateFileWriter.h"
 #include "KwETestSupport.h"
 #include "RyQAction.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapView.h"
 
 namespace
 {
@@ -29,15 +33,13 @@ public:
   ActiveMainWindow() { init(); }
 };
 
-/// A small map with one goal, written to path.
-void writeSmallMap(const QString &path, const QString &goal)
+/// The value of the state line that begins with key.
+QString stateValue(const QString &text, const QString &key)
 {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QString("2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\nResolution: 10\n"
-                     "Vizev: Goal 500 500 0.0 \"\" ICON \"%1\"\nDATA\n0 0\n1000 1000\n")
-               .arg(goal)
-               .toUtf8());
+  for (const QString &line : text.split('\n'))
+    if (line.section(' ', 0, 0) == key)
+      return line.section(' ', 1);
+  return QString();
 }
 } // namespace
 
@@ -69,7 +71,7 @@ protected:
   KwEEditMapWindow *open(const QString &name)
   {
     const QString path = myDir.filePath(name);
-    writeSmallMap(path, name.section('.', 0, 0));
+    EXPECT_TRUE(kweWriteSmallMap(path, name.section('.', 0, 0)));
     myMain->addEditWindow(path);
     auto *window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
     if (window == nullptr)
@@ -77,7 +79,7 @@ protected:
     QPointer<KwEEditMapWindow> guard(window);
     EXPECT_TRUE(kweWaitFor([&] {
       return guard.isNull() || (guard->mapData() != nullptr && guard->mapData()->isInitialized() &&
-                                myMain->findChild<QMdiSubWindow *>() != nullptr && !guard->isSaving());
+                                myMain->findMapBeingLoaded().isEmpty());
     }));
     return guard.data();
   }
@@ -135,4 +137,54 @@ TEST_F(KwEMainWindowActiveWindowTest, AfterTheActiveMaximisedWindowGoesTheNextIs
     EXPECT_FALSE(myFileActions->getSaveAction()->isEnabled());
     EXPECT_FALSE(myFileActions->getSaveAsAction()->isEnabled());
   }
+}
+
+// The state file tells where the active view is on the screen and where a
+// map point is shown, and follows the windows as they come and go.
+TEST_F(KwEMainWindowActiveWindowTest, TheStateFileFollowsTheActiveWindow)
+{
+  const QString path = myDir.filePath("state");
+  qputenv(KwEStateFileWriter::STATE_FILE_ENV, path.toLocal8Bit());
+  KwEStateFileWriter *writer = KwEStateFileWriter::startIfAsked(myMain.get());
+  qunsetenv(KwEStateFileWriter::STATE_FILE_ENV);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(KwEStateFileWriter::startIfAsked(myMain.get()), nullptr) << "off without the variable";
+  auto stateText = [&path] { return QString::fromUtf8(kweReadFile(path)); };
+  EXPECT_TRUE(kweWaitFor([&] { return stateValue(stateText(), "windows") == "0"; }));
+  EXPECT_EQ(stateValue(stateText(), "caption"), "ShellTest");
+  EXPECT_EQ(stateValue(stateText(), "view"), "- - - -");
+  EXPECT_EQ(stateValue(stateText(), "actions"), "0 0 0");
+
+  QPointer<KwEEditMapWindow> window = open("first.map");
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(kweWaitFor([&] { return stateValue(stateText(), "ready") == "1"; }));
+  const QString text = stateText();
+  EXPECT_EQ(stateValue(text, "windows"), "1");
+  EXPECT_EQ(stateValue(text, "file"), myDir.filePath("first.map"));
+  EXPECT_EQ(stateValue(text, "title"), "first.map");
+  EXPECT_EQ(stateValue(text, "actions"), "1 1 1");
+  RyQMapView *view = window->mapView();
+  ASSERT_NE(view, nullptr);
+  const QPoint topLeft = view->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(stateValue(text, "view"), QString("%1 %2 %3 %4")
+                                        .arg(topLeft.x())
+                                        .arg(topLeft.y())
+                                        .arg(view->width())
+                                        .arg(view->height()));
+  const QStringList m = stateValue(text, "transform").split(' ');
+  ASSERT_EQ(m.size(), 6);
+  const QTransform transform(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
+                             m[4].toDouble(), m[5].toDouble());
+  for (const QPointF &point : {QPointF(500, 500), QPointF(0, 0), QPointF(1000, 250)}) {
+    const QPointF expected = view->mapToScreen(point) + QPointF(topLeft);
+    const QPointF shown = transform.map(point);
+    EXPECT_NEAR(shown.x(), expected.x(), 1e-6) << point.x() << "," << point.y();
+    EXPECT_NEAR(shown.y(), expected.y(), 1e-6) << point.x() << "," << point.y();
+  }
+  EXPECT_NEAR(stateValue(text, "zoom").toDouble(), view->zoom(), view->zoom() * 1e-9);
+
+  window->close();
+  EXPECT_TRUE(kweWaitFor([&] { return stateValue(stateText(), "windows") == "0"; }));
+  EXPECT_EQ(stateValue(stateText(), "file"), "");
+  EXPECT_EQ(stateValue(stateText(), "transform"), "- - - - - -");
 }

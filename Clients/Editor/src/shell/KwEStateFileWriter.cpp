@@ -1,0 +1,119 @@
+#include "KwEStateFileWriter.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QSaveFile>
+#include <QTimer>
+
+#include "KwEActionsFile.h"
+#include "KwEEditMapWindow.h"
+#include "KwEMainWindow.h"
+#include "RyQAction.h"
+#include "RyQMap.h"
+#include "RyQMapData.h"
+#include "RyQMapView.h"
+
+const char *KwEStateFileWriter::STATE_FILE_ENV = "KW_EDITOR_STATE_FILE";
+
+namespace
+{
+QString rectText(const QRect &rect)
+{
+  return QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(
+    rect.height());
+}
+
+QString number(double value) { return QString::number(value, 'g', 12); }
+
+/// 1 when the action exists and can be chosen.
+QString enabledText(QAction *action)
+{
+  return action != nullptr && action->isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+KwEStateFileWriter *KwEStateFileWriter::startIfAsked(KwEMainWindow *mainWindow)
+{
+  const QString path = qEnvironmentVariable(STATE_FILE_ENV);
+  if (path.isEmpty() || mainWindow == nullptr)
+    return nullptr;
+  return new KwEStateFileWriter(mainWindow, path);
+}
+
+KwEStateFileWriter::KwEStateFileWriter(KwEMainWindow *mainWindow, const QString &path)
+  : QObject(mainWindow), myMainWindow(mainWindow), myPath(path), myTimer(new QTimer(this))
+{
+  connect(myTimer, &QTimer::timeout, this, &KwEStateFileWriter::update);
+  myTimer->start(STATE_CHECK_MSECS);
+  update();
+}
+
+KwEStateFileWriter::~KwEStateFileWriter() = default;
+
+QString KwEStateFileWriter::stateText()
+{
+  KwEMainWindow *mainWindow = myMainWindow.data();
+  if (mainWindow == nullptr)
+    return QString();
+  QStringList lines;
+  lines << QStringLiteral("caption ") + mainWindow->windowTitle();
+  lines << QStringLiteral("main ") + rectText(mainWindow->geometry());
+  lines << QStringLiteral("active %1").arg(QApplication::activeWindow() == mainWindow ? 1 : 0);
+  lines << QStringLiteral("windows %1").arg(mainWindow->getWorkspace() != nullptr
+                                              ? mainWindow->getWorkspace()->subWindowList().size()
+                                              : 0);
+  KwEEditWindow *window = mainWindow->activeEditWindow();
+  lines << QStringLiteral("file ") + (window != nullptr ? window->getFilePathName() : QString());
+  lines << QStringLiteral("title ") + (window != nullptr ? window->windowTitle() : QString());
+
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window);
+  RyQMapView *view = mapWindow != nullptr ? mapWindow->mapView() : nullptr;
+  RyQMapData *data = mapWindow != nullptr ? mapWindow->mapData() : nullptr;
+  const bool isReady = data != nullptr && data->isInitialized() && mapWindow->map() != nullptr &&
+                       !mapWindow->map()->isSleeping() &&
+                       mainWindow->findMapBeingLoaded().isEmpty();
+  lines << QStringLiteral("ready %1").arg(isReady ? 1 : 0);
+  if (view != nullptr && view->isVisible())
+  {
+    const QPoint topLeft = view->mapToGlobal(QPoint(0, 0));
+    lines << QStringLiteral("view ") +
+               rectText(QRect(topLeft, QSize(view->width(), view->height())));
+    // Three map points give the whole affine map from millimetres to the
+    // screen.
+    const QPointF origin = view->mapToScreen(QPointF(0, 0));
+    const QPointF alongX = view->mapToScreen(QPointF(1000, 0));
+    const QPointF alongY = view->mapToScreen(QPointF(0, 1000));
+    lines << QStringLiteral("transform %1 %2 %3 %4 %5 %6")
+               .arg(number((alongX.x() - origin.x()) / 1000),
+                    number((alongX.y() - origin.y()) / 1000),
+                    number((alongY.x() - origin.x()) / 1000),
+                    number((alongY.y() - origin.y()) / 1000), number(origin.x() + topLeft.x()),
+                    number(origin.y() + topLeft.y()));
+    lines << QStringLiteral("zoom ") + number(view->zoom());
+  }
+  else
+  {
+    lines << QStringLiteral("view - - - -") << QStringLiteral("transform - - - - - -")
+          << QStringLiteral("zoom -");
+  }
+  auto *fileActions = qobject_cast<KwEActionsFile *>(mainWindow->getActionSet(0));
+  lines << QStringLiteral("actions %1 %2 %3")
+             .arg(enabledText(fileActions != nullptr ? fileActions->getCloseAction() : nullptr),
+                  enabledText(fileActions != nullptr ? fileActions->getSaveAction() : nullptr),
+                  enabledText(fileActions != nullptr ? fileActions->getSaveAsAction() : nullptr));
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void KwEStateFileWriter::update()
+{
+  const QString text = stateText();
+  if (text == myLastText)
+    return;
+  // Replaced whole: a reader never sees half a state.
+  QSaveFile file(myPath);
+  if (!file.open(QIODevice::WriteOnly))
+    return;
+  file.write(text.toUtf8());
+  if (file.commit())
+    myLastText = text;
+}

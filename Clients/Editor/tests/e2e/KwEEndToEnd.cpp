@@ -1,0 +1,665 @@
+#include "KwEEndToEnd.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+
+namespace
+{
+/// How often a wait looks again.
+const int POLL_MSECS = 20;
+
+QString toolPath(const QString &name) { return QStandardPaths::findExecutable(name); }
+
+/// The environment of the test program with the display set and the
+/// program's own platform choice (tests run offscreen) taken away.
+QStringList displayEnvironment(const QString &display)
+{
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  env.remove("QT_QPA_PLATFORM");
+  return env.toStringList();
+}
+
+/// Waits for a child process to end, killing it after the time-out.
+void reap(pid_t pid, int timeoutMsecs)
+{
+  QElapsedTimer timer;
+  timer.start();
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0)
+  {
+    if (timer.elapsed() > timeoutMsecs)
+    {
+      ::kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return;
+    }
+    QThread::msleep(5);
+  }
+}
+} // namespace
+
+// ---- State ------------------------------------------------------------------------
+
+KwEEditorState KwEEditorState::parse(const QByteArray &text)
+{
+  KwEEditorState state;
+  if (text.isEmpty())
+    return state;
+  state.isRead = true;
+  for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n')))
+  {
+    const QString key = line.section(QLatin1Char(' '), 0, 0);
+    const QString value = line.section(QLatin1Char(' '), 1);
+    const QStringList parts = value.split(QLatin1Char(' '));
+    auto numbers = [&parts](int count, QList<double> *out) {
+      out->clear();
+      if (parts.size() != count)
+        return false;
+      for (const QString &part : parts)
+      {
+        bool ok = false;
+        out->append(part.toDouble(&ok));
+        if (!ok)
+          return false;
+      }
+      return true;
+    };
+    QList<double> n;
+    if (key == "caption")
+      state.caption = value;
+    else if (key == "main" && numbers(4, &n))
+      state.main = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+    else if (key == "active")
+      state.isActive = value == "1";
+    else if (key == "windows")
+      state.windows = value.toInt();
+    else if (key == "file")
+      state.file = value;
+    else if (key == "title")
+      state.title = value;
+    else if (key == "ready")
+      state.isReady = value == "1";
+    else if (key == "view" && numbers(4, &n))
+    {
+      state.view = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+      state.hasView = true;
+    }
+    else if (key == "transform" && numbers(6, &n))
+      state.transform = QTransform(n[0], n[1], n[2], n[3], n[4], n[5]);
+    else if (key == "zoom")
+      state.zoom = value.toDouble();
+    else if (key == "actions" && numbers(3, &n))
+    {
+      state.canClose = n[0] == 1;
+      state.canSave = n[1] == 1;
+      state.canSaveAs = n[2] == 1;
+    }
+  }
+  return state;
+}
+
+QPoint KwEEditorState::toScreen(const QPointF &mapPoint) const
+{
+  return transform.map(mapPoint).toPoint();
+}
+
+QPointF KwEEditorState::toMap(const QPointF &screenPoint) const
+{
+  return transform.inverted().map(screenPoint);
+}
+
+QPoint KwEEditorState::inView(double fx, double fy) const
+{
+  return QPoint(view.x() + int(fx * view.width()), view.y() + int(fy * view.height()));
+}
+
+// ---- Programs -----------------------------------------------------------------------
+
+int kweRunProgram(const QString &program, const QStringList &arguments,
+                  const QStringList &environment, QByteArray *output, int timeoutMsecs)
+{
+  QProcess process;
+  process.setEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  if (!process.waitForStarted(timeoutMsecs))
+    return -1;
+  if (!process.waitForFinished(timeoutMsecs))
+  {
+    process.kill();
+    process.waitForFinished();
+    return -1;
+  }
+  if (output != nullptr)
+    *output = process.readAll();
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// ---- X display --------------------------------------------------------------------------
+
+KwEXDisplay::~KwEXDisplay() { stop(); }
+
+bool KwEXDisplay::start(const QString &logPath, QString *error, int timeoutMsecs)
+{
+  const QString xvfb = toolPath("Xvfb");
+  if (xvfb.isEmpty())
+  {
+    *error = "Xvfb is not installed (scripts/setup.sh installs it)";
+    return false;
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0)
+  {
+    *error = QString("no pipe: %1").arg(std::strerror(errno));
+    return false;
+  }
+  const QByteArray program = QFile::encodeName(xvfb);
+  const QByteArray log = QFile::encodeName(logPath);
+  const QByteArray screen = QString("%1x%2x24").arg(WIDTH).arg(HEIGHT).toLatin1();
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0)
+  {
+    *error = QString("no fork: %1").arg(std::strerror(errno));
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0)
+  {
+    // The server goes when the test program goes, however it ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+      _exit(127);
+    const int logFd = open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (logFd >= 0)
+    {
+      dup2(logFd, STDOUT_FILENO);
+      dup2(logFd, STDERR_FILENO);
+    }
+    // The display number is written to fd 3, which must stay open across
+    // the exec.
+    if (fds[1] == 3)
+      fcntl(3, F_SETFD, 0);
+    else
+      dup2(fds[1], 3);
+    execl(program.constData(), program.constData(), "-displayfd", "3", "-screen", "0",
+          screen.constData(), "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  myPid = pid;
+  QByteArray number;
+  QElapsedTimer timer;
+  timer.start();
+  while (!number.contains('\n') && timer.elapsed() < timeoutMsecs)
+  {
+    pollfd readable = {fds[0], POLLIN, 0};
+    if (poll(&readable, 1, POLL_MSECS) <= 0)
+      continue;
+    char buffer[32];
+    const ssize_t count = read(fds[0], buffer, sizeof(buffer));
+    if (count <= 0)
+      break;
+    number.append(buffer, int(count));
+  }
+  close(fds[0]);
+  bool ok = false;
+  const int display = number.trimmed().toInt(&ok);
+  if (!number.contains('\n') || !ok)
+  {
+    *error = QString("Xvfb did not start (log in %1)").arg(logPath);
+    stop();
+    return false;
+  }
+  myName = QString(":%1").arg(display);
+  return true;
+}
+
+void KwEXDisplay::stop()
+{
+  if (myPid > 0)
+  {
+    ::kill(myPid, SIGTERM);
+    reap(myPid, 5000);
+  }
+  myPid = -1;
+  myName.clear();
+}
+
+// ---- Editor -------------------------------------------------------------------------------
+
+KwEEditorProcess::KwEEditorProcess(const QString &dir) : myDir(dir)
+{
+  for (const char *sub : {"home", "config", "tmp", "runtime"})
+    QDir(myDir).mkpath(sub);
+  QFile::setPermissions(QDir(myDir).filePath("runtime"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // The program's log goes to its standard streams, where the test keeps
+  // it.
+  setSetting("Logging/type", "StdErr");
+}
+
+KwEEditorProcess::~KwEEditorProcess() { kill(); }
+
+QString KwEEditorProcess::program()
+{
+  const QString dir = QCoreApplication::applicationDirPath();
+  for (const QString &candidate : {dir + "/Varevez3", dir + "/../Varevez3"})
+    if (QFileInfo(candidate).isExecutable())
+      return QDir::cleanPath(candidate);
+  return QString();
+}
+
+void KwEEditorProcess::setSetting(const QString &key, const QVariant &value)
+{
+  QSettings settings(QDir(myDir).filePath("config/varevez.org/Varevez3.conf"),
+                     QSettings::NativeFormat);
+  settings.setValue(key, value);
+}
+
+QString KwEEditorProcess::statePath() const { return QDir(myDir).filePath("state"); }
+
+bool KwEEditorProcess::start(const QString &display, const QStringList &arguments,
+                             QString *error)
+{
+  const QString editor = program();
+  if (editor.isEmpty())
+  {
+    *error = "the editor program was not built";
+    return false;
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.remove("QT_QPA_PLATFORMTHEME");
+  env.insert("HOME", QDir(myDir).filePath("home"));
+  env.insert("XDG_CONFIG_HOME", QDir(myDir).filePath("config"));
+  env.insert("XDG_RUNTIME_DIR", QDir(myDir).filePath("runtime"));
+  env.insert("TMPDIR", QDir(myDir).filePath("tmp"));
+  env.insert("KW_EDITOR_STATE_FILE", statePath());
+  // Qt's X11 plug-in hands counted strings without a terminating zero to
+  // strndup, which strict string checks take for an overflow: the program
+  // on X runs with the ordinary checks.
+  const QString asan = env.value("ASAN_OPTIONS");
+  env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "strict_string_checks=0");
+  myProcess = std::make_unique<QProcess>();
+  myProcess->setProcessEnvironment(env);
+  myProcess->setWorkingDirectory(QDir(myDir).filePath("home"));
+  // Into a file: a pipe that nobody reads while the test waits would
+  // fill and stop the program.
+  myProcess->setProcessChannelMode(QProcess::MergedChannels);
+  myProcess->setStandardOutputFile(logPath());
+  // The editor goes when the test program goes, however it ends.
+  myProcess->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  myProcess->start(editor, arguments);
+  if (!myProcess->waitForStarted(20000))
+  {
+    *error = "the editor did not start: " + myProcess->errorString();
+    return false;
+  }
+  return true;
+}
+
+bool KwEEditorProcess::isRunning() const
+{
+  return myProcess && myProcess->state() != QProcess::NotRunning;
+}
+
+bool KwEEditorProcess::waitForExit(int timeoutMsecs)
+{
+  if (!myProcess)
+    return true;
+  return myProcess->state() == QProcess::NotRunning || myProcess->waitForFinished(timeoutMsecs);
+}
+
+int KwEEditorProcess::exitCode() const
+{
+  if (!myProcess || myProcess->state() != QProcess::NotRunning)
+    return -1;
+  return myProcess->exitStatus() == QProcess::NormalExit ? myProcess->exitCode() : -1;
+}
+
+void KwEEditorProcess::kill()
+{
+  if (!isRunning())
+    return;
+  myProcess->kill();
+  myProcess->waitForFinished(5000);
+}
+
+QString KwEEditorProcess::logPath() const { return QDir(myDir).filePath("editor.log"); }
+
+QString KwEEditorProcess::log() const
+{
+  QFile file(logPath());
+  return QString::fromLocal8Bit(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+KwEEditorState KwEEditorProcess::state() const
+{
+  QFile file(statePath());
+  return KwEEditorState::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+qint64 KwEEditorProcess::pid() const { return myProcess ? myProcess->processId() : 0; }
+
+// ---- X input --------------------------------------------------------------------------------
+
+bool KwEXInput::xdotool(const QStringList &arguments, QByteArray *output)
+{
+  const QString program = toolPath("xdotool");
+  if (program.isEmpty())
+  {
+    ADD_FAILURE() << "xdotool is not installed (scripts/setup.sh installs it)";
+    return false;
+  }
+  QByteArray out;
+  const int code = kweRunProgram(program, arguments, displayEnvironment(myDisplay), &out);
+  if (output != nullptr)
+    *output = out;
+  if (code != 0)
+    ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString() << " failed: " << code
+                  << " " << out.toStdString();
+  return code == 0;
+}
+
+bool KwEXInput::moveTo(const QPoint &at)
+{
+  return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+}
+
+bool KwEXInput::click(const QPoint &at, int button, int count)
+{
+  return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()),
+                  "click", "--repeat", QString::number(count), "--delay", "80",
+                  QString::number(button)});
+}
+
+bool KwEXInput::drag(const QPoint &from, const QPoint &to, int button, int steps)
+{
+  QStringList arguments{"mousemove", QString::number(from.x()),
+                        QString::number(from.y()), "mousedown", QString::number(button)};
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i)
+  {
+    const QPoint at = from + (to - from) * i / steps;
+    arguments << "sleep" << "0.02" << "mousemove" << QString::number(at.x())
+              << QString::number(at.y());
+  }
+  arguments << "sleep" << "0.05" << "mouseup" << QString::number(button);
+  return xdotool(arguments);
+}
+
+bool KwEXInput::wheel(const QPoint &at, int steps)
+{
+  if (steps == 0)
+    return moveTo(at);
+  // Buttons 4 and 5 are the wheel turned away from and towards the user.
+  return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()),
+                  "click", "--repeat", QString::number(std::abs(steps)), "--delay", "40",
+                  steps > 0 ? "4" : "5"});
+}
+
+bool KwEXInput::keys(const QStringList &combinations)
+{
+  return xdotool(QStringList{"key", "--delay", "60"} + combinations);
+}
+
+bool KwEXInput::type(const QString &text)
+{
+  return xdotool({"type", "--delay", "15", text});
+}
+
+QStringList KwEXInput::windowTitles()
+{
+  QByteArray ids;
+  QStringList titles;
+  // No visible window is a failed search: not an error here.
+  const QString program = toolPath("xdotool");
+  if (program.isEmpty())
+    return titles;
+  kweRunProgram(program, {"search", "--onlyvisible", "--name", "."},
+                displayEnvironment(myDisplay), &ids);
+  for (const QByteArray &id : ids.split('\n'))
+  {
+    if (id.trimmed().isEmpty())
+      continue;
+    QByteArray name;
+    if (kweRunProgram(program, {"getwindowname", QString::fromLatin1(id.trimmed())},
+                      displayEnvironment(myDisplay), &name) == 0)
+      titles << QString::fromUtf8(name).trimmed();
+  }
+  return titles;
+}
+
+// ---- Test base ----------------------------------------------------------------------------
+
+void KwEEndToEndTest::SetUp()
+{
+  ASSERT_TRUE(myDir.isValid());
+  myDisplay = std::make_unique<KwEXDisplay>();
+  QString error;
+  ASSERT_TRUE(myDisplay->start(QDir(dir()).filePath("xvfb.log"), &error))
+    << error.toStdString();
+  myInput = std::make_unique<KwEXInput>(myDisplay->name());
+  myEditor = std::make_unique<KwEEditorProcess>(QDir(dir()).filePath("editor"));
+}
+
+void KwEEndToEndTest::TearDown()
+{
+  if (HasFailure() && myDisplay && !myDisplay->name().isEmpty())
+  {
+    const QString shot = screenshot("failure");
+    ADD_FAILURE() << "the screen at the failure: "
+                  << (shot.isEmpty() ? std::string("(no screenshot)") : shot.toStdString())
+                  << "\nthe editor's last state:\n"
+                  << QString::fromUtf8([this] {
+                       QFile file(myEditor->statePath());
+                       return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                     }())
+                       .toStdString()
+                  << "the end of the editor's log:\n"
+                  << myEditor->log().right(3000).toStdString();
+  }
+  if (myEditor)
+    myEditor->kill();
+  myEditor.reset();
+  myInput.reset();
+  myDisplay.reset();
+}
+
+QString KwEEndToEndTest::copyMap(const QString &name)
+{
+  const QString maps = qEnvironmentVariable("RY_MAPS_DIR");
+  if (maps.isEmpty() || !QFileInfo::exists(QDir(maps).filePath(name)))
+  {
+    // Skipping from a helper ends only the helper: the caller checks.
+    ADD_FAILURE() << "the map " << name.toStdString() << " is not in $RY_MAPS_DIR";
+    return QString();
+  }
+  const QString path = QDir(dir()).filePath(name);
+  QFile::remove(path);
+  if (!QFile::copy(QDir(maps).filePath(name), path))
+    ADD_FAILURE() << "cannot copy " << name.toStdString();
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return path;
+}
+
+QString KwEEndToEndTest::writeFile(const QString &name, const QByteArray &text)
+{
+  const QString path = QDir(dir()).filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    ADD_FAILURE() << "cannot write " << path.toStdString();
+  return path;
+}
+
+bool KwEEndToEndTest::startEditor(const QStringList &arguments)
+{
+  QString error;
+  if (!myEditor->start(myDisplay->name(), arguments, &error))
+  {
+    ADD_FAILURE() << error.toStdString();
+    return false;
+  }
+  if (!waitForState([](const KwEEditorState &s) { return s.isRead && s.main.width() > 0; }))
+  {
+    ADD_FAILURE() << "the editor's main window did not show";
+    return false;
+  }
+  return true;
+}
+
+KwEEditorState KwEEndToEndTest::state() const { return myEditor->state(); }
+
+bool KwEEndToEndTest::waitForState(const std::function<bool(const KwEEditorState &)> &condition,
+                                   KwEEditorState *out, int timeoutMsecs)
+{
+  QElapsedTimer timer;
+  timer.start();
+  KwEEditorState current = state();
+  while (!condition(current))
+  {
+    if (timer.elapsed() > timeoutMsecs || !myEditor->isRunning())
+    {
+      if (out != nullptr)
+        *out = current;
+      return false;
+    }
+    QThread::msleep(POLL_MSECS);
+    current = state();
+  }
+  if (out != nullptr)
+    *out = current;
+  return true;
+}
+
+bool KwEEndToEndTest::waitForMap(const QString &file, KwEEditorState *out)
+{
+  return waitForState(
+    [&file](const KwEEditorState &s) { return s.file == file && s.isReady && s.hasView; }, out);
+}
+
+bool KwEEndToEndTest::activateEditor()
+{
+  const KwEEditorState current = state();
+  if (current.main.isEmpty())
+    return false;
+  // The left end of the status bar, along the window's bottom edge.
+  const QPoint statusBar(current.main.x() + 8, current.main.bottom() - 6);
+  if (!myInput->click(statusBar))
+    return false;
+  return waitForState([](const KwEEditorState &s) { return s.isActive; });
+}
+
+bool KwEEndToEndTest::clickAtMap(const QPointF &mapPoint, int button, int count)
+{
+  return myInput->click(state().toScreen(mapPoint), button, count);
+}
+
+bool KwEEndToEndTest::dragOnMap(const QPointF &from, const QPointF &to, int button)
+{
+  const KwEEditorState current = state();
+  return myInput->drag(current.toScreen(from), current.toScreen(to), button);
+}
+
+bool KwEEndToEndTest::wheelAtMap(const QPointF &mapPoint, int steps)
+{
+  return myInput->wheel(state().toScreen(mapPoint), steps);
+}
+
+bool KwEEndToEndTest::chooseFromFileMenu(QChar letter)
+{
+  return myInput->keys({"alt+f", QString(letter)});
+}
+
+bool KwEEndToEndTest::openFile(const QString &path)
+{
+  if (!chooseFromFileMenu('o'))
+    return false;
+  // The chooser opens with its file name field focused.
+  if (!waitForState([](const KwEEditorState &s) { return !s.isActive; }))
+  {
+    ADD_FAILURE() << "no file chooser came up";
+    return false;
+  }
+  if (!myInput->type(path) || !myInput->keys({"Return"}))
+    return false;
+  return waitForMap(path);
+}
+
+bool KwEEndToEndTest::quitEditor()
+{
+  if (!chooseFromFileMenu('x'))
+    return false;
+  if (!myEditor->waitForExit(WAIT_MSECS))
+  {
+    ADD_FAILURE() << "the editor did not end";
+    return false;
+  }
+  return myEditor->exitCode() == 0;
+}
+
+QString KwEEndToEndTest::screenshot(const QString &label)
+{
+  const QString xwd = toolPath("xwd");
+  if (xwd.isEmpty() || !myDisplay)
+    return QString();
+  const QString root = qEnvironmentVariable("RY_TEST_TMP", QDir::tempPath());
+  const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString name = info != nullptr
+                         ? QString("%1.%2").arg(info->test_suite_name(), info->name())
+                         : QString("e2e");
+  const QString folder = QDir(root).filePath("e2e");
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath(
+    QString("%1-%2-%3.xwd")
+      .arg(name, label, QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz")));
+  const int code = kweRunProgram(xwd, {"-root", "-silent", "-out", path},
+                                 displayEnvironment(myDisplay->name()));
+  return code == 0 ? path : QString();
+}
+
+std::unique_ptr<RyMapSimple> KwEEndToEndTest::readMap(const QString &path)
+{
+  auto map = std::make_unique<RyMapSimple>("");
+  const QByteArray name = QFile::encodeName(path);
+  char error[512] = {0};
+  if (!map->readFile(name.constData(), error, sizeof(error)))
+  {
+    ADD_FAILURE() << "cannot read " << path.toStdString() << ": " << error;
+    return nullptr;
+  }
+  return map;
+}
+
+RyMapObject *KwEEndToEndTest::findObject(RyMapSimple *map, const QString &name)
+{
+  if (map == nullptr)
+    return nullptr;
+  const QByteArray text = name.toUtf8();
+  return map->findMapObject(text.constData());
+}

@@ -1,0 +1,252 @@
+#ifndef KWEENDTOEND_H
+#define KWEENDTOEND_H
+
+// End-to-end tests: each test starts an X server of its own (Xvfb), starts
+// the real editor program on it with its settings in a private folder, and
+// drives it from outside with real X input (xdotool), as a person would:
+// clicks, drags, the wheel and keys.  What the user's work leaves behind is
+// read where it lands: the saved map file (read back with the robot
+// library), window titles, files on disk.
+//
+// Widgets are found by position: the editor writes where its main window
+// and active map view are, and the map's transform to the screen, into a
+// state file (the program's KW_EDITOR_STATE_FILE seam).  Tests wait for a
+// state by polling it with a time-out, never by sleeping a guessed time.
+// A failed test leaves an xwd screenshot of the whole screen under the
+// build tree's test-tmp folder; its path is printed with the failure.
+//
+// A test derives from KwEEndToEndTest:
+//
+//   TEST_F(KwEEndToEndTest, MovesAGoal)
+//   {
+//     const QString map = copyMap("intel-lab.map");
+//     ASSERT_TRUE(startEditor({map}));
+//     ASSERT_TRUE(waitForMap(map));
+//     activateEditor();
+//     dragOnMap(QPointF(24775, 25625), QPointF(26000, 25625));
+//     ...
+//     chooseFromFileMenu('s');            // File > Save
+//     ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.title.endsWith('*'); }));
+//     ASSERT_TRUE(quitEditor());
+//     std::unique_ptr<RyMapSimple> saved = readMap(map);
+//     RyMapObject *goal = findObject(saved.get(), "G1");
+//   }
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QPoint>
+#include <QPointF>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <sys/types.h>
+
+class RyMapObject;
+class RyMapSimple;
+
+/// What the editor shows, as its state file says (see KwEStateFileWriter).
+struct KwEEditorState
+{
+  /// False when there was no state to read (yet).
+  bool isRead = false;
+  QString caption;
+  QRect main;
+  bool isActive = false;
+  int windows = 0;
+  QString file;
+  QString title;
+  bool isReady = false;
+  /// Whether a map view is shown; view and transform are then set.
+  bool hasView = false;
+  QRect view;
+  /// Map millimetres to screen pixels.
+  QTransform transform;
+  double zoom = 0;
+  bool canClose = false;
+  bool canSave = false;
+  bool canSaveAs = false;
+
+  static KwEEditorState parse(const QByteArray &text);
+  /// The screen pixel of a map point (millimetres).
+  QPoint toScreen(const QPointF &mapPoint) const;
+  /// The map point (millimetres) at a screen pixel.
+  QPointF toMap(const QPointF &screenPoint) const;
+  /// The screen pixel at a fraction of the view (0.5, 0.5 is its centre).
+  QPoint inView(double fx, double fy) const;
+};
+
+/// Runs a program to its end; its exit code, or -1 when it could not run
+/// or did not end within the time-out (then it is killed).
+int kweRunProgram(const QString &program, const QStringList &arguments,
+                  const QStringList &environment, QByteArray *output = nullptr,
+                  int timeoutMsecs = 20000);
+
+/// An X server of the test's own: Xvfb on the first free display number,
+/// which the server picks itself (-displayfd).  Stopped when destroyed; it
+/// also ends with the test program.
+class KwEXDisplay
+{
+public:
+  static constexpr int WIDTH = 1280;
+  static constexpr int HEIGHT = 1024;
+
+  KwEXDisplay() = default;
+  ~KwEXDisplay();
+  KwEXDisplay(const KwEXDisplay &) = delete;
+  KwEXDisplay &operator=(const KwEXDisplay &) = delete;
+
+  /// Starts the server and waits (at most the time-out) until it takes
+  /// connections; false with a reason in error otherwise.
+  bool start(const QString &logPath, QString *error, int timeoutMsecs = 20000);
+  void stop();
+  /// ":N", empty when not running.
+  QString name() const { return myName; }
+
+private:
+  pid_t myPid = -1;
+  QString myName;
+};
+
+/// The editor program, started on a display with a private home, settings
+/// folder and temporary folder, its log on its standard streams and its
+/// state file on.
+class KwEEditorProcess
+{
+public:
+  explicit KwEEditorProcess(const QString &dir);
+  ~KwEEditorProcess();
+
+  /// The built editor beside (or above) the test program; empty when it is
+  /// not there.
+  static QString program();
+
+  /// A setting the program finds when it starts (key as in the settings
+  /// file, for example "MainWindow/Dimensions/x").
+  void setSetting(const QString &key, const QVariant &value);
+  bool start(const QString &display, const QStringList &arguments, QString *error);
+  bool isRunning() const;
+  /// Waits for the program to end; false when it is still running.
+  bool waitForExit(int timeoutMsecs = 20000);
+  int exitCode() const;
+  /// Ends a program that is still running.
+  void kill();
+  /// What the program wrote to its standard streams so far, and where.
+  QString log() const;
+  QString logPath() const;
+  QString statePath() const;
+  /// The state as the program last wrote it.
+  KwEEditorState state() const;
+  qint64 pid() const;
+
+private:
+  QString myDir;
+  std::unique_ptr<QProcess> myProcess;
+};
+
+/// Real X input on a display, through xdotool.
+class KwEXInput
+{
+public:
+  explicit KwEXInput(const QString &display) : myDisplay(display) {}
+
+  bool moveTo(const QPoint &at);
+  /// Presses and releases a button (1 left, 2 middle, 3 right) at a point.
+  bool click(const QPoint &at, int button = 1, int count = 1);
+  /// Holds the button down from one point to the other, moving the
+  /// pointer there in steps.
+  bool drag(const QPoint &from, const QPoint &to, int button = 1, int steps = 8);
+  /// Turns the wheel at a point: steps forward (positive, away from the
+  /// user) or back (negative).
+  bool wheel(const QPoint &at, int steps);
+  /// Key combinations as xdotool names them ("alt+f", "ctrl+z", "Return",
+  /// "Delete"), pressed one after the other.
+  bool keys(const QStringList &combinations);
+  /// Types a text as keys.
+  bool type(const QString &text);
+  /// The titles of the display's visible top-level windows.
+  QStringList windowTitles();
+
+private:
+  bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
+
+  QString myDisplay;
+};
+
+/// The base of every end-to-end test: a display and a folder of its own
+/// per test, the editor on it, input helpers and a screenshot on failure.
+class KwEEndToEndTest : public ::testing::Test
+{
+protected:
+  /// How long a wait for a state lasts at most.
+  static constexpr int WAIT_MSECS = 20000;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  /// The test's private folder.
+  QString dir() const { return myDir.path(); }
+  /// A writable copy of a building's map from $RY_MAPS_DIR in the test's
+  /// folder (the test is skipped where the maps are not to be had).
+  QString copyMap(const QString &name);
+  /// A map file of the given text in the test's folder.
+  QString writeFile(const QString &name, const QByteArray &text);
+
+  /// Starts the editor with the arguments and waits until its main window
+  /// is shown.  Settings (setSetting) must be made before.
+  bool startEditor(const QStringList &arguments = QStringList());
+  KwEEditorProcess &editor() { return *myEditor; }
+  KwEXInput &input() { return *myInput; }
+
+  KwEEditorState state() const;
+  /// Waits until the condition holds for the editor's state; the last
+  /// state read goes to out.
+  bool waitForState(const std::function<bool(const KwEEditorState &)> &condition,
+                    KwEEditorState *out = nullptr, int timeoutMsecs = WAIT_MSECS);
+  /// Waits until the active edit window shows the file with its map read
+  /// and built.
+  bool waitForMap(const QString &file, KwEEditorState *out = nullptr);
+  /// Makes the main window the active one, as a person does: a click on
+  /// its status bar.  Keys and menu accelerators need it; a display
+  /// without a window manager activates a window only on a click.
+  bool activateEditor();
+
+  /// Input at map coordinates (millimetres) of the active map view.
+  bool clickAtMap(const QPointF &mapPoint, int button = 1, int count = 1);
+  bool dragOnMap(const QPointF &from, const QPointF &to, int button = 1);
+  bool wheelAtMap(const QPointF &mapPoint, int steps);
+  bool keys(const QStringList &combinations) { return myInput->keys(combinations); }
+  /// Opens the File menu with Alt+F and chooses the entry with its
+  /// underlined letter ('n' New, 'o' Open, 'c' Close, 's' Save, 'a' Save
+  /// As, 'x' Exit).
+  bool chooseFromFileMenu(QChar letter);
+  /// File > Open, the file's path typed into the file chooser; waits until
+  /// the map is shown.
+  bool openFile(const QString &path);
+  /// File > Exit; waits for the program to end and tells whether it ended
+  /// well (exit code 0).
+  bool quitEditor();
+
+  /// Takes a screenshot of the whole display (xwd); its path, or empty.
+  QString screenshot(const QString &label);
+
+  /// The map file read with the robot library; null when it cannot be
+  /// read.
+  static std::unique_ptr<RyMapSimple> readMap(const QString &path);
+  /// The map object of that name, or null.
+  static RyMapObject *findObject(RyMapSimple *map, const QString &name);
+
+private:
+  QTemporaryDir myDir;
+  std::unique_ptr<KwEXDisplay> myDisplay;
+  std::unique_ptr<KwEEditorProcess> myEditor;
+  std::unique_ptr<KwEXInput> myInput;
+};
+
+#endif // KWEENDTOEND_H
