@@ -130,6 +130,8 @@ protected:
                      int defaultButton, int escapeButton, Qt::TextFormat format);
   /// Runs the box through the answer hook.
   int execWithHook();
+  /// Makes the box tall enough for its whole word-wrapped text.
+  void fitText();
 
   RyQLabel *myLabel;
   bool myIsAutoClose;

@@ -117,6 +117,28 @@ void RyQMessageBox::setText(const QString &text)
     myLabel->setMinimumHeight(myLabel->height());
   updateGeometry();
   adjustSize();
+  if (isVisible())
+    fitText();
+}
+
+void RyQMessageBox::fitText()
+{
+  // A word-wrapped text needs the height it takes at the width it is
+  // given, which the box's own size does not count in: without this a
+  // text of several lines or paragraphs is cut after the first.  The box
+  // grows until the text fits; a width that changes on the way changes
+  // the height it needs, hence the few rounds.
+  if (myLabel == nullptr || layout() == nullptr)
+    return;
+  for (int round = 0; round < 3; ++round)
+  {
+    layout()->activate();
+    const int needed = myLabel->heightForWidth(myLabel->width());
+    if (needed <= myLabel->height())
+      return;
+    myLabel->setMinimumHeight(needed);
+    adjustSize();
+  }
 }
 
 void RyQMessageBox::setTextFormat(Qt::TextFormat format)
@@ -337,7 +359,8 @@ void RyQMessageBox::showEvent(QShowEvent *event)
 
 void RyQMessageBox::setVisible(bool visible)
 {
-  if (visible && !isVisible())
+  const bool isShowing = visible && !isVisible();
+  if (isShowing)
   {
     // While no window of the program is active, the box is shown as a
     // tool window for this showing; the flags it had come back at the next
@@ -360,6 +383,10 @@ void RyQMessageBox::setVisible(bool visible)
     }
   }
   QDialog::setVisible(visible);
+  // Laid out only now that it shows (buttons set after the text can change
+  // its width): the box grows until its text fits.
+  if (isShowing)
+    fitText();
 }
 
 int RyQMessageBox::exec()

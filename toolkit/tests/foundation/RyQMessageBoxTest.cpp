@@ -1,6 +1,6 @@
 // The message box: its buttons, Escape and closing, the mode in which the
-// owner closes it, and the answer hook through which tests answer modal
-// questions.
+// owner closes it, the answer hook through which tests answer modal
+// questions, and a text of several paragraphs shown whole.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "RyQLabel.h"
 #include "RyQMessageBox.h"
 #include "RyQPushButton.h"
 #include "RyQSignalSpy.h"
@@ -200,4 +201,71 @@ TEST(RyQMessageBox, PlainTextIsShownAsGiven)
   box.setTextFormat(Qt::PlainText);
   box.setText(QStringLiteral("<b>robot</b> says hi"));
   EXPECT_EQ(QStringLiteral("<b>robot</b> says hi"), box.text());
+}
+
+// A text of several lines or paragraphs shows whole: the box is tall enough
+// for all of it at the width it has, whether it is shown by the one-call
+// form or made and shown by its owner.
+TEST(RyQMessageBox, TheWholeTextShows)
+{
+  struct Case
+  {
+    const char *text;
+    Qt::TextFormat format;
+  };
+  const Case cases[] = {
+    {"An error occurred while opening \"intel-lab.map\".\n\n(Map invalid: 'intel-lab.map' not a "
+     "valid map (Line 3: MinPos: 0).)",
+     Qt::PlainText},
+    {"The file /home/user/maps/floor.map already exists.\n\nDo you want to replace the existing "
+     "file?",
+     Qt::PlainText},
+    {"The file /very/long/path/to/a/folder/of/maps/of/the/building/floor-plan-of-the-third-"
+     "floor.map is already open\nand cannot be saved.\n\nPlease close the file and then try "
+     "again.",
+     Qt::PlainText},
+    {"<p><b>The robot is gone.</b></p><p>Its connection was lost while the map was being "
+     "saved; the map was not saved on the robot.</p>",
+     Qt::RichText},
+  };
+  // The text label fits its whole text, inside the box.
+  auto fits = [](RyQMessageBox *box) {
+    RyQLabel *label = nullptr;
+    for (RyQLabel *candidate : box->findChildren<RyQLabel *>())
+      if (candidate->text() == box->text())
+        label = candidate;
+    if (label == nullptr || !label->isVisible())
+      return ::testing::AssertionFailure() << "no text shown";
+    if (label->height() < label->heightForWidth(label->width()))
+      return ::testing::AssertionFailure()
+             << "the text needs " << label->heightForWidth(label->width()) << " pixels, has "
+             << label->height();
+    if (!box->rect().contains(label->geometry()))
+      return ::testing::AssertionFailure() << "the text reaches out of the box";
+    return ::testing::AssertionSuccess();
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    {
+      AnswerScope scope([&](RyQMessageBox *box) {
+        pump();
+        EXPECT_EQ(text, box->text());
+        EXPECT_TRUE(fits(box));
+        return 0;
+      });
+      RyQMessageBox::warning(nullptr, QStringLiteral("Editor"), text, QStringLiteral("Yes"),
+                             QStringLiteral("No"), QString(), 1, 1, c.format);
+    }
+    RyQMessageBox box;
+    box.setTextFormat(c.format);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    box.setButtonText(0, QStringLiteral("Yes"));
+    box.setButtonText(1, QStringLiteral("No"));
+    box.show();
+    pump();
+    EXPECT_TRUE(fits(&box));
+  }
 }
