@@ -435,8 +435,14 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
   QSaveFile file(fileName);
   if (file.open(QIODevice::WriteOnly)) {
     const QByteArray formatName = format.toLatin1();
-    isWritten = pixmap->save(&file, formatName.constData(), prefs->getJpegQuality()) &&
-                file.commit();
+    // The quality is JPEG's; other formats take their own default (for
+    // PNG a quality of 90 would mean hardly any compression).
+    const int quality =
+        formatName.compare("JPEG", Qt::CaseInsensitive) == 0 ||
+                formatName.compare("JPG", Qt::CaseInsensitive) == 0
+            ? prefs->getJpegQuality()
+            : -1;
+    isWritten = pixmap->save(&file, formatName.constData(), quality) && file.commit();
   }
   restoreWaitCursor();
   int result = 2;

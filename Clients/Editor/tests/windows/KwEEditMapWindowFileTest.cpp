@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QSettings>
@@ -368,6 +369,10 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), width);
     EXPECT_EQ(image.height(), height);
+    // A map is mostly white: compressed, a PNG takes far less than a byte a
+    // pixel (written raw, three or four).
+    if (format == KwEFileFormats::PNG)
+      EXPECT_LT(QFileInfo(name).size(), qint64(width) * height / 4) << "compressed";
     int dark = 0;
     int light = 0;
     for (int y = 0; y < image.height(); ++y)
