@@ -41,10 +41,17 @@ TEST_F(KwEActionsWindowTest, TileAndCascadeArrangeTheWindowsAndStopMaximizing)
   EXPECT_FALSE(subs[0]->isMaximized());
   EXPECT_EQ(notices, 1);
 
-  // Cascaded: overlapping, each one offset from the one before.
+  // Cascaded: overlapping, each one offset from the one before, each big
+  // enough to work in (at least half the workspace each way) and inside it.
   actions->getCascadeAction()->trigger();
   EXPECT_TRUE(subs[0]->geometry().intersects(subs[1]->geometry()));
   EXPECT_NE(subs[0]->geometry().topLeft(), subs[1]->geometry().topLeft());
+  const QSize area = myMain->getWorkspace()->viewport()->size();
+  for (QMdiSubWindow *sub : subs) {
+    EXPECT_GE(sub->width(), area.width() / 2);
+    EXPECT_GE(sub->height(), area.height() / 2);
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(sub->geometry()));
+  }
   EXPECT_EQ(notices, 1) << "already off: no further notice";
   EXPECT_FALSE(prefs->isEditMaximized());
 }
