@@ -122,6 +122,16 @@ public:
   bool isPointsSectionRead() override;
   bool isLinesSectionRead() override;
 
+  /// How many unread lines getUnreadLines() lists at most.
+  static const int MAX_UNREAD_LINES = 100;
+  /// The lines that the last readFile() skipped because it could not read
+  /// them (malformed data lines, lines too long for the line buffer), as
+  /// "Line N: text" with the text cut at 200 characters; the first
+  /// MAX_UNREAD_LINES of them.  Empty after a clean read.
+  std::list<std::string> getUnreadLines();
+  /// How many lines the last readFile() skipped, also beyond those listed.
+  int getUnreadLineCount();
+
   // RyMapObjectsInterface
   RyMapObject *findFirstMapObject(const char *name, const char *type,
                                   bool isIncludeWithHeading = false) override;
@@ -213,6 +223,9 @@ protected:
   /// checksum as the line reader would have handed it over.
   void appendToDigest(char *text, size_t length);
   bool readDataSections(FILE *file);
+  /// Notes a line that the read skips: its number and its text (without
+  /// its line break).
+  void noteUnreadLine(int lineNumber, const char *text, size_t length);
   /// Writes every line of the file under the given category text.
   void writeLines(RyFunctor1<const char *> *functor, const char *endOfLineChars,
                   bool isDataInBlocks, const char *category);
@@ -318,6 +331,9 @@ protected:
   bool finishPendingFile(const char *fileName, PendingFile *pending, time_t fileTimestamp);
   /// Closes and removes what is left of a pending file, and frees it.
   static void discardPendingFile(PendingFile *pending);
+  /// What the last read skipped (see getUnreadLines()).
+  std::list<std::string> myUnreadLines;
+  int myUnreadLineCount = 0;
 
   static int ourTempFileNumber;
   static RyMutex ourTempFileNumberMutex;

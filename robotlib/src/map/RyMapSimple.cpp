@@ -1683,6 +1683,8 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   myChecksumCalculator->restart();
   myHeaderLineNum = 0;
   myLastHeaderLine.clear();
+  myUnreadLines.clear();
+  myUnreadLineCount = 0;
   myLoadingParser->setLineFilter(&myHeaderLineCB);
 
   // Scans made by a "Sources:" line get the same limits in createScans.
@@ -1777,6 +1779,7 @@ bool RyMapSimple::parseHeader(FILE *file, const char *fileName, char *errorBuffe
     RyLog::log(RyLog::Terse,
                "RyMapSimple::readFile() line %d of '%s' is too long to read (%i characters), skipped",
                myHeaderLineNum + 1, fileName, static_cast<int>(length));
+    noteUnreadLine(myHeaderLineNum + 1, line, static_cast<size_t>(length));
     char empty[1] = {'\0'};
     myLoadingParser->parseLine(empty, nullptr, 0);
   }
@@ -1808,6 +1811,8 @@ bool RyMapSimple::readDataSections(FILE *file)
   bool isEof = false;
   // Inside a line too long for the line buffer, which is skipped whole.
   bool isSkippingLine = false;
+  // The number of the line last read: the header counted the data tag.
+  int lineNumber = myHeaderLineNum;
   bool isTagChar[256] = {false};
   for (const auto &entry : myDataTagToScanTypeMap)
   {
@@ -1883,12 +1888,18 @@ bool RyMapSimple::readDataSections(FILE *file)
       if (isSkippingLine || !isLineEnd)
       {
         if (!isSkippingLine)
+        {
           RyLog::log(RyLog::Terse,
                      "RyMapSimple::readFile() a data line is too long to read (more than %i characters), skipped",
                      static_cast<int>(MAX_LINE_PIECE));
+          noteUnreadLine(lineNumber + 1, line, lineLen);
+        }
         isSkippingLine = !isLineEnd;
+        if (isLineEnd)
+          ++lineNumber;
         continue;
       }
+      ++lineNumber;
       if (lineLen == 0)
         continue;
 
@@ -1936,6 +1947,11 @@ bool RyMapSimple::readDataSections(FILE *file)
         RyLog::log(RyLog::Normal, "RyMapSimple::readFile() error reading line data '%s'",
                    text.c_str());
       }
+      // A blank line holds no data to lose.
+      const bool isBlank = std::all_of(
+        line, line + lineLen, [](char c) { return isspace(static_cast<unsigned char>(c)) != 0; });
+      if (!isLoaded && !isBlank)
+        noteUnreadLine(lineNumber, line, lineLen);
     }
 
     if (!hasNul && pos > 0)
@@ -1956,6 +1972,23 @@ bool RyMapSimple::readDataSections(FILE *file)
   RyLog::log(RyLog::Verbose, "RyMapSimple::readFile() end of file found");
   return true;
 }
+
+void RyMapSimple::noteUnreadLine(int lineNumber, const char *text, size_t length)
+{
+  ++myUnreadLineCount;
+  if (static_cast<int>(myUnreadLines.size()) >= MAX_UNREAD_LINES)
+    return;
+  std::string shown(text, strnlen(text, length));
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+    shown.pop_back();
+  if (shown.size() > 200)
+    shown = shown.substr(0, 200) + "...";
+  myUnreadLines.push_back("Line " + std::to_string(lineNumber) + ": " + shown);
+}
+
+std::list<std::string> RyMapSimple::getUnreadLines() { return myUnreadLines; }
+
+int RyMapSimple::getUnreadLineCount() { return myUnreadLineCount; }
 
 bool RyMapSimple::parseLine(char *line)
 {

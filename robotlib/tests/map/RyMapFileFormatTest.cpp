@@ -847,3 +847,54 @@ TEST(RyMapFileFormat, WriteThroughALinkKeepsTheLink)
   EXPECT_EQ(0640u, st.st_mode & 07777) << "the replaced file keeps its permissions";
   EXPECT_EQ(1000000000, st.st_mtime);
 }
+
+// The lines a read skips are listed with their numbers, so that whoever
+// shows the map can tell the user what was left out.
+TEST(RyMapFileFormat, SkippedLinesAreListedWithTheirNumbers)
+{
+  const std::string longText(12000, 'x');
+  std::string manyBad = "2D-Map\nDATA\n";
+  for (int i = 0; i < 150; ++i)
+    manyBad += "bad\n";
+  struct Case
+  {
+    const char *name;
+    std::string text;
+    std::vector<std::string> unread;
+    int count;
+    size_t points;
+  };
+  const std::vector<Case> cases = {
+    {"clean", "2D-Map\nDATA\n1 2\n3 4\n", {}, 0, 2},
+    {"last line cut", "2D-Map\nMinPos: 0 0\nDATA\n1 2\n3 4\n50", {"Line 6: 50"}, 1, 2},
+    {"malformed segment", "2D-Map\nLINES\n0 0 5 5\n1 2 3\nDATA\n1 1\n", {"Line 4: 1 2 3"}, 1, 1},
+    {"blank lines", "2D-Map\nDATA\n1 2\n\n  \n3 4\n", {}, 0, 2},
+    {"data line too long", "2D-Map\nDATA\n" + longText + "\n1 2\n",
+     {"Line 3: " + longText.substr(0, 200) + "..."}, 1, 1},
+    {"header line too long", "2D-Map\nMapInfo: " + longText + "\nDATA\n1 2\nfoo\n",
+     {"Line 2: MapInfo: " + longText.substr(0, 191) + "...", "Line 5: foo"}, 2, 1},
+    {"many", manyBad, std::vector<std::string>(RyMapSimple::MAX_UNREAD_LINES), 150, 0},
+  };
+  ScratchDir dir;
+  RyMapSimple map(nullptr);
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("skipped.map");
+    writeText(path, c.text);
+    ASSERT_TRUE(map.readFile(path.c_str()));
+    EXPECT_EQ(c.points, map.getPoints()->size());
+    EXPECT_EQ(c.count, map.getUnreadLineCount());
+    const std::list<std::string> unread = map.getUnreadLines();
+    ASSERT_EQ(c.unread.size(), unread.size());
+    if (std::string(c.name) == "many")
+    {
+      EXPECT_EQ("Line 3: bad", unread.front());
+      EXPECT_EQ("Line 102: bad", unread.back());
+    }
+    else
+    {
+      EXPECT_EQ(c.unread, std::vector<std::string>(unread.begin(), unread.end()));
+    }
+  }
+}

@@ -59,7 +59,8 @@ public:
   virtual bool isMapEditable();
   /// Detaches the map data.
   void stopProduction() override;
-  /// The info lines and map objects the last load could not use.
+  /// The lines of the file, info lines and map objects the last load
+  /// could not use.
   virtual QStringList loadErrorLines();
   /// Lists a problem that a section factory found in its section after the
   /// lines were read: the text goes to loadErrorLines() after the info name,
@@ -83,9 +84,11 @@ public:
   virtual RyQArgInfo *findInfoParser(const QString &infoName, const QString &keyword);
   virtual RyQArgInfo *findTaskBuilder(const QString &infoName, const QString &keyword);
   /// Copies the library map into the map data (GUI thread).  Appends
-  /// messages for the sections that failed to errorText; false when the
-  /// map was unusable or objects, MapInfo, tasks or routes had errors
-  /// (isLoadComplete() tells the two apart).
+  /// messages for the sections that failed to errorText, and lists the
+  /// lines the file reader skipped in loadErrorLines(); false when the
+  /// map was unusable, lines of the file could not be read, or objects,
+  /// MapInfo, tasks or routes had errors (isLoadComplete() tells these
+  /// apart).
   virtual bool processMap(QString *errorText);
   /// Turns the library map's points into whole millimetres ahead of
   /// processMap, on the thread that read the map (it takes the map's lock);

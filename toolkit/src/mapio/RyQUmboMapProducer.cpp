@@ -426,6 +426,20 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
   for (const std::string &scanType : scanTypeList)
     isOk = processMapScanData(scanType.c_str()) && isOk;
 
+  // Lines the file reader skipped: the map lacks what they held, and the
+  // user is to know it before the map is edited and saved.
+  const std::list<std::string> unreadLines = myUmboMap->getUnreadLines();
+  for (const std::string &line : unreadLines)
+    myImpl->myErrorLines.push_back(line);
+  const int unreadCount = myUmboMap->getUnreadLineCount();
+  if (unreadCount > static_cast<int>(unreadLines.size()))
+    myImpl->myErrorLines.push_back(
+      toStd(tr("... and %1 more lines that could not be read")
+              .arg(unreadCount - static_cast<int>(unreadLines.size()))));
+  const bool isReadWhole = unreadCount == 0;
+  if (!isReadWhole && (errorText != nullptr))
+    errorText->append(tr("%1 lines of the map file could not be read.\n").arg(unreadCount));
+
   RyQMapInfo::clearSeenTypes();
   removeInfoParsers(QString(""));
 
@@ -508,7 +522,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
   myImpl->myIsLoadComplete = true;
   myUmboMap->unlock();
   mapData->unlock(PROCESS_OWNER);
-  return isOk && isMapInfoOk && isTaskInfoOk && isRouteInfoOk;
+  return isOk && isReadWhole && isMapInfoOk && isTaskInfoOk && isRouteInfoOk;
 }
 
 void RyQUmboMapProducer::preparePoints()

@@ -45,15 +45,17 @@ KwEMapErrorDialog::KwEMapErrorDialog(const QString &message, RyQMapData *mapData
   buttons->addWidget(myOkButton);
   connect(myOkButton, &QPushButton::clicked, this, &KwEMapErrorDialog::accept);
 
-  // The lines the reader could not use; the map data keeps none of its own
-  // yet, so they come from its file producer.
+  // The lines the map kept without knowing them, and those its file
+  // producer could not read or use.
+  QStringList unrecognizedLines;
   QStringList unparsedLines;
   if (mapData != nullptr) {
+    unrecognizedLines = mapData->remainderLines();
     auto *producer = qobject_cast<RyQUmboMapProducer *>(mapData->getMapProducer());
     if (producer != nullptr)
       unparsedLines = producer->loadErrorLines();
   }
-  if (!unparsedLines.isEmpty()) {
+  if (!unrecognizedLines.isEmpty() || !unparsedLines.isEmpty()) {
     myDetailsButton = new RyQPushButton(this);
     myDetailsButton->setCheckable(true);
     buttons->addWidget(myDetailsButton);
@@ -63,10 +65,19 @@ KwEMapErrorDialog::KwEMapErrorDialog(const QString &message, RyQMapData *mapData
     myDetailsEdit->setReadOnly(true);
     myDetailsEdit->setMaximumBlockCount(1000);
     myDetailsEdit->setTabChangesFocus(true);
-    myDetailsEdit->appendPlainText(tr("UNPARSED LINES:"));
-    myDetailsEdit->appendPlainText(QStringLiteral(" "));
-    for (const QString &line : unparsedLines)
-      myDetailsEdit->appendPlainText(line);
+    if (!unrecognizedLines.isEmpty()) {
+      myDetailsEdit->appendPlainText(tr("UNRECOGNIZED LINES:"));
+      myDetailsEdit->appendPlainText(QStringLiteral(" "));
+      for (const QString &line : unrecognizedLines)
+        myDetailsEdit->appendPlainText(line);
+      myDetailsEdit->appendPlainText(QStringLiteral(" "));
+    }
+    if (!unparsedLines.isEmpty()) {
+      myDetailsEdit->appendPlainText(tr("UNPARSED LINES:"));
+      myDetailsEdit->appendPlainText(QStringLiteral(" "));
+      for (const QString &line : unparsedLines)
+        myDetailsEdit->appendPlainText(line);
+    }
     layout->addWidget(myDetailsEdit);
     showExtension(false);
   }

@@ -10,9 +10,9 @@ class RyQPushButton;
 
 /// Tells the user that a map file was not read cleanly: the caller's
 /// message (rich text; the caller escapes any outside text in it) with an
-/// "&OK" button and, when the map's reader kept lines it could not use, a
-/// "Details" toggle that unfolds them below the message.  The lines are
-/// shown as plain text.
+/// "&OK" button and, when the map kept lines it did not recognise or its
+/// reader skipped lines it could not read or use, a "Details" toggle that
+/// unfolds them below the message.  The lines are shown as plain text.
 class KwEMapErrorDialog : public QDialog
 {
   Q_OBJECT

@@ -704,9 +704,13 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
     if (myMapViewPtr && myMapViewPtr->userPrefs() != nullptr)
       myMapViewPtr->userPrefs()->notifyObservers();
 
-    // The lines the reader could not use count as unrecognised data.
+    // Lines the map kept without knowing them, and lines the reader could
+    // not read or use, count as unrecognised data.
     RyQUmboMapFromFileProducer *producer = mapProducer();
-    const bool hasUnrecognizedData = producer != nullptr && !producer->loadErrorLines().isEmpty();
+    RyQMapData *data = mapData();
+    const bool hasUnrecognizedData =
+        (producer != nullptr && !producer->loadErrorLines().isEmpty()) ||
+        (data != nullptr && data->hasRemainderLines());
     const QString name = getDisplayName().toHtmlEscaped();
     QString problem;
     if (hasUnrecognizedData) {

@@ -22,6 +22,7 @@
 #include "KwEImageUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEMapErrorDialog.h"
+#include "RyQMapData.h"
 #include "RyQEnv.h"
 #include "RyQLabel.h"
 #include "RyQPushButton.h"
@@ -151,6 +152,65 @@ TEST_F(KwEMapWindowDialogsTest, UnrecognizedLinesOpenTheErrorDialog)
   delete window;
   QCoreApplication::sendPostedEvents(nullptr, 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
+}
+
+// Lines the reader skipped (a last line cut off mid-line) or kept without
+// knowing them open the error dialog with those lines; a clean file opens
+// without it.
+TEST_F(KwEMapWindowDialogsTest, LinesTheReaderSkippedOrDidNotKnowOpenTheErrorDialog)
+{
+  struct Case {
+    const char *name;
+    QByteArray text;
+    const char *message; // empty: no dialog
+    const char *details;
+  };
+  const QByteArray head = "2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 3\n"
+                          "Resolution: 10\nVizev: Goal 500 500 0.0 \"\" ICON \"G1\"\n";
+  const Case cases[] = {
+      {"last line cut off", head + "DATA\n0 0\n1000 1000\n50",
+       "contains unrecognized data and </nobr>was not successfully parsed",
+       "UNPARSED LINES:\n \nLine 10: 50"},
+      {"unknown line kept", head + "Frobnicate: 1 2\nDATA\n0 0\n1000 1000\n",
+       "contains unrecognized data.", "UNRECOGNIZED LINES:\n \nFrobnicate: 1 2\n "},
+      {"clean", head + "DATA\n0 0\n1000 1000\n", "", ""},
+  };
+  auto main = std::make_unique<KwEMainWindow>();
+  const bool wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+  RyQEnv::getIt()->setAutoDeleteMapData(true);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = myDir.filePath(QString("%1.map").arg(c.name).replace(' ', '-'));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.text);
+    file.close();
+    QPointer<KwEEditMapWindow> window = new KwEEditMapWindow(path);
+    window->ensurePolished();
+    ASSERT_TRUE(kweWaitFor([&] {
+      return window.isNull() || (window->mapData() != nullptr && window->mapData()->isInitialized());
+    }));
+    ASSERT_FALSE(window.isNull());
+    // The dialog comes with the read's outcome, which the map data has
+    // announced by now.
+    QCoreApplication::processEvents();
+    KwEMapErrorDialog *dialog = window->findChild<KwEMapErrorDialog *>();
+    if (QByteArray(c.message).isEmpty()) {
+      EXPECT_EQ(dialog, nullptr);
+    } else {
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_TRUE(dialog->messageLabel()->text().contains(c.message))
+          << dialog->messageLabel()->text().toStdString();
+      ASSERT_NE(dialog->detailsEdit(), nullptr);
+      EXPECT_TRUE(dialog->detailsEdit()->toPlainText().startsWith(c.details))
+          << dialog->detailsEdit()->toPlainText().toStdString();
+    }
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
 }
 
