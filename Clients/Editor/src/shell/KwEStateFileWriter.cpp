@@ -59,6 +59,8 @@ QString KwEStateFileWriter::stateText()
   lines << QStringLiteral("caption ") + mainWindow->windowTitle();
   lines << QStringLiteral("main ") + rectText(mainWindow->geometry());
   lines << QStringLiteral("active %1").arg(QApplication::activeWindow() == mainWindow ? 1 : 0);
+  QWidget *modal = QApplication::activeModalWidget();
+  lines << QStringLiteral("modal ") + (modal != nullptr ? modal->windowTitle() : QString());
   lines << QStringLiteral("windows %1").arg(mainWindow->getWorkspace() != nullptr
                                               ? mainWindow->getWorkspace()->subWindowList().size()
                                               : 0);

@@ -22,6 +22,7 @@ class KwEMainWindow;
 ///   caption   the main window's caption
 ///   main      x y width height of the main window, in screen pixels
 ///   active    1 while the main window is the active window, else 0
+///   modal     the caption of the modal dialog or message box that is up
 ///   windows   the number of edit windows
 ///   file      the active edit window's file
 ///   title     the active edit window's caption

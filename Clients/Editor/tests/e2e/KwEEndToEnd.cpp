@@ -93,6 +93,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.main = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "active")
       state.isActive = value == "1";
+    else if (key == "modal")
+      state.modal = value;
     else if (key == "windows")
       state.windows = value.toInt();
     else if (key == "file")
@@ -563,6 +565,28 @@ bool KwEEndToEndTest::waitForMap(const QString &file, KwEEditorState *out)
     [&file](const KwEEditorState &s) { return s.file == file && s.isReady && s.hasView; }, out);
 }
 
+bool KwEEndToEndTest::waitForModal(const QString &caption, KwEEditorState *out)
+{
+  return waitForState(
+    [&caption](const KwEEditorState &s) {
+      return !s.modal.isEmpty() && (caption.isEmpty() || s.modal == caption);
+    },
+    out);
+}
+
+bool KwEEndToEndTest::waitForWindow(const QString &title, int timeoutMsecs)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!myInput->windowTitles().contains(title))
+  {
+    if (timer.elapsed() > timeoutMsecs)
+      return false;
+    QThread::msleep(POLL_MSECS);
+  }
+  return true;
+}
+
 bool KwEEndToEndTest::activateEditor()
 {
   const KwEEditorState current = state();
@@ -601,7 +625,7 @@ bool KwEEndToEndTest::openFile(const QString &path)
   if (!chooseFromFileMenu('o'))
     return false;
   // The chooser opens with its file name field focused.
-  if (!waitForState([](const KwEEditorState &s) { return !s.isActive; }))
+  if (!waitForModal())
   {
     ADD_FAILURE() << "no file chooser came up";
     return false;

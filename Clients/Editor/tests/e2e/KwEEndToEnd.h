@@ -59,6 +59,9 @@ struct KwEEditorState
   QString caption;
   QRect main;
   bool isActive = false;
+  /// The caption of the modal dialog or message box that is up; empty
+  /// when there is none.
+  QString modal;
   int windows = 0;
   QString file;
   QString title;
@@ -212,6 +215,11 @@ protected:
   /// Waits until the active edit window shows the file with its map read
   /// and built.
   bool waitForMap(const QString &file, KwEEditorState *out = nullptr);
+  /// Waits until a modal dialog or message box is up (with that caption,
+  /// when one is given).
+  bool waitForModal(const QString &caption = QString(), KwEEditorState *out = nullptr);
+  /// Waits until a visible top-level window of the display has the title.
+  bool waitForWindow(const QString &title, int timeoutMsecs = WAIT_MSECS);
   /// Makes the main window the active one, as a person does: a click on
   /// its status bar.  Keys and menu accelerators need it; a display
   /// without a window manager activates a window only on a click.

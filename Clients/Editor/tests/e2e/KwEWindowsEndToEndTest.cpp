@@ -26,7 +26,7 @@ TEST_F(KwEEndToEndTest, ClosingTheActiveWindowBringsTheOtherForward)
   KwEEditorState now;
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 2 && s.isActive; },
                            &now));
-  EXPECT_TRUE(input().windowTitles().contains(QString("%1 - [mit-csail.map]").arg(APP)))
+  EXPECT_TRUE(waitForWindow(QString("%1 - [mit-csail.map]").arg(APP)))
     << input().windowTitles().join(" | ").toStdString();
 
   ASSERT_TRUE(chooseFromFileMenu('c'));
@@ -37,7 +37,7 @@ TEST_F(KwEEndToEndTest, ClosingTheActiveWindowBringsTheOtherForward)
   EXPECT_TRUE(waitForState([](const KwEEditorState &s) {
     return s.caption == QString("%1 - [intel-lab.map]").arg(APP);
   }));
-  EXPECT_TRUE(input().windowTitles().contains(QString("%1 - [intel-lab.map]").arg(APP)))
+  EXPECT_TRUE(waitForWindow(QString("%1 - [intel-lab.map]").arg(APP)))
     << input().windowTitles().join(" | ").toStdString();
 
   ASSERT_TRUE(chooseFromFileMenu('c'));
@@ -47,8 +47,7 @@ TEST_F(KwEEndToEndTest, ClosingTheActiveWindowBringsTheOtherForward)
   EXPECT_FALSE(now.canSave);
   EXPECT_FALSE(now.canSaveAs);
   EXPECT_TRUE(waitForState([](const KwEEditorState &s) { return s.caption == APP; }));
-  EXPECT_TRUE(input().windowTitles().contains(APP))
-    << input().windowTitles().join(" | ").toStdString();
+  EXPECT_TRUE(waitForWindow(APP)) << input().windowTitles().join(" | ").toStdString();
 
   EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 }

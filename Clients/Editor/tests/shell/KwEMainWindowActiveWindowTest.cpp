@@ -152,6 +152,7 @@ TEST_F(KwEMainWindowActiveWindowTest, TheStateFileFollowsTheActiveWindow)
   auto stateText = [&path] { return QString::fromUtf8(kweReadFile(path)); };
   EXPECT_TRUE(kweWaitFor([&] { return stateValue(stateText(), "windows") == "0"; }));
   EXPECT_EQ(stateValue(stateText(), "caption"), "ShellTest");
+  EXPECT_EQ(stateValue(stateText(), "modal"), "");
   EXPECT_EQ(stateValue(stateText(), "view"), "- - - -");
   EXPECT_EQ(stateValue(stateText(), "actions"), "0 0 0");
 
