@@ -1857,6 +1857,7 @@ bool RyMapSimple::readDataSections(FILE *file)
         {
           myLoadingScan->loadDataPoint(x, y);
           pos = static_cast<size_t>(next - buf);
+          ++lineNumber;
           continue;
         }
       }
