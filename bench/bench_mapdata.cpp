@@ -5,7 +5,7 @@
 // takes per point; the goal is the point's own 8 bytes.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPolygon>
 #include <cstdio>
 #include <vector>
@@ -123,7 +123,9 @@ void printMemoryPerPoint()
 
 int main(int argc, char **argv)
 {
-  QCoreApplication app(argc, argv);
+  // The map data measures text for its labels, which needs the GUI
+  // application's font database (the offscreen platform is enough).
+  QGuiApplication app(argc, argv);
   // The map data reports every reduction and removal as a debug line.
   qInstallMessageHandler(quietHandler);
   benchmark::Initialize(&argc, argv);
