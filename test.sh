@@ -7,8 +7,10 @@ cd "$RY_ROOT"
 ry_setup || { echo "test.sh: setting up the build machine failed" >&2; exit 1; }
 
 BUILD=${RY_TEST_BUILD_DIR:-$RY_ROOT/build/asan}
+# -g1: line tables for the sanitizers' stack traces, without the full debug
+# information that would make every compile and link slower.
 ry_configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DRY_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" || { echo "test.sh: build failed" >&2; exit 1; }
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" || { echo "test.sh: build failed" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen
 # intercept_tls_get_addr=0: image plugins (JPEG) loaded at run time keep their

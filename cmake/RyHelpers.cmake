@@ -18,17 +18,69 @@ if(NOT RY_MAPS_DIR)
   get_filename_component(RY_MAPS_DIR "${CMAKE_SOURCE_DIR}/../shared/maps" ABSOLUTE)
 endif()
 
+# Precompiled headers: the system headers that most sources of a layer
+# include (the standard library, Qt, GoogleTest), parsed once per layer
+# instead of once per source.  Only headers in angle brackets: the header
+# CMake generates then holds no path of the checkout, so ccache hits across
+# checkouts in different folders (it needs the sloppiness
+# pch_defines,time_macros that scripts/setup.sh sets).
+set(RY_PCH_STD <algorithm> <atomic> <cmath> <cstdio> <cstdlib> <cstring> <functional>
+  <list> <map> <memory> <string> <utility> <vector>)
+set(RY_PCH_QT <QtGlobal> <QtDebug> <QObject> <QString> <QStringList> <QList> <QMap>
+  <QPointer> <QVariant> <QCoreApplication> <QApplication> <QWidget> <QPainter> <QColor>
+  <QPoint> <QPolygon> <QPixmap> <QImage> <QIcon> <QDateTime> <QDir> <QFile> <QFileInfo>
+  <QSettings> <QTimer> <QThread> <QMutex> <QEvent> <QMouseEvent> <QKeyEvent> <QDialog>
+  <QMenu> <QAction> <QToolBar> <QVBoxLayout> <QHBoxLayout> <QLineEdit> <QSpinBox>
+  <QFontMetrics>)
+set(RY_PCH_TEST <gtest/gtest.h>)
+
+# Gives target the precompiled headers listed after it (when RY_PCH is on).
+function(ry_precompile target)
+  if(RY_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# Lets target use the precompiled headers of another target with the same
+# compile flags (when RY_PCH is on).
+function(ry_precompile_reuse target from)
+  if(RY_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
 # One test executable per area folder of a layer's tests/ directory:
 #   <prefix>_<area>_tests, registered with ctest under the same name.
 # Files named main.cpp directly in tests/ are a shared main; otherwise
-# GTest::gtest_main is used.  Extra libraries follow LIBS.
+# GTest::gtest_main is used.  Extra libraries follow LIBS, precompiled
+# headers follow PCH.
+# The shared main and the sources in tests/common are compiled once for all
+# areas, in <prefix>_tests_shared, which also holds the precompiled headers
+# every area's executable reuses.
 function(ry_add_area_tests prefix testsdir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PCH" ${ARGN})
+  file(GLOB shared_srcs CONFIGURE_DEPENDS "${testsdir}/common/*.cpp")
+  if(EXISTS "${testsdir}/main.cpp")
+    list(APPEND shared_srcs "${testsdir}/main.cpp")
+  endif()
+  if(NOT shared_srcs)
+    # Something to compile the precompiled headers with.
+    set(empty "${CMAKE_CURRENT_BINARY_DIR}/${prefix}_tests_shared.cpp")
+    if(NOT EXISTS "${empty}")
+      file(WRITE "${empty}" "// Compiles the precompiled headers of the tests.\n")
+    endif()
+    list(APPEND shared_srcs "${empty}")
+  endif()
+  set(shared_target ${prefix}_tests_shared)
+  add_library(${shared_target} OBJECT ${shared_srcs})
+  target_include_directories(${shared_target} PRIVATE ${testsdir}/common)
+  target_link_libraries(${shared_target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  ry_precompile(${shared_target} ${ARG_PCH})
   set(main "")
   if(EXISTS "${testsdir}/main.cpp")
     set(main "${testsdir}/main.cpp")
   endif()
-  file(GLOB shared CONFIGURE_DEPENDS "${testsdir}/common/*.cpp" "${testsdir}/common/*.h")
+  file(GLOB shared CONFIGURE_DEPENDS "${testsdir}/common/*.h")
   # Any new test file (also in a new area folder) re-runs the configuration.
   file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS "${testsdir}/*.cpp" "${testsdir}/*.h")
   file(GLOB areas LIST_DIRECTORIES true "${testsdir}/*")
@@ -45,8 +97,9 @@ function(ry_add_area_tests prefix testsdir)
       continue()
     endif()
     set(target ${prefix}_${name}_tests)
-    add_executable(${target} ${srcs} ${shared} ${main})
+    add_executable(${target} ${srcs} ${shared} $<TARGET_OBJECTS:${shared_target}>)
     target_include_directories(${target} PRIVATE ${area} ${testsdir}/common)
+    ry_precompile_reuse(${target} ${shared_target})
     if(main)
       target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     else()

@@ -35,10 +35,13 @@ ry_setup() {
 }
 
 ry_configure_build() {
-  # $1 build dir, rest: extra cmake arguments
+  # $1 build dir, rest: extra cmake arguments.  Configures when the folder
+  # is new or the arguments changed since its last configuration.
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  local stamp="$dir/.ry-configure-args"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$*" ]; then
     cmake -S "$RY_ROOT" -B "$dir" -G Ninja "$@" || return 1
+    printf '%s' "$*" > "$stamp"
   fi
   cmake --build "$dir" -j "$RY_JOBS"
 }
