@@ -9,22 +9,26 @@ xdotool x11-apps x11-utils qt6-qpa-plugins"
 
 ry_missing_packages() {
   local missing="" p
-  for p in $RY_PACKAGES; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
   done
   echo "$missing"
 }
 
-ry_setup() {
+# Installs those of the named packages that are missing.
+ry_install_packages() {
   local missing
-  missing=$(ry_missing_packages)
-  if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq || return 1
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
-  fi
+  missing=$(ry_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+ry_setup() {
+  ry_install_packages $RY_PACKAGES || return 1
   # Let ccache hit across checkouts in different folders.
   export CCACHE_BASEDIR="$RY_ROOT"
   export CCACHE_NOHASHDIR=true
@@ -32,6 +36,13 @@ ry_setup() {
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
   RY_JOBS=${RY_JOBS:-$(nproc 2>/dev/null || echo 2)}
   export RY_JOBS
+}
+
+# Fuzzing (fuzz/run.sh only): clang with its libFuzzer and sanitizer runtimes.
+RY_FUZZ_PACKAGES="clang libclang-rt-14-dev"
+
+ry_setup_fuzz() {
+  ry_install_packages $RY_FUZZ_PACKAGES
 }
 
 ry_configure_build() {
