@@ -13,6 +13,7 @@ const char *KwEEditorStartup::VERSION = "2.2.5";
 const char *KwEEditorStartup::ORGANIZATION = "varevez.org";
 const char *KwEEditorStartup::FORMER_ORGANIZATION = "varevez.net";
 const char *KwEEditorStartup::QUIT_AFTER_ENV = "KW_EDITOR_QUIT_AFTER_MSECS";
+const char *KwEEditorStartup::FIRST_MAP_PAINT_ENV = "KW_EDITOR_REPORT_FIRST_MAP_PAINT";
 
 QString KwEEditorStartup::appNameFromProgramPath(const QString &programPath)
 {

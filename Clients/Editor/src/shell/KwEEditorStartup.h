@@ -21,6 +21,9 @@ public:
   /// When this environment variable holds a number of milliseconds, the
   /// main window closes itself that long after start-up (for scripted runs).
   static const char *QUIT_AFTER_ENV;
+  /// When this environment variable is set, the program prints the moment
+  /// it first painted a map's points (see KwEFirstMapPaintReport).
+  static const char *FIRST_MAP_PAINT_ENV;
 
   /// The application name the program's path gives: its last "/" section,
   /// without a trailing ".exe", then without a trailing "Debug"; the

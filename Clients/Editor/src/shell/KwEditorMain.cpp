@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "KwEEditorStartup.h"
+#include "KwEFirstMapPaintReport.h"
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEStateFileWriter.h"
@@ -23,6 +24,9 @@
 int main(int argc, char **argv)
 {
   RyQApplication app(argc, argv);
+  // Start-up timing: reports when the map's points are first on screen.
+  if (!qgetenv(KwEEditorStartup::FIRST_MAP_PAINT_ENV).isEmpty())
+    app.installEventFilter(new KwEFirstMapPaintReport(&app));
 
   const QStringList arguments = app.arguments();
   const QString programPath = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();

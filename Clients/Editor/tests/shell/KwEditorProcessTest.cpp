@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include "KwEFirstMapPaintReport.h"
 
 namespace
 {
@@ -96,6 +99,8 @@ TEST(KwEditorProcess, StartsWithAMapReportsUnknownArgumentsAndShutsDownInOrder)
                                mapFile()))
     << qPrintable(run.log);
   EXPECT_EQ(run.log.count("KwEMainWindow::addEditWindow() "), 1) << qPrintable(run.log);
+  // Start-up timing is reported only when asked for.
+  EXPECT_FALSE(run.out.contains("first map paint")) << qPrintable(run.out);
   // The close sequence ended through the environment's report, not the
   // ten-second time-out.
   EXPECT_TRUE(run.log.contains("KwEMainWindow::handleEnvShutdownComplete()")) << qPrintable(run.log);
@@ -123,4 +128,49 @@ TEST(KwEditorProcess, AFirstArgumentThatNamesNothingOpensNothing)
     << qPrintable(run.log);
   EXPECT_FALSE(run.out.contains(": unrecognized command line option")) << qPrintable(run.out);
   EXPECT_FALSE(run.log.contains("KwEMainWindow::addEditWindow() ")) << qPrintable(run.log);
+}
+
+// Asked for it, the program prints the moment its view first painted the
+// map's points, once, on the clock the caller reads too.
+TEST(KwEditorProcess, ReportsTheFirstPaintOfTheMapWhenAskedFor)
+{
+  ASSERT_FALSE(editorProgram().isEmpty()) << "the editor program was not built";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  env.insert("KW_EDITOR_REPORT_FIRST_MAP_PAINT", "1");
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(home.path());
+  const double startMs = KwEFirstMapPaintReport::monotonicMsecs();
+  process.start(editorProgram(), {mapFile()});
+  ASSERT_TRUE(process.waitForStarted());
+  QByteArray out;
+  // Until the line is there, with a guard against a program that never
+  // paints; then a little longer, to see that it comes once.
+  QElapsedTimer waited;
+  waited.start();
+  while (!out.contains(" ms\n") && waited.elapsed() < 120000 &&
+         process.state() == QProcess::Running)
+  {
+    process.waitForReadyRead(50);
+    out += process.readAllStandardOutput();
+  }
+  const double reportedBy = KwEFirstMapPaintReport::monotonicMsecs();
+  process.waitForReadyRead(300);
+  out += process.readAllStandardOutput();
+  process.kill();
+  process.waitForFinished();
+  out += process.readAllStandardOutput();
+
+  ASSERT_EQ(out.count("first map paint at "), 1) << out.constData();
+  const int at = out.indexOf("first map paint at ") + int(sizeof("first map paint at ")) - 1;
+  bool ok = false;
+  const double paintMs = out.mid(at, out.indexOf(" ms", at) - at).toDouble(&ok);
+  ASSERT_TRUE(ok) << out.constData();
+  EXPECT_GT(paintMs, startMs);
+  EXPECT_LE(paintMs, reportedBy);
 }
