@@ -18,12 +18,14 @@ if(NOT RY_MAPS_DIR)
   get_filename_component(RY_MAPS_DIR "${CMAKE_SOURCE_DIR}/../shared/maps" ABSOLUTE)
 endif()
 
-# Precompiled headers: the system headers that most sources of a layer
-# include (the standard library, Qt, GoogleTest), parsed once per layer
-# instead of once per source.  Only headers in angle brackets: the header
-# CMake generates then holds no path of the checkout, so ccache hits across
-# checkouts in different folders (it needs the sloppiness
-# pch_defines,time_macros that scripts/setup.sh sets).
+# Precompiled headers of the tests: the system headers that most test
+# sources include (the standard library, Qt, GoogleTest), parsed once per
+# layer instead of once per source.  Only headers in angle brackets: the
+# header CMake generates then holds no path of the checkout, so ccache hits
+# across checkouts in different folders (it needs the sloppiness
+# pch_defines,time_macros that scripts/setup.sh sets).  The libraries do
+# without: measured, their compile time goes into optimising, and loading a
+# large precompiled header costs as much as it saves there.
 set(RY_PCH_STD <algorithm> <atomic> <cmath> <cstdio> <cstdlib> <cstring> <functional>
   <list> <map> <memory> <string> <utility> <vector>)
 set(RY_PCH_QT <QtGlobal> <QtDebug> <QObject> <QString> <QStringList> <QList> <QMap>
@@ -34,19 +36,11 @@ set(RY_PCH_QT <QtGlobal> <QtDebug> <QObject> <QString> <QStringList> <QList> <QM
   <QFontMetrics>)
 set(RY_PCH_TEST <gtest/gtest.h>)
 
-# Gives target the precompiled headers listed after it (when RY_PCH is on).
-function(ry_precompile target)
-  if(RY_PCH)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
-endfunction()
-
-# Lets target use the precompiled headers of another target with the same
-# compile flags (when RY_PCH is on).
-function(ry_precompile_reuse target from)
-  if(RY_PCH)
-    target_precompile_headers(${target} REUSE_FROM ${from})
-  endif()
+# Test sources spend their build time in the optimiser and their run time in
+# the code under test, which keeps its optimisation: in the sanitizer
+# (Debug) build they are compiled without it.
+function(ry_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
 endfunction()
 
 # One test executable per area folder of a layer's tests/ directory:
@@ -75,7 +69,10 @@ function(ry_add_area_tests prefix testsdir)
   add_library(${shared_target} OBJECT ${shared_srcs})
   target_include_directories(${shared_target} PRIVATE ${testsdir}/common)
   target_link_libraries(${shared_target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-  ry_precompile(${shared_target} ${ARG_PCH})
+  ry_test_compile_options(${shared_target})
+  if(RY_PCH AND ARG_PCH)
+    target_precompile_headers(${shared_target} PRIVATE ${ARG_PCH})
+  endif()
   set(main "")
   if(EXISTS "${testsdir}/main.cpp")
     set(main "${testsdir}/main.cpp")
@@ -99,7 +96,10 @@ function(ry_add_area_tests prefix testsdir)
     set(target ${prefix}_${name}_tests)
     add_executable(${target} ${srcs} ${shared} $<TARGET_OBJECTS:${shared_target}>)
     target_include_directories(${target} PRIVATE ${area} ${testsdir}/common)
-    ry_precompile_reuse(${target} ${shared_target})
+    ry_test_compile_options(${target})
+    if(RY_PCH AND ARG_PCH)
+      target_precompile_headers(${target} REUSE_FROM ${shared_target})
+    endif()
     if(main)
       target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
     else()
