@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (::send(fds[1], piece.data(), piece.size(), MSG_NOSIGNAL) < 0 || datagrams % 8 == 7)
       receiver.receivePacket();
   }
-  receiver.receivePacket();
+  // A call takes a bounded number of datagrams; at most eight wait here.
+  for (int calls = 0; calls < 4; ++calls)
+    receiver.receivePacket();
   ::close(fds[1]);
   receiver.receivePacket();
   return 0;
