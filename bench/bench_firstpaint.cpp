@@ -25,27 +25,13 @@
 
 #include "KwEEditorStartup.h"
 #include "KwEFirstMapPaintReport.h"
+#include "BenchSupport.h"
 #include "RyLog.h"
-#include "RyMapSimple.h"
 
 namespace
 {
 const int RUNS = 5;
 const int TIMEOUT_MS = 120000;
-
-double libraryReadMs(const std::string &path)
-{
-  QElapsedTimer timer;
-  timer.start();
-  RyMapSimple map("");
-  map.setQuiet(true);
-  if (!map.readFile(path.c_str()))
-  {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  return timer.nsecsElapsed() / 1e6;
-}
 
 // Milliseconds from starting the editor to its first map paint.
 double startToFirstPaintMs(const QString &editor, const QString &map)
@@ -92,21 +78,13 @@ double startToFirstPaintMs(const QString &editor, const QString &map)
   }
   return paintMs - startMs;
 }
-
-double median(std::vector<double> values)
-{
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
   RyLog::init(RyLog::StdErr, RyLog::Terse);
-  const char *dir = std::getenv("RY_MAPS_DIR");
-  const std::string path =
-      std::string(dir != nullptr ? dir : "../shared/maps") + "/utexas-gdc-3f-dense.map";
+  const std::string path = RyBench::mapPath("utexas-gdc-3f-dense.map");
   const QString editor =
       QDir(QCoreApplication::applicationDirPath()).filePath("../Clients/Editor/Varevez3");
   if (!QFileInfo(editor).isExecutable())
@@ -122,22 +100,22 @@ int main(int argc, char **argv)
     // Side by side in each run, alternating which goes first.
     if (run % 2 == 0)
     {
-      libraryMs.push_back(libraryReadMs(path));
+      libraryMs.push_back(RyBench::libraryReadMs(path));
       paintMs.push_back(startToFirstPaintMs(editor, QString::fromLocal8Bit(path.c_str())));
     }
     else
     {
       paintMs.push_back(startToFirstPaintMs(editor, QString::fromLocal8Bit(path.c_str())));
-      libraryMs.push_back(libraryReadMs(path));
+      libraryMs.push_back(RyBench::libraryReadMs(path));
     }
     std::printf("run %d: library read %.1f ms, editor start to first map paint %.1f ms\n",
                 run + 1, libraryMs.back(), paintMs.back());
   }
-  const double paint = median(paintMs);
+  const double paint = RyBench::median(paintMs);
   std::printf("map: %s\n", path.c_str());
-  std::printf("median library read: %.1f ms\n", median(libraryMs));
+  std::printf("median library read: %.1f ms\n", RyBench::median(libraryMs));
   std::printf("median editor start to first map paint: %.1f ms (%.2fx the library read; "
               "goal <= 500 ms) %s\n",
-              paint, paint / median(libraryMs), paint <= 500.0 ? "OK" : "MISSED");
+              paint, paint / RyBench::median(libraryMs), paint <= 500.0 ? "OK" : "MISSED");
   return 0;
 }

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "RyLog.h"
-#include "RyMapSimple.h"
 #include "RyQEnv.h"
 #include "RyQMapData.h"
 #include "RyQNullableString.h"
@@ -32,20 +32,6 @@ namespace
 {
 const int RUNS = 5;
 const int TICK_MS = 10;
-
-double libraryReadMs(const std::string &path)
-{
-  QElapsedTimer timer;
-  timer.start();
-  RyMapSimple map("");
-  map.setQuiet(true);
-  if (!map.readFile(path.c_str()))
-  {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  return timer.nsecsElapsed() / 1e6;
-}
 
 struct LoadFigures
 {
@@ -102,21 +88,13 @@ LoadFigures producerLoad(const std::string &path, int robotId)
   }
   return figures;
 }
-
-double median(std::vector<double> values)
-{
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
   QApplication app(argc, argv);
   RyLog::init(RyLog::StdErr, RyLog::Terse);
-  const char *dir = std::getenv("RY_MAPS_DIR");
-  const std::string path =
-      std::string(dir != nullptr ? dir : "../shared/maps") + "/utexas-gdc-3f-dense.map";
+  const std::string path = RyBench::mapPath("utexas-gdc-3f-dense.map");
 
   std::vector<double> libraryMs;
   std::vector<double> producerMs;
@@ -128,13 +106,13 @@ int main(int argc, char **argv)
     LoadFigures figures;
     if (run % 2 == 0)
     {
-      libraryMs.push_back(libraryReadMs(path));
+      libraryMs.push_back(RyBench::libraryReadMs(path));
       figures = producerLoad(path, 9000 + run);
     }
     else
     {
       figures = producerLoad(path, 9000 + run);
-      libraryMs.push_back(libraryReadMs(path));
+      libraryMs.push_back(RyBench::libraryReadMs(path));
     }
     producerMs.push_back(figures.totalMs);
     stallMs.push_back(figures.longestStallMs);
@@ -142,12 +120,12 @@ int main(int argc, char **argv)
     std::printf("run %d: library read %.1f ms, producer load %.1f ms, longest GUI stall %.1f ms\n",
                 run + 1, libraryMs.back(), figures.totalMs, figures.longestStallMs);
   }
-  const double ratio = median(producerMs) / median(libraryMs);
+  const double ratio = RyBench::median(producerMs) / RyBench::median(libraryMs);
   const double worstStall = *std::max_element(stallMs.begin(), stallMs.end());
   std::printf("map: %s (%d points)\n", path.c_str(), points);
-  std::printf("median library read: %.1f ms\n", median(libraryMs));
+  std::printf("median library read: %.1f ms\n", RyBench::median(libraryMs));
   std::printf("median producer load into map data: %.1f ms (%.2fx the library read; goal <= 2x) %s\n",
-              median(producerMs), ratio, ratio <= 2.0 ? "OK" : "MISSED");
+              RyBench::median(producerMs), ratio, ratio <= 2.0 ? "OK" : "MISSED");
   std::printf("longest GUI-thread stall over all runs: %.1f ms (goal <= 100 ms) %s\n", worstStall,
               worstStall <= 100.0 ? "OK" : "MISSED");
   return 0;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "RyLineSegment.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapChanger.h"
@@ -18,17 +19,6 @@
 
 namespace
 {
-const std::list<std::string> INFO_NAMES = {"MapInfo:", "TaskInfo:", "RouteInfo:",
-                                           "SchedTaskInfo:", "SchedInfo:", "MetaInfo:"};
-
-class Changer : public RyMapChanger
-{
-public:
-  Changer() : RyMapChanger(static_cast<RyClientBase *>(nullptr), INFO_NAMES) {}
-  using RyMapChanger::convertChangeDetailsToPacketList;
-  using RyMapChanger::deletePacketList;
-};
-
 std::string piece(const char *bytes, size_t size)
 {
   std::string out;
@@ -86,7 +76,7 @@ int main(int argc, char **argv)
 
   RyMapChangeDetails details;
   fillDetails(&details);
-  Changer changer;
+  RyFuzz::ChangeConverter changer;
   std::list<RyNetPacket *> packets;
   if (!changer.convertChangeDetailsToPacketList(&details, &packets))
     return 1;
@@ -100,7 +90,7 @@ int main(int argc, char **argv)
     stream.append(packet->getBuf(), packet->getLength());
     datagrams += piece(packet->getBuf(), packet->getLength());
   }
-  Changer::deletePacketList(&packets);
+  RyFuzz::ChangeConverter::deletePacketList(&packets);
 
   // A stream cut in three pieces at odd places, and packets of the plain
   // kinds a client sends first.

@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include "RyMapChanger.h"
 #include "RyNetPacket.h"
+#include "RySocket.h"
 
 namespace RyFuzz
 {
@@ -107,6 +112,48 @@ inline void readWholePacket(RyNetPacket *packet)
     }
   }
 }
+
+/// Packet callbacks of the receivers: each packet is read through.
+struct PacketReader
+{
+  void stream(RyNetPacket *packet)
+  {
+    readWholePacket(packet);
+    ++myPackets;
+  }
+  void datagram(RyNetPacket *packet, sockaddr_in *) { stream(packet); }
+  int myPackets = 0;
+};
+
+/// A connected pair of local sockets of the type (SOCK_STREAM, SOCK_DGRAM),
+/// non-blocking: one end adopted by socket, the other's descriptor in
+/// peerFd for the caller to write to and close.
+inline bool openSocketPair(int type, RySocket *socket, int *peerFd)
+{
+  int fds[2];
+  if (::socketpair(AF_UNIX, type | SOCK_NONBLOCK, 0, fds) != 0)
+    return false;
+  socket->adoptDescriptor(fds[0], true);
+  socket->setNonBlocking();
+  *peerFd = fds[1];
+  return true;
+}
+
+/// The map changer's conversions between change details and packets, as a
+/// server without a connection uses them.
+class ChangeConverter : public RyMapChanger
+{
+public:
+  ChangeConverter()
+      : RyMapChanger(static_cast<RyClientBase *>(nullptr),
+                     {"MapInfo:", "TaskInfo:", "RouteInfo:", "SchedTaskInfo:", "SchedInfo:",
+                      "MetaInfo:"})
+  {
+  }
+  using RyMapChanger::convertChangeDetailsToPacketList;
+  using RyMapChanger::convertPacketListToChangeDetails;
+  using RyMapChanger::deletePacketList;
+};
 
 } // namespace RyFuzz
 

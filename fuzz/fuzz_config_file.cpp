@@ -8,7 +8,6 @@
 #include "FuzzSupport.h"
 #include "RyConfig.h"
 #include "RyConfigArg.h"
-#include "RyLog.h"
 
 namespace
 {
@@ -39,12 +38,6 @@ struct Values
   }
 };
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-  RyLog::init(RyLog::None, RyLog::Terse);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -12,7 +12,6 @@
 #include "RyArgumentBuilder.h"
 #include "RyFileParser.h"
 #include "RyFunctor.h"
-#include "RyLog.h"
 
 namespace
 {
@@ -48,12 +47,6 @@ struct Handlers
   size_t myChars = 0;
 };
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-  RyLog::init(RyLog::None, RyLog::Terse);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

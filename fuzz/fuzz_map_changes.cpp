@@ -7,31 +7,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "RyLog.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapChanger.h"
 #include "RyNetPacket.h"
-
-namespace
-{
-const std::list<std::string> INFO_NAMES = {"MapInfo:", "TaskInfo:", "RouteInfo:",
-                                           "SchedTaskInfo:", "SchedInfo:", "MetaInfo:"};
-
-class Changer : public RyMapChanger
-{
-public:
-  Changer() : RyMapChanger(static_cast<RyClientBase *>(nullptr), INFO_NAMES) {}
-  using RyMapChanger::convertChangeDetailsToPacketList;
-  using RyMapChanger::convertPacketListToChangeDetails;
-  using RyMapChanger::deletePacketList;
-};
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-  RyLog::init(RyLog::None, RyLog::Terse);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -48,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     packet->resetRead();
     packets.push_back(packet);
   }
-  Changer changer;
+  RyFuzz::ChangeConverter changer;
   RyMapChangeDetails details;
   if (changer.convertPacketListToChangeDetails(&packets, &details))
   {
     std::list<RyNetPacket *> relayed;
     changer.convertChangeDetailsToPacketList(&details, &relayed, true);
-    Changer::deletePacketList(&relayed);
+    RyFuzz::ChangeConverter::deletePacketList(&relayed);
   }
-  Changer::deletePacketList(&packets);
+  RyFuzz::ChangeConverter::deletePacketList(&packets);
   return 0;
 }

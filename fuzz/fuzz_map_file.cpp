@@ -6,7 +6,6 @@
 
 #include "FuzzSupport.h"
 #include "RyFunctor.h"
-#include "RyLog.h"
 #include "RyMapSimple.h"
 
 namespace
@@ -17,12 +16,6 @@ struct Discard
   size_t myChars = 0;
 };
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-  RyLog::init(RyLog::None, RyLog::Terse);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -9,23 +9,12 @@
 
 #include "FuzzSupport.h"
 #include "RyFunctor.h"
-#include "RyLog.h"
 #include "RyNetPacket.h"
 #include "RyNetPacketReceiverTcp.h"
 #include "RySocket.h"
 
 namespace
 {
-struct Reader
-{
-  void packet(RyNetPacket *packet)
-  {
-    RyFuzz::readWholePacket(packet);
-    ++myPackets;
-  }
-  int myPackets = 0;
-};
-
 // Writes all of piece, letting the receiver drain the socket when it is full.
 void deliver(int fd, const std::string &piece, RyNetPacketReceiverTcp *receiver)
 {
@@ -42,30 +31,23 @@ void deliver(int fd, const std::string &piece, RyNetPacketReceiverTcp *receiver)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-  RyLog::init(RyLog::None, RyLog::Terse);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  int fds[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds) != 0)
-    return 0;
   RySocket socket;
-  socket.adoptDescriptor(fds[0], true);
-  socket.setNonBlocking();
-  Reader reader;
-  RyFunctor1C<Reader, RyNetPacket *> callback(&reader, &Reader::packet);
+  int peer = -1;
+  if (!RyFuzz::openSocketPair(SOCK_STREAM, &socket, &peer))
+    return 0;
+  RyFuzz::PacketReader reader;
+  RyFunctor1C<RyFuzz::PacketReader, RyNetPacket *> callback(&reader,
+                                                            &RyFuzz::PacketReader::stream);
   RyNetPacketReceiverTcp receiver;
   receiver.setSocket(&socket);
   receiver.setPacketCallback(&callback);
   receiver.setQuietFailures(true);
   RyFuzz::Input input(data, size);
   while (!input.atEnd())
-    deliver(fds[1], input.takePiece(), &receiver);
-  ::close(fds[1]);
+    deliver(peer, input.takePiece(), &receiver);
+  ::close(peer);
   for (int rounds = 0; rounds < 10000 && receiver.receivePacket(); ++rounds)
   {
   }
