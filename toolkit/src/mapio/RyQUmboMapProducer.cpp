@@ -537,9 +537,10 @@ void RyQUmboMapProducer::preparePoints()
     if ((points == nullptr) || points->empty())
       continue;
     std::vector<QPoint> &target = myImpl->myPreparedPoints[scanType];
-    target.resize(points->size());
-    for (size_t i = 0; i < points->size(); ++i)
-      target[i] = QPoint(toInt((*points)[i].getX()), toInt((*points)[i].getY()));
+    // Reserved, not resized: each point is written once, not zeroed first.
+    target.reserve(points->size());
+    for (const RyPose &point : *points)
+      target.emplace_back(toInt(point.getX()), toInt(point.getY()));
   }
   myUmboMap->unlock();
 }
