@@ -36,6 +36,10 @@ public:
   /// The handler takes the updater over and deletes it (and any updater
   /// it had before) when it goes.
   virtual void setUpdater(RyQMapCoordItemUpdater *updater);
+  /// Drives an updater that stays its owner's (an item's handles keep
+  /// theirs): the handler never deletes it.  The owner lends it only while
+  /// it lives; none ends the loan.
+  void setBorrowedUpdater(RyQMapCoordItemUpdater *updater);
   virtual void updateMark(QPoint position, int state, int button, bool isFinished);
   /// For the trigger button: clears the map's selection and, when asked,
   /// the view's focus item.
@@ -73,7 +77,14 @@ protected:
   bool myIsOutside;
   QPoint myPressPoint;
   QPointF myStartPoint;
-  std::unique_ptr<RyQMapCoordItemUpdater> myUpdater;
+  /// Deletes the updater unless it is borrowed.
+  struct UpdaterDeleter
+  {
+    UpdaterDeleter() : myIsOwned(true) {}
+    bool myIsOwned;
+    void operator()(RyQMapCoordItemUpdater *updater) const;
+  };
+  std::unique_ptr<RyQMapCoordItemUpdater, UpdaterDeleter> myUpdater;
 };
 
 #endif // RYQMAPVIEWMOUSESETITEMHANDLER_H

@@ -45,10 +45,27 @@ bool RyQMapViewMouseSetItemHandler::isTrigger(int state, int button)
   return button == myTriggerButton && state == myTriggerState;
 }
 
+void RyQMapViewMouseSetItemHandler::UpdaterDeleter::operator()(
+    RyQMapCoordItemUpdater *updater) const
+{
+  if (myIsOwned)
+    delete updater;
+}
+
 void RyQMapViewMouseSetItemHandler::setUpdater(RyQMapCoordItemUpdater *updater)
 {
-  if (updater != myUpdater.get())
-    myUpdater.reset(updater);
+  if (updater == myUpdater.get())
+    return;
+  myUpdater.reset(updater);
+  myUpdater.get_deleter().myIsOwned = true;
+}
+
+void RyQMapViewMouseSetItemHandler::setBorrowedUpdater(RyQMapCoordItemUpdater *updater)
+{
+  if (updater == myUpdater.get())
+    return;
+  myUpdater.reset(updater);
+  myUpdater.get_deleter().myIsOwned = false;
 }
 
 RyQMapView *RyQMapViewMouseSetItemHandler::mapView() { return myMapViewPtr.data(); }

@@ -15,6 +15,7 @@
 #include "KwEFirstMapPaintReport.h"
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
+#include "KwEMapViewModeFilter.h"
 #include "KwEStateFileWriter.h"
 #include "KwEToolkitInitializer.h"
 #include "RyQApplication.h"
@@ -115,6 +116,11 @@ int main(int argc, char **argv)
     if (ok && msecs >= 0)
       QTimer::singleShot(msecs, mainBox, &QWidget::close);
   }
+
+  // Shift (zoom) and Control (snap, robot control) work as temporary view
+  // modes wherever the keyboard focus is.
+  KwEMapViewModeFilter modeFilter;
+  app.installEventFilter(&modeFilter);
 
   return app.exec();
 }

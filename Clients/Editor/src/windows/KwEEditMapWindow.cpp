@@ -13,6 +13,10 @@
 #include <climits>
 #include <cmath>
 
+#include "KwECmdMapItemDelete.h"
+#include "KwECmdTaskListRemove.h"
+#include "KwECmdTaskSetParams.h"
+#include "KwECommand.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
@@ -30,10 +34,13 @@
 #include "RyQGlobal.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
 #include "RyQMessageBox.h"
 #include "RyQRobotToolkit.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
 #include "RyQUmboMapFromFileProducer.h"
 #include "RyUtil.h"
 
@@ -849,4 +856,153 @@ void KwEEditMapWindow::restoreWaitCursor()
     return;
   --myWaitCursorCount;
   QApplication::restoreOverrideCursor();
+}
+
+// ---- Deleting map objects ----------------------------------------------------
+
+void KwEEditMapWindow::handleCut()
+{
+  if (!RYQ_ASSERT((myMapViewPtr) && (myMapViewPtr->map()) && (myMapViewPtr->map()->mapData())))
+    return;
+  myMapViewPtr->setFocusItem(nullptr);
+  const QList<RyQCoordDataSubject *> selected = *myMapViewPtr->map()->selectedSubjects();
+  if (selected.isEmpty())
+    return;
+  KwEUndoStack *stack = KwEUndoStack::getIt();
+  stack->push(new KwECommand(QtCommand::MacroBegin, tr("Delete map items"), false));
+  const QList<RyQCoordDataSubject *> subjects = confirmDeleteSubjects(selected);
+  if (!subjects.isEmpty())
+    stack->push(new KwECmdMapItemDelete(myMapViewPtr->map(), subjects));
+  stack->push(new KwECommand(QtCommand::MacroEnd, tr("Delete map items"), false));
+}
+
+QList<RyQCoordDataSubject *>
+KwEEditMapWindow::confirmDeleteSubjects(const QList<RyQCoordDataSubject *> &subjects)
+{
+  QList<RyQCoordDataSubject *> result;
+  RyQMapData *data = myMapViewPtr ? myMapViewPtr->mapData() : nullptr;
+  for (RyQCoordDataSubject *subject : subjects) {
+    if (!RYQ_ASSERT(subject != NULL))
+      continue;
+    const QString type = subject->getType();
+    const bool isGoal = type == QLatin1String("Goal") ||
+                        (data != nullptr &&
+                         data->getPrototypeMgr()->parentType(type) == QLatin1String("Goal"));
+    if (isGoal ? confirmDeleteGoal(subject) : confirmDeleteItems(subject))
+      result.append(subject);
+  }
+  return result;
+}
+
+namespace {
+/// Asks whether to delete an object that tasks refer to.
+bool askContinue(QWidget *parent, const QString &text)
+{
+  return RyQMessageBox::question(parent, RyQEnv::getIt()->getAppName(), text,
+                                 KwEEditMapWindow::tr("Continue"), KwEEditMapWindow::tr("Cancel"),
+                                 QString(), 1, 1, Qt::PlainText) == 0;
+}
+} // namespace
+
+bool KwEEditMapWindow::confirmDeleteGoal(RyQCoordDataSubject *goal)
+{
+  if (!RYQ_ASSERT((myMapViewPtr) && (goal != NULL)))
+    return false;
+  QList<RyQTaskData *> tasks;
+  const QString lists =
+      filterReferencingTasks(goal->getReferencingTasks(), tasks, RyQMapData::GOAL_TASK_LIST);
+  if (tasks.isEmpty())
+    return true;
+  const QString name = goal->getMapObjectName();
+  if (!askContinue(this, tr("The goal \"%1\" will also be deleted\nfrom the following lists:\n%2\n"
+                            "Continue to delete \"%3\"?")
+                             .arg(name, lists, name)))
+    return false;
+  KwEUndoStack *stack = KwEUndoStack::getIt();
+  for (RyQTaskData *task : std::as_const(tasks)) {
+    if (!RYQ_ASSERT(task != NULL))
+      continue;
+    stack->push(new KwECmdTaskListRemove(task, task->parentTaskList(), myMapViewPtr->mapData()));
+  }
+  return true;
+}
+
+bool KwEEditMapWindow::confirmDeleteItems(RyQCoordDataSubject *coordData)
+{
+  if (!RYQ_ASSERT((myMapViewPtr) && (myMapViewPtr->mapData() != NULL) && (coordData != NULL)))
+    return false;
+  RyQMapData *data = myMapViewPtr->mapData();
+  RyQMapPrototypeMgr *registry = data->getPrototypeMgr();
+  const QString type = coordData->getType();
+  const bool isGoal =
+      type == QLatin1String("Goal") || registry->parentType(type) == QLatin1String("Goal");
+  QList<RyQTaskData *> tasks;
+  const QString lists =
+      filterReferencingTasks(coordData->getReferencingTasks(), tasks,
+                             isGoal ? RyQMapData::GOAL_TASK_LIST : RyQMapData::SPECIAL_TASK_LIST);
+  if (tasks.isEmpty())
+    return true;
+  const QString name = coordData->getMapObjectName();
+  if (!askContinue(this, tr("The %1 \"%2\" will also be deleted\nfrom the following lists:\n%3\n"
+                            "Continue to delete \"%4\"?")
+                             .arg(registry->toDisplay(type).toLower(), name, lists, name)))
+    return false;
+  KwEUndoStack *stack = KwEUndoStack::getIt();
+  for (RyQTaskData *task : std::as_const(tasks)) {
+    RyQTaskListData *list = task != nullptr ? task->parentTaskList() : nullptr;
+    if (!RYQ_ASSERT((task != NULL) && (list != NULL)))
+      continue;
+    auto *owner = qobject_cast<RyQTaskData *>(list->parent());
+    if (list->taskListType() == -2 && owner != nullptr) {
+      // A reference among a task's arguments: the owner's parameters change
+      // with it, through a command that can be undone.
+      owner->lock();
+      const std::list<RyConfigArg> oldParams = *owner->params();
+      owner->unlock();
+      list->remove(task, true);
+      delete task;
+      owner->paramsChanged(false);
+      owner->lock();
+      const std::list<RyConfigArg> newParams = *owner->params();
+      *owner->params() = oldParams;
+      owner->unlock();
+      stack->push(new KwECmdTaskSetParams(owner, newParams));
+    } else {
+      stack->push(new KwECmdTaskListRemove(task, list, data));
+    }
+  }
+  return true;
+}
+
+QString KwEEditMapWindow::filterReferencingTasks(const QList<RyQTaskData *> &tasks,
+                                                 QList<RyQTaskData *> &out,
+                                                 int topLevelTaskListIndex)
+{
+  if (!RYQ_ASSERT(topLevelTaskListIndex >= 0))
+    return QString();
+  RyQMapData *data = myMapViewPtr ? myMapViewPtr->mapData() : nullptr;
+  RyQTaskListData *excluded = data != nullptr ? data->taskList(topLevelTaskListIndex) : nullptr;
+  QString text;
+  QStringList noted;
+  for (RyQTaskData *task : tasks) {
+    if (!RYQ_ASSERT(task != NULL))
+      continue;
+    RyQTaskListData *parentList = task->parentTaskList();
+    if (parentList == nullptr || parentList == excluded)
+      continue;
+    RyQTaskListData *top = task->topLevelTaskList();
+    if (top == nullptr || top->taskListType() < 0) {
+      qDebug("KwEEditMapWindow::filterReferencingTasks() top level task for %s in %s is NULL",
+             qUtf8Printable(task->taskName()), qUtf8Printable(parentList->displayName()));
+      continue;
+    }
+    const QString name = parentList->taskListName();
+    if (!noted.contains(name)) {
+      noted.append(name);
+      const QString label = parentList->displayName();
+      text += tr("       %1\n").arg(label.isEmpty() ? name : label);
+    }
+    out.append(task);
+  }
+  return text;
 }

@@ -9,6 +9,8 @@
 #include "RyQRect.h"
 
 class KwEEditMapWindowUserPrefs;
+class RyQCoordDataSubject;
+class RyQTaskData;
 class KwEImageUserPrefs;
 class KwELocalRobotToolkit;
 class QSplitter;
@@ -110,9 +112,24 @@ public:
   /// The preferences of this file's view, found in or added to the
   /// recent-files preferences.
   virtual KwEEditMapWindowUserPrefs *userPrefs();
+  /// The subjects that may be deleted, in the given order: each one that
+  /// tasks of the map refer to is asked about first, and the referring
+  /// tasks of a confirmed one are removed (undoably).
+  virtual QList<RyQCoordDataSubject *> confirmDeleteSubjects(
+      const QList<RyQCoordDataSubject *> &subjects);
+  virtual bool confirmDeleteGoal(RyQCoordDataSubject *goal);
+  virtual bool confirmDeleteItems(RyQCoordDataSubject *coordData);
+  /// The text that lists the task lists of the referring tasks (those of
+  /// the top-level list of the index left out), and in out the tasks to
+  /// remove.
+  virtual QString filterReferencingTasks(const QList<RyQTaskData *> &tasks,
+                                         QList<RyQTaskData *> &out, int topLevelTaskListIndex);
 
 public slots:
   void save() override;
+  /// Deletes the selected map objects as one undo step, after asking about
+  /// those that tasks refer to.
+  void handleCut() override;
   void polish() override;
   void updateContents() override;
   void setInitialFocus() override;

@@ -1,5 +1,6 @@
 #include "KwEMapView.h"
 
+#include "KwEEditDialogMapItem.h"
 #include "KwEMapCoordItemDecorator.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
@@ -18,6 +19,13 @@ KwEMapView::KwEMapView(RyQMap *map, RyQMapViewUserPrefs *prefs, QWidget *parent,
 KwEMapView::~KwEMapView()
 {
   myDecorators.clear();
+}
+
+KwEEditDialogMapItem *KwEMapView::editDialog()
+{
+  if (!myEditDialog)
+    myEditDialog = new KwEEditDialogMapItem(tr("Edit Item"), this, "Edit Item Dialog", true);
+  return myEditDialog;
 }
 
 void KwEMapView::emitGoalPicked(const QString &goalName)

@@ -6,6 +6,7 @@
 
 #include "RyQMapView.h"
 
+class KwEEditDialogMapItem;
 class KwEMapCoordItemDecorator;
 
 /// The map view of an edit map window: a map view that holds the item
@@ -23,6 +24,9 @@ public:
   /// The decorators are items of the map and go with it.
   ~KwEMapView() override;
 
+  /// The dialog in which map objects' properties are edited: made on the
+  /// first call (modal, "Edit Item") and kept.
+  virtual KwEEditDialogMapItem *editDialog();
   /// Emits goalPicked(name).
   virtual void emitGoalPicked(const QString &goalName);
   /// Puts the decorator on the view's map on the top layer, unselectable
@@ -38,6 +42,7 @@ signals:
 protected:
   void mouseMoveEvent(QMouseEvent *event) override;
 
+  QPointer<KwEEditDialogMapItem> myEditDialog;
   QList<QPointer<KwEMapCoordItemDecorator>> myDecorators;
 };
 

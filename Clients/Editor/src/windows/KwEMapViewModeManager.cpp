@@ -5,6 +5,16 @@
 #include <QtDebug>
 
 #include "KwEEditMapWindow.h"
+#include "KwEMapViewKeyItemDeleteHandler.h"
+#include "KwEMapViewKeyItemDeselectHandler.h"
+#include "KwEMapViewMouseEraseHandler.h"
+#include "KwEMapViewMouseGoalDragHandler.h"
+#include "KwEMapViewMouseGoalPickHandler.h"
+#include "KwEMapViewMouseItemAddEditHandler.h"
+#include "KwEMapViewMouseItemEditHandler.h"
+#include "KwEMapViewMouseItemFocusHandler.h"
+#include "KwEMapViewMousePopupHandler.h"
+#include "KwEMapViewMouseSelectHandler.h"
 #include "KwEMainWindow.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -12,6 +22,8 @@
 #include "RyQKeys.h"
 #include "RyQMap.h"
 #include "RyQMapCoordItemSnapUpdater.h"
+#include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMapViewKeyPanHandler.h"
 #include "RyQMapViewKeyZoomHandler.h"
@@ -29,6 +41,10 @@ const char *const MODE_NAMES[KwEMapViewModeManager::MODE_COUNT] = {
     "ADD_ITEM_MODE",     "ERASE_POINTS_MODE", "MAP_INSERT_MODE",
     "SCAN_IMPORT_MODE",  "GOAL_PICK_MODE",    "GO_TO_GOAL_MODE",
     "GO_TO_POINT_MODE",  "LOC_TO_POINT_EXTENDED_MODE", "ROBOT_CONTROL_MODE"};
+
+// The stored key codes of Delete and Space (RyQKeys).
+const int DELETE_KEY = 0x1007;
+const int SPACE_KEY = 0x20;
 
 bool isRobotMode(int mode)
 {
@@ -68,6 +84,8 @@ KwEMapViewModeManager::KwEMapViewModeManager(KwEEditMapWindow *mapWindow)
 KwEMapViewModeManager::~KwEMapViewModeManager()
 {
   qDebug("KwEMapViewModeManager::dtor()");
+  if (myMapView && myAddItemHandler)
+    myAddItemHandler->disconnectView(myMapView);
   if (myMapView) {
     for (int role = 0; role < HANDLER_ROLE_COUNT; ++role)
       if (myHandlers[role] && myHandlerAccess[role].disconnectView)
@@ -92,8 +110,6 @@ void KwEMapViewModeManager::createHandlers()
   setHandler(MOUSE_ZOOM_HANDLER,
              std::make_unique<RyQMapViewMouseZoomHandler>(myMapView, true, RyQKeys::RIGHT_BUTTON,
                                                           RyQKeys::LEFT_BUTTON));
-  // The editor's own item, pop-up, goal, eraser and key item handlers take
-  // their roles here as they come.
   setHandler(KEY_PAN_HANDLER, std::make_unique<RyQMapViewKeyPanHandler>(
                                   myMapView, RyQKeys::KEY_UP, 0, RyQKeys::KEY_DOWN, 0,
                                   RyQKeys::KEY_RIGHT, 0, RyQKeys::KEY_LEFT, 0, mask));
@@ -101,6 +117,45 @@ void KwEMapViewModeManager::createHandlers()
   setHandler(KEY_ZOOM_HANDLER,
              std::make_unique<RyQMapViewKeyZoomHandler>(myMapView, RyQKeys::KEY_UP, zoomState,
                                                         RyQKeys::KEY_DOWN, zoomState, mask));
+  const int left = RyQKeys::LEFT_BUTTON;
+  const int control = RyQKeys::CONTROL_BUTTON;
+  setHandler(ITEM_EDIT_HANDLER,
+             std::make_unique<KwEMapViewMouseItemEditHandler>(myMapView, true, left, 0));
+  setHandler(SECOND_ITEM_EDIT_HANDLER,
+             std::make_unique<KwEMapViewMouseItemEditHandler>(myMapView, false, left, 0));
+  setHandler(ITEM_FOCUS_HANDLER,
+             std::make_unique<KwEMapViewMouseItemFocusHandler>(this, myMapView, true));
+  setHandler(SECOND_ITEM_FOCUS_HANDLER,
+             std::make_unique<KwEMapViewMouseItemFocusHandler>(this, myMapView, false));
+  setHandler(POPUP_HANDLER, std::make_unique<KwEMapViewMousePopupHandler>(
+                                myMapWindow, myMapView, RyQKeys::RIGHT_BUTTON, 0));
+  setHandler(SELECT_HANDLER,
+             std::make_unique<KwEMapViewMouseSelectHandler>(myMapView, true, left, 0, control));
+  setHandler(SECOND_SELECT_HANDLER,
+             std::make_unique<KwEMapViewMouseSelectHandler>(myMapView, false, left, 0, control));
+  setHandler(GOAL_DRAG_HANDLER, std::make_unique<KwEMapViewMouseGoalDragHandler>(
+                                    myMapWindow, myMapView, left, control));
+  setHandler(GOAL_PICK_HANDLER,
+             std::make_unique<KwEMapViewMouseGoalPickHandler>(myMapWindow, myMapView, left, 0));
+  setHandler(ERASE_HANDLER, std::make_unique<KwEMapViewMouseEraseHandler>(myMapView, left, 0));
+  setHandler(KEY_ITEM_DELETE_HANDLER, std::make_unique<KwEMapViewKeyItemDeleteHandler>(
+                                          myMapWindow, myMapView, DELETE_KEY, 0));
+  setHandler(KEY_ITEM_DESELECT_HANDLER,
+             std::make_unique<KwEMapViewKeyItemDeselectHandler>(myMapView, SPACE_KEY, 0));
+}
+
+KwEMapViewMouseItemAddEditHandler *KwEMapViewModeManager::getAddItemHandler(const QString &type)
+{
+  if (!RYQ_ASSERT(myMapView != NULL))
+    return nullptr;
+  auto it = myAddItemHandlers.find(type);
+  if (it != myAddItemHandlers.end())
+    return it->second.get();
+  auto handler = std::make_unique<KwEMapViewMouseItemAddEditHandler>(
+      type, myMapView, RyQKeys::LEFT_BUTTON, 0, RyQKeys::CONTROL_BUTTON);
+  KwEMapViewMouseItemAddEditHandler *raw = handler.get();
+  myAddItemHandlers[type] = std::move(handler);
+  return raw;
 }
 
 void KwEMapViewModeManager::installHandler(HandlerRole role, std::unique_ptr<QObject> handler,
@@ -250,7 +305,11 @@ void KwEMapViewModeManager::setSnappableInProgress(bool isInProgress)
   myIsSnappableInProgress = isInProgress;
 }
 
-void KwEMapViewModeManager::setEraserSize(int) {}
+void KwEMapViewModeManager::setEraserSize(int size)
+{
+  if (auto *eraser = qobject_cast<KwEMapViewMouseEraseHandler *>(handler(ERASE_HANDLER)))
+    eraser->setEraserSize(size);
+}
 
 void KwEMapViewModeManager::setRobotId(int robotId)
 {
@@ -339,12 +398,20 @@ void KwEMapViewModeManager::switchMode(bool on, ModeType mode, const QString &su
       emit selectModeChanged(on);
       break;
     case ADD_ITEM_MODE:
-      // The add-item handler of the drawn type comes with the editor's
-      // drawing handlers; its place is between the others-off step and the
-      // second item focus below.
+      if (myAddItemHandler) {
+        if (myMapView)
+          myAddItemHandler->disconnectView(myMapView);
+        myAddItemHandler = nullptr;
+      }
       if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
         myActiveSubType = subType;
+        KwEMapViewMouseItemAddEditHandler *addHandler =
+            getAddItemHandler(resolveAddItemType(subType));
+        if (RYQ_ASSERT(addHandler != NULL) && myMapView) {
+          addHandler->connectView(myMapView);
+          myAddItemHandler = addHandler;
+        }
         connectHandler(SECOND_ITEM_FOCUS_HANDLER);
         connectHandler(SECOND_ITEM_EDIT_HANDLER);
       } else {
@@ -358,9 +425,13 @@ void KwEMapViewModeManager::switchMode(bool on, ModeType mode, const QString &su
       if (on) {
         deactivateActionModesExcept(mode, static_cast<ModeType>(-1));
         connectHandler(ERASE_HANDLER);
+        if (auto *eraser = qobject_cast<KwEMapViewMouseEraseHandler *>(handler(ERASE_HANDLER)))
+          eraser->setEnabled(true);
         if (myMapView && myMapView->map() != nullptr)
           myMapView->map()->clearSelection(true);
       } else {
+        if (auto *eraser = qobject_cast<KwEMapViewMouseEraseHandler *>(handler(ERASE_HANDLER)))
+          eraser->setEnabled(false);
         disconnectHandler(ERASE_HANDLER);
       }
       emit erasePointsModeChanged(on);
@@ -386,6 +457,10 @@ void KwEMapViewModeManager::switchMode(bool on, ModeType mode, const QString &su
         disconnectHandler(ITEM_FOCUS_HANDLER);
         connectHandler(GOAL_DRAG_HANDLER);
         connectHandler(GOAL_PICK_HANDLER);
+        if (auto *pick = qobject_cast<KwEMapViewMouseGoalPickHandler *>(handler(GOAL_PICK_HANDLER))) {
+          pick->setSelectOnPick(false);
+          pick->setSingleClick(true);
+        }
       } else {
         connectHandler(POPUP_HANDLER);
         connectHandler(ITEM_FOCUS_HANDLER);
@@ -401,6 +476,11 @@ void KwEMapViewModeManager::switchMode(bool on, ModeType mode, const QString &su
         disconnectHandler(POPUP_HANDLER);
         disconnectHandler(ITEM_FOCUS_HANDLER);
         connectHandler(mode == GO_TO_GOAL_MODE ? GOAL_PICK_HANDLER : GO_TO_HANDLER);
+        auto *pick = qobject_cast<KwEMapViewMouseGoalPickHandler *>(handler(GOAL_PICK_HANDLER));
+        if (mode == GO_TO_GOAL_MODE && pick != nullptr) {
+          pick->setSelectOnPick(false);
+          pick->setSingleClick(false);
+        }
       } else {
         connectHandler(POPUP_HANDLER);
         connectHandler(ITEM_FOCUS_HANDLER);
@@ -451,7 +531,18 @@ QString KwEMapViewModeManager::resolveAddItemType(const QString &type)
   const QString recorded = getSubType(type);
   if (!recorded.isNull())
     return recorded;
-  return type;
+  if (!RYQ_ASSERT((myMapView != NULL) && (myMapView->mapData() != NULL)))
+    return type;
+  RyQMapPrototypeMgr *registry = myMapView->mapData()->getPrototypeMgr();
+  QString result = myActiveSubType;
+  if (registry->itemPrototype(type) != nullptr) {
+    result = type;
+  } else {
+    const QStringList subTypes = registry->subTypes(type);
+    if (!subTypes.isEmpty())
+      result = subTypes.first();
+  }
+  return result.isNull() ? type : result;
 }
 
 const QCursor *KwEMapViewModeManager::getAddItemCursor(const QString &type)

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "RyQHasModifiableRobotId.h"
 
 class KwEEditMapWindow;
+class KwEMapViewMouseItemAddEditHandler;
 class RyQMapViewWheelZoomHandler;
 #include "RyQMapView.h"
 
@@ -118,6 +120,10 @@ public:
   QObject *handler(HandlerRole role) const;
   /// Whether the active modes want the role's handler connected.
   bool isHandlerWanted(HandlerRole role) const;
+  /// The add-item handler of the type (made on first use and kept).
+  virtual KwEMapViewMouseItemAddEditHandler *getAddItemHandler(const QString &type);
+  /// The add-item handler connected in ADD_ITEM_MODE, or none.
+  KwEMapViewMouseItemAddEditHandler *addItemHandler() const { return myAddItemHandler; }
   /// The wheel zoom handler, connected while the manager lives.
   RyQMapViewWheelZoomHandler *wheelZoomHandler() const { return myWheelZoomHandler.get(); }
 
@@ -203,6 +209,8 @@ private:
   std::unique_ptr<QObject> myHandlers[HANDLER_ROLE_COUNT];
   HandlerAccess myHandlerAccess[HANDLER_ROLE_COUNT];
   bool myIsHandlerWanted[HANDLER_ROLE_COUNT] = {};
+  std::map<QString, std::unique_ptr<KwEMapViewMouseItemAddEditHandler>> myAddItemHandlers;
+  KwEMapViewMouseItemAddEditHandler *myAddItemHandler = nullptr;
 };
 
 #endif
