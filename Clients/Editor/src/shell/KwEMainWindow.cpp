@@ -35,6 +35,7 @@
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEMenuFile.h"
 #include "RyQAction.h"
+#include "RyQActionPlusString.h"
 #include "RyQToolBar.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -209,6 +210,12 @@ void KwEMainWindow::createActionSets(KwEMainWindowUserPrefs *prefs)
     connect(snap, &QAction::toggled, prefs, &KwEMainWindowUserPrefs::setSnap);
   }
   connect(this, &KwEMainWindow::canDrawChanged, drawSet, &KwEActionsDraw::handleCanDrawChanged);
+  // The drawing tools' keys (Ctrl+S select, Ctrl+G goal, Ctrl+E eraser and
+  // the other object kinds') work anywhere in the window.
+  addAction(drawSet->getSelectAction());
+  for (const char *type : {"Goal", "Dock", "ForbiddenLine", "ForbiddenArea"})
+    addAction(drawSet->getDrawItemAction(QString::fromLatin1(type)));
+  addAction(drawSet->getErasePointsAction());
   myActionSets[WINDOW_ACTIONS] = new KwEActionsWindow(this);
 }
 

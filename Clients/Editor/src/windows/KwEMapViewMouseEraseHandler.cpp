@@ -205,34 +205,30 @@ void KwEMapViewMouseEraseHandler::handleMouseMoved(QPoint position, int, int but
   };
   const bool isWalking = step < dx || step < dy;
   if (isWalking) {
-    int x = cx0;
-    int y = cy0;
-    if (2 * dy < 2 * dx) {
-      int err = 2 * dy - dx;
-      bool isDone = false;
-      while (!isDone) {
-        if (err >= 0) {
-          y += sy;
-          err -= 2 * dx;
-        }
-        x += sx;
-        isDone = sx > 0 ? x >= cx1 : x <= cx1;
-        err += 2 * dy;
-        eraseAt(x, y);
+    // Bresenham's walk along the axis of the larger difference: at least
+    // one step, and at most one step past the new centre.
+    const bool isXMajor = 2 * dy < 2 * dx;
+    int major = isXMajor ? cx0 : cy0;
+    int minor = isXMajor ? cy0 : cx0;
+    const int majorEnd = isXMajor ? cx1 : cy1;
+    const int majorStep = isXMajor ? sx : sy;
+    const int minorStep = isXMajor ? sy : sx;
+    const int dMajor = isXMajor ? dx : dy;
+    const int dMinor = isXMajor ? dy : dx;
+    int err = 2 * dMinor - dMajor;
+    bool isDone = false;
+    while (!isDone) {
+      if (err >= 0) {
+        minor += minorStep;
+        err -= 2 * dMajor;
       }
-    } else {
-      int err = 2 * dx - dy;
-      bool isDone = false;
-      while (!isDone) {
-        if (err >= 0) {
-          x += sx;
-          err -= 2 * dy;
-        }
-        y += sy;
-        isDone = sy > 0 ? y >= cy1 : y <= cy1;
-        err += 2 * dx;
-        eraseAt(x, y);
-      }
+      major += majorStep;
+      isDone = majorStep > 0 ? major >= majorEnd : major <= majorEnd;
+      err += 2 * dMinor;
+      if (isXMajor)
+        eraseAt(major, minor);
+      else
+        eraseAt(minor, major);
     }
   }
   eraseAt(cx1, cy1);

@@ -46,35 +46,3 @@ void KwEMapViewMouseItemAddEditHandler::handleMousePressed(QPoint position, int 
     myCurrentHandler = myAddHandler.get();
   myCurrentHandler->handleMousePressed(position, state, button);
 }
-
-void KwEMapViewMouseItemAddEditHandler::handleMouseReleased(QPoint position, int state,
-                                                           int button)
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseReleased(position, state, button);
-}
-
-void KwEMapViewMouseItemAddEditHandler::handleMouseMoved(QPoint position, int state, int button)
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseMoved(position, state, button);
-}
-
-void KwEMapViewMouseItemAddEditHandler::handleMouseDoubleClicked(QPoint position, int state,
-                                                                 int button)
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseDoubleClicked(position, state, button);
-}
-
-void KwEMapViewMouseItemAddEditHandler::handleMouseLeft()
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseLeft();
-}
-
-void KwEMapViewMouseItemAddEditHandler::handleMouseEntered()
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseEntered();
-}

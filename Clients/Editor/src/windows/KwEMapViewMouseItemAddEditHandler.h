@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "RyQMapViewMouseHandler.h"
+#include "KwEMapViewMouseDispatchHandler.h"
 
 class KwEMapViewMouseItemAddHandler;
 class KwEMapViewMouseItemMoveHandler;
@@ -15,7 +15,7 @@ class RyQMapView;
 /// The mouse of ADD_ITEM_MODE: a press on a handle of the one selected
 /// object reshapes it, a press on that object moves it, and any other
 /// press draws a new object of the mode's type.
-class KwEMapViewMouseItemAddEditHandler : public RyQMapViewMouseHandler
+class KwEMapViewMouseItemAddEditHandler : public KwEMapViewMouseDispatchHandler
 {
   Q_OBJECT
 public:
@@ -24,15 +24,9 @@ public:
   ~KwEMapViewMouseItemAddEditHandler() override;
 
   KwEMapViewMouseItemAddHandler *addHandler() const { return myAddHandler.get(); }
-  RyQMapViewMouseHandler *currentHandler() const { return myCurrentHandler; }
 
 public slots:
   void handleMousePressed(QPoint position, int state, int button) override;
-  void handleMouseReleased(QPoint position, int state, int button) override;
-  void handleMouseMoved(QPoint position, int state, int button) override;
-  void handleMouseDoubleClicked(QPoint position, int state, int button) override;
-  void handleMouseLeft() override;
-  void handleMouseEntered() override;
 
 protected:
   QPointer<RyQMapView> myMapViewPtr;
@@ -41,7 +35,6 @@ protected:
   std::unique_ptr<KwEMapViewMouseItemResizeHandler> myResizeHandler;
   std::unique_ptr<KwEMapViewMouseItemMoveHandler> myMoveHandler;
   std::unique_ptr<KwEMapViewMouseItemAddHandler> myAddHandler;
-  RyQMapViewMouseHandler *myCurrentHandler = nullptr;
 };
 
 #endif

@@ -14,7 +14,7 @@ KwEMapViewMouseSelectHandler::KwEMapViewMouseSelectHandler(RyQMapView *view, boo
                                                            int button, int state,
                                                            int resizeSecondState,
                                                            QObject *parent, const char *name)
-  : RyQMapViewMouseHandler(parent, name),
+  : KwEMapViewMouseDispatchHandler(parent, name),
     myMapViewPtr(view),
     myHasMarquee(hasMarquee),
     myButton(button),
@@ -48,35 +48,3 @@ void KwEMapViewMouseSelectHandler::handleMousePressed(QPoint position, int state
   if (myCurrentHandler != nullptr)
     myCurrentHandler->handleMousePressed(position, state, button);
 }
-
-void KwEMapViewMouseSelectHandler::handleMouseReleased(QPoint position, int state, int button)
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseReleased(position, state, button);
-}
-
-void KwEMapViewMouseSelectHandler::handleMouseMoved(QPoint position, int state, int button)
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseMoved(position, state, button);
-}
-
-void KwEMapViewMouseSelectHandler::handleMouseDoubleClicked(QPoint position, int state,
-                                                            int button)
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseDoubleClicked(position, state, button);
-}
-
-void KwEMapViewMouseSelectHandler::handleMouseLeft()
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseLeft();
-}
-
-void KwEMapViewMouseSelectHandler::handleMouseEntered()
-{
-  if (myCurrentHandler != nullptr)
-    myCurrentHandler->handleMouseEntered();
-}
-

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "RyQMapViewMouseHandler.h"
+#include "KwEMapViewMouseDispatchHandler.h"
 
 class KwEMapViewMouseItemMoveHandler;
 class KwEMapViewMouseItemResizeHandler;
@@ -16,7 +16,7 @@ class RyQMapView;
 /// passes that press and every later mouse event to the chosen
 /// sub-handler.  Without the marquee (map insertion) only handles and
 /// already selected items react.
-class KwEMapViewMouseSelectHandler : public RyQMapViewMouseHandler
+class KwEMapViewMouseSelectHandler : public KwEMapViewMouseDispatchHandler
 {
   Q_OBJECT
 public:
@@ -28,16 +28,9 @@ public:
   KwEMapViewMouseItemResizeHandler *resizeHandler() const { return myResizeHandler.get(); }
   KwEMapViewMouseItemMoveHandler *moveHandler() const { return myMoveHandler.get(); }
   KwEMapViewMouseMarquisSelectHandler *marquisHandler() const { return myMarquisHandler.get(); }
-  /// The sub-handler chosen by the last press, or none.
-  RyQMapViewMouseHandler *currentHandler() const { return myCurrentHandler; }
 
 public slots:
   void handleMousePressed(QPoint position, int state, int button) override;
-  void handleMouseReleased(QPoint position, int state, int button) override;
-  void handleMouseMoved(QPoint position, int state, int button) override;
-  void handleMouseDoubleClicked(QPoint position, int state, int button) override;
-  void handleMouseLeft() override;
-  void handleMouseEntered() override;
 
 protected:
   QPointer<RyQMapView> myMapViewPtr;
@@ -47,7 +40,6 @@ protected:
   std::unique_ptr<KwEMapViewMouseItemResizeHandler> myResizeHandler;
   std::unique_ptr<KwEMapViewMouseItemMoveHandler> myMoveHandler;
   std::unique_ptr<KwEMapViewMouseMarquisSelectHandler> myMarquisHandler;
-  RyQMapViewMouseHandler *myCurrentHandler = nullptr;
 };
 
 #endif

@@ -107,3 +107,22 @@ TEST_F(KwEMapKeyAndPopupHandlersTest, TheEntriesActOnTheClickedObject)
   KwEEditDialogMapItem::setExecHook(KwEEditDialogMapItem::ExecHook());
   EXPECT_EQ(edited, "FA1");
 }
+
+TEST_F(KwEMapKeyAndPopupHandlersTest, AnObjectThatGoesWhileItsMenuIsOpenIsLetGo)
+{
+  KwEMapViewMousePopupHandler *handler = popup();
+  ASSERT_NE(handler, nullptr);
+  click(at(2000, 2000), Qt::RightButton);
+  ASSERT_NE(handler->pickedItem(), nullptr);
+  // The goal is deleted (its map item with it) and the history let go.
+  key(Qt::Key_Delete);
+  stack->clear();
+  settle();
+  ASSERT_EQ(object("G1"), nullptr);
+  EXPECT_EQ(handler->pickedItem(), nullptr);
+  handler->entry(2)->trigger();
+  handler->entry(1)->trigger();
+  settle();
+  EXPECT_FALSE(stack->canUndo()) << "nothing to act on";
+  EXPECT_EQ(object("G1_Copy"), nullptr);
+}
