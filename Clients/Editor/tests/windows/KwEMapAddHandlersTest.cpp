@@ -179,7 +179,7 @@ TEST_F(KwEMapAddHandlersTest, InAddModeTheSelectedObjectIsMovedAndADoubleClickEd
   doubleClick(at(8000, 3000));
   EXPECT_EQ(myDialogs, 1);
   ASSERT_NE(object("Hall"), nullptr);
-  EXPECT_EQ(stack->undoDescriptions().last(), "Rename FA1");
+  EXPECT_EQ(stack->undoDescriptions().last(), "Edit ForbiddenArea");
 
   // Add mode: a drag over empty map draws an area, which is then the
   // selection.
