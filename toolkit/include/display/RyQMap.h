@@ -7,6 +7,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "RyQDestroyable.h"
 #include "RyQRect.h"
@@ -140,9 +141,16 @@ public:
                            bool ownsItems = false);
 
   /// Bins one point into the grid: the cell's tile, made on first use.
+  /// With cellCounts (rows * cols counts, row by row), a new tile reserves
+  /// room for its cell's count of points at once.
   RyQMapTile *createTile(const QPoint &point, const QString &scanType, RyQMapTile ***grid,
                          int layer, int rows, int cols, int cellWidth, int cellHeight, int minX,
-                         int minY, bool updateBounds, bool *isCreated, int resolution);
+                         int minY, bool updateBounds, bool *isCreated, int resolution,
+                         const std::vector<qsizetype> *cellCounts = nullptr);
+  /// The grid cell a point falls in; points beyond the extent go to the
+  /// edge rows and columns.
+  static void findCell(const QPoint &point, int rows, int cols, int cellWidth, int cellHeight,
+                       int minX, int minY, int *row, int *col);
   /// An array of rows null row pointers.
   RyQMapTile ***newTileRows(int rows);
   /// Frees the row arrays and the array (not the tiles).

@@ -37,6 +37,8 @@ public:
   /// Appends a point (after reset(), replaces all points); with
   /// updateBounds the bounding rectangle grows to hold it.
   virtual bool addPoint(const QPoint &point, bool updateBounds);
+  /// Makes room for that many more points without growing again.
+  void reservePoints(qsizetype count);
   virtual const RyQRect &gridRect() const;
   /// The kept points.
   virtual const QPolygon &points();

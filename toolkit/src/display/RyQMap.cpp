@@ -1187,6 +1187,21 @@ bool RyQMap::createMapTiles(ItemList *tileList, const QString &scanType, int lay
   const int cellHeight = static_cast<int>(std::min<qint64>(cellHeight64, INT32_MAX));
   RyQMapTile ***grid = newTileRows(rows);
 
+  // Each tile reserves its cell's points at once: grown point by point, the
+  // copies of the growing storage took longer than the binning itself.
+  std::vector<qsizetype> cellCounts(static_cast<size_t>(rows) * static_cast<size_t>(cols), 0);
+  if (RyQMapData::ScanData *scanData = mapData->getMapScan(scan)) {
+    const qsizetype end = std::min<qsizetype>(scanData->myPointIndex,
+                                              static_cast<qsizetype>(scanData->myPoints.size()));
+    const QPoint *points = scanData->myPoints.data();
+    int row = 0;
+    int col = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+      findCell(points[i], rows, cols, cellWidth, cellHeight, minX, minY, &row, &col);
+      ++cellCounts[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+    }
+  }
+
   // The points are read in place, a few thousand at a time; the record is
   // looked up again after every pass of the event loop, since the map data
   // may have changed while it was unlocked.
@@ -1203,7 +1218,7 @@ bool RyQMap::createMapTiles(ItemList *tileList, const QString &scanType, int lay
     const qsizetype stop = std::min<qsizetype>(end, index + EVENT_LOOP_POINT_INTERVAL);
     for (; index < stop; ++index)
       createTile(points[index], scanType, grid, layer, rows, cols, cellWidth, cellHeight, minX,
-                 minY, false, nullptr, resolution);
+                 minY, false, nullptr, resolution, &cellCounts);
     if (index >= end)
       break;
     mapData->unlock("RyQMap::createMapTiles() - 2");
@@ -1235,15 +1250,9 @@ bool RyQMap::createMapTiles(ItemList *tileList, const QString &scanType, int lay
   return false;
 }
 
-RyQMapTile *RyQMap::createTile(const QPoint &point, const QString &scanType, RyQMapTile ***grid,
-                               int layer, int rows, int cols, int cellWidth, int cellHeight,
-                               int minX, int minY, bool updateBounds, bool *isCreated,
-                               int resolution)
+void RyQMap::findCell(const QPoint &point, int rows, int cols, int cellWidth, int cellHeight,
+                      int minX, int minY, int *row, int *col)
 {
-  if (isCreated != nullptr)
-    *isCreated = false;
-  if (cellWidth <= 0 || cellHeight <= 0 || rows <= 0 || cols <= 0)
-    return nullptr;
   // Differences taken in 64 bits: far-off coordinates must not overflow.
   const qint64 dx64 = static_cast<qint64>(point.x()) - minX;
   const qint64 dy64 = static_cast<qint64>(point.y()) - minY;
@@ -1252,8 +1261,22 @@ RyQMapTile *RyQMap::createTile(const QPoint &point, const QString &scanType, RyQ
   // The integer cell size leaves a remainder at the far edges of the
   // extent, and a map's declared extent may miss a point; the edge rows and
   // columns take such points, so that every point is drawn.
-  const int row = std::clamp(dx / cellWidth, 0, rows - 1);
-  const int col = std::clamp(dy / cellHeight, 0, cols - 1);
+  *row = std::clamp(dx / cellWidth, 0, rows - 1);
+  *col = std::clamp(dy / cellHeight, 0, cols - 1);
+}
+
+RyQMapTile *RyQMap::createTile(const QPoint &point, const QString &scanType, RyQMapTile ***grid,
+                               int layer, int rows, int cols, int cellWidth, int cellHeight,
+                               int minX, int minY, bool updateBounds, bool *isCreated,
+                               int resolution, const std::vector<qsizetype> *cellCounts)
+{
+  if (isCreated != nullptr)
+    *isCreated = false;
+  if (cellWidth <= 0 || cellHeight <= 0 || rows <= 0 || cols <= 0)
+    return nullptr;
+  int row = 0;
+  int col = 0;
+  findCell(point, rows, cols, cellWidth, cellHeight, minX, minY, &row, &col);
   if (grid[row] == nullptr)
     grid[row] = new RyQMapTile *[cols]();
   RyQMapTile *&cell = grid[row][col];
@@ -1263,6 +1286,9 @@ RyQMapTile *RyQMap::createTile(const QPoint &point, const QString &scanType, RyQ
     RyQRect gridRect(left, top, left + cellWidth, top + cellHeight);
     gridRect.normalize();
     cell = new RyQMapTile(gridRect, resolution, layer, scanType);
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col);
+    if (cellCounts != nullptr && at < cellCounts->size())
+      cell->reservePoints((*cellCounts)[at]);
     if (isCreated != nullptr)
       *isCreated = true;
   }

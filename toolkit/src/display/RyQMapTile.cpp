@@ -108,6 +108,12 @@ int RyQMapTile::pointCount()
   return static_cast<int>(myPoints.size());
 }
 
+void RyQMapTile::reservePoints(qsizetype count)
+{
+  if (count > 0 && !myIsRestart)
+    myPoints.reserve(myPoints.size() + count);
+}
+
 bool RyQMapTile::addPoint(const QPoint &point, bool updateBounds)
 {
   if (myIsRestart) {
