@@ -573,6 +573,9 @@ protected:
   int myNumSonar;
   unsigned int myCounter;
   std::atomic<bool> myIsConnected;
+  /// While the connect callbacks run: waiters for the connection wake only
+  /// once they have all run.
+  std::atomic<bool> myIsAnnouncingConnection{false};
   std::atomic<bool> myIsSettling;
   std::atomic<bool> myBlockingConnectRun;
   std::atomic<bool> myAsyncConnectFlag;

@@ -389,7 +389,7 @@ void RyRobot::wakeRunEndWaiters()
 int RyRobot::connectedState(bool woken) const
 {
   if (myIsConnected)
-    return WAIT_CONNECTED;
+    return myIsAnnouncingConnection ? -1 : WAIT_CONNECTED;
   return woken ? WAIT_FAILED_CONN : -1;
 }
 

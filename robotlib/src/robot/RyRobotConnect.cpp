@@ -420,11 +420,13 @@ int RyRobot::settleStep()
 void RyRobot::finishedConnection()
 {
   myIsSettling = false;
+  myIsAnnouncingConnection = true;
   myIsConnected = true;
   myAsyncConnectFlag = false;
   myBlockingConnectRun = false;
   resetTrip();
   invokeList(myConnectCBList);
+  myIsAnnouncingConnection = false;
   myLastPacketReceivedTime.setToNow();
   wakeConnectWaiters();
 }
