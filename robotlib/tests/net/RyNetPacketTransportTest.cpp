@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <cstring>
 #include <string>
@@ -240,12 +241,23 @@ TEST(RyNetPacketTransportTest, BackedUpConnectionsCloseOnlyWithABacklogTimeOut)
     LogCapture capture;
     SocketPair pair;
     ASSERT_TRUE(pair.ok);
-    // The peer reads nothing: fill the socket until it takes no more.
+    // The peer reads nothing: fill the socket until it takes not even one
+    // byte more.  Fixed small buffers, since a buffer the kernel sizes
+    // itself can take a few more bytes after refusing a large write.
+    const int small = 4096;
+    for (int fd : {pair.near.getFD(), pair.far.getFD()})
+    {
+      setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+      setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    }
     std::string chunk(65536, 'f');
-    int n = 1;
-    for (int i = 0; i < 2000 && n != 0; ++i)
-      n = pair.near.write(chunk.data(), static_cast<unsigned int>(chunk.size()));
-    ASSERT_EQ(n, 0);
+    for (size_t size = chunk.size(); size >= 1; size /= 2)
+    {
+      int n = 1;
+      for (int i = 0; i < 2000 && n > 0; ++i)
+        n = pair.near.write(chunk.data(), static_cast<unsigned int>(size));
+      ASSERT_EQ(n, 0);
+    }
 
     {
       ClockedSender sender;
