@@ -3,9 +3,12 @@
 
 #include "KwEMapViewMouseItemPickHandler.h"
 
+class KwEMapCoordItemDecorator;
+
 /// Opens the property dialog of the object under a double-click: of any
 /// object (select mode), or of a selected one only (add mode).  A
-/// double-click on a handle edits nothing.
+/// double-click on a handle edits nothing, except on the handle of a pose
+/// without a heading, which lies on the pose itself.
 class KwEMapViewMouseItemEditHandler : public KwEMapViewMouseItemPickHandler
 {
   Q_OBJECT
@@ -18,6 +21,8 @@ public slots:
   void handleMouseDoubleClicked(QPoint position, int state, int button) override;
 
 protected:
+  static bool isHandleTheObject(KwEMapCoordItemDecorator *decorator);
+
   bool myIsAnyItem;
 };
 

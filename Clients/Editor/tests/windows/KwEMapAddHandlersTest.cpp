@@ -180,6 +180,16 @@ TEST_F(KwEMapAddHandlersTest, InAddModeTheSelectedObjectIsMovedAndADoubleClickEd
   EXPECT_EQ(myDialogs, 1);
   ASSERT_NE(object("Hall"), nullptr);
   EXPECT_EQ(stack->undoDescriptions().last(), "Edit ForbiddenArea");
+  // A goal without a heading has its one handle on itself: a double-click
+  // there edits the goal.  A line's end handle is only a handle.
+  myDialogName = "Desk";
+  doubleClick(at(2000, 2000));
+  EXPECT_EQ(myDialogs, 2);
+  EXPECT_NE(object("Desk"), nullptr);
+  click(at(6000, 5000));
+  ASSERT_EQ(selectedNames(), QStringList{"FL1"});
+  doubleClick(at(7000, 5000));
+  EXPECT_EQ(myDialogs, 2) << "a double-click on a line's end opens nothing";
 
   // Add mode: a drag over empty map draws an area, which is then the
   // selection.
@@ -198,7 +208,7 @@ TEST_F(KwEMapAddHandlersTest, InAddModeTheSelectedObjectIsMovedAndADoubleClickEd
   // A double-click on it edits it.
   myDialogName = "Porch";
   doubleClick(at(2500, 6500));
-  EXPECT_EQ(myDialogs, 2);
+  EXPECT_EQ(myDialogs, 3);
   EXPECT_EQ(added->getMapObjectName(), "Porch");
   EXPECT_EQ(objectsOf("ForbiddenArea").size(), 2);
 }
