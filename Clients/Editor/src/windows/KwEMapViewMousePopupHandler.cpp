@@ -116,16 +116,17 @@ QString KwEMapViewMousePopupHandler::copyName(RyQMapData *mapData, const QString
   if (mapData == nullptr || mapData->findObject(base, true) == nullptr)
     return base;
   // Every name in use, gathered once: then the first free number is found
-  // without asking the map for each candidate.
+  // without asking the map for each candidate.  The map takes names that
+  // differ only in case for the same name, and so does this.
   QSet<QString> names;
   RyQMapPrototypeMgr *registry = mapData->getPrototypeMgr();
   for (const QString &type : registry->registeredTypes())
     if (!mapData->isDataLineType(type) && type != QLatin1String("DataPoint"))
       for (RyQCoordDataSubject *object : mapData->objects(type, true))
-        names.insert(object->getMapObjectName());
+        names.insert(object->getMapObjectName().toLower());
   for (int i = 0;; ++i) {
     const QString candidate = QStringLiteral("%1_%2").arg(base).arg(i);
-    if (!names.contains(candidate))
+    if (!names.contains(candidate.toLower()))
       return candidate;
   }
 }

@@ -87,6 +87,10 @@ TEST_F(KwEMapKeyAndPopupHandlersTest, TheEntriesActOnTheClickedObject)
   EXPECT_EQ(stack->undoDescriptions(), (QStringList{"Add G1_Copy to map", "Add G1_Copy_0 to map"}));
   EXPECT_EQ(KwEMapViewMousePopupHandler::copyName(data, "G2"), "G2_Copy");
   EXPECT_EQ(KwEMapViewMousePopupHandler::copyName(data, "G1"), "G1_Copy_1");
+  // The map takes names that differ only in case for one name.
+  object("G2")->setMapObjectName("g1_copy_1");
+  EXPECT_EQ(KwEMapViewMousePopupHandler::copyName(data, "G1"), "G1_Copy_2");
+  object("g1_copy_1")->setMapObjectName("G2");
 
   // Cut takes the clicked object out.
   click(at(2000, 4000), Qt::RightButton);
