@@ -8,6 +8,9 @@
 #include "KwEActionsFile.h"
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
+#include "KwEMapViewModeManager.h"
+#include "KwEUndoStack.h"
+#include "QtUndoStack.h"
 #include "RyQAction.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
@@ -103,6 +106,39 @@ QString KwEStateFileWriter::stateText()
              .arg(enabledText(fileActions != nullptr ? fileActions->getCloseAction() : nullptr),
                   enabledText(fileActions != nullptr ? fileActions->getSaveAction() : nullptr),
                   enabledText(fileActions != nullptr ? fileActions->getSaveAsAction() : nullptr));
+
+  QStringList modes;
+  KwEMapViewModeManager *manager = mapWindow != nullptr ? mapWindow->modeManager() : nullptr;
+  if (manager != nullptr)
+  {
+    for (int mode = KwEMapViewModeManager::NO_DISPLAY_MODE;
+         mode <= KwEMapViewModeManager::ROBOT_CONTROL_MODE; ++mode)
+      if (manager->isActive(static_cast<KwEMapViewModeManager::ModeType>(mode)))
+        modes << QString::number(mode);
+    if (manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE))
+      modes << manager->getActiveSubType();
+  }
+  lines << QStringLiteral("modes ") + modes.join(QLatin1Char(' '));
+
+  KwEUndoStack *undoStack = window != nullptr ? window->undoStack() : nullptr;
+  QtUndoStack *stack = undoStack != nullptr ? undoStack->getStack() : nullptr;
+  if (stack != nullptr)
+    lines << QStringLiteral("undo %1 %2 %3")
+               .arg(stack->undoList().size())
+               .arg(stack->redoList().size())
+               .arg(stack->macroDepth());
+  else
+    lines << QStringLiteral("undo - - -");
+  lines << QStringLiteral("undotext ") + (stack != nullptr ? stack->undoDescription() : QString());
+
+  QWidget *focus = QApplication::focusWidget();
+  if (focus != nullptr)
+    lines << QStringLiteral("focus %1 %2 %3")
+               .arg(QString::fromLatin1(focus->metaObject()->className()),
+                    rectText(QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size())),
+                    focus->objectName());
+  else
+    lines << QStringLiteral("focus");
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -32,6 +32,16 @@ class KwEMainWindow;
 ///             at screen pixel (m11 x + m21 y + dx, m12 x + m22 y + dy)
 ///   zoom      the view's zoom, pixels per millimetre
 ///   actions   close save saveAs, each 1 when it can be chosen, else 0
+///   modes     the numbers of the active map window's active view modes,
+///             in increasing order, then the add-item type when one is
+///             drawn
+///   undo      undoable redoable open: the steps of the active edit
+///             window's undo stack that can be undone and redone, and
+///             how many undo groups are open (a drag or a stroke under
+///             way)
+///   undotext  the description of the step that Undo would take back
+///   focus     class x y width height [name]: the widget with the keyboard
+///             focus, its place on the screen and its object name
 ///
 /// The file is checked every STATE_CHECK_MSECS and rewritten (replaced
 /// whole, never half written) when its text has changed.

@@ -112,6 +112,33 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.transform = QTransform(n[0], n[1], n[2], n[3], n[4], n[5]);
     else if (key == "zoom")
       state.zoom = value.toDouble();
+    else if (key == "modes")
+    {
+      for (const QString &part : parts)
+      {
+        bool ok = false;
+        const int mode = part.toInt(&ok);
+        if (ok)
+          state.modes << mode;
+        else if (!part.isEmpty())
+          state.addType = part;
+      }
+    }
+    else if (key == "undo" && numbers(3, &n))
+    {
+      state.undoCount = int(n[0]);
+      state.redoCount = int(n[1]);
+      state.openGroups = int(n[2]);
+    }
+    else if (key == "undotext")
+      state.undoText = value;
+    else if (key == "focus" && parts.size() >= 5)
+    {
+      state.focusClass = parts[0];
+      state.focusRect = QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(),
+                              parts[4].toInt());
+      state.focusName = value.section(QLatin1Char(' '), 5);
+    }
     else if (key == "actions" && numbers(3, &n))
     {
       state.canClose = n[0] == 1;
@@ -633,6 +660,49 @@ bool KwEEndToEndTest::openFile(const QString &path)
   if (!myInput->type(path) || !myInput->keys({"Return"}))
     return false;
   return waitForMap(path);
+}
+
+bool KwEEndToEndTest::replaceText(const QString &text)
+{
+  return myInput->keys({"ctrl+a"}) && myInput->type(text);
+}
+
+bool KwEEndToEndTest::tabTo(const QString &focusClass, int maxTabs)
+{
+  KwEEditorState now = state();
+  for (int i = 0; i < maxTabs && now.focusClass != focusClass; ++i)
+  {
+    const QString lastClass = now.focusClass;
+    const QRect lastRect = now.focusRect;
+    if (!myInput->keys({"Tab"}))
+      return false;
+    // Each Tab moves the focus on to another widget.
+    if (!waitForState(
+          [&](const KwEEditorState &s) {
+            return s.focusClass != lastClass || s.focusRect != lastRect;
+          },
+          &now))
+      break;
+  }
+  if (now.focusClass == focusClass)
+    return true;
+  ADD_FAILURE() << "no " << focusClass.toStdString() << " took the focus (it stays on "
+                << now.focusClass.toStdString() << ")";
+  return false;
+}
+
+bool KwEEndToEndTest::saveFile()
+{
+  if (!chooseFromFileMenu('s'))
+    return false;
+  if (!waitForState([](const KwEEditorState &s) {
+        return !s.title.isEmpty() && !s.title.endsWith(QLatin1Char('*')) && s.modal.isEmpty();
+      }))
+  {
+    ADD_FAILURE() << "the window was not saved";
+    return false;
+  }
+  return true;
 }
 
 bool KwEEndToEndTest::quitEditor()

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QProcess>
@@ -75,6 +76,21 @@ struct KwEEditorState
   bool canClose = false;
   bool canSave = false;
   bool canSaveAs = false;
+  /// The active map window's active view modes (their numbers) and the
+  /// type that the add-item mode draws.
+  QList<int> modes;
+  QString addType;
+  /// The active edit window's undo stack: steps that can be undone and
+  /// redone, undo groups still open (-1 each without a window).
+  int undoCount = -1;
+  int redoCount = -1;
+  int openGroups = -1;
+  QString undoText;
+  /// The widget with the keyboard focus: its class, place on the screen
+  /// and object name; an empty class when no widget has it.
+  QString focusClass;
+  QRect focusRect;
+  QString focusName;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
@@ -83,6 +99,12 @@ struct KwEEditorState
   QPointF toMap(const QPointF &screenPoint) const;
   /// The screen pixel at a fraction of the view (0.5, 0.5 is its centre).
   QPoint inView(double fx, double fy) const;
+  bool isModeActive(int mode) const { return modes.contains(mode); }
+  /// No drag, stroke or dialog edit under way, the steps as given.
+  bool isUndoAt(int undoable, int redoable = 0) const
+  {
+    return openGroups == 0 && undoCount == undoable && redoCount == redoable;
+  }
 };
 
 /// Runs a program to its end; its exit code, or -1 when it could not run
@@ -230,6 +252,12 @@ protected:
   bool dragOnMap(const QPointF &from, const QPointF &to, int button = 1);
   bool wheelAtMap(const QPointF &mapPoint, int steps);
   bool keys(const QStringList &combinations) { return myInput->keys(combinations); }
+  /// Selects the whole text of the focused field and types the new one
+  /// over it.
+  bool replaceText(const QString &text);
+  /// Moves the keyboard focus with Tab until a widget of the class (as the
+  /// state file names it) has it; false when none does within a round.
+  bool tabTo(const QString &focusClass, int maxTabs = 30);
   /// Opens the File menu with Alt+F and chooses the entry with its
   /// underlined letter ('n' New, 'o' Open, 'c' Close, 's' Save, 'a' Save
   /// As, 'x' Exit).
@@ -237,6 +265,9 @@ protected:
   /// File > Open, the file's path typed into the file chooser; waits until
   /// the map is shown.
   bool openFile(const QString &path);
+  /// File > Save; waits until the active window's caption says it is
+  /// saved (no trailing "*").
+  bool saveFile();
   /// File > Exit; waits for the program to end and tells whether it ended
   /// well (exit code 0).
   bool quitEditor();
