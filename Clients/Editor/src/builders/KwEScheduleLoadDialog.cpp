@@ -3,7 +3,7 @@
 #include <QCollator>
 #include <QGridLayout>
 
-#include "KwEScheduleListing.h"
+#include "KwEScheduleDialogSupport.h"
 #include "RyQGlobal.h"
 #include "RyQLabel.h"
 #include "RyQListBox.h"
@@ -17,14 +17,7 @@ KwEScheduleLoadDialog::KwEScheduleLoadDialog(const QString &caption, QWidget *pa
                                              Qt::WindowFlags flags)
   : QDialog(parent, flags)
 {
-  if (name != nullptr)
-    setObjectName(QString::fromLatin1(name));
-  setWindowTitle(caption);
-  setModal(isModal);
-  setSizeGripEnabled(true);
-  auto *grid = new QGridLayout(this);
-  grid->setContentsMargins(10, 10, 10, 10);
-  grid->setSpacing(6);
+  QGridLayout *grid = KwEScheduleDialogSupport::layOut(this, caption, name, isModal);
   grid->setRowMinimumHeight(0, 6);
   myPromptLabel = new RyQLabel(tr("Select the schedule to load."), this);
   myPromptLabel->setTextFormat(Qt::PlainText);
@@ -69,7 +62,7 @@ void KwEScheduleLoadDialog::setSourceList(RyQTaskListData *list)
     return;
   }
   myListLabel->setText(tr("%1:").arg(list->displayName()));
-  myListBox->addItems(KwEScheduleListing::sortedDisplayNames(list));
+  myListBox->addItems(KwEScheduleDialogSupport::sortedDisplayNames(list));
   if (myListBox->count() > 0)
     myListBox->setCurrentRow(0);
   myOkButton->setEnabled(myListBox->count() > 0);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTabWidget>
 
+#include "KwEScheduleDialogSupport.h"
 #include "RyQGlobal.h"
 #include "RyQLabel.h"
 #include "RyQMapData.h"
@@ -18,14 +19,7 @@ KwEScheduleMakeCurrentDialog::KwEScheduleMakeCurrentDialog(const QString &captio
                                                            bool isModal, Qt::WindowFlags flags)
   : QDialog(parent, flags)
 {
-  if (name != nullptr)
-    setObjectName(QString::fromLatin1(name));
-  setWindowTitle(caption);
-  setModal(isModal);
-  setSizeGripEnabled(true);
-  auto *grid = new QGridLayout(this);
-  grid->setContentsMargins(10, 10, 10, 10);
-  grid->setSpacing(6);
+  QGridLayout *grid = KwEScheduleDialogSupport::layOut(this, caption, name, isModal);
   grid->setRowMinimumHeight(0, 6);
   myPromptLabel = new RyQLabel(tr("Select the schedules to be modified."), this);
   myPromptLabel->setTextFormat(Qt::PlainText);

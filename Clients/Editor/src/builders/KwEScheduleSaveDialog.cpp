@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QRegularExpressionValidator>
 
-#include "KwEScheduleListing.h"
+#include "KwEScheduleDialogSupport.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQLabel.h"
@@ -38,14 +38,7 @@ KwEScheduleSaveDialog::KwEScheduleSaveDialog(const QString &caption, int dialogF
                                              Qt::WindowFlags flags)
   : QDialog(parent, flags)
 {
-  if (name != nullptr)
-    setObjectName(QString::fromLatin1(name));
-  setWindowTitle(caption);
-  setModal(isModal);
-  setSizeGripEnabled(true);
-  auto *grid = new QGridLayout(this);
-  grid->setContentsMargins(10, 10, 10, 10);
-  grid->setSpacing(6);
+  QGridLayout *grid = KwEScheduleDialogSupport::layOut(this, caption, name, isModal);
   int row = 0;
   grid->setRowMinimumHeight(row++, 6);
   myNameLabel = new RyQLabel(this);
@@ -117,7 +110,7 @@ void KwEScheduleSaveDialog::setTaskList(RyQTaskListData *list)
     return;
   myListLabel->setText(tr("%1:").arg(list->displayName()));
   const QString current = myNameEdit->text();
-  myListBox->addItems(KwEScheduleListing::sortedDisplayNames(list));
+  myListBox->addItems(KwEScheduleDialogSupport::sortedDisplayNames(list));
   if (!current.isEmpty())
   {
     const QList<QListWidgetItem *> found = myListBox->findItems(current, Qt::MatchExactly);

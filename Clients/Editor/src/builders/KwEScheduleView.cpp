@@ -14,7 +14,7 @@
 #include "KwECmdTaskRename.h"
 #include "KwECommand.h"
 #include "KwEDialogRunner.h"
-#include "KwEScheduleListing.h"
+#include "KwEScheduleDialogSupport.h"
 #include "KwEScheduleLoadDialog.h"
 #include "KwEScheduleMakeCurrentDialog.h"
 #include "KwEScheduleSaveDialog.h"
@@ -234,7 +234,7 @@ void KwEScheduleView::refreshScheduleComboBox()
     return;
   const QSignalBlocker blocker(myScheduleComboBox);
   myScheduleComboBox->clear();
-  QStringList names = KwEScheduleListing::sortedDisplayNames(myTaskListDataPtr);
+  QStringList names = KwEScheduleDialogSupport::sortedDisplayNames(myTaskListDataPtr);
   for (const QString &curName : names)
   {
     if (RYQ_ASSERT(!curName.isNull() && !curName.isEmpty()))

@@ -63,7 +63,7 @@ QByteArray schedLines(const QString &path)
   return lines;
 }
 
-void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
+void mouseOn(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
 {
   QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::LeftButton,
                     buttons, Qt::NoModifier);
@@ -112,9 +112,9 @@ TEST_F(KwEScheduleTest, AWeekMadeInTheViewsSurvivesUndoRedoSaveAndReload)
   RyQCalendarDayItem *block = calendar->calendarDay()->findItem(quick);
   ASSERT_NE(block, nullptr);
   const QPoint grab(10, 3);
-  mouse(block, QEvent::MouseButtonPress, grab, Qt::LeftButton);
-  mouse(block, QEvent::MouseMove, grab + QPoint(0, 64), Qt::LeftButton);
-  mouse(block, QEvent::MouseButtonRelease, grab + QPoint(0, 64), Qt::NoButton);
+  mouseOn(block, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+  mouseOn(block, QEvent::MouseMove, grab + QPoint(0, 64), Qt::LeftButton);
+  mouseOn(block, QEvent::MouseButtonRelease, grab + QPoint(0, 64), Qt::NoButton);
   settle();
   ++steps;
   EXPECT_EQ(quick->time().time().toString(), "12:00:00");

@@ -69,6 +69,9 @@ class KwEMapEditTest : public ::testing::Test
 protected:
   static constexpr double ZOOM = 0.05;
 
+  /// The map the test opens.
+  virtual QByteArray mapText() const { return kweSmallMapText(); }
+
   void SetUp() override
   {
     ASSERT_TRUE(myDir.isValid());
@@ -78,7 +81,7 @@ protected:
     myPath = QDir(myDir.path()).filePath("hand.map");
     QFile file(myPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kweSmallMapText());
+    file.write(mapText());
     file.close();
     myMain = std::make_unique<Main>();
     myMain->resize(1200, 900);
