@@ -22,7 +22,8 @@ public:
 
   /// The time of argument 2: "hh:mm" with optional ":ss" and ".zzz"; an
   /// hour written with one digit ("9:00") reads as that hour.  Invalid for
-  /// an empty text or a field out of range.
+  /// an empty text; invalid, with a warning, for any other form or a field
+  /// out of range.
   QTime parseTime(RyArgumentBuilder *args);
   /// The duration of argument 3 in minutes; -1 when missing or not an
   /// integer.

@@ -16,16 +16,6 @@ RyQSchedInfoSchedItem::RyQSchedInfoSchedItem(RyQMapData *mapData, const char *ke
 
 RyQSchedInfoSchedItem::~RyQSchedInfoSchedItem() = default;
 
-namespace {
-
-int fieldValue(const QString &text, int start, int length)
-{
-  bool ok = false;
-  const int value = text.mid(start, length).toInt(&ok);
-  return ok ? value : 0;
-}
-
-} // namespace
 
 QTime RyQSchedInfoSchedItem::parseTime(RyArgumentBuilder *args)
 {
@@ -34,32 +24,23 @@ QTime RyQSchedInfoSchedItem::parseTime(RyArgumentBuilder *args)
   const QString text = unquotedArg(args, 2);
   if (text.isEmpty())
     return QTime();
-  int hours = 0;
-  int minutes = 0;
-  int seconds = 0;
-  int msecs = 0;
   // Times typed by hand may carry a one-digit hour ("9:00"); the written
-  // form has two digits everywhere.
+  // form has two digits everywhere.  Anything else is refused: read by
+  // position, "9.00" or a stray word would silently become midnight.
   static const QRegularExpression pattern(
       QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?$"));
   const QRegularExpressionMatch match = pattern.match(text);
-  if (match.hasMatch())
+  const int hours = match.hasMatch() ? match.captured(1).toInt() : -1;
+  const int minutes = match.hasMatch() ? match.captured(2).toInt() : -1;
+  const int seconds = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
+  const int msecs = match.captured(4).isEmpty() ? 0 : match.captured(4).toInt();
+  if ((hours < 0) || (hours > 23) || (minutes < 0) || (minutes > 59) || (seconds > 59))
   {
-    hours = match.captured(1).toInt();
-    minutes = match.captured(2).toInt();
-    seconds = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
-    msecs = match.captured(4).isEmpty() ? 0 : match.captured(4).toInt();
-  }
-  else
-  {
-    hours = fieldValue(text, 0, 2);
-    minutes = fieldValue(text, 3, 2);
-    seconds = fieldValue(text, 6, 2);
-    msecs = fieldValue(text, 9, 3);
-  }
-  if ((hours > 23) || (minutes > 59) || (seconds > 59) || (hours < 0) || (minutes < 0) ||
-      (seconds < 0) || (msecs < 0) || (msecs > 999))
+    qWarning("RyQSchedInfoSchedItem::parseTime() refused the time \"%s\": a time of day is "
+             "written hh:mm, from 00:00 to 23:59",
+             qPrintable(text));
     return QTime();
+  }
   return QTime(hours, minutes, seconds, msecs);
 }
 

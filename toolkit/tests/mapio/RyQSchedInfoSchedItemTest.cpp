@@ -55,11 +55,20 @@ TEST(RyQSchedInfoSchedItemTest, TimesAndDurationsReadAsWrittenOrTyped)
       {"24:00", QTime()},
       {"12:60", QTime()},
       {"\"\"", QTime()},
+      // Never midnight for a time that cannot be read.
+      {"9.00", QTime()},
+      {"7", QTime()},
+      {"noon", QTime()},
+      {"-1:00", QTime()},
   };
   for (const Case &c : cases)
   {
+    const int warnings = log.warnings().size();
     auto line = itemLine(std::string("Route \"Patrol\" ") + c.time + " 10");
     EXPECT_EQ(c.expected, parser.parseTime(line.get())) << c.time;
+    // A refused time names itself in a warning (an empty one is no time).
+    if (!c.expected.isValid() && (std::string(c.time) != "\"\""))
+      EXPECT_EQ(log.warnings().size(), warnings + 1) << c.time;
   }
   struct DurationCase
   {
