@@ -178,7 +178,11 @@ TEST_F(KwEScheduleTest, AWeekMadeInTheViewsSurvivesUndoRedoSaveAndReload)
                                "SchedInfo: Route \"Patrol\" 10:00 60\n"
                                "SchedInfo: Route \"Quick\" 12:00 60\n"))
       << written.toStdString();
+  // Items that overlap and an item that runs past midnight are kept whole.
   EXPECT_TRUE(written.contains("SchedInfo: Route \"Quick\" 23:30 60\n")) << written.toStdString();
+  EXPECT_TRUE(written.contains("SchedInfo: Route \"Patrol\" 08:30 60\n"
+                               "SchedInfo: Route \"Quick\" 08:45 30\n"))
+      << written.toStdString();
   const QString copy = myDir.filePath("reread.map");
   ASSERT_TRUE(QFile::copy(first, copy));
   myMain->addEditWindow(copy);

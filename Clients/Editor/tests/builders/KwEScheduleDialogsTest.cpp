@@ -61,7 +61,7 @@ TEST_F(KwEScheduleTest, LoadSavedCopiesTheChosenScheduleIntoTheDay)
   daily->loadButton()->click();
   EXPECT_EQ(listed, (QStringList{"Night", "Weekend"}));
   RyQScheduleData *monday = schedule(RyQMapData::CURRENT_SCHEDULE_LIST, "_Monday");
-  EXPECT_EQ(itemNames(monday), QStringList{"Patrol 08:30"});
+  EXPECT_EQ(itemNames(monday), (QStringList{"Patrol 08:30", "Quick 08:45"}));
   EXPECT_EQ(stack->undoDescription(), "Load Schedule");
   // A copy: the saved schedule keeps its own item.
   EXPECT_NE(monday->taskList(0)->task(0),
@@ -104,10 +104,10 @@ TEST_F(KwEScheduleTest, MakeCurrentCopiesToTheTickedDaysAndHolidaysInOneStep)
   saved->loadButton()->click();
   for (const QString &name : {"_Monday", "_Saturday"})
     EXPECT_EQ(itemNames(schedule(RyQMapData::CURRENT_SCHEDULE_LIST, name)),
-              QStringList{"Patrol 08:30"})
+              (QStringList{"Patrol 08:30", "Quick 08:45"}))
         << name.toStdString();
   EXPECT_EQ(itemNames(schedule(RyQMapData::HOLIDAY_SCHEDULE_LIST, "Christmas")),
-            QStringList{"Patrol 08:30"});
+            (QStringList{"Patrol 08:30", "Quick 08:45"}));
   EXPECT_TRUE(itemNames(schedule(RyQMapData::CURRENT_SCHEDULE_LIST, "_Sunday")).isEmpty());
   stack->undo();
   EXPECT_TRUE(itemNames(schedule(RyQMapData::CURRENT_SCHEDULE_LIST, "_Monday")).isEmpty());

@@ -31,14 +31,15 @@
 #include "RyQTaskDrag.h"
 #include "RyQTaskListData.h"
 
-/// The small map with two routes, two saved schedules (one running past
-/// midnight) and a holiday.
+/// The small map with two routes, two saved schedules (one with items that
+/// overlap, one running past midnight) and a holiday.
 inline QByteArray kweScheduleMapText()
 {
   return kweSmallMapText().replace("LINES\n", "RouteInfo: Route \"Patrol\"\n"
                                                 "RouteInfo: Route \"Quick\"\n"
                                                 "SchedInfo: Saved \"Weekend\"\n"
                                                 "SchedInfo: Route \"Patrol\" 08:30 60\n"
+                                                "SchedInfo: Route \"Quick\" 08:45 30\n"
                                                 "SchedInfo: Saved \"Night\"\n"
                                                 "SchedInfo: Route \"Quick\" 23:30 60\n"
                                                 "SchedInfo: Holiday \"Christmas\" 2009-12-25\n"
