@@ -107,7 +107,7 @@ function(ry_add_area_tests prefix testsdir)
     endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RY_SOURCE_DIR=${CMAKE_SOURCE_DIR};RY_MAPS_DIR=${RY_MAPS_DIR};RY_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RY_SOURCE_DIR=${CMAKE_SOURCE_DIR};RY_MAPS_DIR=${RY_MAPS_DIR};RY_ICONS_DIR=${RY_ICONS_DIR}/default;RY_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
       TIMEOUT 900)
   endforeach()
 endfunction()

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks for building and testing
 # (the end-to-end tests drive the editor on Xvfb with xdotool and keep xwd
-# screenshots), then exports the build environment.  Sourced by test.sh,
+# screenshots; the build lays the icons out from an icon theme and renders
+# our SVG drawings), then exports the build environment.  Sourced by test.sh,
 # run.sh and bench/run.sh.
 RY_PACKAGES="g++ cmake ninja-build ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
 libbenchmark-dev libspeex-dev libspeexdsp-dev portaudio19-dev xvfb xauth \
-xdotool x11-apps x11-utils qt6-qpa-plugins"
+xdotool x11-apps x11-utils qt6-qpa-plugins adwaita-icon-theme librsvg2-bin"
 
 ry_missing_packages() {
   local missing="" p

@@ -195,6 +195,9 @@ public:
   virtual void setDefaultIconPath(const QString &path);
   /// Sets the icon directory as given and emits iconPathChanged().
   virtual void setIconPath(const QString &path);
+  /// Every icon asked for so far by getPixmap or getIconSet, as folder and
+  /// file name relative to the icon directory, sorted.  GUI thread.
+  virtual QStringList requestedIcons();
 
   // ---- Robots (continued) -------------------------------------------------
 
@@ -282,6 +285,8 @@ protected:
   static void deleteIt();
 
   static std::atomic<RyQEnv *> ourIt;
+
+  void recordRequestedIcon(const QString &fileName, const QString &relPathName);
 
   std::unique_ptr<RyQEnvPrivate> myImpl;
   QRecursiveMutex myMutex;

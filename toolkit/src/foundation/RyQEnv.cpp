@@ -1,5 +1,7 @@
 #include "RyQEnv.h"
 
+#include <QSet>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -133,6 +135,9 @@ bool isStampedLogName(const QString &name, const QString &prefix, const QString 
 class RyQEnvPrivate
 {
 public:
+  /// Every icon asked for by name, as its folder and file name ("map/
+  /// map_show_grid.png"), so that a test can prove that each exists.
+  QSet<QString> myRequestedIcons;
   /// The registered toolkits by robot id (not owned).
   std::map<int, QPointer<RyQRobotToolkit>> myIdToToolkitMap;
   /// Shut-down toolkits waiting for deletion, in the order added.
@@ -1158,6 +1163,7 @@ QPixmap RyQEnv::getPixmap(const QString &fileName, const QString &relPathName, Q
   RYQ_ASSERT(! iconPath().isNull() && !iconPath().isEmpty());
   RYQ_ASSERT(! fileName.isNull() && !fileName.isEmpty());
   const QString path = dir + relPathName + fileName;
+  recordRequestedIcon(fileName, relPathName);
   if (receiver != nullptr && member != nullptr)
     connect(this, SIGNAL(iconPathChanged()), receiver, member);
   return QPixmap(path);
@@ -1167,6 +1173,7 @@ QIcon RyQEnv::getIconSet(const QString &fileName, const QString &relPathName, bo
                          QObject *receiver, const char *member)
 {
   const QString base = iconPath() + relPathName;
+  recordRequestedIcon(fileName, relPathName);
   QIcon icon(QPixmap(base + fileName));
   // Missing variants add nothing: Qt then derives those modes from the
   // normal image.
@@ -1179,6 +1186,20 @@ QIcon RyQEnv::getIconSet(const QString &fileName, const QString &relPathName, bo
   if (receiver != nullptr && member != nullptr)
     connect(this, SIGNAL(iconPathChanged()), receiver, member);
   return icon;
+}
+
+void RyQEnv::recordRequestedIcon(const QString &fileName, const QString &relPathName)
+{
+  // Icons are loaded on the GUI thread only; the set needs no lock.
+  if (!fileName.isEmpty())
+    myImpl->myRequestedIcons.insert(relPathName + fileName);
+}
+
+QStringList RyQEnv::requestedIcons()
+{
+  QStringList names(myImpl->myRequestedIcons.begin(), myImpl->myRequestedIcons.end());
+  names.sort();
+  return names;
 }
 
 // ---- Log set-up ---------------------------------------------------------------
