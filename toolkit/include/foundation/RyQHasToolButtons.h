@@ -3,6 +3,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 /// An indexed list of tool buttons that the user and the application can
 /// hide independently, with a saved state of the buttons the user hid.
@@ -34,6 +35,15 @@ public:
   virtual void readState() = 0;
   /// Keeps the buttons the user hid for the next time.
   virtual void saveState() = 0;
+
+protected:
+  /// The names of the buttons the user hid, in button order; buttons
+  /// without a name are left out.  Buttons the application hid are not
+  /// the user's choice and are never among them.
+  QStringList userHiddenButtonNames();
+  /// Hides by the user exactly the named buttons that are in the list
+  /// (names compared exactly); unnamed buttons keep their state.
+  void applyUserHiddenButtonNames(const QStringList &names);
 };
 
 #endif // RYQHASTOOLBUTTONS_H

@@ -259,15 +259,7 @@ void RyQToolBar::saveState()
 {
   if (!RYQ_ASSERT(myUserPrefs != NULL))
     return;
-  QStringList hiddenButtons;
-  for (int i = 0; i < getButtonCount(); ++i)
-  {
-    if (!myIsHiddenByUser.at(i))
-      continue;
-    const QString text = getButtonText(i);
-    if (!text.isEmpty())
-      hiddenButtons.append(text);
-  }
+  const QStringList hiddenButtons = userHiddenButtonNames();
   const bool isShown =
       (parentWidget() != nullptr) ? isVisibleTo(parentWidget()) : isVisible();
   myUserPrefs->setVisible(isShown);
@@ -281,15 +273,6 @@ void RyQToolBar::readState()
     return;
   myUserPrefs->readState();
   myIsSavedVisible = myUserPrefs->isVisible();
-  const QStringList hiddenButtons = myUserPrefs->getHiddenButtons();
-  for (int i = 0; i < getButtonCount(); ++i)
-  {
-    if (myButtons.at(i) == nullptr)
-      continue;
-    const QString text = getButtonText(i);
-    if (text.isEmpty())
-      continue;
-    setButtonHiddenByUser(i, hiddenButtons.contains(text));
-  }
+  applyUserHiddenButtonNames(myUserPrefs->getHiddenButtons());
   updateSeparators();
 }

@@ -26,6 +26,7 @@
 #include "KwEActionsDraw.h"
 #include "KwEActionsEdit.h"
 #include "KwEActionsFile.h"
+#include "KwEActionsMap.h"
 #include "KwEActionsRobotServer.h"
 #include "KwEActionsWindow.h"
 #include "KwEEditWindow.h"
@@ -34,8 +35,15 @@
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEMenuFile.h"
+#include "KwEMenuHelp.h"
+#include "KwEMenuMap.h"
+#include "KwEMenuTools.h"
+#include "KwEMenuView.h"
+#include "KwEToolBarDraw.h"
+#include "KwEToolBarMap.h"
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
+#include "RyQActionsView.h"
 #include "RyQToolBar.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -201,6 +209,13 @@ void KwEMainWindow::createActionSets(KwEMainWindowUserPrefs *prefs)
   connect(this, &KwEMainWindow::canSaveChanged, fileSet, &KwEActionsFile::handleCanSaveChanged);
   myActionSets[ROBOT_SERVER_ACTIONS] = new KwEActionsRobotServer(this);
   myActionSets[EDIT_ACTIONS] = new KwEActionsEdit(this);
+  // The map set follows the active window's map view, and the current
+  // robot while no window names one.
+  auto *mapSet = new KwEActionsMap(RyQ::NULL_ROBOT_ID, nullptr, this, true, true);
+  mapSet->setHideScansWhileMapping(false);
+  connect(this, &KwEMainWindow::editWindowActivated, mapSet,
+          &KwEActionsMap::handleWindowActivated);
+  myActionSets[MAP_ACTIONS] = mapSet;
   auto *drawSet = new KwEActionsDraw(this);
   myActionSets[DRAW_ACTIONS] = drawSet;
   if (RyQAction *snap = drawSet->getSnapAction())
@@ -216,6 +231,7 @@ void KwEMainWindow::createActionSets(KwEMainWindowUserPrefs *prefs)
   for (const char *type : {"Goal", "Dock", "ForbiddenLine", "ForbiddenArea"})
     addAction(drawSet->getDrawItemAction(QString::fromLatin1(type)));
   addAction(drawSet->getErasePointsAction());
+  myActionSets[VIEW_ACTIONS] = new RyQActionsView(this);
   myActionSets[WINDOW_ACTIONS] = new KwEActionsWindow(this);
 }
 
@@ -238,6 +254,21 @@ void KwEMainWindow::createMenus()
   menuBar()->addMenu(editMenu);
   myMenus[1] = editMenu;
 
+  auto *mapMenu = new KwEMenuMap(this, "mapMenu");
+  mapMenu->setTitle(tr("&Map"));
+  menuBar()->addMenu(mapMenu);
+  myMenus[2] = mapMenu;
+
+  auto *viewMenu = new KwEMenuView(this, "viewMenu");
+  viewMenu->setTitle(tr("&View"));
+  menuBar()->addMenu(viewMenu);
+  myMenus[4] = viewMenu;
+
+  auto *toolsMenu = new KwEMenuTools(this, "toolsMenu", RyQ::NULL_ROBOT_ID);
+  toolsMenu->setTitle(tr("&Tools"));
+  menuBar()->addMenu(toolsMenu);
+  myMenus[5] = toolsMenu;
+
   auto *windowMenu = new QMenu(tr("&Window"), this);
   windowMenu->setObjectName(QStringLiteral("windowsMenu"));
   connect(windowMenu, &QMenu::aboutToShow, this, &KwEMainWindow::handleWindowPopupAboutToShow);
@@ -251,17 +282,23 @@ void KwEMainWindow::createMenus()
   });
   menuBar()->addMenu(windowMenu);
   myMenus[6] = windowMenu;
+
+  auto *helpMenu = new KwEMenuHelp(this, nullptr);
+  helpMenu->setTitle(tr("&Help"));
+  menuBar()->addMenu(helpMenu);
+  myMenus[7] = helpMenu;
 }
 
 void KwEMainWindow::createToolBars()
 {
+  // Tool bars take their places in the order they are made.
   auto *fileTools =
     new RyQToolBar(QStringLiteral("/ToolBar/File/"), this, "fileToolBar");
   fileTools->setWindowTitle(tr("File Tools"));
   if (auto *fileSet = qobject_cast<KwEActionsFile *>(getActionSet(FILE_ACTIONS)))
   {
-    fileTools->addAction(fileSet->getOpenAction());
-    fileTools->addAction(fileSet->getSaveAction());
+    fileSet->getOpenAction()->addTo(fileTools);
+    fileSet->getSaveAction()->addTo(fileTools);
   }
   myToolBars[0] = fileTools;
 
@@ -270,12 +307,19 @@ void KwEMainWindow::createToolBars()
   editTools->setWindowTitle(tr("Edit Tools"));
   if (auto *editSet = qobject_cast<KwEActionsEdit *>(getActionSet(EDIT_ACTIONS)))
   {
-    editTools->addAction(editSet->getUndoAction());
-    editTools->addAction(editSet->getRedoAction());
+    editSet->getUndoAction()->addTo(editTools);
+    editSet->getRedoAction()->addTo(editTools);
     editTools->addSeparator();
-    editTools->addAction(editSet->getCutAction());
+    editSet->getCutAction()->addTo(editTools);
   }
   myToolBars[2] = editTools;
+
+  if (auto *drawSet = qobject_cast<KwEActionsDraw *>(getActionSet(DRAW_ACTIONS)))
+    myToolBars[1] = new KwEToolBarDraw(drawSet, QStringLiteral("/ToolBar/Draw"), this,
+                                       "drawToolBar");
+  if (auto *mapSet = qobject_cast<KwEActionsMap *>(getActionSet(MAP_ACTIONS)))
+    myToolBars[3] =
+      new KwEToolBarMap(mapSet, QStringLiteral("/ToolBar/Map/"), this, "mapToolBar");
 
   for (const QPointer<QToolBar> &toolBar : myToolBars)
     if (auto *ryToolBar = qobject_cast<RyQToolBar *>(toolBar.data()))

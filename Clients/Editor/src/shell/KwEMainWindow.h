@@ -76,8 +76,8 @@ public:
   virtual QMdiArea *getWorkspace();
   virtual QToolBar *getToolBar(int index);
   virtual QObject *getActionSet(int index);
-  /// The menu-bar menu at a place of the menu table (0 File, 1 Edit,
-  /// 6 Window); none for an empty place.
+  /// The menu-bar menu at a place of the menu table (0 File, 1 Edit, 2 Map,
+  /// 4 View, 5 Tools, 6 Window, 7 Help); none for an empty place (3).
   QMenu *getMenu(int index);
   /// The edit window of a Window-menu item id; none for other ids.
   QWidget *windowForId(int id);

@@ -25,6 +25,7 @@
 #include "RyQAction.h"
 #include "RyQEnv.h"
 #include "RyQMap.h"
+#include "RyQToolBar.h"
 
 namespace
 {
@@ -93,7 +94,9 @@ TEST_F(KwEMainWindowLayoutTest, MenusToolBarsAndActionSetsHaveTheirPlaces)
   QStringList menuBar;
   for (QAction *action : window.menuBar()->actions())
     menuBar << action->menu()->objectName() + " " + action->text();
-  EXPECT_EQ(menuBar, QStringList({"fileMenu &File", "editMenu &Edit", "windowsMenu &Window"}));
+  EXPECT_EQ(menuBar, QStringList({"fileMenu &File", "editMenu &Edit", "mapMenu &Map",
+                                   "viewMenu &View", "toolsMenu &Tools", "windowsMenu &Window",
+                                   " &Help"}));
 
   EXPECT_EQ(texts(window.getMenu(0)->actions()),
             QStringList({"&New", "&Open...", "&Close", "-", "&Save", "Save &As...", "-", "-",
@@ -104,10 +107,15 @@ TEST_F(KwEMainWindowLayoutTest, MenusToolBarsAndActionSetsHaveTheirPlaces)
 
   ASSERT_NE(window.getToolBar(0), nullptr);
   EXPECT_EQ(window.getToolBar(0)->windowTitle(), "File Tools");
-  EXPECT_EQ(texts(window.getToolBar(0)->actions()), QStringList({"&Open...", "&Save"}));
-  ASSERT_NE(window.getToolBar(2), nullptr);
-  EXPECT_EQ(window.getToolBar(2)->windowTitle(), "Edit Tools");
-  EXPECT_EQ(texts(window.getToolBar(2)->actions()).size(), 4);
+  // The buttons are the tool bar's own, so that the user can hide them.
+  auto *fileTools = qobject_cast<RyQToolBar *>(window.getToolBar(0));
+  ASSERT_NE(fileTools, nullptr);
+  EXPECT_EQ(fileTools->getButtonCount(), 2);
+  auto *editTools = qobject_cast<RyQToolBar *>(window.getToolBar(2));
+  ASSERT_NE(editTools, nullptr);
+  EXPECT_EQ(editTools->windowTitle(), "Edit Tools");
+  EXPECT_EQ(editTools->getButtonCount(), 3);
+  EXPECT_EQ(editTools->actions().size(), 4) << "with the separator";
   EXPECT_EQ(window.getToolBar(6), nullptr);
 }
 

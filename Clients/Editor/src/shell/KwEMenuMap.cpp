@@ -1,0 +1,142 @@
+#include "KwEMenuMap.h"
+
+#include <QMenu>
+
+#include "KwEActionsMap.h"
+#include "KwEEditMapWindow.h"
+#include "KwEFileFormats.h"
+#include "KwEMainWindow.h"
+#include "KwEMainWindowUserPrefs.h"
+#include "RyQAction.h"
+#include "RyQActionPlusInt.h"
+#include "RyQActionPlusString.h"
+#include "RyQGlobal.h"
+#include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQMapView.h"
+#include "RyQMapViewUserPrefs.h"
+
+namespace
+{
+bool isChangeable(RyQMapPrototypeMgr::Visibility visibility)
+{
+  return visibility == RyQMapPrototypeMgr::DefaultOn ||
+         visibility == RyQMapPrototypeMgr::DefaultOff;
+}
+} // namespace
+
+KwEMenuMap::KwEMenuMap(KwEMainWindow *parent, const char *name)
+  : KwEMainPopupMenu(parent, name), myMapDataPopupMenu(nullptr), myRotatePopupMenu(nullptr)
+{
+  if (parent == nullptr)
+    return;
+  myMapActions = qobject_cast<KwEActionsMap *>(parent->getActionSet(KwEMainWindow::MAP_ACTIONS));
+  if (myMapActions.isNull())
+    return;
+  addAction(myMapActions->getFitInWindowAction());
+  addSeparator();
+  addAction(myMapActions->getShowGridAction());
+  addAction(myMapActions->getShowOriginAction());
+  addSeparator();
+  myMapDataPopupMenu = addMenu(tr("&Data"));
+  myMapDataPopupMenu->setObjectName(QStringLiteral("mapDataMenu"));
+  connect(myMapDataPopupMenu, &QMenu::aboutToShow, this,
+          &KwEMenuMap::handleMapDataPopupAboutToShow);
+  myRotatePopupMenu = addMenu(tr("&Rotate"));
+  myRotatePopupMenu->setObjectName(QStringLiteral("mapRotateMenu"));
+  myRotatePopupMenu->addAction(myMapActions->getRotateRightAction());
+  myRotatePopupMenu->addAction(myMapActions->getRotateLeftAction());
+  myRotatePopupMenu->addAction(myMapActions->getRotate180Action());
+  myRotatePopupMenu->addAction(myMapActions->getResetRotationAction());
+  myRotatePopupMenu->addSeparator();
+  myRotatePopupMenu->addAction(myMapActions->getSaveRotationAction());
+  addAction(myMapActions->getShowLegendAction());
+  connect(parent, &KwEMainWindow::editWindowActivated, this,
+          &KwEMenuMap::handleEditWindowActivated);
+  handleEditWindowActivated(parent->activeEditWindow());
+}
+
+KwEMenuMap::~KwEMenuMap() = default;
+
+void KwEMenuMap::handleEditWindowActivated(QWidget *window)
+{
+  if (myMapActions.isNull())
+    return;
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window);
+  // The main window has told the set already when this comes from its
+  // signal; telling it again changes nothing.
+  myMapActions->handleWindowActivated(mapWindow);
+  const bool isMap = mapWindow != nullptr && mapWindow->getFileFormat() == KwEFileFormats::MAP;
+  // Scan data modes apply to a map only; for a map the set enables each
+  // as the map's points and lines allow.
+  if (!isMap)
+    for (int dataType = 0; dataType < RyQActionsMap::MAP_DATA_TYPE_COUNT; ++dataType)
+      myMapActions->getShowDataAction(dataType)->setEnabled(false);
+  RyQMapView *view = mapWindow != nullptr ? mapWindow->getMapView() : nullptr;
+  if (view == nullptr || view->map() == nullptr || view->userPrefs() == nullptr)
+    return;
+  RyQMapViewUserPrefs *prefs = view->userPrefs();
+  int dataType = RyQActionsMap::MAP_DATA_POINTS_AND_LINES;
+  if (isMap && prefs->isShowPoints() && !prefs->isShowLines())
+    dataType = RyQActionsMap::MAP_DATA_POINTS;
+  else if (isMap && prefs->isShowLines() && !prefs->isShowPoints())
+    dataType = RyQActionsMap::MAP_DATA_LINES;
+  RyQActionPlusInt *action = myMapActions->getShowDataAction(dataType);
+  if (!action->isOn())
+  {
+    action->setOn(true);
+    myMapActions->handleShowData(true, dataType);
+  }
+}
+
+void KwEMenuMap::handleMapDataPopupAboutToShow()
+{
+  if (!RYQ_ASSERT(myMapDataPopupMenu != NULL))
+    return;
+  if (myMapActions.isNull())
+    return;
+  QMenu *menu = myMapDataPopupMenu;
+  menu->clear();
+  KwEMainWindow *window = mainWindow();
+  menu->setTearOffEnabled(window != nullptr && window->userPrefs()->isAddTearOffMapDataItem());
+  RyQMapView *view = myMapActions->mapView();
+  RyQMapData *data = view != nullptr ? view->mapData() : nullptr;
+  if (data == nullptr)
+    return;
+  const QStringList scanTypes = data->scanTypeList();
+  if (scanTypes.size() > 1)
+  {
+    for (const QString &scanType : scanTypes)
+      if (RyQActionPlusString *action = myMapActions->getShowScanTypeAction(scanType))
+        menu->addAction(action);
+    menu->addSeparator();
+  }
+  const bool hasPoints = data->pointCount(nullptr) > 0;
+  if (hasPoints)
+    menu->addAction(myMapActions->getShowDataAction(RyQActionsMap::MAP_DATA_POINTS));
+  RyQActionPlusInt *lines = myMapActions->getShowDataAction(RyQActionsMap::MAP_DATA_LINES);
+  menu->addAction(lines);
+  if (hasPoints)
+    menu->addAction(myMapActions->getShowDataAction(RyQActionsMap::MAP_DATA_POINTS_AND_LINES));
+  if (!hasPoints && !lines->isOn())
+  {
+    lines->setOn(true);
+    myMapActions->handleShowData(true, RyQActionsMap::MAP_DATA_LINES);
+  }
+  RyQMapPrototypeMgr *mgr = data->getPrototypeMgr();
+  QList<RyQActionPlusString *> items;
+  for (const QString &type : mgr->registeredTypes())
+  {
+    if (data->isDataLineType(type) || !mgr->isMapDataItem(type) ||
+        !isChangeable(mgr->visibility(type)))
+      continue;
+    if (RyQActionPlusString *action = myMapActions->getShowDataItemAction(type))
+      items << action;
+  }
+  if (!items.isEmpty())
+  {
+    menu->addSeparator();
+    for (RyQActionPlusString *action : items)
+      menu->addAction(action);
+  }
+}

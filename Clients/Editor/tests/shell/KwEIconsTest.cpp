@@ -1,0 +1,89 @@
+// Every icon the program asks for is there and loads: the test builds the
+// main window with its menus and tool bars, opens a map, opens every menu
+// and sub-menu, and then loads each icon the environment was asked for.
+
+#include <algorithm>
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include "KwEEditMapWindow.h"
+#include "KwEMainWindow.h"
+#include "KwEShellTestStore.h"
+#include "KwETestSupport.h"
+#include "RyQMap.h"
+#include "RyQMapData.h"
+
+namespace
+{
+class IconsMainWindow : public KwEMainWindow
+{
+public:
+  IconsMainWindow() { init(); }
+};
+
+/// Opens the menu and every sub-menu in it, as a person browsing them.
+void browse(QMenu *menu)
+{
+  emit menu->aboutToShow();
+  for (QAction *action : menu->actions())
+    if (action->menu() != nullptr)
+      browse(action->menu());
+}
+} // namespace
+
+class KwEIconsTest : public KwEShellTestStore
+{
+protected:
+  void SetUp() override
+  {
+    KwEShellTestStore::SetUp();
+    myIconDir = qEnvironmentVariable("RY_ICONS_DIR");
+    if (myIconDir.isEmpty())
+      GTEST_SKIP() << "RY_ICONS_DIR names no icon folder";
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
+    RyQEnv::getIt()->setIconPath(myIconDir + "/");
+  }
+  void TearDown() override
+  {
+    kweWaitFor([] { return true; });
+    KwEShellTestStore::TearDown();
+  }
+
+  QString myIconDir;
+  QTemporaryDir myFiles;
+};
+
+TEST_F(KwEIconsTest, EveryIconAskedForLoads)
+{
+  IconsMainWindow window;
+  const QString path = myFiles.filePath("icons.map");
+  ASSERT_TRUE(kweWriteSmallMap(path, "Dock1"));
+  window.addEditWindow(path);
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window.activeEditWindow());
+  ASSERT_NE(mapWindow, nullptr);
+  ASSERT_TRUE(kweWaitFor([&] {
+    return mapWindow->mapData() != nullptr && mapWindow->mapData()->isInitialized() &&
+           !mapWindow->map()->itemsOfType("Goal").isEmpty();
+  }));
+  window.notifyActiveWindowObservers();
+  for (QAction *action : window.menuBar()->actions())
+    if (action->menu() != nullptr)
+      browse(action->menu());
+
+  const QStringList asked = RyQEnv::getIt()->requestedIcons();
+  // The walk reaches every folder of the main window's sets and tool bars.
+  for (const char *folder : {"file/", "edit/", "draw/", "map/", "window/"})
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                            [&](const QString &name) { return name.startsWith(folder); }))
+      << folder;
+  QStringList missing;
+  for (const QString &name : asked)
+    if (QPixmap(QDir(myIconDir).filePath(name)).isNull())
+      missing << name;
+  EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(", "));
+}

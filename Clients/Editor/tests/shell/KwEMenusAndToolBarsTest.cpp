@@ -1,0 +1,319 @@
+// Every menu and tool bar of the main window: their entries in order, what
+// is enabled with no window and with a map window, the Data and Rotate
+// sub-menus, "Save as Default", the About box, and the tool-bar state the
+// user leaves behind for the next run.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "KwEActionsMap.h"
+#include "KwEEditMapWindow.h"
+#include "KwEHelpAboutDialog.h"
+#include "KwEMainWindow.h"
+#include "KwEMenuHelp.h"
+#include "KwEMenuMap.h"
+#include "KwEShellTestStore.h"
+#include "KwETestSupport.h"
+#include "KwEToolBarDraw.h"
+#include "KwEToolBarMap.h"
+#include "KwEUndoStack.h"
+#include "RyQAction.h"
+#include "RyQGlobal.h"
+#include "RyQMap.h"
+#include "RyQMapData.h"
+#include "RyQMapView.h"
+#include "RyQMapViewUserPrefs.h"
+#include "RyQToolBarUserPrefs.h"
+
+namespace
+{
+class MenuMainWindow : public KwEMainWindow
+{
+public:
+  MenuMainWindow() { init(); }
+};
+
+/// An entry's text with its enabled state: "Grid" or "(Grid)" when
+/// disabled; "-" for a separator and "Name>" for a sub-menu.
+QString entry(QAction *action)
+{
+  if (action->isSeparator())
+    return QStringLiteral("-");
+  QString text = action->text();
+  if (action->menu() != nullptr)
+    text += QLatin1Char('>');
+  return action->isEnabled() ? text : QStringLiteral("(%1)").arg(text);
+}
+
+QStringList entries(QMenu *menu)
+{
+  QStringList result;
+  if (menu == nullptr)
+    return result;
+  for (QAction *action : menu->actions())
+    if (action->isVisible() || action->isSeparator())
+      result << entry(action);
+  return result;
+}
+
+/// A tool bar's buttons in order, by the text of their action, as above;
+/// buttons hidden by the program or the user are left out.
+QStringList buttons(QToolBar *bar)
+{
+  QStringList result;
+  for (QAction *action : bar->actions())
+  {
+    if (!action->isVisible())
+      continue;
+    if (action->isSeparator())
+    {
+      result << QStringLiteral("-");
+      continue;
+    }
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+    if (button == nullptr)
+      continue;
+    QAction *own = button->defaultAction();
+    const QString text = own != nullptr ? own->text() : button->text();
+    result << (button->isEnabled() ? text : QStringLiteral("(%1)").arg(text));
+  }
+  return result;
+}
+
+KwEEditMapWindow *openSmallMap(KwEMainWindow &window, const QString &path)
+{
+  if (!kweWriteSmallMap(path, "Kitchen"))
+    return nullptr;
+  window.addEditWindow(path);
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window.activeEditWindow());
+  if (mapWindow == nullptr)
+    return nullptr;
+  if (!kweWaitFor([&] {
+        return mapWindow->mapData() != nullptr && mapWindow->mapData()->isInitialized() &&
+               !mapWindow->map()->itemsOfType("Goal").isEmpty();
+      }))
+    return nullptr;
+  window.notifyActiveWindowObservers();
+  return mapWindow;
+}
+} // namespace
+
+class KwEMenusAndToolBarsTest : public KwEShellTestStore
+{
+protected:
+  void SetUp() override
+  {
+    KwEShellTestStore::SetUp();
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
+    RyQ::setCoordDisplay(RyQ::COORD_DISPLAY_MM);
+  }
+  void TearDown() override
+  {
+    kweWaitFor([] { return true; });
+    KwEShellTestStore::TearDown();
+  }
+  QTemporaryDir myFiles;
+};
+
+TEST_F(KwEMenusAndToolBarsTest, MenusHoldTheirEntriesInOrderAndEnableThemByTheWindow)
+{
+  MenuMainWindow window;
+  QStringList bar;
+  for (QAction *action : window.menuBar()->actions())
+    bar << action->text();
+  EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Map", "&View", "&Tools", "&Window", "&Help"}));
+  EXPECT_EQ(window.getMenu(3), nullptr);
+
+  struct Case
+  {
+    int menu;
+    QStringList withoutWindow;
+    QStringList withMap;
+  };
+  const QString deg = QChar(0x00B0);
+  const Case cases[] = {
+    {2,
+     {"(Fit in &Window)", "-", "(&Grid)", "(Or&igin)", "-", "&Data>", "&Rotate>", "(Legend...)"},
+     {"Fit in &Window", "-", "&Grid", "Or&igin", "-", "&Data>", "&Rotate>", "Legend..."}},
+    {4,
+     {"&Units>", "&Toolbar Labels"},
+     {"&Units>", "&Toolbar Labels"}},
+    {5, {"(Output Log Settings...)"}, {"(Output Log Settings...)"}},
+    {7,
+     {"&About ShellTest...", "About &Qt...", "-", "&What's This?"},
+     {"&About ShellTest...", "About &Qt...", "-", "&What's This?"}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(entries(window.getMenu(c.menu)), c.withoutWindow) << c.menu;
+
+  auto *mapMenu = qobject_cast<KwEMenuMap *>(window.getMenu(2));
+  ASSERT_NE(mapMenu, nullptr);
+  EXPECT_EQ(entries(mapMenu->rotateMenu()),
+            QStringList({"(Rotate &Right)", "(Rotate &Left)", "(Rotate &Full 180" + deg + ")",
+                         "(Reset to &None)", "-", "(Save as Default)"}));
+  QMenu *units = window.getMenu(4)->actions().at(0)->menu();
+  EXPECT_EQ(entries(units), QStringList({"&Millimeters", "M&eters", "&Feet/Inches"}));
+  EXPECT_TRUE(units->actions().at(0)->isChecked());
+
+  ASSERT_NE(openSmallMap(window, myFiles.filePath("small.map")), nullptr);
+  for (const Case &c : cases)
+    EXPECT_EQ(entries(window.getMenu(c.menu)), c.withMap) << c.menu;
+  EXPECT_EQ(entries(mapMenu->rotateMenu()),
+            QStringList({"Rotate &Right", "Rotate &Left", "Rotate &Full 180" + deg,
+                         "(Reset to &None)", "-", "Save as Default"}));
+
+  // The Data sub-menu lists what the map holds each time it opens: points
+  // without lines, and no item entry twice.
+  for (int i = 0; i < 2; ++i)
+  {
+    emit mapMenu->dataMenu()->aboutToShow();
+    const QStringList data = entries(mapMenu->dataMenu());
+    ASSERT_GE(data.size(), 3);
+    EXPECT_EQ(data.mid(0, 3), QStringList({"&Points", "(&Lines)", "Points &and Lines"}));
+    QStringList named = data;
+    named.removeAll("-");
+    EXPECT_EQ(named.removeDuplicates(), 0) << qPrintable(data.join('|'));
+  }
+}
+
+TEST_F(KwEMenusAndToolBarsTest, ToolBarsHoldTheirButtonsInOrder)
+{
+  MenuMainWindow window;
+  ASSERT_NE(openSmallMap(window, myFiles.filePath("small.map")), nullptr);
+  struct Case
+  {
+    int index;
+    const char *title;
+    QStringList buttons;
+  };
+  const Case cases[] = {
+    {0, "File Tools", {"&Open...", "&Save"}},
+    {2, "Edit Tools", {"(Undo)", "(Redo)", "-", "(Cut)"}},
+    {1, "Draw Tools",
+     {"Select", "-", "Eraser", "-", "Line", "Goal", "Dock", "Forbidden Line",
+      "Forbidden Area", "Home Point", "Home Area", "-", "Snap"}},
+    {3, "Map Tools",
+     {"Fit in &Window", "-", "Reduce", "Magnify", "Pan Up", "Pan Down", "Pan Left",
+      "Pan Right", "-", "Rotate &Left", "Rotate &Right", "-", "&Grid"}},
+  };
+  for (const Case &c : cases)
+  {
+    QToolBar *bar = window.getToolBar(c.index);
+    ASSERT_NE(bar, nullptr) << c.index;
+    EXPECT_EQ(bar->windowTitle(), c.title);
+    EXPECT_EQ(buttons(bar), c.buttons) << c.title;
+  }
+  EXPECT_EQ(window.getToolBar(6), nullptr);
+
+  // The robot button shows only while robot actions are.
+  auto *mapTools = qobject_cast<KwEToolBarMap *>(window.getToolBar(3));
+  ASSERT_NE(mapTools, nullptr);
+  mapTools->setRobotActionsVisible(true);
+  EXPECT_EQ(buttons(mapTools).mid(0, 2), QStringList({"Fit in &Window", "(Center on &Robot)"}));
+}
+
+TEST_F(KwEMenusAndToolBarsTest, SaveAsDefaultKeepsThePictureAndUndoesInOneStep)
+{
+  MenuMainWindow window;
+  KwEEditMapWindow *mapWindow = openSmallMap(window, myFiles.filePath("small.map"));
+  ASSERT_NE(mapWindow, nullptr);
+  auto *mapSet = qobject_cast<KwEActionsMap *>(window.getActionSet(KwEMainWindow::MAP_ACTIONS));
+  ASSERT_NE(mapSet, nullptr);
+  RyQMapView *view = mapWindow->getMapView();
+  mapSet->getRotateRightAction()->trigger();
+  ASSERT_DOUBLE_EQ(view->rotation(), 90);
+
+  mapSet->getSaveRotationAction()->trigger();
+  EXPECT_DOUBLE_EQ(mapWindow->mapData()->defaultRotation(), 90);
+  EXPECT_DOUBLE_EQ(view->userPrefs()->getUserDegreesRotated(), 0);
+  EXPECT_DOUBLE_EQ(view->rotation(), 90) << "the picture does not turn";
+  EXPECT_FALSE(mapSet->getResetRotationAction()->isEnabled());
+
+  KwEUndoStack::getIt()->undo();
+  EXPECT_DOUBLE_EQ(mapWindow->mapData()->defaultRotation(), 0);
+  EXPECT_DOUBLE_EQ(view->userPrefs()->getUserDegreesRotated(), 0);
+}
+
+TEST_F(KwEMenusAndToolBarsTest, TheAboutBoxIsMadeOnceAndShowsTheVersion)
+{
+  MenuMainWindow window;
+  auto *help = qobject_cast<KwEMenuHelp *>(window.getMenu(7));
+  ASSERT_NE(help, nullptr);
+  help->actions().at(0)->trigger();
+  KwEHelpAboutDialog *about = help->aboutDialog();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->windowTitle(), "About ShellTest");
+  EXPECT_EQ(about->versionLabel()->text(), "Version " + RyQEnv::getIt()->getAppVersion());
+  about->accept();
+  help->actions().at(0)->trigger();
+  EXPECT_EQ(help->aboutDialog(), about);
+  EXPECT_TRUE(about->isVisible());
+  about->accept();
+}
+
+TEST_F(KwEMenusAndToolBarsTest, ButtonsTheUserHidSurviveARestartAndTheProgramsDoNot)
+{
+  {
+    MenuMainWindow window;
+    auto *mapTools = qobject_cast<RyQToolBar *>(window.getToolBar(3));
+    ASSERT_NE(mapTools, nullptr);
+    int magnify = -1;
+    for (int i = 0; i < mapTools->getButtonCount(); ++i)
+      if (mapTools->getButtonText(i) == "Magnify")
+        magnify = i;
+    ASSERT_GE(magnify, 0);
+    mapTools->setButtonHiddenByUser(magnify, true);
+    for (int index : {1, 3})
+      qobject_cast<RyQToolBar *>(window.getToolBar(index))->saveState();
+  }
+  // What was stored: the user's choice only.  The program hides the line
+  // and advanced drawing buttons and the robot button until they apply.
+  RyQToolBarUserPrefs draw("/ToolBar/Draw");
+  draw.readState();
+  EXPECT_TRUE(draw.getHiddenButtons().isEmpty()) << qPrintable(draw.getHiddenButtons().join('|'));
+  RyQToolBarUserPrefs map("/ToolBar/Map/");
+  map.readState();
+  EXPECT_EQ(map.getHiddenButtons(), QStringList({"Magnify"}));
+
+  MenuMainWindow restarted;
+  QStringList shown = buttons(restarted.getToolBar(3));
+  EXPECT_FALSE(shown.contains("Magnify"));
+  EXPECT_FALSE(shown.contains("(Magnify)"));
+  EXPECT_TRUE(shown.contains("(Reduce)"));
+}
+
+TEST_F(KwEMenusAndToolBarsTest, DrawToolBarMenusFollowTheActiveMap)
+{
+  MenuMainWindow window;
+  auto *draw = qobject_cast<KwEToolBarDraw *>(window.getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  QStringList sizes;
+  for (QAction *action : draw->kindMenu(0)->actions())
+    sizes << (action->isChecked() ? "[" + action->text() + "]" : action->text());
+  EXPECT_EQ(sizes, QStringList({"5 mm", "50 mm", "100 mm", "[500 mm]", "1000 mm", "10000 mm"}));
+  EXPECT_EQ(draw->kindButton(0)->menu(), draw->kindMenu(0));
+
+  // No map window: the sub-type menus are empty, disabled and detached.
+  for (int kind = 1; kind < KwEToolBarDraw::KIND_COUNT; ++kind)
+  {
+    ASSERT_NE(draw->kindMenu(kind), nullptr) << kind;
+    EXPECT_TRUE(draw->kindMenu(kind)->isEmpty()) << kind;
+    EXPECT_FALSE(draw->kindMenu(kind)->isEnabled()) << kind;
+    EXPECT_EQ(draw->kindButton(kind)->menu(), nullptr) << kind;
+  }
+  // A map without types of its own leaves the advanced kinds hidden.
+  ASSERT_NE(openSmallMap(window, myFiles.filePath("small.map")), nullptr);
+  for (int kind = 2; kind < KwEToolBarDraw::KIND_COUNT; ++kind)
+  {
+    const int index = draw->indexOfButton(draw->kindButton(kind));
+    EXPECT_TRUE(draw->isButtonHiddenByApp(index)) << kind;
+    EXPECT_FALSE(draw->isButtonHiddenByUser(index)) << kind;
+  }
+  EXPECT_FALSE(draw->isButtonHiddenByApp(draw->indexOfButton(draw->kindButton(1))));
+}

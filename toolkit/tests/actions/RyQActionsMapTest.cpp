@@ -1,0 +1,222 @@
+// The map actions: what they enable as the active window changes, how they
+// turn the map and fit it, and how they show and hide the scan types, the
+// scan data modes and the object types on the followed view.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <memory>
+
+#include "../display/RyQDisplayTestSupport.h"
+#include "RyQAction.h"
+#include "RyQActionPlusInt.h"
+#include "RyQActionPlusString.h"
+#include "RyQActionsMap.h"
+#include "RyQHasMapView.h"
+#include "RyQTestEnv.h"
+#include "RyQTestWarnings.h"
+
+namespace
+{
+/// A window that shows one map view.
+class ViewWindow : public QWidget, public RyQHasMapView
+{
+public:
+  explicit ViewWindow(RyQMapView *view) : myView(view) {}
+  RyQMapView *getMapView() override { return myView; }
+
+private:
+  RyQMapView *myView;
+};
+
+std::vector<QPoint> somePoints()
+{
+  return {QPoint(0, 0), QPoint(4000, 3000), QPoint(2000, 1000)};
+}
+
+/// A map with the scan types Laser and Sonar (points only), its view and
+/// a set that follows it.
+class RyQActionsMapTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { open({{"Laser", somePoints()}, {"Sonar", somePoints()}}); }
+
+  void open(const std::vector<std::pair<QString, std::vector<QPoint>>> &scans)
+  {
+    mySet.reset();
+    myWindow.reset();
+    myView.reset();
+    myMap.reset();
+    myMapData.reset(makeMapData(scans));
+    myMap = std::make_unique<RyQMap>(myMapData.get());
+    myView.reset(makeView(myMap.get(), &myPrefs));
+    myWindow = std::make_unique<ViewWindow>(myView.get());
+    mySet = std::make_unique<RyQActionsMap>(0, nullptr, &myParent, true, false);
+  }
+
+  RyQTestEnv myEnv;
+  QObject myParent;
+  RyQMapViewUserPrefs myPrefs{QString(), false};
+  std::unique_ptr<RyQMapData> myMapData;
+  std::unique_ptr<RyQMap> myMap;
+  std::unique_ptr<RyQMapView> myView;
+  std::unique_ptr<ViewWindow> myWindow;
+  std::unique_ptr<RyQActionsMap> mySet;
+};
+} // namespace
+
+TEST_F(RyQActionsMapTest, FixedActionsAreEnabledWhileAMapViewIsFollowed)
+{
+  QList<RyQAction *> viewActions = {
+    mySet->getFitInWindowAction(),   mySet->getShowGridAction(),
+    mySet->getShowOriginAction(),    mySet->getRotateRightAction(),
+    mySet->getRotateLeftAction(),    mySet->getRotate180Action(),
+    mySet->getResetRotationAction(), mySet->getShowLegendAction()};
+  RyQAction *around = mySet->getRotateAroundRobotAction();
+  RyQAction *center = mySet->getCenterRobotAction();
+  for (RyQAction *action : viewActions)
+    EXPECT_FALSE(action->isEnabled()) << qPrintable(action->text());
+  EXPECT_TRUE(around->isEnabled());
+
+  mySet->handleWindowActivated(myWindow.get());
+  EXPECT_EQ(mySet->mapView(), myView.get());
+  for (RyQAction *action : viewActions)
+  {
+    if (action != mySet->getResetRotationAction())
+      EXPECT_TRUE(action->isEnabled()) << qPrintable(action->text());
+  }
+  EXPECT_FALSE(mySet->getResetRotationAction()->isEnabled()) << "the map is not turned";
+  EXPECT_FALSE(center->isEnabled()) << "no robot";
+
+  QWidget plain;
+  mySet->handleWindowActivated(&plain);
+  EXPECT_EQ(mySet->mapView(), nullptr);
+  for (RyQAction *action : viewActions)
+    EXPECT_FALSE(action->isEnabled()) << qPrintable(action->text());
+  // The old view's preferences no longer reach the set.
+  myPrefs.setShowGrid(true);
+  EXPECT_FALSE(mySet->getShowGridAction()->isOn());
+}
+
+TEST_F(RyQActionsMapTest, RotationsTurnTheUserRotationAndEnableReset)
+{
+  mySet->handleWindowActivated(myWindow.get());
+  struct Case
+  {
+    double start;
+    QList<RyQAction *> actions;
+    double expected;
+  };
+  const Case cases[] = {
+    {350.7, {mySet->getRotateRightAction()}, 80},
+    {0, {mySet->getRotateLeftAction()}, 270},
+    {45, {mySet->getRotate180Action(), mySet->getRotate180Action()}, 45},
+    {270, {mySet->getRotateRightAction()}, 0},
+  };
+  for (const Case &c : cases)
+  {
+    myPrefs.setUserDegreesRotated(c.start);
+    for (RyQAction *action : c.actions)
+      action->trigger();
+    EXPECT_DOUBLE_EQ(myPrefs.getUserDegreesRotated(), c.expected) << c.start;
+    EXPECT_EQ(mySet->getResetRotationAction()->isEnabled(), c.expected != 0) << c.start;
+  }
+  myPrefs.setUserDegreesRotated(90);
+  mySet->getRotateRightAction()->trigger();
+  mySet->getResetRotationAction()->trigger();
+  EXPECT_DOUBLE_EQ(myPrefs.getUserDegreesRotated(), 0);
+  EXPECT_FALSE(mySet->getResetRotationAction()->isEnabled());
+  EXPECT_DOUBLE_EQ(myView->rotation(), 0);
+}
+
+TEST_F(RyQActionsMapTest, GridAndOriginShowTheirLinesAndKeepThePreference)
+{
+  mySet->handleWindowActivated(myWindow.get());
+  RyQAction *grid = mySet->getShowGridAction();
+  myView->setGridSize(250);
+  grid->trigger();
+  EXPECT_TRUE(myPrefs.isShowGrid());
+  EXPECT_EQ(myView->gridSize(), 1000);
+  EXPECT_TRUE(myView->isLineTypeVisible(3));
+  EXPECT_EQ(grid->toolTip(), "Hide map grid");
+  myView->setGridSize(250);
+  grid->trigger();
+  EXPECT_EQ(myView->gridSize(), 250) << "turning it off leaves the spacing";
+  EXPECT_FALSE(myView->isLineTypeVisible(3));
+
+  mySet->getShowOriginAction()->trigger();
+  EXPECT_TRUE(myPrefs.isShowOrigin());
+  EXPECT_TRUE(myView->isLineTypeVisible(0));
+}
+
+TEST_F(RyQActionsMapTest, FitInWindowFitsTheDataOrCentresAnEmptyMap)
+{
+  open({{"", somePoints()}});
+  mySet->handleWindowActivated(myWindow.get());
+  mySet->getFitInWindowAction()->trigger();
+  // The data (0, 0) to (4000, 3000) fills 0.95 of the 200 pixel view.
+  EXPECT_NEAR(myView->center().x(), 2000.5, 1);
+  EXPECT_NEAR(myView->center().y(), 1500.5, 1);
+  EXPECT_NEAR(myView->zoom(), 0.0475, 3e-4);
+
+  open({{"Laser", {}}});
+  mySet->handleWindowActivated(myWindow.get());
+  mySet->getFitInWindowAction()->trigger();
+  EXPECT_NEAR(myView->zoom(), 0.05, 1e-9);
+  EXPECT_NEAR(myView->center().x(), 0, 1e-6);
+  EXPECT_NEAR(myView->center().y(), 0, 1e-6);
+}
+
+TEST_F(RyQActionsMapTest, ScanTypeActionsSwitchOnlyTheirOwnLayers)
+{
+  mySet->handleWindowActivated(myWindow.get());
+  RyQActionPlusString *sonar = mySet->getShowScanTypeAction("Sonar");
+  ASSERT_NE(sonar, nullptr);
+  EXPECT_EQ(sonar->text(), "Sonar Data");
+  EXPECT_TRUE(sonar->isOn());
+  EXPECT_EQ(mySet->getShowScanTypeAction("Sonar"), sonar);
+
+  sonar->trigger();
+  EXPECT_FALSE(myPrefs.isShowScanType("Sonar"));
+  EXPECT_FALSE(myView->isLayerVisible(-69));
+  EXPECT_TRUE(myView->isLayerVisible(-70)) << "Laser's points stay";
+
+  // A scan type this map does not have leaves the other types' layers.
+  myPrefs.setShowScanType("Radar", false);
+  mySet->handleShowScanType(false, "Radar");
+  EXPECT_TRUE(myView->isLayerVisible(-70));
+  EXPECT_TRUE(myView->isLayerVisible(-40));
+}
+
+TEST_F(RyQActionsMapTest, DataModesFollowWhatTheMapHolds)
+{
+  mySet->handleWindowActivated(myWindow.get());
+  RyQActionPlusInt *points = mySet->getShowDataAction(0);
+  RyQActionPlusInt *lines = mySet->getShowDataAction(1);
+  RyQActionPlusInt *both = mySet->getShowDataAction(2);
+  EXPECT_EQ(QStringList({points->text(), lines->text(), both->text()}),
+            QStringList({"&Points", "&Lines", "Points &and Lines"}));
+  EXPECT_EQ(mySet->getShowDataAction(7)->text(), "Unknown");
+  // Points but no lines.
+  EXPECT_TRUE(points->isEnabled());
+  EXPECT_FALSE(lines->isEnabled());
+  EXPECT_TRUE(both->isEnabled());
+  EXPECT_TRUE(both->isOn());
+
+  points->trigger();
+  EXPECT_TRUE(myPrefs.isShowPoints());
+  EXPECT_FALSE(myPrefs.isShowLines());
+  EXPECT_FALSE(both->isOn());
+  EXPECT_TRUE(myView->isLayerVisible(-70));
+  EXPECT_FALSE(myView->isLayerVisible(-40));
+
+  // A chosen mode the next map cannot show gives way to points and lines.
+  myPrefs.setShowPoints(false);
+  myPrefs.setShowLines(true);
+  open({{"Laser", {}}});
+  mySet->handleWindowActivated(myWindow.get());
+  RyQActionPlusInt *nextLines = mySet->getShowDataAction(1);
+  EXPECT_FALSE(nextLines->isEnabled());
+  EXPECT_FALSE(nextLines->isOn());
+  EXPECT_FALSE(mySet->getShowDataAction(2)->isEnabled()) << "neither points nor lines";
+}
