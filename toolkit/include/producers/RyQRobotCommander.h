@@ -26,6 +26,8 @@
 /// Signals are emitted on the GUI thread only: every announcement is
 /// posted to the commander as a signal event, so it may be made from any
 /// thread and always reaches the receivers after the sending call returned.
+class RyQRobotCommanderUserPrefs;
+
 class RyQRobotCommander : public QObject, public RyQDestroyable, public RyQHasRobotId
 {
   Q_OBJECT
@@ -68,6 +70,11 @@ public:
   /// when the environment has no toolkit for the id (the toolkit lookup
   /// warns about an id it never knew) or the toolkit has no commander.
   static RyQRobotCommander *getIt(int robotId);
+
+  /// The robot command preferences that every robot shares ("/RobotCmdPrefs"),
+  /// made and read on the first request with isCreate; null before that
+  /// when isCreate is false.
+  static RyQRobotCommanderUserPrefs *getUserPrefs(bool isCreate = true);
 
   int robotId() override;
   /// Announces destroyed() and cuts every connection on the GUI thread,

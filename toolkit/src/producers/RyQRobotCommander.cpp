@@ -1,5 +1,10 @@
 #include "RyQRobotCommander.h"
 
+#include <QMutexLocker>
+#include <QPointer>
+
+#include "RyQRobotCommanderUserPrefs.h"
+
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -18,6 +23,20 @@ RyQRobotCommander *RyQRobotCommander::getIt(int robotId)
 {
   RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
   return toolkit != nullptr ? toolkit->getRobotCommander() : nullptr;
+}
+
+RyQRobotCommanderUserPrefs *RyQRobotCommander::getUserPrefs(bool isCreate)
+{
+  static QMutex mutex;
+  static QPointer<RyQRobotCommanderUserPrefs> prefs;
+  QMutexLocker locker(&mutex);
+  if (prefs.isNull() && isCreate)
+  {
+    // Owned by the application, so that it lives until the end and saves
+    // its group when the application quits.
+    prefs = new RyQRobotCommanderUserPrefs(true, QCoreApplication::instance());
+  }
+  return prefs.data();
 }
 
 int RyQRobotCommander::robotId() { return myRobotId; }

@@ -174,6 +174,7 @@ TEST_F(EnvLogTest, DateStampedLogsAndTheCleanUpOfOldOnes)
       {"run_2020010a_000000.log", 10, false},  // not a stamp of digits
       {"run_20200101_000000.log.bak", 10, false},
       {"other_20200101_000000.log", 10, false},
+      {"RUN_20200101_000000.log", 10, false},  // another file: names differ in case
       {"run_20200101-000000.log", 10, false},
   };
   for (const Entry &e : entries)

@@ -1,0 +1,128 @@
+// The connection pages: the restart note, the interval table's checks and
+// what saving writes into the working set.
+
+#include <gtest/gtest.h>
+
+#include "RyQCheckBox.h"
+#include "RyQClientRobotAdvancedPrefsBox.h"
+#include "RyQClientRobotPrefsBox.h"
+#include "RyQClientRobotUserPrefs.h"
+#include "RyQLabel.h"
+#include "RyQPrefsPagesTestSupport.h"
+#include "RyQTable.h"
+
+namespace {
+
+/// A robot that offers a few kinds of data.
+class OfferingToolkit : public RyQFakeToolkit
+{
+public:
+  using RyQFakeToolkit::RyQFakeToolkit;
+  bool hasData(const QString &dataKey) override { return myOffered.contains(dataKey); }
+  QStringList myOffered{"robotData", "mappingData", "pathData"};
+};
+
+class ClientRobotPrefsBoxTest : public RyQPrefsPagesTest
+{
+protected:
+  void SetUp() override
+  {
+    const int robotId = myEnv.getNextRobotId();
+    myToolkit = new OfferingToolkit(robotId, "robot");
+    RyQRobotToolkit::setIt(myToolkit);
+    myEnv.setCurrentRobotId(robotId);
+  }
+  void TearDown() override
+  {
+    myEnv.removeToolkit(myToolkit->robotId());
+    delete myToolkit.data();
+    RyQPrefsPagesTest::TearDown();
+  }
+
+  int rowOf(RyQTable *table, const QString &key)
+  {
+    for (int row = 0; row < table->rowCount(); ++row)
+      if (table->item(row, 0) != nullptr && table->item(row, 0)->text() == key)
+        return row;
+    return -1;
+  }
+
+  QPointer<OfferingToolkit> myToolkit;
+};
+
+} // namespace
+
+TEST_F(ClientRobotPrefsBoxTest, TheRestartNoteShowsWhileAConnectionChoiceDiffers)
+{
+  RyQClientRobotUserPrefs working(false);
+  RyQClientRobotPrefsBox page(&working);
+  EXPECT_EQ(QString("&Comm"), page.getTitle());
+  EXPECT_TRUE(page.noteLabel()->text().isEmpty());
+  page.tcpOnlyCheckBox()->setChecked(true);
+  EXPECT_TRUE(working.isTcpOnly());
+  EXPECT_TRUE(page.noteLabel()->text().startsWith("Connection changes"));
+  page.tcpOnlyCheckBox()->setChecked(false);
+  EXPECT_TRUE(page.noteLabel()->text().isEmpty());
+  page.retryConnectCheckBox()->setChecked(!working.isRetryConnect());
+  EXPECT_FALSE(page.noteLabel()->text().isEmpty());
+  page.savePrefs();
+  EXPECT_TRUE(page.noteLabel()->text().isEmpty()) << "saving clears it";
+}
+
+TEST_F(ClientRobotPrefsBoxTest, IntervalsMustBeEmptyZeroOrWithinTheRange)
+{
+  RyQClientRobotUserPrefs working(false);
+  RyQClientRobotAdvancedPrefsBox page(&working);
+  RyQTable *table = page.table();
+  EXPECT_EQ(3, table->rowCount()) << "one row per kind of data the robot offers";
+  const int robotRow = rowOf(table, "robotData");
+  const int pathRow = rowOf(table, "pathData");
+  ASSERT_GE(robotRow, 0);
+  ASSERT_GE(pathRow, 0);
+  EXPECT_EQ(QString("100"), table->item(robotRow, 2)->text());
+
+  struct Case
+  {
+    const char *text;
+    bool isValid;
+  };
+  const Case cases[] = {{"0", true},     {"100", true}, {"9999", true}, {"", true},
+                        {"1", false},    {"99", false}, {"10000", false}, {"-5", false},
+                        {"fast", false}};
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    table->item(robotRow, 2)->setText(c.text);
+    myAsked.clear();
+    answer({});
+    EXPECT_EQ(c.isValid, page.verifyInput(false));
+    EXPECT_EQ(c.isValid, page.verifyInput(true));
+    EXPECT_EQ(c.isValid ? 0 : 1, myAsked.count());
+    if (!c.isValid)
+    {
+      EXPECT_TRUE(myAsked.first().contains("Please correct the following field:\n\t"));
+    }
+  }
+  table->item(pathRow, 2)->setText("1");
+  answer({});
+  EXPECT_FALSE(page.verifyInput(true));
+  EXPECT_TRUE(myAsked.last().contains("following fields:"));
+}
+
+TEST_F(ClientRobotPrefsBoxTest, SavingWritesTheIntervalsIntoTheWorkingSetOnly)
+{
+  RyQClientRobotUserPrefs working(false);
+  working.setRequestInterval("robotData", 200);
+  RyQClientRobotAdvancedPrefsBox page(&working);
+  RyQTable *table = page.table();
+  table->item(rowOf(table, "robotData"), 2)->setText("");
+  table->item(rowOf(table, "pathData"), 2)->setText("0");
+  page.savePrefs();
+  EXPECT_EQ(100, working.getRequestInterval("robotData")) << "empty: the built-in interval";
+  EXPECT_EQ(0, working.getRequestInterval("pathData"));
+
+  // Showing the working set again throws the table's edits away.
+  table->item(rowOf(table, "pathData"), 2)->setText("700");
+  page.resetPrefs();
+  EXPECT_EQ(QString("0"), table->item(rowOf(table, "pathData"), 2)->text());
+}
