@@ -1095,7 +1095,7 @@ void RyQActionsMap::handleShowLegend()
     auto *parentWidget = qobject_cast<QWidget *>(myImpl->myParent);
     auto *dialog = new RyQMapLegendDialog(
       tr("%1 - Map Legend").arg(RyQEnv::getIt()->getAppName()), myImpl->myMapViewHolder,
-      parentWidget, false);
+      parentWidget, nullptr, false);
     connect(this, &RyQActionsMap::windowActivated, dialog,
             &RyQMapLegendDialog::handleWindowActivated);
     myImpl->myLegendDialog = dialog;

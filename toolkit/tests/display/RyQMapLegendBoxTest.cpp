@@ -12,6 +12,8 @@
 #include "RyQDisplayTestSupport.h"
 #include "RyQHasMapView.h"
 #include "RyQMapLegendBox.h"
+#include "RyQMapLegendDialog.h"
+#include "RyQPushButton.h"
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapPoseCircle.h"
 #include "RyQMapPrototypeMgr.h"
@@ -260,4 +262,42 @@ TEST_F(LegendRobotTest, RobotAndServerSectionsFollowTheCurrentRobot)
   EXPECT_EQ(warnings.assertCount("toolkit != NULL"), 1);
   EXPECT_EQ(legend.robotEntry(), nullptr);
   EXPECT_NE(legend.mapEntry(), nullptr);
+}
+
+TEST_F(LegendTest, TheLegendDialogListsTheMapsTypesAndFollowsTheActiveWindow)
+{
+  RyQMapLegendDialog dialog("Editor - Map Legend");
+  EXPECT_EQ(nullptr, dialog.mapView()) << "no map until a window is activated";
+  EXPECT_EQ(QSize(400, 300), dialog.size());
+
+  dialog.handleWindowActivated(myWindow.get());
+  EXPECT_EQ(myView.get(), dialog.mapView());
+  QTreeWidgetItem *entry = dialog.legendBox()->mapEntry();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(childTexts(entry), shownTypes(myMapData->getPrototypeMgr()));
+
+  // Another map window, then a window without a map: the dialog follows
+  // only the current one, and reports nothing of its own.
+  std::unique_ptr<RyQMapData> otherData(makeMapData({}, 0, true));
+  RyQMap otherMap(otherData.get());
+  std::unique_ptr<RyQMapView> otherView(makeView(&otherMap, &myViewPrefs));
+  TestMapWindow other(otherView.get());
+  dialog.handleWindowActivated(&other);
+  EXPECT_EQ(otherView.get(), dialog.mapView());
+  {
+    RyQTestWarnings messages;
+    QWidget plain;
+    dialog.handleWindowActivated(&plain);
+    EXPECT_EQ(nullptr, dialog.mapView());
+    EXPECT_TRUE(messages.warnings().filter("RyQMapLegendDialog").isEmpty())
+        << qPrintable(messages.warnings().join("\n"));
+  }
+  dialog.handleWindowActivated(myWindow.get());
+  EXPECT_EQ(myView.get(), dialog.mapView());
+
+  // "&OK" closes without destroying.
+  dialog.show();
+  dialog.okButton()->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(dialog.okButton()->isDefault());
 }

@@ -7,7 +7,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "KwEEditMapWindow.h"
+#include "KwEImagePrefsBox.h"
 #include "KwEImageUserPrefs.h"
+#include "KwEMainWindow.h"
+#include "RyQGlobal.h"
+#include "RyQMap.h"
 #include "RyQPushButton.h"
 
 KwEImagePrefsDialog::ExecHook KwEImagePrefsDialog::ourExecHook;
@@ -15,36 +20,26 @@ KwEImagePrefsDialog::ExecHook KwEImagePrefsDialog::ourExecHook;
 KwEImagePrefsDialog::KwEImagePrefsDialog(const QString &caption, KwEImageUserPrefs *prefs,
                                          QWidget *parent, const char *name,
                                          Qt::WindowFlags flags)
-  : QDialog(parent, flags), myPrefs(prefs)
+  : QDialog(parent, flags), myPrefs(prefs), myBox(nullptr)
 {
   if (name != nullptr)
     setObjectName(QString::fromLatin1(name));
   setModal(true);
   setWindowTitle(caption);
+  if (prefs != nullptr)
+    myOriginal.reset(static_cast<KwEImageUserPrefs *>(prefs->clone()));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(10);
-  auto *grid = new QGridLayout();
-  layout->addLayout(grid);
-
-  myResolutionField = new QSpinBox(this);
-  myResolutionField->setRange(1, 9999);
-  myResolutionField->setSingleStep(10);
-  myResolutionField->setSuffix(tr(" mm/pixel"));
-  grid->addWidget(new QLabel(tr("Map Resolution:"), this), 0, 0);
-  grid->addWidget(myResolutionField, 0, 1);
-
-  myQualityField = new QSpinBox(this);
-  myQualityField->setRange(10, 100);
-  myQualityField->setSingleStep(10);
-  myQualityField->setSuffix(tr(" %"));
-  grid->addWidget(new QLabel(tr("Image Quality:"), this), 1, 0);
-  grid->addWidget(myQualityField, 1, 1);
-
-  myScaleInNameCheckBox =
-      new QCheckBox(tr("Automatically append scale information to file name"), this);
-  grid->addWidget(myScaleInNameCheckBox, 2, 0, 1, 2);
+  RyQMap *map = nullptr;
+  KwEMainWindow *window = KwEMainWindow::peekIt();
+  auto *mapWindow =
+      dynamic_cast<KwEEditMapWindow *>(window != nullptr ? window->activeEditWindow() : nullptr);
+  if (RYQ_ASSERT(mapWindow != NULL))
+    map = mapWindow->map();
+  myBox = new KwEImagePrefsBox(prefs, map, this, "imagePrefsBox");
+  layout->addWidget(myBox);
 
   auto *buttons = new QHBoxLayout();
   buttons->setSpacing(10);
@@ -56,14 +51,6 @@ KwEImagePrefsDialog::KwEImagePrefsDialog(const QString &caption, KwEImageUserPre
   buttons->addWidget(cancelButton);
   connect(okButton, &QPushButton::clicked, this, &KwEImagePrefsDialog::accept);
   connect(cancelButton, &QPushButton::clicked, this, &KwEImagePrefsDialog::reject);
-
-  if (myPrefs) {
-    myResolutionField->setValue(myPrefs->getJpegResolution());
-    myQualityField->setValue(myPrefs->getJpegQuality());
-    myScaleInNameCheckBox->setChecked(myPrefs->isIncludeScaleInName());
-  } else {
-    setEnabled(false);
-  }
 }
 
 KwEImagePrefsDialog::~KwEImagePrefsDialog() = default;
@@ -82,14 +69,27 @@ int KwEImagePrefsDialog::exec()
   return result;
 }
 
+QSpinBox *KwEImagePrefsDialog::resolutionField() const { return myBox->resolutionField(); }
+
+QSpinBox *KwEImagePrefsDialog::qualityField() const { return myBox->qualityField(); }
+
+QCheckBox *KwEImagePrefsDialog::scaleInNameCheckBox() const
+{
+  return myBox->scaleInNameCheckBox();
+}
+
 void KwEImagePrefsDialog::accept()
 {
-  if (myPrefs) {
-    myPrefs->setJpegResolution(myResolutionField->value());
-    myPrefs->setJpegQuality(myQualityField->value());
-    myPrefs->setIncludeScaleInName(myScaleInNameCheckBox->isChecked());
-  }
+  // The box writes each change into the preferences as it is made.
+  myBox->savePrefs();
+  myOriginal.reset(myPrefs ? static_cast<KwEImageUserPrefs *>(myPrefs->clone()) : nullptr);
   QDialog::accept();
 }
 
-void KwEImagePrefsDialog::reject() { QDialog::reject(); }
+void KwEImagePrefsDialog::reject()
+{
+  if (myPrefs && myOriginal)
+    myPrefs->copyFrom(myOriginal.get());
+  myBox->resetPrefs();
+  QDialog::reject();
+}

@@ -5,14 +5,19 @@
 #include <QPointer>
 #include <functional>
 
+#include <memory>
+
 class QCheckBox;
 class QSpinBox;
+class KwEImagePrefsBox;
 class KwEImageUserPrefs;
 
-/// The image settings asked for before a map is exported as a picture:
-/// resolution in millimetres per pixel, JPEG quality and whether the scale
-/// goes into the file name.  "OK" stores the fields in the preferences,
-/// "Cancel" leaves the preferences as they were.
+/// The image settings asked for before a map is exported as a picture
+/// (KwEImagePrefsBox, made for the map of the main window's active map
+/// window): printed size, resolution in millimetres per pixel, JPEG
+/// quality and whether the scale goes into the file name.  The box edits
+/// the preferences as the fields change; "Cancel" puts back what they held
+/// when the dialog was made.
 ///
 /// exec() asks the exec hook, when one is set, instead of running a modal
 /// loop, so that tests never block on the dialog.
@@ -33,9 +38,10 @@ public:
 
   int exec() override;
   KwEImageUserPrefs *imagePrefs() const { return myPrefs; }
-  QSpinBox *resolutionField() const { return myResolutionField; }
-  QSpinBox *qualityField() const { return myQualityField; }
-  QCheckBox *scaleInNameCheckBox() const { return myScaleInNameCheckBox; }
+  KwEImagePrefsBox *prefsBox() const { return myBox; }
+  QSpinBox *resolutionField() const;
+  QSpinBox *qualityField() const;
+  QCheckBox *scaleInNameCheckBox() const;
 
 public slots:
   void accept() override;
@@ -43,9 +49,9 @@ public slots:
 
 private:
   QPointer<KwEImageUserPrefs> myPrefs;
-  QSpinBox *myResolutionField;
-  QSpinBox *myQualityField;
-  QCheckBox *myScaleInNameCheckBox;
+  KwEImagePrefsBox *myBox;
+  /// What the preferences held when the dialog was made.
+  std::unique_ptr<KwEImageUserPrefs> myOriginal;
   static ExecHook ourExecHook;
 };
 

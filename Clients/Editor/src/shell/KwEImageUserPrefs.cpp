@@ -101,8 +101,17 @@ void KwEImageUserPrefs::doSaveState(QSettings *settings)
 
 void KwEImageUserPrefs::doReadState(QSettings *settings)
 {
-  myJpegResolution = readNumEntry(settings, "/jpegResolution", myJpegResolution);
-  myJpegQuality = readNumEntry(settings, "/jpegQuality", myJpegQuality);
-  myJpegPadding = readNumEntry(settings, "/jpegPadding", myJpegPadding);
+  // Values the export cannot use (a resolution of 0 divides by zero, the
+  // JPEG writer takes a quality of 0 to 100) keep what the set held.
+  auto readInRange = [&](const char *key, int current, int low, int high) {
+    const int value = readNumEntry(settings, QString::fromLatin1(key), current);
+    if (value >= low && value <= high)
+      return value;
+    qWarning("KwEImageUserPrefs::readState() ignoring %s %i", key, value);
+    return current;
+  };
+  myJpegResolution = readInRange("/jpegResolution", myJpegResolution, 1, 9999);
+  myJpegQuality = readInRange("/jpegQuality", myJpegQuality, 0, 100);
+  myJpegPadding = readInRange("/jpegPadding", myJpegPadding, 0, 9999);
   myIsIncludeScaleInName = readBoolEntry(settings, "/isScaleInName", myIsIncludeScaleInName);
 }

@@ -39,11 +39,16 @@
 #include "KwEMenuMap.h"
 #include "KwEMenuTools.h"
 #include "KwEMenuView.h"
+#include "KwEStatusCursorPosition.h"
+#include "KwEStatusMapLine.h"
+#include "KwEStatusMapPose.h"
+#include "KwEStatusMapRect.h"
 #include "KwEToolBarDraw.h"
 #include "KwEToolBarMap.h"
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
 #include "RyQActionsView.h"
+#include "RyQCustomizeToolBarDialog.h"
 #include "RyQToolBar.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -103,6 +108,7 @@ KwEMainWindow::KwEMainWindow(QWidget *parent)
     myActionSets(ACTION_SET_COUNT, nullptr),
     myToolBars(TOOL_BAR_COUNT),
     myMenus(MENU_COUNT),
+    myStatusItems(STATUS_ITEM_COUNT),
     myWorkspace(nullptr),
     myActiveMapWindow(),
     myFilePathToEditWindowMap(),
@@ -179,7 +185,7 @@ void KwEMainWindow::init()
   createMenus();
   createToolBars();
 
-  statusBar();
+  createStatusItems();
   ensurePolished();
 
   const QString layoutFile = prefs->getSettingsFileName(false);
@@ -324,6 +330,43 @@ void KwEMainWindow::createToolBars()
   for (const QPointer<QToolBar> &toolBar : myToolBars)
     if (auto *ryToolBar = qobject_cast<RyQToolBar *>(toolBar.data()))
       ryToolBar->readState();
+}
+
+void KwEMainWindow::createStatusItems()
+{
+  // Places 0 to 5 hold the robot and scan items, made by their own parts.
+  QStatusBar *bar = statusBar();
+  myStatusItems[6] = new KwEStatusMapLine(bar);
+  myStatusItems[7] = new KwEStatusMapPose(bar);
+  myStatusItems[8] = new KwEStatusMapRect(bar);
+  for (int index : {6, 7, 8})
+    myStatusItems[index]->hide();
+  myStatusItems[9] = new KwEStatusCursorPosition(bar);
+}
+
+QWidget *KwEMainWindow::getStatusItem(int index)
+{
+  if (index < 0 || index >= STATUS_ITEM_COUNT)
+    return nullptr;
+  return myStatusItems.at(index).data();
+}
+
+void KwEMainWindow::customize()
+{
+  if (myCustomizeDialog.isNull())
+  {
+    // The floating insert and scan tool bars are not offered.
+    QList<RyQHasToolButtons *> toolBars;
+    for (const QPointer<QToolBar> &toolBar : myToolBars)
+    {
+      auto *ryToolBar = qobject_cast<RyQToolBar *>(toolBar.data());
+      if (ryToolBar != nullptr && ryToolBar->toggleViewAction()->isVisible())
+        toolBars.append(ryToolBar);
+    }
+    myCustomizeDialog = new RyQCustomizeToolBarDialog(tr("Customize Toolbar"), toolBars, this,
+                                                      "customizeDialog", true);
+  }
+  myCustomizeDialog->exec();
 }
 
 QMenu *KwEMainWindow::getMenu(int index)

@@ -11,6 +11,7 @@
 class QEvent;
 class QMdiArea;
 class QMenu;
+class RyQCustomizeToolBarDialog;
 class QMdiSubWindow;
 class QTimer;
 class QToolBar;
@@ -79,6 +80,9 @@ public:
   /// The menu-bar menu at a place of the menu table (0 File, 1 Edit, 2 Map,
   /// 4 View, 5 Tools, 6 Window, 7 Help); none for an empty place (3).
   QMenu *getMenu(int index);
+  /// The status-bar item at a place of the status table (6 map line, 7 map
+  /// pose, 8 map rectangle, 9 cursor position); none for an empty place.
+  QWidget *getStatusItem(int index);
   /// The edit window of a Window-menu item id; none for other ids.
   QWidget *windowForId(int id);
   virtual RyQUserPrefs *fileTransferUserPrefs(int index);
@@ -124,6 +128,8 @@ public slots:
   virtual void addRemoteEditWindow(const QString &robotName, const QString &remotePath,
                                    const QString &localPath);
   virtual void saveState();
+  /// The tool bar customisation dialog, made on first use and run modally.
+  virtual void customize();
   virtual void handleEditWindowActivated(QWidget *w);
   virtual void notifyActiveWindowObservers();
   virtual void handleEditWindowNameChanged(const QString &newName, const QString &oldName);
@@ -154,6 +160,7 @@ protected:
   void createActionSets(KwEMainWindowUserPrefs *prefs);
   void createMenus();
   void createToolBars();
+  void createStatusItems();
   /// The workspace's windows, the most recently active first.
   QList<QWidget *> windowsMostRecentFirst();
 
@@ -162,6 +169,8 @@ protected:
   QVector<QObject *> myActionSets;
   QVector<QPointer<QToolBar>> myToolBars;
   QVector<QPointer<QMenu>> myMenus;
+  QVector<QPointer<QWidget>> myStatusItems;
+  QPointer<RyQCustomizeToolBarDialog> myCustomizeDialog;
   QMdiArea *myWorkspace;
   QPointer<QWidget> myActiveMapWindow;
   QMap<QString, QPointer<QWidget>> myFilePathToEditWindowMap;

@@ -1,0 +1,139 @@
+// The status-bar items follow the active map: the cursor position while
+// the mouse moves, and the geometry of the one selected line, pose or
+// rectangle.
+
+#include <gtest/gtest.h>
+
+#include <QStatusBar>
+#include <cmath>
+
+#include "KwEMainWindowUserPrefs.h"
+#include "KwEMapEditSupport.h"
+#include "KwEStatusCursorPosition.h"
+#include "KwEStatusMapLine.h"
+#include "KwEStatusMapPose.h"
+#include "KwEStatusMapRect.h"
+#include "RyQGlobal.h"
+#include "RyQMapCoordItem.h"
+
+namespace {
+
+class KwEStatusItemsTest : public KwEMapEditTest
+{
+protected:
+  void TearDown() override
+  {
+    RyQ::setCoordDisplay(RyQ::COORD_DISPLAY_MM);
+    KwEMapEditTest::TearDown();
+  }
+
+  KwEStatusMapItem *item(int index)
+  {
+    return qobject_cast<KwEStatusMapItem *>(myMain->getStatusItem(index));
+  }
+  /// The names of the shape items that are shown.
+  QStringList shownShapes()
+  {
+    QStringList shown;
+    const char *names[] = {"line", "pose", "rect"};
+    for (int index : {6, 7, 8})
+      if (item(index)->isVisibleTo(myMain->statusBar()))
+        shown << names[index - 6];
+    return shown;
+  }
+  QString value(int itemIndex, int labelIndex)
+  {
+    return item(itemIndex)->valueTexts(labelIndex).join(' ');
+  }
+};
+
+} // namespace
+
+TEST_F(KwEStatusItemsTest, TheShapeItemsShowTheOneSelectedObjectOfTheirKind)
+{
+  ASSERT_NE(nullptr, item(9));
+  EXPECT_EQ(QStringList(), shownShapes());
+
+  click(at(2000, 2000));
+  ASSERT_EQ(QStringList({"G1"}), selectedNames());
+  EXPECT_EQ(QStringList({"pose"}), shownShapes());
+  EXPECT_EQ(QString("GOAL:"), item(7)->titleText());
+  EXPECT_EQ(QString("(2000, 2000)"), value(7, 100));
+  EXPECT_EQ(QString("0.0%1").arg(QChar(0x00B0)), value(7, 0));
+
+  click(at(8000, 3000));
+  ASSERT_EQ(QStringList({"FA1"}), selectedNames());
+  EXPECT_EQ(QStringList({"rect"}), shownShapes());
+  EXPECT_EQ(QString("1001"), value(8, 0)) << "both ends count";
+  EXPECT_EQ(QString("1001"), value(8, 1));
+
+  click(at(6500, 5000));
+  ASSERT_EQ(QStringList({"FL1"}), selectedNames());
+  EXPECT_EQ(QStringList({"line"}), shownShapes());
+  EXPECT_EQ(QString("2000"), value(6, 0));
+  EXPECT_EQ(QString("0.0%1").arg(QChar(0x00B0)), value(6, 1));
+  EXPECT_EQ(QString("(5000, 5000)"), value(6, 100));
+  EXPECT_EQ(QString("(7000, 5000)"), value(6, 101));
+
+  // Another display mode rewrites the shown values at once.
+  myMain->userPrefs()->setCoordDisplay(RyQ::COORD_DISPLAY_M);
+  EXPECT_EQ(QString("2.000 m"), value(6, 0));
+  EXPECT_EQ(QString("(5.000, 5.000)"), value(6, 100));
+
+  // Two objects at once: no shape item.
+  map->selectItem(map->findItem("G2", "Goal", 0));
+  EXPECT_EQ(2, map->selectedCount());
+  EXPECT_EQ(QStringList(), shownShapes());
+}
+
+TEST_F(KwEStatusItemsTest, TheCursorPositionFollowsTheMouseAndEmptiesWhenItLeaves)
+{
+  auto *cursor = qobject_cast<KwEStatusCursorPosition *>(item(9));
+  ASSERT_NE(nullptr, cursor);
+  hover(at(3000, 4000));
+  EXPECT_EQ(QString("3000"), value(9, 0));
+  EXPECT_EQ(QString("4000"), value(9, 1));
+
+  // Truncated toward zero, not rounded: at 3.3 mm per pixel a pixel just
+  // left of x = 0 lies at a fraction of a millimetre below zero.
+  view->setZoom(QPointF(-12.7, 8.9), 0.3);
+  const QPoint pixel = at(-12.7, 8.9);
+  const QPointF point = view->mapFromScreen(QPointF(pixel));
+  ASSERT_LT(point.x(), 0.0);
+  ASSERT_NE(point.x(), std::floor(point.x()));
+  cursor->handleMouseMoved(pixel, 0, 0);
+  EXPECT_EQ(QString::number(static_cast<int>(point.x())), value(9, 0));
+  EXPECT_EQ(QString::number(static_cast<int>(point.y())), value(9, 1));
+
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view, &leave);
+  settle();
+  EXPECT_EQ(QString(), value(9, 0));
+  EXPECT_TRUE(cursor->isVisible()) << "always shown";
+
+  // No map window: the shape items hide, the cursor item stays.
+  emit myMain->editWindowActivated(nullptr);
+  EXPECT_EQ(nullptr, cursor->mapView());
+  EXPECT_TRUE(cursor->isVisible());
+}
+
+TEST(KwEStatusMapItemGeometryTest, LengthsAndAnglesOfLines)
+{
+  struct Case
+  {
+    QPoint start;
+    QPoint end;
+    double length;
+    double angle;
+  };
+  const Case cases[] = {
+      {{0, 0}, {-20000, 0}, 20000, 180.0}, {{0, 0}, {0, 5}, 5, 90.0},
+      {{0, 0}, {0, -5}, 5, 270.0},         {{0, 0}, {5, -5}, 7, -45.0},
+      {{3, 3}, {3, 3}, 0, 0.0},            {{0, 0}, {1, 1}, 1, 45.0},
+  };
+  for (const Case &c : cases)
+  {
+    EXPECT_DOUBLE_EQ(c.length, KwEStatusMapItem::lineLength(c.start, c.end));
+    EXPECT_NEAR(c.angle, KwEStatusMapItem::lineAngle(c.start, c.end), 1e-9);
+  }
+}
