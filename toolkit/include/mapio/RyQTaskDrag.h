@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDrag>
+#include <QPointer>
 #include <QList>
 #include <functional>
 
@@ -61,8 +62,11 @@ public:
   /// Runs QDrag::exec in place of the window system (tests).
   using ExecSeam = std::function<Qt::DropAction(RyQTaskDrag *, Qt::DropAction)>;
   static void setExecSeam(ExecSeam seam);
+  /// The source of the task drag running in this program, or null.
+  static QObject *currentSource();
 
 private:
+  static QPointer<QObject> &currentSourceRef();
   Qt::DropAction myMode;
 };
 

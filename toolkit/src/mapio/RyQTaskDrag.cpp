@@ -96,12 +96,25 @@ RyQTaskDrag::~RyQTaskDrag() = default;
 
 void RyQTaskDrag::setExecSeam(ExecSeam seam) { execSeam() = std::move(seam); }
 
+QPointer<QObject> &RyQTaskDrag::currentSourceRef()
+{
+  static QPointer<QObject> theSource;
+  return theSource;
+}
+
+QObject *RyQTaskDrag::currentSource() { return currentSourceRef(); }
+
 bool RyQTaskDrag::drag(Qt::DropAction mode)
 {
   if (mode == Qt::IgnoreAction)
     mode = myMode;
   const Qt::DropActions supported = mode | Qt::CopyAction;
+  // Drop handlers that get no source from the window system (a drag run
+  // through the seam) ask currentSource() instead.
+  QPointer<QObject> previous = currentSourceRef();
+  currentSourceRef() = source();
   const Qt::DropAction result = execSeam() ? execSeam()(this, mode) : exec(supported, mode);
+  currentSourceRef() = previous;
   return result == Qt::MoveAction;
 }
 

@@ -120,6 +120,8 @@ void KwEUndoStack::clear()
   myIsClearing = false;
 }
 
+void KwEUndoStack::discardRedo() { myStack->discardRedo(); }
+
 void KwEUndoStack::setClean()
 {
   const bool wasClean = isClean();

@@ -47,6 +47,8 @@ public slots:
   virtual void redo(int count);
   virtual void clear();
   virtual void setClean();
+  /// Forgets the undone steps, so that redo cannot bring them back.
+  virtual void discardRedo();
   virtual void changeClean(bool isMapContentClean, bool isTaskContentClean);
   virtual void handleCleanChanged(bool clean);
 

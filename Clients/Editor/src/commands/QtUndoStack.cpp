@@ -91,6 +91,19 @@ void QtUndoStack::emitChanges(const State &before)
     emit cleanChanged(after.clean);
 }
 
+void QtUndoStack::discardRedo()
+{
+  if (!canRedo() || myMacroDepth > 0)
+    return;
+  const State before = state();
+  // The stack drops everything above its index when a command is pushed;
+  // an obsolete command is then deleted without being recorded.
+  auto *nothing = new QUndoCommand();
+  nothing->setObsolete(true);
+  myStack->push(nothing);
+  emitChanges(before);
+}
+
 void QtUndoStack::push(QtCommand *command)
 {
   if (command == nullptr)

@@ -51,6 +51,9 @@ public slots:
   void redo(int count = 1);
   void clear();
   void setClean();
+  /// Drops the steps that redo would bring back (an undone step that must
+  /// not come back, such as a refused insertion).
+  void discardRedo();
 
 signals:
   void cleanChanged(bool clean);

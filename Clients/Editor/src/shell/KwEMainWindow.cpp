@@ -28,6 +28,7 @@
 #include "KwEActionsFile.h"
 #include "KwEActionsMap.h"
 #include "KwEActionsRobotServer.h"
+#include "KwEActionsRoute.h"
 #include "KwEActionsWindow.h"
 #include "KwEEditWindow.h"
 #include "KwEEditWindowEvent.h"
@@ -238,6 +239,7 @@ void KwEMainWindow::createActionSets(KwEMainWindowUserPrefs *prefs)
     addAction(drawSet->getDrawItemAction(QString::fromLatin1(type)));
   addAction(drawSet->getErasePointsAction());
   myActionSets[VIEW_ACTIONS] = new RyQActionsView(this);
+  myActionSets[ROUTE_ACTIONS] = new KwEActionsRoute(this);
   myActionSets[WINDOW_ACTIONS] = new KwEActionsWindow(this);
 }
 
@@ -274,6 +276,15 @@ void KwEMainWindow::createMenus()
   toolsMenu->setTitle(tr("&Tools"));
   menuBar()->addMenu(toolsMenu);
   myMenus[5] = toolsMenu;
+  // The route builders open from here, so that a person can reach them.
+  if (auto *routeSet = qobject_cast<KwEActionsRoute *>(getActionSet(ROUTE_ACTIONS))) {
+    auto *routeMenu = new QMenu(tr("&Routes"), this);
+    routeMenu->setObjectName(QStringLiteral("routeMenu"));
+    routeMenu->addAction(routeSet->getShowTaskEditorAction());
+    routeMenu->addAction(routeSet->getShowMiniScoutviewAction());
+    routeMenu->addAction(routeSet->getShowScheduleEditorAction());
+    menuBar()->addMenu(routeMenu);
+  }
 
   auto *windowMenu = new QMenu(tr("&Window"), this);
   windowMenu->setObjectName(QStringLiteral("windowsMenu"));

@@ -1,5 +1,7 @@
 #include "KwEEditMapWindow.h"
 
+#include "KwEPaneRoutes.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QLayout>
@@ -495,6 +497,8 @@ void KwEEditMapWindow::createSplitter()
 
 QWidget *KwEEditMapWindow::createPane(int index)
 {
+  if (index == ROUTES_PANE && mySplitter != nullptr)
+    return new KwEPaneRoutes(this, undoStack(), mySplitter, "Route Pane");
   qDebug("KwEEditMapWindow::createPane(%i) this pane is not available yet", index);
   return nullptr;
 }

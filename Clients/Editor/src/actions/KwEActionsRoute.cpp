@@ -1,0 +1,258 @@
+#include "KwEActionsRoute.h"
+
+#include "KwEEditMapWindow.h"
+#include "KwEEditMapWindowUserPrefs.h"
+#include "KwEFileFormats.h"
+#include "KwEMainWindow.h"
+#include "KwEUndoStack.h"
+#include "RyQAction.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQMapData.h"
+#include "RyQMapView.h"
+#include "RyQMessageBox.h"
+#include "RyQOptionalMessageBox.h"
+#include "RyQRobotToolkit.h"
+#include "RyQTaskListData.h"
+
+namespace {
+const char *const TASKS_FOLDER = "tasks/";
+const char *const DOWNLOAD_KEY = "/downloadRobotTasks";
+
+QString appName()
+{
+  return RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString();
+}
+} // namespace
+
+KwEActionsRoute::KwEActionsRoute(QObject *parent) : RyQActionSet(parent)
+{
+  if (auto *mainWindow = qobject_cast<KwEMainWindow *>(parent)) {
+    connect(mainWindow, &KwEMainWindow::editWindowActivated, this,
+            &KwEActionsRoute::handleEditWindowActivated);
+    handleEditWindowActivated(mainWindow->activeEditWindow());
+  }
+}
+
+KwEActionsRoute::~KwEActionsRoute() = default;
+
+RyQAction *KwEActionsRoute::getShowTaskEditorAction()
+{
+  if (myTaskEditorAction == nullptr) {
+    myTaskEditorAction = createToggleAction(QString(), TASKS_FOLDER, tr("&Route Builder"),
+                                            tr("Edit routes and other tasks"),
+                                            SLOT(handleShowTaskEditor(bool)), "/taskEditor");
+    updateActions();
+  }
+  return myTaskEditorAction;
+}
+
+RyQAction *KwEActionsRoute::getShowMiniScoutviewAction()
+{
+  if (myMiniScoutviewAction == nullptr) {
+    myMiniScoutviewAction = createToggleAction(
+      QString(), TASKS_FOLDER, tr("&Mini-Scoutview"),
+      tr("Interact with robot while building routes"), SLOT(handleShowMiniScoutview(bool)),
+      "/taskEditor");
+    updateActions();
+  }
+  return myMiniScoutviewAction;
+}
+
+RyQAction *KwEActionsRoute::getShowScheduleEditorAction()
+{
+  if (myScheduleEditorAction == nullptr) {
+    myScheduleEditorAction = createToggleAction(
+      QString(), TASKS_FOLDER, tr("&Schedule Builder"), tr("Edit schedules of route patrols"),
+      SLOT(handleShowScheduleEditor(bool)), "/scheduleEditor");
+    myScheduleEditorAction->setVisible(false);
+    updateActions();
+  }
+  return myScheduleEditorAction;
+}
+
+void KwEActionsRoute::handleEditWindowActivated(QWidget *window)
+{
+  if (myEditWindowPtr)
+    disconnect(myEditWindowPtr, nullptr, this, nullptr);
+  myEditWindowPtr = qobject_cast<KwEEditMapWindow *>(window);
+  if (myEditWindowPtr)
+    connect(myEditWindowPtr, &KwEEditWindow::canDrawChanged, this,
+            &KwEActionsRoute::handleCanDrawChanged);
+  updateActions();
+}
+
+void KwEActionsRoute::handleCanDrawChanged(bool) { updateActions(); }
+
+void KwEActionsRoute::updateActions()
+{
+  if (myTaskEditorAction != nullptr)
+    updateAction(KwEEditMapWindow::ROUTES_PANE, myTaskEditorAction, true);
+  if (myMiniScoutviewAction != nullptr)
+    updateAction(KwEEditMapWindow::ROBOT_PANE, myMiniScoutviewAction, false);
+  if (myScheduleEditorAction != nullptr)
+    updateAction(KwEEditMapWindow::SCHEDULES_PANE, myScheduleEditorAction, true);
+}
+
+void KwEActionsRoute::setChecked(RyQAction *action, bool isChecked)
+{
+  const bool wasBlocked = action->blockSignals(true);
+  action->setChecked(isChecked);
+  action->blockSignals(wasBlocked);
+}
+
+void KwEActionsRoute::updateAction(int paneId, RyQAction *action, bool isEnabledForLocal)
+{
+  if (action == nullptr)
+    return;
+  KwEEditMapWindow *window = myEditWindowPtr;
+  bool isEnabled = window != nullptr && window->getFileFormat() == KwEFileFormats::MAP &&
+                   (isEnabledForLocal || window->isRemoteFile());
+  if (paneId == KwEEditMapWindow::SCHEDULES_PANE && isEnabled) {
+    RyQMapData *data = window->mapView() != nullptr ? window->mapView()->mapData() : nullptr;
+    isEnabled = data != nullptr && data->isFeatureSupported(QStringLiteral("Schedules"));
+    if (isEnabled)
+      action->setVisible(true);
+  }
+  action->setEnabled(isEnabled);
+  bool isOn = false;
+  if (window != nullptr && window->userPrefs() != nullptr) {
+    KwEEditMapWindowUserPrefs *prefs = window->userPrefs();
+    if (window->getPane(paneId) != nullptr)
+      isOn = window->isPaneVisible(paneId);
+    else if (paneId == KwEEditMapWindow::ROUTES_PANE)
+      isOn = prefs->isRoutePaneVisible();
+    else if (paneId == KwEEditMapWindow::ROBOT_PANE)
+      isOn = prefs->isRobotPaneVisible();
+    else if (paneId == KwEEditMapWindow::SCHEDULES_PANE)
+      isOn = prefs->isSchedPaneVisible();
+    else
+      return;
+  }
+  // A change of the mark runs the show slot, as a person's toggle would.
+  if (action->isChecked() != isOn)
+    action->setChecked(isOn);
+}
+
+void KwEActionsRoute::showBuilder(int paneId, bool isShown, RyQAction *action,
+                                  const QString &reminder)
+{
+  KwEEditMapWindow *window = myEditWindowPtr;
+  KwEEditMapWindowUserPrefs *prefs = window != nullptr ? window->userPrefs() : nullptr;
+  const bool isRoutes = paneId == KwEEditMapWindow::ROUTES_PANE;
+  if (!RYQ_ASSERT(myEditWindowPtr && (myEditWindowPtr->userPrefs() != NULL) &&
+                  (myEditWindowPtr->mapView() != NULL) && (KwEMainWindow::peekIt() != NULL)))
+    return;
+  RyQMapData *data = window->mapView()->mapData();
+  if (data == nullptr) {
+    if (isRoutes)
+      RYQ_ASSERT(myEditWindowPtr->mapView()->mapData() != NULL);
+    return;
+  }
+  const bool isVisible = isRoutes ? prefs->isRoutePaneVisible() : prefs->isSchedPaneVisible();
+  if (action != nullptr && isShown == isVisible && window->isPaneVisible(paneId) == isShown)
+    return;
+  if (isRoutes)
+    prefs->setRoutePaneVisible(isShown);
+  else
+    prefs->setSchedulePaneVisible(isShown);
+  window->setPaneVisible(paneId, isShown);
+  if (!isShown || KwEMainWindow::peekIt()->isClosing())
+    return;
+  RyQTaskListData *tasks = data->taskList(RyQMapData::MASTER_TASK_LIST);
+  if (tasks != nullptr && !tasks->isEmpty())
+    return;
+  if (!RyQOptionalMessageBox::isShowMessage(QString::fromLatin1(DOWNLOAD_KEY)))
+    return;
+  const int answer = RyQOptionalMessageBox::information(
+    QString::fromLatin1(DOWNLOAD_KEY), window, appName(), reminder, tr("OK"), tr("Cancel"),
+    QString(), 0, 0);
+  if (answer == 1) {
+    if (action != nullptr)
+      setChecked(action, false);
+    showBuilder(paneId, false, action, reminder);
+    return;
+  }
+  // Downloading the robot's tasks needs a robot login, which comes with
+  // the robot-server windows; until then the reminder is all there is.
+  qDebug("KwEActionsRoute::showBuilder() the robot task download is not available");
+}
+
+void KwEActionsRoute::handleShowTaskEditor(bool isShown)
+{
+  showBuilder(KwEEditMapWindow::ROUTES_PANE, isShown, myTaskEditorAction,
+              tr("Before routes can be created, the\navailable tasks must be downloaded\nfrom a "
+                 "robot."));
+}
+
+void KwEActionsRoute::handleShowScheduleEditor(bool isShown)
+{
+  showBuilder(KwEEditMapWindow::SCHEDULES_PANE, isShown, myScheduleEditorAction,
+              tr("Before schedules can be created, the\navailable tasks must be downloaded\nfrom "
+                 "a robot."));
+}
+
+void KwEActionsRoute::handleShowMiniScoutview(bool isShown)
+{
+  KwEEditMapWindow *window = myEditWindowPtr;
+  if (!RYQ_ASSERT(myEditWindowPtr && (myEditWindowPtr->userPrefs() != NULL) &&
+                  (myEditWindowPtr->mapView() != NULL) &&
+                  (myEditWindowPtr->mapView()->mapData() != NULL) &&
+                  (KwEMainWindow::peekIt() != NULL)))
+    return;
+  if (isShown == window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE))
+    return;
+  bool isDone = !isShown;
+  if (isShown) {
+    const QString robotName = window->getRobotName();
+    const int robotId = RyQEnv::getIt()->findRobotId(robotName);
+    RyQRobotToolkit *toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
+    const QString label = toolkit == nullptr          ? robotName
+                          : toolkit->isCentralServer() ? tr("Central Server %1").arg(robotName)
+                                                       : tr("robot %1").arg(robotName);
+    // The check that the robot uses this map needs the robot's
+    // configuration, which comes with the robot-server windows; until then
+    // a robot pane cannot be started.
+    RyQMessageBox::warning(window, appName(),
+                           tr("The connection to %1 appears to have been lost.\n\n"
+                              "Mini-Scoutview is currently unavailable.")
+                             .arg(label),
+                           tr("OK"));
+  }
+  if (isDone) {
+    window->userPrefs()->setRobotPaneVisible(isShown);
+    window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, isShown);
+    if (!isShown)
+      window->setRobotPaneRobotId(0);
+  } else if (myMiniScoutviewAction != nullptr) {
+    setChecked(myMiniScoutviewAction, !isShown);
+  }
+  RyQEnv::getIt()->setCurrentRobotId(window->getRobotPaneRobotId(), false);
+}
+
+int KwEActionsRoute::selectSubRobot(RyQRobotToolkit *serverToolkit)
+{
+  RYQ_ASSERT(serverToolkit != NULL);
+  return 0;
+}
+
+void KwEActionsRoute::handleConnectionChanged(int robotId, bool isConnected)
+{
+  if (isConnected)
+    return;
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return;
+  if (myEditWindowPtr && myEditWindowPtr->getRobotPaneRobotId() == robotId) {
+    RyQMessageBox::warning(
+      KwEMainWindow::peekIt(), appName(),
+      tr("The connection to robot %1 has been lost.\n\nThe Mini-Scoutview session has been "
+         "ended.  To reconnect to\nrobot %2 (or another robot), show the Mini-Scoutview pane "
+         "again.")
+        .arg(toolkit->getRobotName(), toolkit->getRobotName()),
+      tr("OK"));
+    if (myMiniScoutviewAction != nullptr)
+      myMiniScoutviewAction->setChecked(false);
+  }
+  toolkit->shutdown();
+}
