@@ -441,7 +441,7 @@ void RyQTaskListView::sortRows()
   RyQTaskListData *list = myTaskListPtr;
   if (list == nullptr || !list->isOrdered() ||
       list->taskListType() == RyQMapData::SPECIAL_TASK_LIST)
-    sortItems(0, header()->sortIndicatorOrder());
+    sortItems(0, Qt::AscendingOrder);
 }
 
 void RyQTaskListView::handleTaskAdded(const QString &, const QString &, int taskIndex)

@@ -706,7 +706,8 @@ bool KwETaskListView::insertTasks(const QList<RyQTaskData *> &tasks, QTreeWidget
   QTreeWidgetItem *receivingRow = nullptr;
   RyQTaskData *root = nullptr;
   bool isStopped = false;
-  RyQTaskData *loopTask = nullptr;
+  bool hasLoop = false;
+  QString loopName;
   int pushedCount = 0;
   int next = 0;
   if (findReceiver(after, &list, &index, &receivingRow, &root)) {
@@ -758,7 +759,8 @@ bool KwETaskListView::insertTasks(const QList<RyQTaskData *> &tasks, QTreeWidget
                  (task->isMacroTask() || task->isGoalTask() ||
                   (isPlain && task->isReferencingTask())) &&
                  wouldLoop(task, list, root)) {
-        loopTask = task;
+        hasLoop = true;
+        loopName = task->displayName();
         isStopped = true;
         break;
       }
@@ -769,7 +771,8 @@ bool KwETaskListView::insertTasks(const QList<RyQTaskData *> &tasks, QTreeWidget
         stack->push(new KwECommand(QtCommand::MacroEnd, tr("Add task"), false));
     }
   }
-  // Tasks that were not taken are the caller's no more.
+  // Tasks that were not taken (from the one that stopped the insertion
+  // on) are the caller's no more.
   for (int i = next; i < tasks.size(); ++i)
     if (tasks[i]->parentTaskList() == nullptr)
       delete tasks[i];
@@ -783,17 +786,17 @@ bool KwETaskListView::insertTasks(const QList<RyQTaskData *> &tasks, QTreeWidget
   handleSelectionChanged();
   stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
 
-  if (loopTask != nullptr || pushedCount == 0) {
+  if (hasLoop || pushedCount == 0) {
     // Nothing of it stays: not in the lists, and not as a step to redo.
     stack->undo(1);
     stack->discardRedo();
   }
-  if (loopTask != nullptr) {
+  if (hasLoop) {
     QApplication::beep();
     const QString message =
-      (root != nullptr)
+      (root != nullptr && !loopName.isEmpty())
         ? tr("%1 cannot be added to %2 because it would\ncreate a loop in the robot's execution.")
-            .arg(loopTask->displayName(), root->displayName())
+            .arg(loopName, root->displayName())
         : tr("The operation was cancelled because an execution loop was found.");
     RyQMessageBox::warning(this, appName(), message, tr("OK"));
   } else if (receivingRow != nullptr && pushedCount > 0 && !receivingRow->isExpanded()) {
@@ -801,10 +804,8 @@ bool KwETaskListView::insertTasks(const QList<RyQTaskData *> &tasks, QTreeWidget
     if (!mySelectedItems.isEmpty())
       scrollToItem(mySelectedItems.first());
   }
-  if (loopTask != nullptr && loopTask->parentTaskList() == nullptr)
-    delete loopTask;
   clearDropState();
-  return loopTask == nullptr && pushedCount > 0;
+  return !hasLoop && pushedCount > 0;
 }
 
 bool KwETaskListView::pushTaskInto(RyQTaskData *task, int index, RyQTaskListData *list)

@@ -190,7 +190,9 @@ protected:
   /// Makes the page current and selects exactly the row.
   void select(KwETaskListView *view, QTreeWidgetItem *item)
   {
-    if (auto *tab = qobject_cast<QTabWidget *>(view->parentWidget()->parentWidget()))
+    QWidget *stackWidget = view->parentWidget();
+    if (auto *tab = stackWidget != nullptr ? qobject_cast<QTabWidget *>(stackWidget->parentWidget())
+                                           : nullptr)
       tab->setCurrentWidget(view);
     view->clearSelection();
     view->setCurrentItem(item);

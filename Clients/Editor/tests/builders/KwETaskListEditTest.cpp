@@ -1,0 +1,282 @@
+// Editing the route builder's lists: what is refused (loops, names and
+// values the map file could not hold, drops from elsewhere), where
+// duplicates land, the context menu of a clicked row, and the question
+// about tasks whose parameters changed on the robot.
+
+#include <QMenu>
+#include <QButtonGroup>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "RyQPopupMenu.h"
+
+#include "KwERouteBuilderSupport.h"
+#include "KwETaskListParamsChangedDialog.h"
+
+class KwETaskListEditTest : public KwERouteBuilderTest
+{
+protected:
+  /// A new route or macro of the view, named in place.
+  RyQTaskData *makeNamed(KwETaskListView *view, const QString &name)
+  {
+    pane->targetTab()->setCurrentWidget(view);
+    settle();
+    view->newTask();
+    typeName(view, name);
+    return view->taskList()->findTask(name);
+  }
+
+  /// Copies of the robot's tasks of those names, parameters accepted.
+  void addRobotTasks(KwETaskListView *view, RyQTaskData *owner, const QStringList &names)
+  {
+    answerParams(QString(), true);
+    QList<RyQTaskData *> copies;
+    for (const QString &name : names)
+      copies.append(list(RyQMapData::MASTER_TASK_LIST)->findTask(name)->clone());
+    view->insertTasks(copies, view->findTopLevelItem(owner), "Copy tasks", false);
+    settle();
+  }
+
+  QStringList menuEntries(KwETaskListView *view, QTreeWidgetItem *item)
+  {
+    if (item != nullptr)
+      select(view, item);
+    view->handleContextMenuRequested(item, view->mapToGlobal(QPoint(20, 20)), 0);
+    QStringList texts;
+    if (QMenu *menu = view->contextMenu()) {
+      for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+          texts.append(action->text());
+      menu->hide();
+    }
+    return texts;
+  }
+
+  void chooseFromMenu(KwETaskListView *view, QTreeWidgetItem *item, const QString &entry)
+  {
+    menuEntries(view, item);
+    for (QAction *action : view->contextMenu()->actions())
+      if (action->text() == entry) {
+        action->trigger();
+        settle();
+        return;
+      }
+    ADD_FAILURE() << "no entry " << entry.toStdString();
+  }
+};
+
+TEST_F(KwETaskListEditTest, MacroDroppedIntoItselfIsRefusedAndLeavesNothingToRedo)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  RyQTaskData *inner = makeNamed(macros, "Inner");
+  RyQTaskData *outer = makeNamed(macros, "Outer");
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(outer, nullptr);
+  KwETaskListView *source = pane->sourceView(RyQMapData::MACRO_TASK_LIST);
+  // Outer holds Inner; then Outer dropped into Inner would loop.
+  select(source, source->findTopLevelItem(inner));
+  ASSERT_NO_FATAL_FAILURE(dragTo(source, macros, macros->findTopLevelItem(outer), false, true));
+  ASSERT_EQ(kweListText(list(RyQMapData::MACRO_TASK_LIST)), QStringList({"Inner: ", "Outer: Inner"}));
+  const QString lastStep = stack->undoDescription();
+  ASSERT_EQ(lastStep, "Drag & Drop");
+
+  select(source, source->findTopLevelItem(outer));
+  ASSERT_NO_FATAL_FAILURE(dragTo(source, macros, macros->findTopLevelItem(inner), false, true));
+  EXPECT_EQ(kweListText(list(RyQMapData::MACRO_TASK_LIST)), QStringList({"Inner: ", "Outer: Inner"}));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Outer cannot be added to Inner because it would\ncreate a loop in the "
+                            "robot's execution.");
+  // The refused drop is neither a step to undo nor one to redo.
+  EXPECT_EQ(stack->undoDescription(), lastStep);
+  EXPECT_FALSE(stack->canRedo());
+}
+
+TEST_F(KwETaskListEditTest, DuplicatesLandRightAfterTheirOriginals)
+{
+  if (!isSetUp())
+    return;
+  RyQTaskData *patrol = makeNamed(routes, "Patrol");
+  ASSERT_NE(patrol, nullptr);
+  addRobotTasks(routes, patrol, {"Wait", "Say"});
+  ASSERT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: Wait (10) | Say hello"}));
+
+  chooseFromMenu(routes, child(routes, patrol, 0), "Duplicate");
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)),
+            QStringList({"Patrol: Wait (10) | Wait (10) | Say hello"}));
+  EXPECT_EQ(stack->undoDescription(), "Duplicate tasks");
+
+  // A route takes a free name, lands after the others and is named in place.
+  chooseFromMenu(routes, routes->findTopLevelItem(patrol), "Duplicate");
+  ASSERT_NE(nameEditor(routes), nullptr);
+  typeName(routes, "Patrol 2");
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)),
+            QStringList({"Patrol: Wait (10) | Wait (10) | Say hello",
+                         "Patrol 2: Wait (10) | Wait (10) | Say hello"}));
+  EXPECT_EQ(stack->undoDescription(), "Add Route");
+  stack->undo();
+  settle();
+  EXPECT_EQ(list(RyQMapData::ROUTE_LIST)->count(), 1);
+}
+
+TEST_F(KwETaskListEditTest, ContextMenuActsOnTheClickedTask)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  RyQTaskData *patrol = makeNamed(routes, "Patrol");
+  addRobotTasks(routes, patrol, {"Wait", "Say"});
+  EXPECT_EQ(menuEntries(routes, nullptr), QStringList({"New"}));
+  EXPECT_EQ(menuEntries(routes, child(routes, patrol, 1)),
+            QStringList({"Edit", "Duplicate", "Cut"}));
+  EXPECT_EQ(menuEntries(routes, routes->findTopLevelItem(patrol)),
+            QStringList({"Rename", "Duplicate", "Cut"}));
+  KwETaskListView *robotTasks = pane->sourceView(RyQMapData::MASTER_TASK_LIST);
+  EXPECT_EQ(menuEntries(robotTasks, robotTasks->topLevelItem(0)), QStringList({"Description"}));
+
+  // Edit opens the clicked task, not another.
+  RyQTaskData *shown = nullptr;
+  KwETaskParamsEditDialog::setRunHook([&shown](KwETaskParamsEditDialog *dialog) {
+    shown = dialog->task();
+    dialog->reject();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  chooseFromMenu(routes, child(routes, patrol, 1), "Edit");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->taskName(), "Say");
+
+  chooseFromMenu(routes, child(routes, patrol, 0), "Cut");
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: Say hello"}));
+  EXPECT_EQ(stack->undoDescription(), "Delete tasks");
+  EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(KwETaskListEditTest, NamesTheMapFileCannotHoldAreRefusedAndTheEditorReopens)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  ASSERT_NE(makeNamed(routes, "Patrol"), nullptr);
+  const struct
+  {
+    const char *name;
+    const char *message;
+  } cases[] = {
+    {"", "The name must be non-empty."},
+    {"Patrol", "Patrol (Route) already exists.\n\nPlease select another name."},
+    {"G1", "G1 (Goal) already exists.\n\nPlease select another name."},
+    {" Night", "blank"},
+    {"Night  shift", "blank"},
+  };
+  routes->newTask();
+  for (const auto &c : cases) {
+    boxes.texts.clear();
+    typeName(routes, QString::fromLatin1(c.name));
+    ASSERT_EQ(boxes.texts.size(), 1) << c.name;
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromLatin1(c.message)))
+      << c.name << ": " << boxes.texts[0].toStdString();
+    settle();
+    ASSERT_NE(nameEditor(routes), nullptr) << c.name;
+  }
+  // The characters of the file's grammar cannot even be typed.
+  QLineEdit *editor = nameEditor(routes);
+  editor->setText(QString());
+  for (const char *typed : {"#", ";", "%", "\""}) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+    QCoreApplication::sendEvent(editor, &press);
+  }
+  EXPECT_EQ(editor->text(), QString());
+  boxes.texts.clear();
+  typeName(routes, "Night");
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: ", "Night: "}));
+  EXPECT_EQ(stack->undoDescription(), "Add Route");
+}
+
+TEST_F(KwETaskListEditTest, ParameterValueWithADoubleQuoteKeepsTheDialogOpen)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  RyQTaskData *patrol = makeNamed(routes, "Patrol");
+  addRobotTasks(routes, patrol, {"Say"});
+  select(routes, child(routes, patrol, 0));
+  answerParams("say \"hi\"", true);
+  key(routes, Qt::Key_Space);
+  settle();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains("double quote")) << boxes.texts[0].toStdString();
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: Say hello"}));
+  EXPECT_NE(stack->undoDescription(), "Edit Say parameters");
+}
+
+TEST_F(KwETaskListEditTest, DropsFromOutsideThePaneAreRefused)
+{
+  if (!isSetUp())
+    return;
+  RyQTaskData *patrol = makeNamed(routes, "Patrol");
+  // A list of the same map outside the pane, as another window's would be.
+  KwETaskListView elsewhere(window, data, stack);
+  elsewhere.setEditable(false);
+  elsewhere.setTaskListIndex(RyQMapData::MASTER_TASK_LIST);
+  elsewhere.setTaskList(list(RyQMapData::MASTER_TASK_LIST));
+  elsewhere.show();
+  select(&elsewhere, elsewhere.topLevelItem(0));
+  elsewhere.handleSelectionChanged();
+  ASSERT_NO_FATAL_FAILURE(dragTo(&elsewhere, routes, routes->findTopLevelItem(patrol), false, true));
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: "}));
+
+  // Data of another program: no source, a payload that is no task.
+  QMimeData foreign;
+  foreign.setData(RyQTaskDrag::MIME_TYPE, QByteArray("Task \"Wait\" 5;\0", 16));
+  const QRect rect = routes->visualItemRect(routes->findTopLevelItem(patrol));
+  QDragEnterEvent enter(rect.center(), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(routes->viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: "}));
+}
+
+TEST(KwETaskListParamsChangedDialogTest, NamesTheChangeAndReturnsTheChosenResolution)
+{
+  const struct
+  {
+    bool isParams;
+    bool isClasses;
+    const char *kind;
+    bool isNoteShown;
+  } cases[] = {
+    {true, false, "parameter", true},
+    {false, true, "class", false},
+    {true, true, "parameter and class", true},
+  };
+  for (const auto &c : cases) {
+    KwETaskListParamsChangedDialog dialog("Editor", c.isParams, c.isClasses, "Tasks changed.");
+    EXPECT_EQ(dialog.changeKind(), QString::fromLatin1(c.kind));
+    EXPECT_EQ(dialog.isNoteShown(), c.isNoteShown) << c.kind;
+    EXPECT_TRUE(dialog.choice(0)->text().startsWith(
+      QString("Mark only the tasks that have important %1 changes.\n").arg(c.kind)));
+    EXPECT_EQ(dialog.resolution(), 0);
+  }
+  KwETaskListParamsChangedDialog dialog("Editor", true, false, "Tasks changed.");
+  const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+  auto press = [&buttons](const QString &text) {
+    for (QPushButton *button : buttons)
+      if (button->text() == text)
+        button->click();
+  };
+  for (int choice : {2, 1, 0}) {
+    dialog.choice(choice)->setChecked(true);
+    press("Continue");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.resolution(), choice);
+  }
+  press("Cancel");
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  // No choice checked at all counts as marking every changed task.
+  dialog.findChild<QButtonGroup *>()->setExclusive(false);
+  for (int i = 0; i < 3; ++i)
+    dialog.choice(i)->setChecked(false);
+  EXPECT_EQ(dialog.resolution(), 1);
+}
