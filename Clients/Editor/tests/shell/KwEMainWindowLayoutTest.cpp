@@ -95,8 +95,8 @@ TEST_F(KwEMainWindowLayoutTest, MenusToolBarsAndActionSetsHaveTheirPlaces)
   for (QAction *action : window.menuBar()->actions())
     menuBar << action->menu()->objectName() + " " + action->text();
   EXPECT_EQ(menuBar, QStringList({"fileMenu &File", "editMenu &Edit", "mapMenu &Map",
-                                   "viewMenu &View", "toolsMenu &Tools", "windowsMenu &Window",
-                                   " &Help"}));
+                                   "viewMenu &View", "toolsMenu &Tools", "routeMenu &Routes",
+                                   "windowsMenu &Window", " &Help"}));
 
   EXPECT_EQ(texts(window.getMenu(0)->actions()),
             QStringList({"&New", "&Open...", "&Close", "-", "&Save", "Save &As...", "-", "-",
