@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -100,7 +102,7 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   myNewButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   connect(myNewButton, &QToolButton::clicked, this, &KwEPaneRoutes::handleNewClicked);
   buttonLayout->addWidget(myNewButton);
-  myQuickPickButton = makeButton(QStringLiteral("pick_goals.png"), tr("Pick goals"));
+  myQuickPickButton = makeButton(QStringLiteral("pick_goals.png"), tr("&Pick Goals"));
   myQuickPickButton->setObjectName(QStringLiteral("quickPickButton"));
   myQuickPickButton->setCheckable(true);
   connect(myQuickPickButton, &QToolButton::toggled, this, &KwEPaneRoutes::handleQuickPickToggled);
@@ -172,6 +174,8 @@ KwETaskListView *KwEPaneRoutes::addListTab(QTabWidget *tab, const QString &label
             &KwEPaneRoutes::handleTargetTaskSelectionChanged);
     connect(view, &KwETaskListView::switchTo, this, &KwEPaneRoutes::handleSwitchTo);
   }
+  // Narrow enough that the pane leaves the map its room beside it.
+  view->setMinimumWidth(60);
   tab->addTab(view, label);
   return view;
 }
@@ -460,6 +464,31 @@ void KwEPaneRoutes::hideEvent(QHideEvent *event)
   if (myQuickPickButton != nullptr)
     myQuickPickButton->setChecked(false);
   KwEMainSplitterPane::hideEvent(event);
+}
+
+void KwEPaneRoutes::showEvent(QShowEvent *event)
+{
+  KwEMainSplitterPane::showEvent(event);
+  // A pane shown beside the map alone takes two fifths of the room, so that
+  // the map stays in sight (and goals can be picked on it).
+  QPointer<KwEPaneRoutes> self(this);
+  QTimer::singleShot(0, this, [self] {
+    auto *splitter = self ? qobject_cast<QSplitter *>(self->parentWidget()) : nullptr;
+    if (splitter == nullptr || !self->isVisible())
+      return;
+    int shown = 0;
+    for (int i = 0; i < splitter->count(); ++i)
+      shown += splitter->widget(i)->isVisible() ? 1 : 0;
+    const int mapIndex = splitter->count() - 1;
+    if (shown != 2 || splitter->widget(mapIndex)->width() >= splitter->width() / 3)
+      return;
+    QList<int> sizes;
+    for (int i = 0; i < splitter->count(); ++i)
+      sizes.append(splitter->widget(i) == self ? splitter->width() * 2 / 5
+                   : i == mapIndex             ? splitter->width() * 3 / 5
+                                               : 0);
+    splitter->setSizes(sizes);
+  });
 }
 
 void KwEPaneRoutes::handleGoalPicked(const QString &goalName)

@@ -72,6 +72,7 @@ public slots:
 
 protected:
   void hideEvent(QHideEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
   KwETaskListView *addListTab(QTabWidget *tab, const QString &label, int listIndex,

@@ -2,6 +2,8 @@
 
 #include "KwEPaneRoutes.h"
 
+#include "KwEPaneRoutes.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QLayout>

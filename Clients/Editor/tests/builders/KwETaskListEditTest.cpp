@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "KwEMapView.h"
+#include "KwEMapViewModeManager.h"
 #include "RyQPopupMenu.h"
 
 #include "KwERouteBuilderSupport.h"
@@ -279,4 +281,39 @@ TEST(KwETaskListParamsChangedDialogTest, NamesTheChangeAndReturnsTheChosenResolu
   for (int i = 0; i < 3; ++i)
     dialog.choice(i)->setChecked(false);
   EXPECT_EQ(dialog.resolution(), 1);
+}
+
+TEST_F(KwETaskListEditTest, GoalsPickedOnTheMapGoAfterTheSelectedStep)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  auto *view = qobject_cast<KwEMapView *>(window->mapView());
+  ASSERT_NE(view, nullptr);
+  RyQTaskData *patrol = makeNamed(routes, "Patrol");
+  addRobotTasks(routes, patrol, {"Wait", "Say"});
+  pane->targetTab()->setCurrentWidget(routes);
+  settle();
+  ASSERT_TRUE(pane->quickPickButton()->isEnabled());
+  pane->quickPickButton()->setChecked(true);
+  ASSERT_TRUE(window->modeManager()->isActive(KwEMapViewModeManager::GOAL_PICK_MODE));
+
+  // Nothing selected: a hint, and nothing added.
+  routes->clearSelection();
+  settle();
+  view->emitGoalPicked("G2");
+  settle();
+  EXPECT_EQ(boxes.texts, QStringList({"Select a route to be modified, \nand then click the goals in the map."}));
+
+  select(routes, child(routes, patrol, 0));
+  view->emitGoalPicked("G2");
+  view->emitGoalPicked("G1");
+  settle();
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)),
+            QStringList({"Patrol: Wait (10) | goto G2 | goto G1 | Say hello"}));
+  EXPECT_EQ(stack->undoDescription(), "Add Goal to Route");
+
+  // Hiding the pane ends the picking.
+  pane->hide();
+  EXPECT_FALSE(window->modeManager()->isActive(KwEMapViewModeManager::GOAL_PICK_MODE));
 }

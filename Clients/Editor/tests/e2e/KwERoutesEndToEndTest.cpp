@@ -1,0 +1,92 @@
+// Building a route as a person does, with real X input: the Route Builder
+// opened from the Routes menu, a new route named in place, goals picked on
+// the map, and the route found in the saved map file.
+
+#include <QFile>
+
+#include "KwEEndToEnd.h"
+
+namespace
+{
+/// The robot's tasks, as a map downloaded them: without them the Route
+/// Builder first asks for a download.
+const char *const ROBOT_TASKS =
+  "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
+  "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" \"Priority=Important\" "
+  "\"Desc=The goal\"\n"
+  "TaskInfo: TaskDesc \"Name=Wait\" \"Desc=Wait a while\"\n"
+  "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" \"Priority=Important\" "
+  "\"Desc=How long\" \"Value=10\" \"Min=0\" \"Max=3600\"\n";
+} // namespace
+
+TEST_F(KwEEndToEndTest, RouteOfPickedGoalsIsSavedInTheMapFile)
+{
+  const QString map = copyMap("intel-lab.map");
+  ASSERT_FALSE(map.isEmpty());
+  {
+    QFile file(map);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const int dataAt = text.indexOf("\nDATA\n");
+    ASSERT_GT(dataAt, 0);
+    text.insert(dataAt + 1, ROBOT_TASKS);
+    ASSERT_FALSE(writeFile("intel-lab.map", text).isEmpty());
+  }
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  ASSERT_TRUE(startEditor({map}));
+  KwEEditorState before;
+  ASSERT_TRUE(waitForMap(map, &before));
+  ASSERT_TRUE(activateEditor());
+
+  // Routes > Route Builder: the pane takes room beside the map.
+  ASSERT_TRUE(keys({"alt+r"}));
+  ASSERT_TRUE(keys({"r"}));
+  KwEEditorState shown;
+  ASSERT_TRUE(waitForState(
+    [&before](const KwEEditorState &s) { return s.hasView && s.view.width() < before.view.width() - 50; },
+    &shown))
+    << "the Route Builder did not open";
+
+  // New route, named in place.
+  ASSERT_TRUE(keys({"alt+n"}));
+  ASSERT_TRUE(keys({"ctrl+a"}));
+  ASSERT_TRUE(input().type("Night"));
+  ASSERT_TRUE(keys({"Return"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.title.endsWith('*'); }))
+    << "the new route did not change the map";
+
+  // Pick two goals on the map for the route.
+  ASSERT_TRUE(keys({"alt+p"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.hasView; }, &shown));
+  // As a person does: the pointer comes to rest over the goal, then clicks.
+  for (const QPointF &goal : {QPointF(24775, 25625), QPointF(13275, 6125)}) {
+    const QPoint at = shown.toScreen(goal);
+    ASSERT_TRUE(input().moveTo(at + QPoint(6, 6)));
+    ASSERT_TRUE(input().moveTo(at));
+    ASSERT_TRUE(input().click(at));
+  }
+
+  QStringList modeLines;
+  for (const QString &line : editor().log().split('\n'))
+    if (line.contains("setActive") || line.contains("ASSERT") || line.contains("Pick"))
+      modeLines.append(line);
+  ASSERT_TRUE(chooseFromFileMenu('s'));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.title.endsWith('*'); }));
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+
+  QFile saved(map);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  QStringList routeLines;
+  for (const QByteArray &line : saved.readAll().split('\n'))
+    if (line.startsWith("RouteInfo:"))
+      routeLines.append(QString::fromLatin1(line));
+  // The route's line, then its steps in the order they were picked.
+  const int routeAt = routeLines.indexOf("RouteInfo: Route \"Night\"");
+  ASSERT_GE(routeAt, 0) << routeLines.join("\n").toStdString();
+  const int firstAt = routeLines.indexOf("RouteInfo: GoalTask \"goto\" \"G1\"", routeAt);
+  const int secondAt = routeLines.indexOf("RouteInfo: GoalTask \"goto\" \"G2\"", routeAt);
+  EXPECT_EQ(firstAt, routeAt + 1) << routeLines.join("\n").toStdString() << "\n"
+                                  << modeLines.join("\n").toStdString();
+  EXPECT_GT(secondAt, firstAt) << routeLines.join("\n").toStdString();
+}
