@@ -87,6 +87,8 @@ public:
   void setItemOpen(QTreeWidgetItem *item, bool isOpen);
   /// Row depth in the tree (0 at the top level).
   static int depthOf(const QTreeWidgetItem *item);
+  /// The top-level row above the row (the row itself at the top level).
+  static QTreeWidgetItem *topAncestorOf(QTreeWidgetItem *item);
   /// The row whose name editor is open, or null.
   RyQTaskItem *renamingItem() const;
   /// Whether the row is the one a person would see as drawn grey.

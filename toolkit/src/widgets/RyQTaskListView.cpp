@@ -350,6 +350,13 @@ int RyQTaskListView::depthOf(const QTreeWidgetItem *item)
   return depth;
 }
 
+QTreeWidgetItem *RyQTaskListView::topAncestorOf(QTreeWidgetItem *item)
+{
+  while (item != nullptr && item->parent() != nullptr)
+    item = item->parent();
+  return item;
+}
+
 RyQTaskItem *RyQTaskListView::renamingItem() const { return myRenameItem; }
 
 bool RyQTaskListView::isItemDeep(const RyQTaskItem *item) const

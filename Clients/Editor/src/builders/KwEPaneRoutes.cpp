@@ -42,13 +42,6 @@ KwETaskListView *pageView(QTabWidget *tab, int index)
 {
   return tab != nullptr ? qobject_cast<KwETaskListView *>(tab->widget(index)) : nullptr;
 }
-
-QTreeWidgetItem *topAncestor(QTreeWidgetItem *item)
-{
-  while (item != nullptr && item->parent() != nullptr)
-    item = item->parent();
-  return item;
-}
 } // namespace
 
 KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStack,
@@ -194,17 +187,18 @@ KwETaskListView *KwEPaneRoutes::currentTargetView() const
 
 KwETaskListView *KwEPaneRoutes::targetView(int listIndex) const
 {
-  for (int i = 0; myTargetTab != nullptr && i < myTargetTab->count(); ++i)
-    if (KwETaskListView *view = pageView(myTargetTab, i))
-      if (view->taskListIndex() == listIndex)
-        return view;
-  return nullptr;
+  return viewOf(myTargetTab, listIndex);
 }
 
 KwETaskListView *KwEPaneRoutes::sourceView(int listIndex) const
 {
-  for (int i = 0; mySourceTab != nullptr && i < mySourceTab->count(); ++i)
-    if (KwETaskListView *view = pageView(mySourceTab, i))
+  return viewOf(mySourceTab, listIndex);
+}
+
+KwETaskListView *KwEPaneRoutes::viewOf(QTabWidget *tab, int listIndex)
+{
+  for (int i = 0; tab != nullptr && i < tab->count(); ++i)
+    if (KwETaskListView *view = pageView(tab, i))
       if (view->taskListIndex() == listIndex)
         return view;
   return nullptr;
@@ -342,7 +336,7 @@ void KwEPaneRoutes::handleTargetTaskSelectionChanged()
     rows.append(current->parent());
   QList<QTreeWidgetItem *> tops;
   for (QTreeWidgetItem *row : rows) {
-    QTreeWidgetItem *top = topAncestor(row);
+    QTreeWidgetItem *top = RyQTaskListView::topAncestorOf(row);
     if (top != nullptr && !tops.contains(top))
       tops.append(top);
   }

@@ -78,6 +78,8 @@ private:
   KwETaskListView *addListTab(QTabWidget *tab, const QString &label, int listIndex,
                               bool isEditable, int editableDepth, int goalOptions);
   QToolButton *makeButton(const QString &icon, const QString &text);
+  /// The page of the tab widget that shows the list index, or null.
+  static KwETaskListView *viewOf(QTabWidget *tab, int listIndex);
 
   QPointer<RyQMapData> myMapDataPtr;
   QPointer<KwEUndoStack> myUndoStackPtr;

@@ -65,13 +65,6 @@ RyQCoordDataSubject *objectOf(RyQTaskData *task)
   auto *coordTask = dynamic_cast<RyQCoordTaskData *>(task);
   return coordTask != nullptr ? coordTask->coordData() : nullptr;
 }
-
-QTreeWidgetItem *topAncestor(QTreeWidgetItem *item)
-{
-  while (item != nullptr && item->parent() != nullptr)
-    item = item->parent();
-  return item;
-}
 } // namespace
 
 KwETaskListView::KwETaskListView(KwEEditMapWindow *mapWindow, RyQMapData *mapData,
@@ -231,25 +224,24 @@ void KwETaskListView::clear()
 
 void KwETaskListView::itemRemoved(QTreeWidgetItem *item)
 {
-  if (!myIsUpdatingSelection) {
-    // The row and everything under it leave the bookkeeping.
-    for (QTreeWidgetItemIterator it(item); *it; ++it) {
-      if ((*it) != item && !item->isExpanded() && false)
-        break;
-      QTreeWidgetItem *gone = *it;
-      if (RyQTaskItem *row = RyQTaskItem::toTaskItem(gone))
-        mySelectedItems.removeAll(row);
-      if (gone == myTaskItemOnPopup)
-        myTaskItemOnPopup = nullptr;
-      if (gone == myDragStartItem)
-        myDragStartItem = nullptr;
-      if (gone == myDropTarget)
-        myDropTarget = nullptr;
-      if (gone != item && topAncestor(gone) != topAncestor(item))
-        break;
-    }
-  }
+  if (!myIsUpdatingSelection)
+    forgetRows(item);
   RyQTaskListView::itemRemoved(item);
+}
+
+void KwETaskListView::forgetRows(QTreeWidgetItem *item)
+{
+  // The row and everything under it leave the bookkeeping.
+  for (int i = 0; i < item->childCount(); ++i)
+    forgetRows(item->child(i));
+  if (RyQTaskItem *row = RyQTaskItem::toTaskItem(item))
+    mySelectedItems.removeAll(row);
+  if (item == myTaskItemOnPopup)
+    myTaskItemOnPopup = nullptr;
+  if (item == myDragStartItem)
+    myDragStartItem = nullptr;
+  if (item == myDropTarget)
+    myDropTarget = nullptr;
 }
 
 void KwETaskListView::handleTaskAdded(const QString &listName, const QString &taskName,
@@ -651,7 +643,7 @@ bool KwETaskListView::findReceiver(QTreeWidgetItem *after, RyQTaskListData **lis
     return false;
   if (*index < 0)
     *index = 0;
-  RyQTaskItem *top = RyQTaskItem::toTaskItem(topAncestor(*receivingRow));
+  RyQTaskItem *top = RyQTaskItem::toTaskItem(RyQTaskListView::topAncestorOf(*receivingRow));
   *rootTask = top != nullptr ? top->task() : nullptr;
   return true;
 }

@@ -137,6 +137,7 @@ protected:
   virtual void handleDragMove(QDragMoveEvent *event);
 
 private:
+  void forgetRows(QTreeWidgetItem *item);
   /// Rows of the selection that duplicate and delete work on.
   QList<RyQTaskItem *> editCandidates() const;
   /// Where tasks inserted after the row go.
