@@ -116,6 +116,8 @@ void KwETaskParamsEditBox::setTask(RyQTaskData *task, bool isEditable)
   myParamsCaption->setEnabled(isEditable);
   myParamTable->beginUpdate();
   myParamTable->removeAllRows();
+  // Modified means changed since these rows were filled.
+  myParamTable->setModified(false);
   myParamTable->setEditable(isEditable);
   if (isEditable) {
     myParamTable->setPalette(QPalette());

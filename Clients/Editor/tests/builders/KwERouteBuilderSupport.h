@@ -244,6 +244,22 @@ protected:
     settle();
   }
 
+  /// Types the value into the row's value cell, as a person does: into
+  /// the cell's editor.
+  static void typeValue(RyQArgTable *table, int row, const QString &value)
+  {
+    table->setCurrentCell(row, RyQArgTable::VALUE_COLUMN);
+    QCoreApplication::processEvents();
+    QWidget *editor = table->cellWidget(row, RyQArgTable::VALUE_COLUMN);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+      line->setText(value);
+    else if (auto *spin = qobject_cast<QSpinBox *>(editor))
+      spin->setValue(value.toInt());
+    else if (QTableWidgetItem *cell = table->item(row, RyQArgTable::VALUE_COLUMN))
+      cell->setText(value);
+    table->setModified(true);
+  }
+
   /// Answers the parameter dialog: sets the first parameter's value text
   /// (when given) and presses OK or Cancel.
   void answerParams(const QString &value, bool isOk, int *runs = nullptr)
@@ -255,20 +271,8 @@ protected:
         dialog->reject();
         return static_cast<int>(QDialog::Rejected);
       }
-      if (!value.isNull()) {
-        // As a person types it: into the value cell's editor.
-        RyQArgTable *table = dialog->paramsBox()->argTable();
-        table->setCurrentCell(0, RyQArgTable::VALUE_COLUMN);
-        QCoreApplication::processEvents();
-        QWidget *editor = table->cellWidget(0, RyQArgTable::VALUE_COLUMN);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-          line->setText(value);
-        else if (auto *spin = qobject_cast<QSpinBox *>(editor))
-          spin->setValue(value.toInt());
-        else if (QTableWidgetItem *cell = table->item(0, RyQArgTable::VALUE_COLUMN))
-          cell->setText(value);
-        table->setModified(true);
-      }
+      if (!value.isNull())
+        typeValue(dialog->paramsBox()->argTable(), 0, value);
       dialog->accept();
       return dialog->result();
     });
