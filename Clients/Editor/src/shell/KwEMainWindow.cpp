@@ -27,6 +27,7 @@
 #include "KwEActionsEdit.h"
 #include "KwEActionsFile.h"
 #include "KwEActionsMap.h"
+#include "KwEActionsMapInsert.h"
 #include "KwEActionsRobotServer.h"
 #include "KwEActionsRoute.h"
 #include "KwEActionsWindow.h"
@@ -241,6 +242,7 @@ void KwEMainWindow::createActionSets(KwEMainWindowUserPrefs *prefs)
   myActionSets[VIEW_ACTIONS] = new RyQActionsView(this);
   myActionSets[ROUTE_ACTIONS] = new KwEActionsRoute(this);
   myActionSets[WINDOW_ACTIONS] = new KwEActionsWindow(this);
+  myActionSets[MAP_INSERT_ACTIONS] = new KwEActionsMapInsert(this);
 }
 
 void KwEMainWindow::createMenus()

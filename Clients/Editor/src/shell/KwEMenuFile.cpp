@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "KwEActionsFile.h"
+#include "KwEActionsMapInsert.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "RyQAction.h"
@@ -24,6 +25,11 @@ KwEMenuFile::KwEMenuFile(KwEMainWindow *parent, const char *name)
     addSeparator();
     addAction(fileSet->getSaveAction());
     addAction(fileSet->getSaveAsAction());
+  }
+  if (auto *insertSet = qobject_cast<KwEActionsMapInsert *>(
+          parent->getActionSet(KwEMainWindow::MAP_INSERT_ACTIONS))) {
+    addSeparator();
+    addAction(insertSet->getInsertMapAction());
   }
   myRecentFilesSeparator = addSeparator();
   addSeparator();

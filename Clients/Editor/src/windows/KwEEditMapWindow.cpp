@@ -29,6 +29,7 @@
 #include "KwELocalRobotToolkit.h"
 #include "KwEMainWindow.h"
 #include "KwEMapErrorDialog.h"
+#include "KwEMapInserter.h"
 #include "KwEMapViewModeManager.h"
 #include "KwEPaneMap.h"
 #include "KwEUndoStack.h"
@@ -262,6 +263,19 @@ bool KwEEditMapWindow::canSave()
 
 KwEUndoStack *KwEEditMapWindow::undoStack()
 {
+  // While a map is being placed, its moves, turns and region rectangles
+  // are undone on the inserter's stack; the merge lands on the window's.
+  if (myMapInserter && myMapInserter->state() != KwEMapInserter::NO_INSERT &&
+      myMapInserter->state() != KwEMapInserter::COMMITTING) {
+    KwEUndoStack *inserting = myMapInserter->undoStack();
+    if (myStackOwner != 1) {
+      myStackOwner = 1;
+      QtUndoManager *manager = QtUndoManager::manager();
+      manager->disassociateView(this);
+      manager->associateView(this, inserting->getStack());
+    }
+    return inserting;
+  }
   KwEUndoStack *own = KwEEditWindow::undoStack();
   if (myStackOwner != 0) {
     myStackOwner = 0;
@@ -605,7 +619,25 @@ void KwEEditMapWindow::setRobotPaneRobotId(int robotId)
 
 bool KwEEditMapWindow::isInserting()
 {
-  return false;
+  return myMapInserter && myMapInserter->state() != KwEMapInserter::NO_INSERT;
+}
+
+KwEMapInserter *KwEEditMapWindow::mapInserter()
+{
+  if (!myMapInserter && myMapViewPtr) {
+    myMapInserter = new KwEMapInserter(myMapViewPtr, this);
+    connect(myMapInserter, &KwEMapInserter::dataChanged, this,
+            &KwEEditMapWindow::handleMapInserterDataChanged);
+  }
+  return myMapInserter;
+}
+
+void KwEEditMapWindow::handleMapInserterDataChanged()
+{
+  undoStack();
+  emit canCutChanged(myMapViewPtr && myMapViewPtr->map() && canCut());
+  emit canDrawChanged(canDraw());
+  emit canSaveChanged(canSave());
 }
 
 KwEEditMapWindowUserPrefs *KwEEditMapWindow::userPrefs()

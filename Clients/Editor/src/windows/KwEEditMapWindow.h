@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "KwEEditWindow.h"
+#include "KwEMapInserter.h"
 #include "RyQHasMapView.h"
 #include "RyQRect.h"
 
@@ -106,9 +107,12 @@ public:
   virtual bool isRobotUsingMap();
   virtual int getRobotPaneRobotId();
   virtual void setRobotPaneRobotId(int robotId);
-  /// Whether another map is being inserted into this one; never so far, as
-  /// the map inserter does not exist yet.
+  /// Whether another map is being inserted into this one: the inserter
+  /// exists and is not idle.
   virtual bool isInserting();
+  /// The window's map inserter, made on the first call once the map view
+  /// exists; none before.
+  virtual KwEMapInserter *mapInserter();
   /// The preferences of this file's view, found in or added to the
   /// recent-files preferences.
   virtual KwEEditMapWindowUserPrefs *userPrefs();
@@ -137,6 +141,9 @@ public slots:
   virtual void handleMapDataLoaded(const QString &mapId, bool isReload);
   virtual void handleMapDataSaveComplete(bool isSuccess, const QString &errorText);
   virtual void handleMapDataReadComplete(bool isSuccess, const QString &errorText);
+  /// Switches the undo stack with the inserter's state and tells what the
+  /// window can do now.
+  virtual void handleMapInserterDataChanged();
 
 signals:
   void paneVisibleChanged(int index, bool isVisible);
@@ -167,8 +174,9 @@ protected:
   int myLocalRobotId = 0;
   int myRobotPaneRobotId = 0;
   /// Which stack the undo manager holds for this window: -1 none yet, 0 the
-  /// window's own (1, the map inserter's, comes with the inserter).
+  /// window's own, 1 the map inserter's.
   int myStackOwner = -1;
+  QPointer<KwEMapInserter> myMapInserter;
   QSplitter *mySplitter = nullptr;
   QPointer<QWidget> myPanes[PANE_COUNT];
   QPointer<KwEEditMapWindowUserPrefs> myUserPrefs;

@@ -4,6 +4,7 @@
 
 #include "KwEMapInsertData.h"
 #include "KwEMapInsertItem.h"
+#include "KwEMapInsertItemRotator.h"
 #include "RyQMapData.h"
 
 KwEMapInsertItemDecorator::KwEMapInsertItemDecorator(RyQMapCoordItem *item,
@@ -51,7 +52,7 @@ double KwEMapInsertItemDecorator::minItemSide()
   RyQMapData *mapData = data != nullptr ? data->mapData() : nullptr;
   if (mapData == nullptr)
     return 0;
-  const RyQRect b = mapData->boundingRect("");
+  const RyQRect b = KwEMapInsertData::mapBounds(mapData);
   return std::min(b.right() - b.left() + 1, b.bottom() - b.top() + 1);
 }
 
@@ -62,5 +63,5 @@ RyQMapCoordItemUpdater *KwEMapInsertItemDecorator::createResizer()
 
 RyQMapCoordItemUpdater *KwEMapInsertItemDecorator::createRotator()
 {
-  return nullptr;
+  return new KwEMapInsertItemRotator();
 }

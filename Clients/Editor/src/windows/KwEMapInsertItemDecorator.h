@@ -25,7 +25,7 @@ public:
   double minItemSide() override;
   /// None: the inserted map has no corner handles.
   RyQMapCoordItemUpdater *createResizer() override;
-  /// None yet: turning the inserted map by hand comes with map insertion.
+  /// Turns the inserted map about its centre.
   RyQMapCoordItemUpdater *createRotator() override;
 };
 

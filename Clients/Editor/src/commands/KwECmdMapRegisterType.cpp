@@ -1,0 +1,47 @@
+#include "KwECmdMapRegisterType.h"
+
+#include "RyQCoordDataSubject.h"
+#include "RyQGlobal.h"
+#include "RyQMap.h"
+#include "RyQMapCoordItem.h"
+#include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
+
+KwECmdMapRegisterType::KwECmdMapRegisterType(RyQMap *map, const QString &type,
+                                             RyQMapCoordItem *itemPrototype,
+                                             RyQCoordDataSubject *subjectPrototype,
+                                             const QString &display, const QString &parentType,
+                                             const QString &description, int visibility,
+                                             bool isMapDataItem)
+  : KwECmdMap(map), myType(type), myItem(itemPrototype), mySubject(subjectPrototype),
+    myDisplay(display), myParentType(parentType), myTypeDescription(description),
+    myVisibility(visibility), myIsMapDataItem(isMapDataItem)
+{
+}
+
+KwECmdMapRegisterType::~KwECmdMapRegisterType() = default;
+
+void KwECmdMapRegisterType::doRedo()
+{
+  if (!RYQ_ASSERT(!myIsRegistered))
+    return;
+  if (!RYQ_ASSERT((myMap != NULL) && (myMap->mapData() != NULL) && (myItem != NULL) &&
+                  (mySubject != NULL)))
+    return;
+  RyQMapData *data = myMap->mapData();
+  myIsRegistered = data->getPrototypeMgr()->registerType(
+      myType, myItem->clone(nullptr), mySubject->clone(), myDisplay, myParentType,
+      myTypeDescription, myVisibility, myIsMapDataItem, true);
+  if (myIsRegistered)
+    data->setEdited(RyQMapData::MAP_INFO_DATA, true);
+}
+
+void KwECmdMapRegisterType::undo()
+{
+  if (!myIsRegistered)
+    return;
+  if (RYQ_ASSERT((myMap != NULL) && (myMap->mapData() != NULL)) &&
+      !myMap->mapData()->getPrototypeMgr()->unregisterType(myType))
+    qWarning("KwECmdMapRegisterType::undo() error unregistering %s", qUtf8Printable(myType));
+  myIsRegistered = false;
+}

@@ -1,0 +1,122 @@
+// The merge command on a map data of its own: scan types the open map
+// lacks, the single points notice, and objects in and out.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KwECmdMapInsertMerge.h"
+#include "KwETestSupport.h"
+#include "KwEUndoStack.h"
+#include "RyQMap.h"
+#include "RyQMapData.h"
+#include "RyQPoseData.h"
+
+namespace {
+
+class KwECmdMapInsertMergeTest : public ::testing::Test
+{
+protected:
+  KwECmdMapInsertMergeTest() : data(RyQNullableString("merge-test-map")), map(&data)
+  {
+    QPolygon points;
+    points << QPoint(0, 0) << QPoint(100, 100) << QPoint(200, 200);
+    data.addPoints(points, "");
+    data.updateSummaryScan();
+    data.setInitialized(true);
+  }
+
+  /// Runs the posted notices of the map data.
+  static void settle() { QCoreApplication::processEvents(); }
+
+  RyQMapData data;
+  RyQMap map;
+  KwEUndoStack stack;
+};
+
+} // namespace
+
+TEST_F(KwECmdMapInsertMergeTest, AddsTheScanTypesItLacksAndTellsOfAllPointsOnce)
+{
+  // A map of named scan types gets the one it lacks.
+  data.lock();
+  data.addScanType("Laser");
+  data.unlock();
+  QPolygon laser({QPoint(0, 0), QPoint(100, 100), QPoint(200, 200)});
+  data.addPoints(laser, "Laser");
+  data.updateSummaryScan();
+  std::vector<int> changes;
+  QObject::connect(&data, &RyQMapData::pointsChanged,
+                   [&](int bits) { changes.push_back(bits); });
+  KwECmdMapInsertMerge::PointTable add{{"Sonar", QPolygon({QPoint(5, 5), QPoint(6, 6)})},
+                                       {"Laser", QPolygon({QPoint(300, 300)})}};
+  KwECmdMapInsertMerge::PointTable remove{{"Laser", QPolygon({QPoint(100, 100)})}};
+  const QStringList before = data.scanTypeList();
+  stack.push(new KwECmdMapInsertMerge(&map, QStringList{"Laser", "Sonar"}, add, remove, {}, {}));
+  settle();
+  EXPECT_TRUE(data.hasScanType("Sonar"));
+  EXPECT_EQ(data.points("Sonar"), QPolygon({QPoint(5, 5), QPoint(6, 6)}));
+  EXPECT_EQ(data.points("Laser"), QPolygon({QPoint(0, 0), QPoint(200, 200), QPoint(300, 300)}));
+  EXPECT_EQ(data.maxPos("Laser").x(), 300);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes.front(), RyQMapData::POINTS_ADDED | RyQMapData::POINTS_REMOVED);
+
+  stack.undo();
+  settle();
+  EXPECT_FALSE(data.hasScanType("Sonar"));
+  EXPECT_EQ(data.scanTypeList(), before);
+  EXPECT_EQ(data.points("Laser"), QPolygon({QPoint(0, 0), QPoint(200, 200), QPoint(100, 100)}));
+  EXPECT_EQ(data.maxPos("Laser").x(), 200) << "the bounds come back too";
+  EXPECT_EQ(changes.size(), 2u);
+
+  changes.clear();
+  stack.push(new KwECmdMapInsertMerge(&map, QStringList{"Laser"}, {}, {}, {}, {}));
+  settle();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes.front(), 0) << "nothing changed";
+}
+
+TEST_F(KwECmdMapInsertMergeTest, PointsOfANamedTypeJoinAMapOfTheUnnamedOne)
+{
+  ASSERT_EQ(data.scanTypeList(), QStringList{""});
+  KwECmdMapInsertMerge::PointTable add{{"Sonar", QPolygon({QPoint(5, 5)})}};
+  stack.push(new KwECmdMapInsertMerge(&map, QStringList{"Sonar"}, add, {}, {}, {}));
+  settle();
+  EXPECT_EQ(data.scanTypeList(), QStringList{""});
+  EXPECT_EQ(data.points("").size(), 4) << "the map's own points stay";
+  stack.undo();
+  settle();
+  EXPECT_EQ(data.points(""), QPolygon({QPoint(0, 0), QPoint(100, 100), QPoint(200, 200)}));
+}
+
+TEST_F(KwECmdMapInsertMergeTest, ObjectsGoInAndOutAndTakenOnesGoWithTheCommand)
+{
+  auto *kept = new RyQPoseData(0, 1, false);
+  kept->setMapObjectName("Lobby");
+  auto *replaced = new RyQPoseData(0, 1, false);
+  replaced->setMapObjectName("Old");
+  data.addObject("Goal", kept, false, true);
+  data.addObject("Goal", replaced, false, true);
+  auto *first = new RyQPoseData(0, 1, false);
+  first->setMapObjectName("Lobby");
+  auto *second = new RyQPoseData(0, 1, false);
+  second->setMapObjectName("Lobby");
+  second->setType("Goal");
+  first->setType("Goal");
+  auto *merge = new KwECmdMapInsertMerge(&map, QStringList{""}, {}, {}, {first, second}, {replaced});
+  stack.push(merge);
+  settle();
+  EXPECT_TRUE(merge->hasRenamedObjects());
+  // Names are tested against the map, not against each other.
+  EXPECT_EQ(first->getMapObjectName(), "Lobby_1");
+  EXPECT_EQ(second->getMapObjectName(), "Lobby_2");
+  EXPECT_EQ(data.findObject("Old", true), nullptr);
+  EXPECT_EQ(replaced->parent(), nullptr);
+  stack.undo();
+  settle();
+  EXPECT_EQ(data.findObject("Old", true), replaced);
+  EXPECT_EQ(data.findObject("Lobby_1", true), nullptr);
+  // Undone, the command owns the inserted objects; it deletes them when it
+  // goes (the leak checker would tell otherwise).
+  stack.clear();
+}

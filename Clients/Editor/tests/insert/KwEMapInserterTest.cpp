@@ -1,0 +1,269 @@
+// The inserter as the window's user meets it: starting, placing, the
+// region, cancelling and merging, and what a failed start leaves.
+
+#include "KwEInsertSupport.h"
+#include "KwEMapInsertItem.h"
+#include "KwEMapInsertRegion.h"
+#include "KwEMapViewModeManager.h"
+#include "RyQRectData.h"
+
+namespace {
+
+/// A map of a 10 m square of scan points 500 mm apart, with rooms: poses
+/// of an object type of the map's own that is map data, so that the
+/// insert takes them.
+QByteArray squareMap(const QStringList &rooms)
+{
+  QByteArray points;
+  int count = 0;
+  for (int x = 0; x <= 10000; x += 500)
+    for (int y = 0; y <= 10000; y += 500) {
+      points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
+      ++count;
+    }
+  QByteArray objects;
+  int at = 1000;
+  for (const QString &room : rooms) {
+    objects += "Vizev: Room " + QByteArray::number(at) + " 1000 0.0 \"\" ICON \"" +
+               room.toLatin1() + "\"\n";
+    at += 1000;
+  }
+  return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: " + QByteArray::number(count) +
+         "\nResolution: 100\nMapInfo: GoalType Name=Room IsData=1\n" + objects + "DATA\n" +
+         points;
+}
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+class KwEMapInserterTest : public KwEInsertTest
+{
+protected:
+  void SetUp() override
+  {
+    KwEInsertTest::SetUp();
+    myOpenPath = myDir.filePath("open.map");
+    myInsertPath = myDir.filePath("insert.map");
+    ASSERT_TRUE(writeFile(myOpenPath, squareMap({"G1", "G1_1", "Lobby"})));
+    ASSERT_TRUE(writeFile(myInsertPath, squareMap({"G1"})));
+    openMap(myOpenPath);
+    if (HasFatalFailure())
+      return;
+    window->mapView()->setZoom(QPointF(5000, 5000), 0.05);
+    myOriginal = KwEMapContent::of(window->mapData());
+  }
+
+  /// Draws a region rectangle as the add-item mode does.
+  void drawRegionRect(const QPoint &a, const QPoint &b)
+  {
+    auto *rect = new RyQRectData();
+    rect->setGlobalCorners(a, b);
+    window->mapData()->addObject(KwEMapInserter::REGION_TYPE, rect, true, true);
+    settle();
+  }
+
+  QString myOpenPath;
+  QString myInsertPath;
+  KwEMapContent myOriginal;
+};
+
+} // namespace
+
+TEST_F(KwEMapInserterTest, PlacingAMapAndCancellingLeavesTheMapAsItWas)
+{
+  RyQMapView *view = window->mapView();
+  KwEMapViewModeManager *modes = window->modeManager();
+  view->setLineTypeVisible(0, true);
+  view->setLineTypeVisible(4, false);
+  int cancelled = 0;
+  QObject::connect(inserter, &KwEMapInserter::insertCancelled, [&] { ++cancelled; });
+  startInsert(myInsertPath);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone once placed";
+  EXPECT_TRUE(window->isInserting());
+  EXPECT_FALSE(window->canDraw());
+  EXPECT_FALSE(window->canSave());
+  EXPECT_TRUE(modes->isActive(KwEMapViewModeManager::MAP_INSERT_MODE));
+  EXPECT_FALSE(view->isLineTypeVisible(0));
+  EXPECT_TRUE(view->isLineTypeVisible(4));
+  // The placed map is centred in the view and is the one selected item.
+  const RyQRect placed = inserter->mapInsertData()->getBoundingRect();
+  EXPECT_NEAR((placed.left() + placed.right()) / 2, 5000, 30);
+  EXPECT_NEAR((placed.top() + placed.bottom()) / 2, 5000, 30);
+  ASSERT_EQ(window->map()->selectedCount(), 1);
+  EXPECT_EQ(window->map()->selectedItems()->first(), inserter->insertItem());
+  const RyQNullableString loaded = inserter->mapInsertData()->mapData()->mapId();
+  EXPECT_NE(RyQEnv::getIt()->getMapData(loaded), nullptr);
+
+  // Placing is undone on the inserter's stack.
+  EXPECT_EQ(window->undoStack(), inserter->undoStack());
+  inserter->rotateInsert(0, true);
+  EXPECT_FALSE(inserter->undoStack()->canUndo()) << "a turn by nothing is no step";
+  inserter->rotateInsert(90, true);
+  inserter->rotateInsert(90, true);
+  EXPECT_EQ(inserter->mapInsertRotation(), 180);
+  window->undoStack()->undo();
+  EXPECT_EQ(inserter->mapInsertRotation(), 90) << "each quarter turn is its own step";
+
+  inserter->cancelInsert();
+  settle();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(inserter->state(), KwEMapInserter::NO_INSERT);
+  EXPECT_FALSE(window->isInserting());
+  EXPECT_TRUE(window->canDraw());
+  EXPECT_TRUE(view->isLineTypeVisible(0));
+  EXPECT_FALSE(view->isLineTypeVisible(4));
+  EXPECT_TRUE(modes->isActive(KwEMapViewModeManager::SELECT_MODE));
+  EXPECT_FALSE(inserter->insertItem()->isVisible());
+  EXPECT_FALSE(window->undoStack()->canUndo());
+  EXPECT_EQ(RyQEnv::getIt()->getMapData(loaded), nullptr) << "the map loaded for it goes";
+  EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
+}
+
+TEST_F(KwEMapInserterTest, AFileThatCannotBeReadChangesNothingAndSaysWhy)
+{
+  KwEBoxAnswers answers;
+  int cancelled = 0;
+  QObject::connect(inserter, &KwEMapInserter::insertCancelled, [&] { ++cancelled; });
+  const QString missing = myDir.filePath("missing.map");
+  inserter->startInsert(missing);
+  ASSERT_TRUE(kweWaitFor([&] { return !answers.texts.isEmpty(); }));
+  settle();
+  EXPECT_TRUE(answers.texts.first().contains("missing.map")) << qPrintable(answers.texts.first());
+  EXPECT_EQ(inserter->state(), KwEMapInserter::NO_INSERT);
+  EXPECT_GE(cancelled, 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window->canDraw());
+  EXPECT_EQ(RyQEnv::getIt()->getMapData(RyQNullableString(missing)), nullptr);
+  EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
+
+  // A file that is not a map at all.
+  const QString junk = myDir.filePath("junk.map");
+  ASSERT_TRUE(writeFile(junk, "this is not a map\n"));
+  answers.texts.clear();
+  inserter->startInsert(junk);
+  ASSERT_TRUE(kweWaitFor([&] { return !answers.texts.isEmpty(); }));
+  settle();
+  EXPECT_EQ(inserter->state(), KwEMapInserter::NO_INSERT);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
+
+  // The inserter works afterwards.
+  startInsert(myInsertPath);
+  inserter->cancelInsert();
+}
+
+TEST_F(KwEMapInserterTest, MapDataThatNoRobotUsesIsLoadedAfresh)
+{
+  // Map data known to the environment under the file's name, without a
+  // robot: there is no robot whose toolkit could hand it over.
+  RyQMapData *stale = RyQEnv::getIt()->createMapData(RyQNullableString(myInsertPath), nullptr);
+  ASSERT_NE(stale, nullptr);
+  ASSERT_EQ(stale->robotIdCount(), 0);
+  startInsert(myInsertPath);
+  EXPECT_NE(inserter->mapInsertData()->mapData()->findObject("G1", true), nullptr);
+  inserter->cancelInsert();
+  settle();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(KwEMapInserterTest, AMapOpenInAnotherWindowIsUsedAndKept)
+{
+  myMain->addEditWindow(myInsertPath);
+  auto *other = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, window);
+  ASSERT_TRUE(kweWaitFor([&] { return other->mapData() != nullptr && other->mapData()->isInitialized(); }));
+  RyQMapData *shared = other->mapData();
+  for (QMdiSubWindow *sub : myMain->getWorkspace()->subWindowList())
+    if (sub->widget() == window)
+      myMain->getWorkspace()->setActiveSubWindow(sub);
+  settle();
+  startInsert(myInsertPath);
+  EXPECT_EQ(inserter->mapInsertData()->mapData(), shared);
+  inserter->cancelInsert();
+  settle();
+  EXPECT_EQ(RyQEnv::getIt()->getMapData(RyQNullableString(myInsertPath)), shared);
+  EXPECT_EQ(other->mapData(), shared);
+}
+
+TEST_F(KwEMapInserterTest, TheRegionIsDrawnUndoneAndNeverKept)
+{
+  startInsert(myInsertPath);
+  inserter->setCreateRegion(true);
+  EXPECT_EQ(inserter->state(), KwEMapInserter::REGION_EMPTY);
+  EXPECT_TRUE(inserter->isInsertLocked());
+  EXPECT_FALSE(inserter->isInsertWholeMap());
+  EXPECT_TRUE(window->modeManager()->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  drawRegionRect(QPoint(4000, 4000), QPoint(6000, 6000));
+  EXPECT_EQ(inserter->state(), KwEMapInserter::REGION_DEFINED);
+  ASSERT_EQ(inserter->regionItem()->rectList().size(), 1);
+  EXPECT_TRUE(window->map()->itemsOfType(KwEMapInserter::REGION_TYPE).isEmpty())
+      << "only the region item draws the rectangle";
+
+  inserter->clearRegion();
+  EXPECT_EQ(inserter->state(), KwEMapInserter::REGION_EMPTY);
+  window->undoStack()->undo();
+  settle();
+  EXPECT_EQ(inserter->state(), KwEMapInserter::REGION_DEFINED) << "Reset is undone";
+
+  // Turned off, region creation leaves the region in force.
+  inserter->setCreateRegion(false);
+  EXPECT_EQ(inserter->state(), KwEMapInserter::REGION_DEFINED);
+  EXPECT_FALSE(inserter->isInsertWholeMap());
+  EXPECT_TRUE(window->modeManager()->isActive(KwEMapViewModeManager::MAP_INSERT_MODE));
+  merge();
+  EXPECT_TRUE(window->mapData()->objects(KwEMapInserter::REGION_TYPE, true).isEmpty());
+  // The region (4000..6000) of the centred insert replaced just that part.
+  const QPolygon points = window->mapData()->points("");
+  for (const QPoint &p : points)
+    if (p.x() < 4000 || p.x() > 6000 || p.y() < 4000 || p.y() > 6000)
+      EXPECT_TRUE(p.x() % 500 == 0 && p.y() % 500 == 0) << p.x() << "," << p.y();
+  window->undoStack()->undo();
+  settle();
+  EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
+}
+
+TEST_F(KwEMapInserterTest, MergingNothingLeavesNoStep)
+{
+  int complete = 0;
+  QObject::connect(inserter, &KwEMapInserter::insertComplete, [&] { ++complete; });
+  startInsert(myInsertPath);
+  inserter->setCreateRegion(true);
+  // A region far from the placed map: nothing lies in it.
+  drawRegionRect(QPoint(90000, 90000), QPoint(91000, 91000));
+  inserter->setCreateRegion(false);
+  inserter->mergeInsert();
+  settle();
+  EXPECT_EQ(complete, 1);
+  EXPECT_EQ(inserter->state(), KwEMapInserter::NO_INSERT);
+  EXPECT_FALSE(window->undoStack()->canUndo());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
+}
+
+TEST_F(KwEMapInserterTest, InsertedNamesStayUniqueThroughUndoAndRedo)
+{
+  KwEBoxAnswers answers;
+  startInsert(myInsertPath);
+  // Placed beside the open map, so that nothing of it is replaced.
+  KwEMapInsertData *placement = inserter->mapInsertData();
+  placement->moveBy(20000 - placement->offsetX(), -placement->offsetY());
+  merge();
+  RyQMapData *data = window->mapData();
+  ASSERT_NE(data->findObject("G1_2", true), nullptr);
+  EXPECT_EQ(data->findObject("G1_2", true)->getPoint(0), QPoint(21000, 1000));
+  EXPECT_NE(data->findObject("G1", true), nullptr);
+  EXPECT_NE(data->findObject("G1_1", true), nullptr);
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_TRUE(answers.texts.first().contains("renamed"));
+  window->undoStack()->undo();
+  settle();
+  EXPECT_EQ(data->findObject("G1_2", true), nullptr);
+  window->undoStack()->redo();
+  settle();
+  EXPECT_NE(data->findObject("G1_2", true), nullptr) << "a redo keeps the name given first";
+  EXPECT_EQ(data->findObject("G1_3", true), nullptr);
+}
