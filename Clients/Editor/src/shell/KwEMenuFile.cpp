@@ -22,14 +22,17 @@ KwEMenuFile::KwEMenuFile(KwEMainWindow *parent, const char *name)
     addAction(fileSet->getNewAction());
     addAction(fileSet->getOpenAction());
     addAction(fileSet->getCloseAction());
-    addSeparator();
-    addAction(fileSet->getSaveAction());
-    addAction(fileSet->getSaveAsAction());
   }
   if (auto *insertSet = qobject_cast<KwEActionsMapInsert *>(
           parent->getActionSet(KwEMainWindow::MAP_INSERT_ACTIONS))) {
     addSeparator();
     addAction(insertSet->getInsertMapAction());
+  }
+  if (fileSet != nullptr)
+  {
+    addSeparator();
+    addAction(fileSet->getSaveAction());
+    addAction(fileSet->getSaveAsAction());
   }
   myRecentFilesSeparator = addSeparator();
   addSeparator();
