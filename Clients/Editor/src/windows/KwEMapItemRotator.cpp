@@ -4,13 +4,13 @@
 
 #include "KwECommand.h"
 #include "KwEMainWindow.h"
-#include "KwEMapRectRotator.h"
 #include "KwEMapViewModeManager.h"
 #include "RyQGlobal.h"
 #include "RyQMapCoordItem.h"
 
 namespace {
 
+constexpr double DEG_TO_RAD = 0.017453292519444445;
 // Closer to the centre than this many pixels the angle is too unsteady.
 constexpr double MIN_ARM_PIXELS = 7;
 
@@ -24,6 +24,17 @@ KwEMapViewModeManager *activeModes()
 KwEMapItemRotator::KwEMapItemRotator() = default;
 
 KwEMapItemRotator::~KwEMapItemRotator() = default;
+
+double KwEMapItemRotator::angleOf(double x, double y, double dy)
+{
+  if (x != 0)
+    return std::atan(y / x) / DEG_TO_RAD + (x < 0 ? 180 : 0);
+  if (dy > 0)
+    return 90;
+  if (dy < 0)
+    return 270;
+  return 0;
+}
 
 QPointF KwEMapItemRotator::anchorPoint() { return myRotationCenter; }
 
@@ -50,10 +61,10 @@ void KwEMapItemRotator::setMovedPoint(const QPointF &point, double zoom)
   const double dy = point.y() - myRotationCenter.y();
   if (std::sqrt(dx * dx + dy * dy) <= MIN_ARM_PIXELS / zoom)
     return;
-  KwECommand *command = createRotateCommand(KwEMapRectRotator::angleOf(dx, dy, dy));
-  if (!RYQ_ASSERT(command != NULL))
+  KwECommand *rotateCmd = createRotateCommand(angleOf(dx, dy, dy));
+  if (!RYQ_ASSERT(rotateCmd != NULL))
     return;
-  myDrag.push(command);
+  myDrag.push(rotateCmd);
 }
 
 void KwEMapItemRotator::endEdit()

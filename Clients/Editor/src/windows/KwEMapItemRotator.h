@@ -26,6 +26,10 @@ public:
   /// The command that turns the item to the angle (degrees), or none.
   virtual KwECommand *createRotateCommand(double angle) = 0;
 
+  /// The angle in degrees (-90 to below 270) of the vector (x, y); dy
+  /// decides a vertical one.
+  static double angleOf(double x, double y, double dy);
+
 private:
   KwEMapDragUndo myDrag;
   QPointF myRotationCenter;

@@ -3,6 +3,7 @@
 
 #include "KwEInsertSupport.h"
 #include "KwEMapInsertItem.h"
+#include "KwEMapInsertItemRotator.h"
 #include "KwEMapInsertRegion.h"
 #include "KwEMapViewModeManager.h"
 #include "RyQRectData.h"
@@ -266,4 +267,27 @@ TEST_F(KwEMapInserterTest, InsertedNamesStayUniqueThroughUndoAndRedo)
   settle();
   EXPECT_NE(data->findObject("G1_2", true), nullptr) << "a redo keeps the name given first";
   EXPECT_EQ(data->findObject("G1_3", true), nullptr);
+}
+
+TEST_F(KwEMapInserterTest, TheRotationHandleTurnsThePlacedMapInOneStep)
+{
+  startInsert(myInsertPath);
+  KwEMapInsertItemRotator rotator;
+  rotator.setMapItem(inserter->insertItem());
+  const RyQRect b = inserter->insertItem()->boundingRect();
+  const QPointF centre(b.left() + (b.right() - b.left() + 1) / 2,
+                       b.top() + (b.bottom() - b.top() + 1) / 2);
+  const double zoom = window->mapView()->zoom();
+  rotator.startEdit(centre + QPointF(3000, 0), zoom);
+  rotator.moveTo(centre + QPointF(3000, 3000), zoom);
+  EXPECT_NEAR(inserter->mapInsertRotation(), 45, 0.5);
+  rotator.moveTo(centre + QPointF(0, 3000), zoom);
+  // Within 7 pixels of the centre the mouse turns nothing.
+  rotator.moveTo(centre + QPointF(-3 / zoom, 0), zoom);
+  rotator.endEdit();
+  EXPECT_NEAR(inserter->mapInsertRotation(), 90, 0.5);
+  window->undoStack()->undo();
+  EXPECT_NEAR(inserter->mapInsertRotation(), 0, 1e-9) << "the whole drag is one step";
+  EXPECT_FALSE(window->undoStack()->canUndo());
+  inserter->cancelInsert();
 }
