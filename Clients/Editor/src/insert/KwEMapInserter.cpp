@@ -105,6 +105,55 @@ bool isNear(const QPoint &a, const QPoint &b)
   return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) <= 2;
 }
 
+/// A region made of polygons: a point is in it when it lies in one of them
+/// (even-odd rule), tested against their bounds first.
+class PolygonRegion
+{
+public:
+  explicit PolygonRegion(const QList<QPolygon> &polygons) : myPolygons(polygons)
+  {
+    for (const QPolygon &polygon : polygons) {
+      myBounds.append(polygon.boundingRect());
+      myAll = myAll.united(myBounds.last());
+    }
+  }
+  bool contains(const QPoint &p) const
+  {
+    if (!myAll.contains(p))
+      return false;
+    for (int j = 0; j < myPolygons.size(); ++j)
+      if (myBounds.at(j).contains(p) && RyQ::containsPoint(p, myPolygons.at(j)))
+        return true;
+    return false;
+  }
+
+private:
+  const QList<QPolygon> &myPolygons;
+  QList<QRect> myBounds;
+  QRect myAll;
+};
+
+/// The stored points of the scan type for which isIn holds, in their
+/// order.  They are read in place under the map data's lock: a map of
+/// millions of points is not copied to be tested.
+template <class Test>
+QPolygon selectPoints(RyQMapData *data, const QString &type, const Test &isIn)
+{
+  QPolygon result;
+  const QByteArray name = type.toLatin1();
+  data->lock("KwEMapInserter::selectPoints()");
+  const RyQMapData::ScanData *scan = data->getMapScan(name.constData());
+  if (scan != nullptr) {
+    const size_t count = std::min(scan->myPoints.size(),
+                                  static_cast<size_t>(std::max(0, scan->myPointIndex)));
+    for (size_t i = 0; i < count; ++i)
+      if (isIn(scan->myPoints[i]))
+        result.append(scan->myPoints[i]);
+  }
+  data->unlock("KwEMapInserter::selectPoints()");
+  return result;
+}
+
 } // namespace
 
 /// One piece of an insert region: an upright rectangle or a polygon.
@@ -772,25 +821,11 @@ QPolygon KwEMapInserter::findPointsInRegion(const QPolygon &pointsToCheck,
   if (!RYQ_ASSERT(pointsToCheck.count() == pointsToReturn.count()))
     return QPolygon();
   QPolygon result;
-  if (polygons.isEmpty())
-    return result;
-  QList<QRect> bounds;
-  QRect all;
-  for (const QPolygon &polygon : polygons) {
-    bounds.append(polygon.boundingRect());
-    all = all.united(bounds.last());
-  }
+  const PolygonRegion region(polygons);
   const int count = static_cast<int>(pointsToCheck.size());
-  for (int i = 0; i < count; ++i) {
-    const QPoint &p = pointsToCheck.at(i);
-    if (!all.contains(p))
-      continue;
-    for (int j = 0; j < polygons.size(); ++j)
-      if (bounds.at(j).contains(p) && RyQ::containsPoint(p, polygons.at(j))) {
-        result.append(pointsToReturn.at(i));
-        break;
-      }
-  }
+  for (int i = 0; i < count; ++i)
+    if (region.contains(pointsToCheck.at(i)))
+      result.append(pointsToReturn.at(i));
   return result;
 }
 
@@ -819,10 +854,11 @@ void KwEMapInserter::findMergeChanges(PointTable &pointsToRemove, PointTable &po
   const RyQWMatrix k = myInsertData->transform();
   const QRegion region = createInsertRegion(RyQWMatrix(), k, myInsertData->mapData());
   RyQMapData *openData = myMapPtr->mapData();
-  for (const QString &type : openData->scanTypeList()) {
-    const QPolygon points = openData->points(type.toLatin1().constData());
-    pointsToRemove[type] = findPointsInRegion(points, points, region);
-  }
+  const QRect regionBounds = region.boundingRect();
+  for (const QString &type : openData->scanTypeList())
+    pointsToRemove[type] = selectPoints(openData, type, [&](const QPoint &p) {
+      return regionBounds.contains(p) && region.contains(p);
+    });
   PointTable inserted = insertedPoints(k, true);
   for (auto &entry : inserted)
     pointsToAdd[entry.first] = myIsInsertWholeMap
@@ -840,13 +876,16 @@ void KwEMapInserter::findMergeChangesRotated(PointTable &pointsToRemove,
   const RyQWMatrix k = myInsertData->transform();
   const RyQWMatrix kInverse(k.inverted());
   const QRegion region = createInsertRegion(kInverse, RyQWMatrix(), myInsertData->mapData());
+  // Each point is taken into the inserted map's frame as it is tested.
   RyQMapData *openData = myMapPtr->mapData();
-  for (const QString &type : openData->scanTypeList()) {
-    const QPolygon points = openData->points(type.toLatin1().constData());
-    std::vector<QPoint> inInserted;
-    kInverse.map(&inInserted, toVector(points));
-    pointsToRemove[type] = findPointsInRegion(toPolygon(inInserted), points, region);
-  }
+  const QRect regionBounds = region.boundingRect();
+  for (const QString &type : openData->scanTypeList())
+    pointsToRemove[type] = selectPoints(openData, type, [&](const QPoint &p) {
+      const QPointF q = kInverse.map(QPointF(p));
+      const QPoint inInserted(static_cast<int>(std::floor(q.x() + 0.5)),
+                              static_cast<int>(std::floor(q.y() + 0.5)));
+      return regionBounds.contains(inInserted) && region.contains(inInserted);
+    });
   pointsToAdd = insertedPoints(k, true);
   const QList<QRect> rects(region.begin(), region.end());
   findAllObjectChanges(&region, rects, nullptr, kInverse, RyQWMatrix(), objectsToAdd,
@@ -864,9 +903,10 @@ void KwEMapInserter::findMergeChangesComplex(PointTable &pointsToRemove,
   const RyQWMatrix k = myInsertData->transform();
   const QList<QPolygon> polygons = createInsertPolygons(k, myInsertData->mapData());
   RyQMapData *openData = myMapPtr->mapData();
+  const PolygonRegion region(polygons);
   for (const QString &type : openData->scanTypeList()) {
-    const QPolygon points = openData->points(type.toLatin1().constData());
-    pointsToRemove[type] = findPointsInRegion(points, points, polygons);
+    pointsToRemove[type] =
+        selectPoints(openData, type, [&](const QPoint &p) { return region.contains(p); });
     QCoreApplication::processEvents();
   }
   PointTable inserted = insertedPoints(k, true);
