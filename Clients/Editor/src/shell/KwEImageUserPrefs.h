@@ -36,6 +36,9 @@ public slots:
   virtual void setIncludeScaleInName(bool isIncluded);
 
 protected:
+  // The scan settings keep a set of their own in a subgroup of theirs.
+  friend class KwEMapScannerUserPrefs;
+
   void doSaveState(QSettings *settings) override;
   void doReadState(QSettings *settings) override;
 

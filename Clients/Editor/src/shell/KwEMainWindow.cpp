@@ -23,11 +23,15 @@
 #include <unistd.h>
 
 #include "KwEEditMapWindow.h"
+#include "KwEEditScanWindow.h"
 #include "KwEActionsDraw.h"
 #include "KwEActionsEdit.h"
 #include "KwEActionsFile.h"
 #include "KwEActionsMap.h"
 #include "KwEActionsMapInsert.h"
+#include "KwEActionsMapScan.h"
+#include "KwEStatusMapScan.h"
+#include "KwEStatusMapScanId.h"
 #include "KwEActionsRobotServer.h"
 #include "KwEActionsRoute.h"
 #include "KwEActionsWindow.h"
@@ -243,6 +247,8 @@ void KwEMainWindow::createActionSets(KwEMainWindowUserPrefs *prefs)
   myActionSets[ROUTE_ACTIONS] = new KwEActionsRoute(this);
   myActionSets[WINDOW_ACTIONS] = new KwEActionsWindow(this);
   myActionSets[MAP_INSERT_ACTIONS] = new KwEActionsMapInsert(this);
+  // Last: it makes the scan controller, which the other sets do not need.
+  myActionSets[MAP_SCAN_ACTIONS] = new KwEActionsMapScan(this);
 }
 
 void KwEMainWindow::createMenus()
@@ -347,8 +353,10 @@ void KwEMainWindow::createToolBars()
 
 void KwEMainWindow::createStatusItems()
 {
-  // Places 0 to 5 hold the robot and scan items, made by their own parts.
+  // Places 0 to 2 and 5 hold the robot items, made by their own parts.
   QStatusBar *bar = statusBar();
+  myStatusItems[3] = new KwEStatusMapScanId(bar);
+  myStatusItems[4] = new KwEStatusMapScan(bar);
   myStatusItems[6] = new KwEStatusMapLine(bar);
   myStatusItems[7] = new KwEStatusMapPose(bar);
   myStatusItems[8] = new KwEStatusMapRect(bar);
@@ -640,6 +648,13 @@ void KwEMainWindow::addEditWindow(const QString &path)
   KwEFileFormats *ff = KwEFileFormats::getIt();
   if (!RYQ_ASSERT(ff != NULL))
     return;
+  // A robot's scan log opens in a scan window, which turns it into a map.
+  if (path.endsWith(QLatin1String(".2d")))
+  {
+    addEditWindow(new KwEEditScanWindow(path, nullptr, "scanWindow"));
+    setCurrentFile(path);
+    return;
+  }
   const QString extension = ff->getExtension(QString::fromLatin1(MAP_FORMAT));
   if (extension.isEmpty() || !path.endsWith(extension))
   {
