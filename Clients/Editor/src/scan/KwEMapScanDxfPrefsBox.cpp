@@ -49,6 +49,7 @@ void KwEMapScanDxfPrefsBox::fillControls(KwEMapScannerUserPrefs *prefs)
 
 void KwEMapScanDxfPrefsBox::savePrefs()
 {
+  myDivisorSB->interpretText();
   handleDivisorValueChanged(myDivisorSB->getDoubleValue(), false);
   KwEMapScanPrefsBox::savePrefs();
   if (KwEMapScannerUserPrefs *prefs = getScannerUserPrefs())

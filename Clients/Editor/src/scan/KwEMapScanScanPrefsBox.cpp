@@ -36,6 +36,12 @@ RyQDoubleSpinBox *degreesRow(QGridLayout *grid, int row, const QString &label,
   return field;
 }
 
+/// An error amount within the field's bounds, whatever reaches the field.
+double errorAmount(double degrees)
+{
+  return qBound(0.0, degrees, KwEMapScanScanPrefsBox::MAX_ANGLE_ERROR);
+}
+
 /// A whole number of the field's unit for a stored value: rounded, and
 /// within the field, so that showing it never changes what is stored.
 int shown(double value) { return static_cast<int>(std::lround(value)); }
@@ -152,13 +158,13 @@ void KwEMapScanScanPrefsBox::handleRangeErrorValueChanged(int value)
 void KwEMapScanScanPrefsBox::handleAngleErrorDegreesChanged(double degrees, bool)
 {
   if (KwEMapScannerUserPrefs *prefs = getScannerUserPrefs())
-    prefs->setAngleError(degrees);
+    prefs->setAngleError(errorAmount(degrees));
 }
 
 void KwEMapScanScanPrefsBox::handleDriftErrorDegreesChanged(double degrees, bool)
 {
   if (KwEMapScannerUserPrefs *prefs = getScannerUserPrefs())
-    prefs->setDriftError(degrees);
+    prefs->setDriftError(errorAmount(degrees));
 }
 
 void KwEMapScanScanPrefsBox::handleMaxScanMatchErrorValueChanged(int value)

@@ -730,7 +730,11 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
     sub->show();
   // A map file is read and then built into the map's items; until then the
   // window is not closed from here (see closeEvent).
+  // (A scan window reads no map file: its map is filled while the scan is
+  // processed.)
   auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window);
+  if (qobject_cast<KwEEditScanWindow *>(window) != nullptr)
+    mapWindow = nullptr;
   RyQMapData *data = mapWindow != nullptr ? mapWindow->mapData() : nullptr;
   if (mapWindow != nullptr && !mapWindow->isNewFile() && mapWindow->map() != nullptr &&
       (data == nullptr || !data->isInitialized()))
