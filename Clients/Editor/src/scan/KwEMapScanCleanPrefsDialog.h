@@ -1,13 +1,12 @@
 #ifndef KWEMAPSCANCLEANPREFSDIALOG_H
 #define KWEMAPSCANCLEANPREFSDIALOG_H
 
-#include <QDialog>
+#include "KwEMapScanSinglePrefsDialog.h"
 
 class KwEMapScanCleanPrefsBox;
-class KwEMapScannerUserPrefs;
 
 /// The Clean page alone in a plain dialog, without the restart question.
-class KwEMapScanCleanPrefsDialog : public QDialog
+class KwEMapScanCleanPrefsDialog : public KwEMapScanSinglePrefsDialog
 {
   Q_OBJECT
 
@@ -17,14 +16,10 @@ public:
                              bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
   ~KwEMapScanCleanPrefsDialog() override;
 
-  KwEMapScanCleanPrefsBox *page() const { return myPage; }
+  KwEMapScanCleanPrefsBox *cleanPage() const;
 
 public slots:
   void accept() override;
-  void reject() override;
-
-protected:
-  KwEMapScanCleanPrefsBox *myPage;
 };
 
 #endif // KWEMAPSCANCLEANPREFSDIALOG_H

@@ -489,9 +489,11 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
   return result;
 }
 
+RyQMap *KwEEditMapWindow::newMap() { return new RyQMap(nullptr, this); }
+
 void KwEEditMapWindow::createMap()
 {
-  myMap = new RyQMap(nullptr, this);
+  myMap = newMap();
   connect(myMap.data(), &RyQMap::selectionChanged, this,
           &KwEEditMapWindow::handleMapSelectionChanged);
   auto *mapPane = qobject_cast<KwEPaneMap *>(getPane(MAP_PANE));

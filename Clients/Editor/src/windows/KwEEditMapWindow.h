@@ -155,6 +155,8 @@ protected:
   void takeSaveAsPath(const QString &fileName);
   virtual void setSaving(bool isSaving);
   virtual void createMap();
+  /// The map createMap puts in the map pane: a plain map here.
+  virtual RyQMap *newMap();
   virtual void createToolkit(RyQMap *map);
   virtual void createSplitter();
   /// Makes the pane of an index other than the map pane's; none here.

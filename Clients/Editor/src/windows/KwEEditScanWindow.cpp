@@ -227,21 +227,9 @@ void KwEEditScanWindow::save()
     KwEEditMapWindow::save();
 }
 
-void KwEEditScanWindow::createMap()
+RyQMap *KwEEditScanWindow::newMap()
 {
-  if (myIsMapFile)
-  {
-    KwEEditMapWindow::createMap();
-    return;
-  }
-  myMap = new KwEMap(nullptr, this);
-  connect(myMap.data(), &RyQMap::selectionChanged, this,
-          &KwEEditMapWindow::handleMapSelectionChanged);
-  auto *mapPane = qobject_cast<KwEPaneMap *>(getPane(MAP_PANE));
-  if (!RYQ_ASSERT(mapPane != NULL))
-    return;
-  myMapViewPtr = mapPane->mapView();
-  mapPane->setMap(myMap);
+  return myIsMapFile ? KwEEditMapWindow::newMap() : new KwEMap(nullptr, this);
 }
 
 void KwEEditScanWindow::createToolkit(RyQMap *map)

@@ -76,7 +76,7 @@ public slots:
   virtual void handleScanPrefsChanged();
 
 protected:
-  void createMap() override;
+  RyQMap *newMap() override;
   void createToolkit(RyQMap *map) override;
   void closeEvent(QCloseEvent *event) override;
   /// Whether this window is the one the controller processes.

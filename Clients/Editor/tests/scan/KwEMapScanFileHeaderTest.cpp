@@ -48,11 +48,17 @@ TEST_P(KwEMapScanFileHeaderTest, ReadsTheHeader)
   KwEMapScanFileHeader header(write(c.text).c_str());
   EXPECT_EQ(header.load(), c.isValid);
   if (c.isValid)
+  {
     EXPECT_TRUE(header.getError().empty()) << header.getError();
+  }
   else
+  {
     EXPECT_NE(header.getError().find(c.error), std::string::npos) << header.getError();
+  }
   if (c.locationType[0] != '\0')
+  {
     EXPECT_TRUE(header.hasLocationType(c.locationType));
+  }
   // Loading again gives the same answer.
   EXPECT_EQ(header.load(), c.isValid);
 }

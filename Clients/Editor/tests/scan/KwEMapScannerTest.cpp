@@ -155,7 +155,6 @@ TEST_F(KwEMapScannerTest, RefusedFilesAreExplainedAndGpsLogsAskFirst)
 
 TEST_F(KwEMapScannerTest, ARefusedStartKeepsNoPointerToTheEarlierMap)
 {
-  KwEBoxAnswers &boxes = myBoxes;
   KwEEditScanWindow *first = scanWindow(myScanPath);
   ASSERT_TRUE(scanner()->initScan(myScanPath, first));
   scanner()->closeScan();
