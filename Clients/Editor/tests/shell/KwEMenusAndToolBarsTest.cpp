@@ -127,7 +127,8 @@ TEST_F(KwEMenusAndToolBarsTest, MenusHoldTheirEntriesInOrderAndEnableThemByTheWi
   QStringList bar;
   for (QAction *action : window.menuBar()->actions())
     bar << action->text();
-  EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Map", "&View", "&Tools", "&Window", "&Help"}));
+  EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Map", "&View", "&Tools", "&Routes", "&Window",
+                              "&Help"}));
   EXPECT_EQ(window.getMenu(3), nullptr);
 
   struct Case
