@@ -14,6 +14,7 @@
 #include "KwEMainWindow.h"
 #include "KwEMapRobotWithTrail.h"
 #include "KwEMapScanner.h"
+#include "KwEMapScannerPrefsDialog.h"
 #include "KwEMapScannerUserPrefs.h"
 #include "RyQAction.h"
 #include "RyQEnv.h"
@@ -420,9 +421,11 @@ void KwEActionsMapScan::handleClose()
 
 void KwEActionsMapScan::handleSettings()
 {
-  // The scan settings dialog edits the working copy; it is made by the
-  // settings pages' own unit when present.
-  getScannerUserPrefs();
+  if (mySettingsDialog == nullptr)
+    mySettingsDialog = new KwEMapScannerPrefsDialog(
+      tr("%1 - Scan Settings").arg(RyQEnv::getIt()->getAppName()), getScannerUserPrefs(),
+      KwEMainWindow::peekIt(), "scanSettingsDialog", false);
+  mySettingsDialog->show();
 }
 
 void KwEActionsMapScan::handleAutoFitInWindow(bool isOn)

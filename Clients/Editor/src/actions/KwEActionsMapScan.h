@@ -63,6 +63,7 @@ public:
 
   /// The set's working copy of the scan settings, made on first use.
   KwEMapScannerUserPrefs *getScannerUserPrefs();
+  KwEMapScannerPrefsDialog *settingsDialog() const { return mySettingsDialog; }
   KwEEditScanWindow *editWindow() const { return myEditWindowPtr.data(); }
   bool isRestart() const { return myIsRestart; }
   QDialog *helpDialog() const { return myHelpDialog; }

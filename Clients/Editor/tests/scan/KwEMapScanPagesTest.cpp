@@ -17,6 +17,7 @@
 #include "KwEMapScanProcessingPrefsBox.h"
 #include "KwEMapScanScanPrefsBox.h"
 #include "KwEMapScanSinglePrefsDialog.h"
+#include "KwEMapScannerPrefsDialog.h"
 #include "KwEScanTestSupport.h"
 #include "RyQDoubleSpinBox.h"
 
@@ -200,4 +201,47 @@ TEST_F(KwEMapScanPagesTest, ACleanGridChangeOffersToRestartTheScan)
   EXPECT_EQ(engine->calls.filter("makeMap").join(","), "makeMap hall.2d");
   EXPECT_EQ(engine->myParams.cleanGridSize, 90);
   EXPECT_EQ(scanner()->scanWindow(), window);
+}
+
+TEST_F(KwEMapScanPagesTest, TheSettingsDialogAsksOnlyWhatTheRunningScanNeeds)
+{
+  KwETestScanEngine *engine = useTestEngine();
+  engine->scanCount = 0;
+  KwEEditScanWindow *window = scanWindow(myScanPath);
+  ASSERT_TRUE(scanner()->initScan(myScanPath, window));
+  KwEMapScannerUserPrefs copy(false);
+  copy.copyFrom(live());
+  KwEMapScannerPrefsDialog dialog("Scan Settings", &copy);
+  ASSERT_EQ(dialog.prefsBoxes().size(), 4);
+  QStringList titles;
+  for (RyQUserPrefsBox *page : dialog.prefsBoxes())
+    titles << page->getTitle();
+  EXPECT_EQ(titles, (QStringList{"&Processing", "&Scan", "&Clean", "&Map"}));
+
+  // The map resolution and the clean range need no restart.
+  copy.setMapResolution(40);
+  copy.setCleanMaxRange(16000);
+  dialog.accept();
+  EXPECT_TRUE(myBoxes.texts.isEmpty());
+  EXPECT_EQ(stored()->getMapResolution(), 40);
+
+  // The distance error and the grid size: only the scan question.
+  copy.setRangeError(20);
+  copy.setCleanGridSize(70);
+  myBoxes.answers = {1};
+  dialog.accept();
+  ASSERT_EQ(myBoxes.texts.size(), 1);
+  EXPECT_TRUE(myBoxes.texts[0].startsWith("The scan settings have been modified."));
+  EXPECT_EQ(live()->getRangeError(), 20.0);
+  EXPECT_TRUE(engine->calls.filter("makeMap").isEmpty()) << "\"No\" keeps the scan running";
+
+  // Reset... then Cancel: neither the live settings nor the store change.
+  myBoxes.texts.clear();
+  myBoxes.answers = {0};
+  dialog.resetToDefault();
+  EXPECT_EQ(copy.getRangeError(), 10.0);
+  dialog.reject();
+  EXPECT_EQ(live()->getRangeError(), 20.0);
+  EXPECT_EQ(stored()->getRangeError(), 20.0);
+  EXPECT_EQ(copy.getRangeError(), 20.0);
 }
