@@ -1,19 +1,24 @@
-// Customising the main window's tool bars: the dialog offers the docked
+// Customising the main window's tool bars (the dialog offers the docked
 // tool bars, and what the user hides there is gone from the tool bar and
-// stored.
+// stored), and the Tools menu's preferences entries.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTimer>
-#include <memory>
 #include <QToolButton>
+#include <memory>
 
 #include "KwEMapEditSupport.h"
+#include "KwEMenuTools.h"
 #include "RyQCustomizeToolBarDialog.h"
+#include "RyQLogPrefsDialog.h"
 #include "RyQEnv.h"
 #include "RyQListBox.h"
 #include "RyQListDefnBox.h"
+#include "RyQUserPrefsDialog.h"
 #include "RyQToolBar.h"
 
 namespace {
@@ -58,4 +63,39 @@ TEST_F(KwEMainWindowCustomizeTest, HidingAButtonInTheDialogHidesItAndStoresTheCh
   QTimer::singleShot(0, [&] { dialog->reject(); });
   myMain->customize();
   EXPECT_EQ(dialog, myMain->findChild<RyQCustomizeToolBarDialog *>("customizeDialog"));
+}
+
+// The Tools menu opens the log settings and the preferences, each dialog
+// made once and shown again on later requests, and the tool bar
+// customisation.
+TEST_F(KwEMainWindowCustomizeTest, TheToolsMenuOpensEveryPreferencesDialog)
+{
+  auto *tools = qobject_cast<KwEMenuTools *>(myMain->getMenu(5));
+  ASSERT_NE(nullptr, tools);
+  tools->logSettingsItem()->trigger();
+  RyQLogPrefsDialog *log = tools->logPrefsDialog();
+  ASSERT_NE(nullptr, log);
+  EXPECT_TRUE(log->isVisible());
+  EXPECT_EQ(QString("Output Log Settings"), log->windowTitle());
+  EXPECT_FALSE(log->isModal());
+  log->reject();
+  tools->logSettingsItem()->trigger();
+  EXPECT_EQ(log, tools->logPrefsDialog());
+  EXPECT_TRUE(log->isVisible());
+
+  tools->preferencesItem()->trigger();
+  RyQUserPrefsDialog *prefs = tools->prefsDialog();
+  ASSERT_NE(nullptr, prefs);
+  EXPECT_TRUE(prefs->isVisible());
+  EXPECT_EQ(4, prefs->tabWidget()->count()) << "every standard page";
+  prefs->reject();
+
+  RyQCustomizeToolBarDialog *dialog = nullptr;
+  QTimer::singleShot(0, [&] {
+    dialog = myMain->findChild<RyQCustomizeToolBarDialog *>("customizeDialog");
+    if (dialog != nullptr)
+      dialog->reject();
+  });
+  tools->customizeItem()->trigger();
+  EXPECT_NE(nullptr, dialog);
 }
