@@ -148,7 +148,8 @@ public:
   bool addHandler(const char *name, RyFunctor1<RyNetPacket *> *functor);
   bool remHandler(const char *name, RyFunctor1<RyNetPacket *> *functor);
 
-  // --- requests (each answers whether the packet was accepted for sending)
+  // --- requests (each answers whether the packet was accepted for sending;
+  // a name the server does not list sends nothing and answers false)
   /// Asks for the data every mSec milliseconds (-1: whenever it changes).
   bool request(const char *name, long mSec, RyNetPacket *packet = nullptr);
   bool requestByNumber(unsigned int command, long mSec, RyNetPacket *packet = nullptr);

@@ -791,7 +791,12 @@ bool RyClientBase::request(const char *name, long mSec, RyNetPacket *packet)
 {
   RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data for \"%s\"",
              myLogPrefix.c_str(), name != nullptr ? name : "");
-  return requestByNumber(findCommandFromName(name), mSec, packet);
+  // A name the server does not list is a failure, not a request for
+  // command 0 (findCommandFromName has said why).
+  unsigned int command = findCommandFromName(name);
+  if (command == 0)
+    return false;
+  return requestByNumber(command, mSec, packet);
 }
 
 bool RyClientBase::requestByNumber(unsigned int command, long mSec, RyNetPacket *packet)
@@ -829,7 +834,9 @@ void RyClientBase::stopRequest(const char *name)
 {
   RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting stop data for \"%s\"",
              myLogPrefix.c_str(), name != nullptr ? name : "");
-  stopRequestByCommand(findCommandFromName(name));
+  unsigned int command = findCommandFromName(name);
+  if (command != 0)
+    stopRequestByCommand(command);
 }
 
 void RyClientBase::stopRequestByCommand(unsigned int command)
@@ -845,7 +852,10 @@ bool RyClientBase::requestOnce(const char *name, RyNetPacket *packet, bool quiet
   if (!quiet)
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data once for \"%s\"",
                myLogPrefix.c_str(), name != nullptr ? name : "");
-  return requestOnceByNumber(findCommandFromName(name), packet);
+  unsigned int command = findCommandFromName(name);
+  if (command == 0)
+    return false;
+  return requestOnceByNumber(command, packet);
 }
 
 bool RyClientBase::requestOnceUdp(const char *name, RyNetPacket *packet, bool quiet)
@@ -854,7 +864,10 @@ bool RyClientBase::requestOnceUdp(const char *name, RyNetPacket *packet, bool qu
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
                "%sRequesting data once (UDP) for \"%s\"", myLogPrefix.c_str(),
                name != nullptr ? name : "");
-  return requestOnceByNumberUdp(findCommandFromName(name), packet);
+  unsigned int command = findCommandFromName(name);
+  if (command == 0)
+    return false;
+  return requestOnceByNumberUdp(command, packet);
 }
 
 bool RyClientBase::requestOnceByNumber(unsigned int command, RyNetPacket *packet)

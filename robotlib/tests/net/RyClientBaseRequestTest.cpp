@@ -51,8 +51,6 @@ TEST_F(RyClientBaseRequestTest, RequestsBuildTheirPackets)
        return c.request("gotoGoal", 50, &arg);
      },
      129, {0x34, 0x12, 50, 0, 0, 0, 9}},
-    {"unknown name asks for command 0", [](FakeClient &c) { return c.request("nothing", 10); },
-     129, {0, 0, 10, 0, 0, 0}},
     {"by number", [](FakeClient &c) { return c.requestByNumber(777, 1); }, 129,
      {0x09, 0x03, 1, 0, 0, 0}},
     {"once", [](FakeClient &c) { return c.requestOnce("getMapName"); }, 256, {}},
@@ -79,6 +77,37 @@ TEST_F(RyClientBaseRequestTest, RequestsBuildTheirPackets)
     EXPECT_EQ(dataOf(sent), c.data) << c.what;
   }
   EXPECT_TRUE(client.udp.empty());
+}
+
+TEST_F(RyClientBaseRequestTest, ANameTheServerDoesNotListFailsAndSendsNothing)
+{
+  struct Case
+  {
+    const char *what;
+    bool (*send)(FakeClient &);
+  };
+  const Case cases[] = {
+    {"periodic", [](FakeClient &c) { return c.request("nothing", 10); }},
+    {"once", [](FakeClient &c) { return c.requestOnce("nothing"); }},
+    {"once with argument", [](FakeClient &c) {
+       RyNetPacket arg;
+       arg.writeUInt8(1);
+       return c.requestOnce("nothing", &arg);
+     }},
+    {"once over UDP", [](FakeClient &c) { return c.requestOnceUdp("nothing"); }},
+    {"null name", [](FakeClient &c) { return c.requestOnce(nullptr); }},
+    {"stop", [](FakeClient &c) {
+       c.stopRequest("nothing");
+       return false;
+     }},
+  };
+  for (const Case &c : cases)
+  {
+    LogCapture::clearLines();
+    EXPECT_FALSE(c.send(client)) << c.what;
+    EXPECT_TRUE(client.tcp.empty()) << c.what;
+    EXPECT_TRUE(client.udp.empty()) << c.what;
+  }
   EXPECT_TRUE(LogCapture::has(
     "RyClientBase: Finding command for \"nothing\" but no data with that name exists"));
 }
