@@ -1,6 +1,7 @@
 #ifndef RYNETPACKET_H
 #define RYNETPACKET_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,9 @@ public:
   void resetRead() override;
 
   virtual void writeDoubleText(double val);
+  /// The text writeDoubleText sends: "%g" with a dot whatever the locale,
+  /// "INF" and "-INF" for infinities.
+  static void doubleToText(double val, char *buf, size_t len);
   /// 0 for a text that is not wholly a number.
   virtual double readDoubleText();
   using RyBasePacket::copyFrom;

@@ -150,18 +150,23 @@ bool RyNetPacket::checksumMatches()
   return given == computed;
 }
 
-void RyNetPacket::writeDoubleText(double val)
+void RyNetPacket::doubleToText(double val, char *buf, size_t len)
 {
+  if (buf == nullptr || len == 0)
+    return;
   if (std::isinf(val))
   {
-    writeString(val < 0 ? "-INF" : "INF");
+    std::snprintf(buf, len, "%s", val < 0 ? "-INF" : "INF");
     return;
   }
+  CLocaleScope scope;
+  std::snprintf(buf, len, "%g", val);
+}
+
+void RyNetPacket::writeDoubleText(double val)
+{
   char text[64];
-  {
-    CLocaleScope scope;
-    std::snprintf(text, sizeof(text), "%g", val);
-  }
+  doubleToText(val, text, sizeof(text));
   writeString(text);
 }
 
