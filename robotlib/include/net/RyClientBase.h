@@ -175,6 +175,9 @@ public:
   bool isTcpOnly();
   void setTcpOnlyOutgoing();
   bool isTcpOnlyOutgoing();
+  /// TCP packets queued and not yet written: what a sender of many
+  /// packets waits on, so the queue stays short.
+  int getTcpQueuedCount() { return myTcpSender.getQueuedCount(); }
   /// Says goodbye to the server; answers whether the bye was accepted.
   bool disconnect();
   /// Has the next cycles disconnect.

@@ -90,6 +90,8 @@ public:
   virtual bool sendPacketUdp(RyNetPacket *packet);
   /// Sent only when the client holds a request for the packet's command.
   void broadcastPacketTcp(RyNetPacket *packet);
+  /// TCP packets queued for this client and not yet written.
+  int getTcpQueuedCount() { return myTcpSender.getQueuedCount(); }
   void broadcastPacketUdp(RyNetPacket *packet);
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();

@@ -1,0 +1,98 @@
+#ifndef RYCLIENTFILETOCLIENT_H
+#define RYCLIENTFILETOCLIENT_H
+
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyMutex.h"
+#include "RyOrderedCallbacks.h"
+#include "RyTempFile.h"
+#include "RyTime.h"
+
+class RyClientBase;
+class RyNetPacket;
+
+/// Downloads one file at a time from a robot server into a local file. The
+/// data goes to a temporary file beside the local path, which replaces the
+/// local file only when the whole file arrived and was written: a failed,
+/// timed-out or cancelled download leaves the old local file as it was.
+///
+/// The update callbacks get 0 when the file was received, one of the
+/// negative codes below for a failure on this side, or the server's
+/// non-zero return code unchanged. They run in the thread of the
+/// connection's cycle, which also handles the replies and the time-out.
+class RyClientFileToClient
+{
+public:
+  /// Codes of failures on this side.
+  enum
+  {
+    RETURN_CANNOT_OPEN = -2,   ///< the local file cannot be written there
+    RETURN_TIMED_OUT = -3,     ///< the server sent nothing within the time-out
+    RETURN_CANCELLED = -4,     ///< cancelDownload
+    RETURN_BAD_REPLY = -5,     ///< a reply that does not hold what it says
+    RETURN_WRITE_FAILED = -6   ///< writing the local file failed
+  };
+
+  explicit RyClientFileToClient(RyClientBase *client);
+  virtual ~RyClientFileToClient();
+  RyClientFileToClient(const RyClientFileToClient &) = delete;
+  RyClientFileToClient &operator=(const RyClientFileToClient &) = delete;
+
+  bool isAvailable();
+  bool isTimestampAvailable();
+  /// Starts a download; true when the request was sent. directory may be
+  /// null.
+  bool getFileFromDirectory(const char *directory, const char *fileName,
+                            const char *clientFileName, bool isSetTimestamp = false);
+  /// Stops the download under way: what arrived is dropped, the local file
+  /// stays as it was, and the callbacks get RETURN_CANCELLED.
+  void cancelDownload();
+  bool isTransferring();
+  std::string getDirectory();
+  std::string getFileName();
+  std::string getClientFileName();
+  RyTime getLastStartedTime();
+  RyTime getLastCompletedTime();
+  /// Milliseconds the server may stay silent during a download (30 s; 0 or
+  /// less: no limit).
+  void setTimeout(int msecs);
+
+  void addUpdateCallback(RyFunctor1<int> *functor, int position = 2);
+  void removeUpdateCallback(RyFunctor1<int> *functor);
+
+  void netGetFile(RyNetPacket *packet);
+  void netGetFileWithTimestamp(RyNetPacket *packet);
+  /// Checks the time-out; run by the connection's cycle.
+  void checkTimeout();
+
+  /// The name of a file on the server: the directory, a "/" unless it
+  /// already ends in one (a null directory adds nothing), then the file
+  /// name, with every "\" turned into "/".
+  static std::string buildWholeFileName(const char *directory, const char *fileName);
+
+protected:
+  void handleReply(RyNetPacket *packet, bool isTimestamp);
+  // Under the data mutex: ends a failed download, dropping what arrived;
+  // the caller then calls the callbacks after releasing the mutex.
+  void failLocked();
+
+  RyClientBase *myClient;
+  bool myIsDownloading = false;
+  std::string myDirectory;
+  std::string myFileName;
+  std::string myWholeFileName;
+  std::string myClientFileName;
+  RyTempFile myFile;
+  RyTime myStartedTime;
+  RyTime myCompletedTime;
+  RyTime myLastActivity;
+  int myTimeout = 30000;
+  RyMutex myDataMutex;
+  RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
+  RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileCB;
+  RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileWithTimestampCB;
+  RyFunctorC<RyClientFileToClient> myCycleCB;
+};
+
+#endif

@@ -1,0 +1,130 @@
+#ifndef RYSERVERHANDLERFILES_H
+#define RYSERVERHANDLERFILES_H
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyMutex.h"
+#include "RyTempFile.h"
+#include "RyTime.h"
+
+class RyNetPacket;
+class RyServerBase;
+class RyServerClient;
+
+/// The file services of our robot server, confined to one base folder:
+/// directory listings ("getDirListing", "getDirListingMultiplePackets"),
+/// downloads ("getFile", "getFileWithTimestamp"), uploads ("putFile",
+/// "putFileInterleaved", "putFileWithTimestamp",
+/// "putFileWithTimestampInterleaved"), deletion ("deleteFile") and
+/// "getDefaultUploadDownloadDir" (one string: the base folder).
+///
+/// Every path a peer names is relative to the base folder: absolute paths,
+/// ".." and control characters are refused, and so is any path whose real
+/// location (after symbolic links) lies outside the base folder. Names
+/// starting with "." are neither listed nor served: they are hidden files
+/// and the temporary files of uploads under way. An upload is written to a
+/// temporary file beside its target and renamed into place only when its
+/// end arrives; a cancelled, failed or abandoned upload leaves the old file
+/// intact. Downloads go out a few chunks per server cycle, as the client's
+/// connection takes them.
+///
+/// Listing and downloading are in the command group "FileDownloading",
+/// uploading and deleting in "FileUploading": with a user file, a user
+/// needs those groups.
+///
+/// Handlers and the cycle run in the server's loop thread.
+class RyServerHandlerFiles
+{
+public:
+  /// Return codes of the replies (10 is the go-ahead of interleaved
+  /// uploads).
+  enum ReturnCode
+  {
+    RETURN_OK = 0,
+    RETURN_REFUSED = 1,     ///< the path is not allowed (outside the base folder, bad name)
+    RETURN_NOT_FOUND = 2,   ///< no such file or directory, or it cannot be opened
+    RETURN_IO_ERROR = 3,    ///< reading or writing failed
+    RETURN_BAD_REQUEST = 4, ///< a packet out of order, or for another file
+    RETURN_CANCELLED = 5,   ///< the client cancelled the upload
+    RETURN_TIMED_OUT = 6,   ///< the upload stalled and was dropped
+    RETURN_GO_AHEAD = 10    ///< interleaved upload: send the next chunk
+  };
+
+  RyServerHandlerFiles(RyServerBase *server, const char *baseDirectory);
+  virtual ~RyServerHandlerFiles();
+  RyServerHandlerFiles(const RyServerHandlerFiles &) = delete;
+  RyServerHandlerFiles &operator=(const RyServerHandlerFiles &) = delete;
+
+  /// The base folder as given, with a trailing "/".
+  const char *getBaseDirectory() const { return myBaseDirectory.c_str(); }
+  /// Milliseconds an upload may wait for its next packet (60 s).
+  void setUploadTimeout(int msecs);
+  /// Resolves a path given by a peer to a path under the base folder; false
+  /// when it is refused. forWriting: the file itself need not exist, but
+  /// its folder must, inside the base folder, and it must not be a link.
+  bool resolvePath(const char *peerPath, std::string *fullPath, bool forWriting);
+
+  void netGetDirListing(RyServerClient *client, RyNetPacket *packet);
+  void netGetDirListingMultiplePackets(RyServerClient *client, RyNetPacket *packet);
+  void netGetFile(RyServerClient *client, RyNetPacket *packet);
+  void netGetFileWithTimestamp(RyServerClient *client, RyNetPacket *packet);
+  void netPutFile(RyServerClient *client, RyNetPacket *packet);
+  void netDeleteFile(RyServerClient *client, RyNetPacket *packet);
+  void netGetDefaultUploadDownloadDir(RyServerClient *client, RyNetPacket *packet);
+  /// Sends the next chunks of the downloads and drops stalled uploads.
+  void cycle();
+  void clientRemoved(RyServerClient *client);
+
+protected:
+  struct Download
+  {
+    FILE *file = nullptr;
+    std::string name;
+    uint16_t command = 0;
+    bool withTimestamp = false;
+    int32_t timestamp = 0;
+  };
+  struct Upload
+  {
+    std::unique_ptr<RyTempFile> file;
+    std::string name;
+    uint16_t command = 0;
+    bool interleaved = false;
+    time_t timestamp = -1;
+    RyTime lastPacket;
+  };
+
+  void listing(RyServerClient *client, RyNetPacket *packet, bool multiplePackets);
+  void startDownload(RyServerClient *client, RyNetPacket *packet, bool withTimestamp);
+  // Sends one download packet; false when the file is done (or failed).
+  bool sendChunk(RyServerClient *client, Download *download);
+  void sendCode(RyServerClient *client, uint16_t command, uint16_t code, const char *name);
+  void closeDownload(Download *download);
+  bool insideBase(const std::string &realPath);
+
+  RyServerBase *myServer;
+  std::string myBaseDirectory;
+  std::string myRealBase;
+  int myUploadTimeout = 60000;
+  RyMutex myDataMutex;
+  std::multimap<RyServerClient *, Download> myDownloads;
+  std::map<RyServerClient *, Upload> myUploads;
+
+  RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myGetDirListingCB;
+  RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myGetDirListingMultipleCB;
+  RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myGetFileCB;
+  RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myGetFileWithTimestampCB;
+  RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myPutFileCB;
+  RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myDeleteFileCB;
+  RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myGetDefaultDirCB;
+  RyFunctorC<RyServerHandlerFiles> myCycleCB;
+  RyFunctor1C<RyServerHandlerFiles, RyServerClient *> myClientRemovedCB;
+};
+
+#endif

@@ -1,0 +1,337 @@
+#include "RyClientFileLister.h"
+
+#include <ctime>
+#include <cstring>
+
+#include "RyClientBase.h"
+#include "RyLog.h"
+#include "RyNetPacket.h"
+
+namespace
+{
+constexpr size_t TEXT_LENGTH = 2048;
+
+std::string cut(const char *dir)
+{
+  std::string text = dir != nullptr ? dir : "";
+  if (text.size() > RyClientFileLister::MAX_DIR_LENGTH)
+    text.resize(RyClientFileLister::MAX_DIR_LENGTH);
+  return text;
+}
+
+// The ctime text of a time without its line end.
+std::string timeText(uint32_t seconds)
+{
+  time_t time = static_cast<time_t>(seconds);
+  char buf[64];
+  if (ctime_r(&time, buf) == nullptr)
+    return "";
+  std::string text = buf;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.pop_back();
+  return text;
+}
+
+bool remaining(RyNetPacket *packet, int bytes)
+{
+  return packet->isValid() &&
+         packet->getDataLength() - packet->getDataReadLength() >= bytes;
+}
+}
+
+RyClientFileLister::RyClientFileLister(RyClientBase *client)
+  : myClient(client), myCallbacks("RyClientFileLister::myCallbackMutex"),
+    myGetDirListingCB(this, &RyClientFileLister::netGetDirListing),
+    myGetDirListingMultiplePacketsCB(this, &RyClientFileLister::netGetDirListingMultiplePackets)
+{
+  myDataMutex.setLogName("RyClientFileLister::myDataMutex");
+  if (myClient == nullptr)
+    return;
+  if (myClient->hasData("getDirListingMultiplePackets"))
+  {
+    RyLog::log(RyLog::Verbose, "RyClientFileLister: Using getDirListingMultiplePackets (new)");
+    myRequestName = "getDirListingMultiplePackets";
+    myIsMultiplePackets = true;
+    myClient->addHandler(myRequestName.c_str(), &myGetDirListingMultiplePacketsCB);
+  }
+  else
+  {
+    RyLog::log(RyLog::Verbose, "RyClientFileLister: Using getDirListing (old)");
+    myRequestName = "getDirListing";
+    myClient->addHandler(myRequestName.c_str(), &myGetDirListingCB);
+  }
+}
+
+RyClientFileLister::~RyClientFileLister()
+{
+  if (myClient == nullptr)
+    return;
+  if (myIsMultiplePackets)
+    myClient->remHandler(myRequestName.c_str(), &myGetDirListingMultiplePacketsCB);
+  else
+    myClient->remHandler(myRequestName.c_str(), &myGetDirListingCB);
+}
+
+bool RyClientFileLister::isAvailable()
+{
+  return myClient != nullptr &&
+         (myClient->hasData("getDirListing") || myClient->hasData("getDirListingMultiplePackets"));
+}
+
+void RyClientFileLister::requestLocked(const std::string &dir)
+{
+  myWaitingForDir = cut(dir.c_str());
+  myLastRequested.setToNow();
+  if (myIsMultiplePackets)
+  {
+    myListingAccepted = false;
+    myNewListing = true;
+  }
+  if (myClient != nullptr)
+    myClient->requestOnceWithText(myRequestName.c_str(), myWaitingForDir.c_str());
+}
+
+void RyClientFileLister::listTopDirectory()
+{
+  myDataMutex.lock();
+  myCurrentDir.clear();
+  requestLocked("");
+  myDataMutex.unlock();
+}
+
+void RyClientFileLister::enterDirectory(const char *dir)
+{
+  myDataMutex.lock();
+  std::string awaited = myCurrentDir;
+  if (!awaited.empty() && awaited.back() != '/' && awaited.back() != '\\')
+    awaited += "/";
+  awaited += dir != nullptr ? dir : "";
+  requestLocked(awaited);
+  myDataMutex.unlock();
+}
+
+void RyClientFileLister::listDirectory(const char *dir)
+{
+  myDataMutex.lock();
+  requestLocked(dir != nullptr ? dir : "");
+  myDataMutex.unlock();
+}
+
+void RyClientFileLister::goToParent()
+{
+  myDataMutex.lock();
+  std::string dir = myCurrentDir;
+  char separator = dir.find('/') != std::string::npos ? '/' : '\\';
+  if (dir.find(separator) == std::string::npos)
+  {
+    myCurrentDir.clear();
+    requestLocked("");
+    myDataMutex.unlock();
+    return;
+  }
+  if (dir.back() != '/' && dir.back() != '\\')
+    dir += separator;
+  dir.erase(dir.find_last_of(separator));
+  std::string::size_type last = dir.find_last_of(separator);
+  if (last == std::string::npos)
+  {
+    myCurrentDir.clear();
+    requestLocked("");
+    myDataMutex.unlock();
+    return;
+  }
+  dir.erase(last);
+  requestLocked(dir);
+  myDataMutex.unlock();
+}
+
+std::string RyClientFileLister::getCurrentDir()
+{
+  myDataMutex.lock();
+  std::string ret = myCurrentDir;
+  myDataMutex.unlock();
+  return ret;
+}
+
+std::string RyClientFileLister::getPendingDirectory()
+{
+  myDataMutex.lock();
+  std::string ret = myWaitingForDir;
+  myDataMutex.unlock();
+  return ret;
+}
+
+std::list<RyClientFileListerItem> RyClientFileLister::getDirectories()
+{
+  myDataMutex.lock();
+  std::list<RyClientFileListerItem> ret = myDirectories;
+  myDataMutex.unlock();
+  return ret;
+}
+
+std::list<RyClientFileListerItem> RyClientFileLister::getFiles()
+{
+  myDataMutex.lock();
+  std::list<RyClientFileListerItem> ret = myFiles;
+  myDataMutex.unlock();
+  return ret;
+}
+
+RyTime RyClientFileLister::getLastRequestedTime()
+{
+  myDataMutex.lock();
+  RyTime ret = myLastRequested;
+  myDataMutex.unlock();
+  return ret;
+}
+
+void RyClientFileLister::addUpdateCallback(RyFunctor1<int> *functor, int position)
+{
+  myCallbacks.add(functor, position, "RyClientFileListt::addUpdateCallback: Invalid position.");
+}
+
+void RyClientFileLister::removeUpdateCallback(RyFunctor1<int> *functor)
+{
+  myCallbacks.remove(functor);
+}
+
+bool RyClientFileLister::readEntry(RyNetPacket *packet, int kind)
+{
+  char name[TEXT_LENGTH];
+  packet->bufToStr(name, sizeof(name));
+  uint32_t modified = packet->readUInt32();
+  uint32_t accessed = packet->readUInt32();
+  uint32_t bytes = packet->readUInt32();
+  if (!packet->isValid())
+    return false;
+  if (kind == 1)
+    myDirectories.emplace_back(name, modified, accessed, bytes);
+  else if (kind == 2)
+    myFiles.emplace_back(name, modified, accessed, bytes);
+  else
+    RyLog::log(RyLog::Normal,
+               "RyClientFileLister: Got unknown file type (%d) for file %s (ignoring it)", kind,
+               name);
+  return true;
+}
+
+void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  char dir[TEXT_LENGTH];
+  myDataMutex.lock();
+  uint16_t ret = packet->readUInt16();
+  if (ret != 0)
+  {
+    myDataMutex.unlock();
+    RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
+    myCallbacks.invoke(static_cast<int>(ret));
+    return;
+  }
+  packet->bufToStr(dir, sizeof(dir));
+  RyLog::log(RyLog::Verbose, "RyClientFileLister: Got dir listing for %s", dir);
+  if (myWaitingForDir != dir)
+  {
+    RyLog::log(RyLog::Normal, "RyClientFileLister: Got directory '%s' instead of %s (probably fine)",
+               dir, myWaitingForDir.c_str());
+    myDataMutex.unlock();
+    myCallbacks.invoke(-1);
+    return;
+  }
+  myCurrentDir = dir;
+  myDirectories.clear();
+  myFiles.clear();
+  // Counts come from the peer: an entry takes at least 13 bytes, so the
+  // loops end where the packet's data ends.
+  for (int kind = 1; kind <= 2; ++kind)
+  {
+    uint16_t count = packet->readUInt16();
+    for (uint16_t i = 0; i < count && remaining(packet, 13); ++i)
+      if (!readEntry(packet, kind))
+        break;
+  }
+  myDataMutex.unlock();
+  myCallbacks.invoke(0);
+}
+
+void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  char dir[TEXT_LENGTH];
+  myDataMutex.lock();
+  if (packet->getDataLength() == 0)
+  {
+    bool accepted = myListingAccepted;
+    if (accepted)
+      myNewListing = true;
+    myDataMutex.unlock();
+    if (accepted)
+      myCallbacks.invoke(0);
+    return;
+  }
+  uint16_t ret = packet->readUInt16();
+  if (ret != 0)
+  {
+    myListingAccepted = false;
+    myDataMutex.unlock();
+    RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
+    myCallbacks.invoke(static_cast<int>(ret));
+    return;
+  }
+  packet->bufToStr(dir, sizeof(dir));
+  if (myWaitingForDir != dir)
+  {
+    RyLog::log(RyLog::Normal, "RyClientFileLister: Got directory '%s' instead of %s (probably fine)",
+               dir, myWaitingForDir.c_str());
+    myListingAccepted = false;
+    myDataMutex.unlock();
+    myCallbacks.invoke(-1);
+    return;
+  }
+  myListingAccepted = true;
+  if (myNewListing)
+  {
+    myCurrentDir = dir;
+    myDirectories.clear();
+    myFiles.clear();
+    myNewListing = false;
+  }
+  uint16_t count = packet->readUInt16();
+  RyLog::log(RyLog::Verbose,
+             "RyClientFileLister: Got dir listing (multiple packets) for %s (num = %i)", dir,
+             count);
+  for (uint16_t i = 0; i < count && remaining(packet, 14); ++i)
+  {
+    int kind = packet->readInt8();
+    if (!readEntry(packet, kind))
+      break;
+  }
+  myDataMutex.unlock();
+}
+
+void RyClientFileLister::logItemsLocked(const std::list<RyClientFileListerItem> &items,
+                                        bool withDetails)
+{
+  for (const RyClientFileListerItem &item : items)
+  {
+    RyLog::log(RyLog::Normal, "\t%s", item.getName());
+    if (!withDetails)
+      continue;
+    RyLog::log(RyLog::Normal, "\t\tlastModified:%s", timeText(item.getLastModifiedTime()).c_str());
+    RyLog::log(RyLog::Normal, "\t\tlastAccess: %s", timeText(item.getLastAccessedTime()).c_str());
+    RyLog::log(RyLog::Normal, "\t\tbytes: %d", static_cast<int>(item.getBytes()));
+  }
+}
+
+void RyClientFileLister::log(bool withDetails)
+{
+  myDataMutex.lock();
+  RyLog::log(RyLog::Normal, "In Directory '%s'", myCurrentDir.c_str());
+  RyLog::log(RyLog::Normal, "%d directories:", static_cast<int>(myDirectories.size()));
+  logItemsLocked(myDirectories, withDetails);
+  RyLog::log(RyLog::Normal, "%d Files:", static_cast<int>(myFiles.size()));
+  logItemsLocked(myFiles, withDetails);
+  myDataMutex.unlock();
+}
