@@ -1,0 +1,119 @@
+#ifndef RYCLIENTHANDLERCONFIG_H
+#define RYCLIENTHANDLERCONFIG_H
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "RyConfig.h"
+#include "RyFunctor.h"
+#include "RyMutex.h"
+#include "RyOrderedCallbacks.h"
+#include "RyTime.h"
+
+class RyClientBase;
+class RyNetPacket;
+
+/// The client side of a robot server's configuration: fetches the server's
+/// whole configuration into a local RyConfig, sends an edited configuration
+/// back, asks the server to reload its file, and fetches the server's
+/// defaults, either to reset the held configuration or to keep them apart.
+///
+/// Packet handlers run in the thread of the connection's cycle; requests and
+/// accessors may come from any thread. Results come back only through the
+/// callbacks (called with the callback mutex held and the data mutex
+/// released) and the flags. A defaults request the server never answers
+/// stops counting as pending after the defaults time-out.
+class RyClientHandlerConfig
+{
+public:
+  RyClientHandlerConfig(RyClientBase *client, bool ignoreBounds = false,
+                        const char *robotName = nullptr);
+  virtual ~RyClientHandlerConfig();
+  RyClientHandlerConfig(const RyClientHandlerConfig &) = delete;
+  RyClientHandlerConfig &operator=(const RyClientHandlerConfig &) = delete;
+
+  void requestConfigFromServer();
+  void saveConfigToServer();
+  /// Sends config; with a set, only the sections it names.
+  void saveConfigToServerSections(const RyConfig *config,
+                                  const std::set<std::string> *sections =
+                                    nullptr);
+  void reloadConfigOnServer();
+
+  /// The held configuration, unlocked: bracket its use with lock/unlock.
+  RyConfig *getConfig() { return &myConfig; }
+  RyConfig getConfigCopy();
+  /// The default configuration or null, unlocked.
+  RyConfig *getDefaultConfig() { return myDefaultConfig.get(); }
+  int lock() { return myDataMutex.lock(); }
+  int tryLock() { return myDataMutex.tryLock(); }
+  int unlock() { return myDataMutex.unlock(); }
+  void setQuiet(bool isQuiet);
+  bool hasWholeConfig();
+
+  void addGotConfigCB(RyFunctor *functor, int position = 2);
+  void removeConfigArrivedCallback(RyFunctor *functor);
+  void addSaveConfigSucceededCB(RyFunctor *functor, int position = 2);
+  void removeSaveSucceededCallback(RyFunctor *functor);
+  void addSaveConfigFailedCB(RyFunctor1<const char *> *functor, int position = 2);
+  void removeSaveFailedCallback(RyFunctor1<const char *> *functor);
+  void addGotConfigDefaultsCB(RyFunctor *functor, int position = 2);
+  void removeDefaultsArrivedCallback(RyFunctor *functor);
+
+  bool isDefaultsRequestPending();
+  bool haveGottenDefaults();
+  bool serverOffersDefaults();
+  bool requestConfigDefaults();
+  bool requestDefaultConfigFromServer();
+  bool requestSectionDefaults(const char *section);
+  /// How long a defaults request may stay unanswered before another may
+  /// be sent (10 s; 0 or less: no limit).
+  void setDefaultsTimeout(int msecs);
+
+  void handleGetConfigBySections(RyNetPacket *packet);
+  void handleGetConfig(RyNetPacket *packet);
+  void handleSetConfig(RyNetPacket *packet);
+  void handleGetConfigDefaults(RyNetPacket *packet);
+  void handleGetConfigSectionFlags(RyNetPacket *packet);
+
+protected:
+  enum DefaultsKind
+  {
+    DEFAULTS_RESET,
+    DEFAULTS_COPY
+  };
+  void handleGetConfigData(RyNetPacket *packet, bool isMultiplePackets);
+  // Under the data mutex: clears a request that has waited too long.
+  bool pendingLocked();
+  bool startDefaultsRequest(DefaultsKind kind, const char *pendingLine,
+                            const char *unavailableLine, const char *section);
+  void renewHandler(const char *name, RyFunctor1<RyNetPacket *> *functor);
+
+  RyClientBase *myClient;
+  std::string myRobotName;
+  std::string myLogPrefix;
+  RyConfig myConfig;
+  std::unique_ptr<RyConfig> myDefaultConfig;
+  bool myHaveGottenConfig = false;
+  bool myIsResetToDefaultRequested = false;
+  bool myIsDefaultConfigRequested = false;
+  bool myHaveGottenDefaults = false;
+  bool myIsQuiet = false;
+  int myDefaultsTimeout = 10000;
+  RyTime myDefaultsRequested;
+  RyMutex myDataMutex;
+
+  RyOrderedCallbacks<RyFunctor> myGotConfigCBs;
+  RyOrderedCallbacks<RyFunctor> mySaveSucceededCBs;
+  RyOrderedCallbacks<RyFunctor1<const char *>> mySaveFailedCBs;
+  RyOrderedCallbacks<RyFunctor> myGotDefaultsCBs;
+
+  RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigBySectionsCB;
+  RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigCB;
+  RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleSetConfigCB;
+  RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigDefaultsCB;
+  RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigSectionFlagsCB;
+};
+
+#endif

@@ -1,0 +1,489 @@
+#include "RyClientHandlerConfig.h"
+
+#include <cstring>
+#include <vector>
+
+#include "RyArgumentBuilder.h"
+#include "RyClientArg.h"
+#include "RyClientBase.h"
+#include "RyLog.h"
+#include "RyNetPacket.h"
+#include "RyUtil.h"
+
+namespace
+{
+// The highest parameter priority this client understands.
+constexpr int LAST_PRIORITY = 4;
+constexpr size_t SECTION_TEXT_LENGTH = 32000;
+constexpr size_t VALUE_TEXT_LENGTH = 1024;
+}
+
+RyClientHandlerConfig::RyClientHandlerConfig(RyClientBase *client, bool ignoreBounds,
+                                             const char *robotName)
+  : myClient(client), myRobotName(robotName != nullptr ? robotName : ""),
+    myConfig(nullptr, false, ignoreBounds, false, true),
+    myGotConfigCBs("RyClientConfigHandler::myGotConfigCBs"),
+    mySaveSucceededCBs("RyClientConfigHandler::mySaveSucceededCBs"),
+    mySaveFailedCBs("RyClientConfigHandler::mySaveFailedCBs"),
+    myGotDefaultsCBs("RyClientConfigHandler::myGotDefaultsCBs"),
+    myHandleGetConfigBySectionsCB(this, &RyClientHandlerConfig::handleGetConfigBySections),
+    myHandleGetConfigCB(this, &RyClientHandlerConfig::handleGetConfig),
+    myHandleSetConfigCB(this, &RyClientHandlerConfig::handleSetConfig),
+    myHandleGetConfigDefaultsCB(this, &RyClientHandlerConfig::handleGetConfigDefaults),
+    myHandleGetConfigSectionFlagsCB(this, &RyClientHandlerConfig::handleGetConfigSectionFlags)
+{
+  myDataMutex.setLogName("RyClientConfigHandler::myDataMutex");
+  if (!myRobotName.empty())
+    myLogPrefix = myRobotName + ": ";
+  myConfig.setConfigName("Server", myRobotName.c_str());
+}
+
+RyClientHandlerConfig::~RyClientHandlerConfig()
+{
+  if (myClient == nullptr)
+    return;
+  myClient->remHandler("getConfigBySections", &myHandleGetConfigBySectionsCB);
+  myClient->remHandler("getConfig", &myHandleGetConfigCB);
+  myClient->remHandler("setConfig", &myHandleSetConfigCB);
+  myClient->remHandler("getConfigDefaults", &myHandleGetConfigDefaultsCB);
+  myClient->remHandler("getConfigSectionFlags", &myHandleGetConfigSectionFlagsCB);
+}
+
+void RyClientHandlerConfig::renewHandler(const char *name, RyFunctor1<RyNetPacket *> *functor)
+{
+  myClient->remHandler(name, functor);
+  myClient->addHandler(name, functor);
+}
+
+void RyClientHandlerConfig::requestConfigFromServer()
+{
+  if (myClient == nullptr)
+    return;
+  bool bySections = myClient->hasData("getConfigBySections");
+  myDataMutex.lock();
+  RyLog::log(RyLog::Verbose, "%sRequesting config from server, and clearing sections...",
+             myLogPrefix.c_str());
+  myConfig.clearSections();
+  myHaveGottenConfig = false;
+  myDataMutex.unlock();
+
+  if (bySections)
+    renewHandler("getConfigBySections", &myHandleGetConfigBySectionsCB);
+  else
+    renewHandler("getConfig", &myHandleGetConfigCB);
+  renewHandler("setConfig", &myHandleSetConfigCB);
+  if (myClient->hasData("getConfigDefaults"))
+    renewHandler("getConfigDefaults", &myHandleGetConfigDefaultsCB);
+  if (myClient->hasData("getConfigSectionFlags"))
+  {
+    renewHandler("getConfigSectionFlags", &myHandleGetConfigSectionFlagsCB);
+    myClient->requestOnce("getConfigSectionFlags");
+  }
+
+  if (bySections)
+  {
+    RyLog::log(RyLog::Verbose, "%sRequesting that config has last priority value %i",
+               myLogPrefix.c_str(), LAST_PRIORITY);
+    RyNetPacket packet;
+    packet.writeInt8(LAST_PRIORITY);
+    myClient->requestOnce("getConfigBySections", &packet);
+  }
+  else
+    myClient->requestOnce("getConfig");
+}
+
+void RyClientHandlerConfig::handleGetConfigBySections(RyNetPacket *packet)
+{
+  handleGetConfigData(packet, true);
+}
+
+void RyClientHandlerConfig::handleGetConfig(RyNetPacket *packet)
+{
+  handleGetConfigData(packet, false);
+}
+
+void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMultiplePackets)
+{
+  if (packet == nullptr)
+    return;
+  RyClientArg clientArg(isMultiplePackets, LAST_PRIORITY);
+  std::vector<char> name(SECTION_TEXT_LENGTH), comment(SECTION_TEXT_LENGTH);
+  std::string section;
+  bool anyEntry = false;
+
+  myDataMutex.lock();
+  while (packet->isValid() && packet->getDataReadLength() < packet->getDataLength())
+  {
+    anyEntry = true;
+    char kind = static_cast<char>(packet->readInt8());
+    if (kind == 'S')
+    {
+      packet->bufToStr(name.data(), static_cast<int>(name.size()));
+      packet->bufToStr(comment.data(), static_cast<int>(comment.size()));
+      RyLog::log(RyLog::Verbose, "%sReceiving config section %s...", myLogPrefix.c_str(),
+                 name.data());
+      section = name.data();
+      myConfig.setSectionComment(section.c_str(), comment.data());
+    }
+    else if (kind == 'P')
+    {
+      RyConfigArg arg;
+      if (clientArg.createArg(packet, arg))
+        myConfig.addParam(arg, section.c_str(), arg.getPriority(), arg.getDisplayHint());
+      else
+        RyLog::log(RyLog::Terse, "RyClientHandlerConfig unknown param type");
+    }
+    else
+      RyLog::log(RyLog::Terse, "RyClientHandlerConfig unknown type");
+  }
+  if (!isMultiplePackets || !anyEntry)
+  {
+    RyLog::log(RyLog::Normal, "%sGot config from server.", myLogPrefix.c_str());
+    myHaveGottenConfig = true;
+  }
+  bool complete = myHaveGottenConfig;
+  myDataMutex.unlock();
+
+  if (complete)
+    myGotConfigCBs.invoke();
+}
+
+void RyClientHandlerConfig::saveConfigToServer()
+{
+  saveConfigToServerSections(&myConfig, nullptr);
+}
+
+void RyClientHandlerConfig::saveConfigToServerSections(const RyConfig *config,
+                                                       const std::set<std::string> *sections)
+{
+  if (myClient == nullptr || config == nullptr)
+    return;
+  RyLog::log(RyLog::Normal, "%sSaving config to server", myLogPrefix.c_str());
+  RyClientArg clientArg(false, LAST_PRIORITY);
+  RyNetPacket sending(32005);
+  // The configuration's sections are read, never changed.
+  RyConfig *source = const_cast<RyConfig *>(config);
+  myDataMutex.lock();
+  for (RyConfigSection *section : *source->getSections())
+  {
+    if (section == nullptr)
+      continue;
+    if (sections != nullptr && sections->count(section->getName()) == 0)
+    {
+      RyLog::log(RyLog::Verbose, "Not sending section %s", section->getName());
+      continue;
+    }
+    sending.writeString("Section");
+    sending.writeString(section->getName());
+    for (const RyConfigArg &param : *section->getParams())
+    {
+      if (!clientArg.isSendableParamType(param))
+        continue;
+      sending.writeString(param.getName());
+      clientArg.argTextToBuf(param, &sending);
+    }
+  }
+  myDataMutex.unlock();
+  if (!sending.isValid())
+  {
+    RyLog::log(RyLog::Terse, "%sThe configuration does not fit in one packet; not sent",
+               myLogPrefix.c_str());
+    mySaveFailedCBs.invoke("The configuration is too large to send");
+    return;
+  }
+  myClient->requestOnce("setConfig", &sending);
+}
+
+void RyClientHandlerConfig::handleSetConfig(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  char error[VALUE_TEXT_LENGTH];
+  packet->bufToStr(error, sizeof(error));
+  if (error[0] != '\0')
+  {
+    RyLog::log(RyLog::Normal, "%sSaving config to server had error: %s", myLogPrefix.c_str(),
+               error);
+    mySaveFailedCBs.invoke(static_cast<const char *>(error));
+  }
+  else
+  {
+    RyLog::log(RyLog::Normal, "%sSaved config to server successfully", myLogPrefix.c_str());
+    mySaveSucceededCBs.invoke();
+  }
+}
+
+void RyClientHandlerConfig::handleGetConfigSectionFlags(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  char section[VALUE_TEXT_LENGTH], flags[VALUE_TEXT_LENGTH];
+  int32_t count = packet->readInt32();
+  myDataMutex.lock();
+  // Each pair takes at least two bytes: a count beyond the packet stops
+  // where its data ends.
+  for (int32_t i = 0; i < count && packet->isValid() &&
+                      packet->getDataReadLength() < packet->getDataLength();
+       ++i)
+  {
+    packet->bufToStr(section, sizeof(section));
+    packet->bufToStr(flags, sizeof(flags));
+    if (packet->isValid())
+      myConfig.addSectionFlags(section, flags);
+  }
+  myDataMutex.unlock();
+}
+
+void RyClientHandlerConfig::reloadConfigOnServer()
+{
+  if (myClient != nullptr)
+    myClient->requestOnce("reloadConfig");
+}
+
+RyConfig RyClientHandlerConfig::getConfigCopy()
+{
+  myDataMutex.lock();
+  RyConfig copy(myConfig);
+  myDataMutex.unlock();
+  return copy;
+}
+
+void RyClientHandlerConfig::setQuiet(bool isQuiet)
+{
+  myDataMutex.lock();
+  myIsQuiet = isQuiet;
+  myConfig.setQuiet(isQuiet);
+  if (myDefaultConfig)
+    myDefaultConfig->setQuiet(isQuiet);
+  myDataMutex.unlock();
+}
+
+bool RyClientHandlerConfig::hasWholeConfig()
+{
+  myDataMutex.lock();
+  bool ret = myHaveGottenConfig;
+  myDataMutex.unlock();
+  return ret;
+}
+
+void RyClientHandlerConfig::addGotConfigCB(RyFunctor *functor, int position)
+{
+  myGotConfigCBs.add(functor, position, "RyClientHandlerConfig::addGotConfigCB: Invalid position.");
+}
+
+void RyClientHandlerConfig::removeConfigArrivedCallback(RyFunctor *functor)
+{
+  myGotConfigCBs.remove(functor);
+}
+
+void RyClientHandlerConfig::addSaveConfigSucceededCB(RyFunctor *functor, int position)
+{
+  mySaveSucceededCBs.add(functor, position,
+                         "RyClientHandlerConfig::addSaveConfigSucceededCB: Invalid position.");
+}
+
+void RyClientHandlerConfig::removeSaveSucceededCallback(RyFunctor *functor)
+{
+  mySaveSucceededCBs.remove(functor);
+}
+
+void RyClientHandlerConfig::addSaveConfigFailedCB(RyFunctor1<const char *> *functor, int position)
+{
+  mySaveFailedCBs.add(functor, position,
+                      "RyClientHandlerConfig::addSaveConfigFailedCB: Invalid position.");
+}
+
+void RyClientHandlerConfig::removeSaveFailedCallback(RyFunctor1<const char *> *functor)
+{
+  mySaveFailedCBs.remove(functor);
+}
+
+void RyClientHandlerConfig::addGotConfigDefaultsCB(RyFunctor *functor, int position)
+{
+  myGotDefaultsCBs.add(functor, position,
+                       "RyClientHandlerConfig::addGotConfigDefaultsCB: Invalid position.");
+}
+
+void RyClientHandlerConfig::removeDefaultsArrivedCallback(RyFunctor *functor)
+{
+  myGotDefaultsCBs.remove(functor);
+}
+
+void RyClientHandlerConfig::setDefaultsTimeout(int msecs)
+{
+  myDataMutex.lock();
+  myDefaultsTimeout = msecs;
+  myDataMutex.unlock();
+}
+
+bool RyClientHandlerConfig::pendingLocked()
+{
+  if (!myIsResetToDefaultRequested && !myIsDefaultConfigRequested)
+    return false;
+  if (myDefaultsTimeout > 0 && myDefaultsRequested.msecSince() >= myDefaultsTimeout)
+  {
+    RyLog::log(RyLog::Normal, "%sThe server did not answer the defaults request within %d ms",
+               myLogPrefix.c_str(), myDefaultsTimeout);
+    myIsResetToDefaultRequested = false;
+    myIsDefaultConfigRequested = false;
+    return false;
+  }
+  return true;
+}
+
+bool RyClientHandlerConfig::isDefaultsRequestPending()
+{
+  myDataMutex.lock();
+  bool ret = pendingLocked();
+  myDataMutex.unlock();
+  return ret;
+}
+
+bool RyClientHandlerConfig::haveGottenDefaults()
+{
+  myDataMutex.lock();
+  bool ret = myHaveGottenDefaults;
+  myDataMutex.unlock();
+  return ret;
+}
+
+bool RyClientHandlerConfig::serverOffersDefaults()
+{
+  return myClient != nullptr && myClient->hasData("getConfigDefaults");
+}
+
+bool RyClientHandlerConfig::startDefaultsRequest(DefaultsKind kind, const char *pendingLine,
+                                                 const char *unavailableLine,
+                                                 const char *section)
+{
+  myDataMutex.lock();
+  if (pendingLocked())
+  {
+    myDataMutex.unlock();
+    // The section request's line has no prefix.
+    RyLog::log(RyLog::Normal, "%s%s", section != nullptr ? "" : myLogPrefix.c_str(),
+               pendingLine);
+    return false;
+  }
+  myDataMutex.unlock();
+  if (!serverOffersDefaults())
+  {
+    RyLog::log(RyLog::Normal, "%s%s", myLogPrefix.c_str(), unavailableLine);
+    return false;
+  }
+  myDataMutex.lock();
+  if (section != nullptr && myConfig.findSection(section) == nullptr)
+  {
+    myDataMutex.unlock();
+    RyLog::log(RyLog::Normal, "%sRequestSectionDefaults: Section '%s' requested but doesn't exist",
+               myLogPrefix.c_str(), section);
+    return false;
+  }
+  myIsResetToDefaultRequested = kind == DEFAULTS_RESET;
+  myIsDefaultConfigRequested = kind == DEFAULTS_COPY;
+  myHaveGottenDefaults = false;
+  myDefaultsRequested.setToNow();
+  myDataMutex.unlock();
+
+  if (section != nullptr)
+  {
+    RyLog::log(RyLog::Normal, "%sRequesting config section %s reset to default",
+               myLogPrefix.c_str(), section);
+    myClient->requestOnceWithText("getConfigDefaults", section);
+    return true;
+  }
+  if (kind == DEFAULTS_RESET)
+    RyLog::log(RyLog::Normal, "%sRequesting config reset to default", myLogPrefix.c_str());
+  myClient->requestOnce("getConfigDefaults");
+  return true;
+}
+
+bool RyClientHandlerConfig::requestConfigDefaults()
+{
+  return startDefaultsRequest(
+    DEFAULTS_RESET,
+    "RequestConfigDefaults: Cannot request defaults as there are already some being requested",
+    "RequestConfigDefaults: Defaults requested but not available", nullptr);
+}
+
+bool RyClientHandlerConfig::requestDefaultConfigFromServer()
+{
+  return startDefaultsRequest(DEFAULTS_COPY,
+                              "requestDefaultConfigFromServer: Cannot request defaults as there "
+                              "are already some being requested",
+                              "requestDefaultConfigFromServer: Defaults requested but not "
+                              "available",
+                              nullptr);
+}
+
+bool RyClientHandlerConfig::requestSectionDefaults(const char *section)
+{
+  if (section == nullptr)
+    return false;
+  return startDefaultsRequest(
+    DEFAULTS_RESET,
+    "RequestSectionDefaults: Cannot request defaults as there are already some being requested",
+    "RequestSectionDefaults: Defaults requested but not available", section);
+}
+
+void RyClientHandlerConfig::handleGetConfigDefaults(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  myDataMutex.lock();
+  bool copy = myIsDefaultConfigRequested;
+  RyLog::log(RyLog::Normal, "%sreceived default config %s", myLogPrefix.c_str(),
+             copy ? "(copy)" : "(reset)");
+  RyConfig *target = nullptr;
+  if (myIsResetToDefaultRequested)
+    target = &myConfig;
+  else if (myIsDefaultConfigRequested)
+  {
+    if (myDefaultConfig)
+      *myDefaultConfig = myConfig;
+    else
+    {
+      myDefaultConfig.reset(new RyConfig(myConfig));
+      myDefaultConfig->setConfigName("Default", myRobotName.c_str());
+      myDefaultConfig->setQuiet(myIsQuiet);
+    }
+    myDefaultConfig->clearValueSetFlags();
+    target = myDefaultConfig.get();
+  }
+  if (target == nullptr)
+  {
+    myDataMutex.unlock();
+    return;
+  }
+
+  RyLog::log(RyLog::Normal, "%sGot defaults", myLogPrefix.c_str());
+  char keyword[VALUE_TEXT_LENGTH], value[VALUE_TEXT_LENGTH], error[1024];
+  while (packet->isValid() && packet->getDataReadLength() < packet->getDataLength())
+  {
+    packet->bufToStr(keyword, sizeof(keyword));
+    packet->bufToStr(value, sizeof(value));
+    if (!packet->isValid())
+      break;
+    RyArgumentBuilder builder(512);
+    builder.setQuiet(myIsQuiet);
+    builder.setKeyword(keyword);
+    builder.addSplit(value);
+    error[0] = '\0';
+    bool ok = RyUtil::compareNoCase(keyword, "Section") == 0
+                ? target->parseSection(&builder, error, sizeof(error))
+                : target->parseArgument(&builder, error, sizeof(error));
+    if (!ok)
+      RyLog::log(RyLog::Terse,
+                 "%shandleGetConfigDefaults: Hideous problem getting defaults, couldn't parse "
+                 "'%s %s'",
+                 myLogPrefix.c_str(), keyword, value);
+  }
+  myIsResetToDefaultRequested = false;
+  myIsDefaultConfigRequested = false;
+  myHaveGottenDefaults = true;
+  if (copy)
+    myDefaultConfig->removeAllUnsetValues();
+  myDataMutex.unlock();
+
+  myGotDefaultsCBs.invoke();
+}
