@@ -137,7 +137,12 @@ public:
   void remClientRemovedCallback(RyFunctor1<RyServerClient *> *functor);
 
   // --- users and settings --------------------------------------------------
+  /// Reads the user file. When it cannot be read, every login is refused
+  /// until a file is loaded. A file marked "doNotUse" lets everyone in only
+  /// when setAllowDoNotUse(true) was called first.
   bool loadUserInfo(const char *fileName, const char *baseDirectory = "");
+  /// Whether a user file's "doNotUse" is honoured (off by default).
+  void setAllowDoNotUse(bool allow) { myAllowDoNotUse = allow; }
   /// The caller keeps the user info and keeps it alive as long as the server
   /// and its clients; null: no login needed.
   void setUserInfo(const RyServerUserInfo *userInfo);
@@ -227,6 +232,7 @@ protected:
   std::set<RyServerClient *> myRemoveSet;
 
   std::shared_ptr<const RyServerUserInfo> myUserInfo;
+  std::atomic<bool> myAllowDoNotUse{false};
   std::string myServerKey;
   int myRejecting = 0;
   std::string myRejectingString;

@@ -902,21 +902,35 @@ void RyServerBase::remClientRemovedCallback(RyFunctor1<RyServerClient *> *functo
 
 bool RyServerBase::loadUserInfo(const char *fileName, const char *baseDirectory)
 {
-  myDataMutex.lock();
-  myUserInfo.reset();
-  myDataMutex.unlock();
   std::shared_ptr<RyServerUserInfo> userInfo = std::make_shared<RyServerUserInfo>();
   userInfo->setBaseDirectory(baseDirectory);
   if (!userInfo->readFile(fileName))
   {
-    RyLog::log(RyLog::Terse, "%sloadUserInfo: Could not load user info for %s",
+    // Fail closed: a user table with nobody in it refuses every login,
+    // where no table at all would let everyone in.
+    RyLog::log(RyLog::Terse,
+               "%sloadUserInfo: Could not load user info for %s; refusing every login",
                myLogPrefix.c_str(), orEmpty(fileName));
+    myDataMutex.lock();
+    myUserInfo = std::make_shared<RyServerUserInfo>();
+    myDataMutex.unlock();
     return false;
   }
   if (userInfo->doNotUse())
   {
-    RyLog::log(RyLog::Normal, "%sLoaded user information but not using it", myLogPrefix.c_str());
-    return true;
+    if (myAllowDoNotUse)
+    {
+      RyLog::log(RyLog::Normal, "%sLoaded user information but not using it",
+                 myLogPrefix.c_str());
+      myDataMutex.lock();
+      myUserInfo.reset();
+      myDataMutex.unlock();
+      return true;
+    }
+    RyLog::log(RyLog::Terse,
+               "%sThe user file says doNotUse, but this server was not started to allow "
+               "logins without a password; checking logins",
+               myLogPrefix.c_str());
   }
   RyLog::log(RyLog::Normal, "%sLoaded user information", myLogPrefix.c_str());
   myDataMutex.lock();

@@ -148,3 +148,43 @@ TEST(ServerEndToEndTest, ADataListTooLargeForOnePacketIsRefusedWithItsReason)
                                      "connection from 127.0.0.1"));
   }
 }
+
+TEST(ServerEndToEndTest, LoginFailsClosedAndDoNotUseNeedsTheServersConsent)
+{
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/open.txt") << "UserInfoVersion1\nuser editor pw1\ndoNotUse\n";
+  struct Case
+  {
+    const char *name;
+    const char *file; // null: no user file loaded at all
+    bool allowDoNotUse;
+    bool loads;
+    bool anyoneGetsIn;
+  };
+  const std::vector<Case> cases = {
+    {"no user file", nullptr, false, true, true},
+    {"missing file", "missing.txt", false, false, false},
+    {"doNotUse not allowed", "open.txt", false, true, false},
+    {"doNotUse allowed", "open.txt", true, true, true}};
+  for (const Case &c : cases)
+  {
+    Robot robot;
+    robot.server.setAllowDoNotUse(c.allowDoNotUse);
+    if (c.file != nullptr)
+      EXPECT_EQ(robot.server.loadUserInfo(c.file, dir.path().c_str()), c.loads) << c.name;
+    ASSERT_TRUE(robot.server.open(0, "127.0.0.1"));
+    robot.server.runAsync();
+    Editor stranger;
+    EXPECT_EQ(stranger.client.blockingConnect("127.0.0.1", robot.server.getTcpPort(), false,
+                                              "stranger", "guess"),
+              c.anyoneGetsIn)
+      << c.name;
+    if (c.file != nullptr && std::string(c.file) == "open.txt")
+    {
+      Editor editor;
+      EXPECT_TRUE(editor.client.blockingConnect("127.0.0.1", robot.server.getTcpPort(), false,
+                                                "editor", "pw1"))
+        << c.name;
+    }
+  }
+}
