@@ -96,6 +96,11 @@ public:
   bool parseSection(RyArgumentBuilder *arg, char *errorBuffer, size_t errorBufferLen);
   bool parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t errorBufferLen);
   bool parseUnknown(RyArgumentBuilder *arg, char *errorBuffer, size_t errorBufferLen);
+  /// One line given as keyword and value text (the value split at blanks,
+  /// never used as a format): "Section" (any case) switches the section,
+  /// any other keyword sets that parameter.
+  bool parseKeywordValue(const char *keyword, const char *value, char *errorBuffer,
+                         size_t errorBufferLen, bool quiet = false);
   /// Applies every argument of the parser that names a parameter.
   bool parseArgumentParser(RyArgumentParser *parser, bool continueOnErrors = false,
                            char *errorBuffer = nullptr, size_t errorBufferLen = 0);

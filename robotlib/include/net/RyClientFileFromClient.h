@@ -1,6 +1,8 @@
 #ifndef RYCLIENTFILEFROMCLIENT_H
 #define RYCLIENTFILEFROMCLIENT_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "RyFunctor.h"
@@ -68,6 +70,10 @@ public:
 
 protected:
   bool sendPacket(RyNetPacket *packet);
+  // One packet of the upload: the code, the name and, for a chunk (code 1),
+  // its length and bytes.
+  bool sendStep(RyNetPacket *packet, uint16_t code, const std::string &wholeName,
+                const char *data = nullptr, size_t length = 0);
   // Waits until the next chunk may go: the go-ahead (interleaved) or room
   // in the connection's send queue (straight). False when the upload was
   // cancelled, failed or timed out meanwhile.

@@ -929,6 +929,20 @@ bool RyConfig::parseSection(RyArgumentBuilder *arg, char *errorBuffer, size_t er
   return true;
 }
 
+bool RyConfig::parseKeywordValue(const char *keyword, const char *value, char *errorBuffer,
+                                 size_t errorBufferLen, bool quiet)
+{
+  RyArgumentBuilder builder(512);
+  builder.setQuiet(quiet);
+  builder.setKeyword(keyword);
+  builder.addSplit(textOrEmpty(value));
+  if (errorBuffer != nullptr && errorBufferLen > 0)
+    errorBuffer[0] = '\0';
+  return equalNoCase(textOrEmpty(keyword), "Section")
+           ? parseSection(&builder, errorBuffer, errorBufferLen)
+           : parseArgument(&builder, errorBuffer, errorBufferLen);
+}
+
 bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t errorBufferLen)
 {
   const char *name = textOrEmpty(arg->getKeyword());

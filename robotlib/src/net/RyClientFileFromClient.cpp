@@ -71,6 +71,21 @@ bool RyClientFileFromClient::sendPacket(RyNetPacket *packet)
   return myClient->requestOnce(myCommandName.c_str(), packet, true);
 }
 
+bool RyClientFileFromClient::sendStep(RyNetPacket *packet, uint16_t code,
+                                      const std::string &wholeName, const char *data,
+                                      size_t length)
+{
+  packet->empty();
+  packet->writeUInt16(code);
+  packet->writeString(wholeName.c_str());
+  if (code == 1)
+  {
+    packet->writeUInt32(static_cast<uint32_t>(length));
+    packet->writeBytes(data, static_cast<int>(length));
+  }
+  return sendPacket(packet);
+}
+
 bool RyClientFileFromClient::putFileToDirectory(const char *directory, const char *fileName,
                                                 const char *clientFileName,
                                                 TransferPace transferPace, bool isSetTimestamp)
@@ -171,12 +186,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
       ok = false;
       break;
     }
-    sending.empty();
-    sending.writeUInt16(1);
-    sending.writeString(wholeName.c_str());
-    sending.writeUInt32(static_cast<uint32_t>(got));
-    sending.writeBytes(buffer, static_cast<int>(got));
-    ok = sendPacket(&sending);
+    ok = sendStep(&sending, 1, wholeName, buffer, got);
   }
   bool readFailed = ok && ferror(file) != 0;
   fclose(file);
@@ -185,24 +195,13 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   {
     RyLog::log(RyLog::Normal, "RyClientFileFromClient: Could not read file %s",
                myClientFileName.c_str());
-    sending.empty();
-    sending.writeUInt16(3);
-    sending.writeString(wholeName.c_str());
-    sendPacket(&sending);
+    sendStep(&sending, 3, wholeName);
     ok = false;
   }
   if (ok)
   {
-    sending.empty();
-    sending.writeUInt16(1);
-    sending.writeString(wholeName.c_str());
-    sending.writeUInt32(static_cast<uint32_t>(got));
-    sending.writeBytes(buffer, static_cast<int>(got));
-    ok = sendPacket(&sending);
-    sending.empty();
-    sending.writeUInt16(2);
-    sending.writeString(wholeName.c_str());
-    ok = ok && sendPacket(&sending);
+    ok = sendStep(&sending, 1, wholeName, buffer, got);
+    ok = ok && sendStep(&sending, 2, wholeName);
     if (ok)
       RyLog::log(RyLog::Normal, "Sent all of file %s", wholeName.c_str());
   }
@@ -271,9 +270,7 @@ void RyClientFileFromClient::cancelUpload()
   myIsUploading = false;
   bool afterSending = !myIsSending;
   RyNetPacket sending(32005);
-  sending.writeUInt16(3);
-  sending.writeString(myWholeFileName.c_str());
-  sendPacket(&sending);
+  sendStep(&sending, 3, myWholeFileName);
   RyLog::log(RyLog::Normal, "RyClientFileFromClient: Cancelled upload of %s",
              myWholeFileName.c_str());
   myDataMutex.unlock();

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "RyArgumentBuilder.h"
 #include "RyClientArg.h"
 #include "RyClientBase.h"
 #include "RyLog.h"
@@ -464,15 +463,7 @@ void RyClientHandlerConfig::handleGetConfigDefaults(RyNetPacket *packet)
     packet->bufToStr(value, sizeof(value));
     if (!packet->isValid())
       break;
-    RyArgumentBuilder builder(512);
-    builder.setQuiet(myIsQuiet);
-    builder.setKeyword(keyword);
-    builder.addSplit(value);
-    error[0] = '\0';
-    bool ok = RyUtil::compareNoCase(keyword, "Section") == 0
-                ? target->parseSection(&builder, error, sizeof(error))
-                : target->parseArgument(&builder, error, sizeof(error));
-    if (!ok)
+    if (!target->parseKeywordValue(keyword, value, error, sizeof(error), myIsQuiet))
       RyLog::log(RyLog::Terse,
                  "%shandleGetConfigDefaults: Hideous problem getting defaults, couldn't parse "
                  "'%s %s'",

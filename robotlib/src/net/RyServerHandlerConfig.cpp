@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "RyArgumentBuilder.h"
 #include "RyClientArg.h"
 #include "RyConfig.h"
 #include "RyLog.h"
@@ -165,14 +164,7 @@ void RyServerHandlerConfig::netSetConfig(RyServerClient *client, RyNetPacket *pa
       firstError = "The request was cut short";
       break;
     }
-    RyArgumentBuilder builder(512);
-    builder.setQuiet(true);
-    builder.setKeyword(keyword);
-    builder.addSplit(value);
-    error[0] = '\0';
-    bool ok = RyUtil::compareNoCase(keyword, "Section") == 0
-                ? myConfig->parseSection(&builder, error, sizeof(error))
-                : myConfig->parseArgument(&builder, error, sizeof(error));
+    bool ok = myConfig->parseKeywordValue(keyword, value, error, sizeof(error), true);
     if (!ok && firstError.empty())
       firstError = error[0] != '\0' ? error : std::string("Could not set ") + keyword;
   }
