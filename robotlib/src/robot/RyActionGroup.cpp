@@ -1,0 +1,80 @@
+#include "RyActionGroup.h"
+
+#include "RyAction.h"
+#include "RyLog.h"
+#include "RyRobot.h"
+
+RyActionGroup::RyActionGroup(RyRobot *robot) : myRobot(robot) {}
+
+RyActionGroup::~RyActionGroup()
+{
+  removeActions();
+}
+
+void RyActionGroup::addAction(RyAction *action, int priority)
+{
+  if (myRobot == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyActionGroup::addAction: NULL robot pointer... failed.");
+    return;
+  }
+  myActions.push_front(action);
+  myRobot->addAction(action, priority);
+}
+
+void RyActionGroup::remAction(RyAction *action)
+{
+  if (myRobot == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyActionGroup::remAction: NULL robot pointer... failed.");
+    return;
+  }
+  myActions.remove(action);
+  myRobot->remAction(action);
+}
+
+void RyActionGroup::activate()
+{
+  if (myRobot == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyActionGroup::activate: NULL robot pointer... failed.");
+    return;
+  }
+  for (RyAction *action : myActions)
+    action->activate();
+}
+
+void RyActionGroup::activateExclusive()
+{
+  if (myRobot == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyActionGroup::activateExclusive: NULL robot pointer... failed.");
+    return;
+  }
+  myRobot->deactivateActions();
+  for (RyAction *action : myActions)
+    action->activate();
+}
+
+void RyActionGroup::deactivate()
+{
+  if (myRobot == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyActionGroup::deactivate: NULL robot pointer... failed.");
+    return;
+  }
+  myRobot->deactivateActions();
+  for (RyAction *action : myActions)
+    action->deactivate();
+}
+
+void RyActionGroup::removeActions()
+{
+  if (myRobot == nullptr)
+  {
+    RyLog::log(RyLog::Terse, "RyActionGroup::removeActions: NULL robot pointer... very bad.");
+    return;
+  }
+  for (RyAction *action : myActions)
+    myRobot->remAction(action);
+}
