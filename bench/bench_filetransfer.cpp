@@ -5,7 +5,8 @@
 // a file).
 //
 // Goal: each transfer reaches at least 50 % of the plain copy's throughput.
-// RY_TRANSFER_MB changes the size.
+// The three run in turn, five rounds; the medians count. RY_TRANSFER_MB
+// changes the size.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -142,8 +143,6 @@ int main()
     return 1;
   }
 
-  int plainMs = plainCopy(source, dir + "/plain.bin");
-
   RyServerBase server(false, "Bench");
   RyServerHandlerFiles files(&server, serverDir.c_str());
   RyClientBase client;
@@ -156,27 +155,47 @@ int main()
     return 1;
   }
   client.runAsync();
-
   RyClientFileToClient getter(&client);
   Outcome down;
   getter.addUpdateCallback(&down.cb);
-  RyTime downStarted;
-  getter.getFileFromDirectory(nullptr, "served.bin", (dir + "/downloaded.bin").c_str());
-  while (!down.done && downStarted.msecSince() < 600000)
-    RyUtil::sleep(1);
-  int downMs = downStarted.msecSince();
-  bool downOk = down.done && down.code == 0 && RyUtil::sizeFile(dir + "/downloaded.bin") == bytes;
-
   RyClientFileFromClient putter(&client);
   Outcome up;
   putter.addUpdateCallback(&up.cb);
-  RyTime upStarted;
-  bool sent = putter.putFileToDirectory(nullptr, "uploaded.bin", source.c_str(),
-                                        RyClientFileFromClient::PACE_FULL);
-  while (sent && !up.done && upStarted.msecSince() < 600000)
-    RyUtil::sleep(1);
-  int upMs = upStarted.msecSince();
-  bool upOk = up.done && up.code == 0 && RyUtil::sizeFile(serverDir + "/uploaded.bin") == bytes;
+
+  std::vector<int> plainTimes, downTimes, upTimes;
+  bool plainOk = true, downOk = true, upOk = true;
+  for (int round = 0; round < 5; ++round)
+  {
+    int plain = plainCopy(source, dir + "/plain.bin");
+    plainOk = plainOk && plain >= 0;
+    plainTimes.push_back(plain);
+
+    down.done = false;
+    RyTime downStarted;
+    getter.getFileFromDirectory(nullptr, "served.bin", (dir + "/downloaded.bin").c_str());
+    while (!down.done && downStarted.msecSince() < 600000)
+      RyUtil::sleep(1);
+    downTimes.push_back(downStarted.msecSince());
+    downOk = downOk && down.done && down.code == 0 &&
+             RyUtil::sizeFile(dir + "/downloaded.bin") == bytes;
+
+    up.done = false;
+    RyTime upStarted;
+    bool sent = putter.putFileToDirectory(nullptr, "uploaded.bin", source.c_str(),
+                                          RyClientFileFromClient::PACE_FULL);
+    while (sent && !up.done && upStarted.msecSince() < 600000)
+      RyUtil::sleep(1);
+    upTimes.push_back(upStarted.msecSince());
+    upOk = upOk && up.done && up.code == 0 &&
+           RyUtil::sizeFile(serverDir + "/uploaded.bin") == bytes;
+  }
+  auto median = [](std::vector<int> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  int plainMs = plainOk ? median(plainTimes) : -1;
+  int downMs = median(downTimes);
+  int upMs = median(upTimes);
 
   client.stopRunning();
   client.disconnect();
@@ -185,7 +204,7 @@ int main()
   double plain = mbPerSecond(bytes, plainMs);
   double downRate = mbPerSecond(bytes, downMs);
   double upRate = mbPerSecond(bytes, upMs);
-  std::printf("%ld MB over 127.0.0.1\n", megabytes);
+  std::printf("%ld MB over 127.0.0.1, medians of 5 rounds\n", megabytes);
   std::printf("  plain socket copy: %d ms, %.0f MB/s\n", plainMs, plain);
   std::printf("  download:          %d ms, %.0f MB/s, %.0f %% of the plain copy%s\n", downMs,
               downRate, plain > 0 ? 100 * downRate / plain : 0, downOk ? "" : " (FAILED)");
