@@ -199,7 +199,8 @@ int main()
 
   client.stopRunning();
   client.disconnect();
-  server.stopRunning();
+  // No request reaches the handler once the server is closed.
+  server.close();
 
   double plain = mbPerSecond(bytes, plainMs);
   double downRate = mbPerSecond(bytes, downMs);

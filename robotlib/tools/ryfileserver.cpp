@@ -81,7 +81,7 @@ int main(int argc, char **argv)
   std::fflush(stdout);
   while (!ourStop)
     RyUtil::sleep(100);
-  server.stopRunning();
+  // Closed before the handler goes: no request reaches it afterwards.
   server.close();
   return 0;
 }

@@ -21,6 +21,9 @@ class RyServerClient;
 /// Reading is in the command group "ConfigViewing", changing in
 /// "ConfigEditing". The configurations are used only in the server's loop
 /// thread while it runs, under this object's lock.
+/// The server keeps the handlers it was given: close the server (or stop
+/// its loop) before this object goes, and let this object go before the
+/// server does.
 class RyServerHandlerConfig
 {
 public:

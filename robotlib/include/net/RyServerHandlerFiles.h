@@ -39,6 +39,9 @@ class RyServerClient;
 /// needs those groups.
 ///
 /// Handlers and the cycle run in the server's loop thread.
+/// The server keeps the handlers it was given: close the server (or stop
+/// its loop) before this object goes, and let this object go before the
+/// server does.
 class RyServerHandlerFiles
 {
 public:

@@ -239,6 +239,11 @@ void RyServerBase::close()
   }
   std::fflush(stdout);
   RyUtil::sleep(10);
+  // Whoever keeps something per client hears of its end, as when a client
+  // leaves while the server runs.
+  myDataMutex.lock();
+  std::list<RyFunctor1<RyServerClient *> *> removed = myClientRemovedCallbacks;
+  myDataMutex.unlock();
   while (!myClients.empty())
   {
     RyServerClient *client = myClients.front();
@@ -246,6 +251,8 @@ void RyServerBase::close()
     myRemoveSetMutex.lock();
     myRemoveSet.erase(client);
     myRemoveSetMutex.unlock();
+    for (RyFunctor1<RyServerClient *> *functor : removed)
+      functor->invoke(client);
     delete client;
   }
   myTcpSocket.close();

@@ -238,6 +238,7 @@ TEST(ConfigServicesTest, ReadsEditsAndSavesTheServersConfiguration)
 
   client.stopRunning();
   client.disconnect();
+  server.close();
 }
 
 TEST(ConfigServicesTest, AnUnansweredDefaultsRequestTimesOut)

@@ -90,6 +90,8 @@ struct FileServerFixture : public ::testing::Test
   {
     client.stopRunning();
     client.disconnect();
+    // No request reaches the handler once the server is closed.
+    server.close();
   }
   ScratchDir base;
   ScratchDir outside;
