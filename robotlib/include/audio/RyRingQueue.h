@@ -79,7 +79,7 @@ public:
   int getSize() const { return mySize; }
   int getCapacity() const { return static_cast<int>(mySlots.size()); }
   /// Every slot, in storage order, for an owner that releases what they hold.
-  std::vector<T> &slots() { return mySlots; }
+  std::vector<T> &allSlots() { return mySlots; }
 
 private:
   std::vector<T> mySlots;

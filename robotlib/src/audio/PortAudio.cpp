@@ -4,6 +4,7 @@
 
 #include "RyAlsaMixer.h"
 #include "RyLog.h"
+#include "RyScopedLock.h"
 #include "RyUtil.h"
 
 namespace
@@ -33,16 +34,6 @@ const PortAudio::Library ourRealLibrary = {
 
 const PortAudio::Library *ourLibrary = &ourRealLibrary;
 
-// Holds the device's lock for a scope.
-class AudioLocker
-{
-public:
-  explicit AudioLocker(RyNetAudioIO::Audio *audio) : myAudio(audio) { myAudio->lock(); }
-  ~AudioLocker() { myAudio->unlock(); }
-
-private:
-  RyNetAudioIO::Audio *myAudio;
-};
 
 // The full-duplex test needs a callback; it never runs, as the stream is
 // not started.
@@ -78,7 +69,7 @@ PortAudio::~PortAudio()
 
 bool PortAudio::initialize()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   PaError err = library().initialize();
   if (err != paNoError)
   {
@@ -124,7 +115,7 @@ bool PortAudio::testFullDuplex()
 
 void PortAudio::shutdown()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   requestStop(false);
   // Closed even when streams are to be kept open: its callbacks reach the
   // engine, which goes after this.
@@ -143,7 +134,7 @@ void PortAudio::shutdown()
 
 bool PortAudio::closeStream()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (myStream == nullptr)
     return true;
   if (getenv("RYNETAUDIO_DONT_CLOSE") != nullptr)
@@ -176,7 +167,7 @@ std::string PortAudio::channelDescription(int inputChannels, int outputChannels)
 
 bool PortAudio::openStream(bool input, bool output, int sampleRate, int framesPerBuffer)
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   RyTime started;
   PaStreamCallback *callback =
     input && output ? audioInputAndOutputCB : (input ? audioInputCB : audioOutputCB);
@@ -225,19 +216,19 @@ bool PortAudio::openStream(bool input, bool output, int sampleRate, int framesPe
 
 bool PortAudio::startStream()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   return myStream != nullptr && library().startStream(myStream) == paNoError;
 }
 
 bool PortAudio::isStreamOpen()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   return myStream != nullptr;
 }
 
 bool PortAudio::requestStop(bool afterPending)
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (myStream == nullptr)
   {
     myStopRequest = NO_STOP;
@@ -252,7 +243,7 @@ bool PortAudio::requestStop(bool afterPending)
 
 void PortAudio::waitForStop()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   int waited = 0;
   // The lock is held here and possibly by the caller too: let go of it
   // entirely so that the callback can take it.
@@ -286,7 +277,7 @@ bool PortAudio::restartStream(bool input, bool output)
 
 bool PortAudio::startInput()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (myInputActive)
     return true;
   requestStop(false);
@@ -304,7 +295,7 @@ bool PortAudio::startInput()
 
 bool PortAudio::startOutput()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (myOutputActive)
     return true;
   requestStop(false);
@@ -322,7 +313,7 @@ bool PortAudio::startOutput()
 
 bool PortAudio::stopInput()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (!myInputActive)
     return true;
   requestStop(false);
@@ -336,7 +327,7 @@ bool PortAudio::stopInput()
 
 bool PortAudio::stopOutput(bool afterPending)
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (!myOutputActive)
     return true;
   requestStop(afterPending);
@@ -350,7 +341,7 @@ bool PortAudio::stopOutput(bool afterPending)
 
 bool PortAudio::openMixer()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (myMixer != nullptr)
     return true;
   // Our mixer layer needs no open stream.
@@ -366,7 +357,7 @@ bool PortAudio::openMixer()
 
 bool PortAudio::closeMixer()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (myMixer != nullptr)
   {
     RyLog::log(RyLog::Normal, "RyNetAudioIO: closing mixer...");
@@ -385,20 +376,20 @@ RyAudioMixer *PortAudio::mixer()
 
 float PortAudio::getOutputVolume()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   return mixer() != nullptr ? myMixer->getMasterVolume() : -1.0f;
 }
 
 void PortAudio::setOutputVolume(float volume)
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (mixer() != nullptr)
     myMixer->setMasterVolume(volume);
 }
 
 float PortAudio::getRecordLevel()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (mixer() == nullptr)
     return -1.0f;
   if (myMixer->hasRecordLevel())
@@ -410,7 +401,7 @@ float PortAudio::getRecordLevel()
 
 void PortAudio::setRecordLevel(float level)
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   if (mixer() == nullptr)
     return;
   if (myMixer->hasRecordLevel())
@@ -423,38 +414,38 @@ void PortAudio::setRecordLevel(float level)
 
 int PortAudio::getOutputChannels()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   return myOutputChannels;
 }
 
 int PortAudio::getInputChannels()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   return myInputChannels;
 }
 
 bool PortAudio::isInputActive()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   return myInputActive;
 }
 
 bool PortAudio::isOutputActive()
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   return myOutputActive;
 }
 
 bool PortAudio::setPreferStereoInput(bool prefer)
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   myPreferStereoInput = prefer;
   return prefer;
 }
 
 bool PortAudio::setPreferStereoOutput(bool prefer)
 {
-  AudioLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Audio> locker(this);
   myPreferStereoOutput = prefer;
   return prefer;
 }

@@ -6,21 +6,12 @@
 #include "RyLog.h"
 #include "RyNetAudioIO.h"
 #include "RyNetPacket.h"
+#include "RyScopedLock.h"
 #include "RySerialConnection.h"
 #include "RyUtil.h"
 
 namespace
 {
-class ModeLocker
-{
-public:
-  explicit ModeLocker(RyMutex &mutex) : myMutex(mutex) { myMutex.lock(); }
-  ~ModeLocker() { myMutex.unlock(); }
-
-private:
-  RyMutex &myMutex;
-};
-
 // Bytes of the packet not read yet.
 int remaining(RyNetPacket *packet)
 {
@@ -173,25 +164,25 @@ bool RyNetAudioClient::serverHasAuxLayers()
 
 int RyNetAudioClient::getMode()
 {
-  ModeLocker locker(myModeMutex);
+  RyScopedLock<RyMutex> locker(myModeMutex);
   return myMode;
 }
 
 int RyNetAudioClient::getRequestedMode()
 {
-  ModeLocker locker(myModeMutex);
+  RyScopedLock<RyMutex> locker(myModeMutex);
   return myRequestedMode;
 }
 
 bool RyNetAudioClient::isMode(int mode)
 {
-  ModeLocker locker(myModeMutex);
+  RyScopedLock<RyMutex> locker(myModeMutex);
   return (myMode & mode) != 0;
 }
 
 void RyNetAudioClient::addMode(int mode)
 {
-  ModeLocker locker(myModeMutex);
+  RyScopedLock<RyMutex> locker(myModeMutex);
   if (((myRequestedMode & RECEIVE_MODE) && mode == SEND_MODE) ||
       ((myRequestedMode & SEND_MODE) && mode == RECEIVE_MODE))
     myRequestedMode = SEND_MODE | RECEIVE_MODE;
@@ -203,7 +194,7 @@ void RyNetAudioClient::addMode(int mode)
 
 void RyNetAudioClient::removeMode(int mode)
 {
-  ModeLocker locker(myModeMutex);
+  RyScopedLock<RyMutex> locker(myModeMutex);
   if ((myRequestedMode & RECEIVE_MODE) && mode == RECEIVE_MODE)
     myRequestedMode = (myRequestedMode & SEND_MODE) ? SEND_MODE : 0;
   else if ((myRequestedMode & SEND_MODE) && mode == SEND_MODE)
@@ -222,7 +213,7 @@ void RyNetAudioClient::enterTalkMode()
   if (!(mode & SEND_MODE))
     beginSending();
   {
-    ModeLocker locker(myModeMutex);
+    RyScopedLock<RyMutex> locker(myModeMutex);
     myInTalkMode = true;
     myRequestedMode = mode;
   }
@@ -240,7 +231,7 @@ void RyNetAudioClient::leaveTalkMode()
   if (mode & RECEIVE_MODE)
     startReceivingAudio();
   {
-    ModeLocker locker(myModeMutex);
+    RyScopedLock<RyMutex> locker(myModeMutex);
     myInTalkMode = false;
     myRequestedMode = mode;
     myMode = mode;
@@ -656,6 +647,6 @@ void RyNetAudioClient::serverDisconnected()
     myAudioIO->stopOutputAfterPending();
     myAudioIO->stopInput();
   }
-  ModeLocker locker(myModeMutex);
+  RyScopedLock<RyMutex> locker(myModeMutex);
   myMode = 0;
 }

@@ -11,23 +11,13 @@
 #include "RyConfig.h"
 #include "RyConfigArg.h"
 #include "RyLog.h"
+#include "RyScopedLock.h"
 #include "RySoundFile.h"
 #include "RyUtil.h"
 #include "Speex.h"
 
 namespace
 {
-// Holds a RyMutex for a scope.
-class Locker
-{
-public:
-  explicit Locker(RyMutex &mutex) : myMutex(mutex) { myMutex.lock(); }
-  ~Locker() { myMutex.unlock(); }
-
-private:
-  RyMutex &myMutex;
-};
-
 short clampToShort(float value)
 {
   if (value >= 32767.0f)
@@ -94,25 +84,25 @@ RyNetAudioIO::Codec::~Codec() = default;
 
 int RyNetAudioIO::Codec::encodeFrame(short *samples, unsigned char *out, int maxBytes)
 {
-  Locker locker(myMutex);
+  RyScopedLock<RyMutex> locker(myMutex);
   return encodeFrame_NoLock(samples, out, maxBytes);
 }
 
 int RyNetAudioIO::Codec::encodeFrame(const float *samples, unsigned char *out, int maxBytes)
 {
-  Locker locker(myMutex);
+  RyScopedLock<RyMutex> locker(myMutex);
   return encodeFrame_NoLock(samples, out, maxBytes);
 }
 
 int RyNetAudioIO::Codec::decodeFrame(const unsigned char *data, int length, short *samples)
 {
-  Locker locker(myMutex);
+  RyScopedLock<RyMutex> locker(myMutex);
   return decodeFrame_NoLock(data, length, samples);
 }
 
 int RyNetAudioIO::Codec::decodeFrame(const unsigned char *data, int length, float *samples)
 {
-  Locker locker(myMutex);
+  RyScopedLock<RyMutex> locker(myMutex);
   return decodeFrame_NoLock(data, length, samples);
 }
 
@@ -138,8 +128,8 @@ RyNetAudioIO::~RyNetAudioIO()
   myCodec = nullptr;
   delete myAudio;
   myAudio = nullptr;
-  Locker output(myOutputFramesMutex);
-  Locker input(myInputFramesMutex);
+  RyScopedLock<RyMutex> output(myOutputFramesMutex);
+  RyScopedLock<RyMutex> input(myInputFramesMutex);
   releaseFrames(&myInputQueue);
   releaseFrames(&myOutputQueue);
   for (FrameQueue *queue : myAuxLayers)
@@ -153,7 +143,7 @@ RyNetAudioIO::~RyNetAudioIO()
 
 void RyNetAudioIO::releaseFrames(FrameQueue *queue)
 {
-  for (Frame &frame : queue->slots())
+  for (Frame &frame : queue->allSlots())
   {
     delete[] frame.data;
     frame = Frame();
@@ -558,7 +548,7 @@ int audioInputAndOutputCB(const void *input, void *output, unsigned long framesP
 
 int RyNetAudioIO::encodeInputFrame(unsigned char *buffer, int maxBytes)
 {
-  Locker locker(myInputFramesMutex);
+  RyScopedLock<RyMutex> locker(myInputFramesMutex);
   if (myInputQueue.isEmpty())
     return -1;
   Frame &frame = myInputQueue.front();
@@ -583,7 +573,7 @@ int RyNetAudioIO::encodeInputFrame(unsigned char *buffer, int maxBytes)
 
 void RyNetAudioIO::playEncodedFrame(const unsigned char *data, int length)
 {
-  Locker locker(myOutputFramesMutex);
+  RyScopedLock<RyMutex> locker(myOutputFramesMutex);
   const int frameSize = outputFrameSize();
   reserveOutputFrame_NoLock(frameSize > 0 ? frameSize : 0);
   Frame *slot = myOutputQueue.backSlot();
@@ -634,7 +624,7 @@ void RyNetAudioIO::playEncodedAuxSoundFrame(const unsigned char *data, int lengt
       layer < 0)
     return;
   {
-    Locker locker(myAuxLayersMutex);
+    RyScopedLock<RyMutex> locker(myAuxLayersMutex);
     if (static_cast<int>(myAuxLayers.size()) < layer + 1)
       myAuxLayers.resize(layer + 1, nullptr);
     if (myAuxLayers[layer] == nullptr)
@@ -651,25 +641,25 @@ void RyNetAudioIO::playEncodedAuxSoundFrame(const unsigned char *data, int lengt
 
 void RyNetAudioIO::clearOutputQueue()
 {
-  Locker locker(myOutputFramesMutex);
+  RyScopedLock<RyMutex> locker(myOutputFramesMutex);
   myOutputQueue.clear();
 }
 
 void RyNetAudioIO::clearInputQueue()
 {
-  Locker locker(myInputFramesMutex);
+  RyScopedLock<RyMutex> locker(myInputFramesMutex);
   myInputQueue.clear();
 }
 
 int RyNetAudioIO::getInputQueueSize()
 {
-  Locker locker(myInputFramesMutex);
+  RyScopedLock<RyMutex> locker(myInputFramesMutex);
   return myInputQueue.getSize();
 }
 
 int RyNetAudioIO::getOutputQueueSize()
 {
-  Locker locker(myOutputFramesMutex);
+  RyScopedLock<RyMutex> locker(myOutputFramesMutex);
   return myOutputQueue.getSize();
 }
 

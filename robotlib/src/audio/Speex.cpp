@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RyLog.h"
+#include "RyScopedLock.h"
 
 namespace
 {
@@ -21,16 +22,6 @@ short floatToShort(float sample)
     return -32768;
   return static_cast<short>(scaled);
 }
-
-class CodecLocker
-{
-public:
-  explicit CodecLocker(RyNetAudioIO::Codec *codec) : myCodec(codec) { myCodec->lock(); }
-  ~CodecLocker() { myCodec->unlock(); }
-
-private:
-  RyNetAudioIO::Codec *myCodec;
-};
 }
 
 Speex::Speex(int codecFormat) : RyNetAudioIO::Codec(codecFormat) {}
@@ -57,7 +48,7 @@ void Speex::releaseStates()
 
 bool Speex::init()
 {
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   if (myInitialized)
     return true;
   const SpeexMode *mode;
@@ -115,7 +106,7 @@ bool Speex::init()
 
 void Speex::shutdown()
 {
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   if (!myInitialized)
     return;
   speex_bits_destroy(&myBits);
@@ -231,7 +222,7 @@ void Speex::setQuality(float quality)
     quality = 0;
   if (quality > 10)
     quality = 10;
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   // Kept without an encoder too, so that init applies it.
   myQuality = quality;
   if (myEncoderState == nullptr)
@@ -247,7 +238,7 @@ void Speex::setComplexity(int complexity)
     complexity = 1;
   if (complexity > 8)
     complexity = 8;
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   myComplexity = complexity;
   if (myEncoderState != nullptr)
     speex_encoder_ctl(myEncoderState, SPEEX_SET_COMPLEXITY, &myComplexity);
@@ -255,7 +246,7 @@ void Speex::setComplexity(int complexity)
 
 void Speex::setVBR(bool on)
 {
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   myVBR = on ? 1 : 0;
   if (myEncoderState != nullptr)
     speex_encoder_ctl(myEncoderState, SPEEX_SET_VBR, &myVBR);
@@ -263,7 +254,7 @@ void Speex::setVBR(bool on)
 
 void Speex::setVAD(bool on)
 {
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   myVAD = on ? 1 : 0;
   if (myEncoderState != nullptr)
     speex_encoder_ctl(myEncoderState, SPEEX_SET_VAD, &myVAD);
@@ -271,7 +262,7 @@ void Speex::setVAD(bool on)
 
 void Speex::setDenoise(bool on)
 {
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   myDenoise = on ? 1 : 0;
   if (myPreprocessState != nullptr)
     speex_preprocess_ctl(myPreprocessState, SPEEX_PREPROCESS_SET_DENOISE, &myDenoise);
@@ -279,7 +270,7 @@ void Speex::setDenoise(bool on)
 
 void Speex::setAGC(bool on)
 {
-  CodecLocker locker(this);
+  RyScopedLock<RyNetAudioIO::Codec> locker(this);
   myAGC = on ? 1 : 0;
   if (myPreprocessState != nullptr)
     speex_preprocess_ctl(myPreprocessState, SPEEX_PREPROCESS_SET_AGC, &myAGC);

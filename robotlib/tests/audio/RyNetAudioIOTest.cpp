@@ -8,10 +8,14 @@
 
 #include "FakeSoundCard.h"
 #include "LogCapture.h"
+#include "RyConfig.h"
+#include "RyConfigArg.h"
+#include "RyConfigSection.h"
 #include "RyNetAudioIO.h"
 #include "RySoundFile.h"
 #include "RyUtil.h"
 #include "ScratchDir.h"
+#include "Speex.h"
 #include "ToneHelpers.h"
 
 namespace
@@ -477,4 +481,35 @@ TEST(RyNetAudioIOTest, LocalSoundIsQueuedInWholeFramesAtTheDevicesRate)
   EXPECT_FALSE(wide.playSoundFile(low.c_str()));
   EXPECT_TRUE(LogCapture::has("RyNetAudioIO::playSoundFile: error, I can only down-sample to "
                               "16000 Hz from a higher rate (your file is 8000 Hz)."));
+}
+
+TEST(RyNetAudioIOTest, TheAudioSectionTunesTheEncoderWhenTheConfigurationIsProcessed)
+{
+  RyConfig config;
+  {
+    RyNetAudioIO engine(RyNetAudioIO::SPEEX_NB_FMT, 10);
+    engine.addToConfig(&config, "Audio");
+    RyConfigSection *section = config.findSection("Audio");
+    ASSERT_NE(section, nullptr);
+    std::vector<std::string> names;
+    for (const RyConfigArg &arg : *section->getParams())
+      names.push_back(arg.getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"EncodingQuality", "EncoderFilterNoise",
+                                               "EncoderFilterNoiseAGC", "StatsReportFreq", "VBR",
+                                               "VAD", "EncodingComplexity"}));
+    EXPECT_EQ(section->findParam("EncodingComplexity")->getMaxInt(), 8);
+    EXPECT_EQ(section->findParam("StatsReportFreq")->getPriority(), 2);
+
+    engine.myEncodingQuality = 3;
+    engine.myEncodingComplexity = 7;
+    engine.myEncoderFilterNoise = false;
+    EXPECT_TRUE(config.runProcessFileCallbacks(true));
+    Speex *speex = dynamic_cast<Speex *>(engine.getCodec());
+    ASSERT_NE(speex, nullptr);
+    EXPECT_FLOAT_EQ(speex->getQuality(), 3.0f);
+    EXPECT_EQ(speex->getComplexity(), 7);
+    EXPECT_FALSE(speex->getDenoise());
+  }
+  // The engine took its callback away when it went.
+  EXPECT_TRUE(config.runProcessFileCallbacks(true));
 }
