@@ -14,7 +14,8 @@ public:
   RyActionDesiredChannel() { reset(); }
 
   /// Stores the three; the strength is clamped into its range, and one too
-  /// small to count (or not a number) becomes 0.
+  /// small to count (or not a number) becomes 0. A value that is not a
+  /// number is no desire at all: it would spread into every blend.
   void setDesired(double desired, double strength, bool allowOverride = false);
   /// Value 0, no strength, overriding allowed; the rule and totals stay.
   void reset()
@@ -30,6 +31,11 @@ public:
   /// Folds a lower-priority desire in: this channel never loses strength,
   /// the other gets only what strength is left.
   void merge(const RyActionDesiredChannel *other);
+  /// Averaging of desires of equal priority: begin, add each, finish. The
+  /// channel's own strength stays until finishAverage sets the total.
+  void beginAverage();
+  void addToAverage(const RyActionDesiredChannel *other);
+  void finishAverage();
 
 protected:
   double myDesired = 0;
@@ -141,12 +147,37 @@ public:
   /// Folds a lower-priority record in (nothing for null). Of the two
   /// rotational channels only the one this record already holds merges.
   virtual void merge(const RyActionDesired *other);
+  /// Averages records of equal priority: every channel begins, each other
+  /// record adds (of the rotational channels only the one this record
+  /// already holds), and finishAverage sets the blended values.
+  virtual void beginAverage();
+  virtual void addToAverage(const RyActionDesired *other);
+  virtual void finishAverage();
+  /// A pending heading request becomes a heading change from the robot's
+  /// heading, with the same strength; the request is then used up.
+  virtual void convertHeading(double robotHeading);
   /// Logs every channel that has strength, at level Normal.
   virtual void log() const;
   /// Whether any channel or the heading has strength.
   virtual bool hasDesires() const;
 
 protected:
+  /// Calls f with each channel after Vel and the two rotational ones
+  /// (MaxTransVel to LatDecel, in table order) and the other record's
+  /// counterpart.
+  template <class F> void forEachLimitChannel(const RyActionDesired *other, F f)
+  {
+    RyActionDesiredChannel RyActionDesired::*const channels[] = {
+      &RyActionDesired::myMaxTransVel,   &RyActionDesired::myMaxTransNegVel,
+      &RyActionDesired::myMaxRotVel,     &RyActionDesired::myTransAccel,
+      &RyActionDesired::myTransDecel,    &RyActionDesired::myRotAccel,
+      &RyActionDesired::myRotDecel,      &RyActionDesired::myLatVel,
+      &RyActionDesired::myMaxLeftLatVel, &RyActionDesired::myMaxRightLatVel,
+      &RyActionDesired::myLatAccel,      &RyActionDesired::myLatDecel};
+    for (RyActionDesiredChannel RyActionDesired::*channel : channels)
+      f(&(this->*channel), &(other->*channel));
+  }
+
   double myHeading;
   double myHeadingStrength;
   bool myHeadingSet;

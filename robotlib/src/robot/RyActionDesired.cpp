@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RyLog.h"
+#include "RyMathUtil.h"
 
 const double RyActionDesiredChannel::NO_STRENGTH = 0.0;
 const double RyActionDesiredChannel::MIN_STRENGTH = 0.000001;
@@ -12,16 +13,37 @@ const double RyActionDesired::NO_STRENGTH = 0.0;
 const double RyActionDesired::MIN_STRENGTH = 0.000001;
 const double RyActionDesired::MAX_STRENGTH = 1.0;
 
+namespace
+{
+// A strength in its range: above the maximum the maximum, below the
+// minimum (or not a number, which fails every comparison) none.
+double clampStrength(double strength)
+{
+  if (strength > RyActionDesiredChannel::MAX_STRENGTH)
+    strength = RyActionDesiredChannel::MAX_STRENGTH;
+  if (!(strength >= RyActionDesiredChannel::MIN_STRENGTH))
+    strength = RyActionDesiredChannel::NO_STRENGTH;
+  return strength;
+}
+
+double lowerOrHigher(bool lower, double a, double b)
+{
+  if (lower)
+    return a < b ? a : b;
+  return a > b ? a : b;
+}
+} // namespace
+
 void RyActionDesiredChannel::setDesired(double desired, double strength, bool allowOverride)
 {
   myDesired = desired;
-  myStrength = strength;
+  myStrength = clampStrength(strength);
   myAllowOverride = allowOverride;
-  if (myStrength > MAX_STRENGTH)
-    myStrength = MAX_STRENGTH;
-  // Not a number fails every comparison: it must not pass as a strength.
-  if (!(myStrength >= MIN_STRENGTH))
+  if (std::isnan(desired))
+  {
+    myDesired = 0;
     myStrength = NO_STRENGTH;
+  }
 }
 
 void RyActionDesiredChannel::merge(const RyActionDesiredChannel *other)
@@ -36,17 +58,44 @@ void RyActionDesiredChannel::merge(const RyActionDesiredChannel *other)
   if (myAllowOverride && myStrength >= MIN_STRENGTH)
   {
     if (oldStrength >= MIN_STRENGTH && other->getStrength() >= MIN_STRENGTH)
-    {
-      if (myOverrideTakesLower)
-        myDesired = myDesired < other->getDesired() ? myDesired : other->getDesired();
-      else
-        myDesired = myDesired > other->getDesired() ? myDesired : other->getDesired();
-    }
+      myDesired = lowerOrHigher(myOverrideTakesLower, myDesired, other->getDesired());
     else if (other->getStrength() >= MIN_STRENGTH)
       myDesired = other->getDesired();
   }
   else if (myStrength >= MIN_STRENGTH)
     myDesired = (oldStrength * myDesired + other->getDesired() * otherStrength) / myStrength;
+}
+
+void RyActionDesiredChannel::beginAverage()
+{
+  myDesiredTotal = myDesired * myStrength;
+  myStrengthTotal = myStrength;
+}
+
+void RyActionDesiredChannel::addToAverage(const RyActionDesiredChannel *other)
+{
+  myAllowOverride = myAllowOverride && other->getAllowOverride() != 0;
+  if (myAllowOverride)
+  {
+    if (myStrength >= MIN_STRENGTH && other->getStrength() >= MIN_STRENGTH)
+      myDesired = lowerOrHigher(myOverrideTakesLower, myDesired, other->getDesired());
+    else if (other->getStrength() >= MIN_STRENGTH)
+      myDesired = other->getDesired();
+  }
+  myDesiredTotal += other->getDesired() * other->getStrength();
+  myStrengthTotal += other->getStrength();
+}
+
+void RyActionDesiredChannel::finishAverage()
+{
+  if (myStrengthTotal < MIN_STRENGTH)
+  {
+    myStrength = NO_STRENGTH;
+    return;
+  }
+  if (!myAllowOverride)
+    myDesired = myDesiredTotal / myStrengthTotal;
+  myStrength = myStrengthTotal > MAX_STRENGTH ? MAX_STRENGTH : myStrengthTotal;
 }
 
 RyActionDesired::RyActionDesired()
@@ -70,8 +119,17 @@ void RyActionDesired::setDeltaHeading(double deltaHeading, double strength)
 
 void RyActionDesired::setHeading(double heading, double strength)
 {
+  // Clamped like a channel's strength: the heading becomes a heading
+  // change of this strength, and a value that is not a number asks for
+  // nothing.
+  if (std::isnan(heading))
+  {
+    myHeadingStrength = NO_STRENGTH;
+    myHeadingSet = false;
+    return;
+  }
   myHeading = heading;
-  myHeadingStrength = strength;
+  myHeadingStrength = clampStrength(strength);
   myHeadingSet = true;
 }
 
@@ -180,18 +238,56 @@ void RyActionDesired::merge(const RyActionDesired *other)
     myDeltaHeading.merge(&other->myDeltaHeading);
     myRotVel.merge(&other->myRotVel);
   }
-  myMaxTransVel.merge(&other->myMaxTransVel);
-  myMaxTransNegVel.merge(&other->myMaxTransNegVel);
-  myMaxRotVel.merge(&other->myMaxRotVel);
-  myTransAccel.merge(&other->myTransAccel);
-  myTransDecel.merge(&other->myTransDecel);
-  myRotAccel.merge(&other->myRotAccel);
-  myRotDecel.merge(&other->myRotDecel);
-  myLatVel.merge(&other->myLatVel);
-  myMaxLeftLatVel.merge(&other->myMaxLeftLatVel);
-  myMaxRightLatVel.merge(&other->myMaxRightLatVel);
-  myLatAccel.merge(&other->myLatAccel);
-  myLatDecel.merge(&other->myLatDecel);
+  forEachLimitChannel(other, [](RyActionDesiredChannel *mine,
+                                const RyActionDesiredChannel *theirs) { mine->merge(theirs); });
+}
+
+void RyActionDesired::beginAverage()
+{
+  myVel.beginAverage();
+  myRotVel.beginAverage();
+  myDeltaHeading.beginAverage();
+  forEachLimitChannel(this, [](RyActionDesiredChannel *mine, const RyActionDesiredChannel *) {
+    mine->beginAverage();
+  });
+}
+
+void RyActionDesired::addToAverage(const RyActionDesired *other)
+{
+  if (other == nullptr)
+    return;
+  myVel.addToAverage(&other->myVel);
+  // The reverse of merge's preference: a rotational velocity first.
+  if (myRotVel.getStrength() > 0)
+    myRotVel.addToAverage(&other->myRotVel);
+  else if (myDeltaHeading.getStrength() > 0)
+    myDeltaHeading.addToAverage(&other->myDeltaHeading);
+  else
+  {
+    myRotVel.addToAverage(&other->myRotVel);
+    myDeltaHeading.addToAverage(&other->myDeltaHeading);
+  }
+  forEachLimitChannel(other, [](RyActionDesiredChannel *mine,
+                                const RyActionDesiredChannel *theirs) {
+    mine->addToAverage(theirs);
+  });
+}
+
+void RyActionDesired::finishAverage()
+{
+  myVel.finishAverage();
+  myRotVel.finishAverage();
+  myDeltaHeading.finishAverage();
+  forEachLimitChannel(this, [](RyActionDesiredChannel *mine, const RyActionDesiredChannel *) {
+    mine->finishAverage();
+  });
+}
+
+void RyActionDesired::convertHeading(double robotHeading)
+{
+  if (myHeadingSet)
+    setDeltaHeading(RyMathUtil::angleDifference(myHeading, robotHeading), myHeadingStrength);
+  myHeadingSet = false;
 }
 
 bool RyActionDesired::hasDesires() const

@@ -10,6 +10,7 @@
 #include "RyAction.h"
 #include "RyKeyHandler.h"
 #include "RyLog.h"
+#include "RyPriorityResolver.h"
 #include "RyRobotConfigPacketReader.h"
 #include "RyRobotGeneric.h"
 #include "RyRobotParams.h"
@@ -104,8 +105,8 @@ RyRobot::RyRobot(const char *name, bool addToLibrary, bool normalInit, bool addU
     addPacketHandler(&myEncoderPacketCB, 2);
     addPacketHandler(&myIOPacketCB, 2);
     setUpSyncList();
-    myResolver = nullptr;
-    myOwnTheResolver = false;
+    myResolver = new RyPriorityResolver;
+    myOwnTheResolver = true;
   }
   mySyncLoop.setRobot(this);
   if (addToLibrary)

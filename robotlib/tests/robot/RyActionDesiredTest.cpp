@@ -89,3 +89,80 @@ TEST(RyActionDesiredTest, RecordsMergeTheRotationTheyAlreadyHold)
   right.reset();
   EXPECT_FALSE(right.hasDesires());
 }
+
+TEST(RyActionDesiredTest, AveragingBlendsByStrengthOrLetsTheLastOverride)
+{
+  struct Case
+  {
+    double value1, strength1, value2, strength2;
+    bool override;
+    double value, strength;
+  };
+  const Case cases[] = {
+    {100, 0.5, 300, 0.5, false, 200, 1.0},
+    {100, 0.25, 300, 0.25, false, 200, 0.5},
+    {100, 0.8, 300, 0.8, false, 200, 1.0},
+    // Overriding limits on a reset channel: the last one with strength.
+    {200, 1.0, 400, 1.0, true, 400, 1.0},
+    {200, 1.0, 400, 0.0, true, 200, 1.0},
+    // Nothing with strength: no strength, the value stays.
+    {100, 0.0, 300, 0.0, false, 0, 0.0},
+  };
+  for (const Case &c : cases)
+  {
+    RyActionDesiredChannel average, first, second;
+    first.setDesired(c.value1, c.strength1, c.override);
+    second.setDesired(c.value2, c.strength2, c.override);
+    average.beginAverage();
+    average.addToAverage(&first);
+    average.addToAverage(&second);
+    average.finishAverage();
+    EXPECT_NEAR(average.getDesired(), c.value, 1e-9) << c.value1 << " " << c.strength1;
+    EXPECT_NEAR(average.getStrength(), c.strength, 1e-9) << c.value1 << " " << c.strength1;
+  }
+
+  // Records average the rotation this record holds, a velocity first.
+  RyActionDesired record, turning, heading;
+  turning.setRotVel(20, 0.5);
+  heading.setDeltaHeading(40, 1.0);
+  record.beginAverage();
+  record.addToAverage(&turning);
+  record.addToAverage(&heading);
+  record.addToAverage(nullptr);
+  record.finishAverage();
+  EXPECT_DOUBLE_EQ(record.getRotVel(), 20);
+  EXPECT_DOUBLE_EQ(record.getRotVelStrength(), 0.5);
+  EXPECT_DOUBLE_EQ(record.getDeltaHeading(), 40);
+}
+
+TEST(RyActionDesiredTest, HeadingRequestsBecomeOneHeadingChange)
+{
+  RyActionDesired record;
+  record.setHeading(-170, 1.0);
+  record.convertHeading(170);
+  EXPECT_DOUBLE_EQ(record.getDeltaHeading(), 20);
+  EXPECT_DOUBLE_EQ(record.getDeltaHeadingStrength(), 1.0);
+  record.setDeltaHeading(5, 1.0);
+  record.convertHeading(0);
+  EXPECT_DOUBLE_EQ(record.getDeltaHeading(), 5);
+
+  RyActionDesired half;
+  half.setHeading(90, 0.5);
+  half.convertHeading(80);
+  EXPECT_DOUBLE_EQ(half.getDeltaHeading(), 10);
+  EXPECT_DOUBLE_EQ(half.getDeltaHeadingStrength(), 0.5);
+
+  // A heading's strength is held to the range of every other strength,
+  // and a request or value that is not a number asks for nothing.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  RyActionDesired strong;
+  strong.setHeading(10, 7);
+  EXPECT_DOUBLE_EQ(strong.getHeadingStrength(), 1.0);
+  strong.setHeading(nan, 1.0);
+  EXPECT_FALSE(strong.hasDesires());
+  strong.convertHeading(0);
+  EXPECT_DOUBLE_EQ(strong.getDeltaHeadingStrength(), 0);
+  strong.setVel(nan, 1.0);
+  strong.setMaxTransVel(nan, 1.0, true);
+  EXPECT_FALSE(strong.hasDesires());
+}
