@@ -2,14 +2,15 @@
 #define RYACTIONDECELERATINGLIMITER_H
 
 #include "RyAction.h"
-#include "RyActionDesired.h"
 
 class RyConfig;
+class RyRangeSensor;
 
-/// Guards one direction of travel: watches a box of range readings on that
-/// side of the robot, raises the deceleration so that the robot stops short
-/// of a clearance zone, and stops it at once (optionally with an emergency
-/// stop) when something is already inside it.
+/// For one direction of travel: watches a box of range readings ahead of
+/// that side of the robot, raises the deceleration so that the robot stops
+/// before a clearance zone, and stops it at once (optionally with an
+/// emergency stop) when something is already inside. The box widens and
+/// lengthens with speed.
 class RyActionDeceleratingLimiter : public RyAction
 {
 public:
@@ -21,8 +22,8 @@ public:
     DIR_RIGHT = 3
   };
 
-  explicit RyActionDeceleratingLimiter(const char *name = "limitAndDecel",
-                                       Direction direction = DIR_FORWARD);
+  RyActionDeceleratingLimiter(const char *name = "limitAndDecel",
+                              Direction direction = DIR_FORWARD);
   ~RyActionDeceleratingLimiter() override;
 
   RyActionDesired *fire(RyActionDesired currentDesired) override;
@@ -34,32 +35,36 @@ public:
                      double sideClearanceAtFastSpeed = 400, double paddingAtFastSpeed = 300,
                      double fastSpeed = 1000, double preferredDecel = 600, bool useEStop = false,
                      double maxEmergencyDecel = 0);
-  /// Adds the tuning parameters to a section, each name after the prefix
-  /// (null counts as empty).
+  /// The tuning values into a section of the configuration, each key the
+  /// prefix (none for null) followed by the value's name.
   void addToConfig(RyConfig *config, const char *section, const char *prefix = nullptr);
-  /// Whether the range queries include location-dependent devices.
+  bool getStopped() const { return myLastStopped; }
+  Direction getDirection() const { return myDirection; }
+  /// Whether readings of location-dependent devices count.
   void setUseLocationDependentDevices(bool use) { myUseLocationDependentDevices = use; }
   bool getUseLocationDependentDevices() const { return myUseLocationDependentDevices; }
-  bool isStopped() const { return myStopped; }
-  Direction getDirection() const { return myDirection; }
 
 protected:
+  /// The deceleration of an emergency: the set maximum, the robot's top
+  /// deceleration from its configuration packet, or the preferred one.
+  double emergencyDecel() const;
   void setDecel(double decel);
-  void setZeroLimit();
+  void setLimitZero();
+  static const char *sensorName(const RyRangeSensor *sensor);
 
-  bool myStopped = false;
+  bool myLastStopped;
   Direction myDirection;
-  double myClearance = 100;
-  double mySideClearanceAtSlowSpeed = 50;
-  double myPaddingAtSlowSpeed = 50;
-  double mySlowSpeed = 200;
-  double mySideClearanceAtFastSpeed = 400;
-  double myPaddingAtFastSpeed = 300;
-  double myFastSpeed = 1000;
-  double myPreferredDecel = 600;
-  double myMaxEmergencyDecel = 0;
-  bool myUseEStop = false;
-  bool myUseLocationDependentDevices = true;
+  double myClearance;
+  double mySideClearanceAtSlowSpeed;
+  double myPaddingAtSlowSpeed;
+  double mySlowSpeed;
+  double mySideClearanceAtFastSpeed;
+  double myPaddingAtFastSpeed;
+  double myFastSpeed;
+  double myPreferredDecel;
+  double myMaxEmergencyDecel;
+  bool myUseEStop;
+  bool myUseLocationDependentDevices;
   RyActionDesired myDesired;
 };
 

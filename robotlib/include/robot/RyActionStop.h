@@ -2,15 +2,14 @@
 #define RYACTIONSTOP_H
 
 #include "RyAction.h"
-#include "RyActionDesired.h"
 
-/// Holds the robot still: no velocity, no heading change, and no sideways
-/// velocity on robots that move sideways.
+/// Holds the robot still: no translation, no turn, no sideways motion.
 class RyActionStop : public RyAction
 {
 public:
   explicit RyActionStop(const char *name = "stop");
   ~RyActionStop() override;
+
   RyActionDesired *fire(RyActionDesired currentDesired) override;
   RyActionDesired *getDesired() override { return &myDesired; }
   const RyActionDesired *getDesired() const override { return &myDesired; }

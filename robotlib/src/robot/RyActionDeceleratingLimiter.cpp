@@ -1,9 +1,9 @@
 #include "RyActionDeceleratingLimiter.h"
 
 #include <cmath>
-#include <string>
 
 #include "RyConfig.h"
+#include "RyConfigArg.h"
 #include "RyLog.h"
 #include "RyPriority.h"
 #include "RyRangeSensor.h"
@@ -13,19 +13,17 @@
 
 namespace
 {
-// How far beyond the clearance the braking box reaches.
-constexpr double LOOK_AHEAD = 16000;
-
-const char *sensorName(RyRangeSensor *sensor)
-{
-  return sensor != nullptr ? sensor->getName() : "unknown";
-}
-}
+// The far end of the braking box beyond the padding: far enough for any
+// speed the robot can brake from.
+const double BRAKING_REACH = 16000;
+// The controller's emergency stop command.
+const unsigned char COM_ESTOP = 55;
+} // namespace
 
 RyActionDeceleratingLimiter::RyActionDeceleratingLimiter(const char *name, Direction direction)
   : RyAction(name, "Slows the robot down and cranks up deceleration so as not to hit anything in "
                    "front of it."),
-    myDirection(direction)
+    myLastStopped(false), myDirection(direction), myUseLocationDependentDevices(true)
 {
   setParameters();
 }
@@ -54,37 +52,58 @@ void RyActionDeceleratingLimiter::setParameters(double clearance, double sideCle
 void RyActionDeceleratingLimiter::addToConfig(RyConfig *config, const char *section,
                                               const char *prefix)
 {
-  if (config == nullptr)
+  if (config == nullptr || section == nullptr)
     return;
-  std::string pre = prefix != nullptr ? prefix : "";
-  const int priority = RyPriority::Intermediate;
-  auto add = [&](const char *name, double *member, const char *description) {
-    config->addParam(RyConfigArg((pre + name).c_str(), member, description), section, priority);
-  };
-  config->addParam(RyConfigArg(RyConfigArg::SEPARATOR), section, priority);
-  add("Clearance", &myClearance, "Don't get closer than this to something in front or back. (mm)");
-  add("SlowSpeed", &mySlowSpeed, "Consider this speed slow (mm/sec)");
-  add("SideClearanceAtSlowSpeed", &mySideClearanceAtSlowSpeed,
-      "Don't get closer than this to something on the side if we're going at slow speed or "
-      "below. (mm)");
-  add("PaddingAtSlowSpeed", &myPaddingAtSlowSpeed,
-      "Try to stop this far away from clearance at slow speed or below. (mm)");
-  add("FastSpeed", &myFastSpeed, "Consider this speed fast (mm/sec)");
-  add("SideClearanceAtFastSpeed", &mySideClearanceAtFastSpeed,
-      "Don't get closer than this to something on the side if we're going at fast speed or "
-      "above. (mm)");
-  add("PaddingAtFastSpeed", &myPaddingAtFastSpeed,
-      "Try to stop this far away from clearance at fast speed or below. (mm)");
-  add("PreferredDecel", &myPreferredDecel,
-      "The maximum decel we'll use until something might infringe on clearance and "
-      "sideClearanceAtSlowSpeed (mm/sec/sec");
-  add("MaxEmergencyDecel", &myMaxEmergencyDecel,
-      "The maximum decel we'll ever use, 0 means use the robot's maximum (mm/sec/sec");
-  config->addParam(RyConfigArg((pre + "UseEStop").c_str(), &myUseEStop,
+  const std::string start = prefix != nullptr ? prefix : "";
+  const struct
+  {
+    const char *name;
+    double *member;
+    const char *description;
+  } values[] = {
+    {"Clearance", &myClearance, "Don't get closer than this to something in front or back. (mm)"},
+    {"SlowSpeed", &mySlowSpeed, "Consider this speed slow (mm/sec)"},
+    {"SideClearanceAtSlowSpeed", &mySideClearanceAtSlowSpeed,
+     "Don't get closer than this to something on the side if we're going at slow speed or below. "
+     "(mm)"},
+    {"PaddingAtSlowSpeed", &myPaddingAtSlowSpeed,
+     "Try to stop this far away from clearance at slow speed or below. (mm)"},
+    {"FastSpeed", &myFastSpeed, "Consider this speed fast (mm/sec)"},
+    {"SideClearanceAtFastSpeed", &mySideClearanceAtFastSpeed,
+     "Don't get closer than this to something on the side if we're going at fast speed or above. "
+     "(mm)"},
+    {"PaddingAtFastSpeed", &myPaddingAtFastSpeed,
+     "Try to stop this far away from clearance at fast speed or below. (mm)"},
+    {"PreferredDecel", &myPreferredDecel,
+     "The maximum decel we'll use until something might infringe on clearance and "
+     "sideClearanceAtSlowSpeed (mm/sec/sec"},
+    {"MaxEmergencyDecel", &myMaxEmergencyDecel,
+     "The maximum decel we'll ever use, 0 means use the robot's maximum (mm/sec/sec"}};
+  config->addParam(RyConfigArg(RyConfigArg::SEPARATOR), section, RyPriority::Intermediate);
+  for (const auto &v : values)
+    config->addParam(RyConfigArg((start + v.name).c_str(), v.member, v.description), section,
+                     RyPriority::Intermediate);
+  config->addParam(RyConfigArg((start + "UseEStop").c_str(), &myUseEStop,
                                "Whether to use an EStop to stop if something will intrude on our "
                                "clearance"),
-                   section, priority);
-  config->addParam(RyConfigArg(RyConfigArg::SEPARATOR), section, priority);
+                   section, RyPriority::Intermediate);
+  config->addParam(RyConfigArg(RyConfigArg::SEPARATOR), section, RyPriority::Intermediate);
+}
+
+const char *RyActionDeceleratingLimiter::sensorName(const RyRangeSensor *sensor)
+{
+  return sensor != nullptr ? sensor->getName() : "unknown";
+}
+
+double RyActionDeceleratingLimiter::emergencyDecel() const
+{
+  if (std::fabs(myMaxEmergencyDecel) > 1)
+    return myMaxEmergencyDecel;
+  RyRobotConfigPacketReader *reader = myRobot->getConfigReader();
+  if (reader != nullptr && reader->packetHasArrived())
+    return myDirection == DIR_FORWARD || myDirection == DIR_BACKWARD ? reader->getTransAccelTop()
+                                                                     : reader->getLatAccelTop();
+  return myPreferredDecel;
 }
 
 void RyActionDeceleratingLimiter::setDecel(double decel)
@@ -95,7 +114,7 @@ void RyActionDeceleratingLimiter::setDecel(double decel)
     myDesired.setLatDecel(decel, RyActionDesired::MAX_STRENGTH, true);
 }
 
-void RyActionDeceleratingLimiter::setZeroLimit()
+void RyActionDeceleratingLimiter::setLimitZero()
 {
   switch (myDirection)
   {
@@ -119,62 +138,74 @@ RyActionDesired *RyActionDeceleratingLimiter::fire(RyActionDesired currentDesire
   myDesired.reset();
   if (myRobot == nullptr)
     return nullptr;
-  double vel = myRobot->getVel();
-  double latVel = myRobot->getLatVel();
+  RyRobot *robot = myRobot;
+  const bool longitudinal = myDirection == DIR_FORWARD || myDirection == DIR_BACKWARD;
+  const double vel = robot->getVel();
+  const double latVel = robot->getLatVel();
+  // Moving away from the side this limiter guards.
   if ((myDirection == DIR_FORWARD && vel < -100) || (myDirection == DIR_BACKWARD && vel > 100) ||
       (myDirection == DIR_LEFT && latVel < -100) || (myDirection == DIR_RIGHT && latVel > 100))
     return nullptr;
-  bool longitudinal = myDirection == DIR_FORWARD || myDirection == DIR_BACKWARD;
-  double speed = std::fabs(longitudinal ? vel : latVel);
 
-  double side, padding;
+  const double speed = std::fabs(longitudinal ? vel : latVel);
+  double sideClearance;
+  double padding;
   if (speed <= mySlowSpeed)
   {
-    side = mySideClearanceAtSlowSpeed;
+    sideClearance = mySideClearanceAtSlowSpeed;
     padding = myPaddingAtSlowSpeed;
   }
   else if (speed >= myFastSpeed)
   {
-    side = mySideClearanceAtFastSpeed;
+    sideClearance = mySideClearanceAtFastSpeed;
     padding = myPaddingAtFastSpeed;
   }
   else
   {
-    double t = (speed - mySlowSpeed) / (myFastSpeed - mySlowSpeed);
-    side = mySideClearanceAtSlowSpeed + (mySideClearanceAtFastSpeed - mySideClearanceAtSlowSpeed) * t;
-    padding = myPaddingAtSlowSpeed + (myPaddingAtFastSpeed - myPaddingAtSlowSpeed) * t;
+    const double fraction = (speed - mySlowSpeed) / (myFastSpeed - mySlowSpeed);
+    sideClearance =
+      mySideClearanceAtSlowSpeed + (mySideClearanceAtFastSpeed - mySideClearanceAtSlowSpeed) * fraction;
+    padding = myPaddingAtSlowSpeed + (myPaddingAtFastSpeed - myPaddingAtSlowSpeed) * fraction;
   }
 
-  const RyRobotParams *params = myRobot->getParamSet();
-  double width = params != nullptr ? params->getRobotWidth() : 0;
-  double length = params != nullptr ? params->getRobotLength() : 0;
-  // The box ahead of the guarded side: reach along the direction of travel,
-  // sideClearance beyond the robot's sides.
-  auto box = [&](double sideClearance, double pad, RyRangeSensor **sensor) {
-    double reach, across;
-    if (longitudinal)
+  const RyRobotParams *params = robot->getParamSet();
+  const double width = params->getRobotWidth();
+  const double length = params->getRobotLength();
+  const double half = longitudinal ? length / 2 : width / 2;
+  // The box ahead of the guarded side: reach along the direction of
+  // travel, side clearance across it.
+  auto query = [&](double side, double reach, RyRangeSensor **sensor) {
+    double x1, y1, x2, y2;
+    switch (myDirection)
     {
-      reach = length / 2 + myClearance + pad + LOOK_AHEAD;
-      across = width / 2 + sideClearance;
-      if (myDirection == DIR_FORWARD)
-        return myRobot->closestCurrentReadingInBox(0, -across, reach, across, nullptr, sensor,
-                                                   myUseLocationDependentDevices);
-      return myRobot->closestCurrentReadingInBox(-reach, -across, 0, across, nullptr, sensor,
-                                                 myUseLocationDependentDevices);
+    case DIR_FORWARD:
+      x1 = 0, x2 = length / 2 + reach, y1 = -(width / 2 + side), y2 = width / 2 + side;
+      break;
+    case DIR_BACKWARD:
+      x1 = -(length / 2 + reach), x2 = 0, y1 = -(width / 2 + side), y2 = width / 2 + side;
+      break;
+    case DIR_LEFT:
+      x1 = -(length / 2 + side), x2 = length / 2 + side, y1 = 0, y2 = width / 2 + reach;
+      break;
+    default:
+      x1 = -(length / 2 + side), x2 = length / 2 + side, y1 = -(width / 2 + reach), y2 = 0;
+      break;
     }
-    reach = width / 2 + myClearance + pad + LOOK_AHEAD;
-    across = length / 2 + sideClearance;
-    if (myDirection == DIR_LEFT)
-      return myRobot->closestCurrentReadingInBox(-across, 0, across, reach, nullptr, sensor,
-                                                 myUseLocationDependentDevices);
-    return myRobot->closestCurrentReadingInBox(-across, -reach, across, 0, nullptr, sensor,
-                                               myUseLocationDependentDevices);
+    return robot->closestCurrentReadingInBox(x1, y1, x2, y2, nullptr, sensor,
+                                             myUseLocationDependentDevices);
   };
   RyRangeSensor *brakingSensor = nullptr;
   RyRangeSensor *stoppingSensor = nullptr;
-  double half = longitudinal ? length / 2 : width / 2;
-  double dist = box(side, padding, &brakingSensor) - half - myClearance - padding;
-  double dist0 = box(mySideClearanceAtSlowSpeed, 0, &stoppingSensor) - half - myClearance;
+  const double braking =
+    query(sideClearance, myClearance + padding + BRAKING_REACH, &brakingSensor);
+  const double stopping =
+    query(mySideClearanceAtSlowSpeed, myClearance + BRAKING_REACH, &stoppingSensor);
+  // No range sensor to ask: nothing says there is an obstacle, so the
+  // robot may move rather than be held still for good.
+  if (braking < 0 || stopping < 0)
+    return nullptr;
+  const double dist = braking - half - myClearance - padding;
+  const double dist0 = stopping - half - myClearance;
 
   if (dist0 < 1 && speed > 5)
   {
@@ -184,21 +215,15 @@ RyActionDesired *RyActionDeceleratingLimiter::fire(RyActionDesired currentDesire
       {
         RyLog::log(RyLog::Normal, "%s: estopping because of reading from %s", getName(),
                    sensorName(stoppingSensor));
-        myRobot->comInt(55, 1);
+        robot->comInt(COM_ESTOP, 1);
       }
       else
         RyLog::log(RyLog::Normal, "%s: maximum deceleration because of reading from %s",
                    getName(), sensorName(stoppingSensor));
-      double decel = myPreferredDecel;
-      RyRobotConfigPacketReader *reader = myRobot->getConfigReader();
-      if (std::fabs(myMaxEmergencyDecel) > 1)
-        decel = myMaxEmergencyDecel;
-      else if (reader != nullptr && reader->packetHasArrived())
-        decel = longitudinal ? reader->getTransAccelTop() : reader->getLatAccelTop();
-      setDecel(decel);
+      setDecel(emergencyDecel());
     }
-    myStopped = true;
-    setZeroLimit();
+    myLastStopped = true;
+    setLimitZero();
     if (longitudinal)
       myDesired.setVel(0, RyActionDesired::MAX_STRENGTH);
     else
@@ -208,37 +233,43 @@ RyActionDesired *RyActionDeceleratingLimiter::fire(RyActionDesired currentDesire
     return &myDesired;
   }
 
-  double decelNow = longitudinal ? myRobot->getTransDecel() : myRobot->getLatDecel();
-  // Far enough to stop at the present deceleration: nothing to do. (Without
-  // a deceleration to go by, brake.)
-  if (decelNow > 0 && dist * 2 * decelNow > speed * speed)
+  const double decel = longitudinal ? robot->getTransDecel() : robot->getLatDecel();
+  // A stopped robot needs no distance to stop (and must not divide 0 by 0).
+  const double stopDistance = speed == 0 ? 0 : speed * speed / 2 / decel;
+  if (dist > stopDistance)
     return nullptr;
 
-  myStopped = false;
-  double needed = std::fabs(speed * speed / (2 * dist));
+  myLastStopped = false;
+  const double needed = std::fabs(speed * speed / (2 * dist));
   double needed0 = std::fabs(speed * speed / (2 * dist0));
-  double current = longitudinal ? currentDesired.getTransDecel() : currentDesired.getLatDecel();
-  double currentStrength =
+  // Right at the clearance there is no distance left: brake as hard as
+  // in an emergency rather than ask for an endless deceleration.
+  if (!std::isfinite(needed0))
+    needed0 = emergencyDecel();
+  const double currentStrength =
     longitudinal ? currentDesired.getTransDecelStrength() : currentDesired.getLatDecelStrength();
-  if (needed > std::fabs(decelNow) &&
-      (currentStrength < RyActionDesired::MIN_STRENGTH || needed > std::fabs(current)))
+  const double currentDecel =
+    longitudinal ? currentDesired.getTransDecel() : currentDesired.getLatDecel();
+  if (needed > std::fabs(decel) &&
+      (currentStrength < RyActionDesired::MIN_STRENGTH || needed > std::fabs(currentDecel)))
   {
-    double decel;
-    bool emergency = std::fabs(myMaxEmergencyDecel) > 1;
-    if (emergency && needed0 > myMaxEmergencyDecel)
-      decel = myMaxEmergencyDecel;
+    const bool emergencySet = std::fabs(myMaxEmergencyDecel) > 1;
+    double chosen;
+    if (emergencySet && needed0 > myMaxEmergencyDecel)
+      chosen = myMaxEmergencyDecel;
     else if (needed0 > myPreferredDecel)
-      decel = needed0;
-    else if (emergency && needed > myMaxEmergencyDecel)
-      decel = myMaxEmergencyDecel;
+      chosen = needed0;
+    else if (emergencySet && needed > myMaxEmergencyDecel)
+      chosen = myMaxEmergencyDecel;
     else if (needed > myPreferredDecel)
-      decel = myPreferredDecel;
+      chosen = myPreferredDecel;
     else
-      decel = needed;
-    setDecel(decel);
+      chosen = needed;
+    if (std::isfinite(chosen))
+      setDecel(chosen);
   }
   RyLog::log(RyLog::Verbose, "%s: Stopping because of reading from %s", getName(),
              sensorName(brakingSensor));
-  setZeroLimit();
+  setLimitZero();
   return &myDesired;
 }

@@ -9,6 +9,7 @@ RyActionGroup::RyActionGroup(RyRobot *robot) : myRobot(robot) {}
 RyActionGroup::~RyActionGroup()
 {
   removeActions();
+  disposeActions();
 }
 
 void RyActionGroup::addAction(RyAction *action, int priority)
@@ -77,4 +78,24 @@ void RyActionGroup::removeActions()
   }
   for (RyAction *action : myActions)
     myRobot->remAction(action);
+}
+
+void RyActionGroup::addOwnedAction(RyAction *action, int priority)
+{
+  myOwnedActions.push_back(action);
+  addAction(action, priority);
+}
+
+void RyActionGroup::disposeActions()
+{
+  for (RyAction *action : myOwnedActions)
+  {
+    myActions.remove(action);
+    if (myRobot != nullptr)
+      myRobot->remAction(action);
+    // Already off the robot: the action must not look for it again.
+    action->setRobot(nullptr);
+    delete action;
+  }
+  myOwnedActions.clear();
 }

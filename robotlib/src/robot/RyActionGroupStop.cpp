@@ -2,14 +2,13 @@
 
 #include "RyActionStop.h"
 
-RyActionGroupStop::RyActionGroupStop(RyRobot *robot)
-  : RyActionGroup(robot), myStop(new RyActionStop("stop"))
+RyActionGroupStop::RyActionGroupStop(RyRobot *robot) : RyActionGroup(robot)
 {
-  addAction(myStop.get(), 100);
+  addOwnedAction(new RyActionStop("stop"), 100);
 }
 
 RyActionGroupStop::~RyActionGroupStop()
 {
-  // Off the robot before the action goes.
   removeActions();
+  disposeActions();
 }
