@@ -35,6 +35,8 @@ public:
   virtual std::list<RyAction *> *getActionList() { return &myActions; }
 
 protected:
+  /// Whether the group has a robot; logs the message when it has none.
+  bool haveRobot(const char *message) const;
   /// Adds an action that the group made and owns.
   void addOwnedAction(RyAction *action, int priority);
 

@@ -6,6 +6,13 @@
 
 RyActionGroup::RyActionGroup(RyRobot *robot) : myRobot(robot) {}
 
+bool RyActionGroup::haveRobot(const char *message) const
+{
+  if (myRobot == nullptr)
+    RyLog::log(RyLog::Terse, "%s", message);
+  return myRobot != nullptr;
+}
+
 RyActionGroup::~RyActionGroup()
 {
   removeActions();
@@ -14,44 +21,32 @@ RyActionGroup::~RyActionGroup()
 
 void RyActionGroup::addAction(RyAction *action, int priority)
 {
-  if (myRobot == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "RyActionGroup::addAction: NULL robot pointer... failed.");
+  if (!haveRobot("RyActionGroup::addAction: NULL robot pointer... failed."))
     return;
-  }
   myActions.push_front(action);
   myRobot->addAction(action, priority);
 }
 
 void RyActionGroup::remAction(RyAction *action)
 {
-  if (myRobot == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "RyActionGroup::remAction: NULL robot pointer... failed.");
+  if (!haveRobot("RyActionGroup::remAction: NULL robot pointer... failed."))
     return;
-  }
   myActions.remove(action);
   myRobot->remAction(action);
 }
 
 void RyActionGroup::activate()
 {
-  if (myRobot == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "RyActionGroup::activate: NULL robot pointer... failed.");
+  if (!haveRobot("RyActionGroup::activate: NULL robot pointer... failed."))
     return;
-  }
   for (RyAction *action : myActions)
     action->activate();
 }
 
 void RyActionGroup::activateExclusive()
 {
-  if (myRobot == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "RyActionGroup::activateExclusive: NULL robot pointer... failed.");
+  if (!haveRobot("RyActionGroup::activateExclusive: NULL robot pointer... failed."))
     return;
-  }
   myRobot->deactivateActions();
   for (RyAction *action : myActions)
     action->activate();
@@ -59,11 +54,8 @@ void RyActionGroup::activateExclusive()
 
 void RyActionGroup::deactivate()
 {
-  if (myRobot == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "RyActionGroup::deactivate: NULL robot pointer... failed.");
+  if (!haveRobot("RyActionGroup::deactivate: NULL robot pointer... failed."))
     return;
-  }
   myRobot->deactivateActions();
   for (RyAction *action : myActions)
     action->deactivate();
@@ -71,11 +63,8 @@ void RyActionGroup::deactivate()
 
 void RyActionGroup::removeActions()
 {
-  if (myRobot == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "RyActionGroup::removeActions: NULL robot pointer... very bad.");
+  if (!haveRobot("RyActionGroup::removeActions: NULL robot pointer... very bad."))
     return;
-  }
   for (RyAction *action : myActions)
     myRobot->remAction(action);
 }

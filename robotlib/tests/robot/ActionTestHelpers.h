@@ -2,16 +2,26 @@
 #define ACTIONTESTHELPERS_H
 
 // Pieces of the action tests: a range sensor with scripted answers, a
-// parameter set whose size and accessories a test chooses, and a robot on
-// the fake controller whose velocity, stall word and heading come from
-// scripted motor packets.
+// parameter set whose size and accessories a test chooses, a robot on the
+// fake controller whose velocity, stall word and heading come from
+// scripted motor packets, and terminal keys fed through a pipe.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "RobotTestHelpers.h"
+#include "RyKeyHandler.h"
 #include "RyRangeSensor.h"
 #include "RyRobotParams.h"
+#include "Umbo.h"
 
 /// Answers every box and sector query with one scripted distance and
 /// angle; remembers the last box and sector it was asked about.
@@ -131,6 +141,64 @@ public:
 
 private:
   ScriptedRangeSensor mySensor;
+};
+
+/// An action on an ActionRobot (so that it knows its robot), fired with
+/// what the actions above it would have resolved.
+template <class A> struct Rig
+{
+  template <class... Args>
+  explicit Rig(TestParams *params, Args... args) : robot(params), action(args...)
+  {
+    robot.robot().addAction(&action, 50);
+  }
+  ~Rig() { robot.robot().remAction(&action); }
+  RyActionDesired *fire(const RyActionDesired &current = RyActionDesired())
+  {
+    return action.fire(current);
+  }
+  ActionRobot robot;
+  A action;
+};
+
+// A key handler reading a pipe, registered as the process's while it
+// lives; press() writes keys and lets the handler call their functors.
+class ScriptedKeys
+{
+public:
+  ScriptedKeys()
+  {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    myRead = fdopen(fds[0], "r");
+    myWrite = fds[1];
+    myHandler = std::make_unique<RyKeyHandler>(false, false, myRead, false);
+    Umbo::setKeyHandler(myHandler.get());
+  }
+  ~ScriptedKeys()
+  {
+    Umbo::setKeyHandler(nullptr);
+    myHandler.reset();
+    fclose(myRead);
+    close(myWrite);
+  }
+  void press(const std::string &keys)
+  {
+    EXPECT_EQ(write(myWrite, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    myHandler->checkKeys();
+  }
+  RyKeyHandler *handler() { return myHandler.get(); }
+
+  static const char *up() { return "\x1b[A"; }
+  static const char *down() { return "\x1b[B"; }
+  static const char *left() { return "\x1b[D"; }
+  static const char *right() { return "\x1b[C"; }
+
+private:
+  FILE *myRead = nullptr;
+  int myWrite = -1;
+  std::unique_ptr<RyKeyHandler> myHandler;
 };
 
 #endif

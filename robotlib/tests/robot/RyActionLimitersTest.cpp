@@ -13,26 +13,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// A robot with the action added (so that it knows its robot).
-template <class A> struct Rig
-{
-  template <class... Args>
-  explicit Rig(TestParams *params, Args... args) : robot(params), action(args...)
-  {
-    robot.robot().addAction(&action, 50);
-  }
-  ~Rig() { robot.robot().remAction(&action); }
-  RyActionDesired *fire(const RyActionDesired &current = RyActionDesired())
-  {
-    return action.fire(current);
-  }
-  ActionRobot robot;
-  A action;
-};
-} // namespace
-
 TEST(RyActionLimitersTest, ForwardLimiterScalesTheCapWithTheDistance)
 {
   struct Case
@@ -109,7 +89,9 @@ TEST(RyActionLimitersTest, TableLimiterStopsOnlyARobotWithTableSensors)
   RyActionDesired *desired = with.fire();
   ASSERT_EQ(desired != nullptr, seen);
   if (desired != nullptr)
+  {
     EXPECT_DOUBLE_EQ(desired->getMaxTransVel(), 0);
+  }
   FakeController::Motor table;
   table.digIn = 0;
   with.robot.motor(table);

@@ -17,53 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <memory>
 
 namespace
 {
-// A key handler reading a pipe, registered as the process's while it
-// lives; press() writes keys and lets the handler call their functors.
-class ScriptedKeys
-{
-public:
-  ScriptedKeys()
-  {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    myRead = fdopen(fds[0], "r");
-    myWrite = fds[1];
-    myHandler = std::make_unique<RyKeyHandler>(false, false, myRead, false);
-    Umbo::setKeyHandler(myHandler.get());
-  }
-  ~ScriptedKeys()
-  {
-    Umbo::setKeyHandler(nullptr);
-    myHandler.reset();
-    fclose(myRead);
-    close(myWrite);
-  }
-  void press(const std::string &keys)
-  {
-    EXPECT_EQ(write(myWrite, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    myHandler->checkKeys();
-  }
-  RyKeyHandler *handler() { return myHandler.get(); }
-
-  static const char *up() { return "\x1b[A"; }
-  static const char *down() { return "\x1b[B"; }
-  static const char *left() { return "\x1b[D"; }
-  static const char *right() { return "\x1b[C"; }
-
-private:
-  FILE *myRead = nullptr;
-  int myWrite = -1;
-  std::unique_ptr<RyKeyHandler> myHandler;
-};
-
 std::string times(int n, const std::string &key)
 {
   std::string out;
@@ -319,6 +276,23 @@ TEST(RyActionTeleopTest, KeyboardRatiosPersistExceptTheTurn)
   EXPECT_FALSE(LogCapture::contains("could not remove callback"));
 }
 
+namespace
+{
+// One joystick packet of the robot's controller: x from 1 (left) to -1,
+// y forward, the throttle from 0 to 1.
+void robotStick(ActionRobot *robot, bool button, double x, double y, double throttle)
+{
+  FakeController::Bytes data;
+  data.push_back(button ? 1 : 0);
+  data.push_back(0);
+  SimulatedController::put16(&data, static_cast<int>(512 - x * 512));
+  SimulatedController::put16(&data, static_cast<int>(512 + y * 512));
+  SimulatedController::put16(&data, static_cast<int>(throttle * 1024));
+  robot->controller().feedPacket(0xF8, data);
+  robot->robot().packetHandler();
+}
+} // namespace
+
 TEST(RyActionTeleopTest, RobotJoystickDrivesOutsideItsDeadZone)
 {
   RatioRig rig;
@@ -326,16 +300,8 @@ TEST(RyActionTeleopTest, RobotJoystickDrivesOutsideItsDeadZone)
   Umbo::setRobotJoyHandler(&joystick);
   RyRatioInputRobotJoydrive robotJoy(&rig.robot.robot(), &rig.ratio, 75, false);
   Umbo::setRobotJoyHandler(nullptr);
-  // The values the robot reports: x from 1 (left) to -1, y forward.
   auto stick = [&](bool button, double x, double y) {
-    FakeController::Bytes data;
-    data.push_back(button ? 1 : 0);
-    data.push_back(0);
-    SimulatedController::put16(&data, static_cast<int>(512 - x * 512));
-    SimulatedController::put16(&data, static_cast<int>(512 + y * 512));
-    SimulatedController::put16(&data, 1024);
-    rig.robot.controller().feedPacket(0xF8, data);
-    rig.robot.robot().packetHandler();
+    robotStick(&rig.robot, button, x, y, 1.0);
   };
 
   stick(false, 0.25, 0.5);
@@ -359,14 +325,7 @@ TEST(RyActionTeleopTest, RobotJoystickWithDeadmanDrivesOnlyWhileHeld)
   RyRatioInputRobotJoydrive robotJoy(&rig.robot.robot(), &rig.ratio, 75, true);
   Umbo::setRobotJoyHandler(nullptr);
   auto stick = [&](bool button, double x, double y) {
-    FakeController::Bytes data;
-    data.push_back(button ? 1 : 0);
-    data.push_back(0);
-    SimulatedController::put16(&data, static_cast<int>(512 - x * 512));
-    SimulatedController::put16(&data, static_cast<int>(512 + y * 512));
-    SimulatedController::put16(&data, 512);
-    rig.robot.controller().feedPacket(0xF8, data);
-    rig.robot.robot().packetHandler();
+    robotStick(&rig.robot, button, x, y, 0.5);
   };
   rig.ratio.setRatios(20, 0, 100, 0);
   stick(false, 0.5, 1.0);

@@ -17,22 +17,6 @@
 
 namespace
 {
-template <class A> struct Rig
-{
-  template <class... Args>
-  explicit Rig(TestParams *params, Args... args) : robot(params), action(args...)
-  {
-    robot.robot().addAction(&action, 50);
-  }
-  ~Rig() { robot.robot().remAction(&action); }
-  RyActionDesired *fire(const RyActionDesired &current = RyActionDesired())
-  {
-    return action.fire(current);
-  }
-  ActionRobot robot;
-  A action;
-};
-
 // Front bumper bits sit in the high byte of the stall word.
 int frontBumps(int bits)
 {
