@@ -24,9 +24,14 @@ RyVexo_1_2::RyVexo_1_2()
 
 RyVexo_1_2::~RyVexo_1_2()
 {
-  // The robot's cycle must not call the task of a client that is gone.
+  // The robot's cycle must not call the task of a client that is gone;
+  // the cycle may be running in its own thread.
   if (myRobot != nullptr)
+  {
+    myRobot->lock();
     myRobot->removeSensorInterpTask(&myHandlerCB);
+    myRobot->unlock();
+  }
 }
 
 void RyVexo_1_2::forgetCounts()
