@@ -1,0 +1,69 @@
+#ifndef KWEPANESCHEDULES_H
+#define KWEPANESCHEDULES_H
+
+#include <QPixmap>
+#include <QPointer>
+
+#include "KwEMainSplitterPane.h"
+
+class QTabWidget;
+class QToolButton;
+class KwEEditMapWindow;
+class KwESchedInfoEditDialog;
+class KwEScheduleView;
+class KwETaskListView;
+class KwEUndoStack;
+class RyQMapData;
+
+/// The schedule builder: the map's routes and other schedulable items as
+/// source lists on the left, its daily, holiday and saved schedules as
+/// schedule pages on the right, and an arrow that adds the selected source
+/// items to the shown schedule (or to the selected route group).  Items
+/// can also be dragged from the source lists onto a calendar.
+class KwEPaneSchedules : public KwEMainSplitterPane
+{
+  Q_OBJECT
+public:
+  KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStack, QWidget *parent = nullptr,
+                   const char *name = "Schedule Pane");
+  ~KwEPaneSchedules() override;
+
+  virtual KwETaskListView *addSourceTab(QTabWidget *tabParent, const QString &title,
+                                        int listIndex, bool isEditable, int editableDepth,
+                                        int goalItemOptions);
+  virtual void addScheduleTab(QTabWidget *tabParent, const QString &title, int listIndex,
+                              bool isEditable);
+  virtual void setHelpText();
+
+  QTabWidget *sourceTab() const { return mySourceTab; }
+  QTabWidget *targetTab() const { return myTargetTab; }
+  QToolButton *arrowButton() const { return myArrowButton; }
+  QToolButton *closeButton() const { return myCloseButton; }
+  KwETaskListView *othersListView() const { return myOthersListView; }
+  KwESchedInfoEditDialog *schedInfoEditDialog() const { return mySchedInfoEditDialog; }
+
+public slots:
+  void setInitialFocus() override;
+  virtual void handleMapDataSet();
+  virtual void handleMapDataInit();
+  virtual void handleSourceCurrentChanged(QWidget *widget);
+  virtual void handleTargetCurrentChanged(QWidget *widget);
+  virtual void handleSourceDataChanged();
+  virtual void handleArrowClicked();
+  virtual void handleCloseClicked();
+  virtual void handleTaskSelectionChanged();
+  virtual void handleCanDrawChanged(bool canDraw);
+
+protected:
+  QPointer<RyQMapData> myMapDataPtr;
+  QPointer<KwEUndoStack> myUndoStackPtr;
+  QTabWidget *mySourceTab = nullptr;
+  QTabWidget *myTargetTab = nullptr;
+  QToolButton *myArrowButton = nullptr;
+  QToolButton *myCloseButton = nullptr;
+  KwESchedInfoEditDialog *mySchedInfoEditDialog = nullptr;
+  QPixmap myFixedDurationPixmap;
+  KwETaskListView *myOthersListView = nullptr;
+};
+
+#endif
