@@ -2,7 +2,9 @@
 # folder the program and the tests read icons from:
 #   - files committed under icons/default/ are copied as they are;
 #   - our own drawings, icons/svg/<area>/<name>.svg, are rendered to
-#     <area>/<name>.png (24 x 24) with rsvg-convert;
+#     <area>/<name>.png with rsvg-convert, at the width and height the
+#     drawing's <svg> element states (24 x 24 when it states none): small
+#     marks drawn inside calendar blocks are 12 x 12;
 #   - generic icons are copied from the installed icon theme through the
 #     table icons/theme-icons.txt (our name -> theme icon name).
 # Each file is its own rule, so a rebuild touches only what changed.
@@ -35,9 +37,19 @@ function(ry_add_icons)
   foreach(rel ${drawings})
     string(REGEX REPLACE "\\.svg$" ".png" png "${rel}")
     get_filename_component(dir "${out}/${png}" DIRECTORY)
+    set(width ${RY_ICON_SIZE})
+    set(height ${RY_ICON_SIZE})
+    file(READ "${src}/svg/${rel}" drawing LIMIT 400)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${src}/svg/${rel}")
+    if(drawing MATCHES "<svg[^>]* width=\"([0-9]+)\"")
+      set(width ${CMAKE_MATCH_1})
+    endif()
+    if(drawing MATCHES "<svg[^>]* height=\"([0-9]+)\"")
+      set(height ${CMAKE_MATCH_1})
+    endif()
     add_custom_command(OUTPUT "${out}/${png}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
-      COMMAND ${RY_RSVG_CONVERT} -w ${RY_ICON_SIZE} -h ${RY_ICON_SIZE}
+      COMMAND ${RY_RSVG_CONVERT} -w ${width} -h ${height}
               -o "${out}/${png}" "${src}/svg/${rel}"
       DEPENDS "${src}/svg/${rel}" VERBATIM)
     list(APPEND outputs "${out}/${png}")
