@@ -1,6 +1,7 @@
 #include "KwEPaneRoutes.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,15 @@ QLabel *titleLabel(const QString &text, QWidget *parent)
   label->setFont(font);
   label->setAlignment(Qt::AlignBottom | Qt::AlignHCenter);
   return label;
+}
+
+/// Until the editor has sound output of its own, a sound is the bell.
+void ringBell(const QString &) { QApplication::beep(); }
+
+KwEPaneRoutes::SoundPlayer &soundPlayer()
+{
+  static KwEPaneRoutes::SoundPlayer player = ringBell;
+  return player;
 }
 
 KwETaskListView *pageView(QTabWidget *tab, int index)
@@ -135,6 +145,19 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
 }
 
 KwEPaneRoutes::~KwEPaneRoutes() = default;
+
+QString KwEPaneRoutes::pickSoundFile()
+{
+  RyQEnv *env = RyQEnv::getIt();
+  const QString sound =
+    env != nullptr ? env->iconPath() + QStringLiteral("sounds/pick_goal.wav") : QString();
+  return (!sound.isEmpty() && QFileInfo(sound).isFile()) ? sound : QString();
+}
+
+void KwEPaneRoutes::setSoundPlayer(const SoundPlayer &player)
+{
+  soundPlayer() = player ? player : ringBell;
+}
 
 QToolButton *KwEPaneRoutes::makeButton(const QString &icon, const QString &text)
 {
@@ -463,10 +486,15 @@ void KwEPaneRoutes::hideEvent(QHideEvent *event)
 void KwEPaneRoutes::showEvent(QShowEvent *event)
 {
   KwEMainSplitterPane::showEvent(event);
+  shareRoomWithMap(this);
+}
+
+void KwEPaneRoutes::shareRoomWithMap(QWidget *pane)
+{
   // A pane shown beside the map alone takes two fifths of the room, so that
   // the map stays in sight (and goals can be picked on it).
-  QPointer<KwEPaneRoutes> self(this);
-  QTimer::singleShot(0, this, [self] {
+  QPointer<QWidget> self(pane);
+  QTimer::singleShot(0, pane, [self] {
     auto *splitter = self ? qobject_cast<QSplitter *>(self->parentWidget()) : nullptr;
     if (splitter == nullptr || !self->isVisible())
       return;
@@ -519,6 +547,9 @@ void KwEPaneRoutes::handleGoalPicked(const QString &goalName)
   view->insertTasks({copy}, after, tr("Add Goal to %1").arg(typeName), false);
   if (RyQTaskItem *last = view->lastCreatedItem())
     view->scrollToItem(last);
+  const QString sound = pickSoundFile();
+  if (!sound.isEmpty())
+    soundPlayer()(sound);
 }
 
 void KwEPaneRoutes::handleSwitchTo(int listIndex, const QString &taskName, int subIndex,

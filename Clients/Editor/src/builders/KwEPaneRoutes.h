@@ -2,6 +2,8 @@
 #define KWEPANEROUTES_H
 
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 #include "KwEMainSplitterPane.h"
 
@@ -46,6 +48,17 @@ public:
   /// The editable page of the list index, or null.
   KwETaskListView *targetView(int listIndex) const;
   KwETaskListView *sourceView(int listIndex) const;
+
+  /// Plays a sound file.  The editor has no sound output of its own yet:
+  /// the default player sounds the system bell.  Tests set their own.
+  using SoundPlayer = std::function<void(const QString &filePath)>;
+  static void setSoundPlayer(const SoundPlayer &player);
+  /// The sound played for each goal picked into a list: the icon folder's
+  /// "sounds/pick_goal.wav"; empty when there is none.
+  static QString pickSoundFile();
+  /// Once a builder pane is shown beside the map alone, gives it two
+  /// fifths of the window, so that the map stays in sight.
+  static void shareRoomWithMap(QWidget *pane);
 
 signals:
   void targetInsertableChanged(bool isInsertable);

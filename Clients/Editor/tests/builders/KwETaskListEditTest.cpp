@@ -3,7 +3,10 @@
 // duplicates land, the context menu of a clicked row, and the question
 // about tasks whose parameters changed on the robot.
 
+#include <QDir>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QButtonGroup>
 #include <QMimeData>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 
 #include "KwEMapView.h"
 #include "KwEMapViewModeManager.h"
+#include "RyQEnv.h"
 #include "RyQPopupMenu.h"
 
 #include "KwERouteBuilderSupport.h"
@@ -298,12 +302,24 @@ TEST_F(KwETaskListEditTest, GoalsPickedOnTheMapGoAfterTheSelectedStep)
   pane->quickPickButton()->setChecked(true);
   ASSERT_TRUE(window->modeManager()->isActive(KwEMapViewModeManager::GOAL_PICK_MODE));
 
+  // Each goal added sounds the pick sound of the icon folder.
+  QTemporaryDir icons;
+  ASSERT_TRUE(QDir(icons.path()).mkpath("sounds"));
+  QFile sound(icons.filePath("sounds/pick_goal.wav"));
+  ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+  sound.close();
+  const QString iconPath = RyQEnv::getIt()->iconPath();
+  RyQEnv::getIt()->setIconPath(icons.path() + "/");
+  QStringList played;
+  KwEPaneRoutes::setSoundPlayer([&played](const QString &file) { played.append(file); });
+
   // Nothing selected: a hint, and nothing added.
   routes->clearSelection();
   settle();
   view->emitGoalPicked("G2");
   settle();
   EXPECT_EQ(boxes.texts, QStringList({"Select a route to be modified, \nand then click the goals in the map."}));
+  EXPECT_TRUE(played.isEmpty());
 
   select(routes, child(routes, patrol, 0));
   view->emitGoalPicked("G2");
@@ -312,6 +328,9 @@ TEST_F(KwETaskListEditTest, GoalsPickedOnTheMapGoAfterTheSelectedStep)
   EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)),
             QStringList({"Patrol: Wait (10) | goto G2 | goto G1 | Say hello"}));
   EXPECT_EQ(stack->undoDescription(), "Add Goal to Route");
+  EXPECT_EQ(played, QStringList(2, icons.filePath("sounds/pick_goal.wav")));
+  KwEPaneRoutes::setSoundPlayer(nullptr);
+  RyQEnv::getIt()->setIconPath(iconPath);
 
   // Hiding the pane ends the picking.
   pane->hide();
