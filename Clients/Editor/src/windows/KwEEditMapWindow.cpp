@@ -1,8 +1,7 @@
 #include "KwEEditMapWindow.h"
 
 #include "KwEPaneRoutes.h"
-
-#include "KwEPaneRoutes.h"
+#include "KwEPaneSchedules.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -517,6 +516,8 @@ QWidget *KwEEditMapWindow::createPane(int index)
 {
   if (index == ROUTES_PANE && mySplitter != nullptr)
     return new KwEPaneRoutes(this, undoStack(), mySplitter, "Route Pane");
+  if (index == SCHEDULES_PANE && mySplitter != nullptr)
+    return new KwEPaneSchedules(this, undoStack(), mySplitter, "Schedule Pane");
   qDebug("KwEEditMapWindow::createPane(%i) this pane is not available yet", index);
   return nullptr;
 }

@@ -1,6 +1,7 @@
 // Every icon the program asks for is there and loads: the test builds the
 // main window with its menus and tool bars, opens a map, opens every menu
-// and sub-menu, and then loads each icon the environment was asked for.
+// and sub-menu, shows the route and schedule builders with a calendar
+// block, and then loads each icon the environment was asked for.
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "KwEMainWindow.h"
 #include "KwEShellTestStore.h"
 #include "KwETestSupport.h"
+#include "RyQCalendarDayGroupItem.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 
@@ -75,9 +77,16 @@ TEST_F(KwEIconsTest, EveryIconAskedForLoads)
     if (action->menu() != nullptr)
       browse(action->menu());
 
+  mapWindow->setPaneVisible(KwEEditMapWindow::ROUTES_PANE, true);
+  mapWindow->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);
+  // A block of the calendar loads the marks every block may draw.
+  QWidget day;
+  RyQCalendarDayGroupItem block(&day);
+
   const QStringList asked = RyQEnv::getIt()->requestedIcons();
-  // The walk reaches every folder of the main window's sets and tool bars.
-  for (const char *folder : {"file/", "edit/", "draw/", "map/", "window/"})
+  // The walk reaches every folder of the main window's sets and tool bars,
+  // and the builders' own.
+  for (const char *folder : {"file/", "edit/", "draw/", "map/", "window/", "tasks/", "patrol/"})
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
                             [&](const QString &name) { return name.startsWith(folder); }))
       << folder;

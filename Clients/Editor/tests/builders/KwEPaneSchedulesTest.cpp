@@ -3,7 +3,7 @@
 // (one undo step for several) or into the selected route group; its close
 // button switches the builder off.
 
-#include <QTabWidget>
+
 #include <QToolButton>
 
 #include "KwEActionsRoute.h"
@@ -11,6 +11,7 @@
 #include "KwEPaneSchedules.h"
 #include "KwESchedInfoEditDialog.h"
 #include "KwEScheduleTestSupport.h"
+#include "KwETabWidget.h"
 #include "KwETaskListView.h"
 #include "RyQAction.h"
 #include "RyQCalendarDayGroupItem.h"
@@ -92,6 +93,8 @@ TEST_F(KwEPaneSchedulesTest, TheCloseButtonSwitchesTheBuilderOff)
   auto *routeActions = qobject_cast<KwEActionsRoute *>(
       myMain->getActionSet(KwEMainWindow::ROUTE_ACTIONS));
   ASSERT_NE(routeActions, nullptr);
+  // The map has no robot tasks: the reminder to download them is answered.
+  KwEBoxAnswers boxes;
   routeActions->getShowScheduleEditorAction()->setChecked(true);
   pane->closeButton()->click();
   settle();

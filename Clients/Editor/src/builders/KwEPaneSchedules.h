@@ -6,9 +6,9 @@
 
 #include "KwEMainSplitterPane.h"
 
-class QTabWidget;
 class QToolButton;
 class KwEEditMapWindow;
+class KwETabWidget;
 class KwESchedInfoEditDialog;
 class KwEScheduleView;
 class KwETaskListView;
@@ -28,15 +28,15 @@ public:
                    const char *name = "Schedule Pane");
   ~KwEPaneSchedules() override;
 
-  virtual KwETaskListView *addSourceTab(QTabWidget *tabParent, const QString &title,
+  virtual KwETaskListView *addSourceTab(KwETabWidget *tabParent, const QString &title,
                                         int listIndex, bool isEditable, int editableDepth,
                                         int goalItemOptions);
-  virtual void addScheduleTab(QTabWidget *tabParent, const QString &title, int listIndex,
+  virtual void addScheduleTab(KwETabWidget *tabParent, const QString &title, int listIndex,
                               bool isEditable);
   virtual void setHelpText();
 
-  QTabWidget *sourceTab() const { return mySourceTab; }
-  QTabWidget *targetTab() const { return myTargetTab; }
+  KwETabWidget *sourceTab() const { return mySourceTab; }
+  KwETabWidget *targetTab() const { return myTargetTab; }
   QToolButton *arrowButton() const { return myArrowButton; }
   QToolButton *closeButton() const { return myCloseButton; }
   KwETaskListView *othersListView() const { return myOthersListView; }
@@ -55,10 +55,12 @@ public slots:
   virtual void handleCanDrawChanged(bool canDraw);
 
 protected:
+  void showEvent(QShowEvent *event) override;
+
   QPointer<RyQMapData> myMapDataPtr;
   QPointer<KwEUndoStack> myUndoStackPtr;
-  QTabWidget *mySourceTab = nullptr;
-  QTabWidget *myTargetTab = nullptr;
+  KwETabWidget *mySourceTab = nullptr;
+  KwETabWidget *myTargetTab = nullptr;
   QToolButton *myArrowButton = nullptr;
   QToolButton *myCloseButton = nullptr;
   KwESchedInfoEditDialog *mySchedInfoEditDialog = nullptr;

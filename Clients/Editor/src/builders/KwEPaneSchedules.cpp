@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -14,8 +13,10 @@
 #include "KwEDialogRunner.h"
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
+#include "KwEPaneRoutes.h"
 #include "KwESchedInfoEditDialog.h"
 #include "KwEScheduleView.h"
+#include "KwETabWidget.h"
 #include "KwETaskListView.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
@@ -60,16 +61,23 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   grid->addWidget(headingLabel(tr("Schedules"), this), 0, 3);
   myCloseButton = new QToolButton(this);
   myCloseButton->setIcon(RyQEnv::getIt()->getIconSet("close_builder.png", "tasks/"));
+  myCloseButton->setObjectName(QStringLiteral("closeButton"));
   myCloseButton->setToolTip(tr("Hide the Schedule Builder"));
+  // Reached by the mouse only, so that Tab goes from the lists to the arrow.
+  myCloseButton->setFocusPolicy(Qt::NoFocus);
+  myCloseButton->setAutoRaise(true);
   grid->addWidget(myCloseButton, 0, 3, Qt::AlignTop | Qt::AlignRight);
 
-  mySourceTab = new QTabWidget(this);
+  mySourceTab = new KwETabWidget(this, "sourceTab");
   grid->addWidget(mySourceTab, 1, 1);
   myArrowButton = new QToolButton(this);
   myArrowButton->setIcon(RyQEnv::getIt()->getIconSet("arrow.png", "tasks/"));
+  myArrowButton->setObjectName(QStringLiteral("arrowButton"));
   myArrowButton->setToolTip(tr("Add the selected items to the shown schedule"));
+  myArrowButton->setFocusPolicy(Qt::StrongFocus);
+  myArrowButton->setAutoRaise(true);
   grid->addWidget(myArrowButton, 1, 2, Qt::AlignCenter);
-  myTargetTab = new QTabWidget(this);
+  myTargetTab = new KwETabWidget(this, "targetTab");
   grid->addWidget(myTargetTab, 1, 3);
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(3, 3);
@@ -107,7 +115,7 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
 
 KwEPaneSchedules::~KwEPaneSchedules() = default;
 
-KwETaskListView *KwEPaneSchedules::addSourceTab(QTabWidget *tabParent, const QString &title,
+KwETaskListView *KwEPaneSchedules::addSourceTab(KwETabWidget *tabParent, const QString &title,
                                                 int listIndex, bool isEditable,
                                                 int editableDepth, int goalItemOptions)
 {
@@ -127,7 +135,7 @@ KwETaskListView *KwEPaneSchedules::addSourceTab(QTabWidget *tabParent, const QSt
   return view;
 }
 
-void KwEPaneSchedules::addScheduleTab(QTabWidget *tabParent, const QString &title,
+void KwEPaneSchedules::addScheduleTab(KwETabWidget *tabParent, const QString &title,
                                       int listIndex, bool isEditable)
 {
   if (!RYQ_ASSERT(tabParent != NULL))
@@ -140,6 +148,12 @@ void KwEPaneSchedules::addScheduleTab(QTabWidget *tabParent, const QString &titl
 }
 
 void KwEPaneSchedules::setInitialFocus() {}
+
+void KwEPaneSchedules::showEvent(QShowEvent *event)
+{
+  KwEMainSplitterPane::showEvent(event);
+  KwEPaneRoutes::shareRoomWithMap(this);
+}
 
 void KwEPaneSchedules::handleMapDataSet()
 {
