@@ -8,9 +8,12 @@
 
 #include "KwECmdSchedSetDuration.h"
 #include "KwECmdSchedSetTime.h"
+#include "KwECmdTaskSetParams.h"
 #include "KwECommand.h"
 #include "KwEEditMapWindow.h"
+#include "KwETaskParamsEditBox.h"
 #include "KwEUndoStack.h"
+#include "RyQArgTable.h"
 #include "RyQGlobal.h"
 #include "RyQHasSchedTime.h"
 #include "RyQMapData.h"
@@ -73,7 +76,15 @@ KwESchedInfoEditDialog::KwESchedInfoEditDialog(const QString &caption,
   grid->addWidget(myDurationLabel, 4, 0);
   grid->addWidget(myDurationSpinBox, 4, 1, Qt::AlignLeft | Qt::AlignBottom);
 
-  grid->addWidget(new RyQSeparator(this), 5, 0, 1, 3);
+  mySeparator = new RyQSeparator(this);
+  grid->addWidget(mySeparator, 5, 0, 1, 3);
+  // Defaults for a scheduled task's parameters come from the map's
+  // schedulable tasks of the same name.
+  RyQTaskListData *reference =
+    myMapDataPtr ? myMapDataPtr->taskList(RyQMapData::SCHEDULE_TASK_LIST) : nullptr;
+  myParamsBox = new KwETaskParamsEditBox(mapWindow->getLocalRobotId(), mapWindow->getRobotId(),
+                                         reference, this, "paramsBox");
+  grid->addWidget(myParamsBox, 6, 0, 1, 3);
 
   auto *buttons = new RyQPushButtonBar(this);
   myOkButton = new RyQPushButton(tr("&OK"), buttons);
@@ -125,6 +136,12 @@ void KwESchedInfoEditDialog::setSchedInfo(RyQHasSchedTime *schedInfo, QObject *p
     myDurationSpinBox->setEnabled(true);
   }
   updateEndTime();
+  const bool hasParams = myTaskPtr && (myTaskPtr->params() != nullptr) &&
+                         !myTaskPtr->params()->empty();
+  if (hasParams)
+    myParamsBox->setTask(myTaskPtr, true);
+  myParamsBox->setVisible(hasParams);
+  mySeparator->setVisible(hasParams);
   myOkButton->setEnabled(schedInfo != nullptr);
   adjustSize();
 }
@@ -167,10 +184,46 @@ void KwESchedInfoEditDialog::accept()
     else
       mySchedInfo->setDuration(newDuration);
   }
+  const bool isValid = applyParams(stack);
   if (stack != nullptr)
     stack->push(new KwECommand(QtCommand::MacroEnd, text, false));
+  if (!isValid)
+    return;
   setSchedInfo(nullptr, nullptr);
   QDialog::accept();
+}
+
+bool KwESchedInfoEditDialog::applyParams(KwEUndoStack *stack)
+{
+  RyQTaskData *task = myTaskPtr;
+  RyQArgTable *table = myParamsBox->argTable();
+  if ((task == nullptr) || (task->params() == nullptr) || task->params()->empty() ||
+      (table == nullptr) || !table->isEditable())
+    return true;
+  const bool isModified = table->isModified();
+  std::list<RyConfigArg> values;
+  if (!myParamsBox->storeParams(&values))
+    return false;
+  if (isModified) {
+    if (stack != nullptr) {
+      stack->push(new KwECmdTaskSetParams(task, values));
+    } else {
+      task->lock();
+      *task->params() = values;
+      task->unlock();
+      task->paramsChanged(true);
+    }
+  } else if (task->isValid()) {
+    task->setParamsInitialized(true);
+  } else {
+    task->paramsChanged(true);
+  }
+  return true;
+}
+
+bool KwESchedInfoEditDialog::isParamsBoxShown() const
+{
+  return (myParamsBox != nullptr) && !myParamsBox->isHidden();
 }
 
 void KwESchedInfoEditDialog::reject()

@@ -8,8 +8,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "KwETaskListView.h"
 #include "RyQArgTable.h"
 #include "RyQGlobal.h"
+#include "RyQMessageBox.h"
 #include "RyQScrollLabel.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
@@ -84,6 +86,38 @@ QString KwETaskParamsEditBox::classText() const { return myClassText->text(); }
 bool KwETaskParamsEditBox::isClassRowVisible() const { return !myClassRow->isHidden(); }
 QString KwETaskParamsEditBox::argName() const { return myArgName->text(); }
 QString KwETaskParamsEditBox::argDescription() const { return myArgDescText; }
+
+bool KwETaskParamsEditBox::storeParams(std::list<RyConfigArg> *values)
+{
+  if (!RYQ_ASSERT((values != NULL) && (myParamTable != NULL)))
+    return false;
+  *values = (myTaskPtr && myTaskPtr->params() != nullptr) ? *myTaskPtr->params()
+                                                          : std::list<RyConfigArg>();
+  int row = 0;
+  for (RyConfigArg &param : *values) {
+    if (row >= myParamTable->rowCount())
+      break;
+    if (!myParamTable->readValue(row, param.getType(), &param, true))
+      return false;
+    ++row;
+  }
+  // The map file holds text values between double quotes on one line.
+  row = 0;
+  for (const RyConfigArg &param : *values) {
+    QString reason;
+    if (param.getType() == RyConfigArg::STRING &&
+        !KwETaskListView::isWritableValue(RyQ::toQString(param.getString()), &reason)) {
+      RyQMessageBox::warning(this, tr("Invalid Parameter"),
+                             tr("Parameter %1 cannot be set to this value.\n%2")
+                               .arg(RyQ::toQString(param.getName()), reason),
+                             tr("&OK"));
+      myParamTable->selectArgRow(row);
+      return false;
+    }
+    ++row;
+  }
+  return true;
+}
 
 void KwETaskParamsEditBox::saveColumnWidths()
 {

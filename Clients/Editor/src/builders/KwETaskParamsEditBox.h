@@ -36,6 +36,11 @@ public:
   virtual void setTask(RyQTaskData *task, bool isEditable);
   virtual RyQTaskData *task() const;
   virtual RyQArgTable *argTable() const;
+  /// The shown task's parameters with the table's values stored into
+  /// them, in *values.  False when a value is refused: the table, or a
+  /// warning for a text the map file could not hold, has told the user and
+  /// selected the row; *values is then incomplete.
+  bool storeParams(std::list<RyConfigArg> *values);
   std::list<RyConfigArg> &params() { return myParams; }
   bool isParamsVisible() const;
   QString descriptionCaption() const;

@@ -99,28 +99,9 @@ void KwETaskParamsEditDialog::accept()
     return;
   }
   const bool isModified = table->isModified();
-  std::list<RyConfigArg> values = hasParams ? *task->params() : std::list<RyConfigArg>();
-  int row = 0;
-  for (RyConfigArg &param : values) {
-    if (row >= table->rowCount())
-      break;
-    if (!table->readValue(row, param.getType(), &param, true))
-      return;
-    ++row;
-  }
-  // The map file holds text values between double quotes on one line.
-  row = 0;
-  for (const RyConfigArg &param : values) {
-    QString reason;
-    if (param.getType() == RyConfigArg::STRING &&
-        !KwETaskListView::isWritableValue(RyQ::toQString(param.getString()), &reason)) {
-      refuse(tr("Parameter %1 cannot be set to this value.\n%2")
-               .arg(RyQ::toQString(param.getName()), reason));
-      table->selectArgRow(row);
-      return;
-    }
-    ++row;
-  }
+  std::list<RyConfigArg> values;
+  if (!myParamsBox->storeParams(&values))
+    return;
   if (task->isReferencingTask()) {
     const bool wasInitialized = task->isParamsInitialized();
     task->lock();
