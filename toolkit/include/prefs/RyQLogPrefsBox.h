@@ -6,12 +6,11 @@
 #include "RyLog.h"
 #include "RyQUserPrefsBox.h"
 
-class QToolButton;
 class RyQCheckBox;
 class RyQComboBox;
+class RyQFileEditBox;
 class RyQLabel;
 class RyQLabelComboBox;
-class RyQLineEdit;
 class RyQLogUserPrefs;
 
 /// The page "Output Log": where the log goes, its file and what becomes
@@ -44,7 +43,7 @@ public:
   virtual bool isOverwritingFile();
 
   RyQComboBox *typeBox() const { return myTypeBox; }
-  RyQLineEdit *fileNameEdit() const { return myFileNameEdit; }
+  RyQFileEditBox *fileEditBox() const { return myFileEditBox; }
   RyQCheckBox *backupBox() const { return myBackupBox; }
   RyQCheckBox *uniqueNameBox() const { return myUniqueNameBox; }
   RyQCheckBox *cleanUpBox() const { return myCleanUpBox; }
@@ -60,8 +59,6 @@ public slots:
   virtual void handleSaveBackupToggled(bool isOn);
   virtual void handleAppendDateTimeToggled(bool isOn);
   virtual void handleCleanOldFilesToggled(bool isOn);
-  /// Opens a file chooser for the log file.
-  virtual void handleBrowseClicked();
 
 protected:
   RyQUserPrefs *getPersistentPrefs() override;
@@ -71,8 +68,7 @@ protected:
   RyQLabel *myTypeLabel;
   RyQComboBox *myTypeBox;
   RyQLabel *myFileNameLabel;
-  RyQLineEdit *myFileNameEdit;
-  QToolButton *myBrowseButton;
+  RyQFileEditBox *myFileEditBox;
   RyQCheckBox *myBackupBox;
   RyQCheckBox *myUniqueNameBox;
   RyQCheckBox *myCleanUpBox;

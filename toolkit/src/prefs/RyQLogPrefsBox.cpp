@@ -1,19 +1,16 @@
 #include "RyQLogPrefsBox.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "RyQCheckBox.h"
 #include "RyQComboBox.h"
 #include "RyQEnv.h"
+#include "RyQFileEditBox.h"
 #include "RyQGlobal.h"
 #include "RyQLabel.h"
 #include "RyQLabelComboBox.h"
-#include "RyQLineEdit.h"
 #include "RyQLogUserPrefs.h"
 #include "RyQSeparator.h"
 
@@ -49,13 +46,12 @@ RyQLogPrefsBox::RyQLogPrefsBox(RyQLogUserPrefs *prefs, QWidget *parent, const ch
 
   myFileNameLabel = new RyQLabel(tr("File Name:"), inner);
   grid->addWidget(myFileNameLabel, 2, 0);
-  auto *fileRow = new QHBoxLayout();
-  myFileNameEdit = new RyQLineEdit(inner, "fileNameEdit");
-  myBrowseButton = new QToolButton(inner);
-  myBrowseButton->setText(QStringLiteral("..."));
-  fileRow->addWidget(myFileNameEdit, 1);
-  fileRow->addWidget(myBrowseButton);
-  grid->addLayout(fileRow, 2, 1);
+  // The chooser starts in the home directory (the trailing separator
+  // makes it the directory, with no file name chosen).
+  myFileEditBox = new RyQFileEditBox(
+    QString(), QDir::homePath() + QLatin1Char('/'), QString(), RyQFileEditBox::SAVE_MODE,
+    tr("%1 - Output Log File").arg(RyQEnv::getIt()->getAppName()), inner, "fileEditBox");
+  grid->addWidget(myFileEditBox, 2, 1);
 
   myBackupBox = new RyQCheckBox(tr("Copy previous file to .bak"), inner, "backupBox");
   grid->addWidget(myBackupBox, 3, 0, 1, 2);
@@ -94,7 +90,6 @@ RyQLogPrefsBox::RyQLogPrefsBox(RyQLogUserPrefs *prefs, QWidget *parent, const ch
   connect(myUniqueNameBox, &QCheckBox::toggled, this,
           &RyQLogPrefsBox::handleAppendDateTimeToggled);
   connect(myCleanUpBox, &QCheckBox::toggled, this, &RyQLogPrefsBox::handleCleanOldFilesToggled);
-  connect(myBrowseButton, &QToolButton::clicked, this, &RyQLogPrefsBox::handleBrowseClicked);
 
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   adjustSize();
@@ -157,7 +152,7 @@ void RyQLogPrefsBox::setLogUserPrefs(RyQLogUserPrefs *prefs)
     return;
   }
   myTypeBox->setCurrentText(typeName(prefs->getType()));
-  myFileNameEdit->setText(prefs->getFileName());
+  myFileEditBox->setFilePathName(prefs->getFileName());
   myBackupBox->setChecked(prefs->isSaveBackup());
   handleSaveBackupToggled(myBackupBox->isChecked());
   myUniqueNameBox->setChecked(prefs->isAppendDateTime());
@@ -205,13 +200,13 @@ RyLog::LogType RyQLogPrefsBox::getSelectedType()
 
 QString RyQLogPrefsBox::getSelectedFileName()
 {
-  return getSelectedType() == RyLog::File ? myFileNameEdit->text() : QString();
+  return getSelectedType() == RyLog::File ? myFileEditBox->getFilePathName() : QString();
 }
 
 bool RyQLogPrefsBox::isFileNameChanged()
 {
   RyQLogUserPrefs *prefs = getLogUserPrefs();
-  const QString shown = myFileNameEdit->text();
+  const QString shown = myFileEditBox->getFilePathName();
   const QString stored = prefs != nullptr ? prefs->getFileName() : QString();
   if (RyQ::isStringEmpty(shown) && RyQ::isStringEmpty(stored))
     return false;
@@ -236,8 +231,7 @@ void RyQLogPrefsBox::handleLogTypeActivated(const QString &typeName)
   myIncludeGuiBox->setEnabled(!isNone);
   myTraceBox->setEnabled(!isNone);
   myFileNameLabel->setEnabled(isFile);
-  myFileNameEdit->setEnabled(isFile);
-  myBrowseButton->setEnabled(isFile);
+  myFileEditBox->setEnabled(isFile);
   myBackupBox->setEnabled(isFile);
   myUniqueNameBox->setEnabled(isFile);
   myCleanUpBox->setEnabled(isFile && myUniqueNameBox->isChecked());
@@ -260,22 +254,12 @@ void RyQLogPrefsBox::handleAppendDateTimeToggled(bool isOn)
 
 void RyQLogPrefsBox::handleCleanOldFilesToggled(bool isOn) { myDeleteAfterBox->setEnabled(isOn); }
 
-void RyQLogPrefsBox::handleBrowseClicked()
-{
-  const QString start =
-      myFileNameEdit->text().isEmpty() ? QDir::homePath() : myFileNameEdit->text();
-  const QString fileName = QFileDialog::getSaveFileName(
-      this, tr("%1 - Output Log File").arg(RyQEnv::getIt()->getAppName()), start);
-  if (!fileName.isEmpty())
-    myFileNameEdit->setText(fileName);
-}
-
 void RyQLogPrefsBox::savePrefs()
 {
   if (RyQLogUserPrefs *prefs = getLogUserPrefs())
   {
     prefs->setType(getSelectedType());
-    prefs->setFileName(myFileNameEdit->text());
+    prefs->setFileName(myFileEditBox->getFilePathName());
     prefs->setSaveBackup(myBackupBox->isChecked());
     prefs->setAppendDateTime(myUniqueNameBox->isChecked());
     const int index = myDeleteAfterBox->currentItem();

@@ -10,6 +10,8 @@
 
 #include "RyQCheckBox.h"
 #include "RyQComboBox.h"
+#include "RyQEnv.h"
+#include "RyQFileEditBox.h"
 #include "RyQJoystick.h"
 #include "RyQJoystickPrefsBox.h"
 #include "RyQJoystickUserPrefs.h"
@@ -22,6 +24,7 @@
 #include "RyQLogPrefsBox.h"
 #include "RyQLogPrefsDialog.h"
 #include "RyQLogUserPrefs.h"
+#include "RyQPushButton.h"
 #include "RyQPrefsPagesTestSupport.h"
 #include "RyQRobotCommanderPrefsBox.h"
 #include "RyQRobotCommanderUserPrefs.h"
@@ -55,7 +58,7 @@ TEST_F(PrefsPagesTest, LogPageShowsTheStoredGroupAndSavesWhatTheUserChanged)
                 {"Logging/isTraceCmd", true}});
   RyQLogPrefsBox page;
   EXPECT_EQ(QString("File"), page.typeBox()->currentText());
-  EXPECT_EQ(QString("/nonexistent/dir/run.log"), page.fileNameEdit()->text());
+  EXPECT_EQ(QString("/nonexistent/dir/run.log"), page.fileEditBox()->getFilePathName());
   EXPECT_FALSE(page.backupBox()->isChecked());
   EXPECT_TRUE(page.uniqueNameBox()->isChecked());
   EXPECT_TRUE(page.cleanUpBox()->isChecked());
@@ -68,7 +71,7 @@ TEST_F(PrefsPagesTest, LogPageShowsTheStoredGroupAndSavesWhatTheUserChanged)
   page.levelBox()->setCurrentText("Terse");
   page.timestampBox()->setChecked(true);
   page.deleteAfterBox()->setCurrentItem(3);
-  page.fileNameEdit()->setText("/nonexistent/dir/other.log");
+  page.fileEditBox()->setFilePathName("/nonexistent/dir/other.log");
   page.savePrefs();
 
   auto settings = store();
@@ -93,7 +96,7 @@ TEST_F(PrefsPagesTest, LogPageChoicesEnableAndExcludeEachOther)
   RyQLogPrefsBox page;
   page.typeBox()->setCurrentText("File");
   page.handleLogTypeActivated("File");
-  EXPECT_TRUE(page.fileNameEdit()->isEnabled());
+  EXPECT_TRUE(page.fileEditBox()->isEnabled());
 
   page.uniqueNameBox()->setChecked(true);
   EXPECT_FALSE(page.backupBox()->isChecked());
@@ -109,13 +112,40 @@ TEST_F(PrefsPagesTest, LogPageChoicesEnableAndExcludeEachOther)
   page.typeBox()->setCurrentText("None");
   page.handleLogTypeActivated("None");
   for (QWidget *widget : std::initializer_list<QWidget *>{
-           page.fileNameEdit(), page.backupBox(), page.uniqueNameBox(), page.levelBox(),
+           page.fileEditBox(), page.backupBox(), page.uniqueNameBox(), page.levelBox(),
            page.timestampBox(), page.includeGuiBox(), page.traceBox()})
     EXPECT_FALSE(widget->isEnabled()) << qPrintable(widget->objectName());
   EXPECT_TRUE(page.typeBox()->isEnabled());
   page.savePrefs();
   EXPECT_EQ(QString("None"), store()->value("Logging/type").toString());
   EXPECT_FALSE(store()->value("Logging/isAppendDateTime").toBool());
+}
+
+TEST_F(PrefsPagesTest, LogPageChoosesTheFileWithAFileChooserInTheHomeFolder)
+{
+  QList<RyQFileEditBox::ChooseRequest> asked;
+  QString answer = "/nonexistent/dir/chosen.log";
+  RyQFileEditBox::setChooseHook([&](const RyQFileEditBox::ChooseRequest &request) {
+    asked.append(request);
+    return answer;
+  });
+  RyQLogPrefsBox page;
+  page.typeBox()->setCurrentText("File");
+  page.handleLogTypeActivated("File");
+  page.fileEditBox()->chooseButton()->click();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].dirPath, QDir::homePath() + "/");
+  EXPECT_TRUE(asked[0].fileName.isEmpty());
+  EXPECT_EQ(asked[0].mode, RyQFileEditBox::SAVE_MODE);
+  EXPECT_EQ(asked[0].caption, RyQEnv::getIt()->getAppName() + " - Output Log File");
+  EXPECT_EQ(page.fileEditBox()->getFilePathName(), answer);
+
+  // A cancelled chooser keeps the name; the page saves what it shows.
+  answer.clear();
+  page.fileEditBox()->chooseButton()->click();
+  RyQFileEditBox::setChooseHook(nullptr);
+  page.savePrefs();
+  EXPECT_EQ(QString("/nonexistent/dir/chosen.log"), store()->value("Logging/fileName").toString());
 }
 
 TEST_F(PrefsPagesTest, LogDialogRefusesAFileWithoutNameAndAsksBeforeOverwriting)
@@ -156,7 +186,7 @@ TEST_F(PrefsPagesTest, LogDialogRefusesAFileWithoutNameAndAsksBeforeOverwriting)
     SCOPED_TRACE(qPrintable(c.fileName));
     page->resetPrefs();
     dialog.show();
-    page->fileNameEdit()->setText(c.fileName);
+    page->fileEditBox()->setFilePathName(c.fileName);
     myAsked.clear();
     answer(c.answers);
     dialog.accept();
