@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
@@ -302,11 +303,21 @@ QString KwEEditorProcess::program()
   return QString();
 }
 
+QString KwEEditorProcess::settingsPath() const
+{
+  return QDir(myDir).filePath("config/varevez.org/Varevez3.conf");
+}
+
 void KwEEditorProcess::setSetting(const QString &key, const QVariant &value)
 {
-  QSettings settings(QDir(myDir).filePath("config/varevez.org/Varevez3.conf"),
-                     QSettings::NativeFormat);
+  QSettings settings(settingsPath(), QSettings::NativeFormat);
   settings.setValue(key, value);
+}
+
+QVariant KwEEditorProcess::setting(const QString &key) const
+{
+  QSettings settings(settingsPath(), QSettings::NativeFormat);
+  return settings.value(key);
 }
 
 QString KwEEditorProcess::statePath() const { return QDir(myDir).filePath("state"); }
@@ -484,6 +495,31 @@ QStringList KwEXInput::windowTitles()
   return titles;
 }
 
+QRect KwEXInput::windowGeometry(const QString &title)
+{
+  const QString program = toolPath("xdotool");
+  if (program.isEmpty())
+    return QRect();
+  QByteArray ids;
+  kweRunProgram(program, {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)},
+                displayEnvironment(myDisplay), &ids);
+  const QList<QByteArray> found = ids.trimmed().split('\n');
+  if (found.isEmpty() || found.first().trimmed().isEmpty())
+    return QRect();
+  QByteArray shell;
+  if (kweRunProgram(program, {"getwindowgeometry", "--shell", QString::fromLatin1(found.first().trimmed())},
+                    displayEnvironment(myDisplay), &shell) != 0)
+    return QRect();
+  QMap<QByteArray, int> values;
+  for (const QByteArray &line : shell.split('\n'))
+  {
+    const int equals = line.indexOf('=');
+    if (equals > 0)
+      values.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
+  }
+  return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
 // ---- Test base ----------------------------------------------------------------------------
 
 void KwEEndToEndTest::SetUp()
@@ -624,6 +660,19 @@ bool KwEEndToEndTest::activateEditor()
   if (!myInput->click(statusBar))
     return false;
   return waitForState([](const KwEEditorState &s) { return s.isActive; });
+}
+
+bool KwEEndToEndTest::activateWindow(const QString &title)
+{
+  const QRect window = myInput->windowGeometry(title);
+  if (window.isEmpty())
+    return false;
+  // The layout's margin beside the first widget takes no input of its own.
+  if (!myInput->click(QPoint(window.x() + 3, window.y() + 12)))
+    return false;
+  return waitForState([&window](const KwEEditorState &s) {
+    return !s.focusClass.isEmpty() && window.contains(s.focusRect.center());
+  });
 }
 
 bool KwEEndToEndTest::clickAtMap(const QPointF &mapPoint, int button, int count)

@@ -155,6 +155,8 @@ public:
   /// A setting the program finds when it starts (key as in the settings
   /// file, for example "MainWindow/Dimensions/x").
   void setSetting(const QString &key, const QVariant &value);
+  /// A setting as the program stored it (read after it ended).
+  QVariant setting(const QString &key) const;
   bool start(const QString &display, const QStringList &arguments, QString *error);
   bool isRunning() const;
   /// Waits for the program to end; false when it is still running.
@@ -171,6 +173,8 @@ public:
   qint64 pid() const;
 
 private:
+  QString settingsPath() const;
+
   QString myDir;
   std::unique_ptr<QProcess> myProcess;
 };
@@ -197,6 +201,9 @@ public:
   bool type(const QString &text);
   /// The titles of the display's visible top-level windows.
   QStringList windowTitles();
+  /// Where the visible top-level window of that title is on the screen;
+  /// an empty rectangle when there is none.
+  QRect windowGeometry(const QString &title);
 
 private:
   bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
@@ -246,6 +253,10 @@ protected:
   /// its status bar.  Keys and menu accelerators need it; a display
   /// without a window manager activates a window only on a click.
   bool activateEditor();
+  /// Makes another top-level window of the editor (a dialog that is not
+  /// modal) the active one the same way: a click on its left margin; waits
+  /// until the keyboard focus is inside it.
+  bool activateWindow(const QString &title);
 
   /// Input at map coordinates (millimetres) of the active map view.
   bool clickAtMap(const QPointF &mapPoint, int button = 1, int count = 1);
