@@ -573,6 +573,44 @@ QString KwEEndToEndTest::copyMap(const QString &name)
   return path;
 }
 
+QString KwEEndToEndTest::copyMap(const QString &name, const QByteArray &headerLines)
+{
+  const QString path = copyMap(name);
+  if (path.isEmpty())
+    return path;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+  {
+    ADD_FAILURE() << "cannot read " << path.toStdString();
+    return QString();
+  }
+  QByteArray text = file.readAll();
+  file.close();
+  const int dataAt = text.indexOf("\nDATA\n");
+  if (dataAt < 0)
+  {
+    ADD_FAILURE() << name.toStdString() << " has no DATA line";
+    return QString();
+  }
+  text.insert(dataAt + 1, headerLines);
+  return writeFile(name, text);
+}
+
+QStringList KwEEndToEndTest::fileLines(const QString &path, const QByteArray &prefix)
+{
+  QStringList lines;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+  {
+    ADD_FAILURE() << "cannot read " << path.toStdString();
+    return lines;
+  }
+  for (const QByteArray &line : file.readAll().split('\n'))
+    if (line.startsWith(prefix))
+      lines.append(QString::fromLatin1(line));
+  return lines;
+}
+
 QString KwEEndToEndTest::writeFile(const QString &name, const QByteArray &text)
 {
   const QString path = QDir(dir()).filePath(name);

@@ -227,6 +227,9 @@ protected:
   /// A writable copy of a building's map from $RY_MAPS_DIR in the test's
   /// folder (the test is skipped where the maps are not to be had).
   QString copyMap(const QString &name);
+  /// The same copy with lines added at the end of its header (before its
+  /// "DATA" line).
+  QString copyMap(const QString &name, const QByteArray &headerLines);
   /// A map file of the given text in the test's folder.
   QString writeFile(const QString &name, const QByteArray &text);
 
@@ -286,6 +289,9 @@ protected:
   /// Takes a screenshot of the whole display (xwd); its path, or empty.
   QString screenshot(const QString &label);
 
+  /// The lines of a text file that begin with the prefix (the map file's
+  /// "RouteInfo:" lines, say), in their order.
+  static QStringList fileLines(const QString &path, const QByteArray &prefix);
   /// The map file read with the robot library; null when it cannot be
   /// read.
   static std::unique_ptr<RyMapSimple> readMap(const QString &path);

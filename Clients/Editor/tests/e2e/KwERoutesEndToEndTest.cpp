@@ -2,7 +2,6 @@
 // opened from the Routes menu, a new route named in place, goals picked on
 // the map, and the route found in the saved map file.
 
-#include <QFile>
 
 #include "KwEEndToEnd.h"
 
@@ -21,18 +20,8 @@ const char *const ROBOT_TASKS =
 
 TEST_F(KwEEndToEndTest, RouteOfPickedGoalsIsSavedInTheMapFile)
 {
-  const QString map = copyMap("intel-lab.map");
+  const QString map = copyMap("intel-lab.map", ROBOT_TASKS);
   ASSERT_FALSE(map.isEmpty());
-  {
-    QFile file(map);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    const int dataAt = text.indexOf("\nDATA\n");
-    ASSERT_GT(dataAt, 0);
-    text.insert(dataAt + 1, ROBOT_TASKS);
-    ASSERT_FALSE(writeFile("intel-lab.map", text).isEmpty());
-  }
   editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
   ASSERT_TRUE(startEditor({map}));
   KwEEditorState before;
@@ -75,12 +64,7 @@ TEST_F(KwEEndToEndTest, RouteOfPickedGoalsIsSavedInTheMapFile)
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.title.endsWith('*'); }));
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 
-  QFile saved(map);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  QStringList routeLines;
-  for (const QByteArray &line : saved.readAll().split('\n'))
-    if (line.startsWith("RouteInfo:"))
-      routeLines.append(QString::fromLatin1(line));
+  const QStringList routeLines = fileLines(map, "RouteInfo:");
   // The route's line, then its steps in the order they were picked.
   const int routeAt = routeLines.indexOf("RouteInfo: Route \"Night\"");
   ASSERT_GE(routeAt, 0) << routeLines.join("\n").toStdString();

@@ -4,7 +4,6 @@
 // and the item found in the saved map file's schedule section.
 
 #include <QDate>
-#include <QFile>
 
 #include "KwEEndToEnd.h"
 
@@ -34,18 +33,8 @@ QString dayName(const QDate &date)
 
 TEST_F(KwEEndToEndTest, ARouteAddedToTodayIsSavedInTheScheduleSection)
 {
-  const QString map = copyMap("intel-lab.map");
+  const QString map = copyMap("intel-lab.map", ROUTES);
   ASSERT_FALSE(map.isEmpty());
-  {
-    QFile file(map);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    const int dataAt = text.indexOf("\nDATA\n");
-    ASSERT_GT(dataAt, 0);
-    text.insert(dataAt + 1, ROUTES);
-    ASSERT_FALSE(writeFile("intel-lab.map", text).isEmpty());
-  }
   editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
   // The Daily page opens on today's weekday; a run across midnight may
   // see either day.
@@ -96,12 +85,7 @@ TEST_F(KwEEndToEndTest, ARouteAddedToTodayIsSavedInTheScheduleSection)
   const QDate dayAfter = QDate::currentDate();
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 
-  QFile saved(map);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  QStringList schedLines;
-  for (const QByteArray &line : saved.readAll().split('\n'))
-    if (line.startsWith("SchedInfo:"))
-      schedLines.append(QString::fromLatin1(line));
+  const QStringList schedLines = fileLines(map, "SchedInfo:");
   int dayAt = schedLines.indexOf(QStringLiteral("SchedInfo: Current \"%1\"").arg(dayName(dayBefore)));
   if (dayAt < 0)
     dayAt = schedLines.indexOf(QStringLiteral("SchedInfo: Current \"%1\"").arg(dayName(dayAfter)));
