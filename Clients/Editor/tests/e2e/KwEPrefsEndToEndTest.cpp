@@ -1,10 +1,11 @@
 // Preferences as a person changes them: through the Tools menu and the
 // dialogs, with real X input, read back from where they take effect.
 //
-// The log settings dialog is not modal: without a window manager a newly
-// shown window of that kind does not take the keyboard, and when it closes
-// the keyboard goes back to no window at all.  So the test clicks into it
-// first, and into the main window again afterwards, as a person would.
+// The log settings dialog is not modal, and there is no window manager:
+// when the dialog closes, the keyboard goes to no window at all, so File >
+// Exit would never be reached.  The test clicks into the main window again
+// afterwards, as a person would, and into the dialog before typing, so
+// that its keys cannot go to the main window.
 
 #include <QDir>
 #include <QElapsedTimer>
