@@ -16,6 +16,7 @@
 #include "KwEMainWindow.h"
 #include "KwEMapView.h"
 #include "KwEMapViewModeManager.h"
+#include "KwETabWidget.h"
 #include "KwETaskListView.h"
 #include "KwEUndoStack.h"
 #include "RyQEnv.h"
@@ -68,10 +69,8 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   grid->setSpacing(2);
   grid->addWidget(titleLabel(tr("Source Lists"), this), 0, 1);
   grid->addWidget(titleLabel(tr("Editable Lists"), this), 0, 3);
-  mySourceTab = new QTabWidget(this);
-  mySourceTab->setObjectName(QStringLiteral("sourceTab"));
-  myTargetTab = new QTabWidget(this);
-  myTargetTab->setObjectName(QStringLiteral("targetTab"));
+  mySourceTab = new KwETabWidget(this, "sourceTab");
+  myTargetTab = new KwETabWidget(this, "targetTab");
   grid->addWidget(mySourceTab, 1, 1);
   grid->addWidget(myTargetTab, 1, 3);
   grid->setColumnStretch(1, 1);
