@@ -22,7 +22,8 @@ class RyServerClient;
 /// downloads ("getFile", "getFileWithTimestamp"), uploads ("putFile",
 /// "putFileInterleaved", "putFileWithTimestamp",
 /// "putFileWithTimestampInterleaved"), deletion ("deleteFile") and
-/// "getDefaultUploadDownloadDir" (one string: the base folder).
+/// "getDefaultUploadDownloadDir" (one string: the default folder as a
+/// path a peer may name, that is the empty path, the base folder's top).
 ///
 /// Every path a peer names is relative to the base folder: absolute paths,
 /// ".." and control characters are refused, and so is any path whose real

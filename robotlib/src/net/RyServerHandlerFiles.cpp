@@ -115,8 +115,10 @@ RyServerHandlerFiles::RyServerHandlerFiles(RyServerBase *server, const char *bas
                     "packets of uByte2: return code; string: file name; uByte4: numBytes; "
                     "byte4: modification time; data; numBytes 0 ends",
                     download, "RETURN_UNTIL_EMPTY");
-  myServer->addData("getDefaultUploadDownloadDir", "Gets the server's base folder for transfers",
-                    &myGetDefaultDirCB, "none", "string: base folder", download, "RETURN_SINGLE");
+  myServer->addData("getDefaultUploadDownloadDir", "Gets the default folder for transfers",
+                    &myGetDefaultDirCB, "none",
+                    "string: the folder, relative to the base folder (empty: its top)", download,
+                    "RETURN_SINGLE");
   const char *putArgument = "uByte2: 0 start (string name[, byte4 time]), 1 data (string name, "
                             "uByte4 numBytes, data), 2 end (string name), 3 cancel (string name)";
   myServer->addData("putFile", "Puts a file on the server", &myPutFileCB, putArgument,
@@ -576,7 +578,8 @@ void RyServerHandlerFiles::netGetDefaultUploadDownloadDir(RyServerClient *client
   if (client == nullptr)
     return;
   RyNetPacket reply(32005);
-  reply.writeString(myBaseDirectory.c_str());
+  // Paths are relative to the base folder, so its top is the empty path.
+  reply.writeString("");
   client->sendPacketTcp(&reply);
 }
 
