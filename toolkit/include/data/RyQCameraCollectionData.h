@@ -6,19 +6,23 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RyQDataSubject.h"
 
+class RyConfigArg;
 class RyQCameraData;
+class RyQVideoData;
 
 /// A robot's directory of cameras: for each camera its name, type and
 /// display texts, and the camera's data subject once it has been made.
 /// The collection owns the camera data subjects.
 ///
-/// So far the collection holds the directory; the camera commands and
-/// parameters, and the producers that make the camera subjects, come with
-/// the camera controls.  Without a camera producer a camera has no data
-/// subject, so getCameraData answers null.
+/// Per camera it also keeps the server's request name and interval for
+/// each generic camera command, and the camera's parameters.  When the
+/// collection's producer is a RyQCameraCollectionProducer, a camera's data
+/// and video subjects are made on first request with the producers it
+/// makes; the collection owns subjects and producers.
 class RyQCameraCollectionData : public RyQDataSubject
 {
   Q_OBJECT
@@ -47,10 +51,39 @@ public:
   /// Forgets every camera, without notice.
   void clearCameras();
 
+  /// Records the server's request name and interval of a generic command
+  /// for a known camera; false for an unknown camera or a command already
+  /// recorded.
+  virtual bool addCameraCommand(const QString &camera, const QString &command,
+                                const QString &requestName, int requestInterval);
+  /// The request name recorded for the camera and command; empty when none.
+  virtual QString getCommandName(const QString &camera, const QString &command);
+  /// The recorded interval; -1 when none.
+  virtual int getCommandInterval(const QString &camera, const QString &command);
+  /// The client data-type key of a camera's data: "<camera>_CameraData" for
+  /// the position commands, "<camera>_VideoData" or "<camera>_SlowVideoData"
+  /// for the picture commands, empty otherwise.
+  virtual QString getDataTypeName(const QString &camera, const QString &command, bool isSlow);
+
+  /// Adds a parameter to a known camera; false otherwise.
+  virtual bool addCameraParam(const QString &camera, const RyConfigArg &param);
+  virtual QStringList getParamNames(const QString &camera);
+  /// A copy of the stored parameter; false when camera or parameter is
+  /// unknown.
+  virtual bool getParam(const QString &camera, const QString &paramName, RyConfigArg *param);
+
+  /// The camera's picture subject, made on the first call with a producer
+  /// from the collection's producer (then paused until a reader resumes
+  /// it); null for an unknown camera or one without pictures.
+  virtual RyQVideoData *getVideoData(const QString &camera);
+
 private:
   struct CameraInfo;
   /// The record of the camera, or null; lock held.
   CameraInfo *findCamera(const QString &camera);
+
+  /// Every camera record, taken out of the table to be deleted unlocked.
+  std::vector<std::unique_ptr<CameraInfo>> takeCameras();
 
   int myRobotId;
   RyQDataProducer *myCollectionProducer;

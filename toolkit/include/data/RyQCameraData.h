@@ -1,7 +1,10 @@
 #ifndef RYQCAMERADATA_H
 #define RYQCAMERADATA_H
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include "RyQHasCameraName.h"
 #include "RyQPoseData.h"
@@ -30,6 +33,40 @@ public:
   /// only when one did.
   virtual void setPanTiltZoom(double pan, double tilt, double zoom);
 
+  /// The camera's limits as the server reports them (pan, tilt and zoom,
+  /// each minimum then maximum); 0 until known.
+  virtual double getMinPan();
+  virtual double getMaxPan();
+  virtual double getMinTilt();
+  virtual double getMaxTilt();
+  virtual double getMinZoom();
+  virtual double getMaxZoom();
+  /// Stores the six limits and marks them known; the flag is not kept.
+  virtual void setCameraInfo(double minPan, double maxPan, double minTilt, double maxTilt,
+                             double minZoom, double maxZoom, bool flag);
+  virtual bool hasCameraInfo();
+  /// Always true: every camera the server describes can zoom.
+  virtual bool isZoomAvailable();
+
+  /// The mode names of the camera data.
+  static const char *const POSITION_MODE;
+  static const char *const LOOK_AT_GOAL_MODE;
+  static const char *const LOOK_AT_POINT_MODE;
+
+  /// The camera's modes; a non-empty list marks that modes are known.
+  virtual void setCameraModeList(const QStringList &modes);
+  virtual bool hasModeList();
+  virtual QStringList getCameraModeList();
+  virtual bool isModeAvailable(const QString &mode);
+  virtual QString getCameraMode();
+  virtual QList<QVariant> getCameraModeParams();
+  /// Makes a listed mode current (clearing its parameters) when it differs
+  /// from the current one; a mode not in the list is refused with a debug
+  /// line.
+  virtual bool setCameraMode(const QString &mode);
+  /// Makes a listed mode current with the parameters.
+  virtual bool setCameraMode(const QString &mode, const QList<QVariant> &params);
+
   RyQCoordDataSubject *clone() override;
   /// Copies the pose part, pan, tilt and zoom into another camera subject;
   /// a target of another class is refused.
@@ -44,7 +81,21 @@ protected:
   double myPan;
   double myTilt;
   double myZoom;
+  double myMinPan = 0;
+  double myMaxPan = 0;
+  double myMinTilt = 0;
+  double myMaxTilt = 0;
+  double myMinZoom = 0;
+  double myMaxZoom = 0;
+  bool myHasCameraInfo = false;
+  QStringList myModeList;
+  QString myCameraMode;
+  QList<QVariant> myModeParams;
   QRecursiveMutex myMutex;
+
+private:
+  /// The refusal of a mode that is not listed; false.
+  bool refuseMode(const QString &mode);
 };
 
 #endif // RYQCAMERADATA_H

@@ -1,7 +1,12 @@
 #include "RyQCameraCollectionData.h"
 
+#include "RyConfigArg.h"
+#include "RyQCameraCollectionProducer.h"
 #include "RyQCameraData.h"
+#include "RyQCameraProducer.h"
 #include "RyQGlobal.h"
+#include "RyQVideoData.h"
+#include "RyQVideoProducer.h"
 
 struct RyQCameraCollectionData::CameraInfo
 {
@@ -9,13 +14,26 @@ struct RyQCameraCollectionData::CameraInfo
   QString myType;
   QString myDisplayName;
   QString myDisplayType;
-  /// Destroyed (not deleted) with the record: observers may still hold it.
+  /// Request name and interval per generic command.
+  std::map<std::string, std::pair<std::string, int>> myCommands;
+  std::vector<RyConfigArg> myParams;
+  /// Destroyed (not deleted) with the record: observers may still hold them.
   RyQCameraData *myCameraData = nullptr;
+  RyQVideoData *myVideoData = nullptr;
+  /// Owned; stopped before they go, so no connection keeps their handlers.
+  std::unique_ptr<RyQCameraProducer> myCameraProducer;
+  std::unique_ptr<RyQVideoProducer> myVideoProducer;
 
   ~CameraInfo()
   {
+    if (myCameraProducer != nullptr)
+      myCameraProducer->stopProduction();
+    if (myVideoProducer != nullptr)
+      myVideoProducer->stopProduction();
     if (myCameraData != nullptr)
       myCameraData->destroy();
+    if (myVideoData != nullptr)
+      myVideoData->destroy();
   }
 };
 
@@ -69,7 +87,165 @@ RyQCameraData *RyQCameraCollectionData::getCameraData(const QString &camera)
   CameraInfo *info = findCamera(camera);
   RyQCameraData *result = info != nullptr ? info->myCameraData : nullptr;
   unlock("RyQCameraCollectionData::getCameraData()");
+  auto *maker = dynamic_cast<RyQCameraCollectionProducer *>(myCollectionProducer);
+  if (result != nullptr || info == nullptr || maker == nullptr)
+    return result;
+
+  // Made without the collection's lock: attaching the producer registers
+  // handlers with the connection, whose handlers take other subjects' locks.
+  std::unique_ptr<RyQCameraProducer> producer(maker->createCameraProducer(camera));
+  if (producer == nullptr)
+    return nullptr;
+  result = new RyQCameraData(myRobotId, camera, producer.get());
+  lock("RyQCameraCollectionData::getCameraData()");
+  info = findCamera(camera);
+  if (info != nullptr) {
+    info->myCameraData = result;
+    info->myCameraProducer = std::move(producer);
+  }
+  unlock("RyQCameraCollectionData::getCameraData()");
+  if (info == nullptr) {
+    result->destroy();
+    return nullptr;
+  }
+  info->myCameraProducer->setCameraData(result);
   return result;
+}
+
+RyQVideoData *RyQCameraCollectionData::getVideoData(const QString &camera)
+{
+  lock("RyQCameraCollectionData::getVideoData()");
+  CameraInfo *info = findCamera(camera);
+  RyQVideoData *result = info != nullptr ? info->myVideoData : nullptr;
+  unlock("RyQCameraCollectionData::getVideoData()");
+  auto *maker = dynamic_cast<RyQCameraCollectionProducer *>(myCollectionProducer);
+  if (result != nullptr || info == nullptr || maker == nullptr)
+    return result;
+
+  std::unique_ptr<RyQVideoProducer> producer(maker->createVideoProducer(camera));
+  if (producer == nullptr)
+    return nullptr;
+  result = new RyQVideoData(myRobotId, camera, producer.get());
+  lock("RyQCameraCollectionData::getVideoData()");
+  info = findCamera(camera);
+  if (info != nullptr) {
+    info->myVideoData = result;
+    info->myVideoProducer = std::move(producer);
+  }
+  unlock("RyQCameraCollectionData::getVideoData()");
+  if (info == nullptr) {
+    result->destroy();
+    return nullptr;
+  }
+  // Pictures flow only once a reader resumes the producer.
+  info->myVideoProducer->setVideoData(result);
+  info->myVideoProducer->pause();
+  return result;
+}
+
+bool RyQCameraCollectionData::addCameraCommand(const QString &camera, const QString &command,
+                                               const QString &requestName, int requestInterval)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(camera) && !RyQ::isStringEmpty(command)))
+    return false;
+  std::string key;
+  RyQ::toStdString(&key, command);
+  std::string request;
+  RyQ::toStdString(&request, requestName);
+  lock("RyQCameraCollectionData::addCameraCommand()");
+  CameraInfo *info = findCamera(camera);
+  bool isAdded = false;
+  if (info != nullptr && info->myCommands.count(key) == 0) {
+    info->myCommands[key] = std::make_pair(request, requestInterval);
+    isAdded = true;
+  }
+  unlock("RyQCameraCollectionData::addCameraCommand()");
+  return isAdded;
+}
+
+QString RyQCameraCollectionData::getCommandName(const QString &camera, const QString &command)
+{
+  std::string key;
+  RyQ::toStdString(&key, command);
+  QString result("");
+  lock("RyQCameraCollectionData::getCommandName()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr) {
+    auto it = info->myCommands.find(key);
+    if (it != info->myCommands.end())
+      result = RyQ::toQString(it->second.first);
+  }
+  unlock("RyQCameraCollectionData::getCommandName()");
+  return result;
+}
+
+int RyQCameraCollectionData::getCommandInterval(const QString &camera, const QString &command)
+{
+  std::string key;
+  RyQ::toStdString(&key, command);
+  int result = -1;
+  lock("RyQCameraCollectionData::getCommandInterval()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr) {
+    auto it = info->myCommands.find(key);
+    if (it != info->myCommands.end())
+      result = it->second.second;
+  }
+  unlock("RyQCameraCollectionData::getCommandInterval()");
+  return result;
+}
+
+QString RyQCameraCollectionData::getDataTypeName(const QString &camera, const QString &command,
+                                                 bool isSlow)
+{
+  if (command == "getCameraData" || command == "getCameraDataInt")
+    return QString("%1_CameraData").arg(camera);
+  if (command == "getPictureOptim" || command == "getPicture" || command == "getVideo")
+    return QString(isSlow ? "%1_SlowVideoData" : "%1_VideoData").arg(camera);
+  return QString("");
+}
+
+bool RyQCameraCollectionData::addCameraParam(const QString &camera, const RyConfigArg &param)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(camera)))
+    return false;
+  lock("RyQCameraCollectionData::addCameraParam()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr)
+    info->myParams.push_back(param);
+  unlock("RyQCameraCollectionData::addCameraParam()");
+  return info != nullptr;
+}
+
+QStringList RyQCameraCollectionData::getParamNames(const QString &camera)
+{
+  QStringList names;
+  lock("RyQCameraCollectionData::getParamNames()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr)
+    for (const RyConfigArg &param : info->myParams)
+      names.append(RyQ::toQString(param.getName()));
+  unlock("RyQCameraCollectionData::getParamNames()");
+  return names;
+}
+
+bool RyQCameraCollectionData::getParam(const QString &camera, const QString &paramName,
+                                       RyConfigArg *param)
+{
+  std::string name;
+  RyQ::toStdString(&name, paramName);
+  bool isFound = false;
+  lock("RyQCameraCollectionData::getParam()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr && param != nullptr)
+    for (const RyConfigArg &stored : info->myParams)
+      if (name == stored.getName()) {
+        *param = stored;
+        isFound = true;
+        break;
+      }
+  unlock("RyQCameraCollectionData::getParam()");
+  return isFound;
 }
 
 QString RyQCameraCollectionData::getCameraType(const QString &camera)
@@ -139,17 +315,37 @@ bool RyQCameraCollectionData::removeCamera(const QString &camera)
     return false;
   std::string key;
   RyQ::toStdString(&key, camera);
+  std::unique_ptr<CameraInfo> removed;
   lock("RyQCameraCollectionData::removeCamera()");
-  const bool isFound = myCameras.erase(key) > 0;
+  auto it = myCameras.find(key);
+  const bool isFound = it != myCameras.end();
+  if (isFound) {
+    removed = std::move(it->second);
+    myCameras.erase(it);
+  }
   unlock("RyQCameraCollectionData::removeCamera()");
+  // Unlocked: stopping the camera's producers talks to the connection.
+  removed.reset();
   if (isFound)
     postDataChanged();
   return isFound;
 }
 
-void RyQCameraCollectionData::clearCameras()
+std::vector<std::unique_ptr<RyQCameraCollectionData::CameraInfo>>
+RyQCameraCollectionData::takeCameras()
 {
+  std::vector<std::unique_ptr<CameraInfo>> taken;
   lock("RyQCameraCollectionData::clearCameras()");
+  for (auto &entry : myCameras)
+    taken.push_back(std::move(entry.second));
   myCameras.clear();
   unlock("RyQCameraCollectionData::clearCameras()");
+  return taken;
+}
+
+void RyQCameraCollectionData::clearCameras()
+{
+  // The records go after the lock is released: stopping the cameras'
+  // producers talks to the connection.
+  takeCameras();
 }

@@ -77,6 +77,115 @@ void RyQCameraData::setPanTiltZoom(double pan, double tilt, double zoom)
     postDataChanged();
 }
 
+const char *const RyQCameraData::POSITION_MODE = "Position";
+const char *const RyQCameraData::LOOK_AT_GOAL_MODE = "LookAtGoal";
+const char *const RyQCameraData::LOOK_AT_POINT_MODE = "LookAtPoint";
+
+double RyQCameraData::getMinPan() { return lockedValue(myMinPan, "RyQCameraData::getMinPan()"); }
+double RyQCameraData::getMaxPan() { return lockedValue(myMaxPan, "RyQCameraData::getMaxPan()"); }
+double RyQCameraData::getMinTilt() { return lockedValue(myMinTilt, "RyQCameraData::getMinTilt()"); }
+double RyQCameraData::getMaxTilt() { return lockedValue(myMaxTilt, "RyQCameraData::getMaxTilt()"); }
+double RyQCameraData::getMinZoom() { return lockedValue(myMinZoom, "RyQCameraData::getMinZoom()"); }
+double RyQCameraData::getMaxZoom() { return lockedValue(myMaxZoom, "RyQCameraData::getMaxZoom()"); }
+
+void RyQCameraData::setCameraInfo(double minPan, double maxPan, double minTilt, double maxTilt,
+                                  double minZoom, double maxZoom, bool /*flag*/)
+{
+  lock("RyQCameraData::setCameraInfo()");
+  myMinPan = minPan;
+  myMaxPan = maxPan;
+  myMinTilt = minTilt;
+  myMaxTilt = maxTilt;
+  myMinZoom = minZoom;
+  myMaxZoom = maxZoom;
+  myHasCameraInfo = true;
+  unlock("RyQCameraData::setCameraInfo()");
+  postDataChanged();
+}
+
+bool RyQCameraData::hasCameraInfo()
+{
+  return lockedValue(myHasCameraInfo, "RyQCameraData::hasCameraInfo()");
+}
+
+bool RyQCameraData::isZoomAvailable()
+{
+  return true;
+}
+
+void RyQCameraData::setCameraModeList(const QStringList &modes)
+{
+  setLockedValue(myModeList, modes, "RyQCameraData::setCameraModeList()");
+}
+
+bool RyQCameraData::hasModeList()
+{
+  return !getCameraModeList().isEmpty();
+}
+
+QStringList RyQCameraData::getCameraModeList()
+{
+  return lockedValue(myModeList, "RyQCameraData::getCameraModeList()");
+}
+
+bool RyQCameraData::isModeAvailable(const QString &mode)
+{
+  return getCameraModeList().contains(mode);
+}
+
+QString RyQCameraData::getCameraMode()
+{
+  return lockedValue(myCameraMode, "RyQCameraData::getCameraMode()");
+}
+
+QList<QVariant> RyQCameraData::getCameraModeParams()
+{
+  return lockedValue(myModeParams, "RyQCameraData::getCameraModeParams()");
+}
+
+bool RyQCameraData::refuseMode(const QString &mode)
+{
+  const QByteArray camera = myCameraName.toLocal8Bit();
+  const QByteArray name = mode.toLocal8Bit();
+  qDebug("RyQCameraData::setCameraMode() camera %s mode %s is not available", camera.constData(),
+         name.constData());
+  return false;
+}
+
+bool RyQCameraData::setCameraMode(const QString &mode)
+{
+  lock("RyQCameraData::setCameraMode()");
+  const bool isListed = myModeList.contains(mode);
+  const bool isChanged = isListed && myCameraMode != mode;
+  if (isChanged)
+  {
+    myCameraMode = mode;
+    myModeParams.clear();
+  }
+  unlock("RyQCameraData::setCameraMode()");
+  if (!isListed)
+    return refuseMode(mode);
+  if (isChanged)
+    postDataChanged();
+  return true;
+}
+
+bool RyQCameraData::setCameraMode(const QString &mode, const QList<QVariant> &params)
+{
+  lock("RyQCameraData::setCameraMode()");
+  const bool isListed = myModeList.contains(mode);
+  if (isListed)
+  {
+    myCameraMode = mode;
+    myModeParams = params;
+  }
+  unlock("RyQCameraData::setCameraMode()");
+  if (!isListed)
+    return refuseMode(mode);
+  postDataChanged();
+  return true;
+}
+
 RyQCoordDataSubject *RyQCameraData::clone()
 {
   RyQCameraData *copy = new RyQCameraData(robotId(), myCameraName, nullptr);
@@ -102,5 +211,15 @@ void RyQCameraData::copyDataTo(RyQCoordDataSubject *target)
   cameraTarget->myPan = myPan;
   cameraTarget->myTilt = myTilt;
   cameraTarget->myZoom = myZoom;
+  cameraTarget->myMinPan = myMinPan;
+  cameraTarget->myMaxPan = myMaxPan;
+  cameraTarget->myMinTilt = myMinTilt;
+  cameraTarget->myMaxTilt = myMaxTilt;
+  cameraTarget->myMinZoom = myMinZoom;
+  cameraTarget->myMaxZoom = myMaxZoom;
+  cameraTarget->myHasCameraInfo = myHasCameraInfo;
+  cameraTarget->myModeList = myModeList;
+  cameraTarget->myCameraMode = myCameraMode;
+  cameraTarget->myModeParams = myModeParams;
   unlock("RyQCameraData::copyDataTo()");
 }
