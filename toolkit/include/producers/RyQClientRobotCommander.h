@@ -76,6 +76,9 @@ public:
   virtual int findCommandId(const char *packetName);
 
 protected:
+  /// Sends the camera request once over the connection, traced when
+  /// tracing is on.
+  bool sendCameraRequest(const QString &requestName, RyNetPacket *packet) override;
   /// The request name as 8-bit text, under the lock.
   std::string packetName(int commandType);
   /// Writes the text to the log at the normal level, as plain text.

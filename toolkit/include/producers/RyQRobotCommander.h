@@ -26,6 +26,7 @@
 /// Signals are emitted on the GUI thread only: every announcement is
 /// posted to the commander as a signal event, so it may be made from any
 /// thread and always reaches the receivers after the sending call returned.
+class RyNetPacket;
 class RyQRobotCommanderUserPrefs;
 
 class RyQRobotCommander : public QObject, public RyQDestroyable, public RyQHasRobotId
@@ -50,6 +51,16 @@ public:
   static constexpr int STOP_MAPPING = 32;
   /// Set the message of the day ("setMOTD").
   static constexpr int SET_MOTD = 33;
+  /// Camera commands, each for one named camera: back to pan, tilt and
+  /// zoom 0; move by a relative pan, tilt and zoom (0 leaves an axis);
+  /// move to an absolute pan, tilt and zoom; point at a spot of the picture
+  /// given in signed percent of half its width and height from the centre;
+  /// switch the camera's mode (a text).
+  static constexpr int RESET_CAMERA = 37;
+  static constexpr int DRIVE_CAMERA = 38;
+  static constexpr int SET_CAMERA_ABSOLUTE = 39;
+  static constexpr int SET_CAMERA_PERCENT = 40;
+  static constexpr int SET_CAMERA_MODE = 41;
   /// The type reported after a custom command (sent by name) went out.
   static constexpr int CUSTOM_COMMAND = 100;
 
@@ -101,6 +112,25 @@ public:
   virtual bool sendCommand(int commandType, double first, double second, double third,
                            double fourth);
 
+  /// Whether the robot's camera collection records a request of the camera
+  /// for the command type (see cameraRequest).
+  virtual bool isCameraCommandAvailable(int commandType, const QString &cameraName);
+  /// Sends the camera's request for the type once, without arguments.  A
+  /// reset without a reset request of its own moves the camera to 0, 0, 0.
+  /// True when it went out; cameraCommandSent follows on the GUI thread.
+  virtual bool sendCameraCommand(int commandType, const QString &cameraName);
+  /// SET_CAMERA_MODE with the mode's name.
+  virtual bool sendCameraCommand(int commandType, const QString &cameraName,
+                                 const QString &text);
+  /// DRIVE_CAMERA, SET_CAMERA_ABSOLUTE, SET_CAMERA_PERCENT (and a reset)
+  /// with three values: in hundredths as 16-bit integers for the plain
+  /// requests, in whole units as one signed byte each for the "...Int"
+  /// requests (cut to -128..127, never wrapped).
+  virtual bool sendCameraCommand(int commandType, const QString &cameraName, double pan,
+                                 double tilt, double zoom);
+  /// Announces cameraCommandSent(int,const QString&) on the GUI thread.
+  virtual void postCameraCommandSent(int commandType, const QString &cameraName);
+
   /// The type of the last command sent; -1 before the first.
   virtual int getLastCommandSent();
   /// Records the type as the last command sent and announces it with
@@ -123,9 +153,17 @@ signals:
   void commandComplete(int commandType, bool isSuccess);
   /// A command went out to the robot (emitted on the GUI thread).
   void robotCommandSent(int commandType);
+  /// A camera command went out for the camera (emitted on the GUI thread).
+  void cameraCommandSent(int commandType, const QString &cameraName);
 
 protected:
   void customEvent(QEvent *event) override;
+  /// The camera's request for the command type, looked up in the robot's
+  /// camera collection by the generic names in order of preference; *isInt
+  /// tells whether it is a whole-unit ("...Int") request.  Empty when none.
+  QString cameraRequest(int commandType, const QString &cameraName, bool *isInt);
+  /// Sends one request with the packet's data; here nothing is sent.
+  virtual bool sendCameraRequest(const QString &requestName, RyNetPacket *packet);
 
   int myRobotId;
   std::atomic<int> myLastCommandSent;

@@ -307,3 +307,14 @@ bool RyQClientRobotCommander::sendCommand(int commandType, double first, double 
   setLastCommandSent(commandType);
   return true;
 }
+
+bool RyQClientRobotCommander::sendCameraRequest(const QString &requestName, RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  std::string name;
+  RyQ::toStdString(&name, requestName);
+  if (myIsTraceCommands)
+    logCommand(QStringLiteral("Camera request ") + requestName);
+  return myClient->requestOnce(name.c_str(), packet, !myIsTraceCommands);
+}

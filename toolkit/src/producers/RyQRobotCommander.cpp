@@ -7,8 +7,13 @@
 
 #include <QCoreApplication>
 #include <QVariant>
+#include <vector>
 
+#include "RyNetPacket.h"
+#include "RyQCameraCollectionData.h"
+#include "RyQCameraCommandNames.h"
 #include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQRobotToolkit.h"
 
@@ -56,6 +61,145 @@ bool RyQRobotCommander::sendCommand(int, int, int) { return false; }
 bool RyQRobotCommander::sendCommand(int, int, int, int) { return false; }
 
 bool RyQRobotCommander::sendCommand(int, double, double, double, double) { return false; }
+
+QString RyQRobotCommander::cameraRequest(int commandType, const QString &cameraName,
+                                         bool *isInt)
+{
+  *isInt = false;
+  RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(myRobotId);
+  RyQCameraCollectionData *cameras =
+    toolkit != nullptr ? toolkit->getCameraCollectionData() : nullptr;
+  if (cameras == nullptr)
+    return QString();
+  using N = RyQCameraCommandNames;
+  std::vector<const char *> names;
+  switch (commandType)
+  {
+  case RESET_CAMERA:
+    names = {N::RESET_CAMERA, N::SET_CAMERA_ABS, N::SET_CAMERA_ABS_INT};
+    break;
+  case DRIVE_CAMERA:
+    names = {N::SET_CAMERA_REL, N::SET_CAMERA_REL_INT};
+    break;
+  case SET_CAMERA_ABSOLUTE:
+    names = {N::SET_CAMERA_ABS, N::SET_CAMERA_ABS_INT};
+    break;
+  case SET_CAMERA_PERCENT:
+    names = {N::SET_CAMERA_PCT};
+    break;
+  case SET_CAMERA_MODE:
+    names = {N::SET_CAMERA_MODE};
+    break;
+  default:
+    return QString();
+  }
+  for (const char *name : names)
+  {
+    const QString request = cameras->getCommandName(cameraName, name);
+    if (!RyQ::isStringEmpty(request))
+    {
+      *isInt = QString(name).endsWith("Int");
+      return request;
+    }
+  }
+  return QString();
+}
+
+bool RyQRobotCommander::sendCameraRequest(const QString &, RyNetPacket *) { return false; }
+
+bool RyQRobotCommander::isCameraCommandAvailable(int commandType, const QString &cameraName)
+{
+  bool isInt = false;
+  return !RyQ::isStringEmpty(cameraRequest(commandType, cameraName, &isInt));
+}
+
+bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &cameraName)
+{
+  bool isInt = false;
+  QString request;
+  if (commandType == RESET_CAMERA)
+  {
+    RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(myRobotId);
+    RyQCameraCollectionData *cameras =
+      toolkit != nullptr ? toolkit->getCameraCollectionData() : nullptr;
+    if (cameras != nullptr)
+      request = cameras->getCommandName(cameraName, RyQCameraCommandNames::RESET_CAMERA);
+    if (RyQ::isStringEmpty(request))
+      return sendCameraCommand(SET_CAMERA_ABSOLUTE, cameraName, 0.0, 0.0, 0.0);
+  }
+  else
+  {
+    request = cameraRequest(commandType, cameraName, &isInt);
+  }
+  if (RyQ::isStringEmpty(request))
+    return false;
+  RyNetPacket packet;
+  if (!sendCameraRequest(request, &packet))
+    return false;
+  postCameraCommandSent(commandType, cameraName);
+  return true;
+}
+
+bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &cameraName,
+                                          const QString &text)
+{
+  if (commandType != SET_CAMERA_MODE)
+    return false;
+  bool isInt = false;
+  const QString request = cameraRequest(commandType, cameraName, &isInt);
+  if (RyQ::isStringEmpty(request))
+    return false;
+  std::string mode;
+  RyQ::toStdString(&mode, text);
+  RyNetPacket packet;
+  packet.writeString(mode.c_str());
+  if (!sendCameraRequest(request, &packet))
+    return false;
+  postCameraCommandSent(commandType, cameraName);
+  return true;
+}
+
+bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &cameraName,
+                                          double pan, double tilt, double zoom)
+{
+  if (commandType == RESET_CAMERA)
+    commandType = SET_CAMERA_ABSOLUTE;
+  if (commandType != DRIVE_CAMERA && commandType != SET_CAMERA_ABSOLUTE &&
+      commandType != SET_CAMERA_PERCENT)
+    return false;
+  bool isInt = false;
+  const QString request = cameraRequest(commandType, cameraName, &isInt);
+  if (RyQ::isStringEmpty(request))
+    return false;
+  RyNetPacket packet;
+  for (double value : {pan, tilt, zoom})
+  {
+    if (isInt)
+    {
+      // Cut, not wrapped: a wrapped 170 would turn the camera the other way.
+      const double whole = value < -128.0 ? -128.0 : (value > 127.0 ? 127.0 : value);
+      packet.writeInt8(static_cast<int8_t>(whole));
+    }
+    else
+    {
+      const double hundredths = value * 100.0;
+      const double bounded =
+        hundredths < -32768.0 ? -32768.0 : (hundredths > 32767.0 ? 32767.0 : hundredths);
+      packet.writeInt16(static_cast<int16_t>(bounded));
+    }
+  }
+  if (!sendCameraRequest(request, &packet))
+    return false;
+  postCameraCommandSent(commandType, cameraName);
+  return true;
+}
+
+void RyQRobotCommander::postCameraCommandSent(int commandType, const QString &cameraName)
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(CAMERA_COMMAND_SENT_SIGNAL_ID,
+                                                           new QVariant(commandType),
+                                                           new QVariant(cameraName)));
+}
 
 int RyQRobotCommander::getLastCommandSent() { return myLastCommandSent; }
 
@@ -115,7 +259,8 @@ void RyQRobotCommander::customEvent(QEvent *event)
       emit robotCommandSent(first->toInt());
     break;
   case CAMERA_COMMAND_SENT_SIGNAL_ID:
-    // Camera commands come with the camera controls.
+    if (first != nullptr && first->toInt() >= 0)
+      emit cameraCommandSent(first->toInt(), second != nullptr ? second->toString() : QString());
     break;
   case COMMAND_COMPLETE_SIGNAL_ID:
   {

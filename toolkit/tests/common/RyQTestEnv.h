@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include "RyLog.h"
+#include "RyQCameraCollectionData.h"
 #include "RyQEnv.h"
 #include "RyQRobotCommander.h"
 #include "RyQRobotToolkit.h"
@@ -86,6 +87,7 @@ public:
   bool isCentralServer() override { return myIsCentral; }
   bool isReadyToDelete() override { return myIsReady; }
   RyQRobotCommander *getRobotCommander() override { return myCommander.data(); }
+  RyQCameraCollectionData *getCameraCollectionData() override { return myCameraCollection.data(); }
   void init() override { ++myInitCount; }
   void startNonBlockingShutdown() override
   {
@@ -102,6 +104,8 @@ public:
   QString myName;
   /// Not owned: the test keeps its commander.
   QPointer<RyQRobotCommander> myCommander;
+  /// Not owned either.
+  QPointer<RyQCameraCollectionData> myCameraCollection;
   bool myIsCentral = false;
   bool myIsReady = true;
   /// Whether finishing the shutdown completes it (emits shutdownComplete).
