@@ -13,6 +13,7 @@
 #include "RyFunctor.h"
 #include "RyLog.h"
 #include "RyQClientBaseManager.h"
+#include "RyQLogLines.h"
 #include "RyQTestEnv.h"
 #include "RyTime.h"
 #include "RyUtil.h"
@@ -60,55 +61,6 @@ public:
   std::vector<std::string> *myOrder;
   double myCycleMs;
   RyFunctorC<CycledClient> myCycleCB;
-};
-
-/// Catches the robot library's log lines while it lives.
-class RyLogLines
-{
-public:
-  RyLogLines()
-    : myType(RyLog::ourType), myLevel(RyLog::ourLevel), myHook(RyLog::quilletPrint)
-  {
-    lines().clear();
-    RyLog::ourType = RyLog::Quillet;
-    RyLog::ourLevel = RyLog::Normal;
-    RyLog::quilletPrint = &RyLogLines::hook;
-  }
-  ~RyLogLines()
-  {
-    RyLog::ourType = myType;
-    RyLog::ourLevel = myLevel;
-    RyLog::quilletPrint = myHook;
-  }
-  static int count(const std::string &text)
-  {
-    std::lock_guard<std::mutex> guard(mutex());
-    int n = 0;
-    for (const std::string &line : lines())
-      if (line.find(text) != std::string::npos)
-        ++n;
-    return n;
-  }
-
-private:
-  static void hook(int, const char *line)
-  {
-    std::lock_guard<std::mutex> guard(mutex());
-    lines().push_back(line);
-  }
-  static std::mutex &mutex()
-  {
-    static std::mutex m;
-    return m;
-  }
-  static std::vector<std::string> &lines()
-  {
-    static std::vector<std::string> l;
-    return l;
-  }
-  RyLog::LogType myType;
-  RyLog::LogLevel myLevel;
-  void (*myHook)(int, const char *);
 };
 
 std::vector<std::string> names(std::initializer_list<const char *> list)
