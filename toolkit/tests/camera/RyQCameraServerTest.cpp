@@ -1,0 +1,242 @@
+// A camera as a person meets it through our own robot server on
+// 127.0.0.1: the server sends JPEG pictures (made here with Qt) and the
+// camera's position; the video window shows the pictures, the status label
+// follows their flow, and keys, a drag and the wheel on the window reach
+// the server as camera requests with the right values.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "RyClientBase.h"
+#include "RyFunctor.h"
+#include "RyNetPacket.h"
+#include "RyQCameraCollectionData.h"
+#include "RyQCameraData.h"
+#include "RyQCameraKeyPanTiltHandler.h"
+#include "RyQCameraMousePanTiltHandler.h"
+#include "RyQCameraTestInput.h"
+#include "RyQClientCameraProducer.h"
+#include "RyQClientRobotCommander.h"
+#include "RyQClientVideoProducer.h"
+#include "RyQKeys.h"
+#include "RyQTestEnv.h"
+#include "RyQVideoData.h"
+#include "RyQVideoStatusLabel.h"
+#include "RyQVideoWindow.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+
+namespace {
+
+using K = RyQKeys;
+
+/// Our robot server with one camera, "front".
+class CameraServer
+{
+public:
+  CameraServer()
+    : myPictureCB(this, &CameraServer::sendPicture),
+      myPositionCB(this, &CameraServer::sendPosition),
+      myRelativeCB(this, &CameraServer::moveRelative),
+      myPercentCB(this, &CameraServer::movePercent)
+  {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(220, 30, 30));
+    QBuffer buffer(&myJpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    myServer.addData("pictureFront", "front camera picture", &myPictureCB, "uint8", "picture",
+                     "Video");
+    myServer.addData("positionFront", "front camera position", &myPositionCB, "none",
+                     "pan, tilt, zoom", "Camera");
+    myServer.addData("relativeFront", "move front camera", &myRelativeCB, "pan, tilt, zoom",
+                     "none", "Camera");
+    myServer.addData("percentFront", "point front camera", &myPercentCB, "pan, tilt, zoom",
+                     "none", "Camera");
+  }
+  ~CameraServer() { myServer.close(); }
+
+  void sendPicture(RyServerClient *client, RyNetPacket *)
+  {
+    if (!myIsSendingPictures)
+      return;
+    RyNetPacket reply;
+    reply.writeUInt16(64);
+    reply.writeUInt16(48);
+    for (char byte : myJpeg)
+      reply.writeUInt8(static_cast<uint8_t>(byte));
+    client->sendPacketTcp(&reply);
+  }
+  void sendPosition(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeInt16(1234);
+    reply.writeInt16(-250);
+    reply.writeInt16(300);
+    client->sendPacketTcp(&reply);
+  }
+  void record(const char *name, RyNetPacket *packet)
+  {
+    std::vector<int> values{packet->readInt16(), packet->readInt16(), packet->readInt16()};
+    std::lock_guard<std::mutex> guard(myMutex);
+    myCommands.push_back({name, values});
+  }
+  void moveRelative(RyServerClient *, RyNetPacket *packet) { record("relative", packet); }
+  void movePercent(RyServerClient *, RyNetPacket *packet) { record("percent", packet); }
+  std::vector<std::pair<std::string, std::vector<int>>> commands()
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    return myCommands;
+  }
+
+  RyServerBase myServer{false, "Robot"};
+  QByteArray myJpeg;
+  std::atomic<bool> myIsSendingPictures{true};
+
+private:
+  RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myPictureCB;
+  RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myPositionCB;
+  RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myRelativeCB;
+  RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myPercentCB;
+  std::mutex myMutex;
+  std::vector<std::pair<std::string, std::vector<int>>> myCommands;
+};
+
+class CameraServerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(myRobot.myServer.open(0, "127.0.0.1"));
+    myRobot.myServer.runAsync();
+    ASSERT_TRUE(myClient.blockingConnect("127.0.0.1", myRobot.myServer.getTcpPort(), false));
+    myClient.runAsync();
+
+    myCameras = new RyQCameraCollectionData(11);
+    myCameras->addCamera("front", "ptz", "Front <b>camera</b>", "");
+    myCameras->addCameraCommand("front", "getPicture", "pictureFront", 0);
+    myCameras->addCameraCommand("front", "getCameraData", "positionFront", 0);
+    myCameras->addCameraCommand("front", "setCameraRel", "relativeFront", 0);
+    myCameras->addCameraCommand("front", "setCameraPct", "percentFront", 0);
+    myToolkit = new RyQFakeToolkit(11);
+    myToolkit->myCameraCollection = myCameras;
+    myToolkit->setConnected(true);
+    RyQRobotToolkit::setIt(myToolkit);
+    myCommander = new RyQClientRobotCommander(11, "127.0.0.1", &myClient);
+    myToolkit->myCommander = myCommander;
+
+    myVideoProducer = new RyQClientVideoProducer("front", myCameras, &myClient);
+    myVideo = new RyQVideoData(11, "front", myVideoProducer);
+    myVideoProducer->setVideoData(myVideo);
+    myCameraProducer = new RyQClientCameraProducer("front", myCameras, &myClient);
+    myCamera = new RyQCameraData(11, "front", myCameraProducer);
+    myCameraProducer->setCameraData(myCamera);
+  }
+  void TearDown() override
+  {
+    delete myWindow;
+    // The producers let go of the connection first; its thread ends with it.
+    delete myVideoProducer;
+    delete myCameraProducer;
+    myVideo->destroy();
+    myCamera->destroy();
+    myCommander->destroy();
+    myEnv.removeToolkit(11);
+    delete myToolkit;
+    myCameras->destroy();
+    myClient.disconnect();
+    myClient.stopRunning();
+    ryqDeliverPostedEvents();
+  }
+
+  RyQVideoWindow *showWindow()
+  {
+    myWindow = new RyQVideoWindow(myVideo, nullptr, RyQVideoWindow::Medium);
+    myWindow->show();
+    return myWindow;
+  }
+
+  RyQTestEnv myEnv;
+  CameraServer myRobot;
+  RyClientBase myClient;
+  RyQCameraCollectionData *myCameras = nullptr;
+  RyQFakeToolkit *myToolkit = nullptr;
+  RyQClientRobotCommander *myCommander = nullptr;
+  RyQClientVideoProducer *myVideoProducer = nullptr;
+  RyQVideoData *myVideo = nullptr;
+  RyQClientCameraProducer *myCameraProducer = nullptr;
+  RyQCameraData *myCamera = nullptr;
+  RyQVideoWindow *myWindow = nullptr;
+};
+
+} // namespace
+
+TEST_F(CameraServerTest, TheWindowShowsTheServersPicturesAndTheLabelFollowsTheirFlow)
+{
+  RyQVideoWindow *window = showWindow();
+  EXPECT_FALSE(myVideo->isPaused()) << "a shown window resumes the pictures";
+  ASSERT_TRUE(ryqWaitFor([&] { return !window->framePixmap().isNull(); }));
+  EXPECT_EQ(window->framePixmap().size(), QSize(64, 48));
+  const QColor centre = window->framePixmap().toImage().pixelColor(32, 24);
+  EXPECT_GT(centre.red(), 180);
+  EXPECT_LT(centre.green(), 80);
+  const QImage shown = window->grab().toImage();
+  EXPECT_GT(shown.pixelColor(160, 120).red(), 180) << "the picture fills the window";
+
+  // The position the server reports reaches the camera's data.
+  ASSERT_TRUE(ryqWaitFor([&] { return myCamera->getPan() != 0.0; }));
+  EXPECT_DOUBLE_EQ(myCamera->getPan(), 12.34);
+  EXPECT_DOUBLE_EQ(myCamera->getTilt(), -2.5);
+
+  // The server stops sending: after the alert time the label raises the
+  // alert; when pictures come back it takes it back.
+  RyQVideoStatusLabel label(myVideo, 300);
+  label.setVideoWindow(window);
+  myRobot.myIsSendingPictures = false;
+  ASSERT_TRUE(ryqWaitFor([&] { return myVideo->msSinceLastFrame() >= 300; }));
+  label.handleTimeout();
+  EXPECT_EQ(label.getState(), RyQVideoStatusLabel::ALERT);
+  EXPECT_TRUE(window->isBorderShown());
+  ASSERT_NE(label.alertBox(), nullptr);
+  EXPECT_TRUE(label.alertBox()->text().contains("Front &lt;b&gt;camera&lt;/b&gt;"))
+    << "the server's camera name is shown as text";
+
+  myRobot.myIsSendingPictures = true;
+  myVideoProducer->requestImmediately();
+  ASSERT_TRUE(ryqWaitFor([&] { return myVideo->msSinceLastFrame() < 300; }));
+  label.handleTimeout();
+  EXPECT_EQ(label.getState(), RyQVideoStatusLabel::NORMAL);
+  EXPECT_FALSE(window->isBorderShown());
+  EXPECT_TRUE(label.alertBox()->text().contains("now being received"));
+
+  // A hidden window pauses the pictures.
+  window->hide();
+  EXPECT_TRUE(myVideo->isPaused());
+}
+
+TEST_F(CameraServerTest, KeysAndDragsReachTheServerWithTheirValues)
+{
+  RyQVideoWindow *window = showWindow();
+  RyQCameraKeyPanTiltHandler keys(K::KEY_UP, 0, K::KEY_DOWN, 0, K::KEY_RIGHT, 0, K::KEY_LEFT, 0,
+                                  K::KEY_BUTTON_MASK);
+  QObject::connect(window, &RyQVideoWindow::keyPressed, &keys,
+                   &RyQCameraKeyPanTiltHandler::handleKeyPressed);
+  RyQCameraMousePanTiltHandler drag(window, K::RIGHT_BUTTON, 0);
+  drag.connectToVideo();
+
+  ryqKeyClick(window, Qt::Key_Up, Qt::NoModifier);
+  ryqKeyClick(window, Qt::Key_Left, Qt::NoModifier);
+  emit window->mousePressed(QPoint(100, 100), 0, K::RIGHT_BUTTON);
+  emit window->mouseReleased(QPoint(116, 100), K::RIGHT_BUTTON, K::RIGHT_BUTTON);
+
+  ASSERT_TRUE(ryqWaitFor([&] { return myRobot.commands().size() == 3; }));
+  const auto commands = myRobot.commands();
+  EXPECT_EQ(commands[0], (std::pair<std::string, std::vector<int>>{"relative", {0, 100, 0}}));
+  EXPECT_EQ(commands[1], (std::pair<std::string, std::vector<int>>{"relative", {-100, 0, 0}}));
+  EXPECT_EQ(commands[2], (std::pair<std::string, std::vector<int>>{"percent", {-1000, 0, 0}}));
+}
