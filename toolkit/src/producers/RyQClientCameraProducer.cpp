@@ -155,6 +155,9 @@ void RyQClientCameraProducer::setCameraData(RyQCameraData *cameraData)
       myRobotData = toolkit->getRobotData();
   }
   const int interval = myRequestInterval;
+  // Ready before anything is asked for: a quick server's first replies
+  // must not be refused as early.
+  myIsInitialized = true;
   unlock();
 
   addHandler(myDataPacketName, myDataFunctor.get());
@@ -188,9 +191,6 @@ void RyQClientCameraProducer::setCameraData(RyQCameraData *cameraData)
     myClient->requestOnce(myModeUpdatedPacketName.c_str());
     myClient->request(myModeUpdatedPacketName.c_str(), -1);
   }
-  lock();
-  myIsInitialized = true;
-  unlock();
 }
 
 bool RyQClientCameraProducer::beginPacket(RyNetPacket *packet, const char *handlerName,

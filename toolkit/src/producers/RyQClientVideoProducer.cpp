@@ -143,13 +143,16 @@ void RyQClientVideoProducer::setVideoData(RyQVideoData *videoData)
             SLOT(handleCameraCommandSent(int, const QString &)));
   videoData->setFormat("JPEG");
   const std::string packetName = myPacketName;
+  myRequestPacket.empty();
+  myRequestPacket.writeUInt8(PICTURE_REQUEST_ARGUMENT);
+  // Ready before the first request: a quick server's first picture must
+  // not be refused as early.
+  myIsInit = true;
   unlock();
 
   myClient->addHandler(packetName.c_str(), myVideoPacketCB.get());
   lock();
   myIsHandlerAdded = true;
-  myRequestPacket.empty();
-  myRequestPacket.writeUInt8(PICTURE_REQUEST_ARGUMENT);
   unlock();
   myClient->requestOnceUdp(packetName.c_str(), &myRequestPacket, false);
   myClient->addCycleCallback(myCycleCB.get());
@@ -157,9 +160,6 @@ void RyQClientVideoProducer::setVideoData(RyQVideoData *videoData)
   myIsCycleCBAdded = true;
   unlock();
   myClient->request(packetName.c_str(), -1);
-  lock();
-  myIsInit = true;
-  unlock();
 }
 
 void RyQClientVideoProducer::requestVideoPacket()
