@@ -128,6 +128,8 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
+  /// Taken: the right button drags the camera, it opens no menu here.
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
   /// Checks the menu's item of the size and unchecks the others.

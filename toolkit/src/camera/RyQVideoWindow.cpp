@@ -1,6 +1,7 @@
 #include "RyQVideoWindow.h"
 
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -419,4 +420,9 @@ void RyQVideoWindow::hideEvent(QHideEvent *event)
   QWidget::hideEvent(event);
   if (myVideoData != nullptr && myVideoData->getSource() != nullptr)
     myVideoData->pause();
+}
+
+void RyQVideoWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+  event->accept();
 }

@@ -16,6 +16,7 @@
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
 #include "RyQCameraCollectionData.h"
+#include "RyQCameraCollectionProducer.h"
 #include "RyQCameraData.h"
 #include "RyQCameraKeyPanTiltHandler.h"
 #include "RyQCameraMousePanTiltHandler.h"
@@ -26,9 +27,13 @@
 #include "RyQKeys.h"
 #include "RyQTestEnv.h"
 #include "RyQVideoData.h"
+#include "RyQVideoControls.h"
 #include "RyQVideoStatusLabel.h"
+#include "RyQCameraSliderBox.h"
+#include "RyQFeedbackSlider.h"
 #include "RyQVideoWindow.h"
 #include "RyServerBase.h"
+#include "RyTime.h"
 #include "RyServerClient.h"
 
 namespace {
@@ -43,7 +48,10 @@ public:
     : myPictureCB(this, &CameraServer::sendPicture),
       myPositionCB(this, &CameraServer::sendPosition),
       myRelativeCB(this, &CameraServer::moveRelative),
-      myPercentCB(this, &CameraServer::movePercent)
+      myPercentCB(this, &CameraServer::movePercent),
+      myAbsoluteCB(this, &CameraServer::moveAbsolute),
+      myResetCB(this, &CameraServer::reset),
+      myInfoCB(this, &CameraServer::sendInfo)
   {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(QColor(220, 30, 30));
@@ -58,6 +66,10 @@ public:
                      "none", "Camera");
     myServer.addData("percentFront", "point front camera", &myPercentCB, "pan, tilt, zoom",
                      "none", "Camera");
+    myServer.addData("absoluteFront", "move front camera to", &myAbsoluteCB, "pan, tilt, zoom",
+                     "none", "Camera");
+    myServer.addData("resetFront", "reset front camera", &myResetCB, "none", "none", "Camera");
+    myServer.addData("infoFront", "front camera limits", &myInfoCB, "none", "limits", "Camera");
   }
   ~CameraServer() { myServer.close(); }
 
@@ -86,6 +98,20 @@ public:
     std::lock_guard<std::mutex> guard(myMutex);
     myCommands.push_back({name, values});
   }
+  void sendInfo(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    for (int limit : {-9000, 9000, -3000, 3000, 0, 2000})
+      reply.writeInt16(static_cast<int16_t>(limit));
+    reply.writeInt8(0);
+    client->sendPacketTcp(&reply);
+  }
+  void moveAbsolute(RyServerClient *, RyNetPacket *packet) { record("absolute", packet); }
+  void reset(RyServerClient *, RyNetPacket *)
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    myCommands.push_back({"reset", {}});
+  }
   void moveRelative(RyServerClient *, RyNetPacket *packet) { record("relative", packet); }
   void movePercent(RyServerClient *, RyNetPacket *packet) { record("percent", packet); }
   std::vector<std::pair<std::string, std::vector<int>>> commands()
@@ -103,8 +129,34 @@ private:
   RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myPositionCB;
   RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myRelativeCB;
   RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myPercentCB;
+  RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myAbsoluteCB;
+  RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myResetCB;
+  RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myInfoCB;
   std::mutex myMutex;
   std::vector<std::pair<std::string, std::vector<int>>> myCommands;
+};
+
+/// Makes the camera producers on our connection, as the robot's toolkit
+/// would.
+class ServerCameraProducers : public RyQCameraCollectionProducer
+{
+public:
+  explicit ServerCameraProducers(RyClientBase *client) : myClient(client) {}
+  void start() override {}
+  void stopProduction() override {}
+  void setCameraCollectionData(RyQCameraCollectionData *collection) override
+  {
+    myCameraCollectionData = collection;
+  }
+  RyQCameraProducer *createCameraProducer(const QString &camera) override
+  {
+    return new RyQClientCameraProducer(camera, myCameraCollectionData, myClient);
+  }
+  RyQVideoProducer *createVideoProducer(const QString &camera) override
+  {
+    return new RyQClientVideoProducer(camera, myCameraCollectionData, myClient);
+  }
+  RyClientBase *myClient;
 };
 
 class CameraServerTest : public ::testing::Test
@@ -136,6 +188,9 @@ protected:
     myCameraProducer = new RyQClientCameraProducer("front", myCameras, &myClient);
     myCamera = new RyQCameraData(11, "front", myCameraProducer);
     myCameraProducer->setCameraData(myCamera);
+    // Watched, so that the subject does not pause the position requests
+    // that the connection shares with the other cameras of a test.
+    QObject::connect(myCamera, &RyQCameraData::dataChanged, &myListener, [] {});
   }
   void TearDown() override
   {
@@ -172,6 +227,7 @@ protected:
   RyQClientCameraProducer *myCameraProducer = nullptr;
   RyQCameraData *myCamera = nullptr;
   RyQVideoWindow *myWindow = nullptr;
+  QObject myListener;
 };
 
 } // namespace
@@ -180,7 +236,8 @@ TEST_F(CameraServerTest, TheWindowShowsTheServersPicturesAndTheLabelFollowsTheir
 {
   RyQVideoWindow *window = showWindow();
   EXPECT_FALSE(myVideo->isPaused()) << "a shown window resumes the pictures";
-  ASSERT_TRUE(ryqWaitFor([&] { return !window->framePixmap().isNull(); }));
+  ASSERT_TRUE(
+    ryqWaitFor([&] { return myVideo->hasFrame() && !window->framePixmap().isNull(); }));
   EXPECT_EQ(window->framePixmap().size(), QSize(64, 48));
   const QColor centre = window->framePixmap().toImage().pixelColor(32, 24);
   EXPECT_GT(centre.red(), 180);
@@ -206,7 +263,13 @@ TEST_F(CameraServerTest, TheWindowShowsTheServersPicturesAndTheLabelFollowsTheir
   EXPECT_TRUE(label.alertBox()->text().contains("Front &lt;b&gt;camera&lt;/b&gt;"))
     << "the server's camera name is shown as text";
 
+  // Unanswered, the producer asks again only after five seconds: its clock
+  // jumps them.
   myRobot.myIsSendingPictures = true;
+  myVideoProducer->setClock([] {
+    RyTime now;
+    return static_cast<long long>(now.getSec()) * 1000 + now.getMSec() + 6000;
+  });
   myVideoProducer->requestImmediately();
   ASSERT_TRUE(ryqWaitFor([&] { return myVideo->msSinceLastFrame() < 300; }));
   label.handleTimeout();
@@ -239,4 +302,64 @@ TEST_F(CameraServerTest, KeysAndDragsReachTheServerWithTheirValues)
   EXPECT_EQ(commands[0], (std::pair<std::string, std::vector<int>>{"relative", {0, 100, 0}}));
   EXPECT_EQ(commands[1], (std::pair<std::string, std::vector<int>>{"relative", {-100, 0, 0}}));
   EXPECT_EQ(commands[2], (std::pair<std::string, std::vector<int>>{"percent", {-1000, 0, 0}}));
+}
+
+TEST_F(CameraServerTest, TheVideoControlsSteerTheCameraFromKeysWheelAndSliders)
+{
+  // The robot's collection makes the camera's subjects through producers
+  // on our connection, as a connected robot does.
+  ServerCameraProducers producers(&myClient);
+  auto *cameras = new RyQCameraCollectionData(12, &producers);
+  producers.setCameraCollectionData(cameras);
+  cameras->addCamera("front", "ptz", "Front", "");
+  for (const auto &command : {std::make_pair("getPicture", "pictureFront"),
+                              std::make_pair("getCameraData", "positionFront"),
+                              std::make_pair("getCameraInfo", "infoFront"),
+                              std::make_pair("setCameraRel", "relativeFront"),
+                              std::make_pair("setCameraAbs", "absoluteFront"),
+                              std::make_pair("resetCamera", "resetFront")})
+    cameras->addCameraCommand("front", command.first, command.second, 0);
+  RyQFakeToolkit toolkit(12);
+  toolkit.myCameraCollection = cameras;
+  toolkit.setConnected(true);
+  RyQRobotToolkit::setIt(&toolkit);
+  auto *commander = new RyQClientRobotCommander(12, "127.0.0.1", &myClient);
+  toolkit.myCommander = commander;
+
+  // The limits come first, so the controls get sliders.
+  RyQCameraData *camera = cameras->getCameraData("front");
+  ASSERT_NE(camera, nullptr);
+  QObject listener; // someone watches, so the subject keeps its data coming
+  QObject::connect(camera, &RyQCameraData::dataChanged, &listener, [] {});
+  ASSERT_TRUE(ryqWaitFor([&] { return camera->hasCameraInfo() && camera->isInitialized(); }));
+  {
+    QWidget pane;
+    RyQVideoControls controls(12, "front", nullptr, &pane, 320);
+    ASSERT_NE(controls.getVideoWindow(), nullptr);
+    ASSERT_NE(controls.getSliderBox(), nullptr);
+    EXPECT_EQ(controls.getTitleLabel()->text(), "Front: ");
+    pane.show();
+    RyQVideoWindow *window = controls.getVideoWindow();
+    ASSERT_TRUE(ryqWaitFor([&] { return !window->framePixmap().isNull(); }));
+
+    ryqKeyClick(window, Qt::Key_Right, Qt::NoModifier);
+    ryqKeyClick(window, Qt::Key_Up, Qt::ShiftModifier);
+    ryqKeyClick(window, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(ryqWaitFor([&] { return myRobot.commands().size() == 3; }));
+    auto commands = myRobot.commands();
+    EXPECT_EQ(commands[0], (std::pair<std::string, std::vector<int>>{"relative", {100, 0, 0}}));
+    EXPECT_EQ(commands[1], (std::pair<std::string, std::vector<int>>{"relative", {0, 0, 200}}));
+    EXPECT_EQ(commands[2], (std::pair<std::string, std::vector<int>>{"reset", {}}));
+
+    // The pan slider to 20 degrees (quarter units).
+    controls.getSliderBox()->getSlider(RyQCameraSliderBox::PAN_SLIDER)->setValue(80);
+    ASSERT_TRUE(ryqWaitFor([&] { return myRobot.commands().size() == 4; }));
+    commands = myRobot.commands();
+    EXPECT_EQ(commands[3].first, "absolute");
+    EXPECT_EQ(commands[3].second[0], 2000);
+  }
+  myEnv.removeToolkit(12);
+  commander->destroy();
+  cameras->destroy();
+  ryqDeliverPostedEvents();
 }
