@@ -23,6 +23,9 @@ public:
   ~RyQActionsCamera() override;
 
   int robotId() override;
+  /// How actions name a camera: its display name from the robot's camera
+  /// collection, or the camera's name when there is none.
+  static QString cameraLabel(int robotId, const QString &cameraName);
   /// The camera's reset action, made on the first request.
   virtual RyQActionPlusString *getResetCameraAction(const QString &cameraName);
   virtual bool isResetCameraAvailable(const QString &cameraName);

@@ -39,6 +39,11 @@ protected:
   /// Sends RESET_CAMERA for every camera of the commander's robot that has
   /// a reset (joystick button 4 in the robot modes).
   static void resetAllCameras(RyQRobotCommander *commander);
+  /// What the robot modes do first with a reading: button 4 resets every
+  /// camera; then, only while the trigger is held, true with the stick's
+  /// x, y and throttle.  False without a reader or a commander.
+  static bool readDriveStick(RyJoyHandler *joyHandler, RyQRobotCommander *commander, double *x,
+                             double *y, double *throttle);
 
   bool myIsReleased = false;
 };

@@ -70,6 +70,9 @@ private:
   void handlePosition(RyNetPacket *packet, double scale, const char *handlerName);
   void handleInfo(RyNetPacket *packet, double scale, const char *handlerName);
   void checkInit();
+  /// Registers the functor of a one-shot reply the server offers and asks
+  /// for the reply once; false when the server has no such request.
+  bool requestOneShot(OneShot which, const std::string &name, PacketFunctor *functor);
   /// Registers the functor, noting it for removal.
   void addHandler(const std::string &name, PacketFunctor *functor);
   std::unique_ptr<PacketFunctor> makeFunctor(void (RyQClientCameraProducer::*handler)(RyNetPacket *));

@@ -9,10 +9,7 @@
 #include "RyQRobotCommander.h"
 #include "RyQRobotToolkit.h"
 
-namespace
-{
-/// The camera's display name, or its name when the robot has none.
-QString cameraLabel(int robotId, const QString &cameraName)
+QString RyQActionsCamera::cameraLabel(int robotId, const QString &cameraName)
 {
   RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(robotId);
   RyQCameraCollectionData *cameras =
@@ -20,7 +17,6 @@ QString cameraLabel(int robotId, const QString &cameraName)
   const QString label = cameras != nullptr ? cameras->getDisplayName(cameraName) : QString();
   return RyQ::isStringEmpty(label) ? cameraName : label;
 }
-} // namespace
 
 RyQActionsCamera::RyQActionsCamera(int robotId, QObject *parent, bool isFollowingRobot)
   : RyQActionSet(parent)

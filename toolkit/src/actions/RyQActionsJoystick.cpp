@@ -4,6 +4,7 @@
 
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
+#include "RyQActionsCamera.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraJoystick.h"
 #include "RyQEnv.h"
@@ -16,15 +17,6 @@
 namespace
 {
 const int RATIO_SIDEWAYS_MODE = 5;
-
-QString cameraLabel(int robotId, const QString &cameraName)
-{
-  RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(robotId);
-  RyQCameraCollectionData *cameras =
-    toolkit != nullptr ? toolkit->getCameraCollectionData() : nullptr;
-  const QString label = cameras != nullptr ? cameras->getDisplayName(cameraName) : QString();
-  return RyQ::isStringEmpty(label) ? cameraName : label;
-}
 
 /// Sets the on state only when it differs (each change runs the slots).
 void setOnIfDifferent(RyQAction *action, bool isOn)
@@ -109,7 +101,7 @@ RyQActionPlusString *RyQActionsJoystick::getDriveCameraAction(const QString &cam
   auto it = myCameraActions.find(cameraName);
   if (it != myCameraActions.end())
     return it.value();
-  const QString label = cameraLabel(myRobotId, cameraName);
+  const QString label = RyQActionsCamera::cameraLabel(myRobotId, cameraName);
   RyQActionPlusString *action = createToggleActionPlusString(
     cameraName, "camera_joystick.png", "camera/", tr("&Joystick Camera"),
     tr("Drive camera with joystick"), SLOT(handleDriveCamera(bool, const QString &)),
@@ -215,7 +207,7 @@ void RyQActionsJoystick::handleJoystickConnectionChanged(bool isConnected)
     it.value()->setEnabled(isEnabled);
     if (isConnected)
       it.value()->setToggleToolTips(
-        tr("Point/zoom %1 with joystick").arg(cameraLabel(myRobotId, it.key())), QString(""));
+        tr("Point/zoom %1 with joystick").arg(RyQActionsCamera::cameraLabel(myRobotId, it.key())), QString(""));
   }
   if (isConnected)
     handleJoystickModeChanged(RyQJoystick::getIt()->getCurrentModeId());

@@ -12,15 +12,9 @@ bool RyQRobotJoystick::isActive(int robotId)
 
 void RyQRobotJoystick::handleJoystick(RyJoyHandler *joyHandler, RyQRobotCommander *commander)
 {
-  if (joyHandler == nullptr || commander == nullptr)
+  double x = 0, y = 0, z = 0;
+  if (!readDriveStick(joyHandler, commander, &x, &y, &z))
     return;
-  if (joyHandler->getButton(4))
-    resetAllCameras(commander);
-  if (!joyHandler->getButton(1))
-    return;
-  const double x = joyHandler->getAxis(1);
-  const double y = joyHandler->getAxis(2);
-  const double z = joyHandler->getAxis(3);
   // Forward goes faster than back; the throttle scales both.
   const double speed = (z + 1.0) * 0.5 * (y > 0 ? 500.0 : 100.0);
   const int trans = static_cast<int>(y * speed);

@@ -18,15 +18,9 @@ bool RyQRobotRatioJoystick::isActive(int robotId)
 void RyQRobotRatioJoystick::handleJoystick(RyJoyHandler *joyHandler,
                                            RyQRobotCommander *commander)
 {
-  if (joyHandler == nullptr || commander == nullptr)
+  double x = 0, y = 0, z = 0;
+  if (!readDriveStick(joyHandler, commander, &x, &y, &z))
     return;
-  if (joyHandler->getButton(4))
-    resetAllCameras(commander);
-  if (!joyHandler->getButton(1))
-    return;
-  const double x = joyHandler->getAxis(1);
-  const double y = joyHandler->getAxis(2);
-  const double z = joyHandler->getAxis(3);
   sendRatioDrive(commander, static_cast<int>(y * 100.0), static_cast<int>(x * -100.0),
                  static_cast<int>((z + 1.0) * 0.5 * 100.0));
 }

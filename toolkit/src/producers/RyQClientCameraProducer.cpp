@@ -166,31 +166,24 @@ void RyQClientCameraProducer::setCameraData(RyQCameraData *cameraData)
   else if (!myDataPacketName.empty())
     myClient->request(myDataPacketName.c_str(), interval);
 
-  if (myInfoFunctor != nullptr && myClient->hasData(myInfoPacketName.c_str()))
-  {
-    addHandler(myInfoPacketName, myInfoFunctor.get());
-    lock();
-    myIsRequested[INFO] = true;
-    unlock();
-    myClient->requestOnce(myInfoPacketName.c_str());
-  }
-  if (myModeListFunctor != nullptr && myClient->hasData(myModeListPacketName.c_str()))
-  {
-    addHandler(myModeListPacketName, myModeListFunctor.get());
-    lock();
-    myIsRequested[MODE_LIST] = true;
-    unlock();
-    myClient->requestOnce(myModeListPacketName.c_str());
-  }
-  if (myModeUpdatedFunctor != nullptr && myClient->hasData(myModeUpdatedPacketName.c_str()))
-  {
-    addHandler(myModeUpdatedPacketName, myModeUpdatedFunctor.get());
-    lock();
-    myIsRequested[MODE] = true;
-    unlock();
-    myClient->requestOnce(myModeUpdatedPacketName.c_str());
+  requestOneShot(INFO, myInfoPacketName, myInfoFunctor.get());
+  requestOneShot(MODE_LIST, myModeListPacketName, myModeListFunctor.get());
+  // The current mode also comes whenever it changes.
+  if (requestOneShot(MODE, myModeUpdatedPacketName, myModeUpdatedFunctor.get()))
     myClient->request(myModeUpdatedPacketName.c_str(), -1);
-  }
+}
+
+bool RyQClientCameraProducer::requestOneShot(OneShot which, const std::string &name,
+                                             PacketFunctor *functor)
+{
+  if (functor == nullptr || name.empty() || !myClient->hasData(name.c_str()))
+    return false;
+  addHandler(name, functor);
+  lock();
+  myIsRequested[which] = true;
+  unlock();
+  myClient->requestOnce(name.c_str());
+  return true;
 }
 
 bool RyQClientCameraProducer::beginPacket(RyNetPacket *packet, const char *handlerName,
