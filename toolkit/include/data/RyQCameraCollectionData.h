@@ -71,14 +71,43 @@ public:
   /// A copy of the stored parameter; false when camera or parameter is
   /// unknown.
   virtual bool getParam(const QString &camera, const QString &paramName, RyConfigArg *param);
+  /// A new value of a stored parameter from the user: stored, and when it
+  /// differs paramChanged follows on the GUI thread (the producer sends it
+  /// to the server).  False for an unknown camera or parameter, or a value
+  /// of another type.
+  virtual bool changeParam(const QString &camera, const RyConfigArg &param);
+  /// The same for a value that came from the server: paramUpdated follows.
+  virtual bool updateParam(const QString &camera, const RyConfigArg &param);
+  /// Announces paramSaved on the GUI thread: the server stored the value.
+  virtual void postParamSaved(const QString &camera, const QString &paramName);
+
+  /// Signal ids of the parameter announcements.
+  enum ParamSignalId
+  {
+    PARAM_CHANGED_SIGNAL_ID = 79360,
+    PARAM_UPDATED_SIGNAL_ID = 79361,
+    PARAM_SAVED_SIGNAL_ID = 79362
+  };
+
+signals:
+  void paramChanged(const QString &cameraName, const QString &paramName);
+  void paramUpdated(const QString &cameraName, const QString &paramName);
+  void paramSaved(const QString &cameraName, const QString &paramName);
+
+public:
 
   /// The camera's picture subject, made on the first call with a producer
   /// from the collection's producer (then paused until a reader resumes
   /// it); null for an unknown camera or one without pictures.
   virtual RyQVideoData *getVideoData(const QString &camera);
 
+protected:
+  void customEvent(QEvent *event) override;
+
 private:
   struct CameraInfo;
+  /// Stores a new value; posts the signal when it differs.
+  bool setParam(const QString &camera, const RyConfigArg &param, unsigned int signalId);
   /// The record of the camera, or null; lock held.
   CameraInfo *findCamera(const QString &camera);
 

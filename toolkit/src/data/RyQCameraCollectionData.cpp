@@ -4,6 +4,7 @@
 #include "RyQCameraCollectionProducer.h"
 #include "RyQCameraData.h"
 #include "RyQCameraProducer.h"
+#include "RyQEmitSignalEvent.h"
 #include "RyQGlobal.h"
 #include "RyQVideoData.h"
 #include "RyQVideoProducer.h"
@@ -348,4 +349,64 @@ void RyQCameraCollectionData::clearCameras()
   // The records go after the lock is released: stopping the cameras'
   // producers talks to the connection.
   takeCameras();
+}
+
+bool RyQCameraCollectionData::setParam(const QString &camera, const RyConfigArg &param,
+                                       unsigned int signalId)
+{
+  const std::string name = param.getName();
+  bool isFound = false;
+  bool isChanged = false;
+  lock("RyQCameraCollectionData::setParam()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr)
+    for (RyConfigArg &stored : info->myParams)
+      if (name == stored.getName()) {
+        isChanged = !stored.hasSameValue(param);
+        isFound = !isChanged || stored.setValue(param);
+        break;
+      }
+  unlock("RyQCameraCollectionData::setParam()");
+  if (isFound && isChanged)
+    postSignalEvent(new RyQEmitSignalEvent(signalId, new QVariant(camera),
+                                           new QVariant(RyQ::toQString(name))));
+  return isFound;
+}
+
+bool RyQCameraCollectionData::changeParam(const QString &camera, const RyConfigArg &param)
+{
+  return setParam(camera, param, PARAM_CHANGED_SIGNAL_ID);
+}
+
+bool RyQCameraCollectionData::updateParam(const QString &camera, const RyConfigArg &param)
+{
+  return setParam(camera, param, PARAM_UPDATED_SIGNAL_ID);
+}
+
+void RyQCameraCollectionData::postParamSaved(const QString &camera, const QString &paramName)
+{
+  postSignalEvent(new RyQEmitSignalEvent(PARAM_SAVED_SIGNAL_ID, new QVariant(camera),
+                                         new QVariant(paramName)));
+}
+
+void RyQCameraCollectionData::customEvent(QEvent *event)
+{
+  RyQEmitSignalEvent *signalEvent = event != nullptr ? RyQEmitSignalEvent::fromEvent(event)
+                                                     : nullptr;
+  const unsigned int id = signalEvent != nullptr ? signalEvent->getSignalId() : 0;
+  if (id != PARAM_CHANGED_SIGNAL_ID && id != PARAM_UPDATED_SIGNAL_ID &&
+      id != PARAM_SAVED_SIGNAL_ID) {
+    RyQDataSubject::customEvent(event);
+    return;
+  }
+  const QString camera =
+    signalEvent->getSignalParam() != nullptr ? signalEvent->getSignalParam()->toString() : "";
+  const QString param =
+    signalEvent->getSignalParam2() != nullptr ? signalEvent->getSignalParam2()->toString() : "";
+  if (id == PARAM_CHANGED_SIGNAL_ID)
+    emit paramChanged(camera, param);
+  else if (id == PARAM_UPDATED_SIGNAL_ID)
+    emit paramUpdated(camera, param);
+  else
+    emit paramSaved(camera, param);
 }
