@@ -14,6 +14,7 @@ class RyQActionsCamera;
 class RyQActionsJoystick;
 class RyQCameraCollectionData;
 class RyQCameraData;
+#include "RyQCameraParamDialog.h"
 
 /// The small row of buttons of one camera's video: look at the robot's
 /// destination goal, point the camera with mouse clicks, hand the camera to
@@ -37,7 +38,8 @@ public:
     JOYSTICK_BUTTON = 2,
     RESET_BUTTON = 3,
     SHOW_CONTROLS_BUTTON = 4,
-    BUTTON_COUNT = 5
+    SETTINGS_BUTTON = 5,
+    BUTTON_COUNT = 6
   };
 
   RyQMiniToolBarVideo(int robotId, const QString &cameraName, Qt::Orientation orientation,
@@ -54,11 +56,14 @@ public:
   QString cameraName() const { return myCameraName; }
   /// The button, or null when the camera lacks its command.
   QToolButton *button(Button which) const { return myButtons[which]; }
+  /// The settings dialog, once opened.
+  RyQCameraParamDialog *paramDialog() const { return myParamDialog.data(); }
 
 public slots:
   void setRobotId(int robotId) override;
   virtual void setEnabled(bool isEnabled);
   virtual void handleResetButtonClicked();
+  virtual void handleParamButtonClicked();
   virtual void handleShowControlsButtonToggled(bool isOn);
   virtual void handleLookAtGoalButtonToggled(bool isOn);
   virtual void handlePointButtonToggled(bool isOn);
@@ -89,6 +94,7 @@ private:
   QPointer<RyQCameraCollectionData> myCameraCollection;
   QPointer<RyQCameraData> myCameraDataPtr;
   QString myCameraMode;
+  QPointer<RyQCameraParamDialog> myParamDialog;
   bool myIsUpdating = false;
 };
 

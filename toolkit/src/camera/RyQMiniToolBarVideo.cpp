@@ -7,6 +7,7 @@
 #include "RyQActionsJoystick.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
+#include "RyQCameraParamDialog.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQRobotCommander.h"
@@ -59,6 +60,10 @@ RyQMiniToolBarVideo::RyQMiniToolBarVideo(int robotId, const QString &cameraName,
                       SLOT(handleShowControlsButtonToggled(bool)));
     myButtons[SHOW_CONTROLS_BUTTON]->setChecked(true);
   }
+  if (isButtonAvailable(SETTINGS_BUTTON))
+    myButtons[SETTINGS_BUTTON] = addButton("small_camera_params.png", "camera/", "Settings",
+                                           tr("Edit camera settings"), this,
+                                           SLOT(handleParamButtonClicked()));
   connectCameraData();
   if (isFollowingRobot)
     RyQEnv::getIt()->addRobotIdListener(this);
@@ -82,7 +87,7 @@ bool RyQMiniToolBarVideo::isOffered(int commandType)
 
 bool RyQMiniToolBarVideo::isButtonAvailable(Button which)
 {
-  if (myCameraDataPtr.isNull())
+  if (myCameraDataPtr.isNull() && which != SETTINGS_BUTTON)
     return false;
   switch (which)
   {
@@ -97,6 +102,9 @@ bool RyQMiniToolBarVideo::isButtonAvailable(Button which)
     return isOffered(RyQRobotCommander::RESET_CAMERA);
   case SHOW_CONTROLS_BUTTON:
     return true;
+  case SETTINGS_BUTTON:
+    return myCameraCollection != nullptr &&
+           !myCameraCollection->getParamNames(myCameraName).isEmpty();
   default:
     return false;
   }
@@ -192,6 +200,14 @@ void RyQMiniToolBarVideo::handleResetButtonClicked()
 {
   if (RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId))
     commander->sendCameraCommand(RyQRobotCommander::RESET_CAMERA, myCameraName);
+}
+
+void RyQMiniToolBarVideo::handleParamButtonClicked()
+{
+  if (myParamDialog.isNull())
+    myParamDialog = new RyQCameraParamDialog(myRobotId, myCameraName, parentWidget(), false, true);
+  myParamDialog->show();
+  myParamDialog->raise();
 }
 
 void RyQMiniToolBarVideo::handleShowControlsButtonToggled(bool isOn)
