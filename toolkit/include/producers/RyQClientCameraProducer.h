@@ -70,6 +70,8 @@ private:
   void handlePosition(RyNetPacket *packet, double scale, const char *handlerName);
   void handleInfo(RyNetPacket *packet, double scale, const char *handlerName);
   void checkInit();
+  /// The position interval from the preferences again; lock held.
+  int rereadInterval();
   /// Registers the functor of a one-shot reply the server offers and asks
   /// for the reply once; false when the server has no such request.
   bool requestOneShot(OneShot which, const std::string &name, PacketFunctor *functor);

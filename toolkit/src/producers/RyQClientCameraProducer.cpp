@@ -341,6 +341,14 @@ void RyQClientCameraProducer::checkInit()
   myCameraData->setInitialized(true);
 }
 
+int RyQClientCameraProducer::rereadInterval()
+{
+  if (myCameraCollection != nullptr && !myDataTypeName.isEmpty())
+    myRequestInterval =
+      RyQClientRobotToolkit::getRequestInterval(myDataTypeName, myCameraCollection->robotId());
+  return myRequestInterval;
+}
+
 void RyQClientCameraProducer::start()
 {
   lock();
@@ -349,10 +357,7 @@ void RyQClientCameraProducer::start()
     unlock();
     return;
   }
-  if (myCameraCollection != nullptr && !myDataTypeName.isEmpty())
-    myRequestInterval =
-      RyQClientRobotToolkit::getRequestInterval(myDataTypeName, myCameraCollection->robotId());
-  const int interval = myRequestInterval;
+  const int interval = rereadInterval();
   unlock();
   if (myDataPacketName.empty())
     return;
@@ -391,10 +396,7 @@ void RyQClientCameraProducer::resume()
     unlock();
     return;
   }
-  if (myCameraCollection != nullptr && !myDataTypeName.isEmpty())
-    myRequestInterval =
-      RyQClientRobotToolkit::getRequestInterval(myDataTypeName, myCameraCollection->robotId());
-  const int interval = myRequestInterval;
+  const int interval = rereadInterval();
   unlock();
   if (interval > 0 && !myDataPacketName.empty())
     myClient->request(myDataPacketName.c_str(), interval);
