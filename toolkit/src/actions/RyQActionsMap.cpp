@@ -980,10 +980,18 @@ void RyQActionsMap::handleFitInWindow()
   const bool isScanShown = prefs == nullptr || prefs->isShowPoints() || prefs->isShowLines();
   if (myImpl->myIsMapping || !isScanShown)
     rect = map->boundingRect(FIRST_ITEM_LAYER);
-  else if (rect.left() == rect.right() ||
-           rect.top() == rect.bottom() ||
+  else if (rect.left() == rect.right() || rect.top() == rect.bottom() ||
            (rect.right() == INT_MAX && rect.bottom() == INT_MAX))
     rect = map->boundingRect(RyQ::NULL_LAYER_ID);
+  else if (map->isBoundsChanged())
+  {
+    // An object moved beyond the data since the items' bounds were last
+    // merged in.  The data's own bounds stay in: a map whose point tiles
+    // are not built yet has no items for its points.
+    const RyQRect items = map->boundingRect(RyQ::NULL_LAYER_ID);
+    if (items.left() != items.right() && items.top() != items.bottom())
+      rect = rect.unite(items);
+  }
   if (rect.left() != rect.right() && rect.top() != rect.bottom())
   {
     view->moveAround(rect, FIT_RATIO);

@@ -167,6 +167,33 @@ TEST_F(RyQActionsMapTest, FitInWindowFitsTheDataOrCentresAnEmptyMap)
   EXPECT_NEAR(myView->center().y(), 0, 1e-6);
 }
 
+TEST_F(RyQActionsMapTest, FitInWindowTakesInAnObjectMovedOutsideTheData)
+{
+  // An object inside the data, then moved far to the right: the data's own
+  // bounds do not know, the fit must take the item in all the same.
+  auto *subject = new RyQTestSubject({QPoint(1000, 1000), QPoint(1100, 1100)});
+  subject->setInitialized(true);
+  auto *item = new RyQTestRectItem(subject, myMap.get(), 5);
+  item->setVisible(true);
+  QCoreApplication::processEvents();
+  mySet->handleWindowActivated(myWindow.get());
+  mySet->getFitInWindowAction()->trigger();
+  EXPECT_NEAR(myView->center().x(), 2000.5, 1);
+  EXPECT_FALSE(myMap->isBoundsChanged());
+
+  subject->setTestPoints({QPoint(40000, 1000), QPoint(40100, 1100)});
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(myMap->isBoundsChanged());
+  mySet->getFitInWindowAction()->trigger();
+  const RyQRect visible = myView->visibleMapRect();
+  EXPECT_LE(visible.left(), 0);
+  EXPECT_GE(visible.right(), 40100) << "the moved object is in the window";
+  EXPECT_NEAR(myView->center().x(), 20050.5, 1);
+  myMap->takeItem(item);
+  delete item;
+  delete subject;
+}
+
 TEST_F(RyQActionsMapTest, ScanTypeActionsSwitchOnlyTheirOwnLayers)
 {
   mySet->handleWindowActivated(myWindow.get());
