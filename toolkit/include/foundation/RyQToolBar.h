@@ -75,6 +75,18 @@ public:
   void updateSeparators() override;
   virtual QString getSettingsGroup();
 
+  /// Takes the tool bar out of the main window's tool bar areas: it floats
+  /// over the main window as a small window of its own, cannot be docked
+  /// at any edge, is not offered in the main window's tool bar menu, and
+  /// is hidden until the program shows it.  The first time it shows, it
+  /// is placed near the top left corner of the main window's central
+  /// widget.
+  virtual void undock();
+  bool isUndocked() const { return myIsUndocked; }
+  /// A button look of the tool bar's own: the main window's choice of
+  /// labels and icon size no longer reaches it.
+  virtual void setOwnLook(Qt::ToolButtonStyle style, const QSize &iconSize);
+
 public slots:
   void setButtonVisible(int index, bool isVisible) override;
   void setButtonHiddenByUser(int index, bool isHidden) override;
@@ -88,6 +100,10 @@ protected:
   bool isValidIndex(int index);
   /// Appends the widget as a button, in its own tool-bar action.
   void appendButton(QWidget *widget);
+  /// Appends a button of a tool bar with a look of its own: its font one
+  /// point smaller than the tool bar's, sized to its label.
+  void addOwnLookButton(QToolButton *btn);
+  void showEvent(QShowEvent *event) override;
 
   QString mySettingsGroup;
   RyQToolBarUserPrefs *myUserPrefs;
@@ -98,6 +114,8 @@ protected:
   QList<bool> myIsHiddenByApp;
   QList<bool> myIsCustomizable;
   bool myIsSavedVisible;
+  bool myIsUndocked = false;
+  bool myIsPlaced = false;
 };
 
 #endif // RYQTOOLBAR_H

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QToolButton>
+#include <QShowEvent>
 
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -253,6 +254,62 @@ void RyQToolBar::setButtonEnabled(int index, bool isEnabled)
   if (QWidget *widget = myButtons.at(index))
     QMetaObject::invokeMethod(widget, "setEnabled", Qt::DirectConnection,
                               Q_ARG(bool, isEnabled));
+}
+
+void RyQToolBar::undock()
+{
+  auto *mainWindow = qobject_cast<QMainWindow *>(parentWidget());
+  if (mainWindow != nullptr)
+    mainWindow->removeToolBar(this);
+  setAllowedAreas(Qt::NoToolBarArea);
+  setMovable(false);
+  toggleViewAction()->setVisible(false);
+  // A tool window stays above the main window and goes with it; showing
+  // it leaves the main window (and its active edit window) active.
+  setParent(mainWindow, Qt::Tool);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  myIsUndocked = true;
+  myIsPlaced = false;
+  hide();
+}
+
+void RyQToolBar::setOwnLook(Qt::ToolButtonStyle style, const QSize &iconSize)
+{
+  // Set on the tool bar itself, these no longer follow the main window.
+  if (QWidget *mainWindow = parentWidget())
+  {
+    disconnect(mainWindow, SIGNAL(iconSizeChanged(QSize)), this, nullptr);
+    disconnect(mainWindow, SIGNAL(toolButtonStyleChanged(Qt::ToolButtonStyle)), this, nullptr);
+  }
+  setToolButtonStyle(style);
+  setIconSize(iconSize);
+}
+
+void RyQToolBar::addOwnLookButton(QToolButton *btn)
+{
+  if (!RYQ_ASSERT(btn != NULL))
+    return;
+  QFont font = btn->font();
+  if (font.pointSizeF() > 1)
+    font.setPointSizeF(font.pointSizeF() - 1);
+  btn->setFont(font);
+  RyQToolBar::addButton(btn);
+  btn->adjustSize();
+}
+
+void RyQToolBar::showEvent(QShowEvent *event)
+{
+  QToolBar::showEvent(event);
+  if (!myIsUndocked || myIsPlaced || !isWindow())
+    return;
+  myIsPlaced = true;
+  auto *mainWindow = qobject_cast<QMainWindow *>(parentWidget());
+  QWidget *anchor = mainWindow != nullptr ? mainWindow->centralWidget() : nullptr;
+  if (anchor == nullptr)
+    anchor = parentWidget();
+  adjustSize();
+  if (anchor != nullptr)
+    move(anchor->mapToGlobal(QPoint(8, 8)));
 }
 
 void RyQToolBar::saveState()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +45,7 @@
 #include "KwEMenuFile.h"
 #include "KwEMenuHelp.h"
 #include "KwEMenuMap.h"
+#include "KwEMenuRoute.h"
 #include "KwEMenuTools.h"
 #include "KwEMenuView.h"
 #include "KwEStatusCursorPosition.h"
@@ -51,6 +54,8 @@
 #include "KwEStatusMapRect.h"
 #include "KwEToolBarDraw.h"
 #include "KwEToolBarMap.h"
+#include "KwEToolBarMapInsert.h"
+#include "KwEToolBarMapScan.h"
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
 #include "RyQActionsView.h"
@@ -138,8 +143,14 @@ KwEMainWindow::KwEMainWindow(QWidget *parent)
 
   myWorkspace = new QMdiArea(this);
   myWorkspace->setObjectName(QStringLiteral("workspace"));
-  connect(myWorkspace, &QMdiArea::subWindowActivated, this,
-          [this](QMdiSubWindow *sub) { handleEditWindowActivated(sub ? sub->widget() : nullptr); });
+  connect(myWorkspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+    // Another window of the program taking the keyboard (a dialog, the
+    // floating insert or scan tools) leaves the current edit window the
+    // one the menus and tool bars work on.
+    if (sub == nullptr && myWorkspace->currentSubWindow() != nullptr)
+      return;
+    handleEditWindowActivated(sub ? sub->widget() : nullptr);
+  });
   setCentralWidget(myWorkspace);
   if (ourIt == nullptr)
     ourIt = this;
@@ -207,6 +218,9 @@ void KwEMainWindow::init()
 
   qDebug("KwEMainWindow::init() about to resize2");
   resize(width, height);
+  connect(this, &QMainWindow::toolButtonStyleChanged, this, &KwEMainWindow::wrapToolBars);
+  connect(this, &QMainWindow::iconSizeChanged, this, &KwEMainWindow::wrapToolBars);
+  wrapToolBars();
   if (QCoreApplication::instance() != nullptr)
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &KwEMainWindow::saveState);
@@ -284,15 +298,11 @@ void KwEMainWindow::createMenus()
   toolsMenu->setTitle(tr("&Tools"));
   menuBar()->addMenu(toolsMenu);
   myMenus[5] = toolsMenu;
-  // The route builders open from here, so that a person can reach them.
-  if (auto *routeSet = qobject_cast<KwEActionsRoute *>(getActionSet(ROUTE_ACTIONS))) {
-    auto *routeMenu = new QMenu(tr("&Routes"), this);
-    routeMenu->setObjectName(QStringLiteral("routeMenu"));
-    routeMenu->addAction(routeSet->getShowTaskEditorAction());
-    routeMenu->addAction(routeSet->getShowMiniScoutviewAction());
-    routeMenu->addAction(routeSet->getShowScheduleEditorAction());
-    menuBar()->addMenu(routeMenu);
-  }
+  // The route builders open from here, so that a person can reach them;
+  // the menu takes no place in the menu table.
+  auto *routeMenu = new KwEMenuRoute(this, "routeMenu");
+  routeMenu->setTitle(tr("&Routes"));
+  menuBar()->addMenu(routeMenu);
 
   auto *windowMenu = new QMenu(tr("&Window"), this);
   windowMenu->setObjectName(QStringLiteral("windowsMenu"));
@@ -345,10 +355,29 @@ void KwEMainWindow::createToolBars()
   if (auto *mapSet = qobject_cast<KwEActionsMap *>(getActionSet(MAP_ACTIONS)))
     myToolBars[3] =
       new KwEToolBarMap(mapSet, QStringLiteral("/ToolBar/Map/"), this, "mapToolBar");
+  // The insert and scan tools float over the window and show only while
+  // their work is under way.
+  if (auto *insertSet = qobject_cast<KwEActionsMapInsert *>(getActionSet(MAP_INSERT_ACTIONS)))
+  {
+    auto *insertTools = new KwEToolBarMapInsert(insertSet, QStringLiteral("/ToolBar/MapInsert/"),
+                                                this, "mapInsertToolBar");
+    insertTools->undock();
+    myToolBars[4] = insertTools;
+  }
+  if (auto *scanSet = qobject_cast<KwEActionsMapScan *>(getActionSet(MAP_SCAN_ACTIONS)))
+  {
+    auto *scanTools =
+      new KwEToolBarMapScan(scanSet, QStringLiteral("/ToolBar/MapScan/"), this, "mapScanToolBar");
+    scanTools->undock();
+    myToolBars[5] = scanTools;
+  }
 
   for (const QPointer<QToolBar> &toolBar : myToolBars)
     if (auto *ryToolBar = qobject_cast<RyQToolBar *>(toolBar.data()))
       ryToolBar->readState();
+  for (int index : {0, 1, 2, 3})
+    if (QToolBar *bar = myToolBars.at(index))
+      bar->installEventFilter(this);
 }
 
 void KwEMainWindow::createStatusItems()
@@ -966,4 +995,68 @@ void KwEMainWindow::showEvent(QShowEvent *e)
 {
   emit aboutToShow();
   QMainWindow::showEvent(e);
+}
+
+void KwEMainWindow::resizeEvent(QResizeEvent *e)
+{
+  QMainWindow::resizeEvent(e);
+  if (e->size().width() != e->oldSize().width())
+    wrapToolBars();
+}
+
+bool KwEMainWindow::eventFilter(QObject *watched, QEvent *e)
+{
+  // A tool bar whose buttons changed size (a label that names the step to
+  // undo) may no longer fit its line.
+  if (e->type() == QEvent::LayoutRequest && !myIsWrapPending)
+  {
+    myIsWrapPending = true;
+    QTimer::singleShot(0, this, [this] {
+      myIsWrapPending = false;
+      wrapToolBars();
+    });
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void KwEMainWindow::wrapToolBars()
+{
+  // The top area's tool bars in the order they stand: by line, then from
+  // the left (before the first layout, in the order they were made: File,
+  // Edit, Draw, Map).  The insert and scan tools float.
+  QList<QToolBar *> bars;
+  for (int index : {0, 2, 1, 3})
+  {
+    QToolBar *bar = myToolBars.at(index);
+    if (bar != nullptr && !bar->isHidden() && !bar->isWindow() &&
+        toolBarArea(bar) == Qt::TopToolBarArea)
+      bars.append(bar);
+  }
+  std::stable_sort(bars.begin(), bars.end(), [](QToolBar *a, QToolBar *b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  // The lines the user began stay; ours are worked out again.
+  QList<QPointer<QToolBar>> wanted;
+  int used = 0;
+  for (QToolBar *bar : std::as_const(bars))
+  {
+    if (toolBarBreak(bar) && !myWrappedToolBars.contains(bar))
+      used = 0;
+    const int barWidth = bar->sizeHint().width();
+    if (used > 0 && used + barWidth > width())
+    {
+      wanted.append(bar);
+      used = 0;
+    }
+    used += barWidth;
+  }
+  if (wanted == myWrappedToolBars)
+    return;
+  for (const QPointer<QToolBar> &bar : std::as_const(myWrappedToolBars))
+    if (bar != nullptr && !wanted.contains(bar) && toolBarBreak(bar))
+      removeToolBarBreak(bar);
+  for (const QPointer<QToolBar> &bar : std::as_const(wanted))
+    if (!toolBarBreak(bar))
+      insertToolBarBreak(bar);
+  myWrappedToolBars = wanted;
 }

@@ -152,6 +152,13 @@ protected:
   void customEvent(QEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
   void showEvent(QShowEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
+  /// Starts a new line of tool bars before each tool bar of the top area
+  /// that does not fit beside the ones before it, so that every button
+  /// stays in reach; a line the program began is joined again when it is
+  /// no longer needed.  Lines the user made are left alone.
+  void wrapToolBars();
 
   /// Asks the active edit window to close; false when there is none or it
   /// is closing already.
@@ -183,6 +190,9 @@ protected:
   QTimer *myShutdownTimer;
   QWidget *myDialogAnchor;
   int myLoadWaitCount;
+  /// The tool bars before which wrapToolBars() began a line.
+  QList<QPointer<QToolBar>> myWrappedToolBars;
+  bool myIsWrapPending = false;
   /// Map windows whose file is being read and built.
   QList<QPointer<QWidget>> myUnbuiltMapWindows;
 

@@ -3,6 +3,8 @@
 // sub-menus, "Save as Default", the About box, and the tool-bar state the
 // user leaves behind for the next run.
 
+#include <algorithm>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -12,12 +14,14 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "KwEActionsEdit.h"
 #include "KwEActionsMap.h"
 #include "KwEEditMapWindow.h"
 #include "KwEHelpAboutDialog.h"
 #include "KwEMainWindow.h"
 #include "KwEMenuHelp.h"
 #include "KwEMenuMap.h"
+#include "KwEMenuRoute.h"
 #include "KwEShellTestStore.h"
 #include "KwETestSupport.h"
 #include "KwEToolBarDraw.h"
@@ -130,6 +134,15 @@ TEST_F(KwEMenusAndToolBarsTest, MenusHoldTheirEntriesInOrderAndEnableThemByTheWi
   EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&Map", "&View", "&Tools", "&Routes", "&Window",
                               "&Help"}));
   EXPECT_EQ(window.getMenu(3), nullptr);
+  // The Routes menu stands between Tools and Window, in no place of the
+  // menu table.
+  auto *routes = qobject_cast<KwEMenuRoute *>(window.menuBar()->actions().at(5)->menu());
+  ASSERT_NE(routes, nullptr);
+  QStringList routeEntries;
+  for (QAction *action : routes->actions())
+    routeEntries << action->text();
+  EXPECT_EQ(routeEntries,
+            QStringList({"&Route Builder", "&Mini-Scoutview", "&Schedule Builder"}));
 
   struct Case
   {
@@ -272,7 +285,10 @@ TEST_F(KwEMenusAndToolBarsTest, ButtonsTheUserHidSurviveARestartAndTheProgramsDo
         magnify = i;
     ASSERT_GE(magnify, 0);
     mapTools->setButtonHiddenByUser(magnify, true);
-    for (int index : {1, 3})
+    auto *insertTools = qobject_cast<RyQToolBar *>(window.getToolBar(4));
+    ASSERT_NE(insertTools, nullptr);
+    insertTools->setButtonHiddenByUser(insertTools->getButtonCount() - 1, true);
+    for (int index : {1, 3, 4})
       qobject_cast<RyQToolBar *>(window.getToolBar(index))->saveState();
   }
   // What was stored: the user's choice only.  The program hides the line
@@ -289,6 +305,61 @@ TEST_F(KwEMenusAndToolBarsTest, ButtonsTheUserHidSurviveARestartAndTheProgramsDo
   EXPECT_FALSE(shown.contains("Magnify"));
   EXPECT_FALSE(shown.contains("(Magnify)"));
   EXPECT_TRUE(shown.contains("(Reduce)"));
+  auto *insertTools = qobject_cast<RyQToolBar *>(restarted.getToolBar(4));
+  EXPECT_TRUE(insertTools->isButtonHiddenByUser(insertTools->getButtonCount() - 1))
+    << "the floating tool bars keep the user's choice too";
+}
+
+TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachInANarrowWindowWithLabels)
+{
+  MenuMainWindow window;
+  ASSERT_NE(openSmallMap(window, myFiles.filePath("small.map")), nullptr);
+  window.resize(1000, 700);
+  window.show();
+  // The tool bars of the top area in their order; every shown button lies
+  // inside the window (none pushed into a tool bar's overflow menu).
+  QList<QToolBar *> top;
+  for (int index : {0, 2, 1, 3})
+    top << window.getToolBar(index);
+  auto outOfReach = [&window, &top]() {
+    QStringList out;
+    for (QToolBar *bar : top)
+      for (QAction *action : bar->actions())
+      {
+        QWidget *button = bar->widgetForAction(action);
+        if (!action->isVisible() || action->isSeparator() || button == nullptr)
+          continue;
+        const QRect onWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+        if (!button->isVisible() || !window.rect().contains(onWindow))
+          out << bar->windowTitle() + ": " + action->text();
+      }
+    return out;
+  };
+  for (const Qt::ToolButtonStyle style : {Qt::ToolButtonTextUnderIcon, Qt::ToolButtonIconOnly})
+  {
+    window.setToolButtonStyle(style);
+    kweWaitFor([] { return true; });
+    QList<QToolBar *> placed = top;
+    std::stable_sort(placed.begin(), placed.end(), [](QToolBar *a, QToolBar *b) {
+      return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    EXPECT_EQ(placed, top) << style;
+    // File and Edit share the first line; no line is begun without need.
+    EXPECT_EQ(top[0]->y(), top[1]->y()) << style;
+    for (QToolBar *bar : top)
+      EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_EQ(outOfReach(), QStringList()) << style;
+  }
+  // A label that grows (Undo names the step it undoes) moves what no
+  // longer fits to a line of its own.
+  window.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  auto *edit = qobject_cast<KwEActionsEdit *>(window.getActionSet(KwEMainWindow::EDIT_ACTIONS));
+  ASSERT_NE(edit, nullptr);
+  const int editLine = top[1]->y();
+  edit->getUndoAction()->setText(
+    "Undo " + QString("Merge inserted map into the building's map, ").repeated(3));
+  EXPECT_TRUE(kweWaitFor([&] { return top[1]->y() != editLine && outOfReach().isEmpty(); }))
+    << qPrintable(outOfReach().join('|'));
 }
 
 TEST_F(KwEMenusAndToolBarsTest, DrawToolBarMenusFollowTheActiveMap)
