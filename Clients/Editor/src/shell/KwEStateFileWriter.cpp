@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QSaveFile>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "KwEActionsFile.h"
 #include "KwEEditMapWindow.h"
@@ -130,6 +132,26 @@ QString KwEStateFileWriter::stateText()
   else
     lines << QStringLiteral("undo - - -");
   lines << QStringLiteral("undotext ") + (stack != nullptr ? stack->undoDescription() : QString());
+
+  // The buttons of the tool bars a person can see, where they are and
+  // whether they can be pressed; the text (the action's) comes last.
+  for (int index = 0; index < KwEMainWindow::TOOL_BAR_COUNT; ++index)
+  {
+    QToolBar *bar = mainWindow->getToolBar(index);
+    if (bar == nullptr || !bar->isVisible())
+      continue;
+    for (QAction *action : bar->actions())
+    {
+      auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+      if (button == nullptr || !button->isVisible())
+        continue;
+      QAction *own = button->defaultAction();
+      lines << QStringLiteral("button %1 %2 %3")
+                 .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+                      button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+                      own != nullptr ? own->text() : button->text());
+    }
+  }
 
   QWidget *focus = QApplication::focusWidget();
   if (focus != nullptr)

@@ -140,6 +140,14 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
                               parts[4].toInt());
       state.focusName = value.section(QLatin1Char(' '), 5);
     }
+    else if (key == "button" && parts.size() >= 6)
+    {
+      Button button;
+      button.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      button.isEnabled = parts[4] == "1";
+      button.text = value.section(QLatin1Char(' '), 5);
+      state.buttons.append(button);
+    }
     else if (key == "actions" && numbers(3, &n))
     {
       state.canClose = n[0] == 1;
@@ -148,6 +156,14 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
     }
   }
   return state;
+}
+
+const KwEEditorState::Button *KwEEditorState::button(const QString &text) const
+{
+  for (const Button &b : buttons)
+    if (b.text == text)
+      return &b;
+  return nullptr;
 }
 
 QPoint KwEEditorState::toScreen(const QPointF &mapPoint) const
@@ -711,6 +727,21 @@ bool KwEEndToEndTest::activateWindow(const QString &title)
   return waitForState([&window](const KwEEditorState &s) {
     return !s.focusClass.isEmpty() && window.contains(s.focusRect.center());
   });
+bool KwEEndToEndTest::pressButton(const QString &text)
+{
+  KwEEditorState now;
+  const bool isShown = waitForState(
+      [&text](const KwEEditorState &s) {
+        const KwEEditorState::Button *b = s.button(text);
+        return b != nullptr && b->isEnabled;
+      },
+      &now);
+  if (!isShown)
+  {
+    ADD_FAILURE() << "no button " << text.toStdString() << " to press";
+    return false;
+  }
+  return myInput->click(now.button(text)->rect.center());
 }
 
 bool KwEEndToEndTest::clickAtMap(const QPointF &mapPoint, int button, int count)

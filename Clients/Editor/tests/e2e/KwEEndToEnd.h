@@ -91,6 +91,15 @@ struct KwEEditorState
   QString focusClass;
   QRect focusRect;
   QString focusName;
+  /// A button of a tool bar that is shown: where it is on the screen, its
+  /// text (the action's, with its "&") and whether it can be pressed.
+  struct Button
+  {
+    QRect rect;
+    bool isEnabled = false;
+    QString text;
+  };
+  QList<Button> buttons;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
@@ -100,6 +109,8 @@ struct KwEEditorState
   /// The screen pixel at a fraction of the view (0.5, 0.5 is its centre).
   QPoint inView(double fx, double fy) const;
   bool isModeActive(int mode) const { return modes.contains(mode); }
+  /// The shown tool-bar button with that text; null when there is none.
+  const Button *button(const QString &text) const;
   /// No drag, stroke or dialog edit under way, the steps as given.
   bool isUndoAt(int undoable, int redoable = 0) const
   {
@@ -263,6 +274,9 @@ protected:
 
   /// Input at map coordinates (millimetres) of the active map view.
   bool clickAtMap(const QPointF &mapPoint, int button = 1, int count = 1);
+  /// Waits until a tool-bar button of that text is shown and can be
+  /// pressed, and clicks it.
+  bool pressButton(const QString &text);
   bool dragOnMap(const QPointF &from, const QPointF &to, int button = 1);
   bool wheelAtMap(const QPointF &mapPoint, int steps);
   bool keys(const QStringList &combinations) { return myInput->keys(combinations); }

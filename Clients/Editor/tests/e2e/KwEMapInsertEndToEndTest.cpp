@@ -1,9 +1,16 @@
 // Inserting a map as a person does it: File > Insert Map..., the file
-// chosen in the file chooser, the placed map dragged with the mouse.
+// chosen in the file chooser, the placed map dragged with the mouse, turned
+// and merged with the buttons of the Insert Map tools.
 
 #include <QFile>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
 
 #include "KwEEndToEnd.h"
+#include "RyMapSimple.h"
 
 namespace {
 
@@ -13,6 +20,24 @@ QByteArray fileBytes(const QString &path)
 {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+using MapPoint = std::pair<int, int>;
+
+std::set<MapPoint> pointsOf(RyMapSimple *map)
+{
+  std::set<MapPoint> points;
+  for (const RyPose &pose : *map->getPoints())
+    points.emplace(int(std::lround(pose.getX())), int(std::lround(pose.getY())));
+  return points;
+}
+
+QRect boundsOf(const std::set<MapPoint> &points)
+{
+  QRect bounds;
+  for (const MapPoint &p : points)
+    bounds |= QRect(p.first, p.second, 1, 1);
+  return bounds;
 }
 
 } // namespace
@@ -56,4 +81,71 @@ TEST_F(KwEEndToEndTest, AFileThatIsNoMapIsRefusedAndAMapIsPlacedOverTheOpenOne)
 
   EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   EXPECT_EQ(fileBytes(open), original) << "nothing was merged, nothing was written";
+}
+
+TEST_F(KwEEndToEndTest, AMapIsPlacedTurnedAndMergedWithTheInsertTools)
+{
+  const QString open = copyMap("mit-csail.map");
+  const QString inserted = copyMap("intel-lab.map");
+  ASSERT_FALSE(open.isEmpty() || inserted.isEmpty());
+  std::unique_ptr<RyMapSimple> before = readMap(open);
+  std::unique_ptr<RyMapSimple> insertedMap = readMap(inserted);
+  ASSERT_TRUE(before && insertedMap);
+  const std::set<MapPoint> original = pointsOf(before.get());
+  const std::set<MapPoint> insertedPoints = pointsOf(insertedMap.get());
+
+  ASSERT_TRUE(startEditor({open}));
+  ASSERT_TRUE(waitForMap(open));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+f", "i"}) && waitForModal() && input().type(inserted) &&
+              keys({"Return"}));
+  // The Insert Map tools come up with the placed map.
+  KwEEditorState now;
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.modal.isEmpty() && s.button("&Insert") != nullptr && s.hasView;
+      },
+      &now))
+      << "the Insert Map tools are shown";
+  const QPointF middle = now.toMap(now.inView(0.5, 0.5));
+  ASSERT_TRUE(dragOnMap(middle, middle + QPointF(2000, 0)));
+
+  // A quarter turn to the left and a step to the right, with the tools.
+  const QString left = QString("90") + QChar(0x00B0) + " Left";
+  ASSERT_TRUE(pressButton(left));
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) { return s.undoText == "Rotate Map Insert"; }, &now))
+      << now.undoText.toStdString();
+  ASSERT_TRUE(pressButton("Right"));
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) { return s.undoText == "Move map insert"; }, &now))
+      << now.undoText.toStdString();
+
+  ASSERT_TRUE(pressButton("&Insert"));
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.button("&Insert") == nullptr && s.canSave &&
+               s.undoText == "Merge inserted map" && s.isUndoAt(1);
+      },
+      &now))
+      << "merged as one step, the tools gone: " << now.undoText.toStdString();
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(saveFile());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+
+  // The saved map holds the inserted map's points, turned a quarter: the
+  // new points span the inserted map's height across and its width up.
+  std::unique_ptr<RyMapSimple> saved = readMap(open);
+  ASSERT_TRUE(saved);
+  std::set<MapPoint> added;
+  for (const MapPoint &p : pointsOf(saved.get()))
+    if (original.count(p) == 0)
+      added.insert(p);
+  EXPECT_GE(added.size(), insertedPoints.size() * 9 / 10);
+  EXPECT_LE(added.size(), insertedPoints.size());
+  const QRect from = boundsOf(insertedPoints);
+  const QRect to = boundsOf(added);
+  const int tolerance = 200;
+  EXPECT_NEAR(to.width(), from.height(), tolerance);
+  EXPECT_NEAR(to.height(), from.width(), tolerance);
 }
