@@ -375,9 +375,6 @@ void KwEMainWindow::createToolBars()
   for (const QPointer<QToolBar> &toolBar : myToolBars)
     if (auto *ryToolBar = qobject_cast<RyQToolBar *>(toolBar.data()))
       ryToolBar->readState();
-  for (int index : {0, 1, 2, 3})
-    if (QToolBar *bar = myToolBars.at(index))
-      bar->installEventFilter(this);
 }
 
 void KwEMainWindow::createStatusItems()
@@ -1002,21 +999,6 @@ void KwEMainWindow::resizeEvent(QResizeEvent *e)
   QMainWindow::resizeEvent(e);
   if (e->size().width() != e->oldSize().width())
     wrapToolBars();
-}
-
-bool KwEMainWindow::eventFilter(QObject *watched, QEvent *e)
-{
-  // A tool bar whose buttons changed size (a label that names the step to
-  // undo) may no longer fit its line.
-  if (e->type() == QEvent::LayoutRequest && !myIsWrapPending)
-  {
-    myIsWrapPending = true;
-    QTimer::singleShot(0, this, [this] {
-      myIsWrapPending = false;
-      wrapToolBars();
-    });
-  }
-  return QMainWindow::eventFilter(watched, e);
 }
 
 void KwEMainWindow::wrapToolBars()

@@ -153,11 +153,12 @@ protected:
   void closeEvent(QCloseEvent *e) override;
   void showEvent(QShowEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
-  bool eventFilter(QObject *watched, QEvent *e) override;
   /// Starts a new line of tool bars before each tool bar of the top area
   /// that does not fit beside the ones before it, so that every button
   /// stays in reach; a line the program began is joined again when it is
-  /// no longer needed.  Lines the user made are left alone.
+  /// no longer needed.  Lines the user made are left alone.  Runs when the
+  /// window's width, labels or icon size change, not when a label changes
+  /// its text (the map would jump with every new Undo text).
   void wrapToolBars();
 
   /// Asks the active edit window to close; false when there is none or it
@@ -192,7 +193,6 @@ protected:
   int myLoadWaitCount;
   /// The tool bars before which wrapToolBars() began a line.
   QList<QPointer<QToolBar>> myWrappedToolBars;
-  bool myIsWrapPending = false;
   /// Map windows whose file is being read and built.
   QList<QPointer<QWidget>> myUnbuiltMapWindows;
 

@@ -86,7 +86,8 @@ TEST_F(KwEIconsTest, EveryIconAskedForLoads)
   const QStringList asked = RyQEnv::getIt()->requestedIcons();
   // The walk reaches every folder of the main window's sets and tool bars,
   // and the builders' own.
-  for (const char *folder : {"file/", "edit/", "draw/", "map/", "window/", "tasks/", "patrol/"})
+  for (const char *folder :
+       {"file/", "edit/", "draw/", "map/", "window/", "insert/", "scan/", "tasks/", "patrol/"})
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
                             [&](const QString &name) { return name.startsWith(folder); }))
       << folder;

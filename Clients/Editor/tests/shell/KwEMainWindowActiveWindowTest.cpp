@@ -5,6 +5,7 @@
 // tests driving the program from outside read says the same.
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -136,6 +137,34 @@ TEST_F(KwEMainWindowActiveWindowTest, AfterTheActiveMaximisedWindowGoesTheNextIs
     EXPECT_FALSE(myFileActions->getCloseAction()->isEnabled());
     EXPECT_FALSE(myFileActions->getSaveAction()->isEnabled());
     EXPECT_FALSE(myFileActions->getSaveAsAction()->isEnabled());
+  }
+}
+
+// Another window of the program taking the keyboard (the floating insert
+// or scan tools, a dialog) leaves the edit window the one that the menus
+// and tool bars work on.
+TEST_F(KwEMainWindowActiveWindowTest, AnotherWindowTakingTheKeyboardLeavesTheEditWindowCurrent)
+{
+  QPointer<KwEEditMapWindow> window = open("first.map");
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(kweWaitFor([&] { return QApplication::activeWindow() == myMain.get(); }));
+  QList<QWidget *> told;
+  {
+    QObject context;
+    QObject::connect(myMain.get(), &KwEMainWindow::editWindowActivated, &context,
+                     [&told](QWidget *w) { told << w; });
+    QWidget tools(myMain.get(), Qt::Tool);
+    tools.resize(100, 40);
+    tools.show();
+    tools.activateWindow();
+    ASSERT_TRUE(kweWaitFor([&] { return QApplication::activeWindow() == &tools; }));
+    EXPECT_FALSE(told.contains(nullptr));
+    EXPECT_EQ(myMain->activeEditWindow(), window.data());
+    EXPECT_TRUE(myFileActions->getSaveAction()->isEnabled());
+    tools.hide();
+    kweWaitFor([] { return true; });
+    EXPECT_FALSE(told.contains(nullptr));
+    EXPECT_TRUE(myFileActions->getSaveAction()->isEnabled());
   }
 }
 

@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "KwEActionsEdit.h"
 #include "KwEActionsMap.h"
 #include "KwEEditMapWindow.h"
 #include "KwEHelpAboutDialog.h"
@@ -350,16 +349,6 @@ TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachInANarrowWindowWithLabels)
       EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
     EXPECT_EQ(outOfReach(), QStringList()) << style;
   }
-  // A label that grows (Undo names the step it undoes) moves what no
-  // longer fits to a line of its own.
-  window.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  auto *edit = qobject_cast<KwEActionsEdit *>(window.getActionSet(KwEMainWindow::EDIT_ACTIONS));
-  ASSERT_NE(edit, nullptr);
-  const int editLine = top[1]->y();
-  edit->getUndoAction()->setText(
-    "Undo " + QString("Merge inserted map into the building's map, ").repeated(3));
-  EXPECT_TRUE(kweWaitFor([&] { return top[1]->y() != editLine && outOfReach().isEmpty(); }))
-    << qPrintable(outOfReach().join('|'));
 }
 
 TEST_F(KwEMenusAndToolBarsTest, DrawToolBarMenusFollowTheActiveMap)
