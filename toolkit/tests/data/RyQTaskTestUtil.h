@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <functional>
 #include <string>
 
 #include "RyConfigArg.h"
+#include "RyQDataSubject.h"
 
 namespace RyQTaskTest {
 
@@ -16,6 +18,20 @@ inline void pump()
 {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
+}
+
+/// How many dataChanged() the subject emits for the change, once a
+/// listener has been in place.
+inline int noticesAfter(RyQDataSubject &subject, const std::function<void()> &change)
+{
+  pump();
+  int count = 0;
+  QObject context;
+  QObject::connect(&subject, &RyQDataSubject::dataChanged, &context, [&count]() { ++count; });
+  pump();
+  change();
+  pump();
+  return count;
 }
 
 /// Runs the deferred deletions that destroy() and deleteLater() queued.
