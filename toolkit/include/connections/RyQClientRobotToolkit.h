@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <QColor>
+
 #include "RyFunctor.h"
 #include "RyQRobotServerInfo.h"
 #include "RyQRobotToolkit.h"
@@ -28,9 +30,14 @@ class RyQClientRobotUserPrefs;
 /// connect result; the toolkit then fills its data table, sends its
 /// start-up requests and hands the connection's network loop to the
 /// client-base manager (a central server's connection runs a thread of its
-/// own).  The producers of the robot's data and the server's drawings and
-/// command lists come later: the drawing list is counted when it arrives
-/// but not read.
+/// own).  It makes the producers of the robot's data for what the server
+/// offers, reads the server's drawing list, registers each drawing as a
+/// map item type of the robot and makes a producer for its points.
+///
+/// Request intervals come from the process-wide preferences.  A drawing's
+/// interval is kept under a key of its own server (host and port) with the
+/// drawing's name escaped, so that a server's names never shape the
+/// settings store and two servers' drawings of one name stay apart.
 ///
 /// The user's password is never logged or shown.
 class RyQClientRobotToolkit : public RyQRobotToolkit
@@ -89,6 +96,37 @@ public:
   /// Whether the server offers the kind of data (a data-type key such as
   /// "mapData"); false for an empty key or one the table has no entry for.
   virtual bool isDataAvailable(const QString &dataKey);
+  /// The request interval in ms that producers use for a data type of the
+  /// robot (a data-type key, or a drawing name of the robot's server): the
+  /// preferences' value, -1 when they hold none; 1000 when the robot has
+  /// no networked toolkit.
+  static int getRequestInterval(const QString &dataType, int robotId);
+  /// The key under which the preferences keep a data type's interval: the
+  /// key itself for a standard data type; for any other (a drawing of the
+  /// server) the server's host and port and the name, each escaped.
+  virtual QString getIntervalKey(const QString &dataType);
+
+  /// The producers, made on first call for what the server offers (null
+  /// otherwise) and kept until the toolkit goes.
+  RyQRobotProducer *getRobotProducer() override;
+  RyQRobotStatusProducer *getRobotStatusProducer() override;
+  RyQCommMonitorProducer *getCommMonitorProducer() override;
+  RyQDockingStatusProducer *getDockingStatusProducer() override;
+  RyQMappingStatusProducer *getMappingStatusProducer() override;
+  RyQClientActionProducer *getClientActionProducer() override;
+  RyQRobotAuxPolyProducer *getLocalizationProducer() override;
+  RyQRobotAuxPolyProducer *getPathProducer() override;
+  /// One per drawing of the server's list; null for any other name.
+  RyQRobotAuxPolyProducer *getAuxDataProducer(const QString &name) override;
+  RyQRobotAuxTextProducer *getAuxTextProducer() override;
+  /// The names of the server's drawings, in the order announced.
+  QStringList getAuxDataNames() override;
+  /// Registers a drawing as a map item type of the robot (GUI thread);
+  /// false for a bad size or layer or an unknown shape.
+  virtual bool registerAuxDataType(const QString &name, const QString &type,
+                                   const QColor &primaryColor, const QColor &secondaryColor,
+                                   int size, int layer, int visibility);
+
   /// Fills the data-availability table from the connection's data list.
   virtual void checkDataExists();
   /// Asks for everything the start-up waits for and marks all data
@@ -142,10 +180,18 @@ protected:
   /// Ends the connect thread and waits for it (a few milliseconds: the
   /// thread looks for a quit between the steps of an attempt).
   void stopConnectThread();
-  /// The two drawing-list handlers (connection thread): the list has
-  /// arrived.
+  /// The two drawing-list handlers (connection thread): the packet goes to
+  /// the GUI thread.
   virtual void handleListDrawingsPacket(RyNetPacket *packet);
   virtual void handleGetDrawingListPacket(RyNetPacket *packet);
+  /// The drawing lists, decoded on the GUI thread: "listDrawings" holds
+  /// every drawing, "getDrawingList" one per packet and an empty packet at
+  /// the end.  A count the packet cannot hold refuses the whole list.
+  virtual void handleAuxDataList(RyNetPacket *packet);
+  virtual void handleAuxDataItem(RyNetPacket *packet);
+  /// One drawing read: recorded, registered and its points asked for.
+  void addDrawing(const char *name, const char *shape, int primaryColor, int size, int layer,
+                  int interval, int secondaryColor, int visibility);
   /// Follows the log preferences' changes.
   void connectLogPrefs();
 
@@ -173,6 +219,8 @@ protected:
   RyFunctorC<RyQClientRobotToolkit> *myDisconnectOnErrorCB;
   RyFunctorC<RyQClientRobotToolkit> *myServerShutdownCB;
   std::string myLogPrefix;
+  /// The server's drawings: name and default refresh interval in ms.
+  std::list<std::pair<std::string, int>> myDrawingList;
 };
 
 #endif // RYQCLIENTROBOTTOOLKIT_H

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <map>
 #include <string>
 
 #include "RyQDestroyable.h"
@@ -14,7 +15,24 @@
 
 class RyQCameraCollectionData;
 class RyQCameraData;
+class RyQClientActionData;
+class RyQClientActionProducer;
+class RyQCommMonitorData;
+class RyQCommMonitorProducer;
 class RyQConfigData;
+class RyQDataProducer;
+class RyQDockingStatusData;
+class RyQDockingStatusProducer;
+class RyQDownloadStatusData;
+class RyQMappingStatusData;
+class RyQMappingStatusProducer;
+class RyQRobotAuxPolyData;
+class RyQRobotAuxPolyProducer;
+class RyQRobotAuxTextData;
+class RyQRobotAuxTextProducer;
+class RyQRobotProducer;
+class RyQRobotStatusData;
+class RyQRobotStatusProducer;
 class RyQMapData;
 class RyQMapProducer;
 class RyQMapRobotPrototypeMgr;
@@ -30,17 +48,17 @@ class RyQTaskListData;
 /// toolkit through getIt(robot id); toolkits are registered in and deleted
 /// by the environment (RyQEnv).
 ///
-/// So far the class holds what the environment needs of a toolkit (its
-/// identity, its connection and initialisation state, and the
-/// non-blocking shutdown followed by deferred deletion), the robot's map
-/// item types, the commander, the map producer, and the getters of the
-/// data subjects that map displays, task lists and central servers use.
-/// The subjects come from producers; this class has none, so its getters
-/// answer what a subclass has made (null until then), and a subclass that
-/// has producers provides them.
+/// The class holds what the environment needs of a toolkit (its identity,
+/// its connection and initialisation state, and the non-blocking shutdown
+/// followed by deferred deletion), the robot's map item types, the
+/// commander, the map producer, and the robot's data subjects.  Each
+/// subject is made on the first call of its getter from the producer that
+/// the matching producer getter gives, and handed to that producer; this
+/// class has no producers (its producer getters answer null), so its
+/// subject getters answer null until a subclass supplies producers.
 ///
-/// The toolkit owns its commander, map producer and data subjects: its
-/// destructor stops and deletes the producer and asks the commander and
+/// The toolkit owns its commander, producers and data subjects: its
+/// destructor stops and deletes every producer and asks the commander and
 /// every subject to destroy itself.
 ///
 /// State setters may be called from any thread: they change members and
@@ -152,8 +170,30 @@ public:
   virtual RyQPolyData *getPathData();
   /// The names of the drawings the robot's server announced; none here.
   virtual QStringList getAuxDataNames();
-  /// The subject of the named drawing, or null.
+  /// The subject of the named drawing, or null (also for a null name).
   virtual RyQPolyData *getAuxData(const QString &name);
+  virtual RyQRobotStatusData *getRobotStatusData();
+  virtual RyQDockingStatusData *getDockingStatusData();
+  virtual RyQMappingStatusData *getMappingStatusData();
+  virtual RyQCommMonitorData *getCommMonitorData();
+  virtual RyQClientActionData *getClientActionData();
+  virtual RyQRobotAuxTextData *getAuxTextData();
+  /// The label subject exists and holds at least one label.
+  virtual bool hasAuxTextData();
+  /// Made on first call without a producer, initialised at once.
+  virtual RyQDownloadStatusData *getDownloadStatusData();
+
+  /// The producers the subjects are made from; none here.
+  virtual RyQRobotProducer *getRobotProducer();
+  virtual RyQRobotStatusProducer *getRobotStatusProducer();
+  virtual RyQDockingStatusProducer *getDockingStatusProducer();
+  virtual RyQMappingStatusProducer *getMappingStatusProducer();
+  virtual RyQCommMonitorProducer *getCommMonitorProducer();
+  virtual RyQClientActionProducer *getClientActionProducer();
+  virtual RyQRobotAuxPolyProducer *getLocalizationProducer();
+  virtual RyQRobotAuxPolyProducer *getPathProducer();
+  virtual RyQRobotAuxPolyProducer *getAuxDataProducer(const QString &name);
+  virtual RyQRobotAuxTextProducer *getAuxTextProducer();
 
   /// The toolkit's recursive lock; who names the caller for diagnostics.
   virtual void lock(const char *who = nullptr);
@@ -213,6 +253,57 @@ protected:
   RyQSubRobotListData *mySubRobotListData;
   RyQTaskListData *mySchedTaskListData;
   RyQTaskListData *myTaskListData;
+  RyQRobotProducer *myRobotProducer = nullptr;
+  RyQRobotData *myRobotData = nullptr;
+  RyQClientActionProducer *myClientActionProducer = nullptr;
+  RyQClientActionData *myClientActionData = nullptr;
+  RyQCommMonitorProducer *myCommMonitorProducer = nullptr;
+  RyQCommMonitorData *myCommMonitorData = nullptr;
+  RyQDockingStatusProducer *myDockingStatusProducer = nullptr;
+  RyQDockingStatusData *myDockingStatusData = nullptr;
+  RyQDownloadStatusData *myDownloadStatusData = nullptr;
+  RyQRobotAuxPolyProducer *myLocalizationProducer = nullptr;
+  RyQRobotAuxPolyData *myLocalizationData = nullptr;
+  RyQMappingStatusProducer *myMappingStatusProducer = nullptr;
+  RyQMappingStatusData *myMappingStatusData = nullptr;
+  RyQRobotAuxPolyProducer *myPathProducer = nullptr;
+  RyQRobotAuxPolyData *myPathData = nullptr;
+  RyQRobotStatusProducer *myRobotStatusProducer = nullptr;
+  RyQRobotStatusData *myRobotStatusData = nullptr;
+  std::map<std::string, RyQRobotAuxPolyProducer *> myAuxProducerMap;
+  std::map<std::string, RyQRobotAuxPolyData *> myAuxDataMap;
+  RyQRobotAuxTextProducer *myAuxTextProducer = nullptr;
+  RyQRobotAuxTextData *myAuxTextData = nullptr;
+
+private:
+  /// The common form of the lazy subject getters: an existing subject is
+  /// returned at once; otherwise, under the lock and when still missing,
+  /// make() builds it from the producer and attaches it (none without a
+  /// producer).
+  template <typename S, typename GetProducer, typename Make>
+  S *lazySubject(S *&member, const char *who, GetProducer getProducer, Make make)
+  {
+    if (member != nullptr)
+      return member;
+    lock(who);
+    if (member == nullptr)
+    {
+      if (auto *producer = getProducer())
+        member = make(producer);
+    }
+    unlock(who);
+    return member;
+  }
+  /// Stops and deletes a producer, destroys a subject; each member null
+  /// afterwards.
+  template <typename P>
+  static void releaseProducer(P *&producer);
+  template <typename S>
+  static void releaseSubject(S *&subject);
+  /// A drawing subject for the producer with the names of a robot
+  /// drawing; null without a producer.
+  RyQRobotAuxPolyData *makeAuxPolyData(RyQRobotAuxPolyProducer *producer, const char *objectName,
+                                       const QString &type, const QString &mapObjectName);
 };
 
 #endif // RYQROBOTTOOLKIT_H

@@ -16,9 +16,10 @@ class RyQPopupMenu;
 /// of them, to the clipboard.
 ///
 /// The box is disabled until the robot data is initialized, and disabled
-/// and emptied when the data goes away or none is set.  The fields the
-/// robot data does not carry yet (status, mode, velocity, voltage) stay
-/// empty.
+/// and emptied when the data goes away or none is set.  With the wait
+/// option the status line also shows how long the robot will still wait,
+/// from the robot's status data.  The server's texts are shown as plain
+/// text.
 class RyQRobotBox : public QWidget
 {
   Q_OBJECT
@@ -52,6 +53,9 @@ public:
 
   /// The field's text (for tests and copying); empty for a missing field.
   QString statusText() const;
+  QString modeText() const;
+  QString velocityText() const;
+  QString voltageText() const;
   QString xText() const;
   QString yText() const;
   QString headingText() const;
@@ -62,6 +66,11 @@ public slots:
   virtual void handleDataChanged();
   virtual void handleDataDestroyed();
   virtual void clear();
+  virtual void handleStatusInitialized();
+  virtual void handleStatusDataDestroyed();
+  virtual void handleWaitStarted(int item, int value);
+  virtual void handleWaitComplete(int item, int value);
+  virtual void handleWaitRemainingChanged(int seconds);
   virtual void handleCopyCurrent();
   virtual void handleCopyAll();
 
@@ -70,6 +79,9 @@ protected:
   RyQLineEdit *addEdit(int widthInChars);
 
   QPointer<QObject> myRobotData;
+  QPointer<QObject> myRobotStatusData;
+  /// -1 right after a new robot data is set, 0 when not waiting.
+  int myWaitRemaining = -1;
   int myShowFlags;
   int myOptions;
   QString myStatusLabelText;

@@ -23,7 +23,34 @@
 #include "RyQRobotData.h"
 #include "RyQSubRobotListData.h"
 #include "RyQTaskListData.h"
+#include "RyQClientClientActionProducer.h"
+#include "RyQClientCommMonitorProducer.h"
+#include "RyQClientDockingStatusProducer.h"
+#include "RyQClientMappingStatusProducer.h"
+#include "RyQClientRobotAuxPolyProducer.h"
+#include "RyQClientRobotAuxTextProducer.h"
+#include "RyQClientRobotProducer.h"
+#include "RyQClientRobotStatusProducer.h"
+#include "RyQClientActionData.h"
+#include "RyQCommMonitorData.h"
+#include "RyQDockingStatusData.h"
+#include "RyQMapItemUserPrefs.h"
+#include "RyQMapPolyArrows.h"
+#include "RyQMapPolyDots.h"
+#include "RyQMapPolyLine.h"
+#include "RyQMapPolyPoints.h"
+#include "RyQMapPolySegments.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQMapRobotPrototypeMgr.h"
+#include "RyQMap.h"
+#include "RyQMappingStatusData.h"
+#include "RyQPacketEvent.h"
+#include "RyQRobotAuxPolyData.h"
+#include "RyQRobotAuxTextData.h"
+#include "RyQRobotStatusData.h"
+#include "RyLog.h"
 #include "RyUtil.h"
+
 
 namespace {
 
@@ -73,6 +100,56 @@ const std::map<std::string, std::string> &dataRequestNames()
 
 // The data name under which the drawing list is awaited.
 const char *const AUX_POLY_DATA = "auxPolyData";
+
+// Sub-types of the toolkit's packet events.
+enum PacketType
+{
+  LIST_DRAWINGS_PACKET = 1,
+  GET_DRAWING_LIST_PACKET = 2
+};
+
+// The status keys of which one must be offered for a status producer.
+const char *const STATUS_PRODUCER_KEYS[] = {
+    "statusSafeDriveData", "waitState", "pauseState", "pathPlannerStatus", "goalName",
+    "queryMotors",         "locState",  "autoDockInfo", "deliveryState"};
+
+// The common pattern of the producer factories: an existing producer is
+// returned at once; otherwise, when the condition holds, it is made under
+// the toolkit's lock with a second look at the member.
+template <typename P, typename Make>
+P *lazyProducer(RyQClientRobotToolkit *toolkit, P *&member, bool isAvailable, const char *who,
+                Make make)
+{
+  if (member != nullptr)
+    return member;
+  if (!isAvailable)
+    return nullptr;
+  toolkit->lock(who);
+  if (member == nullptr)
+  {
+    member = make();
+    RYQ_ASSERT(member != NULL);
+  }
+  toolkit->unlock(who);
+  return member;
+}
+
+// A drawing's shape as a map item prototype, or null for an unknown shape.
+RyQMapCoordItem *makeShapeItem(const QString &shape, RyQCoordDataSubject *subject,
+                               RyQMapItemUserPrefs *prefs, int layer)
+{
+  if (shape == "polyArrows")
+    return new RyQMapPolyArrows(subject, prefs, nullptr, layer);
+  if (shape == "polyDots")
+    return new RyQMapPolyDots(subject, prefs, nullptr, layer);
+  if (shape == "polyLine")
+    return new RyQMapPolyLine(subject, prefs, nullptr, layer);
+  if (shape == "polyPoints")
+    return new RyQMapPolyPoints(subject, prefs, nullptr, layer);
+  if (shape == "polySegments")
+    return new RyQMapPolySegments(subject, prefs, nullptr, layer);
+  return nullptr;
+}
 
 // The preferences of the robot connections: one set for the process.
 QRecursiveMutex ourPrefsMutex;
@@ -351,6 +428,15 @@ void RyQClientRobotToolkit::customEvent(QEvent *event)
     handleConnectResult();
     return;
   }
+  if (event->type() == RyQPacketEvent::eventType())
+  {
+    auto *packetEvent = static_cast<RyQPacketEvent *>(event);
+    if (packetEvent->getPacketType() == LIST_DRAWINGS_PACKET)
+      handleAuxDataList(packetEvent->getPacket());
+    else if (packetEvent->getPacketType() == GET_DRAWING_LIST_PACKET)
+      handleAuxDataItem(packetEvent->getPacket());
+    return;
+  }
   RyQRobotToolkit::customEvent(event);
 }
 
@@ -550,10 +636,16 @@ void RyQClientRobotToolkit::requestData()
     }
   }
   requestDataObject(getRobotData(), true);
+  requestDataObject(getAuxTextData(), true);
   requestDataObject(getCameraCollectionData(), true);
+  requestDataObject(getCommMonitorData(), true);
+  requestDataObject(getDockingStatusData(), true);
   requestDataObject(getLocalizationData(), true);
+  requestDataObject(getMappingStatusData(), true);
   requestDataObject(getPathData(), true);
+  requestDataObject(getRobotStatusData(), true);
   requestDataObject(getTaskListData(), true);
+  requestDataObject(getClientActionData(), false);
   requestDataObject(getSchedTaskListData(), true);
   myIsAllDataRequested = true;
   unlock("RyQClientRobotToolkit::requestData()");
@@ -603,17 +695,275 @@ void RyQClientRobotToolkit::handleMapDataLoaded(const QString &, bool)
     handleDataInitialized(mapData->objectName());
 }
 
-void RyQClientRobotToolkit::handleListDrawingsPacket(RyNetPacket *)
+void RyQClientRobotToolkit::handleListDrawingsPacket(RyNetPacket *packet)
 {
-  // The drawings themselves come with the drawing producers; the list is
-  // counted as arrived on the GUI thread.
-  QMetaObject::invokeMethod(
-      this, [this] { handleDataInitialized(QString(AUX_POLY_DATA)); }, Qt::QueuedConnection);
+  QCoreApplication::postEvent(this, new RyQPacketEvent(LIST_DRAWINGS_PACKET, packet));
 }
 
 void RyQClientRobotToolkit::handleGetDrawingListPacket(RyNetPacket *packet)
 {
-  handleListDrawingsPacket(packet);
+  QCoreApplication::postEvent(this, new RyQPacketEvent(GET_DRAWING_LIST_PACKET, packet));
+}
+
+void RyQClientRobotToolkit::handleAuxDataList(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  const int count = packet->readInt32();
+  // Each record takes at least its two terminators and five numbers.
+  const int remaining =
+      static_cast<int>(packet->getDataLength()) - static_cast<int>(packet->getDataReadLength());
+  if (count < 0 || static_cast<long>(count) * 22 > remaining)
+  {
+    RyLog::log(RyLog::Normal,
+               "%shandleAuxDataList refused a list of %d drawings in %d bytes",
+               myLogPrefix.c_str(), count, remaining);
+    handleDataInitialized(QString(AUX_POLY_DATA));
+    return;
+  }
+  qDebug("%shandleAuxDataList received list of %d data items", myLogPrefix.c_str(), count);
+  for (int i = 0; i < count; ++i)
+  {
+    char name[512] = "";
+    char shape[512] = "";
+    packet->bufToStr(name, sizeof(name));
+    qDebug("%sAdding data item: %s", myLogPrefix.c_str(), name);
+    packet->bufToStr(shape, sizeof(shape));
+    const int primary = packet->readInt32();
+    const int size = packet->readInt32();
+    const int layer = packet->readInt32();
+    const int interval = packet->readInt32();
+    const int secondary = packet->readInt32();
+    if (!packet->isValid())
+      break;
+    addDrawing(name, shape, primary, size, layer, interval, secondary,
+               RyQMapPrototypeMgr::DefaultOn);
+  }
+  handleDataInitialized(QString(AUX_POLY_DATA));
+}
+
+void RyQClientRobotToolkit::handleAuxDataItem(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  if (packet->getDataLength() == 0)
+  {
+    handleDataInitialized(QString(AUX_POLY_DATA));
+    return;
+  }
+  char name[512] = "";
+  char shape[512] = "";
+  char visibility[512] = "";
+  packet->bufToStr(name, sizeof(name));
+  if (!packet->isValid())
+    return;
+  packet->bufToStr(shape, sizeof(shape));
+  if (!packet->isValid())
+    return;
+  const int primary = packet->readInt32();
+  const int size = packet->readInt32();
+  const int layer = packet->readInt32();
+  const int interval = packet->readInt32();
+  const int secondary = packet->readInt32();
+  packet->bufToStr(visibility, sizeof(visibility));
+  if (!packet->isValid())
+    return;
+  addDrawing(name, shape, primary, size, layer, interval, secondary,
+             RyQMapPrototypeMgr::toVisibility(RyQ::toQString(visibility)));
+}
+
+void RyQClientRobotToolkit::addDrawing(const char *name, const char *shape, int primaryColor,
+                                       int size, int layer, int interval, int secondaryColor,
+                                       int visibility)
+{
+  if (name[0] == '\0')
+    return;
+  lock("RyQClientRobotToolkit::handleAuxDataList()");
+  myDrawingList.emplace_back(name, interval);
+  unlock("RyQClientRobotToolkit::handleAuxDataList()");
+  registerAuxDataType(RyQ::toQString(name), RyQ::toQString(shape),
+                      QColor::fromRgb(static_cast<QRgb>(primaryColor)),
+                      QColor::fromRgb(static_cast<QRgb>(secondaryColor)), size, layer, visibility);
+  requestDataObject(getAuxData(RyQ::toQString(name)), false);
+}
+
+bool RyQClientRobotToolkit::registerAuxDataType(const QString &name, const QString &type,
+                                                const QColor &primaryColor, const QColor &,
+                                                int size, int layer, int visibility)
+{
+  if (!RYQ_ASSERT((size > 0) && (layer >= RyQ::NULL_LAYER_ID) && (layer <= RyQ::UI_LAYER)))
+    return false;
+  if (layer == 0)
+    layer = (name == "path") ? 35 : 70;
+  RyQMapPrototypeMgr *prototypeMgr = getPrototypeMgr();
+  if (prototypeMgr == nullptr)
+    return false;
+  // The style is a plain value holder: a server's name never becomes a
+  // settings group.
+  auto *prefs = new RyQMapItemUserPrefs(name, primaryColor, size, false, prototypeMgr);
+  auto *subjectPrototype = new RyQRobotAuxPolyData(RyQ::NULL_ROBOT_ID, nullptr);
+  RyQMapCoordItem *item = makeShapeItem(type, subjectPrototype, prefs, layer);
+  if (item == nullptr)
+  {
+    subjectPrototype->destroy();
+    return false;
+  }
+  item->setSelectable(false);
+  QString display = name;
+  if (!display.isEmpty())
+    display[0] = display[0].toUpper();
+  if (display.endsWith("Current"))
+    display.chop(7);
+  return prototypeMgr->registerType(name, item, subjectPrototype, display, QString(), QString(),
+                                    visibility, false, true);
+}
+
+QStringList RyQClientRobotToolkit::getAuxDataNames()
+{
+  lock("RyQClientRobotToolkit::getAuxDataNames()");
+  QStringList names;
+  for (const auto &drawing : myDrawingList)
+    names.append(RyQ::toQString(drawing.first));
+  unlock("RyQClientRobotToolkit::getAuxDataNames()");
+  return names;
+}
+
+int RyQClientRobotToolkit::getRequestInterval(const QString &dataType, int robotId)
+{
+  auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId));
+  if (!RyQ::checkAssert(toolkit != nullptr, "ct != NULL", __FILE__, __LINE__))
+  {
+    std::string type;
+    RyQ::toStdString(&type, dataType);
+    qDebug("RyQClientRobotToolkit::getRequestInterval(%s) failed to get client toolkit for robot "
+           "%i, returning %i",
+           type.c_str(), robotId, 1000);
+    return 1000;
+  }
+  RyQClientRobotUserPrefs *prefs = toolkit->getClientRobotUserPrefs();
+  if (!RyQ::checkAssert(prefs != nullptr, "up != NULL", __FILE__, __LINE__))
+    return 1000;
+  return prefs->getRequestInterval(toolkit->getIntervalKey(dataType));
+}
+
+QString RyQClientRobotToolkit::getIntervalKey(const QString &dataType)
+{
+  if (!RyQClientDataTypes::getIt()->isCustomType(dataType))
+    return dataType;
+  // Every character outside letters and digits is escaped: no "/" makes a
+  // settings group, no "|" splits the list of custom types.
+  auto escape = [](const QString &text) {
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArray(), "-._~").replace('%', '_'));
+  };
+  lock("RyQClientRobotToolkit::getIntervalKey()");
+  const QString server = RyQ::toQString(myServerInfo.getHostAndPort());
+  unlock("RyQClientRobotToolkit::getIntervalKey()");
+  return QString("drawing_%1_%2").arg(escape(server), escape(dataType));
+}
+
+RyQRobotProducer *RyQClientRobotToolkit::getRobotProducer()
+{
+  return lazyProducer(this, myRobotProducer, isDataAvailable("robotData"),
+                      "RyQClientRobotToolkit::getRobotProducer()",
+                      [this] { return new RyQClientRobotProducer(myClientBase); });
+}
+
+RyQRobotStatusProducer *RyQClientRobotToolkit::getRobotStatusProducer()
+{
+  if (myRobotStatusProducer != nullptr)
+    return myRobotStatusProducer;
+  bool isAvailable = false;
+  for (const char *key : STATUS_PRODUCER_KEYS)
+    isAvailable = isAvailable || isDataAvailable(key);
+  return lazyProducer(this, myRobotStatusProducer, isAvailable,
+                      "RyQClientRobotToolkit::getRobotStatusProducer()",
+                      [this] { return new RyQClientRobotStatusProducer(myClientBase); });
+}
+
+RyQCommMonitorProducer *RyQClientRobotToolkit::getCommMonitorProducer()
+{
+  return lazyProducer(this, myCommMonitorProducer, isDataAvailable("commMonitorData"),
+                      "RyQClientRobotToolkit::getCommMonitorProducer()",
+                      [this] { return new RyQClientCommMonitorProducer(myClientBase); });
+}
+
+RyQDockingStatusProducer *RyQClientRobotToolkit::getDockingStatusProducer()
+{
+  return lazyProducer(this, myDockingStatusProducer, isDataAvailable("dockData"),
+                      "RyQClientRobotToolkit::getDockingStatusProducer()",
+                      [this] { return new RyQClientDockingStatusProducer(myClientBase); });
+}
+
+RyQMappingStatusProducer *RyQClientRobotToolkit::getMappingStatusProducer()
+{
+  return lazyProducer(this, myMappingStatusProducer, isDataAvailable("mappingData"),
+                      "RyQClientRobotToolkit::getMappingStatusProducer()",
+                      [this] { return new RyQClientMappingStatusProducer(myClientBase); });
+}
+
+RyQClientActionProducer *RyQClientRobotToolkit::getClientActionProducer()
+{
+  return lazyProducer(this, myClientActionProducer, isDataAvailable("ClientActionData"),
+                      "RyQClientRobotToolkit::getClientActionProducer()",
+                      [this] { return new RyQClientClientActionProducer(myClientBase); });
+}
+
+RyQRobotAuxPolyProducer *RyQClientRobotToolkit::getLocalizationProducer()
+{
+  return lazyProducer(this, myLocalizationProducer, isDataAvailable("locData"),
+                      "RyQClientRobotToolkit::getLocalizationProducer()", [this] {
+                        return new RyQClientRobotAuxPolyProducer(myClientBase, "getLocPoints", -1,
+                                                                 true);
+                      });
+}
+
+RyQRobotAuxPolyProducer *RyQClientRobotToolkit::getPathProducer()
+{
+  return lazyProducer(this, myPathProducer, isDataAvailable("pathData"),
+                      "RyQClientRobotToolkit::getPathProducer()", [this] {
+                        return new RyQClientRobotAuxPolyProducer(myClientBase, "getPath", -1, true);
+                      });
+}
+
+RyQRobotAuxTextProducer *RyQClientRobotToolkit::getAuxTextProducer()
+{
+  return lazyProducer(this, myAuxTextProducer, isDataAvailable("auxTextData"),
+                      "RyQClientRobotToolkit::getAuxTextProducer()",
+                      [this] { return new RyQClientRobotAuxTextProducer(myClientBase); });
+}
+
+RyQRobotAuxPolyProducer *RyQClientRobotToolkit::getAuxDataProducer(const QString &name)
+{
+  if (name.isEmpty())
+    return nullptr;
+  RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs();
+  std::string key;
+  RyQ::toStdString(&key, name);
+  lock("RyQClientRobotToolkit::getAuxDataProducer()");
+  RyQRobotAuxPolyProducer *producer = nullptr;
+  auto it = myAuxProducerMap.find(key);
+  if (it != myAuxProducerMap.end())
+  {
+    producer = it->second;
+  }
+  else
+  {
+    for (const auto &drawing : myDrawingList)
+    {
+      if (drawing.first != key)
+        continue;
+      const QString intervalKey = getIntervalKey(name);
+      if (prefs != nullptr)
+        prefs->setDefaultRequestInterval(intervalKey, drawing.second);
+      producer = new RyQClientRobotAuxPolyProducer(myClientBase, name, drawing.second, false);
+      myAuxProducerMap[key] = producer;
+      if (prefs != nullptr && prefs->getRequestInterval(intervalKey) < 0)
+        prefs->setRequestInterval(intervalKey, drawing.second);
+      break;
+    }
+  }
+  unlock("RyQClientRobotToolkit::getAuxDataProducer()");
+  return producer;
 }
 
 void RyQClientRobotToolkit::handleServerShutdown()

@@ -6,6 +6,23 @@
 #include "RyQEmitSignalEvent.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
+#include "RyQClientActionData.h"
+#include "RyQClientActionProducer.h"
+#include "RyQCommMonitorData.h"
+#include "RyQCommMonitorProducer.h"
+#include "RyQDockingStatusData.h"
+#include "RyQDockingStatusProducer.h"
+#include "RyQDownloadStatusData.h"
+#include "RyQMappingStatusData.h"
+#include "RyQMappingStatusProducer.h"
+#include "RyQRobotAuxPolyData.h"
+#include "RyQRobotAuxPolyProducer.h"
+#include "RyQRobotAuxTextData.h"
+#include "RyQRobotAuxTextProducer.h"
+#include "RyQRobotData.h"
+#include "RyQRobotProducer.h"
+#include "RyQRobotStatusData.h"
+#include "RyQRobotStatusProducer.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -41,12 +58,62 @@ RyQRobotToolkit::~RyQRobotToolkit()
          myRobotId);
 }
 
+template <typename P>
+void RyQRobotToolkit::releaseProducer(P *&producer)
+{
+  if (producer == nullptr)
+    return;
+  producer->stopProduction();
+  delete producer;
+  producer = nullptr;
+}
+
+template <typename S>
+void RyQRobotToolkit::releaseSubject(S *&subject)
+{
+  if (subject == nullptr)
+    return;
+  subject->destroy();
+  subject = nullptr;
+}
+
 void RyQRobotToolkit::releaseMembers()
 {
   lock("RyQRobotToolkit::~RyQRobotToolkit()");
   if (myRobotCommander != nullptr)
     myRobotCommander->destroy();
   myRobotCommander = nullptr;
+  releaseProducer(myRobotProducer);
+  releaseSubject(myRobotData);
+  releaseProducer(myClientActionProducer);
+  releaseSubject(myClientActionData);
+  if (myCommMonitorProducer != nullptr)
+  {
+    myCommMonitorProducer->stopProduction();
+    // A Qt object: its pending events may still name it.
+    myCommMonitorProducer->deleteLater();
+    myCommMonitorProducer = nullptr;
+  }
+  releaseSubject(myCommMonitorData);
+  releaseProducer(myDockingStatusProducer);
+  releaseSubject(myDockingStatusData);
+  releaseSubject(myDownloadStatusData);
+  releaseProducer(myLocalizationProducer);
+  releaseSubject(myLocalizationData);
+  releaseProducer(myMappingStatusProducer);
+  releaseSubject(myMappingStatusData);
+  releaseProducer(myPathProducer);
+  releaseSubject(myPathData);
+  releaseProducer(myRobotStatusProducer);
+  releaseSubject(myRobotStatusData);
+  for (auto &entry : myAuxProducerMap)
+    releaseProducer(entry.second);
+  myAuxProducerMap.clear();
+  for (auto &entry : myAuxDataMap)
+    releaseSubject(entry.second);
+  myAuxDataMap.clear();
+  releaseProducer(myAuxTextProducer);
+  releaseSubject(myAuxTextData);
   if (RyQMapProducer *producer = myMapProducerPtr.data())
   {
     producer->stopProduction();
@@ -185,7 +252,127 @@ RyQSubRobotListData *RyQRobotToolkit::getSubRobotListData() { return mySubRobotL
 
 RyQConfigData *RyQRobotToolkit::getServerConfigData() { return nullptr; }
 
-RyQRobotData *RyQRobotToolkit::getRobotData() { return nullptr; }
+RyQRobotData *RyQRobotToolkit::getRobotData()
+{
+  return lazySubject(myRobotData, "RyQRobotToolkit::getRobotData()",
+                     [this] { return getRobotProducer(); },
+                     [this](RyQRobotProducer *producer) {
+                       auto *subject = new RyQRobotData(myRobotId, producer);
+                       subject->setType("robotData");
+                       subject->setMapObjectName("robot");
+                       producer->setRobotData(subject);
+                       return subject;
+                     });
+}
+
+RyQRobotStatusData *RyQRobotToolkit::getRobotStatusData()
+{
+  return lazySubject(myRobotStatusData, "RyQRobotToolkit::getRobotStatusData()",
+                     [this] { return getRobotStatusProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQRobotStatusData(myRobotId, producer);
+                       producer->setStatusData(subject);
+                       return subject;
+                     });
+}
+
+RyQDockingStatusData *RyQRobotToolkit::getDockingStatusData()
+{
+  return lazySubject(myDockingStatusData, "RyQRobotToolkit::getDockingStatusData()",
+                     [this] { return getDockingStatusProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQDockingStatusData(myRobotId, producer);
+                       producer->setDockingStatusData(subject);
+                       return subject;
+                     });
+}
+
+RyQMappingStatusData *RyQRobotToolkit::getMappingStatusData()
+{
+  return lazySubject(myMappingStatusData, "RyQRobotToolkit::getMappingStatusData()",
+                     [this] { return getMappingStatusProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQMappingStatusData(myRobotId, producer);
+                       producer->setMappingStatusData(subject);
+                       return subject;
+                     });
+}
+
+RyQCommMonitorData *RyQRobotToolkit::getCommMonitorData()
+{
+  return lazySubject(myCommMonitorData, "RyQRobotToolkit::getCommMonitorData()",
+                     [this] { return getCommMonitorProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQCommMonitorData(myRobotId, producer, producer);
+                       producer->setCommMonitorData(subject);
+                       return subject;
+                     });
+}
+
+RyQClientActionData *RyQRobotToolkit::getClientActionData()
+{
+  return lazySubject(myClientActionData, "RyQRobotToolkit::getClientActionData()",
+                     [this] { return getClientActionProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQClientActionData(myRobotId);
+                       producer->setClientActionData(subject);
+                       return subject;
+                     });
+}
+
+RyQRobotAuxTextData *RyQRobotToolkit::getAuxTextData()
+{
+  return lazySubject(myAuxTextData, "RyQRobotToolkit::getAuxTextData()",
+                     [this] { return getAuxTextProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQRobotAuxTextData(myRobotId, producer);
+                       producer->setTextData(subject);
+                       return subject;
+                     });
+}
+
+bool RyQRobotToolkit::hasAuxTextData()
+{
+  RyQRobotAuxTextData *text = getAuxTextData();
+  return text != nullptr && text->labelCount() > 0;
+}
+
+RyQDownloadStatusData *RyQRobotToolkit::getDownloadStatusData()
+{
+  if (myDownloadStatusData != nullptr)
+    return myDownloadStatusData;
+  lock("RyQRobotToolkit::getDownloadStatusData()");
+  if (myDownloadStatusData == nullptr)
+  {
+    myDownloadStatusData = new RyQDownloadStatusData(myRobotId);
+    RYQ_ASSERT(myDownloadStatusData != NULL);
+    myDownloadStatusData->setInitialized(true);
+  }
+  unlock("RyQRobotToolkit::getDownloadStatusData()");
+  return myDownloadStatusData;
+}
+
+RyQRobotAuxPolyData *RyQRobotToolkit::makeAuxPolyData(RyQRobotAuxPolyProducer *producer,
+                                                      const char *objectName, const QString &type,
+                                                      const QString &mapObjectName)
+{
+  auto *data = new RyQRobotAuxPolyData(myRobotId, producer);
+  data->setObjectName(objectName);
+  data->setType(type);
+  data->setMapObjectName(mapObjectName);
+  return data;
+}
+
+RyQRobotProducer *RyQRobotToolkit::getRobotProducer() { return nullptr; }
+RyQRobotStatusProducer *RyQRobotToolkit::getRobotStatusProducer() { return nullptr; }
+RyQDockingStatusProducer *RyQRobotToolkit::getDockingStatusProducer() { return nullptr; }
+RyQMappingStatusProducer *RyQRobotToolkit::getMappingStatusProducer() { return nullptr; }
+RyQCommMonitorProducer *RyQRobotToolkit::getCommMonitorProducer() { return nullptr; }
+RyQClientActionProducer *RyQRobotToolkit::getClientActionProducer() { return nullptr; }
+RyQRobotAuxPolyProducer *RyQRobotToolkit::getLocalizationProducer() { return nullptr; }
+RyQRobotAuxPolyProducer *RyQRobotToolkit::getPathProducer() { return nullptr; }
+RyQRobotAuxPolyProducer *RyQRobotToolkit::getAuxDataProducer(const QString &) { return nullptr; }
+RyQRobotAuxTextProducer *RyQRobotToolkit::getAuxTextProducer() { return nullptr; }
 
 RyQCameraCollectionData *RyQRobotToolkit::getCameraCollectionData() { return nullptr; }
 
@@ -195,13 +382,52 @@ RyQCameraData *RyQRobotToolkit::getCameraData(const QString &cameraName)
   return cameras != nullptr ? cameras->getCameraData(cameraName) : nullptr;
 }
 
-RyQPolyData *RyQRobotToolkit::getLocalizationData() { return nullptr; }
+RyQPolyData *RyQRobotToolkit::getLocalizationData()
+{
+  return lazySubject(myLocalizationData, "RyQRobotToolkit::getLocalizationData()",
+                     [this] { return getLocalizationProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = makeAuxPolyData(producer, "Localization Data", "locData", "localization");
+                       producer->setPolyData(subject);
+                       return subject;
+                     });
+}
 
-RyQPolyData *RyQRobotToolkit::getPathData() { return nullptr; }
+RyQPolyData *RyQRobotToolkit::getPathData()
+{
+  return lazySubject(myPathData, "RyQRobotToolkit::getPathData()",
+                     [this] { return getPathProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = makeAuxPolyData(producer, "Path Data", "pathData", "path");
+                       producer->setPolyData(subject);
+                       return subject;
+                     });
+}
 
 QStringList RyQRobotToolkit::getAuxDataNames() { return QStringList(); }
 
-RyQPolyData *RyQRobotToolkit::getAuxData(const QString &) { return nullptr; }
+RyQPolyData *RyQRobotToolkit::getAuxData(const QString &name)
+{
+  if (name.isNull())
+    return nullptr;
+  std::string key;
+  RyQ::toStdString(&key, name);
+  lock("RyQRobotToolkit::getAuxData()");
+  RyQRobotAuxPolyData *subject = nullptr;
+  auto it = myAuxDataMap.find(key);
+  if (it != myAuxDataMap.end())
+  {
+    subject = it->second;
+  }
+  else if (RyQRobotAuxPolyProducer *producer = getAuxDataProducer(name))
+  {
+    subject = makeAuxPolyData(producer, key.c_str(), name, name);
+    myAuxDataMap[key] = subject;
+    producer->setPolyData(subject);
+  }
+  unlock("RyQRobotToolkit::getAuxData()");
+  return subject;
+}
 
 void RyQRobotToolkit::setMapDataLoaded(bool isLoaded)
 {

@@ -10,6 +10,8 @@
 #include "RyQLineEdit.h"
 #include "RyQPopupMenu.h"
 #include "RyQRobotData.h"
+#include "RyQRobotStatusData.h"
+#include "RyQRobotToolkit.h"
 
 namespace {
 
@@ -122,12 +124,27 @@ void RyQRobotBox::setRobotData(QObject *robotData)
   setUpdatesEnabled(false);
   if (myRobotData)
     disconnect(myRobotData, nullptr, this, nullptr);
+  if (myRobotStatusData)
+    disconnect(myRobotStatusData, nullptr, this, nullptr);
   myRobotData = robotData;
+  myRobotStatusData = nullptr;
+  myWaitRemaining = -1;
   auto *subject = qobject_cast<RyQDataSubject *>(robotData);
   if (subject != nullptr) {
     if (subject->connectInitialized(this, SLOT(handleInitialized()),
                                     SLOT(handleDataDestroyed())))
       handleInitialized();
+    RyQRobotToolkit *toolkit = ((myOptions & SHOW_WAIT) != 0 && myStatusEdit != nullptr)
+                                   ? RyQRobotToolkit::getIt(subject->robotId())
+                                   : nullptr;
+    RyQRobotStatusData *status = toolkit != nullptr ? toolkit->getRobotStatusData() : nullptr;
+    if (status != nullptr && (status->isItemAvailable(RyQRobotStatusData::WAIT_ITEM) ||
+                              status->isItemAvailable(RyQRobotStatusData::PAUSE_ITEM))) {
+      myRobotStatusData = status;
+      if (status->connectInitialized(this, SLOT(handleStatusInitialized()),
+                                     SLOT(handleStatusDataDestroyed())))
+        handleStatusInitialized();
+    }
   } else {
     clear();
     setEnabled(false);
@@ -151,6 +168,14 @@ void RyQRobotBox::handleDataChanged()
   if (robot == nullptr)
     return;
   updateStatus();
+  if (myModeEdit != nullptr) {
+    const QString mode = robot->getMode();
+    if (mode != myLastMode) {
+      myLastMode = mode;
+      // A server's text: shown as it is, never looked up or interpreted.
+      myModeEdit->setText(mode);
+    }
+  }
   int x = 0;
   int y = 0;
   double heading = 0;
@@ -166,16 +191,83 @@ void RyQRobotBox::handleDataChanged()
       myHeadingEdit->setText(tr("%1 rad").arg(heading * DEG_TO_RAD));
     myHeadingEdit->repaint();
   }
+  if (myVelocityEdit != nullptr)
+    myVelocityEdit->setText(tr("%1 mm/sec").arg(robot->getVel()));
+  if (myVoltageEdit != nullptr)
+    myVoltageEdit->setText(QString("%1").arg(robot->getVoltage()));
   update();
 }
 
 void RyQRobotBox::updateStatus()
 {
-  // The robot data carries no status text yet: the field stays as it is.
   if (myStatusEdit == nullptr)
     return;
-  if (!myRobotData)
+  auto *robot = qobject_cast<RyQRobotData *>(myRobotData.data());
+  if (robot == nullptr) {
     myStatusEdit->clear();
+    return;
+  }
+  // The server's status text is shown as it is (a line edit shows plain
+  // text); only the wait patterns are ours.
+  const QString status = robot->getStatus();
+  if ((myOptions & SHOW_WAIT) != 0) {
+    QString text = status;
+    const int remaining = myWaitRemaining;
+    if (remaining >= 120)
+      text = tr("%1  (%2 minutes)").arg(status).arg(remaining / 60);
+    else if (remaining >= 60)
+      text = tr("%1  (%2 minute)").arg(status).arg(1);
+    else if (remaining >= 2)
+      text = tr("%1  (%2 seconds)").arg(status).arg(remaining);
+    else if (remaining == 1)
+      text = tr("%1  (%2 second)").arg(status).arg(1);
+    myStatusEdit->setText(text);
+  } else if (status != myLastStatus) {
+    myStatusEdit->setText(status);
+  }
+  myLastStatus = status;
+}
+
+void RyQRobotBox::handleStatusInitialized()
+{
+  auto *status = qobject_cast<RyQRobotStatusData *>(myRobotStatusData.data());
+  if (status == nullptr)
+    return;
+  connect(status, &RyQRobotStatusData::waitStarted, this, &RyQRobotBox::handleWaitStarted,
+          Qt::UniqueConnection);
+  connect(status, &RyQRobotStatusData::waitComplete, this, &RyQRobotBox::handleWaitComplete,
+          Qt::UniqueConnection);
+  connect(status, &RyQRobotStatusData::waitRemainingChanged, this,
+          &RyQRobotBox::handleWaitRemainingChanged, Qt::UniqueConnection);
+  myWaitRemaining = status->isWaitingOrPaused() ? status->getWaitRemaining() : 0;
+  updateStatus();
+}
+
+void RyQRobotBox::handleStatusDataDestroyed()
+{
+  myRobotStatusData = nullptr;
+  myWaitRemaining = 0;
+}
+
+void RyQRobotBox::handleWaitStarted(int item, int value)
+{
+  if (item == RyQRobotStatusData::WAIT_ITEM)
+    myWaitRemaining = value;
+  else if (item == RyQRobotStatusData::PAUSE_ITEM)
+    myWaitRemaining = 0;
+  updateStatus();
+}
+
+void RyQRobotBox::handleWaitComplete(int, int)
+{
+  myWaitRemaining = 0;
+  updateStatus();
+}
+
+void RyQRobotBox::handleWaitRemainingChanged(int seconds)
+{
+  myWaitRemaining = seconds;
+  updateStatus();
 }
 
 void RyQRobotBox::handleDataDestroyed()
@@ -227,6 +319,21 @@ void RyQRobotBox::handleCopyAll()
 QString RyQRobotBox::statusText() const
 {
   return myStatusEdit != nullptr ? myStatusEdit->text() : QString();
+}
+
+QString RyQRobotBox::modeText() const
+{
+  return myModeEdit != nullptr ? myModeEdit->text() : QString();
+}
+
+QString RyQRobotBox::velocityText() const
+{
+  return myVelocityEdit != nullptr ? myVelocityEdit->text() : QString();
+}
+
+QString RyQRobotBox::voltageText() const
+{
+  return myVoltageEdit != nullptr ? myVoltageEdit->text() : QString();
 }
 
 QString RyQRobotBox::xText() const

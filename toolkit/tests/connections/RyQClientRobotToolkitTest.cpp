@@ -134,8 +134,8 @@ TEST(RyQClientRobotToolkit, AConnectionWaitsForItsListsAndEndsOnceWhenTheServerC
   ASSERT_NE(toolkit->getRobotCommander(), nullptr);
   EXPECT_TRUE(toolkit->getRobotCommander()->isCommandAvailable(RyQRobotCommander::GO_TO_GOAL));
 
+  // An empty packet ends the drawing list.
   RyNetPacket list;
-  list.writeUInt16(0);
   client->deliver("getDrawingList", &list);
   pump();
   EXPECT_EQ(initialized.size(), 1);

@@ -9,7 +9,9 @@
 
 #include "RyQPopupMenu.h"
 #include "RyQRobotBox.h"
+#include "RyQFakeDataProducer.h"
 #include "RyQRobotData.h"
+#include "RyQRobotStatusData.h"
 #include "RyQTestEnv.h"
 
 namespace {
@@ -110,5 +112,78 @@ TEST(RyQRobotBoxTest, CopyAllOnlyWithMoreThanOneRow)
                   RyQRobotBox::HEADING_IN_DEGREES);
   box.handleCopyAll();
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "X:\t1\nY:\t2\nHeading:\t30 deg\nVelocity:\t\n");
+            "X:\t1\nY:\t2\nHeading:\t30 deg\nVelocity:\t0 mm/sec\n");
+}
+
+namespace {
+
+/// A toolkit whose robot offers the wait item of its status data.
+class WaitingToolkit : public RyQFakeToolkit
+{
+public:
+  explicit WaitingToolkit(int robotId) : RyQFakeToolkit(robotId), myStatus(robotId, &myProducer)
+  {
+    myStatus.setItemAvailable(RyQRobotStatusData::WAIT_ITEM, true);
+    myStatus.setInitialized(true);
+  }
+  RyQRobotStatusData *getRobotStatusData() override { return &myStatus; }
+
+  RyQFakeDataProducer myProducer;
+  RyQRobotStatusData myStatus;
+};
+
+} // namespace
+
+TEST(RyQRobotBoxTest, StatusModeVelocityAndVoltageAreShownAsPlainText)
+{
+  RyQTestEnv env;
+  std::unique_ptr<RyQRobotData> robot = readyRobot(0, 0, 0);
+  robot->update("<b>Going</b> to Kitchen", "Goto", 0, 0, 0, 12.5, 0, 300, 0, 0, -128);
+  ryqDeliverPostedEvents();
+  RyQRobotBox box(robot.get(), nullptr, nullptr, Qt::WindowFlags(),
+                  RyQRobotBox::SHOW_STATUS | RyQRobotBox::SHOW_MODE | RyQRobotBox::SHOW_POSE |
+                      RyQRobotBox::SHOW_VOLTAGE,
+                  RyQRobotBox::HEADING_IN_DEGREES);
+  EXPECT_EQ(box.statusText(), "<b>Going</b> to Kitchen");
+  EXPECT_EQ(box.modeText(), "Goto");
+  EXPECT_EQ(box.velocityText(), "300 mm/sec");
+  EXPECT_EQ(box.voltageText(), "12.5");
+  robot->updateStrings("Arrived", "Idle");
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(box.statusText(), "Arrived");
+  EXPECT_EQ(box.modeText(), "Idle");
+}
+
+TEST(RyQRobotBoxTest, TheStatusLineCountsDownARobotsWait)
+{
+  RyQTestEnv env;
+  auto *toolkit = new WaitingToolkit(env.getNextRobotId());
+  RyQRobotToolkit::setIt(toolkit);
+  auto robot = std::make_unique<RyQRobotData>(toolkit->robotId());
+  robot->updateStrings("Waiting", "Goto");
+  robot->setInitialized(true);
+  ryqDeliverPostedEvents();
+  RyQRobotBox box(robot.get(), nullptr, nullptr, Qt::WindowFlags(), RyQRobotBox::SHOW_STATUS,
+                  RyQRobotBox::SHOW_WAIT);
+  EXPECT_EQ(box.statusText(), "Waiting");
+
+  toolkit->myStatus.setWaitState(RyQRobotStatusData::WAIT_ITEM, 130);
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(box.statusText(), "Waiting  (2 minutes)");
+  struct Case
+  {
+    int seconds;
+    const char *text;
+  };
+  const Case cases[] = {{120, "Waiting  (2 minutes)"}, {119, "Waiting  (1 minute)"},
+                        {61, "Waiting  (1 minute)"},   {59, "Waiting  (59 seconds)"},
+                        {1, "Waiting  (1 second)"},    {0, "Waiting"}};
+  for (const Case &c : cases)
+  {
+    box.handleWaitRemainingChanged(c.seconds);
+    EXPECT_EQ(box.statusText(), c.text) << c.seconds;
+  }
+  box.setRobotData(nullptr);
+  delete toolkit;
+  ryqDeliverPostedEvents();
 }

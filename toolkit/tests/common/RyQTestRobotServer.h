@@ -1,0 +1,155 @@
+#ifndef RYQTESTROBOTSERVER_H
+#define RYQTESTROBOTSERVER_H
+
+// Our own robot server on 127.0.0.1 playing a robot that drives along a
+// list of waypoints: every "update" it answers moves the robot one step.
+// It offers the robot's figures, its path, its localization state, a goal
+// name and one drawing of its own.
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "RyFunctor.h"
+#include "RyNetPacket.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+
+class RyQTestRobotServer
+{
+public:
+  struct Waypoint
+  {
+    int x;
+    int y;
+  };
+
+  explicit RyQTestRobotServer(std::vector<Waypoint> route)
+    : myRoute(std::move(route)),
+      myUpdateCB(this, &RyQTestRobotServer::update),
+      myPathCB(this, &RyQTestRobotServer::path),
+      myLocStateCB(this, &RyQTestRobotServer::locState),
+      myGoalNameCB(this, &RyQTestRobotServer::goalName),
+      myDrawingListCB(this, &RyQTestRobotServer::drawingList),
+      myLaserCB(this, &RyQTestRobotServer::laser)
+  {
+    myServer.addData("update", "the robot's figures", &myUpdateCB, "none", "figures", "Robot");
+    myServer.addData("getPath", "the planned path", &myPathCB, "none", "points", "Robot");
+    myServer.addData("getLocState", "localization", &myLocStateCB, "none", "state", "Robot");
+    myServer.addData("goalName", "the goal", &myGoalNameCB, "none", "name", "Robot");
+    myServer.addData("getDrawingList", "drawings", &myDrawingListCB, "none", "list", "Robot");
+    myServer.addData("laserCurrent", "laser readings", &myLaserCB, "none", "points", "Robot");
+  }
+  ~RyQTestRobotServer() { stop(); }
+  RyQTestRobotServer(const RyQTestRobotServer &) = delete;
+  RyQTestRobotServer &operator=(const RyQTestRobotServer &) = delete;
+
+  bool start()
+  {
+    if (!myServer.open(0, "127.0.0.1", true))
+      return false;
+    myServer.runAsync();
+    return true;
+  }
+  /// Ends the server's thread (its handlers then run no more).
+  void stop()
+  {
+    myServer.stopRunning();
+    myServer.join();
+  }
+  int port() const { return myServer.getTcpPort(); }
+  int updates() const { return myUpdates.load(); }
+
+  /// The robot's place after n steps along the route (the last waypoint
+  /// once the route is done).
+  Waypoint placeAt(int step) const
+  {
+    const int last = static_cast<int>(myRoute.size()) - 1;
+    return myRoute[static_cast<size_t>(step < last ? step : last)];
+  }
+
+private:
+  void update(RyServerClient *client, RyNetPacket *)
+  {
+    const int step = myUpdates++;
+    const Waypoint here = placeAt(step);
+    const Waypoint next = placeAt(step + 1);
+    const bool arrived = step + 1 >= static_cast<int>(myRoute.size());
+    RyNetPacket reply;
+    reply.writeString(arrived ? "Arrived at Kitchen" : "Going to Kitchen");
+    reply.writeString("Goto goal");
+    reply.writeInt16(static_cast<int16_t>(125 - step % 10));
+    reply.writeInt32(here.x);
+    reply.writeInt32(here.y);
+    reply.writeInt16(static_cast<int16_t>(
+        std::lround(std::atan2(next.y - here.y, next.x - here.x) * 180 / M_PI)));
+    reply.writeInt16(static_cast<int16_t>(arrived ? 0 : 350));
+    reply.writeInt16(0);
+    reply.writeInt16(0);
+    client->sendPacketTcp(&reply);
+  }
+  void path(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeInt16(static_cast<int16_t>(myRoute.size()));
+    for (const Waypoint &w : myRoute)
+    {
+      reply.writeInt32(w.x);
+      reply.writeInt32(w.y);
+    }
+    client->sendPacketTcp(&reply);
+  }
+  void locState(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeUInt8(2);
+    reply.writeUInt16(930);
+    client->sendPacketTcp(&reply);
+  }
+  void goalName(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeString("Kitchen");
+    client->sendPacketTcp(&reply);
+  }
+  void drawingList(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket drawing;
+    drawing.writeString("laserCurrent");
+    drawing.writeString("polyPoints");
+    drawing.writeInt32(0x00ff00);
+    drawing.writeInt32(2);
+    drawing.writeInt32(0);
+    drawing.writeInt32(200);
+    drawing.writeInt32(0x000000);
+    drawing.writeString("DefaultOn");
+    client->sendPacketTcp(&drawing);
+    RyNetPacket end;
+    client->sendPacketTcp(&end);
+  }
+  void laser(RyServerClient *client, RyNetPacket *)
+  {
+    const Waypoint here = placeAt(myUpdates.load());
+    RyNetPacket reply;
+    reply.writeInt32(2);
+    for (int dx : {500, -500})
+    {
+      reply.writeInt32(here.x + dx);
+      reply.writeInt32(here.y);
+    }
+    client->sendPacketTcp(&reply);
+  }
+
+  std::vector<Waypoint> myRoute;
+  std::atomic<int> myUpdates{0};
+  RyServerBase myServer{false, "Robot"};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myUpdateCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myPathCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myLocStateCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myGoalNameCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myDrawingListCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myLaserCB;
+};
+
+#endif // RYQTESTROBOTSERVER_H

@@ -1,0 +1,243 @@
+// A robot watched over the network, as the editor watches one: a
+// networked toolkit connects to our own server on 127.0.0.1, whose robot
+// drives along waypoints on a real building's map; the producers fill the
+// subjects, the robot's item moves on the map and the robot box shows its
+// status.  A scripted peer then sends malformed and truncated packets,
+// which are refused with a log line and change nothing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "../display/RyQDisplayTestSupport.h"
+#include "RyMapSimple.h"
+#include "RyQClientRobotToolkit.h"
+#include "RyQClientRobotUserPrefs.h"
+#include "RyQMap.h"
+#include "RyQMapData.h"
+#include "RyQMapRobot.h"
+#include "RyQMapViewUserPrefs.h"
+#include "RyQPolyData.h"
+#include "RyQRobotAuxTextData.h"
+#include "RyQRobotBox.h"
+#include "RyQRobotData.h"
+#include "RyQRobotMapMgr.h"
+#include "RyQRobotStatusData.h"
+#include "RyQScriptedServer.h"
+#include "RyQTestEnv.h"
+#include "RyQTestRobotServer.h"
+#include "RyTime.h"
+#include "RyUtil.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 8000)
+{
+  RyTime start;
+  while (!condition() && start.msecSince() < timeoutMs)
+  {
+    ryqDeliverPostedEvents();
+    RyUtil::sleep(2);
+  }
+  ryqDeliverPostedEvents();
+  return condition();
+}
+
+/// A real building's map (its points), or null where the maps are not to
+/// be had.
+RyQMapData *buildingMap(QRect *bounds)
+{
+  const char *dir = std::getenv("RY_MAPS_DIR");
+  const QString path = QDir(dir != nullptr ? QString::fromLocal8Bit(dir) : QString("../shared/maps"))
+                           .filePath("intel-lab.map");
+  RyMapSimple map;
+  if (!QFileInfo::exists(path) || !map.readFile(path.toLocal8Bit().constData()))
+    return nullptr;
+  std::vector<QPoint> points;
+  for (const RyPose &p : *map.getPoints())
+    points.emplace_back(static_cast<int>(p.getX()), static_cast<int>(p.getY()));
+  *bounds = QRect(QPoint(static_cast<int>(map.getMinPose().getX()),
+                         static_cast<int>(map.getMinPose().getY())),
+                  QPoint(static_cast<int>(map.getMaxPose().getX()),
+                         static_cast<int>(map.getMaxPose().getY())));
+  return makeMapData({{QString("Laser"), points}});
+}
+
+class LiveToolkit : public RyQClientRobotToolkit
+{
+public:
+  LiveToolkit(int robotId, int port)
+    : RyQClientRobotToolkit(robotId, RyQUserInfo("ann", ""),
+                            RyQRobotServerInfo("127.0.0.1", port, "Kara"))
+  {
+    getClientRobotUserPrefs()->setRetryConnect(false);
+  }
+};
+
+} // namespace
+
+TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
+{
+  QRect bounds;
+  std::unique_ptr<RyQMapData> mapData(buildingMap(&bounds));
+  if (!mapData)
+    GTEST_SKIP() << "the building maps are not to be had";
+  const QPoint c = bounds.center();
+  std::vector<RyQTestRobotServer::Waypoint> route;
+  for (int i = 0; i < 400; ++i)
+    route.push_back({c.x() - 4000 + 20 * i, c.y() + 10 * i});
+
+  RyQTestEnv env;
+  RyQTestRobotServer robot(route);
+  ASSERT_TRUE(robot.start());
+  QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), robot.port());
+  RyQRobotToolkit::setIt(toolkit);
+  RyQMap map(mapData.get());
+  RyQMapViewUserPrefs viewPrefs(QString(), false);
+  auto mgr = std::make_unique<RyQRobotMapMgr>(toolkit->robotId(), &map, mapData.get(), &viewPrefs,
+                                              nullptr, "live", true, false);
+  toolkit->init();
+  ASSERT_TRUE(waitFor([&] { return toolkit->isInitialized(); }));
+  ASSERT_TRUE(toolkit->getErrorMessage().isEmpty()) << toolkit->getErrorMessage().toStdString();
+
+  RyQRobotData *robotData = toolkit->getRobotData();
+  ASSERT_NE(robotData, nullptr);
+  RyQRobotBox box(robotData, nullptr, nullptr, Qt::WindowFlags(),
+                  RyQRobotBox::SHOW_STATUS | RyQRobotBox::SHOW_MODE | RyQRobotBox::SHOW_POSE |
+                      RyQRobotBox::SHOW_VOLTAGE,
+                  RyQRobotBox::HEADING_IN_DEGREES);
+  ASSERT_TRUE(waitFor([&] { return box.isEnabled() && !box.statusText().isEmpty(); }));
+  EXPECT_EQ(box.modeText(), "Goto goal");
+  EXPECT_TRUE(box.statusText().startsWith("Going to Kitchen") ||
+              box.statusText().startsWith("Arrived"));
+  EXPECT_TRUE(box.velocityText().endsWith("mm/sec"));
+  EXPECT_FALSE(box.voltageText().isEmpty());
+
+  ASSERT_TRUE(waitFor([&] { return mgr->robotItem() != nullptr; }));
+  RyQMapRobot *item = mgr->robotItem();
+  // The item follows the robot from waypoint to waypoint.
+  const int firstX = robotData->x();
+  ASSERT_TRUE(waitFor([&] { return robotData->x() > firstX + 100; }));
+  ASSERT_TRUE(waitFor([&] {
+    const QPointF at = item->position();
+    return std::abs(at.x() - robotData->x()) < 200 && at.x() > firstX + 100;
+  }));
+  EXPECT_TRUE(bounds.adjusted(-5000, -5000, 5000, 5000).contains(item->position().toPoint()));
+
+  RyQPolyData *path = toolkit->getPathData();
+  ASSERT_NE(path, nullptr);
+  ASSERT_TRUE(waitFor([&] { return path->getPoints().size() == 400; }));
+  RyQRobotStatusData *status = toolkit->getRobotStatusData();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->getLocalizationState(), 2);
+  EXPECT_DOUBLE_EQ(status->getLocalizationScore(), 0.93);
+  EXPECT_EQ(toolkit->getAuxDataNames(), QStringList{"laserCurrent"});
+  RyQPolyData *laser = toolkit->getAuxData("laserCurrent");
+  ASSERT_NE(laser, nullptr);
+  ASSERT_TRUE(waitFor([&] { return laser->getPoints().size() == 2; }));
+
+  mgr.reset();
+  toolkit->startNonBlockingShutdown();
+  toolkit->finishNonBlockingShutdown();
+  delete toolkit.data();
+  robot.stop();
+  ryqDeliverPostedEvents();
+}
+
+TEST(RyQLiveRobot, MalformedPacketsFromAPeerAreRefusedAndChangeNothing)
+{
+  RyQTestEnv env;
+  RyQScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  const std::vector<std::string> names = {"getPath", "getStringsInfo", "getStrings",
+                                          "getDrawingList", "update"};
+  auto command = [&](const char *name) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name)
+        return RyQScriptedServer::FIRST_COMMAND + static_cast<int>(i);
+    return 0;
+  };
+  std::atomic<int> step{0};
+  server.run([&](RyQScriptedServer &s) {
+    // Data pushed only once the client asks (periodic requests are command
+    // 129): before that it would arrive during the login and find no
+    // handler.
+    if (!s.login(names) || !s.expect(129))
+      return;
+    // A good path, labels and values first.
+    RyNetPacket path;
+    path.setCommand(static_cast<uint16_t>(command("getPath")));
+    path.writeInt16(2);
+    for (int v : {100, 200, 300, 400})
+      path.writeInt32(v);
+    RyNetPacket info;
+    info.setCommand(static_cast<uint16_t>(command("getStringsInfo")));
+    info.writeUInt16(1);
+    info.writeString("Battery");
+    info.writeUInt16(10);
+    RyNetPacket end;
+    end.setCommand(static_cast<uint16_t>(command("getDrawingList")));
+    s.send(path);
+    s.send(info);
+    s.send(end);
+    step = 1;
+    while (step.load() == 1 && !s.done())
+      RyUtil::sleep(2);
+    // Then the same data, lying about its counts or cut short.
+    RyNetPacket longPath;
+    longPath.setCommand(static_cast<uint16_t>(command("getPath")));
+    longPath.writeInt16(3000);
+    longPath.writeInt32(1);
+    RyNetPacket longInfo;
+    longInfo.setCommand(static_cast<uint16_t>(command("getStringsInfo")));
+    longInfo.writeUInt16(65535);
+    longInfo.writeString("x");
+    RyNetPacket shortDrawing;
+    shortDrawing.setCommand(static_cast<uint16_t>(command("getDrawingList")));
+    shortDrawing.writeString("ghost");
+    // And a good path last: once it shows, the others have been handled.
+    RyNetPacket lastPath;
+    lastPath.setCommand(static_cast<uint16_t>(command("getPath")));
+    lastPath.writeInt16(3);
+    for (int v : {1, 2, 3, 4, 5, 6})
+      lastPath.writeInt32(v);
+    s.send(longPath);
+    s.send(longInfo);
+    s.send(shortDrawing);
+    s.send(lastPath);
+    step = 3;
+    while (step.load() == 3)
+      RyUtil::sleep(2);
+  });
+
+  QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), server.port());
+  RyQRobotToolkit::setIt(toolkit);
+  toolkit->init();
+  ASSERT_TRUE(waitFor([&] { return toolkit->isConnected() && toolkit->getPathData() != nullptr; }));
+  RyQPolyData *path = toolkit->getPathData();
+  RyQRobotAuxTextData *text = toolkit->getAuxTextData();
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(waitFor([&] { return step.load() == 1 && path->getPoints().size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return text->labelCount() == 1; }));
+  step = 2;
+  ASSERT_TRUE(waitFor([&] { return step.load() == 3; }));
+  ASSERT_TRUE(waitFor([&] { return path->getPoints().size() == 3; }))
+      << "the packets after the malformed ones were not handled";
+  EXPECT_EQ(text->labelCount(), 1);
+  EXPECT_EQ(text->label(0), "Battery");
+  EXPECT_TRUE(toolkit->getAuxDataNames().isEmpty());
+  EXPECT_TRUE(toolkit->getErrorMessage().isEmpty());
+  step = 4;
+
+  toolkit->startNonBlockingShutdown();
+  toolkit->finishNonBlockingShutdown();
+  delete toolkit.data();
+  server.stop();
+  server.join();
+  ryqDeliverPostedEvents();
+}
