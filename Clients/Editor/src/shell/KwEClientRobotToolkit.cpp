@@ -14,6 +14,7 @@
 #include "RyQNullableString.h"
 #include "RyQPolyData.h"
 #include "RyQRobotData.h"
+#include "RyQRobotStatusData.h"
 #include "RyQSubRobotListData.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
@@ -259,10 +260,11 @@ void KwEClientRobotToolkit::requestData()
       myListDrawingsCB = nullptr;
     }
   }
-  // The configuration, server configuration and robot status subjects
-  // come with their subsystems.
+  // The configuration and server configuration subjects come with their
+  // subsystem.
   requestDataObject(getSchedTaskListData(), true);
   requestDataObject(getTaskListData(), true);
+  requestDataObject(getRobotStatusData(), true);
   requestDataObject(getRobotData(), true);
   requestDataObject(getCameraCollectionData(), true);
   requestDataObject(getPathData(), true);

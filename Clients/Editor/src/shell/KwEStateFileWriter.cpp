@@ -11,12 +11,16 @@
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwEMapViewModeManager.h"
+#include "KwEPaneMap.h"
+#include "KwERobotWatcher.h"
 #include "KwEUndoStack.h"
 #include "QtUndoStack.h"
 #include "RyQAction.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapRobot.h"
 #include "RyQMapView.h"
+#include "RyQRobotMapMgr.h"
 
 const char *KwEStateFileWriter::STATE_FILE_ENV = "KW_EDITOR_STATE_FILE";
 
@@ -103,6 +107,19 @@ QString KwEStateFileWriter::stateText()
     lines << QStringLiteral("view - - - -") << QStringLiteral("transform - - - - - -")
           << QStringLiteral("zoom -");
   }
+  // The watched robot's item on the active map: where it is, in map
+  // millimetres.
+  auto *mapPane = mapWindow != nullptr
+                      ? qobject_cast<KwEPaneMap *>(mapWindow->getPane(KwEEditMapWindow::MAP_PANE))
+                      : nullptr;
+  RyQRobotMapMgr *robots =
+      mapPane != nullptr ? mapPane->robotMapMgr(KwERobotWatcher::watchedRobotId()) : nullptr;
+  RyQMapRobot *robotItem = robots != nullptr ? robots->robotItem() : nullptr;
+  if (robotItem != nullptr && robotItem->isVisible())
+    lines << QStringLiteral("robot %1 %2")
+               .arg(number(robotItem->position().x()), number(robotItem->position().y()));
+  else
+    lines << QStringLiteral("robot - -");
   auto *fileActions = qobject_cast<KwEActionsFile *>(mainWindow->getActionSet(0));
   lines << QStringLiteral("actions %1 %2 %3")
              .arg(enabledText(fileActions != nullptr ? fileActions->getCloseAction() : nullptr),

@@ -16,6 +16,7 @@
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEMapViewModeFilter.h"
+#include "KwERobotWatcher.h"
 #include "KwEStateFileWriter.h"
 #include "KwEToolkitInitializer.h"
 #include "RyQApplication.h"
@@ -106,6 +107,8 @@ int main(int argc, char **argv)
 
   // Tests that drive the program from outside read where its widgets are.
   KwEStateFileWriter::startIfAsked(mainBox);
+  // A robot to watch on the map, named in the environment.
+  KwERobotWatcher::startIfAsked(mainBox);
 
   // A scripted run closes the window through the ordinary close sequence.
   const QByteArray quitAfter = qgetenv(KwEEditorStartup::QUIT_AFTER_ENV);
