@@ -102,6 +102,12 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.file = value;
     else if (key == "title")
       state.title = value;
+    else if (key == "robot")
+    {
+      state.hasRobot = numbers(2, &n);
+      if (state.hasRobot)
+        state.robot = QPointF(n[0], n[1]);
+    }
     else if (key == "ready")
       state.isReady = value == "1";
     else if (key == "view" && numbers(4, &n))

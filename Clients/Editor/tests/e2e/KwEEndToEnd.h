@@ -100,6 +100,10 @@ struct KwEEditorState
     QString text;
   };
   QList<Button> buttons;
+  /// The watched robot's item on the active map (millimetres), when it
+  /// is shown there.
+  bool hasRobot = false;
+  QPointF robot;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
