@@ -60,6 +60,16 @@ public:
 
   /// The server info's display name.
   QString getRobotName() override;
+  /// Made on connecting, when the server offers pop-ups or a message of
+  /// the day; a central server's shows every message at once.
+  RyQMessageMgr *getMessageMgr() override;
+  /// Made (and started) on first use, when the server offers its
+  /// configuration.
+  RyQConfigData *getConfigData() override;
+  /// Made on first use, when the server offers downloads or uploads.
+  RyQFileTransferMgr *getFileTransferMgr() override;
+  /// Made on first use, when the server offers directory listings.
+  RyQDirData *getDirData() override;
   /// Makes the connection and starts the connect thread (see the class
   /// comment); warns and does nothing when the toolkit is initialised
   /// already, or when a connect thread of an earlier init() still runs.

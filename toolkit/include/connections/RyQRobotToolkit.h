@@ -33,6 +33,9 @@ class RyQRobotAuxTextProducer;
 class RyQRobotProducer;
 class RyQRobotStatusData;
 class RyQRobotStatusProducer;
+class RyQDirData;
+class RyQFileTransferMgr;
+class RyQMessageMgr;
 class RyQMapData;
 class RyQMapProducer;
 class RyQMapRobotPrototypeMgr;
@@ -161,6 +164,15 @@ public:
   virtual RyQSubRobotListData *getSubRobotListData();
   /// The central server's configuration; none here.
   virtual RyQConfigData *getServerConfigData();
+  /// The manager of the robot server's messages; null when it has none
+  /// (here).
+  virtual RyQMessageMgr *getMessageMgr();
+  /// The robot's configuration; null when the robot has none (here).
+  virtual RyQConfigData *getConfigData();
+  /// The robot's file-transfer manager; null when the robot has none (here).
+  virtual RyQFileTransferMgr *getFileTransferMgr();
+  /// The robot's directory data; null when the robot lists none (here).
+  virtual RyQDirData *getDirData();
   /// The robot's data subjects; null while the toolkit cannot provide them.
   virtual RyQRobotData *getRobotData();
   virtual RyQCameraCollectionData *getCameraCollectionData();
@@ -274,6 +286,11 @@ protected:
   std::map<std::string, RyQRobotAuxPolyData *> myAuxDataMap;
   RyQRobotAuxTextProducer *myAuxTextProducer = nullptr;
   RyQRobotAuxTextData *myAuxTextData = nullptr;
+
+  RyQFileTransferMgr *myFileTransferMgr = nullptr;
+  RyQDirData *myDirData = nullptr;
+  RyQConfigData *myConfigData = nullptr;
+  RyQMessageMgr *myMessageMgr = nullptr;
 
 private:
   /// The common form of the lazy subject getters: an existing subject is

@@ -6,6 +6,10 @@
 #include <QRecursiveMutex>
 
 #include "RyClientBase.h"
+#include "RyQClientConfigData.h"
+#include "RyQClientDirData.h"
+#include "RyQClientMessageMgr.h"
+#include "RyQClientFileTransferMgr.h"
 #include "RyNetPacket.h"
 #include "RyQClientBaseManager.h"
 #include "RyQClientConnectThread.h"
@@ -286,6 +290,61 @@ bool RyQClientRobotToolkit::isCentralServer() { return getSubRobotListData() != 
 
 bool RyQClientRobotToolkit::hasData(const QString &dataKey) { return isDataAvailable(dataKey); }
 
+RyQMessageMgr *RyQClientRobotToolkit::getMessageMgr()
+{
+  lock("RyQClientRobotToolkit::getMessageMgr()");
+  if (myMessageMgr == nullptr && myClientBase != nullptr && !isShutdownStarted() &&
+      myClientBase->getState() == RyClientBase::STATE_CONNECTED &&
+      RyQClientMessageMgr::isSupported(myClientBase))
+    myMessageMgr = new RyQClientMessageMgr(myRobotId, myClientBase,
+                                           RyQ::toQString(myServerInfo.getHostAndPort()),
+                                           isDataAvailable("subRobotListData"));
+  RyQMessageMgr *mgr = myMessageMgr;
+  unlock("RyQClientRobotToolkit::getMessageMgr()");
+  return mgr;
+}
+
+RyQConfigData *RyQClientRobotToolkit::getConfigData()
+{
+  lock("RyQClientRobotToolkit::getConfigData()");
+  RyQClientConfigData *made = nullptr;
+  if (myConfigData == nullptr && myClientBase != nullptr && !isShutdownStarted() &&
+      isDataAvailable("configData"))
+  {
+    made = new RyQClientConfigData(myRobotId, myClientBase);
+    myConfigData = made;
+  }
+  RyQConfigData *data = myConfigData;
+  unlock("RyQClientRobotToolkit::getConfigData()");
+  if (made != nullptr)
+    made->startInit();
+  return data;
+}
+
+RyQFileTransferMgr *RyQClientRobotToolkit::getFileTransferMgr()
+{
+  lock("RyQClientRobotToolkit::getFileTransferMgr()");
+  if (myFileTransferMgr == nullptr && myClientBase != nullptr && !isShutdownStarted() &&
+      (myClientBase->hasData(RyQClientFileTransferMgr::GET_FILE_REQUEST) ||
+       myClientBase->hasData(RyQClientFileTransferMgr::PUT_FILE_REQUEST)))
+    myFileTransferMgr = new RyQClientFileTransferMgr(myRobotId, myClientBase);
+  RyQFileTransferMgr *mgr = myFileTransferMgr;
+  unlock("RyQClientRobotToolkit::getFileTransferMgr()");
+  return mgr;
+}
+
+RyQDirData *RyQClientRobotToolkit::getDirData()
+{
+  lock("RyQClientRobotToolkit::getDirData()");
+  if (myDirData == nullptr && myClientBase != nullptr && !isShutdownStarted() &&
+      (myClientBase->hasData("getDirListing") ||
+       myClientBase->hasData("getDirListingMultiplePackets")))
+    myDirData = new RyQClientDirData(myRobotId, myClientBase);
+  RyQDirData *data = myDirData;
+  unlock("RyQClientRobotToolkit::getDirData()");
+  return data;
+}
+
 RyQRobotCommander *RyQClientRobotToolkit::getRobotCommander()
 {
   if (myRobotCommander != nullptr)
@@ -469,6 +528,7 @@ void RyQClientRobotToolkit::handleConnectResult()
   setConnected(true);
   checkDataExists();
   requestData();
+  getMessageMgr();
   if (myNumDataRequested == 0)
   {
     qDebug("%scustomEvent() there is no data to download", myLogPrefix.c_str());

@@ -23,7 +23,11 @@
 #include "RyQRobotProducer.h"
 #include "RyQRobotStatusData.h"
 #include "RyQRobotStatusProducer.h"
+#include "RyQConfigData.h"
+#include "RyQDirData.h"
 #include "RyQEnv.h"
+#include "RyQFileTransferMgr.h"
+#include "RyQMessageMgr.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQMapDefaultPrototypesRobot.h"
@@ -132,6 +136,18 @@ void RyQRobotToolkit::releaseMembers()
   if (myTaskListData != nullptr)
     myTaskListData->destroy();
   myTaskListData = nullptr;
+  if (myFileTransferMgr != nullptr)
+    myFileTransferMgr->destroy();
+  myFileTransferMgr = nullptr;
+  if (myDirData != nullptr)
+    myDirData->destroy();
+  myDirData = nullptr;
+  if (myConfigData != nullptr)
+    myConfigData->destroy();
+  myConfigData = nullptr;
+  if (myMessageMgr != nullptr)
+    myMessageMgr->destroy();
+  myMessageMgr = nullptr;
   unlock("RyQRobotToolkit::~RyQRobotToolkit()");
 }
 
@@ -373,6 +389,14 @@ RyQRobotAuxPolyProducer *RyQRobotToolkit::getLocalizationProducer() { return nul
 RyQRobotAuxPolyProducer *RyQRobotToolkit::getPathProducer() { return nullptr; }
 RyQRobotAuxPolyProducer *RyQRobotToolkit::getAuxDataProducer(const QString &) { return nullptr; }
 RyQRobotAuxTextProducer *RyQRobotToolkit::getAuxTextProducer() { return nullptr; }
+RyQMessageMgr *RyQRobotToolkit::getMessageMgr() { return myMessageMgr; }
+
+RyQConfigData *RyQRobotToolkit::getConfigData() { return myConfigData; }
+
+RyQFileTransferMgr *RyQRobotToolkit::getFileTransferMgr() { return myFileTransferMgr; }
+
+RyQDirData *RyQRobotToolkit::getDirData() { return myDirData; }
+
 
 RyQCameraCollectionData *RyQRobotToolkit::getCameraCollectionData() { return nullptr; }
 

@@ -1,19 +1,25 @@
 #include "RyQMessageMgr.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMutexLocker>
+#include <QTimer>
 #include <map>
 
+#include "RyQApplication.h"
 #include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
+#include "RyQEventTypes.h"
 #include "RyQGlobal.h"
+#include "RyQMessageBox.h"
+#include "RyQOptionalMessageBox.h"
 #include "RyQRobotToolkit.h"
 
 namespace {
 
-// The message manager of each robot.  Until a robot's toolkit makes and
-// hands out its manager itself, a manager enters itself here for its
-// robot id.
+// The message manager of each robot: a manager enters itself here for its
+// robot id, so that the windows of a robot find it.
 QMutex &managerMutex()
 {
   static QMutex mutex;
@@ -26,21 +32,79 @@ std::map<int, RyQMessageMgr *> &managerTable()
   return table;
 }
 
+QWidget *mainWidget()
+{
+  RyQApplication *app = qobject_cast<RyQApplication *>(QCoreApplication::instance());
+  return (app != nullptr) ? app->mainWidget() : nullptr;
+}
+
+QMessageBox::Icon toIcon(int icon)
+{
+  switch (icon)
+  {
+  case 1: return QMessageBox::Information;
+  case 2: return QMessageBox::Warning;
+  case 3: return QMessageBox::Critical;
+  case 4: return QMessageBox::Question;
+  default: return QMessageBox::NoIcon;
+  }
+}
+
 } // namespace
 
-RyQMessageMgr::RyQMessageMgr(int robotId)
-  : QObject(nullptr), myRobotId(robotId), myDayCount(-1)
+RyQShowMessageEvent::RyQShowMessageEvent(qint64 messageId, const QString &caption,
+                                         const QString &text, const QDateTime &time, int icon,
+                                         const QString &button0, const QString &button1,
+                                         const QString &button2, int defaultButton,
+                                         int escapeButton, const QString &settingsKey)
+  : QEvent(eventType()), myMessageId(messageId), myCaption(caption), myText(text), myTime(time),
+    myIcon(icon), myButtons{button0, button1, button2}, myDefaultButton(defaultButton),
+    myEscapeButton(escapeButton), mySettingsKey(settingsKey)
 {
-  QMutexLocker locker(&managerMutex());
-  managerTable()[robotId] = this;
+}
+
+QEvent::Type RyQShowMessageEvent::eventType()
+{
+  return RyQEventTypes::toType(RyQEventTypes::SHOW_MESSAGE);
+}
+
+RyQCloseMessageEvent::RyQCloseMessageEvent(qint64 messageId, const QString &reason)
+  : QEvent(eventType()), myMessageId(messageId), myReason(reason)
+{
+}
+
+QEvent::Type RyQCloseMessageEvent::eventType()
+{
+  return RyQEventTypes::toType(RyQEventTypes::CLOSE_MESSAGE);
+}
+
+RyQMessageMgr::RyQMessageMgr(int robotId, bool isAlwaysShow)
+  : QObject(nullptr), myRobotId(robotId), myIsMotdDismissed(false), myDayCount(-1),
+    myMotdTimer(new QTimer(this)), myIsAlwaysShow(isAlwaysShow), myIsShow(isAlwaysShow)
+{
+  {
+    QMutexLocker locker(&managerMutex());
+    managerTable()[robotId] = this;
+  }
+  connect(myMotdTimer, &QTimer::timeout, this, &RyQMessageMgr::handleMessageOfTheDayTimeout);
+  myMotdTimer->start(MOTD_TIMER_MS);
 }
 
 RyQMessageMgr::~RyQMessageMgr()
 {
-  QMutexLocker locker(&managerMutex());
-  auto it = managerTable().find(myRobotId);
-  if (it != managerTable().end() && it->second == this)
-    managerTable().erase(it);
+  {
+    QMutexLocker locker(&managerMutex());
+    auto it = managerTable().find(myRobotId);
+    if (it != managerTable().end() && it->second == this)
+      managerTable().erase(it);
+  }
+  hideAllMessages();
+  // The boxes belong to the main widget; those of this robot go with it.
+  for (auto &entry : myMessages)
+    if (!entry.second.isNull())
+      entry.second->deleteLater();
+  if (!myMotdBox.isNull())
+    myMotdBox->deleteLater();
 }
 
 RyQMessageMgr *RyQMessageMgr::getIt(int robotId)
@@ -54,6 +118,104 @@ RyQMessageMgr *RyQMessageMgr::getIt(int robotId)
 
 int RyQMessageMgr::robotId() { return myRobotId; }
 
+void RyQMessageMgr::destroy()
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(DELETE_LATER_SIGNAL_ID));
+  deleteLater();
+}
+
+void RyQMessageMgr::lock() { myMutex.lock(); }
+
+void RyQMessageMgr::unlock() { myMutex.unlock(); }
+
+bool RyQMessageMgr::isShowMessages()
+{
+  QMutexLocker locker(&myMutex);
+  return myIsShow;
+}
+
+void RyQMessageMgr::setShowMessages(bool isShow)
+{
+  QMutexLocker locker(&myMutex);
+  myIsShow = myIsAlwaysShow || isShow;
+}
+
+void RyQMessageMgr::showPendingMessage(qint64 messageId)
+{
+  QMutexLocker locker(&myMutex);
+  RyQMessageBox *box = findMessageBox(messageId);
+  if (box != nullptr)
+    box->show();
+}
+
+bool RyQMessageMgr::isMotdShowableLocked()
+{
+  return !myIsMotdDismissed && !myMessageOfTheDay.isEmpty() && !myMotdBox.isNull();
+}
+
+void RyQMessageMgr::showAllMessages()
+{
+  QMutexLocker locker(&myMutex);
+  for (auto &entry : myMessages)
+  {
+    if (RYQ_ASSERT(!entry.second.isNull()))
+      entry.second->show();
+  }
+  if (isMotdShowableLocked())
+  {
+    myMotdBox->setText(formatMessageOfTheDay());
+    myMotdBox->setButtonsEnabled(true);
+    myMotdBox->show();
+  }
+}
+
+void RyQMessageMgr::hideAllMessages()
+{
+  QMutexLocker locker(&myMutex);
+  for (auto &entry : myMessages)
+    if (!entry.second.isNull())
+      entry.second->hide();
+  if (!myMotdBox.isNull())
+    myMotdBox->hide();
+}
+
+int RyQMessageMgr::getMessageCount()
+{
+  QMutexLocker locker(&myMutex);
+  return static_cast<int>(myMessages.size()) + (isMotdShowableLocked() ? 1 : 0);
+}
+
+void RyQMessageMgr::showMessage(qint64 messageId, const QString &caption, const QString &text,
+                                int icon, const QString &button0, const QString &button1,
+                                const QString &button2, int defaultButton, int escapeButton,
+                                const QString &settingsKey)
+{
+  QCoreApplication::postEvent(
+      this, new RyQShowMessageEvent(messageId, caption, text, QDateTime::currentDateTime(), icon,
+                                    button0, button1, button2, defaultButton, escapeButton,
+                                    settingsKey));
+}
+
+void RyQMessageMgr::closeMessage(qint64 messageId, const QString &reason)
+{
+  QCoreApplication::postEvent(this, new RyQCloseMessageEvent(messageId, reason));
+}
+
+RyQMessageBox *RyQMessageMgr::findMessageBox(qint64 messageId)
+{
+  QMutexLocker locker(&myMutex);
+  if (messageId == MOTD_ID)
+    return myMotdBox.data();
+  auto it = myMessages.find(messageId);
+  return (it != myMessages.end()) ? it->second.data() : nullptr;
+}
+
+bool RyQMessageMgr::isMessageOfTheDayAvailable()
+{
+  QMutexLocker locker(&myMutex);
+  return !myMessageOfTheDay.isEmpty() && !myMotdBox.isNull();
+}
+
 QString RyQMessageMgr::getMessageOfTheDay()
 {
   QMutexLocker locker(&myMutex);
@@ -66,17 +228,75 @@ QString RyQMessageMgr::getMessageOfTheDayLastUpdated()
   return (myDayCount >= 0) ? myLastUpdatedText : QString();
 }
 
+void RyQMessageMgr::showMessageOfTheDay()
+{
+  QMutexLocker locker(&myMutex);
+  if (myMotdBox.isNull())
+    return;
+  myMotdBox->setText(formatMessageOfTheDay());
+  myMotdBox->setButtonsEnabled(true);
+  myMotdBox->show();
+}
+
+void RyQMessageMgr::updateMessageOfTheDay(const QString &text, const QDateTime &lastUpdated)
+{
+  lock();
+  if (text == myMessageOfTheDay)
+  {
+    unlock();
+    return;
+  }
+  myMessageOfTheDay = text;
+  myDayCount = -1;
+  myLastUpdated = lastUpdated;
+  const bool hasBox = !myMotdBox.isNull();
+  if (!text.isEmpty())
+  {
+    myIsMotdDismissed = false;
+    unlock();
+    QCoreApplication::postEvent(this, new RyQShowMessageEvent(MOTD_ID, QString(), text,
+                                                              lastUpdated, 1, QString(),
+                                                              QString(), QString(), 0, 0,
+                                                              QString()));
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(MOTD_CHANGED_SIGNAL_ID,
+                                                             new QVariant(text)));
+    return;
+  }
+  unlock();
+  if (hasBox)
+    closeMessage(MOTD_ID, QString());
+}
+
 void RyQMessageMgr::setMessageOfTheDay(const QString &text)
 {
-  {
-    QMutexLocker locker(&myMutex);
-    myMessageOfTheDay = text;
-    myLastUpdated = QDateTime::currentDateTime();
-    myDayCount = -1;
-    updateLastUpdatedText();
-  }
+  lock();
+  myMessageOfTheDay = text;
+  myLastUpdated = QDateTime::currentDateTime();
+  myDayCount = -1;
+  handleMessageOfTheDayTimeout();
+  unlock();
   QCoreApplication::postEvent(this, new RyQEmitSignalEvent(MOTD_CHANGED_SIGNAL_ID,
                                                            new QVariant(text)));
+}
+
+QString RyQMessageMgr::formatMessageOfTheDay()
+{
+  QMutexLocker locker(&myMutex);
+  QString title;
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
+  if (toolkit != nullptr)
+  {
+    title = toolkit->isCentralServer() ? tr("Central %1 Message of the Day")
+                                       : tr("Robot %1's Message of the Day");
+    title = title.arg(toolkit->getRobotName());
+  }
+  updateLastUpdatedText();
+  // The server's text is text, not markup.
+  QString body = myMessageOfTheDay.toHtmlEscaped();
+  body.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+  return QStringLiteral("<qt><b><center><nobr>%1</nobr></center></b><p>%2</p><br><p><nobr>%3"
+                        "</nobr></p></qt>")
+      .arg(title.toHtmlEscaped(), body, myLastUpdatedText.toHtmlEscaped());
 }
 
 bool RyQMessageMgr::updateLastUpdatedText()
@@ -85,8 +305,7 @@ bool RyQMessageMgr::updateLastUpdatedText()
   QString text;
   if (myLastUpdated.isValid() && myLastUpdated.toSecsSinceEpoch() != 0)
   {
-    const int dayCount =
-        static_cast<int>(myLastUpdated.date().daysTo(QDate::currentDate()));
+    const int dayCount = static_cast<int>(myLastUpdated.date().daysTo(QDate::currentDate()));
     if (dayCount == myDayCount)
       return false;
     myDayCount = dayCount;
@@ -110,25 +329,223 @@ bool RyQMessageMgr::updateLastUpdatedText()
   return true;
 }
 
+bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
+{
+  const qint64 id = event.myMessageId;
+  lock();
+  const QString text = (id == MOTD_ID) ? formatMessageOfTheDay() : event.myText;
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
+  const bool isCentral = (toolkit != nullptr) && toolkit->isCentralServer();
+  RyQMessageBox *box = nullptr;
+  bool isNew = false;
+  if (id == MOTD_ID && !myMotdBox.isNull())
+  {
+    box = myMotdBox.data();
+    box->setText(text);
+    box->setButtonsEnabled(true);
+    const bool isShow = myIsShow;
+    unlock();
+    if (isShow)
+      box->show();
+    else
+      emit messagePending(myRobotId, id);
+  }
+  else
+  {
+    if (findMessageBox(id) != nullptr)
+    {
+      qWarning("RyQMessageMgr::showMessage() ID = %lld already in use, the following msg not "
+               "displayed: %s",
+               static_cast<long long>(id), qPrintable(event.myText));
+      unlock();
+      return false;
+    }
+    if (event.mySettingsKey.isEmpty())
+    {
+      box = new RyQMessageBox(mainWidget(), nullptr, Qt::Dialog);
+      if (id != MOTD_ID)
+        box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    else
+    {
+      if (!RyQOptionalMessageBox::isShowMessage(event.mySettingsKey))
+      {
+        unlock();
+        return true;
+      }
+      box = new RyQOptionalMessageBox(event.mySettingsKey, mainWidget(), nullptr, Qt::Dialog);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    box->setAutoClose(false);
+    const QString appName = RyQEnv::getIt()->getAppName();
+    box->setWindowTitle(event.myCaption.isEmpty()
+                            ? appName
+                            : QStringLiteral("%1 - %2").arg(appName, event.myCaption));
+    box->setTextFormat((id == MOTD_ID) ? Qt::RichText : Qt::PlainText);
+    box->setText(text);
+    box->setIcon(toIcon(event.myIcon));
+    box->setButtonText(0, event.myButtons[0].isEmpty() ? tr("OK") : event.myButtons[0]);
+    for (int i = 1; i < 3; ++i)
+      if (!event.myButtons[i].isEmpty())
+        box->setButtonText(i, event.myButtons[i]);
+    box->setDefaultButton(event.myDefaultButton);
+    box->setEscapeButton(event.myEscapeButton);
+    box->adjustSize();
+    if (id == MOTD_ID)
+    {
+      myMotdBox = box;
+      connect(box, &RyQMessageBox::buttonClicked, this,
+              &RyQMessageMgr::handleMessageOfTheDayButtonClicked);
+    }
+    else
+    {
+      myMessages[id] = box;
+      connect(box, &RyQMessageBox::aboutToClose, this, &RyQMessageMgr::handleMessageAboutToClose);
+      connect(box, &RyQMessageBox::buttonClicked, this,
+              &RyQMessageMgr::handleMessageButtonClicked);
+    }
+    isNew = true;
+    const bool isShow = myIsShow && mainWidget() != nullptr;
+    unlock();
+    if (isShow)
+      box->show();
+    else
+      emit messagePending(myRobotId, id);
+  }
+  Q_UNUSED(isNew);
+  if (!RyQEnv::getIt()->isMultiRobot() || isCentral)
+    RyQMessageBox::beginAttention();
+  return true;
+}
+
+bool RyQMessageMgr::doCloseMessage(qint64 messageId, const QString &reason)
+{
+  lock();
+  RyQMessageBox *box = findMessageBox(messageId);
+  if (box == nullptr)
+  {
+    qDebug("RyQMessageMgr::doCloseMessage() cannot find msg ID = %lld, close reason = %s",
+           static_cast<long long>(messageId), qPrintable(reason));
+    unlock();
+    return false;
+  }
+  if (messageId != MOTD_ID)
+    removeMessage(box);
+  if (getMessageCount() == 0)
+    RyQMessageBox::endAttention();
+  box->setTextFormat(Qt::PlainText);
+  box->setText(reason);
+  box->startClose();
+  unlock();
+  return true;
+}
+
+void RyQMessageMgr::removeMessage(RyQMessageBox *box)
+{
+  lock();
+  const qint64 id = findMessageId(box);
+  const bool isFound = (id != MOTD_ID) && myMessages.erase(id) > 0;
+  const bool isShow = myIsShow;
+  unlock();
+  if (isFound && !isShow)
+    emit messageClosed(myRobotId, id);
+}
+
+qint64 RyQMessageMgr::findMessageId(RyQMessageBox *box)
+{
+  if (!RYQ_ASSERT(box != NULL))
+    return MOTD_ID;
+  QMutexLocker locker(&myMutex);
+  for (const auto &entry : myMessages)
+    if (entry.second.data() == box)
+      return entry.first;
+  return MOTD_ID;
+}
+
+void RyQMessageMgr::reportButtonClicked(qint64 messageId, int button)
+{
+  qDebug("%sRyQMessageMgr::reportButtonClicked(%lld, %d) nobody to tell",
+         RyQ::logPrefix(myRobotId), static_cast<long long>(messageId), button);
+}
+
+void RyQMessageMgr::handleMessageButtonClicked(int button)
+{
+  if (!RYQ_ASSERT((button >= 0) && (button < RyQMessageBox::MAX_BUTTON_COUNT)))
+    return;
+  RyQMessageBox *box = qobject_cast<RyQMessageBox *>(sender());
+  if (!RYQ_ASSERT(box != NULL))
+    return;
+  const qint64 id = findMessageId(box);
+  if (!RYQ_ASSERT(id != -1))
+  {
+    qDebug("RyQMessageMgr::handleMessageButtonClicked() cannot find msg, btn = %i", button);
+    return;
+  }
+  reportButtonClicked(id, button);
+}
+
+void RyQMessageMgr::handleMessageAboutToClose()
+{
+  RyQMessageBox *box = qobject_cast<RyQMessageBox *>(sender());
+  if (!RYQ_ASSERT(box != NULL))
+    return;
+  removeMessage(box);
+}
+
+void RyQMessageMgr::handleMessageOfTheDayButtonClicked(int /*button*/)
+{
+  QMutexLocker locker(&myMutex);
+  myIsMotdDismissed = true;
+  if (!myMotdBox.isNull())
+    myMotdBox->hide();
+}
+
+void RyQMessageMgr::handleMessageOfTheDayTimeout()
+{
+  QMutexLocker locker(&myMutex);
+  if (updateLastUpdatedText() && !myMotdBox.isNull() && myMotdBox->isVisible())
+    myMotdBox->setText(formatMessageOfTheDay());
+}
+
 void RyQMessageMgr::customEvent(QEvent *event)
 {
   if (!RYQ_ASSERT(event != NULL))
     return;
-  RyQEmitSignalEvent *signalEvent = RyQEmitSignalEvent::fromEvent(event);
-  if (signalEvent == nullptr || signalEvent->getSignalParam() == nullptr)
+  if (event->type() == RyQShowMessageEvent::eventType())
+  {
+    doShowMessage(*static_cast<RyQShowMessageEvent *>(event));
+    return;
+  }
+  if (event->type() == RyQCloseMessageEvent::eventType())
+  {
+    const RyQCloseMessageEvent *closeEvt = static_cast<RyQCloseMessageEvent *>(event);
+    doCloseMessage(closeEvt->myMessageId, closeEvt->myReason);
+    return;
+  }
+  RyQEmitSignalEvent *signalEvt = RyQEmitSignalEvent::fromEvent(event);
+  if (signalEvt == nullptr)
   {
     QObject::customEvent(event);
     return;
   }
-  const QString text = signalEvent->getSignalParam()->toString();
-  switch (signalEvent->getSignalId())
+  const QVariant *param = signalEvt->getSignalParam();
+  switch (signalEvt->getSignalId())
   {
   case MOTD_CHANGED_SIGNAL_ID:
-    emit messageOfTheDayChanged(text);
+    if (param != nullptr)
+      emit messageOfTheDayChanged(param->toString());
     break;
   case MOTD_LAST_UPDATED_SIGNAL_ID:
-    emit messageOfTheDayLastUpdatedChanged(text);
+    if (param != nullptr)
+      emit messageOfTheDayLastUpdatedChanged(param->toString());
     break;
+  case DELETE_LATER_SIGNAL_ID:
+  {
+    QMutexLocker locker(&myMutex);
+    emit destroyed(this);
+    disconnect();
+    break;
+  }
   default:
     QObject::customEvent(event);
     break;

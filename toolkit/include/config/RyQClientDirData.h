@@ -1,0 +1,79 @@
+#ifndef RYQCLIENTDIRDATA_H
+#define RYQCLIENTDIRDATA_H
+
+#include <QList>
+#include <QString>
+
+#include "RyFunctor.h"
+#include "RyQDirData.h"
+
+class RyClientBase;
+class RyClientFileLister;
+class RyClientFileListerItem;
+class RyNetPacket;
+
+/// A robot's directories, listed over its connection.  Navigation goes to
+/// the server at once; its answer comes back as cdComplete (or
+/// refreshComplete while a refresh waits) on the GUI thread.  The data is
+/// initialized once the server's default directory is known (or the server
+/// has none) and one listing has succeeded.
+class RyQClientDirData : public RyQDirData
+{
+  Q_OBJECT
+
+public:
+  /// Signal ids of the events the data posts to itself.
+  enum SignalId
+  {
+    CD_COMPLETE_SIGNAL_ID = 83543,
+    REFRESH_COMPLETE_SIGNAL_ID = 83544
+  };
+
+  RyQClientDirData(int robotId, RyClientBase *client, QObject *parent = nullptr,
+                   const char *name = nullptr);
+  ~RyQClientDirData() override;
+
+  int robotId() override;
+  void destroy() override;
+
+  QString path() override;
+  QList<RyQFileData *> fileList() override;
+  bool contains(const QString &name, bool caseSensitive = true) override;
+  bool isRoot(const char *path = nullptr) override;
+  QList<RyQFileData *> rootList() override;
+
+  /// The server's default directory; "." until it is known.
+  QString getDefaultDir();
+
+public slots:
+  void setPath(const QString &path) override;
+  void cd(const QString &name) override;
+  void cdUp() override;
+  void refresh() override;
+
+protected:
+  /// The lister's update callback (network thread).
+  virtual void handleUpdated(int returnCode);
+  /// The default directory's reply (network thread).
+  virtual void handleDefaultDirPacket(RyNetPacket *packet);
+  virtual void addFileItems(const std::list<RyClientFileListerItem> &items, bool isDir);
+  virtual void clearFileList();
+
+  void customEvent(QEvent *event) override;
+  void setReady(int stage);
+  void deleteEntries(QList<RyQFileData *> *list);
+
+  int myRobotId;
+  RyClientBase *myClientBase;
+  RyClientFileLister *myFileLister;
+  RyFunctor1C<RyQClientDirData, int> myUpdateCB;
+  RyFunctor1C<RyQClientDirData, RyNetPacket *> *myDefaultDirCB;
+  bool myIsFileListValid;
+  QList<RyQFileData *> myFileList;
+  QList<RyQFileData *> myRootList;
+  QString myDefaultDir;
+  bool myIsRefreshPending;
+  bool myIsReady[2];
+};
+
+#endif // RYQCLIENTDIRDATA_H

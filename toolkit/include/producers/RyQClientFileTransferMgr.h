@@ -1,0 +1,79 @@
+#ifndef RYQCLIENTFILETRANSFERMGR_H
+#define RYQCLIENTFILETRANSFERMGR_H
+
+#include <atomic>
+
+#include "RyFunctor.h"
+#include "RyQFileTransferMgr.h"
+
+class RyClientBase;
+class RyClientDeleteFileOnServer;
+class RyClientFileFromClient;
+class RyClientFileToClient;
+
+/// The file-transfer manager of a networked robot: carries requests out
+/// through the connection's file clients and words their result codes.
+///
+/// Downloads go to a temporary file beside the local target, which
+/// replaces the target only when the whole file has arrived; cancelling a
+/// download stops it at once.  Each file client's outcome is credited to
+/// the request that client was started for: an outcome that arrives after
+/// its request was cancelled is dropped, so every request ends exactly
+/// once.
+class RyQClientFileTransferMgr : public RyQFileTransferMgr
+{
+  Q_OBJECT
+
+public:
+  /// Request names the manager uses.
+  static const char *const GET_FILE_REQUEST;
+  static const char *const PUT_FILE_REQUEST;
+  static const char *const DELETE_FILE_REQUEST;
+
+  RyQClientFileTransferMgr(int robotId, RyClientBase *client);
+  ~RyQClientFileTransferMgr() override;
+
+  void destroy() override;
+  bool isRequestTypeSupported(int type) override;
+  void cancelCurrent() override;
+  bool isTransferInProgress() override;
+  QString getErrorMessage(int transferId, int status) override;
+
+  /// The robot path split for the file clients: the directory without its
+  /// trailing separator (empty at the top of the robot's file area) and the
+  /// file name.
+  static void splitRobotPath(const QString &robotPath, std::string *directory,
+                             std::string *fileName);
+
+protected:
+  bool doGetFileFromRobot(const QString &robotFileName, const QString &localPath) override;
+  bool doPutFileOnRobot(const QString &localPath, const QString &robotFileName) override;
+  bool doDeleteFileOnRobot(const QString &robotFileName) override;
+
+  virtual void handleFileReceived(int code);
+  virtual void handleFileSent(int code);
+  virtual void handleFileDeleted(int code);
+
+  /// Ends the thread, then removes the callbacks from the file clients and
+  /// deletes the clients.
+  void releaseClients();
+  /// Credits an outcome to the request its client was started for.
+  void creditOutcome(std::atomic<int> *activeId, int code, const char *what);
+  /// Runs one start on the transfer thread with the client's active id set.
+  template <typename Start> bool startFor(std::atomic<int> *activeId, Start start);
+
+  RyClientBase *myClientBase;
+  RyClientFileToClient *myFileToClient;
+  RyClientFileFromClient *myFileFromClient;
+  RyClientDeleteFileOnServer *myDeleteFileOnServer;
+  RyFunctor1C<RyQClientFileTransferMgr, int> *myFileReceivedCB;
+  RyFunctor1C<RyQClientFileTransferMgr, int> *myFileSentCB;
+  RyFunctor1C<RyQClientFileTransferMgr, int> *myFileDeletedCB;
+  bool myIsTypeAvailable[3];
+  /// The request each file client works for; -1 when none.
+  std::atomic<int> myActiveGetId;
+  std::atomic<int> myActivePutId;
+  std::atomic<int> myActiveDeleteId;
+};
+
+#endif // RYQCLIENTFILETRANSFERMGR_H

@@ -1,0 +1,281 @@
+#include "RyQClientDirData.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include "RyClientBase.h"
+#include "RyClientFileLister.h"
+#include "RyNetPacket.h"
+#include "RyQClientFileData.h"
+#include "RyQEmitSignalEvent.h"
+#include "RyQGlobal.h"
+
+namespace {
+const char *const DEFAULT_DIR_REQUEST = "getDefaultUploadDownloadDir";
+
+QDateTime fromEpoch(uint32_t seconds)
+{
+  return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds));
+}
+} // namespace
+
+RyQClientDirData::RyQClientDirData(int robotId, RyClientBase *client, QObject *parent,
+                                   const char *name)
+  : RyQDirData(parent, (name != nullptr) ? name : "Robot Directory Data"), myRobotId(robotId),
+    myClientBase(client), myFileLister(nullptr), myUpdateCB(this, &RyQClientDirData::handleUpdated),
+    myDefaultDirCB(nullptr), myIsFileListValid(false), myDefaultDir(QStringLiteral(".")),
+    myIsRefreshPending(false), myIsReady{false, false}
+{
+  if (!RYQ_ASSERT(myClientBase != NULL))
+    return;
+  RyQClientFileData *root = new RyQClientFileData(myRobotId);
+  root->setFile(QStringLiteral("/"));
+  myRootList.append(root);
+  myFileLister = new RyClientFileLister(myClientBase);
+  myFileLister->addUpdateCallback(&myUpdateCB, 2);
+  if (myClientBase->hasData(DEFAULT_DIR_REQUEST))
+  {
+    myDefaultDirCB = new RyFunctor1C<RyQClientDirData, RyNetPacket *>(
+        this, &RyQClientDirData::handleDefaultDirPacket);
+    myClientBase->addHandler(DEFAULT_DIR_REQUEST, myDefaultDirCB);
+    myClientBase->requestOnce(DEFAULT_DIR_REQUEST);
+  }
+  else
+  {
+    setReady(1);
+    myFileLister->listTopDirectory();
+  }
+}
+
+RyQClientDirData::~RyQClientDirData()
+{
+  if (myFileLister != nullptr)
+    myFileLister->removeUpdateCallback(&myUpdateCB);
+  if (myDefaultDirCB != nullptr && myClientBase != nullptr)
+    myClientBase->remHandler(DEFAULT_DIR_REQUEST, myDefaultDirCB);
+  deleteEntries(&myFileList);
+  deleteEntries(&myRootList);
+  delete myFileLister;
+  delete myDefaultDirCB;
+}
+
+void RyQClientDirData::deleteEntries(QList<RyQFileData *> *list)
+{
+  for (RyQFileData *entry : *list)
+    delete entry;
+  list->clear();
+}
+
+int RyQClientDirData::robotId() { return myRobotId; }
+
+void RyQClientDirData::destroy()
+{
+  // The lister lives on the connection, which may go right after this.
+  if (myFileLister != nullptr)
+    myFileLister->removeUpdateCallback(&myUpdateCB);
+  if (myDefaultDirCB != nullptr && myClientBase != nullptr)
+    myClientBase->remHandler(DEFAULT_DIR_REQUEST, myDefaultDirCB);
+  lock();
+  RyClientFileLister *lister = myFileLister;
+  myFileLister = nullptr;
+  myClientBase = nullptr;
+  unlock();
+  delete lister;
+  RyQDirData::destroy();
+}
+
+QString RyQClientDirData::getDefaultDir()
+{
+  lock();
+  const QString value = myDefaultDir;
+  unlock();
+  return value;
+}
+
+void RyQClientDirData::setReady(int stage)
+{
+  lock();
+  const bool wasReady = myIsReady[stage];
+  myIsReady[stage] = true;
+  const bool isAllReady = myIsReady[0] && myIsReady[1];
+  unlock();
+  if (!wasReady && isAllReady)
+    setInitialized(true);
+}
+
+void RyQClientDirData::handleDefaultDirPacket(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  char buffer[1024];
+  packet->bufToStr(buffer, sizeof(buffer));
+  lock();
+  myDefaultDir = RyQ::fromStdPath(buffer);
+  unlock();
+  qDebug("RyQClientDirData::handleDefaultDirPacket() default dir = %s", buffer);
+  if (myFileLister != nullptr)
+    myFileLister->enterDirectory(buffer);
+  setReady(1);
+}
+
+void RyQClientDirData::handleUpdated(int returnCode)
+{
+  qDebug("%sRyQClientDirData::handleUpdated(%i)", RyQ::logPrefix(myRobotId), returnCode);
+  if (returnCode == 0)
+    setReady(0);
+  lock();
+  const bool isRefresh = myIsRefreshPending;
+  myIsRefreshPending = false;
+  unlock();
+  if (isRefresh)
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(REFRESH_COMPLETE_SIGNAL_ID));
+  else
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(CD_COMPLETE_SIGNAL_ID,
+                                                             new QVariant(returnCode == 0),
+                                                             new QVariant(returnCode)));
+}
+
+QString RyQClientDirData::path()
+{
+  if (myFileLister == nullptr)
+    return QString();
+  return RyQ::fromStdPath(myFileLister->getCurrentDir());
+}
+
+QList<RyQFileData *> RyQClientDirData::fileList()
+{
+  lock();
+  if (!myIsFileListValid && myFileLister != nullptr)
+  {
+    deleteEntries(&myFileList);
+    addFileItems(myFileLister->getDirectories(), true);
+    addFileItems(myFileLister->getFiles(), false);
+    myIsFileListValid = true;
+  }
+  const QList<RyQFileData *> copy = myFileList;
+  unlock();
+  return copy;
+}
+
+void RyQClientDirData::addFileItems(const std::list<RyClientFileListerItem> &items, bool isDir)
+{
+  const QString dir = path();
+  for (const RyClientFileListerItem &item : items)
+  {
+    RyQClientFileData *entry = new RyQClientFileData(myRobotId);
+    entry->setFileInfo(RyQFileData::appendPath(dir, RyQ::fromStdPath(item.getName())), isDir,
+                       fromEpoch(item.getLastModifiedTime()), fromEpoch(item.getLastAccessedTime()),
+                       item.getBytes());
+    myFileList.append(entry);
+  }
+}
+
+void RyQClientDirData::clearFileList()
+{
+  lock();
+  myIsFileListValid = false;
+  deleteEntries(&myFileList);
+  unlock();
+}
+
+bool RyQClientDirData::contains(const QString &name, bool caseSensitive)
+{
+  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (RyQFileData *entry : fileList())
+    if (entry->fileName().compare(name, cs) == 0)
+      return true;
+  return false;
+}
+
+bool RyQClientDirData::isRoot(const char *dirPath)
+{
+  if (myFileLister == nullptr)
+    return true;
+  const std::string current = myFileLister->getCurrentDir();
+  const std::string pending = myFileLister->getPendingDirectory();
+  std::string text = (dirPath != nullptr) ? std::string(dirPath) : current;
+  if (text != current && text != pending)
+    text = (pending != current) ? pending : current;
+  return text.empty();
+}
+
+QList<RyQFileData *> RyQClientDirData::rootList()
+{
+  lock();
+  const QList<RyQFileData *> copy = myRootList;
+  unlock();
+  return copy;
+}
+
+void RyQClientDirData::setPath(const QString &dirPath)
+{
+  clearFileList();
+  if (myFileLister == nullptr)
+    return;
+  if (dirPath.isEmpty() || dirPath == QLatin1String("/"))
+    myFileLister->listTopDirectory();
+  else
+    myFileLister->listDirectory(RyQ::toStdPath(dirPath).c_str());
+}
+
+void RyQClientDirData::cd(const QString &name)
+{
+  clearFileList();
+  if (myFileLister != nullptr)
+    myFileLister->enterDirectory(RyQ::toStdPath(name).c_str());
+}
+
+void RyQClientDirData::cdUp()
+{
+  clearFileList();
+  if (myFileLister != nullptr)
+    myFileLister->goToParent();
+}
+
+void RyQClientDirData::refresh()
+{
+  lock();
+  myIsFileListValid = false;
+  deleteEntries(&myFileList);
+  myIsRefreshPending = true;
+  unlock();
+  if (myFileLister == nullptr)
+    return;
+  const std::string current = myFileLister->getCurrentDir();
+  const std::string pending = myFileLister->getPendingDirectory();
+  // A listing still outstanding (or the failed one) completes the refresh.
+  if (!pending.empty() && pending != current)
+    return;
+  myFileLister->listDirectory(current.c_str());
+}
+
+void RyQClientDirData::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  if (event->type() != RyQEmitSignalEvent::eventType())
+  {
+    RyQDirData::customEvent(event);
+    return;
+  }
+  RyQEmitSignalEvent *sigEvt = RyQEmitSignalEvent::fromEvent(event);
+  if (!RYQ_ASSERT(sigEvt != NULL))
+    return;
+  switch (sigEvt->getSignalId())
+  {
+  case CD_COMPLETE_SIGNAL_ID:
+  {
+    const QVariant *param = sigEvt->getSignalParam();
+    clearFileList();
+    emit cdComplete(param != nullptr && param->toBool());
+    break;
+  }
+  case REFRESH_COMPLETE_SIGNAL_ID:
+    clearFileList();
+    emit refreshComplete();
+    break;
+  default:
+    RyQDirData::customEvent(event);
+    break;
+  }
+}

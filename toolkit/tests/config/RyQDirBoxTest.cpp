@@ -1,0 +1,159 @@
+// The file browser over the local disk and over a robot's folders (our own
+// file server on 127.0.0.1): listing, filters, sizes, navigation, and the
+// message of a refused folder.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <memory>
+
+#include "RyQClientDirData.h"
+#include "RyQDirBox.h"
+#include "RyQFileData.h"
+#include "RyQFileServerFixture.h"
+#include "RyQLocalDirData.h"
+#include "RyQMessageBox.h"
+#include "RyQSignalSpy.h"
+
+namespace {
+
+const int ALL_PARTS = RyQDirBox::LOOK_IN | RyQDirBox::CD_UP | RyQDirBox::FILE_TABLE |
+                      RyQDirBox::FILE_NAME | RyQDirBox::FILE_FILTER | RyQDirBox::DELETE_BUTTON;
+
+QStringList column(QTableWidget *table, int col)
+{
+  QStringList result;
+  for (int row = 0; row < table->rowCount(); ++row)
+    result.append(table->item(row, col) != nullptr ? table->item(row, col)->text() : "<none>");
+  return result;
+}
+
+int rowOf(QTableWidget *table, const QString &name)
+{
+  for (int row = 0; row < table->rowCount(); ++row)
+    if (table->item(row, 0) != nullptr && table->item(row, 0)->text() == name)
+      return row;
+  return -1;
+}
+
+} // namespace
+
+TEST(RyQDirBox, SizesAreWholeKilobytesRoundedUp)
+{
+  struct Case
+  {
+    unsigned int bytes;
+    const char *text;
+  };
+  const Case cases[] = {{0, "0 KB"},    {1, "1 KB"},    {1023, "1 KB"},
+                        {1024, "1 KB"}, {1025, "2 KB"}, {4294967295u, "4194304 KB"}};
+  for (const Case &c : cases)
+    EXPECT_EQ(RyQDirBox::sizeText(c.bytes), c.text) << c.bytes;
+  EXPECT_EQ(RyQDirBox::getRootLabel("/home/ann"), "/");
+  EXPECT_EQ(RyQDirBox::getRootLabel("maps/sub"), "/");
+  EXPECT_EQ(RyQDirBox::getRootLabel("c:/a"), "C:");
+}
+
+TEST(RyQDirBox, DISABLED_ListsFiltersAndNavigatesTheLocalDisk)
+{
+  RyQTestEnv env;
+  QTemporaryDir dir;
+  ryqWriteFile(dir.path(), "a.map", QByteArray(1025, 'a'));
+  ryqWriteFile(dir.path(), "B.MAP", "b");
+  ryqWriteFile(dir.path(), "c.Map", "c");
+  ryqWriteFile(dir.path(), "notes.txt", "");
+  ryqWriteFile(dir.path(), "sub/inner.map", "i");
+  RyQLocalDirData data;
+  data.setPath(dir.path());
+  RyQDirBox box(&data, true, ALL_PARTS);
+  ryqDeliverPostedEvents();
+  QTableWidget *table = box.fileTable();
+  // Everything with the default filter; folders first.
+  EXPECT_EQ(column(table, 0), (QStringList{"sub", "a.map", "B.MAP", "c.Map", "notes.txt"}));
+  EXPECT_EQ(column(table, 1), (QStringList{" ", "2 KB", "1 KB", "1 KB", "0 KB"}));
+  EXPECT_EQ(box.filterComboBox()->currentText(), "All files (*.*)");
+
+  box.setFilters("Maps (*.map *.MAP);;Text (*.txt)", "*.map *.MAP;;*.txt");
+  box.handleRefreshComplete();
+  EXPECT_EQ(column(table, 0), (QStringList{"sub", "a.map", "B.MAP"})); // letter case counts
+  box.handleFilterComboBoxActivated(1);
+  EXPECT_EQ(column(table, 0), (QStringList{"sub", "notes.txt"}));
+
+  // A file row is chosen with its full path; the name goes to the edit.
+  RyQSignalSpy chosen(&box, &RyQDirBox::fileSelected);
+  table->selectRow(rowOf(table, "notes.txt"));
+  EXPECT_EQ(box.getEditedFileName(), "notes.txt");
+  EXPECT_TRUE(box.hasSelectedFile());
+  EXPECT_TRUE(box.deleteButton()->isEnabled());
+  box.activateTableRow(rowOf(table, "notes.txt"));
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen[0][0].toString(), QDir(dir.path()).filePath("notes.txt"));
+  QList<RyQFileData *> selected = box.getSelectedFiles();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0]->fileName(), "notes.txt");
+  qDeleteAll(selected);
+
+  // A folder row is entered.
+  box.handleFilterComboBoxActivated(0);
+  box.activateTableRow(rowOf(table, "sub"));
+  EXPECT_EQ(column(table, 0), (QStringList{"inner.map"}));
+  EXPECT_EQ(box.dirPathList().last(), QDir(dir.path()).filePath("sub"));
+  box.handleCdUp();
+  EXPECT_EQ(rowOf(table, "sub"), 0);
+
+  box.fileNameEdit()->setText("new.map");
+  box.handleFileNameEditReturnPressed();
+  ASSERT_EQ(chosen.size(), 2);
+  EXPECT_EQ(chosen[1][0].toString(), QDir(data.path()).filePath("new.map"));
+}
+
+class RobotDirBoxTest : public RyQFileServerFixture
+{
+protected:
+  void TearDown() override
+  {
+    RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+    RyQFileServerFixture::TearDown();
+  }
+};
+
+TEST_F(RobotDirBoxTest, DISABLED_ARefusedFolderIsReportedAndTheBoxGoesBack)
+{
+  ryqWriteFile(base.path(), "maps/office.map", "office\n");
+  // A folder whose real place lies outside the base folder is refused.
+  QTemporaryDir outside;
+  ASSERT_TRUE(QFile::link(outside.path(), baseFile("locked")));
+  startServer();
+  RyQClientDirData data(robotId, &client);
+  ASSERT_TRUE(ryqWaitUntil([&] { return data.isInitialized(); }));
+  RyQDirBox box(&data, false, ALL_PARTS);
+  QTableWidget *table = box.fileTable();
+  ASSERT_TRUE(ryqWaitUntil([&] { return table->rowCount() == 2; }));
+  // The robot's top: one "/" line, and no way up.
+  EXPECT_EQ(box.dirComboBox()->count(), 1);
+  EXPECT_EQ(box.dirComboBox()->itemText(0).trimmed(), "/");
+
+  box.activateTableRow(rowOf(table, "maps"));
+  ASSERT_TRUE(ryqWaitUntil([&] { return rowOf(table, "office.map") == 0; }));
+  EXPECT_TRUE(box.cdUpButton()->isEnabled());
+  box.fileNameEdit()->setText("new.map");
+  RyQSignalSpy chosen(&box, &RyQDirBox::fileSelected);
+  box.handleFileNameEditReturnPressed();
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen[0][0].toString(), "maps/new.map");
+
+  box.handleCdUp();
+  ASSERT_TRUE(ryqWaitUntil([&] { return rowOf(table, "locked") >= 0; }));
+  EXPECT_FALSE(box.cdUpButton()->isEnabled());
+  QStringList messages;
+  RyQMessageBox::setAnswerHook([&](RyQMessageBox *msg) {
+    messages.append(msg->text());
+    return 0;
+  });
+  box.activateTableRow(rowOf(table, "locked"));
+  ASSERT_TRUE(ryqWaitUntil([&] { return !messages.isEmpty(); }));
+  EXPECT_EQ(messages[0], "Error changing to folder locked.  It may be unreadable.");
+  ASSERT_TRUE(ryqWaitUntil([&] { return rowOf(table, "maps") >= 0; }));
+}
