@@ -733,6 +733,8 @@ bool KwEEndToEndTest::activateWindow(const QString &title)
   return waitForState([&window](const KwEEditorState &s) {
     return !s.focusClass.isEmpty() && window.contains(s.focusRect.center());
   });
+}
+
 bool KwEEndToEndTest::pressButton(const QString &text)
 {
   KwEEditorState now;
