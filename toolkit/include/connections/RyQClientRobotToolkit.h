@@ -82,10 +82,6 @@ public:
   /// The process-wide preferences of the robot connections, made on first
   /// use and never deleted.
   virtual RyQClientRobotUserPrefs *getClientRobotUserPrefs();
-  /// The request interval in ms that the preferences of the robot's
-  /// networked toolkit give for the data type; 1000 (with a debug line)
-  /// when the robot has no networked toolkit or no preferences.
-  static int getRequestInterval(const QString &dataType, int robotId);
   /// The sub-robot list exists: only a central server's data list lets it
   /// be made.
   bool isCentralServer() override;

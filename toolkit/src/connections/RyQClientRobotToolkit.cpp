@@ -447,20 +447,6 @@ void RyQClientRobotToolkit::setConnectionTimeout(int ms)
   unlock("RyQClientRobotToolkit::setConnectionTimeout()");
 }
 
-int RyQClientRobotToolkit::getRequestInterval(const QString &dataType, int robotId)
-{
-  auto *toolkit = dynamic_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId));
-  RyQClientRobotUserPrefs *prefs = toolkit != nullptr ? toolkit->getClientRobotUserPrefs() : nullptr;
-  if (prefs == nullptr)
-  {
-    const QByteArray type = dataType.toLatin1();
-    qDebug("RyQClientRobotToolkit::getRequestInterval(%s, %i) no client preferences; 1000 ms",
-           type.constData(), robotId);
-    return 1000;
-  }
-  return prefs->getRequestInterval(dataType);
-}
-
 RyQClientRobotUserPrefs *RyQClientRobotToolkit::getClientRobotUserPrefs()
 {
   QMutexLocker<QRecursiveMutex> locker(&ourPrefsMutex);
