@@ -105,6 +105,10 @@ KwEPaneMap::KwEPaneMap(KwEEditWindow *editWindow, QWidget *parent, const char *n
 
 KwEPaneMap::~KwEPaneMap()
 {
+  // The robot items deleted below make the view give up tracking them; its
+  // signal must not reach this pane, whose edit window is already half gone.
+  if (myMapView)
+    disconnect(myMapView.data(), nullptr, this, nullptr);
   delete myShowInitialHandler;
   for (auto &entry : myRobotMapMgrs)
     delete entry.second.data();
