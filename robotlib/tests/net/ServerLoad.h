@@ -75,8 +75,9 @@ class LoadServer
 {
 public:
   LoadServer()
-    : myServer(false, "Load"), myPeriodicCB(this, &LoadServer::periodic),
-      myBroadcastCB(this, &LoadServer::broadcastRequested), myCycleCB(this, &LoadServer::cycle)
+    : myPeriodicCB(this, &LoadServer::periodic),
+      myBroadcastCB(this, &LoadServer::broadcastRequested), myCycleCB(this, &LoadServer::cycle),
+      myServer(false, "Load")
   {
     myServer.addData("periodic", "numbered data per client", &myPeriodicCB, "none",
                      "uint32 seq, string text", "Load", "RETURN_SINGLE");
@@ -84,6 +85,8 @@ public:
                      "uint32 seq, string text", "Load", "RETURN_SINGLE");
     myServer.addCycleCallback(&myCycleCB);
   }
+  // The server is the last member: it is destroyed first, and its destructor
+  // ends its loop thread before the callbacks and the state they use go.
   ~LoadServer() { myServer.stopRunning(); }
 
   bool open(const std::string &userFileDir)
@@ -126,7 +129,6 @@ private:
     ++myBroadcastSeq;
   }
 
-  RyServerBase myServer;
   RyFunctor2C<LoadServer, RyServerClient *, RyNetPacket *> myPeriodicCB;
   RyFunctor2C<LoadServer, RyServerClient *, RyNetPacket *> myBroadcastCB;
   RyFunctorC<LoadServer> myCycleCB;
@@ -135,6 +137,7 @@ private:
   int myBroadcastMs = 100;
   std::atomic<bool> myBroadcasting{true};
   std::atomic<long> myBroadcastSeq{0};
+  RyServerBase myServer;
 };
 
 /// One editor: connects, asks, and checks what comes.
