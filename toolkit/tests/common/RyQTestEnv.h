@@ -15,6 +15,9 @@
 
 #include "RyLog.h"
 #include "RyQCameraCollectionData.h"
+#include "RyQConfigData.h"
+#include "RyQDirData.h"
+#include "RyQFileTransferMgr.h"
 #include "RyQEnv.h"
 #include "RyQRobotCommander.h"
 #include "RyQRobotToolkit.h"
@@ -88,6 +91,9 @@ public:
   bool isReadyToDelete() override { return myIsReady; }
   RyQRobotCommander *getRobotCommander() override { return myCommander.data(); }
   RyQCameraCollectionData *getCameraCollectionData() override { return myCameraCollection.data(); }
+  RyQDirData *getDirData() override { return myDirData.data(); }
+  RyQConfigData *getConfigData() override { return myConfigData.data(); }
+  RyQFileTransferMgr *getFileTransferMgr() override { return myTransferMgr.data(); }
   void init() override { ++myInitCount; }
   void startNonBlockingShutdown() override
   {
@@ -106,6 +112,12 @@ public:
   QPointer<RyQRobotCommander> myCommander;
   /// Not owned either.
   QPointer<RyQCameraCollectionData> myCameraCollection;
+  /// Not owned either.
+  QPointer<RyQDirData> myDirData;
+  /// Not owned either.
+  QPointer<RyQConfigData> myConfigData;
+  /// Not owned either.
+  QPointer<RyQFileTransferMgr> myTransferMgr;
   bool myIsCentral = false;
   bool myIsReady = true;
   /// Whether finishing the shutdown completes it (emits shutdownComplete).
