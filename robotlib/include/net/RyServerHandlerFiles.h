@@ -46,18 +46,38 @@ class RyServerClient;
 class RyServerHandlerFiles
 {
 public:
-  /// Return codes of the replies (10 is the go-ahead of interleaved
-  /// uploads).
+  /// Return codes of listings, downloads and deletes, as clients word them
+  /// ("Access to folder ... is not allowed", "File ... does not exist",
+  /// "The file name ... was invalid", "Error reading file ...").
   enum ReturnCode
   {
     RETURN_OK = 0,
-    RETURN_REFUSED = 1,     ///< the path is not allowed (outside the base folder, bad name)
+    RETURN_NOT_ALLOWED = 1, ///< the path leads outside the base folder
     RETURN_NOT_FOUND = 2,   ///< no such file or directory, or it cannot be opened
-    RETURN_IO_ERROR = 3,    ///< reading or writing failed
-    RETURN_BAD_REQUEST = 4, ///< a packet out of order, or for another file
-    RETURN_CANCELLED = 5,   ///< the client cancelled the upload
-    RETURN_TIMED_OUT = 6,   ///< the upload stalled and was dropped
-    RETURN_GO_AHEAD = 10    ///< interleaved upload: send the next chunk
+    RETURN_BAD_NAME = 3,    ///< absolute, "..", control characters, or a folder given as a file
+    RETURN_IO_ERROR = 4     ///< reading (or deleting) failed
+  };
+  /// Return codes of uploads: a table of their own, as clients word them.
+  enum UploadCode
+  {
+    UPLOAD_OK = 0,
+    UPLOAD_NOT_ALLOWED = 2, ///< the folder lies outside the base folder
+    UPLOAD_NO_FOLDER = 3,   ///< the folder does not exist
+    UPLOAD_BAD_NAME = 4,    ///< absolute, "..", control characters, or a folder's name
+    UPLOAD_TEMP_ERROR = 5,  ///< the temporary file could not be made or written (or a chunk was
+                            ///< out of order)
+    UPLOAD_SAVE_ERROR = 6,  ///< the complete file could not be put in place
+    UPLOAD_BUSY = 7,        ///< another client is uploading the same file
+    UPLOAD_TIMED_OUT = 8,   ///< the upload stalled and was dropped
+    UPLOAD_GO_AHEAD = 10    ///< interleaved upload: send the next chunk
+  };
+  /// What a path given by a peer amounts to (checkPath).
+  enum PathCheck
+  {
+    PATH_OK,
+    PATH_BAD_NAME,    ///< absolute, "..", control characters, or (for writing) a folder or link
+    PATH_NOT_ALLOWED, ///< it, or its folder, lies outside the base folder
+    PATH_NO_FOLDER    ///< its folder does not exist
   };
 
   RyServerHandlerFiles(RyServerBase *server, const char *baseDirectory);
@@ -73,6 +93,8 @@ public:
   /// when it is refused. forWriting: the file itself need not exist, but
   /// its folder must, inside the base folder, and it must not be a link.
   bool resolvePath(const char *peerPath, std::string *fullPath, bool forWriting);
+  /// The same, with the reason of a refusal.
+  PathCheck checkPath(const char *peerPath, std::string *fullPath, bool forWriting);
 
   void netGetDirListing(RyServerClient *client, RyNetPacket *packet);
   void netGetDirListingMultiplePackets(RyServerClient *client, RyNetPacket *packet);
@@ -98,6 +120,7 @@ protected:
   {
     std::unique_ptr<RyTempFile> file;
     std::string name;
+    std::string fullPath;
     uint16_t command = 0;
     bool interleaved = false;
     time_t timestamp = -1;
@@ -111,6 +134,8 @@ protected:
   void sendCode(RyServerClient *client, uint16_t command, uint16_t code, const char *name);
   void closeDownload(Download *download);
   bool insideBase(const std::string &realPath);
+  /// Whether another client is uploading to that full path (data mutex held).
+  bool isUploadingElsewhere(RyServerClient *client, const std::string &fullPath);
 
   RyServerBase *myServer;
   std::string myBaseDirectory;

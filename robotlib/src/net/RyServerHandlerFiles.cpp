@@ -178,18 +178,25 @@ bool RyServerHandlerFiles::insideBase(const std::string &realPath)
 bool RyServerHandlerFiles::resolvePath(const char *peerPath, std::string *fullPath,
                                        bool forWriting)
 {
+  return checkPath(peerPath, fullPath, forWriting) == PATH_OK;
+}
+
+RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peerPath,
+                                                                std::string *fullPath,
+                                                                bool forWriting)
+{
   if (peerPath == nullptr || myRealBase.empty())
-    return false;
+    return PATH_BAD_NAME;
   std::string path = peerPath;
   for (char &c : path)
   {
     if (c == '\\')
       c = '/';
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-      return false;
+      return PATH_BAD_NAME;
   }
   if (!path.empty() && path[0] == '/')
-    return false;
+    return PATH_BAD_NAME;
   // Split into components: "." and empty ones drop out, ".." is refused.
   std::list<std::string> parts;
   std::string::size_type start = 0;
@@ -200,7 +207,7 @@ bool RyServerHandlerFiles::resolvePath(const char *peerPath, std::string *fullPa
       slash = path.size();
     std::string part = path.substr(start, slash - start);
     if (part == "..")
-      return false;
+      return PATH_BAD_NAME;
     if (!part.empty() && part != ".")
       parts.push_back(part);
     start = slash + 1;
@@ -213,27 +220,54 @@ bool RyServerHandlerFiles::resolvePath(const char *peerPath, std::string *fullPa
   if (!forWriting && !real.empty())
   {
     if (!insideBase(real))
-      return false;
+      return PATH_NOT_ALLOWED;
     *fullPath = joined;
-    return true;
+    return PATH_OK;
   }
   // Something new, or missing: its folder must lie inside the base folder.
   if (parts.empty())
-    return false;
+    return PATH_BAD_NAME;
   std::string parent = joined.substr(0, joined.find_last_of('/'));
-  if (!insideBase(realPathOf(parent)))
-    return false;
+  std::string realParent = realPathOf(parent);
+  if (realParent.empty())
+    return PATH_NO_FOLDER;
+  if (!insideBase(realParent))
+    return PATH_NOT_ALLOWED;
   if (!forWriting)
   {
     *fullPath = joined;
-    return true;
+    return PATH_OK;
   }
   struct stat info;
   if (lstat(joined.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || S_ISDIR(info.st_mode)))
-    return false;
+    return PATH_BAD_NAME;
   *fullPath = joined;
-  return true;
+  return PATH_OK;
 }
+
+namespace {
+/// The code of a refused listing, download or delete.
+uint16_t refusalCode(RyServerHandlerFiles::PathCheck check)
+{
+  switch (check)
+  {
+  case RyServerHandlerFiles::PATH_NOT_ALLOWED: return RyServerHandlerFiles::RETURN_NOT_ALLOWED;
+  case RyServerHandlerFiles::PATH_NO_FOLDER: return RyServerHandlerFiles::RETURN_NOT_FOUND;
+  default: return RyServerHandlerFiles::RETURN_BAD_NAME;
+  }
+}
+
+/// The code of a refused upload.
+uint16_t uploadRefusalCode(RyServerHandlerFiles::PathCheck check)
+{
+  switch (check)
+  {
+  case RyServerHandlerFiles::PATH_NOT_ALLOWED: return RyServerHandlerFiles::UPLOAD_NOT_ALLOWED;
+  case RyServerHandlerFiles::PATH_NO_FOLDER: return RyServerHandlerFiles::UPLOAD_NO_FOLDER;
+  default: return RyServerHandlerFiles::UPLOAD_BAD_NAME;
+  }
+}
+} // namespace
 
 void RyServerHandlerFiles::netGetDirListing(RyServerClient *client, RyNetPacket *packet)
 {
@@ -257,8 +291,10 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
   std::string full;
   DIR *dir = nullptr;
   uint16_t code = RETURN_OK;
-  if (!packet->isValid() || !resolvePath(dirName, &full, false))
-    code = RETURN_REFUSED;
+  const PathCheck check =
+      packet->isValid() ? checkPath(dirName, &full, false) : PATH_BAD_NAME;
+  if (check != PATH_OK)
+    code = refusalCode(check);
   else if ((dir = opendir(full.c_str())) == nullptr)
     code = RETURN_NOT_FOUND;
   if (code != RETURN_OK)
@@ -386,11 +422,17 @@ void RyServerHandlerFiles::startDownload(RyServerClient *client, RyNetPacket *pa
   FILE *file = nullptr;
   struct stat info;
   // Long names would leave no room for data in a packet.
-  if (!packet->isValid() || std::strlen(name) > 1024 || !resolvePath(name, &full, false))
-    code = RETURN_REFUSED;
-  else if (stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-           (file = RyUtil::openFile(full.c_str(), "rb")) == nullptr)
+  const PathCheck check = (!packet->isValid() || std::strlen(name) > 1024)
+                               ? PATH_BAD_NAME
+                               : checkPath(name, &full, false);
+  if (check != PATH_OK)
+    code = refusalCode(check);
+  else if (stat(full.c_str(), &info) != 0)
     code = RETURN_NOT_FOUND;
+  else if (!S_ISREG(info.st_mode))
+    code = RETURN_BAD_NAME;
+  else if ((file = RyUtil::openFile(full.c_str(), "rb")) == nullptr)
+    code = RETURN_IO_ERROR;
   if (code != RETURN_OK)
   {
     RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused download of '%s' (%d)", name, code);
@@ -466,10 +508,13 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     std::string full;
     uint16_t code = RETURN_OK;
     std::unique_ptr<RyTempFile> file(new RyTempFile);
-    if (!resolvePath(name, &full, true))
-      code = RETURN_REFUSED;
+    const PathCheck check = checkPath(name, &full, true);
+    if (check != PATH_OK)
+      code = uploadRefusalCode(check);
+    else if (isUploadingElsewhere(client, full))
+      code = UPLOAD_BUSY;
     else if (!file->open(full.c_str()))
-      code = RETURN_NOT_FOUND;
+      code = UPLOAD_TEMP_ERROR;
     if (code != RETURN_OK)
     {
       myDataMutex.unlock();
@@ -481,21 +526,24 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     Upload &upload = myUploads[client];
     upload.file = std::move(file);
     upload.name = name;
+    upload.fullPath = full;
     upload.command = command;
     upload.interleaved = interleaved;
     upload.timestamp = withTimestamp ? static_cast<time_t>(timestamp) : -1;
     myDataMutex.unlock();
     if (interleaved)
-      sendCode(client, command, RETURN_GO_AHEAD, name);
+      sendCode(client, command, UPLOAD_GO_AHEAD, name);
     return;
   }
 
   if (it == myUploads.end() || it->second.name != name)
   {
     myDataMutex.unlock();
-    // A cancel of something already dropped needs no answer.
-    if (step != 3)
-      sendCode(client, command, RETURN_BAD_REQUEST, name);
+    // The rest of an upload that was refused, dropped or replaced: its
+    // outcome has been sent already, and a second answer would be taken
+    // for the outcome of the client's next upload.
+    RyLog::log(RyLog::Verbose, "RyServerHandlerFiles: Ignored a packet of no upload ('%s')",
+               name);
     return;
   }
   Upload &upload = it->second;
@@ -508,18 +556,18 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     int left = packet->getDataLength() - packet->getDataReadLength();
     if (!packet->isValid() || numBytes > static_cast<uint32_t>(left < 0 ? 0 : left))
     {
-      code = RETURN_BAD_REQUEST;
+      code = UPLOAD_TEMP_ERROR;
       finished = true;
     }
     else if (!upload.file->write(packet->getBuf() + packet->getReadLength(), numBytes))
     {
       RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)", name,
                  std::strerror(upload.file->getError()));
-      code = RETURN_IO_ERROR;
+      code = UPLOAD_TEMP_ERROR;
       finished = true;
     }
     else if (upload.interleaved)
-      code = RETURN_GO_AHEAD;
+      code = UPLOAD_GO_AHEAD;
     else
       code = 0xffff; // nothing to say
   }
@@ -532,7 +580,7 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     {
       RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)", name,
                  std::strerror(upload.file->getError()));
-      code = RETURN_IO_ERROR;
+      code = UPLOAD_SAVE_ERROR;
     }
   }
   else if (step == 3)
@@ -543,7 +591,7 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
   }
   else
   {
-    code = RETURN_BAD_REQUEST;
+    code = UPLOAD_TEMP_ERROR;
     finished = true;
   }
   if (finished)
@@ -551,6 +599,15 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
   myDataMutex.unlock();
   if (code != 0xffff)
     sendCode(client, command, code, name);
+}
+
+bool RyServerHandlerFiles::isUploadingElsewhere(RyServerClient *client,
+                                                const std::string &fullPath)
+{
+  for (const auto &upload : myUploads)
+    if (upload.first != client && upload.second.fullPath == fullPath)
+      return true;
+  return false;
 }
 
 void RyServerHandlerFiles::netDeleteFile(RyServerClient *client, RyNetPacket *packet)
@@ -563,8 +620,9 @@ void RyServerHandlerFiles::netDeleteFile(RyServerClient *client, RyNetPacket *pa
   std::string full;
   uint16_t code = RETURN_OK;
   struct stat info;
-  if (!packet->isValid() || !resolvePath(name, &full, true))
-    code = RETURN_REFUSED;
+  const PathCheck check = packet->isValid() ? checkPath(name, &full, true) : PATH_BAD_NAME;
+  if (check != PATH_OK)
+    code = refusalCode(check);
   else if (lstat(full.c_str(), &info) != 0)
     code = RETURN_NOT_FOUND;
   else if (unlink(full.c_str()) != 0)
@@ -615,7 +673,7 @@ void RyServerHandlerFiles::cycle()
     {
       RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' stalled, dropped",
                  it->second.name.c_str());
-      sendCode(it->first, it->second.command, RETURN_TIMED_OUT, it->second.name.c_str());
+      sendCode(it->first, it->second.command, UPLOAD_TIMED_OUT, it->second.name.c_str());
       it = myUploads.erase(it);
     }
     else

@@ -146,14 +146,19 @@ TEST_F(FileServerFixture, RefusesPathsThatLeaveTheBaseFolder)
   RyClientFileToClient getter(&client);
   Codes getCodes;
   getter.addUpdateCallback(&getCodes.cb);
-  const std::vector<std::string> escapes = {"..", "../", "maps/../..", "/etc", "link",
-                                           "link/"};
-  for (const std::string &dir : escapes)
+  // Each refusal with the code that clients word as "invalid name" or
+  // "access not allowed".
+  const int badName = RyServerHandlerFiles::RETURN_BAD_NAME;
+  const int notAllowed = RyServerHandlerFiles::RETURN_NOT_ALLOWED;
+  const std::vector<std::pair<std::string, int>> escapes = {
+    {"..", badName},   {"../", badName},     {"maps/../..", badName},
+    {"/etc", badName}, {"link", notAllowed}, {"link/", notAllowed}};
+  for (const auto &dir : escapes)
   {
     size_t before = listCodes.get().size();
-    lister.listDirectory(dir.c_str());
-    ASSERT_TRUE(listCodes.waitCount(before + 1)) << dir;
-    EXPECT_EQ(listCodes.get().back(), RyServerHandlerFiles::RETURN_REFUSED) << dir;
+    lister.listDirectory(dir.first.c_str());
+    ASSERT_TRUE(listCodes.waitCount(before + 1)) << dir.first;
+    EXPECT_EQ(listCodes.get().back(), dir.second) << dir.first;
   }
   // The link leaving the folder is not listed either.
   lister.listTopDirectory();
@@ -161,16 +166,25 @@ TEST_F(FileServerFixture, RefusesPathsThatLeaveTheBaseFolder)
   for (const RyClientFileListerItem &item : lister.getFiles())
     EXPECT_STRNE(item.getName(), "secret.txt");
 
-  const std::vector<std::pair<const char *, const char *>> files = {
-    {nullptr, "../secret.txt"}, {"link", "secret.txt"}, {nullptr, "secret.txt"},
-    {"maps/..", "../x"}, {nullptr, "/etc/passwd"}};
+  struct FileCase
+  {
+    const char *dir;
+    const char *name;
+    int code;
+  };
+  const std::vector<FileCase> files = {{nullptr, "../secret.txt", badName},
+                                       {"link", "secret.txt", notAllowed},
+                                       {nullptr, "secret.txt", notAllowed},
+                                       {"maps/..", "../x", badName},
+                                       {nullptr, "/etc/passwd", badName},
+                                       {nullptr, "maps", badName}};
   std::string target = local.file("copy.txt");
-  for (const auto &file : files)
+  for (const FileCase &file : files)
   {
     size_t before = getCodes.get().size();
-    ASSERT_TRUE(getter.getFileFromDirectory(file.first, file.second, target.c_str()));
-    ASSERT_TRUE(getCodes.waitCount(before + 1)) << file.second;
-    EXPECT_EQ(getCodes.get().back(), RyServerHandlerFiles::RETURN_REFUSED) << file.second;
+    ASSERT_TRUE(getter.getFileFromDirectory(file.dir, file.name, target.c_str()));
+    ASSERT_TRUE(getCodes.waitCount(before + 1)) << file.name;
+    EXPECT_EQ(getCodes.get().back(), file.code) << file.name;
   }
   EXPECT_FALSE(RyUtil::findFile(target.c_str()));
 }
@@ -280,12 +294,15 @@ TEST_F(FileServerFixture, UploadFailuresLeaveTheServersFileAsItWas)
   Codes codes;
   putter.addUpdateCallback(&codes.cb);
 
-  // Outside the base folder, or into a folder that does not exist.
+  // Outside the base folder, or into a folder that does not exist: each
+  // with the code of the upload table that clients word.
+  ASSERT_EQ(symlink(outside.path().c_str(), base.file("link").c_str()), 0);
   const std::vector<std::pair<const char *, int>> cases = {
-    {"../escape.map", RyServerHandlerFiles::RETURN_REFUSED},
-    {"/tmp/escape.map", RyServerHandlerFiles::RETURN_REFUSED},
-    {"nowhere/x.map", RyServerHandlerFiles::RETURN_REFUSED},
-    {"maps", RyServerHandlerFiles::RETURN_REFUSED}};
+    {"../escape.map", RyServerHandlerFiles::UPLOAD_BAD_NAME},
+    {"/tmp/escape.map", RyServerHandlerFiles::UPLOAD_BAD_NAME},
+    {"nowhere/x.map", RyServerHandlerFiles::UPLOAD_NO_FOLDER},
+    {"link/escape.map", RyServerHandlerFiles::UPLOAD_NOT_ALLOWED},
+    {"maps", RyServerHandlerFiles::UPLOAD_BAD_NAME}};
   for (size_t i = 0; i < cases.size(); ++i)
   {
     bool sent = putter.putFileToDirectory(nullptr, cases[i].first, source.c_str(),
@@ -312,6 +329,52 @@ TEST_F(FileServerFixture, UploadFailuresLeaveTheServersFileAsItWas)
   RyUtil::sleep(50);
   EXPECT_EQ(readAll(base.file("maps/keep.map")), "keep");
   EXPECT_EQ(std::system(("test \"$(ls -A " + base.file("maps") + " | wc -l)\" = 3").c_str()), 0);
+
+  // A small file goes out whole before its refusal comes back: the rest of
+  // it gets no second answer, which would count as the next upload's.
+  std::string tiny = local.write("tiny.map", "tiny");
+  const size_t before = codes.get().size();
+  putter.putFileToDirectory("nowhere", "tiny.map", tiny.c_str(),
+                            RyClientFileFromClient::PACE_INTERLEAVED);
+  ASSERT_TRUE(codes.waitCount(before + 1));
+  ASSERT_TRUE(waitFor([&]() { return !putter.isUploading(); }));
+  EXPECT_TRUE(putter.putFileToDirectory("maps", "tiny.map", tiny.c_str(),
+                                        RyClientFileFromClient::PACE_INTERLEAVED));
+  ASSERT_TRUE(codes.waitCount(before + 2));
+  RyUtil::sleep(50);
+  const std::vector<int> all = codes.get();
+  const std::vector<int> last(all.begin() + static_cast<long>(before), all.end());
+  EXPECT_EQ(last, (std::vector<int>{RyServerHandlerFiles::UPLOAD_NO_FOLDER, 0}));
+  EXPECT_EQ(readAll(base.file("maps/tiny.map")), "tiny");
+}
+
+TEST_F(FileServerFixture, AFileBeingUploadedByAnotherClientIsRefused)
+{
+  RyClientBase other;
+  ASSERT_TRUE(other.blockingConnect("127.0.0.1", server.getTcpPort(), false));
+  other.runAsync();
+  RyClientFileFromClient first(&client);
+  RyClientFileFromClient second(&other);
+  Codes codes;
+  second.addUpdateCallback(&codes.cb);
+  std::string big = local.write("big.map", pattern(10 * 1000 * 1000));
+  std::string small = local.write("small.map", "small");
+  std::thread uploader([&]() {
+    first.putFileToDirectory("maps", "shared.map", big.c_str(),
+                             RyClientFileFromClient::PACE_INTERLEAVED);
+  });
+  ASSERT_TRUE(waitFor([&]() { return first.isUploading(); }));
+  // The same file under another spelling of its path (a small file goes
+  // out whole before the answer comes).
+  second.putFileToDirectory("maps/.", "shared.map", small.c_str(),
+                            RyClientFileFromClient::PACE_INTERLEAVED);
+  ASSERT_TRUE(codes.waitCount(1));
+  EXPECT_EQ(codes.get()[0], RyServerHandlerFiles::UPLOAD_BUSY);
+  first.cancelUpload();
+  uploader.join();
+  other.stopRunning();
+  other.disconnect();
+  EXPECT_FALSE(RyUtil::findFile(base.file("maps/shared.map").c_str()));
 }
 
 TEST_F(FileServerFixture, DeletesInsideTheBaseFolderOnly)
@@ -328,9 +391,9 @@ TEST_F(FileServerFixture, DeletesInsideTheBaseFolderOnly)
   };
   const std::vector<Case> cases = {{"maps", "office.map", 0},
                                    {"maps", "office.map", RyServerHandlerFiles::RETURN_NOT_FOUND},
-                                   {"link", "secret.txt", RyServerHandlerFiles::RETURN_REFUSED},
-                                   {nullptr, "../secret.txt", RyServerHandlerFiles::RETURN_REFUSED},
-                                   {nullptr, "maps", RyServerHandlerFiles::RETURN_REFUSED}};
+                                   {"link", "secret.txt", RyServerHandlerFiles::RETURN_NOT_ALLOWED},
+                                   {nullptr, "../secret.txt", RyServerHandlerFiles::RETURN_BAD_NAME},
+                                   {nullptr, "maps", RyServerHandlerFiles::RETURN_BAD_NAME}};
   for (size_t i = 0; i < cases.size(); ++i)
   {
     ASSERT_TRUE(deleter.deleteFileFromDirectory(cases[i].dir, cases[i].name)) << i;

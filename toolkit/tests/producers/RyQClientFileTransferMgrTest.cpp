@@ -132,6 +132,9 @@ TEST_F(ClientFileTransferTest, DISABLED_CancellingTheSecondOfThreeDownloadsLetsT
 TEST_F(ClientFileTransferTest, FailuresEndTheRequestWithTheirMessage)
 {
   ryqWriteFile(base.path(), "maps/office.map", "office\n");
+  ryqWriteFile(local.path(), "up.map", "up\n");
+  QTemporaryDir outside;
+  ASSERT_TRUE(QFile::link(outside.path(), baseFile("link")));
   startServer();
   makeMgr();
   const QString noFolder = localFile("no/such/folder/office.map");
@@ -144,14 +147,25 @@ TEST_F(ClientFileTransferTest, FailuresEndTheRequestWithTheirMessage)
   const int missingGet = mgr->getFileFromRobot("maps/gone.map", localFile("gone.map"));
   const int badTarget = mgr->getFileFromRobot("maps/office.map", noFolder);
   const int missingPut = mgr->putFileOnRobot(localFile("absent.map"), "maps/absent.map");
-  const int refusedGet = mgr->getFileFromRobot("../outside.txt", localFile("outside.txt"));
+  const int badName = mgr->getFileFromRobot("../outside.txt", localFile("outside.txt"));
+  const int refusedGet = mgr->getFileFromRobot("link/x.txt", localFile("x.txt"));
+  // Our server's upload refusals read as the upload table words them.
+  const int putNoFolder = mgr->putFileOnRobot(localFile("up.map"), "nowhere/up.map");
+  const int putRefused = mgr->putFileOnRobot(localFile("up.map"), "link/up.map");
+  const int putBadName = mgr->putFileOnRobot(localFile("up.map"), "maps");
   const Case cases[] = {
       {"robot file missing", missingGet, "File maps/gone.map does not exist on\nrobot Kara."},
       {"local folder missing", badTarget, QString("Error writing file %1").arg(noFolder)},
       {"local file missing", missingPut,
        QString("Error reading file %1.").arg(localFile("absent.map"))},
+      {"path with ..", badName, "The file name (../outside.txt) was invalid."},
       {"path outside the base", refusedGet,
-       "Access to folder ../ is not allowed on robot Kara."},
+       "Access to folder link/ is not allowed on robot Kara."},
+      {"upload into a missing folder", putNoFolder,
+       "Folder nowhere/ does not exist on robot Kara."},
+      {"upload outside the base", putRefused,
+       "Access to folder link/ is not allowed on robot Kara."},
+      {"upload onto a folder", putBadName, "The file name (maps) was invalid."},
   };
   for (const Case &c : cases)
   {
@@ -164,6 +178,7 @@ TEST_F(ClientFileTransferTest, FailuresEndTheRequestWithTheirMessage)
   EXPECT_FALSE(QFileInfo::exists(localFile("gone.map")));
   // Nothing was uploaded.
   EXPECT_FALSE(QFileInfo::exists(baseFile("maps/absent.map")));
+  EXPECT_FALSE(QFileInfo::exists(baseFile("link/up.map")));
 }
 
 TEST_F(ClientFileTransferTest, MessagesOfTheTwoTables)
