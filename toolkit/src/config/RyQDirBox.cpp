@@ -673,12 +673,16 @@ void RyQDirBox::handleCdComplete(bool success)
       myLastGoodPath.clear();
       myDirData->setPath(myPendingPath);
     }
-    else if (!myDirData.isNull() && myFileTable != nullptr && myFileTable->rowCount() == 0)
+    else if (!myDirData.isNull() && myFileTable != nullptr && myFileTable->rowCount() == 0 &&
+             myPendingPath != myDirData->path())
     {
       // The data is still in the directory it was in (the top of a robot's
-      // files has the empty path, which is no "last good" path): its
-      // listing is shown again rather than an empty table.
-      myDirData->refresh();
+      // files has the empty path, which is no "last good" path): that
+      // directory is asked for again, once, rather than leaving the table
+      // empty.  (A refresh would wait for the refused listing's reply,
+      // which has come already.)
+      myPendingPath = myDirData->path();
+      myDirData->setPath(myPendingPath);
     }
   }
   unsetCursor();

@@ -36,6 +36,12 @@ protected:
     cds.reset(new RyQSignalSpy(data.get(), &RyQDirData::cdComplete));
     refreshes.reset(new RyQSignalSpy(data.get(), &RyQDirData::refreshComplete));
   }
+  /// Waits until the first listing (of the default folder) has been
+  /// announced, so that it is not taken for the answer to a later change.
+  bool waitForFirstListing()
+  {
+    return ryqWaitUntil([&] { return data->isInitialized() && cds->size() == 1; });
+  }
   void TearDown() override
   {
     cds.reset();
@@ -58,10 +64,11 @@ protected:
 
 } // namespace
 
-TEST_F(ClientDirDataTest, DISABLED_BrowsesTheRobotsFolders)
+TEST_F(ClientDirDataTest, BrowsesTheRobotsFolders)
 {
   // The default folder is asked first; our server's is its top.
-  ASSERT_TRUE(ryqWaitUntil([&] { return data->isInitialized(); }));
+  ASSERT_TRUE(waitForFirstListing());
+  EXPECT_TRUE((*cds)[0][0].toBool());
   EXPECT_EQ(data->getDefaultDir(), "");
   EXPECT_EQ(data->path(), "");
   EXPECT_TRUE(data->isRoot());
@@ -108,9 +115,9 @@ TEST_F(ClientDirDataTest, DISABLED_BrowsesTheRobotsFolders)
   EXPECT_EQ(roots[0]->fileName(), "");
 }
 
-TEST_F(ClientDirDataTest, DISABLED_RefusedFoldersKeepTheLastGoodListing)
+TEST_F(ClientDirDataTest, RefusedFoldersKeepTheLastGoodListing)
 {
-  ASSERT_TRUE(ryqWaitUntil([&] { return data->isInitialized(); }));
+  ASSERT_TRUE(waitForFirstListing());
   data->cd("maps");
   ASSERT_TRUE(nextCd());
   data->cd("../..");
