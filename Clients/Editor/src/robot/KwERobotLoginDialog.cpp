@@ -1,0 +1,388 @@
+#include "KwERobotLoginDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "KwEClientRobotToolkit.h"
+#include "KwEToolkitInitializer.h"
+#include "RyQClientRobotToolkit.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQLabel.h"
+#include "RyQLoginInfoBox.h"
+#include "RyQMessageBox.h"
+#include "RyQPushButton.h"
+#include "RyQRobotServerInfo.h"
+#include "RyQRobotToolkit.h"
+#include "RyQStringHistoryUserPrefs.h"
+#include "RyQSubRobotListData.h"
+#include "RyQUserInfo.h"
+
+namespace
+{
+
+/// Whether two secrets are equal, in a time that does not depend on where
+/// they first differ.
+bool isSameSecret(const char *a, const char *b)
+{
+  const size_t lengthA = std::strlen(a);
+  const size_t lengthB = std::strlen(b);
+  unsigned char difference = lengthA == lengthB ? 0 : 1;
+  for (size_t i = 0; i < lengthA; ++i)
+    difference |= static_cast<unsigned char>(a[i] ^ b[i % (lengthB > 0 ? lengthB : 1)]);
+  return difference == 0 && lengthA == lengthB;
+}
+
+} // namespace
+
+KwERobotLoginDialog::KwERobotLoginDialog(const QString &caption, int ability,
+                                         QObject *robotChooser,
+                                         RyQStringHistoryUserPrefs *userNamePrefs,
+                                         RyQStringHistoryUserPrefs *serverPrefs,
+                                         QWidget *parent, const char *name, bool modal,
+                                         Qt::WindowFlags flags)
+  : QDialog(parent, flags), myAbility(ability), myRobotChooserPtr(robotChooser),
+    myUserNamePrefsPtr(userNamePrefs), myServerPrefsPtr(serverPrefs), myLoginBox(nullptr),
+    myStatusLabel(nullptr), myConnectButton(nullptr), myRobotId(0), myIsConnecting(false),
+    myIsCancelled(false)
+{
+  if (name != nullptr)
+    setObjectName(QString::fromLatin1(name));
+  setModal(modal);
+  setWindowTitle(caption);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(0);
+  layout->addSpacing(15);
+
+  auto *formRow = new QHBoxLayout();
+  layout->addLayout(formRow);
+  formRow->addSpacing(15);
+  auto *picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("robotPicture"));
+  picture->setPixmap(RyQEnv::getIt()->getPixmap(QStringLiteral("robot.png"),
+                                                QStringLiteral("splash/")));
+  picture->setAlignment(Qt::AlignCenter);
+  formRow->addWidget(picture);
+  formRow->addSpacing(20);
+  myLoginBox = new RyQLoginInfoBox(
+      userNamePrefs, serverPrefs, this, "loginBox", Qt::WindowFlags(),
+      Qt::AlignRight | Qt::AlignVCenter,
+      RyQLoginInfoBox::FIELD_USER_NAME | RyQLoginInfoBox::FIELD_PASSWORD |
+          RyQLoginInfoBox::FIELD_ROBOT_SERVER,
+      true);
+  formRow->addWidget(myLoginBox);
+  formRow->addSpacing(15);
+
+  auto *statusRow = new QHBoxLayout();
+  layout->addLayout(statusRow);
+  statusRow->addSpacing(15);
+  myStatusLabel = new RyQLabel(QStringLiteral("\n\n"), this, "statusLabel");
+  // Texts from the toolkit may quote what a server said.
+  myStatusLabel->setTextFormat(Qt::PlainText);
+  myStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  myStatusLabel->setMinimumHeight(myStatusLabel->sizeHint().height());
+  statusRow->addWidget(myStatusLabel, 1);
+  layout->addSpacing(10);
+
+  auto *buttonRow = new QHBoxLayout();
+  buttonRow->setSpacing(10);
+  layout->addLayout(buttonRow);
+  buttonRow->addStretch(1);
+  myConnectButton = new RyQPushButton(tr("C&onnect"), this, "connectButton");
+  myConnectButton->setDefault(true);
+  connect(myLoginBox, &RyQLoginInfoBox::connectableChanged, myConnectButton,
+          &QWidget::setEnabled);
+  myConnectButton->setEnabled(myLoginBox->isConnectable());
+  connect(myConnectButton, &QPushButton::clicked, this, &KwERobotLoginDialog::accept);
+  buttonRow->addWidget(myConnectButton);
+  auto *cancelButton = new RyQPushButton(tr("&Cancel"), this, "cancelButton");
+  connect(cancelButton, &QPushButton::clicked, this, &KwERobotLoginDialog::reject);
+  buttonRow->addWidget(cancelButton);
+
+  reset(false);
+}
+
+KwERobotLoginDialog::~KwERobotLoginDialog()
+{
+  KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+  if (initializer->statusDisplay() == this)
+    initializer->setStatusDisplay(nullptr);
+}
+
+QString KwERobotLoginDialog::checkServerAbility(RyQRobotToolkit *toolkit, int ability)
+{
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return tr("An unknown error occurred.\n\nPlease select another robot.");
+  const QString description = toolkit->getRobotDescription(true);
+  if (ability == FILE_OPERATIONS)
+    return tr("%1 does not support file operations for this user.\n\nPlease select another "
+              "robot server.\n")
+        .arg(description);
+  if (ability == TASK_DOWNLOADING)
+  {
+    if (!toolkit->isCentralServer())
+      return tr("%1 does not support task downloading\nfor this user.\n\nPlease select another "
+                "robot server.\n")
+          .arg(description);
+    RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+    if (robots != nullptr && robots->getRobotServerCount() > 0)
+      return tr("None of the robots connected to %1 supports\ntask downloading for this "
+                "user.\n\nPlease select another robot server.\n")
+          .arg(description);
+    return tr("In order to download tasks, a robot must be \nconnected to %1.\n\nPlease "
+              "connect a robot and try again.\n")
+        .arg(toolkit->getRobotDescription(false));
+  }
+  return QString();
+}
+
+bool KwERobotLoginDialog::hasServerAbility(RyQRobotToolkit *toolkit, int ability)
+{
+  if (toolkit == nullptr)
+    return false;
+  if (ability == FILE_OPERATIONS)
+    return toolkit->getDirData() != nullptr && toolkit->getFileTransferMgr() != nullptr;
+  if (ability == TASK_DOWNLOADING)
+    return toolkit->getTaskListData() != nullptr;
+  return false;
+}
+
+void KwERobotLoginDialog::polish() {}
+
+void KwERobotLoginDialog::setSelectedRobotServer(const QString &server)
+{
+  if (RYQ_ASSERT(myLoginBox != NULL))
+    myLoginBox->setCurrentServer(server);
+}
+
+void KwERobotLoginDialog::handleStatusMessageChanged(const QString &text)
+{
+  if (myStatusLabel != nullptr)
+    myStatusLabel->setText(text);
+}
+
+void KwERobotLoginDialog::handleErrorMessageChanged(const QString &text)
+{
+  if (myStatusLabel != nullptr)
+    myStatusLabel->setText(text);
+}
+
+void KwERobotLoginDialog::reset() { reset(false); }
+
+void KwERobotLoginDialog::clear()
+{
+  if (myStatusLabel == nullptr)
+    return;
+  myStatusLabel->clear();
+  myStatusLabel->repaint();
+}
+
+void KwERobotLoginDialog::enableForm()
+{
+  if (myLoginBox == nullptr)
+    return;
+  myLoginBox->setEnabled(true);
+  if (myConnectButton != nullptr)
+    myConnectButton->setEnabled(myLoginBox->isConnectable());
+}
+
+void KwERobotLoginDialog::accept()
+{
+  if (!RYQ_ASSERT(myLoginBox != NULL))
+    return;
+  myIsConnecting = true;
+  myIsCancelled = false;
+  const RyQRobotServerInfo serverInfo(myLoginBox->getServerHostName(0),
+                                      myLoginBox->getServerPort(0), QString());
+  std::string userName;
+  std::string password;
+  RyQ::toStdString(&userName, myLoginBox->getUserName());
+  RyQ::toStdString(&password, myLoginBox->getPassword());
+  const RyQUserInfo userInfo(userName, password);
+  const QString displayName = QString::fromLatin1(serverInfo.getDisplayName());
+
+  handleStatusMessageChanged(tr("Connecting to %1").arg(displayName));
+  if (myConnectButton != nullptr)
+    myConnectButton->setEnabled(false);
+  myLoginBox->setEnabled(false);
+
+  RyQEnv *env = RyQEnv::getIt();
+  myRobotId = env->findRobotId(displayName);
+  if (myRobotId != RyQ::NULL_ROBOT_ID)
+  {
+    auto *networked = qobject_cast<RyQClientRobotToolkit *>(env->getToolkit(myRobotId));
+    if (networked != nullptr)
+    {
+      // An open connection serves only the login it was made with: another
+      // user, or the same user with another password, gets a new one.
+      const RyQUserInfo openInfo = networked->userInfo();
+      if (std::strcmp(openInfo.getUserName(), userInfo.getUserName()) != 0 ||
+          !isSameSecret(openInfo.getPassword(), userInfo.getPassword()))
+      {
+        qDebug("KwERobotLoginDialog::accept() robot already connected for different user, "
+               "closing connection");
+        networked->shutdown();
+        myRobotId = RyQ::NULL_ROBOT_ID;
+      }
+    }
+    else
+    {
+      myRobotId = RyQ::NULL_ROBOT_ID;
+    }
+    if (myRobotId != RyQ::NULL_ROBOT_ID)
+    {
+      qDebug("KwERobotLoginDialog::accept() %s already connected", qUtf8Printable(displayName));
+      handleInitialized();
+      return;
+    }
+  }
+
+  KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+  initializer->setStatusDisplay(this);
+  // Runs the event loop until the toolkit is up or the attempt ends; Cancel
+  // may be pressed meanwhile.
+  const QPointer<KwERobotLoginDialog> self(this);
+  const int robotId = initializer->connectToServer(userInfo, serverInfo);
+  if (self.isNull())
+    return;
+  myRobotId = robotId;
+  if (myIsCancelled)
+  {
+    initializer->cancelAll();
+    return;
+  }
+  if (myRobotId != RyQ::NULL_ROBOT_ID)
+  {
+    RyQRobotToolkit *toolkit = env->getToolkit(myRobotId);
+    if (toolkit != nullptr &&
+        toolkit->connectInitialized(this, SLOT(handleInitialized())))
+      handleInitialized();
+    else if (toolkit == nullptr)
+      reset(true);
+    return;
+  }
+  reset(true);
+}
+
+void KwERobotLoginDialog::handleInitialized() { completeLogin(); }
+
+void KwERobotLoginDialog::completeLogin()
+{
+  QString userName;
+  if (myLoginBox != nullptr)
+  {
+    userName = myLoginBox->getUserName();
+    enableForm();
+  }
+  RyQRobotToolkit *toolkit =
+      myRobotId != RyQ::NULL_ROBOT_ID ? RyQEnv::getIt()->getToolkit(myRobotId) : nullptr;
+  auto *editorToolkit = qobject_cast<KwEClientRobotToolkit *>(toolkit);
+  if (editorToolkit == nullptr || !editorToolkit->isConnected())
+  {
+    reset(true);
+    return;
+  }
+  disconnect(toolkit, SIGNAL(initialized()), this, SLOT(handleInitialized()));
+
+  const RyQRobotServerInfo serverInfo(editorToolkit->getServerHostName(),
+                                      editorToolkit->getServerPort(), QString());
+  const QString server = QString::fromLatin1(serverInfo.getHostAndPort());
+  if (!myServerPrefsPtr.isNull())
+  {
+    myServerPrefsPtr->setCurrent(server);
+    myServerPrefsPtr->saveState();
+  }
+  if (!myUserNamePrefsPtr.isNull())
+  {
+    myUserNamePrefsPtr->setCurrent(userName);
+    myUserNamePrefsPtr->saveState();
+  }
+
+  if (hasServerAbility(toolkit, myAbility))
+  {
+    hide();
+    reset(false);
+    if (!myRobotChooserPtr.isNull())
+      QMetaObject::invokeMethod(myRobotChooserPtr.data(), "activate", Qt::DirectConnection,
+                                Q_ARG(QString, server));
+    QDialog::accept();
+    return;
+  }
+  RyQMessageBox::information(this, RyQEnv::getIt()->getAppName(),
+                             checkServerAbility(toolkit, myAbility), tr("OK"), QString(),
+                             QString(), 0, -1, Qt::PlainText);
+  // The connection stays open: the user may pick another server.
+  reset(false);
+}
+
+void KwERobotLoginDialog::reject()
+{
+  const bool wasConnecting = myIsConnecting;
+  myIsCancelled = true;
+  // Only an attempt under way is cancelled: the initialiser still holds
+  // the toolkits of its last request, which may be robots in use.
+  if (wasConnecting)
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    KwEToolkitInitializer::getIt()->cancelAll();
+    QApplication::restoreOverrideCursor();
+  }
+  reset(true);
+  QDialog::reject();
+}
+
+void KwERobotLoginDialog::reset(bool shutDown)
+{
+  if (myRobotId != RyQ::NULL_ROBOT_ID)
+  {
+    RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(myRobotId);
+    if (toolkit != nullptr && shutDown)
+    {
+      qDebug("KwERobotLoginDialog::reset(true) about to shutdown robot %i", myRobotId);
+      KwEToolkitInitializer::getIt()->cancelToolkit(toolkit);
+    }
+    myRobotId = RyQ::NULL_ROBOT_ID;
+  }
+  if (myLoginBox != nullptr)
+  {
+    myLoginBox->clearPassword();
+    enableForm();
+  }
+  if (!shutDown)
+    handleStatusMessageChanged(
+        tr("Please enter the user and robot information, and then press Connect."));
+  myIsConnecting = false;
+}
+
+void KwERobotLoginDialog::closeEvent(QCloseEvent *event)
+{
+  KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+  if (initializer->statusDisplay() == this)
+    initializer->setStatusDisplay(nullptr);
+  QDialog::closeEvent(event);
+}
+
+void KwERobotLoginDialog::showEvent(QShowEvent *event)
+{
+  myIsCancelled = false;
+  myIsConnecting = false;
+  reset(false);
+  QDialog::showEvent(event);
+}
+
+void KwERobotLoginDialog::hideEvent(QHideEvent *event)
+{
+  KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+  if (initializer->statusDisplay() == this)
+    initializer->setStatusDisplay(nullptr);
+  QDialog::hideEvent(event);
+}

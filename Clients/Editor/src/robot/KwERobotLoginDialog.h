@@ -1,0 +1,93 @@
+#ifndef KWEROBOTLOGINDIALOG_H
+#define KWEROBOTLOGINDIALOG_H
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include "KwEShowsToolkitInitStatus.h"
+
+class RyQLabel;
+class RyQLoginInfoBox;
+class RyQPushButton;
+class RyQRobotToolkit;
+class RyQStringHistoryUserPrefs;
+
+/// The modal dialog in which the user connects the editor to a robot
+/// server (or a central server) before a robot-server task: transferring
+/// files, opening or saving a map on a robot, downloading a robot's tasks.
+///
+/// Connect reuses a connection that is open for the same server, user and
+/// password; a connection of another login is closed first.  Otherwise the
+/// toolkit initialiser opens a new one, reporting its progress here.  Once
+/// the robot's toolkit is initialised and connected, the server and user
+/// name go into their histories, the dialog checks that the server offers
+/// what the task needs, and hands the server's name to the task's robot
+/// chooser.  The password lives only in the form and in the new toolkit's
+/// login: it is never logged, shown or stored.
+class KwERobotLoginDialog : public QDialog, public KwEShowsToolkitInitStatus
+{
+  Q_OBJECT
+public:
+  /// What a task needs of the server.
+  enum Ability
+  {
+    FILE_OPERATIONS = 0,
+    TASK_DOWNLOADING = 1
+  };
+
+  /// The robot chooser is any object with a slot "activate(const
+  /// QString&)" (a RyQActionPlusString); it gets "host" or "host:port".
+  KwERobotLoginDialog(const QString &caption, int ability, QObject *robotChooser,
+                      RyQStringHistoryUserPrefs *userNamePrefs,
+                      RyQStringHistoryUserPrefs *serverPrefs, QWidget *parent = nullptr,
+                      const char *name = nullptr, bool modal = false,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
+  ~KwERobotLoginDialog() override;
+
+  /// Why a connected server cannot be used for the ability; empty for an
+  /// ability without a text.  It does not test the ability itself.
+  static QString checkServerAbility(RyQRobotToolkit *toolkit, int ability);
+  /// Whether the toolkit offers what the ability needs.
+  static bool hasServerAbility(RyQRobotToolkit *toolkit, int ability);
+
+  RyQLoginInfoBox *loginBox() const { return myLoginBox; }
+  RyQLabel *statusLabel() const { return myStatusLabel; }
+  RyQPushButton *connectButton() const { return myConnectButton; }
+  int attemptRobotId() const { return myRobotId; }
+  bool isConnecting() const { return myIsConnecting; }
+
+public slots:
+  virtual void polish();
+  virtual void setSelectedRobotServer(const QString &server);
+  void handleStatusMessageChanged(const QString &text) override;
+  void handleErrorMessageChanged(const QString &text) override;
+  void reset() override;
+  void clear() override;
+  void accept() override;
+  void reject() override;
+  virtual void handleInitialized();
+
+protected:
+  virtual void completeLogin();
+  /// Ends the attempt: with shutDown the attempt's toolkit is shut down.
+  virtual void reset(bool shutDown);
+  void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
+  /// Enables the form, and Connect as the form allows.
+  void enableForm();
+
+  int myAbility;
+  QPointer<QObject> myRobotChooserPtr;
+  QPointer<RyQStringHistoryUserPrefs> myUserNamePrefsPtr;
+  QPointer<RyQStringHistoryUserPrefs> myServerPrefsPtr;
+  RyQLoginInfoBox *myLoginBox;
+  RyQLabel *myStatusLabel;
+  RyQPushButton *myConnectButton;
+  int myRobotId;
+  bool myIsConnecting;
+  bool myIsCancelled;
+};
+
+#endif // KWEROBOTLOGINDIALOG_H

@@ -1,0 +1,140 @@
+#ifndef KWETESTFILESERVER_H
+#define KWETESTFILESERVER_H
+
+// Our own robot server on 127.0.0.1 (an ephemeral port) with its file
+// services over a temporary base folder and a user file, and, on request,
+// a stand-in for the robot's map-change service that counts the change
+// sets it is sent and accepts or refuses them.  The server's loop runs in a
+// thread of its own.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+
+#include "RyFunctor.h"
+#include "RyMapChanger.h"
+#include "RyNetPacket.h"
+#include "RyQEnv.h"
+#include "RyQRobotToolkit.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+#include "RyServerHandlerFiles.h"
+
+/// Shuts down every robot toolkit of the environment and lets them go.
+inline void kweShutdownRobots()
+{
+  RyQEnv *env = RyQEnv::getIt();
+  for (int robotId : env->getRobotIds(false))
+    if (RyQRobotToolkit *toolkit = env->getToolkit(robotId))
+      if (!toolkit->isShutdownStarted())
+        toolkit->shutdown();
+  for (int i = 0; i < 5; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  env->deleteToolkits();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class KwETestFileServer
+{
+public:
+  /// Users: "ann" (password "secret") may download and upload; "bob"
+  /// (password "pw") may do neither.
+  static constexpr const char *USERS = "UserInfoVersion1\n"
+                                       "user ann secret FileDownloading FileUploading\n"
+                                       "user bob pw\n";
+
+  KwETestFileServer() : myChangesCB(this, &KwETestFileServer::handleChanges) {}
+  ~KwETestFileServer() { stop(); }
+
+  /// Map changes are taken (and accepted or refused) only when asked for
+  /// before start().
+  void offerMapChanges(bool isAccepting)
+  {
+    myIsOfferingChanges = true;
+    myIsAccepting = isAccepting;
+  }
+
+  bool start()
+  {
+    if (!myBase.isValid() || !myDir.isValid())
+      return false;
+    const QString users = myDir.filePath("users.txt");
+    QFile file(users);
+    if (!file.open(QIODevice::WriteOnly) || file.write(USERS) < 0)
+      return false;
+    file.close();
+    if (!myServer.loadUserInfo(QFile::encodeName(users).constData()))
+      return false;
+    myFiles = std::make_unique<RyServerHandlerFiles>(
+        &myServer, QFile::encodeName(myBase.path()).constData());
+    if (myIsOfferingChanges)
+      myServer.addData(RyMapChanger::PROCESS_CHANGES_PACKET_NAME, "Takes the changes of a map",
+                       &myChangesCB, "changes", "uByte2: 10 applied, 0 refused",
+                       "FileUploading", "RETURN_SINGLE");
+    if (!myServer.open(0, "127.0.0.1"))
+      return false;
+    myServer.runAsync();
+    myIsRunning = true;
+    return true;
+  }
+
+  void stop()
+  {
+    if (!myIsRunning)
+      return;
+    myIsRunning = false;
+    myServer.close();
+  }
+
+  int port() const { return myServer.getTcpPort(); }
+  /// The server's name for the editor: "127.0.0.1:<port>".
+  QString name() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
+  QString base() const { return myBase.path(); }
+  QString path(const QString &relative) const { return QDir(myBase.path()).filePath(relative); }
+  bool write(const QString &relative, const QByteArray &data) const
+  {
+    const QString file = path(relative);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(data) == data.size();
+  }
+  QByteArray read(const QString &relative) const
+  {
+    QFile in(path(relative));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+  }
+  /// Change sets that reached their end.
+  int changeSets() const { return myChangeSets; }
+
+private:
+  void handleChanges(RyServerClient *client, RyNetPacket *packet)
+  {
+    if (client == nullptr || packet == nullptr)
+      return;
+    const unsigned short type = packet->readUInt16();
+    if (type != RyMapChanger::MESSAGE_FINISH)
+      return;
+    ++myChangeSets;
+    RyNetPacket reply;
+    reply.writeUInt16(myIsAccepting ? RyMapChanger::REPLY_SUCCESS : RyMapChanger::REPLY_FAILURE);
+    client->sendPacketTcp(&reply);
+  }
+
+  QTemporaryDir myBase;
+  QTemporaryDir myDir;
+  RyServerBase myServer{false, "TestFiles"};
+  std::unique_ptr<RyServerHandlerFiles> myFiles;
+  RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> myChangesCB;
+  std::atomic<int> myChangeSets{0};
+  bool myIsOfferingChanges = false;
+  bool myIsAccepting = true;
+  bool myIsRunning = false;
+};
+
+#endif // KWETESTFILESERVER_H

@@ -1,0 +1,169 @@
+// Logging in to our own robot server on 127.0.0.1 through the login
+// dialog: a wrong password is told and leaves no connection; the right one
+// hands the server to the task and goes into the histories (never the
+// password); a user without file rights is told why the server cannot be
+// used and keeps the connection, which serves only the same login again.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "KwERobotLoginDialog.h"
+#include "KwETestFileServer.h"
+#include "KwETestSupport.h"
+#include "KwEToolkitInitializer.h"
+#include "RyQActionPlusString.h"
+#include "RyQClientRobotToolkit.h"
+#include "RyQComboBox.h"
+#include "RyQEnv.h"
+#include "RyQLabel.h"
+#include "RyQLineEdit.h"
+#include "RyQLoginInfoBox.h"
+#include "RyQPushButton.h"
+#include "RyQRobotServerUserPrefs.h"
+#include "RyQRobotToolkit.h"
+#include "RyQUserNameUserPrefs.h"
+
+namespace
+{
+
+class KwERobotLoginDialogTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(myDir.isValid());
+    kweUseSettingsIn(myDir.path());
+    ASSERT_TRUE(myServer.start());
+    RyQEnv *env = RyQEnv::getIt();
+    myDialog = std::make_unique<KwERobotLoginDialog>(
+        "Test - Robot Login", KwERobotLoginDialog::FILE_OPERATIONS, &myChooser,
+        env->getUserNameUserPrefs(), env->getRobotServerUserPrefs(), nullptr, "loginDlg", true);
+    QObject::connect(&myChooser, &RyQActionPlusString::activated,
+                     [this](const QString &name) { myChosen << name; });
+    myDialog->show();
+  }
+
+  void TearDown() override
+  {
+    myDialog.reset();
+    kweShutdownRobots();
+    myServer.stop();
+  }
+
+  /// Fills the form and presses Connect; returns when the attempt is over.
+  void login(const QString &user, const QString &password)
+  {
+    RyQLoginInfoBox *box = myDialog->loginBox();
+    box->userNameBox()->setEditText(user);
+    box->passwordEdit()->setText(password);
+    box->serverBox()->setEditText(myServer.name());
+    ASSERT_TRUE(myDialog->connectButton()->isEnabled());
+    myDialog->connectButton()->click();
+    ASSERT_FALSE(myDialog->isConnecting());
+  }
+
+  int robotId() { return RyQEnv::getIt()->findRobotId(myServer.name()); }
+
+  /// Every settings file of the test, as one text.
+  QByteArray allSettings()
+  {
+    QByteArray text;
+    QDirIterator files(myDir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+      text += kweReadFile(files.next());
+    return text;
+  }
+
+  QTemporaryDir myDir;
+  KwETestFileServer myServer;
+  RyQActionPlusString myChooser{QString(), nullptr};
+  QStringList myChosen;
+  std::unique_ptr<KwERobotLoginDialog> myDialog;
+};
+
+} // namespace
+
+TEST_F(KwERobotLoginDialogTest, AWrongPasswordIsToldAndLeavesNoConnection)
+{
+  login("ann", "guess");
+  EXPECT_EQ(myDialog->statusLabel()->text(),
+            QString("Invalid user/password for %1").arg(myServer.name()));
+  EXPECT_TRUE(kweWaitFor([this] { return robotId() == 0; })) << "the attempt's toolkit stays";
+  EXPECT_TRUE(myChosen.isEmpty());
+  EXPECT_TRUE(myDialog->isVisible());
+  EXPECT_TRUE(myDialog->loginBox()->getPassword().isEmpty()) << "the password is emptied";
+  EXPECT_TRUE(myDialog->loginBox()->isEnabled());
+}
+
+TEST_F(KwERobotLoginDialogTest, TheRightPasswordHandsTheServerToTheTaskAndIsNotKept)
+{
+  login("ann", "secret");
+  ASSERT_EQ(myChosen, QStringList{myServer.name()});
+  EXPECT_FALSE(myDialog->isVisible());
+  EXPECT_EQ(myDialog->result(), QDialog::Accepted);
+  auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId()));
+  ASSERT_NE(toolkit, nullptr);
+  EXPECT_TRUE(toolkit->isConnected());
+  EXPECT_EQ(RyQEnv::getIt()->getRobotServerUserPrefs()->getCurrent(), myServer.name());
+  EXPECT_EQ(RyQEnv::getIt()->getUserNameUserPrefs()->getCurrent(), "ann");
+  EXPECT_TRUE(myDialog->loginBox()->getPassword().isEmpty());
+  const QByteArray settings = allSettings();
+  EXPECT_TRUE(settings.contains("ann")) << "the histories were saved";
+  EXPECT_FALSE(settings.contains("secret")) << "a password went into the settings";
+
+  // Shown again it starts afresh; the same login reuses the connection.
+  myDialog->show();
+  EXPECT_EQ(myDialog->statusLabel()->text(),
+            "Please enter the user and robot information, and then press Connect.");
+  const int firstId = robotId();
+  login("ann", "secret");
+  EXPECT_EQ(robotId(), firstId) << "no second connection for the same login";
+  EXPECT_EQ(myChosen.size(), 2);
+}
+
+TEST_F(KwERobotLoginDialogTest, AnOpenConnectionServesOnlyItsOwnLogin)
+{
+  KwEBoxAnswers boxes;
+  // bob may log in but not transfer files: he is told, and the connection
+  // stays for him.
+  login("bob", "pw");
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], QString("Robot %1 does not support file operations for this "
+                                    "user.\n\nPlease select another robot server.\n")
+                                .arg(myServer.name()));
+  EXPECT_TRUE(myChosen.isEmpty());
+  EXPECT_TRUE(myDialog->isVisible());
+  const int bobsId = robotId();
+  ASSERT_NE(bobsId, 0);
+  login("bob", "pw");
+  EXPECT_EQ(robotId(), bobsId) << "the same login reuses the connection";
+  EXPECT_EQ(boxes.texts.size(), 2);
+
+  // The same user with another password is not let in through bob's open
+  // connection: it is closed and the new login is refused by the server.
+  login("bob", "guess");
+  EXPECT_TRUE(kweWaitFor([this] { return robotId() == 0; }));
+  EXPECT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(myDialog->statusLabel()->text(),
+            QString("Invalid user/password for %1").arg(myServer.name()));
+
+  // Another user gets a connection of their own.
+  login("bob", "pw");
+  ASSERT_NE(robotId(), 0);
+  login("ann", "secret");
+  EXPECT_EQ(myChosen, QStringList{myServer.name()});
+  auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId()));
+  ASSERT_NE(toolkit, nullptr);
+  EXPECT_STREQ(toolkit->userInfo().getUserName(), "ann");
+}
+
+TEST(KwERobotLoginDialogAbility, ExplainsWhatTheServerLacks)
+{
+  // Without a toolkit.
+  EXPECT_EQ(KwERobotLoginDialog::checkServerAbility(nullptr, 0),
+            "An unknown error occurred.\n\nPlease select another robot.");
+  EXPECT_FALSE(KwERobotLoginDialog::hasServerAbility(nullptr, 0));
+}
