@@ -1,6 +1,7 @@
 #ifndef RYQCLIENTFILETRANSFERMGR_H
 #define RYQCLIENTFILETRANSFERMGR_H
 
+#include <QMutex>
 #include <atomic>
 
 #include "RyFunctor.h"
@@ -36,6 +37,7 @@ public:
   void destroy() override;
   bool isRequestTypeSupported(int type) override;
   void cancelCurrent() override;
+  void cancelAll() override;
   bool isTransferInProgress() override;
   QString getErrorMessage(int transferId, int status) override;
 
@@ -59,8 +61,10 @@ protected:
   void releaseClients();
   /// Credits an outcome to the request its client was started for.
   void creditOutcome(std::atomic<int> *activeId, int code, const char *what);
-  /// Runs one start on the transfer thread with the client's active id set.
-  template <typename Start> bool startFor(std::atomic<int> *activeId, Start start);
+  /// Runs one start on the transfer thread with the client's active id set;
+  /// the start itself runs under the start gate when isStartUnderGate.
+  template <typename Start>
+  bool startFor(std::atomic<int> *activeId, Start start, bool isStartUnderGate);
 
   RyClientBase *myClientBase;
   RyClientFileToClient *myFileToClient;
@@ -74,6 +78,10 @@ protected:
   std::atomic<int> myActiveGetId;
   std::atomic<int> myActivePutId;
   std::atomic<int> myActiveDeleteId;
+  /// Taken by a start (from its look at the current request until the
+  /// client has begun) and by a cancel, so that neither falls inside the
+  /// other.  Taken before the transfer thread's own lock.
+  QRecursiveMutex myStartGate;
 };
 
 #endif // RYQCLIENTFILETRANSFERMGR_H

@@ -1,5 +1,7 @@
 #include "RyQClientFileTransferMgr.h"
 
+#include <QMutexLocker>
+
 #include "RyClientBase.h"
 #include "RyClientDeleteFileOnServer.h"
 #include "RyClientFileFromClient.h"
@@ -95,12 +97,24 @@ void RyQClientFileTransferMgr::splitRobotPath(const QString &robotPath, std::str
 }
 
 template <typename Start>
-bool RyQClientFileTransferMgr::startFor(std::atomic<int> *activeId, Start start)
+bool RyQClientFileTransferMgr::startFor(std::atomic<int> *activeId, Start start,
+                                        bool isStartUnderGate)
 {
+  // Under the gate a cancel either comes first, and the request is no
+  // longer current here, or it comes after the client has begun and stops
+  // it.  Without the gate a cancel could fall between the look at the
+  // current request and the start: the cancelled download then ran to its
+  // end, took the download client from the request queued next and was
+  // reported a second time as complete.
+  QMutexLocker<QRecursiveMutex> gate(&myStartGate);
   const int id = getCurrentTransferId();
   if (id < 0)
     return false;
   activeId->store(id);
+  // An upload sends its whole file in its start: the gate is left before,
+  // so that a cancel reaches the sending loop.
+  if (!isStartUnderGate)
+    gate.unlock();
   if (start())
     return true;
   // A client that reported an outcome already has ended the request.
@@ -123,7 +137,7 @@ bool RyQClientFileTransferMgr::doGetFileFromRobot(const QString &robotFileName,
   return startFor(&myActiveGetId, [&]() {
     return myFileToClient->getFileFromDirectory(directory.empty() ? nullptr : directory.c_str(),
                                                 fileName.c_str(), local.c_str(), false);
-  });
+  }, true);
 }
 
 bool RyQClientFileTransferMgr::doPutFileOnRobot(const QString &localPath,
@@ -141,10 +155,14 @@ bool RyQClientFileTransferMgr::doPutFileOnRobot(const QString &localPath,
   const RyClientFileFromClient::TransferPace pace =
       myFileFromClient->isInterleavedAvailable() ? RyClientFileFromClient::PACE_INTERLEAVED
                                                  : RyClientFileFromClient::PACE_EITHER;
-  return startFor(&myActivePutId, [&]() {
-    return myFileFromClient->putFileToDirectory(directory.empty() ? nullptr : directory.c_str(),
-                                                fileName.c_str(), local.c_str(), pace, false);
-  });
+  return startFor(
+      &myActivePutId,
+      [&]() {
+        return myFileFromClient->putFileToDirectory(
+            directory.empty() ? nullptr : directory.c_str(), fileName.c_str(), local.c_str(),
+            pace, false);
+      },
+      false);
 }
 
 bool RyQClientFileTransferMgr::doDeleteFileOnRobot(const QString &robotFileName)
@@ -159,7 +177,7 @@ bool RyQClientFileTransferMgr::doDeleteFileOnRobot(const QString &robotFileName)
   return startFor(&myActiveDeleteId, [&]() {
     return myDeleteFileOnServer->deleteFileFromDirectory(
         directory.empty() ? nullptr : directory.c_str(), fileName.c_str());
-  });
+  }, true);
 }
 
 void RyQClientFileTransferMgr::creditOutcome(std::atomic<int> *activeId, int code,
@@ -193,8 +211,19 @@ void RyQClientFileTransferMgr::handleFileDeleted(int code)
   creditOutcome(&myActiveDeleteId, code, "handleFileDeleted");
 }
 
+void RyQClientFileTransferMgr::cancelAll()
+{
+  // The gate before the thread's lock, in the order the transfer thread
+  // takes them.
+  QMutexLocker<QRecursiveMutex> gate(&myStartGate);
+  RyQFileTransferMgr::cancelAll();
+}
+
 void RyQClientFileTransferMgr::cancelCurrent()
 {
+  // Held to the end: the transfer thread starts nothing for the request
+  // while it is being cancelled.
+  QMutexLocker<QRecursiveMutex> gate(&myStartGate);
   const int transferId = getCurrentTransferId();
   if (transferId < 0)
   {
