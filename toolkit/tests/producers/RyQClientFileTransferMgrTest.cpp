@@ -96,7 +96,7 @@ TEST_F(ClientFileTransferTest, DownloadsUploadsAndDeletesThroughTheServer)
   EXPECT_EQ(localEntries(), (QStringList{"new.map", "office.map", "top.txt"}));
 }
 
-TEST_F(ClientFileTransferTest, DISABLED_CancellingTheSecondOfThreeDownloadsLetsTheThirdRun)
+TEST_F(ClientFileTransferTest, CancellingTheSecondOfThreeDownloadsLetsTheThirdRun)
 {
   ryqWriteFile(base.path(), "a.txt", "first\n");
   ryqWriteFile(base.path(), "big.bin", QByteArray(48 * 1024 * 1024, 'b'));
