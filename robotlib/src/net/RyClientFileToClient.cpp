@@ -149,6 +149,12 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
   {
     RyLog::log(RyLog::Normal, "Got data for a file ('%s') we don't want (we want '%s') (ret %d)",
                name, myIsDownloading ? myWholeFileName.c_str() : "", ret);
+    // The server sends one file at a time: the rest of a cancelled
+    // download comes before the file now wanted, and the server is not
+    // silent meanwhile.  Without this a large cancelled file on a slow link
+    // made the next download time out before its turn.
+    if (myIsDownloading)
+      myLastActivity.setToNow();
     myDataMutex.unlock();
     return;
   }

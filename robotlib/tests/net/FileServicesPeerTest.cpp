@@ -148,6 +148,20 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   // A stale packet of the abandoned download changes nothing.
   client.receive(fileReply("maps/office.map", 0, 0, ""));
   EXPECT_EQ(readAll(target), "the old copy");
+
+  // While the server still sends the rest of a file given up before, the
+  // download waiting behind it does not time out.
+  getter.setTimeout(200);
+  ASSERT_TRUE(getter.getFileFromDirectory("maps", "office.map", target.c_str()));
+  RyUtil::sleep(130);
+  client.receive(fileReply("maps/huge.map", 0, 3, "xyz"));
+  RyUtil::sleep(130);
+  getter.checkTimeout();
+  EXPECT_TRUE(getter.isTransferring());
+  client.receive(fileReply("maps/office.map", 0, 3, "new"));
+  client.receive(fileReply("maps/office.map", 0, 0, ""));
+  EXPECT_EQ(codes.codes.back(), 0);
+  EXPECT_EQ(readAll(target), "new");
 }
 
 namespace
