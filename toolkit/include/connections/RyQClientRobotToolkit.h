@@ -190,6 +190,18 @@ protected:
   /// the GUI thread.
   virtual void handleListDrawingsPacket(RyNetPacket *packet);
   virtual void handleGetDrawingListPacket(RyNetPacket *packet);
+  /// The two custom command lists (connection thread): the packet goes to
+  /// the GUI thread.
+  virtual void handleListCommandsPacket(RyNetPacket *packet);
+  virtual void handleListStringCommandsPacket(RyNetPacket *packet);
+  /// The custom command lists, decoded on the GUI thread into the robot's
+  /// commander (commands without, respectively with, a text argument); the
+  /// list counts as received whatever it held.
+  virtual void handleListCommands(RyNetPacket *packet);
+  virtual void handleListStringCommands(RyNetPacket *packet);
+  /// Reads a count and that many name and description records; a count
+  /// the packet cannot hold refuses the whole list.
+  virtual void handleCommandList(RyNetPacket *packet, bool isStringCommand);
   /// The drawing lists, decoded on the GUI thread: "listDrawings" holds
   /// every drawing, "getDrawingList" one per packet and an empty packet at
   /// the end.  A count the packet cannot hold refuses the whole list.
@@ -218,6 +230,8 @@ protected:
   std::map<std::string, bool> myDataAvailableMap;
   RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *> *myListDrawingsCB;
   RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *> *myGetDrawingListCB;
+  RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *> *myListCommandsCB;
+  RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *> *myListStringCommandsCB;
   std::list<std::string> myDataToReceive;
   bool myIsAllDataRequested;
   bool myIsConnectionLost;

@@ -64,6 +64,11 @@ public:
   /// quietly and traced once as a repeat.
   bool sendCommand(int commandType, double first, double second, double third,
                    double fourth) override;
+  /// A custom command: the request of that name, without fields or with
+  /// the argument as its one text field; robotCommandSent reports
+  /// CUSTOM_COMMAND.
+  bool sendCommand(const QString &customName) override;
+  bool sendCommand(const QString &customName, const QString &argument) override;
 
   virtual bool isTraceCommands();
   virtual void setTraceCommands(bool isTrace);

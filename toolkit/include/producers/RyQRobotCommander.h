@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <atomic>
 
 #include "RyQDestroyable.h"
@@ -112,6 +114,27 @@ public:
   virtual bool sendCommand(int commandType, double first, double second, double third,
                            double fourth);
 
+  /// Sends the server's custom command of that name, without or with its
+  /// one text argument; true when it went out.  Here nothing is sent.
+  virtual bool sendCommand(const QString &customName);
+  virtual bool sendCommand(const QString &customName, const QString &argument);
+
+  /// The custom commands the server announced, in the order they were
+  /// added.
+  virtual QStringList customCommands();
+  virtual int customCommandCount();
+  /// The name is a custom command of the robot.
+  virtual bool isCommandValid(const QString &customName);
+  /// The custom command takes a text argument.
+  virtual bool isParamRequired(const QString &customName);
+  /// The server's description of the custom command; empty (never null)
+  /// when there is none.
+  virtual QString commandDescription(const QString &customName);
+  /// Records a custom command the server announced; false for an empty
+  /// name or a name added before (the first description and flag stay).
+  virtual bool addCustomCommand(const QString &customName, const QString &description,
+                                bool isParamRequired);
+
   /// Whether the robot's camera collection records a request of the camera
   /// for the command type (see cameraRequest).
   virtual bool isCameraCommandAvailable(int commandType, const QString &cameraName);
@@ -165,8 +188,19 @@ protected:
   /// Sends one request with the packet's data; here nothing is sent.
   virtual bool sendCameraRequest(const QString &requestName, RyNetPacket *packet);
 
+  /// One custom command the server announced.
+  struct CustomCommandInfo
+  {
+    QString myDescription;
+    bool myIsParamRequired = false;
+  };
+
   int myRobotId;
   std::atomic<int> myLastCommandSent;
+  /// The custom commands by name, and their names in the order added;
+  /// under the commander's lock.
+  std::map<QString, CustomCommandInfo> myCustomCommands;
+  QStringList myCustomCommandOrder;
   QRecursiveMutex myMutex;
 };
 

@@ -109,8 +109,14 @@ const char *const AUX_POLY_DATA = "auxPolyData";
 enum PacketType
 {
   LIST_DRAWINGS_PACKET = 1,
-  GET_DRAWING_LIST_PACKET = 2
+  GET_DRAWING_LIST_PACKET = 2,
+  LIST_COMMANDS_PACKET = 3,
+  LIST_STRING_COMMANDS_PACKET = 4
 };
+
+// The data names under which the custom command lists are awaited.
+const char *const COMMAND_LIST_DATA = "Command List";
+const char *const STRING_COMMAND_LIST_DATA = "String Command List";
 
 // The status keys of which one must be offered for a status producer.
 const char *const STATUS_PRODUCER_KEYS[] = {
@@ -176,6 +182,8 @@ RyQClientRobotToolkit::RyQClientRobotToolkit(int robotId, const RyQUserInfo &use
     myNumDataReceived(0),
     myListDrawingsCB(nullptr),
     myGetDrawingListCB(nullptr),
+    myListCommandsCB(nullptr),
+    myListStringCommandsCB(nullptr),
     myIsAllDataRequested(false),
     myIsConnectionLost(false),
     myIsLostOnError(false),
@@ -193,6 +201,10 @@ RyQClientRobotToolkit::RyQClientRobotToolkit(int robotId, const RyQUserInfo &use
       this, &RyQClientRobotToolkit::handleListDrawingsPacket);
   myGetDrawingListCB = new RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *>(
       this, &RyQClientRobotToolkit::handleGetDrawingListPacket);
+  myListCommandsCB = new RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *>(
+      this, &RyQClientRobotToolkit::handleListCommandsPacket);
+  myListStringCommandsCB = new RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *>(
+      this, &RyQClientRobotToolkit::handleListStringCommandsPacket);
 }
 
 RyQClientRobotToolkit::~RyQClientRobotToolkit()
@@ -210,6 +222,20 @@ RyQClientRobotToolkit::~RyQClientRobotToolkit()
       myClientBase->remHandler("getDrawingList", myGetDrawingListCB);
     delete myGetDrawingListCB;
     myGetDrawingListCB = nullptr;
+  }
+  if (myListCommandsCB != nullptr)
+  {
+    if (myClientBase != nullptr)
+      myClientBase->remHandler("listCommands", myListCommandsCB);
+    delete myListCommandsCB;
+    myListCommandsCB = nullptr;
+  }
+  if (myListStringCommandsCB != nullptr)
+  {
+    if (myClientBase != nullptr)
+      myClientBase->remHandler("listStringCommands", myListStringCommandsCB);
+    delete myListStringCommandsCB;
+    myListStringCommandsCB = nullptr;
   }
   if (myDisconnectOnErrorCB != nullptr)
   {
@@ -480,6 +506,10 @@ void RyQClientRobotToolkit::customEvent(QEvent *event)
       handleAuxDataList(packetEvent->getPacket());
     else if (packetEvent->getPacketType() == GET_DRAWING_LIST_PACKET)
       handleAuxDataItem(packetEvent->getPacket());
+    else if (packetEvent->getPacketType() == LIST_COMMANDS_PACKET)
+      handleListCommands(packetEvent->getPacket());
+    else if (packetEvent->getPacketType() == LIST_STRING_COMMANDS_PACKET)
+      handleListStringCommands(packetEvent->getPacket());
     return;
   }
   RyQRobotToolkit::customEvent(event);
@@ -681,6 +711,16 @@ void RyQClientRobotToolkit::requestData()
       myListDrawingsCB = nullptr;
     }
   }
+  if (!requestList("listCommands", COMMAND_LIST_DATA, myListCommandsCB))
+  {
+    delete myListCommandsCB;
+    myListCommandsCB = nullptr;
+  }
+  if (!requestList("listStringCommands", STRING_COMMAND_LIST_DATA, myListStringCommandsCB))
+  {
+    delete myListStringCommandsCB;
+    myListStringCommandsCB = nullptr;
+  }
   requestDataObject(getRobotData(), true);
   requestDataObject(getAuxTextData(), true);
   requestDataObject(getCameraCollectionData(), true);
@@ -749,6 +789,59 @@ void RyQClientRobotToolkit::handleListDrawingsPacket(RyNetPacket *packet)
 void RyQClientRobotToolkit::handleGetDrawingListPacket(RyNetPacket *packet)
 {
   QCoreApplication::postEvent(this, new RyQPacketEvent(GET_DRAWING_LIST_PACKET, packet));
+}
+
+void RyQClientRobotToolkit::handleListCommandsPacket(RyNetPacket *packet)
+{
+  QCoreApplication::postEvent(this, new RyQPacketEvent(LIST_COMMANDS_PACKET, packet));
+}
+
+void RyQClientRobotToolkit::handleListStringCommandsPacket(RyNetPacket *packet)
+{
+  QCoreApplication::postEvent(this, new RyQPacketEvent(LIST_STRING_COMMANDS_PACKET, packet));
+}
+
+void RyQClientRobotToolkit::handleListCommands(RyNetPacket *packet)
+{
+  handleCommandList(packet, false);
+  handleDataInitialized(QString::fromLatin1(COMMAND_LIST_DATA));
+}
+
+void RyQClientRobotToolkit::handleListStringCommands(RyNetPacket *packet)
+{
+  handleCommandList(packet, true);
+  handleDataInitialized(QString::fromLatin1(STRING_COMMAND_LIST_DATA));
+}
+
+void RyQClientRobotToolkit::handleCommandList(RyNetPacket *packet, bool isStringCommand)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  RyQClientRobotCommander *commander =
+      qobject_cast<RyQClientRobotCommander *>(RyQRobotCommander::getIt(myRobotId));
+  if (!RYQ_ASSERT(commander != NULL))
+    return;
+  const int count = packet->readUInt16();
+  // Each record takes at least its two terminators.
+  const int remaining = packet->getDataLength() - packet->getDataReadLength();
+  if (!packet->isValid() || count * 2 > remaining)
+  {
+    qWarning("%shandleCommandList() a list of %d commands in %d bytes refused",
+             myLogPrefix.c_str(), count, remaining);
+    return;
+  }
+  qDebug("%shandleCommandList received list of %d commands\n", myLogPrefix.c_str(), count);
+  char name[512];
+  char description[512];
+  for (int i = 0; i < count; ++i)
+  {
+    packet->bufToStr(name, sizeof(name));
+    packet->bufToStr(description, sizeof(description));
+    if (!packet->isValid())
+      break;
+    commander->addCustomCommand(QString::fromUtf8(name), QString::fromUtf8(description),
+                                isStringCommand);
+  }
 }
 
 void RyQClientRobotToolkit::handleAuxDataList(RyNetPacket *packet)

@@ -210,6 +210,41 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &text)
   return true;
 }
 
+bool RyQClientRobotCommander::sendCommand(const QString &customName)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  std::string name;
+  RyQ::toStdString(&name, customName);
+  if (name.empty())
+    return false;
+  myClient->requestOnce(name.c_str());
+  if (isTraceCommands())
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(), name.c_str());
+  setLastCommandSent(CUSTOM_COMMAND);
+  return true;
+}
+
+bool RyQClientRobotCommander::sendCommand(const QString &customName, const QString &argument)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  std::string name;
+  RyQ::toStdString(&name, customName);
+  if (name.empty())
+    return false;
+  std::string text;
+  RyQ::toStdString(&text, argument);
+  RyNetPacket packet;
+  packet.writeString(text.c_str());
+  myClient->requestOnce(name.c_str(), &packet);
+  if (isTraceCommands())
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s)", myServerName.c_str(),
+           name.c_str(), text.c_str());
+  setLastCommandSent(CUSTOM_COMMAND);
+  return true;
+}
+
 bool RyQClientRobotCommander::sendCommand(int commandType, int first, int second)
 {
   if (!RYQ_ASSERT(myClient != NULL))

@@ -62,6 +62,83 @@ bool RyQRobotCommander::sendCommand(int, int, int, int) { return false; }
 
 bool RyQRobotCommander::sendCommand(int, double, double, double, double) { return false; }
 
+bool RyQRobotCommander::sendCommand(const QString &) { return false; }
+
+bool RyQRobotCommander::sendCommand(const QString &, const QString &) { return false; }
+
+QStringList RyQRobotCommander::customCommands()
+{
+  lock("RyQRobotCommander::customCommands()");
+  const QStringList names = myCustomCommandOrder;
+  unlock("RyQRobotCommander::customCommands()");
+  return names;
+}
+
+int RyQRobotCommander::customCommandCount()
+{
+  lock("RyQRobotCommander::customCommandCount()");
+  const int count = static_cast<int>(myCustomCommandOrder.size());
+  unlock("RyQRobotCommander::customCommandCount()");
+  return count;
+}
+
+bool RyQRobotCommander::isCommandValid(const QString &customName)
+{
+  if (customName.isEmpty())
+    return false;
+  lock("RyQRobotCommander::isCommandValid()");
+  const bool isValid = myCustomCommands.count(customName) > 0;
+  unlock("RyQRobotCommander::isCommandValid()");
+  return isValid;
+}
+
+bool RyQRobotCommander::isParamRequired(const QString &customName)
+{
+  if (customName.isEmpty())
+    return false;
+  lock("RyQRobotCommander::isParamRequired()");
+  auto it = myCustomCommands.find(customName);
+  const CustomCommandInfo *info = (it != myCustomCommands.end()) ? &it->second : nullptr;
+  const bool isRequired = RYQ_ASSERT(info != NULL) && info->myIsParamRequired;
+  unlock("RyQRobotCommander::isParamRequired()");
+  return isRequired;
+}
+
+QString RyQRobotCommander::commandDescription(const QString &customName)
+{
+  QString description(QLatin1String(""));
+  if (customName.isEmpty())
+    return description;
+  lock("RyQRobotCommander::commandDescription()");
+  auto it = myCustomCommands.find(customName);
+  const CustomCommandInfo *info = (it != myCustomCommands.end()) ? &it->second : nullptr;
+  if (RYQ_ASSERT(info != NULL) && !info->myDescription.isNull())
+    description = info->myDescription;
+  unlock("RyQRobotCommander::commandDescription()");
+  return description;
+}
+
+bool RyQRobotCommander::addCustomCommand(const QString &customName, const QString &description,
+                                         bool isParamRequired)
+{
+  if (customName.isEmpty())
+    return false;
+  lock("RyQRobotCommander::addCustomCommand()");
+  if (myCustomCommands.count(customName) > 0)
+  {
+    unlock("RyQRobotCommander::addCustomCommand()");
+    qDebug("RyQRobotCommander::addCustomCommand(%s, %i) already added", qPrintable(customName),
+           isParamRequired ? 1 : 0);
+    return false;
+  }
+  CustomCommandInfo &info = myCustomCommands[customName];
+  info.myDescription = description;
+  info.myIsParamRequired = isParamRequired;
+  myCustomCommandOrder.append(customName);
+  unlock("RyQRobotCommander::addCustomCommand()");
+  return true;
+}
+
 QString RyQRobotCommander::cameraRequest(int commandType, const QString &cameraName,
                                          bool *isInt)
 {
