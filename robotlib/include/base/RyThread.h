@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "RyLog.h"
@@ -123,6 +124,9 @@ protected:
   // Whether myThreadId names a thread that can still be joined or detached;
   // cleared once it was joined, so no POSIX call is made on a stale id.
   bool myHasThread = false;
+  // Held by create() until the identity is stored and registered; the new
+  // thread passes it before running, so it never sees a half-made object.
+  std::mutex myStartGate;
 
   static std::map<pthread_t, RyThread *> ourThreads;
   static RyMutex ourThreadsMutex;

@@ -208,6 +208,11 @@ protected:
   RyMutex myRemoveSetMutex;
   RyMutex myProcessingSlowIdleMutex;
   RyMutex myIdleCallbacksMutex;
+  // Held by the loop while it accepts and reads datagrams, and by close()
+  // while it closes the sockets, so that no descriptor is closed (and
+  // perhaps reused) under a read.  The datagram handlers take the clients'
+  // mutex inside it; close() takes it holding no other of the server's.
+  RyMutex mySocketsMutex;
 
   int myTcpPort = 0;
   int myUdpPort = 0;

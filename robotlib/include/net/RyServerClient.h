@@ -214,7 +214,9 @@ protected:
   std::vector<unsigned int> mySlowIdleCommandStack;
   std::vector<bool> mySlowIdleForceTcpStack;
 
-  bool myHaveSlowIdleThread = false;
+  // Set once, by the slow-idle thread, after mySlowIdleThread; the loop
+  // thread reads both when it picks a command stack.
+  std::atomic<bool> myHaveSlowIdleThread{false};
   pthread_t mySlowIdleThread{};
   std::atomic<bool> myHaveSlowPackets{false};
   std::atomic<bool> myHaveIdlePackets{false};

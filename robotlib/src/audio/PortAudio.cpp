@@ -121,8 +121,13 @@ void PortAudio::shutdown()
   // engine, which goes after this.
   if (myStream != nullptr)
   {
-    library().closeStream(myStream);
+    PaStream *stream = myStream;
     myStream = nullptr;
+    // Closing waits for a running callback, which takes this lock: the lock
+    // is let go of entirely meanwhile, or the two wait for each other.
+    int holds = releaseLock();
+    library().closeStream(stream);
+    retakeLock(holds);
   }
   myInputActive = false;
   myOutputActive = false;
@@ -144,14 +149,21 @@ bool PortAudio::closeStream()
                "RYNETAUDIO_DONT_CLOSE is defined...");
     return true;
   }
-  PaError err = library().closeStream(myStream);
+  PaStream *stream = myStream;
+  myStream = nullptr;
+  // As in shutdown(): the callback may wait for this lock while the close
+  // waits for the callback.
+  int holds = releaseLock();
+  PaError err = library().closeStream(stream);
+  retakeLock(holds);
   if (err != paNoError)
   {
     RyLog::log(RyLog::Terse, "RyNetAudioIO: warning: could not close audio stream (%d): %s", err,
                library().getErrorText(err));
+    if (myStream == nullptr)
+      myStream = stream;
     return false;
   }
-  myStream = nullptr;
   return true;
 }
 

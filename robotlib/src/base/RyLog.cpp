@@ -98,9 +98,24 @@ FILE *openTruncated(const char *name)
 }
 }
 
+namespace
+{
+// Every logging thread reads the level before it takes the mutex, so that a
+// line below the level costs nothing; the level is loaded and stored
+// atomically, since init() may change it on another thread meanwhile.
+RyLog::LogLevel currentLevel()
+{
+  RyLog::LogLevel level;
+  __atomic_load(&RyLog::ourLevel, &level, __ATOMIC_RELAXED);
+  return level;
+}
+
+void storeLevel(RyLog::LogLevel level) { __atomic_store(&RyLog::ourLevel, &level, __ATOMIC_RELAXED); }
+} // namespace
+
 void RyLog::log(LogLevel level, const char *format, ...)
 {
-  if (level > ourLevel)
+  if (level > currentLevel())
     return;
 
   ourMutex.lock();
@@ -123,7 +138,7 @@ void RyLog::log(LogLevel level, const char *format, ...)
 
 void RyLog::logUnlocked(LogLevel level, const char *format, ...)
 {
-  if (level > ourLevel)
+  if (level > currentLevel())
     return;
 
   char line[UNLOCKED_LINE_SIZE];
@@ -186,7 +201,7 @@ bool RyLog::init(LogType type, LogLevel level, const char *fileName, bool logTim
   }
 
   ourType = type;
-  ourLevel = level;
+  storeLevel(level);
 
   const char *envLevel = getenv("RYLOG_LEVEL");
   if (envLevel != nullptr)
@@ -194,13 +209,13 @@ bool RyLog::init(LogType type, LogLevel level, const char *fileName, bool logTim
     switch (toupper(static_cast<unsigned char>(envLevel[0])))
     {
     case 'N':
-      ourLevel = Normal;
+      storeLevel(Normal);
       break;
     case 'T':
-      ourLevel = Terse;
+      storeLevel(Terse);
       break;
     case 'V':
-      ourLevel = Verbose;
+      storeLevel(Verbose);
       break;
     default:
       break;
@@ -369,15 +384,15 @@ bool RyLog::feskProcessFile()
   ourMutex.lock();
   ourFeskLogSize = RyMathUtil::roundToInt(ourFeskConfigLogSize * 1000000);
   if (strcasecmp(ourFeskConfigLogLevel, "Terse") == 0)
-    ourLevel = Terse;
+    storeLevel(Terse);
   else if (strcasecmp(ourFeskConfigLogLevel, "Verbose") == 0)
-    ourLevel = Verbose;
+    storeLevel(Verbose);
   else if (strcasecmp(ourFeskConfigLogLevel, "Normal") == 0)
-    ourLevel = Normal;
+    storeLevel(Normal);
   else
   {
     logUnlocked(Normal, "RyLog: Bad log level '%s' defaulting to Normal", ourFeskConfigLogLevel);
-    ourLevel = Normal;
+    storeLevel(Normal);
   }
   ourMutex.unlock();
   return true;

@@ -77,6 +77,7 @@ int RyThread::create(RyFunctor *functor, bool joinable, bool /*lowerPriority*/)
     RySignalHandler::blockCommonThisThread();
   }
 
+  std::unique_lock<std::mutex> gate(myStartGate);
   pthread_t id;
   int ret = pthread_create(&id, &attr, &RyThread::threadEntry, this);
   if (restoreMask)
@@ -106,17 +107,22 @@ int RyThread::create(RyFunctor *functor, bool joinable, bool /*lowerPriority*/)
 
   myThreadId = id;
   myHasThread = true;
-  if (!myName.empty())
-    RyLog::log(ourLogLevel, "Created %s thread with ID %d", myName.c_str(), idNumber());
-  else
-    RyLog::log(ourLogLevel, "Created anonymous thread with ID %d", idNumber());
   registerSelf();
+  gate.unlock();
+  if (!myName.empty())
+    RyLog::log(ourLogLevel, "Created %s thread with ID %d", myName.c_str(), static_cast<int>(id));
+  else
+    RyLog::log(ourLogLevel, "Created anonymous thread with ID %d", static_cast<int>(id));
   return 0;
 }
 
 void *RyThread::threadEntry(void *arg)
 {
   RyThread *thread = static_cast<RyThread *>(arg);
+  {
+    // Waits until create() has stored and registered this thread's identity.
+    std::lock_guard<std::mutex> gate(thread->myStartGate);
+  }
   if (thread->myBlockSignals)
     RySignalHandler::blockCommonThisThread();
   RyFunctor *functor = thread->myFunctor;

@@ -255,14 +255,18 @@ void RyServerBase::close()
       functor->invoke(client);
     delete client;
   }
+  myClientsMutex.unlock();
+  myProcessingSlowIdleMutex.unlock();
+  // The loop (on another thread, perhaps) sees myOpened false from its next
+  // pass on; one inside accept or a datagram read finishes it first.
+  mySocketsMutex.lock();
   myTcpSocket.close();
   if (!myTcpOnly)
   {
     myUdpReceiver.setSocket(nullptr);
     myUdpSocket.close();
   }
-  myClientsMutex.unlock();
-  myProcessingSlowIdleMutex.unlock();
+  mySocketsMutex.unlock();
 
   myDataMutex.lock();
   for (auto &entry : myDataMap)
@@ -373,15 +377,20 @@ void RyServerBase::loopOnce()
   if (!opened)
     return;
 
-  while (true)
+  mySocketsMutex.lock();
+  // Looked at again: close() may have run since the look above.
+  if (myOpened)
   {
-    if (!myTcpSocket.accept(&myAcceptingSocket) || myAcceptingSocket.getFD() < 0)
-      break;
-    finishAccept(&myAcceptingSocket, true, false);
+    while (true)
+    {
+      if (!myTcpSocket.accept(&myAcceptingSocket) || myAcceptingSocket.getFD() < 0)
+        break;
+      finishAccept(&myAcceptingSocket, true, false);
+    }
+    if (!myTcpOnly)
+      myUdpReceiver.receivePacket();
   }
-
-  if (!myTcpOnly)
-    myUdpReceiver.receivePacket();
+  mySocketsMutex.unlock();
 
   if (myProcessingSlowIdleMutex.tryLock() == 0)
   {

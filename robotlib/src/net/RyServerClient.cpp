@@ -784,7 +784,8 @@ void RyServerClient::setBackupTimeout(double timeoutInMins)
 
 bool RyServerClient::inSlowIdleThread()
 {
-  return myHaveSlowIdleThread && pthread_equal(mySlowIdleThread, pthread_self());
+  return myHaveSlowIdleThread.load(std::memory_order_acquire) &&
+         pthread_equal(mySlowIdleThread, pthread_self());
 }
 
 unsigned int RyServerClient::getCommand()
@@ -920,10 +921,10 @@ bool RyServerClient::processIdlePackets() { return processQueue(true); }
 
 bool RyServerClient::processQueue(bool idle)
 {
-  if (!myHaveSlowIdleThread)
+  if (!myHaveSlowIdleThread.load(std::memory_order_acquire))
   {
     mySlowIdleThread = pthread_self();
-    myHaveSlowIdleThread = true;
+    myHaveSlowIdleThread.store(true, std::memory_order_release);
   }
   RyMutex &mutex = idle ? myIdlePacketsMutex : mySlowPacketsMutex;
   std::list<RyNetPacket *> &queue = idle ? myIdlePackets : mySlowPackets;

@@ -513,3 +513,35 @@ TEST(RyNetAudioIOTest, TheAudioSectionTunesTheEncoderWhenTheConfigurationIsProce
   // The engine took its callback away when it went.
   EXPECT_TRUE(config.runProcessFileCallbacks(true));
 }
+
+TEST(RyNetAudioIOTest, ClosingTheStreamWhileTheSoundThreadWaitsForTheLockEndsBoth)
+{
+  // The sound thread's callback takes the device lock, and closing a stream
+  // waits for its callback: a close made under the lock hung both threads.
+  FakeSoundCard card;
+  auto *engine = new RyNetAudioIO(RyNetAudioIO::SPEEX_NB_FMT, 300);
+  ASSERT_TRUE(engine->init());
+  ASSERT_TRUE(engine->startOutput());
+  ASSERT_TRUE(engine->startInput());
+  PortAudio *device = deviceOf(*engine);
+  std::atomic<bool> done{false};
+  std::thread closer([&]() {
+    device->lock();
+    RyUtil::sleep(30); // the card's thread now waits for the lock in its callback
+    engine->shutdown();
+    device->unlock();
+    done = true;
+  });
+  for (int waited = 0; !done && waited < 10000; waited += 10)
+    RyUtil::sleep(10);
+  if (!done)
+  {
+    // Both threads hang: nothing here can end them.
+    ADD_FAILURE() << "the shutdown did not return";
+    closer.detach();
+    return;
+  }
+  closer.join();
+  EXPECT_FALSE(device->isStreamOpen());
+  delete engine;
+}

@@ -380,3 +380,33 @@ TEST_F(RyThreadTest, RunningFlagThroughBothReaders)
   thread.stopRunning();
   EXPECT_FALSE(thread.getRunningLocked());
 }
+
+TEST_F(RyThreadTest, ANewThreadFindsItsIdentityAndRegistrationFromItsFirstStep)
+{
+  // Before the creator had stored the id, a quick thread could see 0 as its
+  // own id (and not find itself registered), so joining or naming itself
+  // went wrong; many short threads make that window likely.
+  struct Probe
+  {
+    RyThread *thread = nullptr;
+    std::atomic<bool> ownId{false};
+    std::atomic<bool> registered{false};
+    void *run()
+    {
+      ownId = pthread_equal(thread->getThreadId(), pthread_self()) != 0;
+      registered = RyThread::current() == thread;
+      return nullptr;
+    }
+  };
+  for (int i = 0; i < 40; ++i)
+  {
+    Probe probe;
+    RyRetFunctorC<void *, Probe> functor(&probe, &Probe::run);
+    RyThread thread;
+    probe.thread = &thread;
+    ASSERT_EQ(thread.create(&functor), 0);
+    ASSERT_EQ(thread.join(), 0);
+    EXPECT_TRUE(probe.ownId) << "round " << i;
+    EXPECT_TRUE(probe.registered) << "round " << i;
+  }
+}

@@ -21,21 +21,27 @@ public:
       myHook(RyLog::quilletPrint), myStream(RyLog::ourQuilletStream)
   {
     clearLines();
+    // Threads of an earlier test may still log: the logger's settings
+    // change under its mutex, as init() changes them.
+    RyLog::ourMutex.lock();
     RyLog::ourType = RyLog::Quillet;
-    RyLog::ourLevel = level;
+    __atomic_store(&RyLog::ourLevel, &level, __ATOMIC_RELAXED);
     RyLog::ourLoggingTime = false;
     RyLog::ourAlsoPrint = false;
     RyLog::quilletPrint = &LogCapture::hook;
+    RyLog::ourMutex.unlock();
   }
   ~LogCapture()
   {
+    RyLog::ourMutex.lock();
     RyLog::ourType = myType;
-    RyLog::ourLevel = myLevel;
+    __atomic_store(&RyLog::ourLevel, &myLevel, __ATOMIC_RELAXED);
     RyLog::ourFP = myFP;
     RyLog::ourLoggingTime = myTime;
     RyLog::ourAlsoPrint = myAlsoPrint;
     RyLog::quilletPrint = myHook;
     RyLog::ourQuilletStream = myStream;
+    RyLog::ourMutex.unlock();
   }
   LogCapture(const LogCapture &) = delete;
   LogCapture &operator=(const LogCapture &) = delete;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <cstring>
 
 #include <fstream>
 #include <sstream>
@@ -68,10 +70,15 @@ RyNetPacket fileReply(const std::string &name, uint16_t code, uint32_t announced
 
 int entriesInFolder(const std::string &dir)
 {
-  std::string out = dir + "/.count";
-  std::system(("ls -A " + dir + " | wc -l > " + out).c_str());
-  int n = std::stoi(readAll(out)) - 1;
-  std::remove(out.c_str());
+  // Read directly: a shell's "ls | wc > dir/file" may or may not list the
+  // file it writes to, depending on which side of the pipe runs first.
+  DIR *folder = opendir(dir.c_str());
+  if (folder == nullptr)
+    return -1;
+  int n = 0;
+  while (const dirent *entry = readdir(folder))
+    n += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+  closedir(folder);
   return n;
 }
 }

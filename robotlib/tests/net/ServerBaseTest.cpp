@@ -437,8 +437,11 @@ TEST(ServerBaseTest, AFullSlowQueueDropsCommandsWithALogLineAndRunsTheRest)
         std::lock_guard<std::mutex> guard(mutex);
         args.push_back(text);
       }
+      // The cap only keeps a failed test from hanging: a loaded machine
+      // (or ThreadSanitizer) may take well over 10 s to fill the queue, and
+      // a handler that ends early makes room for one packet too many.
       RyTime start;
-      while (!released && start.msecSince() < 10000)
+      while (!released && start.msecSince() < 60000)
         RyUtil::sleep(1);
       ++calls;
     }
