@@ -665,3 +665,22 @@ TEST_F(KwETaskListDownloadTest, TheRouteBuilderOnAMapWithoutTasksLeadsToTheRobot
   EXPECT_TRUE(login->isVisible());
   login->hide();
 }
+
+TEST_F(KwETaskListDownloadTest, ARobotWithoutTasksIsANoticeNotAChoice)
+{
+  if (!isSetUp())
+    return;
+  const QStringList mapNames = namesOf(list(RyQMapData::MASTER_TASK_LIST));
+  robot->tasks()->clear(false, true);
+  auto dialog = robotDialog(false);
+  ASSERT_FALSE(dialog->isDone()) << "the notice is shown";
+  EXPECT_EQ(dialog->addAllButton(), nullptr);
+  EXPECT_TRUE(dialog->textLabel()->text().contains("does not support task downloading"))
+    << dialog->textLabel()->text().toStdString();
+  ASSERT_NE(dialog->okButton(), nullptr);
+  dialog->show();
+  dialog->okButton()->click();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(namesOf(list(RyQMapData::MASTER_TASK_LIST)), mapNames);
+  EXPECT_FALSE(stack->canUndo());
+}
