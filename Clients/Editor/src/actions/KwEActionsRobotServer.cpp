@@ -4,12 +4,16 @@
 
 #include "KwEActionsFile.h"
 #include "KwEMainWindow.h"
+#include "KwERobotTaskDownloader.h"
 #include "RyQEnv.h"
 #include "RyQFileData.h"
 #include "RyQGlobal.h"
 #include "RyQMessageBox.h"
 
-KwEActionsRobotServer::KwEActionsRobotServer(QObject *parent) : RyQActionSet(parent) {}
+KwEActionsRobotServer::KwEActionsRobotServer(QObject *parent)
+  : RyQActionSet(parent), myTaskDownloader(new KwERobotTaskDownloader(this))
+{
+}
 
 KwEActionsRobotServer::~KwEActionsRobotServer() = default;
 
@@ -36,4 +40,40 @@ bool KwEActionsRobotServer::saveRemoteFile(const QString &robotName, const QStri
       fileActions->handleSaveAs();
   }
   return false;
+}
+
+// ---- Robot tasks and schedule tasks ---------------------------------------
+
+RyQAction *KwEActionsRobotServer::getConnectRobotTasksAction()
+{
+  return myTaskDownloader->getConnectRobotTasksAction();
+}
+RyQActionPlusString *KwEActionsRobotServer::getRobotTasksMenu(const QString &robotName)
+{
+  return myTaskDownloader->getRobotTasksMenu(robotName);
+}
+bool KwEActionsRobotServer::downloadRobotTasks(const QString &robotName)
+{
+  return myTaskDownloader->downloadRobotTasks(robotName);
+}
+bool KwEActionsRobotServer::compareRobotTasks(const QString &robotName)
+{
+  return myTaskDownloader->compareRobotTasks(robotName);
+}
+bool KwEActionsRobotServer::compareRobotTaskList(RyQTaskListData *taskListData)
+{
+  return myTaskDownloader->compareRobotTaskList(taskListData);
+}
+bool KwEActionsRobotServer::compareSchedTasks(const QString &robotName)
+{
+  return myTaskDownloader->compareSchedTasks(robotName);
+}
+bool KwEActionsRobotServer::compareSchedTaskList(RyQTaskListData *taskListData)
+{
+  return myTaskDownloader->compareSchedTaskList(taskListData);
+}
+void KwEActionsRobotServer::handleConnectRobotTasks() { myTaskDownloader->handleConnectRobotTasks(); }
+void KwEActionsRobotServer::handleRobotTasks(const QString &robotName)
+{
+  myTaskDownloader->handleRobotTasks(robotName);
 }

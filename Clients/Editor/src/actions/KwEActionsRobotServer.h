@@ -5,6 +5,11 @@
 
 #include "RyQActionSet.h"
 
+class KwERobotTaskDownloader;
+class RyQAction;
+class RyQActionPlusString;
+class RyQTaskListData;
+
 /// The editor's work on robot servers.
 ///
 /// So far it holds what saving a robot's file needs from it: the upload
@@ -26,6 +31,23 @@ public:
   /// (4 when the robot cannot be reached).
   virtual bool saveRemoteFile(const QString &robotName, const QString &remotePath,
                               const QString &localPath, int *status);
+
+  // Downloading a robot's tasks and schedule tasks into the active map.
+  RyQAction *getConnectRobotTasksAction();
+  RyQActionPlusString *getRobotTasksMenu(const QString &robotName);
+  virtual bool downloadRobotTasks(const QString &robotName);
+  virtual bool compareRobotTasks(const QString &robotName);
+  virtual bool compareRobotTaskList(RyQTaskListData *taskListData);
+  virtual bool compareSchedTasks(const QString &robotName);
+  virtual bool compareSchedTaskList(RyQTaskListData *taskListData);
+  KwERobotTaskDownloader *taskDownloader() const { return myTaskDownloader; }
+
+public slots:
+  void handleConnectRobotTasks();
+  void handleRobotTasks(const QString &robotName);
+
+private:
+  KwERobotTaskDownloader *myTaskDownloader;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "KwEActionsRoute.h"
 
+#include "KwEActionsRobotServer.h"
+
 #include "KwEEditMapWindow.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileFormats.h"
@@ -173,9 +175,13 @@ void KwEActionsRoute::showBuilder(int paneId, bool isShown, RyQAction *action,
     showBuilder(paneId, false, action, reminder);
     return;
   }
-  // Downloading the robot's tasks needs a robot login, which comes with
-  // the robot-server windows; until then the reminder is all there is.
-  qDebug("KwEActionsRoute::showBuilder() the robot task download is not available");
+  if (answer != 0)
+    return;
+  // The robot-tasks login leads to the download into this map.
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+    KwEMainWindow::peekIt()->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  if (RYQ_ASSERT(serverActions != NULL))
+    serverActions->getConnectRobotTasksAction()->activate(QAction::Trigger);
 }
 
 void KwEActionsRoute::handleShowTaskEditor(bool isShown)

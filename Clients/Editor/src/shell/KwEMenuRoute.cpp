@@ -1,6 +1,9 @@
 #include "KwEMenuRoute.h"
 
+#include "KwEActionsRobotServer.h"
 #include "KwEActionsRoute.h"
+#include "KwEEditMapWindow.h"
+#include "KwEFileFormats.h"
 #include "KwEMainWindow.h"
 #include "RyQAction.h"
 #include "RyQGlobal.h"
@@ -17,6 +20,29 @@ KwEMenuRoute::KwEMenuRoute(KwEMainWindow *parent, const char *name)
   routeActions->getShowTaskEditorAction()->addTo(this);
   routeActions->getShowMiniScoutviewAction()->addTo(this);
   routeActions->getShowScheduleEditorAction()->addTo(this);
+
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+    parent->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  if (serverActions == nullptr)
+    return;
+  addSeparator();
+  // The robots known so far join this menu with the robot chooser menus;
+  // "Select Robot..." leads to the login of any robot.
+  myDownloadMenu = new QMenu(tr("&Download Robot Tasks"), this);
+  myDownloadMenu->addAction(serverActions->getConnectRobotTasksAction());
+  addMenu(myDownloadMenu)->setData(101);
+  connect(parent, &KwEMainWindow::editWindowActivated, this,
+          &KwEMenuRoute::handleEditWindowActivated);
+  handleEditWindowActivated(parent->activeEditWindow());
+}
+
+void KwEMenuRoute::handleEditWindowActivated(QWidget *window)
+{
+  if (myDownloadMenu == nullptr)
+    return;
+  auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window);
+  myDownloadMenu->setEnabled(mapWindow != nullptr &&
+                             mapWindow->getFileFormat() == KwEFileFormats::MAP);
 }
 
 KwEMenuRoute::~KwEMenuRoute() = default;

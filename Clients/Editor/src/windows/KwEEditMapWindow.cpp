@@ -1,4 +1,5 @@
 #include "KwEEditMapWindow.h"
+#include "KwEActionsRobotServer.h"
 
 #include "KwEPaneRoutes.h"
 #include "KwEPaneSchedules.h"
@@ -751,6 +752,8 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
     emit canSaveChanged(canSave());
     if (myMapViewPtr && myMapViewPtr->userPrefs() != nullptr)
       myMapViewPtr->userPrefs()->notifyObservers();
+    if (isRemoteFile())
+      compareRobotTasks();
 
     // Lines the map kept without knowing them, and lines the reader could
     // not read or use, count as unrecognised data.
@@ -1046,4 +1049,25 @@ QString KwEEditMapWindow::filterReferencingTasks(const QList<RyQTaskData *> &tas
     out.append(task);
   }
   return text;
+}
+
+void KwEEditMapWindow::compareRobotTasks()
+{
+  // A robot's map: its task lists are offered the robot's current ones.
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  auto *serverActions =
+    mainWindow != nullptr
+      ? qobject_cast<KwEActionsRobotServer *>(
+          mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS))
+      : nullptr;
+  RyQEnv *env = RyQEnv::getIt();
+  const int robotId = env != nullptr ? env->findRobotId(getRobotName()) : 0;
+  RyQRobotToolkit *toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
+  if (serverActions == nullptr || toolkit == nullptr)
+    return;
+  if (RyQTaskListData *tasks = toolkit->getTaskListData()) {
+    qDebug("KwEEditMapWindow::handleMapDataReadComplete() about to compare robot tasks");
+    serverActions->compareRobotTaskList(tasks);
+  }
+  serverActions->compareSchedTaskList(toolkit->getSchedTaskListData());
 }

@@ -141,6 +141,13 @@ public slots:
   virtual void handleMapDataLoaded(const QString &mapId, bool isReload);
   virtual void handleMapDataSaveComplete(bool isSuccess, const QString &errorText);
   virtual void handleMapDataReadComplete(bool isSuccess, const QString &errorText);
+
+protected:
+  /// After a robot's map was read: the robot's task lists compared with
+  /// the map's.
+  void compareRobotTasks();
+
+public slots:
   /// Switches the undo stack with the inserter's state and tells what the
   /// window can do now.
   virtual void handleMapInserterDataChanged();

@@ -278,6 +278,27 @@ protected:
     });
   }
 
+  /// A new route or macro of the view, named in place.
+  RyQTaskData *makeNamed(KwETaskListView *view, const QString &name)
+  {
+    pane->targetTab()->setCurrentWidget(view);
+    settle();
+    view->newTask();
+    typeName(view, name);
+    return view->taskList()->findTask(name);
+  }
+
+  /// Copies of the robot's tasks of those names, parameters accepted.
+  void addRobotTasks(KwETaskListView *view, RyQTaskData *owner, const QStringList &names)
+  {
+    answerParams(QString(), true);
+    QList<RyQTaskData *> copies;
+    for (const QString &name : names)
+      copies.append(list(RyQMapData::MASTER_TASK_LIST)->findTask(name)->clone());
+    view->insertTasks(copies, view->findTopLevelItem(owner), "Copy tasks", false);
+    settle();
+  }
+
   class Main : public KwEMainWindow
   {
   public:

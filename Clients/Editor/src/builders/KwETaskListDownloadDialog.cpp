@@ -1,0 +1,437 @@
+#include "KwETaskListDownloadDialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCursor>
+
+#include "KwECmdTaskChangeClasses.h"
+#include "KwECmdTaskChangeParams.h"
+#include "KwECmdTaskListAppend.h"
+#include "KwECmdTaskListClear.h"
+#include "KwECmdTaskListRemove.h"
+#include "KwEDialogRunner.h"
+#include "KwEEditMapWindow.h"
+#include "KwEMainWindow.h"
+#include "KwERobotLoginDialog.h"
+#include "KwETaskListParamsChangedDialog.h"
+#include "RyQEnv.h"
+#include "RyQGlobal.h"
+#include "RyQMacroTaskData.h"
+#include "RyQMapData.h"
+#include "RyQMessageBox.h"
+#include "RyQOptionalMessageBox.h"
+#include "RyQPushButton.h"
+#include "RyQRobotToolkit.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+
+namespace {
+const char *const DESCRIPTION = QT_TRANSLATE_NOOP("KwETaskListDownloadDialog",
+                                                  "Download robot tasks");
+const char *const EXTRA_TASKS_KEY = "/extraMapTasksMsg";
+} // namespace
+
+KwETaskListDownloadDialog::KwETaskListDownloadDialog(const QString &caption, int robotId,
+                                                     RyQTaskListData *robotTasks,
+                                                     KwEEditMapWindow *mapWindow,
+                                                     QWidget *parent, const char *name,
+                                                     bool modal, Qt::WindowFlags flags,
+                                                     bool isCompare)
+  : KwETaskListDownloadBase(caption, robotId, robotTasks, mapWindow, parent, name, modal, flags)
+{
+  if (!myMapDataPtr) {
+    RyQMessageBox::warning(KwEMainWindow::peekIt(), appName(), tr("A map must be open."),
+                           tr("OK"));
+    myIsDone = true;
+    return;
+  }
+  const QString robot = robotName();
+  RyQRobotToolkit *toolkit = nullptr;
+  if (RyQEnv::getIt() != nullptr && RyQEnv::getIt()->hasRobotId(myRobotId))
+    toolkit = RyQRobotToolkit::getIt(myRobotId);
+  if (!myRobotListPtr && toolkit != nullptr)
+    myRobotListPtr = toolkit->getTaskListData();
+
+  if (!myRobotListPtr || myRobotListPtr->isEmpty()) {
+    buildNotice(KwERobotLoginDialog::checkServerAbility(toolkit,
+                                                        KwERobotLoginDialog::TASK_DOWNLOADING));
+    return;
+  }
+  RyQTaskListData *mapTasks = mapTaskList(RyQMapData::MASTER_TASK_LIST);
+  if (mapTasks == nullptr || mapTasks->isEmpty()) {
+    replaceAllRobotTasks();
+    reportRefusedTasks();
+    myIsDone = true;
+    return;
+  }
+  const QString map = mapName();
+  QString text;
+  if (isCompare) {
+    QString message;
+    const int result = compareTaskLists(&message);
+    if (result == 0) {
+      myIsDone = true;
+      return;
+    }
+    if (result == 1) {
+      myIsDone = true;
+      const QString key = QString::fromLatin1(EXTRA_TASKS_KEY);
+      if (!RyQOptionalMessageBox::isShowMessage(key))
+        return;
+      const bool hadWaitCursor = QApplication::overrideCursor() != nullptr;
+      if (hadWaitCursor)
+        QApplication::restoreOverrideCursor();
+      const int answer = RyQOptionalMessageBox::question(
+        key, this, appName(),
+        tr("Some tasks in the map are not available on the robot.\n\nRemove the extra tasks "
+           "from the map?\n\n"),
+        tr("Yes"), tr("No"), QString(), 1, 1, Qt::PlainText);
+      if (hadWaitCursor)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+      if (answer == 0)
+        download(true, false);
+      return;
+    }
+    if (!message.isEmpty())
+      message = tr("(%1)").arg(message);
+    text = tr("The tasks on robot %1 are different from those in map %2.  %3\n\nThe map's task "
+              "list may be updated as follows:")
+             .arg(robot, map, message);
+  } else {
+    text = tr("Map %1 already contains a list of robot tasks.").arg(map);
+  }
+  buildChoiceForm(text,
+                  tr("Add all tasks from %1, but do not delete any extra tasks in the map.")
+                    .arg(robot),
+                  tr("Replace all tasks in the map with %1's list.").arg(robot),
+                  tr("Update the map's task list?\n"), isCompare);
+  connect(myOkButton, &QPushButton::clicked, this,
+          &KwETaskListDownloadDialog::handleDownloadChoice);
+}
+
+KwETaskListDownloadDialog::~KwETaskListDownloadDialog() = default;
+
+void KwETaskListDownloadDialog::accept() { QDialog::accept(); }
+
+// ---- Comparison -----------------------------------------------------------
+
+void KwETaskListDownloadDialog::compareTasks()
+{
+  myExtraMapTasks.clear();
+  myNewRobotTasks.clear();
+  myParamsChangedMapTasks.clear();
+  myParamsChangedRobotTasks.clear();
+  myClassesChangedMapTasks.clear();
+  myClassesChangedRobotTasks.clear();
+  myIsClassChanged = false;
+  RyQTaskListData *mapTasks = mapTaskList(RyQMapData::MASTER_TASK_LIST);
+  RyQTaskListData *robotTasks = myRobotListPtr;
+  if (mapTasks == nullptr || robotTasks == nullptr)
+    return;
+  mapTasks->lock();
+  robotTasks->lock();
+  for (int i = 0; i < mapTasks->count(); ++i) {
+    RyQTaskData *mapTask = mapTasks->task(i);
+    if (mapTask == nullptr)
+      continue;
+    RyQTaskData *robotTask = robotTasks->findTask(mapTask->taskName());
+    if (robotTask == nullptr) {
+      myExtraMapTasks.append(mapTask);
+      continue;
+    }
+    // A robot task the map cannot hold leaves the map's own as it is.
+    if (!acceptRobotTask(robotTask))
+      continue;
+    if (!isSameClasses(mapTask, robotTask)) {
+      myClassesChangedMapTasks.append(mapTask);
+      myClassesChangedRobotTasks.append(robotTask);
+    }
+    if (!isSameParams(mapTask, robotTask)) {
+      myParamsChangedMapTasks.append(mapTask);
+      myParamsChangedRobotTasks.append(robotTask);
+    }
+  }
+  for (int i = 0; i < robotTasks->count(); ++i) {
+    RyQTaskData *robotTask = robotTasks->task(i);
+    if (robotTask != nullptr && mapTasks->findTask(robotTask->taskName()) == nullptr &&
+        acceptRobotTask(robotTask))
+      myNewRobotTasks.append(robotTask);
+  }
+  robotTasks->unlock();
+  mapTasks->unlock();
+  myIsClassChanged = !myClassesChangedMapTasks.isEmpty();
+}
+
+int KwETaskListDownloadDialog::compareTaskLists(QString *message)
+{
+  RyQTaskListData *mapTasks = mapTaskList(RyQMapData::MASTER_TASK_LIST);
+  if (mapTasks == nullptr || mapTasks->isEmpty())
+    return 2;
+  compareTasks();
+  const bool a = !myExtraMapTasks.isEmpty();
+  const bool b = !myNewRobotTasks.isEmpty();
+  const bool c = !myParamsChangedMapTasks.isEmpty();
+  if (!a && !b && !c && !myIsClassChanged)
+    return 0;
+  QString text;
+  int result = 3;
+  if (a && b && c)
+    text = tr("Some robot tasks have been added and modified.  Other tasks in the map are not "
+              "available on the robot.");
+  else if (a && b)
+    text = tr("Some robot tasks have been added. Other tasks in the map are not available on "
+              "the robot.");
+  else if (a && c)
+    text = tr("Some robot tasks have been modified.  Other tasks in the map are not available "
+              "on the robot.");
+  else if (b && c)
+    text = tr("Robot tasks have been added and modified.");
+  else if (a) {
+    text = tr("Some tasks in the map are not available on the robot.");
+    result = 1;
+  } else if (b)
+    text = tr("Robot tasks have been added.");
+  else if (c)
+    text = tr("Robot task parameters have been modified.");
+  else
+    text = tr("The task class information has changed.");
+  if (message != nullptr)
+    *message = text;
+  return result;
+}
+
+// ---- Download -------------------------------------------------------------
+
+void KwETaskListDownloadDialog::handleDownloadChoice()
+{
+  if (!RYQ_ASSERT(myMapWindowPtr && (myButtonGroup != NULL)))
+    return;
+  download(myButtonGroup->checkedId() == 1, true);
+}
+
+void KwETaskListDownloadDialog::download(bool isReplaceAll, bool isAcceptWhenDone)
+{
+  if (!RYQ_ASSERT(myMapWindowPtr))
+    return;
+  if (!myRobotListPtr || !myMapDataPtr) {
+    // The robot's connection ended while the dialog was open.
+    RyQMessageBox::warning(this, appName(),
+                           tr("The task list of %1 is no longer available.").arg(robotName()),
+                           tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+    return;
+  }
+  RyQTaskListData *mapTasks = mapTaskList(RyQMapData::MASTER_TASK_LIST);
+  if (mapTasks != nullptr && !mapTasks->isEmpty())
+    compareTasks();
+
+  QList<RyQTaskData *> extraUsers;
+  QList<RyQTaskData *> extraUsed;
+  if (isReplaceAll && !myExtraMapTasks.isEmpty()) {
+    {
+      WaitCursor wait;
+      findTaskUsers(myExtraMapTasks, RyQMapData::SPECIAL_TASK_LIST,
+                    RyQMapData::CURRENT_SCHEDULE_LIST, &extraUsers, &extraUsed);
+    }
+    if (!extraUsed.isEmpty()) {
+      const QString detail =
+        tr("The following tasks are not in %1's task\nlist, but are currently used in other "
+           "lists:\n%2\nIf all tasks are replaced, then these tasks\nwill also be deleted from "
+           "the other lists.")
+          .arg(robotName(), getTaskNamesText(extraUsed));
+      if (!confirmRemoval(tr("%1\n\nContinue to replace all tasks?").arg(detail)))
+        return;
+    }
+  }
+
+  bool isMarkAllInvalid = false;
+  bool isDeleteInvalid = false;
+  QList<RyQTaskData *> users;
+  QList<RyQTaskData *> usedTasks;
+  if (!myParamsChangedMapTasks.isEmpty() || !myClassesChangedMapTasks.isEmpty()) {
+    QList<RyQTaskData *> paramUsers, paramUsed, classUsers, classUsed;
+    {
+      WaitCursor wait;
+      findTaskUsers(myParamsChangedMapTasks, RyQMapData::SPECIAL_TASK_LIST,
+                    RyQMapData::CURRENT_SCHEDULE_LIST, &paramUsers, &paramUsed);
+      findTaskUsers(myClassesChangedMapTasks, RyQMapData::SPECIAL_TASK_LIST,
+                    RyQMapData::CURRENT_SCHEDULE_LIST, &classUsers, &classUsed);
+    }
+    if (!paramUsed.isEmpty() || !classUsed.isEmpty()) {
+      QString text;
+      if (!paramUsed.isEmpty()) {
+        text = tr("The parameters of the following tasks have changed:\n%1")
+                 .arg(getTaskNamesText(paramUsed));
+        if (!classUsed.isEmpty())
+          text = tr("%1\n\nThe classes of the following tasks have changed:\n%2")
+                   .arg(text, getTaskNamesText(classUsed));
+      } else {
+        text = tr("The classes of the following tasks have changed:\n%1")
+                 .arg(getTaskNamesText(classUsed));
+      }
+      auto *dialog = new KwETaskListParamsChangedDialog(appName(), !paramUsed.isEmpty(),
+                                                        !classUsed.isEmpty(), text, this);
+      const int answer = KwEDialogRunner::run(dialog);
+      const int resolution = dialog->resolution();
+      delete dialog;
+      if (answer != QDialog::Accepted)
+        return;
+      isMarkAllInvalid = resolution == 1;
+      isDeleteInvalid = resolution == 2;
+      users = paramUsers;
+      mergeTaskLists(&users, classUsers);
+      usedTasks = paramUsed;
+      mergeTaskLists(&usedTasks, classUsed);
+    }
+  }
+
+  myMapDataPtr->setEdited(RyQMapData::TASK_INFO_DATA, true);
+  pushMacro(true, tr(DESCRIPTION));
+  updateTaskUses(users, usedTasks, isMarkAllInvalid);
+  if (isDeleteInvalid)
+    removeInvalidTaskUses(users, usedTasks);
+  if (!isReplaceAll) {
+    addAllRobotTasks(true);
+  } else {
+    removeTaskUses(extraUsers, extraUsed);
+    replaceAllRobotTasks();
+  }
+  pushMacro(false, tr(DESCRIPTION));
+  reportRefusedTasks();
+  if (isAcceptWhenDone)
+    accept();
+}
+
+void KwETaskListDownloadDialog::updateTaskUses(const QList<RyQTaskData *> &users,
+                                               const QList<RyQTaskData *> &usedTasks,
+                                               bool isMarkAllInvalid)
+{
+  if (users.isEmpty() || usedTasks.isEmpty())
+    return;
+  WaitCursor wait;
+  for (RyQTaskData *refTask : users) {
+    if (!RYQ_ASSERT(refTask != NULL))
+      continue;
+    for (int k = 0; k < refTask->taskListCount(); ++k) {
+      RyQTaskListData *own = refTask->taskList(k);
+      if (own == nullptr || own->isEmpty())
+        continue;
+      for (int i = 0; i < own->count(); ++i) {
+        RyQTaskData *childTask = own->task(i);
+        if (!RYQ_ASSERT(childTask != NULL))
+          continue;
+        const QString name = childTask->taskName();
+        if (findTaskByName(usedTasks, name) == nullptr)
+          continue;
+        RyQTaskData *paramsSource = findTaskByName(myParamsChangedRobotTasks, name);
+        if (!childTask->isGoalTask() && !childTask->isMacroTask() && paramsSource != nullptr) {
+          paramsSource->lock();
+          const std::list<RyConfigArg> *params = paramsSource->params();
+          const std::list<RyConfigArg> copy = params != nullptr ? *params
+                                                                : std::list<RyConfigArg>();
+          const bool hasParams = params != nullptr;
+          paramsSource->unlock();
+          auto *command = new KwECmdTaskChangeParams(childTask, hasParams ? &copy : nullptr);
+          push(command);
+          command->setValidAfter(!command->needsValues() && !isMarkAllInvalid);
+        }
+        if (RyQTaskData *classSource = findTaskByName(myClassesChangedRobotTasks, name)) {
+          auto *command = new KwECmdTaskChangeClasses(childTask, classSource->taskClasses());
+          push(command);
+          if (!refTask->isTaskAllowed(childTask))
+            command->setValidAfter(false);
+        }
+      }
+    }
+  }
+  for (RyQTaskData *refTask : users) {
+    auto *macro = qobject_cast<RyQMacroTaskData *>(refTask);
+    if (macro == nullptr)
+      continue;
+    macro->refreshArgSubTasks();
+    for (int k = 0; k < macro->taskListCount(); ++k) {
+      RyQTaskListData *own = macro->taskList(k);
+      for (int i = 0; own != nullptr && i < own->count(); ++i) {
+        RyQTaskData *childTask = own->task(i);
+        if (childTask != nullptr && childTask->isValid() &&
+            findTaskByName(usedTasks, childTask->taskName()) != nullptr &&
+            !macro->isTaskAllowed(childTask))
+          childTask->setValid(false);
+      }
+    }
+  }
+}
+
+void KwETaskListDownloadDialog::addAllRobotTasks(bool isReplaceSameNamed)
+{
+  if (!RYQ_ASSERT(myRobotListPtr && myMapDataPtr &&
+                  (myMapDataPtr->taskList(RyQMapData::MASTER_TASK_LIST) != NULL)))
+    return;
+  RyQTaskListData *mapTasks = myMapDataPtr->taskList(RyQMapData::MASTER_TASK_LIST);
+  RyQTaskListData *robotTasks = myRobotListPtr;
+  mapTasks->lock();
+  robotTasks->lock();
+  for (int i = 0; i < robotTasks->count(); ++i) {
+    RyQTaskData *robotTask = robotTasks->task(i);
+    if (!RYQ_ASSERT(robotTask != NULL))
+      continue;
+    if (!acceptRobotTask(robotTask))
+      continue;
+    if (RyQTaskData *existing = mapTasks->findTask(robotTask->taskName())) {
+      if (!isReplaceSameNamed)
+        continue;
+      push(new KwECmdTaskListRemove(existing, mapTasks, myMapDataPtr));
+    }
+    RyQTaskData *copy = robotTask->clone();
+    if (!RYQ_ASSERT(copy != NULL))
+      continue;
+    copy->setMapData(myMapDataPtr);
+    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
+  }
+  robotTasks->unlock();
+  mapTasks->unlock();
+}
+
+void KwETaskListDownloadDialog::replaceAllRobotTasks()
+{
+  RyQTaskListData *robotTasks = myRobotListPtr;
+  if (robotTasks == nullptr && RyQEnv::getIt() != nullptr &&
+      RyQEnv::getIt()->hasRobotId(myRobotId))
+    if (RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId))
+      robotTasks = toolkit->getTaskListData();
+  if (!RYQ_ASSERT(myMapDataPtr))
+    return;
+  RyQTaskListData *mapTasks = myMapDataPtr->taskList(RyQMapData::MASTER_TASK_LIST);
+  if (!RYQ_ASSERT((robotTasks != NULL) && (!robotTasks->isEmpty()) && (mapTasks != NULL)))
+    return;
+  WaitCursor wait;
+  mapTasks->lock();
+  robotTasks->lock();
+  // A robot task the map file could not hold keeps the map's own task of
+  // that name, if there is one, in the robot's order.
+  QList<RyQTaskData *> copies;
+  for (int i = 0; i < robotTasks->count(); ++i) {
+    RyQTaskData *task = robotTasks->task(i);
+    if (!RYQ_ASSERT(task != NULL))
+      continue;
+    RyQTaskData *source = task;
+    if (!acceptRobotTask(task)) {
+      source = mapTasks->findTask(task->taskName());
+      if (source == nullptr)
+        continue;
+    }
+    RyQTaskData *copy = source->clone();
+    if (!RYQ_ASSERT(copy != NULL))
+      continue;
+    copy->setMapData(myMapDataPtr);
+    copies.append(copy);
+  }
+  robotTasks->unlock();
+  pushMacro(true, tr(DESCRIPTION));
+  push(new KwECmdTaskListClear(mapTasks, myMapDataPtr));
+  for (RyQTaskData *copy : copies)
+    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
+  pushMacro(false, tr(DESCRIPTION));
+  mapTasks->unlock();
+  myMapDataPtr->setEdited(RyQMapData::TASK_INFO_DATA, true);
+  mapTasks->setInitialized(true);
+}
