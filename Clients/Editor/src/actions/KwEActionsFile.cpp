@@ -206,7 +206,8 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
   // the robot has the saved map and no file needs to travel.
   if (auto *mapWindow = qobject_cast<KwEEditMapWindow *>(editWindow)) {
     auto *producer = qobject_cast<KwEUmboMapFromFileProducer *>(mapWindow->mapProducer());
-    if (producer != nullptr && editWindow->isRemoteFile() && !producer->isTransferFileNeeded()) {
+    if (producer != nullptr && editWindow->isRemoteFile() &&
+        producer->mapChangeDetails() != nullptr && !producer->isTransferFileNeeded()) {
       qDebug("KwEActionsFile::saveEditWindow() do not need to transfer file for %s",
              qUtf8Printable(editWindow->getFileName()));
       if (stack != nullptr)
