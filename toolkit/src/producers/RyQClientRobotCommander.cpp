@@ -24,6 +24,8 @@ const CommandName COMMAND_NAMES[] = {
     {RyQRobotCommander::LOCALIZE_TO_POINT, "localizeToPose"},
     {RyQRobotCommander::START_MAPPING, "mappingStart"},
     {RyQRobotCommander::STOP_MAPPING, "mappingEnd"},
+    // Have the server read its configuration again.
+    {24, "reloadConfig"},
 };
 
 // Two ratio-drive values closer than this are the same value.

@@ -6,11 +6,13 @@
 #include <QtDebug>
 
 #include "KwEActionsRobotServer.h"
+#include "KwEEditMapWindow.h"
 #include "KwEEditWindow.h"
 #include "KwEFileDialog.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
+#include "KwEUmboMapFromFileProducer.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
 #include "RyQEnv.h"
@@ -198,6 +200,20 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
     qWarning("KwEActionsFile::saveEditWindow() %s was not saved",
              qUtf8Printable(editWindow->getFilePathName()));
     return false;
+  }
+
+  // The changes may have gone to the robot already, as map changes: then
+  // the robot has the saved map and no file needs to travel.
+  if (auto *mapWindow = qobject_cast<KwEEditMapWindow *>(editWindow)) {
+    auto *producer = qobject_cast<KwEUmboMapFromFileProducer *>(mapWindow->mapProducer());
+    if (producer != nullptr && editWindow->isRemoteFile() &&
+        producer->mapChangeDetails() != nullptr && !producer->isTransferFileNeeded()) {
+      qDebug("KwEActionsFile::saveEditWindow() do not need to transfer file for %s",
+             qUtf8Printable(editWindow->getFileName()));
+      if (stack != nullptr)
+        stack->setClean();
+      return true;
+    }
   }
 
   if (editWindow->isRemoteFile()) {

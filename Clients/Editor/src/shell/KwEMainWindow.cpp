@@ -35,6 +35,7 @@
 #include "KwEStatusMapScan.h"
 #include "KwEStatusMapScanId.h"
 #include "KwEActionsRobotServer.h"
+#include "KwEFileTransferUserPrefs.h"
 #include "KwEActionsRoute.h"
 #include "KwEActionsWindow.h"
 #include "KwEEditWindow.h"
@@ -520,8 +521,9 @@ QObject *KwEMainWindow::getActionSet(int index)
 
 RyQUserPrefs *KwEMainWindow::fileTransferUserPrefs(int index)
 {
-  // The file-transfer preferences come with the robot-server actions.
   Q_UNUSED(index);
+  if (myFileTransferUserPrefs.isNull())
+    myFileTransferUserPrefs = new KwEFileTransferUserPrefs(true, this, "fileTransferUserPrefs");
   return myFileTransferUserPrefs.data();
 }
 

@@ -5,9 +5,14 @@
 
 #include "KwEActionsFile.h"
 #include "KwEActionsMapInsert.h"
+#include "KwEActionsRobotServer.h"
+#include "KwEEditMapWindow.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
+#include "KwEPopupRobots.h"
 #include "RyQAction.h"
+#include "RyQEnv.h"
+#include "RyQRobotServerUserPrefs.h"
 #include "RyQGlobal.h"
 
 KwEMenuFile::KwEMenuFile(KwEMainWindow *parent, const char *name)
@@ -21,8 +26,19 @@ KwEMenuFile::KwEMenuFile(KwEMainWindow *parent, const char *name)
   {
     addAction(fileSet->getNewAction());
     addAction(fileSet->getOpenAction());
-    addAction(fileSet->getCloseAction());
   }
+  auto *robotSet = qobject_cast<KwEActionsRobotServer *>(
+      parent->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  RyQStringHistoryUserPrefs *servers = RyQEnv::getIt()->getRobotServerUserPrefs();
+  if (robotSet != nullptr) {
+    auto *menu = new KwEPopupRobots(robotSet->getConnectOpenRemoteFileAction(),
+                                    robotSet->getOpenRemoteFileMenu(QString()), servers, this);
+    menu->setTitle(tr("Open on &Robot"));
+    menu->setObjectName(QStringLiteral("openOnRobotMenu"));
+    addMenu(menu);
+  }
+  if (fileSet != nullptr)
+    addAction(fileSet->getCloseAction());
   if (auto *insertSet = qobject_cast<KwEActionsMapInsert *>(
           parent->getActionSet(KwEMainWindow::MAP_INSERT_ACTIONS))) {
     addSeparator();
@@ -33,6 +49,21 @@ KwEMenuFile::KwEMenuFile(KwEMainWindow *parent, const char *name)
     addSeparator();
     addAction(fileSet->getSaveAction());
     addAction(fileSet->getSaveAsAction());
+  }
+  if (robotSet != nullptr) {
+    auto *saveMenu = new KwEPopupRobots(robotSet->getConnectSaveAsRemoteFileAction(),
+                                        robotSet->getSaveAsRemoteFileMenu(QString()), servers,
+                                        this);
+    saveMenu->setTitle(tr("Save on Ro&bot"));
+    saveMenu->setObjectName(QStringLiteral("saveOnRobotMenu"));
+    mySaveOnRobotAction = addMenu(saveMenu);
+    addSeparator();
+    auto *transferMenu = new KwEPopupRobots(robotSet->getConnectTransferFilesAction(),
+                                            robotSet->getTransferFilesMenu(QString()), servers,
+                                            this);
+    transferMenu->setTitle(tr("&Download/Upload"));
+    transferMenu->setObjectName(QStringLiteral("transferMenu"));
+    addMenu(transferMenu);
   }
   myRecentFilesSeparator = addSeparator();
   addSeparator();
@@ -131,8 +162,11 @@ void KwEMenuFile::handleHighlighted(int id)
     myMainWindow->statusBar()->showMessage(tr("Open %1").arg(file), 2000);
 }
 
-// The save-on-robot entry comes with the robot-server menus; until then
-// there is nothing here to enable.
-void KwEMenuFile::handleEditWindowActivated(QWidget *) {}
+void KwEMenuFile::handleEditWindowActivated(QWidget *window)
+{
+  // Only a map can be saved on a robot.
+  if (!mySaveOnRobotAction.isNull())
+    mySaveOnRobotAction->setEnabled(qobject_cast<KwEEditMapWindow *>(window) != nullptr);
+}
 
 void KwEMenuFile::handleCanSaveChanged(bool) {}

@@ -42,6 +42,7 @@ protected:
   QPointer<KwEMainWindow> myMainWindow;
   QAction *myRecentFilesSeparator;
   QList<QPointer<QAction>> myRecentFileActions;
+  QPointer<QAction> mySaveOnRobotAction;
 };
 
 #endif // KWEMENUFILE_H

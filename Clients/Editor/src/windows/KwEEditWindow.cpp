@@ -11,6 +11,7 @@
 #include "KwEEditWindowEvent.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
+#include "KwEFileTransferUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEUndoStack.h"
 #include "RyQEnv.h"
@@ -171,11 +172,20 @@ QString KwEEditWindow::getDisplayName()
   return myDisplayName;
 }
 
-bool KwEEditWindow::isInTempDir(const QString &)
+bool KwEEditWindow::isInTempDir(const QString &path)
 {
-  // Copies of robot files are not kept in a transfer directory yet, so no
-  // path lies in one.
-  return false;
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  auto *prefs = mainWindow != nullptr
+                    ? qobject_cast<KwEFileTransferUserPrefs *>(mainWindow->fileTransferUserPrefs(0))
+                    : nullptr;
+  if (prefs == nullptr)
+    return false;
+  QString dir = prefs->getTempPathName();
+  if (dir.isEmpty())
+    return false;
+  if (!dir.endsWith(QLatin1Char('/')))
+    dir += QLatin1Char('/');
+  return path.startsWith(dir);
 }
 
 void KwEEditWindow::updateCaption()

@@ -24,7 +24,11 @@
 #include "RyQRobotToolkit.h"
 #include "RyServerBase.h"
 #include "RyServerClient.h"
+#include "RyConfig.h"
+#include "RyConfigArg.h"
+#include "RyServerHandlerConfig.h"
 #include "RyServerHandlerFiles.h"
+#include <cstring>
 
 /// Shuts down every robot toolkit of the environment and lets them go.
 inline void kweShutdownRobots()
@@ -60,19 +64,48 @@ public:
     myIsAccepting = isAccepting;
   }
 
+  /// A configuration whose section "Files" names the map (string
+  /// parameter "Map"), which "ann" may read and change; asked for before
+  /// start().
+  void offerConfig(const QByteArray &mapName)
+  {
+    myIsOfferingConfig = true;
+    std::strncpy(myMapName, mapName.constData(), sizeof(myMapName) - 1);
+  }
+  /// The configuration's map name as the server holds it now.
+  QByteArray configMapName()
+  {
+    if (!myConfigHandler)
+      return QByteArray();
+    myConfigHandler->lock();
+    const QByteArray name(myMapName);
+    myConfigHandler->unlock();
+    return name;
+  }
+
   bool start()
   {
     if (!myBase.isValid() || !myDir.isValid())
       return false;
     const QString users = myDir.filePath("users.txt");
     QFile file(users);
-    if (!file.open(QIODevice::WriteOnly) || file.write(USERS) < 0)
+    QByteArray userText = USERS;
+    if (myIsOfferingConfig)
+      userText.replace("FileUploading\n", "FileUploading ConfigViewing ConfigEditing\n");
+    if (!file.open(QIODevice::WriteOnly) || file.write(userText) < 0)
       return false;
     file.close();
     if (!myServer.loadUserInfo(QFile::encodeName(users).constData()))
       return false;
     myFiles = std::make_unique<RyServerHandlerFiles>(
         &myServer, QFile::encodeName(myBase.path()).constData());
+    if (myIsOfferingConfig) {
+      myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
+                                    sizeof(myMapName)),
+                        "Files", 0);
+      myConfigHandler = std::make_unique<RyServerHandlerConfig>(
+          &myServer, &myConfig, QFile::encodeName(myDir.filePath("robot.cfg")).constData());
+    }
     if (myIsOfferingChanges)
       myServer.addData(RyMapChanger::PROCESS_CHANGES_PACKET_NAME, "Takes the changes of a map",
                        &myChangesCB, "changes", "uByte2: 10 applied, 0 refused",
@@ -130,6 +163,10 @@ private:
   QTemporaryDir myDir;
   RyServerBase myServer{false, "TestFiles"};
   std::unique_ptr<RyServerHandlerFiles> myFiles;
+  RyConfig myConfig;
+  char myMapName[256] = {0};
+  std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
+  bool myIsOfferingConfig = false;
   RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> myChangesCB;
   std::atomic<int> myChangeSets{0};
   bool myIsOfferingChanges = false;

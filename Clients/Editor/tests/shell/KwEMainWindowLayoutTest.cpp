@@ -99,8 +99,9 @@ TEST_F(KwEMainWindowLayoutTest, MenusToolBarsAndActionSetsHaveTheirPlaces)
                                    "windowsMenu &Window", " &Help"}));
 
   EXPECT_EQ(texts(window.getMenu(0)->actions()),
-            QStringList({"&New", "&Open...", "&Close", "-", "&Insert Map...", "-", "&Save",
-                         "Save &As...", "-", "-", "E&xit"}));
+            QStringList({"&New", "&Open...", "Open on &Robot", "&Close", "-", "&Insert Map...",
+                         "-", "&Save", "Save &As...", "Save on Ro&bot", "-", "&Download/Upload",
+                         "-", "-", "E&xit"}));
   EXPECT_EQ(texts(window.getMenu(1)->actions()), QStringList({"Undo", "Redo", "-", "Cut"}))
     << qPrintable(texts(window.getMenu(1)->actions()).join('|'));
   EXPECT_EQ(window.getMenu(3), nullptr);
