@@ -53,6 +53,9 @@ public:
   /// connection (reported), for a type the form does not carry, or for a
   /// command without a request name: false, nothing sent.
   bool sendCommand(int commandType) override;
+  /// SET_SAFE_DRIVE and SET_AUTO_DOCK: the flag as one byte, then the
+  /// request that reads the state back.
+  bool sendCommand(int commandType, bool isOn) override;
   /// GO_TO_GOAL (goal name), START_MAPPING (map name).
   bool sendCommand(int commandType, const QString &text) override;
   /// DRIVE (rotational, translational: sent translational first) and
@@ -92,6 +95,8 @@ protected:
   RyClientBase *myClient;
   std::string myServerName;
   std::map<int, std::string> myPacketNameMap;
+  /// The request sent after the first, for the commands that have one.
+  std::map<int, std::string> mySecondPacketNameMap;
   std::map<int, bool> myAvailableMap;
   std::map<int, bool> myEnabledMap;
   bool myIsTraceCommands;

@@ -37,6 +37,15 @@ class RyQRobotCommander : public QObject, public RyQDestroyable, public RyQHasRo
 
 public:
   /// Command types used so far.
+  /// Everyday commands without arguments: stop, home, follow someone,
+  /// wander, tour the goals, go to the dock, leave it.
+  static constexpr int STOP = 0;
+  static constexpr int HOME = 1;
+  static constexpr int FOLLOW = 2;
+  static constexpr int WANDER = 3;
+  static constexpr int TOUR_GOALS = 4;
+  static constexpr int DOCK = 5;
+  static constexpr int UNDOCK = 6;
   /// Drive by two integers: rotational, then translational ("driveJoystick").
   static constexpr int DRIVE = 7;
   /// Drive by four ratios ("ratioDrive").
@@ -45,14 +54,29 @@ public:
   static constexpr int GO_TO_POINT = 9;
   /// Send the robot to a named goal ("gotoGoal").
   static constexpr int GO_TO_GOAL = 10;
+  /// Maintenance: safe driving on or off (a flag), reset to the home
+  /// position, reload the configuration file.
+  static constexpr int SET_SAFE_DRIVE = 22;
+  static constexpr int RESET_TO_HOME = 23;
+  static constexpr int RELOAD_CONFIG = 24;
   /// Tell the robot where it is: x, y, heading ("localizeToPose").
   static constexpr int LOCALIZE_TO_POINT = 25;
+  /// Go on after a wait or a pause; automatic docking on or off (a flag);
+  /// shut the robot down.
+  static constexpr int CANCEL_WAIT = 26;
+  static constexpr int CANCEL_PAUSE = 27;
+  static constexpr int SET_AUTO_DOCK = 29;
+  static constexpr int SHUTDOWN = 30;
   /// Start making a map of the given name ("mappingStart").
   static constexpr int START_MAPPING = 31;
   /// End making the map ("mappingEnd").
   static constexpr int STOP_MAPPING = 32;
   /// Set the message of the day ("setMOTD").
   static constexpr int SET_MOTD = 33;
+  /// The goal nearest to this computer's user ("identSetHereGoal").
+  static constexpr int SET_HERE_GOAL = 35;
+  /// Stop every robot; no request of its own on a robot server.
+  static constexpr int STOP_ALL_ROBOTS = 36;
   /// Camera commands, each for one named camera: back to pan, tilt and
   /// zoom 0; move by a relative pan, tilt and zoom (0 leaves an axis);
   /// move to an absolute pan, tilt and zoom; point at a spot of the picture
@@ -105,6 +129,9 @@ public:
   /// Sends the command with the text as its argument; true when it went
   /// out.
   virtual bool sendCommand(int commandType, const QString &text) = 0;
+  /// Sends the command with a flag (SET_SAFE_DRIVE, SET_AUTO_DOCK); true
+  /// when it went out.  Here nothing is sent.
+  virtual bool sendCommand(int commandType, bool isOn);
   /// Sends the command with two or three integer arguments (millimetres,
   /// degrees); true when it went out.  Here nothing is sent.
   virtual bool sendCommand(int commandType, int first, int second);

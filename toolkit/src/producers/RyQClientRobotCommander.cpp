@@ -17,6 +17,21 @@ struct CommandName
 };
 
 const CommandName COMMAND_NAMES[] = {
+    {RyQRobotCommander::STOP, "stop"},
+    {RyQRobotCommander::HOME, "home"},
+    {RyQRobotCommander::FOLLOW, "follow"},
+    {RyQRobotCommander::WANDER, "wander"},
+    {RyQRobotCommander::TOUR_GOALS, "tourGoals"},
+    {RyQRobotCommander::DOCK, "dock"},
+    {RyQRobotCommander::UNDOCK, "undock"},
+    {RyQRobotCommander::SET_SAFE_DRIVE, "setSafeDrive"},
+    {RyQRobotCommander::RESET_TO_HOME, "resetToHome"},
+    {RyQRobotCommander::RELOAD_CONFIG, "reloadConfig"},
+    {RyQRobotCommander::CANCEL_WAIT, "waitCancel"},
+    {RyQRobotCommander::CANCEL_PAUSE, "pauseCancel"},
+    {RyQRobotCommander::SET_AUTO_DOCK, "setAutoDock"},
+    {RyQRobotCommander::SHUTDOWN, "shutdownRobot"},
+    {RyQRobotCommander::SET_HERE_GOAL, "identSetHereGoal"},
     {RyQRobotCommander::DRIVE, "driveJoystick"},
     {RyQRobotCommander::RATIO_DRIVE, "ratioDrive"},
     {RyQRobotCommander::GO_TO_POINT, "gotoPose"},
@@ -26,6 +41,12 @@ const CommandName COMMAND_NAMES[] = {
     {RyQRobotCommander::STOP_MAPPING, "mappingEnd"},
     // Have the server read its configuration again.
     {24, "reloadConfig"},
+};
+
+// The flag commands read their state back with a second request.
+const CommandName SECOND_COMMAND_NAMES[] = {
+    {RyQRobotCommander::SET_SAFE_DRIVE, "getSafeDrive"},
+    {RyQRobotCommander::SET_AUTO_DOCK, "getAutoDock"},
 };
 
 // Two ratio-drive values closer than this are the same value.
@@ -48,9 +69,13 @@ RyQClientRobotCommander::RyQClientRobotCommander(int robotId, const QString &ser
   for (const CommandName &command : COMMAND_NAMES)
     setPacketName(command.type, command.packetName);
   lock("RyQClientRobotCommander::RyQClientRobotCommander()");
+  for (const CommandName &command : SECOND_COMMAND_NAMES)
+    mySecondPacketNameMap[command.type] = command.packetName;
   for (const auto &entry : myPacketNameMap)
   {
-    if (!entry.second.empty() && myClient->hasData(entry.second.c_str()))
+    auto second = mySecondPacketNameMap.find(entry.first);
+    if (!entry.second.empty() && myClient->hasData(entry.second.c_str()) &&
+        (second == mySecondPacketNameMap.end() || myClient->hasData(second->second.c_str())))
       myAvailableMap[entry.first] = true;
   }
   unlock("RyQClientRobotCommander::RyQClientRobotCommander()");
@@ -168,6 +193,27 @@ bool RyQClientRobotCommander::sendCommand(int commandType)
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(), name.c_str());
   setLastCommandSent(commandType);
+  return true;
+}
+
+bool RyQClientRobotCommander::sendCommand(int commandType, bool isOn)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  const std::string name = packetName(commandType);
+  if ((commandType != SET_SAFE_DRIVE && commandType != SET_AUTO_DOCK) || name.empty())
+    return false;
+  RyNetPacket packet;
+  packet.writeUInt8(isOn ? 1 : 0);
+  myClient->requestOnce(name.c_str(), &packet);
+  if (isTraceCommands())
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%i)", myServerName.c_str(),
+           name.c_str(), isOn ? 1 : 0);
+  setLastCommandSent(commandType);
+  lock("RyQClientRobotCommander::sendCommand()");
+  const std::string second = mySecondPacketNameMap[commandType];
+  unlock("RyQClientRobotCommander::sendCommand()");
+  myClient->requestOnce(second.c_str());
   return true;
 }
 

@@ -56,6 +56,8 @@ void RyQRobotCommander::destroy()
 
 bool RyQRobotCommander::sendCommand(int) { return false; }
 
+bool RyQRobotCommander::sendCommand(int, bool) { return false; }
+
 bool RyQRobotCommander::sendCommand(int, int, int) { return false; }
 
 bool RyQRobotCommander::sendCommand(int, int, int, int) { return false; }

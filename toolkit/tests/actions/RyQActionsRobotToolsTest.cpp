@@ -1,0 +1,212 @@
+// The robot tools action set: confirmed maintenance commands, the safe
+// drive and auto dock toggles following the robot's status, the two
+// shutdowns, map scans, and the windows it keeps.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <memory>
+
+#include "RyQAction.h"
+#include "RyQActionsRobotTools.h"
+#include "RyQCheckBox.h"
+#include "RyQMessageBox.h"
+#include "RyQOptionalMessageBox.h"
+#include "RyQRobotCommanderUserPrefs.h"
+#include "RyQStatusToolkit.h"
+
+namespace {
+
+using C = RyQRobotCommander;
+
+class RobotToolsTest : public ::testing::Test
+{
+protected:
+  RobotToolsTest()
+  {
+    myToolkit = std::make_unique<RyQStatusToolkit>(
+        4, "Ann <b>",
+        std::initializer_list<int>{C::RESET_TO_HOME, C::RELOAD_CONFIG, C::SET_SAFE_DRIVE,
+                                   C::SET_AUTO_DOCK, C::SHUTDOWN, C::START_MAPPING,
+                                   C::STOP_MAPPING});
+    RyQRobotToolkit::setIt(myToolkit.get());
+    RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
+      myQuestions << box->windowTitle() + ": " + box->text();
+      if (myIsUntick && box->doNotShowCheckBox() != nullptr)
+        box->doNotShowCheckBox()->setChecked(true);
+      return myAnswer;
+    });
+  }
+  ~RobotToolsTest() override
+  {
+    RyQMessageBox::setAnswerHook({});
+    myToolkit.reset();
+    ryqDeliverPostedEvents();
+  }
+  QStringList sent() { return myToolkit->recorder()->take(); }
+
+  RyQTestEnv myEnv;
+  std::unique_ptr<RyQStatusToolkit> myToolkit;
+  QStringList myQuestions;
+  int myAnswer = 0;
+  bool myIsUntick = false;
+};
+
+TEST_F(RobotToolsTest, ResetToHomeIsConfirmedAsThePreferencesSay)
+{
+  C::getUserPrefs()->setConfirmCommand(C::RESET_TO_HOME, true);
+  QObject owner;
+  RyQActionsRobotTools set(4, nullptr, &owner, false);
+  set.getResetToHomeAction();
+  set.setRobotId(4);
+  myAnswer = 1;
+  set.handleResetToHome();
+  ASSERT_EQ(myQuestions.size(), 1);
+  EXPECT_TRUE(myQuestions[0].startsWith("EnvTest - Reset to Home: If robot Ann <b> is not"));
+  EXPECT_TRUE(sent().isEmpty());
+
+  myAnswer = 0;
+  myIsUntick = true;
+  set.handleResetToHome();
+  EXPECT_EQ(sent(), QStringList({"23()"}));
+  EXPECT_FALSE(C::getUserPrefs()->isConfirmCommand(C::RESET_TO_HOME));
+  set.handleResetToHome();
+  EXPECT_EQ(myQuestions.size(), 2);
+  EXPECT_EQ(sent(), QStringList({"23()"}));
+  C::getUserPrefs()->setConfirmCommand(C::RESET_TO_HOME, true);
+}
+
+TEST_F(RobotToolsTest, ReloadOnIdleUsesItsOwnQuestion)
+{
+  RyQRobotStatusData *status = myToolkit->makeStatus();
+  status->setItemAvailable(RyQRobotStatusData::IDLE_PROCESSING_PENDING_ITEM, true);
+  QObject owner;
+  RyQActionsRobotTools set(4, nullptr, &owner, false);
+  set.setRobotId(4);
+  myIsUntick = true;
+  set.handleReloadConfig();
+  ASSERT_EQ(myQuestions.size(), 1);
+  EXPECT_TRUE(myQuestions[0].contains("will reload its configuration when it is idle"));
+  EXPECT_EQ(sent(), QStringList({"24()"}));
+  EXPECT_FALSE(RyQOptionalMessageBox::isShowMessage("/reloadConfigOnIdle"));
+  set.handleReloadConfig();
+  EXPECT_EQ(myQuestions.size(), 1);
+  EXPECT_EQ(sent(), QStringList({"24()"}));
+}
+
+TEST_F(RobotToolsTest, SafeDriveToggleFollowsTheRobotAndAsksBeforeTurningOff)
+{
+  C::getUserPrefs()->setConfirmCommand(C::SET_SAFE_DRIVE, true);
+  RyQRobotStatusData *status = myToolkit->makeStatus();
+  status->setItemAvailable(RyQRobotStatusData::SAFE_DRIVE_ITEM, true);
+  status->setSafeDriveEnabled(true);
+  QObject owner;
+  RyQActionsRobotTools set(4, nullptr, &owner, false);
+  RyQAction *safe = set.getSafeDrivePlusStatusAction();
+  set.setRobotId(4);
+  EXPECT_TRUE(safe->isOn());
+  EXPECT_TRUE(sent().isEmpty());
+
+  // Turning it off asks; "No" leaves it on and sends nothing.
+  myAnswer = 1;
+  safe->setOn(false);
+  EXPECT_TRUE(safe->isOn());
+  EXPECT_EQ(myQuestions.size(), 1);
+  EXPECT_TRUE(sent().isEmpty());
+  myAnswer = 0;
+  safe->setOn(false);
+  EXPECT_EQ(sent(), QStringList({"22(false)"}));
+  safe->setOn(true);
+  EXPECT_EQ(sent(), QStringList({"22(true)"}));
+  EXPECT_EQ(myQuestions.size(), 2);
+
+  // The robot's report turns the toggle without a question or command.
+  status->setSafeDriveEnabled(false);
+  ryqDeliverPostedEvents();
+  EXPECT_FALSE(safe->isOn());
+  EXPECT_TRUE(sent().isEmpty());
+  EXPECT_EQ(myQuestions.size(), 2);
+}
+
+TEST_F(RobotToolsTest, ShutdownsAreAlwaysAskedAndAllGoesOnPastARobotWithoutCommander)
+{
+  RyQStatusToolkit central(5, "Hub", {C::SHUTDOWN});
+  central.myIsCentral = true;
+  RyQRobotToolkit::setIt(&central);
+  RyQStatusToolkit mute(6, "Mute");
+  mute.myCommander = nullptr;
+  RyQRobotToolkit::setIt(&mute);
+  RyQStatusToolkit last(7, "Last", {C::SHUTDOWN});
+  RyQRobotToolkit::setIt(&last);
+  C::getUserPrefs()->setConfirmCommand(C::SHUTDOWN, false);
+  QObject owner;
+  RyQActionsRobotTools set(4, nullptr, &owner, false);
+  set.setRobotId(4);
+
+  myAnswer = 1;
+  set.handleShutdownRobot();
+  set.handleShutdownAllRobots();
+  EXPECT_EQ(myQuestions.size(), 2);
+  EXPECT_TRUE(sent().isEmpty());
+
+  myAnswer = 0;
+  set.handleShutdownRobot();
+  EXPECT_EQ(sent(), QStringList({"30()"}));
+  set.handleShutdownAllRobots();
+  EXPECT_EQ(sent(), QStringList({"30()"}));
+  EXPECT_TRUE(central.recorder()->take().isEmpty());
+  // The robot after the one without a commander is shut down too.
+  EXPECT_EQ(last.recorder()->take(), QStringList({"30()"}));
+  EXPECT_EQ(myQuestions.size(), 4);
+}
+
+TEST_F(RobotToolsTest, StopScanAsksOnlyWhileAScanRuns)
+{
+  RyQMappingStatusData *mapping = myToolkit->makeMapping();
+  C::getUserPrefs()->setConfirmCommand(C::STOP_MAPPING, true);
+  QObject owner;
+  RyQActionsRobotTools set(4, nullptr, &owner, false);
+  RyQAction *start = set.getStartMappingAction();
+  set.setRobotId(4);
+  set.handleStopMapping();
+  EXPECT_TRUE(myQuestions.isEmpty());
+  EXPECT_EQ(sent(), QStringList({"32()"}));
+  EXPECT_EQ(mapping->getStartResult(), 3);
+
+  mapping->setMappingStatus(true, "Lab", 0, 0);
+  ryqDeliverPostedEvents();
+  EXPECT_FALSE(start->isEnabled());
+  myAnswer = 1;
+  set.handleStopMapping();
+  ASSERT_EQ(myQuestions.size(), 1);
+  EXPECT_TRUE(myQuestions[0].contains("If the scan (Lab) is not complete"));
+  EXPECT_TRUE(sent().isEmpty());
+  mapping->setMappingStatus(false, "", 0, 0);
+  ryqDeliverPostedEvents();
+  EXPECT_TRUE(start->isEnabled());
+}
+
+TEST_F(RobotToolsTest, WindowsAreKeptAndMadeAgainAfterAClose)
+{
+  QObject owner;
+  RyQActionsRobotTools set(4, nullptr, &owner, false);
+  set.setRobotId(4);
+  set.handleEditMessageOfTheDay();
+  QWidget *first = set.messageOfTheDayDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->testAttribute(Qt::WA_DeleteOnClose));
+  set.handleEditMessageOfTheDay();
+  EXPECT_EQ(set.messageOfTheDayDialog(), first);
+  // Closed (and so deleted), the next click makes a new one.
+  delete first;
+  EXPECT_EQ(set.messageOfTheDayDialog(), nullptr);
+  set.handleEditMessageOfTheDay();
+  EXPECT_NE(set.messageOfTheDayDialog(), nullptr);
+  set.handleShowTasks();
+  ASSERT_NE(set.taskListDialog(), nullptr);
+  EXPECT_EQ(set.taskListDialog()->windowTitle(), "EnvTest - Robot Task List");
+  delete set.taskListDialog();
+  delete set.messageOfTheDayDialog();
+}
+
+} // namespace
