@@ -28,9 +28,7 @@ QString appName()
 RyQRobotToolkit *toolkitOf(int robotId)
 {
   RyQEnv *env = RyQEnv::getIt();
-  return (env != nullptr && robotId != 0 && env->hasRobotId(robotId))
-           ? RyQRobotToolkit::getIt(robotId)
-           : nullptr;
+  return (env != nullptr && robotId != 0) ? env->getToolkit(robotId) : nullptr;
 }
 } // namespace
 

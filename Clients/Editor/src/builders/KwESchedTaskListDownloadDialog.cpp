@@ -54,8 +54,8 @@ KwESchedTaskListDownloadDialog::KwESchedTaskListDownloadDialog(
     return;
   }
   const QString robot = robotName();
-  if (!myRobotListPtr && RyQEnv::getIt() != nullptr && RyQEnv::getIt()->hasRobotId(myRobotId))
-    if (RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId))
+  if (!myRobotListPtr)
+    if (RyQRobotToolkit *toolkit = robotToolkit())
       myRobotListPtr = toolkit->getSchedTaskListData();
   RyQTaskListData *mapTasks = mapTaskList(RyQMapData::SCHEDULE_TASK_LIST);
   if (mapTasks == nullptr || mapTasks->isEmpty() || isOnlyMacros(mapTasks)) {

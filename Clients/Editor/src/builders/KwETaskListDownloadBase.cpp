@@ -227,10 +227,15 @@ void KwETaskListDownloadBase::reportRefusedTasks()
 QString KwETaskListDownloadBase::robotName()
 {
   QString name = tr("this robot");
-  if (RyQEnv::getIt() != nullptr && RyQEnv::getIt()->hasRobotId(myRobotId))
-    if (RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId))
-      name = toolkit->getRobotName();
+  if (RyQRobotToolkit *toolkit = robotToolkit())
+    name = toolkit->getRobotName();
   return name;
+}
+
+RyQRobotToolkit *KwETaskListDownloadBase::robotToolkit()
+{
+  RyQEnv *env = RyQEnv::getIt();
+  return (env != nullptr && myRobotId != 0) ? env->getToolkit(myRobotId) : nullptr;
 }
 
 QString KwETaskListDownloadBase::mapName()

@@ -14,6 +14,7 @@ class QRadioButton;
 class QVBoxLayout;
 class RyQMapData;
 class RyQPushButton;
+class RyQRobotToolkit;
 class RyQTaskData;
 class RyQTaskListData;
 
@@ -80,6 +81,8 @@ protected:
 
   /// "this robot", or the name of the robot's toolkit.
   QString robotName();
+  /// The robot's toolkit; null when the robot has none (any more).
+  RyQRobotToolkit *robotToolkit();
   /// The edit window's name; empty when the window is gone.
   QString mapName();
   QString appName();

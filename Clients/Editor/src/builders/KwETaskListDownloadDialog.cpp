@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCursor>
+#include <QHash>
 
 #include "KwECmdTaskChangeClasses.h"
 #include "KwECmdTaskChangeParams.h"
@@ -46,9 +47,7 @@ KwETaskListDownloadDialog::KwETaskListDownloadDialog(const QString &caption, int
     return;
   }
   const QString robot = robotName();
-  RyQRobotToolkit *toolkit = nullptr;
-  if (RyQEnv::getIt() != nullptr && RyQEnv::getIt()->hasRobotId(myRobotId))
-    toolkit = RyQRobotToolkit::getIt(myRobotId);
+  RyQRobotToolkit *toolkit = robotToolkit();
   if (!myRobotListPtr && toolkit != nullptr)
     myRobotListPtr = toolkit->getTaskListData();
 
@@ -347,7 +346,20 @@ void KwETaskListDownloadDialog::updateTaskUses(const QList<RyQTaskData *> &users
     auto *macro = qobject_cast<RyQMacroTaskData *>(refTask);
     if (macro == nullptr)
       continue;
+    // Refreshing marks every entry valid again: the marks just given to
+    // the used tasks' entries must survive it.
+    QHash<RyQTaskData *, bool> marks;
+    for (int k = 0; k < macro->taskListCount(); ++k) {
+      RyQTaskListData *own = macro->taskList(k);
+      for (int i = 0; own != nullptr && i < own->count(); ++i) {
+        RyQTaskData *childTask = own->task(i);
+        if (childTask != nullptr && findTaskByName(usedTasks, childTask->taskName()) != nullptr)
+          marks.insert(childTask, childTask->isValid());
+      }
+    }
     macro->refreshArgSubTasks();
+    for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark)
+      mark.key()->setValid(mark.value());
     for (int k = 0; k < macro->taskListCount(); ++k) {
       RyQTaskListData *own = macro->taskList(k);
       for (int i = 0; own != nullptr && i < own->count(); ++i) {
@@ -394,9 +406,8 @@ void KwETaskListDownloadDialog::addAllRobotTasks(bool isReplaceSameNamed)
 void KwETaskListDownloadDialog::replaceAllRobotTasks()
 {
   RyQTaskListData *robotTasks = myRobotListPtr;
-  if (robotTasks == nullptr && RyQEnv::getIt() != nullptr &&
-      RyQEnv::getIt()->hasRobotId(myRobotId))
-    if (RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId))
+  if (robotTasks == nullptr)
+    if (RyQRobotToolkit *toolkit = robotToolkit())
       robotTasks = toolkit->getTaskListData();
   if (!RYQ_ASSERT(myMapDataPtr))
     return;

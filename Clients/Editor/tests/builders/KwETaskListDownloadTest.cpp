@@ -484,16 +484,21 @@ TEST_F(KwETaskListDownloadTest, RobotTasksAMapFileCannotHoldAreLeftOutAndTheRest
     EXPECT_TRUE(boxes.texts[0].contains(QString("     %1\n").arg(named))) << named;
   EXPECT_FALSE(boxes.texts[0].contains("Beep"));
 
-  // What went in is written and read back as it was.
+  // What went in is written and read back as it was (the map's robot
+  // tasks are kept by name, not in an order).
+  dialog.reset();
   ASSERT_TRUE(window->saveAndWait());
-  const QStringList saved = namesOf(list(RyQMapData::MASTER_TASK_LIST));
+  QStringList saved = namesOf(list(RyQMapData::MASTER_TASK_LIST));
+  saved.sort();
   robot->tasks()->clear(false, true);
   stack = nullptr;
   myMain.reset();
   settle();
   openMain();
   ASSERT_NO_FATAL_FAILURE(openWindow());
-  EXPECT_EQ(namesOf(list(RyQMapData::MASTER_TASK_LIST)), saved);
+  QStringList read = namesOf(list(RyQMapData::MASTER_TASK_LIST));
+  read.sort();
+  EXPECT_EQ(read, saved);
   RyQTaskData *beep = list(RyQMapData::MASTER_TASK_LIST)->findTask("Beep");
   ASSERT_NE(beep, nullptr);
   EXPECT_EQ(beep->description(), "Beep; then #wait");

@@ -140,8 +140,8 @@ TEST_F(KwEMenusAndToolBarsTest, MenusHoldTheirEntriesInOrderAndEnableThemByTheWi
   QStringList routeEntries;
   for (QAction *action : routes->actions())
     routeEntries << action->text();
-  EXPECT_EQ(routeEntries,
-            QStringList({"&Route Builder", "&Mini-Scoutview", "&Schedule Builder"}));
+  EXPECT_EQ(routeEntries, QStringList({"&Route Builder", "&Mini-Scoutview", "&Schedule Builder",
+                                       "", "&Download Robot Tasks"}));
 
   struct Case
   {
