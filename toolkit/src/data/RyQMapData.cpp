@@ -101,10 +101,13 @@ size_t realPointCount(const RyQMapData::ScanData *scan)
 /// that are not among the sorted points [first, last), and returns how many
 /// are kept.  With isEveryCopy every stored copy of a listed point goes;
 /// without, each listed point takes one stored copy (the earliest), so a
-/// point listed twice takes two.  A sorted store is walked once beside the
-/// points; any other store finds each point in the column of its x, through
+/// point listed twice takes two.  A store of a few sorted runs is walked
+/// once beside the points; any other finds each point in the column of its x, through
 /// a table of where each x begins among the points when their x range is
 /// not much wider than their number, else by a binary search of them all.
+/// More sorted runs than this are searched point by point.
+const size_t MAX_SORTED_RUNS = 16;
+
 size_t removeSortedPoints(std::vector<QPoint> &stored, size_t count, const QPoint *first,
                           const QPoint *last, bool isEveryCopy)
 {
@@ -112,25 +115,47 @@ size_t removeSortedPoints(std::vector<QPoint> &stored, size_t count, const QPoin
     return count;
   const PointLess less;
   size_t kept = 0;
-  if (std::is_sorted(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(count), less))
+  const size_t n = static_cast<size_t>(last - first);
+  // Where the sorted runs of the store begin: one for a loaded map, two
+  // after points were added to it.
+  std::vector<size_t> runStarts{0};
+  for (size_t i = 1; i < count && runStarts.size() <= MAX_SORTED_RUNS; ++i)
+    if (less(stored[i], stored[i - 1]))
+      runStarts.push_back(i);
+  if (runStarts.size() <= MAX_SORTED_RUNS)
   {
-    const QPoint *next = first;
-    for (size_t i = 0; i < count; ++i)
+    runStarts.push_back(count);
+    // Without isEveryCopy: the listed points already used up, once a second
+    // run may meet them again.
+    std::vector<bool> isUsed(isEveryCopy || runStarts.size() == 2 ? 0 : n);
+    for (size_t run = 0; run + 1 < runStarts.size(); ++run)
     {
-      const QPoint p = stored[i];
-      while (next != last && less(*next, p))
-        ++next;
-      if (next != last && *next == p)
+      const size_t from = runStarts[run];
+      const size_t to = runStarts[run + 1];
+      const QPoint *next = from < to ? std::lower_bound(first, last, stored[from], less) : last;
+      for (size_t i = from; i < to; ++i)
       {
-        if (!isEveryCopy)
+        const QPoint p = stored[i];
+        while (next != last && less(*next, p))
           ++next;
-        continue;
+        if (!isUsed.empty())
+          while (next != last && *next == p && isUsed[static_cast<size_t>(next - first)])
+            ++next;
+        if (next != last && *next == p)
+        {
+          if (!isEveryCopy)
+          {
+            if (!isUsed.empty())
+              isUsed[static_cast<size_t>(next - first)] = true;
+            ++next;
+          }
+          continue;
+        }
+        stored[kept++] = p;
       }
-      stored[kept++] = p;
     }
     return kept;
   }
-  const size_t n = static_cast<size_t>(last - first);
   const int64_t minX = first->x();
   const int64_t span = static_cast<int64_t>((last - 1)->x()) - minX + 1;
   const bool isColumnTable = span <= static_cast<int64_t>(2 * n + 65536);

@@ -239,9 +239,9 @@ TEST(RyQMapDataScanTest, RemovingPointsDropsEveryCopyAndKeepsTheCountsTogether)
 
 TEST(RyQMapDataScanTest, RemovalFindsThePointsHoweverTheScanIsOrdered)
 {
-  // A sorted scan is walked beside the points, another one searched by
-  // column of x or, where the points' x range is wide, by a search of them
-  // all; every copy goes, or one per listed point.
+  // A scan of a few sorted runs is walked beside the points, another one
+  // searched by column of x or, where the points' x range is wide, by a
+  // search of them all; every copy goes, or one per listed point.
   struct Case
   {
     const char *what;
@@ -265,7 +265,29 @@ TEST(RyQMapDataScanTest, RemovalFindsThePointsHoweverTheScanIsOrdered)
     {"unsorted, wide x range, one copy each", {{far, 1}, {-far, 1}, {0, 0}, {far, 1}},
      {{far, 1}, {-far, 1}}, false, {{0, 0}, {far, 1}}},
   };
-  for (const Case &c : cases)
+  // Scans of many runs (each point lower than the one before it), where
+  // the points are found by search, with x close together or far apart.
+  std::vector<Case> searched = cases;
+  for (const int step : {1, 10000000})
+    for (const bool isEveryCopy : {true, false})
+    {
+      Case c{"many runs", {}, {}, isEveryCopy, {}};
+      for (int i = 40; i > 0; --i)
+        c.stored.push_back({i * step, i % 3});
+      c.stored.push_back({7 * step, 7 % 3});
+      c.removed = {{7 * step, 7 % 3}, {3 * step, 0}, {40 * step, 1}, {41 * step, 0}};
+      for (size_t i = 0; i < c.stored.size(); ++i)
+      {
+        const QPoint p = c.stored[i];
+        const bool isListed = p == c.removed[1] || p == c.removed[2] || p == c.removed[0];
+        // One copy each: the later copy of (7, 1) stays.
+        const bool isLaterCopy = p == c.removed[0] && i + 1 == c.stored.size();
+        if (!isListed || (!isEveryCopy && isLaterCopy))
+          c.kept.push_back(p);
+      }
+      searched.push_back(c);
+    }
+  for (const Case &c : searched)
   {
     auto map = loadedMap(c.stored);
     QPolygon removed(static_cast<int>(c.removed.size()));
