@@ -74,7 +74,7 @@ public:
   /// The context menu of the video area.
   QMenu *getVideoPopup() { return myVideoPopup; }
   /// The dialog of "Customize...", made on its first use.
-  RyQCustomizeToolBarDialog *getCustomizeDialog() { return myCustomizeDialog; }
+  RyQCustomizeToolBarDialog *getCustomizeDialog();
 
 public slots:
   void setRobotId(int robotId) override;

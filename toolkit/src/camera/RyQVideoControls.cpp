@@ -317,6 +317,7 @@ QWidget *RyQVideoControls::getVideoContainer() { return myVideoContainer; }
 QWidget *RyQVideoControls::getControlsContainer() { return myControlsContainer; }
 RyQVideoWindow *RyQVideoControls::getVideoWindow() { return myVideoWindow; }
 RyQMiniToolBarVideo *RyQVideoControls::getToolBar() { return myToolBar; }
+RyQCustomizeToolBarDialog *RyQVideoControls::getCustomizeDialog() { return myCustomizeDialog; }
 
 int RyQVideoControls::getVideoHeightForWidth(int width)
 {
