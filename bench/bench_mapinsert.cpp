@@ -96,11 +96,17 @@ int main(int argc, char **argv)
     waitFor([&] { return isComplete; });
     const double mergeMs = timer.nsecsElapsed() / 1e6;
     const double ratio = mergeMs / readMs;
-    std::printf("merge, turned 30 degrees, %-24s %8.1f ms  %5.2f x the read  %s  (%+d points)\n",
+    // The points before and after: under the placed map the dense map's
+    // points (10 mm apart) give way to the inserted map's (50 mm apart), so
+    // the merged map holds far fewer.
+    std::printf("merge, turned 30 degrees, %-24s %8.1f ms  %5.2f x the read  %s  "
+                "(points %d -> %d)\n",
                 isRegion ? "two region rectangles:" : "whole map:", mergeMs, ratio,
-                ratio <= 2.0 ? "within 2x" : "OVER 2x", data->pointCount("") - before);
+                ratio <= 2.0 ? "within 2x" : "OVER 2x", before, data->pointCount(""));
     KwEUndoStack::getIt()->undo();
     QCoreApplication::processEvents();
+    if (data->pointCount("") != before)
+      std::printf("  undo left %d points, not %d\n", data->pointCount(""), before);
   }
   KwEUndoStack::getIt()->clear();
   delete window;

@@ -22,6 +22,7 @@ class RyQCameraKeyZoomHandler;
 class RyQCameraMousePanTiltHandler;
 class RyQCameraMousePointHandler;
 class RyQCameraSliderBox;
+class RyQCustomizeToolBarDialog;
 class RyQMainWindowUserPrefs;
 class RyQMiniToolBarVideo;
 class RyQScrollView;
@@ -72,6 +73,8 @@ public:
   int getButtonLayout() const { return myButtonLayout; }
   /// The context menu of the video area.
   QMenu *getVideoPopup() { return myVideoPopup; }
+  /// The dialog of "Customize...", made on its first use.
+  RyQCustomizeToolBarDialog *getCustomizeDialog();
 
 public slots:
   void setRobotId(int robotId) override;
@@ -81,6 +84,9 @@ public slots:
   virtual void handleControlsCollapsed();
   virtual void handleVideoPopupAboutToShow();
   virtual void handleButtonsPopupActivated(int id);
+  /// "Customize..." (300) opens the dialog that chooses the tool bar's
+  /// buttons; other ids do nothing.
+  virtual void handleVideoPopupActivated(int id);
   virtual void handleMainWindowPrefsChanged();
   virtual void handleToolBarLayoutChanged();
   virtual void handleShowControlsToggled(bool isShown);
@@ -111,6 +117,7 @@ private:
   QWidget *myVideoBox = nullptr;
   QMenu *myVideoPopup = nullptr;
   QMenu *myButtonsPopup = nullptr;
+  QPointer<RyQCustomizeToolBarDialog> myCustomizeDialog;
   RyQVideoWindow *myVideoWindow = nullptr;
   int myVideoWidth;
   std::unique_ptr<RyQCameraKeyZoomHandler> myZoomKeyHandler;

@@ -240,6 +240,10 @@ public:
   virtual void addPoint(const QPoint &point, const char *scanType);
   /// Removes every stored copy of the given points; sorts the given array.
   virtual bool removePoints(QPolygon &points, const char *scanType);
+  /// Removes one stored copy for each given point (a point given twice
+  /// takes two), so that points added beside equal ones are taken back
+  /// alone; sorts the given array.
+  virtual bool removePointCopies(QPolygon &points, const char *scanType);
   virtual bool addPoints(const QPolygon &points, const char *scanType);
   virtual bool changePoints(const QPolygon &added, QPolygon &removed, const char *scanType,
                             bool notify);
@@ -342,6 +346,8 @@ private:
   void fillSpecialTaskList(RyQTaskListData *specialTaskList);
   /// Fills a new current schedule list with the seven day schedules.
   void fillCurrentScheduleList(RyQTaskListData *currentScheduleList);
+  /// The removal of both kinds: every copy, or one copy per given point.
+  bool removeStoredPoints(QPolygon &points, const char *scanType, bool isEveryCopy);
   /// Scan operations on points that are no longer held are refused.
   static bool isFreed(const ScanData *scan);
 

@@ -20,6 +20,7 @@
 #include "RyQCameraWheelZoomHandler.h"
 #include "RyQCenterWidget.h"
 #include "RyQContextMenuEventFilter.h"
+#include "RyQCustomizeToolBarDialog.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQKeyboardUserPrefs.h"
@@ -38,6 +39,8 @@ namespace
 {
 // Ids of the buttons submenu.
 const int POPUP_ID = 100;
+// Id of "Customize..." in the video popup.
+const int CUSTOMIZE_ID = 300;
 // The arrow keys belong to a video window in this mode.
 const int CAMERA_ARROW_KEY_MODE = 2;
 const int DEFAULT_ALERT_MS = 10000;
@@ -134,6 +137,15 @@ void RyQVideoControls::buildVideoArea(const QString &displayName, int alertTime)
           &RyQVideoControls::handleVideoPopupAboutToShow);
   connect(myButtonsPopup, &QMenu::triggered, this,
           [this](QAction *action) { handleButtonsPopupActivated(action->data().toInt()); });
+  // The window's own size presets; the free size follows the area's layout.
+  myVideoWindow->addVideoSizeMenu(myVideoPopup, -1, true);
+  if (myToolBar->getButtonCount() > 0)
+  {
+    QAction *customize = myVideoPopup->addAction(tr("Customize..."));
+    customize->setData(CUSTOMIZE_ID);
+    connect(customize, &QAction::triggered, this,
+            [this] { handleVideoPopupActivated(CUSTOMIZE_ID); });
+  }
   myVideoContainer->installEventFilter(
     new RyQContextMenuEventFilter(myVideoPopup, myVideoContainer, this));
 }
@@ -305,6 +317,7 @@ QWidget *RyQVideoControls::getVideoContainer() { return myVideoContainer; }
 QWidget *RyQVideoControls::getControlsContainer() { return myControlsContainer; }
 RyQVideoWindow *RyQVideoControls::getVideoWindow() { return myVideoWindow; }
 RyQMiniToolBarVideo *RyQVideoControls::getToolBar() { return myToolBar; }
+RyQCustomizeToolBarDialog *RyQVideoControls::getCustomizeDialog() { return myCustomizeDialog; }
 
 int RyQVideoControls::getVideoHeightForWidth(int width)
 {
@@ -423,6 +436,28 @@ void RyQVideoControls::handleButtonsPopupActivated(int id)
     return;
   if (id == POPUP_ID || id == POPUP_ID + 1)
     myMainWindowPrefs->setHorizontalCameraButtons(id == POPUP_ID);
+}
+
+void RyQVideoControls::handleVideoPopupActivated(int id)
+{
+  if (id != CUSTOMIZE_ID)
+    return;
+  if (!RYQ_ASSERT(myToolBar != NULL))
+    return;
+  if (myCustomizeDialog == nullptr)
+  {
+    RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(myRobotId);
+    RyQCameraCollectionData *cameras =
+      toolkit != nullptr ? toolkit->getCameraCollectionData() : nullptr;
+    const QString displayName =
+      cameras != nullptr ? cameras->getDisplayName(myCameraName) : QString();
+    myCustomizeDialog = new RyQCustomizeToolBarDialog(
+      tr("%1 - Customize %2 Buttons").arg(RyQEnv::getIt()->getAppName(), displayName),
+      QList<RyQHasToolButtons *>{myToolBar}, myVideoContainer, "customizeVideoButtons", false);
+    myCustomizeDialog->setModal(false);
+  }
+  myCustomizeDialog->show();
+  myCustomizeDialog->raise();
 }
 
 void RyQVideoControls::handleMainWindowPrefsChanged()

@@ -97,6 +97,121 @@ size_t realPointCount(const RyQMapData::ScanData *scan)
                   scan->myPoints.size());
 }
 
+/// Keeps in place, in their order, those of the first count stored points
+/// that are not among the sorted points [first, last), and returns how many
+/// are kept.  With isEveryCopy every stored copy of a listed point goes;
+/// without, each listed point takes one stored copy (the earliest), so a
+/// point listed twice takes two.  A store of a few sorted runs is walked
+/// once beside the points; any other finds each point in the column of its x, through
+/// a table of where each x begins among the points when their x range is
+/// not much wider than their number, else by a binary search of them all.
+/// More sorted runs than this are searched point by point.
+const size_t MAX_SORTED_RUNS = 16;
+
+size_t removeSortedPoints(std::vector<QPoint> &stored, size_t count, const QPoint *first,
+                          const QPoint *last, bool isEveryCopy)
+{
+  if (first == last)
+    return count;
+  const PointLess less;
+  size_t kept = 0;
+  const size_t n = static_cast<size_t>(last - first);
+  // Where the sorted runs of the store begin: one for a loaded map, two
+  // after points were added to it.
+  std::vector<size_t> runStarts{0};
+  for (size_t i = 1; i < count && runStarts.size() <= MAX_SORTED_RUNS; ++i)
+    if (less(stored[i], stored[i - 1]))
+      runStarts.push_back(i);
+  if (runStarts.size() <= MAX_SORTED_RUNS)
+  {
+    runStarts.push_back(count);
+    // Without isEveryCopy: the listed points already used up, once a second
+    // run may meet them again.
+    std::vector<bool> isUsed(isEveryCopy || runStarts.size() == 2 ? 0 : n);
+    for (size_t run = 0; run + 1 < runStarts.size(); ++run)
+    {
+      const size_t from = runStarts[run];
+      const size_t to = runStarts[run + 1];
+      const QPoint *next = from < to ? std::lower_bound(first, last, stored[from], less) : last;
+      for (size_t i = from; i < to; ++i)
+      {
+        const QPoint p = stored[i];
+        while (next != last && less(*next, p))
+          ++next;
+        if (!isUsed.empty())
+          while (next != last && *next == p && isUsed[static_cast<size_t>(next - first)])
+            ++next;
+        if (next != last && *next == p)
+        {
+          if (!isEveryCopy)
+          {
+            if (!isUsed.empty())
+              isUsed[static_cast<size_t>(next - first)] = true;
+            ++next;
+          }
+          continue;
+        }
+        stored[kept++] = p;
+      }
+    }
+    return kept;
+  }
+  const int64_t minX = first->x();
+  const int64_t span = static_cast<int64_t>((last - 1)->x()) - minX + 1;
+  const bool isColumnTable = span <= static_cast<int64_t>(2 * n + 65536);
+  // columnStart[c]: the index of the first point whose x is minX + c or more.
+  std::vector<size_t> columnStart;
+  if (isColumnTable)
+  {
+    columnStart.resize(static_cast<size_t>(span) + 1);
+    size_t j = 0;
+    for (int64_t c = 0; c <= span; ++c)
+    {
+      while (j < n && first[j].x() - minX < c)
+        ++j;
+      columnStart[static_cast<size_t>(c)] = j;
+    }
+  }
+  // Without isEveryCopy: the listed points already used up.
+  std::vector<bool> isUsed(isEveryCopy ? 0 : n);
+  for (size_t i = 0; i < count; ++i)
+  {
+    const QPoint p = stored[i];
+    const QPoint *from = first;
+    const QPoint *to = last;
+    if (isColumnTable)
+    {
+      const int64_t c = p.x() - minX;
+      if (c < 0 || c >= span)
+      {
+        stored[kept++] = p;
+        continue;
+      }
+      from = first + columnStart[static_cast<size_t>(c)];
+      to = first + columnStart[static_cast<size_t>(c) + 1];
+    }
+    const auto range = std::equal_range(from, to, p, less);
+    bool isRemoved = range.first != range.second;
+    if (isRemoved && !isEveryCopy)
+    {
+      isRemoved = false;
+      for (const QPoint *q = range.first; q != range.second; ++q)
+      {
+        const size_t index = static_cast<size_t>(q - first);
+        if (!isUsed[index])
+        {
+          isUsed[index] = true;
+          isRemoved = true;
+          break;
+        }
+      }
+    }
+    if (!isRemoved)
+      stored[kept++] = p;
+  }
+  return kept;
+}
+
 /// Makes the storage hold exactly the points and makes both counts agree
 /// with it.
 void setScanPoints(RyQMapData::ScanData *scan, std::vector<QPoint> &&points)
@@ -924,6 +1039,16 @@ void RyQMapData::addPoint(const QPoint &point, const char *scanType)
 
 bool RyQMapData::removePoints(QPolygon &points, const char *scanType)
 {
+  return removeStoredPoints(points, scanType, true);
+}
+
+bool RyQMapData::removePointCopies(QPolygon &points, const char *scanType)
+{
+  return removeStoredPoints(points, scanType, false);
+}
+
+bool RyQMapData::removeStoredPoints(QPolygon &points, const char *scanType, bool isEveryCopy)
+{
   if (scanType == nullptr)
   {
     qWarning("RyQMapData::removePoints() cannot remove points from null scan type");
@@ -942,20 +1067,18 @@ bool RyQMapData::removePoints(QPolygon &points, const char *scanType)
     unlock("RyQMapData::removePoints()");
     return false;
   }
-  std::sort(points.begin(), points.end(), PointLess());
+  // Points picked from the scan in its order come sorted when the scan is
+  // (a loaded map is): then neither array is sorted or searched again.
+  if (!std::is_sorted(points.cbegin(), points.cend(), PointLess()))
+    std::sort(points.begin(), points.end(), PointLess());
   const size_t count = realPointCount(scan);
-  std::vector<QPoint> kept;
-  kept.reserve(count);
-  for (size_t i = 0; i < count; ++i)
-  {
-    const QPoint &p = scan->myPoints[i];
-    if (!std::binary_search(points.begin(), points.end(), p, PointLess()))
-      kept.push_back(p);
-  }
+  const size_t kept = removeSortedPoints(scan->myPoints, count, points.constData(),
+                                         points.constData() + points.size(), isEveryCopy);
   qDebug("RyQMapData::removePoints remove %i from %i leaves %i",
-         static_cast<int>(points.size()), static_cast<int>(count),
-         static_cast<int>(kept.size()));
-  setScanPoints(scan, std::move(kept));
+         static_cast<int>(points.size()), static_cast<int>(count), static_cast<int>(kept));
+  scan->myPoints.resize(kept);
+  scan->myNumPoints = static_cast<int>(kept);
+  scan->myPointIndex = scan->myNumPoints;
   updateSummaryScan();
   setEdited(POINT_DATA, true);
   unlock("RyQMapData::removePoints()");
@@ -996,13 +1119,16 @@ bool RyQMapData::addPoints(const QPolygon &points, const char *scanType)
   const RyQRect added(minX, minY, maxX, maxY);
   const RyQRect before = boundingRect(scanType);
 
-  std::vector<QPoint> all;
+  // Appended in place (after a removal the storage has room for them);
+  // grown to the exact size otherwise, as a map of millions of points must
+  // not double its storage for a few more.
   const size_t count = realPointCount(scan);
-  all.reserve(count + static_cast<size_t>(points.size()));
-  all.insert(all.end(), scan->myPoints.begin(),
-             scan->myPoints.begin() + static_cast<std::ptrdiff_t>(count));
-  all.insert(all.end(), points.begin(), points.end());
-  setScanPoints(scan, std::move(all));
+  scan->myPoints.resize(count);
+  if (count + static_cast<size_t>(points.size()) > scan->myPoints.capacity())
+    scan->myPoints.reserve(count + static_cast<size_t>(points.size()));
+  scan->myPoints.insert(scan->myPoints.end(), points.cbegin(), points.cend());
+  scan->myNumPoints = static_cast<int>(scan->myPoints.size());
+  scan->myPointIndex = scan->myNumPoints;
 
   const RyQRect united = before.unite(added);
   setMinPos(QPoint(static_cast<int>(united.left()), static_cast<int>(united.top())), scanType);

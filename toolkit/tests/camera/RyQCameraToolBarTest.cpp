@@ -15,6 +15,7 @@
 #include "RyQCameraProducer.h"
 #include "RyQCameraTestCommander.h"
 #include "RyQCameraTestInput.h"
+#include "RyQCustomizeToolBarDialog.h"
 #include "RyQMainWindowUserPrefs.h"
 #include "RyQMiniToolBarVideo.h"
 #include "RyQTableSliderItem.h"
@@ -269,4 +270,53 @@ TEST_F(CameraToolBarTest, TheVideoControlsLayOutAndFollowTheRobot)
   controls.setRobotId(0);
   EXPECT_FALSE(controls.getControlsContainer()->isEnabled());
   EXPECT_TRUE(controls.getTitleLabel()->text().isEmpty());
+}
+
+TEST_F(CameraToolBarTest, TheVideoPopupChoosesTheWindowsSizeAndCustomizesTheButtons)
+{
+  myCommander->offerCamera("front", {C::DRIVE_CAMERA, C::SET_CAMERA_PERCENT});
+  RyQMainWindowUserPrefs prefs(false);
+  QWidget pane;
+  RyQVideoControls controls(8, "front", &prefs, &pane, 320);
+  ASSERT_GT(controls.getToolBar()->getButtonCount(), 0);
+  QMenu *popup = controls.getVideoPopup();
+  controls.handleVideoPopupAboutToShow();
+  QStringList texts;
+  QMenu *sizes = nullptr;
+  QAction *customize = nullptr;
+  for (QAction *action : popup->actions()) {
+    texts.append(action->text());
+    if (action->menu() != nullptr && action->text() == "&Video Size")
+      sizes = action->menu();
+    if (action->text() == "Customize...")
+      customize = action;
+  }
+  EXPECT_EQ(texts, QStringList({"Button Layout", "&Video Size", "Customize..."}));
+  ASSERT_NE(sizes, nullptr);
+  ASSERT_EQ(sizes->actions().size(), 6) << "five presets and the free size";
+  EXPECT_TRUE(sizes->actions().at(RyQVideoWindow::Custom)->isChecked());
+
+  // A preset holds the window at its size.
+  sizes->actions().at(RyQVideoWindow::Small)->trigger();
+  RyQVideoWindow *window = controls.getVideoWindow();
+  EXPECT_EQ(window->videoSize(), RyQVideoWindow::Small);
+  EXPECT_EQ(window->size(), QSize(160, 120));
+  EXPECT_TRUE(sizes->actions().at(RyQVideoWindow::Small)->isChecked());
+  EXPECT_FALSE(sizes->actions().at(RyQVideoWindow::Custom)->isChecked());
+
+  // Customize... opens one dialog over the camera's tool bar, without
+  // waiting, and shows the same one again.
+  ASSERT_NE(customize, nullptr);
+  EXPECT_EQ(controls.getCustomizeDialog(), nullptr);
+  customize->trigger();
+  RyQCustomizeToolBarDialog *dialog = controls.getCustomizeDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_EQ(dialog->windowTitle(), "EnvTest - Customize FRONT Buttons");
+  dialog->hide();
+  controls.handleVideoPopupActivated(300);
+  EXPECT_EQ(controls.getCustomizeDialog(), dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->hide();
 }

@@ -237,6 +237,69 @@ TEST(RyQMapDataScanTest, RemovingPointsDropsEveryCopyAndKeepsTheCountsTogether)
             1);
 }
 
+TEST(RyQMapDataScanTest, RemovalFindsThePointsHoweverTheScanIsOrdered)
+{
+  // A scan of a few sorted runs is walked beside the points, another one
+  // searched by column of x or, where the points' x range is wide, by a
+  // search of them all; every copy goes, or one per listed point.
+  struct Case
+  {
+    const char *what;
+    std::vector<QPoint> stored;
+    std::vector<QPoint> removed;
+    bool isEveryCopy;
+    std::vector<QPoint> kept;
+  };
+  const int far = 100000000;
+  const std::vector<Case> cases = {
+    {"sorted, every copy", {{1, 1}, {1, 1}, {1, 2}, {3, 0}, {4, 4}}, {{4, 4}, {1, 1}}, true,
+     {{1, 2}, {3, 0}}},
+    {"sorted, one copy each", {{1, 1}, {1, 1}, {1, 2}, {3, 0}, {4, 4}}, {{1, 1}, {4, 4}, {9, 9}},
+     false, {{1, 1}, {1, 2}, {3, 0}}},
+    {"unsorted, every copy", {{4, 4}, {1, 1}, {3, 0}, {1, 1}, {1, 2}}, {{1, 1}, {3, 0}}, true,
+     {{4, 4}, {1, 2}}},
+    {"unsorted, one copy each", {{4, 4}, {1, 1}, {3, 0}, {1, 1}, {1, 2}, {1, 1}},
+     {{1, 1}, {1, 1}, {-7, 0}}, false, {{4, 4}, {3, 0}, {1, 2}, {1, 1}}},
+    {"unsorted, wide x range", {{far, 1}, {-far, 1}, {0, 0}, {far, 1}, {5, 5}},
+     {{far, 1}, {-far, 1}}, true, {{0, 0}, {5, 5}}},
+    {"unsorted, wide x range, one copy each", {{far, 1}, {-far, 1}, {0, 0}, {far, 1}},
+     {{far, 1}, {-far, 1}}, false, {{0, 0}, {far, 1}}},
+  };
+  // Scans of many runs (each point lower than the one before it), where
+  // the points are found by search, with x close together or far apart.
+  std::vector<Case> searched = cases;
+  for (const int step : {1, 10000000})
+    for (const bool isEveryCopy : {true, false})
+    {
+      Case c{"many runs", {}, {}, isEveryCopy, {}};
+      for (int i = 40; i > 0; --i)
+        c.stored.push_back({i * step, i % 3});
+      c.stored.push_back({7 * step, 7 % 3});
+      c.removed = {{7 * step, 7 % 3}, {3 * step, 0}, {40 * step, 1}, {41 * step, 0}};
+      for (size_t i = 0; i < c.stored.size(); ++i)
+      {
+        const QPoint p = c.stored[i];
+        const bool isListed = p == c.removed[1] || p == c.removed[2] || p == c.removed[0];
+        // One copy each: the later copy of (7, 1) stays.
+        const bool isLaterCopy = p == c.removed[0] && i + 1 == c.stored.size();
+        if (!isListed || (!isEveryCopy && isLaterCopy))
+          c.kept.push_back(p);
+      }
+      searched.push_back(c);
+    }
+  for (const Case &c : searched)
+  {
+    auto map = loadedMap(c.stored);
+    QPolygon removed(static_cast<int>(c.removed.size()));
+    std::copy(c.removed.begin(), c.removed.end(), removed.begin());
+    EXPECT_TRUE(c.isEveryCopy ? map->removePoints(removed, SCAN)
+                              : map->removePointCopies(removed, SCAN))
+      << c.what;
+    EXPECT_EQ(storedPoints(map.get()), c.kept) << c.what;
+    expectCountsAgree(map.get(), static_cast<int>(c.kept.size()));
+  }
+}
+
 TEST(RyQMapDataScanTest, AddingPointsAppendsThemAndWidensTheBounds)
 {
   auto map = loadedMap({{10, 10}, {20, 20}});

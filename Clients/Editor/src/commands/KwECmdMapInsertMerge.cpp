@@ -55,10 +55,17 @@ KwECmdMapInsertMerge::KwECmdMapInsertMerge(RyQMap *targetMap, const QStringList 
   };
   for (const QString &type : insertScanTypes)
     targetOf(type);
+  // Shared, not copied, unless two types join one.
+  auto join = [](QPolygon &target, const QPolygon &points) {
+    if (target.isEmpty())
+      target = points;
+    else
+      target += points;
+  };
   for (const auto &entry : pointsToRemove)
-    myPointsToRemove[targetOf(entry.first)] += entry.second;
+    join(myPointsToRemove[targetOf(entry.first)], entry.second);
   for (const auto &entry : pointsToAdd)
-    myPointsToAdd[targetOf(entry.first)] += entry.second;
+    join(myPointsToAdd[targetOf(entry.first)], entry.second);
 }
 
 KwECmdMapInsertMerge::~KwECmdMapInsertMerge()
@@ -97,8 +104,16 @@ int KwECmdMapInsertMerge::changePoints(const PointTable &added, const PointTable
       bits |= RyQMapData::POINTS_REMOVED;
     if (toAdd.isEmpty() && toRemove.isEmpty())
       continue;
+    // One stored copy per listed point: an added point may equal one of
+    // the map's own that stays (next to the region), and taking the added
+    // one back must leave that one.
     const QByteArray name = type.toLatin1();
-    if (!data->changePoints(toAdd, toRemove, name.constData(), false))
+    data->lock("KwECmdMapInsertMerge::changePoints()");
+    bool isOk = toRemove.isEmpty() || data->removePointCopies(toRemove, name.constData());
+    if (isOk && !toAdd.isEmpty())
+      isOk = data->addPoints(toAdd, name.constData());
+    data->unlock("KwECmdMapInsertMerge::changePoints()");
+    if (!isOk)
       bits |= RyQMapData::POINTS_CHANGE_FAILED;
   }
   return bits;

@@ -133,6 +133,53 @@ private:
   QRect myAll;
 };
 
+/// A region of upright rectangles, tested against its bounds first and
+/// then against its few rectangles: the test of each of millions of points
+/// calls nothing.
+class RectRegion
+{
+public:
+  explicit RectRegion(const QRegion &region)
+    : myBounds(region.boundingRect()), myRects(region.begin(), region.end())
+  {
+  }
+  bool contains(const QPoint &p) const
+  {
+    if (!myBounds.contains(p))
+      return false;
+    for (const QRect &rect : myRects)
+      if (rect.contains(p))
+        return true;
+    return false;
+  }
+
+private:
+  QRect myBounds;
+  std::vector<QRect> myRects;
+};
+
+/// The affine mapping of a matrix, computed inline as QTransform maps a
+/// point of an affine matrix, to the same double values.
+class AffineMap
+{
+public:
+  explicit AffineMap(const QTransform &m)
+    : m11(m.m11()), m12(m.m12()), m21(m.m21()), m22(m.m22()), dx(m.dx()), dy(m.dy())
+  {
+  }
+  /// The mapped point rounded to the nearest unit, halves upward.
+  QPoint mapRounded(const QPoint &p) const
+  {
+    const double x = p.x();
+    const double y = p.y();
+    return QPoint(static_cast<int>(std::floor(m11 * x + m21 * y + dx + 0.5)),
+                  static_cast<int>(std::floor(m12 * x + m22 * y + dy + 0.5)));
+  }
+
+private:
+  double m11, m12, m21, m22, dx, dy;
+};
+
 /// The stored points of the scan type for which isIn holds, in their
 /// order.  They are read in place under the map data's lock: a map of
 /// millions of points is not copied to be tested.
@@ -146,9 +193,15 @@ QPolygon selectPoints(RyQMapData *data, const QString &type, const Test &isIn)
   if (scan != nullptr) {
     const size_t count = std::min(scan->myPoints.size(),
                                   static_cast<size_t>(std::max(0, scan->myPointIndex)));
+    // Room for all at once: growing step by step would copy the points
+    // picked so far again and again (pages never written cost nothing).
+    result.reserve(static_cast<qsizetype>(count));
     for (size_t i = 0; i < count; ++i)
       if (isIn(scan->myPoints[i]))
         result.append(scan->myPoints[i]);
+    // The undo step keeps them: a few picked out of many give the room back.
+    if (static_cast<size_t>(result.size()) < count / 2)
+      result.squeeze();
   }
   data->unlock("KwEMapInserter::selectPoints()");
   return result;
@@ -854,11 +907,10 @@ void KwEMapInserter::findMergeChanges(PointTable &pointsToRemove, PointTable &po
   const RyQWMatrix k = myInsertData->transform();
   const QRegion region = createInsertRegion(RyQWMatrix(), k, myInsertData->mapData());
   RyQMapData *openData = myMapPtr->mapData();
-  const QRect regionBounds = region.boundingRect();
+  const RectRegion rectRegion(region);
   for (const QString &type : openData->scanTypeList())
-    pointsToRemove[type] = selectPoints(openData, type, [&](const QPoint &p) {
-      return regionBounds.contains(p) && region.contains(p);
-    });
+    pointsToRemove[type] =
+        selectPoints(openData, type, [&](const QPoint &p) { return rectRegion.contains(p); });
   PointTable inserted = insertedPoints(k, true);
   for (auto &entry : inserted)
     pointsToAdd[entry.first] = myIsInsertWholeMap
@@ -878,13 +930,11 @@ void KwEMapInserter::findMergeChangesRotated(PointTable &pointsToRemove,
   const QRegion region = createInsertRegion(kInverse, RyQWMatrix(), myInsertData->mapData());
   // Each point is taken into the inserted map's frame as it is tested.
   RyQMapData *openData = myMapPtr->mapData();
-  const QRect regionBounds = region.boundingRect();
+  const RectRegion rectRegion(region);
+  const AffineMap toInserted(kInverse);
   for (const QString &type : openData->scanTypeList())
     pointsToRemove[type] = selectPoints(openData, type, [&](const QPoint &p) {
-      const QPointF q = kInverse.map(QPointF(p));
-      const QPoint inInserted(static_cast<int>(std::floor(q.x() + 0.5)),
-                              static_cast<int>(std::floor(q.y() + 0.5)));
-      return regionBounds.contains(inInserted) && region.contains(inInserted);
+      return rectRegion.contains(toInserted.mapRounded(p));
     });
   pointsToAdd = insertedPoints(k, true);
   const QList<QRect> rects(region.begin(), region.end());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "KwECmdMapInsertMerge.h"
@@ -119,4 +120,32 @@ TEST_F(KwECmdMapInsertMergeTest, ObjectsGoInAndOutAndTakenOnesGoWithTheCommand)
   // Undone, the command owns the inserted objects; it deletes them when it
   // goes (the leak checker would tell otherwise).
   stack.clear();
+}
+
+TEST_F(KwECmdMapInsertMergeTest, UndoTakesBackOnlyTheAddedCopyOfAPointTheMapKeeps)
+{
+  // An inserted point thinned to the grid can land on a point of the map
+  // that stays (just outside the region): undo must take back the added
+  // copy alone.
+  KwECmdMapInsertMerge::PointTable add{{"", QPolygon({QPoint(200, 200), QPoint(300, 300)})}};
+  KwECmdMapInsertMerge::PointTable remove{{"", QPolygon({QPoint(100, 100)})}};
+  stack.push(new KwECmdMapInsertMerge(&map, QStringList{""}, add, remove, {}, {}));
+  settle();
+  auto sorted = [this] {
+    QPolygon points = data.points("");
+    std::sort(points.begin(), points.end(), [](const QPoint &a, const QPoint &b) {
+      return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+    });
+    return points;
+  };
+  EXPECT_EQ(sorted(), QPolygon({QPoint(0, 0), QPoint(200, 200), QPoint(200, 200),
+                                QPoint(300, 300)}));
+  stack.undo();
+  settle();
+  EXPECT_EQ(sorted(), QPolygon({QPoint(0, 0), QPoint(100, 100), QPoint(200, 200)}))
+      << "the map's own point stays";
+  stack.redo();
+  settle();
+  EXPECT_EQ(sorted(), QPolygon({QPoint(0, 0), QPoint(200, 200), QPoint(200, 200),
+                                QPoint(300, 300)}));
 }
