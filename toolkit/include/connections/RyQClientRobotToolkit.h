@@ -70,6 +70,10 @@ public:
   RyQFileTransferMgr *getFileTransferMgr() override;
   /// Made on first use, when the server offers directory listings.
   RyQDirData *getDirData() override;
+  /// Voice with the robot (a RyQClientAudioData), made on first use while
+  /// connected; the local sound device is opened then when the server
+  /// offers voice (a machine without one logs a warning and goes on).
+  RyQAudioData *getAudioData() override;
   /// Makes the connection and starts the connect thread (see the class
   /// comment); warns and does nothing when the toolkit is initialised
   /// already, or when a connect thread of an earlier init() still runs.
@@ -93,6 +97,8 @@ public:
   void startNonBlockingShutdown() override;
   void finishNonBlockingShutdown() override;
 
+  /// The id a central server gave this connection; 0 until it said.
+  virtual unsigned int connectionId();
   /// A copy of the login.
   virtual RyQUserInfo userInfo();
   /// The password was not empty at construction.
@@ -162,6 +168,9 @@ public slots:
   /// the toolkit is then disconnected and initialised.
   virtual void handleServerShutdown();
   virtual void handleServerDisconnectOnError();
+  /// Voice started or stopped: while it runs, every camera's video is
+  /// asked for at its slow interval, so that sound keeps the bandwidth.
+  virtual void handleListening();
   /// Turns command tracing on in the commander when the log preferences
   /// ask for it (never off).
   virtual void handleLogPrefsChanged();
@@ -207,7 +216,11 @@ protected:
   /// the end.  A count the packet cannot hold refuses the whole list.
   virtual void handleAuxDataList(RyNetPacket *packet);
   virtual void handleAuxDataItem(RyNetPacket *packet);
-  /// One drawing read: recorded, registered and its points asked for.
+  /// The central server's reply with this connection's id (connection
+  /// thread).
+  virtual void handleConnectionId(RyNetPacket *packet);
+  /// One drawing read: recorded, its registration posted (as a prototype
+  /// event) and its points asked for.
   void addDrawing(const char *name, const char *shape, int primaryColor, int size, int layer,
                   int interval, int secondaryColor, int visibility);
   /// Follows the log preferences' changes.
@@ -239,6 +252,12 @@ protected:
   RyFunctorC<RyQClientRobotToolkit> *myDisconnectOnErrorCB;
   RyFunctorC<RyQClientRobotToolkit> *myServerShutdownCB;
   std::string myLogPrefix;
+  /// The serial port of a push-to-talk switch handed to the audio data;
+  /// empty (no switch) unless a subclass sets it.
+  std::string myTalkSwitchPort;
+  /// The handler of a central server's connection id, made when asked for.
+  RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *> *myConnectionIdCB = nullptr;
+  unsigned int myConnectionId = 0;
   /// The server's drawings: name and default refresh interval in ms.
   std::list<std::pair<std::string, int>> myDrawingList;
 };

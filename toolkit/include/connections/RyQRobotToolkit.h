@@ -13,6 +13,7 @@
 #include "RyQDestroyable.h"
 #include "RyQHasRobotId.h"
 
+class RyQAudioData;
 class RyQCameraCollectionData;
 class RyQCameraData;
 class RyQClientActionData;
@@ -194,6 +195,9 @@ public:
   virtual bool hasAuxTextData();
   /// Made on first call without a producer, initialised at once.
   virtual RyQDownloadStatusData *getDownloadStatusData();
+  /// Voice with the robot; null when the toolkit has no connection to
+  /// carry it (here).
+  virtual RyQAudioData *getAudioData();
 
   /// The producers the subjects are made from; none here.
   virtual RyQRobotProducer *getRobotProducer();
@@ -291,6 +295,7 @@ protected:
   RyQDirData *myDirData = nullptr;
   RyQConfigData *myConfigData = nullptr;
   RyQMessageMgr *myMessageMgr = nullptr;
+  RyQAudioData *myAudioData = nullptr;
 
 private:
   /// The common form of the lazy subject getters: an existing subject is

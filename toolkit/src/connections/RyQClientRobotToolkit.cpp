@@ -15,6 +15,9 @@
 #include "RyQClientConnectThread.h"
 #include "RyQClientDataTypes.h"
 #include "RyQCameraCollectionData.h"
+#include "RyQClientAudioData.h"
+#include "RyQVideoData.h"
+#include "RyQVideoProducer.h"
 #include "RyQClientRobotCommander.h"
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQDataSubject.h"
@@ -49,6 +52,7 @@
 #include "RyQMap.h"
 #include "RyQMappingStatusData.h"
 #include "RyQPacketEvent.h"
+#include "RyQMapPrototypeEvent.h"
 #include "RyQRobotAuxPolyData.h"
 #include "RyQRobotAuxTextData.h"
 #include "RyQRobotStatusData.h"
@@ -251,6 +255,13 @@ RyQClientRobotToolkit::~RyQClientRobotToolkit()
     delete myServerShutdownCB;
     myServerShutdownCB = nullptr;
   }
+  if (myConnectionIdCB != nullptr)
+  {
+    if (myClientBase != nullptr)
+      myClientBase->remHandler("identGetConnectionID", myConnectionIdCB);
+    delete myConnectionIdCB;
+    myConnectionIdCB = nullptr;
+  }
   startShutdownClient();
   // The thread uses the connection: it ends before the connection goes.
   stopConnectThread();
@@ -369,6 +380,47 @@ RyQDirData *RyQClientRobotToolkit::getDirData()
   RyQDirData *data = myDirData;
   unlock("RyQClientRobotToolkit::getDirData()");
   return data;
+}
+
+RyQAudioData *RyQClientRobotToolkit::getAudioData()
+{
+  lock("RyQClientRobotToolkit::getAudioData()");
+  RyQClientAudioData *made = nullptr;
+  if (myAudioData == nullptr && myClientBase != nullptr && !isShutdownStarted())
+  {
+    RyLog::log(RyLog::Verbose, "RyQClientRobotToolkit: creating client audio data...");
+    made = new RyQClientAudioData(myRobotId, myClientBase,
+                                  myTalkSwitchPort.empty() ? nullptr : myTalkSwitchPort.c_str());
+    myAudioData = made;
+  }
+  RyQAudioData *data = myAudioData;
+  unlock("RyQClientRobotToolkit::getAudioData()");
+  if (made != nullptr)
+  {
+    // Opening the sound device can take a moment: not under the lock.
+    if (made->isAudioSupported() && !made->initAudio())
+      RyLog::log(RyLog::Normal, "Warning: unable to initialize local audio IO.");
+    if (made->serverCanServeAudio() || made->serverCanPlayAudio())
+      connect(made, &RyQDataSubject::dataChanged, this, &RyQClientRobotToolkit::handleListening);
+  }
+  return data;
+}
+
+void RyQClientRobotToolkit::handleListening()
+{
+  RyQAudioData *audio = myAudioData;
+  if (!RYQ_ASSERT(myAudioData != NULL))
+    return;
+  RyQCameraCollectionData *cameras = getCameraCollectionData();
+  if (cameras == nullptr)
+    return;
+  const bool isSlow = audio->isListening() || audio->isTalking();
+  for (const QString &camera : cameras->getCameraNames())
+  {
+    RyQVideoData *video = cameras->getVideoData(camera);
+    if (video != nullptr && video->getSource() != nullptr)
+      video->getSource()->setSlowVideo(isSlow);
+  }
 }
 
 RyQRobotCommander *RyQClientRobotToolkit::getRobotCommander()
@@ -497,6 +549,14 @@ void RyQClientRobotToolkit::customEvent(QEvent *event)
       return;
     }
     handleConnectResult();
+    return;
+  }
+  if (event->type() == RyQMapPrototypeEvent::eventType())
+  {
+    auto *prototype = static_cast<RyQMapPrototypeEvent *>(event);
+    registerAuxDataType(prototype->getName(), prototype->getType(), prototype->getPrimaryColor(),
+                        prototype->getSecondaryColor(), prototype->getSize(),
+                        prototype->getLayer(), prototype->getVisibility());
     return;
   }
   if (event->type() == RyQPacketEvent::eventType())
@@ -680,6 +740,15 @@ void RyQClientRobotToolkit::requestData()
 {
   lock("RyQClientRobotToolkit::requestData()");
   requestDataObject(getSubRobotListData(), true);
+  if (myClientBase != nullptr && isCentralServer() &&
+      myClientBase->hasData("identGetConnectionID"))
+  {
+    if (myConnectionIdCB == nullptr)
+      myConnectionIdCB = new RyFunctor1C<RyQClientRobotToolkit, RyNetPacket *>(
+          this, &RyQClientRobotToolkit::handleConnectionId);
+    myClientBase->addHandler("identGetConnectionID", myConnectionIdCB);
+    myClientBase->requestOnce("identGetConnectionID");
+  }
   getRobotCommander();
   if (hasMapData())
   {
@@ -911,6 +980,25 @@ void RyQClientRobotToolkit::handleAuxDataItem(RyNetPacket *packet)
              RyQMapPrototypeMgr::toVisibility(RyQ::toQString(visibility)));
 }
 
+unsigned int RyQClientRobotToolkit::connectionId()
+{
+  lock("RyQClientRobotToolkit::connectionId()");
+  const unsigned int id = myConnectionId;
+  unlock("RyQClientRobotToolkit::connectionId()");
+  return id;
+}
+
+void RyQClientRobotToolkit::handleConnectionId(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  const unsigned int id = packet->readUInt32();
+  lock("RyQClientRobotToolkit::handleConnectionId()");
+  myConnectionId = id;
+  unlock("RyQClientRobotToolkit::handleConnectionId()");
+  qDebug("%shandleConnectionId received connection id %u", myLogPrefix.c_str(), id);
+}
+
 void RyQClientRobotToolkit::addDrawing(const char *name, const char *shape, int primaryColor,
                                        int size, int layer, int interval, int secondaryColor,
                                        int visibility)
@@ -920,9 +1008,12 @@ void RyQClientRobotToolkit::addDrawing(const char *name, const char *shape, int 
   lock("RyQClientRobotToolkit::handleAuxDataList()");
   myDrawingList.emplace_back(name, interval);
   unlock("RyQClientRobotToolkit::handleAuxDataList()");
-  registerAuxDataType(RyQ::toQString(name), RyQ::toQString(shape),
-                      QColor::fromRgb(static_cast<QRgb>(primaryColor)),
-                      QColor::fromRgb(static_cast<QRgb>(secondaryColor)), size, layer, visibility);
+  // Registered when the event arrives, after the points' subject exists.
+  QCoreApplication::postEvent(
+      this, new RyQMapPrototypeEvent(RyQ::toQString(name), RyQ::toQString(shape),
+                                     QColor::fromRgb(static_cast<QRgb>(primaryColor)),
+                                     QColor::fromRgb(static_cast<QRgb>(secondaryColor)), size,
+                                     layer, visibility));
   requestDataObject(getAuxData(RyQ::toQString(name)), false);
 }
 

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "RyQEmitSignalEvent.h"
+#include "RyQAudioData.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
 #include "RyQClientActionData.h"
@@ -148,6 +149,7 @@ void RyQRobotToolkit::releaseMembers()
   if (myMessageMgr != nullptr)
     myMessageMgr->destroy();
   myMessageMgr = nullptr;
+  releaseSubject(myAudioData);
   unlock("RyQRobotToolkit::~RyQRobotToolkit()");
 }
 
@@ -367,6 +369,8 @@ RyQDownloadStatusData *RyQRobotToolkit::getDownloadStatusData()
   unlock("RyQRobotToolkit::getDownloadStatusData()");
   return myDownloadStatusData;
 }
+
+RyQAudioData *RyQRobotToolkit::getAudioData() { return myAudioData; }
 
 RyQRobotAuxPolyData *RyQRobotToolkit::makeAuxPolyData(RyQRobotAuxPolyProducer *producer,
                                                       const char *objectName, const QString &type,

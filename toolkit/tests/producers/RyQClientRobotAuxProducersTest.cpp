@@ -232,6 +232,8 @@ TEST(RyQClientRobotToolkitDrawings, DrawingListRegistersItemTypesAndRefusesImpos
     item.resetRead();
     toolkit->handleAuxDataItem(&item);
   }
+  // Each drawing is registered when its prototype event arrives.
+  pump();
   EXPECT_EQ(toolkit->getAuxDataNames(),
             (QStringList{"laserCurrent", "path/../../x|y", "sonar"}));
   RyQMapPrototypeMgr *prototypes = toolkit->getPrototypeMgr();
