@@ -7,6 +7,7 @@
 
 #include "RyClientBase.h"
 #include "RyQClientConfigData.h"
+#include "RyQClientScheduleData.h"
 #include "RyQClientDirData.h"
 #include "RyQClientMessageMgr.h"
 #include "RyQClientFileTransferMgr.h"
@@ -18,6 +19,7 @@
 #include "RyQClientRobotCommander.h"
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQDataSubject.h"
+#include "RyQDataProducer.h"
 #include "RyQEnv.h"
 #include "RyQEventTypes.h"
 #include "RyQGlobal.h"
@@ -35,6 +37,11 @@
 #include "RyQClientRobotAuxTextProducer.h"
 #include "RyQClientRobotProducer.h"
 #include "RyQClientRobotStatusProducer.h"
+#include "RyQClientRobotTaskListProducer.h"
+#include "RyQClientRouteListProducer.h"
+#include "RyQClientCameraCollectionProducer.h"
+#include "RyQClientSubRobotListProducer.h"
+#include "RyQRouteListData.h"
 #include "RyQClientActionData.h"
 #include "RyQCommMonitorData.h"
 #include "RyQDockingStatusData.h"
@@ -231,7 +238,11 @@ RyQClientRobotToolkit::~RyQClientRobotToolkit()
   qDebug("%sdtor (%i) calling finishShutdownClient...", myLogPrefix.c_str(), myRobotId);
   if (finishShutdownClient())
   {
-    // The commander and the producers use the connection: they go first.
+    // The commander, the producers and the schedule use the connection:
+    // they go first.
+    if (myScheduleData != nullptr)
+      myScheduleData->destroy();
+    myScheduleData = nullptr;
     releaseMembers();
     qDebug("%sdtor (%i) deleting client base", myLogPrefix.c_str(), myRobotId);
     delete myClientBase;
@@ -666,6 +677,7 @@ void RyQClientRobotToolkit::requestData()
       ++myNumDataRequested;
     }
   }
+  requestDataObject(getRouteListData(), true);
   if (requestList("getDrawingList", AUX_POLY_DATA, myGetDrawingListCB))
   {
     delete myListDrawingsCB;
@@ -692,6 +704,7 @@ void RyQClientRobotToolkit::requestData()
   requestDataObject(getRobotStatusData(), true);
   requestDataObject(getTaskListData(), true);
   requestDataObject(getClientActionData(), false);
+  requestDataObject(getScheduleData(), true);
   requestDataObject(getSchedTaskListData(), true);
   myIsAllDataRequested = true;
   unlock("RyQClientRobotToolkit::requestData()");
@@ -701,7 +714,41 @@ void RyQClientRobotToolkit::handleDataInitialized()
 {
   QObject *source = sender();
   const QString name = source != nullptr ? source->objectName() : QString("unknown");
+  auto *subject = qobject_cast<RyQDataSubject *>(source);
+  if (subject != nullptr && !myIsStartupComplete && !subject->isPauseProducerWithoutListeners())
+  {
+    if (RyQDataProducer *producer = subject->getProducer())
+    {
+      std::string text;
+      RyQ::toStdString(&text, name);
+      qDebug("%shandleDataInitialized() pausing production of %s", myLogPrefix.c_str(),
+             text.c_str());
+      producer->pause();
+      myPausedSubjects.append(subject);
+    }
+  }
   handleDataInitialized(name);
+}
+
+void RyQClientRobotToolkit::setStartupComplete()
+{
+  qDebug("%ssetStartupComplete() called..", myLogPrefix.c_str());
+  myIsStartupComplete = true;
+  for (const QPointer<RyQDataSubject> &subject : myPausedSubjects)
+  {
+    // A subject gone meanwhile has nothing to resume.
+    if (subject.isNull())
+      continue;
+    if (RyQDataProducer *producer = subject->getProducer())
+    {
+      std::string text;
+      RyQ::toStdString(&text, subject->objectName());
+      qDebug("%shandleDataInitialized() resuming production of %s", myLogPrefix.c_str(),
+             text.c_str());
+      producer->resume();
+    }
+  }
+  myPausedSubjects.clear();
 }
 
 void RyQClientRobotToolkit::handleDataInitialized(const QString &dataName)
@@ -976,6 +1023,103 @@ RyQRobotAuxTextProducer *RyQClientRobotToolkit::getAuxTextProducer()
   return lazyProducer(this, myAuxTextProducer, isDataAvailable("auxTextData"),
                       "RyQClientRobotToolkit::getAuxTextProducer()",
                       [this] { return new RyQClientRobotAuxTextProducer(myClientBase); });
+}
+
+RyQScheduleData *RyQClientRobotToolkit::getScheduleData()
+{
+  if (myScheduleData != nullptr)
+    return myScheduleData;
+  lock("RyQClientRobotToolkit::getScheduleData()");
+  if (myScheduleData == nullptr && myClientBase != nullptr &&
+      RyQClientScheduleData::isSupported(myClientBase))
+    myScheduleData = new RyQClientScheduleData(myRobotId, myClientBase);
+  unlock("RyQClientRobotToolkit::getScheduleData()");
+  return myScheduleData;
+}
+
+RyQCameraCollectionProducer *RyQClientRobotToolkit::getCameraCollectionProducer()
+{
+  return lazyProducer(this, myCameraCollectionProducer, isDataAvailable("cameraCollectionData"),
+                      "RyQClientRobotToolkit::getCameraCollectionProducer()",
+                      [this] { return new RyQClientCameraCollectionProducer(myClientBase); });
+}
+
+RyQCameraCollectionData *RyQClientRobotToolkit::getCameraCollectionData()
+{
+  if (RyQCameraCollectionData *listed = RyQRobotToolkit::getCameraCollectionData())
+    return listed;
+  // The server does not list its cameras: its built-in camera is known by
+  // the requests it answers.
+  lock("RyQClientRobotToolkit::getCameraCollectionData()");
+  if (myCameraCollectionData != nullptr || myClientBase == nullptr)
+  {
+    unlock("RyQClientRobotToolkit::getCameraCollectionData()");
+    return myCameraCollectionData;
+  }
+  RYQ_ASSERT(myCameraCollectionProducer == NULL);
+  auto *producer = new RyQClientCameraCollectionProducer(myClientBase);
+  auto *collection = new RyQCameraCollectionData(myRobotId, producer);
+  producer->setCameraCollectionData(collection);
+  myCameraCollectionProducer = producer;
+  myCameraCollectionData = collection;
+  struct Command
+  {
+    const char *command;
+    const char *request;
+    int interval;
+  };
+  static const Command commands[] = {{"getCameraDataInt", "cameraUpdate", 100},
+                                     {"getCameraInfoInt", "cameraInfo", -1},
+                                     {"getVideo", "sendVideo", 100},
+                                     {"setCameraAbsInt", "cameraAbs", -1},
+                                     {"setCameraRelInt", "camera", -1}};
+  const QString camera("Camera");
+  bool isAdded = false;
+  for (const Command &c : commands)
+  {
+    if (!myClientBase->hasData(c.request))
+      continue;
+    if (!isAdded)
+      isAdded = collection->addCamera(camera, "VCC4", camera, "VCC4");
+    collection->addCameraCommand(camera, c.command, c.request, c.interval);
+  }
+  collection->setInitialized(true);
+  unlock("RyQClientRobotToolkit::getCameraCollectionData()");
+  return collection;
+}
+
+RyQRouteListProducer *RyQClientRobotToolkit::getRouteListProducer()
+{
+  return lazyProducer(this, myRouteListProducer, isDataAvailable("routeListData"),
+                      "RyQClientRobotToolkit::getRouteListProducer()",
+                      [this] { return new RyQClientRouteListProducer(myRobotId, myClientBase); });
+}
+
+RyQRobotTaskListProducer *RyQClientRobotToolkit::getTaskListProducer()
+{
+  return lazyProducer(this, myTaskListProducer, isDataAvailable("taskListData"),
+                      "RyQClientRobotToolkit::getTaskListProducer()", [this] {
+                        return new RyQClientRobotTaskListProducer(myRobotId, myClientBase,
+                                                                  "getRobotTaskList");
+                      });
+}
+
+RyQRobotTaskListProducer *RyQClientRobotToolkit::getSchedTaskListProducer()
+{
+  return lazyProducer(this, mySchedTaskListProducer, isDataAvailable("schedTaskListData"),
+                      "RyQClientRobotToolkit::getSchedTaskListProducer()", [this] {
+                        return new RyQClientRobotTaskListProducer(myRobotId, myClientBase,
+                                                                  "getSchedTaskList");
+                      });
+}
+
+RyQSubRobotListProducer *RyQClientRobotToolkit::getSubRobotListProducer()
+{
+  return lazyProducer(this, mySubRobotListProducer, isDataAvailable("subRobotListData"),
+                      "RyQClientRobotToolkit::getSubRobotListProducer()", [this] {
+                        return new RyQClientSubRobotListProducer(
+                            RyQ::toQString(myServerInfo.getHostName()), myClientBase);
+                      });
 }
 
 RyQRobotAuxPolyProducer *RyQClientRobotToolkit::getAuxDataProducer(const QString &name)
