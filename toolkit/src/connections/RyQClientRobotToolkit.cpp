@@ -16,6 +16,8 @@
 #include "RyQClientConnectThread.h"
 #include "RyQClientDataTypes.h"
 #include "RyQCameraCollectionData.h"
+#include "RyQCameraData.h"
+#include "RyQVideoData.h"
 #include "RyQClientRobotCommander.h"
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQDataSubject.h"
@@ -165,6 +167,9 @@ RyQMapCoordItem *makeShapeItem(const QString &shape, RyQCoordDataSubject *subjec
 // The preferences of the robot connections: one set for the process.
 QRecursiveMutex ourPrefsMutex;
 RyQClientRobotUserPrefs *ourClientRobotUserPrefs = nullptr;
+
+void restartForInterval(RyQClientRobotToolkit *toolkit, const QString &type, int interval,
+                        const char *logPrefix);
 
 } // namespace
 
@@ -531,6 +536,12 @@ void RyQClientRobotToolkit::handleConnectResult()
     qDebug("%scustomEvent() there is no data to download", myLogPrefix.c_str());
     setInit(true);
   }
+  else if (myNumDataReceived >= myNumDataRequested)
+  {
+    // Everything awaited was there already when it was registered, before
+    // the last registration could complete the count.
+    setInit(true);
+  }
   if (isDataAvailable("subRobotListData"))
   {
     qDebug("RyQClientRobotToolkit::customEvent() connected to central server, running own client "
@@ -550,6 +561,15 @@ void RyQClientRobotToolkit::handleConnectResult()
   if (QCoreApplication *app = QCoreApplication::instance())
     connect(app, &QCoreApplication::aboutToQuit, this, &RyQClientRobotToolkit::handleAboutToQuit,
             Qt::UniqueConnection);
+  if (prefs != nullptr)
+  {
+    // Once per toolkit, however often it connects.
+    disconnect(prefs, &RyQClientRobotUserPrefs::requestIntervalChanged, this, nullptr);
+    connect(prefs, &RyQClientRobotUserPrefs::requestIntervalChanged, this,
+            [this](const QString &type, int interval) {
+              restartForInterval(this, type, interval, myLogPrefix.c_str());
+            });
+  }
   qDebug("%scustomEvent() (%i) connection complete", myLogPrefix.c_str(), myRobotId);
 }
 
@@ -1024,6 +1044,83 @@ RyQRobotAuxTextProducer *RyQClientRobotToolkit::getAuxTextProducer()
                       "RyQClientRobotToolkit::getAuxTextProducer()",
                       [this] { return new RyQClientRobotAuxTextProducer(myClientBase); });
 }
+
+namespace {
+
+// Restarts a producer at the interval now in the preferences, leaving it
+// paused when it was.
+void restartProducer(RyQDataProducer *producer)
+{
+  if (producer == nullptr)
+    return;
+  const bool isPaused = producer->isPaused();
+  if (isPaused)
+    producer->resume();
+  producer->start();
+  if (isPaused)
+    producer->pause();
+}
+
+// The user changed the request interval of a data type: the producers of
+// that type ask again at the new interval.
+void restartForInterval(RyQClientRobotToolkit *toolkit, const QString &type, int interval,
+                        const char *logPrefix)
+{
+  std::string text;
+  RyQ::toStdString(&text, type);
+  qDebug("%shandleDataRequestIntervalChanged() type %s interval = %i", logPrefix, text.c_str(),
+         interval);
+  for (const QString &name : toolkit->getAuxDataNames())
+  {
+    // A drawing's interval is kept under its escaped key.
+    if (toolkit->getIntervalKey(name) == type)
+    {
+      restartProducer(toolkit->getAuxDataProducer(name));
+      return;
+    }
+  }
+  if (type == "robotData")
+    restartProducer(toolkit->getRobotProducer());
+  else if (type == "auxTextData")
+    restartProducer(toolkit->getAuxTextProducer());
+  else if (type == "dockData")
+    restartProducer(toolkit->getDockingStatusProducer());
+  else if (type == "locData")
+    restartProducer(toolkit->getLocalizationProducer());
+  else if (type == "mappingData")
+    restartProducer(toolkit->getMappingStatusProducer());
+  else if (type == "pathData")
+    restartProducer(toolkit->getPathProducer());
+  else if (type == "audioRecLev")
+    qDebug("%sSetting audio record level request interval is unimplemented.",
+           logPrefix);
+  else if (type == "audioVolume")
+    qDebug("%sSetting audio volume level request interval is unimplemented.",
+           logPrefix);
+  else if (type.contains("CameraData") || type.contains("VideoData"))
+  {
+    RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
+    if (cameras == nullptr)
+      return;
+    const bool isCamera = type.contains("CameraData");
+    for (const QString &camera : cameras->getCameraNames())
+    {
+      RyQDataSubject *subject = isCamera ? static_cast<RyQDataSubject *>(cameras->getCameraData(camera))
+                                         : static_cast<RyQDataSubject *>(cameras->getVideoData(camera));
+      if (subject == nullptr)
+        continue;
+      RyQDataProducer *producer = subject->getProducer();
+      if (producer == nullptr)
+        continue;
+      const bool isPaused = producer->isPaused();
+      producer->start();
+      if (isPaused)
+        producer->pause();
+    }
+  }
+}
+
+} // namespace
 
 RyQScheduleData *RyQClientRobotToolkit::getScheduleData()
 {

@@ -232,3 +232,28 @@ TEST(RyQClientRobotProducer, HeldBackAfterItsFirstDataUntilTheStartupIsComplete)
   toolkit->setStartupComplete();
   EXPECT_EQ(client->requests("update"), 2) << "resumed once";
 }
+
+// The user changes the robot's figures' interval while the producer is
+// held back: it asks again at the new interval and stays held back.
+TEST(RyQClientRobotProducer, ANewIntervalIsAskedForAndAPausedProducerStaysPaused)
+{
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"update"});
+  RyQTestClient *client = toolkit->client();
+  toolkit->handleConnectResult();
+  RyQRobotData *robot = toolkit->getRobotData();
+  ASSERT_NE(robot, nullptr);
+  EXPECT_EQ(client->requests("update"), 1);
+  robot->getProducer()->pause();
+  {
+    RyQIntervalGuard interval(*toolkit, "robotData", 250);
+    pump();
+    int asked = 0;
+    EXPECT_EQ(client->requests("update", &asked), 3) << "resumed, restarted";
+    EXPECT_EQ(asked, 250);
+    EXPECT_TRUE(robot->getProducer()->isPaused());
+    EXPECT_EQ(client->stops("update"), 3) << "paused, restarted, paused again";
+  }
+  pump();
+}
