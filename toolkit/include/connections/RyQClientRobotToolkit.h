@@ -6,6 +6,8 @@
 #include <string>
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
 
 #include "RyFunctor.h"
 #include "RyQRobotServerInfo.h"
@@ -16,6 +18,8 @@ class RyClientBase;
 class RyNetPacket;
 class RyQClientConnectThread;
 class RyQClientRobotUserPrefs;
+class RyQDataSubject;
+class RyQScheduleData;
 
 /// The robot toolkit of one robot-server connection: a robot's server, or
 /// a central server that manages several robots.  It owns the connection
@@ -74,6 +78,9 @@ public:
   /// connected; the local sound device is opened then when the server
   /// offers voice (a machine without one logs a warning and goes on).
   RyQAudioData *getAudioData() override;
+  /// The schedule the robot runs, made on first use when the server
+  /// reports it.
+  virtual RyQScheduleData *getScheduleData();
   /// Makes the connection and starts the connect thread (see the class
   /// comment); warns and does nothing when the toolkit is initialised
   /// already, or when a connect thread of an earlier init() still runs.
@@ -131,6 +138,19 @@ public:
   /// One per drawing of the server's list; null for any other name.
   RyQRobotAuxPolyProducer *getAuxDataProducer(const QString &name) override;
   RyQRobotAuxTextProducer *getAuxTextProducer() override;
+  RyQRouteListProducer *getRouteListProducer() override;
+  /// Made when the server lists its cameras.
+  RyQCameraCollectionProducer *getCameraCollectionProducer() override;
+  /// The cameras the server lists; for a server that lists none, a
+  /// collection of its built-in camera "Camera" (type "VCC4") with the
+  /// camera requests it answers (empty when it answers none).
+  RyQCameraCollectionData *getCameraCollectionData() override;
+  /// The robot's tasks ("getRobotTaskList", or "getTaskList" where the
+  /// server lacks it) and the tasks its schedules may use.
+  RyQRobotTaskListProducer *getTaskListProducer() override;
+  RyQRobotTaskListProducer *getSchedTaskListProducer() override;
+  /// Only a central server offers its list of robots.
+  RyQSubRobotListProducer *getSubRobotListProducer() override;
   /// The names of the server's drawings, in the order announced.
   QStringList getAuxDataNames() override;
   /// Registers a drawing as a map item type of the robot (GUI thread);
@@ -158,8 +178,13 @@ public:
   virtual void handleDataInitialized(const QString &dataName);
 
 public slots:
+  /// Resumes the producers that were paused when their first data came
+  /// during start-up.
+  void setStartupComplete() override;
   /// The start-up's data subjects' initialized(): the sender's object name
-  /// is counted.
+  /// is counted, and the sender's producer is paused until the
+  /// application's start-up is complete (unless the subject pauses it by
+  /// itself while nobody listens).
   virtual void handleDataInitialized();
   /// The robot's map data has arrived: counted as "Map Data".
   virtual void handleMapDataLoaded(const QString &mapName, bool isLoaded);
@@ -260,6 +285,11 @@ protected:
   unsigned int myConnectionId = 0;
   /// The server's drawings: name and default refresh interval in ms.
   std::list<std::pair<std::string, int>> myDrawingList;
+  /// Subjects whose producer was paused when their first data came.
+  QList<QPointer<RyQDataSubject>> myPausedSubjects;
+  RyQScheduleData *myScheduleData = nullptr;
+  /// setStartupComplete() has run: later arrivals are not paused.
+  bool myIsStartupComplete = false;
 };
 
 #endif // RYQCLIENTROBOTTOOLKIT_H

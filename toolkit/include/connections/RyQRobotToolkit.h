@@ -15,6 +15,7 @@
 
 class RyQAudioData;
 class RyQCameraCollectionData;
+class RyQCameraCollectionProducer;
 class RyQCameraData;
 class RyQClientActionData;
 class RyQClientActionProducer;
@@ -43,7 +44,11 @@ class RyQMapRobotPrototypeMgr;
 class RyQPolyData;
 class RyQRobotCommander;
 class RyQRobotData;
+class RyQRobotTaskListProducer;
+class RyQRouteListData;
+class RyQRouteListProducer;
 class RyQSubRobotListData;
+class RyQSubRobotListProducer;
 class RyQTaskListData;
 
 /// The per-robot container of the client toolkit: it carries one robot's
@@ -157,10 +162,11 @@ public:
   /// The producer of the robot's map; none here.  A subclass that makes one
   /// keeps it in myMapProducerPtr.
   virtual RyQMapProducer *getMapProducer();
-  /// The robot's task list, the tasks that schedules may use, and (for a
-  /// central server) the list of robots it manages; what the toolkit has
-  /// made, null here until then.
+  /// The robot's task list, the tasks that schedules may use, its routes,
+  /// and (for a central server) the list of robots it manages; each made on
+  /// first call from its producer, null without one.
   virtual RyQTaskListData *getTaskListData();
+  virtual RyQRouteListData *getRouteListData();
   virtual RyQTaskListData *getSchedTaskListData();
   virtual RyQSubRobotListData *getSubRobotListData();
   /// The central server's configuration; none here.
@@ -210,12 +216,20 @@ public:
   virtual RyQRobotAuxPolyProducer *getPathProducer();
   virtual RyQRobotAuxPolyProducer *getAuxDataProducer(const QString &name);
   virtual RyQRobotAuxTextProducer *getAuxTextProducer();
+  virtual RyQRouteListProducer *getRouteListProducer();
+  virtual RyQRobotTaskListProducer *getTaskListProducer();
+  virtual RyQRobotTaskListProducer *getSchedTaskListProducer();
+  virtual RyQSubRobotListProducer *getSubRobotListProducer();
+  virtual RyQCameraCollectionProducer *getCameraCollectionProducer();
 
   /// The toolkit's recursive lock; who names the caller for diagnostics.
   virtual void lock(const char *who = nullptr);
   virtual void unlock(const char *who = nullptr);
 
 public slots:
+  /// The application's own start-up is complete: what the toolkit held
+  /// back until then may flow.  Nothing here.
+  virtual void setStartupComplete();
   /// The same as setInit(true).
   void setInit();
   /// A change to true announces initialized() (and, unless an error
@@ -290,6 +304,13 @@ protected:
   std::map<std::string, RyQRobotAuxPolyData *> myAuxDataMap;
   RyQRobotAuxTextProducer *myAuxTextProducer = nullptr;
   RyQRobotAuxTextData *myAuxTextData = nullptr;
+  RyQRouteListProducer *myRouteListProducer = nullptr;
+  RyQRouteListData *myRouteListData = nullptr;
+  RyQRobotTaskListProducer *myTaskListProducer = nullptr;
+  RyQRobotTaskListProducer *mySchedTaskListProducer = nullptr;
+  RyQSubRobotListProducer *mySubRobotListProducer = nullptr;
+  RyQCameraCollectionProducer *myCameraCollectionProducer = nullptr;
+  RyQCameraCollectionData *myCameraCollectionData = nullptr;
 
   RyQFileTransferMgr *myFileTransferMgr = nullptr;
   RyQDirData *myDirData = nullptr;

@@ -27,6 +27,12 @@ public:
   void stopProduction() override = 0;
 
   virtual void setCameraCollectionData(RyQCameraCollectionData *collection) = 0;
+  /// Attaches the collection and starts filling it; this base only
+  /// attaches.
+  virtual void initCameraCollectionData(RyQCameraCollectionData *collection)
+  {
+    setCameraCollectionData(collection);
+  }
   /// A new producer of the camera's data, or null when the camera has none;
   /// the caller owns it.
   virtual RyQCameraProducer *createCameraProducer(const QString &cameraName) = 0;

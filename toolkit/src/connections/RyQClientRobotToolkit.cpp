@@ -7,6 +7,7 @@
 
 #include "RyClientBase.h"
 #include "RyQClientConfigData.h"
+#include "RyQClientScheduleData.h"
 #include "RyQClientDirData.h"
 #include "RyQClientMessageMgr.h"
 #include "RyQClientFileTransferMgr.h"
@@ -18,9 +19,11 @@
 #include "RyQClientAudioData.h"
 #include "RyQVideoData.h"
 #include "RyQVideoProducer.h"
+#include "RyQCameraData.h"
 #include "RyQClientRobotCommander.h"
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQDataSubject.h"
+#include "RyQDataProducer.h"
 #include "RyQEnv.h"
 #include "RyQEventTypes.h"
 #include "RyQGlobal.h"
@@ -38,6 +41,11 @@
 #include "RyQClientRobotAuxTextProducer.h"
 #include "RyQClientRobotProducer.h"
 #include "RyQClientRobotStatusProducer.h"
+#include "RyQClientRobotTaskListProducer.h"
+#include "RyQClientRouteListProducer.h"
+#include "RyQClientCameraCollectionProducer.h"
+#include "RyQClientSubRobotListProducer.h"
+#include "RyQRouteListData.h"
 #include "RyQClientActionData.h"
 #include "RyQCommMonitorData.h"
 #include "RyQDockingStatusData.h"
@@ -169,6 +177,9 @@ RyQMapCoordItem *makeShapeItem(const QString &shape, RyQCoordDataSubject *subjec
 QRecursiveMutex ourPrefsMutex;
 RyQClientRobotUserPrefs *ourClientRobotUserPrefs = nullptr;
 
+void restartForInterval(RyQClientRobotToolkit *toolkit, const QString &type, int interval,
+                        const char *logPrefix);
+
 } // namespace
 
 RyQClientRobotToolkit::RyQClientRobotToolkit(int robotId, const RyQUserInfo &userInfo,
@@ -268,7 +279,11 @@ RyQClientRobotToolkit::~RyQClientRobotToolkit()
   qDebug("%sdtor (%i) calling finishShutdownClient...", myLogPrefix.c_str(), myRobotId);
   if (finishShutdownClient())
   {
-    // The commander and the producers use the connection: they go first.
+    // The commander, the producers and the schedule use the connection:
+    // they go first.
+    if (myScheduleData != nullptr)
+      myScheduleData->destroy();
+    myScheduleData = nullptr;
     releaseMembers();
     qDebug("%sdtor (%i) deleting client base", myLogPrefix.c_str(), myRobotId);
     delete myClientBase;
@@ -610,6 +625,12 @@ void RyQClientRobotToolkit::handleConnectResult()
     qDebug("%scustomEvent() there is no data to download", myLogPrefix.c_str());
     setInit(true);
   }
+  else if (myNumDataReceived >= myNumDataRequested)
+  {
+    // Everything awaited was there already when it was registered, before
+    // the last registration could complete the count.
+    setInit(true);
+  }
   if (isDataAvailable("subRobotListData"))
   {
     qDebug("RyQClientRobotToolkit::customEvent() connected to central server, running own client "
@@ -629,6 +650,15 @@ void RyQClientRobotToolkit::handleConnectResult()
   if (QCoreApplication *app = QCoreApplication::instance())
     connect(app, &QCoreApplication::aboutToQuit, this, &RyQClientRobotToolkit::handleAboutToQuit,
             Qt::UniqueConnection);
+  if (prefs != nullptr)
+  {
+    // Once per toolkit, however often it connects.
+    disconnect(prefs, &RyQClientRobotUserPrefs::requestIntervalChanged, this, nullptr);
+    connect(prefs, &RyQClientRobotUserPrefs::requestIntervalChanged, this,
+            [this](const QString &type, int interval) {
+              restartForInterval(this, type, interval, myLogPrefix.c_str());
+            });
+  }
   qDebug("%scustomEvent() (%i) connection complete", myLogPrefix.c_str(), myRobotId);
 }
 
@@ -765,6 +795,7 @@ void RyQClientRobotToolkit::requestData()
       ++myNumDataRequested;
     }
   }
+  requestDataObject(getRouteListData(), true);
   if (requestList("getDrawingList", AUX_POLY_DATA, myGetDrawingListCB))
   {
     delete myListDrawingsCB;
@@ -801,6 +832,7 @@ void RyQClientRobotToolkit::requestData()
   requestDataObject(getRobotStatusData(), true);
   requestDataObject(getTaskListData(), true);
   requestDataObject(getClientActionData(), false);
+  requestDataObject(getScheduleData(), true);
   requestDataObject(getSchedTaskListData(), true);
   myIsAllDataRequested = true;
   unlock("RyQClientRobotToolkit::requestData()");
@@ -810,7 +842,41 @@ void RyQClientRobotToolkit::handleDataInitialized()
 {
   QObject *source = sender();
   const QString name = source != nullptr ? source->objectName() : QString("unknown");
+  auto *subject = qobject_cast<RyQDataSubject *>(source);
+  if (subject != nullptr && !myIsStartupComplete && !subject->isPauseProducerWithoutListeners())
+  {
+    if (RyQDataProducer *producer = subject->getProducer())
+    {
+      std::string text;
+      RyQ::toStdString(&text, name);
+      qDebug("%shandleDataInitialized() pausing production of %s", myLogPrefix.c_str(),
+             text.c_str());
+      producer->pause();
+      myPausedSubjects.append(subject);
+    }
+  }
   handleDataInitialized(name);
+}
+
+void RyQClientRobotToolkit::setStartupComplete()
+{
+  qDebug("%ssetStartupComplete() called..", myLogPrefix.c_str());
+  myIsStartupComplete = true;
+  for (const QPointer<RyQDataSubject> &subject : myPausedSubjects)
+  {
+    // A subject gone meanwhile has nothing to resume.
+    if (subject.isNull())
+      continue;
+    if (RyQDataProducer *producer = subject->getProducer())
+    {
+      std::string text;
+      RyQ::toStdString(&text, subject->objectName());
+      qDebug("%shandleDataInitialized() resuming production of %s", myLogPrefix.c_str(),
+             text.c_str());
+      producer->resume();
+    }
+  }
+  myPausedSubjects.clear();
 }
 
 void RyQClientRobotToolkit::handleDataInitialized(const QString &dataName)
@@ -1160,6 +1226,180 @@ RyQRobotAuxTextProducer *RyQClientRobotToolkit::getAuxTextProducer()
   return lazyProducer(this, myAuxTextProducer, isDataAvailable("auxTextData"),
                       "RyQClientRobotToolkit::getAuxTextProducer()",
                       [this] { return new RyQClientRobotAuxTextProducer(myClientBase); });
+}
+
+namespace {
+
+// Restarts a producer at the interval now in the preferences, leaving it
+// paused when it was.
+void restartProducer(RyQDataProducer *producer)
+{
+  if (producer == nullptr)
+    return;
+  const bool isPaused = producer->isPaused();
+  if (isPaused)
+    producer->resume();
+  producer->start();
+  if (isPaused)
+    producer->pause();
+}
+
+// The user changed the request interval of a data type: the producers of
+// that type ask again at the new interval.
+void restartForInterval(RyQClientRobotToolkit *toolkit, const QString &type, int interval,
+                        const char *logPrefix)
+{
+  std::string text;
+  RyQ::toStdString(&text, type);
+  qDebug("%shandleDataRequestIntervalChanged() type %s interval = %i", logPrefix, text.c_str(),
+         interval);
+  for (const QString &name : toolkit->getAuxDataNames())
+  {
+    // A drawing's interval is kept under its escaped key.
+    if (toolkit->getIntervalKey(name) == type)
+    {
+      restartProducer(toolkit->getAuxDataProducer(name));
+      return;
+    }
+  }
+  if (type == "robotData")
+    restartProducer(toolkit->getRobotProducer());
+  else if (type == "auxTextData")
+    restartProducer(toolkit->getAuxTextProducer());
+  else if (type == "dockData")
+    restartProducer(toolkit->getDockingStatusProducer());
+  else if (type == "locData")
+    restartProducer(toolkit->getLocalizationProducer());
+  else if (type == "mappingData")
+    restartProducer(toolkit->getMappingStatusProducer());
+  else if (type == "pathData")
+    restartProducer(toolkit->getPathProducer());
+  else if (type == "audioRecLev")
+    qDebug("%sSetting audio record level request interval is unimplemented.",
+           logPrefix);
+  else if (type == "audioVolume")
+    qDebug("%sSetting audio volume level request interval is unimplemented.",
+           logPrefix);
+  else if (type.contains("CameraData") || type.contains("VideoData"))
+  {
+    RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
+    if (cameras == nullptr)
+      return;
+    const bool isCamera = type.contains("CameraData");
+    for (const QString &camera : cameras->getCameraNames())
+    {
+      RyQDataSubject *subject = isCamera ? static_cast<RyQDataSubject *>(cameras->getCameraData(camera))
+                                         : static_cast<RyQDataSubject *>(cameras->getVideoData(camera));
+      if (subject == nullptr)
+        continue;
+      RyQDataProducer *producer = subject->getProducer();
+      if (producer == nullptr)
+        continue;
+      const bool isPaused = producer->isPaused();
+      producer->start();
+      if (isPaused)
+        producer->pause();
+    }
+  }
+}
+
+} // namespace
+
+RyQScheduleData *RyQClientRobotToolkit::getScheduleData()
+{
+  if (myScheduleData != nullptr)
+    return myScheduleData;
+  lock("RyQClientRobotToolkit::getScheduleData()");
+  if (myScheduleData == nullptr && myClientBase != nullptr &&
+      RyQClientScheduleData::isSupported(myClientBase))
+    myScheduleData = new RyQClientScheduleData(myRobotId, myClientBase);
+  unlock("RyQClientRobotToolkit::getScheduleData()");
+  return myScheduleData;
+}
+
+RyQCameraCollectionProducer *RyQClientRobotToolkit::getCameraCollectionProducer()
+{
+  return lazyProducer(this, myCameraCollectionProducer, isDataAvailable("cameraCollectionData"),
+                      "RyQClientRobotToolkit::getCameraCollectionProducer()",
+                      [this] { return new RyQClientCameraCollectionProducer(myClientBase); });
+}
+
+RyQCameraCollectionData *RyQClientRobotToolkit::getCameraCollectionData()
+{
+  if (RyQCameraCollectionData *listed = RyQRobotToolkit::getCameraCollectionData())
+    return listed;
+  // The server does not list its cameras: its built-in camera is known by
+  // the requests it answers.
+  lock("RyQClientRobotToolkit::getCameraCollectionData()");
+  if (myCameraCollectionData != nullptr || myClientBase == nullptr)
+  {
+    unlock("RyQClientRobotToolkit::getCameraCollectionData()");
+    return myCameraCollectionData;
+  }
+  RYQ_ASSERT(myCameraCollectionProducer == NULL);
+  auto *producer = new RyQClientCameraCollectionProducer(myClientBase);
+  auto *collection = new RyQCameraCollectionData(myRobotId, producer);
+  producer->setCameraCollectionData(collection);
+  myCameraCollectionProducer = producer;
+  myCameraCollectionData = collection;
+  struct Command
+  {
+    const char *command;
+    const char *request;
+    int interval;
+  };
+  static const Command commands[] = {{"getCameraDataInt", "cameraUpdate", 100},
+                                     {"getCameraInfoInt", "cameraInfo", -1},
+                                     {"getVideo", "sendVideo", 100},
+                                     {"setCameraAbsInt", "cameraAbs", -1},
+                                     {"setCameraRelInt", "camera", -1}};
+  const QString camera("Camera");
+  bool isAdded = false;
+  for (const Command &c : commands)
+  {
+    if (!myClientBase->hasData(c.request))
+      continue;
+    if (!isAdded)
+      isAdded = collection->addCamera(camera, "VCC4", camera, "VCC4");
+    collection->addCameraCommand(camera, c.command, c.request, c.interval);
+  }
+  collection->setInitialized(true);
+  unlock("RyQClientRobotToolkit::getCameraCollectionData()");
+  return collection;
+}
+
+RyQRouteListProducer *RyQClientRobotToolkit::getRouteListProducer()
+{
+  return lazyProducer(this, myRouteListProducer, isDataAvailable("routeListData"),
+                      "RyQClientRobotToolkit::getRouteListProducer()",
+                      [this] { return new RyQClientRouteListProducer(myRobotId, myClientBase); });
+}
+
+RyQRobotTaskListProducer *RyQClientRobotToolkit::getTaskListProducer()
+{
+  return lazyProducer(this, myTaskListProducer, isDataAvailable("taskListData"),
+                      "RyQClientRobotToolkit::getTaskListProducer()", [this] {
+                        return new RyQClientRobotTaskListProducer(myRobotId, myClientBase,
+                                                                  "getRobotTaskList");
+                      });
+}
+
+RyQRobotTaskListProducer *RyQClientRobotToolkit::getSchedTaskListProducer()
+{
+  return lazyProducer(this, mySchedTaskListProducer, isDataAvailable("schedTaskListData"),
+                      "RyQClientRobotToolkit::getSchedTaskListProducer()", [this] {
+                        return new RyQClientRobotTaskListProducer(myRobotId, myClientBase,
+                                                                  "getSchedTaskList");
+                      });
+}
+
+RyQSubRobotListProducer *RyQClientRobotToolkit::getSubRobotListProducer()
+{
+  return lazyProducer(this, mySubRobotListProducer, isDataAvailable("subRobotListData"),
+                      "RyQClientRobotToolkit::getSubRobotListProducer()", [this] {
+                        return new RyQClientSubRobotListProducer(
+                            RyQ::toQString(myServerInfo.getHostName()), myClientBase);
+                      });
 }
 
 RyQRobotAuxPolyProducer *RyQClientRobotToolkit::getAuxDataProducer(const QString &name)

@@ -37,6 +37,11 @@
 #include "RyQRobotCommander.h"
 #include "RyQSubRobotListData.h"
 #include "RyQTaskListData.h"
+#include "RyQCameraCollectionProducer.h"
+#include "RyQRobotTaskListProducer.h"
+#include "RyQRouteListData.h"
+#include "RyQRouteListProducer.h"
+#include "RyQSubRobotListProducer.h"
 
 RyQRobotToolkit::RyQRobotToolkit(int robotId)
   : QObject(nullptr),
@@ -69,7 +74,12 @@ void RyQRobotToolkit::releaseProducer(P *&producer)
   if (producer == nullptr)
     return;
   producer->stopProduction();
-  delete producer;
+  // A producer that is a Qt object may still have events on their way to
+  // it: it goes once they are dropped.
+  if (QObject *object = dynamic_cast<QObject *>(producer))
+    object->deleteLater();
+  else
+    delete producer;
   producer = nullptr;
 }
 
@@ -119,6 +129,17 @@ void RyQRobotToolkit::releaseMembers()
   myAuxDataMap.clear();
   releaseProducer(myAuxTextProducer);
   releaseSubject(myAuxTextData);
+  releaseProducer(myCameraCollectionProducer);
+  // The cameras' own producers talk to the connection: they stop now, not
+  // when the collection's deferred deletion comes.
+  if (myCameraCollectionData != nullptr)
+    myCameraCollectionData->clearCameras();
+  releaseSubject(myCameraCollectionData);
+  releaseProducer(myRouteListProducer);
+  releaseSubject(myRouteListData);
+  releaseProducer(mySchedTaskListProducer);
+  releaseProducer(myTaskListProducer);
+  releaseProducer(mySubRobotListProducer);
   if (RyQMapProducer *producer = myMapProducerPtr.data())
   {
     producer->stopProduction();
@@ -262,11 +283,53 @@ RyQMapData *RyQRobotToolkit::getMapData(QObject *receiver, const char *member)
 
 RyQMapProducer *RyQRobotToolkit::getMapProducer() { return nullptr; }
 
-RyQTaskListData *RyQRobotToolkit::getTaskListData() { return myTaskListData; }
+RyQTaskListData *RyQRobotToolkit::getTaskListData()
+{
+  return lazySubject(myTaskListData, "RyQRobotToolkit::getTaskListData()",
+                     [this] { return getTaskListProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQTaskListData(myRobotId);
+                       subject->setObjectName(QStringLiteral("Robot Task List"));
+                       subject->setProducer(producer);
+                       producer->setTaskListData(subject);
+                       return subject;
+                     });
+}
 
-RyQTaskListData *RyQRobotToolkit::getSchedTaskListData() { return mySchedTaskListData; }
+RyQTaskListData *RyQRobotToolkit::getSchedTaskListData()
+{
+  return lazySubject(mySchedTaskListData, "RyQRobotToolkit::getSchedTaskListData()",
+                     [this] { return getSchedTaskListProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQTaskListData(myRobotId);
+                       subject->setObjectName(QStringLiteral("Schedule Task List"));
+                       subject->setProducer(producer);
+                       producer->setTaskListData(subject);
+                       return subject;
+                     });
+}
 
-RyQSubRobotListData *RyQRobotToolkit::getSubRobotListData() { return mySubRobotListData; }
+RyQRouteListData *RyQRobotToolkit::getRouteListData()
+{
+  return lazySubject(myRouteListData, "RyQRobotToolkit::getRouteListData()",
+                     [this] { return getRouteListProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQRouteListData(myRobotId, producer);
+                       producer->setRouteListData(subject);
+                       return subject;
+                     });
+}
+
+RyQSubRobotListData *RyQRobotToolkit::getSubRobotListData()
+{
+  return lazySubject(mySubRobotListData, "RyQRobotToolkit::getSubRobotListData()",
+                     [this] { return getSubRobotListProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQSubRobotListData(myRobotId, producer);
+                       producer->setSubRobotListData(subject);
+                       return subject;
+                     });
+}
 
 RyQConfigData *RyQRobotToolkit::getServerConfigData() { return nullptr; }
 
@@ -393,6 +456,11 @@ RyQRobotAuxPolyProducer *RyQRobotToolkit::getLocalizationProducer() { return nul
 RyQRobotAuxPolyProducer *RyQRobotToolkit::getPathProducer() { return nullptr; }
 RyQRobotAuxPolyProducer *RyQRobotToolkit::getAuxDataProducer(const QString &) { return nullptr; }
 RyQRobotAuxTextProducer *RyQRobotToolkit::getAuxTextProducer() { return nullptr; }
+RyQRouteListProducer *RyQRobotToolkit::getRouteListProducer() { return nullptr; }
+RyQRobotTaskListProducer *RyQRobotToolkit::getTaskListProducer() { return nullptr; }
+RyQRobotTaskListProducer *RyQRobotToolkit::getSchedTaskListProducer() { return nullptr; }
+RyQSubRobotListProducer *RyQRobotToolkit::getSubRobotListProducer() { return nullptr; }
+RyQCameraCollectionProducer *RyQRobotToolkit::getCameraCollectionProducer() { return nullptr; }
 RyQMessageMgr *RyQRobotToolkit::getMessageMgr() { return myMessageMgr; }
 
 RyQConfigData *RyQRobotToolkit::getConfigData() { return myConfigData; }
@@ -402,7 +470,16 @@ RyQFileTransferMgr *RyQRobotToolkit::getFileTransferMgr() { return myFileTransfe
 RyQDirData *RyQRobotToolkit::getDirData() { return myDirData; }
 
 
-RyQCameraCollectionData *RyQRobotToolkit::getCameraCollectionData() { return nullptr; }
+RyQCameraCollectionData *RyQRobotToolkit::getCameraCollectionData()
+{
+  return lazySubject(myCameraCollectionData, "RyQRobotToolkit::getCameraCollectionData()",
+                     [this] { return getCameraCollectionProducer(); },
+                     [this](auto *producer) {
+                       auto *subject = new RyQCameraCollectionData(myRobotId, producer);
+                       producer->initCameraCollectionData(subject);
+                       return subject;
+                     });
+}
 
 RyQCameraData *RyQRobotToolkit::getCameraData(const QString &cameraName)
 {
@@ -518,6 +595,8 @@ void RyQRobotToolkit::destroy()
 void RyQRobotToolkit::lock(const char *) { myMutex.lock(); }
 
 void RyQRobotToolkit::unlock(const char *) { myMutex.unlock(); }
+
+void RyQRobotToolkit::setStartupComplete() {}
 
 void RyQRobotToolkit::setInit() { setInit(true); }
 

@@ -310,7 +310,7 @@ void RyQClientRobotProducer::handleUpdatePacket(RyNetPacket *packet)
 void RyQClientRobotProducer::handleUpdateNumbersPacket(RyNetPacket *packet)
 {
   lock();
-  if (checkPacket(packet, "handleUpdatePacket"))
+  if (checkPacket(packet, "handleUpdateNumbersPacket"))
   {
     int x, y, vel, rotVel, latVel, temperature;
     double th, voltage, stateOfCharge;

@@ -91,6 +91,22 @@ public:
     return count;
   }
 
+  /// How many stop requests (command 130) went out for the request.
+  int stops(const char *name)
+  {
+    int count = 0;
+    const unsigned int command = findCommandFromName(name);
+    for (RyNetPacket &packet : mySent)
+    {
+      if (packet.getCommand() != 130)
+        continue;
+      packet.resetRead();
+      if (packet.readUInt16() == command)
+        ++count;
+    }
+    return count;
+  }
+
   std::vector<RyNetPacket> mySent;
 
 private:

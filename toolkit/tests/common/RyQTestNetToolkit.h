@@ -34,6 +34,7 @@ public:
   RyQTestClient *client() { return myTestClient; }
 
   using RyQClientRobotToolkit::handleAuxDataItem;
+  using RyQClientRobotToolkit::handleConnectResult;
   using RyQClientRobotToolkit::handleAuxDataList;
 
 private:

@@ -4,7 +4,7 @@
 // Our own robot server on 127.0.0.1 playing a robot that drives along a
 // list of waypoints: every "update" it answers moves the robot one step.
 // It offers the robot's figures, its path, its localization state, a goal
-// name and one drawing of its own.
+// name, one drawing of its own, two routes, a task list and a camera.
 
 #include <atomic>
 #include <cmath>
@@ -32,7 +32,10 @@ public:
       myLocStateCB(this, &RyQTestRobotServer::locState),
       myGoalNameCB(this, &RyQTestRobotServer::goalName),
       myDrawingListCB(this, &RyQTestRobotServer::drawingList),
-      myLaserCB(this, &RyQTestRobotServer::laser)
+      myLaserCB(this, &RyQTestRobotServer::laser),
+      myRoutesCB(this, &RyQTestRobotServer::routes),
+      myTasksCB(this, &RyQTestRobotServer::tasks),
+      myCamerasCB(this, &RyQTestRobotServer::cameras)
   {
     myServer.addData("update", "the robot's figures", &myUpdateCB, "none", "figures", "Robot");
     myServer.addData("getPath", "the planned path", &myPathCB, "none", "points", "Robot");
@@ -40,6 +43,9 @@ public:
     myServer.addData("goalName", "the goal", &myGoalNameCB, "none", "name", "Robot");
     myServer.addData("getDrawingList", "drawings", &myDrawingListCB, "none", "list", "Robot");
     myServer.addData("laserCurrent", "laser readings", &myLaserCB, "none", "points", "Robot");
+    myServer.addData("getRoutes", "the routes", &myRoutesCB, "none", "routes", "Robot");
+    myServer.addData("getRobotTaskList", "the tasks", &myTasksCB, "none", "tasks", "Robot");
+    myServer.addData("getCameraList", "the cameras", &myCamerasCB, "none", "cameras", "Robot");
   }
   ~RyQTestRobotServer() { stop(); }
   RyQTestRobotServer(const RyQTestRobotServer &) = delete;
@@ -141,6 +147,55 @@ private:
     client->sendPacketTcp(&reply);
   }
 
+  void routes(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket patrol;
+    patrol.writeString("Patrol");
+    for (const char *goal : {"Kitchen", "Lab"})
+      patrol.writeString(goal);
+    client->sendPacketTcp(&patrol);
+    RyNetPacket home;
+    home.writeString("Home");
+    home.writeString("Dock");
+    client->sendPacketTcp(&home);
+    RyNetPacket end;
+    client->sendPacketTcp(&end);
+  }
+  void tasks(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket say;
+    say.writeString("say");
+    say.writeString("speaks a text");
+    say.writeString("Speech");
+    say.writeInt16(1);
+    say.writeString("text");
+    say.writeString("what to say");
+    say.writeInt8(0);
+    say.writeInt8('S');
+    say.writeString("hello");
+    say.writeString("");
+    client->sendPacketTcp(&say);
+    RyNetPacket end;
+    end.writeString("");
+    client->sendPacketTcp(&end);
+  }
+
+  void cameras(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket list;
+    list.writeInt16(1);
+    list.writeString("mast");
+    list.writeString("ptz");
+    list.writeString("Mast camera");
+    list.writeString("");
+    list.writeInt16(1);
+    list.writeString("getCameraData");
+    list.writeString("mastData");
+    list.writeInt32(200);
+    list.writeInt16(0);
+    client->sendPacketTcp(&list);
+  }
+
   std::vector<Waypoint> myRoute;
   std::atomic<int> myUpdates{0};
   RyServerBase myServer{false, "Robot"};
@@ -150,6 +205,9 @@ private:
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myGoalNameCB;
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myDrawingListCB;
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myLaserCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myRoutesCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myTasksCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myCamerasCB;
 };
 
 #endif // RYQTESTROBOTSERVER_H

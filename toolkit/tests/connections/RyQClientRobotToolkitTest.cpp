@@ -127,7 +127,7 @@ TEST(RyQClientRobotToolkit, AConnectionWaitsForItsListsAndEndsOnceWhenTheServerC
   pump();
   EXPECT_EQ(texts(status), QStringList({"Connected to alpha, waiting for data..."}));
   EXPECT_EQ(connection.size(), 1);
-  EXPECT_EQ(toolkit->requested(), 1) << "the drawing list";
+  EXPECT_EQ(toolkit->requested(), 2) << "the drawing list, and the cameras (none, complete)";
   EXPECT_EQ(client->sentOnce("getDrawingList").size(), 1u);
   EXPECT_TRUE(client->sentOnce("listDrawings").empty()) << "the first list request is enough";
   EXPECT_EQ(initialized.size(), 0);

@@ -10,6 +10,8 @@
 #include "RyQClientRobotStatusProducer.h"
 #include "RyQRobotData.h"
 #include "RyQRobotStatusData.h"
+#include "RyQDataProducer.h"
+#include "RyQRouteListData.h"
 #include "RyQTestNetToolkit.h"
 #include "RyQTestWarnings.h"
 
@@ -196,5 +198,62 @@ TEST(RyQClientRobotStatusProducer, AServerOfferingOnlyBroadcastFlagsGetsNoStatus
   EXPECT_EQ(RyQClientRobotStatusProducer::getPacketName("mapChangeInProgress"),
             "mapChangesInProgress");
   EXPECT_TRUE(RyQClientRobotStatusProducer::getPacketName("nothing").isNull());
+  pump();
+}
+
+// The start-up: a producer whose first data has come is held back until
+// the application's own start-up is complete, then asks again.  A subject
+// that pauses its producer by itself (the route list) is left alone.
+TEST(RyQClientRobotProducer, HeldBackAfterItsFirstDataUntilTheStartupIsComplete)
+{
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"update", "getRoutes"});
+  RyQTestClient *client = toolkit->client();
+  RyQRobotData *robot = toolkit->getRobotData();
+  RyQRouteListData *routes = toolkit->getRouteListData();
+  ASSERT_NE(robot, nullptr);
+  ASSERT_NE(routes, nullptr);
+  toolkit->requestDataObject(robot, true);
+  toolkit->requestDataObject(routes, true);
+  RyNetPacket update = updatePacket("Idle", "Wait", 125, 0, 0, 0, 0);
+  client->deliver("update", &update);
+  RyNetPacket end;
+  client->deliver("getRoutes", &end);
+  pump();
+  ASSERT_TRUE(robot->isInitialized());
+  EXPECT_TRUE(robot->getProducer()->isPaused());
+  EXPECT_EQ(client->stops("update"), 1);
+  EXPECT_EQ(client->requests("update"), 1);
+
+  toolkit->setStartupComplete();
+  EXPECT_FALSE(robot->getProducer()->isPaused());
+  EXPECT_EQ(client->requests("update"), 2);
+  toolkit->setStartupComplete();
+  EXPECT_EQ(client->requests("update"), 2) << "resumed once";
+}
+
+// The user changes the robot's figures' interval while the producer is
+// held back: it asks again at the new interval and stays held back.
+TEST(RyQClientRobotProducer, ANewIntervalIsAskedForAndAPausedProducerStaysPaused)
+{
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"update"});
+  RyQTestClient *client = toolkit->client();
+  toolkit->handleConnectResult();
+  RyQRobotData *robot = toolkit->getRobotData();
+  ASSERT_NE(robot, nullptr);
+  EXPECT_EQ(client->requests("update"), 1);
+  robot->getProducer()->pause();
+  {
+    RyQIntervalGuard interval(*toolkit, "robotData", 250);
+    pump();
+    int asked = 0;
+    EXPECT_EQ(client->requests("update", &asked), 3) << "resumed, restarted";
+    EXPECT_EQ(asked, 250);
+    EXPECT_TRUE(robot->getProducer()->isPaused());
+    EXPECT_EQ(client->stops("update"), 3) << "paused, restarted, paused again";
+  }
   pump();
 }

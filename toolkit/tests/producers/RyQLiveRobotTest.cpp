@@ -16,6 +16,7 @@
 
 #include "../display/RyQDisplayTestSupport.h"
 #include "RyMapSimple.h"
+#include "RyQCameraCollectionData.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQMap.h"
@@ -28,6 +29,11 @@
 #include "RyQRobotData.h"
 #include "RyQRobotMapMgr.h"
 #include "RyQRobotStatusData.h"
+#include "RyQRouteListData.h"
+#include "RyQSubRobotListData.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+#include "RyQTaskListData.h"
 #include "RyQScriptedServer.h"
 #include "RyQTestEnv.h"
 #include "RyQTestRobotServer.h"
@@ -103,6 +109,9 @@ TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
                                               nullptr, "live", true, false);
   toolkit->init();
   ASSERT_TRUE(waitFor([&] { return toolkit->isInitialized(); }));
+  // As the application does once its own start-up is done: the producers
+  // held back since their first data flow again.
+  toolkit->setStartupComplete();
   ASSERT_TRUE(toolkit->getErrorMessage().isEmpty()) << toolkit->getErrorMessage().toStdString();
 
   RyQRobotData *robotData = toolkit->getRobotData();
@@ -140,6 +149,22 @@ TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
   RyQPolyData *laser = toolkit->getAuxData("laserCurrent");
   ASSERT_NE(laser, nullptr);
   ASSERT_TRUE(waitFor([&] { return laser->getPoints().size() == 2; }));
+
+  // Its routes and tasks came over the same connection before the start
+  // was complete.
+  RyQRouteListData *routes = toolkit->getRouteListData();
+  ASSERT_NE(routes, nullptr);
+  EXPECT_TRUE(routes->isInitialized());
+  EXPECT_EQ(routes->routeNames(), QStringList({"Patrol", "Home"}));
+  RyQTaskListData *tasks = toolkit->getTaskListData();
+  ASSERT_NE(tasks, nullptr);
+  EXPECT_TRUE(tasks->isInitialized());
+  EXPECT_EQ(tasks->taskNames(), QStringList({"say"}));
+  RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
+  ASSERT_NE(cameras, nullptr);
+  EXPECT_EQ(cameras->getCameraNames(), QStringList({"mast"}));
+  EXPECT_EQ(cameras->getDisplayName("mast"), "Mast camera");
+  EXPECT_EQ(cameras->getCommandName("mast", "getCameraData"), "mastData");
 
   mgr.reset();
   toolkit->startNonBlockingShutdown();
@@ -239,5 +264,95 @@ TEST(RyQLiveRobot, MalformedPacketsFromAPeerAreRefusedAndChangeNothing)
   delete toolkit.data();
   server.stop();
   server.join();
+  ryqDeliverPostedEvents();
+}
+
+namespace {
+
+// Our own server playing a central server that manages two robots, one of
+// them on the central server's own host.
+class CentralServer
+{
+public:
+  CentralServer() : myListCB(this, &CentralServer::list), myMapsCB(this, &CentralServer::maps)
+  {
+    myServer.addData("clientList", "the robots", &myListCB, "none", "robots", "Central");
+    myServer.addData("clientAdded", "a robot came", nullptr, "none", "robot", "Central");
+    myServer.addData("clientRemoved", "a robot went", nullptr, "none", "robot", "Central");
+    myServer.addData("getClientMapNames", "the robots' maps", &myMapsCB, "none", "maps",
+                     "Central");
+  }
+  ~CentralServer()
+  {
+    myServer.stopRunning();
+    myServer.join();
+  }
+  bool start()
+  {
+    if (!myServer.open(0, "127.0.0.1", true))
+      return false;
+    myServer.runAsync();
+    return true;
+  }
+  int port() const { return myServer.getTcpPort(); }
+
+private:
+  static void writeRobot(RyNetPacket *packet, const char *host, int port, const char *name)
+  {
+    packet->writeString(host);
+    packet->writeUInt16(static_cast<uint16_t>(port));
+    packet->writeString(name);
+    packet->writeString("");
+    packet->writeString("");
+  }
+  void list(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeUInt16(2);
+    writeRobot(&reply, "", 7300, "Kara");
+    writeRobot(&reply, "127.0.0.2", 7301, "Lou");
+    client->sendPacketTcp(&reply);
+  }
+  void maps(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket kara;
+    kara.writeString("Kara");
+    kara.writeString("hall.map");
+    client->sendPacketTcp(&kara);
+    RyNetPacket end;
+    client->sendPacketTcp(&end);
+  }
+
+  RyServerBase myServer{false, "Central"};
+  RyFunctor2C<CentralServer, RyServerClient *, RyNetPacket *> myListCB;
+  RyFunctor2C<CentralServer, RyServerClient *, RyNetPacket *> myMapsCB;
+};
+
+} // namespace
+
+TEST(RyQLiveRobot, ACentralServersRobotsAndTheirMapsArriveBeforeTheStartIsComplete)
+{
+  RyQTestEnv env;
+  CentralServer central;
+  ASSERT_TRUE(central.start());
+  QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), central.port());
+  RyQRobotToolkit::setIt(toolkit);
+  toolkit->init();
+  ASSERT_TRUE(waitFor([&] { return toolkit->isInitialized(); }));
+  ASSERT_TRUE(toolkit->getErrorMessage().isEmpty()) << toolkit->getErrorMessage().toStdString();
+  EXPECT_TRUE(toolkit->isCentralServer());
+  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+  ASSERT_NE(robots, nullptr);
+  EXPECT_TRUE(robots->isInitialized());
+  robots->lock("test");
+  ASSERT_EQ(robots->getRobotServerCount(), 2);
+  EXPECT_STREQ(robots->getRobotServerInfo(0).getHostName(), "127.0.0.1");
+  EXPECT_EQ(robots->getRobotServerInfo(1).getPort(), 7301);
+  robots->unlock("test");
+  EXPECT_EQ(robots->mapName("Kara"), "hall.map");
+
+  toolkit->startNonBlockingShutdown();
+  toolkit->finishNonBlockingShutdown();
+  delete toolkit.data();
   ryqDeliverPostedEvents();
 }

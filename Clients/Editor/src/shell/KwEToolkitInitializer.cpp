@@ -211,6 +211,8 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
   QList<RyQRobotServerInfo> subRobots;
   if (getSubRobotServerInfos(toolkit, &subRobots))
     result = connectToRobots(getToolkitUserInfo(toolkit), &subRobots, toolkit);
+  // The producers held back since their first data may flow now.
+  toolkit->setStartupComplete();
   return result;
 }
 

@@ -1,0 +1,64 @@
+#ifndef RYQCLIENTROBOTTASKLISTPRODUCER_H
+#define RYQCLIENTROBOTTASKLISTPRODUCER_H
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <list>
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyQHasRobotId.h"
+#include "RyQRobotTaskListProducer.h"
+
+class QEvent;
+class RyClientBase;
+class RyNetPacket;
+
+/// Fills a task list with the tasks a robot server offers, each with its
+/// name, description, classes and typed parameters: the robot's own tasks
+/// ("getRobotTaskList", or "getTaskList" where the server lacks it) or the
+/// tasks its schedules may use ("getSchedTaskList").
+///
+/// The list is asked for once, at attach.  Reply packets (one task each,
+/// an empty name at the end) are copied and queued on the network thread
+/// and turned into tasks on the GUI thread.  A task whose record is
+/// malformed (cut short, a parameter count the packet cannot hold, a
+/// parameter that cannot be read) is refused whole with a log line, so no
+/// task is ever built from misread bytes.
+class RyQClientRobotTaskListProducer : public QObject,
+                                       public RyQRobotTaskListProducer,
+                                       public RyQHasRobotId
+{
+  Q_OBJECT
+
+public:
+  RyQClientRobotTaskListProducer(int robotId, RyClientBase *client, const QString &packetName);
+  /// Deletes the queued packets and the handler; unregisters nothing.
+  ~RyQClientRobotTaskListProducer() override;
+
+  int robotId() override;
+  void setTaskListData(RyQTaskListData *taskListData) override;
+  void stopProduction() override;
+  /// The request asked for.
+  QString packetName();
+
+  /// Network thread: queues a copy of the packet for the GUI thread.
+  virtual void handlePacketReceived(RyNetPacket *packet);
+  /// GUI thread: builds one task, or completes the list on an empty name.
+  virtual void handlePacket(RyNetPacket *packet);
+
+protected:
+  void customEvent(QEvent *event) override;
+
+  int myRobotId;
+  bool myIsInit;
+  RyClientBase *myClient;
+  RyFunctor1C<RyQClientRobotTaskListProducer, RyNetPacket *> *myPacketCB;
+  std::string myPacketName;
+  bool myIsRobotTaskList;
+  QRecursiveMutex myQueueMutex;
+  std::list<RyNetPacket *> myPacketQueue;
+};
+
+#endif // RYQCLIENTROBOTTASKLISTPRODUCER_H

@@ -1,0 +1,71 @@
+#ifndef RYQCLIENTSUBROBOTLISTPRODUCER_H
+#define RYQCLIENTSUBROBOTLISTPRODUCER_H
+
+#include <QString>
+#include <string>
+
+#include "RyFunctor.h"
+#include "RyQSubRobotListProducer.h"
+
+class RyClientBase;
+class RyNetPacket;
+class RyQRobotServerInfo;
+
+/// Keeps the list of a central server's robots current: the list is asked
+/// for once ("clientList") and then followed through the server's
+/// announcements of robots added and removed; where the server offers
+/// them, the map each robot uses ("getClientMapNames", one robot per
+/// packet and an empty packet at the end) and its changes
+/// ("clientMapUpdated").
+///
+/// Handlers run on the network thread under the producer's lock.  A list
+/// whose robot count the packet cannot hold is refused whole, and an entry
+/// cut short ends the reading of its list: nothing is built from misread
+/// bytes.  A robot entry with an empty host is the central server's own
+/// host.  The list is initialized once the robot list and (when asked
+/// for) the map names have arrived.
+class RyQClientSubRobotListProducer : public RyQSubRobotListProducer
+{
+public:
+  RyQClientSubRobotListProducer(const QString &centralServerHost, RyClientBase *client);
+  /// Deletes the handlers; unregisters nothing (stopProduction does).
+  ~RyQClientSubRobotListProducer() override;
+
+  static const char *getPacketName() { return "clientList"; }
+
+  void setSubRobotListData(RyQSubRobotListData *subRobotListData) override;
+  void stopProduction() override;
+
+  virtual void handleRobotListPacket(RyNetPacket *packet);
+  virtual void handleRobotAddedPacket(RyNetPacket *packet);
+  virtual void handleRobotRemovedPacket(RyNetPacket *packet);
+  virtual void handleMapNamesPacket(RyNetPacket *packet);
+  virtual void handleMapUpdatedPacket(RyNetPacket *packet);
+  /// One robot entry into the record; false when the entry is cut short.
+  virtual bool readRobotInfo(RyNetPacket *packet, RyQRobotServerInfo &info);
+  /// One robot's map name into the subject; false when cut short.
+  virtual bool readMapName(RyNetPacket *packet);
+
+protected:
+  using Handler = RyFunctor1C<RyQClientSubRobotListProducer, RyNetPacket *>;
+
+  /// One of the lists (0 robots, 1 map names) has arrived; lock held.
+  void setDataReceived(int index);
+  /// The robot handlers' common check; lock held.
+  bool checkRobotPacket(RyNetPacket *packet);
+  const char *logPrefix();
+
+  std::string myCentralServerHost;
+  RyClientBase *myClient;
+  bool myIsInit;
+  bool myIsRequested[2];
+  bool myIsReceived[2];
+  Handler *myRobotListCB;
+  Handler *myRobotAddedCB;
+  Handler *myRobotRemovedCB;
+  Handler *myMapNamesCB;
+  Handler *myMapUpdatedCB;
+  char myBuffer[512];
+};
+
+#endif // RYQCLIENTSUBROBOTLISTPRODUCER_H

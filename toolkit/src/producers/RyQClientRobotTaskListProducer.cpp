@@ -1,0 +1,204 @@
+#include "RyQClientRobotTaskListProducer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "RyClientArg.h"
+#include "RyClientBase.h"
+#include "RyConfigArg.h"
+#include "RyLog.h"
+#include "RyNetPacket.h"
+#include "RyQEventTypes.h"
+#include "RyQGlobal.h"
+#include "RyQGoalTaskData.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+
+namespace {
+
+// The fewest bytes a parameter record takes: an empty name and
+// description, the priority and the type.
+const int MIN_PARAM_RECORD_BYTES = 4;
+
+} // namespace
+
+RyQClientRobotTaskListProducer::RyQClientRobotTaskListProducer(int robotId, RyClientBase *client,
+                                                               const QString &packetName)
+  : QObject(nullptr),
+    myRobotId(robotId),
+    myIsInit(false),
+    myClient(client),
+    myPacketCB(nullptr),
+    myIsRobotTaskList(true)
+{
+  RYQ_ASSERT(client != NULL);
+  if (!packetName.isNull())
+    RyQ::toStdString(&myPacketName, packetName);
+  if (myPacketName == "getRobotTaskList" && client != nullptr &&
+      !client->hasData(myPacketName.c_str()))
+  {
+    myPacketName = "getTaskList";
+    myIsRobotTaskList = false;
+  }
+  myPacketCB = new RyFunctor1C<RyQClientRobotTaskListProducer, RyNetPacket *>(
+      this, &RyQClientRobotTaskListProducer::handlePacketReceived, nullptr);
+}
+
+RyQClientRobotTaskListProducer::~RyQClientRobotTaskListProducer()
+{
+  myQueueMutex.lock();
+  for (RyNetPacket *packet : myPacketQueue)
+    delete packet;
+  myPacketQueue.clear();
+  myQueueMutex.unlock();
+  delete myPacketCB;
+}
+
+int RyQClientRobotTaskListProducer::robotId() { return myRobotId; }
+
+QString RyQClientRobotTaskListProducer::packetName() { return RyQ::toQString(myPacketName); }
+
+void RyQClientRobotTaskListProducer::setTaskListData(RyQTaskListData *taskListData)
+{
+  if (!RYQ_ASSERT(taskListData != NULL) || !RYQ_ASSERT(myTaskListData == NULL) ||
+      !RYQ_ASSERT(myClient != NULL))
+    return;
+  lock();
+  myTaskListData = taskListData;
+  unlock();
+  myClient->addHandler(myPacketName.c_str(), myPacketCB);
+  myClient->requestOnce(myPacketName.c_str());
+  lock();
+  myIsInit = true;
+  unlock();
+}
+
+void RyQClientRobotTaskListProducer::stopProduction()
+{
+  if (myClient == nullptr)
+    return;
+  myClient->remHandler(myPacketName.c_str(), myPacketCB);
+  lock();
+  if (myTaskListData != nullptr)
+  {
+    myTaskListData->clearProducer();
+    myTaskListData = nullptr;
+  }
+  unlock();
+}
+
+void RyQClientRobotTaskListProducer::handlePacketReceived(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  auto *copy = new RyNetPacket(32005);
+  copy->copyFrom(packet);
+  copy->resetRead();
+  myQueueMutex.lock();
+  myPacketQueue.push_back(copy);
+  myQueueMutex.unlock();
+  QCoreApplication::postEvent(this,
+                              new QEvent(RyQEventTypes::toType(RyQEventTypes::TASK_LIST_RECEIVED)));
+}
+
+void RyQClientRobotTaskListProducer::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  if (event->type() == RyQEventTypes::toType(RyQEventTypes::TASK_LIST_RECEIVED))
+  {
+    myQueueMutex.lock();
+    std::list<RyNetPacket *> packets;
+    packets.swap(myPacketQueue);
+    for (RyNetPacket *packet : packets)
+    {
+      if (RYQ_ASSERT(packet != NULL))
+        handlePacket(packet);
+      delete packet;
+    }
+    myQueueMutex.unlock();
+  }
+  QObject::customEvent(event);
+}
+
+void RyQClientRobotTaskListProducer::handlePacket(RyNetPacket *packet)
+{
+  if (!myIsInit)
+  {
+    RyLog::log(RyLog::Terse,
+               "RyQClientRobotTaskListProducer: handlePacket called before initialized");
+    return;
+  }
+  if (!RYQ_ASSERT((myTaskListData != NULL) && (packet != NULL)))
+    return;
+  char name[512] = "";
+  packet->bufToStr(name, sizeof(name));
+  if (name[0] == '\0')
+  {
+    if (packet->isValid())
+      myTaskListData->setInitialized(true);
+    else
+      RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused a task record cut "
+                 "short in its name", RyQ::logPrefix(myRobotId));
+    return;
+  }
+  char description[512] = "";
+  char classes[512] = "";
+  packet->bufToStr(description, sizeof(description));
+  if (myIsRobotTaskList)
+    packet->bufToStr(classes, sizeof(classes));
+  int count = packet->readInt16();
+  const int remaining = packet->getDataLength() - packet->getDataReadLength();
+  if (!packet->isValid() || count > remaining / MIN_PARAM_RECORD_BYTES)
+  {
+    RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused task %s: its record is "
+               "cut short or claims more parameters than it holds", RyQ::logPrefix(myRobotId),
+               name);
+    return;
+  }
+  if (count < 0)
+    count = 0;
+
+  RyQTaskData *task = nullptr;
+  if (std::string(name) == "goto")
+  {
+    auto *goalTask = new RyQGoalTaskData(RyQ::toQString(name), RyQ::toQString(description),
+                                         RyQ::toQString(classes), count, nullptr);
+    // The packet's parameters replace the ones the goal task makes.
+    goalTask->lock("RyQClientRobotTaskListProducer::handlePacket()");
+    goalTask->params()->clear();
+    goalTask->unlock("RyQClientRobotTaskListProducer::handlePacket()");
+    task = goalTask;
+  }
+  else
+  {
+    task = new RyQTaskData(RyQ::toQString(name), RyQ::toQString(description),
+                           RyQ::toQString(classes), count, nullptr);
+  }
+
+  RyClientArg reader(myIsRobotTaskList, 4);
+  RyConfigArg param;
+  for (int i = 0; i < count; ++i)
+  {
+    if (!reader.createArg(packet, param))
+    {
+      // The rest of the record can no longer be read in step.
+      RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused task %s: parameter "
+                 "#%i cannot be read", RyQ::logPrefix(myRobotId), name, i);
+      delete task;
+      return;
+    }
+    if (!task->addParam(param))
+      qWarning("RyQClientRobotTaskListProducer::handlePacket() error adding param #%i for task %s",
+               i, name);
+  }
+  if (!packet->isValid())
+  {
+    RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused task %s: its record is "
+               "cut short", RyQ::logPrefix(myRobotId), name);
+    delete task;
+    return;
+  }
+  if (!myTaskListData->append(task, false))
+    delete task;
+}

@@ -1,0 +1,265 @@
+#include "RyQClientSubRobotListProducer.h"
+
+#include "RyClientBase.h"
+#include "RyLog.h"
+#include "RyNetPacket.h"
+#include "RyQGlobal.h"
+#include "RyQRobotServerInfo.h"
+#include "RyQSubRobotListData.h"
+
+namespace {
+
+// The fewest bytes a robot entry takes: four empty strings and the port.
+const int MIN_ROBOT_ENTRY_BYTES = 6;
+
+} // namespace
+
+RyQClientSubRobotListProducer::RyQClientSubRobotListProducer(const QString &centralServerHost,
+                                                             RyClientBase *client)
+  : myClient(client),
+    myIsInit(false),
+    myIsRequested{},
+    myIsReceived{},
+    myBuffer{}
+{
+  if (!centralServerHost.isNull())
+    RyQ::toStdString(&myCentralServerHost, centralServerHost);
+  RYQ_ASSERT(myClient);
+  myRobotListCB = new Handler(this, &RyQClientSubRobotListProducer::handleRobotListPacket, nullptr);
+  myRobotAddedCB =
+      new Handler(this, &RyQClientSubRobotListProducer::handleRobotAddedPacket, nullptr);
+  myRobotRemovedCB =
+      new Handler(this, &RyQClientSubRobotListProducer::handleRobotRemovedPacket, nullptr);
+  myMapNamesCB = new Handler(this, &RyQClientSubRobotListProducer::handleMapNamesPacket, nullptr);
+  myMapUpdatedCB =
+      new Handler(this, &RyQClientSubRobotListProducer::handleMapUpdatedPacket, nullptr);
+}
+
+RyQClientSubRobotListProducer::~RyQClientSubRobotListProducer()
+{
+  for (Handler *handler :
+       {myRobotListCB, myRobotAddedCB, myRobotRemovedCB, myMapNamesCB, myMapUpdatedCB})
+    delete handler;
+}
+
+const char *RyQClientSubRobotListProducer::logPrefix()
+{
+  return mySubRobotListData != nullptr ? RyQ::logPrefix(mySubRobotListData->robotId()) : "";
+}
+
+void RyQClientSubRobotListProducer::setSubRobotListData(RyQSubRobotListData *subRobotListData)
+{
+  if (!RYQ_ASSERT(subRobotListData != NULL) || !RYQ_ASSERT(myClient != NULL))
+    return;
+  lock();
+  if (!RYQ_ASSERT(mySubRobotListData == NULL))
+  {
+    unlock();
+    return;
+  }
+  mySubRobotListData = subRobotListData;
+  const bool hasMapNames = myClient->hasData("getClientMapNames");
+  myIsRequested[0] = true;
+  myIsRequested[1] = hasMapNames;
+  myIsInit = true;
+  unlock();
+  subRobotListData->setHasMapNames(hasMapNames);
+
+  myClient->addHandler(getPacketName(), myRobotListCB);
+  myClient->addHandler("clientAdded", myRobotAddedCB);
+  myClient->addHandler("clientRemoved", myRobotRemovedCB);
+  myClient->requestOnce(getPacketName());
+  myClient->request("clientAdded", -1);
+  myClient->request("clientRemoved", -1);
+  if (hasMapNames)
+  {
+    myClient->addHandler("getClientMapNames", myMapNamesCB);
+    myClient->addHandler("clientMapUpdated", myMapUpdatedCB);
+    myClient->requestOnce("getClientMapNames");
+    myClient->request("clientMapUpdated", -1);
+  }
+}
+
+void RyQClientSubRobotListProducer::stopProduction()
+{
+  if (myClient == nullptr)
+    return;
+  myClient->remHandler(getPacketName(), myRobotListCB);
+  myClient->remHandler("clientAdded", myRobotAddedCB);
+  myClient->remHandler("clientRemoved", myRobotRemovedCB);
+  if (myClient->hasData("getClientMapNames"))
+  {
+    myClient->remHandler("getClientMapNames", myMapNamesCB);
+    myClient->remHandler("clientMapUpdated", myMapUpdatedCB);
+  }
+  lock();
+  if (mySubRobotListData != nullptr)
+  {
+    mySubRobotListData->clearProducer();
+    mySubRobotListData = nullptr;
+  }
+  unlock();
+}
+
+bool RyQClientSubRobotListProducer::checkRobotPacket(RyNetPacket *packet)
+{
+  return RYQ_ASSERT((mySubRobotListData != NULL) && (packet != NULL) && (myIsInit));
+}
+
+bool RyQClientSubRobotListProducer::readRobotInfo(RyNetPacket *packet, RyQRobotServerInfo &info)
+{
+  char host[512] = "";
+  char name[512] = "";
+  char flags[512] = "";
+  char address[512] = "";
+  packet->bufToStr(host, sizeof(host));
+  if (!RYQ_ASSERT(packet->isValid()))
+    return false;
+  const int port = packet->readUInt16();
+  packet->bufToStr(name, sizeof(name));
+  if (!RYQ_ASSERT(packet->isValid()))
+    return false;
+  const std::string hostName = host[0] != '\0' ? std::string(host) : myCentralServerHost;
+  packet->bufToStr(flags, sizeof(flags));
+  if (!RYQ_ASSERT(packet->isValid()))
+    return false;
+  packet->bufToStr(address, sizeof(address));
+  if (!RYQ_ASSERT(packet->isValid()))
+    return false;
+  qDebug("%sRyQClientSubRobotListProducer() robot %s (%s:%i): flags = %s ipAddress = %s",
+         logPrefix(), name, hostName.c_str(), port, flags, address);
+  info.setInfo(RyQ::toQString(hostName), port, RyQ::toQString(name));
+  return true;
+}
+
+void RyQClientSubRobotListProducer::handleRobotListPacket(RyNetPacket *packet)
+{
+  lock();
+  if (!checkRobotPacket(packet))
+  {
+    unlock();
+    return;
+  }
+  qDebug("%sRyQClientSubRobotListProducer::handleRobotListPacket() receiving robot list...",
+         logPrefix());
+  const int count = packet->readUInt16();
+  const int remaining = packet->getDataLength() - packet->getDataReadLength();
+  if (!packet->isValid() || count > remaining / MIN_ROBOT_ENTRY_BYTES)
+  {
+    RyLog::log(RyLog::Normal, "%sRyQClientSubRobotListProducer: refused a robot list of %i "
+               "robots in %i bytes", logPrefix(), count, remaining);
+    unlock();
+    return;
+  }
+  RyQRobotServerInfo info;
+  for (int i = 0; i < count; ++i)
+  {
+    if (!readRobotInfo(packet, info))
+    {
+      // The entries that follow cannot be read in step any more.
+      RyLog::log(RyLog::Normal, "Error processing clientList entry #%i", i);
+      break;
+    }
+    mySubRobotListData->append(info);
+  }
+  qDebug("%sRyQClientSubRobotListProducer::handleRobotListPacket() finished receiving robot list",
+         logPrefix());
+  setDataReceived(0);
+  unlock();
+}
+
+void RyQClientSubRobotListProducer::handleRobotAddedPacket(RyNetPacket *packet)
+{
+  lock();
+  if (checkRobotPacket(packet))
+  {
+    RyQRobotServerInfo info;
+    if (readRobotInfo(packet, info))
+    {
+      qDebug("%sRyQClientSubRobotListProducer::handleRobotAddedPacket() adding robot %s (%s: %i)",
+             logPrefix(), info.getDisplayName(), info.getHostName(), info.getPort());
+      mySubRobotListData->append(info);
+    }
+    else
+    {
+      qWarning("%sRyQClientSubRobotListProducer::handleRobotAddedPacket() error parsing robot info",
+               logPrefix());
+    }
+  }
+  unlock();
+}
+
+void RyQClientSubRobotListProducer::handleRobotRemovedPacket(RyNetPacket *packet)
+{
+  lock();
+  if (checkRobotPacket(packet))
+  {
+    RyQRobotServerInfo info;
+    if (readRobotInfo(packet, info))
+    {
+      qDebug("%sRyQClientSubRobotListProducer::handleRobotRemovedPacket() removing robot %s "
+             "(%s: %i)",
+             logPrefix(), info.getDisplayName(), info.getHostName(), info.getPort());
+      mySubRobotListData->remove(info);
+    }
+    else
+    {
+      qWarning("%sRyQClientSubRobotListProducer::handleRobotRemovedPacket() error parsing robot "
+               "info",
+               logPrefix());
+    }
+  }
+  unlock();
+}
+
+void RyQClientSubRobotListProducer::handleMapNamesPacket(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  lock();
+  if (packet->getDataLength() > 0)
+    readMapName(packet);
+  else
+    setDataReceived(1);
+  unlock();
+}
+
+void RyQClientSubRobotListProducer::handleMapUpdatedPacket(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT(packet != NULL))
+    return;
+  lock();
+  readMapName(packet);
+  unlock();
+}
+
+bool RyQClientSubRobotListProducer::readMapName(RyNetPacket *packet)
+{
+  if (!RYQ_ASSERT((packet != NULL) && (mySubRobotListData != NULL)))
+    return false;
+  char robotName[512] = "";
+  packet->bufToStr(robotName, sizeof(robotName));
+  if (!RYQ_ASSERT(packet->isValid()))
+    return false;
+  myBuffer[0] = '\0';
+  packet->bufToStr(myBuffer, sizeof(myBuffer));
+  if (!RYQ_ASSERT(packet->isValid()))
+    return false;
+  qDebug("%sRyQClientSubRobotListProducer() robot %s: map = %s", logPrefix(), robotName,
+         myBuffer);
+  mySubRobotListData->setMapName(RyQ::toQString(robotName), RyQ::toQString(myBuffer));
+  return true;
+}
+
+void RyQClientSubRobotListProducer::setDataReceived(int index)
+{
+  if (index < 0 || index > 1 || myIsReceived[index])
+    return;
+  if (!RYQ_ASSERT(mySubRobotListData != NULL))
+    return;
+  myIsReceived[index] = true;
+  for (int i = 0; i < 2; ++i)
+    if (myIsRequested[i] && !myIsReceived[i])
+      return;
+  mySubRobotListData->setInitialized(true);
+}

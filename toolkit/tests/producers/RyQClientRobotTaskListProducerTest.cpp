@@ -1,0 +1,190 @@
+// The robot task list producer: the tasks a robot offers, with their
+// classes and typed parameters, built on the GUI thread from the queued
+// reply packets; a malformed task record is refused whole.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RyClientArg.h"
+#include "RyConfigArg.h"
+#include "RyNetPacket.h"
+#include "RyQClientRobotTaskListProducer.h"
+#include "RyQGoalTaskData.h"
+#include "RyQLogLines.h"
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+#include "RyQTestNetToolkit.h"
+#include "RyQTestWarnings.h"
+
+namespace {
+
+void pump()
+{
+  for (int i = 0; i < 3; ++i)
+    ryqDeliverPostedEvents();
+}
+
+void writeParam(RyNetPacket *packet, const RyConfigArg &param, bool hints)
+{
+  RyClientArg writer(hints, 4);
+  writer.createPacket(param, packet);
+}
+
+RyNetPacket taskPacket(const char *name, const char *classes, std::vector<RyConfigArg> params,
+                       bool withClasses = true, int count = -1000)
+{
+  RyNetPacket packet;
+  packet.writeString(name);
+  packet.writeString("does a thing");
+  if (withClasses)
+    packet.writeString(classes);
+  packet.writeInt16(static_cast<int16_t>(count == -1000 ? static_cast<int>(params.size()) : count));
+  for (const RyConfigArg &p : params)
+    writeParam(&packet, p, withClasses);
+  return packet;
+}
+
+RyNetPacket endPacket()
+{
+  RyNetPacket packet;
+  packet.writeString("");
+  return packet;
+}
+
+RyConfigArg textParam(const char *name, const char *value, const char *description)
+{
+  std::string copy(value);
+  return RyConfigArg(name, copy.data(), description, 0);
+}
+
+QStringList paramNames(RyQTaskData *task)
+{
+  QStringList names;
+  task->lock("test");
+  for (const RyConfigArg &p : *task->params())
+    names << p.getName();
+  task->unlock("test");
+  return names;
+}
+
+} // namespace
+
+TEST(RyQClientRobotTaskListProducer, TasksWithClassesAndParametersInArrivalOrder)
+{
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"getRobotTaskList", "getTaskList", "getSchedTaskList"});
+  RyQTestClient *client = toolkit->client();
+  RyQTaskListData *tasks = toolkit->getTaskListData();
+  RyQTaskListData *schedTasks = toolkit->getSchedTaskListData();
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_NE(schedTasks, nullptr);
+  EXPECT_EQ(tasks->objectName(), "Robot Task List");
+  EXPECT_EQ(schedTasks->objectName(), "Schedule Task List");
+  EXPECT_EQ(client->sentOnce("getRobotTaskList").size(), 1u);
+  EXPECT_EQ(client->sentOnce("getSchedTaskList").size(), 1u);
+  EXPECT_EQ(client->sentOnce("getTaskList").size(), 0u);
+
+  // Three packets queued before the GUI thread runs: built in order by the
+  // first event.
+  RyNetPacket say = taskPacket("say", "Speech|Sound",
+                               {textParam("text", "hello", "what to say"),
+                                RyConfigArg("volume", 5, "how loud", 0, 10)});
+  RyNetPacket go = taskPacket("goto", "Move", {textParam("where", "", "the goal")});
+  RyNetPacket wait = taskPacket("wait", "Time", {}, true, 0);
+  client->deliver("getRobotTaskList", &say);
+  client->deliver("getRobotTaskList", &go);
+  client->deliver("getRobotTaskList", &wait);
+  RyNetPacket end = endPacket();
+  client->deliver("getRobotTaskList", &end);
+  EXPECT_EQ(tasks->count(), 0) << "tasks are made on the GUI thread";
+  pump();
+  ASSERT_EQ(tasks->taskNames(), QStringList({"say", "goto", "wait"}));
+  EXPECT_TRUE(tasks->isInitialized());
+  RyQTaskData *sayTask = tasks->findTask("say");
+  EXPECT_EQ(sayTask->taskClasses(), QStringList({"Speech", "Sound"}));
+  EXPECT_EQ(sayTask->description(), "does a thing");
+  EXPECT_EQ(paramNames(sayTask), QStringList({"text", "volume"}));
+  auto *goTask = qobject_cast<RyQGoalTaskData *>(tasks->findTask("goto"));
+  ASSERT_NE(goTask, nullptr) << "\"goto\" is a goal task";
+  EXPECT_EQ(paramNames(goTask), QStringList({"where"})) << "only the packet's parameters";
+  EXPECT_TRUE(paramNames(tasks->findTask("wait")).isEmpty());
+  EXPECT_FALSE(schedTasks->isInitialized());
+}
+
+TEST(RyQClientRobotTaskListProducer, AServerWithoutRobotTaskListsIsAskedForItsPlainList)
+{
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"getTaskList"});
+  RyQTestClient *client = toolkit->client();
+  RyQTaskListData *tasks = toolkit->getTaskListData();
+  ASSERT_NE(tasks, nullptr);
+  EXPECT_EQ(client->sentOnce("getTaskList").size(), 1u);
+  EXPECT_EQ(toolkit->getSchedTaskListData(), nullptr);
+
+  // No classes field, and no display hints in the parameter records.
+  RyNetPacket beep = taskPacket("beep", "", {RyConfigArg("times", 2, "how often", 1, 9)}, false);
+  client->deliver("getTaskList", &beep);
+  RyNetPacket end = endPacket();
+  client->deliver("getTaskList", &end);
+  pump();
+  ASSERT_EQ(tasks->taskNames(), QStringList({"beep"}));
+  EXPECT_TRUE(tasks->findTask("beep")->taskClasses().isEmpty());
+  EXPECT_EQ(paramNames(tasks->findTask("beep")), QStringList({"times"}));
+  EXPECT_TRUE(tasks->isInitialized());
+}
+
+TEST(RyQClientRobotTaskListProducer, MalformedTaskRecordsAreRefusedWhole)
+{
+  RyLogLines log;
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"getRobotTaskList"});
+  RyQTestClient *client = toolkit->client();
+  RyQTaskListData *tasks = toolkit->getTaskListData();
+  ASSERT_NE(tasks, nullptr);
+
+  struct Case
+  {
+    const char *what;
+    RyNetPacket packet;
+  };
+  RyNetPacket unknownType;
+  unknownType.writeString("odd");
+  unknownType.writeString("");
+  unknownType.writeString("");
+  unknownType.writeInt16(2);
+  unknownType.writeString("p");
+  unknownType.writeString("");
+  unknownType.writeInt8(0);
+  unknownType.writeInt8('Q');
+  unknownType.writeInt32(7);
+  RyNetPacket cutShort;
+  cutShort.writeString("cut");
+  cutShort.writeString("");
+  cutShort.writeString("");
+  cutShort.writeInt16(1);
+  cutShort.writeString("n");
+  cutShort.writeString("");
+  cutShort.writeInt8(0);
+  cutShort.writeInt8('I');
+  cutShort.writeInt32(1); // the bounds are missing
+  Case cases[] = {
+      {"a count of 30000 parameters in a few bytes",
+       taskPacket("liar", "", {RyConfigArg("n", 1, "", 0, 9)}, true, 30000)},
+      {"a parameter of an unknown type", std::move(unknownType)},
+      {"a record cut short", std::move(cutShort)},
+  };
+  for (Case &c : cases)
+    client->deliver("getRobotTaskList", &c.packet);
+  RyNetPacket good = taskPacket("good", "", {RyConfigArg("n", 1, "", 0, 9)});
+  client->deliver("getRobotTaskList", &good);
+  RyNetPacket end = endPacket();
+  client->deliver("getRobotTaskList", &end);
+  pump();
+  EXPECT_EQ(tasks->taskNames(), QStringList({"good"}));
+  EXPECT_EQ(log.count("RyQClientRobotTaskListProducer: refused task"), 3);
+  EXPECT_TRUE(tasks->isInitialized());
+}

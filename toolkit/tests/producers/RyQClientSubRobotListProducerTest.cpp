@@ -1,0 +1,143 @@
+// The list of a central server's robots: the list, robots added and
+// removed, and the map each robot uses; lists that lie about their length
+// are refused.
+
+#include <gtest/gtest.h>
+
+#include "RyNetPacket.h"
+#include "RyQLogLines.h"
+#include "RyQSubRobotListData.h"
+#include "RyQTestNetToolkit.h"
+#include "RyQTestWarnings.h"
+
+namespace {
+
+void pump()
+{
+  for (int i = 0; i < 3; ++i)
+    ryqDeliverPostedEvents();
+}
+
+void writeRobot(RyNetPacket *packet, const char *host, int port, const char *name)
+{
+  packet->writeString(host);
+  packet->writeUInt16(static_cast<uint16_t>(port));
+  packet->writeString(name);
+  packet->writeString("flags");
+  packet->writeString("10.0.0.1");
+}
+
+RyNetPacket mapName(const char *robot, const char *map)
+{
+  RyNetPacket packet;
+  packet.writeString(robot);
+  packet.writeString(map);
+  return packet;
+}
+
+QStringList names(RyQSubRobotListData *robots)
+{
+  QStringList result;
+  robots->lock("test");
+  for (int i = 0; i < robots->getRobotServerCount(); ++i)
+    result << QString::fromUtf8(robots->getRobotServerInfo(i).getDisplayName());
+  robots->unlock("test");
+  return result;
+}
+
+} // namespace
+
+TEST(RyQClientSubRobotListProducer, RobotsAndTheirMapsFollowTheCentralServer)
+{
+  RyQTestWarnings warnings;
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"clientList", "clientAdded", "clientRemoved", "getClientMapNames",
+                  "clientMapUpdated"});
+  RyQTestClient *client = toolkit->client();
+  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+  ASSERT_NE(robots, nullptr);
+  EXPECT_TRUE(toolkit->isCentralServer());
+  EXPECT_TRUE(robots->hasMapNames());
+  EXPECT_EQ(client->sentOnce("clientList").size(), 1u);
+  EXPECT_EQ(client->sentOnce("getClientMapNames").size(), 1u);
+  for (const char *name : {"clientAdded", "clientRemoved", "clientMapUpdated"})
+  {
+    int interval = 0;
+    EXPECT_EQ(client->requests(name, &interval), 1) << name;
+    EXPECT_EQ(interval, -1) << name;
+  }
+
+  RyNetPacket list;
+  list.writeUInt16(2);
+  writeRobot(&list, "", 7272, "Kara");
+  writeRobot(&list, "10.0.0.9", 7273, "Lou");
+  client->deliver("clientList", &list);
+  EXPECT_FALSE(robots->isInitialized()) << "the map names have not come yet";
+  RyNetPacket karaMap = mapName("Kara", "hall.map");
+  client->deliver("getClientMapNames", &karaMap);
+  RyNetPacket end;
+  client->deliver("getClientMapNames", &end);
+  pump();
+  EXPECT_TRUE(robots->isInitialized());
+  EXPECT_EQ(names(robots), QStringList({"Kara", "Lou"}));
+  EXPECT_STREQ(robots->getRobotServerInfo(0).getHostName(), "robohost")
+      << "an empty host is the central server's own";
+  EXPECT_EQ(robots->mapName("Kara"), "hall.map");
+
+  RyNetPacket added;
+  writeRobot(&added, "10.0.0.7", 7272, "Max");
+  client->deliver("clientAdded", &added);
+  RyNetPacket removed;
+  writeRobot(&removed, "10.0.0.9", 7273, "Lou");
+  client->deliver("clientRemoved", &removed);
+  RyNetPacket loumap = mapName("Max", "lab.map");
+  client->deliver("clientMapUpdated", &loumap);
+  pump();
+  EXPECT_EQ(names(robots), QStringList({"Kara", "Max"}));
+  EXPECT_EQ(robots->mapName("Max"), "lab.map");
+}
+
+TEST(RyQClientSubRobotListProducer, ListsThatLieAboutTheirLengthAreRefused)
+{
+  RyQTestWarnings warnings;
+  RyLogLines log;
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
+  RyQTestClient *client = toolkit->client();
+  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+  ASSERT_NE(robots, nullptr);
+  EXPECT_FALSE(robots->hasMapNames());
+
+  // 60000 robots in the bytes of one: refused whole, nothing changes.
+  RyNetPacket liar;
+  liar.writeUInt16(60000);
+  writeRobot(&liar, "", 7272, "Kara");
+  client->deliver("clientList", &liar);
+  pump();
+  EXPECT_TRUE(names(robots).isEmpty());
+  EXPECT_FALSE(robots->isInitialized());
+  EXPECT_TRUE(log.contains("refused a robot list of 60000 robots"));
+
+  // Two announced, the second cut short: the first is kept, the list has
+  // arrived (no map names are asked of this server).
+  RyNetPacket cut;
+  cut.writeUInt16(2);
+  writeRobot(&cut, "", 7272, "Kara");
+  cut.writeString("10.0.0.9");
+  cut.writeUInt16(7273);
+  cut.writeBytes("Lo", 2);
+  client->deliver("clientList", &cut);
+  pump();
+  EXPECT_EQ(names(robots), QStringList({"Kara"}));
+  EXPECT_TRUE(robots->isInitialized());
+  EXPECT_TRUE(log.contains("Error processing clientList entry #1"));
+
+  RyNetPacket badAdd;
+  badAdd.writeString("host");
+  client->deliver("clientAdded", &badAdd);
+  pump();
+  EXPECT_EQ(names(robots), QStringList({"Kara"}));
+  EXPECT_EQ(warnings.assertCount("packet->isValid()"), 2);
+}
