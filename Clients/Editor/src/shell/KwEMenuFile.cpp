@@ -21,8 +21,12 @@ KwEMenuFile::KwEMenuFile(KwEMainWindow *parent, const char *name)
   {
     addAction(fileSet->getNewAction());
     addAction(fileSet->getOpenAction());
-    addAction(fileSet->getCloseAction());
   }
+  // Robot-server entries, part one: "Open on &Robot" with its robot
+  // chooser goes here, between Open and Close, once the robot-server set
+  // offers its connect actions and robot choosers.
+  if (fileSet != nullptr)
+    addAction(fileSet->getCloseAction());
   if (auto *insertSet = qobject_cast<KwEActionsMapInsert *>(
           parent->getActionSet(KwEMainWindow::MAP_INSERT_ACTIONS))) {
     addSeparator();
@@ -34,6 +38,9 @@ KwEMenuFile::KwEMenuFile(KwEMainWindow *parent, const char *name)
     addAction(fileSet->getSaveAction());
     addAction(fileSet->getSaveAsAction());
   }
+  // Robot-server entries, part two: "Save on Ro&bot" (the item that
+  // handleEditWindowActivated enables), a separator and "&Download/Upload",
+  // each with its robot chooser, go here, before the recent files.
   myRecentFilesSeparator = addSeparator();
   addSeparator();
   if (fileSet != nullptr)
