@@ -429,7 +429,7 @@ TEST_F(KwEMenusAndToolBarsTest, TheToolsMenuStartsAndStopsTheCurrentRobotsMappin
   MappingCommander commander(robotId);
   toolkit->myCommander = &commander;
   RyQRobotToolkit::setIt(toolkit);
-  RyQEnv::getIt()->setCurrentRobotId(robotId);
+  tools->setRobotId(robotId);
   EXPECT_EQ(tools->robotId(), robotId);
   EXPECT_EQ(tools->mappingStatusData(), toolkit->myMapping);
 
@@ -470,8 +470,8 @@ TEST_F(KwEMenusAndToolBarsTest, TheToolsMenuStartsAndStopsTheCurrentRobotsMappin
   ASSERT_EQ(commander.mySent.size(), 2);
   EXPECT_EQ(commander.mySent[1], QVariantList({RyQRobotCommander::STOP_MAPPING}));
 
-  // The robot gone: the menu lets go of its mapping state.
-  RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+  // Without a robot the menu lets go of its mapping state.
+  tools->setRobotId(RyQ::NULL_ROBOT_ID);
   EXPECT_EQ(tools->mappingStatusData(), nullptr);
   RyQEnv::getIt()->removeToolkit(robotId);
   delete toolkit;
