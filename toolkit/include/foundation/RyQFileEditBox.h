@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class RyQLineEdit;
 class RyQPushButton;
@@ -12,28 +11,17 @@ class RyQPushButton;
 /// button beside it that opens a file chooser.  Every change of the text
 /// is announced by filePathNameChanged().
 ///
-/// The chooser starts in the directory of the text (of the default path
-/// while the text is empty) with its file name chosen.  In mode 0 it
-/// accepts only an existing file ("Open"); in mode 1 any name ("Save").
-/// Tests answer it through setChooseHook instead of a dialog.
+/// The chooser is the toolkit's RyQDirDialog over the local disk.  It
+/// starts in the directory of the text (of the default path while the text
+/// is empty) with its file name filled in.  In mode 0 it accepts only an
+/// existing file ("Open"); in mode 1 any name ("Save").  Tests answer it
+/// through RyQDirDialog::setExecHook.
 class RyQFileEditBox : public QWidget
 {
   Q_OBJECT
 
 public:
   enum Mode { OPEN_MODE = 0, SAVE_MODE = 1 };
-
-  /// What a chooser was asked, for the hook.
-  struct ChooseRequest
-  {
-    QString caption;
-    QString dirPath;
-    QString fileName;
-    QString filters;
-    int mode = OPEN_MODE;
-  };
-  /// The chosen path; an empty text stands for a cancelled chooser.
-  using ChooseHook = std::function<QString(const ChooseRequest &request)>;
 
   RyQFileEditBox(const QString &filePathName, const QString &defaultPath,
                  const QString &filters, int mode, const QString &caption,
@@ -42,9 +30,9 @@ public:
 
   virtual QString getFilePathName();
 
-  /// Answers every chooser from now on; an empty hook gives them back to
-  /// the user.
-  static void setChooseHook(const ChooseHook &hook);
+  /// The patterns of a filter list for the chooser: "Maps (*.map);;All (*)"
+  /// gives "*.map;;*"; a filter without parentheses is its own pattern.
+  static QString filterPatterns(const QString &filters);
 
   RyQLineEdit *lineEdit() const { return myLineEdit; }
   RyQPushButton *chooseButton() const { return myChooseButton; }
@@ -57,6 +45,9 @@ public slots:
   virtual void handleChooseButtonClicked();
 
 protected:
+  /// The start path split for the chooser.
+  static void splitPath(const QString &path, QString *dirPath, QString *fileName);
+
   QString myDefaultPath;
   QString myFilters;
   int myMode;

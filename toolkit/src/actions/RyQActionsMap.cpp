@@ -20,6 +20,9 @@
 #include "RyQMapRobotPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
+#include "RyQMappingStatusData.h"
+#include "RyQCameraCollectionData.h"
+#include "RyQRobotStatusData.h"
 #include "RyQRobotToolkit.h"
 
 namespace
@@ -54,6 +57,9 @@ public:
   QPointer<RyQMapView> myMapViewPtr;
   QPointer<RyQMap> myMapPtr;
   int myRobotId = RyQ::NULL_ROBOT_ID;
+  /// The followed robot's reports of its mapping and its safe drive.
+  QPointer<RyQMappingStatusData> myMappingStatusData;
+  QPointer<RyQRobotStatusData> myRobotStatusData;
   QColor myUnsafeDriveColor = QColor(255, 255, 160);
 
   RyQAction *myFitInWindowAction = nullptr;
@@ -394,15 +400,41 @@ RyQActionPlusString *RyQActionsMap::getShowRobotItemAction(const QString &type, 
 
 RyQActionPlusString *RyQActionsMap::getShowCentralServerItemAction(const QString &type)
 {
-  // A robot's toolkit here never names a central server it belongs to, so
-  // there is no central server whose items could be shown.
-  Q_UNUSED(type);
+  auto found = myImpl->myCentralServerItemActions.constFind(type);
+  if (found != myImpl->myCentralServerItemActions.constEnd())
+    return found.value();
   if (myImpl->myRobotId == RyQ::NULL_ROBOT_ID)
     return nullptr;
   RyQRobotToolkit *currentToolkit = RyQRobotToolkit::getIt(myImpl->myRobotId);
   if (!RYQ_ASSERT(currentToolkit != NULL))
     return nullptr;
-  return nullptr;
+  const int parentRobotId = currentToolkit->getParentRobotId();
+  if (parentRobotId == RyQ::NULL_ROBOT_ID)
+    return nullptr;
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(parentRobotId);
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return nullptr;
+  RyQMapPrototypeMgr *mgr = toolkit->getPrototypeMgr();
+  if (mgr == nullptr)
+    return nullptr;
+  // Central-server items are always numbered, also past nine.
+  ++myImpl->myCentralServerItemCount;
+  const QString text =
+    tr("&%1: %2").arg(myImpl->myCentralServerItemCount).arg(mgr->toDisplay(type));
+  RyQActionPlusString *action = makeRobotItemAction(
+    type, text, parentRobotId, SLOT(handleShowCentralServerItem(bool, QString)),
+    tr("<p>Turn on this button to show the central server's %1 data on the map.  </p>"));
+  myImpl->myCentralServerItemActions.insert(type, action);
+  const RyQMapPrototypeMgr::Visibility visibility = visibilityOf(mgr, type);
+  if (RyQMapViewUserPrefs *prefs = myImpl->prefs())
+  {
+    const bool isOn = prefs->isShowMapItem(type, mgr);
+    setOnQuietly(action, isOn);
+    action->setEnabled(isChangeable(visibility));
+    action->setVisible(visibility != RyQMapPrototypeMgr::AlwaysOff);
+    handleShowCentralServerItem(isOn, type);
+  }
+  return action;
 }
 
 RyQActionPlusString *RyQActionsMap::getShowScanTypeAction(const QString &scanType)
@@ -495,7 +527,15 @@ bool RyQActionsMap::isRobotItemAvailable(const QString &type)
   if (toolkit == nullptr)
     return false;
   if (type == QLatin1String("camera"))
-    return toolkit->getCameraCollectionData() != nullptr;
+  {
+    RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
+    if (cameras == nullptr || cameras->isEmpty())
+      return false;
+    for (const QString &camera : cameras->getCameraNames())
+      if (cameras->getCameraData(camera) != nullptr)
+        return true;
+    return false;
+  }
   if (type == QLatin1String("localization"))
     return toolkit->getLocalizationData() != nullptr;
   if (type == QLatin1String("path"))
@@ -503,10 +543,24 @@ bool RyQActionsMap::isRobotItemAvailable(const QString &type)
   return toolkit->getAuxData(type) != nullptr;
 }
 
-bool RyQActionsMap::isCentralServerItemAvailable(const QString &)
+bool RyQActionsMap::isCentralServerItemAvailable(const QString &type)
 {
-  // No robot toolkit names a central server it belongs to (see above).
-  return false;
+  if (myImpl->myRobotId == RyQ::NULL_ROBOT_ID)
+    return false;
+  RyQRobotToolkit *currentToolkit = RyQRobotToolkit::getIt(myImpl->myRobotId);
+  if (!RYQ_ASSERT(currentToolkit != NULL))
+    return false;
+  const int parentRobotId = currentToolkit->getParentRobotId();
+  if (parentRobotId == RyQ::NULL_ROBOT_ID)
+    return false;
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(parentRobotId);
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return false;
+  if (type == QLatin1String("localization"))
+    return toolkit->getLocalizationData() != nullptr;
+  if (type == QLatin1String("path"))
+    return toolkit->getPathData() != nullptr;
+  return toolkit->getAuxData(type) != nullptr;
 }
 
 // ---- Following the window and the robot ------------------------------------
@@ -580,10 +634,26 @@ void RyQActionsMap::setRobotId(int robotId)
 {
   if (robotId == myImpl->myRobotId)
     return;
+  if (!myImpl->myMappingStatusData.isNull())
+    disconnect(myImpl->myMappingStatusData.data(), &RyQDataSubject::dataChanged, this,
+               &RyQActionsMap::handleMappingStatusDataChanged);
+  if (!myImpl->myRobotStatusData.isNull())
+    disconnect(myImpl->myRobotStatusData.data(), &RyQDataSubject::dataChanged, this,
+               &RyQActionsMap::handleRobotStatusDataChanged);
   myImpl->myRobotId = robotId;
-  // This toolkit's robots report neither their mapping state nor their
-  // safe-drive state as data yet: the set keeps both at "not mapping" and
-  // "safe".
+  myImpl->myMappingStatusData = nullptr;
+  myImpl->myRobotStatusData = nullptr;
+  if (RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId))
+  {
+    myImpl->myMappingStatusData = toolkit->getMappingStatusData();
+    myImpl->myRobotStatusData = toolkit->getRobotStatusData();
+    if (!myImpl->myMappingStatusData.isNull())
+      connect(myImpl->myMappingStatusData.data(), &RyQDataSubject::dataChanged, this,
+              &RyQActionsMap::handleMappingStatusDataChanged, Qt::UniqueConnection);
+    if (!myImpl->myRobotStatusData.isNull())
+      connect(myImpl->myRobotStatusData.data(), &RyQDataSubject::dataChanged, this,
+              &RyQActionsMap::handleRobotStatusDataChanged, Qt::UniqueConnection);
+  }
   updateActionsFromPrefs();
   updateActionsEnabled();
 }
@@ -767,13 +837,14 @@ void RyQActionsMap::handleShowRobotItem(bool isOn, const QString &type)
   showRobotItem(myImpl->myRobotId, isOn, type);
 }
 
-void RyQActionsMap::handleShowCentralServerItem(bool, const QString &)
+void RyQActionsMap::handleShowCentralServerItem(bool isOn, const QString &type)
 {
   if (!RYQ_ASSERT(myImpl->myRobotId != RyQ::NULL_ROBOT_ID))
     return;
-  // No toolkit names the central server it belongs to.
-  RyQ::reportAssert("(toolkit != NULL) && (toolkit->parentRobotId() != RyQ::NULL_ROBOT_ID)",
-                    __FILE__, __LINE__);
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myImpl->myRobotId);
+  if (!RYQ_ASSERT((toolkit != NULL) && (toolkit->getParentRobotId() != RyQ::NULL_ROBOT_ID)))
+    return;
+  showRobotItem(toolkit->getParentRobotId(), isOn, type);
 }
 
 void RyQActionsMap::showRobotItem(int robotId, bool isShow, const QString &type)
@@ -931,8 +1002,8 @@ void RyQActionsMap::updateLayerVisibility(bool isEnabled)
 
 void RyQActionsMap::handleMappingStatusDataChanged()
 {
-  // The robot reports no mapping state (see setRobotId): never mapping.
-  myImpl->myIsMapping = false;
+  myImpl->myIsMapping =
+    !myImpl->myMappingStatusData.isNull() && myImpl->myMappingStatusData->isMapping();
   for (RyQActionPlusInt *action : myImpl->myDataActions)
     action->setEnabled(!myImpl->myIsMapping);
   for (RyQActionPlusString *action : myImpl->myDataItemActions)
@@ -946,10 +1017,12 @@ void RyQActionsMap::handleMappingStatusDataChanged()
 
 void RyQActionsMap::handleRobotStatusDataChanged()
 {
-  // The robot reports no safe-drive state (see setRobotId): always safe.
   if (myImpl->myMapViewPtr.isNull())
     return;
-  const bool isUnsafe = false;
+  RyQRobotStatusData *status = myImpl->myRobotStatusData.data();
+  const bool isUnsafe = status != nullptr &&
+                        status->isItemAvailable(RyQRobotStatusData::SAFE_DRIVE_ITEM) &&
+                        !status->isSafeDriveEnabled();
   if (isUnsafe == myImpl->myIsUnsafeDrive)
     return;
   myImpl->myIsUnsafeDrive = isUnsafe;

@@ -1,20 +1,14 @@
 #include "RyQFileEditBox.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 
+#include "RyQDirData.h"
+#include "RyQDirDialog.h"
 #include "RyQFileData.h"
 #include "RyQGlobal.h"
 #include "RyQLineEdit.h"
 #include "RyQPushButton.h"
-
-namespace {
-RyQFileEditBox::ChooseHook &chooseHook()
-{
-  static RyQFileEditBox::ChooseHook hook;
-  return hook;
-}
-} // namespace
 
 RyQFileEditBox::RyQFileEditBox(const QString &filePathName, const QString &defaultPath,
                                const QString &filters, int mode, const QString &caption,
@@ -45,7 +39,23 @@ RyQFileEditBox::RyQFileEditBox(const QString &filePathName, const QString &defau
 
 RyQFileEditBox::~RyQFileEditBox() = default;
 
-void RyQFileEditBox::setChooseHook(const ChooseHook &hook) { chooseHook() = hook; }
+QString RyQFileEditBox::filterPatterns(const QString &filters)
+{
+  static const QRegularExpression inParentheses(QStringLiteral("\\(([^()]*)\\)"));
+  QStringList patterns;
+  for (const QString &filter : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+  {
+    const QRegularExpressionMatch match = inParentheses.match(filter);
+    patterns << (match.hasMatch() ? match.captured(1).trimmed() : filter.trimmed());
+  }
+  return patterns.join(QStringLiteral(";;"));
+}
+
+void RyQFileEditBox::splitPath(const QString &path, QString *dirPath, QString *fileName)
+{
+  *dirPath = RyQFileData::getDirPath(path);
+  *fileName = RyQFileData::getFileName(path);
+}
 
 QString RyQFileEditBox::getFilePathName()
 {
@@ -67,31 +77,28 @@ void RyQFileEditBox::handleChooseButtonClicked()
   if (!RYQ_ASSERT(myLineEdit != NULL))
     return;
   const QString start = myLineEdit->text().isEmpty() ? myDefaultPath : myLineEdit->text();
-  ChooseRequest request;
-  request.caption = myCaption;
-  request.dirPath = RyQFileData::getDirPath(start);
-  request.fileName = RyQFileData::getFileName(start);
-  request.filters = myFilters;
-  request.mode = myMode;
-  QString chosen;
-  if (chooseHook()) {
-    chosen = chooseHook()(request);
-  } else {
-    // Qt's own dialog, so that it is driven like every other window of
-    // the program (keys, clicks) on every platform.
-    QFileDialog dialog(parentWidget(), myCaption, request.dirPath, myFilters);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(myMode == OPEN_MODE ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(myMode == OPEN_MODE ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::Accept, myMode == OPEN_MODE ? tr("Open") : tr("Save"));
-    // Overwriting is the owner's question to ask (the log settings ask
-    // whether an existing log file may be replaced).
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.fileName.isEmpty())
-      dialog.selectFile(request.fileName);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = dialog.selectedFiles().first();
+  QString dirPath;
+  QString fileName;
+  splitPath(start, &dirPath, &fileName);
+  auto *dialog = new RyQDirDialog(myCaption, 0, myMode == OPEN_MODE ? tr("Open") : tr("Save"),
+                                  QString(), parentWidget(), nullptr, false);
+  if (!myFilters.isEmpty())
+  {
+    dialog->setFilters(myFilters, filterPatterns(myFilters));
+    dialog->setSelectedFilter(myFilters.section(QStringLiteral(";;"), 0, 0));
   }
+  if (RyQDirData *dirData = dialog->getDirData())
+    dirData->setPath(dirPath);
+  dialog->setFileName(fileName);
+  // An existing file to open; any name to save.
+  if (myMode == OPEN_MODE)
+    dialog->setMode(RyQDirDialog::OPEN_MODE);
+  else if (myMode == SAVE_MODE)
+    dialog->setMode(RyQDirDialog::SAVE_MODE);
+  dialog->setModal(true);
+  const bool isAccepted = dialog->exec() == QDialog::Accepted;
+  const QString chosen = isAccepted ? dialog->getSelectedFile() : QString();
+  dialog->deleteLater();
   if (!RyQ::isStringEmpty(chosen))
     setFilePathName(chosen);
 }

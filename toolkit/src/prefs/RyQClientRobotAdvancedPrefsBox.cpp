@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "RyQCameraCollectionData.h"
 #include "RyQClientDataTypes.h"
 #include "RyQClientRobotPrefsBox.h"
 #include "RyQClientRobotUserPrefs.h"
@@ -84,6 +85,7 @@ void RyQClientRobotAdvancedPrefsBox::setClientRobotUserPrefs(RyQClientRobotUserP
   const QStringList keys = prefs->getRequestIntervalTypes();
   myTable->setRowCount(static_cast<int>(keys.count()));
   int row = 0;
+  QStringList shown;
   for (const QString &key : keys)
   {
     if (!types->isCustomType(key) && !toolkit->hasData(key))
@@ -97,7 +99,33 @@ void RyQClientRobotAdvancedPrefsBox::setClientRobotUserPrefs(RyQClientRobotUserP
              qUtf8Printable(key));
       continue;
     }
+    shown.append(key);
     addIntervalRow(row++, key, displayName, prefs);
+  }
+  // Each camera's position data and pictures have their own intervals.
+  if (RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData())
+  {
+    const auto addCameraRow = [&](const QString &key, const QString &displayName) {
+      if (key.isEmpty() || shown.contains(key))
+        return;
+      shown.append(key);
+      myTable->setRowCount(row + 1);
+      addIntervalRow(row++, key, displayName, prefs);
+    };
+    for (const QString &camera : cameras->getCameraNames())
+    {
+      const QString name = cameras->getDisplayName(camera);
+      if (cameras->getCameraData(camera) != nullptr)
+        addCameraRow(cameras->getDataTypeName(camera, QStringLiteral("getCameraData"), false),
+                     tr("%1 Data").arg(name));
+      if (cameras->getVideoData(camera) != nullptr)
+      {
+        addCameraRow(cameras->getDataTypeName(camera, QStringLiteral("getPicture"), false),
+                     tr("%1 Video").arg(name));
+        addCameraRow(cameras->getDataTypeName(camera, QStringLiteral("getPicture"), true),
+                     tr("%1 Slow Video").arg(name));
+      }
+    }
   }
   myTable->setRowCount(row);
   myTable->sortColumn(NAME_COLUMN, true, true);

@@ -23,6 +23,7 @@
 #include "RyQTableIntItem.h"
 #include "RyQTableMapListItem.h"
 #include "RyQTableTaskListItem.h"
+#include "RyQTableRobotFileItem.h"
 #include "RyQTableTextItem.h"
 
 namespace
@@ -460,6 +461,7 @@ RyQTableEditItem *RyQArgTable::createStringItem(RyConfigArg *arg)
   static const QString MAP_ITEM = QStringLiteral("MapItem");
   static const QString MACRO = QStringLiteral("Macro");
   static const QString REQUIRED = QStringLiteral("Required");
+  static const QString ROBOT_FILE = QStringLiteral("RobotFile");
 
   if (hint.startsWith(CHOICES))
   {
@@ -473,8 +475,16 @@ RyQTableEditItem *RyQArgTable::createStringItem(RyConfigArg *arg)
     }
     return new RyQTableComboBoxItem(this, editType, value, choices);
   }
-  // Any other hint ("RobotFile" among them) edits the value as plain text.
-  if (hint.startsWith(MAP_ITEM))
+  if (hint.startsWith(ROBOT_FILE))
+  {
+    const QStringList fields = hintFields(hint, ROBOT_FILE.size());
+    const QString firstFilter = field(fields, 0, QString());
+    const QString secondFilter = field(fields, 1, firstFilter);
+    if (getRequestRobotId() != 0)
+      return new RyQTableRobotFileItem(this, editType, getRequestRobotId(), value, QString(),
+                                       firstFilter, secondFilter);
+  }
+  else if (hint.startsWith(MAP_ITEM))
   {
     const QStringList fields = hintFields(hint, MAP_ITEM.size());
     const QString types = field(fields, 0, QString());

@@ -12,7 +12,11 @@
 #include "RyQActionPlusInt.h"
 #include "RyQActionPlusString.h"
 #include "RyQActionsMap.h"
+#include "RyQGlobal.h"
 #include "RyQHasMapView.h"
+#include "RyQMapRobotPrototypeMgr.h"
+#include "RyQMappingStatusData.h"
+#include "RyQRobotStatusData.h"
 #include "RyQTestEnv.h"
 #include "RyQTestWarnings.h"
 
@@ -246,4 +250,151 @@ TEST_F(RyQActionsMapTest, DataModesFollowWhatTheMapHolds)
   EXPECT_FALSE(nextLines->isEnabled());
   EXPECT_FALSE(nextLines->isOn());
   EXPECT_FALSE(mySet->getShowDataAction(2)->isEnabled()) << "neither points nor lines";
+}
+
+namespace
+{
+/// A robot that reports its mapping and safe-drive state, reached through
+/// a central server when given one.
+class ReportingToolkit : public RyQFakeToolkit
+{
+public:
+  ReportingToolkit(int robotId, int parentRobotId)
+    : RyQFakeToolkit(robotId), myParentRobotId(parentRobotId),
+      myMapping(new RyQMappingStatusData(robotId, nullptr)),
+      myStatus(new RyQRobotStatusData(robotId, nullptr))
+  {
+    myMapping->setInitialized(true);
+    myStatus->setInitialized(true);
+  }
+  ~ReportingToolkit() override
+  {
+    myMapping->destroy();
+    myStatus->destroy();
+  }
+  RyQMappingStatusData *getMappingStatusData() override { return myMapping; }
+  RyQRobotStatusData *getRobotStatusData() override { return myStatus; }
+  int getParentRobotId() override { return myParentRobotId; }
+
+  int myParentRobotId;
+  RyQMappingStatusData *myMapping;
+  RyQRobotStatusData *myStatus;
+};
+} // namespace
+
+TEST_F(RyQActionsMapTest, ARobotThatBuildsAMapHidesTheMapAndLocksTheDataActions)
+{
+  auto *robot = new ReportingToolkit(3, RyQ::NULL_ROBOT_ID);
+  RyQRobotToolkit::setIt(robot);
+  mySet->setHideScansWhileMapping(true);
+  mySet->handleWindowActivated(myWindow.get());
+  mySet->setRobotId(3);
+  ryqDeliverPostedEvents();
+  RyQActionPlusInt *both = mySet->getShowDataAction(2);
+  RyQActionPlusString *laser = mySet->getShowScanTypeAction("Laser");
+  ASSERT_NE(laser, nullptr);
+  EXPECT_TRUE(both->isEnabled());
+  EXPECT_TRUE(myView->isLayerVisible(-70));
+
+  robot->myMapping->setMapping(true);
+  ryqDeliverPostedEvents();
+  EXPECT_FALSE(both->isEnabled());
+  EXPECT_FALSE(mySet->getShowDataAction(0)->isEnabled());
+  EXPECT_FALSE(myView->isLayerVisible(-70)) << "scan points hidden while mapping";
+  EXPECT_FALSE(myView->isLayerVisible(-69));
+
+  robot->myMapping->setMapping(false);
+  ryqDeliverPostedEvents();
+  EXPECT_TRUE(both->isEnabled());
+  EXPECT_TRUE(myView->isLayerVisible(-70));
+
+  // Another robot's reports no longer reach the set.
+  mySet->setRobotId(RyQ::NULL_ROBOT_ID);
+  robot->myMapping->setMapping(true);
+  ryqDeliverPostedEvents();
+  EXPECT_TRUE(both->isEnabled());
+  myEnv.removeToolkit(3);
+  delete robot;
+  ryqDeliverPostedEvents();
+}
+
+TEST_F(RyQActionsMapTest, UnsafeDriveColoursTheMapBackground)
+{
+  auto *robot = new ReportingToolkit(3, RyQ::NULL_ROBOT_ID);
+  RyQRobotToolkit::setIt(robot);
+  mySet->handleWindowActivated(myWindow.get());
+  mySet->setRobotId(3);
+  ryqDeliverPostedEvents();
+  const auto background = [this] { return myView->palette().color(myView->backgroundRole()); };
+  EXPECT_EQ(background(), QColor(Qt::white));
+
+  // Safe drive off but not reported by the server: nothing changes.
+  robot->myStatus->setSafeDriveEnabled(false);
+  robot->myStatus->emitDataChanged();
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(background(), QColor(Qt::white));
+
+  robot->myStatus->setItemAvailable(RyQRobotStatusData::SAFE_DRIVE_ITEM, true);
+  robot->myStatus->emitDataChanged();
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(background(), QColor(255, 255, 160));
+
+  // A new colour waits for the next change of the state.
+  mySet->setUnsafeDriveColor(Qt::red);
+  EXPECT_EQ(background(), QColor(255, 255, 160));
+  robot->myStatus->setSafeDriveEnabled(true);
+  robot->myStatus->emitDataChanged();
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(background(), QColor(Qt::white));
+  robot->myStatus->setSafeDriveEnabled(false);
+  robot->myStatus->emitDataChanged();
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(background(), QColor(Qt::red));
+
+  mySet->setRobotId(RyQ::NULL_ROBOT_ID);
+  myEnv.removeToolkit(3);
+  delete robot;
+  ryqDeliverPostedEvents();
+}
+
+TEST_F(RyQActionsMapTest, CentralServerItemsAreNumberedAndShowTheServersItems)
+{
+  // Without a central server there is no such action.
+  auto *direct = new ReportingToolkit(4, RyQ::NULL_ROBOT_ID);
+  RyQRobotToolkit::setIt(direct);
+  mySet->setRobotId(4);
+  EXPECT_EQ(mySet->getShowCentralServerItemAction("laserCurrent"), nullptr);
+  EXPECT_FALSE(mySet->isCentralServerItemAvailable("path"));
+
+  auto *central = new RyQFakeToolkit(9);
+  central->myIsCentral = true;
+  RyQRobotToolkit::setIt(central);
+  auto *robot = new ReportingToolkit(3, 9);
+  RyQRobotToolkit::setIt(robot);
+  mySet->handleWindowActivated(myWindow.get());
+  mySet->setRobotId(3);
+  QStringList texts;
+  for (int i = 0; i < 11; ++i)
+  {
+    RyQActionPlusString *action =
+      mySet->getShowCentralServerItemAction(QStringLiteral("drawing%1").arg(i));
+    ASSERT_NE(action, nullptr);
+    texts << action->text().section(':', 0, 0);
+  }
+  EXPECT_EQ(texts.last(), "&11") << "numbered past nine";
+  EXPECT_EQ(mySet->getShowCentralServerItemAction("drawing0"),
+            mySet->getShowCentralServerItemAction("drawing0"));
+  // Switching it stores the server's item visibility in the preferences.
+  RyQActionPlusString *first = mySet->getShowCentralServerItemAction("drawing0");
+  first->setOn(true);
+  first->setOn(false);
+  EXPECT_FALSE(myPrefs.isShowMapItem("drawing0", central->getPrototypeMgr()));
+
+  mySet->setRobotId(RyQ::NULL_ROBOT_ID);
+  for (int id : {3, 4, 9})
+    myEnv.removeToolkit(id);
+  delete robot;
+  delete central;
+  delete direct;
+  ryqDeliverPostedEvents();
 }

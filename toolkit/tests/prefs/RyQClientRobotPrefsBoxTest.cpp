@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "RyQCameraCollectionData.h"
+#include "RyQCameraCollectionProducer.h"
+#include "RyQCameraProducer.h"
 #include "RyQCheckBox.h"
 #include "RyQClientRobotAdvancedPrefsBox.h"
 #include "RyQClientRobotPrefsBox.h"
@@ -10,6 +13,8 @@
 #include "RyQLabel.h"
 #include "RyQPrefsPagesTestSupport.h"
 #include "RyQTable.h"
+#include "RyQVideoData.h"
+#include "RyQVideoProducer.h"
 
 namespace {
 
@@ -125,4 +130,94 @@ TEST_F(ClientRobotPrefsBoxTest, SavingWritesTheIntervalsIntoTheWorkingSetOnly)
   table->item(rowOf(table, "pathData"), 2)->setText("700");
   page.resetPrefs();
   EXPECT_EQ(QString("0"), table->item(rowOf(table, "pathData"), 2)->text());
+}
+
+namespace {
+
+class QuietCameraProducer : public RyQCameraProducer
+{
+public:
+  void setCameraData(RyQCameraData *) override {}
+  void stopProduction() override {}
+};
+
+class QuietVideoProducer : public RyQVideoProducer
+{
+public:
+  void setVideoData(RyQVideoData *videoData) override { myVideoData = videoData; }
+  void requestImmediately() override {}
+  void setSlowVideo(bool) override {}
+  void stopProduction() override
+  {
+    if (myVideoData != nullptr)
+      myVideoData->clearProducer();
+  }
+};
+
+/// Cameras whose position data exists for every camera, and pictures only
+/// for the cameras named.
+class QuietProducers : public RyQCameraCollectionProducer
+{
+public:
+  void start() override {}
+  void stopProduction() override {}
+  void setCameraCollectionData(RyQCameraCollectionData *collection) override
+  {
+    myCameraCollectionData = collection;
+  }
+  RyQCameraProducer *createCameraProducer(const QString &) override
+  {
+    return new QuietCameraProducer;
+  }
+  RyQVideoProducer *createVideoProducer(const QString &camera) override
+  {
+    return myVideoCameras.contains(camera) ? new QuietVideoProducer : nullptr;
+  }
+  QStringList myVideoCameras;
+};
+
+} // namespace
+
+TEST_F(ClientRobotPrefsBoxTest, EachCameraAddsItsDataAndVideoRows)
+{
+  QuietProducers producers;
+  producers.myVideoCameras << "front";
+  auto *cameras = new RyQCameraCollectionData(myToolkit->robotId(), &producers);
+  cameras->addCamera("front", "ptz", "Front Cam", "");
+  cameras->addCamera("rear", "ptz", "", "");
+  myToolkit->myCameraCollection = cameras;
+
+  RyQClientRobotUserPrefs working(false);
+  working.setRequestInterval("front_VideoData", 250);
+  RyQClientRobotAdvancedPrefsBox page(&working);
+  RyQTable *table = page.table();
+  struct Row
+  {
+    const char *key;
+    const char *name;
+    const char *interval;
+  };
+  const Row rows[] = {{"front_CameraData", "Front Cam Data", ""},
+                      {"front_VideoData", "Front Cam Video", "250"},
+                      {"front_SlowVideoData", "Front Cam Slow Video", ""},
+                      {"rear_CameraData", "rear Data", ""}};
+  for (const Row &r : rows)
+  {
+    SCOPED_TRACE(r.key);
+    const int row = rowOf(table, r.key);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(QString(r.name), table->item(row, 1)->text());
+    EXPECT_EQ(QString(r.interval), table->item(row, 2)->text());
+  }
+  EXPECT_EQ(rowOf(table, "rear_VideoData"), -1) << "the rear camera sends no pictures";
+  EXPECT_EQ(3 + 4, table->rowCount());
+
+  // A camera interval is saved like any other.
+  table->item(rowOf(table, "front_SlowVideoData"), 2)->setText("2000");
+  page.savePrefs();
+  EXPECT_EQ(2000, working.getRequestInterval("front_SlowVideoData"));
+
+  myToolkit->myCameraCollection = nullptr;
+  cameras->destroy();
+  ryqDeliverPostedEvents();
 }

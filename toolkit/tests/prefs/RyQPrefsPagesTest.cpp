@@ -6,11 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "RyQCheckBox.h"
 #include "RyQComboBox.h"
 #include "RyQEnv.h"
+#include "RyQDirBox.h"
+#include "RyQDirData.h"
+#include "RyQDirDialog.h"
 #include "RyQFileEditBox.h"
 #include "RyQJoystick.h"
 #include "RyQJoystickPrefsBox.h"
@@ -123,29 +127,42 @@ TEST_F(PrefsPagesTest, LogPageChoicesEnableAndExcludeEachOther)
 
 TEST_F(PrefsPagesTest, LogPageChoosesTheFileWithAFileChooserInTheHomeFolder)
 {
-  QList<RyQFileEditBox::ChooseRequest> asked;
-  QString answer = "/nonexistent/dir/chosen.log";
-  RyQFileEditBox::setChooseHook([&](const RyQFileEditBox::ChooseRequest &request) {
-    asked.append(request);
-    return answer;
+  struct Asked
+  {
+    QString caption;
+    QString dirPath;
+    QString fileName;
+    int mode;
+  };
+  QList<Asked> asked;
+  QString answer = "chosen.log";
+  RyQDirDialog::setExecHook([&](RyQDirDialog *dialog) {
+    asked.append({dialog->windowTitle(), dialog->getDirData()->path(),
+                  dialog->getDirBox()->fileNameEdit()->text(), dialog->getMode()});
+    if (answer.isNull())
+      return static_cast<int>(QDialog::Rejected);
+    dialog->setFileName(answer);
+    dialog->getAcceptButton()->click();
+    return dialog->result();
   });
   RyQLogPrefsBox page;
   page.typeBox()->setCurrentText("File");
   page.handleLogTypeActivated("File");
   page.fileEditBox()->chooseButton()->click();
   ASSERT_EQ(asked.size(), 1);
-  EXPECT_EQ(asked[0].dirPath, QDir::homePath() + "/");
+  EXPECT_EQ(QDir(asked[0].dirPath).absolutePath(), QDir::homePath());
   EXPECT_TRUE(asked[0].fileName.isEmpty());
-  EXPECT_EQ(asked[0].mode, RyQFileEditBox::SAVE_MODE);
+  EXPECT_EQ(asked[0].mode, RyQDirDialog::SAVE_MODE);
   EXPECT_EQ(asked[0].caption, RyQEnv::getIt()->getAppName() + " - Output Log File");
-  EXPECT_EQ(page.fileEditBox()->getFilePathName(), answer);
+  const QString chosen = QDir::home().filePath("chosen.log");
+  EXPECT_EQ(page.fileEditBox()->getFilePathName(), chosen);
 
   // A cancelled chooser keeps the name; the page saves what it shows.
-  answer.clear();
+  answer = QString();
   page.fileEditBox()->chooseButton()->click();
-  RyQFileEditBox::setChooseHook(nullptr);
+  RyQDirDialog::setExecHook(RyQDirDialog::ExecHook());
   page.savePrefs();
-  EXPECT_EQ(QString("/nonexistent/dir/chosen.log"), store()->value("Logging/fileName").toString());
+  EXPECT_EQ(chosen, store()->value("Logging/fileName").toString());
 }
 
 TEST_F(PrefsPagesTest, LogDialogRefusesAFileWithoutNameAndAsksBeforeOverwriting)

@@ -20,6 +20,7 @@
 #include "RyQTableComboBoxItem.h"
 #include "RyQTableEditItem.h"
 #include "RyQTableMapListItem.h"
+#include "RyQTableRobotFileItem.h"
 #include "RyQTableTextItem.h"
 #include "RyQTestEnv.h"
 #include "RyQTestWarnings.h"
@@ -262,6 +263,18 @@ TEST(RyQArgTable, EachParameterGetsTheCellItsTypeAndHintAskFor)
   EXPECT_NE(dynamic_cast<RyQTableMapListItem *>(valueCell(robotTable, 0)), nullptr);
   EXPECT_TRUE(robotTable.isModified());
   EXPECT_EQ(modified.size(), 1);
+
+  // With a robot, a robot file is chosen from the robot's folders.
+  RyQArgTable fileTable;
+  fileTable.setRobotId(7);
+  std::list<RyConfigArg> files{
+    withPriority(RyConfigArg("file", const_cast<char *>("maps/a.map"), "", 0), 1,
+                 "RobotFile:Maps (*.map)")};
+  fill(fileTable, files);
+  auto *fileCell = dynamic_cast<RyQTableRobotFileItem *>(valueCell(fileTable, 0));
+  ASSERT_NE(fileCell, nullptr);
+  EXPECT_EQ(fileCell->robotId(), 7);
+  EXPECT_EQ(fileCell->text(), "maps/a.map");
 }
 
 TEST(RyQArgTable, EditedValuesAreCheckedWithTheirMessages)

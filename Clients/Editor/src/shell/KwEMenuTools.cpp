@@ -3,8 +3,20 @@
 #include <QAction>
 
 #include "KwEMainWindow.h"
+#include "RyQGlobal.h"
+#include "RyQInputTextDialog.h"
 #include "RyQLogPrefsDialog.h"
+#include "RyQMappingStatusData.h"
+#include "RyQMessageBox.h"
+#include "RyQRobotCommander.h"
+#include "RyQRobotToolkit.h"
 #include "RyQUserPrefsDialog.h"
+
+namespace
+{
+/// The mapping results before the robot answers a start or a stop.
+const int NO_MAPPING_RESULT = RyQMappingStatusData::NO_RESULT;
+} // namespace
 
 KwEMenuTools::KwEMenuTools(KwEMainWindow *parent, const char *name, int robotId)
   : KwEMainPopupMenu(parent, name),
@@ -32,7 +44,100 @@ RyQLogPrefsDialog *KwEMenuTools::logPrefsDialog() const { return myLogPrefsDialo
 
 RyQUserPrefsDialog *KwEMenuTools::prefsDialog() const { return myPrefsDialog.data(); }
 
-void KwEMenuTools::setRobotId(int robotId) { KwEMainPopupMenu::setRobotId(robotId); }
+RyQMappingStatusData *KwEMenuTools::mappingStatusData() const
+{
+  return myMappingStatusData.data();
+}
+
+void KwEMenuTools::setRobotId(int robotId)
+{
+  if (!myMappingStatusData.isNull())
+    disconnect(myMappingStatusData.data(), nullptr, this, nullptr);
+  myMappingStatusData = nullptr;
+  KwEMainPopupMenu::setRobotId(robotId);
+  // Without a robot there is no mapping to follow.
+  if (robotId == RyQ::NULL_ROBOT_ID)
+    return;
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+  if (toolkit == nullptr)
+    return;
+  myMappingStatusData = toolkit->getMappingStatusData();
+  if (myMappingStatusData.isNull())
+    return;
+  connect(myMappingStatusData.data(), &RyQDataSubject::dataChanged, this,
+          &KwEMenuTools::handleMappingChanged, Qt::UniqueConnection);
+  connect(myMappingStatusData.data(), &QObject::destroyed, this,
+          &KwEMenuTools::handleMappingDestroyed, Qt::UniqueConnection);
+  handleMappingChanged();
+}
+
+void KwEMenuTools::handleMappingInitialized()
+{
+  if (!RYQ_ASSERT(myMappingStatusData != NULL))
+    return;
+  connect(myMappingStatusData.data(), &RyQDataSubject::dataChanged, this,
+          &KwEMenuTools::handleMappingChanged, Qt::UniqueConnection);
+  handleMappingChanged();
+}
+
+void KwEMenuTools::handleMappingChanged()
+{
+  // No entry of the menu starts mapping yet, so there is nothing to
+  // enable or disable by the robot's state.
+  RYQ_ASSERT(myMappingStatusData != NULL);
+}
+
+void KwEMenuTools::handleMappingDestroyed()
+{
+  RYQ_ASSERT(myMappingStatusData != NULL);
+  myMappingStatusData = nullptr;
+}
+
+void KwEMenuTools::startMappingSelected()
+{
+  bool isOk = false;
+  const QString name = RyQInputTextDialog::getText(tr("Start Mapping"), tr("New map name:"),
+                                                   &isOk, parentWidget(), "startMapDlg");
+  if (!isOk || name.isEmpty())
+    return;
+  RyQRobotCommander *commander = RyQRobotCommander::getIt(robotId());
+  if (!RYQ_ASSERT(commander != NULL))
+    return;
+  if (!myMappingStatusData.isNull())
+  {
+    myMappingStatusData->setStartResult(NO_MAPPING_RESULT);
+    myMappingStatusData->setEndResult(NO_MAPPING_RESULT);
+  }
+  commander->sendCommand(RyQRobotCommander::START_MAPPING, name);
+}
+
+void KwEMenuTools::stopMappingSelected()
+{
+  if (!RYQ_ASSERT(myMappingStatusData != NULL))
+    return;
+  const QString mapName = myMappingStatusData->getMappingName();
+  const QString shownName = mapName.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(mapName);
+  const QString text =
+    tr("If the map%1 is not complete, then it will be necessary to restart\n"
+       "the entire mapping operation.")
+      .arg(shownName) +
+    tr("\n\nStop mapping?");
+  // The map's name comes from the robot: shown as plain text.
+  const int answer =
+    RyQMessageBox::warning(parentWidget(), tr("\"Stop Mapping\" Warning"), text, tr("&Yes"),
+                           tr("&No"), QString(), 1, 1, Qt::PlainText);
+  if (answer != 0)
+    return;
+  RyQRobotCommander *commander = RyQRobotCommander::getIt(robotId());
+  if (!RYQ_ASSERT(commander != NULL))
+    return;
+  if (!myMappingStatusData.isNull())
+  {
+    myMappingStatusData->setStartResult(NO_MAPPING_RESULT);
+    myMappingStatusData->setEndResult(NO_MAPPING_RESULT);
+  }
+  commander->sendCommand(RyQRobotCommander::STOP_MAPPING);
+}
 
 void KwEMenuTools::logPrefsSelected()
 {

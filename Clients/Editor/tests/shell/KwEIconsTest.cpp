@@ -12,13 +12,17 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "KwEActionsMap.h"
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwEShellTestStore.h"
 #include "KwETestSupport.h"
 #include "RyQCalendarDayGroupItem.h"
 #include "RyQMap.h"
+#include "RyQGlobal.h"
 #include "RyQMapData.h"
+#include "RyQMapRobotPrototypeMgr.h"
+#include "RyQTestEnv.h"
 
 namespace
 {
@@ -76,6 +80,20 @@ TEST_F(KwEIconsTest, EveryIconAskedForLoads)
   for (QAction *action : window.menuBar()->actions())
     if (action->menu() != nullptr)
       browse(action->menu());
+
+  // With a robot, the map set offers the robot's own drawing layers, each
+  // with an icon of its own.
+  const int robotId = RyQEnv::getIt()->getNextRobotId();
+  RyQFakeToolkit robot(robotId, "Kara");
+  RyQRobotToolkit::setIt(&robot);
+  RyQEnv::getIt()->setCurrentRobotId(robotId);
+  auto *mapSet =
+    qobject_cast<KwEActionsMap *>(window.getActionSet(KwEMainWindow::MAP_ACTIONS));
+  ASSERT_NE(mapSet, nullptr);
+  for (const QString &type : robot.getPrototypeMgr()->registeredTypes())
+    EXPECT_NE(mapSet->getShowRobotItemAction(type, true), nullptr) << qPrintable(type);
+  RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+  RyQEnv::getIt()->removeToolkit(robotId);
 
   mapWindow->setPaneVisible(KwEEditMapWindow::ROUTES_PANE, true);
   mapWindow->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);

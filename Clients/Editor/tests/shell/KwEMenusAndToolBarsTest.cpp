@@ -21,13 +21,19 @@
 #include "KwEMenuHelp.h"
 #include "KwEMenuMap.h"
 #include "KwEMenuRoute.h"
+#include "KwEMenuTools.h"
 #include "KwEShellTestStore.h"
 #include "KwETestSupport.h"
 #include "KwEToolBarDraw.h"
 #include "KwEToolBarMap.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
+#include "RyQCameraTestCommander.h"
 #include "RyQGlobal.h"
+#include "RyQInputTextDialog.h"
+#include "RyQLineEdit.h"
+#include "RyQMappingStatusData.h"
+#include "RyQTestEnv.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapView.h"
@@ -379,4 +385,95 @@ TEST_F(KwEMenusAndToolBarsTest, DrawToolBarMenusFollowTheActiveMap)
     EXPECT_FALSE(draw->isButtonHiddenByUser(index)) << kind;
   }
   EXPECT_FALSE(draw->isButtonHiddenByApp(draw->indexOfButton(draw->kindButton(1))));
+}
+
+namespace
+{
+/// A commander that also records the commands sent without an argument.
+class MappingCommander : public RyQCameraTestCommander
+{
+public:
+  using RyQCameraTestCommander::RyQCameraTestCommander;
+  using RyQCameraTestCommander::sendCommand;
+  bool sendCommand(int type) override
+  {
+    mySent.append(QVariantList{type});
+    return true;
+  }
+};
+
+/// A robot that reports its mapping state and sends through the commander.
+class MappingToolkit : public RyQFakeToolkit
+{
+public:
+  explicit MappingToolkit(int robotId)
+    : RyQFakeToolkit(robotId), myMapping(new RyQMappingStatusData(robotId, nullptr))
+  {
+    myMapping->setInitialized(true);
+  }
+  ~MappingToolkit() override { myMapping->destroy(); }
+  RyQMappingStatusData *getMappingStatusData() override { return myMapping; }
+  RyQMappingStatusData *myMapping;
+};
+} // namespace
+
+TEST_F(KwEMenusAndToolBarsTest, TheToolsMenuStartsAndStopsTheCurrentRobotsMapping)
+{
+  MenuMainWindow window;
+  auto *tools = qobject_cast<KwEMenuTools *>(window.getMenu(5));
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->mappingStatusData(), nullptr);
+
+  const int robotId = RyQEnv::getIt()->getNextRobotId();
+  auto *toolkit = new MappingToolkit(robotId);
+  MappingCommander commander(robotId);
+  toolkit->myCommander = &commander;
+  RyQRobotToolkit::setIt(toolkit);
+  tools->setRobotId(robotId);
+  EXPECT_EQ(tools->robotId(), robotId);
+  EXPECT_EQ(tools->mappingStatusData(), toolkit->myMapping);
+
+  // Cancelled or empty: nothing is sent.
+  QString typed;
+  bool isAccepted = false;
+  RyQInputTextDialog::setAnswerHook([&](RyQInputTextDialog *dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Start Mapping");
+    dialog->lineEdit()->setText(typed);
+    return isAccepted;
+  });
+  typed = "office";
+  tools->startMappingSelected();
+  isAccepted = true;
+  typed = "";
+  tools->startMappingSelected();
+  EXPECT_TRUE(commander.mySent.isEmpty());
+
+  toolkit->myMapping->setStartResult(1);
+  typed = "office";
+  tools->startMappingSelected();
+  RyQInputTextDialog::setAnswerHook(RyQInputTextDialog::AnswerHook());
+  ASSERT_EQ(commander.mySent.size(), 1);
+  EXPECT_EQ(commander.mySent[0], QVariantList({RyQRobotCommander::START_MAPPING, "office"}));
+  EXPECT_EQ(toolkit->myMapping->getStartResult(), RyQMappingStatusData::NO_RESULT);
+
+  // Stopping asks first, naming the map as plain text; "&No" keeps mapping.
+  toolkit->myMapping->setMappingStatus(true, "<b>office</b>", 0, 3);
+  KwEBoxAnswers answers;
+  answers.answers = {1, 0};
+  tools->stopMappingSelected();
+  EXPECT_EQ(commander.mySent.size(), 1);
+  tools->stopMappingSelected();
+  ASSERT_EQ(answers.texts.size(), 2);
+  EXPECT_TRUE(answers.texts[0].startsWith("If the map (<b>office</b>) is not complete"))
+    << qPrintable(answers.texts[0]);
+  EXPECT_TRUE(answers.texts[0].endsWith("\n\nStop mapping?"));
+  ASSERT_EQ(commander.mySent.size(), 2);
+  EXPECT_EQ(commander.mySent[1], QVariantList({RyQRobotCommander::STOP_MAPPING}));
+
+  // Without a robot the menu lets go of its mapping state.
+  tools->setRobotId(RyQ::NULL_ROBOT_ID);
+  EXPECT_EQ(tools->mappingStatusData(), nullptr);
+  RyQEnv::getIt()->removeToolkit(robotId);
+  delete toolkit;
+  kweWaitFor([] { return true; });
 }
