@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "RyFunctor.h"
@@ -67,6 +69,41 @@ public:
   int port() const { return myServer.getTcpPort(); }
   int updates() const { return myUpdates.load(); }
 
+  /// Offers the robot's commands (stop, dock, going to goals and points,
+  /// localising, driving by velocities, reloading the configuration ...)
+  /// and keeps each
+  /// one received as text, for example "driveJoystick(400, 0)" (the
+  /// fields in packet order).  Before start().
+  void offerCommands()
+  {
+    for (const char *name : {"stop", "home", "dock", "undock", "wander", "tourGoals",
+                             "resetToHome", "reloadConfig", "waitCancel", "pauseCancel",
+                             "shutdownRobot", "gotoGoal", "gotoPose", "localizeToPose",
+                             "driveJoystick"})
+    {
+      myRecorders.emplace_back(new Recorder{this, name, {}});
+      Recorder *recorder = myRecorders.back().get();
+      recorder->functor.reset(new RyFunctor2C<Recorder, RyServerClient *, RyNetPacket *>(
+          recorder, &Recorder::handle));
+      myServer.addData(name, "a robot command", recorder->functor.get(), "fields", "none",
+                       "Robot");
+    }
+  }
+  /// The commands received so far.
+  std::vector<std::string> commands()
+  {
+    std::lock_guard<std::mutex> guard(myCommandMutex);
+    return myCommands;
+  }
+  /// How many of them begin with the text.
+  int countCommands(const std::string &prefix)
+  {
+    int count = 0;
+    for (const std::string &command : commands())
+      count += command.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    return count;
+  }
+
   /// The robot's place after n steps along the route (the last waypoint
   /// once the route is done).
   Waypoint placeAt(int step) const
@@ -76,6 +113,44 @@ public:
   }
 
 private:
+  struct Recorder
+  {
+    RyQTestRobotServer *server;
+    std::string name;
+    std::unique_ptr<RyFunctor2C<Recorder, RyServerClient *, RyNetPacket *>> functor;
+
+    void handle(RyServerClient *, RyNetPacket *packet)
+    {
+      std::string fields;
+      const auto add = [&fields](const std::string &field) {
+        fields += (fields.empty() ? "" : ", ") + field;
+      };
+      if (name == "gotoGoal")
+      {
+        char buf[256];
+        packet->bufToStr(buf, sizeof(buf));
+        add(buf);
+      }
+      else if (name == "driveJoystick")
+      {
+        add(std::to_string(packet->readInt16()));
+        add(std::to_string(packet->readInt16()));
+      }
+      else if (name == "ratioDrive")
+      {
+        for (int i = 0; i < 4; ++i)
+          add(std::to_string(static_cast<int>(std::lround(packet->readDoubleText()))));
+      }
+      else if (name == "gotoPose" || name == "localizeToPose")
+      {
+        while (packet->getDataReadLength() + 4 <= packet->getDataLength())
+          add(std::to_string(packet->readInt32()));
+      }
+      std::lock_guard<std::mutex> guard(server->myCommandMutex);
+      server->myCommands.push_back(name + "(" + fields + ")");
+    }
+  };
+
   void update(RyServerClient *client, RyNetPacket *)
   {
     const int step = myUpdates++;
@@ -208,6 +283,9 @@ private:
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myRoutesCB;
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myTasksCB;
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myCamerasCB;
+  std::vector<std::unique_ptr<Recorder>> myRecorders;
+  std::mutex myCommandMutex;
+  std::vector<std::string> myCommands;
 };
 
 #endif // RYQTESTROBOTSERVER_H

@@ -6,6 +6,7 @@
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileFormats.h"
 #include "KwEMainWindow.h"
+#include "KwESubRobotListDialog.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
 #include "RyQEnv.h"
@@ -238,8 +239,22 @@ void KwEActionsRoute::handleShowMiniScoutview(bool isShown)
 
 int KwEActionsRoute::selectSubRobot(RyQRobotToolkit *serverToolkit)
 {
-  RYQ_ASSERT(serverToolkit != NULL);
-  return 0;
+  if (!RYQ_ASSERT((serverToolkit != NULL) && (serverToolkit->getSubRobotListData() != NULL)))
+    return 0;
+  auto *dialog = new KwESubRobotListDialog(
+      myLastSubRobotName, myEditWindowPtr ? myEditWindowPtr->getRemoteFilePath() : QString(),
+      serverToolkit->robotId(), appName(), myEditWindowPtr.data());
+  const int robotId = dialog->exec() == QDialog::Accepted ? dialog->getSelectedRobotId() : 0;
+  myLastSubRobotName = QString();
+  RyQRobotToolkit *toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
+  if (toolkit != nullptr) {
+    myLastSubRobotName = toolkit->getRobotName();
+    disconnect(toolkit, nullptr, this, nullptr);
+    connect(toolkit, SIGNAL(connectionChanged(int, bool)), this,
+            SLOT(handleConnectionChanged(int, bool)));
+  }
+  delete dialog;
+  return robotId;
 }
 
 void KwEActionsRoute::handleConnectionChanged(int robotId, bool isConnected)

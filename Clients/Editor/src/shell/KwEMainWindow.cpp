@@ -32,6 +32,7 @@
 #include "KwEActionsMap.h"
 #include "KwEActionsMapInsert.h"
 #include "KwEActionsMapScan.h"
+#include "KwEStatusIdleProcessing.h"
 #include "KwEStatusMapScan.h"
 #include "KwEStatusMapScanId.h"
 #include "KwEActionsRobotServer.h"
@@ -53,6 +54,7 @@
 #include "KwEStatusMapLine.h"
 #include "KwEStatusMapPose.h"
 #include "KwEStatusMapRect.h"
+#include "KwEStatusRobotConnection.h"
 #include "KwEToolBarDraw.h"
 #include "KwEToolBarMap.h"
 #include "KwEToolBarMapInsert.h"
@@ -382,8 +384,10 @@ void KwEMainWindow::createStatusItems()
 {
   // Places 0 to 2 and 5 hold the robot items, made by their own parts.
   QStatusBar *bar = statusBar();
+  myStatusItems[2] = new KwEStatusIdleProcessing(0, bar, true, true);
   myStatusItems[3] = new KwEStatusMapScanId(bar);
   myStatusItems[4] = new KwEStatusMapScan(bar);
+  myStatusItems[5] = new KwEStatusRobotConnection(bar);
   myStatusItems[6] = new KwEStatusMapLine(bar);
   myStatusItems[7] = new KwEStatusMapPose(bar);
   myStatusItems[8] = new KwEStatusMapRect(bar);

@@ -1,6 +1,7 @@
 #include "KwEEditMapWindow.h"
 #include "KwEActionsRobotServer.h"
 
+#include "KwEPaneRobot.h"
 #include "KwEPaneRoutes.h"
 #include "KwEPaneSchedules.h"
 
@@ -32,6 +33,7 @@
 #include "KwEMapInserter.h"
 #include "KwEMapViewModeManager.h"
 #include "KwEPaneMap.h"
+#include "KwEMainWindowUserPrefs.h"
 #include "KwEUndoStack.h"
 #include "QtUndoManager.h"
 #include "RyQEnv.h"
@@ -519,6 +521,11 @@ QWidget *KwEEditMapWindow::createPane(int index)
     return new KwEPaneRoutes(this, undoStack(), mySplitter, "Route Pane");
   if (index == SCHEDULES_PANE && mySplitter != nullptr)
     return new KwEPaneSchedules(this, undoStack(), mySplitter, "Schedule Pane");
+  if (index == ROBOT_PANE && mySplitter != nullptr)
+    return new KwEPaneRobot(RyQ::NULL_ROBOT_ID, this, undoStack(),
+                            KwEMainWindow::peekIt() != nullptr ? KwEMainWindow::peekIt()->userPrefs()
+                                                               : nullptr,
+                            mySplitter, "Robot Pane");
   qDebug("KwEEditMapWindow::createPane(%i) this pane is not available yet", index);
   return nullptr;
 }
@@ -564,6 +571,11 @@ void KwEEditMapWindow::setPaneVisible(int index, bool isVisible)
   if (pane != nullptr)
     pane->setVisible(isVisible);
   adjustPaneSizes();
+  if (auto *robotPane = qobject_cast<KwEPaneRobot *>(index == ROBOT_PANE ? pane : nullptr)) {
+    // The pane works with the window's robot while it is shown.
+    robotPane->setRobotId(myRobotPaneRobotId);
+    robotPane->setListening(isVisible);
+  }
   if (index == ROBOT_PANE) {
     // The robot's own items follow the robot pane on the map.
     if (auto *mapPane = qobject_cast<KwEPaneMap *>(getPane(MAP_PANE)))

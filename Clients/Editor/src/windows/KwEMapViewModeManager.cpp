@@ -32,9 +32,36 @@
 #include "RyQMapViewMousePanHandler.h"
 #include "RyQMapViewMouseZoomHandler.h"
 #include "RyQRobotCommander.h"
+#include "RyQRobotKeyRatioDriveHandler.h"
 #include "RyQMapViewWheelZoomHandler.h"
 
 namespace {
+
+/// The robot's arrow-key drive handler, a child of the manager; null
+/// without one.
+RyQRobotKeyDriveHandler *keyDriveHandlerOf(QObject *manager)
+{
+  return manager->findChild<RyQRobotKeyDriveHandler *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/// While robot control is on, the view's keys and focus reach the
+/// handler; switched off, its driving stops and they no longer do.
+void connectKeyDriveHandler(RyQMapView *view, RyQRobotKeyDriveHandler *handler, bool isOn)
+{
+  if (handler == nullptr || view == nullptr)
+    return;
+  QObject::disconnect(view, nullptr, handler, nullptr);
+  if (!isOn) {
+    handler->stopDriving();
+    return;
+  }
+  QObject::connect(view, &RyQMapView::keyPressed, handler,
+                   &RyQRobotKeyDriveHandler::handleKeyPressed);
+  QObject::connect(view, &RyQMapView::keyReleased, handler,
+                   &RyQRobotKeyDriveHandler::handleKeyReleased);
+  QObject::connect(view, &RyQMapView::focusChanged, handler,
+                   &RyQRobotKeyDriveHandler::handleFocusChanged);
+}
 const char *const MODE_NAMES[KwEMapViewModeManager::MODE_COUNT] = {
     "NO_DISPLAY_MODE",   "NORMAL_MODE",       "TRACKING_ROBOT_MODE",
     "ZOOM_MODE",         "NO_ACTION_MODE",    "SELECT_MODE",
@@ -320,10 +347,13 @@ void KwEMapViewModeManager::setRobotId(int robotId)
       commander != nullptr && commander->isCommandAvailable(RyQRobotCommander::GO_TO_POINT);
   const bool canLocalize =
       commander != nullptr && commander->isCommandAvailable(RyQRobotCommander::LOCALIZE_TO_POINT);
-  // Going to a goal and driving with the keys have no command of the
-  // commander yet, so those stay unavailable; robot control then rests on
-  // the go-to command alone.
-  const bool available[] = {false, canGoTo, canLocalize, canGoTo};
+  const bool canGoToGoal =
+      commander != nullptr && commander->isCommandAvailable(RyQRobotCommander::GO_TO_GOAL);
+  const bool canRatioDrive =
+      commander != nullptr && commander->isCommandAvailable(RyQRobotCommander::RATIO_DRIVE);
+  const bool canDrive =
+      commander != nullptr && commander->isCommandAvailable(RyQRobotCommander::DRIVE);
+  const bool available[] = {canGoToGoal, canGoTo, canLocalize, canGoTo || canDrive};
   for (int mode = GO_TO_GOAL_MODE; mode <= ROBOT_CONTROL_MODE; ++mode) {
     myAvailable[mode] = available[mode - GO_TO_GOAL_MODE];
     myUserEnabled[mode] = myAvailable[mode];
@@ -332,6 +362,12 @@ void KwEMapViewModeManager::setRobotId(int robotId)
   setHandler(GO_TO_HANDLER, std::unique_ptr<RyQMapViewMouseGoToHandler>());
   setHandler(MODIFIER_GO_TO_HANDLER, std::unique_ptr<RyQMapViewMouseGoToHandler>());
   setHandler(LOCALIZE_HANDLER, std::unique_ptr<RyQMapViewMouseLocalizeHandler>());
+  // The key-drive handler is the manager's child; the view's signals to it
+  // go with it.
+  if (RyQRobotKeyDriveHandler *old = keyDriveHandlerOf(this)) {
+    old->stopDriving();
+    delete old;
+  }
   if (robotId == RyQ::NULL_ROBOT_ID || commander == nullptr || !myMapView)
     return;
   RyQKeyboardUserPrefs *keyboardPrefs =
@@ -349,6 +385,19 @@ void KwEMapViewModeManager::setRobotId(int robotId)
   if (canLocalize)
     setHandler(LOCALIZE_HANDLER, std::make_unique<RyQMapViewMouseLocalizeHandler>(
                                      robotId, myMapView, RyQKeys::LEFT_BUTTON, 0, true));
+  RyQRobotKeyDriveHandler *keyDrive = nullptr;
+  if (canRatioDrive)
+    keyDrive = new RyQRobotKeyRatioDriveHandler(robotId, true);
+  else if (canDrive)
+    keyDrive = new RyQRobotKeyDriveHandler(robotId, true);
+  if (keyDrive != nullptr) {
+    keyDrive->setParent(this);
+    keyDrive->setRobotId(robotId);
+    for (int d = 0; d < RyQRobotKeyDriveHandler::DIRECTION_COUNT; ++d)
+      keyDrive->setDirectionKey(d, keyDrive->getDirectionKey(d), controlState);
+    if (isActive(ROBOT_CONTROL_MODE))
+      connectKeyDriveHandler(myMapView, keyDrive, true);
+  }
 }
 
 void KwEMapViewModeManager::deactivateActionModesExcept(ModeType mode, ModeType otherMode)
@@ -502,10 +551,12 @@ void KwEMapViewModeManager::switchMode(bool on, ModeType mode, const QString &su
         deactivateActionModesExcept(ROBOT_CONTROL_MODE, GO_TO_POINT_MODE);
         if (isEnabled(GO_TO_POINT_MODE))
           connectHandler(MODIFIER_GO_TO_HANDLER);
+        connectKeyDriveHandler(myMapView, keyDriveHandlerOf(this), true);
         setEnabled(ZOOM_MODE, false);
       } else {
         if (isEnabled(GO_TO_POINT_MODE))
           disconnectHandler(MODIFIER_GO_TO_HANDLER);
+        connectKeyDriveHandler(myMapView, keyDriveHandlerOf(this), false);
         setEnabled(ZOOM_MODE, !isActive(GO_TO_POINT_MODE));
       }
       break;

@@ -1,0 +1,106 @@
+#ifndef KWEROBOTCONTROLBOX_H
+#define KWEROBOTCONTROLBOX_H
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <map>
+
+#include "KwEEditMapWindow.h"
+#include "RyQHasModifiableRobotId.h"
+
+class QGridLayout;
+class RyQActionsJoystick;
+class RyQActionsRobot;
+class RyQRobotBox;
+class RyQToolButton;
+
+/// The "Robot Controls" of the robot pane: the robot's name and status, a
+/// Stop button, the toggles that put the map into a robot mode ("Send to
+/// Goal", "Send to Point", "Localize") and four press-and-hold drive
+/// buttons.  A toggle mirrors its view mode, whoever switched it.  A goal
+/// that exists only in the edited map is reached by its pose.
+class KwERobotControlBox : public QWidget, public RyQHasModifiableRobotId
+{
+  Q_OBJECT
+
+public:
+  /// One button and its tool tips (the on-state one empty for plain
+  /// buttons).
+  struct ButtonInfo
+  {
+    RyQToolButton *myToolButton = nullptr;
+    QString myName;
+    QString myToolTip;
+    QString myOnToolTip;
+  };
+
+  KwERobotControlBox(int robotId, QObject *robotActions, QObject *joystickActions,
+                     QWidget *mapWindow, QWidget *parent = nullptr, const char *name = nullptr);
+  ~KwERobotControlBox() override;
+
+  int robotId() override;
+  /// The goals that exist only in the edited map, not yet on the robot,
+  /// kept with the map window: the robot is sent to such a goal's pose.
+  static void addLocalOnlyGoal(QObject *mapWindow, const QString &goalName);
+  static bool isLocalOnlyGoal(QObject *mapWindow, const QString &goalName);
+  /// The drive command of the drive buttons: RATIO_DRIVE, DRIVE or -1.
+  int driveCommandType() const { return myDriveCommandType; }
+  RyQToolButton *stopButton() const { return myStopButton; }
+  RyQToolButton *goToGoalButton() const { return myGoToGoalButton; }
+  RyQToolButton *goToPointButton() const { return myGoToPointButton; }
+  RyQToolButton *localizeButton() const { return myLocalizeButton; }
+  RyQToolButton *forwardButton() const { return myForwardButton; }
+  RyQToolButton *reverseButton() const { return myReverseButton; }
+  RyQToolButton *turnLeftButton() const { return myTurnLeftButton; }
+  RyQToolButton *turnRightButton() const { return myTurnRightButton; }
+  RyQRobotBox *robotBox() const { return myRobotBox; }
+
+public slots:
+  void setRobotId(int robotId) override;
+  virtual void handleMoveRobotForward();
+  virtual void handleMoveRobotReverse();
+  virtual void handleTurnRobotRight();
+  virtual void handleTurnRobotLeft();
+  virtual void handleCeaseMovingRobot();
+  virtual void handleStop();
+  virtual void handleGoToGoalToggled(bool isOn);
+  virtual void handleGoToPointToggled(bool isOn);
+  virtual void handleLocalizeToggled(bool isOn);
+  virtual void handleGoalPicked(const QString &goalName);
+  virtual void handleRobotModeChanged(int mode, bool isActive);
+  virtual void updateToggleButton(bool isOn);
+
+signals:
+  /// The pose of a goal that exists only in the edited map was sent.
+  void goToLocalOnlyGoalSent(const QString &goalName);
+
+protected:
+  /// Sends one drive command for the direction (rotation, translation in
+  /// -1..1).
+  virtual void sendDriveCommand(int rotation, int translation);
+  RyQToolButton *makeButton(QWidget *parent, const QString &name, const QString &iconFile,
+                            const QString &toolTip, const QString &onToolTip,
+                            const QString &text, bool isToggle, const char *slot);
+
+  int myRobotId;
+  /// Guarded: the window may go while the box lives.
+  QPointer<KwEEditMapWindow> myMapWindow;
+  QPointer<RyQActionsRobot> myRobotActionsPtr;
+  QPointer<RyQActionsJoystick> myJoystickActionsPtr;
+  QGridLayout *myLayout = nullptr;
+  RyQRobotBox *myRobotBox = nullptr;
+  RyQToolButton *myStopButton = nullptr;
+  RyQToolButton *myForwardButton = nullptr;
+  RyQToolButton *myReverseButton = nullptr;
+  RyQToolButton *myTurnLeftButton = nullptr;
+  RyQToolButton *myTurnRightButton = nullptr;
+  RyQToolButton *myGoToGoalButton = nullptr;
+  RyQToolButton *myGoToPointButton = nullptr;
+  RyQToolButton *myLocalizeButton = nullptr;
+  std::map<RyQToolButton *, ButtonInfo> myButtonToInfoMap;
+  int myDriveCommandType = -1;
+  bool myIsMoving = false;
+};
+
+#endif // KWEROBOTCONTROLBOX_H

@@ -1,0 +1,231 @@
+// The robot pane with a robot driven by our own server on 127.0.0.1: the
+// pane shows the robot's status, its buttons and the map's robot modes
+// send the commands the server then receives, the arrow keys drive and
+// stop, the lost-robot dialog follows the robot's localization, and a
+// server that goes away leaves the pane saying so.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <memory>
+
+#include "KwEClientRobotToolkit.h"
+#include "KwEMapEditSupport.h"
+#include "KwEMiniScoutview.h"
+#include "KwEPaneRobot.h"
+#include "KwERobotControlBox.h"
+#include "KwERobotLostStatusDialog.h"
+#include "KwETaskMonitorBox.h"
+#include "RyQRobotBox.h"
+#include "RyQRobotCommander.h"
+#include "RyQRobotCommanderUserPrefs.h"
+#include "RyQRobotToolkit.h"
+#include "RyQTestRobotServer.h"
+#include "RyQToolButton.h"
+
+namespace {
+
+/// Ties a window to a robot, as opening a robot's file does.
+struct WindowAccess : KwEEditMapWindow
+{
+  static void tie(KwEEditWindow *window, int robotId)
+  {
+    void (KwEEditWindow::*setRobotId)(int) = &WindowAccess::setRobotId;
+    (window->*setRobotId)(robotId);
+  }
+};
+
+class KwERobotPaneTest : public KwEMapEditTest
+{
+protected:
+  void SetUp() override
+  {
+    KwEMapEditTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    std::vector<RyQTestRobotServer::Waypoint> route;
+    for (int i = 0; i < 2000; ++i)
+      route.push_back({3000 + 2 * i, 3000 + i});
+    myServer = std::make_unique<RyQTestRobotServer>(route);
+    myServer->offerCommands();
+    ASSERT_TRUE(myServer->start());
+    myRobotId = RyQEnv::getIt()->getNextRobotId();
+    myToolkit = new KwEClientRobotToolkit(myRobotId, RyQUserInfo("ann", ""),
+                                          RyQRobotServerInfo("127.0.0.1", myServer->port(),
+                                                             "Kara"));
+    RyQRobotToolkit::setIt(myToolkit);
+    myToolkit->init();
+    ASSERT_TRUE(kweWaitFor([this] { return myToolkit->isInitialized(); }));
+    ASSERT_TRUE(myToolkit->getErrorMessage().isEmpty())
+        << myToolkit->getErrorMessage().toStdString();
+    RyQRobotCommanderUserPrefs *prefs = RyQRobotCommander::getUserPrefs();
+    prefs->setForwardKeyVelocity(400);
+    prefs->setReverseKeyVelocity(150);
+    prefs->setTurnKeyVelocity(30);
+
+    WindowAccess::tie(window, myRobotId);
+    window->setRobotPaneRobotId(myRobotId);
+    window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, true);
+    settle();
+    pane = qobject_cast<KwEPaneRobot *>(window->getPane(KwEEditMapWindow::ROBOT_PANE));
+    ASSERT_NE(pane, nullptr);
+    monitor = qobject_cast<KwEMiniScoutview *>(pane->monitor());
+    ASSERT_NE(monitor, nullptr);
+    controls = monitor->robotControlBox();
+    ASSERT_NE(controls, nullptr);
+  }
+  void TearDown() override
+  {
+    if (window != nullptr)
+      window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
+    settle();
+    if (myToolkit)
+    {
+      myToolkit->startNonBlockingShutdown();
+      myToolkit->finishNonBlockingShutdown();
+      RyQEnv::getIt()->removeToolkit(myRobotId);
+      delete myToolkit.data();
+    }
+    if (myServer)
+      myServer->stop();
+    KwEMapEditTest::TearDown();
+  }
+  /// Waits until the server has received the command.
+  bool received(const std::string &command)
+  {
+    return kweWaitFor([&] {
+      for (const std::string &c : myServer->commands())
+        if (c == command)
+          return true;
+      return false;
+    });
+  }
+  void viewKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
+  {
+    QKeyEvent event(type, key, modifiers);
+    QCoreApplication::sendEvent(view, &event);
+    settle();
+  }
+
+  std::unique_ptr<RyQTestRobotServer> myServer;
+  int myRobotId = 0;
+  QPointer<KwEClientRobotToolkit> myToolkit;
+  KwEPaneRobot *pane = nullptr;
+  KwEMiniScoutview *monitor = nullptr;
+  KwERobotControlBox *controls = nullptr;
+};
+
+TEST_F(KwERobotPaneTest, ThePaneShowsTheRobotAndItsButtonsSendCommands)
+{
+  ASSERT_NE(controls->robotBox(), nullptr);
+  EXPECT_TRUE(kweWaitFor([this] {
+    return controls->robotBox()->statusText().startsWith("Going to Kitchen");
+  }));
+  EXPECT_NE(monitor->taskMonitorBox(), nullptr);
+  EXPECT_FALSE(monitor->isRobotGone());
+  EXPECT_FALSE(monitor->whatsThis().isEmpty());
+
+  ASSERT_NE(controls->stopButton(), nullptr);
+  controls->stopButton()->click();
+  EXPECT_TRUE(received("stop()"));
+
+  // Send to Goal: the toggle puts the map into the goal-picking mode; a
+  // goal double-clicked there goes to the robot by name.
+  ASSERT_NE(controls->goToGoalButton(), nullptr);
+  controls->goToGoalButton()->click();
+  EXPECT_TRUE(manager->isActive(KwEMapViewModeManager::GO_TO_GOAL_MODE));
+  hover(at(4000, 2000));
+  doubleClick(at(4000, 2000));
+  EXPECT_TRUE(received("gotoGoal(G2)"));
+  // A goal made only in this map goes as its pose, with its heading.
+  KwERobotControlBox::addLocalOnlyGoal(window, "G2");
+  hover(at(4000, 2000));
+  doubleClick(at(4000, 2000));
+  EXPECT_TRUE(kweWaitFor([this] { return myServer->countCommands("gotoPose(4000, 2000") == 1; }));
+  controls->goToGoalButton()->click();
+  EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::GO_TO_GOAL_MODE));
+
+  // Localize: the toggle and the map's mode follow each other.
+  ASSERT_NE(controls->localizeButton(), nullptr);
+  controls->localizeButton()->click();
+  EXPECT_TRUE(manager->isActive(KwEMapViewModeManager::LOC_TO_POINT_EXTENDED_MODE));
+  manager->deactivate(KwEMapViewModeManager::LOC_TO_POINT_EXTENDED_MODE);
+  EXPECT_FALSE(controls->localizeButton()->isChecked());
+
+  // A drive button drives while held and stops on release.
+  ASSERT_NE(controls->forwardButton(), nullptr);
+  controls->forwardButton()->setDown(true);
+  emit controls->forwardButton()->pressed();
+  controls->forwardButton()->setDown(false);
+  emit controls->forwardButton()->released();
+  EXPECT_TRUE(received("driveJoystick(400, 0)"));
+  EXPECT_TRUE(received("driveJoystick(0, 0)"));
+}
+
+TEST_F(KwERobotPaneTest, ArrowKeysDriveTheRobotAndStopOnRelease)
+{
+  manager->activate(KwEMapViewModeManager::ROBOT_CONTROL_MODE);
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ROBOT_CONTROL_MODE));
+  viewKey(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_TRUE(received("driveJoystick(400, 0)"));
+  viewKey(QEvent::KeyPress, Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_TRUE(received("driveJoystick(400, 30)"));
+  viewKey(QEvent::KeyRelease, Qt::Key_Left, Qt::ControlModifier);
+  viewKey(QEvent::KeyRelease, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_TRUE(received("driveJoystick(0, 0)"));
+  // Leaving robot control forgets a held key and stops the robot.
+  viewKey(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_TRUE(received("driveJoystick(-150, 0)"));
+  const int stops = myServer->countCommands("driveJoystick(0, 0)");
+  manager->deactivate(KwEMapViewModeManager::ROBOT_CONTROL_MODE);
+  EXPECT_TRUE(kweWaitFor(
+      [&] { return myServer->countCommands("driveJoystick(0, 0)") == stops + 1; }));
+}
+
+TEST_F(KwERobotPaneTest, TheLostRobotDialogShowsTheScoreAndHidesWithThePane)
+{
+  KwERobotLostStatusDialog *dialog = monitor->lostStatusDialog();
+  ASSERT_NE(dialog, nullptr);
+  // Our robot reports itself lost with a score of 0.93.
+  ASSERT_TRUE(kweWaitFor([dialog] { return dialog->isVisible(); }));
+  EXPECT_TRUE(dialog->statusText().contains("is lost."));
+  EXPECT_TRUE(kweWaitFor([dialog] { return dialog->scoreText().contains("93.00%"); }));
+  ASSERT_NE(dialog->localizeButton(), nullptr);
+  dialog->localizeButton()->click();
+  EXPECT_TRUE(manager->isActive(KwEMapViewModeManager::LOC_TO_POINT_EXTENDED_MODE));
+  dialog->doneButton()->click();
+  EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::LOC_TO_POINT_EXTENDED_MODE));
+  EXPECT_FALSE(dialog->isVisible());
+
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
+  settle();
+  EXPECT_FALSE(dialog->isListening());
+  EXPECT_FALSE(monitor->isJoystickModesAdded());
+}
+
+TEST_F(KwERobotPaneTest, ALostConnectionLeavesThePaneSayingSoWithAReconnectOffer)
+{
+  QPointer<KwERobotLostStatusDialog> dialog = monitor->lostStatusDialog();
+  myServer->stop();
+  ASSERT_TRUE(kweWaitFor([this] { return monitor->isRobotGone(); }));
+  EXPECT_FALSE(monitor->splitter()->isEnabled());
+  ASSERT_NE(monitor->reconnectButton(), nullptr);
+  EXPECT_TRUE(monitor->reconnectButton()->isVisibleTo(monitor));
+  if (dialog) {
+    EXPECT_FALSE(dialog->isVisible());
+  }
+
+  // The toolkit going away too leaves nothing pointing at it.
+  myToolkit->startNonBlockingShutdown();
+  myToolkit->finishNonBlockingShutdown();
+  RyQEnv::getIt()->removeToolkit(myRobotId);
+  delete myToolkit.data();
+  settle();
+  EXPECT_TRUE(monitor->isRobotGone());
+  controls->stopButton()->click();
+  settle();
+}
+
+} // namespace
