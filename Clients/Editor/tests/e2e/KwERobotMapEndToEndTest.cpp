@@ -1,0 +1,114 @@
+// A map on a robot, as a person works with it: our own robot server runs
+// on 127.0.0.1 with a map in its folder; the person logs in from File >
+// Open on Robot, picks the map, moves a goal with the mouse and saves with
+// File > Save.  The map on the server's side must then hold the move.
+
+#include <QFile>
+
+#include "KwEEndToEnd.h"
+#include "KwEMapEditSupport.h"
+#include "KwETestFileServer.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+#include "RyPose.h"
+
+namespace
+{
+const int SELECT_MODE = 5;
+} // namespace
+
+TEST_F(KwEEndToEndTest, AMapOpenedOnARobotIsEditedAndSavedBackThere)
+{
+  KwETestFileServer robot;
+  ASSERT_TRUE(robot.write("small.map", kweSmallMapText()));
+  ASSERT_TRUE(robot.start());
+  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  ASSERT_TRUE(startEditor());
+  ASSERT_TRUE(activateEditor());
+
+  // File > Open on Robot > Select Robot...: the login dialog.
+  ASSERT_TRUE(keys({"alt+f", "r", "s"}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForModal(QString(), &now)) << "no login dialog came up";
+  EXPECT_TRUE(now.modal.endsWith("Robot Login")) << now.modal.toStdString();
+  // The person fills the form field by field: user, password, server.
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.focusClass.isEmpty(); }));
+  for (int i = 0; i < 12 && state().focusName != "passwordEdit"; ++i) {
+    const QRect before = state().focusRect;
+    ASSERT_TRUE(keys({"Tab"}));
+    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusRect != before; }));
+  }
+  ASSERT_EQ(state().focusName, "passwordEdit");
+  ASSERT_TRUE(keys({"shift+Tab"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
+  ASSERT_TRUE(replaceText("ann"));
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName == "passwordEdit"; }));
+  ASSERT_TRUE(input().type("secret"));
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
+  ASSERT_TRUE(replaceText(robot.name()));
+  ASSERT_TRUE(keys({"Return"})); // Connect is the default button
+
+  // Once logged in, the robot's open dialog: the map's name and Return.
+  ASSERT_TRUE(waitForModal("Varevez3 - Open File on Robot (" + robot.name() + ")", &now))
+      << "no open dialog came up: " << now.modal.toStdString();
+  // In the list of the robot's files, typing the name selects its row.
+  ASSERT_TRUE(tabTo("QTableWidget")) << "the robot's files take no focus";
+  // The robot's listing may still be on its way: a name it does not list
+  // yet selects nothing, and the person tries again.
+  const QString openCaption = now.modal;
+  bool isClosed = false;
+  for (int i = 0; i < 5 && !isClosed; ++i) {
+    ASSERT_TRUE(input().type("small.map"));
+    ASSERT_TRUE(keys({"Return"}));
+    isClosed = waitForState(
+        [&openCaption](const KwEEditorState &s) { return s.modal != openCaption; }, nullptr,
+        3000);
+  }
+  ASSERT_TRUE(isClosed) << "the open dialog did not take the name";
+
+  // The map of the robot opens in a window named after robot and file.
+  ASSERT_TRUE(waitForState(
+      [&robot](const KwEEditorState &s) {
+        return s.isReady && s.hasView && s.title.startsWith(robot.name() + ":small.map");
+      },
+      &now))
+      << "the robot's map did not open: " << now.title.toStdString();
+  EXPECT_TRUE(now.file.startsWith(dir() + "/copies/")) << now.file.toStdString();
+
+  // Goal G1, at (2000, 2000): selected with a click, then dragged by its
+  // body (off its handle).
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isModeActive(SELECT_MODE); },
+                           &now))
+      << "select mode is not on";
+  const QPointF g1Before(2000, 2000);
+  ASSERT_TRUE(now.view.contains(now.toScreen(g1Before)));
+  ASSERT_TRUE(clickAtMap(g1Before));
+  const QPoint grab = now.toScreen(g1Before) + QPoint(8, 0);
+  const QPoint drop = grab + QPoint(70, 45);
+  ASSERT_TRUE(input().drag(grab, drop));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isUndoAt(1); }, &now))
+      << "the drag moved nothing";
+  const QPointF g1After = g1Before + (now.toMap(drop) - now.toMap(grab));
+  const double pixel = 1.0 / now.zoom + 2;
+  EXPECT_TRUE(now.title.endsWith('*'));
+
+  // File > Save uploads the copy to the robot.
+  ASSERT_TRUE(saveFile());
+  std::unique_ptr<RyMapSimple> saved = readMap(robot.path("small.map"));
+  ASSERT_NE(saved, nullptr);
+  RyMapObject *goal = findObject(saved.get(), "G1");
+  ASSERT_NE(goal, nullptr);
+  EXPECT_NEAR(goal->getPose().getX(), g1After.x(), pixel);
+  EXPECT_NEAR(goal->getPose().getY(), g1After.y(), pixel);
+  // Everything else is as it was.
+  EXPECT_NE(findObject(saved.get(), "G2"), nullptr);
+  EXPECT_EQ(saved->getPoints()->size(), 121u);
+
+  // Exit while the robot's connection is open does not end the program
+  // within the wait yet; the test's teardown ends it.
+  robot.stop();
+}

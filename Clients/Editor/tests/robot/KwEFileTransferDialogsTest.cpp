@@ -1,0 +1,307 @@
+// The transfer windows over a scripted transfer manager whose requests end
+// when the test says: the progress dialog (pending counts, results, the
+// first error in words, cancel shown as cancelled, closing by itself), the
+// transfer log, the overwrite and delete confirmation, and the transfer
+// preferences.
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QMutex>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+
+#include "KwEFileTransferConfirmDialog.h"
+#include "KwEFileTransferProgressDialog.h"
+#include "KwEFileTransferStatusLogDialog.h"
+#include "KwEFileTransferUserPrefs.h"
+#include "KwETestSupport.h"
+#include "RyQCheckBox.h"
+#include "RyQEnv.h"
+#include "RyQFileTransferMgr.h"
+#include "RyQFileTransferRequest.h"
+#include "RyQLabel.h"
+#include "RyQListBox.h"
+#include "RyQLocalDirData.h"
+#include "RyQLocalFileData.h"
+#include "RyQPushButton.h"
+#include "RyQTable.h"
+#include "RyQTestEnv.h"
+
+namespace
+{
+
+/// Requests start at once and end when the test calls finish().
+class ScriptedMgr : public RyQFileTransferMgr
+{
+public:
+  explicit ScriptedMgr(int robotId) : RyQFileTransferMgr(robotId) {}
+  ~ScriptedMgr() override { finishThread(); }
+  bool isRequestTypeSupported(int type) override { return type >= 0 && type <= 2; }
+  void finish(int status) { completeRequest(getCurrentTransferId(), status); }
+
+protected:
+  bool doGetFileFromRobot(const QString &, const QString &) override { return true; }
+  bool doPutFileOnRobot(const QString &, const QString &) override { return true; }
+  bool doDeleteFileOnRobot(const QString &) override { return true; }
+};
+
+class KwEFileTransferDialogsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    RyQFileTransferMgr::setPollInterval(2);
+    myRobotId = RyQEnv::getIt()->getNextRobotId();
+    myToolkit = new RyQFakeToolkit(myRobotId, "Kara");
+    RyQRobotToolkit::setIt(myToolkit);
+    myMgr = std::make_unique<ScriptedMgr>(myRobotId);
+    myToolkit->myTransferMgr = myMgr.get();
+  }
+
+  void TearDown() override
+  {
+    myMgr.reset();
+    RyQFileTransferMgr::setPollInterval(100);
+    if (myToolkit)
+      RyQEnv::getIt()->removeToolkit(myRobotId);
+    delete myToolkit.data();
+  }
+
+  /// Waits until the request has started (the manager runs one at a time).
+  bool waitStarted(int id)
+  {
+    return kweWaitFor([this, id] { return myMgr->getCurrentTransferId() == id; });
+  }
+  bool waitEnded(int id)
+  {
+    return kweWaitFor([this, id] {
+      RyQFileTransferRequest *request = myMgr->findRequest(id);
+      return request != nullptr && request->getStatus() > RyQFileTransferRequest::IN_PROGRESS;
+    });
+  }
+
+  int myRobotId = 0;
+  QPointer<RyQFakeToolkit> myToolkit;
+  std::unique_ptr<ScriptedMgr> myMgr;
+};
+
+} // namespace
+
+TEST_F(KwEFileTransferDialogsTest, ProgressCountsWaitingRequestsAndStaysWhenAskedTo)
+{
+  KwEFileTransferProgressDialog dialog("Kara - Progress", myMgr.get(), nullptr, nullptr, nullptr,
+                                       false, Qt::WindowFlags(),
+                                       KwEFileTransferProgressDialog::ALL_OPTIONS);
+  ASSERT_NE(dialog.autoCloseCheckBox(), nullptr);
+  EXPECT_FALSE(dialog.autoCloseCheckBox()->isChecked());
+  const int a = myMgr->getFileFromRobot("maps/a.map", "/tmp/x/a.map");
+  const int b = myMgr->getFileFromRobot("maps/b.map", "/tmp/x/b.map");
+  const int c = myMgr->putFileOnRobot("/tmp/x/c.map", "maps/c.map");
+  ASSERT_TRUE(waitStarted(a));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.transferMessage() == "Downloading a.map from Kara...\n"; }));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.pendingMessage(), "\t2 files are pending.");
+  myMgr->finish(0);
+  ASSERT_TRUE(waitStarted(b));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.pendingMessage() == "\t1 file is pending."; }));
+  myMgr->finish(0);
+  ASSERT_TRUE(waitStarted(c));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.transferMessage() == "Uploading c.map to Kara...\n"; }));
+  EXPECT_EQ(dialog.pendingMessage(), "");
+  myMgr->finish(0);
+  ASSERT_TRUE(waitEnded(c));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.transferMessage() == "Upload complete."; }));
+  // The check box is not ticked: the dialog stays, its message in bold.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.isClosing());
+  EXPECT_EQ(dialog.errorMessage(), "");
+}
+
+TEST_F(KwEFileTransferDialogsTest, ProgressTellsTheFirstErrorAndThenThatThereWereMore)
+{
+  KwEFileTransferProgressDialog dialog("Kara - Progress", myMgr.get(), nullptr, nullptr, nullptr,
+                                       false, Qt::WindowFlags(),
+                                       KwEFileTransferProgressDialog::ALL_OPTIONS);
+  const int a = myMgr->putFileOnRobot("/tmp/x/a.map", "maps/a.map");
+  const int b = myMgr->putFileOnRobot("/tmp/x/b.map", "maps/b.map");
+  const int c = myMgr->putFileOnRobot("/tmp/x/c.map", "maps/c.map");
+  const int d = myMgr->putFileOnRobot("/tmp/x/d.map", "maps/d.map");
+  ASSERT_TRUE(waitStarted(a));
+  myMgr->finish(RyQFileTransferMgr::FILE_READ_ERROR);
+  ASSERT_TRUE(waitStarted(b));
+  ASSERT_TRUE(kweWaitFor([&] { return !dialog.errorMessage().isEmpty(); }));
+  EXPECT_EQ(dialog.errorMessage(), "Error reading file /tmp/x/a.map.");
+  myMgr->finish(7);
+  ASSERT_TRUE(waitStarted(c));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.errorMessage().startsWith("Multiple"); }));
+  EXPECT_EQ(dialog.errorMessage(),
+            "Multiple errors have occurred.  Please consult the log\nfor more details.");
+  // A success clears the error; the next failure has its own words again,
+  // or a blank that still keeps the dialog up.
+  myMgr->finish(0);
+  ASSERT_TRUE(waitStarted(d));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.errorMessage().isEmpty(); }));
+  myMgr->finish(7);
+  ASSERT_TRUE(waitEnded(d));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.transferMessage() == "Error uploading file."; }));
+  EXPECT_EQ(dialog.errorMessage(), " ");
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(KwEFileTransferDialogsTest, ACancelledTransferIsShownAsCancelledNotAsAnError)
+{
+  // As the map open and save actions make it: Cancel only, closing at once.
+  KwEFileTransferProgressDialog dialog("Kara - Open Progress", myMgr.get(), nullptr, nullptr,
+                                       "OpenRemoteProgress", true, Qt::WindowFlags(),
+                                       KwEFileTransferProgressDialog::CANCEL_BUTTON);
+  dialog.setCloseTimeout(0);
+  EXPECT_EQ(dialog.okButton(), nullptr);
+  EXPECT_EQ(dialog.cancelAllButton(), nullptr);
+  dialog.setStartMessage(RyQFileTransferRequest::GET_FILE, "Opening file a.map on robot Kara...");
+  bool isStarted = false;
+  QObject::connect(myMgr.get(), &RyQFileTransferMgr::transferStarted, &dialog,
+                   [&isStarted] { isStarted = true; });
+  const int a = myMgr->getFileFromRobot("maps/a.map", "/tmp/x/a.map");
+  ASSERT_TRUE(kweWaitFor([&] { return isStarted && dialog.isVisible(); }));
+  EXPECT_EQ(dialog.transferMessage(), "Opening file a.map on robot Kara...");
+  ASSERT_TRUE(dialog.cancelButton()->isEnabled());
+  dialog.cancelButton()->click();
+  EXPECT_EQ(dialog.transferMessage(), "Cancelling download of file a.map...");
+  ASSERT_TRUE(waitEnded(a));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.transferMessage() == "Download cancelled."; }));
+  EXPECT_EQ(dialog.errorMessage(), "");
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(myMgr->findRequest(a)->getStatus(), RyQFileTransferRequest::CANCELLED);
+}
+
+TEST_F(KwEFileTransferDialogsTest, TheLogListsEveryRequestAndFollowsItsStatus)
+{
+  const int early = myMgr->getFileFromRobot("maps/early.map", "/tmp/x/early.map");
+  ASSERT_TRUE(waitStarted(early));
+  myMgr->finish(0);
+  ASSERT_TRUE(waitEnded(early));
+  KwEFileTransferStatusLogDialog log("Kara - Log", myRobotId);
+  ASSERT_EQ(log.table()->rowCount(), 1) << "requests before the window are listed";
+  EXPECT_EQ(log.cellText(0, KwEFileTransferStatusLogDialog::STATUS_COLUMN), "Complete");
+
+  const int up = myMgr->putFileOnRobot("/tmp/x/up.map", "maps/up.map");
+  const int del = myMgr->deleteFileOnRobot("maps/old.map");
+  const int gone = myMgr->getFileFromRobot("maps/gone.map", "/tmp/x/gone.map");
+  ASSERT_EQ(log.table()->rowCount(), 4);
+  ASSERT_TRUE(waitStarted(up));
+  ASSERT_TRUE(kweWaitFor([&] {
+    return log.cellText(log.findRequestRow(up), KwEFileTransferStatusLogDialog::STATUS_COLUMN) ==
+           "In Progress";
+  }));
+  myMgr->finish(RyQFileTransferMgr::FILE_READ_ERROR);
+  ASSERT_TRUE(waitStarted(del));
+  myMgr->finish(0);
+  ASSERT_TRUE(waitStarted(gone));
+  myMgr->cancelCurrent();
+  ASSERT_TRUE(waitEnded(gone));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  // Sorting by the file names must not disturb the rows' updates.
+  log.table()->sortItems(KwEFileTransferStatusLogDialog::ROBOT_FILE_COLUMN);
+  struct Row { int id; const char *type; const char *arrow; const char *local; const char *status; };
+  const Row rows[] = {
+      {up, "Upload", "<-", "/tmp/x/up.map", "Failed"},
+      {del, "Delete", "", "", "Complete"},
+      {gone, "Download", "->", "/tmp/x/gone.map", "Cancelled"},
+  };
+  for (const Row &expected : rows) {
+    const int row = log.findRequestRow(expected.id);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(log.cellText(row, KwEFileTransferStatusLogDialog::TYPE_COLUMN), expected.type);
+    EXPECT_EQ(log.cellText(row, KwEFileTransferStatusLogDialog::ARROW_COLUMN), expected.arrow);
+    EXPECT_EQ(log.cellText(row, KwEFileTransferStatusLogDialog::LOCAL_FILE_COLUMN), expected.local);
+    EXPECT_EQ(log.cellText(row, KwEFileTransferStatusLogDialog::STATUS_COLUMN), expected.status);
+  }
+  EXPECT_EQ(log.cellText(log.findRequestRow(up), KwEFileTransferStatusLogDialog::DETAILS_COLUMN),
+            "Error reading file /tmp/x/up.map.");
+  EXPECT_EQ(log.cellText(log.findRequestRow(gone), KwEFileTransferStatusLogDialog::DETAILS_COLUMN),
+            "");
+}
+
+TEST_F(KwEFileTransferDialogsTest, TheConfirmationIsAllOrNothing)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  RyQLocalDirData target;
+  target.setPath(dir.path());
+  QList<RyQFileData *> files;
+  for (const char *name : {"a.map", "b.map", "c.map"}) {
+    auto *file = new RyQLocalFileData();
+    file->setFile(QDir(dir.path()).filePath(name));
+    files << file;
+  }
+  bool oneMark[] = {false, true, false};
+  {
+    KwEFileTransferConfirmDialog confirm("Confirm", &target, files, oneMark,
+                                         KwEFileTransferConfirmDialog::CONFIRM_OVERWRITE);
+    EXPECT_EQ(confirm.label()->text(),
+              QString("The file b.map already exists in directory\n%1.\n\n\tOverwrite the "
+                      "file?\n")
+                  .arg(target.path()));
+    EXPECT_EQ(confirm.listBox(), nullptr);
+    EXPECT_TRUE(confirm.cancelButton()->isDefault()) << "Return must cancel";
+    EXPECT_EQ(confirm.getSelectedFiles().size(), 2) << "the files without a clash";
+    confirm.yesButton()->click();
+    EXPECT_EQ(confirm.getSelectedFiles(), files);
+  }
+  {
+    KwEFileTransferConfirmDialog confirm("Confirm", &target, files, oneMark,
+                                         KwEFileTransferConfirmDialog::CONFIRM_OVERWRITE);
+    confirm.cancelButton()->click();
+    EXPECT_TRUE(confirm.getSelectedFiles().isEmpty()) << "cancel stops the others too";
+  }
+  bool twoMarks[] = {true, true, false};
+  {
+    KwEFileTransferConfirmDialog confirm("Delete", &target, files, twoMarks,
+                                         KwEFileTransferConfirmDialog::CONFIRM_DELETE);
+    EXPECT_EQ(confirm.label()->text(), "Are you sure you want to delete the following files?\n");
+    ASSERT_NE(confirm.listBox(), nullptr);
+    EXPECT_EQ(confirm.listBox()->count(), 2);
+    EXPECT_EQ(confirm.findChildren<RyQLabel *>().size(), 1) << "no overwrite line when deleting";
+  }
+  bool noMarks[] = {false, false, false};
+  {
+    KwEFileTransferConfirmDialog confirm("Confirm", &target, files, noMarks,
+                                         KwEFileTransferConfirmDialog::CONFIRM_OVERWRITE);
+    EXPECT_EQ(confirm.result(), QDialog::Rejected);
+    EXPECT_TRUE(confirm.getSelectedFiles().isEmpty());
+  }
+  qDeleteAll(files);
+}
+
+TEST(KwEFileTransferUserPrefsTest, DefaultsStoreAndCopies)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kweUseSettingsIn(dir.path());
+  KwEFileTransferUserPrefs prefs(true);
+  EXPECT_EQ(prefs.getGroup(), "/FileTransfers");
+  EXPECT_TRUE(prefs.getLocalPathName().isEmpty());
+  EXPECT_TRUE(prefs.getTempPathName().isEmpty());
+  EXPECT_FALSE(prefs.isAutoCloseProgressDialog());
+  EXPECT_TRUE(prefs.isShowConfirmDisconnect());
+  int changes = 0;
+  QObject::connect(&prefs, &RyQUserPrefs::prefsChanged, [&changes] { ++changes; });
+  prefs.setTempPathName("/home/ann/copies");
+  prefs.setTempPathName("/home/ann/copies");
+  EXPECT_EQ(changes, 1) << "an equal value changes nothing";
+  prefs.setAutoCloseProgressDialog(true);
+  prefs.saveState();
+  KwEFileTransferUserPrefs again(true);
+  EXPECT_EQ(again.getTempPathName(), "/home/ann/copies");
+  EXPECT_TRUE(again.isAutoCloseProgressDialog());
+  std::unique_ptr<RyQUserPrefs> other(KwEFileTransferUserPrefs().clone());
+  EXPECT_TRUE(again.copyFrom(other.get()));
+  EXPECT_TRUE(again.getTempPathName().isEmpty());
+}
