@@ -1,7 +1,8 @@
 // A map on a robot, as a person works with it: our own robot server runs
 // on 127.0.0.1 with a map in its folder; the person logs in from File >
 // Open on Robot, picks the map, moves a goal with the mouse and saves with
-// File > Save.  The map on the server's side must then hold the move.
+// File > Save.  The map on the server's side must then hold the move, and
+// File > Exit ends the program with the robot's connection open.
 
 #include <QFile>
 
@@ -108,7 +109,11 @@ TEST_F(KwEEndToEndTest, AMapOpenedOnARobotIsEditedAndSavedBackThere)
   EXPECT_NE(findObject(saved.get(), "G2"), nullptr);
   EXPECT_EQ(saved->getPoints()->size(), 121u);
 
-  // Exit while the robot's connection is open does not end the program
-  // within the wait yet; the test's teardown ends it.
+  // File > Exit with the robot's connection still open ends the program.
+  // The upload's progress window has closed; under Xvfb no window manager
+  // hands the keyboard back to the main window, so the person clicks it
+  // first (else Alt+F reaches no window at all).
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   robot.stop();
 }
