@@ -4,6 +4,7 @@
 
 
 #include "KwEEndToEnd.h"
+#include "KwEMapViewModeManager.h"
 
 namespace
 {
@@ -47,7 +48,13 @@ TEST_F(KwEEndToEndTest, RouteOfPickedGoalsIsSavedInTheMapFile)
 
   // Pick two goals on the map for the route.
   ASSERT_TRUE(keys({"alt+p"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.hasView; }, &shown));
+  // Clicks before the pick mode is on would land in the mode before it.
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.hasView && s.modes.contains(KwEMapViewModeManager::GOAL_PICK_MODE);
+      },
+      &shown))
+      << "goal picking did not start";
   // As a person does: the pointer comes to rest over the goal, then clicks.
   for (const QPointF &goal : {QPointF(24775, 25625), QPointF(13275, 6125)}) {
     const QPoint at = shown.toScreen(goal);
