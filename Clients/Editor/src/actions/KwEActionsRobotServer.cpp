@@ -457,6 +457,33 @@ QString KwEActionsRobotServer::makeTempLocalName(const QString &remotePath)
       dir, QStringLiteral("%1_%2").arg(QDateTime::currentSecsSinceEpoch()).arg(fileName));
 }
 
+QPointer<KwEFileTransferProgressDialog> KwEActionsRobotServer::showProgressWhenIdle(
+    QPointer<RyQFileTransferMgr> &mgr, const QString &title, const char *name, int requestType,
+    const QString &text)
+{
+  QPointer<KwEFileTransferProgressDialog> progress = new KwEFileTransferProgressDialog(
+      title, mgr, nullptr, mainWidget(), name, true, Qt::WindowFlags(),
+      KwEFileTransferProgressDialog::CANCEL_BUTTON);
+  progress->setCloseTimeout(0);
+  if (isBusy(mgr)) {
+    const QString waitingText = tr("Waiting for other file transfers to complete...   ");
+    for (int type = 0; type < 3; ++type)
+      progress->setStartMessage(type, waitingText);
+  } else {
+    progress->setStartMessage(requestType, text);
+  }
+  progress->show();
+  if (!waitForIdle(mgr) || progress.isNull()) {
+    RyQ::reportAssert("mgr && progress", __FILE__, __LINE__);
+    if (!progress.isNull())
+      progress->deleteLater();
+    return nullptr;
+  }
+  progress->setStartMessage(requestType, text);
+  progress->show();
+  return progress;
+}
+
 bool KwEActionsRobotServer::waitForIdle(QPointer<RyQFileTransferMgr> &mgr)
 {
   while (!mgr.isNull() && isBusy(mgr.data()))
@@ -531,28 +558,12 @@ bool KwEActionsRobotServer::openRemoteFile(int robotId, const QString &robotName
   const QString localName = makeTempLocalName(remotePath);
   if (localName.isNull())
     return true;
-  QPointer<KwEFileTransferProgressDialog> progress = new KwEFileTransferProgressDialog(
-      tr("%1 - Open Progress").arg(appName()), mgr, nullptr, mainWidget(), "OpenRemoteProgress",
-      true, Qt::WindowFlags(), KwEFileTransferProgressDialog::CANCEL_BUTTON);
-  progress->setCloseTimeout(0);
-  const QString waitingText = tr("Waiting for other file transfers to complete...   ");
-  const QString openingText = tr("Opening file %1 on robot %2...     ")
-                                  .arg(RyQFileData::getFileName(remotePath), robotName);
-  if (isBusy(mgr)) {
-    for (int type = 0; type < 3; ++type)
-      progress->setStartMessage(type, waitingText);
-  } else {
-    progress->setStartMessage(RyQFileTransferRequest::GET_FILE, openingText);
-  }
-  progress->show();
-  if (!waitForIdle(mgr) || progress.isNull()) {
-    RyQ::reportAssert("mgr && progress", __FILE__, __LINE__);
-    if (!progress.isNull())
-      progress->deleteLater();
+  QPointer<KwEFileTransferProgressDialog> progress = showProgressWhenIdle(
+      mgr, tr("%1 - Open Progress").arg(appName()), "OpenRemoteProgress",
+      RyQFileTransferRequest::GET_FILE,
+      tr("Opening file %1 on robot %2...     ").arg(RyQFileData::getFileName(remotePath), robotName));
+  if (progress.isNull())
     return true;
-  }
-  progress->setStartMessage(RyQFileTransferRequest::GET_FILE, openingText);
-  progress->show();
   const int id = mgr->getFileFromRobot(remotePath, localName);
   if (id <= 0) {
     RyQ::reportAssert("id > 0", __FILE__, __LINE__);
@@ -750,29 +761,12 @@ bool KwEActionsRobotServer::saveAsRemoteFile(int robotId, const QString &robotNa
     tempLocalName = KwEMainWindow::peekIt()->findLocalFilePath(robotName, remotePath);
   if (!RYQ_ASSERT(!tempLocalName.isNull()))
     return true;
-  QPointer<KwEFileTransferProgressDialog> progress = new KwEFileTransferProgressDialog(
-      tr("%1 - Save Progress").arg(appName()), mgr, nullptr, mainWidget(),
-      "SaveAsRemoteProgress", true, Qt::WindowFlags(),
-      KwEFileTransferProgressDialog::CANCEL_BUTTON);
-  progress->setCloseTimeout(0);
-  const QString waitingText = tr("Waiting for other file transfers to complete...  ");
-  const QString savingText = tr("Saving file %1 on %2...     ")
-                                 .arg(RyQFileData::getFileName(remotePath), robotName);
-  if (isBusy(mgr)) {
-    for (int type = 0; type < 3; ++type)
-      progress->setStartMessage(type, waitingText);
-  } else {
-    progress->setStartMessage(RyQFileTransferRequest::PUT_FILE, savingText);
-  }
-  progress->show();
-  if (!waitForIdle(mgr) || progress.isNull()) {
-    RyQ::reportAssert("mgr && progress", __FILE__, __LINE__);
-    if (!progress.isNull())
-      progress->deleteLater();
+  QPointer<KwEFileTransferProgressDialog> progress = showProgressWhenIdle(
+      mgr, tr("%1 - Save Progress").arg(appName()), "SaveAsRemoteProgress",
+      RyQFileTransferRequest::PUT_FILE,
+      tr("Saving file %1 on %2...     ").arg(RyQFileData::getFileName(remotePath), robotName));
+  if (progress.isNull())
     return true;
-  }
-  progress->setStartMessage(RyQFileTransferRequest::PUT_FILE, savingText);
-  progress->show();
   const int id = mgr->putFileOnRobot(tempLocalName, remotePath);
   *status = 1;
   if (id <= 0) {

@@ -8,6 +8,7 @@
 #include "RyQActionSet.h"
 
 class KwEConfigChecker;
+class KwEFileTransferProgressDialog;
 class KwEEditMapWindow;
 class KwERobotLoginDialog;
 class KwERobotTaskDownloader;
@@ -126,6 +127,13 @@ protected:
   /// Waits, with the interface live, while the manager is busy; false when
   /// the manager went away meanwhile.
   bool waitForIdle(QPointer<RyQFileTransferMgr> &mgr);
+  /// Shows the progress window of one transfer: while other transfers run
+  /// it says so and waits for them, then shows the transfer's own text.
+  /// None when the manager or the window went away meanwhile (reported).
+  QPointer<KwEFileTransferProgressDialog> showProgressWhenIdle(QPointer<RyQFileTransferMgr> &mgr,
+                                                               const QString &title,
+                                                               const char *name, int requestType,
+                                                               const QString &text);
 
   QPointer<KwEEditMapWindow> myActiveMapWindow;
   QPointer<RyQAction> myConnectActions[4];
