@@ -484,6 +484,23 @@ QPointer<KwEFileTransferProgressDialog> KwEActionsRobotServer::showProgressWhenI
   return progress;
 }
 
+bool KwEActionsRobotServer::followTransfer(QPointer<KwEFileTransferProgressDialog> &progress,
+                                           int id, const QString &refusedText)
+{
+  if (id <= 0) {
+    RyQ::reportAssert("id > 0", __FILE__, __LINE__);
+    progress->hide();
+    RyQMessageBox::warning(mainWidget(), appName(), refusedText, tr("OK"), QString(), QString(),
+                           0, -1, Qt::PlainText);
+    progress->close();
+    progress->deleteLater();
+    return false;
+  }
+  while (!progress.isNull() && progress->isVisible())
+    letTransfersRun();
+  return true;
+}
+
 bool KwEActionsRobotServer::waitForIdle(QPointer<RyQFileTransferMgr> &mgr)
 {
   while (!mgr.isNull() && isBusy(mgr.data()))
@@ -565,19 +582,9 @@ bool KwEActionsRobotServer::openRemoteFile(int robotId, const QString &robotName
   if (progress.isNull())
     return true;
   const int id = mgr->getFileFromRobot(remotePath, localName);
-  if (id <= 0) {
-    RyQ::reportAssert("id > 0", __FILE__, __LINE__);
-    progress->hide();
-    RyQMessageBox::warning(mainWidget(), appName(),
-                           tr("An internal error occurred while attempting to open %1")
-                               .arg(remotePath),
-                           tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
-    progress->close();
-    progress->deleteLater();
+  if (!followTransfer(progress, id,
+                      tr("An internal error occurred while attempting to open %1").arg(remotePath)))
     return false;
-  }
-  while (!progress.isNull() && progress->isVisible())
-    letTransfersRun();
   if (mgr.isNull() || progress.isNull()) {
     RyQ::reportAssert("mgr && progress", __FILE__, __LINE__);
     if (!progress.isNull())
@@ -769,19 +776,9 @@ bool KwEActionsRobotServer::saveAsRemoteFile(int robotId, const QString &robotNa
     return true;
   const int id = mgr->putFileOnRobot(tempLocalName, remotePath);
   *status = 1;
-  if (id <= 0) {
-    RyQ::reportAssert("id > 0", __FILE__, __LINE__);
-    progress->hide();
-    RyQMessageBox::warning(mainWidget(), appName(),
-                           tr("An internal error occurred while attempting to save %1")
-                               .arg(remotePath),
-                           tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
-    progress->close();
-    progress->deleteLater();
+  if (!followTransfer(progress, id,
+                      tr("An internal error occurred while attempting to save %1").arg(remotePath)))
     return false;
-  }
-  while (!progress.isNull() && progress->isVisible())
-    letTransfersRun();
   if (!progress.isNull())
     progress->deleteLater();
   if (!RYQ_ASSERT(mgr))

@@ -134,6 +134,11 @@ protected:
                                                                const QString &title,
                                                                const char *name, int requestType,
                                                                const QString &text);
+  /// Follows a started transfer in its progress window until the window
+  /// closes.  An id the manager refused (0 or less) is reported with the
+  /// text, the window closed, and false returned.
+  bool followTransfer(QPointer<KwEFileTransferProgressDialog> &progress, int id,
+                      const QString &refusedText);
 
   QPointer<KwEEditMapWindow> myActiveMapWindow;
   QPointer<RyQAction> myConnectActions[4];
