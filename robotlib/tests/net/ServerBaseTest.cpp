@@ -390,6 +390,39 @@ TEST(ServerBaseTest, ConnectionIdsAreHandedOutOncePerClient)
   EXPECT_EQ(ask(first), 1u);
 }
 
+TEST(ServerBaseTest, AnIdSetByTheClientTiesItsConnectionAndIsNotHandedOutAgain)
+{
+  // A robot's server that both takes ids from a central server's client
+  // and hands out its own.
+  RyServerBase server(false, "Robot", false, "", "", true, true);
+  ASSERT_TRUE(server.open(0, "127.0.0.1", true));
+  ServerTestPeer tied;
+  ServerTestPeer fresh;
+  ASSERT_TRUE(tied.connectAndLogin(server));
+  ASSERT_TRUE(fresh.connectAndLogin(server));
+  const uint16_t set = static_cast<uint16_t>(tied.command("identSetConnectionID"));
+  const uint16_t get = static_cast<uint16_t>(tied.command("identGetConnectionID"));
+  ASSERT_NE(set, 0);
+  auto ask = [&](ServerTestPeer &peer) {
+    RyNetPacket packet;
+    packet.setCommand(get);
+    peer.send(packet);
+    RyNetPacket reply;
+    EXPECT_TRUE(peer.take(server, get, &reply));
+    return reply.readUInt32();
+  };
+  RyNetPacket setId;
+  setId.setCommand(set);
+  setId.writeUInt32(1);
+  tied.send(setId);
+  // A set request without its id changes nothing.
+  RyNetPacket empty;
+  empty.setCommand(set);
+  tied.send(empty);
+  EXPECT_EQ(ask(tied), 1u) << "the id set is the connection's own";
+  EXPECT_EQ(ask(fresh), 2u) << "the id set elsewhere is skipped";
+}
+
 TEST(ServerBaseTest, TcpOnlyServerSaysSoAndAnswersOverTcp)
 {
   MapServer map(true);

@@ -104,7 +104,9 @@ public:
   void startNonBlockingShutdown() override;
   void finishNonBlockingShutdown() override;
 
-  /// The id a central server gave this connection; 0 until it said.
+  /// The id a central server gave this connection (for a robot reached
+  /// through a central server, the central server's id that this
+  /// connection was tied to); 0 until there is one.
   virtual unsigned int connectionId();
   /// A copy of the login.
   virtual RyQUserInfo userInfo();
@@ -244,6 +246,10 @@ protected:
   /// The central server's reply with this connection's id (connection
   /// thread).
   virtual void handleConnectionId(RyNetPacket *packet);
+  /// The connection id of the central server's toolkit through which this
+  /// robot is reached (getParentRobotId); 0 when there is none or it has
+  /// no id yet.
+  unsigned int centralServerConnectionId();
   /// One drawing read: recorded, its registration posted (as a prototype
   /// event) and its points asked for.
   void addDrawing(const char *name, const char *shape, int primaryColor, int size, int layer,

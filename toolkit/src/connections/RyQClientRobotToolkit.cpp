@@ -779,6 +779,27 @@ void RyQClientRobotToolkit::requestData()
     myClientBase->addHandler("identGetConnectionID", myConnectionIdCB);
     myClientBase->requestOnce("identGetConnectionID");
   }
+  else if (myClientBase != nullptr && isSubRobot() &&
+           myClientBase->hasData("identSetConnectionID"))
+  {
+    // The robot's server ties this connection to the central server's
+    // connection of the same client by the id the central server gave (its
+    // latest, should the central server have been reconnected).
+    const unsigned int centralId = centralServerConnectionId();
+    if (centralId != 0)
+      myConnectionId = centralId;
+    if (myConnectionId != 0)
+    {
+      RyNetPacket idPacket;
+      idPacket.writeUInt32(myConnectionId);
+      myClientBase->requestOnce("identSetConnectionID", &idPacket);
+    }
+    else
+    {
+      qDebug("%srequestData() set connection id is available, but id not set",
+             myLogPrefix.c_str());
+    }
+  }
   getRobotCommander();
   if (hasMapData())
   {
@@ -1052,6 +1073,15 @@ unsigned int RyQClientRobotToolkit::connectionId()
   const unsigned int id = myConnectionId;
   unlock("RyQClientRobotToolkit::connectionId()");
   return id;
+}
+
+unsigned int RyQClientRobotToolkit::centralServerConnectionId()
+{
+  const int parentId = getParentRobotId();
+  if (parentId == 0)
+    return 0;
+  auto *central = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(parentId));
+  return central != nullptr && central != this ? central->connectionId() : 0;
 }
 
 void RyQClientRobotToolkit::handleConnectionId(RyNetPacket *packet)

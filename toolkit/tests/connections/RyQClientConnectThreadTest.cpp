@@ -24,6 +24,7 @@
 #include "RyQSignalSpy.h"
 #include "RyQTestEnv.h"
 #include "RyQTestWarnings.h"
+#include "RyQWaitFor.h"
 #include "RyServerBase.h"
 #include "RyServerClient.h"
 #include "RySocket.h"
@@ -49,20 +50,6 @@ public:
   }
   RyClientBase *client() { return myClientBase; }
 };
-
-/// Delivers posted events until the condition holds or a few seconds have
-/// passed; answers the condition.
-bool waitFor(const std::function<bool()> &condition)
-{
-  RyTime start;
-  while (!condition() && start.msecSince() < 5000)
-  {
-    ryqDeliverPostedEvents();
-    RyUtil::sleep(2);
-  }
-  ryqDeliverPostedEvents();
-  return condition();
-}
 
 QStringList texts(const RyQSignalSpy &spy)
 {
@@ -143,7 +130,7 @@ TEST(RyQClientConnectThread, AToolkitLogsInAndItsHandlersRunInTheManagersCycles)
   RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
   RyQSignalSpy connection(toolkit.data(), qOverload<int, bool>(&RyQRobotToolkit::connectionChanged));
   toolkit->init();
-  ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }));
   EXPECT_EQ(texts(status), QStringList({"Connecting to alpha...",
                                         "Connected to alpha, waiting for data...",
                                         "Initialization complete."}));
@@ -152,13 +139,13 @@ TEST(RyQClientConnectThread, AToolkitLogsInAndItsHandlersRunInTheManagersCycles)
   EXPECT_EQ(connection[0], (QVariantList{toolkit->robotId(), true}));
   EXPECT_TRUE(toolkit->isConnected());
   EXPECT_FALSE(isPasswordInClear) << "the login carries a digest, not the password";
-  EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+  EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
 
   MapNameHandler names;
   RyFunctor1C<MapNameHandler, RyNetPacket *> handler(&names, &MapNameHandler::handle);
   ASSERT_TRUE(toolkit->client()->addHandler("getMapName", &handler));
   ASSERT_TRUE(toolkit->client()->requestOnce("getMapName"));
-  ASSERT_TRUE(waitFor([&] { return names.count() == 1; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return names.count() == 1; }));
   EXPECT_EQ(names.mapName, "office.map");
   EXPECT_EQ(names.threadName, "RyQClientBaseManager");
   EXPECT_FALSE(names.isGuiThread);
@@ -208,12 +195,12 @@ TEST(RyQClientConnectThread, ARefusedLoginEndsWithTheServersReason)
     RyQSignalSpy codes(toolkit.data(), &RyQRobotToolkit::exitErrorCodeChanged);
     RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
     toolkit->init();
-    ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; })) << row.reason;
+    ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; })) << row.reason;
     EXPECT_EQ(texts(errors), QStringList({row.message})) << row.reason;
     ASSERT_EQ(codes.size(), 1) << row.reason;
     EXPECT_EQ(codes[0][0].toInt(), row.code);
     EXPECT_EQ(toolkit->getExitErrorCode(), row.code);
-    EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); })) << row.reason;
+    EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); })) << row.reason;
     EXPECT_FALSE(toolkit->isConnected()) << "no connect result";
     delete toolkit.data();
     ryqDeliverPostedEvents();
@@ -232,12 +219,12 @@ TEST(RyQClientConnectThread, NobodyListeningOrAConnectionLostInTheLoginEndsTheAt
     RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
     RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
     toolkit->init();
-    ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+    ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }));
     EXPECT_EQ(texts(errors), QStringList({"Cannot connect to robot alpha."}));
     EXPECT_EQ(toolkit->getExitErrorCode(), 2);
     EXPECT_FALSE(toolkit->isConnected());
     toolkit->init();
-    EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+    EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
     delete toolkit.data();
   }
   {
@@ -251,7 +238,7 @@ TEST(RyQClientConnectThread, NobodyListeningOrAConnectionLostInTheLoginEndsTheAt
     RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
     RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
     toolkit->init();
-    ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+    ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }));
     EXPECT_EQ(texts(errors), QStringList({"The connection to alpha was lost."}));
     EXPECT_EQ(toolkit->getExitErrorCode(), 2);
     delete toolkit.data();
@@ -270,14 +257,14 @@ TEST(RyQClientConnectThread, RetryingAddsADotPerAttemptUntilTheToolkitShutsDown)
   RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
   RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
   toolkit->init();
-  ASSERT_TRUE(waitFor([&] { return errors.size() >= 3; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return errors.size() >= 3; }));
   const QString first = "Could not connect to robot alpha.\nRetrying...";
   EXPECT_EQ(errors[0][0].toString(), first);
   EXPECT_EQ(errors[1][0].toString(), first + ".");
   EXPECT_EQ(errors[2][0].toString(), first + "..");
 
   toolkit->startNonBlockingShutdown();
-  EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+  EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
   const int seen = errors.size();
   RyUtil::sleep(20);
   ryqDeliverPostedEvents();
@@ -307,7 +294,7 @@ TEST(RyQClientConnectThread, AShutdownWhileTheLoginWaitsEndsTheThreadAtOnce)
     RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
     toolkit->getClientRobotUserPrefs()->setConnectTimeout(60);
     toolkit->init();
-    ASSERT_TRUE(waitFor([&] { return isAccepted.load(); }));
+    ASSERT_TRUE(ryqWaitFor([&] { return isAccepted.load(); }));
     EXPECT_FALSE(toolkit->isReadyToDelete());
     if (isThroughEnvironment)
     {
@@ -318,7 +305,7 @@ TEST(RyQClientConnectThread, AShutdownWhileTheLoginWaitsEndsTheThreadAtOnce)
       toolkit->startNonBlockingShutdown();
       toolkit->finishNonBlockingShutdown();
     }
-    EXPECT_TRUE(waitFor([&] { return toolkit->isReadyToDelete(); }));
+    EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
     EXPECT_TRUE(errors.myCalls.empty());
     EXPECT_EQ(initialized.size(), 0);
     EXPECT_FALSE(toolkit->isConnected());
@@ -360,7 +347,7 @@ TEST(RyQClientConnectThread, AToolkitConnectsToOurOwnServer)
   QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), robot.server.getTcpPort());
   RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
   toolkit->init();
-  ASSERT_TRUE(waitFor([&] { return initialized.size() == 1; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }));
   EXPECT_TRUE(toolkit->isConnected());
   EXPECT_EQ(toolkit->getErrorMessage(), QString());
 
@@ -368,7 +355,7 @@ TEST(RyQClientConnectThread, AToolkitConnectsToOurOwnServer)
   RyFunctor1C<MapNameHandler, RyNetPacket *> handler(&names, &MapNameHandler::handle);
   ASSERT_TRUE(toolkit->client()->addHandler("getMapName", &handler));
   ASSERT_TRUE(toolkit->client()->requestOnce("getMapName"));
-  ASSERT_TRUE(waitFor([&] { return names.count() == 1; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return names.count() == 1; }));
   EXPECT_EQ(names.mapName, "warehouse.map");
   EXPECT_EQ(names.threadName, "RyQClientBaseManager");
 

@@ -52,8 +52,13 @@ public:
   }
   /// A central server's toolkit knows it by its robot list.
   bool isCentralServer() override { return myIsCentral; }
+  /// A robot reached through the central server of that robot id.
+  bool isSubRobot() override { return myCentralId != 0; }
+  int getParentRobotId() override { return myCentralId; }
+  QString logPrefix() const { return QString::fromStdString(myLogPrefix); }
   using RyQClientRobotToolkit::handleCommandList;
   bool myIsCentral = false;
+  int myCentralId = 0;
 };
 
 } // namespace
@@ -163,6 +168,52 @@ TEST(RyQClientRobotToolkitLists, ACentralServerTellsItsConnectionId)
   robot.offer({"identGetConnectionID"});
   robot.connectNow();
   EXPECT_TRUE(robot.client()->sentOnce("identGetConnectionID").empty());
+}
+
+TEST(RyQClientRobotToolkitLists, ARobotBehindACentralServerIsTiedToItsConnection)
+{
+  RyQTestWarnings warnings;
+  RyQTestEnv env;
+  ListsToolkit central(env);
+  central.myIsCentral = true;
+  central.offer({"identGetConnectionID"});
+  central.connectNow();
+
+  // Before the central server said its id, there is nothing to tie to.
+  ListsToolkit early(env);
+  early.myCentralId = central.robotId();
+  early.offer({"identSetConnectionID"});
+  early.connectNow();
+  EXPECT_TRUE(early.client()->sentOnce("identSetConnectionID").empty());
+  EXPECT_EQ(warnings.debugCount(early.logPrefix() +
+                                "requestData() set connection id is available, but id not set"),
+            1);
+
+  RyNetPacket id;
+  id.writeUInt32(0x80000001u);
+  central.client()->deliver("identGetConnectionID", &id);
+  ListsToolkit robot(env);
+  robot.myCentralId = central.robotId();
+  robot.offer({"identSetConnectionID"});
+  robot.connectNow();
+  std::vector<RyNetPacket *> sent = robot.client()->sentOnce("identSetConnectionID");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->getDataLength(), 4u);
+  EXPECT_EQ(sent[0]->readUInt32(), 0x80000001u);
+  EXPECT_EQ(robot.connectionId(), 0x80000001u);
+
+  // A robot's server that does not take ids, and a robot connected
+  // directly, are sent none.
+  ListsToolkit plain(env);
+  plain.myCentralId = central.robotId();
+  plain.offer({"listCommands"});
+  plain.connectNow();
+  ListsToolkit direct(env);
+  direct.offer({"identSetConnectionID"});
+  direct.connectNow();
+  EXPECT_EQ(plain.client()->mySent.size(), 1u) << "only listCommands";
+  EXPECT_TRUE(direct.client()->sentOnce("identSetConnectionID").empty());
+  EXPECT_EQ(direct.connectionId(), 0u);
 }
 
 TEST(RyQClientRobotCommanderCustom, TheRegistryKeepsOrderAndRefusesDuplicates)

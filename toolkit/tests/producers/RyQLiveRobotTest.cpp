@@ -31,6 +31,7 @@
 #include "RyQRobotStatusData.h"
 #include "RyQRouteListData.h"
 #include "RyQSubRobotListData.h"
+#include "RyQWaitFor.h"
 #include "RyServerBase.h"
 #include "RyServerClient.h"
 #include "RyQTaskListData.h"
@@ -41,18 +42,6 @@
 #include "RyUtil.h"
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 8000)
-{
-  RyTime start;
-  while (!condition() && start.msecSince() < timeoutMs)
-  {
-    ryqDeliverPostedEvents();
-    RyUtil::sleep(2);
-  }
-  ryqDeliverPostedEvents();
-  return condition();
-}
 
 /// A real building's map (its points), or null where the maps are not to
 /// be had.
@@ -108,7 +97,7 @@ TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
   auto mgr = std::make_unique<RyQRobotMapMgr>(toolkit->robotId(), &map, mapData.get(), &viewPrefs,
                                               nullptr, "live", true, false);
   toolkit->init();
-  ASSERT_TRUE(waitFor([&] { return toolkit->isInitialized(); }));
+  ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isInitialized(); }));
   // As the application does once its own start-up is done: the producers
   // held back since their first data flow again.
   toolkit->setStartupComplete();
@@ -120,19 +109,19 @@ TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
                   RyQRobotBox::SHOW_STATUS | RyQRobotBox::SHOW_MODE | RyQRobotBox::SHOW_POSE |
                       RyQRobotBox::SHOW_VOLTAGE,
                   RyQRobotBox::HEADING_IN_DEGREES);
-  ASSERT_TRUE(waitFor([&] { return box.isEnabled() && !box.statusText().isEmpty(); }));
+  ASSERT_TRUE(ryqWaitFor([&] { return box.isEnabled() && !box.statusText().isEmpty(); }));
   EXPECT_EQ(box.modeText(), "Goto goal");
   EXPECT_TRUE(box.statusText().startsWith("Going to Kitchen") ||
               box.statusText().startsWith("Arrived"));
   EXPECT_TRUE(box.velocityText().endsWith("mm/sec"));
   EXPECT_FALSE(box.voltageText().isEmpty());
 
-  ASSERT_TRUE(waitFor([&] { return mgr->robotItem() != nullptr; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return mgr->robotItem() != nullptr; }));
   RyQMapRobot *item = mgr->robotItem();
   // The item follows the robot from waypoint to waypoint.
   const int firstX = robotData->x();
-  ASSERT_TRUE(waitFor([&] { return robotData->x() > firstX + 100; }));
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(ryqWaitFor([&] { return robotData->x() > firstX + 100; }));
+  ASSERT_TRUE(ryqWaitFor([&] {
     const QPointF at = item->position();
     return std::abs(at.x() - robotData->x()) < 200 && at.x() > firstX + 100;
   }));
@@ -140,7 +129,7 @@ TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
 
   RyQPolyData *path = toolkit->getPathData();
   ASSERT_NE(path, nullptr);
-  ASSERT_TRUE(waitFor([&] { return path->getPoints().size() == 400; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return path->getPoints().size() == 400; }));
   RyQRobotStatusData *status = toolkit->getRobotStatusData();
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->getLocalizationState(), 2);
@@ -148,7 +137,7 @@ TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
   EXPECT_EQ(toolkit->getAuxDataNames(), QStringList{"laserCurrent"});
   RyQPolyData *laser = toolkit->getAuxData("laserCurrent");
   ASSERT_NE(laser, nullptr);
-  ASSERT_TRUE(waitFor([&] { return laser->getPoints().size() == 2; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return laser->getPoints().size() == 2; }));
 
   // Its routes and tasks came over the same connection before the start
   // was complete.
@@ -243,15 +232,15 @@ TEST(RyQLiveRobot, MalformedPacketsFromAPeerAreRefusedAndChangeNothing)
   QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), server.port());
   RyQRobotToolkit::setIt(toolkit);
   toolkit->init();
-  ASSERT_TRUE(waitFor([&] { return toolkit->isConnected() && toolkit->getPathData() != nullptr; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isConnected() && toolkit->getPathData() != nullptr; }));
   RyQPolyData *path = toolkit->getPathData();
   RyQRobotAuxTextData *text = toolkit->getAuxTextData();
   ASSERT_NE(text, nullptr);
-  ASSERT_TRUE(waitFor([&] { return step.load() == 1 && path->getPoints().size() == 2; }));
-  ASSERT_TRUE(waitFor([&] { return text->labelCount() == 1; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return step.load() == 1 && path->getPoints().size() == 2; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return text->labelCount() == 1; }));
   step = 2;
-  ASSERT_TRUE(waitFor([&] { return step.load() == 3; }));
-  ASSERT_TRUE(waitFor([&] { return path->getPoints().size() == 3; }))
+  ASSERT_TRUE(ryqWaitFor([&] { return step.load() == 3; }));
+  ASSERT_TRUE(ryqWaitFor([&] { return path->getPoints().size() == 3; }))
       << "the packets after the malformed ones were not handled";
   EXPECT_EQ(text->labelCount(), 1);
   EXPECT_EQ(text->label(0), "Battery");
@@ -338,7 +327,7 @@ TEST(RyQLiveRobot, ACentralServersRobotsAndTheirMapsArriveBeforeTheStartIsComple
   QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), central.port());
   RyQRobotToolkit::setIt(toolkit);
   toolkit->init();
-  ASSERT_TRUE(waitFor([&] { return toolkit->isInitialized(); }));
+  ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isInitialized(); }));
   ASSERT_TRUE(toolkit->getErrorMessage().isEmpty()) << toolkit->getErrorMessage().toStdString();
   EXPECT_TRUE(toolkit->isCentralServer());
   RyQSubRobotListData *robots = toolkit->getSubRobotListData();
