@@ -69,7 +69,8 @@ public:
                    double fourth) override;
   /// A custom command: the request of that name, without fields or with
   /// the argument as its one text field; robotCommandSent reports
-  /// CUSTOM_COMMAND.
+  /// CUSTOM_COMMAND.  False, and nothing reported, when the server does
+  /// not offer the name or the connection could not send it.
   bool sendCommand(const QString &customName) override;
   bool sendCommand(const QString &customName, const QString &argument) override;
 

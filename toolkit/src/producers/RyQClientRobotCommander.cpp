@@ -266,7 +266,10 @@ bool RyQClientRobotCommander::sendCommand(const QString &customName)
   RyQ::toStdString(&name, customName);
   if (name.empty())
     return false;
-  myClient->requestOnce(name.c_str());
+  // A name the server does not offer, or a connection that cannot send,
+  // sends nothing: not reported as sent.
+  if (!myClient->requestOnce(name.c_str()))
+    return false;
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(), name.c_str());
   setLastCommandSent(CUSTOM_COMMAND);
@@ -285,7 +288,8 @@ bool RyQClientRobotCommander::sendCommand(const QString &customName, const QStri
   RyQ::toStdString(&text, argument);
   RyNetPacket packet;
   packet.writeString(text.c_str());
-  myClient->requestOnce(name.c_str(), &packet);
+  if (!myClient->requestOnce(name.c_str(), &packet))
+    return false;
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s)", myServerName.c_str(),
            name.c_str(), text.c_str());

@@ -287,6 +287,48 @@ TEST(RyQClientRobotCommanderCustom, CustomCommandsGoOutByTheirOwnNameAndAreAnnou
   pump();
 }
 
+TEST(RyQClientRobotCommanderCustom, ACustomCommandThatDidNotGoOutIsNotReportedSent)
+{
+  RyQTestWarnings warnings;
+  RyQTestEnv env;
+  /// A connection whose sending fails, as on a socket the peer closed.
+  struct DeadClient : RyQTestClient
+  {
+    bool sendPacketTcp(RyNetPacket *) override { return false; }
+  };
+  RyQTestClient live;
+  live.offer({"resetRobot", "say"});
+  DeadClient dead;
+  dead.offer({"resetRobot", "say"});
+  struct Case
+  {
+    const char *what;
+    RyQTestClient *client;
+    const char *name;
+  };
+  const Case cases[] = {
+      {"a name the server does not offer", &live, "selfDestruct"},
+      {"a connection that cannot send", &dead, "resetRobot"},
+      {"a connection that cannot send, with an argument", &dead, "say"},
+  };
+  for (const Case &c : cases)
+  {
+    auto *commander = new RyQClientRobotCommander(3, "robohost", c.client);
+    commander->setTraceCommands(true);
+    RyQSignalSpy sent(commander, &RyQRobotCommander::robotCommandSent);
+    EXPECT_FALSE(commander->sendCommand(QString(c.name))) << c.what;
+    EXPECT_FALSE(commander->sendCommand(QString(c.name), QStringLiteral("now"))) << c.what;
+    pump();
+    EXPECT_EQ(sent.size(), 0) << c.what;
+    EXPECT_NE(commander->getLastCommandSent(), RyQRobotCommander::CUSTOM_COMMAND) << c.what;
+    commander->destroy();
+    pump();
+  }
+  EXPECT_TRUE(live.mySent.empty());
+  EXPECT_EQ(warnings.debugCount("RyQClientRobotCommander::sendCommand (robohost): resetRobot"), 0)
+      << "no trace of what was not sent";
+}
+
 TEST(RyQPacketEvents, APacketEventCarriesItsOwnCopyAndAPrototypeEventItsValues)
 {
   RyQPacketEvent empty(3, nullptr);
