@@ -3,18 +3,12 @@
 #include <QButtonGroup>
 
 #include "KwECmdTaskChangeParams.h"
-#include "KwECmdTaskListAppend.h"
-#include "KwECmdTaskListClear.h"
-#include "KwECmdTaskListRemove.h"
 #include "KwEDialogRunner.h"
 #include "KwEEditMapWindow.h"
-#include "KwEMainWindow.h"
 #include "KwETaskListParamsChangedDialog.h"
-#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMacroTaskData.h"
 #include "RyQMapData.h"
-#include "RyQMessageBox.h"
 #include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
 #include "RyQTaskData.h"
@@ -47,12 +41,8 @@ KwESchedTaskListDownloadDialog::KwESchedTaskListDownloadDialog(
   QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags, bool isCompare)
   : KwETaskListDownloadBase(caption, robotId, schedTasks, mapWindow, parent, name, modal, flags)
 {
-  if (!myMapDataPtr) {
-    RyQMessageBox::warning(KwEMainWindow::peekIt(), appName(), tr("A map must be open."),
-                           tr("OK"));
-    myIsDone = true;
+  if (!checkMapOpen())
     return;
-  }
   const QString robot = robotName();
   if (!myRobotListPtr)
     if (RyQRobotToolkit *toolkit = robotToolkit())
@@ -98,43 +88,7 @@ void KwESchedTaskListDownloadDialog::accept() { QDialog::accept(); }
 
 void KwESchedTaskListDownloadDialog::compareTasks()
 {
-  myExtraMapTasks.clear();
-  myNewRobotTasks.clear();
-  myParamsChangedMapTasks.clear();
-  myParamsChangedRobotTasks.clear();
-  myIsClassChanged = false;
-  RyQTaskListData *mapTasks = mapTaskList(RyQMapData::SCHEDULE_TASK_LIST);
-  RyQTaskListData *robotTasks = myRobotListPtr;
-  if (mapTasks == nullptr || robotTasks == nullptr)
-    return;
-  mapTasks->lock();
-  robotTasks->lock();
-  for (int i = 0; i < mapTasks->count(); ++i) {
-    RyQTaskData *mapTask = mapTasks->task(i);
-    if (mapTask == nullptr || !isComparedTask(mapTask))
-      continue;
-    RyQTaskData *robotTask = robotTasks->findTask(mapTask->taskName());
-    if (robotTask == nullptr) {
-      myExtraMapTasks.append(mapTask);
-      continue;
-    }
-    if (!acceptRobotTask(robotTask))
-      continue;
-    if (!isSameClasses(mapTask, robotTask))
-      myIsClassChanged = true;
-    if (!isSameParams(mapTask, robotTask)) {
-      myParamsChangedMapTasks.append(mapTask);
-      myParamsChangedRobotTasks.append(robotTask);
-    }
-  }
-  for (int i = 0; i < robotTasks->count(); ++i) {
-    RyQTaskData *robotTask = robotTasks->task(i);
-    if (robotTask != nullptr && mapTasks->findTask(robotTask->taskName()) == nullptr &&
-        acceptRobotTask(robotTask))
-      myNewRobotTasks.append(robotTask);
-  }
-  robotTasks->unlock();
-  mapTasks->unlock();
+  compareWithRobot(RyQMapData::SCHEDULE_TASK_LIST, isComparedTask, false);
 }
 
 bool KwESchedTaskListDownloadDialog::compareTaskLists(QString *message)
@@ -143,33 +97,24 @@ bool KwESchedTaskListDownloadDialog::compareTaskLists(QString *message)
   if (mapTasks == nullptr || mapTasks->isEmpty())
     return true;
   compareTasks();
-  const bool a = !myExtraMapTasks.isEmpty();
-  const bool b = !myNewRobotTasks.isEmpty();
-  const bool c = !myParamsChangedMapTasks.isEmpty();
-  if (!a && !b && !c && !myIsClassChanged)
+  const int difference = differenceIndex();
+  if (difference < 0)
     return false;
-  QString text;
-  if (a && b && c)
-    text = tr("Some schedule tasks have been added and modified.  Other tasks in the map are "
-              "not available on the robot.");
-  else if (a && b)
-    text = tr("Some schedule tasks have been added. Other tasks in the map are not available "
-              "on the robot.");
-  else if (a && c)
-    text = tr("Some schedule tasks have been modified.  Other tasks in the map are not "
-              "available on the robot.");
-  else if (b && c)
-    text = tr("Schedule tasks have been added and modified.");
-  else if (a)
-    text = tr("Some tasks in the map are not available in the schedule.");
-  else if (b)
-    text = tr("Schedule tasks have been added.");
-  else if (c)
-    text = tr("Schedule task parameters have been modified.");
-  else
-    text = tr("The task class information has changed.");
+  const QString texts[] = {
+    tr("Some schedule tasks have been added and modified.  Other tasks in the map are not "
+       "available on the robot."),
+    tr("Some schedule tasks have been added. Other tasks in the map are not available on the "
+       "robot."),
+    tr("Some schedule tasks have been modified.  Other tasks in the map are not available on "
+       "the robot."),
+    tr("Schedule tasks have been added and modified."),
+    tr("Some tasks in the map are not available in the schedule."),
+    tr("Schedule tasks have been added."),
+    tr("Schedule task parameters have been modified."),
+    tr("The task class information has changed."),
+  };
   if (message != nullptr)
-    *message = text;
+    *message = texts[difference];
   return true;
 }
 
@@ -179,13 +124,8 @@ void KwESchedTaskListDownloadDialog::handleDownloadChoice()
 {
   if (!RYQ_ASSERT(myMapWindowPtr && (myButtonGroup != NULL)))
     return;
-  if (!myRobotListPtr || !myMapDataPtr) {
-    RyQMessageBox::warning(this, appName(),
-                           tr("The schedule task list of %1 is no longer available.")
-                             .arg(robotName()),
-                           tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+  if (warnIfListGone(tr("The schedule task list of %1 is no longer available.").arg(robotName())))
     return;
-  }
   const bool isReplaceAll = myButtonGroup->checkedId() == 1;
   RyQTaskListData *mapTasks = mapTaskList(RyQMapData::SCHEDULE_TASK_LIST);
   if (mapTasks != nullptr && !mapTasks->isEmpty())
@@ -193,22 +133,14 @@ void KwESchedTaskListDownloadDialog::handleDownloadChoice()
 
   QList<RyQTaskData *> extraUsers;
   QList<RyQTaskData *> extraUsed;
-  if (isReplaceAll && !myExtraMapTasks.isEmpty()) {
-    {
-      WaitCursor wait;
-      findTaskUsers(myExtraMapTasks, RyQMapData::FIRST_SCHEDULE_LIST,
-                    RyQMapData::LAST_SCHEDULE_LIST, &extraUsers, &extraUsed);
-    }
-    if (!extraUsed.isEmpty()) {
-      const QString detail =
+  if (isReplaceAll &&
+      !confirmExtraTaskRemoval(
+        RyQMapData::FIRST_SCHEDULE_LIST, RyQMapData::LAST_SCHEDULE_LIST,
         tr("The following tasks are not in %1's schedule task\nlist, but are currently used in "
            "other lists:\n%2\nIf all schedule tasks are replaced, then these tasks\nwill also be "
-           "deleted from the other lists.")
-          .arg(robotName(), getTaskNamesText(extraUsed));
-      if (!confirmRemoval(tr("%1\n\nContinue to replace all schedule tasks?").arg(detail)))
-        return;
-    }
-  }
+           "deleted from the other lists."),
+        tr("%1\n\nContinue to replace all schedule tasks?"), &extraUsers, &extraUsed))
+    return;
 
   QList<RyQTaskData *> updateUsers, updateUsed, removeUsers, removeUsed;
   bool isMarkAllInvalid = false;
@@ -283,14 +215,7 @@ void KwESchedTaskListDownloadDialog::updateTaskUses(const QList<RyQTaskData *> &
         bool isValid = false;
         KwECmdTaskChangeParams *command = nullptr;
         if (RyQTaskData *source = findTaskByName(myParamsChangedRobotTasks, name)) {
-          source->lock();
-          const std::list<RyConfigArg> *params = source->params();
-          const std::list<RyConfigArg> copy = params != nullptr ? *params
-                                                                : std::list<RyConfigArg>();
-          const bool hasParams = params != nullptr;
-          source->unlock();
-          command = new KwECmdTaskChangeParams(childTask, hasParams ? &copy : nullptr);
-          push(command);
+          command = pushParamsChange(childTask, source);
           isValid = !command->needsValues() && !isMarkAllInvalid;
         }
         if (command != nullptr)
@@ -316,30 +241,8 @@ void KwESchedTaskListDownloadDialog::addAllSchedTasks(bool isReplaceSameNamed)
   if (!RYQ_ASSERT(myRobotListPtr && myMapDataPtr &&
                   (myMapDataPtr->taskList(RyQMapData::SCHEDULE_TASK_LIST) != NULL)))
     return;
-  RyQTaskListData *mapTasks = myMapDataPtr->taskList(RyQMapData::SCHEDULE_TASK_LIST);
-  RyQTaskListData *robotTasks = myRobotListPtr;
-  mapTasks->lock();
-  robotTasks->lock();
-  for (int i = 0; i < robotTasks->count(); ++i) {
-    RyQTaskData *robotTask = robotTasks->task(i);
-    if (!RYQ_ASSERT(robotTask != NULL))
-      continue;
-    if (!acceptRobotTask(robotTask))
-      continue;
-    if (RyQTaskData *existing = mapTasks->findTask(robotTask->taskName())) {
-      if (!isReplaceSameNamed || existing->isMacroTask())
-        continue;
-      push(new KwECmdTaskListRemove(existing, mapTasks, myMapDataPtr));
-    }
-    RyQTaskData *copy = robotTask->clone();
-    if (!RYQ_ASSERT(copy != NULL))
-      continue;
-    copy->setMapData(myMapDataPtr);
-    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
+  if (appendRobotTasks(RyQMapData::SCHEDULE_TASK_LIST, isReplaceSameNamed, true) > 0)
     addSchedulesFeature();
-  }
-  robotTasks->unlock();
-  mapTasks->unlock();
 }
 
 void KwESchedTaskListDownloadDialog::replaceAllSchedTasks()
@@ -373,30 +276,8 @@ void KwESchedTaskListDownloadDialog::replaceAllSchedTasks()
     copy->setMapData(myMapDataPtr);
     copies.append(copy);
   }
-  robotTasks->lock();
-  for (int i = 0; i < robotTasks->count(); ++i) {
-    RyQTaskData *task = robotTasks->task(i);
-    if (!RYQ_ASSERT(task != NULL))
-      continue;
-    // A task the map file could not hold keeps the map's own of that name.
-    RyQTaskData *source = task;
-    if (!acceptRobotTask(task)) {
-      source = mapTasks->findTask(task->taskName());
-      if (source == nullptr || source->isMacroTask())
-        continue;
-    }
-    RyQTaskData *copy = source->clone();
-    if (!RYQ_ASSERT(copy != NULL))
-      continue;
-    copy->setMapData(myMapDataPtr);
-    copies.append(copy);
-  }
-  robotTasks->unlock();
-  pushMacro(true, tr(DESCRIPTION));
-  push(new KwECmdTaskListClear(mapTasks, myMapDataPtr));
-  for (RyQTaskData *copy : copies)
-    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
-  pushMacro(false, tr(DESCRIPTION));
+  copyRobotTasks(robotTasks, mapTasks, true, &copies);
+  replaceMapTasks(mapTasks, copies, tr(DESCRIPTION));
   mapTasks->unlock();
   myMapDataPtr->setEdited(RyQMapData::SCHED_TASK_INFO_DATA, true);
   addSchedulesFeature();

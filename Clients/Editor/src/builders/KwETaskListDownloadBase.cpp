@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "KwECommand.h"
+#include "KwECmdTaskChangeParams.h"
+#include "KwECmdTaskListAppend.h"
+#include "KwECmdTaskListClear.h"
 #include "KwECmdTaskListRemove.h"
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
@@ -251,6 +254,201 @@ QString KwETaskListDownloadBase::appName()
 RyQTaskListData *KwETaskListDownloadBase::mapTaskList(int index)
 {
   return myMapDataPtr ? myMapDataPtr->taskList(index) : nullptr;
+}
+
+bool KwETaskListDownloadBase::checkMapOpen()
+{
+  if (myMapDataPtr)
+    return true;
+  RyQMessageBox::warning(KwEMainWindow::peekIt(), appName(), tr("A map must be open."), tr("OK"));
+  myIsDone = true;
+  return false;
+}
+
+bool KwETaskListDownloadBase::warnIfListGone(const QString &text)
+{
+  if (myRobotListPtr && myMapDataPtr)
+    return false;
+  RyQMessageBox::warning(this, appName(), text, tr("OK"), QString(), QString(), 0, -1,
+                         Qt::PlainText);
+  return true;
+}
+
+// ---- Comparing lists ------------------------------------------------------
+
+void KwETaskListDownloadBase::compareWithRobot(int listIndex, TaskFilter isCompared,
+                                               bool isKeepClassChanges)
+{
+  myExtraMapTasks.clear();
+  myNewRobotTasks.clear();
+  myParamsChangedMapTasks.clear();
+  myParamsChangedRobotTasks.clear();
+  myClassesChangedMapTasks.clear();
+  myClassesChangedRobotTasks.clear();
+  myIsClassChanged = false;
+  RyQTaskListData *mapTasks = mapTaskList(listIndex);
+  RyQTaskListData *robotTasks = myRobotListPtr;
+  if (mapTasks == nullptr || robotTasks == nullptr)
+    return;
+  mapTasks->lock();
+  robotTasks->lock();
+  for (int i = 0; i < mapTasks->count(); ++i) {
+    RyQTaskData *mapTask = mapTasks->task(i);
+    if (mapTask == nullptr || (isCompared != nullptr && !isCompared(mapTask)))
+      continue;
+    RyQTaskData *robotTask = robotTasks->findTask(mapTask->taskName());
+    if (robotTask == nullptr) {
+      myExtraMapTasks.append(mapTask);
+      continue;
+    }
+    // A robot task the map cannot hold leaves the map's own as it is.
+    if (!acceptRobotTask(robotTask))
+      continue;
+    if (!isSameClasses(mapTask, robotTask)) {
+      myIsClassChanged = true;
+      if (isKeepClassChanges) {
+        myClassesChangedMapTasks.append(mapTask);
+        myClassesChangedRobotTasks.append(robotTask);
+      }
+    }
+    if (!isSameParams(mapTask, robotTask)) {
+      myParamsChangedMapTasks.append(mapTask);
+      myParamsChangedRobotTasks.append(robotTask);
+    }
+  }
+  for (int i = 0; i < robotTasks->count(); ++i) {
+    RyQTaskData *robotTask = robotTasks->task(i);
+    if (robotTask != nullptr && mapTasks->findTask(robotTask->taskName()) == nullptr &&
+        acceptRobotTask(robotTask))
+      myNewRobotTasks.append(robotTask);
+  }
+  robotTasks->unlock();
+  mapTasks->unlock();
+}
+
+int KwETaskListDownloadBase::differenceIndex() const
+{
+  const bool a = !myExtraMapTasks.isEmpty();
+  const bool b = !myNewRobotTasks.isEmpty();
+  const bool c = !myParamsChangedMapTasks.isEmpty();
+  if (a && b && c)
+    return 0;
+  if (a && b)
+    return 1;
+  if (a && c)
+    return 2;
+  if (b && c)
+    return 3;
+  if (a)
+    return 4;
+  if (b)
+    return 5;
+  if (c)
+    return 6;
+  return myIsClassChanged ? 7 : -1;
+}
+
+bool KwETaskListDownloadBase::confirmExtraTaskRemoval(int firstList, int lastList,
+                                                      const QString &detailText,
+                                                      const QString &questionText,
+                                                      QList<RyQTaskData *> *users,
+                                                      QList<RyQTaskData *> *usedTasks)
+{
+  if (myExtraMapTasks.isEmpty())
+    return true;
+  {
+    WaitCursor wait;
+    findTaskUsers(myExtraMapTasks, firstList, lastList, users, usedTasks);
+  }
+  if (usedTasks->isEmpty())
+    return true;
+  const QString detail = detailText.arg(robotName(), getTaskNamesText(*usedTasks));
+  return confirmRemoval(questionText.arg(detail));
+}
+
+KwECmdTaskChangeParams *KwETaskListDownloadBase::pushParamsChange(RyQTaskData *entry,
+                                                                  RyQTaskData *robotTask)
+{
+  robotTask->lock();
+  const std::list<RyConfigArg> *params = robotTask->params();
+  const std::list<RyConfigArg> copy = params != nullptr ? *params : std::list<RyConfigArg>();
+  const bool hasParams = params != nullptr;
+  robotTask->unlock();
+  auto *command = new KwECmdTaskChangeParams(entry, hasParams ? &copy : nullptr);
+  push(command);
+  return command;
+}
+
+// ---- Filling the map's list -----------------------------------------------
+
+int KwETaskListDownloadBase::appendRobotTasks(int listIndex, bool isReplaceSameNamed,
+                                              bool isMacroKept)
+{
+  RyQTaskListData *mapTasks = mapTaskList(listIndex);
+  RyQTaskListData *robotTasks = myRobotListPtr;
+  if (mapTasks == nullptr || robotTasks == nullptr)
+    return 0;
+  int added = 0;
+  mapTasks->lock();
+  robotTasks->lock();
+  for (int i = 0; i < robotTasks->count(); ++i) {
+    RyQTaskData *robotTask = robotTasks->task(i);
+    if (!RYQ_ASSERT(robotTask != NULL))
+      continue;
+    if (!acceptRobotTask(robotTask))
+      continue;
+    if (RyQTaskData *existing = mapTasks->findTask(robotTask->taskName())) {
+      if (!isReplaceSameNamed || (isMacroKept && existing->isMacroTask()))
+        continue;
+      push(new KwECmdTaskListRemove(existing, mapTasks, myMapDataPtr));
+    }
+    RyQTaskData *copy = robotTask->clone();
+    if (!RYQ_ASSERT(copy != NULL))
+      continue;
+    copy->setMapData(myMapDataPtr);
+    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
+    ++added;
+  }
+  robotTasks->unlock();
+  mapTasks->unlock();
+  return added;
+}
+
+void KwETaskListDownloadBase::copyRobotTasks(RyQTaskListData *robotTasks,
+                                             RyQTaskListData *mapTasks, bool isMacroKept,
+                                             QList<RyQTaskData *> *copies)
+{
+  robotTasks->lock();
+  for (int i = 0; i < robotTasks->count(); ++i) {
+    RyQTaskData *task = robotTasks->task(i);
+    if (!RYQ_ASSERT(task != NULL))
+      continue;
+    // A robot task the map file could not hold keeps the map's own task of
+    // that name, if there is one.
+    RyQTaskData *source = task;
+    if (!acceptRobotTask(task)) {
+      source = mapTasks->findTask(task->taskName());
+      if (source == nullptr || (isMacroKept && source->isMacroTask()))
+        continue;
+    }
+    RyQTaskData *copy = source->clone();
+    if (!RYQ_ASSERT(copy != NULL))
+      continue;
+    copy->setMapData(myMapDataPtr);
+    copies->append(copy);
+  }
+  robotTasks->unlock();
+}
+
+void KwETaskListDownloadBase::replaceMapTasks(RyQTaskListData *mapTasks,
+                                              const QList<RyQTaskData *> &copies,
+                                              const QString &description)
+{
+  pushMacro(true, description);
+  push(new KwECmdTaskListClear(mapTasks, myMapDataPtr));
+  for (RyQTaskData *copy : copies)
+    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
+  pushMacro(false, description);
 }
 
 // ---- Forms ----------------------------------------------------------------

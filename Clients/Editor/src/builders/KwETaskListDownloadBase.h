@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class KwECmdTaskChangeParams;
 class KwECommand;
 class KwEEditMapWindow;
 class QButtonGroup;
@@ -88,6 +89,49 @@ protected:
   QString appName();
   /// The map's task list that the download fills.
   RyQTaskListData *mapTaskList(int index);
+
+  /// Without an open map: says so and marks the dialog done; false then.
+  bool checkMapOpen();
+  /// When the robot's list or the map went away while the dialog was open
+  /// (the robot's connection ended): tells the user the text; true then.
+  bool warnIfListGone(const QString &text);
+
+  /// Which of the map's tasks take part in a comparison.
+  typedef bool (*TaskFilter)(RyQTaskData *task);
+  /// Fills the comparison (a) to (f) from the map's list listIndex and the
+  /// robot's list; a map task the filter refuses does not count.  Without
+  /// isKeepClassChanges only myIsClassChanged tells that classes differ.
+  void compareWithRobot(int listIndex, TaskFilter isCompared, bool isKeepClassChanges);
+  /// Which differences the comparison found, as an index into the texts
+  /// that tell them: 0 (a), (b) and (c); 1 (a) and (b); 2 (a) and (c);
+  /// 3 (b) and (c); 4 (a) alone; 5 (b) alone; 6 (c) alone; 7 classes
+  /// only; -1 none.
+  int differenceIndex() const;
+
+  /// Before replacing all: the map's lists firstList..lastList that use
+  /// tasks the robot does not have (found into users and usedTasks), and
+  /// the user's consent to remove those uses.  detailText takes the robot
+  /// name and the task names, questionText the detail.  False when the
+  /// user declines.
+  bool confirmExtraTaskRemoval(int firstList, int lastList, const QString &detailText,
+                               const QString &questionText, QList<RyQTaskData *> *users,
+                               QList<RyQTaskData *> *usedTasks);
+  /// Gives the map's entry the robot task's parameters, as one step.
+  KwECmdTaskChangeParams *pushParamsChange(RyQTaskData *entry, RyQTaskData *robotTask);
+
+  /// Copies the robot's tasks the map can hold into the map's list
+  /// listIndex; a same-named map task is replaced when isReplaceSameNamed,
+  /// unless it is a macro and isMacroKept.  The number of tasks added.
+  int appendRobotTasks(int listIndex, bool isReplaceSameNamed, bool isMacroKept);
+  /// Appends a copy for the map of each of the robot's tasks, in the
+  /// robot's order; for a task the map file cannot hold, a copy of the
+  /// map's own of that name (none when there is none, or it is a macro and
+  /// isMacroKept).
+  void copyRobotTasks(RyQTaskListData *robotTasks, RyQTaskListData *mapTasks, bool isMacroKept,
+                      QList<RyQTaskData *> *copies);
+  /// Empties the map's list and fills it with the copies, as one step.
+  void replaceMapTasks(RyQTaskListData *mapTasks, const QList<RyQTaskData *> &copies,
+                       const QString &description);
 
   /// The notice form: a text and one "OK" that accepts.
   void buildNotice(const QString &text);

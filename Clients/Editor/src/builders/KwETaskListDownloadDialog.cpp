@@ -7,19 +7,13 @@
 
 #include "KwECmdTaskChangeClasses.h"
 #include "KwECmdTaskChangeParams.h"
-#include "KwECmdTaskListAppend.h"
-#include "KwECmdTaskListClear.h"
-#include "KwECmdTaskListRemove.h"
 #include "KwEDialogRunner.h"
 #include "KwEEditMapWindow.h"
-#include "KwEMainWindow.h"
 #include "KwERobotLoginDialog.h"
 #include "KwETaskListParamsChangedDialog.h"
-#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMacroTaskData.h"
 #include "RyQMapData.h"
-#include "RyQMessageBox.h"
 #include "RyQOptionalMessageBox.h"
 #include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
@@ -40,12 +34,8 @@ KwETaskListDownloadDialog::KwETaskListDownloadDialog(const QString &caption, int
                                                      bool isCompare)
   : KwETaskListDownloadBase(caption, robotId, robotTasks, mapWindow, parent, name, modal, flags)
 {
-  if (!myMapDataPtr) {
-    RyQMessageBox::warning(KwEMainWindow::peekIt(), appName(), tr("A map must be open."),
-                           tr("OK"));
-    myIsDone = true;
+  if (!checkMapOpen())
     return;
-  }
   const QString robot = robotName();
   RyQRobotToolkit *toolkit = robotToolkit();
   if (!myRobotListPtr && toolkit != nullptr)
@@ -116,49 +106,7 @@ void KwETaskListDownloadDialog::accept() { QDialog::accept(); }
 
 void KwETaskListDownloadDialog::compareTasks()
 {
-  myExtraMapTasks.clear();
-  myNewRobotTasks.clear();
-  myParamsChangedMapTasks.clear();
-  myParamsChangedRobotTasks.clear();
-  myClassesChangedMapTasks.clear();
-  myClassesChangedRobotTasks.clear();
-  myIsClassChanged = false;
-  RyQTaskListData *mapTasks = mapTaskList(RyQMapData::MASTER_TASK_LIST);
-  RyQTaskListData *robotTasks = myRobotListPtr;
-  if (mapTasks == nullptr || robotTasks == nullptr)
-    return;
-  mapTasks->lock();
-  robotTasks->lock();
-  for (int i = 0; i < mapTasks->count(); ++i) {
-    RyQTaskData *mapTask = mapTasks->task(i);
-    if (mapTask == nullptr)
-      continue;
-    RyQTaskData *robotTask = robotTasks->findTask(mapTask->taskName());
-    if (robotTask == nullptr) {
-      myExtraMapTasks.append(mapTask);
-      continue;
-    }
-    // A robot task the map cannot hold leaves the map's own as it is.
-    if (!acceptRobotTask(robotTask))
-      continue;
-    if (!isSameClasses(mapTask, robotTask)) {
-      myClassesChangedMapTasks.append(mapTask);
-      myClassesChangedRobotTasks.append(robotTask);
-    }
-    if (!isSameParams(mapTask, robotTask)) {
-      myParamsChangedMapTasks.append(mapTask);
-      myParamsChangedRobotTasks.append(robotTask);
-    }
-  }
-  for (int i = 0; i < robotTasks->count(); ++i) {
-    RyQTaskData *robotTask = robotTasks->task(i);
-    if (robotTask != nullptr && mapTasks->findTask(robotTask->taskName()) == nullptr &&
-        acceptRobotTask(robotTask))
-      myNewRobotTasks.append(robotTask);
-  }
-  robotTasks->unlock();
-  mapTasks->unlock();
-  myIsClassChanged = !myClassesChangedMapTasks.isEmpty();
+  compareWithRobot(RyQMapData::MASTER_TASK_LIST, nullptr, true);
 }
 
 int KwETaskListDownloadDialog::compareTaskLists(QString *message)
@@ -167,36 +115,26 @@ int KwETaskListDownloadDialog::compareTaskLists(QString *message)
   if (mapTasks == nullptr || mapTasks->isEmpty())
     return 2;
   compareTasks();
-  const bool a = !myExtraMapTasks.isEmpty();
-  const bool b = !myNewRobotTasks.isEmpty();
-  const bool c = !myParamsChangedMapTasks.isEmpty();
-  if (!a && !b && !c && !myIsClassChanged)
+  const int difference = differenceIndex();
+  if (difference < 0)
     return 0;
-  QString text;
-  int result = 3;
-  if (a && b && c)
-    text = tr("Some robot tasks have been added and modified.  Other tasks in the map are not "
-              "available on the robot.");
-  else if (a && b)
-    text = tr("Some robot tasks have been added. Other tasks in the map are not available on "
-              "the robot.");
-  else if (a && c)
-    text = tr("Some robot tasks have been modified.  Other tasks in the map are not available "
-              "on the robot.");
-  else if (b && c)
-    text = tr("Robot tasks have been added and modified.");
-  else if (a) {
-    text = tr("Some tasks in the map are not available on the robot.");
-    result = 1;
-  } else if (b)
-    text = tr("Robot tasks have been added.");
-  else if (c)
-    text = tr("Robot task parameters have been modified.");
-  else
-    text = tr("The task class information has changed.");
+  const QString texts[] = {
+    tr("Some robot tasks have been added and modified.  Other tasks in the map are not "
+       "available on the robot."),
+    tr("Some robot tasks have been added. Other tasks in the map are not available on the "
+       "robot."),
+    tr("Some robot tasks have been modified.  Other tasks in the map are not available on the "
+       "robot."),
+    tr("Robot tasks have been added and modified."),
+    tr("Some tasks in the map are not available on the robot."),
+    tr("Robot tasks have been added."),
+    tr("Robot task parameters have been modified."),
+    tr("The task class information has changed."),
+  };
   if (message != nullptr)
-    *message = text;
-  return result;
+    *message = texts[difference];
+  // Only extra map tasks: the map may simply drop them.
+  return difference == 4 ? 1 : 3;
 }
 
 // ---- Download -------------------------------------------------------------
@@ -212,35 +150,22 @@ void KwETaskListDownloadDialog::download(bool isReplaceAll, bool isAcceptWhenDon
 {
   if (!RYQ_ASSERT(myMapWindowPtr))
     return;
-  if (!myRobotListPtr || !myMapDataPtr) {
-    // The robot's connection ended while the dialog was open.
-    RyQMessageBox::warning(this, appName(),
-                           tr("The task list of %1 is no longer available.").arg(robotName()),
-                           tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+  if (warnIfListGone(tr("The task list of %1 is no longer available.").arg(robotName())))
     return;
-  }
   RyQTaskListData *mapTasks = mapTaskList(RyQMapData::MASTER_TASK_LIST);
   if (mapTasks != nullptr && !mapTasks->isEmpty())
     compareTasks();
 
   QList<RyQTaskData *> extraUsers;
   QList<RyQTaskData *> extraUsed;
-  if (isReplaceAll && !myExtraMapTasks.isEmpty()) {
-    {
-      WaitCursor wait;
-      findTaskUsers(myExtraMapTasks, RyQMapData::SPECIAL_TASK_LIST,
-                    RyQMapData::CURRENT_SCHEDULE_LIST, &extraUsers, &extraUsed);
-    }
-    if (!extraUsed.isEmpty()) {
-      const QString detail =
+  if (isReplaceAll &&
+      !confirmExtraTaskRemoval(
+        RyQMapData::SPECIAL_TASK_LIST, RyQMapData::CURRENT_SCHEDULE_LIST,
         tr("The following tasks are not in %1's task\nlist, but are currently used in other "
            "lists:\n%2\nIf all tasks are replaced, then these tasks\nwill also be deleted from "
-           "the other lists.")
-          .arg(robotName(), getTaskNamesText(extraUsed));
-      if (!confirmRemoval(tr("%1\n\nContinue to replace all tasks?").arg(detail)))
-        return;
-    }
-  }
+           "the other lists."),
+        tr("%1\n\nContinue to replace all tasks?"), &extraUsers, &extraUsed))
+    return;
 
   bool isMarkAllInvalid = false;
   bool isDeleteInvalid = false;
@@ -323,14 +248,7 @@ void KwETaskListDownloadDialog::updateTaskUses(const QList<RyQTaskData *> &users
           continue;
         RyQTaskData *paramsSource = findTaskByName(myParamsChangedRobotTasks, name);
         if (!childTask->isGoalTask() && !childTask->isMacroTask() && paramsSource != nullptr) {
-          paramsSource->lock();
-          const std::list<RyConfigArg> *params = paramsSource->params();
-          const std::list<RyConfigArg> copy = params != nullptr ? *params
-                                                                : std::list<RyConfigArg>();
-          const bool hasParams = params != nullptr;
-          paramsSource->unlock();
-          auto *command = new KwECmdTaskChangeParams(childTask, hasParams ? &copy : nullptr);
-          push(command);
+          KwECmdTaskChangeParams *command = pushParamsChange(childTask, paramsSource);
           command->setValidAfter(!command->needsValues() && !isMarkAllInvalid);
         }
         if (RyQTaskData *classSource = findTaskByName(myClassesChangedRobotTasks, name)) {
@@ -378,29 +296,7 @@ void KwETaskListDownloadDialog::addAllRobotTasks(bool isReplaceSameNamed)
   if (!RYQ_ASSERT(myRobotListPtr && myMapDataPtr &&
                   (myMapDataPtr->taskList(RyQMapData::MASTER_TASK_LIST) != NULL)))
     return;
-  RyQTaskListData *mapTasks = myMapDataPtr->taskList(RyQMapData::MASTER_TASK_LIST);
-  RyQTaskListData *robotTasks = myRobotListPtr;
-  mapTasks->lock();
-  robotTasks->lock();
-  for (int i = 0; i < robotTasks->count(); ++i) {
-    RyQTaskData *robotTask = robotTasks->task(i);
-    if (!RYQ_ASSERT(robotTask != NULL))
-      continue;
-    if (!acceptRobotTask(robotTask))
-      continue;
-    if (RyQTaskData *existing = mapTasks->findTask(robotTask->taskName())) {
-      if (!isReplaceSameNamed)
-        continue;
-      push(new KwECmdTaskListRemove(existing, mapTasks, myMapDataPtr));
-    }
-    RyQTaskData *copy = robotTask->clone();
-    if (!RYQ_ASSERT(copy != NULL))
-      continue;
-    copy->setMapData(myMapDataPtr);
-    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
-  }
-  robotTasks->unlock();
-  mapTasks->unlock();
+  appendRobotTasks(RyQMapData::MASTER_TASK_LIST, isReplaceSameNamed, false);
 }
 
 void KwETaskListDownloadDialog::replaceAllRobotTasks()
@@ -416,32 +312,9 @@ void KwETaskListDownloadDialog::replaceAllRobotTasks()
     return;
   WaitCursor wait;
   mapTasks->lock();
-  robotTasks->lock();
-  // A robot task the map file could not hold keeps the map's own task of
-  // that name, if there is one, in the robot's order.
   QList<RyQTaskData *> copies;
-  for (int i = 0; i < robotTasks->count(); ++i) {
-    RyQTaskData *task = robotTasks->task(i);
-    if (!RYQ_ASSERT(task != NULL))
-      continue;
-    RyQTaskData *source = task;
-    if (!acceptRobotTask(task)) {
-      source = mapTasks->findTask(task->taskName());
-      if (source == nullptr)
-        continue;
-    }
-    RyQTaskData *copy = source->clone();
-    if (!RYQ_ASSERT(copy != NULL))
-      continue;
-    copy->setMapData(myMapDataPtr);
-    copies.append(copy);
-  }
-  robotTasks->unlock();
-  pushMacro(true, tr(DESCRIPTION));
-  push(new KwECmdTaskListClear(mapTasks, myMapDataPtr));
-  for (RyQTaskData *copy : copies)
-    push(new KwECmdTaskListAppend(copy, mapTasks, myMapDataPtr));
-  pushMacro(false, tr(DESCRIPTION));
+  copyRobotTasks(robotTasks, mapTasks, false, &copies);
+  replaceMapTasks(mapTasks, copies, tr(DESCRIPTION));
   mapTasks->unlock();
   myMapDataPtr->setEdited(RyQMapData::TASK_INFO_DATA, true);
   mapTasks->setInitialized(true);
