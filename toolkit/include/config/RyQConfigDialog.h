@@ -92,6 +92,10 @@ protected:
   virtual void clearStatus();
   virtual void loadConfigFile();
   virtual void saveConfigFile();
+  /// Whether to go on with a step that would overwrite the user's edits:
+  /// true at once when nothing was edited, else the user's answer to the
+  /// question (false too when the data went away meanwhile).
+  bool confirmOverwriteEdits(const QString &question);
   /// Asks which sections of the file to load or save, then starts that.
   void fileWithSections(const QString &file, bool isLoad);
   /// The file to save to, asked in a directory dialog; empty when

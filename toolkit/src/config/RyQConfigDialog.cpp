@@ -416,24 +416,28 @@ void RyQConfigDialog::handleFileActivated(int id)
     saveConfigFile();
 }
 
+bool RyQConfigDialog::confirmOverwriteEdits(const QString &question)
+{
+  if (!myConfigBox->isConfigModified())
+    return true;
+  myIsMessageShowing = true;
+  const int answer = RyQMessageBox::warning(this, appName(), question, tr("Yes"), tr("No"),
+                                            QString(), 1, 1, Qt::PlainText);
+  myIsMessageShowing = false;
+  // The robot's data may have gone while the question was open.
+  if (!RYQ_ASSERT(myConfigDataPtr))
+    return false;
+  return answer == 0;
+}
+
 void RyQConfigDialog::loadConfigFile()
 {
   if (!RYQ_ASSERT((myConfigBox != NULL) && (myConfigDataPtr)))
     return;
-  if (myConfigBox->isConfigModified())
-  {
-    myIsMessageShowing = true;
-    const int answer = RyQMessageBox::warning(
-        this, appName(),
-        tr("The configuration data has been edited.\n\nLoading the data from a file may "
-           "overwrite\nyour changes.\n\nContinue to load the file?"),
-        tr("Yes"), tr("No"), QString(), 1, 1, Qt::PlainText);
-    myIsMessageShowing = false;
-    if (!RYQ_ASSERT(myConfigDataPtr))
-      return;
-    if (answer != 0)
-      return;
-  }
+  if (!confirmOverwriteEdits(
+          tr("The configuration data has been edited.\n\nLoading the data from a file may "
+             "overwrite\nyour changes.\n\nContinue to load the file?")))
+    return;
   RyQDirDialog *dirDialog = new RyQDirDialog(tr("%1 - Load Configuration").arg(appName()),
                                              RyQ::NULL_ROBOT_ID, tr("Load"), QString(), this);
   const QString startPath = myPrefs ? myPrefs->getPathName() : QString();
@@ -654,20 +658,10 @@ void RyQConfigDialog::handleResetActivated(int id)
 {
   if (!RYQ_ASSERT((myConfigBox != NULL) && (myConfigDataPtr)))
     return;
-  if (myConfigBox->isConfigModified())
-  {
-    myIsMessageShowing = true;
-    const int answer = RyQMessageBox::warning(
-        this, appName(),
-        tr("The configuration data has been edited.\n\nResetting the data to default values "
-           "will\noverwrite your changes.\n\nContinue to reset the data?"),
-        tr("Yes"), tr("No"), QString(), 1, 1, Qt::PlainText);
-    myIsMessageShowing = false;
-    if (!RYQ_ASSERT(myConfigDataPtr))
-      return;
-    if (answer != 0)
-      return;
-  }
+  if (!confirmOverwriteEdits(
+          tr("The configuration data has been edited.\n\nResetting the data to default values "
+             "will\noverwrite your changes.\n\nContinue to reset the data?")))
+    return;
   myResetSectionName = (id == THIS_SECTION_ITEM) ? myConfigBox->getSectionName() : QString();
   myConfigDataPtr->resetToDefault(myResetSectionName);
 }

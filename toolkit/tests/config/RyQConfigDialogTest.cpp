@@ -194,6 +194,17 @@ TEST_F(ConfigDialogTest, SavesToAndLoadsFromALocalFile)
             QString("%1 already exists.\n\nOverwrite the file?\n").arg(dir.filePath("robot.cfg")));
   EXPECT_EQ(saved.size(), 1);
 
+  // Loading over edits asks first: "No" opens no file dialog.
+  ASSERT_TRUE(dialog->getConfigBox()->isConfigModified());
+  fileDialogs = 0;
+  boxTexts.clear();
+  answerBoxes(1);
+  dialog->handleFileActivated(RyQConfigDialog::LOAD_ITEM);
+  EXPECT_EQ(fileDialogs, 0);
+  ASSERT_EQ(boxTexts.size(), 1);
+  EXPECT_EQ(boxTexts[0], "The configuration data has been edited.\n\nLoading the data from a "
+                         "file may overwrite\nyour changes.\n\nContinue to load the file?");
+
   // Loading only the chosen section into the user copy.
   ryqWriteFile(dir.path(), "robot.cfg",
                "Section Speed\nMaxSpeed 1777\nAccel 555\nSection Maps\nMap other.map\n");
