@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -96,7 +97,8 @@ public:
 
   // ---- Shared preference groups -----------------------------------------
 
-  /// The application's main-window group; the application keeps it.
+  /// The application's main-window group; the application keeps it, and
+  /// once it is deleted (the main window gone) the getter answers null.
   virtual void setMainWindowUserPrefs(RyQMainWindowUserPrefs *prefs);
   virtual RyQMainWindowUserPrefs *getMainWindowUserPrefs();
   /// "/Location", made (and read) on first request.
@@ -300,7 +302,9 @@ protected:
   QString myDefaultIconPath;
   std::atomic<int> myCurrentRobotId;
   std::atomic<int> myRobotIdCounter;
-  RyQMainWindowUserPrefs *myMainWindowUserPrefs;
+  /// Guarded: the main window owns them and deletes them with itself,
+  /// while the environment lives on.
+  QPointer<RyQMainWindowUserPrefs> myMainWindowUserPrefs;
   std::atomic<RyQLocationUserPrefs *> myLocationUserPrefs;
   std::atomic<RyQLogUserPrefs *> myLogUserPrefs;
   RyQLogUserPrefs *myLogUserPrefsInEffect;

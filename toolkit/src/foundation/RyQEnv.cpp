@@ -33,6 +33,7 @@
 #include "RyQKeyboardUserPrefs.h"
 #include "RyQLocationUserPrefs.h"
 #include "RyQLogUserPrefs.h"
+#include "RyQMainWindowUserPrefs.h"
 #include "RyQMapData.h"
 #include "RyQMessageHandler.h"
 #include "RyQNullRobotToolkit.h"
@@ -210,7 +211,7 @@ RyQEnv::RyQEnv()
     mySettingsScope(0),
     myCurrentRobotId(RyQ::NULL_ROBOT_ID),
     myRobotIdCounter(0),
-    myMainWindowUserPrefs(nullptr),
+    myMainWindowUserPrefs(),
     myLocationUserPrefs(nullptr),
     myLogUserPrefs(nullptr),
     myLogUserPrefsInEffect(nullptr),

@@ -126,3 +126,22 @@ TEST(RyQAnimator, FollowsTheMainWindowPreferences)
   EXPECT_EQ(-1, animator.getTimeout());
   env.setMainWindowUserPrefs(nullptr);
 }
+
+TEST(RyQAnimator, PreferencesThatWentAwayAreNoLongerAsked)
+{
+  // The main window deletes its preferences with itself at shutdown; a
+  // status item may still reach the animator after that.
+  RyQTestEnv env;
+  auto *prefs = new RyQMainWindowUserPrefs(false);
+  prefs->setAnimationTimeout(250);
+  env.setMainWindowUserPrefs(prefs);
+  RyQAnimator follower;
+  EXPECT_EQ(250, follower.getTimeout());
+
+  delete prefs;
+  EXPECT_EQ(nullptr, env.getMainWindowUserPrefs());
+  RyQAnimator late;
+  EXPECT_EQ(100, late.getTimeout());
+  follower.handleMainWindowPrefsChanged();
+  EXPECT_EQ(250, follower.getTimeout()) << "the last interval stays";
+}
