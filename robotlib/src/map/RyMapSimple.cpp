@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -72,7 +72,9 @@ const off_t LARGE_OLD_FILE_BYTES = 4 << 20;
 /// digest of each is taken on a second thread while the next is made and
 /// written, so that a large map costs about the longer of the two rather
 /// than their sum.  The digest needs every byte in order and cannot itself
-/// be shared out.
+/// be shared out.  The pieces go straight to the file's descriptor: the
+/// stream's own buffer stays empty, so flushing and closing it later find
+/// nothing left to write.
 class DigestingFileWriter : public RyFunctor1<const char *>
 {
 public:
