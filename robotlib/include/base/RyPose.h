@@ -1,6 +1,8 @@
 #ifndef RYPOSE_H
 #define RYPOSE_H
 
+#include <cmath>
+
 #include "RyMathUtil.h"
 
 /// A position in millimetres with a heading in degrees, the heading always
@@ -54,5 +56,19 @@ protected:
   double myY;
   double myTh;
 };
+
+// Here rather than in the source file so that it can be inlined: sorting and
+// merging the millions of points of a map compare them.
+inline bool RyPose::operator<(const RyPose &other) const
+{
+  const double eps = RyMathUtil::epsilon();
+  if (std::fabs(myX - other.myX) > eps)
+    return myX < other.myX;
+  if (std::fabs(myY - other.myY) > eps)
+    return myY < other.myY;
+  if (std::fabs(myTh - other.myTh) > eps)
+    return myTh < other.myTh;
+  return false;
+}
 
 #endif

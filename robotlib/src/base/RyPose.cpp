@@ -49,15 +49,3 @@ bool RyPose::operator!=(const RyPose &other) const
   return std::fabs(myX - other.myX) > eps || std::fabs(myY - other.myY) > eps ||
          std::fabs(myTh - other.myTh) > eps;
 }
-
-bool RyPose::operator<(const RyPose &other) const
-{
-  const double eps = RyMathUtil::epsilon();
-  if (std::fabs(myX - other.myX) > eps)
-    return myX < other.myX;
-  if (std::fabs(myY - other.myY) > eps)
-    return myY < other.myY;
-  if (std::fabs(myTh - other.myTh) > eps)
-    return myTh < other.myTh;
-  return false;
-}

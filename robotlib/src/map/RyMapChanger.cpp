@@ -1172,6 +1172,15 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails)
 
 namespace
 {
+/// The values' own order, called directly rather than through the table of
+/// virtual functions: the elements of a vector are of the type itself, and
+/// a direct call is inlined where millions of map points are compared.
+template <class T>
+struct OwnLess
+{
+  bool operator()(const T &a, const T &b) const { return a.T::operator<(b); }
+};
+
 /// Brings the sorted values of a map up to date with sorted deleted and
 /// added values, in place: each deleted value takes out at most one equal
 /// map value (a sorted set difference), then the added values are merged
@@ -1183,6 +1192,7 @@ template <class T>
 int applySortedChanges(std::vector<T> *values, const std::vector<T> &deleted,
                        const std::vector<T> &added, int *keptOut)
 {
+  const OwnLess<T> less;
   *keptOut = 0;
   if (deleted.size() >= values->size())
   {
@@ -1199,9 +1209,9 @@ int applySortedChanges(std::vector<T> *values, const std::vector<T> &deleted,
     for (size_t i = 0; i < values->size(); i++)
     {
       const T &value = (*values)[i];
-      while (toDelete != deleted.end() && *toDelete < value)
+      while (toDelete != deleted.end() && less(*toDelete, value))
         ++toDelete;
-      if (toDelete != deleted.end() && !(value < *toDelete))
+      if (toDelete != deleted.end() && !less(value, *toDelete))
       {
         ++toDelete;
         continue;
@@ -1220,7 +1230,7 @@ int applySortedChanges(std::vector<T> *values, const std::vector<T> &deleted,
   size_t fromAdded = added.size();
   while (fromAdded > 0)
   {
-    if (fromKept > 0 && added[fromAdded - 1] < (*values)[fromKept - 1])
+    if (fromKept > 0 && less(added[fromAdded - 1], (*values)[fromKept - 1]))
       (*values)[--write] = (*values)[--fromKept];
     else
       (*values)[--write] = added[--fromAdded];
@@ -1233,8 +1243,8 @@ int applySortedChanges(std::vector<T> *values, const std::vector<T> &deleted,
 template <class T>
 void sortIfNeeded(std::vector<T> *values)
 {
-  if (!std::is_sorted(values->begin(), values->end()))
-    std::sort(values->begin(), values->end());
+  if (!std::is_sorted(values->begin(), values->end(), OwnLess<T>()))
+    std::sort(values->begin(), values->end(), OwnLess<T>());
 }
 }
 
@@ -1402,49 +1412,59 @@ bool RyMapChanger::isSameChecksum(const RyMapFileIdentity &mapId, const unsigned
 
 namespace
 {
+/// Bounds of points or segments, widened one value at a time.
+struct Bounds
+{
+  double minX, minY, maxX, maxY;
+  explicit Bounds(const RyPose &p)
+    : minX(p.getX()), minY(p.getY()), maxX(p.getX()), maxY(p.getY())
+  {
+  }
+  explicit Bounds(const RyLineSegment &s)
+    : minX(s.getX1()), minY(s.getY1()), maxX(s.getX1()), maxY(s.getY1())
+  {
+  }
+  void widen(const RyPose &p)
+  {
+    minX = std::min(minX, p.getX());
+    maxX = std::max(maxX, p.getX());
+    minY = std::min(minY, p.getY());
+    maxY = std::max(maxY, p.getY());
+  }
+  void widen(const RyLineSegment &s)
+  {
+    minX = std::min({minX, s.getX1(), s.getX2()});
+    maxX = std::max({maxX, s.getX1(), s.getX2()});
+    minY = std::min({minY, s.getY1(), s.getY2()});
+    maxY = std::max({maxY, s.getY1(), s.getY2()});
+  }
+};
+
 /// Whether setting the values would leave them as they are: sorted, marked
-/// so, counted and bounded as the setter would count and bound them.
-template <class T, class Bounds>
+/// so, counted and bounded as the setter would count and bound them.  The
+/// order and the bounds are taken in one pass over what may be millions of
+/// points.
+template <class T>
 bool isAsSettingLeaves(const std::vector<T> *values, bool isSorted, int count, RyPose minPose,
-                       RyPose maxPose, Bounds bounds)
+                       RyPose maxPose)
 {
   if (values == nullptr || values->empty())
     return count == 0;
-  if (!isSorted || count != static_cast<int>(values->size()) ||
-      !std::is_sorted(values->begin(), values->end()))
+  if (!isSorted || count != static_cast<int>(values->size()))
     return false;
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bounds(*values, &minX, &minY, &maxX, &maxY);
-  return minPose.getX() == minX && minPose.getY() == minY && maxPose.getX() == maxX &&
-         maxPose.getY() == maxY;
-}
-
-void pointBounds(const std::vector<RyPose> &points, double *minX, double *minY, double *maxX,
-                 double *maxY)
-{
-  *minX = *maxX = points.front().getX();
-  *minY = *maxY = points.front().getY();
-  for (const RyPose &p : points)
+  const OwnLess<T> less;
+  const T *v = values->data();
+  const size_t n = values->size();
+  Bounds bounds(v[0]);
+  bounds.widen(v[0]);
+  for (size_t i = 1; i < n; i++)
   {
-    *minX = std::min(*minX, p.getX());
-    *maxX = std::max(*maxX, p.getX());
-    *minY = std::min(*minY, p.getY());
-    *maxY = std::max(*maxY, p.getY());
+    if (less(v[i], v[i - 1]))
+      return false;
+    bounds.widen(v[i]);
   }
-}
-
-void lineBounds(const std::vector<RyLineSegment> &lines, double *minX, double *minY,
-                double *maxX, double *maxY)
-{
-  *minX = *maxX = lines.front().getX1();
-  *minY = *maxY = lines.front().getY1();
-  for (const RyLineSegment &s : lines)
-  {
-    *minX = std::min({*minX, s.getX1(), s.getX2()});
-    *maxX = std::max({*maxX, s.getX1(), s.getX2()});
-    *minY = std::min({*minY, s.getY1(), s.getY2()});
-    *maxY = std::max({*maxY, s.getY1(), s.getY2()});
-  }
+  return minPose.getX() == bounds.minX && minPose.getY() == bounds.minY &&
+         maxPose.getX() == bounds.maxX && maxPose.getY() == bounds.maxY;
 }
 }
 
@@ -1462,7 +1482,7 @@ bool RyMapChanger::setLikeSettingDoes()
     std::vector<RyPose> *points = myWorkingMap->getPoints(type);
     if (!isAsSettingLeaves(points, myWorkingMap->isSortedPoints(type),
                            myWorkingMap->getNumPoints(type), myWorkingMap->getMinPose(type),
-                           myWorkingMap->getMaxPose(type), pointBounds))
+                           myWorkingMap->getMaxPose(type)))
     {
       myWorkingMap->setPoints(points, type, myWorkingMap->isSortedPoints(type), nullptr);
       isChanged = true;
@@ -1470,7 +1490,7 @@ bool RyMapChanger::setLikeSettingDoes()
     std::vector<RyLineSegment> *lines = myWorkingMap->getLines(type);
     if (!isAsSettingLeaves(lines, myWorkingMap->isSortedLines(type),
                            myWorkingMap->getNumLines(type), myWorkingMap->getLineMinPose(type),
-                           myWorkingMap->getLineMaxPose(type), lineBounds))
+                           myWorkingMap->getLineMaxPose(type)))
     {
       myWorkingMap->setLines(lines, type, myWorkingMap->isSortedLines(type), nullptr);
       isChanged = true;

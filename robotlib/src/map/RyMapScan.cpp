@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <climits>
 #include <cstdarg>
@@ -92,42 +93,6 @@ inline bool fitsFastForm(double value)
   return value > -2147483648.0 && value < 2147483647.0;
 }
 
-const char DIGIT_PAIRS[] =
-  "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-  "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-  "8081828384858687888990919293949596979899";
-
-/// Appends a whole number of the 32-bit range, two digits at a time: data
-/// lines are the bulk of a map file.
-inline char *appendLong(char *p, long value)
-{
-  uint32_t u = value < 0 ? static_cast<uint32_t>(0 - static_cast<uint64_t>(value))
-                         : static_cast<uint32_t>(value);
-  if (value < 0)
-    *p++ = '-';
-  char digits[12];
-  char *d = digits + sizeof(digits);
-  while (u >= 100)
-  {
-    uint32_t rest = u % 100;
-    u /= 100;
-    d -= 2;
-    std::memcpy(d, DIGIT_PAIRS + 2 * rest, 2);
-  }
-  if (u >= 10)
-  {
-    d -= 2;
-    std::memcpy(d, DIGIT_PAIRS + 2 * u, 2);
-  }
-  else
-  {
-    *--d = static_cast<char>('0' + u);
-  }
-  size_t n = static_cast<size_t>(digits + sizeof(digits) - d);
-  std::memcpy(p, d, n);
-  return p + n;
-}
-
 /// Writes the coordinates as one data line ending in "\n" into buf (at
 /// least 128 bytes); gives the end of the text.  Whole-number form when
 /// allowed and every value fits, rounding form otherwise.
@@ -145,7 +110,9 @@ char *formatDataLine(char *buf, const double *values, int count, bool isFastForm
       {
         if (i > 0)
           *p++ = ' ';
-        p = appendLong(p, static_cast<long>(values[i]));
+        // Data lines are the bulk of a map file: the standard integer
+        // conversion, which calls nothing per number.
+        p = std::to_chars(p, p + 16, static_cast<long>(values[i])).ptr;
       }
       *p++ = '\n';
       *p = '\0';
@@ -171,7 +138,9 @@ bool boundsAllowFastForm(const RyPose &minPose, const RyPose &maxPose)
          fitsFastForm(maxPose.getX()) && fitsFastForm(maxPose.getY());
 }
 
-bool poseLess(const RyPose &a, const RyPose &b) { return a < b; }
+// The elements of a point vector are poses themselves: a direct call,
+// which can be inlined.
+bool poseLess(const RyPose &a, const RyPose &b) { return a.RyPose::operator<(b); }
 bool segmentLess(const RyLineSegment &a, const RyLineSegment &b) { return a < b; }
 }
 

@@ -8,9 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "RyArgumentBuilder.h"
@@ -22,6 +28,7 @@
 #include "RyMapScan.h"
 #include "RyMapSupplement.h"
 #include "RyUtil.h"
+#include "md5.h"
 
 int RyMapSimple::ourTempFileNumber = 0;
 RyMutex RyMapSimple::ourTempFileNumberMutex;
@@ -50,47 +57,214 @@ int absMsecBetween(const RyTime &a, const RyTime &b)
 /// Bytes after which what was written is handed to the disk in the
 /// background, so that the final flush of a large map waits for little.
 const size_t WRITE_BACK_BYTES = 2u << 20;
+/// The map text goes to the file and to its digest in pieces of this size.
+const size_t WRITE_PIECE_BYTES = 512u << 10;
+/// Pieces that may be on their way at once: one being filled, the others
+/// waiting for or under the digest.
+const int WRITE_PIECE_COUNT = 4;
+/// Below this size an old file's space is given back at once when a new
+/// one replaces it; above it, on a thread of its own (see finishPendingFile).
+const off_t LARGE_OLD_FILE_BYTES = 4 << 20;
 
-/// Writes map text to an open file and remembers the first failure, so that
-/// no failed write goes unnoticed.
-class CheckedFileWriter : public RyFunctor1<const char *>
+/// Writes map text to an open file and takes its MD5 digest on the way,
+/// and remembers the first failure, so that no failed write goes unnoticed.
+/// The text is gathered into large pieces; once there is more than one, the
+/// digest of each is taken on a second thread while the next is made and
+/// written, so that a large map costs about the longer of the two rather
+/// than their sum.  The digest needs every byte in order and cannot itself
+/// be shared out.  The pieces go straight to the file's descriptor: the
+/// stream's own buffer stays empty, so flushing and closing it later find
+/// nothing left to write.
+class DigestingFileWriter : public RyFunctor1<const char *>
 {
 public:
-  explicit CheckedFileWriter(FILE *file) : myFile(file), myErrno(0), myWritten(0), myStarted(0) {}
+  explicit DigestingFileWriter(FILE *file)
+    : myFd(fileno(file)), myErrno(0), myWritten(0), myStarted(0), myFilling(-1),
+      myIsWorkerWanted(true), myIsDone(false)
+  {
+    md5_init(&myState);
+    for (int i = 0; i < WRITE_PIECE_COUNT; i++)
+      myFree.push_back(i);
+  }
+  DigestingFileWriter(const DigestingFileWriter &) = delete;
+  DigestingFileWriter &operator=(const DigestingFileWriter &) = delete;
+  ~DigestingFileWriter() override { stopWorker(); }
+
   void invoke() override {}
   void invoke(const char *text) override
   {
     if (text != nullptr)
-      write(text, std::strlen(text));
+      append(text, std::strlen(text));
   }
+
+  void append(const char *text, size_t length)
+  {
+    while (length > 0)
+    {
+      if (myFilling < 0)
+        takeFreePiece();
+      Piece &piece = myPieces[myFilling];
+      size_t room = WRITE_PIECE_BYTES - piece.size;
+      size_t n = std::min(room, length);
+      std::memcpy(piece.bytes.get() + piece.size, text, n);
+      piece.size += n;
+      text += n;
+      length -= n;
+      if (piece.size == WRITE_PIECE_BYTES)
+        passOn();
+    }
+  }
+
+  /// Writes what is left and finishes the digest into digest (16 bytes).
+  /// Gives the errno of the first failure to write, or 0.
+  int finish(unsigned char *digest)
+  {
+    if (myFilling >= 0)
+      passOn();
+    stopWorker();
+    md5_finish(&myState, digest);
+    return myErrno;
+  }
+
+private:
+  struct Piece
+  {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+  };
+
+  void takeFreePiece()
+  {
+    std::unique_lock<std::mutex> lock(myMutex);
+    myPieceFreed.wait(lock, [this] { return !myFree.empty(); });
+    myFilling = myFree.front();
+    myFree.pop_front();
+    lock.unlock();
+    Piece &piece = myPieces[myFilling];
+    if (!piece.bytes)
+      piece.bytes.reset(new char[WRITE_PIECE_BYTES]);
+    piece.size = 0;
+  }
+
+  /// Hands the filled piece to the digest and writes it; both only read it.
+  void passOn()
+  {
+    const int index = myFilling;
+    myFilling = -1;
+    Piece &piece = myPieces[index];
+    // A single piece (a small map) is digested here: a thread would cost
+    // more than it saves.
+    if (myIsWorkerWanted && !myWorker.joinable() && piece.size == WRITE_PIECE_BYTES)
+      startWorker();
+    if (myWorker.joinable())
+    {
+      std::lock_guard<std::mutex> lock(myMutex);
+      myQueue.push_back(index);
+      myPieceQueued.notify_one();
+    }
+    else
+    {
+      md5_append(&myState, reinterpret_cast<const uint8_t *>(piece.bytes.get()),
+                 static_cast<int32_t>(piece.size));
+    }
+    write(piece.bytes.get(), piece.size);
+    if (!myWorker.joinable())
+    {
+      std::lock_guard<std::mutex> lock(myMutex);
+      myFree.push_back(index);
+    }
+  }
+
+  void startWorker()
+  {
+    try
+    {
+      myWorker = std::thread(&DigestingFileWriter::digestQueued, this);
+    }
+    catch (const std::system_error &)
+    {
+      // No thread to be had: the digest is taken here, as for a small map.
+      myIsWorkerWanted = false;
+    }
+  }
+
+  void stopWorker()
+  {
+    if (!myWorker.joinable())
+      return;
+    {
+      std::lock_guard<std::mutex> lock(myMutex);
+      myIsDone = true;
+      myPieceQueued.notify_one();
+    }
+    myWorker.join();
+  }
+
+  /// The second thread: digests the pieces in the order they were filled.
+  void digestQueued()
+  {
+    std::unique_lock<std::mutex> lock(myMutex);
+    for (;;)
+    {
+      myPieceQueued.wait(lock, [this] { return !myQueue.empty() || myIsDone; });
+      if (myQueue.empty())
+        return;
+      const int index = myQueue.front();
+      myQueue.pop_front();
+      lock.unlock();
+      const Piece &piece = myPieces[index];
+      md5_append(&myState, reinterpret_cast<const uint8_t *>(piece.bytes.get()),
+                 static_cast<int32_t>(piece.size));
+      lock.lock();
+      myFree.push_back(index);
+      myPieceFreed.notify_one();
+    }
+  }
+
   void write(const char *text, size_t length)
   {
-    if (myErrno != 0 || length == 0)
-      return;
-    if (fwrite(text, 1, length, myFile) != length)
-      myErrno = errno != 0 ? errno : EIO;
-    myWritten += length;
-#ifdef SYNC_FILE_RANGE_WRITE
-    if (myWritten - myStarted >= WRITE_BACK_BYTES && fflush(myFile) == 0)
+    while (myErrno == 0 && length > 0)
     {
-      sync_file_range(fileno(myFile), static_cast<off64_t>(myStarted),
+      ssize_t n = ::write(myFd, text, length);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+      {
+        myErrno = n < 0 && errno != 0 ? errno : EIO;
+        return;
+      }
+      text += n;
+      length -= static_cast<size_t>(n);
+      myWritten += static_cast<size_t>(n);
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (myErrno == 0 && myWritten - myStarted >= WRITE_BACK_BYTES)
+    {
+      sync_file_range(myFd, static_cast<off64_t>(myStarted),
                       static_cast<off64_t>(myWritten - myStarted), SYNC_FILE_RANGE_WRITE);
       myStarted = myWritten;
     }
 #endif
   }
-  int getErrno() const { return myErrno; }
-  void setErrno(int error)
-  {
-    if (myErrno == 0)
-      myErrno = error != 0 ? error : EIO;
-  }
 
-private:
-  FILE *myFile;
+  const int myFd;
   int myErrno;
   size_t myWritten;
   size_t myStarted;
+  /// Only the second thread touches the digest while it runs.
+  md5_state myState;
+  Piece myPieces[WRITE_PIECE_COUNT];
+  /// The piece being filled, or -1.
+  int myFilling;
+  bool myIsWorkerWanted;
+  std::thread myWorker;
+  std::mutex myMutex;
+  std::condition_variable myPieceQueued;
+  std::condition_variable myPieceFreed;
+  /// Filled pieces waiting for the digest, in order.
+  std::deque<int> myQueue;
+  std::deque<int> myFree;
+  bool myIsDone;
 };
 
 void copyDigest(const unsigned char *digest, unsigned char *buffer, size_t bufferLen)
@@ -149,6 +323,45 @@ inline const char *parseUsualPoint(const char *p, const char *end, int *x, int *
   if (p == nullptr || p == end || *p != '\n')
     return nullptr;
   return p + 1;
+}
+
+/// A descriptor of the file at the path when it is a large regular file,
+/// else -1.  The file system gives a replaced file's space back when its
+/// last name and descriptor are gone, which for a large map takes as long as
+/// a good part of writing it; held across the rename, the descriptor lets
+/// that happen after the save, on a thread of its own.
+int holdLargeFile(const char *path)
+{
+  struct stat pathStat;
+  if (stat(path, &pathStat) != 0 || !S_ISREG(pathStat.st_mode) ||
+      pathStat.st_size < LARGE_OLD_FILE_BYTES)
+    return -1;
+  // Not blocking: should something other than a file have taken the name
+  // since, opening it waits for nothing.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  struct stat fdStat;
+  if (fd >= 0 && (fstat(fd, &fdStat) != 0 || !S_ISREG(fdStat.st_mode)))
+  {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+/// Closes the descriptor on a thread of its own, or here when no thread is
+/// to be had.
+void closeInBackground(int fd)
+{
+  if (fd < 0)
+    return;
+  try
+  {
+    std::thread([fd] { close(fd); }).detach();
+  }
+  catch (const std::system_error &)
+  {
+    close(fd);
+  }
 }
 
 std::string directoryOf(const std::string &path)
@@ -1496,13 +1709,9 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
 void RyMapSimple::writePendingFile(PendingFile *pending, const char *category)
 {
   RyTime started;
-  CheckedFileWriter writer(pending->file);
-  myChecksumCalculator->restart();
-  myChecksumCalculator->setForwardFunctor(&writer);
-  writeLines(myChecksumCalculator->getLineFunctor(), "\n", true, category);
-  myChecksumCalculator->setForwardFunctor(nullptr);
-  std::memcpy(pending->digest, myChecksumCalculator->getDigest(), sizeof(pending->digest));
-  pending->error = writer.getErrno();
+  DigestingFileWriter writer(pending->file);
+  writeLines(&writer, "\n", true, category);
+  pending->error = writer.finish(pending->digest);
   RyMapScan *firstScan = myScanTypeList.empty() ? nullptr : findScan(myScanTypeList.front().c_str());
   RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() took %i msecs to write map of %i points",
              started.msecSince(), firstScan != nullptr ? firstScan->getNumPoints() : 0);
@@ -1530,10 +1739,13 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
     return false;
   }
 
+  int oldFileFd = holdLargeFile(pending->targetName.c_str());
   if (rename(pending->tempName.c_str(), pending->targetName.c_str()) != 0)
   {
     RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file cannot be moved. (\"%s\" \"%s\")",
                fileName, pending->tempName.c_str(), pending->targetName.c_str());
+    if (oldFileFd >= 0)
+      close(oldFileFd);
     return false;
   }
   int dirFd = open(pending->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1542,6 +1754,7 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
     fsync(dirFd);
     close(dirFd);
   }
+  closeInBackground(oldFileFd);
 
   if (fileTimestamp != -1)
   {

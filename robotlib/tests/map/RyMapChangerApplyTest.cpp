@@ -3,6 +3,7 @@
 // alone, and the point, object and info steps behave as the record says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -223,6 +224,35 @@ TEST_F(ApplyTest, EditsOfEveryKindReachTheFileByteForByte)
   EXPECT_EQ(written.getSize(), expected.getSize());
   ASSERT_EQ(written.getChecksumLength(), 16);
   EXPECT_STREQ(written.getDisplayChecksum(), expected.getDisplayChecksum());
+}
+
+TEST_F(ApplyTest, ALargeMapTakesItsChangesByteForByte)
+{
+  // Megabytes of text: the save goes through the file writer in many
+  // pieces and replaces a large file.
+  if (!loadReal("utexas-gdc-3f-dense.map"))
+    GTEST_SKIP() << "RY_MAPS_DIR holds no utexas-gdc-3f-dense.map";
+  std::string scan = myEditor.getScanTypes().front();
+  RyMapChangeDetails details;
+  std::vector<RyPose> points;
+  std::vector<RyPose> *oldPoints = myEditor.getPoints(scan.c_str());
+  for (size_t i = 0; i < oldPoints->size(); i++)
+    if (i % 100 != 0)
+      points.push_back((*oldPoints)[i]);
+  const size_t added = oldPoints->size() / 100;
+  for (size_t i = 0; i < added; i++)
+    points.push_back(RyPose(static_cast<double>(i % 5000) * 7, -1000.0 - static_cast<double>(i)));
+  myEditor.setPoints(&points, scan.c_str(), false, &details);
+  setIdentities(&details);
+  ASSERT_GT(myEditedText.size(), 8u << 20);
+
+  RyMapChanger changer(&myTarget);
+  ASSERT_TRUE(changer.applyMapChanges(&details));
+  EXPECT_TRUE(maptest::readText(myPath) == myEditedText) << "saved differently";
+  EXPECT_EQ(myTarget.getNumPoints(scan.c_str()), static_cast<int>(points.size()));
+  std::vector<std::string> entries = myDir.entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ((std::vector<std::string>{"building.map", "editor.map"}), entries);
 }
 
 TEST_F(ApplyTest, ChangesThatTravelAsPacketsApplyTheSame)

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <sys/resource.h>
@@ -806,6 +807,117 @@ TEST(RyMapFileFormat, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 
   EXPECT_FALSE(map.writeFile(dir.file("no/such/dir/x.map").c_str()));
   EXPECT_EQ(2, post.myCount);
+}
+
+namespace
+{
+/// The text of a map of some megabytes, in the form the map writes it:
+/// sorted points and segments, counts and bounds to match, so that it
+/// reads and writes back byte for byte.  Its pieces pass through the file
+/// writer many at a time.
+std::string largeMapText(int pointCount, int firstX)
+{
+  const int perColumn = 1000;
+  const int lineCount = 2000;
+  auto pointX = [&](int i) { return firstX + (i / perColumn) * 7; };
+  auto pointY = [&](int i) { return -70000 + (i % perColumn) * 131; };
+  char buf[200];
+  std::string text = "2D-Map\n";
+  snprintf(buf, sizeof(buf),
+           "MinPos: %d %d\nMaxPos: %d %d\nNumPoints: %d\nPointsAreSorted: true\n"
+           "Resolution: 20\n",
+           pointX(0), pointY(0), pointX(pointCount - 1), pointY(perColumn - 1), pointCount);
+  text += buf;
+  snprintf(buf, sizeof(buf),
+           "LineMinPos: %d %d\nLineMaxPos: %d %d\nNumLines: %d\nLinesAreSorted: true\n",
+           -5000, -900, -5000 + (lineCount - 1) * 5 + 300, 900, lineCount);
+  text += buf;
+  text += "MapInfo: GoalType Goal\nVizev: Goal 500 250 90.000000 \"\" ICON \"G1\"\nLINES\n";
+  for (int i = 0; i < lineCount; i++)
+  {
+    snprintf(buf, sizeof(buf), "%d -900 %d 900\n", -5000 + i * 5, -5000 + i * 5 + 300);
+    text += buf;
+  }
+  text += "DATA\n";
+  for (int i = 0; i < pointCount; i++)
+  {
+    snprintf(buf, sizeof(buf), "%d %d\n", pointX(i), pointY(i));
+    text += buf;
+  }
+  return text;
+}
+}
+
+TEST(RyMapFileFormat, ALargeMapReplacesALargeFileByteForByte)
+{
+  ScratchDir dir;
+  const std::string path = dir.file("big.map");
+  const std::string text = largeMapText(450000, -200000);
+  ASSERT_GT(text.size(), 6u << 20);
+  writeText(path, text);
+
+  RyMapSimple map(nullptr);
+  char error[500] = "";
+  ASSERT_TRUE(map.readFile(path.c_str(), error, sizeof(error))) << error;
+  ASSERT_EQ(450000u, map.getPoints()->size());
+
+  // Saved over the file it was read from, then over that one through the
+  // file rendered for a checksum, then as a new file.
+  unsigned char written[16];
+  ASSERT_TRUE(map.writeFile(path.c_str(), false, written, 16));
+  EXPECT_TRUE(readText(path) == text) << "written back differently";
+  EXPECT_EQ(fileDigest(path), bytes(written));
+
+  unsigned char rendered[16];
+  ASSERT_TRUE(map.renderFile(path.c_str(), rendered, 16));
+  ASSERT_TRUE(map.writeRenderedFile(path.c_str(), false, -1));
+  EXPECT_TRUE(readText(path) == text) << "rendered file differs";
+  EXPECT_EQ(bytes(written), bytes(rendered));
+
+  unsigned char calculated[16];
+  ASSERT_TRUE(map.calculateChecksum(calculated, 16));
+  EXPECT_EQ(bytes(written), bytes(calculated));
+
+  ASSERT_TRUE(map.writeFile(dir.file("new.map").c_str(), false, written, 16));
+  EXPECT_TRUE(readText(dir.file("new.map")) == text);
+  EXPECT_EQ(bytes(calculated), bytes(written));
+  std::vector<std::string> entries = dir.entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ((std::vector<std::string>{"big.map", "new.map"}), entries);
+}
+
+TEST(RyMapFileFormat, ALargeMapFailingPartWayLeavesTheOldFile)
+{
+  // The write fails after several pieces of the text went to the file and
+  // to the digest; the old file, itself large, stays as it was.
+  ScratchDir dir;
+  const std::string path = dir.file("keep.map");
+  const std::string oldText = largeMapText(400000, -300000);
+  writeText(path, oldText);
+  const std::string other = dir.file("other.map");
+  writeText(other, largeMapText(450000, -200000));
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(other.c_str()));
+  ASSERT_EQ(0, unlink(other.c_str()));
+
+  struct rlimit old;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+  struct rlimit small = old;
+  small.rlim_cur = 3u << 20;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  unsigned char digest[16];
+  std::memset(digest, 0xAA, sizeof(digest));
+  bool written = map.writeFile(path.c_str(), false, digest, 16);
+  bool rendered = map.renderFile(path.c_str(), digest, 16);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(rendered);
+  EXPECT_EQ(std::string(16, '\xAA'), bytes(digest)) << "no digest for a file not written";
+  EXPECT_TRUE(readText(path) == oldText);
+  EXPECT_EQ(std::vector<std::string>{"keep.map"}, dir.entries());
 }
 
 TEST(RyMapFileFormat, WriteDoesNotFollowALinkAtTheTemporaryName)
