@@ -17,6 +17,7 @@
 #include "RyQAudioData.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
+#include "RyQFakeConfigData.h"
 #include "RyQRobotData.h"
 #include "RyQRobotStatusData.h"
 #include "RyQRobotUnionStartupAudioData.h"
@@ -29,37 +30,6 @@
 #include "RyQVideoData.h"
 
 namespace {
-
-/// A configuration whose answers a test sets; it owns its server copy.
-class FakeConfigData : public RyQConfigData
-{
-public:
-  explicit FakeConfigData(int robotId) : RyQConfigData(robotId) {}
-  void startInit() override {}
-  RyConfig *config(int type) override { return type == SERVER_CONFIG ? myServer.get() : nullptr; }
-  bool isActionAvailable(int action) override { return myActions[action]; }
-  bool isConfigModified(int) override { return true; }
-  void setConfigModified(int, bool, bool) override {}
-  bool isEmpty() override { return myIsEmpty; }
-  bool isEditInProgress(bool) override { return true; }
-  void setEditInProgress(bool) override {}
-  bool isSaveInProgress(bool) override { return true; }
-  void copyConfig(int, int, bool, bool) override {}
-  bool save() override { return true; }
-  bool saveToFile(const QString &) override { return true; }
-  bool saveToFile(const QString &, const QStringList *) override { return true; }
-  bool loadFromFile(const QString &) override { return true; }
-  bool loadFromFile(const QString &, const QStringList *) override { return true; }
-  bool resetToDefault(const QString &) override { return true; }
-  bool resetToCurrent() override { return true; }
-  bool isSectionEditable(const QString &) override { return false; }
-  bool hasEditableSection() override { return myHasEditable; }
-
-  std::unique_ptr<RyConfig> myServer;
-  bool myIsEmpty = false;
-  bool myHasEditable = true;
-  bool myActions[2] = {true, true};
-};
 
 /// Audio data whose capabilities a test sets, by the name of the query.
 class FakeAudioData : public RyQAudioData
@@ -201,11 +171,11 @@ protected:
 TEST_F(UnionDataTest, TheConfigurationSnapshotIsAReadOnlyCopy)
 {
   int maxSpeed = 500;
-  FakeConfigData source(3);
+  RyQFakeConfigData source(3);
   source.myServer.reset(new RyConfig);
   source.myServer->addParam(RyConfigArg("MaxSpeed", &maxSpeed, "top speed", 0, 2000), "Speed");
   source.myActions[RyQConfigData::RESET_TO_DEFAULT_ACTION] = false;
-  FakeConfigData bare(4);
+  RyQFakeConfigData bare(4);
   bare.myIsEmpty = true;
   bare.myHasEditable = false;
 
