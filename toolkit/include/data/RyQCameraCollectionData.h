@@ -60,6 +60,11 @@ public:
   virtual QString getCommandName(const QString &camera, const QString &command);
   /// The recorded interval; -1 when none.
   virtual int getCommandInterval(const QString &camera, const QString &command);
+  /// The generic commands recorded for the camera, ordered byte-wise;
+  /// empty for an unknown camera.
+  virtual QStringList getCommandNames(const QString &camera);
+  /// Whether a request is recorded for the camera and generic command.
+  virtual bool hasCommand(const QString &camera, const QString &command);
   /// The client data-type key of a camera's data: "<camera>_CameraData" for
   /// the position commands, "<camera>_VideoData" or "<camera>_SlowVideoData"
   /// for the picture commands, empty otherwise.

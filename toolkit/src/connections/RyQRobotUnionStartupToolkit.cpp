@@ -4,18 +4,53 @@
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQRobotAuxTextData.h"
+#include "RyQRobotUnionStartupAudioData.h"
+#include "RyQRobotUnionStartupCameraCollectionData.h"
+#include "RyQRobotUnionStartupCommander.h"
+#include "RyQRobotUnionStartupConfigData.h"
+#include "RyQRobotUnionStartupMapRobotPrototypeMgr.h"
+#include "RyQRobotUnionStartupRobotData.h"
+#include "RyQRobotUnionStartupStatusData.h"
 
 RyQRobotUnionStartupToolkit::RyQRobotUnionStartupToolkit(int robotId)
   : RyQRobotToolkit(robotId), myHasAuxTextData(false)
 {
   qDebug("-------------------------------------------------------------------");
   qDebug("RyQRobotUnionStartupToolkit creating toolkit id %i", robotId);
+  myUnionCommander = new RyQRobotUnionStartupCommander(robotId);
+  myUnionAudioData = new RyQRobotUnionStartupAudioData(robotId);
+  myUnionCameraCollectionData = new RyQRobotUnionStartupCameraCollectionData(robotId);
+  myUnionRobotData = new RyQRobotUnionStartupRobotData(robotId);
+  myUnionStatusData = new RyQRobotUnionStartupStatusData(robotId);
+  myUnionPrototypeMgr = new RyQRobotUnionStartupMapRobotPrototypeMgr(robotId);
   connect(RyQEnv::getIt(), &RyQEnv::robotToolkitShutdown, this,
           &RyQRobotUnionStartupToolkit::handleRobotToolkitShutdown);
 }
 
+namespace {
+
+/// Lets go of an object of the union: it goes once its pending events are
+/// delivered, as the objects of every toolkit do.
+template <typename T>
+void release(T *&object)
+{
+  if (object != nullptr)
+    object->destroy();
+  object = nullptr;
+}
+
+} // namespace
+
 RyQRobotUnionStartupToolkit::~RyQRobotUnionStartupToolkit()
 {
+  release(myUnionCommander);
+  release(myUnionAudioData);
+  release(myUnionCameraCollectionData);
+  release(myUnionRobotData);
+  release(myUnionStatusData);
+  release(myUnionPrototypeMgr);
+  release(myConfigSnapshot);
+  release(myServerConfigSnapshot);
   myDrawingNames.clear();
   myMembers.clear();
 }
@@ -48,6 +83,12 @@ void RyQRobotUnionStartupToolkit::addRobot(int aRobotId)
   qDebug("RyQRobotUnionStartupToolkit::addRobot() adding %s id %i",
          qUtf8Printable(newToolkit->getRobotName()), aRobotId);
   myMembers.append(newToolkit);
+  myUnionCommander->addRobot(aRobotId);
+  myUnionAudioData->addRobot(aRobotId);
+  myUnionCameraCollectionData->addRobot(aRobotId);
+  myUnionRobotData->addRobot(aRobotId);
+  myUnionStatusData->addRobot(aRobotId);
+  myUnionPrototypeMgr->addRobot(aRobotId);
 }
 
 void RyQRobotUnionStartupToolkit::handleRobotToolkitShutdown(int aRobotId, const QString &)
@@ -60,6 +101,12 @@ void RyQRobotUnionStartupToolkit::handleRobotToolkitShutdown(int aRobotId, const
     if (myMembers.at(i).data() == toolkit && toolkit != nullptr)
     {
       myMembers.removeAt(i);
+      myUnionCommander->removeRobot(aRobotId);
+      myUnionAudioData->removeRobot(aRobotId);
+      myUnionCameraCollectionData->removeRobot(aRobotId);
+      myUnionRobotData->removeRobot(aRobotId);
+      myUnionStatusData->removeRobot(aRobotId);
+      myUnionPrototypeMgr->removeRobot(aRobotId);
       return;
     }
   }
@@ -132,18 +179,30 @@ RyQSubRobotListData *RyQRobotUnionStartupToolkit::getSubRobotListData()
 
 RyQConfigData *RyQRobotUnionStartupToolkit::getServerConfigData()
 {
-  return firstMember<RyQConfigData>([](RyQRobotToolkit *t) { return t->getServerConfigData(); });
+  if (isInitialized())
+    return myServerConfigSnapshot;
+  RyQConfigData *chosen =
+      firstMember<RyQConfigData>([](RyQRobotToolkit *t) { return t->getServerConfigData(); });
+  if (chosen != nullptr && myServerConfigSnapshot == nullptr)
+    myServerConfigSnapshot = new RyQRobotUnionStartupConfigData(robotId(), chosen);
+  return chosen;
 }
 
 RyQConfigData *RyQRobotUnionStartupToolkit::getConfigData()
 {
-  RyQConfigData *full = firstMember<RyQConfigData>([](RyQRobotToolkit *t) {
+  if (isInitialized())
+    return myConfigSnapshot;
+  RyQConfigData *chosen = firstMember<RyQConfigData>([](RyQRobotToolkit *t) {
     RyQConfigData *config = t->getConfigData();
     return config != nullptr && !config->isEmpty() ? config : nullptr;
   });
-  if (full != nullptr)
-    return full;
-  return firstMember<RyQConfigData>([](RyQRobotToolkit *t) { return t->getConfigData(); });
+  if (chosen == nullptr)
+    chosen = firstMember<RyQConfigData>([](RyQRobotToolkit *t) { return t->getConfigData(); });
+  // The snapshot answers once the union is initialised, whatever the
+  // members do then.
+  if (chosen != nullptr && myConfigSnapshot == nullptr)
+    myConfigSnapshot = new RyQRobotUnionStartupConfigData(robotId(), chosen);
+  return chosen;
 }
 
 RyQMessageMgr *RyQRobotUnionStartupToolkit::getMessageMgr()
@@ -252,4 +311,36 @@ bool RyQRobotUnionStartupToolkit::hasAuxTextData()
   if (!isInitialized())
     myHasAuxTextData = RyQRobotToolkit::hasAuxTextData();
   return myHasAuxTextData;
+}
+
+RyQMapRobotPrototypeMgr *RyQRobotUnionStartupToolkit::getPrototypeMgr()
+{
+  return myUnionPrototypeMgr;
+}
+
+RyQRobotCommander *RyQRobotUnionStartupToolkit::getRobotCommander() { return myUnionCommander; }
+
+RyQRobotData *RyQRobotUnionStartupToolkit::getRobotData() { return myUnionRobotData; }
+
+RyQRobotStatusData *RyQRobotUnionStartupToolkit::getRobotStatusData()
+{
+  return myUnionStatusData;
+}
+
+RyQAudioData *RyQRobotUnionStartupToolkit::getAudioData() { return myUnionAudioData; }
+
+RyQCameraCollectionData *RyQRobotUnionStartupToolkit::getCameraCollectionData()
+{
+  return myUnionCameraCollectionData;
+}
+
+void RyQRobotUnionStartupToolkit::setInit(bool init)
+{
+  RyQRobotToolkit::setInit(init);
+  // The map item types freeze by themselves, at their first listing.
+  myUnionCommander->setInitialized(init);
+  myUnionAudioData->setInitialized(init);
+  myUnionCameraCollectionData->setInitialized(init);
+  myUnionRobotData->setInitialized(init);
+  myUnionStatusData->setInitialized(init);
 }

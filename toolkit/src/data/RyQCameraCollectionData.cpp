@@ -218,6 +218,29 @@ bool RyQCameraCollectionData::addCameraParam(const QString &camera, const RyConf
   return info != nullptr;
 }
 
+QStringList RyQCameraCollectionData::getCommandNames(const QString &camera)
+{
+  QStringList names;
+  lock("RyQCameraCollectionData::getCommandNames()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr)
+    for (const auto &entry : info->myCommands)
+      names.append(RyQ::toQString(entry.first));
+  unlock("RyQCameraCollectionData::getCommandNames()");
+  return names;
+}
+
+bool RyQCameraCollectionData::hasCommand(const QString &camera, const QString &command)
+{
+  std::string key;
+  RyQ::toStdString(&key, command);
+  lock("RyQCameraCollectionData::hasCommand()");
+  CameraInfo *info = findCamera(camera);
+  const bool isFound = info != nullptr && info->myCommands.count(key) != 0;
+  unlock("RyQCameraCollectionData::hasCommand()");
+  return isFound;
+}
+
 QStringList RyQCameraCollectionData::getParamNames(const QString &camera)
 {
   QStringList names;

@@ -44,7 +44,6 @@ RyQRobotStatusData::RyQRobotStatusData(int robotId, RyQDataProducer *producer)
 {
   for (bool &available : myItemAvailable)
     available = false;
-  RYQ_ASSERT(producer != NULL);
   setObjectName("Robot Status Data");
   setProducer(producer);
   setBlockSignalsWithoutListeners(true);

@@ -67,6 +67,8 @@ public:
     myServer.join();
   }
   int port() const { return myServer.getTcpPort(); }
+  /// Names the robot's camera ("mast" unless set).  Before start().
+  void setCameraName(const std::string &name) { myCameraName = name; }
   int updates() const { return myUpdates.load(); }
 
   /// Offers the robot's commands (stop, dock, going to goals and points,
@@ -259,19 +261,20 @@ private:
   {
     RyNetPacket list;
     list.writeInt16(1);
-    list.writeString("mast");
+    list.writeString(myCameraName.c_str());
     list.writeString("ptz");
-    list.writeString("Mast camera");
+    list.writeString(myCameraName == "mast" ? "Mast camera" : myCameraName.c_str());
     list.writeString("");
     list.writeInt16(1);
     list.writeString("getCameraData");
-    list.writeString("mastData");
+    list.writeString((myCameraName + "Data").c_str());
     list.writeInt32(200);
     list.writeInt16(0);
     client->sendPacketTcp(&list);
   }
 
   std::vector<Waypoint> myRoute;
+  std::string myCameraName = "mast";
   std::atomic<int> myUpdates{0};
   RyServerBase myServer{false, "Robot"};
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myUpdateCB;

@@ -136,6 +136,16 @@ TEST(RyQCameraCollectionData, DirectoryOfCamerasByName)
   EXPECT_EQ(cameras.getCameraData("front"), nullptr);
   EXPECT_EQ(cameras.getCameraData("side"), nullptr);
 
+  // The generic commands a camera has a request for.
+  EXPECT_TRUE(cameras.addCameraCommand("front", "setCameraRel", "relFront", 0));
+  EXPECT_TRUE(cameras.addCameraCommand("front", "getCameraData", "dataFront", 200));
+  EXPECT_EQ(cameras.getCommandNames("front"), QStringList({"getCameraData", "setCameraRel"}));
+  EXPECT_TRUE(cameras.getCommandNames("rear").isEmpty());
+  EXPECT_TRUE(cameras.getCommandNames("side").isEmpty());
+  EXPECT_TRUE(cameras.hasCommand("front", "setCameraRel"));
+  EXPECT_FALSE(cameras.hasCommand("front", "setCameraAbs"));
+  EXPECT_FALSE(cameras.hasCommand("side", "setCameraRel"));
+
   EXPECT_TRUE(cameras.removeCamera("rear"));
   EXPECT_FALSE(cameras.removeCamera("rear"));
   EXPECT_FALSE(cameras.hasCamera("rear"));
