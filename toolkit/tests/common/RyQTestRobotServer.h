@@ -68,6 +68,9 @@ public:
   }
   int port() const { return myServer.getTcpPort(); }
   int updates() const { return myUpdates.load(); }
+  /// The server itself, for a test that adds services of its own (files,
+  /// a configuration, users) before start().
+  RyServerBase &base() { return myServer; }
 
   /// Offers the robot's commands (stop, dock, going to goals and points,
   /// localising, driving by velocities, reloading the configuration ...)
