@@ -70,6 +70,9 @@ public:
   /// Names the robot's camera ("mast" unless set).  Before start().
   void setCameraName(const std::string &name) { myCameraName = name; }
   int updates() const { return myUpdates.load(); }
+  /// The server itself, for a test that adds services of its own (files,
+  /// a configuration, users) before start().
+  RyServerBase &base() { return myServer; }
 
   /// Offers the robot's commands (stop, dock, going to goals and points,
   /// localising, driving by velocities, reloading the configuration ...)

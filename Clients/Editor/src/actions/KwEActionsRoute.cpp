@@ -2,6 +2,9 @@
 
 #include "KwEActionsRobotServer.h"
 
+#include "KwEActionsFile.h"
+#include "KwEConfigChecker.h"
+
 #include "KwEEditMapWindow.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileFormats.h"
@@ -10,6 +13,7 @@
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
 #include "RyQEnv.h"
+#include "RyQFileData.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQMapView.h"
@@ -207,6 +211,11 @@ void KwEActionsRoute::handleShowMiniScoutview(bool isShown)
                   (myEditWindowPtr->mapView()->mapData() != NULL) &&
                   (KwEMainWindow::peekIt() != NULL)))
     return;
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+    mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  if (!RYQ_ASSERT(serverActions != NULL))
+    return;
   if (isShown == window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE))
     return;
   bool isDone = !isShown;
@@ -214,18 +223,73 @@ void KwEActionsRoute::handleShowMiniScoutview(bool isShown)
     const QString robotName = window->getRobotName();
     const int robotId = RyQEnv::getIt()->findRobotId(robotName);
     RyQRobotToolkit *toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
-    const QString label = toolkit == nullptr          ? robotName
-                          : toolkit->isCentralServer() ? tr("Central Server %1").arg(robotName)
-                                                       : tr("robot %1").arg(robotName);
-    // The check that the robot uses this map needs the robot's
-    // configuration, which comes with the robot-server windows; until then
-    // a robot pane cannot be started.
-    RyQMessageBox::warning(window, appName(),
-                           tr("The connection to %1 appears to have been lost.\n\n"
-                              "Mini-Scoutview is currently unavailable.")
-                             .arg(label),
-                           tr("OK"));
+    QPointer<KwEConfigChecker> checker =
+      robotId != 0 ? serverActions->getConfigChecker(robotName) : nullptr;
+    const bool isCentral = toolkit != nullptr && toolkit->isCentralServer();
+    const QString label = toolkit == nullptr ? robotName
+                          : isCentral       ? tr("Central Server %1").arg(robotName)
+                                            : tr("robot %1").arg(robotName);
+    const QString remotePath = window->getRemoteFilePath();
+    bool isGoingOn = false;
+    if (toolkit == nullptr || !checker) {
+      RyQMessageBox::warning(window, appName(),
+                             tr("The connection to %1 appears to have been lost.\n\n"
+                                "Mini-Scoutview is currently unavailable.")
+                               .arg(label),
+                             tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+    } else if (checker->hasMapParam() && !checker->isConfigMap(remotePath)) {
+      isGoingOn = checker->checkChangeConfig(
+        remotePath, tr("The Mini-Scoutview feature may only be\nused with the robot's current "
+                       "map.\n"));
+    } else if (!checker->hasMapParam()) {
+      RyQMessageBox::warning(
+        window, appName(),
+        isCentral ? tr("%1 is not managing all of the robots' maps.  To use\nMini-Scoutview, "
+                       "open the map on the desired robot.")
+                      .arg(label)
+                  : tr("The configuration on %1 does not contain a map file\n(or is "
+                       "unavailable).\n\nPlease consult your robot administrator for "
+                       "assistance.")
+                      .arg(label),
+        tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+    } else {
+      isGoingOn = true;
+    }
+    // The session works on the map as the robot has it: changes made here
+    // go to the robot first.
+    KwEUndoStack *stack = isGoingOn && myEditWindowPtr ? window->undoStack() : nullptr;
+    if (stack != nullptr && !stack->isMapContentClean()) {
+      const int answer = RyQMessageBox::question(
+        mainWindow, appName(),
+        tr("The local copy of %1 has been modified.\nIt needs to be saved on %2 before\nthe "
+           "Mini-Scoutview session can be started.\n\nSave map on %3?")
+          .arg(RyQFileData::getFileName(remotePath), label, label),
+        tr("Save"), tr("Cancel"), QString(), 1, 1, Qt::PlainText);
+      auto *fileActions =
+        qobject_cast<KwEActionsFile *>(mainWindow->getActionSet(KwEMainWindow::FILE_ACTIONS));
+      if (!RYQ_ASSERT(fileActions != NULL))
+        return;
+      isGoingOn = answer == 0 && myEditWindowPtr && fileActions->saveEditWindow(window);
+    }
+    // A question above may have outlived the window or the robot.
+    if (isGoingOn && (!myEditWindowPtr || RyQRobotToolkit::getIt(robotId) != toolkit))
+      isGoingOn = false;
+    if (isGoingOn) {
+      if (isCentral) {
+        qDebug("KwEActionsRoute::handleShowMiniScoutview() central server");
+        const int subRobotId = selectSubRobot(toolkit);
+        if (myEditWindowPtr != window)
+          return;
+        window->setRobotPaneRobotId(subRobotId);
+        isDone = subRobotId != 0;
+      } else {
+        window->setRobotPaneRobotId(toolkit->robotId());
+        isDone = true;
+      }
+    }
   }
+  if (!myEditWindowPtr)
+    return;
   if (isDone) {
     window->userPrefs()->setRobotPaneVisible(isShown);
     window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, isShown);

@@ -9,7 +9,6 @@
 #include "KwEEditMapWindow.h"
 #include "KwEMapView.h"
 #include "KwEPaneRoutes.h"
-#include "KwERobotControlBox.h"
 #include "KwETaskMonitorCamera.h"
 #include "KwETaskMonitorRobot.h"
 #include "KwEUndoStack.h"
@@ -217,7 +216,8 @@ void KwETaskMonitorBox::handleMakeGoalButtonClicked()
       if (robotMonitor != nullptr && robotMonitor->robotId() == myMakeGoalRobotId)
         robotMonitor->setGoToGoalTask(goalName);
     }
-    KwERobotControlBox::addLocalOnlyGoal(myMapWindow.data(), goalName);
+    if (myMapWindow)
+      myMapWindow->addLocalOnlyGoal(goalName);
     return;
   }
   stack->push(new KwECommand(QtCommand::MacroEnd, description, false));

@@ -26,23 +26,7 @@
 namespace
 {
 const int GRID_COLUMNS = 5;
-const char *const LOCAL_ONLY_GOALS = "localOnlyGoals";
 } // namespace
-
-void KwERobotControlBox::addLocalOnlyGoal(QObject *mapWindow, const QString &goalName)
-{
-  if (mapWindow == nullptr)
-    return;
-  QStringList goals = mapWindow->property(LOCAL_ONLY_GOALS).toStringList();
-  goals.append(goalName);
-  mapWindow->setProperty(LOCAL_ONLY_GOALS, goals);
-}
-
-bool KwERobotControlBox::isLocalOnlyGoal(QObject *mapWindow, const QString &goalName)
-{
-  return mapWindow != nullptr &&
-         mapWindow->property(LOCAL_ONLY_GOALS).toStringList().contains(goalName);
-}
 
 KwERobotControlBox::KwERobotControlBox(int robotId, QObject *robotActions,
                                        QObject *joystickActions, QWidget *mapWindow,
@@ -332,7 +316,7 @@ void KwERobotControlBox::handleGoalPicked(const QString &goalName)
   if (!RYQ_ASSERT((commander != NULL) && (myMapWindow) && (myMapWindow->mapView() != NULL) &&
                   (myMapWindow->mapView()->mapData() != NULL)))
     return;
-  if (!isLocalOnlyGoal(myMapWindow.data(), goalName))
+  if (!myMapWindow->isLocalOnlyGoal(goalName))
   {
     commander->sendCommand(RyQRobotCommander::GO_TO_GOAL, goalName);
     return;

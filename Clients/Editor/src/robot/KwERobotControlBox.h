@@ -40,10 +40,6 @@ public:
   ~KwERobotControlBox() override;
 
   int robotId() override;
-  /// The goals that exist only in the edited map, not yet on the robot,
-  /// kept with the map window: the robot is sent to such a goal's pose.
-  static void addLocalOnlyGoal(QObject *mapWindow, const QString &goalName);
-  static bool isLocalOnlyGoal(QObject *mapWindow, const QString &goalName);
   /// The drive command of the drive buttons: RATIO_DRIVE, DRIVE or -1.
   int driveCommandType() const { return myDriveCommandType; }
   RyQToolButton *stopButton() const { return myStopButton; }

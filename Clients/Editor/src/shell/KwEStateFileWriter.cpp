@@ -11,7 +11,10 @@
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwEMapViewModeManager.h"
+#include "KwEMiniScoutview.h"
 #include "KwEPaneMap.h"
+#include "KwEPaneRobot.h"
+#include "KwERobotControlBox.h"
 #include "KwERobotWatcher.h"
 #include "KwEUndoStack.h"
 #include "QtUndoStack.h"
@@ -20,6 +23,7 @@
 #include "RyQMapData.h"
 #include "RyQMapRobot.h"
 #include "RyQMapView.h"
+#include "RyQRobotBox.h"
 #include "RyQRobotMapMgr.h"
 
 const char *KwEStateFileWriter::STATE_FILE_ENV = "KW_EDITOR_STATE_FILE";
@@ -112,8 +116,12 @@ QString KwEStateFileWriter::stateText()
   auto *mapPane = mapWindow != nullptr
                       ? qobject_cast<KwEPaneMap *>(mapWindow->getPane(KwEEditMapWindow::MAP_PANE))
                       : nullptr;
-  RyQRobotMapMgr *robots =
-      mapPane != nullptr ? mapPane->robotMapMgr(KwERobotWatcher::watchedRobotId()) : nullptr;
+  // Without a watched robot, the robot of the shown robot pane.
+  int shownRobotId = KwERobotWatcher::watchedRobotId();
+  if (shownRobotId == 0 && mapWindow != nullptr &&
+      mapWindow->isPaneVisible(KwEEditMapWindow::ROBOT_PANE))
+    shownRobotId = mapWindow->getRobotPaneRobotId();
+  RyQRobotMapMgr *robots = mapPane != nullptr ? mapPane->robotMapMgr(shownRobotId) : nullptr;
   RyQMapRobot *robotItem = robots != nullptr ? robots->robotItem() : nullptr;
   if (robotItem != nullptr && robotItem->isVisible())
     lines << QStringLiteral("robot %1 %2")
@@ -170,6 +178,31 @@ QString KwEStateFileWriter::stateText()
     }
   }
 
+  // The robot pane's controls: the robot's status and the buttons that
+  // carry a text, listed with the tool bars' buttons.
+  auto *robotPane = mapWindow != nullptr && mapWindow->isPaneVisible(KwEEditMapWindow::ROBOT_PANE)
+                        ? qobject_cast<KwEPaneRobot *>(mapWindow->getPane(KwEEditMapWindow::ROBOT_PANE))
+                        : nullptr;
+  auto *monitor = robotPane != nullptr ? qobject_cast<KwEMiniScoutview *>(robotPane->monitor())
+                                       : nullptr;
+  KwERobotControlBox *controls = monitor != nullptr ? monitor->robotControlBox() : nullptr;
+  if (controls != nullptr && controls->isVisible())
+  {
+    lines << QStringLiteral("robotpane 1 ") +
+                 (controls->robotBox() != nullptr ? controls->robotBox()->statusText()
+                                                  : QString())
+                     .simplified();
+    for (QToolButton *button : controls->findChildren<QToolButton *>())
+      if (button->isVisible() && !button->text().isEmpty())
+        lines << QStringLiteral("button %1 %2 %3")
+                     .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+                          button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+                          button->text());
+  }
+  else
+  {
+    lines << QStringLiteral("robotpane 0");
+  }
   QWidget *focus = QApplication::focusWidget();
   if (focus != nullptr)
     lines << QStringLiteral("focus %1 %2 %3")

@@ -1,5 +1,10 @@
 #include "KwEEditMapWindow.h"
 #include "KwEActionsRobotServer.h"
+#include "KwEActionsRoute.h"
+#include "KwEConfigChecker.h"
+#include "KwEToolBarMap.h"
+#include "RyQAction.h"
+#include "RyQActionsMap.h"
 
 #include "KwEPaneRobot.h"
 #include "KwEPaneRoutes.h"
@@ -571,20 +576,132 @@ void KwEEditMapWindow::setPaneVisible(int index, bool isVisible)
   if (pane != nullptr)
     pane->setVisible(isVisible);
   adjustPaneSizes();
-  if (auto *robotPane = qobject_cast<KwEPaneRobot *>(index == ROBOT_PANE ? pane : nullptr)) {
+  if (index == ROBOT_PANE)
+    hookUpRobotPane(isVisible);
+  if (isPaneVisible(index) != wasVisible)
+    emit paneVisibleChanged(index, isPaneVisible(index));
+}
+
+void KwEEditMapWindow::hookUpRobotPane(bool isVisible)
+{
+  const QString robotName = RyQEnv::getIt()->getRobotName(myRobotPaneRobotId);
+  if (auto *robotPane = qobject_cast<KwEPaneRobot *>(getPane(ROBOT_PANE))) {
     // The pane works with the window's robot while it is shown.
     robotPane->setRobotId(myRobotPaneRobotId);
     robotPane->setListening(isVisible);
   }
-  if (index == ROBOT_PANE) {
-    // The robot's own items follow the robot pane on the map.
-    if (auto *mapPane = qobject_cast<KwEPaneMap *>(getPane(MAP_PANE)))
-      mapPane->setRobotItemsVisible(myRobotPaneRobotId, isVisible);
+  // The robot's own items follow the robot pane on the map.
+  if (auto *mapPane = qobject_cast<KwEPaneMap *>(getPane(MAP_PANE)))
+    mapPane->setRobotItemsVisible(myRobotPaneRobotId, isVisible);
+
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotPaneRobotId);
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  auto *mapActions = qobject_cast<RyQActionsMap *>(
+      mainWindow != nullptr ? mainWindow->getActionSet(KwEMainWindow::MAP_ACTIONS) : nullptr);
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+      mainWindow != nullptr ? mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS)
+                            : nullptr);
+  auto *mapToolBar =
+      qobject_cast<KwEToolBarMap *>(mainWindow != nullptr ? mainWindow->getToolBar(3) : nullptr);
+  if (isVisible) {
+    if (mapActions != nullptr)
+      mapActions->setRobotId(myRobotPaneRobotId);
+    if (mapToolBar != nullptr)
+      mapToolBar->setRobotActionsVisible(true);
+    if (toolkit != nullptr)
+      connect(toolkit, SIGNAL(connectionChanged(int, bool)), this,
+              SLOT(handleRobotConnectionChanged(int, bool)), Qt::UniqueConnection);
+    if (myRobotPaneChecker)
+      disconnect(myRobotPaneChecker, nullptr, this, nullptr);
+    myRobotPaneChecker = nullptr;
+    if (serverActions != nullptr && !robotName.isEmpty())
+      myRobotPaneChecker = serverActions->getConfigChecker(robotName);
+    if (myRobotPaneChecker)
+      connect(myRobotPaneChecker, &KwEConfigChecker::configMapNameChanged, this,
+              &KwEEditMapWindow::handleConfigMapNameChanged);
+  } else {
+    if (mapToolBar != nullptr)
+      mapToolBar->setRobotActionsVisible(false);
+    if (toolkit != nullptr)
+      disconnect(toolkit, SIGNAL(connectionChanged(int, bool)), this,
+                 SLOT(handleRobotConnectionChanged(int, bool)));
+    // The robot modes have no robot to work with any more.
+    KwEMapViewModeManager *manager = myModeManager.get();
+    if (manager != nullptr) {
+      for (auto mode : {KwEMapViewModeManager::GO_TO_GOAL_MODE,
+                        KwEMapViewModeManager::GO_TO_POINT_MODE,
+                        KwEMapViewModeManager::LOC_TO_POINT_EXTENDED_MODE,
+                        KwEMapViewModeManager::ROBOT_CONTROL_MODE}) {
+        if (manager->isActive(mode)) {
+          manager->activate(KwEMapViewModeManager::SELECT_MODE, QString());
+          break;
+        }
+      }
+    }
+    if (myRobotPaneChecker)
+      disconnect(myRobotPaneChecker, nullptr, this, nullptr);
+    myRobotPaneChecker = nullptr;
   }
-  if (isPaneVisible(index) != wasVisible)
-    emit paneVisibleChanged(index, isPaneVisible(index));
-  if (index == ROBOT_PANE)
-    emit canDrawChanged(canDraw());
+  emit canDrawChanged(canDraw());
+}
+
+void KwEEditMapWindow::handleRobotConnectionChanged(int robotId, bool isConnected)
+{
+  if (isConnected || robotId != getRobotId())
+    return;
+  setPaneVisible(ROBOT_PANE, false);
+  setRobotId(0);
+  RyQEnv::getIt()->setCurrentRobotId(0, false);
+}
+
+void KwEEditMapWindow::handleConfigMapNameChanged(const QString &mapName)
+{
+  Q_UNUSED(mapName);
+  if (!isPaneVisible(ROBOT_PANE))
+    return;
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  const bool isActive = mainWindow != nullptr && mainWindow->activeEditWindow() == this;
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+      mainWindow != nullptr ? mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS)
+                            : nullptr);
+  if (!RYQ_ASSERT(serverActions != NULL))
+    return;
+  int robotId = myRobotPaneRobotId;
+  if (robotId == 0) {
+    qDebug("KwEEditMapWindow::handleConfigMapNameChanged() null robot ID for mini-SV, reverting "
+           "to remote ID");
+    robotId = getRobotId();
+  }
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+  // A connection that is going away clears the configuration too; the end
+  // of the connection closes the pane on its own, without this message.
+  if (toolkit == nullptr || !toolkit->isConnected())
+    return;
+  const QString robotName = toolkit->getRobotName();
+  KwEConfigChecker *configChecker = serverActions->getConfigChecker(robotName);
+  if (!RYQ_ASSERT(configChecker != NULL))
+    return;
+  const QString remotePath = getRemoteFilePath();
+  const QString text =
+      isActive ? tr("The configuration of %1 has been modified.\nIt is no longer using this map "
+                    "(%2).\n\nThe mini-Scoutview session must be ended.")
+                     .arg(robotName, RyQFileData::getFileName(remotePath))
+               : tr("The configuration of %1 has been modified.\nIt is no longer using the map "
+                    "%2.\n\nThe mini-Scoutview session in that window must be ended.")
+                     .arg(robotName, remotePath);
+  if (!configChecker->isConfigMap(remotePath)) {
+    RyQMessageBox::warning(mainWindow, appName(), text, tr("OK"), QString(), QString(), 0, -1,
+                           Qt::PlainText);
+    auto *routeActions = qobject_cast<KwEActionsRoute *>(
+        mainWindow != nullptr ? mainWindow->getActionSet(KwEMainWindow::ROUTE_ACTIONS) : nullptr);
+    // Through the toggle, so that its mark and the preference follow; the
+    // pane is closed directly where the toggle does not show it.
+    if (routeActions != nullptr && isActive && isPaneVisible(ROBOT_PANE))
+      routeActions->getShowMiniScoutviewAction()->setChecked(false);
+    if (isPaneVisible(ROBOT_PANE))
+      setPaneVisible(ROBOT_PANE, false);
+  }
+  emit canSaveChanged(canSave());
 }
 
 QList<int> KwEEditMapWindow::computePaneSizes(int mainWidth)
@@ -620,7 +737,26 @@ void KwEEditMapWindow::adjustPaneSizes()
 
 bool KwEEditMapWindow::isRobotUsingMap()
 {
-  return false;
+  if (!isRemoteFile())
+    return false;
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+      mainWindow != nullptr ? mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS)
+                            : nullptr);
+  if (serverActions == nullptr || RyQEnv::getIt()->findRobotId(getRobotName()) == 0)
+    return false;
+  KwEConfigChecker *checker = serverActions->getConfigChecker(getRobotName());
+  return checker != nullptr && checker->isConfigMap(getRemoteFilePath());
+}
+
+void KwEEditMapWindow::addLocalOnlyGoal(const QString &goalName)
+{
+  myLocalOnlyGoals.append(goalName);
+}
+
+bool KwEEditMapWindow::isLocalOnlyGoal(const QString &goalName)
+{
+  return myLocalOnlyGoals.contains(goalName);
 }
 
 int KwEEditMapWindow::getRobotPaneRobotId()

@@ -2,6 +2,7 @@
 #define KWEEDITMAPWINDOW_H
 
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "KwEEditWindow.h"
@@ -9,6 +10,7 @@
 #include "RyQHasMapView.h"
 #include "RyQRect.h"
 
+class KwEConfigChecker;
 class KwEEditMapWindowUserPrefs;
 class RyQCoordDataSubject;
 class RyQTaskData;
@@ -107,6 +109,11 @@ public:
   virtual bool isRobotUsingMap();
   virtual int getRobotPaneRobotId();
   virtual void setRobotPaneRobotId(int robotId);
+  /// Goals added to this map for the robot that the robot has not got
+  /// yet: the robot is sent to such a goal's pose, not to its name.  The
+  /// list only grows while the window lives.
+  virtual void addLocalOnlyGoal(const QString &goalName);
+  virtual bool isLocalOnlyGoal(const QString &goalName);
   /// Whether another map is being inserted into this one: the inserter
   /// exists and is not idle.
   virtual bool isInserting();
@@ -141,6 +148,12 @@ public slots:
   virtual void handleMapDataLoaded(const QString &mapId, bool isReload);
   virtual void handleMapDataSaveComplete(bool isSuccess, const QString &errorText);
   virtual void handleMapDataReadComplete(bool isSuccess, const QString &errorText);
+  /// The robot the file lives on went away: the robot pane closes and the
+  /// window lets go of the robot.
+  virtual void handleRobotConnectionChanged(int robotId, bool isConnected);
+  /// The robot's configuration names another map: the robot pane's session
+  /// ends, with a word to the user.
+  virtual void handleConfigMapNameChanged(const QString &mapName);
 
 protected:
   /// After a robot's map was read: the robot's task lists compared with
@@ -169,6 +182,9 @@ protected:
   /// Makes the pane of an index other than the map pane's; none here.
   virtual QWidget *createPane(int index);
   virtual void adjustPaneSizes();
+  /// Ties the shown robot pane to its robot (map actions, tool bar,
+  /// connection and configuration followed) or unties the hidden one.
+  void hookUpRobotPane(bool isVisible);
   /// The splitter sizes for a main window of the given width, or an empty
   /// list when the visible panes need none.
   QList<int> computePaneSizes(int mainWidth);
@@ -182,6 +198,9 @@ protected:
   std::unique_ptr<KwEMapViewModeManager> myModeManager;
   int myLocalRobotId = 0;
   int myRobotPaneRobotId = 0;
+  QStringList myLocalOnlyGoals;
+  /// The configuration checker followed while the robot pane is shown.
+  QPointer<KwEConfigChecker> myRobotPaneChecker;
   /// Which stack the undo manager holds for this window: -1 none yet, 0 the
   /// window's own, 1 the map inserter's.
   int myStackOwner = -1;

@@ -108,6 +108,11 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       if (state.hasRobot)
         state.robot = QPointF(n[0], n[1]);
     }
+    else if (key == "robotpane")
+    {
+      state.hasRobotPane = value.startsWith("1");
+      state.robotStatus = state.hasRobotPane ? value.section(QLatin1Char(' '), 1) : QString();
+    }
     else if (key == "ready")
       state.isReady = value == "1";
     else if (key == "view" && numbers(4, &n))

@@ -101,9 +101,14 @@ struct KwEEditorState
   };
   QList<Button> buttons;
   /// The watched robot's item on the active map (millimetres), when it
-  /// is shown there.
+  /// is shown there; without a watched robot, that of the robot pane.
   bool hasRobot = false;
   QPointF robot;
+  /// Whether the active map window shows its robot pane, and the robot's
+  /// status there.  The pane's buttons that carry a text are among the
+  /// buttons.
+  bool hasRobotPane = false;
+  QString robotStatus;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).

@@ -11,13 +11,17 @@
 #include <QToolButton>
 #include <memory>
 
+#include "KwEActionsRobotServer.h"
+#include "KwEActionsRoute.h"
 #include "KwEClientRobotToolkit.h"
+#include "KwEConfigChecker.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMiniScoutview.h"
 #include "KwEPaneRobot.h"
 #include "KwERobotControlBox.h"
 #include "KwERobotLostStatusDialog.h"
 #include "KwETaskMonitorBox.h"
+#include "RyQAction.h"
 #include "RyQRobotBox.h"
 #include "RyQRobotCommander.h"
 #include "RyQRobotCommanderUserPrefs.h"
@@ -140,7 +144,7 @@ TEST_F(KwERobotPaneTest, ThePaneShowsTheRobotAndItsButtonsSendCommands)
   doubleClick(at(4000, 2000));
   EXPECT_TRUE(received("gotoGoal(G2)"));
   // A goal made only in this map goes as its pose, with its heading.
-  KwERobotControlBox::addLocalOnlyGoal(window, "G2");
+  window->addLocalOnlyGoal("G2");
   hover(at(4000, 2000));
   doubleClick(at(4000, 2000));
   EXPECT_TRUE(kweWaitFor([this] { return myServer->countCommands("gotoPose(4000, 2000") == 1; }));
@@ -226,6 +230,75 @@ TEST_F(KwERobotPaneTest, ALostConnectionLeavesThePaneSayingSoWithAReconnectOffer
   EXPECT_TRUE(monitor->isRobotGone());
   controls->stopButton()->click();
   settle();
+}
+
+TEST_F(KwERobotPaneTest, TheWindowEndsTheSessionWhenItsRobotDisconnects)
+{
+  manager->activate(KwEMapViewModeManager::GO_TO_GOAL_MODE);
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::GO_TO_GOAL_MODE));
+  EXPECT_FALSE(window->canDraw());
+  // Another robot, or a connection coming up, leaves the window alone.
+  window->handleRobotConnectionChanged(myRobotId + 100, false);
+  window->handleRobotConnectionChanged(myRobotId, true);
+  EXPECT_TRUE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
+  EXPECT_EQ(window->getRobotId(), myRobotId);
+
+  // The robot's server going away closes the pane, leaves the robot mode
+  // and unties the window from the robot.
+  myServer->stop();
+  ASSERT_TRUE(kweWaitFor([this] { return !window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE); }));
+  EXPECT_EQ(window->getRobotId(), 0);
+  EXPECT_EQ(RyQEnv::getIt()->getCurrentRobotId(), 0);
+  EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::GO_TO_GOAL_MODE));
+  EXPECT_TRUE(manager->isActive(KwEMapViewModeManager::SELECT_MODE));
+  EXPECT_TRUE(window->canDraw());
+}
+
+TEST_F(KwERobotPaneTest, AConfigurationNamingAnotherMapEndsTheSession)
+{
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+      KwEMainWindow::getIt()->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  ASSERT_NE(serverActions, nullptr);
+  KwEConfigChecker *checker = serverActions->getConfigChecker(myToolkit->getRobotName());
+  ASSERT_NE(checker, nullptr);
+  KwEBoxAnswers boxes;
+  // Our robot has no configuration: it names no map, this one least.
+  emit checker->configMapNameChanged("other.map");
+  settle();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith(
+      "The configuration of Kara has been modified.\nIt is no longer using this map ("))
+      << boxes.texts[0].toStdString();
+  EXPECT_FALSE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
+  // With the pane closed, later changes say nothing.
+  emit checker->configMapNameChanged("third.map");
+  settle();
+  EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(KwERobotPaneTest, MiniScoutviewIsRefusedWithoutTheRobotsMapInItsConfiguration)
+{
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
+  window->setRobotPaneRobotId(0);
+  KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+  ASSERT_TRUE(window->isRemoteFile());
+  EXPECT_FALSE(window->isRobotUsingMap());
+  auto *routeActions = qobject_cast<KwEActionsRoute *>(
+      KwEMainWindow::getIt()->getActionSet(KwEMainWindow::ROUTE_ACTIONS));
+  ASSERT_NE(routeActions, nullptr);
+  routeActions->handleEditWindowActivated(window);
+  RyQAction *toggle = routeActions->getShowMiniScoutviewAction();
+  ASSERT_TRUE(toggle->isEnabled());
+  KwEBoxAnswers boxes;
+  toggle->setChecked(true);
+  settle();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "The configuration on robot Kara does not contain a map file\n(or is "
+                            "unavailable).\n\nPlease consult your robot administrator for "
+                            "assistance.");
+  EXPECT_FALSE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
+  EXPECT_FALSE(toggle->isChecked());
+  EXPECT_EQ(window->getRobotPaneRobotId(), 0);
 }
 
 } // namespace

@@ -1,0 +1,222 @@
+// Working with a live robot beside its map, as a person does: our own robot
+// server on 127.0.0.1 keeps the map in its folder, names it in its
+// configuration and plays a robot that drives across it.  The person logs
+// in from File > Open on Robot, opens the map, turns on Routes >
+// Mini-Scoutview and sees the robot pane beside the map with the robot's
+// status while the robot moves on the map; "Send to Goal" and a double
+// click on a goal send the robot there, which the server must receive.  A
+// screenshot of the pane is kept.  Routes > Mini-Scoutview again closes the
+// pane.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "KwEEndToEnd.h"
+#include "KwEMapEditSupport.h"
+#include "RyConfig.h"
+#include "RyConfigArg.h"
+#include "RyQTestRobotServer.h"
+#include "RyServerHandlerConfig.h"
+#include "RyServerHandlerFiles.h"
+
+namespace
+{
+const int GO_TO_GOAL_MODE = 11;
+
+/// A robot that drives, with the file services over a folder of its own
+/// and a configuration whose section "Files" names the map it runs on.
+/// "ann" (password "secret") may do everything.
+class KwERobotWithMap
+{
+public:
+  explicit KwERobotWithMap(std::vector<RyQTestRobotServer::Waypoint> route)
+    : myRobot(std::move(route))
+  {
+  }
+  ~KwERobotWithMap() { myRobot.stop(); }
+
+  bool start(const QByteArray &mapName, const QByteArray &mapText)
+  {
+    if (!myBase.isValid() || !myDir.isValid())
+      return false;
+    QFile map(QDir(myBase.path()).filePath(QString::fromUtf8(mapName)));
+    QFile users(myDir.filePath("users.txt"));
+    if (!map.open(QIODevice::WriteOnly) || map.write(mapText) != mapText.size() ||
+        !users.open(QIODevice::WriteOnly) ||
+        users.write("UserInfoVersion1\nuser ann secret all\n") < 0)
+      return false;
+    map.close();
+    users.close();
+    std::strncpy(myMapName, mapName.constData(), sizeof(myMapName) - 1);
+    RyServerBase &server = myRobot.base();
+    if (!server.loadUserInfo(QFile::encodeName(users.fileName()).constData()))
+      return false;
+    myFiles = std::make_unique<RyServerHandlerFiles>(
+        &server, QFile::encodeName(myBase.path()).constData());
+    myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
+                                  sizeof(myMapName)),
+                      "Files", 0);
+    myConfigHandler = std::make_unique<RyServerHandlerConfig>(
+        &server, &myConfig, QFile::encodeName(myDir.filePath("robot.cfg")).constData());
+    myRobot.offerCommands();
+    return myRobot.start();
+  }
+  RyQTestRobotServer &robot() { return myRobot; }
+  QString name() const { return QStringLiteral("127.0.0.1:%1").arg(myRobot.port()); }
+
+private:
+  // Declared first: its server stops before the services go.
+  RyQTestRobotServer myRobot;
+  QTemporaryDir myBase;
+  QTemporaryDir myDir;
+  RyConfig myConfig;
+  char myMapName[256] = {0};
+  std::unique_ptr<RyServerHandlerFiles> myFiles;
+  std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
+};
+
+} // namespace
+
+TEST_F(KwEEndToEndTest, TheRobotPaneShowsTheMovingRobotAndSendsItToAGoal)
+{
+  // Across the map, above the goals' row, a step of 5 mm per "update"
+  // (about 50 mm a second at the editor's default interval).
+  std::vector<RyQTestRobotServer::Waypoint> route;
+  for (int i = 0; i < 800; ++i)
+    route.push_back({3000 + 5 * i, 6000});
+  KwERobotWithMap server(route);
+  ASSERT_TRUE(server.start("small.map", kweSmallMapText()));
+  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  // Room for the pane beside the whole map.
+  editor().setSetting("MainWindow/Dimensions/x", 0);
+  editor().setSetting("MainWindow/Dimensions/y", 0);
+  editor().setSetting("MainWindow/Dimensions/width", 1270);
+  editor().setSetting("MainWindow/Dimensions/height", 1000);
+  ASSERT_TRUE(startEditor());
+  ASSERT_TRUE(activateEditor());
+
+  // File > Open on Robot > Select Robot...: log in as ann.
+  ASSERT_TRUE(keys({"alt+f", "r", "s"}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForModal(QString(), &now)) << "no login dialog came up";
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.focusClass.isEmpty(); }));
+  for (int i = 0; i < 12 && state().focusName != "passwordEdit"; ++i) {
+    const QRect before = state().focusRect;
+    ASSERT_TRUE(keys({"Tab"}));
+    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusRect != before; }));
+  }
+  ASSERT_EQ(state().focusName, "passwordEdit");
+  ASSERT_TRUE(keys({"shift+Tab"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
+  ASSERT_TRUE(replaceText("ann"));
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName == "passwordEdit"; }));
+  ASSERT_TRUE(input().type("secret"));
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
+  ASSERT_TRUE(replaceText(server.name()));
+  ASSERT_TRUE(keys({"Return"}));
+
+  // The robot's open dialog: the map's name typed into its file list.
+  ASSERT_TRUE(waitForModal("Varevez3 - Open File on Robot (" + server.name() + ")", &now))
+      << "no open dialog came up: " << now.modal.toStdString();
+  ASSERT_TRUE(tabTo("QTableWidget")) << "the robot's files take no focus";
+  const QString openCaption = now.modal;
+  bool isClosed = false;
+  for (int i = 0; i < 5 && !isClosed; ++i) {
+    ASSERT_TRUE(input().type("small.map"));
+    ASSERT_TRUE(keys({"Return"}));
+    isClosed = waitForState(
+        [&openCaption](const KwEEditorState &s) { return s.modal != openCaption; }, nullptr,
+        3000);
+  }
+  ASSERT_TRUE(isClosed) << "the open dialog did not take the name";
+  ASSERT_TRUE(waitForState(
+      [&server](const KwEEditorState &s) {
+        return s.isReady && s.hasView && s.title.startsWith(server.name() + ":small.map");
+      },
+      &now))
+      << "the robot's map did not open: " << now.title.toStdString();
+  EXPECT_FALSE(now.hasRobotPane);
+
+  // Routes > Mini-Scoutview.  The robot's configuration may still be on
+  // its way: the editor then says it names no map, and the person closes
+  // the message and tries again.
+  ASSERT_TRUE(activateEditor());
+  bool isShown = false;
+  for (int i = 0; i < 5 && !isShown; ++i) {
+    ASSERT_TRUE(keys({"alt+r", "m"}));
+    isShown = waitForState([](const KwEEditorState &s) { return s.hasRobotPane; }, &now, 4000);
+    if (!isShown && !state().modal.isEmpty()) {
+      ASSERT_TRUE(keys({"Return"}));
+      ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }));
+      ASSERT_TRUE(activateEditor());
+    }
+  }
+  ASSERT_TRUE(isShown) << "the robot pane did not open; " << now.modal.toStdString() << "\n"
+                       << editor().log().right(3000).toStdString();
+
+  // The pane shows the robot's status; the robot moves on the map beside
+  // it.
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.robotStatus.startsWith("Going to Kitchen") && s.hasRobot;
+      },
+      &now))
+      << "the pane shows no status: " << now.robotStatus.toStdString();
+  const QPointF first = now.robot;
+  EXPECT_NEAR(first.y(), 6000, 50);
+  ASSERT_TRUE(waitForState(
+      [&first](const KwEEditorState &s) { return s.hasRobot && s.robot.x() > first.x() + 200; },
+      &now))
+      << "the robot did not move on the map";
+  EXPECT_NEAR(now.robot.y(), 6000, 50);
+  EXPECT_TRUE(now.view.contains(now.toScreen(now.robot)));
+  const QString shot = screenshot("robot-pane");
+  EXPECT_TRUE(!shot.isEmpty() && QFileInfo(shot).size() > 0) << "no screenshot was kept";
+
+  // "Send to Goal", then a double click on goal G2.
+  ASSERT_TRUE(pressButton("Send to Goal"));
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) { return s.isModeActive(GO_TO_GOAL_MODE); }, &now))
+      << "Send to Goal did not start goal picking";
+  const QPoint g2 = now.toScreen(QPointF(4000, 2000));
+  ASSERT_TRUE(now.view.contains(g2));
+  ASSERT_TRUE(input().moveTo(g2));
+  ASSERT_TRUE(input().click(g2, 1, 2));
+  bool isSent = false;
+  for (int i = 0; i < 100 && !isSent; ++i) {
+    isSent = server.robot().countCommands("gotoGoal(G2)") > 0;
+    if (!isSent)
+      QThread::msleep(100);
+  }
+  std::string received;
+  for (const std::string &command : server.robot().commands())
+    received += command + " ";
+  EXPECT_TRUE(isSent) << "the robot was not sent to G2; the server received: " << received;
+
+  // Routes > Mini-Scoutview again closes the pane and leaves the robot
+  // modes.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+r", "m"}));
+  EXPECT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return !s.hasRobotPane && !s.isModeActive(GO_TO_GOAL_MODE);
+      },
+      &now))
+      << "the robot pane did not close";
+
+  // The robot's tasks, brought into the map when it opened, are saved
+  // back on the robot before the person quits; the upload's window has
+  // closed, so the main window is clicked first.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+}
