@@ -10,6 +10,7 @@
 class QWidget;
 class RyQAction;
 class RyQMappingStatusData;
+class RyQRobotCommandDialog;
 
 /// The robot's maintenance tools: reset to home, reload the configuration,
 /// safe driving and automatic docking (toggles that show the robot's own
@@ -68,6 +69,7 @@ public:
   QWidget *messageOfTheDayDialog() const;
   QWidget *serverMessageOfTheDayDialog() const;
   QWidget *taskListDialog() const;
+  RyQRobotCommandDialog *commandDialog() const;
 
 public slots:
   virtual void handleResetToHome();
@@ -104,6 +106,9 @@ protected:
   virtual void sendSimpleCommand(int commandType);
   virtual QString getRobotName();
   void bindAction(RyQAction *action, int commandType);
+  /// The custom commands action is enabled while the robot has custom
+  /// commands; they arrive after the connection, in their own lists.
+  void updateCustomCommands();
 
 private:
   /// Sends the command, with the flag when asked to; false without a

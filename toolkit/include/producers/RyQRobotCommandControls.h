@@ -11,6 +11,7 @@
 
 class QWidget;
 class RyQComboBox;
+class RyQRobotCommander;
 
 /// Lets a user pick one of the custom commands a robot's server announced
 /// and send it, with its text argument where the command takes one.
@@ -74,6 +75,11 @@ protected:
   QString myLastCommand;
   QString myLastParam;
   QStringList myParamHistory;
+  QPointer<RyQRobotCommander> myFollowedCommander;
+
+private:
+  /// Lists the commander's commands again, keeping the one chosen.
+  void refreshCommands();
 };
 
 #endif // RYQROBOTCOMMANDCONTROLS_H

@@ -205,6 +205,9 @@ signals:
   void robotCommandSent(int commandType);
   /// A camera command went out for the camera (emitted on the GUI thread).
   void cameraCommandSent(int commandType, const QString &cameraName);
+  /// A list of the server's custom commands was read (on the GUI thread);
+  /// customCommands() may hold more names than before.
+  void customCommandsChanged();
 
 protected:
   void customEvent(QEvent *event) override;

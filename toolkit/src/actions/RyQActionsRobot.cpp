@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include "RyQAction.h"
+#include "RyQAudioData.h"
 #include "RyQDockingStatusData.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -83,6 +84,7 @@ struct RyQActionsRobot::Impl
   QPointer<QObject> dockingData;
   QPointer<QObject> statusData;
   QPointer<QObject> commander;
+  QPointer<RyQAudioData> audioData;
 };
 
 RyQActionsRobot::RyQActionsRobot(int robotId, QWidget *parentWidget, QObject *parent,
@@ -382,8 +384,9 @@ bool RyQActionsRobot::isTourGoalsAvailable()
 
 bool RyQActionsRobot::isListenAvailable()
 {
-  // The toolkits hand out no audio data yet: nobody can listen.
-  return false;
+  RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
+  RyQAudioData *audio = toolkit != nullptr ? toolkit->getAudioData() : nullptr;
+  return audio != nullptr && audio->serverCanServeAudio();
 }
 
 bool RyQActionsRobot::isCancelWaitAvailable()
@@ -585,20 +588,52 @@ void RyQActionsRobot::updateDocking()
 
 // Sound.
 
-void RyQActionsRobot::handleListen(bool)
+void RyQActionsRobot::handleListen(bool isOn)
 {
-  // Without audio data there is nothing to listen to (updateSound keeps
-  // the toggle off).
+  RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
+  RyQAudioData *audio = toolkit != nullptr ? toolkit->getAudioData() : nullptr;
+  if (audio == nullptr)
+    return;
+  if (isOn && !audio->canListen())
+  {
+    // No sound device here (or the server serves no sound): say so and
+    // leave the toggle off; the rest of the program carries on.
+    qWarning("RyQActionsRobot::handleListen() robot %i: no sound to listen to",
+             myImpl->robotId);
+    updateSound();
+    return;
+  }
+  audio->setListening(isOn);
 }
 
 void RyQActionsRobot::updateSound()
 {
   if (myImpl->listenAction == nullptr)
     return;
-  myImpl->listenAction->setEnabled(false);
-  if (myImpl->listenAction->isOn())
-    myImpl->listenAction->setOn(false);
-  myImpl->listenAction->setToolTipLabel(tr("No sound connected"));
+  RyQAudioData *audio = myImpl->audioData.data();
+  if (audio == nullptr)
+  {
+    myImpl->listenAction->setEnabled(false);
+    if (myImpl->listenAction->isOn())
+      myImpl->listenAction->setOn(false);
+    myImpl->listenAction->setToolTipLabel(tr("No sound connected"));
+    return;
+  }
+  const bool canListen = audio->canListen();
+  myImpl->listenAction->setEnabled(canListen);
+  if (!canListen && audio->serverCanServeAudio())
+  {
+    // The robot sends sound but this computer has no device to play it.
+    if (myImpl->listenAction->isOn())
+      myImpl->listenAction->setOn(false);
+    myImpl->listenAction->setToolTipLabel(tr("No sound device to listen with"));
+    return;
+  }
+  const bool isListening = audio->isListening();
+  if (myImpl->listenAction->isOn() != isListening)
+    myImpl->listenAction->setOn(isListening);
+  // Also puts back the tips after a "no sound" one.
+  myImpl->listenAction->setToggleToolTips(tr("Stop listening"), tr("Listen"));
 }
 
 // Driving tools.
@@ -765,6 +800,20 @@ void RyQActionsRobot::setRobotId(int robotId)
 {
   if (myImpl->robotId != RyQ::NULL_ROBOT_ID)
   {
+    if (RyQAudioData *audio = myImpl->audioData.data())
+    {
+      // Listening goes with the user from robot to robot; the old robot
+      // stops sending sound.
+      if (audio->serverCanServeAudio())
+        myImpl->wasListening = audio->isListening();
+      if (audio->serverCanServeAudio() || audio->serverCanPlayAudio())
+      {
+        audio->setListening(false);
+        if (audio->isTalking())
+          audio->setTalking(false);
+      }
+      disconnect(audio, nullptr, this, nullptr);
+    }
     for (QObject *followed :
          {myImpl->dockingData.data(), myImpl->statusData.data(), myImpl->commander.data()})
       if (followed != nullptr)
@@ -773,6 +822,7 @@ void RyQActionsRobot::setRobotId(int robotId)
   myImpl->dockingData = nullptr;
   myImpl->statusData = nullptr;
   myImpl->commander = nullptr;
+  myImpl->audioData = nullptr;
   myImpl->robotId = robotId;
   updateDriveCommand();
 
@@ -781,6 +831,13 @@ void RyQActionsRobot::setRobotId(int robotId)
   bool isStopAllOffered = false;
   if (toolkit != nullptr)
   {
+    if (RyQAudioData *audio = toolkit->getAudioData())
+    {
+      myImpl->audioData = audio;
+      if (audio->serverCanServeAudio() && audio->canListen())
+        audio->setListening(myImpl->wasListening);
+      connect(audio, SIGNAL(dataChanged()), this, SLOT(updateSound()));
+    }
     updateSound();
     if (RyQDockingStatusData *docking = toolkit->getDockingStatusData())
     {

@@ -14,6 +14,8 @@
 #include "RyQMessageMgr.h"
 #include "RyQMessageOfTheDayDialog.h"
 #include "RyQOptionalMessageBox.h"
+#include "RyQRobotCommandControls.h"
+#include "RyQRobotCommandDialog.h"
 #include "RyQRobotCommander.h"
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQRobotStatusData.h"
@@ -57,6 +59,9 @@ struct RyQActionsRobotTools::Impl
   QPointer<RyQMessageOfTheDayDialog> motdDialog;
   QPointer<RyQMessageOfTheDayDialog> serverMotdDialog;
   QPointer<RyQTaskListDialog> taskListDialog;
+  QPointer<RyQRobotCommandDialog> commandDialog;
+  // The commander whose custom command lists the set follows.
+  QPointer<RyQRobotCommander> commander;
   QPointer<RyQMappingStatusData> mappingStatus;
   // What the set follows for the current robot, to let go of it later.
   QPointer<QObject> statusData;
@@ -118,6 +123,11 @@ QWidget *RyQActionsRobotTools::serverMessageOfTheDayDialog() const
 QWidget *RyQActionsRobotTools::taskListDialog() const
 {
   return myImpl->taskListDialog.data();
+}
+
+RyQRobotCommandDialog *RyQActionsRobotTools::commandDialog() const
+{
+  return myImpl->commandDialog.data();
 }
 
 // The command actions.
@@ -392,8 +402,8 @@ bool RyQActionsRobotTools::isShowTasksAvailable()
 
 bool RyQActionsRobotTools::isCustomCommandsAvailable()
 {
-  // The commanders keep no custom commands yet.
-  return false;
+  RyQRobotCommander *commander = commanderOf(myImpl->robotId);
+  return commander != nullptr && commander->customCommandCount() > 0;
 }
 
 bool RyQActionsRobotTools::isStartMappingAvailable()
@@ -776,8 +786,29 @@ void RyQActionsRobotTools::handleShowTasks()
 
 void RyQActionsRobotTools::handleCustomCommands()
 {
-  qDebug("RyQActionsRobotTools::handleCustomCommands() robot %i has no custom commands",
-         myImpl->robotId);
+  if (myImpl->commandDialog == nullptr)
+  {
+    RyQEnv *env = RyQEnv::getIt();
+    const QIcon sendIcon =
+        env != nullptr ? env->getIconSet("robot_command.png", "robot/", false) : QIcon();
+    const QPixmap plain =
+        env != nullptr ? env->getPixmap("robot_command_plain.png", "robot/") : QPixmap();
+    const QPixmap param =
+        env != nullptr ? env->getPixmap("robot_command_param.png", "robot/") : QPixmap();
+    // Not a follower of the current robot of its own: the set hands it
+    // every robot it turns to.
+    myImpl->commandDialog = new RyQRobotCommandDialog(
+        myImpl->robotId, sendIcon, plain, param, tr("%1 - %2").arg(appName(), getRobotName()),
+        getParentWidget(), nullptr, false, Qt::WindowFlags(), false);
+  }
+  myImpl->commandDialog->show();
+  myImpl->commandDialog->raise();
+}
+
+void RyQActionsRobotTools::updateCustomCommands()
+{
+  if (myImpl->customCommands != nullptr)
+    myImpl->customCommands->setEnabled(isCustomCommandsAvailable());
 }
 
 void RyQActionsRobotTools::handleConfigChanged(int type)
@@ -803,7 +834,12 @@ void RyQActionsRobotTools::setRobotId(int robotId)
       disconnect(followed, nullptr, this, nullptr);
   myImpl->statusData = nullptr;
   myImpl->configData = nullptr;
+  if (myImpl->commander != nullptr)
+    disconnect(myImpl->commander, &RyQRobotCommander::customCommandsChanged, this, nullptr);
+  myImpl->commander = nullptr;
   myImpl->robotId = robotId;
+  if (myImpl->commandDialog != nullptr)
+    myImpl->commandDialog->setRobotId(robotId);
 
   RyQRobotToolkit *toolkit = toolkitOf(robotId);
   if (toolkit != nullptr)
@@ -827,7 +863,13 @@ void RyQActionsRobotTools::setRobotId(int robotId)
               &RyQActionsRobotTools::handleConfigChanged);
       handleConfigChanged(0);
     }
+    // The custom commands arrive in their own lists, after the connection.
+    myImpl->commander = toolkit->getRobotCommander();
+    if (myImpl->commander != nullptr)
+      connect(myImpl->commander, &RyQRobotCommander::customCommandsChanged, this,
+              &RyQActionsRobotTools::updateCustomCommands);
   }
+  updateCustomCommands();
 
   if (myImpl->editConfig != nullptr)
     myImpl->editConfig->setEnabled(isEditConfigAvailable());

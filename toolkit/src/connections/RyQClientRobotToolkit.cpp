@@ -989,15 +989,20 @@ void RyQClientRobotToolkit::handleCommandList(RyNetPacket *packet, bool isString
   qDebug("%shandleCommandList received list of %d commands\n", myLogPrefix.c_str(), count);
   char name[512];
   char description[512];
+  int added = 0;
   for (int i = 0; i < count; ++i)
   {
     packet->bufToStr(name, sizeof(name));
     packet->bufToStr(description, sizeof(description));
     if (!packet->isValid())
       break;
-    commander->addCustomCommand(QString::fromUtf8(name), QString::fromUtf8(description),
-                                isStringCommand);
+    if (commander->addCustomCommand(QString::fromUtf8(name), QString::fromUtf8(description),
+                                    isStringCommand))
+      ++added;
   }
+  // The windows and actions that offer the commands look again.
+  if (added > 0)
+    emit commander->customCommandsChanged();
 }
 
 void RyQClientRobotToolkit::handleAuxDataList(RyNetPacket *packet)

@@ -69,6 +69,18 @@ void RyQRobotCommandControls::setRobotId(int robotId)
     return;
   RyQRobotCommander *commander = RyQRobotCommander::getIt(robotId);
   RYQ_ASSERT(commander != NULL);
+  // The server's lists may come in after the controls are shown: the
+  // controls follow the commander's news of them.
+  if (myFollowedCommander != commander)
+  {
+    if (myFollowedCommander != nullptr)
+      disconnect(myFollowedCommander, &RyQRobotCommander::customCommandsChanged, this,
+                 &RyQRobotCommandControls::refreshCommands);
+    myFollowedCommander = commander;
+    if (commander != nullptr)
+      connect(commander, &RyQRobotCommander::customCommandsChanged, this,
+              &RyQRobotCommandControls::refreshCommands);
+  }
   {
     // The list is refilled whole; the choice is looked at once, after.
     QSignalBlocker blocker(myCommandCombo.data());
@@ -108,6 +120,21 @@ void RyQRobotCommandControls::setRobotId(int robotId)
       emit isSendEnabledChanged(false);
     }
   }
+}
+
+void RyQRobotCommandControls::refreshCommands()
+{
+  if (myCommandCombo.isNull())
+    return;
+  const QString chosen = myCommandCombo->currentText();
+  {
+    QSignalBlocker blocker(myCommandCombo.data());
+    setRobotId(myRobotId);
+    const int index = myCommandCombo->findText(chosen);
+    if (index >= 0)
+      myCommandCombo->setCurrentIndex(index);
+  }
+  handleCombo();
 }
 
 void RyQRobotCommandControls::handleCombo()

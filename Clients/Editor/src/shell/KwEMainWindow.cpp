@@ -32,7 +32,9 @@
 #include "KwEActionsMap.h"
 #include "KwEActionsMapInsert.h"
 #include "KwEActionsMapScan.h"
+#include "KwEStatusArrowKeys.h"
 #include "KwEStatusIdleProcessing.h"
+#include "KwEStatusMapping.h"
 #include "KwEStatusMapScan.h"
 #include "KwEStatusMapScanId.h"
 #include "KwEActionsRobotServer.h"
@@ -382,8 +384,19 @@ void KwEMainWindow::createToolBars()
 
 void KwEMainWindow::createStatusItems()
 {
-  // Places 0 to 2 and 5 hold the robot items, made by their own parts.
+  // Places 0 to 2 and 5 hold the robot items.  The mapping and arrow-key
+  // items follow the current robot: a map being made, a refused start or
+  // stop of it, and what the arrow keys drive are seen from the main window.
   QStatusBar *bar = statusBar();
+  myStatusItems[0] = new KwEStatusMapping(0, bar);
+  myStatusItems[0]->setWhatsThis(
+      tr("<p align=center><b>Mapping Status</b></p><p>This indicates that the robot is "
+         "currently making a map.  The map also flashes.  Double-click this item to turn off "
+         "the flashing.  </p>"));
+  myStatusItems[1] = new KwEStatusArrowKeys(0, bar);
+  myStatusItems[1]->setWhatsThis(
+      tr("<p align=center><b>Arrow Key Status</b></p><p>This indicates the current arrow keys "
+         "mode (e.g. whether the keys are panning the map).  </p>"));
   myStatusItems[2] = new KwEStatusIdleProcessing(0, bar, true, true);
   myStatusItems[3] = new KwEStatusMapScanId(bar);
   myStatusItems[4] = new KwEStatusMapScan(bar);
