@@ -80,7 +80,7 @@ public:
   RyQAudioData *getAudioData() override;
   /// The schedule the robot runs, made on first use when the server
   /// reports it.
-  virtual RyQScheduleData *getScheduleData();
+  RyQScheduleData *getScheduleData() override;
   /// Makes the connection and starts the connect thread (see the class
   /// comment); warns and does nothing when the toolkit is initialised
   /// already, or when a connect thread of an earlier init() still runs.

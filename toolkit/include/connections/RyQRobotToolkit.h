@@ -47,6 +47,7 @@ class RyQRobotData;
 class RyQRobotTaskListProducer;
 class RyQRouteListData;
 class RyQRouteListProducer;
+class RyQScheduleData;
 class RyQSubRobotListData;
 class RyQSubRobotListProducer;
 class RyQTaskListData;
@@ -123,6 +124,9 @@ public:
   /// The robot id of the central server's toolkit through which the robot
   /// is reached; 0 for a robot reached directly (and here).
   virtual int getParentRobotId();
+  /// The robot id that stands for the robot's server group: its own for a
+  /// central server, else the parent's (0 for a robot reached directly).
+  virtual int getServerGroupRobotId();
   /// Whether the robot is reached through a central server; false here.
   virtual bool isSubRobot();
   virtual QString getErrorMessage();
@@ -169,6 +173,8 @@ public:
   virtual RyQRouteListData *getRouteListData();
   virtual RyQTaskListData *getSchedTaskListData();
   virtual RyQSubRobotListData *getSubRobotListData();
+  /// The schedule the robot runs; none here.
+  virtual RyQScheduleData *getScheduleData();
   /// The central server's configuration; none here.
   virtual RyQConfigData *getServerConfigData();
   /// The manager of the robot server's messages; null when it has none

@@ -44,6 +44,9 @@ public:
 
   /// "Start-up".
   QString getRobotName() override;
+  /// The robot id of the first member that is a central server; 0 when
+  /// none is.
+  int getServerGroupRobotId() override;
   /// Nothing to initialise: the application marks it initialised.
   void init() override;
   using RyQRobotToolkit::setInit;
@@ -68,6 +71,7 @@ public:
   RyQTaskListData *getSchedTaskListData() override;
   RyQRouteListData *getRouteListData() override;
   RyQSubRobotListData *getSubRobotListData() override;
+  RyQScheduleData *getScheduleData() override;
   /// The first member's; a snapshot of it is taken the first time, and
   /// once the union is initialised the snapshot is the answer.
   RyQConfigData *getServerConfigData() override;

@@ -545,6 +545,13 @@ bool RyQRobotToolkit::isCentralServer() { return false; }
 
 int RyQRobotToolkit::getParentRobotId() { return 0; }
 
+RyQScheduleData *RyQRobotToolkit::getScheduleData() { return nullptr; }
+
+int RyQRobotToolkit::getServerGroupRobotId()
+{
+  return isCentralServer() ? robotId() : getParentRobotId();
+}
+
 bool RyQRobotToolkit::isSubRobot() { return false; }
 
 QString RyQRobotToolkit::getErrorMessage()

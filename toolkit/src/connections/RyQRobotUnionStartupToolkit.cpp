@@ -59,6 +59,18 @@ QString RyQRobotUnionStartupToolkit::getRobotName() { return tr("Start-up"); }
 
 void RyQRobotUnionStartupToolkit::init() {}
 
+int RyQRobotUnionStartupToolkit::getServerGroupRobotId()
+{
+  for (const QPointer<RyQRobotToolkit> &toolkit : myMembers)
+  {
+    if (!RYQ_ASSERT(toolkit != NULL))
+      continue;
+    if (toolkit->isCentralServer())
+      return toolkit->robotId();
+  }
+  return 0;
+}
+
 QList<RyQRobotToolkit *> RyQRobotUnionStartupToolkit::members() const
 {
   QList<RyQRobotToolkit *> result;
@@ -175,6 +187,11 @@ RyQSubRobotListData *RyQRobotUnionStartupToolkit::getSubRobotListData()
 {
   return firstMember<RyQSubRobotListData>(
       [](RyQRobotToolkit *t) { return t->getSubRobotListData(); });
+}
+
+RyQScheduleData *RyQRobotUnionStartupToolkit::getScheduleData()
+{
+  return firstMember<RyQScheduleData>([](RyQRobotToolkit *t) { return t->getScheduleData(); });
 }
 
 RyQConfigData *RyQRobotUnionStartupToolkit::getServerConfigData()

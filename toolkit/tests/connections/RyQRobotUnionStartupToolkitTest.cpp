@@ -17,6 +17,7 @@
 #include "RyQFakeConfigData.h"
 #include "RyQMapRobotPrototypeMgr.h"
 #include "RyQRecordingCommander.h"
+#include "RyQRobotAuxTextData.h"
 #include "RyQRobotData.h"
 #include "RyQRobotStatusData.h"
 #include "RyQRobotUnionStartupCommander.h"
@@ -54,7 +55,9 @@ class MemberToolkit : public RyQFakeToolkit
 public:
   using RyQFakeToolkit::RyQFakeToolkit;
   RyQConfigData *getServerConfigData() override { return myServerConfig.data(); }
+  RyQRobotAuxTextData *getAuxTextData() override { return myLabels.data(); }
   QPointer<RyQConfigData> myServerConfig;
+  QPointer<RyQRobotAuxTextData> myLabels;
 };
 
 /// Member robots, initialised and registered, with what they hand out.
@@ -208,8 +211,14 @@ TEST_F(UnionMembersTest, ItsOwnCommanderAndDataPoolTheMembersAndFreezeWithIt)
     EXPECT_EQ(producer.second(), nullptr) << producer.first;
 
   // Members joining reach its objects.
+  EXPECT_EQ(startup.getServerGroupRobotId(), 0);
   startup.addRobot(a->robotId());
   startup.addRobot(b->robotId());
+  EXPECT_EQ(startup.getServerGroupRobotId(), 0) << "no member is a central server";
+  b->myIsCentral = true;
+  EXPECT_EQ(startup.getServerGroupRobotId(), b->robotId());
+  EXPECT_EQ(b->getServerGroupRobotId(), b->robotId());
+  b->myIsCentral = false;
   EXPECT_TRUE(commander->isCommandAvailable(RyQRobotCommander::STOP));
   EXPECT_TRUE(commander->isCommandAvailable(RyQRobotCommander::DOCK));
   EXPECT_EQ(startup.getCameraCollectionData()->getCameraNames(), (QStringList{"mast", "dome"}));
@@ -398,4 +407,45 @@ TEST(RyQRobotUnionStartupToolkit, TwoRobotsOnOurServerAnswerThroughTheUnion)
   alphaServer.stop();
   betaServer.stop();
   pump();
+}
+
+TEST_F(UnionMembersTest, LabelsComeFromTheMemberWithTheMost)
+{
+  struct Case
+  {
+    const char *what;
+    std::vector<int> counts; // -1: no label subject
+    int chosen;              // index, -1 for null
+  };
+  const std::vector<Case> cases = {
+      {"a tie: the earlier member", {3, 3}, 0},
+      {"an empty subject is never chosen", {0, 2}, 1},
+      {"all empty", {0, 0}, -1},
+      {"the most", {-1, 1, 4, 2}, 2},
+  };
+  for (const Case &c : cases)
+  {
+    RyQRobotUnionStartupToolkit startup(myEnv.getNextRobotId());
+    RyQRobotToolkit::setIt(&startup);
+    std::vector<RyQRobotAuxTextData *> labels;
+    for (int count : c.counts)
+    {
+      MemberToolkit *member = addToolkit();
+      RyQRobotAuxTextData *text = nullptr;
+      if (count >= 0)
+      {
+        text = keep(new RyQRobotAuxTextData(member->robotId(), nullptr));
+        text->setCount(count);
+        for (int i = 0; i < count; ++i)
+          text->setLabel(i, "Battery");
+      }
+      member->myLabels = text;
+      labels.push_back(text);
+      startup.addRobot(member->robotId());
+    }
+    RyQRobotAuxTextData *expected = c.chosen < 0 ? nullptr : labels[c.chosen];
+    EXPECT_EQ(startup.getAuxTextData(), expected) << c.what;
+    EXPECT_EQ(startup.hasAuxTextData(), expected != nullptr) << c.what;
+    myEnv.removeToolkit(startup.robotId());
+  }
 }
