@@ -318,6 +318,9 @@ class KwERobotPaneConfigTest : public KwERobotPaneTest
 protected:
   void addServices(RyServerBase &server) override
   {
+    // The window holds the robot's own map from the start, so that the
+    // configuration arriving finds the session on the map it names.
+    KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
     std::strncpy(myMapName, "small.map", sizeof(myMapName) - 1);
     myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
                                   sizeof(myMapName)),
@@ -337,7 +340,7 @@ TEST_F(KwERobotPaneConfigTest, MiniScoutviewOpensOnTheRobotsOwnMapOnceItsChanges
   window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
   window->setRobotPaneRobotId(0);
   KwEMainWindow *mainWindow = KwEMainWindow::getIt();
-  mainWindow->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+  ASSERT_TRUE(window->isRemoteFile());
   auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
       mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
   ASSERT_NE(serverActions, nullptr);
