@@ -891,8 +891,18 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
     KwEEditMapWindowUserPrefs *prefs = userPrefs();
     if (prefs->isRoutePaneVisible())
       setPaneVisible(ROUTES_PANE, true);
-    if (prefs->isRobotPaneVisible() && isRobotUsingMap())
-      setPaneVisible(ROBOT_PANE, true);
+    if (prefs->isRobotPaneVisible() && isRobotUsingMap()) {
+      // The pane comes back tied to the file's robot, as the Mini-Scoutview
+      // toggle ties it (an empty pane would only stop drawing); a central
+      // server's robot is chosen through the toggle only.
+      RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(getRobotId());
+      if (myRobotPaneRobotId == 0 && toolkit != nullptr && !toolkit->isCentralServer())
+        myRobotPaneRobotId = getRobotId();
+      if (myRobotPaneRobotId != 0) {
+        setPaneVisible(ROBOT_PANE, true);
+        RyQEnv::getIt()->setCurrentRobotId(myRobotPaneRobotId, false);
+      }
+    }
     if (prefs->isSchedPaneVisible())
       setPaneVisible(SCHEDULES_PANE, true);
     emit canCutChanged(myMapViewPtr && myMapViewPtr->map() && canCut());

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <cstring>
 #include <QSplitter>
 #include <QToolButton>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "KwEActionsRoute.h"
 #include "KwEClientRobotToolkit.h"
 #include "KwEConfigChecker.h"
+#include "KwEEditMapWindowUserPrefs.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMiniScoutview.h"
 #include "KwEPaneRobot.h"
@@ -28,6 +32,10 @@
 #include "RyQRobotToolkit.h"
 #include "RyQTestRobotServer.h"
 #include "RyQToolButton.h"
+#include "RyConfig.h"
+#include "RyConfigArg.h"
+#include "RyServerBase.h"
+#include "RyServerHandlerConfig.h"
 
 namespace {
 
@@ -54,6 +62,7 @@ protected:
       route.push_back({3000 + 2 * i, 3000 + i});
     myServer = std::make_unique<RyQTestRobotServer>(route);
     myServer->offerCommands();
+    addServices(myServer->base());
     ASSERT_TRUE(myServer->start());
     myRobotId = RyQEnv::getIt()->getNextRobotId();
     myToolkit = new KwEClientRobotToolkit(myRobotId, RyQUserInfo("ann", ""),
@@ -96,6 +105,8 @@ protected:
       myServer->stop();
     KwEMapEditTest::TearDown();
   }
+  /// Services a test adds to the robot's server before it starts.
+  virtual void addServices(RyServerBase &) {}
   /// Waits until the server has received the command.
   bool received(const std::string &command)
   {
@@ -299,6 +310,92 @@ TEST_F(KwERobotPaneTest, MiniScoutviewIsRefusedWithoutTheRobotsMapInItsConfigura
   EXPECT_FALSE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
   EXPECT_FALSE(toggle->isChecked());
   EXPECT_EQ(window->getRobotPaneRobotId(), 0);
+}
+
+/// The robot's configuration names the map the window edits, "small.map".
+class KwERobotPaneConfigTest : public KwERobotPaneTest
+{
+protected:
+  void addServices(RyServerBase &server) override
+  {
+    // The window holds the robot's own map from the start, so that the
+    // configuration arriving finds the session on the map it names.
+    KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+    std::strncpy(myMapName, "small.map", sizeof(myMapName) - 1);
+    myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
+                                  sizeof(myMapName)),
+                      "Files", 0);
+    myConfigHandler = std::make_unique<RyServerHandlerConfig>(
+        &server, &myConfig, QFile::encodeName(myConfigDir.filePath("robot.cfg")).constData());
+  }
+
+  QTemporaryDir myConfigDir;
+  RyConfig myConfig;
+  char myMapName[256] = {0};
+  std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
+};
+
+TEST_F(KwERobotPaneConfigTest, MiniScoutviewOpensOnTheRobotsOwnMapOnceItsChangesAreThere)
+{
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
+  window->setRobotPaneRobotId(0);
+  KwEMainWindow *mainWindow = KwEMainWindow::getIt();
+  ASSERT_TRUE(window->isRemoteFile());
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+      mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  ASSERT_NE(serverActions, nullptr);
+  KwEConfigChecker *checker = serverActions->getConfigChecker("Kara");
+  ASSERT_NE(checker, nullptr);
+  ASSERT_TRUE(kweWaitFor([checker] { return checker->isConfigMap("small.map"); }));
+  EXPECT_TRUE(window->isRobotUsingMap());
+  auto *routeActions =
+      qobject_cast<KwEActionsRoute *>(mainWindow->getActionSet(KwEMainWindow::ROUTE_ACTIONS));
+  ASSERT_NE(routeActions, nullptr);
+  routeActions->handleEditWindowActivated(window);
+  RyQAction *toggle = routeActions->getShowMiniScoutviewAction();
+  ASSERT_TRUE(toggle->isEnabled());
+
+  // A change of the map that the robot has not got: the person does not
+  // save it there first, and the pane stays closed.
+  KwEBoxAnswers boxes;
+  boxes.answers = {1};
+  window->undoStack()->changeClean(false, true);
+  toggle->setChecked(true);
+  settle();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "The local copy of small.map has been modified.\nIt needs to be "
+                            "saved on robot Kara before\nthe Mini-Scoutview session can be "
+                            "started.\n\nSave map on robot Kara?");
+  EXPECT_FALSE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
+  EXPECT_FALSE(toggle->isChecked());
+
+  // With the robot up to date the pane opens for the robot at once.
+  window->undoStack()->changeClean(true, true);
+  boxes.texts.clear();
+  toggle->setChecked(true);
+  settle();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+  EXPECT_TRUE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
+  EXPECT_EQ(window->getRobotPaneRobotId(), myRobotId);
+  EXPECT_EQ(RyQEnv::getIt()->getCurrentRobotId(), myRobotId);
+  EXPECT_TRUE(window->userPrefs()->isRobotPaneVisible());
+  EXPECT_FALSE(window->canDraw());
+
+  // Off again: the window lets go of the pane's robot.
+  toggle->setChecked(false);
+  settle();
+  EXPECT_FALSE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
+  EXPECT_EQ(window->getRobotPaneRobotId(), 0);
+  EXPECT_FALSE(window->userPrefs()->isRobotPaneVisible());
+
+  // A map read again with the pane kept in its preferences brings the
+  // pane back tied to the file's robot, not empty.
+  window->userPrefs()->setRobotPaneVisible(true);
+  window->handleMapDataReadComplete(true, QString());
+  settle();
+  EXPECT_TRUE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
+  EXPECT_EQ(window->getRobotPaneRobotId(), myRobotId);
+  ASSERT_NE(pane->monitor(), nullptr);
 }
 
 } // namespace
