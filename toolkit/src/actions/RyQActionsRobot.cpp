@@ -385,7 +385,8 @@ bool RyQActionsRobot::isTourGoalsAvailable()
 bool RyQActionsRobot::isListenAvailable()
 {
   RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
-  RyQAudioData *audio = toolkit != nullptr ? toolkit->getAudioData() : nullptr;
+  RyQAudioData *audio =
+      toolkit != nullptr && toolkit->isConnected() ? toolkit->getAudioData() : nullptr;
   return audio != nullptr && audio->serverCanServeAudio();
 }
 
@@ -590,8 +591,7 @@ void RyQActionsRobot::updateDocking()
 
 void RyQActionsRobot::handleListen(bool isOn)
 {
-  RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
-  RyQAudioData *audio = toolkit != nullptr ? toolkit->getAudioData() : nullptr;
+  RyQAudioData *audio = myImpl->audioData.data();
   if (audio == nullptr)
     return;
   if (isOn && !audio->canListen())
@@ -831,7 +831,10 @@ void RyQActionsRobot::setRobotId(int robotId)
   bool isStopAllOffered = false;
   if (toolkit != nullptr)
   {
-    if (RyQAudioData *audio = toolkit->getAudioData())
+    // Sound is set up over a live connection only: asked for earlier, the
+    // robot's audio would stay without the server's offer for good.
+    RyQAudioData *audio = toolkit->isConnected() ? toolkit->getAudioData() : nullptr;
+    if (audio != nullptr)
     {
       myImpl->audioData = audio;
       if (audio->serverCanServeAudio() && audio->canListen())

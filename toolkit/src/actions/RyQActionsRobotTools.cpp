@@ -402,7 +402,11 @@ bool RyQActionsRobotTools::isShowTasksAvailable()
 
 bool RyQActionsRobotTools::isCustomCommandsAvailable()
 {
-  RyQRobotCommander *commander = commanderOf(myImpl->robotId);
+  // The lists come over the connection; a robot not connected yet is not
+  // asked for its commander (which would be made without the connection).
+  RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
+  RyQRobotCommander *commander =
+      toolkit != nullptr && toolkit->isConnected() ? toolkit->getRobotCommander() : nullptr;
   return commander != nullptr && commander->customCommandCount() > 0;
 }
 
@@ -864,7 +868,7 @@ void RyQActionsRobotTools::setRobotId(int robotId)
       handleConfigChanged(0);
     }
     // The custom commands arrive in their own lists, after the connection.
-    myImpl->commander = toolkit->getRobotCommander();
+    myImpl->commander = toolkit->isConnected() ? toolkit->getRobotCommander() : nullptr;
     if (myImpl->commander != nullptr)
       connect(myImpl->commander, &RyQRobotCommander::customCommandsChanged, this,
               &RyQActionsRobotTools::updateCustomCommands);

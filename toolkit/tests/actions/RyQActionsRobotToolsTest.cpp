@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <memory>
 
 #include "RyQAction.h"
 #include "RyQActionsRobotTools.h"
 #include "RyQCheckBox.h"
+#include "RyQComboBox.h"
 #include "RyQMessageBox.h"
 #include "RyQOptionalMessageBox.h"
+#include "RyQRobotCommandControls.h"
+#include "RyQRobotCommandDialog.h"
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQStatusToolkit.h"
 
@@ -207,6 +211,48 @@ TEST_F(RobotToolsTest, WindowsAreKeptAndMadeAgainAfterAClose)
   EXPECT_EQ(set.taskListDialog()->windowTitle(), "EnvTest - Robot Task List");
   delete set.taskListDialog();
   delete set.messageOfTheDayDialog();
+}
+
+TEST_F(RobotToolsTest, CustomCommandsFollowTheListsAsTheyArriveAndTheRobotChanges)
+{
+  RyQStatusToolkit other(6, "Bob");
+  RyQRobotToolkit::setIt(&other);
+  QObject owner;
+  RyQActionsRobotTools set(4, nullptr, &owner, false);
+  RyQAction *entry = set.getCustomCommandsAction();
+  set.setRobotId(4);
+  // No list yet: nothing to offer.
+  EXPECT_FALSE(entry->isEnabled());
+
+  myToolkit->recorder()->addCustomCommand("beep", "Beeps", false);
+  emit myToolkit->recorder()->customCommandsChanged();
+  EXPECT_TRUE(entry->isEnabled());
+  set.handleCustomCommands();
+  RyQRobotCommandDialog *dialog = set.commandDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "EnvTest - Ann <b>");
+  QComboBox *commands = dialog->getControls()->getCommandCombo();
+  ASSERT_EQ(commands->count(), 1);
+  EXPECT_EQ(commands->currentText(), "beep");
+
+  // A later list adds to the open window and keeps the user's choice.
+  myToolkit->recorder()->addCustomCommand("alarm", "Rings", true);
+  emit myToolkit->recorder()->customCommandsChanged();
+  ASSERT_EQ(commands->count(), 2);
+  EXPECT_EQ(commands->itemText(0), "alarm");
+  EXPECT_EQ(commands->currentText(), "beep");
+
+  // The window goes with the set to another robot, which has none.
+  set.setRobotId(6);
+  EXPECT_FALSE(entry->isEnabled());
+  EXPECT_EQ(dialog->robotId(), 6);
+  EXPECT_EQ(commands->count(), 0);
+  // The first robot's news no longer reach either.
+  myToolkit->recorder()->addCustomCommand("dance", "Dances", false);
+  emit myToolkit->recorder()->customCommandsChanged();
+  EXPECT_FALSE(entry->isEnabled());
+  EXPECT_EQ(commands->count(), 0);
+  delete dialog;
 }
 
 } // namespace

@@ -94,6 +94,40 @@ public:
                        "Robot");
     }
   }
+  /// Offers two custom commands of the robot's own, "beep" without and
+  /// "say" with a text argument, announced by "listCommands" and
+  /// "listStringCommands", and map making: "mappingStatus" tells the name
+  /// of the map being made (empty while none), "mappingStart" with a name
+  /// starts one (answer 0, or 1 while one runs), "mappingEnd" ends it
+  /// (answer 0, or 1 while none runs).  Received ones are kept as
+  /// commands() are, for example "say(hello)".  Before start().
+  void offerCustomCommandsAndMapping()
+  {
+    myServer.addData("listCommands", "custom commands", &myListCommandsCB, "none", "list",
+                     "Robot");
+    myServer.addData("listStringCommands", "custom text commands", &myListStringCommandsCB,
+                     "none", "list", "Robot");
+    myServer.addData("mappingStatus", "map making", &myMappingStatusCB, "none", "name", "Robot");
+    myServer.addData("mappingStart", "start a map", &myMappingStartCB, "name", "result",
+                     "Robot");
+    myServer.addData("mappingEnd", "end the map", &myMappingEndCB, "none", "result", "Robot");
+    for (const char *name : {"beep", "say"})
+    {
+      myRecorders.emplace_back(new Recorder{this, name, {}});
+      Recorder *recorder = myRecorders.back().get();
+      recorder->functor.reset(new RyFunctor2C<Recorder, RyServerClient *, RyNetPacket *>(
+          recorder, &Recorder::handle));
+      myServer.addData(name, "a custom command", recorder->functor.get(), "text", "none",
+                       "Robot");
+    }
+  }
+  /// The name of the map being made; empty while none.
+  std::string mappingName()
+  {
+    std::lock_guard<std::mutex> guard(myCommandMutex);
+    return myMappingName;
+  }
+
   /// The commands received so far.
   std::vector<std::string> commands()
   {
@@ -130,7 +164,7 @@ private:
       const auto add = [&fields](const std::string &field) {
         fields += (fields.empty() ? "" : ", ") + field;
       };
-      if (name == "gotoGoal")
+      if (name == "gotoGoal" || name == "say")
       {
         char buf[256];
         packet->bufToStr(buf, sizeof(buf));
@@ -276,6 +310,54 @@ private:
     client->sendPacketTcp(&list);
   }
 
+  void commandList(RyServerClient *client, const char *name, const char *description)
+  {
+    RyNetPacket reply;
+    reply.writeUInt16(1);
+    reply.writeString(name);
+    reply.writeString(description);
+    client->sendPacketTcp(&reply);
+  }
+  void listCommands(RyServerClient *client, RyNetPacket *)
+  {
+    commandList(client, "beep", "Makes the robot beep");
+  }
+  void listStringCommands(RyServerClient *client, RyNetPacket *)
+  {
+    commandList(client, "say", "Says the text aloud");
+  }
+  void mappingStatus(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeString(mappingName().c_str());
+    client->sendPacketTcp(&reply);
+  }
+  void mappingStart(RyServerClient *client, RyNetPacket *packet)
+  {
+    char name[512];
+    packet->bufToStr(name, sizeof(name));
+    RyNetPacket reply;
+    {
+      std::lock_guard<std::mutex> guard(myCommandMutex);
+      myCommands.push_back(std::string("mappingStart(") + name + ")");
+      reply.writeInt8(myMappingName.empty() ? 0 : 1);
+      if (myMappingName.empty())
+        myMappingName = name;
+    }
+    client->sendPacketTcp(&reply);
+  }
+  void mappingEnd(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    {
+      std::lock_guard<std::mutex> guard(myCommandMutex);
+      myCommands.push_back("mappingEnd()");
+      reply.writeInt8(myMappingName.empty() ? 1 : 0);
+      myMappingName.clear();
+    }
+    client->sendPacketTcp(&reply);
+  }
+
   std::vector<Waypoint> myRoute;
   std::string myCameraName = "mast";
   std::atomic<int> myUpdates{0};
@@ -289,6 +371,17 @@ private:
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myRoutesCB;
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myTasksCB;
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myCamerasCB;
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myListCommandsCB{
+      this, &RyQTestRobotServer::listCommands};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myListStringCommandsCB{
+      this, &RyQTestRobotServer::listStringCommands};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myMappingStatusCB{
+      this, &RyQTestRobotServer::mappingStatus};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myMappingStartCB{
+      this, &RyQTestRobotServer::mappingStart};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myMappingEndCB{
+      this, &RyQTestRobotServer::mappingEnd};
+  std::string myMappingName;
   std::vector<std::unique_ptr<Recorder>> myRecorders;
   std::mutex myCommandMutex;
   std::vector<std::string> myCommands;

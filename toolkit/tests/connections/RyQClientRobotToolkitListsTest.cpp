@@ -75,6 +75,7 @@ TEST(RyQClientRobotToolkitLists, CustomCommandsAndDrawingsArriveAndCountTowardsS
   RyQTestClient *client = toolkit.client();
   EXPECT_EQ(client->sentOnce("listCommands").size(), 1u);
   EXPECT_EQ(client->sentOnce("listStringCommands").size(), 1u);
+  RyQSignalSpy listsRead(toolkit.getRobotCommander(), &RyQRobotCommander::customCommandsChanged);
 
   RyNetPacket plain;
   writeCommands(&plain, 2, {{"shutdownServer", "Stops the server"}, {"resetRobot", ""}});
@@ -91,6 +92,8 @@ TEST(RyQClientRobotToolkitLists, CustomCommandsAndDrawingsArriveAndCountTowardsS
   EXPECT_EQ(commander->commandDescription("shutdownServer"), "Stops the server")
       << "the first announcement stays";
   EXPECT_TRUE(commander->isParamRequired("say"));
+  // Each list that brought new commands is announced, on the GUI thread.
+  EXPECT_EQ(listsRead.size(), 2);
   EXPECT_EQ(initialized.size(), 0) << "the drawing list is still awaited";
 
   // A drawing, then the empty packet that ends the list.
@@ -108,6 +111,13 @@ TEST(RyQClientRobotToolkitLists, CustomCommandsAndDrawingsArriveAndCountTowardsS
   pump();
   EXPECT_TRUE(toolkit.getPrototypeMgr()->registeredTypes().contains("path"));
   EXPECT_EQ(initialized.size(), 1);
+
+  // A list with nothing new is not announced.
+  RyNetPacket nothingNew;
+  writeCommands(&nothingNew, 1, {{"say", "once more"}});
+  client->deliver("listStringCommands", &nothingNew);
+  pump();
+  EXPECT_EQ(listsRead.size(), 2);
 }
 
 TEST(RyQClientRobotToolkitLists, MalformedCommandListsAddOnlyTheWholeRecordsTheyHold)

@@ -1,0 +1,166 @@
+// The main window's robot status items with a robot driven by our own
+// server on 127.0.0.1: the status bar shows the map the robot is making
+// (started with the robot tools' Start Scan), a start the robot refused,
+// and what the arrow keys drive.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStatusBar>
+#include <memory>
+
+#include "KwEActionsRobotTools.h"
+#include "KwEClientRobotToolkit.h"
+#include "KwEMapEditSupport.h"
+#include "KwEPaneMap.h"
+#include "KwEStatusArrowKeys.h"
+#include "KwEStatusMapping.h"
+#include "RyQAction.h"
+#include "RyQArrowKeys.h"
+#include "RyQGlobal.h"
+#include "RyQInputTextDialog.h"
+#include "RyQLineEdit.h"
+#include "RyQMessageBox.h"
+#include "RyQRobotCommander.h"
+#include "RyQRobotToolkit.h"
+#include "RyQTestRobotServer.h"
+
+namespace {
+
+class KwERobotStatusItemsTest : public KwEMapEditTest
+{
+protected:
+  void SetUp() override
+  {
+    KwEMapEditTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    myServer = std::make_unique<RyQTestRobotServer>(
+        std::vector<RyQTestRobotServer::Waypoint>{{3000, 3000}, {3100, 3000}});
+    myServer->offerCustomCommandsAndMapping();
+    ASSERT_TRUE(myServer->start());
+    myRobotId = RyQEnv::getIt()->getNextRobotId();
+    myToolkit = new KwEClientRobotToolkit(
+        myRobotId, RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", myServer->port(), "Kara"));
+    RyQRobotToolkit::setIt(myToolkit);
+    myToolkit->init();
+    ASSERT_TRUE(kweWaitFor([this] { return myToolkit->isInitialized(); }));
+    ASSERT_TRUE(myToolkit->getErrorMessage().isEmpty())
+        << myToolkit->getErrorMessage().toStdString();
+    RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
+      myBoxes << box->text();
+      return 0;
+    });
+  }
+  void TearDown() override
+  {
+    RyQMessageBox::setAnswerHook({});
+    RyQInputTextDialog::setAnswerHook({});
+    RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+    settle();
+    if (myToolkit)
+    {
+      myToolkit->startNonBlockingShutdown();
+      myToolkit->finishNonBlockingShutdown();
+      RyQEnv::getIt()->removeToolkit(myRobotId);
+      delete myToolkit.data();
+    }
+    if (myServer)
+      myServer->stop();
+    KwEMapEditTest::TearDown();
+  }
+  bool received(const std::string &command)
+  {
+    return kweWaitFor([&] {
+      for (const std::string &c : myServer->commands())
+        if (c == command)
+          return true;
+      return false;
+    });
+  }
+  /// Starts a map of that name as the user does, with the Start Scan entry.
+  void startScan(KwEActionsRobotTools &tools, const QString &name)
+  {
+    RyQInputTextDialog::setAnswerHook([name](RyQInputTextDialog *dialog) {
+      dialog->lineEdit()->setText(name);
+      return true;
+    });
+    tools.getStartMappingAction()->trigger();
+  }
+
+  std::unique_ptr<RyQTestRobotServer> myServer;
+  int myRobotId = 0;
+  QPointer<KwEClientRobotToolkit> myToolkit;
+  QStringList myBoxes;
+};
+
+} // namespace
+
+TEST_F(KwERobotStatusItemsTest, TheStatusBarShowsTheMapBeingMadeAndARefusedStart)
+{
+  auto *mapping = qobject_cast<KwEStatusMapping *>(myMain->getStatusItem(0));
+  ASSERT_NE(mapping, nullptr);
+  EXPECT_FALSE(mapping->isVisible());
+  // The item follows the current robot.
+  RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+  EXPECT_EQ(mapping->robotId(), RyQ::NULL_ROBOT_ID);
+  RyQEnv::getIt()->setCurrentRobotId(myRobotId);
+  EXPECT_EQ(mapping->robotId(), myRobotId);
+  EXPECT_FALSE(mapping->isVisible());
+
+  QObject owner;
+  KwEActionsRobotTools tools(myRobotId, myMain.get(), &owner);
+  tools.setRobotId(myRobotId);
+  startScan(tools, "Lab <b>2</b>");
+  EXPECT_TRUE(received("mappingStart(Lab <b>2</b>)"));
+  ASSERT_TRUE(kweWaitFor([&] { return mapping->isVisible(); }));
+  // The server's name is shown as it is, never as markup.
+  EXPECT_EQ(mapping->text(), " Creating Map: Lab <b>2</b> ");
+  EXPECT_TRUE(myBoxes.isEmpty());
+
+  // While the map is made, Start Scan is not offered.
+  EXPECT_FALSE(tools.getStartMappingAction()->isEnabled());
+  // A second start (from another user, say) is refused by the robot: the
+  // user is told once, in the status bar and in a box.
+  RyQRobotCommander::getIt(myRobotId)->sendCommand(RyQRobotCommander::START_MAPPING,
+                                                   QString("Hall"));
+  EXPECT_TRUE(received("mappingStart(Hall)"));
+  ASSERT_TRUE(kweWaitFor([&] { return !myBoxes.isEmpty(); }));
+  settle();
+  EXPECT_EQ(myBoxes, QStringList({"A mapping operation is already in progress."}));
+  EXPECT_EQ(myMain->statusBar()->currentMessage(),
+            "Start Mapping Error: A mapping operation is already in progress.");
+  EXPECT_EQ(mapping->text(), " Creating Map: Lab <b>2</b> ");
+
+  // Stopping ends the map: the item goes.
+  RyQRobotCommander::getIt(myRobotId)->sendCommand(RyQRobotCommander::STOP_MAPPING);
+  EXPECT_TRUE(received("mappingEnd()"));
+  EXPECT_TRUE(kweWaitFor([&] { return !mapping->isVisible(); }));
+  EXPECT_EQ(myBoxes.size(), 1);
+
+  // Without a current robot the item has nothing to tell.
+  RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+  EXPECT_EQ(mapping->robotId(), RyQ::NULL_ROBOT_ID);
+  EXPECT_FALSE(mapping->isVisible());
+}
+
+TEST_F(KwERobotStatusItemsTest, TheArrowKeyItemShowsWhatTheKeysDrive)
+{
+  auto *arrows = qobject_cast<KwEStatusArrowKeys *>(myMain->getStatusItem(1));
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(arrows->shownMode(), RyQArrowKeys::getIt()->getCurrentMode());
+  // The map view has registered for the keys: they pan the map.
+  RyQArrowKeys::getIt()->setCurrentMode(KwEPaneMap::ARROW_KEY_MODE, false);
+  EXPECT_EQ(arrows->shownMode(), KwEPaneMap::ARROW_KEY_MODE);
+  EXPECT_EQ(KwEStatusArrowKeys::pixmapName(KwEPaneMap::ARROW_KEY_MODE), "arrow_mode_map.png");
+
+  RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+  EXPECT_FALSE(arrows->isEnabled());
+  RyQEnv::getIt()->setCurrentRobotId(myRobotId);
+  EXPECT_TRUE(arrows->isEnabled());
+  RyQArrowKeys::getIt()->setCurrentMode(0, false);
+  EXPECT_EQ(arrows->shownMode(), 0);
+  EXPECT_EQ(KwEStatusArrowKeys::pixmapName(0), "arrow_mode_none.png");
+  RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+  EXPECT_FALSE(arrows->isEnabled());
+}
