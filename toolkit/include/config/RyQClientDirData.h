@@ -58,6 +58,8 @@ protected:
   virtual void handleDefaultDirPacket(RyNetPacket *packet);
   virtual void addFileItems(const std::list<RyClientFileListerItem> &items, bool isDir);
   virtual void clearFileList();
+  /// A new folder was asked for: no refresh is awaited any more.
+  void forgetRefresh();
 
   void customEvent(QEvent *event) override;
   void setReady(int stage);

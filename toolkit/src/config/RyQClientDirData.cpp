@@ -121,6 +121,12 @@ void RyQClientDirData::handleDefaultDirPacket(RyNetPacket *packet)
 void RyQClientDirData::handleUpdated(int returnCode)
 {
   qDebug("%sRyQClientDirData::handleUpdated(%i)", RyQ::logPrefix(myRobotId), returnCode);
+  // -1: the reply of a listing that a newer request has replaced.  That
+  // request's own reply follows; telling the replaced one as a failed
+  // change of folder would send the box back to its last folder and so
+  // cancel the folder just asked for.
+  if (returnCode == -1)
+    return;
   if (returnCode == 0)
     setReady(0);
   lock();
@@ -207,8 +213,19 @@ QList<RyQFileData *> RyQClientDirData::rootList()
   return copy;
 }
 
+void RyQClientDirData::forgetRefresh()
+{
+  // A new folder is asked for: its listing's end is that folder's change,
+  // even where a refresh was still awaited (the refresh's listing has been
+  // replaced, and the box must hear of the change).
+  lock();
+  myIsRefreshPending = false;
+  unlock();
+}
+
 void RyQClientDirData::setPath(const QString &dirPath)
 {
+  forgetRefresh();
   clearFileList();
   if (myFileLister == nullptr)
     return;
@@ -220,6 +237,7 @@ void RyQClientDirData::setPath(const QString &dirPath)
 
 void RyQClientDirData::cd(const QString &name)
 {
+  forgetRefresh();
   clearFileList();
   if (myFileLister != nullptr)
     myFileLister->enterDirectory(RyQ::toStdPath(name).c_str());
@@ -227,6 +245,7 @@ void RyQClientDirData::cd(const QString &name)
 
 void RyQClientDirData::cdUp()
 {
+  forgetRefresh();
   clearFileList();
   if (myFileLister != nullptr)
     myFileLister->goToParent();

@@ -137,6 +137,31 @@ TEST_F(ClientDirDataTest, RefusedFoldersKeepTheLastGoodListing)
   EXPECT_EQ(names(data->fileList()), (QStringList{"maps/", "notes.txt"}));
 }
 
+TEST_F(ClientDirDataTest, ANewerFolderReplacesARefreshOrAListingStillUnderway)
+{
+  ASSERT_TRUE(waitForFirstListing());
+  // A refresh followed at once by a change of folder: the change is told
+  // as a change (the box rebuilds and remembers the folder), and the
+  // replaced refresh is no failure.
+  const int cdCount = cds->size();
+  data->refresh();
+  data->cd("maps");
+  ASSERT_TRUE(ryqWaitUntil([&] { return cds->size() > cdCount; }));
+  EXPECT_TRUE((*cds)[cds->size() - 1][0].toBool());
+  EXPECT_EQ(data->path(), "maps");
+  EXPECT_EQ(refreshes->size(), 0);
+
+  // Two folders asked for one after the other: only the last one's
+  // listing counts, and the first one's reply is no failed change.
+  const int before = cds->size();
+  data->cd("old");
+  data->setPath("/");
+  ASSERT_TRUE(ryqWaitUntil([&] { return cds->size() > before && data->path() == ""; }));
+  for (int i = before; i < cds->size(); ++i)
+    EXPECT_TRUE((*cds)[i][0].toBool()) << i;
+  EXPECT_EQ(names(data->fileList()), (QStringList{"maps/", "notes.txt"}));
+}
+
 TEST(RyQClientFileData, PathsOfEntries)
 {
   RyQClientFileData entry(3);

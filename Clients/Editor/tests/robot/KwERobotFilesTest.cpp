@@ -129,9 +129,22 @@ protected:
       EXPECT_NE(data, nullptr);
       if (data == nullptr)
         return int(QDialog::Rejected);
-      EXPECT_TRUE(kweWaitFor([data] { return data->contains("maps"); }));
-      data->cd(folder);
-      EXPECT_TRUE(kweWaitFor([data, folder] { return data->path() == folder; }));
+      // A dialog shown again is still in the folder it was left in.
+      if (data->path() != folder) {
+        EXPECT_TRUE(kweWaitFor([data] { return data->contains("maps"); }));
+        // The folder's name changes with its listing's first packet: only
+        // the listing's end says that all its files are known (an Open of
+        // a file not listed yet does nothing, and a Save would not ask
+        // before replacing it).
+        bool isListed = false;
+        const QMetaObject::Connection done =
+            QObject::connect(data, &RyQDirData::cdComplete, [data, folder, &isListed](bool ok) {
+              isListed = ok && data->path() == folder;
+            });
+        data->cd(folder);
+        EXPECT_TRUE(kweWaitFor([&isListed] { return isListed; }));
+        QObject::disconnect(done);
+      }
       dialog->setFileName(name);
       dialog->getAcceptButton()->click();
       return dialog->result();
