@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -41,6 +42,9 @@
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQPushButton.h"
+#include "RyQMessageBox.h"
+#include "RyQGlobal.h"
+#include "RyQRobotToolkit.h"
 
 namespace
 {
@@ -588,4 +592,53 @@ TEST_F(KwERobotFilesTest, FilesTravelBothWaysThroughTheTransferDialog)
         return false;
     return true;
   }));
+}
+
+// A robot whose connection goes by itself is told in "Robot Disconnected",
+// and its file windows go with it; a connection the user closes is not
+// told.
+TEST_F(KwERobotFilesTest, ALostRobotIsToldAndItsTransferWindowGoes)
+{
+  struct Case {
+    const char *name;
+    bool isServerGone;
+  };
+  start();
+  // The same server serves both: the user's close comes first.
+  for (const Case &c : {Case{"closed by the user", false}, Case{"server gone", true}}) {
+    SCOPED_TRACE(c.name);
+    runWithLogin(&KwEActionsRobotServer::handleTransferFiles, KwEActionsRobotServer::TRANSFER_TASK,
+                 "ann", "secret");
+    const QString robotName = myServer.name();
+    QPointer<QDialog> dialog = myActions->findTransferDialog(robotName);
+    ASSERT_FALSE(dialog.isNull());
+    const int robotId = RyQEnv::getIt()->findRobotId(robotName);
+    RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+    ASSERT_NE(toolkit, nullptr);
+
+    QStringList captions;
+    QStringList texts;
+    RyQMessageBox::setAnswerHook([&captions, &texts](RyQMessageBox *box) {
+      captions << box->windowTitle();
+      texts << box->text();
+      return 0;
+    });
+    if (c.isServerGone)
+      myServer.stop();
+    else
+      toolkit->shutdown();
+    EXPECT_TRUE(kweWaitFor([dialog] { return dialog.isNull(); })) << "the transfer window stayed";
+    EXPECT_TRUE(kweWaitFor([robotName] {
+      return RyQEnv::getIt()->findRobotId(robotName) == RyQ::NULL_ROBOT_ID;
+    }));
+    RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+    if (c.isServerGone) {
+      ASSERT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
+      EXPECT_EQ(captions[0], RyQEnv::getIt()->getAppName() + " - Robot Disconnected");
+      EXPECT_EQ(texts[0], QString("Robot %1 disconnected after an error.\n").arg(robotName));
+    } else {
+      EXPECT_TRUE(texts.isEmpty()) << texts.join("\n").toStdString();
+    }
+    kweShutdownRobots();
+  }
 }
