@@ -43,6 +43,7 @@ RyQClientDirData::RyQClientDirData(int robotId, RyClientBase *client, QObject *p
   else
   {
     setReady(1);
+    myIsListingAwaited = true;
     myFileLister->listTopDirectory();
   }
 }
@@ -114,7 +115,10 @@ void RyQClientDirData::handleDefaultDirPacket(RyNetPacket *packet)
   unlock();
   qDebug("RyQClientDirData::handleDefaultDirPacket() default dir = %s", buffer);
   if (myFileLister != nullptr)
+  {
+    startFolderChange();
     myFileLister->enterDirectory(buffer);
+  }
   setReady(1);
 }
 
@@ -132,6 +136,7 @@ void RyQClientDirData::handleUpdated(int returnCode)
   lock();
   const bool isRefresh = myIsRefreshPending;
   myIsRefreshPending = false;
+  myIsListingAwaited = false;
   unlock();
   if (isRefresh)
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(REFRESH_COMPLETE_SIGNAL_ID));
@@ -213,19 +218,20 @@ QList<RyQFileData *> RyQClientDirData::rootList()
   return copy;
 }
 
-void RyQClientDirData::forgetRefresh()
+void RyQClientDirData::startFolderChange()
 {
   // A new folder is asked for: its listing's end is that folder's change,
   // even where a refresh was still awaited (the refresh's listing has been
   // replaced, and the box must hear of the change).
   lock();
   myIsRefreshPending = false;
+  myIsListingAwaited = true;
   unlock();
 }
 
 void RyQClientDirData::setPath(const QString &dirPath)
 {
-  forgetRefresh();
+  startFolderChange();
   clearFileList();
   if (myFileLister == nullptr)
     return;
@@ -237,7 +243,7 @@ void RyQClientDirData::setPath(const QString &dirPath)
 
 void RyQClientDirData::cd(const QString &name)
 {
-  forgetRefresh();
+  startFolderChange();
   clearFileList();
   if (myFileLister != nullptr)
     myFileLister->enterDirectory(RyQ::toStdPath(name).c_str());
@@ -245,7 +251,7 @@ void RyQClientDirData::cd(const QString &name)
 
 void RyQClientDirData::cdUp()
 {
-  forgetRefresh();
+  startFolderChange();
   clearFileList();
   if (myFileLister != nullptr)
     myFileLister->goToParent();
@@ -256,16 +262,25 @@ void RyQClientDirData::refresh()
   lock();
   myIsFileListValid = false;
   deleteEntries(&myFileList);
-  myIsRefreshPending = true;
+  // A change of folder underway is not turned into a refresh: its own end
+  // is told as the change (and shows the fresh listing anyway); asking
+  // for the current folder again would cancel it.  A refresh underway
+  // already answers this one too.
+  const bool isChangeUnderway = myIsListingAwaited && !myIsRefreshPending;
+  const bool isRefreshUnderway = myIsListingAwaited && myIsRefreshPending;
+  if (!isChangeUnderway && !isRefreshUnderway && myFileLister != nullptr)
+  {
+    myIsRefreshPending = true;
+    myIsListingAwaited = true;
+  }
+  else if (isRefreshUnderway || myFileLister == nullptr)
+  {
+    myIsRefreshPending = true;
+  }
+  const bool isAsking = !isChangeUnderway && !isRefreshUnderway && myFileLister != nullptr;
   unlock();
-  if (myFileLister == nullptr)
-    return;
-  const std::string current = myFileLister->getCurrentDir();
-  const std::string pending = myFileLister->getPendingDirectory();
-  // A listing still outstanding (or the failed one) completes the refresh.
-  if (!pending.empty() && pending != current)
-    return;
-  myFileLister->listDirectory(current.c_str());
+  if (isAsking)
+    myFileLister->listDirectory(myFileLister->getCurrentDir().c_str());
 }
 
 void RyQClientDirData::customEvent(QEvent *event)
