@@ -1335,6 +1335,14 @@ void RyClientBase::handleServerShutdown()
 
 void RyClientBase::lostConnection(const char *why)
 {
+  // A server that refuses a login closes the connection right after its
+  // refusal, often within the same read: the refusal stays the reason
+  // told (a wrong password must not read as a lost connection).
+  if (myState.load() == STATE_CONNECTION_REJECTED)
+  {
+    closeSockets();
+    return;
+  }
   if (!myQuiet || myDetailedLogging)
     RyLog::log(RyLog::Normal, "%sLost connection to server (%s).", myLogPrefix.c_str(), why);
   closeSockets();

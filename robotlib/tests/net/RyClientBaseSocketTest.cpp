@@ -253,6 +253,34 @@ TEST(RyClientBaseSocketTest, ARejectedLogin)
   EXPECT_TRUE(server.done());
 }
 
+// The server closes the connection right behind its refusal (both reach
+// the client in one read): the refusal is what the client tells.
+TEST(RyClientBaseSocketTest, ARefusalFollowedAtOnceByTheCloseStaysARefusal)
+{
+  LogCapture capture;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  server.run([&](ScriptedServer &s) {
+    if (!s.accept())
+      return;
+    RyNetPacket intro = ScriptedServer::introduction(0);
+    if (!s.send(intro) || !s.expect(2))
+      return;
+    RyNetPacket reject;
+    reject.setCommand(6);
+    reject.writeInt16(1);
+    reject.writeString("");
+    s.send(reject);
+    s.hangUp();
+  });
+  RyClientBase client;
+  client.setConnectTimeout(5);
+  EXPECT_FALSE(client.blockingConnect("127.0.0.1", server.port(), true, "operator", "wrong"));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
+  EXPECT_EQ(client.getRejectionReason(), 1);
+  server.join();
+}
+
 TEST(RyClientBaseSocketTest, AServerThatNeverAnswersTimesOut)
 {
   LogCapture capture;

@@ -103,6 +103,8 @@ public:
     packet.setCommand(static_cast<uint16_t>(command));
     return send(packet);
   }
+  /// Closes the connection to the client at once.
+  void hangUp() { myConnection.close(); }
   /// Writes the bytes as they are.
   bool sendRaw(const std::string &bytes)
   {

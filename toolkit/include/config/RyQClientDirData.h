@@ -58,6 +58,9 @@ protected:
   virtual void handleDefaultDirPacket(RyNetPacket *packet);
   virtual void addFileItems(const std::list<RyClientFileListerItem> &items, bool isDir);
   virtual void clearFileList();
+  /// A new folder is asked for: its listing is awaited, and no refresh
+  /// any more.
+  void startFolderChange();
 
   void customEvent(QEvent *event) override;
   void setReady(int stage);
@@ -74,6 +77,8 @@ protected:
   QString myDefaultDir;
   bool myIsRefreshPending;
   bool myIsReady[2];
+  /// A listing has been asked for and its end (or failure) not yet heard.
+  bool myIsListingAwaited = false;
 };
 
 #endif // RYQCLIENTDIRDATA_H

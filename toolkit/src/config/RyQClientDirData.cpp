@@ -43,6 +43,7 @@ RyQClientDirData::RyQClientDirData(int robotId, RyClientBase *client, QObject *p
   else
   {
     setReady(1);
+    myIsListingAwaited = true;
     myFileLister->listTopDirectory();
   }
 }
@@ -114,18 +115,28 @@ void RyQClientDirData::handleDefaultDirPacket(RyNetPacket *packet)
   unlock();
   qDebug("RyQClientDirData::handleDefaultDirPacket() default dir = %s", buffer);
   if (myFileLister != nullptr)
+  {
+    startFolderChange();
     myFileLister->enterDirectory(buffer);
+  }
   setReady(1);
 }
 
 void RyQClientDirData::handleUpdated(int returnCode)
 {
   qDebug("%sRyQClientDirData::handleUpdated(%i)", RyQ::logPrefix(myRobotId), returnCode);
+  // -1: the reply of a listing that a newer request has replaced.  That
+  // request's own reply follows; telling the replaced one as a failed
+  // change of folder would send the box back to its last folder and so
+  // cancel the folder just asked for.
+  if (returnCode == -1)
+    return;
   if (returnCode == 0)
     setReady(0);
   lock();
   const bool isRefresh = myIsRefreshPending;
   myIsRefreshPending = false;
+  myIsListingAwaited = false;
   unlock();
   if (isRefresh)
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(REFRESH_COMPLETE_SIGNAL_ID));
@@ -207,8 +218,20 @@ QList<RyQFileData *> RyQClientDirData::rootList()
   return copy;
 }
 
+void RyQClientDirData::startFolderChange()
+{
+  // A new folder is asked for: its listing's end is that folder's change,
+  // even where a refresh was still awaited (the refresh's listing has been
+  // replaced, and the box must hear of the change).
+  lock();
+  myIsRefreshPending = false;
+  myIsListingAwaited = true;
+  unlock();
+}
+
 void RyQClientDirData::setPath(const QString &dirPath)
 {
+  startFolderChange();
   clearFileList();
   if (myFileLister == nullptr)
     return;
@@ -220,6 +243,7 @@ void RyQClientDirData::setPath(const QString &dirPath)
 
 void RyQClientDirData::cd(const QString &name)
 {
+  startFolderChange();
   clearFileList();
   if (myFileLister != nullptr)
     myFileLister->enterDirectory(RyQ::toStdPath(name).c_str());
@@ -227,6 +251,7 @@ void RyQClientDirData::cd(const QString &name)
 
 void RyQClientDirData::cdUp()
 {
+  startFolderChange();
   clearFileList();
   if (myFileLister != nullptr)
     myFileLister->goToParent();
@@ -237,16 +262,25 @@ void RyQClientDirData::refresh()
   lock();
   myIsFileListValid = false;
   deleteEntries(&myFileList);
-  myIsRefreshPending = true;
+  // A change of folder underway is not turned into a refresh: its own end
+  // is told as the change (and shows the fresh listing anyway); asking
+  // for the current folder again would cancel it.  A refresh underway
+  // already answers this one too.
+  const bool isChangeUnderway = myIsListingAwaited && !myIsRefreshPending;
+  const bool isRefreshUnderway = myIsListingAwaited && myIsRefreshPending;
+  if (!isChangeUnderway && !isRefreshUnderway && myFileLister != nullptr)
+  {
+    myIsRefreshPending = true;
+    myIsListingAwaited = true;
+  }
+  else if (isRefreshUnderway || myFileLister == nullptr)
+  {
+    myIsRefreshPending = true;
+  }
+  const bool isAsking = !isChangeUnderway && !isRefreshUnderway && myFileLister != nullptr;
   unlock();
-  if (myFileLister == nullptr)
-    return;
-  const std::string current = myFileLister->getCurrentDir();
-  const std::string pending = myFileLister->getPendingDirectory();
-  // A listing still outstanding (or the failed one) completes the refresh.
-  if (!pending.empty() && pending != current)
-    return;
-  myFileLister->listDirectory(current.c_str());
+  if (isAsking)
+    myFileLister->listDirectory(myFileLister->getCurrentDir().c_str());
 }
 
 void RyQClientDirData::customEvent(QEvent *event)

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -624,15 +625,21 @@ void RyQDirBox::setAllSelected(bool select, bool includeDirs)
     myFileTable->clearSelection();
     return;
   }
-  const QAbstractItemView::SelectionMode mode = myFileTable->selectionMode();
-  myFileTable->setSelectionMode(QAbstractItemView::MultiSelection);
+  // Rows are added to the selection, never toggled: a row chosen before
+  // stays chosen (selecting rows one by one in multi-selection mode would
+  // take such a row out again).
+  QItemSelection rows;
+  const int lastColumn = myFileTable->columnCount() - 1;
   for (int row = 0; row < myFileTable->rowCount(); ++row)
   {
     QTableWidgetItem *isDir = myFileTable->item(row, IS_DIR_COLUMN);
     if (includeDirs || isDir == nullptr || isDir->text().isEmpty())
-      myFileTable->selectRow(row);
+      rows.select(myFileTable->model()->index(row, 0),
+                  myFileTable->model()->index(row, lastColumn));
   }
-  myFileTable->setSelectionMode(mode);
+  if (!rows.isEmpty() && myFileTable->selectionModel() != nullptr)
+    myFileTable->selectionModel()->select(rows, QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
   myFileTable->setFocus();
 }
 

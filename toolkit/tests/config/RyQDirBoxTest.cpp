@@ -95,8 +95,30 @@ TEST(RyQDirBox, ListsFiltersAndNavigatesTheLocalDisk)
   EXPECT_EQ(selected[0]->fileName(), "notes.txt");
   qDeleteAll(selected);
 
-  // A folder row is entered.
+  // Select All adds to what is chosen already: the chosen file stays,
+  // the other files join it, the folder is left out.
+  box.setAllSelected(true, false);
+  selected = box.getSelectedFiles();
+  QStringList names;
+  for (RyQFileData *file : selected)
+    names << file->fileName();
+  qDeleteAll(selected);
+  EXPECT_EQ(names, QStringList{"notes.txt"}) << "the filter shows only notes.txt and sub";
   box.handleFilterComboBoxActivated(0);
+  table->selectRow(rowOf(table, "a.map"));
+  box.setAllSelected(true, false);
+  box.setAllSelected(true, false);
+  selected = box.getSelectedFiles();
+  names.clear();
+  for (RyQFileData *file : selected)
+    names << file->fileName();
+  qDeleteAll(selected);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"B.MAP", "a.map"})); // the maps the filter shows
+  box.setAllSelected(false, false);
+  EXPECT_TRUE(box.getSelectedFiles().isEmpty());
+
+  // A folder row is entered.
   box.activateTableRow(rowOf(table, "sub"));
   EXPECT_EQ(column(table, 0), (QStringList{"inner.map"}));
   EXPECT_EQ(box.dirPathList().last(), QDir(dir.path()).filePath("sub"));

@@ -137,6 +137,48 @@ TEST_F(ClientDirDataTest, RefusedFoldersKeepTheLastGoodListing)
   EXPECT_EQ(names(data->fileList()), (QStringList{"maps/", "notes.txt"}));
 }
 
+TEST_F(ClientDirDataTest, ANewerFolderReplacesARefreshOrAListingStillUnderway)
+{
+  ASSERT_TRUE(waitForFirstListing());
+  // A refresh followed at once by a change of folder: the change is told
+  // as a change (the box rebuilds and remembers the folder), and the
+  // replaced refresh is no failure.
+  const int cdCount = cds->size();
+  data->refresh();
+  data->cd("maps");
+  ASSERT_TRUE(ryqWaitUntil([&] { return cds->size() > cdCount; }));
+  EXPECT_TRUE((*cds)[cds->size() - 1][0].toBool());
+  EXPECT_EQ(data->path(), "maps");
+  EXPECT_EQ(refreshes->size(), 0);
+
+  // Two folders asked for one after the other: only the last one's
+  // listing counts, and the first one's reply is no failed change.
+  const int before = cds->size();
+  data->cd("old");
+  data->setPath("/");
+  ASSERT_TRUE(ryqWaitUntil([&] { return cds->size() > before && data->path() == ""; }));
+  for (int i = before; i < cds->size(); ++i)
+    EXPECT_TRUE((*cds)[i][0].toBool()) << i;
+  EXPECT_EQ(names(data->fileList()), (QStringList{"maps/", "notes.txt"}));
+
+  // A refresh asked for while a change of folder is underway (a box shown
+  // again, say) leaves the change to end as a change.
+  const int beforeRefresh = cds->size();
+  data->cd("maps");
+  data->refresh();
+  ASSERT_TRUE(ryqWaitUntil([&] { return cds->size() > beforeRefresh; }));
+  EXPECT_TRUE((*cds)[cds->size() - 1][0].toBool());
+  EXPECT_EQ(data->path(), "maps");
+  EXPECT_EQ(refreshes->size(), 0);
+
+  // After a refused folder a refresh still lists the folder shown.
+  data->cd("nothing-here");
+  EXPECT_FALSE(nextCd());
+  data->refresh();
+  ASSERT_TRUE(ryqWaitUntil([&] { return refreshes->size() == 1; }));
+  EXPECT_EQ(names(data->fileList()), (QStringList{"old/", "office.map"}));
+}
+
 TEST(RyQClientFileData, PathsOfEntries)
 {
   RyQClientFileData entry(3);

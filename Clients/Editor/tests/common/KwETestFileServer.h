@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "RyFunctor.h"
 #include "RyMapChanger.h"
@@ -144,12 +145,24 @@ public:
   }
   /// Change sets that reached their end.
   int changeSets() const { return myChangeSets; }
+  /// The bytes of every change packet the server was sent.
+  QByteArray changeBytes()
+  {
+    std::lock_guard<std::mutex> guard(myChangeMutex);
+    return myChangeBytes;
+  }
 
 private:
   void handleChanges(RyServerClient *client, RyNetPacket *packet)
   {
     if (client == nullptr || packet == nullptr)
       return;
+    {
+      // What the server was sent, header and checksum left out.
+      std::lock_guard<std::mutex> guard(myChangeMutex);
+      myChangeBytes.append(packet->getBuf() + packet->getHeaderLength(),
+                           packet->getDataLength());
+    }
     const unsigned short type = packet->readUInt16();
     if (type != RyMapChanger::MESSAGE_FINISH)
       return;
@@ -169,6 +182,8 @@ private:
   bool myIsOfferingConfig = false;
   RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> myChangesCB;
   std::atomic<int> myChangeSets{0};
+  std::mutex myChangeMutex;
+  QByteArray myChangeBytes;
   bool myIsOfferingChanges = false;
   bool myIsAccepting = true;
   bool myIsRunning = false;

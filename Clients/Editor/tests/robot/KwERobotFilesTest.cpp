@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -41,6 +42,9 @@
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQPushButton.h"
+#include "RyQMessageBox.h"
+#include "RyQGlobal.h"
+#include "RyQRobotToolkit.h"
 
 namespace
 {
@@ -83,11 +87,12 @@ protected:
 
   /// Starts the server with maps/small.map and the main window, and points
   /// the local copies at a folder of the test.
-  void start(bool offerChanges = false, bool acceptChanges = true)
+  void start(bool offerChanges = false, bool acceptChanges = true,
+             const QByteArray &mapText = kweSmallMapText())
   {
     if (offerChanges)
       myServer.offerMapChanges(acceptChanges);
-    ASSERT_TRUE(myServer.write("maps/small.map", kweSmallMapText()));
+    ASSERT_TRUE(myServer.write("maps/small.map", mapText));
     ASSERT_TRUE(myServer.start());
     myMain = std::make_unique<FilesMainWindow>();
     myMain->resize(900, 700);
@@ -129,9 +134,22 @@ protected:
       EXPECT_NE(data, nullptr);
       if (data == nullptr)
         return int(QDialog::Rejected);
-      EXPECT_TRUE(kweWaitFor([data] { return data->contains("maps"); }));
-      data->cd(folder);
-      EXPECT_TRUE(kweWaitFor([data, folder] { return data->path() == folder; }));
+      // A dialog shown again is still in the folder it was left in.
+      if (data->path() != folder) {
+        EXPECT_TRUE(kweWaitFor([data] { return data->contains("maps"); }));
+        // The folder's name changes with its listing's first packet: only
+        // the listing's end says that all its files are known (an Open of
+        // a file not listed yet does nothing, and a Save would not ask
+        // before replacing it).
+        bool isListed = false;
+        const QMetaObject::Connection done =
+            QObject::connect(data, &RyQDirData::cdComplete, [data, folder, &isListed](bool ok) {
+              isListed = ok && data->path() == folder;
+            });
+        data->cd(folder);
+        EXPECT_TRUE(kweWaitFor([&isListed] { return isListed; }));
+        QObject::disconnect(done);
+      }
       dialog->setFileName(name);
       dialog->getAcceptButton()->click();
       return dialog->result();
@@ -201,9 +219,7 @@ protected:
 
 } // namespace
 
-// Switched off: passes alone, but not yet on every run after the other
-// tests of this program; still to be looked into.
-TEST_F(KwERobotFilesTest, DISABLED_AMapOpensFromTheRobotIntoAPrivateCopyAndSavesBackWhole)
+TEST_F(KwERobotFilesTest, AMapOpensFromTheRobotIntoAPrivateCopyAndSavesBackWhole)
 {
   start();
   KwEEditMapWindow *window = openFromRobot();
@@ -242,40 +258,83 @@ TEST_F(KwERobotFilesTest, DISABLED_AMapOpensFromTheRobotIntoAPrivateCopyAndSaves
   EXPECT_EQ(myServer.changeSets(), 0);
 }
 
-// Switched off: fails on its first runs and is still to be looked into.
-TEST_F(KwERobotFilesTest, DISABLED_OnlyTheChangesTravelWhenTheServerTakesThem)
+namespace
 {
-  start(true, true);
+/// The small map as this editor leaves it on a robot: its file says that
+/// its changes are recorded.
+QByteArray recordingMapText()
+{
+  QByteArray text = kweSmallMapText();
+  text.replace("2D-Map\n", "2D-Map\nMetaInfo: Feature \"Name=ChangeProcessing\"\n");
+  return text;
+}
+} // namespace
+
+TEST_F(KwERobotFilesTest, OnlyTheChangesTravelWhenTheServerTakesThem)
+{
+  start(true, true, recordingMapText());
   KwEEditMapWindow *window = openFromRobot();
   ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->mapData()->isFeatureSupported("ChangeProcessing"));
   renameGoal(window, "G2", "Door");
   ProgressCloser closer;
   EXPECT_TRUE(save(window));
+  EXPECT_TRUE(closer.errors.isEmpty()) << closer.errors.join("\n").toStdString();
   EXPECT_EQ(myServer.changeSets(), 1);
+  // The server was sent the renamed goal, and not the rest of the map.
+  const QByteArray sent = myServer.changeBytes();
+  EXPECT_TRUE(sent.contains("\"Door\"")) << sent.toStdString();
+  EXPECT_FALSE(sent.contains("\"G3\""));
+  EXPECT_FALSE(sent.contains("FA1"));
   // Our stand-in takes the changes without applying them: the file on the
   // robot shows that no upload followed.
-  EXPECT_EQ(myServer.read("maps/small.map"), kweSmallMapText());
+  EXPECT_EQ(myServer.read("maps/small.map"), recordingMapText());
   EXPECT_TRUE(window->undoStack()->isClean());
   EXPECT_TRUE(kweReadFile(window->getFilePathName()).contains("\"Door\""));
 }
 
-// Switched off: fails on its first runs and is still to be looked into.
-TEST_F(KwERobotFilesTest, DISABLED_TheWholeFileTravelsWhenTheServerRefusesTheChanges)
+// A robot's map this editor has not saved yet records no changes: its
+// first save sends the whole file (which then says it records them), and
+// the next save back sends only the changes.
+TEST_F(KwERobotFilesTest, AMapNotYetRecordingChangesTravelsWholeOnceThenOnlyItsChanges)
 {
-  start(true, false);
+  start(true, true);
+  KwEEditMapWindow *window = openFromRobot();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->mapData()->isFeatureSupported("ChangeProcessing"));
+  renameGoal(window, "G2", "Door");
+  ProgressCloser closer;
+  EXPECT_TRUE(save(window));
+  EXPECT_EQ(myServer.changeSets(), 0);
+  const QByteArray whole = myServer.read("maps/small.map");
+  EXPECT_TRUE(whole.contains("\"Door\""));
+  EXPECT_TRUE(whole.toLower().contains("feature \"name=changeprocessing\"")) << whole.left(400).toStdString();
+
+  renameGoal(window, "G3", "Lift");
+  EXPECT_TRUE(save(window));
+  EXPECT_TRUE(closer.errors.isEmpty()) << closer.errors.join("\n").toStdString();
+  EXPECT_EQ(myServer.changeSets(), 1);
+  EXPECT_TRUE(myServer.changeBytes().contains("\"Lift\""));
+  EXPECT_EQ(myServer.read("maps/small.map"), whole) << "the whole file went again";
+  EXPECT_TRUE(window->undoStack()->isClean());
+}
+
+TEST_F(KwERobotFilesTest, TheWholeFileTravelsWhenTheServerRefusesTheChanges)
+{
+  start(true, false, recordingMapText());
   KwEEditMapWindow *window = openFromRobot();
   ASSERT_NE(window, nullptr);
   renameGoal(window, "G2", "Door");
   ProgressCloser closer;
   EXPECT_TRUE(save(window));
+  EXPECT_TRUE(closer.errors.isEmpty()) << closer.errors.join("\n").toStdString();
   EXPECT_EQ(myServer.changeSets(), 1);
+  EXPECT_TRUE(myServer.changeBytes().contains("\"Door\""));
   EXPECT_TRUE(myServer.read("maps/small.map").contains("\"Door\""));
   EXPECT_TRUE(window->undoStack()->isClean());
 }
 
-// Switched off: passes, but not on every run yet (the map does not always
-// open in time); still to be looked into.
-TEST_F(KwERobotFilesTest, DISABLED_AFailedLocalWriteUploadsNothingAndKeepsTheChanges)
+TEST_F(KwERobotFilesTest, AFailedLocalWriteUploadsNothingAndKeepsTheChanges)
 {
   start();
   KwEEditMapWindow *window = openFromRobot();
@@ -298,9 +357,7 @@ TEST_F(KwERobotFilesTest, DISABLED_AFailedLocalWriteUploadsNothingAndKeepsTheCha
   EXPECT_TRUE(window->isRemoteFile());
 }
 
-// Switched off: passes, but not on every run yet (the map does not always
-// open in time); still to be looked into.
-TEST_F(KwERobotFilesTest, DISABLED_AFailedUploadIsToldAndKeepsTheChanges)
+TEST_F(KwERobotFilesTest, AFailedUploadIsToldAndKeepsTheChanges)
 {
   start();
   KwEEditMapWindow *window = openFromRobot();
@@ -327,8 +384,7 @@ TEST_F(KwERobotFilesTest, DISABLED_AFailedUploadIsToldAndKeepsTheChanges)
   EXPECT_TRUE(myServer.read("maps/small.map").contains("\"Lift\""));
 }
 
-// Switched off: fails on its first runs and is still to be looked into.
-TEST_F(KwERobotFilesTest, DISABLED_ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
+TEST_F(KwERobotFilesTest, ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
 {
   start();
   const QString local = myDir.filePath("local.map");
@@ -408,8 +464,7 @@ TEST_F(KwERobotFilesTest, LocalCopiesGoOnlyIntoAPrivateFolder)
   QDir(expectedDir).removeRecursively();
 }
 
-// Switched off: fails on its first runs and is still to be looked into.
-TEST_F(KwERobotFilesTest, DISABLED_AfterAnUploadTheRobotIsOfferedTheMap)
+TEST_F(KwERobotFilesTest, AfterAnUploadTheRobotIsOfferedTheMap)
 {
   myServer.offerConfig("maps/other.map");
   start();
@@ -461,10 +516,7 @@ TEST(KwEConfigCheckerPaths, CompareInTheirNormalForm)
   EXPECT_EQ(KwEConfigChecker::normalPath("/maps/new.map"), "maps/new.map");
 }
 
-// Switched off: passes alone, but not yet on every run after the other
-// tests of this program (the confirmation is not asked for); still to be
-// looked into.
-TEST_F(KwERobotFilesTest, DISABLED_FilesTravelBothWaysThroughTheTransferDialog)
+TEST_F(KwERobotFilesTest, FilesTravelBothWaysThroughTheTransferDialog)
 {
   start();
   const QString local = myDir.filePath("local");
@@ -540,4 +592,53 @@ TEST_F(KwERobotFilesTest, DISABLED_FilesTravelBothWaysThroughTheTransferDialog)
         return false;
     return true;
   }));
+}
+
+// A robot whose connection goes by itself is told in "Robot Disconnected",
+// and its file windows go with it; a connection the user closes is not
+// told.
+TEST_F(KwERobotFilesTest, ALostRobotIsToldAndItsTransferWindowGoes)
+{
+  struct Case {
+    const char *name;
+    bool isServerGone;
+  };
+  start();
+  // The same server serves both: the user's close comes first.
+  for (const Case &c : {Case{"closed by the user", false}, Case{"server gone", true}}) {
+    SCOPED_TRACE(c.name);
+    runWithLogin(&KwEActionsRobotServer::handleTransferFiles, KwEActionsRobotServer::TRANSFER_TASK,
+                 "ann", "secret");
+    const QString robotName = myServer.name();
+    QPointer<QDialog> dialog = myActions->findTransferDialog(robotName);
+    ASSERT_FALSE(dialog.isNull());
+    const int robotId = RyQEnv::getIt()->findRobotId(robotName);
+    RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
+    ASSERT_NE(toolkit, nullptr);
+
+    QStringList captions;
+    QStringList texts;
+    RyQMessageBox::setAnswerHook([&captions, &texts](RyQMessageBox *box) {
+      captions << box->windowTitle();
+      texts << box->text();
+      return 0;
+    });
+    if (c.isServerGone)
+      myServer.stop();
+    else
+      toolkit->shutdown();
+    EXPECT_TRUE(kweWaitFor([dialog] { return dialog.isNull(); })) << "the transfer window stayed";
+    EXPECT_TRUE(kweWaitFor([robotName] {
+      return RyQEnv::getIt()->findRobotId(robotName) == RyQ::NULL_ROBOT_ID;
+    }));
+    RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+    if (c.isServerGone) {
+      ASSERT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
+      EXPECT_EQ(captions[0], RyQEnv::getIt()->getAppName() + " - Robot Disconnected");
+      EXPECT_EQ(texts[0], QString("Robot %1 disconnected after an error.\n").arg(robotName));
+    } else {
+      EXPECT_TRUE(texts.isEmpty()) << texts.join("\n").toStdString();
+    }
+    kweShutdownRobots();
+  }
 }
