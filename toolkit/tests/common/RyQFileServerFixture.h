@@ -81,6 +81,13 @@ protected:
   {
     client.stopRunning();
     client.disconnect();
+    // The server's thread ends before its file handler goes (members are
+    // destroyed handler first): a packet still in flight would reach it.
+    if (files)
+    {
+      server.stopRunning();
+      server.join();
+    }
     ryqDeliverPostedEvents();
     releaseToolkit();
   }
