@@ -266,20 +266,14 @@ void RyQClientDirData::refresh()
   // is told as the change (and shows the fresh listing anyway); asking
   // for the current folder again would cancel it.  A refresh underway
   // already answers this one too.
-  const bool isChangeUnderway = myIsListingAwaited && !myIsRefreshPending;
-  const bool isRefreshUnderway = myIsListingAwaited && myIsRefreshPending;
-  if (!isChangeUnderway && !isRefreshUnderway && myFileLister != nullptr)
+  const bool isAwaited = myIsListingAwaited;
+  if (!isAwaited)
   {
     myIsRefreshPending = true;
-    myIsListingAwaited = true;
+    myIsListingAwaited = myFileLister != nullptr;
   }
-  else if (isRefreshUnderway || myFileLister == nullptr)
-  {
-    myIsRefreshPending = true;
-  }
-  const bool isAsking = !isChangeUnderway && !isRefreshUnderway && myFileLister != nullptr;
   unlock();
-  if (isAsking)
+  if (!isAwaited && myFileLister != nullptr)
     myFileLister->listDirectory(myFileLister->getCurrentDir().c_str());
 }
 
