@@ -41,6 +41,13 @@ public:
   /// Lets go of the connection, then destroys the commander.
   void destroy() override;
 
+  /// Gives the commander its robot's connection once that is up, and reads
+  /// again which commands the server offers.  A commander asked for before
+  /// the connection was up (or while the login was under way) knew no
+  /// command and would have dropped every one for good; actions bound to a
+  /// command now available hear of it through commandEnabledChanged.
+  virtual void setClient(RyClientBase *client);
+
   /// Whether the server's data list held the command's request when the
   /// commander was made.
   bool isCommandAvailable(int commandType) override;
@@ -92,6 +99,9 @@ protected:
   std::string packetName(int commandType);
   /// Writes the text to the log at the normal level, as plain text.
   void logCommand(const QString &text);
+  /// Fills the request names (once) and reads from the connection's data
+  /// list which commands are available.
+  void readCommands();
 
   RyClientBase *myClient;
   std::string myServerName;

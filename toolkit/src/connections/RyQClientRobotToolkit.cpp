@@ -800,7 +800,17 @@ void RyQClientRobotToolkit::requestData()
              myLogPrefix.c_str());
     }
   }
+  // A commander asked for before the connection was up holds no connection
+  // or knew none of the server's requests: it is given the live one, so the
+  // windows that already hold it can command the robot.
+  const bool hadCommander = myRobotCommander != nullptr;
   getRobotCommander();
+  if (hadCommander)
+  {
+    auto *commander = qobject_cast<RyQClientRobotCommander *>(myRobotCommander);
+    if (commander != nullptr)
+      commander->setClient(myClientBase);
+  }
   if (hasMapData())
   {
     RyQMapData *mapData =

@@ -1,6 +1,7 @@
 #include "RyQClientRobotCommander.h"
 
 #include <cmath>
+#include <vector>
 
 #include "RyClientBase.h"
 #include "RyLog.h"
@@ -66,19 +67,59 @@ RyQClientRobotCommander::RyQClientRobotCommander(int robotId, const QString &ser
   RyQ::toStdString(&myServerName, serverName);
   if (!RYQ_ASSERT(myClient != NULL))
     return;
-  for (const CommandName &command : COMMAND_NAMES)
-    setPacketName(command.type, command.packetName);
-  lock("RyQClientRobotCommander::RyQClientRobotCommander()");
-  for (const CommandName &command : SECOND_COMMAND_NAMES)
-    mySecondPacketNameMap[command.type] = command.packetName;
-  for (const auto &entry : myPacketNameMap)
+  readCommands();
+}
+
+void RyQClientRobotCommander::readCommands()
+{
+  lock("RyQClientRobotCommander::readCommands()");
+  const bool isNamed = !myPacketNameMap.empty();
+  unlock("RyQClientRobotCommander::readCommands()");
+  // Names set since (by a subclass or a caller) are kept.
+  if (!isNamed)
+    for (const CommandName &command : COMMAND_NAMES)
+      setPacketName(command.type, command.packetName);
+  lock("RyQClientRobotCommander::readCommands()");
+  if (mySecondPacketNameMap.empty())
+    for (const CommandName &command : SECOND_COMMAND_NAMES)
+      mySecondPacketNameMap[command.type] = command.packetName;
+  myAvailableMap.clear();
+  if (myClient != nullptr)
   {
-    auto second = mySecondPacketNameMap.find(entry.first);
-    if (!entry.second.empty() && myClient->hasData(entry.second.c_str()) &&
-        (second == mySecondPacketNameMap.end() || myClient->hasData(second->second.c_str())))
-      myAvailableMap[entry.first] = true;
+    for (const auto &entry : myPacketNameMap)
+    {
+      auto second = mySecondPacketNameMap.find(entry.first);
+      if (!entry.second.empty() && myClient->hasData(entry.second.c_str()) &&
+          (second == mySecondPacketNameMap.end() || myClient->hasData(second->second.c_str())))
+        myAvailableMap[entry.first] = true;
+    }
   }
-  unlock("RyQClientRobotCommander::RyQClientRobotCommander()");
+  unlock("RyQClientRobotCommander::readCommands()");
+}
+
+void RyQClientRobotCommander::setClient(RyClientBase *client)
+{
+  if (!RYQ_ASSERT(client != NULL))
+    return;
+  lock("RyQClientRobotCommander::setClient()");
+  myClient = client;
+  const std::map<int, bool> wasAvailable = myAvailableMap;
+  unlock("RyQClientRobotCommander::setClient()");
+  readCommands();
+  lock("RyQClientRobotCommander::setClient()");
+  std::vector<int> changed;
+  for (const auto &entry : myAvailableMap)
+  {
+    auto old = wasAvailable.find(entry.first);
+    if (old == wasAvailable.end() || old->second != entry.second)
+      changed.push_back(entry.first);
+  }
+  for (const auto &entry : wasAvailable)
+    if (entry.second && myAvailableMap.find(entry.first) == myAvailableMap.end())
+      changed.push_back(entry.first);
+  unlock("RyQClientRobotCommander::setClient()");
+  for (int type : changed)
+    postCommandEnabledChanged(type, isCommandEnabled(type));
 }
 
 RyQClientRobotCommander::~RyQClientRobotCommander() = default;

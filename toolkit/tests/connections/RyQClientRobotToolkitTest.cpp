@@ -153,6 +153,40 @@ TEST(RyQClientRobotToolkit, AConnectionWaitsForItsListsAndEndsOnceWhenTheServerC
   pump();
 }
 
+TEST(RyQClientRobotToolkit, ACommanderAskedForBeforeTheConnectionCommandsTheRobotOnceItIsUp)
+{
+  RyQTestEnv env;
+  RyQTestWarnings warnings;
+  QPointer<TestToolkit> toolkit =
+      new TestToolkit(env.getNextRobotId(), RyQRobotServerInfo("robohost", 7272, "alpha"));
+  // A window that follows the current robot can ask before the login ends.
+  RyQRobotCommander *early = toolkit->getRobotCommander();
+  ASSERT_NE(early, nullptr);
+  EXPECT_FALSE(early->isCommandAvailable(RyQRobotCommander::GO_TO_GOAL));
+  RyQSignalSpy enabled(early, &RyQRobotCommander::commandEnabledChanged);
+
+  RyQTestClient *client = toolkit->useClient();
+  client->offer({"getDrawingList", "gotoGoal", "stop"});
+  QCoreApplication::postEvent(toolkit,
+                              new QEvent(RyQEventTypes::toType(RyQEventTypes::CONNECT_RESULT)));
+  pump();
+
+  ASSERT_EQ(toolkit->getRobotCommander(), early) << "the windows keep the commander they hold";
+  EXPECT_TRUE(early->isCommandAvailable(RyQRobotCommander::GO_TO_GOAL));
+  EXPECT_TRUE(early->isCommandAvailable(RyQRobotCommander::STOP));
+  EXPECT_FALSE(early->isCommandAvailable(RyQRobotCommander::DOCK)) << "not offered";
+  bool heardGoal = false;
+  for (const QVariantList &call : enabled.myCalls)
+    if (call[1].toInt() == RyQRobotCommander::GO_TO_GOAL && call[2].toBool())
+      heardGoal = true;
+  EXPECT_TRUE(heardGoal) << "bound actions hear that the command is there now";
+
+  EXPECT_TRUE(early->sendCommand(RyQRobotCommander::GO_TO_GOAL, QString("dock1")));
+  EXPECT_EQ(client->sentOnce("gotoGoal").size(), 1u);
+  delete toolkit.data();
+  pump();
+}
+
 TEST(RyQClientRobotToolkit, AServerThatOffersNothingAwaitedIsInitialisedAtOnce)
 {
   RyQTestEnv env;

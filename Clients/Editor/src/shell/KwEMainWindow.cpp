@@ -38,6 +38,7 @@
 #include "KwEStatusMapScan.h"
 #include "KwEStatusMapScanId.h"
 #include "KwEActionsRobotServer.h"
+#include "KwEActionsRobotTools.h"
 #include "KwEFileTransferUserPrefs.h"
 #include "KwEActionsRoute.h"
 #include "KwEActionsWindow.h"
@@ -303,6 +304,27 @@ void KwEMainWindow::createMenus()
   toolsMenu->setTitle(tr("&Tools"));
   menuBar()->addMenu(toolsMenu);
   myMenus[5] = toolsMenu;
+  // The robot's maintenance tools, for the robot of the active window; each
+  // entry is enabled only while that robot's server offers its command.
+  auto *robotTools = new KwEActionsRobotTools(RyQ::NULL_ROBOT_ID, this, this);
+  robotTools->setObjectName(QStringLiteral("robotToolsActions"));
+  toolsMenu->addSeparator();
+  QMenu *robotToolsMenu = toolsMenu->addMenu(tr("Ro&bot"));
+  robotToolsMenu->setObjectName(QStringLiteral("robotToolsMenu"));
+  robotToolsMenu->addAction(robotTools->getResetToHomeAction());
+  robotToolsMenu->addAction(robotTools->getReloadConfigAction());
+  robotToolsMenu->addAction(robotTools->getSafeDrivePlusStatusAction());
+  robotToolsMenu->addAction(robotTools->getAutoDockPlusStatusAction());
+  robotToolsMenu->addSeparator();
+  robotToolsMenu->addAction(robotTools->getEditConfigAction());
+  robotToolsMenu->addAction(robotTools->getEditServerConfigAction());
+  robotToolsMenu->addAction(robotTools->getEditMessageOfTheDayAction());
+  robotToolsMenu->addAction(robotTools->getEditServerMessageOfTheDayAction());
+  robotToolsMenu->addAction(robotTools->getShowTasksAction());
+  robotToolsMenu->addAction(robotTools->getCustomCommandsAction());
+  robotToolsMenu->addSeparator();
+  robotToolsMenu->addAction(robotTools->getShutdownRobotAction());
+  robotToolsMenu->addAction(robotTools->getShutdownAllRobotsAction());
   // The route builders open from here, so that a person can reach them;
   // the menu takes no place in the menu table.
   auto *routeMenu = new KwEMenuRoute(this, "routeMenu");

@@ -98,6 +98,21 @@ TEST_F(KwEMainWindowLayoutTest, MenusToolBarsAndActionSetsHaveTheirPlaces)
                                    "viewMenu &View", "toolsMenu &Tools", "routeMenu &Routes",
                                    "windowsMenu &Window", " &Help"}));
 
+  // The robot's maintenance tools hang under Tools; with no robot current
+  // none of its commands can be given.
+  auto *robotTools = window.getMenu(5)->findChild<QMenu *>("robotToolsMenu");
+  ASSERT_NE(robotTools, nullptr);
+  EXPECT_EQ(texts(robotTools->actions()),
+            QStringList({"Reset to &Home", "&Reload Configuration", "Sa&fe Drive", "Auto &Dock",
+                         "-", "Robot &Configuration", "C&entral Configuration",
+                         "Robot Message of the Day", "Central Message Of The Day",
+                         "Robot &Tasks", "C&ustom Commands", "-", "&Shutdown Robot",
+                         "Shutdown &All Robots"}))
+    << qPrintable(texts(robotTools->actions()).join('|'));
+  for (QAction *action : robotTools->actions())
+    if (action->text() == "Reset to &Home" || action->text() == "&Shutdown Robot")
+      EXPECT_FALSE(action->isEnabled()) << qPrintable(action->text());
+
   EXPECT_EQ(texts(window.getMenu(0)->actions()),
             QStringList({"&New", "&Open...", "Open on &Robot", "&Close", "-", "&Insert Map...",
                          "-", "&Save", "Save &As...", "Save on Ro&bot", "-", "&Download/Upload",
