@@ -325,6 +325,9 @@ void KwEMainWindow::createMenus()
   robotToolsMenu->addSeparator();
   robotToolsMenu->addAction(robotTools->getShutdownRobotAction());
   robotToolsMenu->addAction(robotTools->getShutdownAllRobotsAction());
+  // Actions made after the set took its robot are bound to that robot's
+  // commands only now: without a robot they stay disabled.
+  robotTools->setRobotId(RyQEnv::getIt()->getCurrentRobotId());
   // The route builders open from here, so that a person can reach them;
   // the menu takes no place in the menu table.
   auto *routeMenu = new KwEMenuRoute(this, "routeMenu");

@@ -5,7 +5,9 @@
 #include "KwEEditMapWindow.h"
 #include "KwEFileFormats.h"
 #include "KwEMainWindow.h"
+#include "KwEPopupRobots.h"
 #include "RyQAction.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
 
 KwEMenuRoute::KwEMenuRoute(KwEMainWindow *parent, const char *name)
@@ -26,10 +28,13 @@ KwEMenuRoute::KwEMenuRoute(KwEMainWindow *parent, const char *name)
   if (serverActions == nullptr)
     return;
   addSeparator();
-  // The robots known so far join this menu with the robot chooser menus;
-  // "Select Robot..." leads to the login of any robot.
-  myDownloadMenu = new QMenu(tr("&Download Robot Tasks"), this);
-  myDownloadMenu->addAction(serverActions->getConnectRobotTasksAction());
+  // The robots logged in to before are offered by name, as in the File
+  // menu's robot menus; "Select Robot..." leads to the login of any robot.
+  myDownloadMenu = new KwEPopupRobots(serverActions->getConnectRobotTasksAction(),
+                                      serverActions->getRobotTasksMenu(QString()),
+                                      RyQEnv::getIt()->getRobotServerUserPrefs(), this);
+  myDownloadMenu->setTitle(tr("&Download Robot Tasks"));
+  myDownloadMenu->setObjectName(QStringLiteral("downloadRobotTasksMenu"));
   addMenu(myDownloadMenu)->setData(101);
   connect(parent, &KwEMainWindow::editWindowActivated, this,
           &KwEMenuRoute::handleEditWindowActivated);

@@ -19,6 +19,7 @@
 #include "KwETaskListParamsChangedDialog.h"
 #include "RyQActionPlusString.h"
 #include "RyQEnv.h"
+#include "RyQStringHistoryUserPrefs.h"
 #include "RyQMacroTaskData.h"
 #include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
@@ -598,7 +599,13 @@ TEST_F(KwETaskListDownloadTest, TheRouteMenuLeadsToTheDownloadOrToTheLogin)
   KwEMenuRoute menu(myMain.get(), "routes");
   ASSERT_NE(menu.downloadMenu(), nullptr);
   EXPECT_TRUE(menu.downloadMenu()->isEnabled());
+  // The robots logged in to before come first, by name; a pick downloads
+  // from that robot.
+  RyQEnv::getIt()->getRobotServerUserPrefs()->setCurrent("elsewhere:7300");
+  emit menu.downloadMenu()->aboutToShow();
   EXPECT_TRUE(menu.downloadMenu()->actions().contains(serverActions->getConnectRobotTasksAction()));
+  ASSERT_FALSE(menu.downloadMenu()->actions().isEmpty());
+  EXPECT_EQ(menu.downloadMenu()->actions().first()->text(), "&1: elsewhere:7300");
   menu.handleEditWindowActivated(nullptr);
   EXPECT_FALSE(menu.downloadMenu()->isEnabled());
 }
