@@ -8,6 +8,7 @@
 #include "KwEPopupRobots.h"
 #include "RyQAction.h"
 #include "RyQEnv.h"
+#include "RyQRobotServerUserPrefs.h"
 #include "RyQGlobal.h"
 
 KwEMenuRoute::KwEMenuRoute(KwEMainWindow *parent, const char *name)

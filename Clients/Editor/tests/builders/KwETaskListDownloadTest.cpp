@@ -19,7 +19,7 @@
 #include "KwETaskListParamsChangedDialog.h"
 #include "RyQActionPlusString.h"
 #include "RyQEnv.h"
-#include "RyQStringHistoryUserPrefs.h"
+#include "RyQRobotServerUserPrefs.h"
 #include "RyQMacroTaskData.h"
 #include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
