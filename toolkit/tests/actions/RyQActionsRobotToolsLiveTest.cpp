@@ -5,50 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "RyQAction.h"
 #include "RyQActionsRobotTools.h"
 #include "RyQClientRobotToolkit.h"
-#include "RyQClientRobotUserPrefs.h"
 #include "RyQComboBox.h"
 #include "RyQGlobal.h"
+#include "RyQLiveToolkit.h"
 #include "RyQPushButton.h"
 #include "RyQRobotCommandControls.h"
 #include "RyQRobotCommandDialog.h"
 #include "RyQRobotCommander.h"
 #include "RyQTestEnv.h"
 #include "RyQTestRobotServer.h"
-#include "RyTime.h"
-#include "RyUtil.h"
+#include "RyQWaitFor.h"
 
 #include <QLabel>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 8000)
-{
-  RyTime start;
-  while (!condition() && start.msecSince() < timeoutMs)
-  {
-    ryqDeliverPostedEvents();
-    RyUtil::sleep(2);
-  }
-  ryqDeliverPostedEvents();
-  return condition();
-}
-
-class LiveToolkit : public RyQClientRobotToolkit
-{
-public:
-  LiveToolkit(int robotId, int port)
-    : RyQClientRobotToolkit(robotId, RyQUserInfo("ann", ""),
-                            RyQRobotServerInfo("127.0.0.1", port, "Kara"))
-  {
-    getClientRobotUserPrefs()->setRetryConnect(false);
-  }
-};
 
 QStringList items(QComboBox *combo)
 {
@@ -66,12 +41,12 @@ TEST(RyQActionsRobotToolsLive, CustomCommandsAreOfferedOnceListedAndReachTheRobo
   RyQTestRobotServer robot({{3000, 3000}, {3100, 3000}});
   robot.offerCustomCommandsAndMapping();
   ASSERT_TRUE(robot.start());
-  QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), robot.port());
+  QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), robot.port());
   const int id = toolkit->robotId();
   RyQRobotToolkit::setIt(toolkit);
 
   toolkit->init();
-  ASSERT_TRUE(waitFor([&] { return toolkit->isInitialized(); }));
+  ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isInitialized(); }));
   ASSERT_TRUE(toolkit->getErrorMessage().isEmpty()) << toolkit->getErrorMessage().toStdString();
   QWidget parent;
   QObject owner;
@@ -80,7 +55,7 @@ TEST(RyQActionsRobotToolsLive, CustomCommandsAreOfferedOnceListedAndReachTheRobo
   // The lists come with the connection (their late arrival is followed
   // through the commander's news, tested with a fake robot).
   tools.setRobotId(id);
-  ASSERT_TRUE(waitFor([&] { return entry->isEnabled(); }));
+  ASSERT_TRUE(ryqWaitFor([&] { return entry->isEnabled(); }));
   EXPECT_EQ(toolkit->getRobotCommander()->customCommands(), QStringList({"beep", "say"}));
 
   entry->trigger();
@@ -103,7 +78,7 @@ TEST(RyQActionsRobotToolsLive, CustomCommandsAreOfferedOnceListedAndReachTheRobo
   controls->getParamCombo()->setEditText("hello");
   EXPECT_TRUE(dialog->getSendButton()->isEnabled());
   dialog->getSendButton()->click();
-  EXPECT_TRUE(waitFor([&] { return robot.countCommands("say(hello)") == 1; }));
+  EXPECT_TRUE(ryqWaitFor([&] { return robot.countCommands("say(hello)") == 1; }));
   EXPECT_EQ(robot.countCommands("beep()"), 1);
 
   // A second click shows the same window again.

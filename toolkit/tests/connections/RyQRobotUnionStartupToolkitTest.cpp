@@ -13,8 +13,8 @@
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
 #include "RyQClientRobotToolkit.h"
-#include "RyQClientRobotUserPrefs.h"
 #include "RyQFakeConfigData.h"
+#include "RyQLiveToolkit.h"
 #include "RyQMapRobotPrototypeMgr.h"
 #include "RyQRecordingCommander.h"
 #include "RyQRobotAuxTextData.h"
@@ -25,8 +25,7 @@
 #include "RyQTestNetToolkit.h"
 #include "RyQTestRobotServer.h"
 #include "RyQTestWarnings.h"
-#include "RyTime.h"
-#include "RyUtil.h"
+#include "RyQWaitFor.h"
 
 namespace {
 
@@ -34,18 +33,6 @@ void pump()
 {
   for (int i = 0; i < 3; ++i)
     ryqDeliverPostedEvents();
-}
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 8000)
-{
-  RyTime start;
-  while (!condition() && start.msecSince() < timeoutMs)
-  {
-    ryqDeliverPostedEvents();
-    RyUtil::sleep(2);
-  }
-  ryqDeliverPostedEvents();
-  return condition();
 }
 
 /// A member robot whose commander, cameras and configurations a test
@@ -101,18 +88,6 @@ protected:
   int myValue = 400;
   std::vector<std::unique_ptr<QObject>> myObjects;
   std::vector<std::unique_ptr<MemberToolkit>> myToolkits;
-};
-
-/// A networked toolkit on our own server, without retries.
-class LiveToolkit : public RyQClientRobotToolkit
-{
-public:
-  LiveToolkit(int robotId, int port)
-    : RyQClientRobotToolkit(robotId, RyQUserInfo("ann", ""),
-                            RyQRobotServerInfo("127.0.0.1", port, "Kara"))
-  {
-    getClientRobotUserPrefs()->setRetryConnect(false);
-  }
 };
 
 } // namespace
@@ -335,13 +310,13 @@ TEST(RyQRobotUnionStartupToolkit, TwoRobotsOnOurServerAnswerThroughTheUnion)
   betaServer.offerCommands();
   ASSERT_TRUE(alphaServer.start());
   ASSERT_TRUE(betaServer.start());
-  QPointer<LiveToolkit> alpha = new LiveToolkit(env.getNextRobotId(), alphaServer.port());
-  QPointer<LiveToolkit> beta = new LiveToolkit(env.getNextRobotId(), betaServer.port());
+  QPointer<RyQLiveToolkit> alpha = new RyQLiveToolkit(env.getNextRobotId(), alphaServer.port());
+  QPointer<RyQLiveToolkit> beta = new RyQLiveToolkit(env.getNextRobotId(), betaServer.port());
   RyQRobotToolkit::setIt(alpha);
   RyQRobotToolkit::setIt(beta);
   alpha->init();
   beta->init();
-  ASSERT_TRUE(waitFor([&] { return alpha->isInitialized() && beta->isInitialized(); }));
+  ASSERT_TRUE(ryqWaitFor([&] { return alpha->isInitialized() && beta->isInitialized(); }));
   alpha->setStartupComplete();
   beta->setStartupComplete();
   ASSERT_TRUE(alpha->getErrorMessage().isEmpty()) << alpha->getErrorMessage().toStdString();
@@ -364,7 +339,7 @@ TEST(RyQRobotUnionStartupToolkit, TwoRobotsOnOurServerAnswerThroughTheUnion)
 
   // Cameras: each robot's, each made by its own producer.
   RyQCameraCollectionData *cameras = startup->getCameraCollectionData();
-  ASSERT_TRUE(waitFor([&] { return cameras->getCameraNames().size() == 2; }))
+  ASSERT_TRUE(ryqWaitFor([&] { return cameras->getCameraNames().size() == 2; }))
       << cameras->getCameraNames().join(",").toStdString();
   EXPECT_EQ(cameras->getCameraNames(), (QStringList{"mast", "dome"}));
   EXPECT_EQ(startup->getCameraData("mast"), alpha->getCameraData("mast"));
@@ -397,7 +372,7 @@ TEST(RyQRobotUnionStartupToolkit, TwoRobotsOnOurServerAnswerThroughTheUnion)
 
   env.removeToolkit(startup->robotId());
   delete startup;
-  for (LiveToolkit *toolkit : {beta.data(), alpha.data()})
+  for (RyQLiveToolkit *toolkit : {beta.data(), alpha.data()})
   {
     env.removeToolkit(toolkit->robotId());
     toolkit->startNonBlockingShutdown();

@@ -18,7 +18,7 @@
 #include "RyMapSimple.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQClientRobotToolkit.h"
-#include "RyQClientRobotUserPrefs.h"
+#include "RyQLiveToolkit.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapRobot.h"
@@ -63,17 +63,6 @@ RyQMapData *buildingMap(QRect *bounds)
   return makeMapData({{QString("Laser"), points}});
 }
 
-class LiveToolkit : public RyQClientRobotToolkit
-{
-public:
-  LiveToolkit(int robotId, int port)
-    : RyQClientRobotToolkit(robotId, RyQUserInfo("ann", ""),
-                            RyQRobotServerInfo("127.0.0.1", port, "Kara"))
-  {
-    getClientRobotUserPrefs()->setRetryConnect(false);
-  }
-};
-
 } // namespace
 
 TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
@@ -90,7 +79,7 @@ TEST(RyQLiveRobot, ARobotDrivingOnARealMapIsFollowedByItsItemAndBox)
   RyQTestEnv env;
   RyQTestRobotServer robot(route);
   ASSERT_TRUE(robot.start());
-  QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), robot.port());
+  QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), robot.port());
   RyQRobotToolkit::setIt(toolkit);
   RyQMap map(mapData.get());
   RyQMapViewUserPrefs viewPrefs(QString(), false);
@@ -229,7 +218,7 @@ TEST(RyQLiveRobot, MalformedPacketsFromAPeerAreRefusedAndChangeNothing)
       RyUtil::sleep(2);
   });
 
-  QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), server.port());
+  QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), server.port());
   RyQRobotToolkit::setIt(toolkit);
   toolkit->init();
   ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isConnected() && toolkit->getPathData() != nullptr; }));
@@ -324,7 +313,7 @@ TEST(RyQLiveRobot, ACentralServersRobotsAndTheirMapsArriveBeforeTheStartIsComple
   RyQTestEnv env;
   CentralServer central;
   ASSERT_TRUE(central.start());
-  QPointer<LiveToolkit> toolkit = new LiveToolkit(env.getNextRobotId(), central.port());
+  QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), central.port());
   RyQRobotToolkit::setIt(toolkit);
   toolkit->init();
   ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isInitialized(); }));
