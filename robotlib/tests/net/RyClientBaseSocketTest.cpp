@@ -60,6 +60,32 @@ bool loginTcpOnly(ScriptedServer &s)
   return s.sendCommand(5) && s.send(list);
 }
 
+/// The server's side of a login it refuses for a bad user/password;
+/// false where the client did not get that far.
+bool refuseLogin(ScriptedServer &s)
+{
+  if (!s.accept())
+    return false;
+  RyNetPacket intro = ScriptedServer::introduction(0);
+  if (!s.send(intro) || !s.expect(2))
+    return false;
+  RyNetPacket reject;
+  reject.setCommand(6);
+  reject.writeInt16(1);
+  reject.writeString("");
+  s.send(reject);
+  return true;
+}
+
+/// The client's side of that login: it fails and says why.
+void expectLoginRefused(RyClientBase &client, int port)
+{
+  client.setConnectTimeout(5);
+  EXPECT_FALSE(client.blockingConnect("127.0.0.1", port, true, "operator", "wrong"));
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
+  EXPECT_EQ(client.getRejectionReason(), 1);
+}
+
 RyNetPacket textPacket(int command, const char *text)
 {
   RyNetPacket packet;
@@ -230,23 +256,11 @@ TEST(RyClientBaseSocketTest, ARejectedLogin)
   ScriptedServer server;
   ASSERT_TRUE(server.listening());
   server.run([&](ScriptedServer &s) {
-    if (!s.accept())
-      return;
-    RyNetPacket intro = ScriptedServer::introduction(0);
-    if (!s.send(intro) || !s.expect(2))
-      return;
-    RyNetPacket reject;
-    reject.setCommand(6);
-    reject.writeInt16(1);
-    reject.writeString("");
-    s.send(reject);
-    s.expectClosed();
+    if (refuseLogin(s))
+      s.expectClosed();
   });
   RyClientBase client;
-  client.setConnectTimeout(5);
-  EXPECT_FALSE(client.blockingConnect("127.0.0.1", server.port(), true, "operator", "wrong"));
-  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
-  EXPECT_EQ(client.getRejectionReason(), 1);
+  expectLoginRefused(client, server.port());
   EXPECT_TRUE(
     LogCapture::has("RyClientBase: Server rejected connection because of bad user/password"));
   server.join();
@@ -261,23 +275,11 @@ TEST(RyClientBaseSocketTest, ARefusalFollowedAtOnceByTheCloseStaysARefusal)
   ScriptedServer server;
   ASSERT_TRUE(server.listening());
   server.run([&](ScriptedServer &s) {
-    if (!s.accept())
-      return;
-    RyNetPacket intro = ScriptedServer::introduction(0);
-    if (!s.send(intro) || !s.expect(2))
-      return;
-    RyNetPacket reject;
-    reject.setCommand(6);
-    reject.writeInt16(1);
-    reject.writeString("");
-    s.send(reject);
-    s.hangUp();
+    if (refuseLogin(s))
+      s.hangUp();
   });
   RyClientBase client;
-  client.setConnectTimeout(5);
-  EXPECT_FALSE(client.blockingConnect("127.0.0.1", server.port(), true, "operator", "wrong"));
-  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
-  EXPECT_EQ(client.getRejectionReason(), 1);
+  expectLoginRefused(client, server.port());
   server.join();
 }
 
