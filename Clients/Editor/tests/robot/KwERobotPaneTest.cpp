@@ -24,6 +24,7 @@
 #include "KwEPaneRobot.h"
 #include "KwERobotControlBox.h"
 #include "KwERobotLostStatusDialog.h"
+#include "KwERobotServerTest.h"
 #include "KwETaskMonitorBox.h"
 #include "RyQAction.h"
 #include "RyQRobotBox.h"
@@ -49,30 +50,23 @@ struct WindowAccess : KwEEditMapWindow
   }
 };
 
-class KwERobotPaneTest : public KwEMapEditTest
+class KwERobotPaneTest : public KwERobotServerTest
 {
 protected:
   void SetUp() override
   {
-    KwEMapEditTest::SetUp();
+    KwERobotServerTest::SetUp();
     if (HasFatalFailure())
       return;
     std::vector<RyQTestRobotServer::Waypoint> route;
     for (int i = 0; i < 2000; ++i)
       route.push_back({3000 + 2 * i, 3000 + i});
-    myServer = std::make_unique<RyQTestRobotServer>(route);
-    myServer->offerCommands();
-    addServices(myServer->base());
-    ASSERT_TRUE(myServer->start());
-    myRobotId = RyQEnv::getIt()->getNextRobotId();
-    myToolkit = new KwEClientRobotToolkit(myRobotId, RyQUserInfo("ann", ""),
-                                          RyQRobotServerInfo("127.0.0.1", myServer->port(),
-                                                             "Kara"));
-    RyQRobotToolkit::setIt(myToolkit);
-    myToolkit->init();
-    ASSERT_TRUE(kweWaitFor([this] { return myToolkit->isInitialized(); }));
-    ASSERT_TRUE(myToolkit->getErrorMessage().isEmpty())
-        << myToolkit->getErrorMessage().toStdString();
+    auto server = std::make_unique<RyQTestRobotServer>(route);
+    server->offerCommands();
+    addServices(server->base());
+    connectRobot(std::move(server));
+    if (HasFatalFailure())
+      return;
     RyQRobotCommanderUserPrefs *prefs = RyQRobotCommander::getUserPrefs();
     prefs->setForwardKeyVelocity(400);
     prefs->setReverseKeyVelocity(150);
@@ -94,29 +88,11 @@ protected:
     if (window != nullptr)
       window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
     settle();
-    if (myToolkit)
-    {
-      myToolkit->startNonBlockingShutdown();
-      myToolkit->finishNonBlockingShutdown();
-      RyQEnv::getIt()->removeToolkit(myRobotId);
-      delete myToolkit.data();
-    }
-    if (myServer)
-      myServer->stop();
-    KwEMapEditTest::TearDown();
+    disconnectRobot();
+    KwERobotServerTest::TearDown();
   }
   /// Services a test adds to the robot's server before it starts.
   virtual void addServices(RyServerBase &) {}
-  /// Waits until the server has received the command.
-  bool received(const std::string &command)
-  {
-    return kweWaitFor([&] {
-      for (const std::string &c : myServer->commands())
-        if (c == command)
-          return true;
-      return false;
-    });
-  }
   void viewKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
   {
     QKeyEvent event(type, key, modifiers);
@@ -124,9 +100,6 @@ protected:
     settle();
   }
 
-  std::unique_ptr<RyQTestRobotServer> myServer;
-  int myRobotId = 0;
-  QPointer<KwEClientRobotToolkit> myToolkit;
   KwEPaneRobot *pane = nullptr;
   KwEMiniScoutview *monitor = nullptr;
   KwERobotControlBox *controls = nullptr;

@@ -13,6 +13,7 @@
 #include "KwEClientRobotToolkit.h"
 #include "KwEMapEditSupport.h"
 #include "KwEPaneMap.h"
+#include "KwERobotServerTest.h"
 #include "KwEStatusArrowKeys.h"
 #include "KwEStatusMapping.h"
 #include "RyQAction.h"
@@ -27,26 +28,20 @@
 
 namespace {
 
-class KwERobotStatusItemsTest : public KwEMapEditTest
+class KwERobotStatusItemsTest : public KwERobotServerTest
 {
 protected:
   void SetUp() override
   {
-    KwEMapEditTest::SetUp();
+    KwERobotServerTest::SetUp();
     if (HasFatalFailure())
       return;
-    myServer = std::make_unique<RyQTestRobotServer>(
+    auto server = std::make_unique<RyQTestRobotServer>(
         std::vector<RyQTestRobotServer::Waypoint>{{3000, 3000}, {3100, 3000}});
-    myServer->offerCustomCommandsAndMapping();
-    ASSERT_TRUE(myServer->start());
-    myRobotId = RyQEnv::getIt()->getNextRobotId();
-    myToolkit = new KwEClientRobotToolkit(
-        myRobotId, RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", myServer->port(), "Kara"));
-    RyQRobotToolkit::setIt(myToolkit);
-    myToolkit->init();
-    ASSERT_TRUE(kweWaitFor([this] { return myToolkit->isInitialized(); }));
-    ASSERT_TRUE(myToolkit->getErrorMessage().isEmpty())
-        << myToolkit->getErrorMessage().toStdString();
+    server->offerCustomCommandsAndMapping();
+    connectRobot(std::move(server));
+    if (HasFatalFailure())
+      return;
     RyQMessageBox::setAnswerHook([this](RyQMessageBox *box) {
       myBoxes << box->text();
       return 0;
@@ -58,25 +53,8 @@ protected:
     RyQInputTextDialog::setAnswerHook({});
     RyQEnv::getIt()->setCurrentRobotId(RyQ::NULL_ROBOT_ID);
     settle();
-    if (myToolkit)
-    {
-      myToolkit->startNonBlockingShutdown();
-      myToolkit->finishNonBlockingShutdown();
-      RyQEnv::getIt()->removeToolkit(myRobotId);
-      delete myToolkit.data();
-    }
-    if (myServer)
-      myServer->stop();
-    KwEMapEditTest::TearDown();
-  }
-  bool received(const std::string &command)
-  {
-    return kweWaitFor([&] {
-      for (const std::string &c : myServer->commands())
-        if (c == command)
-          return true;
-      return false;
-    });
+    disconnectRobot();
+    KwERobotServerTest::TearDown();
   }
   /// Starts a map of that name as the user does, with the Start Scan entry.
   void startScan(KwEActionsRobotTools &tools, const QString &name)
@@ -88,9 +66,6 @@ protected:
     tools.getStartMappingAction()->trigger();
   }
 
-  std::unique_ptr<RyQTestRobotServer> myServer;
-  int myRobotId = 0;
-  QPointer<KwEClientRobotToolkit> myToolkit;
   QStringList myBoxes;
 };
 
