@@ -822,6 +822,99 @@ bool KwEEndToEndTest::tabTo(const QString &focusClass, int maxTabs)
   return false;
 }
 
+bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
+                                  KwEEditorState *out)
+{
+  KwEEditorState now;
+  if (!myInput->keys({"alt+f", "r", "s"}))
+    return false;
+  if (!waitForModal(QString(), &now))
+  {
+    ADD_FAILURE() << "no login dialog came up";
+    return false;
+  }
+  if (!now.modal.endsWith("Robot Login"))
+  {
+    ADD_FAILURE() << "not the login dialog: " << now.modal.toStdString();
+    return false;
+  }
+  // The person fills the form field by field: user, password, server.
+  if (!waitForState([](const KwEEditorState &s) { return !s.focusClass.isEmpty(); }))
+  {
+    ADD_FAILURE() << "nothing in the login dialog has the focus";
+    return false;
+  }
+  for (int i = 0; i < 12 && state().focusName != "passwordEdit"; ++i)
+  {
+    const QRect before = state().focusRect;
+    if (!myInput->keys({"Tab"}) ||
+        !waitForState([&](const KwEEditorState &s) { return s.focusRect != before; }))
+    {
+      ADD_FAILURE() << "Tab did not move the focus in the login dialog";
+      return false;
+    }
+  }
+  if (state().focusName != "passwordEdit")
+  {
+    ADD_FAILURE() << "the password field takes no focus";
+    return false;
+  }
+  const auto isOnPassword = [](const KwEEditorState &s) { return s.focusName == "passwordEdit"; };
+  const auto isOffPassword = [](const KwEEditorState &s) { return s.focusName != "passwordEdit"; };
+  if (!myInput->keys({"shift+Tab"}) || !waitForState(isOffPassword) || !replaceText("ann") ||
+      !myInput->keys({"Tab"}) || !waitForState(isOnPassword) || !myInput->type("secret") ||
+      !myInput->keys({"Tab"}) || !waitForState(isOffPassword) || !replaceText(serverName) ||
+      !myInput->keys({"Return"})) // Connect is the default button
+  {
+    ADD_FAILURE() << "the login form could not be filled in";
+    return false;
+  }
+
+  // Once logged in, the robot's open dialog: the file's name and Return.
+  if (!waitForModal("Varevez3 - Open File on Robot (" + serverName + ")", &now))
+  {
+    ADD_FAILURE() << "no open dialog came up: " << now.modal.toStdString();
+    return false;
+  }
+  // In the list of the robot's files, typing the name selects its row.
+  if (!tabTo("QTableWidget"))
+  {
+    ADD_FAILURE() << "the robot's files take no focus";
+    return false;
+  }
+  // The robot's listing may still be on its way: a name it does not list
+  // yet selects nothing, and the person tries again.
+  const QString openCaption = now.modal;
+  bool isClosed = false;
+  for (int i = 0; i < 5 && !isClosed; ++i)
+  {
+    if (!myInput->type(file) || !myInput->keys({"Return"}))
+      return false;
+    isClosed = waitForState(
+      [&openCaption](const KwEEditorState &s) { return s.modal != openCaption; }, nullptr, 3000);
+  }
+  if (!isClosed)
+  {
+    ADD_FAILURE() << "the open dialog did not take the name";
+    return false;
+  }
+
+  // The map of the robot opens in a window named after robot and file.
+  const QString title = serverName + ":" + file;
+  if (!waitForState(
+        [&title](const KwEEditorState &s) {
+          return s.isReady && s.hasView && s.title.startsWith(title);
+        },
+        &now))
+  {
+    ADD_FAILURE() << "the robot's map did not open: " << now.title.toStdString();
+    return false;
+  }
+  if (out != nullptr)
+    *out = now;
+  return true;
+}
+
 bool KwEEndToEndTest::saveFile()
 {
   if (!chooseFromFileMenu('s'))

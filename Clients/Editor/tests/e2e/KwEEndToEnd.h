@@ -302,6 +302,11 @@ protected:
   /// File > Open, the file's path typed into the file chooser; waits until
   /// the map is shown.
   bool openFile(const QString &path);
+  /// File > Open on Robot > Select Robot...: logs in to the robot server
+  /// of that name as "ann" (password "secret"), field by field, then types
+  /// the file's name into the robot's open dialog; waits until the robot's
+  /// map is shown (its state goes to out).
+  bool openOnRobot(const QString &serverName, const QString &file, KwEEditorState *out = nullptr);
   /// File > Save; waits until the active window's caption says it is
   /// saved (no trailing "*").
   bool saveFile();

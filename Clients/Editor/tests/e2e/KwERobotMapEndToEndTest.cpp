@@ -28,55 +28,10 @@ TEST_F(KwEEndToEndTest, AMapOpenedOnARobotIsEditedAndSavedBackThere)
   ASSERT_TRUE(startEditor());
   ASSERT_TRUE(activateEditor());
 
-  // File > Open on Robot > Select Robot...: the login dialog.
-  ASSERT_TRUE(keys({"alt+f", "r", "s"}));
+  // File > Open on Robot: log in, pick the map; it opens in a window
+  // named after robot and file.
   KwEEditorState now;
-  ASSERT_TRUE(waitForModal(QString(), &now)) << "no login dialog came up";
-  EXPECT_TRUE(now.modal.endsWith("Robot Login")) << now.modal.toStdString();
-  // The person fills the form field by field: user, password, server.
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.focusClass.isEmpty(); }));
-  for (int i = 0; i < 12 && state().focusName != "passwordEdit"; ++i) {
-    const QRect before = state().focusRect;
-    ASSERT_TRUE(keys({"Tab"}));
-    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusRect != before; }));
-  }
-  ASSERT_EQ(state().focusName, "passwordEdit");
-  ASSERT_TRUE(keys({"shift+Tab"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
-  ASSERT_TRUE(replaceText("ann"));
-  ASSERT_TRUE(keys({"Tab"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName == "passwordEdit"; }));
-  ASSERT_TRUE(input().type("secret"));
-  ASSERT_TRUE(keys({"Tab"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
-  ASSERT_TRUE(replaceText(robot.name()));
-  ASSERT_TRUE(keys({"Return"})); // Connect is the default button
-
-  // Once logged in, the robot's open dialog: the map's name and Return.
-  ASSERT_TRUE(waitForModal("Varevez3 - Open File on Robot (" + robot.name() + ")", &now))
-      << "no open dialog came up: " << now.modal.toStdString();
-  // In the list of the robot's files, typing the name selects its row.
-  ASSERT_TRUE(tabTo("QTableWidget")) << "the robot's files take no focus";
-  // The robot's listing may still be on its way: a name it does not list
-  // yet selects nothing, and the person tries again.
-  const QString openCaption = now.modal;
-  bool isClosed = false;
-  for (int i = 0; i < 5 && !isClosed; ++i) {
-    ASSERT_TRUE(input().type("small.map"));
-    ASSERT_TRUE(keys({"Return"}));
-    isClosed = waitForState(
-        [&openCaption](const KwEEditorState &s) { return s.modal != openCaption; }, nullptr,
-        3000);
-  }
-  ASSERT_TRUE(isClosed) << "the open dialog did not take the name";
-
-  // The map of the robot opens in a window named after robot and file.
-  ASSERT_TRUE(waitForState(
-      [&robot](const KwEEditorState &s) {
-        return s.isReady && s.hasView && s.title.startsWith(robot.name() + ":small.map");
-      },
-      &now))
-      << "the robot's map did not open: " << now.title.toStdString();
+  ASSERT_TRUE(openOnRobot(robot.name(), "small.map", &now));
   EXPECT_TRUE(now.file.startsWith(dir() + "/copies/")) << now.file.toStdString();
 
   // Goal G1, at (2000, 2000): selected with a click, then dragged by its

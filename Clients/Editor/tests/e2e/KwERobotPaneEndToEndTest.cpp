@@ -101,48 +101,9 @@ TEST_F(KwEEndToEndTest, TheRobotPaneShowsTheMovingRobotAndSendsItToAGoal)
   ASSERT_TRUE(startEditor());
   ASSERT_TRUE(activateEditor());
 
-  // File > Open on Robot > Select Robot...: log in as ann.
-  ASSERT_TRUE(keys({"alt+f", "r", "s"}));
+  // File > Open on Robot: log in as ann, pick the map.
   KwEEditorState now;
-  ASSERT_TRUE(waitForModal(QString(), &now)) << "no login dialog came up";
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.focusClass.isEmpty(); }));
-  for (int i = 0; i < 12 && state().focusName != "passwordEdit"; ++i) {
-    const QRect before = state().focusRect;
-    ASSERT_TRUE(keys({"Tab"}));
-    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusRect != before; }));
-  }
-  ASSERT_EQ(state().focusName, "passwordEdit");
-  ASSERT_TRUE(keys({"shift+Tab"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
-  ASSERT_TRUE(replaceText("ann"));
-  ASSERT_TRUE(keys({"Tab"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName == "passwordEdit"; }));
-  ASSERT_TRUE(input().type("secret"));
-  ASSERT_TRUE(keys({"Tab"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusName != "passwordEdit"; }));
-  ASSERT_TRUE(replaceText(server.name()));
-  ASSERT_TRUE(keys({"Return"}));
-
-  // The robot's open dialog: the map's name typed into its file list.
-  ASSERT_TRUE(waitForModal("Varevez3 - Open File on Robot (" + server.name() + ")", &now))
-      << "no open dialog came up: " << now.modal.toStdString();
-  ASSERT_TRUE(tabTo("QTableWidget")) << "the robot's files take no focus";
-  const QString openCaption = now.modal;
-  bool isClosed = false;
-  for (int i = 0; i < 5 && !isClosed; ++i) {
-    ASSERT_TRUE(input().type("small.map"));
-    ASSERT_TRUE(keys({"Return"}));
-    isClosed = waitForState(
-        [&openCaption](const KwEEditorState &s) { return s.modal != openCaption; }, nullptr,
-        3000);
-  }
-  ASSERT_TRUE(isClosed) << "the open dialog did not take the name";
-  ASSERT_TRUE(waitForState(
-      [&server](const KwEEditorState &s) {
-        return s.isReady && s.hasView && s.title.startsWith(server.name() + ":small.map");
-      },
-      &now))
-      << "the robot's map did not open: " << now.title.toStdString();
+  ASSERT_TRUE(openOnRobot(server.name(), "small.map", &now));
   EXPECT_FALSE(now.hasRobotPane);
 
   // Routes > Mini-Scoutview.  The robot's configuration may still be on
