@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,21 @@ bool waitFor(const std::function<bool()> &done, int msecs = 5000)
   while (!done() && start.msecSince() < msecs)
     RyUtil::sleep(1);
   return done();
+}
+
+/// Whether the folder holds the part file of an upload to that name.
+bool hasPartFile(const std::string &dir, const std::string &name)
+{
+  DIR *folder = opendir(dir.c_str());
+  if (folder == nullptr)
+    return false;
+  const std::string prefix = "." + name + ".part.";
+  bool found = false;
+  while (struct dirent *entry = readdir(folder))
+    if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+      found = true;
+  closedir(folder);
+  return found;
 }
 
 /// Collects the codes an update callback list hands out.
@@ -364,6 +380,9 @@ TEST_F(FileServerFixture, AFileBeingUploadedByAnotherClientIsRefused)
                              RyClientFileFromClient::PACE_INTERLEAVED);
   });
   ASSERT_TRUE(waitFor([&]() { return first.isUploading(); }));
+  // The server takes the first upload on once its part file is there; asked
+  // before that, the second client would be first.
+  ASSERT_TRUE(waitFor([&]() { return hasPartFile(base.file("maps"), "shared.map"); }));
   // The same file under another spelling of its path (a small file goes
   // out whole before the answer comes).
   second.putFileToDirectory("maps/.", "shared.map", small.c_str(),
