@@ -178,23 +178,15 @@ bool KwERobotTaskDownloader::compareSchedTasks(const QString &robotName)
 
 bool KwERobotTaskDownloader::compareRobotTaskList(RyQTaskListData *taskListData)
 {
-  if (taskListData == nullptr)
-    return false;
-  const int robotId = taskListData->robotId();
-  const QString robot = RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getRobotName(robotId)
-                                                   : QString();
-  KwEEditMapWindow *window = activeMapWindow();
-  if (window == nullptr || window->mapView() == nullptr)
-    return true;
-  auto *dialog = new KwETaskListDownloadDialog(
-    tr("%1 - %2 (%3)").arg(appName(), tr("Robot Tasks"), robot), robotId, taskListData, window,
-    KwEMainWindow::peekIt(), nullptr, false, Qt::WindowFlags(), true);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  showDialog(dialog, dialog->isDone());
-  return true;
+  return showCompareDialog(taskListData, false);
 }
 
 bool KwERobotTaskDownloader::compareSchedTaskList(RyQTaskListData *taskListData)
+{
+  return showCompareDialog(taskListData, true);
+}
+
+bool KwERobotTaskDownloader::showCompareDialog(RyQTaskListData *taskListData, bool isSchedule)
 {
   if (taskListData == nullptr)
     return false;
@@ -204,9 +196,17 @@ bool KwERobotTaskDownloader::compareSchedTaskList(RyQTaskListData *taskListData)
   KwEEditMapWindow *window = activeMapWindow();
   if (window == nullptr || window->mapView() == nullptr)
     return true;
-  auto *dialog = new KwESchedTaskListDownloadDialog(
-    tr("%1 - %2 (%3)").arg(appName(), tr("Schedule Tasks"), robot), robotId, taskListData,
-    window, KwEMainWindow::peekIt(), nullptr, false, Qt::WindowFlags(), true);
+  const QString caption =
+    tr("%1 - %2 (%3)").arg(appName(), isSchedule ? tr("Schedule Tasks") : tr("Robot Tasks"), robot);
+  KwETaskListDownloadBase *dialog = nullptr;
+  if (isSchedule)
+    dialog = new KwESchedTaskListDownloadDialog(caption, robotId, taskListData, window,
+                                                KwEMainWindow::peekIt(), nullptr, false,
+                                                Qt::WindowFlags(), true);
+  else
+    dialog = new KwETaskListDownloadDialog(caption, robotId, taskListData, window,
+                                           KwEMainWindow::peekIt(), nullptr, false,
+                                           Qt::WindowFlags(), true);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   showDialog(dialog, dialog->isDone());
   return true;

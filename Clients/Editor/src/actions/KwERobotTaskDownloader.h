@@ -65,6 +65,10 @@ protected:
   void showDialog(QDialog *dialog, bool isDone);
 
 private:
+  /// The task list or schedule task list comparison over the active map
+  /// window; false without a list.
+  bool showCompareDialog(RyQTaskListData *taskListData, bool isSchedule);
+
   QPointer<KwERobotLoginDialog> myLoginDialog;
   RyQAction *myConnectAction = nullptr;
   RyQActionPlusString *mySelectChooser = nullptr;
