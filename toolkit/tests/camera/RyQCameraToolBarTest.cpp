@@ -18,6 +18,7 @@
 #include "RyQCustomizeToolBarDialog.h"
 #include "RyQMainWindowUserPrefs.h"
 #include "RyQMiniToolBarVideo.h"
+#include "RyQQuietCameraProducers.h"
 #include "RyQTableSliderItem.h"
 #include "RyQTestEnv.h"
 #include "RyQVideoControls.h"
@@ -28,46 +29,6 @@
 namespace {
 
 using C = RyQRobotCommander;
-
-class QuietCameraProducer : public RyQCameraProducer
-{
-public:
-  void setCameraData(RyQCameraData *) override {}
-  void stopProduction() override {}
-};
-
-class QuietVideoProducer : public RyQVideoProducer
-{
-public:
-  void setVideoData(RyQVideoData *videoData) override { myVideoData = videoData; }
-  void requestImmediately() override {}
-  void setSlowVideo(bool) override {}
-  void stopProduction() override
-  {
-    if (myVideoData != nullptr)
-      myVideoData->clearProducer();
-  }
-};
-
-/// Makes subjects without a connection.
-class QuietProducers : public RyQCameraCollectionProducer
-{
-public:
-  void start() override {}
-  void stopProduction() override {}
-  void setCameraCollectionData(RyQCameraCollectionData *collection) override
-  {
-    myCameraCollectionData = collection;
-  }
-  RyQCameraProducer *createCameraProducer(const QString &) override
-  {
-    return new QuietCameraProducer;
-  }
-  RyQVideoProducer *createVideoProducer(const QString &) override
-  {
-    return new QuietVideoProducer;
-  }
-};
 
 class CameraToolBarTest : public ::testing::Test
 {
@@ -113,7 +74,7 @@ protected:
   }
 
   RyQTestEnv myEnv;
-  QuietProducers myProducers;
+  RyQQuietCameraProducers myProducers;
   RyQCameraCollectionData *myCameras;
   RyQCameraTestCommander *myCommander;
   RyQFakeToolkit *myToolkit;

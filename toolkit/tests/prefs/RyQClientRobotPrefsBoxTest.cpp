@@ -12,6 +12,7 @@
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQLabel.h"
 #include "RyQPrefsPagesTestSupport.h"
+#include "RyQQuietCameraProducers.h"
 #include "RyQTable.h"
 #include "RyQVideoData.h"
 #include "RyQVideoProducer.h"
@@ -132,55 +133,9 @@ TEST_F(ClientRobotPrefsBoxTest, SavingWritesTheIntervalsIntoTheWorkingSetOnly)
   EXPECT_EQ(QString("0"), table->item(rowOf(table, "pathData"), 2)->text());
 }
 
-namespace {
-
-class QuietCameraProducer : public RyQCameraProducer
-{
-public:
-  void setCameraData(RyQCameraData *) override {}
-  void stopProduction() override {}
-};
-
-class QuietVideoProducer : public RyQVideoProducer
-{
-public:
-  void setVideoData(RyQVideoData *videoData) override { myVideoData = videoData; }
-  void requestImmediately() override {}
-  void setSlowVideo(bool) override {}
-  void stopProduction() override
-  {
-    if (myVideoData != nullptr)
-      myVideoData->clearProducer();
-  }
-};
-
-/// Cameras whose position data exists for every camera, and pictures only
-/// for the cameras named.
-class QuietProducers : public RyQCameraCollectionProducer
-{
-public:
-  void start() override {}
-  void stopProduction() override {}
-  void setCameraCollectionData(RyQCameraCollectionData *collection) override
-  {
-    myCameraCollectionData = collection;
-  }
-  RyQCameraProducer *createCameraProducer(const QString &) override
-  {
-    return new QuietCameraProducer;
-  }
-  RyQVideoProducer *createVideoProducer(const QString &camera) override
-  {
-    return myVideoCameras.contains(camera) ? new QuietVideoProducer : nullptr;
-  }
-  QStringList myVideoCameras;
-};
-
-} // namespace
-
 TEST_F(ClientRobotPrefsBoxTest, EachCameraAddsItsDataAndVideoRows)
 {
-  QuietProducers producers;
+  RyQQuietCameraProducers producers;
   producers.myVideoCameras << "front";
   auto *cameras = new RyQCameraCollectionData(myToolkit->robotId(), &producers);
   cameras->addCamera("front", "ptz", "Front Cam", "");
