@@ -48,12 +48,16 @@ ry_setup_fuzz() {
 
 ry_configure_build() {
   # $1 build dir, rest: extra cmake arguments.  Configures when the folder
-  # is new or the arguments changed since its last configuration.
+  # is new or the arguments changed since its last configuration.  Builds
+  # the targets RY_BUILD_TARGETS names (all of them when it is empty).
   local dir=$1; shift
   local stamp="$dir/.ry-configure-args"
   if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$*" ]; then
     cmake -S "$RY_ROOT" -B "$dir" -G Ninja "$@" || return 1
     printf '%s' "$*" > "$stamp"
   fi
-  cmake --build "$dir" -j "$RY_JOBS"
+  local targets=()
+  local t
+  for t in ${RY_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$RY_JOBS" "${targets[@]}"
 }
