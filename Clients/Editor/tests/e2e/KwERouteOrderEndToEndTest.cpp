@@ -159,9 +159,9 @@ TEST_F(KwERouteOrderEndToEndTest, StepsKeepTheRoutesOrderThroughRenameUndoSaveAn
   ASSERT_TRUE(input().moveTo(wait->rect.center()));
   ASSERT_TRUE(input().drag(wait->rect.center(),
                            QPoint(g1->rect.left() + 30, g1->rect.bottom() - 2), 1, 16));
-  // Wait's parameters are asked for; OK takes the default.
+  // Wait's parameters are asked for; OK (Alt+O) takes the default.
   ASSERT_TRUE(waitForModal()) << "the task's parameters were not asked for";
-  ASSERT_TRUE(keys({"Return"}));
+  ASSERT_TRUE(keys({"alt+o"}));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }));
   const QStringList built({"G1", "Wait", "G3"});
   KwEEditorState dropped;
@@ -201,8 +201,11 @@ TEST_F(KwERouteOrderEndToEndTest, StepsKeepTheRoutesOrderThroughRenameUndoSaveAn
   const QStringList routeLines = fileLines(map, "RouteInfo:");
   const int routeAt = routeLines.indexOf("RouteInfo: Route \"Day\"");
   ASSERT_GE(routeAt, 0) << routeLines.join("\n").toStdString();
-  ASSERT_GE(routeLines.size(), routeAt + 4) << routeLines.join("\n").toStdString();
-  EXPECT_EQ(stepNames(routeLines.mid(routeAt + 1, 3)), built) << routeLines.join("\n").toStdString();
+  QStringList saved;
+  for (int i = routeAt + 1; i < routeLines.size() && !routeLines[i].startsWith("RouteInfo: Route "); ++i)
+    if (routeLines[i].startsWith("RouteInfo: GoalTask ") || routeLines[i].startsWith("RouteInfo: Task "))
+      saved.append(routeLines[i]);
+  EXPECT_EQ(stepNames(saved), built) << routeLines.join("\n").toStdString();
 
   // Opened again, the list shows the same order.
   QFile::remove(editor().statePath());
