@@ -10,7 +10,7 @@
 /// every sound until the application ends.  play() returns at once: the
 /// samples go out on a thread of their own, one sound after the other.
 /// Files are played at the device's rate of 8000 Hz; a file of a lower
-/// rate is refused (the engine logs why).
+/// rate is refused (the engine logs why).  Called from the GUI thread.
 class RyQSound
 {
 public:
