@@ -76,6 +76,12 @@ public:
   QVariant data(int column, int role) const override;
   bool operator<(const QTreeWidgetItem &other) const override;
 
+  /// Whether the rows under the parent keep the order of their list when
+  /// the view sorts: under a task whose first list is ordered (a route's
+  /// or macro's steps, a goal's lists) and under a list row.  Such rows
+  /// compare as equal, and the view's stable sort leaves them in place.
+  static bool isInListOrder(const QTreeWidgetItem *parent);
+
 public slots:
   virtual void handleTaskNameChanged(const QString &name);
   virtual void handleTaskParamsChanged();

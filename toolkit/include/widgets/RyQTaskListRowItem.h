@@ -28,6 +28,8 @@ public:
   virtual QTreeWidgetItem *childAt(int index);
   virtual RyQTaskListView *taskListView() const;
   virtual bool checkTask() const;
+  /// The lists of a goal or map object keep their order when the view sorts.
+  bool operator<(const QTreeWidgetItem &other) const override;
   /// Makes the row of the list's task at the index, after its predecessor.
   void insertTask(int taskIndex);
   /// Deletes the row of the list's task at the index.

@@ -213,14 +213,15 @@ void RyQRobotBox::updateStatus()
   if ((myOptions & SHOW_WAIT) != 0) {
     QString text = status;
     const int remaining = myWaitRemaining;
+    // One arg for both: the status text may itself hold "%1" or "%2".
     if (remaining >= 120)
-      text = tr("%1  (%2 minutes)").arg(status).arg(remaining / 60);
+      text = tr("%1  (%2 minutes)").arg(status, QString::number(remaining / 60));
     else if (remaining >= 60)
-      text = tr("%1  (%2 minute)").arg(status).arg(1);
+      text = tr("%1  (%2 minute)").arg(status, QString::number(1));
     else if (remaining >= 2)
-      text = tr("%1  (%2 seconds)").arg(status).arg(remaining);
+      text = tr("%1  (%2 seconds)").arg(status, QString::number(remaining));
     else if (remaining == 1)
-      text = tr("%1  (%2 second)").arg(status).arg(1);
+      text = tr("%1  (%2 second)").arg(status, QString::number(1));
     myStatusEdit->setText(text);
   } else if (status != myLastStatus) {
     myStatusEdit->setText(status);

@@ -1,5 +1,7 @@
 #include "RyQTaskItem.h"
 
+#include "RyQTaskListData.h"
+
 #include <QFont>
 #include <QBrush>
 #include <QColor>
@@ -165,8 +167,24 @@ QVariant RyQTaskItem::data(int column, int role) const
   return QTreeWidgetItem::data(column, role);
 }
 
+bool RyQTaskItem::isInListOrder(const QTreeWidgetItem *parent)
+{
+  if (parent == nullptr)
+    return false;
+  if (parent->type() == GOAL_LIST_RTTI || parent->type() == COORD_LIST_RTTI)
+    return true;
+  if (!isTaskRow(parent))
+    return false;
+  RyQTaskData *task = static_cast<const RyQTaskItem *>(parent)->task();
+  RyQTaskListData *list = task != nullptr && task->taskListCount() > 0 ? task->taskList(0) : nullptr;
+  return list != nullptr && list->isOrdered();
+}
+
 bool RyQTaskItem::operator<(const QTreeWidgetItem &other) const
 {
+  // A route's steps stay in the route's order, whatever their names.
+  if (isInListOrder(QTreeWidgetItem::parent()))
+    return false;
   // Tasks of objects whose type is never shown sort after the others.
   if (type() == COORD_RTTI && other.type() == COORD_RTTI) {
     RyQTaskListView *view = taskListView();

@@ -23,6 +23,13 @@ RyQTaskListRowItem::~RyQTaskListRowItem() = default;
 
 RyQTaskListData *RyQTaskListRowItem::taskList() const { return myTaskList; }
 
+bool RyQTaskListRowItem::operator<(const QTreeWidgetItem &other) const
+{
+  if (RyQTaskItem::isInListOrder(parent()))
+    return false;
+  return QTreeWidgetItem::operator<(other);
+}
+
 int RyQTaskListRowItem::taskDepth() const
 {
   if (myOwnerRow != nullptr)

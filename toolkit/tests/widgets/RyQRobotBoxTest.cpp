@@ -173,15 +173,23 @@ TEST(RyQRobotBoxTest, TheStatusLineCountsDownARobotsWait)
   struct Case
   {
     int seconds;
-    const char *text;
+    const char *wait;
   };
-  const Case cases[] = {{120, "Waiting  (2 minutes)"}, {119, "Waiting  (1 minute)"},
-                        {61, "Waiting  (1 minute)"},   {59, "Waiting  (59 seconds)"},
-                        {1, "Waiting  (1 second)"},    {0, "Waiting"}};
-  for (const Case &c : cases)
+  const Case cases[] = {{130, "  (2 minutes)"}, {120, "  (2 minutes)"}, {119, "  (1 minute)"},
+                        {61, "  (1 minute)"},   {60, "  (1 minute)"},   {59, "  (59 seconds)"},
+                        {2, "  (2 seconds)"},   {1, "  (1 second)"},    {0, ""},
+                        {-1, ""}};
+  // The server's status text goes in whole, also when it holds what looks
+  // like a place holder.
+  for (const char *status : {"Waiting", "Going to %1 (50%)", "Step %2 of %1"})
   {
-    box.handleWaitRemainingChanged(c.seconds);
-    EXPECT_EQ(box.statusText(), c.text) << c.seconds;
+    robot->updateStrings(status, "Goto");
+    ryqDeliverPostedEvents();
+    for (const Case &c : cases)
+    {
+      box.handleWaitRemainingChanged(c.seconds);
+      EXPECT_EQ(box.statusText(), QString(status) + c.wait) << status << " " << c.seconds;
+    }
   }
   box.setRobotData(nullptr);
   delete toolkit;

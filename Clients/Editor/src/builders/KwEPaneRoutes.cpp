@@ -24,6 +24,7 @@
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQOptionalMessageBox.h"
+#include "RyQSound.h"
 #include "RyQTaskData.h"
 #include "RyQTaskItem.h"
 #include "RyQTaskListData.h"
@@ -40,13 +41,12 @@ QLabel *titleLabel(const QString &text, QWidget *parent)
   return label;
 }
 
-/// Until the editor has sound output of its own, a sound is the bell.
-void ringBell(const QString &) { QApplication::beep(); }
+void ringBell() { QApplication::beep(); }
 
-KwEPaneRoutes::SoundPlayer &soundPlayer()
+KwEPaneRoutes::Bell &bell()
 {
-  static KwEPaneRoutes::SoundPlayer player = ringBell;
-  return player;
+  static KwEPaneRoutes::Bell theBell = ringBell;
+  return theBell;
 }
 
 KwETaskListView *pageView(QTabWidget *tab, int index)
@@ -153,9 +153,23 @@ QString KwEPaneRoutes::pickSoundFile()
   return (!sound.isEmpty() && QFileInfo(sound).isFile()) ? sound : QString();
 }
 
-void KwEPaneRoutes::setSoundPlayer(const SoundPlayer &player)
+void KwEPaneRoutes::playPickSound()
 {
-  soundPlayer() = player ? player : ringBell;
+  const QString sound = pickSoundFile();
+  if (sound.isEmpty())
+    return;
+  // The device is looked for at the first pick, not when the pane opens:
+  // a user who never picks a goal never has it opened.
+  if (!RyQSound::isAvailable()) {
+    bell()();
+    return;
+  }
+  RyQSound::play(sound);
+}
+
+void KwEPaneRoutes::setBell(const Bell &newBell)
+{
+  bell() = newBell ? newBell : ringBell;
 }
 
 QToolButton *KwEPaneRoutes::makeButton(const QString &icon, const QString &text)
@@ -546,9 +560,7 @@ void KwEPaneRoutes::handleGoalPicked(const QString &goalName)
   view->insertTasks({copy}, after, tr("Add Goal to %1").arg(typeName), false);
   if (RyQTaskItem *last = view->lastCreatedItem())
     view->scrollToItem(last);
-  const QString sound = pickSoundFile();
-  if (!sound.isEmpty())
-    soundPlayer()(sound);
+  playPickSound();
 }
 
 void KwEPaneRoutes::handleSwitchTo(int listIndex, const QString &taskName, int subIndex,

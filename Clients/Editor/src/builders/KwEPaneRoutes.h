@@ -49,13 +49,15 @@ public:
   KwETaskListView *targetView(int listIndex) const;
   KwETaskListView *sourceView(int listIndex) const;
 
-  /// Plays a sound file.  The editor has no sound output of its own yet:
-  /// the default player sounds the system bell.  Tests set their own.
-  using SoundPlayer = std::function<void(const QString &filePath)>;
-  static void setSoundPlayer(const SoundPlayer &player);
   /// The sound played for each goal picked into a list: the icon folder's
   /// "sounds/pick_goal.wav"; empty when there is none.
   static QString pickSoundFile();
+  /// Plays the pick sound on the sound device; where the computer has no
+  /// sound device, the bell rings instead.
+  static void playPickSound();
+  /// What rings the bell (the system's by default; tests count the rings).
+  using Bell = std::function<void()>;
+  static void setBell(const Bell &bell);
   /// Once a builder pane is shown beside the map alone, gives it two
   /// fifths of the window, so that the map stays in sight.
   static void shareRoomWithMap(QWidget *pane);

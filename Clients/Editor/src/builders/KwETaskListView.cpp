@@ -467,7 +467,7 @@ QString KwETaskListView::copyName(const QString &name, RyQTaskListData *list)
 {
   QString copy = tr("Copy of %1").arg(name);
   for (int n = 2; list != nullptr && list->findTask(copy) != nullptr; ++n)
-    copy = tr("Copy (%1) of %2").arg(n).arg(name);
+    copy = tr("Copy (%1) of %2").arg(QString::number(n), name);
   return copy;
 }
 
@@ -486,18 +486,25 @@ void KwETaskListView::duplicateSelected()
   for (RyQTaskItem *row : candidates)
     tasks.append(row->task());
   myUndoStackPtr->push(new KwECommand(QtCommand::MacroBegin, tr("Duplicate tasks"), false));
+  // The copies of one list go in as a block, in selection order, where the
+  // first task of that list copied stood: in front of the copied tasks.
+  RyQTaskListData *previousList = nullptr;
+  int index = 0;
   for (RyQTaskData *task : tasks) {
     RyQTaskListData *list = task->parentTaskList();
     if (list == nullptr)
       continue;
+    if (list != previousList)
+      index = list->indexOf(task);
+    previousList = list;
     RyQTaskData *copy = task->clone();
     if (!RYQ_ASSERT(copy != NULL))
       continue;
     // A list of unique names gets a free name for the copy.
     if (list->isNameIndexed())
       copy->setTaskName(copyName(task->taskName(), list), false);
-    // Each copy stands right after its original.
-    pushTaskInto(copy, list->indexOf(task) + 1, list);
+    pushTaskInto(copy, index, list);
+    ++index;
   }
   myUndoStackPtr->push(new KwECommand(QtCommand::MacroEnd, tr("Duplicate tasks"), false));
 }

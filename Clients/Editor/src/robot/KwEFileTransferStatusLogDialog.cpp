@@ -58,7 +58,9 @@ KwEFileTransferStatusLogDialog::KwEFileTransferStatusLogDialog(const QString &ca
   myTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   myTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   myTable->setSelectionMode(QAbstractItemView::SingleSelection);
-  myTable->setSortingEnabled(true);
+  // A header click sorts once by that column; rows stay where they are
+  // otherwise, so requests keep their order and a new one comes last.
+  myTable->setSorting(true);
   myTable->verticalHeader()->hide();
   myTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   myTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -125,10 +127,6 @@ void KwEFileTransferStatusLogDialog::addRequestRow(int id)
   RyQFileTransferRequest *request = myTransferMgrPtr->findRequest(id);
   if (!RYQ_ASSERT(request != NULL))
     return;
-  // Rows are placed while sorting is off, or the new row would move away
-  // under its own cells.
-  const bool isSorting = myTable->isSortingEnabled();
-  myTable->setSortingEnabled(false);
   const int row = myTable->rowCount();
   myTable->insertRow(row);
   setCell(row, ID_COLUMN, QString::number(id));
@@ -157,7 +155,6 @@ void KwEFileTransferStatusLogDialog::addRequestRow(int id)
   setCell(row, ARROW_COLUMN, arrow);
   setCell(row, LOCAL_FILE_COLUMN, local);
   setRequestStatus(row, id, request->getStatus(), request->getTime(), request->getResult());
-  myTable->setSortingEnabled(isSorting);
   if (myTable->rowCount() == 1)
     adjustColumns();
 }
@@ -183,15 +180,12 @@ void KwEFileTransferStatusLogDialog::setRequestStatus(int row, int id, int statu
                                       QT_TR_NOOP("In Progress"), QT_TR_NOOP("Complete"),
                                       QT_TR_NOOP("Failed"),      QT_TR_NOOP("Cancelled")};
   const QString statusText = status >= 0 && status <= 5 ? tr(TEXTS[status]) : QString();
-  const bool isSorting = myTable->isSortingEnabled();
-  myTable->setSortingEnabled(false);
   setCell(row, STATUS_COLUMN, statusText);
   setCell(row, TIME_COLUMN, time.toString(tr("d/M h:mm:ss AP")));
   QString details;
   if (status == RyQFileTransferRequest::FAILED)
     details = myTransferMgrPtr->getErrorMessage(id, static_cast<int>(result));
   setCell(row, DETAILS_COLUMN, details);
-  myTable->setSortingEnabled(isSorting);
   if (!details.isEmpty())
     adjustColumns();
 }

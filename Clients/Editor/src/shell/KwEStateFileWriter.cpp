@@ -5,7 +5,12 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <utility>
 
 #include "KwEActionsFile.h"
 #include "KwEEditMapWindow.h"
@@ -14,6 +19,7 @@
 #include "KwEMiniScoutview.h"
 #include "KwEPaneMap.h"
 #include "KwEPaneRobot.h"
+#include "KwEPaneRoutes.h"
 #include "KwERobotControlBox.h"
 #include "KwERobotWatcher.h"
 #include "KwEUndoStack.h"
@@ -37,6 +43,51 @@ QString rectText(const QRect &rect)
 }
 
 QString number(double value) { return QString::number(value, 'g', 12); }
+
+/// The Route Builder's tabs and the rows of the lists on its current pages.
+void addBuilderLines(KwEEditMapWindow *mapWindow, QStringList *lines)
+{
+  auto *pane = mapWindow != nullptr && mapWindow->isPaneVisible(KwEEditMapWindow::ROUTES_PANE)
+                 ? qobject_cast<KwEPaneRoutes *>(mapWindow->getPane(KwEEditMapWindow::ROUTES_PANE))
+                 : nullptr;
+  if (pane == nullptr)
+    return;
+  const std::pair<QString, QTabWidget *> sides[] = {{QStringLiteral("source"), pane->sourceTab()},
+                                                    {QStringLiteral("target"), pane->targetTab()}};
+  for (const auto &side : sides)
+  {
+    QTabWidget *tabs = side.second;
+    if (tabs == nullptr)
+      continue;
+    QTabBar *bar = tabs->tabBar();
+    for (int index = 0; index < tabs->count(); ++index)
+      *lines << QStringLiteral("buildertab %1 %2 %3 %4")
+                  .arg(side.first, index == tabs->currentIndex() ? QStringLiteral("1")
+                                                                 : QStringLiteral("0"),
+                       rectText(QRect(bar->mapToGlobal(bar->tabRect(index).topLeft()),
+                                      bar->tabRect(index).size())),
+                       tabs->tabText(index));
+    auto *view = qobject_cast<QTreeWidget *>(tabs->currentWidget());
+    if (view == nullptr)
+      continue;
+    // Every row in the order the view shows them; a row under a closed
+    // one has an empty place.
+    for (QTreeWidgetItemIterator it(view); *it != nullptr; ++it)
+    {
+      QTreeWidgetItem *item = *it;
+      int depth = 0;
+      for (QTreeWidgetItem *up = item->parent(); up != nullptr; up = up->parent())
+        ++depth;
+      const QRect rect = view->visualItemRect(item);
+      const QRect place =
+        rect.isEmpty() ? QRect() : QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+      *lines << QStringLiteral("taskrow %1 %2 %3 %4 %5")
+                  .arg(side.first, QString::number(depth),
+                       item->isSelected() ? QStringLiteral("1") : QStringLiteral("0"),
+                       rectText(place), item->text(0));
+    }
+  }
+}
 
 /// 1 when the action exists and can be chosen.
 QString enabledText(QAction *action)
@@ -203,6 +254,9 @@ QString KwEStateFileWriter::stateText()
   {
     lines << QStringLiteral("robotpane 0");
   }
+  addBuilderLines(mapWindow, &lines);
+  if (QWidget *popup = QApplication::activePopupWidget())
+    lines << QStringLiteral("popup ") + rectText(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
   QWidget *focus = QApplication::focusWidget();
   if (focus != nullptr)
     lines << QStringLiteral("focus %1 %2 %3")

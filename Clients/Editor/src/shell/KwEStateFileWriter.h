@@ -40,6 +40,13 @@ class KwEMainWindow;
 ///             how many undo groups are open (a drag or a stroke under
 ///             way)
 ///   undotext  the description of the step that Undo would take back
+///   buildertab side current x y width height text: one line per tab of
+///             the shown Route Builder, side "source" or "target",
+///             current 1 for the tab shown
+///   taskrow   side depth selected x y width height text: one line per
+///             row of the list on the current page of that side, in the
+///             order shown (a row under a closed one: 0 0 0 0)
+///   popup     x y width height of the pop-up menu that is open, when one is
 ///   focus     class x y width height [name]: the widget with the keyboard
 ///             focus, its place on the screen and its object name
 ///

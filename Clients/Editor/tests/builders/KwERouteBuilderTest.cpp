@@ -140,3 +140,107 @@ TEST_F(KwERouteBuildTest, RouteOfGoalsTasksAndMacroSurvivesUndoRedoSaveAndReload
   ASSERT_NO_FATAL_FAILURE(openWindow());
   EXPECT_EQ(snapshot(), saved);
 }
+
+namespace {
+/// The route's steps as its row in the view shows them, top to bottom.
+QStringList shownSteps(KwETaskListView *view, RyQTaskData *route)
+{
+  QStringList steps;
+  RyQTaskItem *row = view->findTopLevelItem(route);
+  if (row == nullptr)
+    return {"(no row)"};
+  view->setItemOpen(row, true);
+  for (int i = 0; i < row->childCount(); ++i) {
+    RyQTaskItem *step = RyQTaskItem::toTaskItem(row->child(i));
+    steps.append(step != nullptr && step->task() != nullptr ? step->task()->summary().trimmed()
+                                                            : QString("?"));
+  }
+  return steps;
+}
+
+/// The route's steps as the map holds them.
+QStringList heldSteps(RyQTaskData *route)
+{
+  QStringList steps;
+  RyQTaskListData *own = route->taskList(0);
+  for (int i = 0; i < own->count(); ++i)
+    steps.append(own->task(i)->summary().trimmed());
+  return steps;
+}
+} // namespace
+
+TEST_F(KwERouteBuildTest, TheViewShowsARoutesStepsInTheRoutesOrder)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  RyQTaskData *night = makeNamed(routes, "Night");
+  ASSERT_NE(night, nullptr);
+  RyQTaskListData *goalList = list(RyQMapData::GOAL_TASK_LIST);
+  routes->insertTasks({goalList->findTask("G1", true)->clone(), goalList->findTask("G3", true)->clone()},
+                      routes->findTopLevelItem(night), "Copy tasks", false);
+  settle();
+  const QStringList goals({"goto G1", "goto G3"});
+  ASSERT_EQ(heldSteps(night), goals);
+
+  // Wait dropped between the two goals.
+  KwETaskListView *robotTasks = pane->sourceView(RyQMapData::MASTER_TASK_LIST);
+  select(robotTasks, robotTasks->findTopLevelItem(list(RyQMapData::MASTER_TASK_LIST)->findTask("Wait")));
+  answerParams(QString(), true);
+  ASSERT_NO_FATAL_FAILURE(dragTo(robotTasks, routes, child(routes, night, 0), false, true));
+  const QStringList built({"goto G1", "Wait (10)", "goto G3"});
+  ASSERT_EQ(heldSteps(night), built);
+  EXPECT_EQ(shownSteps(routes, night), built);
+
+  // Renamed, the route re-sorts among the routes; its steps do not move.
+  makeNamed(routes, "Alpha");
+  routes->findTopLevelItem(night)->startRename(0);
+  ASSERT_NO_FATAL_FAILURE(typeName(routes, "Able"));
+  ASSERT_EQ(night->taskName(), "Able");
+  EXPECT_EQ(heldSteps(night), built);
+  EXPECT_EQ(shownSteps(routes, night), built);
+  EXPECT_EQ(routes->topLevelItem(0), routes->findTopLevelItem(night)) << "sorted by name";
+  stack->undo();
+  settle();
+  EXPECT_EQ(night->taskName(), "Night");
+  EXPECT_EQ(shownSteps(routes, night), built);
+  stack->redo();
+  settle();
+  EXPECT_EQ(shownSteps(routes, night), built);
+
+  // A goal's lists and the tasks in them keep their order as well.
+  KwETaskListView *goalView = pane->targetView(RyQMapData::GOAL_TASK_LIST);
+  ASSERT_NE(goalView, nullptr);
+  RyQTaskItem *g1 = goalView->findTopLevelItem(goalList->findTask("G1", true));
+  ASSERT_NE(g1, nullptr);
+  goalView->setItemOpen(g1, true);
+  QStringList listRows;
+  for (int i = 0; i < g1->childCount(); ++i)
+    listRows.append(g1->child(i)->text(0));
+  goalView->sortItems(0, Qt::AscendingOrder);
+  QStringList sortedRows;
+  for (int i = 0; i < g1->childCount(); ++i)
+    sortedRows.append(g1->child(i)->text(0));
+  EXPECT_EQ(sortedRows, listRows);
+
+  // Saved and opened again, the view shows what the file holds.
+  ASSERT_TRUE(window->saveAndWait());
+  const QByteArray text = kweReadFile(myPath);
+  const int routeAt = text.indexOf("RouteInfo: Route \"Able\"");
+  ASSERT_GE(routeAt, 0);
+  const int g1At = text.indexOf("\"G1\"", routeAt);
+  const int waitAt = text.indexOf("\"Wait\"", routeAt);
+  const int g3At = text.indexOf("\"G3\"", routeAt);
+  EXPECT_TRUE(g1At < waitAt && waitAt < g3At) << text.mid(routeAt, 300).toStdString();
+  stack = nullptr;
+  myMain.reset();
+  settle();
+  openMain();
+  ASSERT_NO_FATAL_FAILURE(openWindow());
+  ASSERT_NO_FATAL_FAILURE(showBuilder());
+  RyQTaskData *reread = list(RyQMapData::ROUTE_LIST)->findTask("Able");
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(heldSteps(reread), built);
+  EXPECT_EQ(shownSteps(routes, reread), built);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+}

@@ -17,7 +17,10 @@
 #include "RyQEnv.h"
 #include "RyQPopupMenu.h"
 
+#include "../../../../robotlib/tests/audio/FakeSoundCard.h"
 #include "KwERouteBuilderSupport.h"
+#include "RyQSound.h"
+#include "RySoundFile.h"
 #include "KwETaskListParamsChangedDialog.h"
 
 class KwETaskListEditTest : public KwERouteBuilderTest
@@ -79,7 +82,68 @@ TEST_F(KwETaskListEditTest, MacroDroppedIntoItselfIsRefusedAndLeavesNothingToRed
   EXPECT_FALSE(stack->canRedo());
 }
 
-TEST_F(KwETaskListEditTest, DuplicatesLandRightAfterTheirOriginals)
+TEST_F(KwETaskListEditTest, DuplicatesGoInFrontOfTheCopiedTasksInSelectionOrder)
+{
+  if (!isSetUp())
+    return;
+  // Each step of the route by its task's name, a copy marked with "+".
+  auto stepsText = [](RyQTaskListData *steps, const QList<RyQTaskData *> &originals) {
+    QStringList names;
+    for (int i = 0; i < steps->count(); ++i)
+      names.append(steps->task(i)->taskName() + (originals.contains(steps->task(i)) ? "" : "+"));
+    return names.join(' ');
+  };
+  struct Case
+  {
+    QStringList route;
+    QList<int> selected;
+    const char *after;
+  };
+  const Case cases[] = {
+    {{"Wait"}, {0}, "Wait+ Wait"},
+    {{"Wait", "Say"}, {0, 1}, "Wait+ Say+ Wait Say"},
+    {{"Wait", "Say", "Wait"}, {1, 2}, "Wait Say+ Wait+ Say Wait"},
+    {{"Say", "Wait", "Say"}, {0, 2}, "Say+ Say+ Say Wait Say"},
+    {{"Say", "Wait", "Say"}, {2}, "Say Wait Say+ Say"},
+  };
+  int made = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.route.join(' ').toStdString());
+    RyQTaskData *route = makeNamed(routes, QString("Case%1").arg(++made));
+    ASSERT_NE(route, nullptr);
+    addRobotTasks(routes, route, c.route);
+    RyQTaskListData *steps = route->taskList(0);
+    ASSERT_EQ(steps->count(), c.route.size());
+    QList<RyQTaskData *> originals;
+    for (int i = 0; i < steps->count(); ++i)
+      originals.append(steps->task(i));
+    routes->clearSelection();
+    for (int i : c.selected) {
+      QTreeWidgetItem *row = child(routes, route, i);
+      ASSERT_NE(row, nullptr);
+      if (i == c.selected.first())
+        routes->setCurrentItem(row);
+      row->setSelected(true);
+    }
+    settle();
+    ASSERT_EQ(routes->selectedTaskItems().size(), c.selected.size());
+    routes->duplicateSelected();
+    settle();
+    EXPECT_EQ(stepsText(steps, originals), c.after);
+    EXPECT_EQ(stack->undoDescription(), "Duplicate tasks");
+    // The view shows the route as it is.
+    RyQTaskItem *row = routes->findTopLevelItem(route);
+    ASSERT_EQ(row->childCount(), steps->count());
+    for (int i = 0; i < steps->count(); ++i)
+      EXPECT_EQ(static_cast<RyQTaskItem *>(row->child(i))->task(), steps->task(i)) << i;
+    // One undo step takes all the copies back.
+    stack->undo();
+    settle();
+    EXPECT_EQ(stepsText(steps, originals), c.route.join(' '));
+  }
+}
+
+TEST_F(KwETaskListEditTest, ADuplicatedRouteTakesAFreeNameAndIsNamedInPlace)
 {
   if (!isSetUp())
     return;
@@ -281,16 +345,33 @@ TEST_F(KwETaskListEditTest, GoalsPickedOnTheMapGoAfterTheSelectedStep)
   pane->quickPickButton()->setChecked(true);
   ASSERT_TRUE(window->modeManager()->isActive(KwEMapViewModeManager::GOAL_PICK_MODE));
 
-  // Each goal added sounds the pick sound of the icon folder.
+  // Each goal added sounds the pick sound of the icon folder: on the sound
+  // device where there is one, as the bell where there is none.
   QTemporaryDir icons;
   ASSERT_TRUE(QDir(icons.path()).mkpath("sounds"));
-  QFile sound(icons.filePath("sounds/pick_goal.wav"));
-  ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
-  sound.close();
+  {
+    RySoundFile wav(QFile::encodeName(icons.filePath("sounds/pick_goal.wav")).constData());
+    ASSERT_TRUE(wav.openForWriting(8000, 1));
+    const std::vector<short> samples(640, 1000);
+    ASSERT_TRUE(wav.writeSamples(samples.data(), static_cast<int>(samples.size())));
+  }
   const QString iconPath = RyQEnv::getIt()->iconPath();
   RyQEnv::getIt()->setIconPath(icons.path() + "/");
-  QStringList played;
-  KwEPaneRoutes::setSoundPlayer([&played](const QString &file) { played.append(file); });
+  FakeSoundCard card;
+  // The device goes before the simulated card does, even on a failure.
+  struct DeviceCloser
+  {
+    ~DeviceCloser() { RyQSound::closeDevice(); }
+  } closer;
+  int bells = 0;
+  KwEPaneRoutes::setBell([&bells] { ++bells; });
+  auto soundSamples = [&card] {
+    int count = 0;
+    for (short sample : card.playedSamples())
+      if (sample > 900 && sample < 1100)
+        ++count;
+    return count;
+  };
 
   // Nothing selected: a hint, and nothing added.
   routes->clearSelection();
@@ -298,17 +379,28 @@ TEST_F(KwETaskListEditTest, GoalsPickedOnTheMapGoAfterTheSelectedStep)
   view->emitGoalPicked("G2");
   settle();
   EXPECT_EQ(boxes.texts, QStringList({"Select a route to be modified, \nand then click the goals in the map."}));
-  EXPECT_TRUE(played.isEmpty());
 
+  // No sound device: the bell for each goal.
+  card.devices = 0;
+  RyQSound::closeDevice();
   select(routes, child(routes, patrol, 0));
   view->emitGoalPicked("G2");
+  settle();
+  EXPECT_EQ(bells, 1);
+  EXPECT_EQ(soundSamples(), 0);
+
+  // A sound device: the sound, and no bell.
+  card.devices = 1;
+  RyQSound::closeDevice();
   view->emitGoalPicked("G1");
   settle();
+  ASSERT_TRUE(RyQSound::waitUntilPlayed());
+  EXPECT_EQ(bells, 1);
+  EXPECT_GE(soundSamples(), 600);
   EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)),
             QStringList({"Patrol: Wait (10) | goto G2 | goto G1 | Say hello"}));
   EXPECT_EQ(stack->undoDescription(), "Add Goal to Route");
-  EXPECT_EQ(played, QStringList(2, icons.filePath("sounds/pick_goal.wav")));
-  KwEPaneRoutes::setSoundPlayer(nullptr);
+  KwEPaneRoutes::setBell(nullptr);
   RyQEnv::getIt()->setIconPath(iconPath);
 
   // Hiding the pane ends the picking.

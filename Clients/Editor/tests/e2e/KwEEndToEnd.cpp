@@ -159,6 +159,27 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       button.text = value.section(QLatin1Char(' '), 5);
       state.buttons.append(button);
     }
+    else if (key == "buildertab" && parts.size() >= 6)
+    {
+      BuilderTab tab;
+      tab.side = parts[0];
+      tab.isCurrent = parts[1] == "1";
+      tab.rect = QRect(parts[2].toInt(), parts[3].toInt(), parts[4].toInt(), parts[5].toInt());
+      tab.text = value.section(QLatin1Char(' '), 6);
+      state.builderTabs.append(tab);
+    }
+    else if (key == "popup" && numbers(4, &n))
+      state.popup = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+    else if (key == "taskrow" && parts.size() >= 7)
+    {
+      TaskRow row;
+      row.side = parts[0];
+      row.depth = parts[1].toInt();
+      row.isSelected = parts[2] == "1";
+      row.rect = QRect(parts[3].toInt(), parts[4].toInt(), parts[5].toInt(), parts[6].toInt());
+      row.text = value.section(QLatin1Char(' '), 7);
+      state.taskRows.append(row);
+    }
     else if (key == "actions" && numbers(3, &n))
     {
       state.canClose = n[0] == 1;
@@ -175,6 +196,24 @@ const KwEEditorState::Button *KwEEditorState::button(const QString &text) const
     if (b.text == text)
       return &b;
   return nullptr;
+}
+
+const KwEEditorState::BuilderTab *KwEEditorState::builderTab(const QString &side,
+                                                             const QString &text) const
+{
+  for (const BuilderTab &tab : builderTabs)
+    if (tab.side == side && tab.text == text)
+      return &tab;
+  return nullptr;
+}
+
+QList<KwEEditorState::TaskRow> KwEEditorState::rows(const QString &side) const
+{
+  QList<TaskRow> shown;
+  for (const TaskRow &row : taskRows)
+    if (row.side == side)
+      shown.append(row);
+  return shown;
 }
 
 QPoint KwEEditorState::toScreen(const QPointF &mapPoint) const

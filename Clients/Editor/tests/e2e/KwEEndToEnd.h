@@ -109,6 +109,32 @@ struct KwEEditorState
   /// buttons.
   bool hasRobotPane = false;
   QString robotStatus;
+  /// The shown Route Builder: its tabs and the rows of the lists on its
+  /// current pages, side "source" or "target", rows in the order shown
+  /// (a row under a closed one has an empty rectangle).
+  struct BuilderTab
+  {
+    QString side;
+    bool isCurrent = false;
+    QRect rect;
+    QString text;
+  };
+  QList<BuilderTab> builderTabs;
+  struct TaskRow
+  {
+    QString side;
+    int depth = 0;
+    bool isSelected = false;
+    QRect rect;
+    QString text;
+  };
+  QList<TaskRow> taskRows;
+  /// Where the open pop-up menu is; empty when none is open.
+  QRect popup;
+  /// The Route Builder's tab of that side and text; null when not shown.
+  const BuilderTab *builderTab(const QString &side, const QString &text) const;
+  /// The rows of one side's list.
+  QList<TaskRow> rows(const QString &side) const;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QPointer>
 #include <QSettings>
@@ -180,6 +182,33 @@ TEST_F(KwEFileTransferDialogsTest, ACancelledTransferIsShownAsCancelledNotAsAnEr
   EXPECT_EQ(myMgr->findRequest(a)->getStatus(), RyQFileTransferRequest::CANCELLED);
 }
 
+namespace
+{
+/// The request ids of the log's rows, top to bottom.
+QList<int> logIds(KwEFileTransferStatusLogDialog &log)
+{
+  QList<int> ids;
+  for (int row = 0; row < log.table()->rowCount(); ++row)
+    ids.append(log.cellText(row, KwEFileTransferStatusLogDialog::ID_COLUMN).toInt());
+  return ids;
+}
+
+/// A click on the header of the column, as a person makes it.
+void clickHeader(RyQTable *table, int column)
+{
+  QHeaderView *header = table->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                  header->height() / 2);
+  const QPoint global = header->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(header->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(header->viewport(), &release);
+}
+} // namespace
+
 TEST_F(KwEFileTransferDialogsTest, TheLogListsEveryRequestAndFollowsItsStatus)
 {
   const int early = myMgr->getFileFromRobot("maps/early.map", "/tmp/x/early.map");
@@ -187,18 +216,22 @@ TEST_F(KwEFileTransferDialogsTest, TheLogListsEveryRequestAndFollowsItsStatus)
   myMgr->finish(0);
   ASSERT_TRUE(waitEnded(early));
   KwEFileTransferStatusLogDialog log("Kara - Log", myRobotId);
+  log.show();
   ASSERT_EQ(log.table()->rowCount(), 1) << "requests before the window are listed";
   EXPECT_EQ(log.cellText(0, KwEFileTransferStatusLogDialog::STATUS_COLUMN), "Complete");
 
+  // Rows stay in the order of the requests while their status changes:
+  // each new one at the bottom, each update in its own row.
   const int up = myMgr->putFileOnRobot("/tmp/x/up.map", "maps/up.map");
   const int del = myMgr->deleteFileOnRobot("maps/old.map");
   const int gone = myMgr->getFileFromRobot("maps/gone.map", "/tmp/x/gone.map");
-  ASSERT_EQ(log.table()->rowCount(), 4);
+  ASSERT_EQ(logIds(log), QList<int>({early, up, del, gone}));
   ASSERT_TRUE(waitStarted(up));
   ASSERT_TRUE(kweWaitFor([&] {
     return log.cellText(log.findRequestRow(up), KwEFileTransferStatusLogDialog::STATUS_COLUMN) ==
            "In Progress";
   }));
+  EXPECT_EQ(logIds(log), QList<int>({early, up, del, gone}));
   myMgr->finish(RyQFileTransferMgr::FILE_READ_ERROR);
   ASSERT_TRUE(waitStarted(del));
   myMgr->finish(0);
@@ -206,9 +239,28 @@ TEST_F(KwEFileTransferDialogsTest, TheLogListsEveryRequestAndFollowsItsStatus)
   myMgr->cancelCurrent();
   ASSERT_TRUE(waitEnded(gone));
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(logIds(log), QList<int>({early, up, del, gone}));
+  EXPECT_FALSE(log.table()->horizontalHeader()->isSortIndicatorShown());
 
-  // Sorting by the file names must not disturb the rows' updates.
-  log.table()->sortItems(KwEFileTransferStatusLogDialog::ROBOT_FILE_COLUMN);
+  // A click on a header sorts by that column once, and shows so; rows
+  // that come later go to the bottom and are still found for updates.
+  clickHeader(log.table(), KwEFileTransferStatusLogDialog::ROBOT_FILE_COLUMN);
+  EXPECT_EQ(logIds(log), QList<int>({early, gone, del, up}));
+  EXPECT_TRUE(log.table()->horizontalHeader()->isSortIndicatorShown());
+  EXPECT_EQ(log.table()->horizontalHeader()->sortIndicatorSection(),
+            KwEFileTransferStatusLogDialog::ROBOT_FILE_COLUMN);
+  const int last = myMgr->getFileFromRobot("maps/a.map", "/tmp/x/a.map");
+  EXPECT_EQ(logIds(log), QList<int>({early, gone, del, up, last}));
+  ASSERT_TRUE(waitStarted(last));
+  myMgr->finish(0);
+  ASSERT_TRUE(waitEnded(last));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(logIds(log), QList<int>({early, gone, del, up, last}));
+  EXPECT_EQ(log.cellText(4, KwEFileTransferStatusLogDialog::STATUS_COLUMN), "Complete");
+  // A second click turns the direction.
+  clickHeader(log.table(), KwEFileTransferStatusLogDialog::ROBOT_FILE_COLUMN);
+  EXPECT_EQ(logIds(log), QList<int>({up, del, gone, early, last}));
+
   struct Row { int id; const char *type; const char *arrow; const char *local; const char *status; };
   const Row rows[] = {
       {up, "Upload", "<-", "/tmp/x/up.map", "Failed"},
