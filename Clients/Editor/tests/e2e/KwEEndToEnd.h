@@ -109,6 +109,11 @@ struct KwEEditorState
   /// buttons.
   bool hasRobotPane = false;
   QString robotStatus;
+  /// The captions of the dialogs that are shown (modal or not), their
+  /// buttons, and the lines of their read-only text boxes that are shown.
+  QStringList dialogs;
+  QList<Button> dialogButtons;
+  QStringList dialogLines;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
@@ -120,6 +125,8 @@ struct KwEEditorState
   bool isModeActive(int mode) const { return modes.contains(mode); }
   /// The shown tool-bar button with that text; null when there is none.
   const Button *button(const QString &text) const;
+  /// A shown dialog's button with that text; null when there is none.
+  const Button *dialogButton(const QString &text) const;
   /// No drag, stroke or dialog edit under way, the steps as given.
   bool isUndoAt(int undoable, int redoable = 0) const
   {
