@@ -27,6 +27,12 @@ public:
   /// clock can be read.
   static unsigned int getTime();
 
+  /// A real number as printf's "%f" writes it (six decimals) when that
+  /// text reads back as the same value, else in the shortest text that
+  /// does; so a value written before in the fixed form is written the same,
+  /// and no value changes from being written and read back.
+  static std::string fixedRealText(double value);
+
   /// Byte-wise comparison with strcmp's result convention; an absent C string
   /// compares as the empty text.
   static int compare(const char *a, const char *b);

@@ -1,6 +1,7 @@
 #ifndef RYMAPSCAN_H
 #define RYMAPSCAN_H
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,20 @@ public:
 
   bool isSummaryScan() const { return myIsSummaryScan; }
 
+  /// Whether the header read since the last clear() gave the count of the
+  /// points ("NumPoints:") or of the line segments ("NumLines:").
+  bool isDataCountRead(bool isLineData) const
+  {
+    return isLineData ? myIsNumLinesRead : myIsNumPointsRead;
+  }
+  /// Whether one more data line would make the section hold exactly the
+  /// count its header gave (false when the header gave none).
+  bool isOneShortOfDataCount(bool isLineData) const;
+  /// Appends a text for each section whose header gave another count than
+  /// the data read holds, as "NumPoints: 12855 in the header, 22 in the
+  /// data" (the keyword with its scan type prefix).
+  void listDataCountMismatches(std::list<std::string> *problems) const;
+
 protected:
   bool handleMinPos(RyArgumentBuilder *arg);
   bool handleMaxPos(RyArgumentBuilder *arg);
@@ -168,6 +183,9 @@ protected:
   std::vector<RyLineSegment> myLines;
   int myMaxReservePoints;
   int myMaxReserveLines;
+  /// Whether the header gave "NumPoints:" and "NumLines:".
+  bool myIsNumPointsRead = false;
+  bool myIsNumLinesRead = false;
 
   RyRetFunctor1C<bool, RyMapScan, RyArgumentBuilder *> myMinPosCB;
   RyRetFunctor1C<bool, RyMapScan, RyArgumentBuilder *> myMaxPosCB;

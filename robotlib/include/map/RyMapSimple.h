@@ -131,6 +131,12 @@ public:
   std::list<std::string> getUnreadLines();
   /// How many lines the last readFile() skipped, also beyond those listed.
   int getUnreadLineCount();
+  /// The sections of the last readFile() whose data did not meet the count
+  /// their header gave, one text each (see
+  /// RyMapScan::listDataCountMismatches).  A file cut off inside its data
+  /// shows here; its last line, when the file ends inside it, is not read
+  /// but listed by getUnreadLines().  Empty after a clean read.
+  std::list<std::string> getDataCountMismatches();
 
   // RyMapObjectsInterface
   RyMapObject *findFirstMapObject(const char *name, const char *type,
@@ -225,7 +231,11 @@ protected:
   bool readDataSections(FILE *file);
   /// Notes a line that the read skips: its number and its text (without
   /// its line break).
-  void noteUnreadLine(int lineNumber, const char *text, size_t length);
+  void noteUnreadLine(int lineNumber, const char *text, size_t length,
+                      const char *note = nullptr);
+  /// Whether a data line is the file's last and the file ends inside it
+  /// (no line break after it).
+  static bool isLastLineCut(const char *line, size_t lineLen, bool isLastInFile);
   /// Writes every line of the file under the given category text.
   void writeLines(RyFunctor1<const char *> *functor, const char *endOfLineChars,
                   bool isDataInBlocks, const char *category);
@@ -334,6 +344,8 @@ protected:
   /// What the last read skipped (see getUnreadLines()).
   std::list<std::string> myUnreadLines;
   int myUnreadLineCount = 0;
+  /// What the last read found missing against the header's counts.
+  std::list<std::string> myDataCountMismatches;
 
   static int ourTempFileNumber;
   static RyMutex ourTempFileNumberMutex;

@@ -1,6 +1,8 @@
 #ifndef RYMAPSUPPLEMENT_H
 #define RYMAPSUPPLEMENT_H
 
+#include <string>
+
 #include "RyFunctor.h"
 #include "RyMapSupplementInterface.h"
 #include "RyTime.h"
@@ -36,6 +38,8 @@ public:
   bool handleOriginLatLongAlt(RyArgumentBuilder *arg);
 
 protected:
+  /// The origin's latitude, longitude and altitude as the line writes them.
+  std::string originText() const;
   void writeStateToLineSet(RyMapChangeDetails *changeDetails,
                            int changeType);
 

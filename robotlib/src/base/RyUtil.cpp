@@ -4,6 +4,7 @@
 #include "RyLog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -605,4 +606,19 @@ bool RyUtil::localTime(time_t time, struct tm *result)
 bool RyUtil::localTimeNow(struct tm *result)
 {
   return localTime(std::time(nullptr), result);
+}
+
+std::string RyUtil::fixedRealText(double value)
+{
+  char buf[512];
+  snprintf(buf, sizeof(buf), "%f", value);
+  if (!std::isfinite(value) || std::strtod(buf, nullptr) == value)
+    return buf;
+  const std::to_chars_result result = std::to_chars(buf, buf + sizeof(buf), value);
+  if (result.ec != std::errc())
+  {
+    snprintf(buf, sizeof(buf), "%.17g", value);
+    return buf;
+  }
+  return std::string(buf, result.ptr);
 }

@@ -6,6 +6,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
+#include "RyUtil.h"
 
 namespace
 {
@@ -126,8 +127,9 @@ const char *RyMapObject::toString() const
   if (myText.empty())
   {
     char numbers[1024];
-    snprintf(numbers, sizeof(numbers), "%.0f %.0f %f", myPose.getX(), myPose.getY(),
-             myPose.getTh());
+    // The heading reads back as the same value (see RyUtil::fixedRealText).
+    snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", myPose.getX(), myPose.getY(),
+             RyUtil::fixedRealText(myPose.getTh()).c_str());
     myText = myType + " " + numbers + " \"" + myDescription + "\" " + myIconName + " \"" +
              myName + "\"";
     if (myHasFromTo)

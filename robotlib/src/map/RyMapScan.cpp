@@ -247,6 +247,9 @@ void RyMapScan::copyFrom(const RyMapScan &other, const char *what)
   copyData(&myLines, other.myLines);
   myNumPoints = other.myNumPoints;
   myNumLines = other.myNumLines;
+  // A copy was not read from a header.
+  myIsNumPointsRead = false;
+  myIsNumLinesRead = false;
   if (!myIsSummaryScan)
   {
     int numLines = static_cast<int>(myLines.size());
@@ -804,6 +807,7 @@ bool RyMapScan::handleNumPoints(RyArgumentBuilder *arg)
   int numPoints = arg->getIntAt(0);
   RyLog::log(RyLog::Normal, "%sRyMapScan::handleNumPoints() set num points to %i",
              myLogPrefix.c_str(), numPoints);
+  myIsNumPointsRead = true;
   if (numPoints <= 0)
   {
     // A negative count would reach a written header; no points is what it means.
@@ -842,6 +846,7 @@ bool RyMapScan::handleNumLines(RyArgumentBuilder *arg)
     return false;
   }
   int numLines = arg->getIntAt(0);
+  myIsNumLinesRead = true;
   if (numLines <= 0)
   {
     myNumLines = 0;
@@ -1014,12 +1019,41 @@ void RyMapScan::loadLineSegment(double x1, double y1, double x2, double y2)
   myLines.emplace_back(x1, y1, x2, y2);
 }
 
+bool RyMapScan::isOneShortOfDataCount(bool isLineData) const
+{
+  if (!isDataCountRead(isLineData))
+    return false;
+  const size_t have = isLineData ? myLines.size() : myPoints.size();
+  const int count = isLineData ? myNumLines : myNumPoints;
+  return count > 0 && have + 1 == static_cast<size_t>(count);
+}
+
+void RyMapScan::listDataCountMismatches(std::list<std::string> *problems) const
+{
+  if (problems == nullptr)
+    return;
+  for (bool isLineData : {false, true})
+  {
+    if (!isDataCountRead(isLineData))
+      continue;
+    const size_t have = isLineData ? myLines.size() : myPoints.size();
+    const int count = isLineData ? myNumLines : myNumPoints;
+    if (have == static_cast<size_t>(count))
+      continue;
+    problems->push_back(myKeywordPrefix + (isLineData ? "NumLines: " : "NumPoints: ") +
+                        std::to_string(count) + " in the header, " + std::to_string(have) +
+                        " in the data");
+  }
+}
+
 void RyMapScan::clear()
 {
   myPoints.clear();
   myLines.clear();
   myNumPoints = 0;
   myNumLines = 0;
+  myIsNumPointsRead = false;
+  myIsNumLinesRead = false;
   myResolution = 0;
   myMax.setPose(0, 0, 0);
   myMin.setPose(0, 0, 0);

@@ -44,6 +44,8 @@ const size_t READ_CHUNK_SIZE = 1 << 20;
 const long MIN_POINT_LINE_BYTES = 4;
 const long MIN_LINE_LINE_BYTES = 8;
 const int MAX_TEMP_FILE_ATTEMPTS = 100;
+/// Added to the listed text of a last line that the file's end cut off.
+const char *const CUT_LINE_NOTE = " (the file ends inside this line)";
 
 /// Whether the time a is later than the time b.
 bool isLater(const RyTime &a, const RyTime &b) { return b.msecTo(a) > 0; }
@@ -1898,6 +1900,7 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   myLastHeaderLine.clear();
   myUnreadLines.clear();
   myUnreadLineCount = 0;
+  myDataCountMismatches.clear();
   myLoadingParser->setLineFilter(&myHeaderLineCB);
 
   // Scans made by a "Sources:" line get the same limits in createScans.
@@ -1942,6 +1945,19 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   bool isOk = myIsReadCategory && myLoadingScan != nullptr;
   if (isOk)
     isOk = readDataSections(file);
+  if (isOk)
+  {
+    // A header whose counts the data does not meet belongs to a file that
+    // lost data (most often one cut off): the reader of the map is told.
+    for (const std::string &scanType : myScanTypeList)
+    {
+      RyMapScan *scan = findScan(scanType.c_str());
+      if (scan != nullptr)
+        scan->listDataCountMismatches(&myDataCountMismatches);
+    }
+    for (const std::string &text : myDataCountMismatches)
+      RyLog::log(RyLog::Terse, "RyMapSimple::readFile() '%s': %s", givenName, text.c_str());
+  }
 
   updateSummaryScan();
   RyMapScan *countScan = mySummaryScan != nullptr ? mySummaryScan : findScan("");
@@ -2144,9 +2160,17 @@ bool RyMapSimple::readDataSections(FILE *file)
       }
 
       bool isLoaded;
-      if (line[lineLen - 1] != '\n' && isEof && pieceStart + lineLen >= have)
+      if (isLastLineCut(line, lineLen, isEof && pieceStart + lineLen >= have))
       {
-        // The last line of a file need not end in a line break.
+        // The last line of a file need not end in a line break; but when
+        // the header's count says data is missing, the file was cut off
+        // and this line most likely inside: its numbers cannot be trusted.
+        if (myLoadingScan->isDataCountRead(myIsLoadingLines) &&
+            !myLoadingScan->isOneShortOfDataCount(myIsLoadingLines))
+        {
+          noteUnreadLine(lineNumber, line, lineLen, CUT_LINE_NOTE);
+          continue;
+        }
         std::string lastLine(line, lineLen);
         lastLine += '\n';
         isLoaded = myLoadingScan->loadDataLine(lastLine.c_str(), lastLine.size(), myIsLoadingLines);
@@ -2187,7 +2211,8 @@ bool RyMapSimple::readDataSections(FILE *file)
   return true;
 }
 
-void RyMapSimple::noteUnreadLine(int lineNumber, const char *text, size_t length)
+void RyMapSimple::noteUnreadLine(int lineNumber, const char *text, size_t length,
+                                 const char *note)
 {
   ++myUnreadLineCount;
   if (static_cast<int>(myUnreadLines.size()) >= MAX_UNREAD_LINES)
@@ -2197,8 +2222,16 @@ void RyMapSimple::noteUnreadLine(int lineNumber, const char *text, size_t length
     shown.pop_back();
   if (shown.size() > 200)
     shown = shown.substr(0, 200) + "...";
-  myUnreadLines.push_back("Line " + std::to_string(lineNumber) + ": " + shown);
+  myUnreadLines.push_back("Line " + std::to_string(lineNumber) + ": " + shown +
+                          (note != nullptr ? note : ""));
 }
+
+bool RyMapSimple::isLastLineCut(const char *line, size_t lineLen, bool isLastInFile)
+{
+  return isLastInFile && lineLen > 0 && line[lineLen - 1] != '\n';
+}
+
+std::list<std::string> RyMapSimple::getDataCountMismatches() { return myDataCountMismatches; }
 
 std::list<std::string> RyMapSimple::getUnreadLines() { return myUnreadLines; }
 

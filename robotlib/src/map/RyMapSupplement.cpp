@@ -9,6 +9,7 @@
 #include "RyMapChangeDetails.h"
 #include "RyMapFileLineSetWriter.h"
 #include "RyMathUtil.h"
+#include "RyUtil.h"
 
 const char *RyMapSupplement::EOL_CHARS = "";
 
@@ -48,6 +49,14 @@ RyMapSupplement &RyMapSupplement::operator=(const RyMapSupplement &other)
 
 RyMapSupplement::~RyMapSupplement() {}
 
+std::string RyMapSupplement::originText() const
+{
+  // Each number reads back as the same value (see RyUtil::fixedRealText).
+  return RyUtil::fixedRealText(myOriginLatLong.getX()) + " " +
+         RyUtil::fixedRealText(myOriginLatLong.getY()) + " " +
+         RyUtil::fixedRealText(myOriginAltitude);
+}
+
 bool RyMapSupplement::hasOriginLatLongAlt() { return myHasOriginLatLongAlt; }
 RyPose RyMapSupplement::getOriginLatLong() { return myOriginLatLong; }
 double RyMapSupplement::getOriginAltitude() { return myOriginAltitude; }
@@ -59,8 +68,7 @@ void RyMapSupplement::writeStateToLineSet(RyMapChangeDetails *changeDetails, int
     static_cast<RyMapChangeDetails::ChangeType>(changeType)));
   char line[1024];
   if (myHasOriginLatLongAlt)
-    snprintf(line, sizeof(line), "%s %f %f %f%s", ORIGIN_KEYWORD, myOriginLatLong.getX(),
-             myOriginLatLong.getY(), myOriginAltitude, EOL_CHARS);
+    snprintf(line, sizeof(line), "%s %s%s", ORIGIN_KEYWORD, originText().c_str(), EOL_CHARS);
   else
     snprintf(line, sizeof(line), "%s%s", ORIGIN_KEYWORD, EOL_CHARS);
   writer.invoke(line);
@@ -88,8 +96,7 @@ void RyMapSupplement::writeSupplementToFunctor(RyFunctor1<const char *> *functor
   if (functor == nullptr || !myHasOriginLatLongAlt)
     return;
   char line[9999];
-  snprintf(line, sizeof(line), "%s %f %f %f%s", ORIGIN_KEYWORD, myOriginLatLong.getX(),
-           myOriginLatLong.getY(), myOriginAltitude,
+  snprintf(line, sizeof(line), "%s %s%s", ORIGIN_KEYWORD, originText().c_str(),
            endOfLineChars != nullptr ? endOfLineChars : "");
   functor->invoke(line);
 }

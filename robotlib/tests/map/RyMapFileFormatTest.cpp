@@ -1010,3 +1010,139 @@ TEST(RyMapFileFormat, SkippedLinesAreListedWithTheirNumbers)
     }
   }
 }
+
+// A file that lost its end (a copy cut short, a full disk) still opens with
+// what it holds, but the reader says what is missing: the sections whose
+// data falls short of (or runs past) the header's count, and the last line
+// when the file ends inside it, which is not read: its numbers are most
+// likely cut too ("5075 30" of "5075 30475").
+TEST(RyMapFileFormat, DataShortOfTheHeaderOrCutInsideALineIsListed)
+{
+  const char *const CUT = " (the file ends inside this line)";
+  struct Case
+  {
+    const char *name;
+    std::string text;
+    size_t points;
+    size_t lines;
+    std::vector<std::string> unread;
+    std::vector<std::string> mismatches;
+  };
+  const std::vector<Case> cases = {
+    {"points cut inside a line",
+     "2D-Map\nNumPoints: 5\nDATA\n5075 30275\n5075 30325\n5075 30",
+     2, 0, {std::string("Line 6: 5075 30") + CUT},
+     {"NumPoints: 5 in the header, 2 in the data"}},
+    {"points cut after a line",
+     "2D-Map\nNumPoints: 5\nDATA\n1 2\n3 4\n5 6\n",
+     3, 0, {}, {"NumPoints: 5 in the header, 3 in the data"}},
+    {"more points than counted",
+     "2D-Map\nNumPoints: 1\nDATA\n1 2\n3 4\n",
+     2, 0, {}, {"NumPoints: 1 in the header, 2 in the data"}},
+    {"line segments cut inside a line",
+     "2D-Map\nNumPoints: 2\nNumLines: 3\nLINES\n0 0 5 5\n1 1 2",
+     0, 1, {std::string("Line 6: 1 1 2") + CUT},
+     {"NumPoints: 2 in the header, 0 in the data",
+      "NumLines: 3 in the header, 1 in the data"}},
+    // A tag is known by its first letters: the count tells what is missing.
+    {"cut inside the points tag",
+     "2D-Map\nNumPoints: 2\nNumLines: 1\nLINES\n0 0 5 5\nDA",
+     0, 1, {}, {"NumPoints: 2 in the header, 0 in the data"}},
+    {"a second scan type cut short",
+     "2D-Map-Ex\nSources: SickLaser Rear\nNumPoints: 1\nRearNumPoints: 3\nDATA\n1 1\n"
+     "Rear_DATA\n2 2\n3 3",
+     2, 0, {std::string("Line 9: 3 3") + CUT},
+     {"RearNumPoints: 3 in the header, 1 in the data"}},
+    // Whole files: no line break after the last line is no loss when the
+    // count is met by it, or when the header gives no count at all.
+    {"whole without a last line break", "2D-Map\nNumPoints: 2\nDATA\n1 2\n3 4", 2, 0, {}, {}},
+    {"no count, no last line break", "2D-Map\nDATA\n1 2\n3 4", 2, 0, {}, {}},
+    {"whole", "2D-Map\nNumPoints: 2\nNumLines: 1\nLINES\n0 0 5 5\nDATA\n1 2\n3 4\n", 2, 1, {}, {}},
+  };
+  ScratchDir dir;
+  RyMapSimple map(nullptr);
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("cut.map");
+    writeText(path, c.text);
+    char error[500] = "";
+    ASSERT_TRUE(map.readFile(path.c_str(), error, sizeof(error))) << error;
+    size_t points = 0;
+    size_t lines = 0;
+    for (const std::string &scanType : map.getScanTypes())
+    {
+      points += map.getPoints(scanType.c_str())->size();
+      lines += map.getLines(scanType.c_str())->size();
+    }
+    EXPECT_EQ(c.points, points);
+    EXPECT_EQ(c.lines, lines);
+    const std::list<std::string> unread = map.getUnreadLines();
+    EXPECT_EQ(c.unread, std::vector<std::string>(unread.begin(), unread.end()));
+    EXPECT_EQ(static_cast<int>(c.unread.size()), map.getUnreadLineCount());
+    const std::list<std::string> mismatches = map.getDataCountMismatches();
+    EXPECT_EQ(c.mismatches, std::vector<std::string>(mismatches.begin(), mismatches.end()));
+  }
+}
+
+// A point of a file cut inside its last line is not written back: a map
+// saved after such a read holds the points that were whole, and counts them.
+TEST(RyMapFileFormat, ACutLastLineIsNotWrittenBack)
+{
+  ScratchDir dir;
+  const std::string in = dir.file("cut.map");
+  writeText(in, "2D-Map\nNumPoints: 12855\nDATA\n5075 30275\n5075 30");
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(in.c_str()));
+  std::vector<RyPose> points = *map.getPoints();
+  map.setPoints(&points, "", false);
+  const std::string out = dir.file("out.map");
+  ASSERT_TRUE(map.writeFile(out.c_str()));
+  const std::string text = readText(out);
+  EXPECT_NE(std::string::npos, text.find("NumPoints: 1\n")) << text;
+  EXPECT_EQ(std::string::npos, text.find("5075 30\n")) << text;
+}
+
+// Headings of map objects and the geographic origin read back as written:
+// the fixed six-decimal form stays where it is exact, and a value it would
+// round is written in full.
+TEST(RyMapFileFormat, HeadingsAndOriginReadBackAsTheSameValue)
+{
+  struct Case
+  {
+    const char *heading;
+    const char *writtenHeading;
+    const char *origin;
+  };
+  const Case cases[] = {
+    {"90.000000", "90.000000", "42.500000 -71.250000 10.500000"},
+    {"0.1", "0.100000", "0.000000 0.000000 0.000000"},
+    {"12.3456789", "12.3456789", "42.36011234567 -71.09416789012 3.14159265358979"},
+    {"-179.99999999", "-179.99999999", "1e-07 -2.5e-07 0.000001"},
+  };
+  ScratchDir dir;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.heading);
+    const std::string in = dir.file("in.map");
+    writeText(in, std::string("2D-Map\nOriginLatLongAlt: ") + c.origin + "\nVizev: Goal 1 2 " +
+                    c.heading + " \"\" ICON \"G1\"\nDATA\n");
+    RyMapSimple map(nullptr);
+    ASSERT_TRUE(map.readFile(in.c_str()));
+    const double heading = map.findMapObject("G1", "Goal")->getPose().getTh();
+    const RyPose origin = map.getOriginLatLong();
+    const double altitude = map.getOriginAltitude();
+    const std::string out = dir.file("out.map");
+    ASSERT_TRUE(map.writeFile(out.c_str()));
+    EXPECT_NE(std::string::npos,
+              readText(out).find(std::string("Vizev: Goal 1 2 ") + c.writtenHeading + " "))
+      << readText(out);
+
+    RyMapSimple again(nullptr);
+    ASSERT_TRUE(again.readFile(out.c_str()));
+    EXPECT_EQ(heading, again.findMapObject("G1", "Goal")->getPose().getTh());
+    EXPECT_EQ(origin.getX(), again.getOriginLatLong().getX());
+    EXPECT_EQ(origin.getY(), again.getOriginLatLong().getY());
+    EXPECT_EQ(altitude, again.getOriginAltitude());
+  }
+}

@@ -71,6 +71,10 @@ public:
   /// when the load stopped short (no library map or map data, no scan
   /// type), in which case the map data is left as it was.
   bool isLoadComplete() const;
+  /// Whether the last processMap() read the whole file: no line of it
+  /// skipped and every data section as long as its header says.  A map
+  /// read in part is saved over its file only when the user agrees.
+  bool isReadWhole() const;
   /// Replaces the robot-library map by a new, empty one.
   virtual void createUmboMap();
   /// Deletes the parsers of the info name, or of every info name for an

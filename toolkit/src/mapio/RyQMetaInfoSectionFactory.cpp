@@ -55,8 +55,8 @@ bool RyQMetaInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQMa
     mapData->scanFileInfo(&info);
     result = scanInfo->addArgBuilder(&lines, info) != 2;
   }
-  if (rotationInfo->addArgBuilder(&lines, QString::number(mapData->defaultRotation(), 'g', 6)) ==
-      2)
+  // Written so that it reads back as the same value.
+  if (rotationInfo->addArgBuilder(&lines, RyQArgInfo::doubleText(mapData->defaultRotation())) == 2)
     result = false;
   std::map<QString, QString> features;
   for (const QString &name : mapData->featureList())

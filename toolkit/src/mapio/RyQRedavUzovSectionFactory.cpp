@@ -41,7 +41,14 @@ bool RyQRedavUzovSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     return true;
   RyQMapPrototypeMgr *prototypes = mapData->getPrototypeMgr();
   std::vector<RyQCoordDataSubject *> objects;
-  for (const QString &type : prototypes->registeredTypes())
+  // Inactive objects (the map keeps them for another program) have their
+  // lines kept too, else a save would set their values back to the
+  // defaults.  Their types may be active or inactive ones.
+  QStringList types = prototypes->registeredTypes();
+  for (const QString &type : prototypes->inactiveTypes())
+    if (!types.contains(type))
+      types.append(type);
+  for (const QString &type : types)
   {
     RyQCoordDataSubject *prototype = prototypes->subjectPrototype(type);
     if ((prototype == nullptr) || (prototype->params() == nullptr) || prototype->params()->empty())
@@ -49,6 +56,18 @@ bool RyQRedavUzovSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     for (RyQCoordDataSubject *object : mapData->objects(type, true))
       if (object != nullptr)
         objects.push_back(object);
+    for (RyQCoordDataSubject *object : mapData->objects(type, false))
+    {
+      if (object == nullptr)
+        continue;
+      // A line names its object only: it is written for an inactive object
+      // only when reading it back finds that very object (no active one,
+      // nor an earlier inactive one, of that name).
+      const QString name = object->getMapObjectName();
+      if ((mapData->findObject(name, true) == nullptr) &&
+          (mapData->findObject(name, false) == object))
+        objects.push_back(object);
+    }
   }
   std::stable_sort(objects.begin(), objects.end(),
                    [](RyQCoordDataSubject *a, RyQCoordDataSubject *b) {

@@ -161,7 +161,9 @@ bool RyQRouteInfoTask::addParamArg(RyConfigArg *param, RyArgumentBuilder *args)
     addText(args, QString::number(param->getInt()));
     return true;
   case RyConfigArg::DOUBLE:
-    addText(args, QString::number(param->getDouble(), 'g', 6));
+    // The shortest text that reads back as the same value: a save keeps
+    // the value as it was (the six-digit form read before reads the same).
+    addText(args, RyQArgInfo::doubleText(param->getDouble()));
     return true;
   case RyConfigArg::STRING:
   {

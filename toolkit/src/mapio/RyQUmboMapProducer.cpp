@@ -137,6 +137,9 @@ public:
   bool myIsReadingInactive = false;
   /// Whether the last processMap copied the whole map into the map data.
   bool myIsLoadComplete = false;
+  /// Whether the last processMap found every line of the file read and
+  /// the data as many as the header counts.
+  bool myIsReadWhole = false;
   /// True while startWrite copies the map data into the library map.
   bool myIsUpdating = false;
   RyQUmboMapFileWriterThread *myWriterThread = nullptr;
@@ -239,6 +242,11 @@ void RyQUmboMapProducer::addLoadErrorLine(const QString &infoName, const QString
 }
 
 bool RyQUmboMapProducer::isLoadComplete() const { return myImpl->myIsLoadComplete; }
+
+bool RyQUmboMapProducer::isReadWhole() const
+{
+  return myImpl->myIsLoadComplete && myImpl->myIsReadWhole;
+}
 
 void RyQUmboMapProducer::createUmboMap()
 {
@@ -401,6 +409,7 @@ bool RyQUmboMapProducer::processSection(const char *infoName, const QString &mes
 bool RyQUmboMapProducer::processMap(QString *errorText)
 {
   myImpl->myIsLoadComplete = false;
+  myImpl->myIsReadWhole = false;
   RyQMapData *mapData = myMapDataPtr.data();
   if (!RYQ_ASSERT((mapData != NULL) && (myUmboMap != NULL)))
   {
@@ -436,9 +445,18 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
     myImpl->myErrorLines.push_back(
       toStd(tr("... and %1 more lines that could not be read")
               .arg(unreadCount - static_cast<int>(unreadLines.size()))));
-  const bool isReadWhole = unreadCount == 0;
-  if (!isReadWhole && (errorText != nullptr))
+  if ((unreadCount > 0) && (errorText != nullptr))
     errorText->append(tr("%1 lines of the map file could not be read.\n").arg(unreadCount));
+  // Data the header counts but the file does not hold: the file lost its
+  // end (or more), and a save would make the loss final.
+  const std::list<std::string> countMismatches = myUmboMap->getDataCountMismatches();
+  for (const std::string &text : countMismatches)
+    myImpl->myErrorLines.push_back(text);
+  if (!countMismatches.empty() && (errorText != nullptr))
+    errorText->append(tr("The map file holds less or more data than its header says; it may "
+                         "have been cut off.\n"));
+  const bool isReadWhole = (unreadCount == 0) && countMismatches.empty();
+  myImpl->myIsReadWhole = isReadWhole;
 
   RyQMapInfo::clearSeenTypes();
   removeInfoParsers(QString(""));

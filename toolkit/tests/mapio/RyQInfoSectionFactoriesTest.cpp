@@ -256,3 +256,56 @@ TEST_F(RyQInfoSectionFactoriesTest, EverySectionLoadsIntoTheMapDataAndSavesBack)
   EXPECT_EQ(META_INFO_OUT, sectionOf(target, "MetaInfo:"));
   EXPECT_EQ(VIZEV_INFO, sectionOf(target, "RedavUzov:"));
 }
+
+// Objects the map keeps inactive (for another program) keep their
+// parameter values through a save: their "Params" lines are written with
+// those of the active objects, whatever their type; a line that a reader
+// would give to another object of the same name is not written.
+TEST_F(RyQInfoSectionFactoriesTest, InactiveObjectsKeepTheirParameterLines)
+{
+  ScratchDir scratch;
+  const std::string source = scratch.path("inactive.map");
+  const std::string target = scratch.path("inactive-saved.map");
+  ASSERT_TRUE(writeText(
+      source, std::string(HEAD) +
+                  "_MapInfo: DockType Name=OldDock\n"
+                  "_MapInfo: ArgDesc Name=Power Parent=OldDock Type=int Priority=Normal "
+                  "Value=5\n"
+                  "_Vizev: OldDock 700 700 0.000000 \"\" ICON \"Z9\"\n"
+                  "_Vizev: Dock 800 800 0.000000 \"\" ICON \"Spare\"\n"
+                  "_Vizev: Dock 900 900 0.000000 \"\" ICON \"dock 1\"\n"
+                  "RedavUzov: Params \"A dock\" 5 \"fast\"\n"
+                  "RedavUzov: Params \"Dock 1\" 300 \"two words\"\n"
+                  "RedavUzov: Params \"Spare\" 77 \"slow\"\n"
+                  "RedavUzov: Params \"Z9\" 9\n" +
+                  TAIL));
+  auto powerOf = [](RyQMapData *mapData, const char *name, bool active) {
+    RyQCoordDataSubject *object = mapData->findObject(name, active);
+    return (object != nullptr) && (object->params() != nullptr) && !object->params()->empty()
+               ? object->params()->front().getInt()
+               : -1;
+  };
+  {
+    LoadedMap loaded(source, 7311);
+    ASSERT_TRUE(loaded.waitRead());
+    EXPECT_TRUE(loaded.producer()->loadErrorLines().isEmpty())
+        << loaded.producer()->loadErrorLines().join("\n").toStdString();
+    ASSERT_EQ(9, powerOf(loaded.mapData(), "Z9", false));
+    ASSERT_EQ(77, powerOf(loaded.mapData(), "Spare", false));
+    loaded.mapData()->saveAs(QString::fromLocal8Bit(target.c_str()), "", "");
+    ASSERT_TRUE(loaded.waitSave());
+    EXPECT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+  }
+  // Sorted by name as ever; the inactive "dock 1" has no line of its own,
+  // since a reader gives a "Dock 1" line to the active object.
+  EXPECT_EQ("RedavUzov: Params \"A dock\" 5 \"fast\"\n"
+            "RedavUzov: Params \"Dock 1\" 300 \"two words\"\n"
+            "RedavUzov: Params \"Spare\" 77 \"slow\"\n"
+            "RedavUzov: Params \"Z9\" 9\n",
+            sectionOf(target, "RedavUzov:"));
+  LoadedMap again(target, 7312);
+  ASSERT_TRUE(again.waitRead());
+  EXPECT_EQ(9, powerOf(again.mapData(), "Z9", false));
+  EXPECT_EQ(77, powerOf(again.mapData(), "Spare", false));
+  EXPECT_EQ(300, powerOf(again.mapData(), "Dock 1", true));
+}

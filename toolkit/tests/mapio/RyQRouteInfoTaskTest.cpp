@@ -1,9 +1,10 @@
 // Route info task lines through a load and a save: values written in
-// their fixed forms, the reading context never reaching another map,
+// their fixed forms (real numbers so that they read back the same), the reading context never reaching another map,
 // and tasks that cannot be written reported instead of dropped quietly.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -61,7 +62,7 @@ TEST_F(RyQRouteInfoTaskTest, ValuesAreWrittenInTheirFixedFormsAndTrailingDefault
   EXPECT_NE(std::string::npos,
             saved.find("RouteInfo: Route \"Quick\"\n"
                        "RouteInfo: Task \"Say\" \"two spaced\" 0.1 true\n"
-                       "RouteInfo: Task \"Say\" \"hello\" 1.23457e+06\n"
+                       "RouteInfo: Task \"Say\" \"hello\" 1234567\n"
                        "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"
                        "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"))
       << saved;
@@ -194,5 +195,75 @@ TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)
     RyQTestWarnings log;
     EXPECT_FALSE(save(loaded.get(), "changed.map"));
     EXPECT_TRUE(log.hasWarningStartingWith(c.logStart)) << log.warnings().join("\n").toStdString();
+  }
+}
+
+// A save changes no real number: the task lines of routes and of schedules
+// and the map's rotation are written in the shortest text that reads back
+// as the same value, and texts written before in the six-digit form read
+// as they always did.
+TEST_F(RyQRouteInfoTaskTest, RealNumbersInTaskLinesAndTheRotationReadBackTheSame)
+{
+  struct Case
+  {
+    const char *text;
+    const char *written;
+  };
+  const Case cases[] = {
+    {"1234567", "1234567"},
+    {"2.718281828", "2.718281828"},
+    {"123.456789", "123.456789"},
+    {"0.1", "0.1"},
+    {"-0.30000000000000004", "-0.30000000000000004"},
+    {"1.23457e+06", "1234570"},
+    {"123.457", "123.457"},
+  };
+  const std::string schedSections =
+      "SchedTaskInfo: TaskDesc \"Name=Beep\" \"Desc=Beep\"\n"
+      "SchedTaskInfo: ArgDesc \"Name=Pitch\" \"Parent=Beep\" \"Type=double\" "
+      "\"Priority=Normal\" \"Desc=\" \"Value=1\"\n"
+      "SchedInfo: Current \"_Monday\"\n"
+      "SchedInfo: Task \"Beep\" 07:00 1 ";
+  int robotId = 7510;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    const double value = std::strtod(c.text, nullptr);
+    auto loaded = load(basicMap(std::string("RouteInfo: Task \"Say\" \"y\" ") + c.text + "\n",
+                                schedSections + c.text + "\nMetaInfo: Rotation \"Value=" +
+                                    c.text + "\"\n"),
+                       robotId++);
+    ASSERT_TRUE(loaded);
+    RyQTaskListData *quick = routeList(loaded->mapData(), "Quick");
+    ASSERT_EQ(1, quick->count());
+    EXPECT_EQ(value, std::next(quick->task(0)->params()->begin())->getDouble());
+    EXPECT_EQ(value, loaded->mapData()->defaultRotation());
+
+    const std::string name = "real" + std::to_string(robotId) + ".map";
+    ASSERT_TRUE(save(loaded.get(), name));
+    const std::string path = myScratch.path(name);
+    const std::string written = c.written;
+    EXPECT_NE(std::string::npos, RyQMapioTest::sectionOf(path, "RouteInfo:")
+                                     .find("RouteInfo: Task \"Say\" \"y\" " + written + "\n"))
+        << RyQMapioTest::sectionOf(path, "RouteInfo:");
+    EXPECT_NE(std::string::npos, RyQMapioTest::sectionOf(path, "SchedInfo:")
+                                     .find("SchedInfo: Task \"Beep\" 07:00 1 " + written + "\n"))
+        << RyQMapioTest::sectionOf(path, "SchedInfo:");
+    EXPECT_NE(std::string::npos, RyQMapioTest::sectionOf(path, "MetaInfo:")
+                                     .find("MetaInfo: Rotation \"Value=" + written + "\"\n"))
+        << RyQMapioTest::sectionOf(path, "MetaInfo:");
+    EXPECT_EQ(value, std::strtod(c.written, nullptr)) << "the written text reads back the same";
+
+    // And read back by the map producer, as the next session would.
+    loaded.reset();
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto again = load(text.str(), robotId++);
+    ASSERT_TRUE(again);
+    RyQTaskListData *quickAgain = routeList(again->mapData(), "Quick");
+    ASSERT_EQ(1, quickAgain->count());
+    EXPECT_EQ(value, std::next(quickAgain->task(0)->params()->begin())->getDouble());
+    EXPECT_EQ(value, again->mapData()->defaultRotation());
   }
 }

@@ -445,3 +445,47 @@ TEST(RyQUmboMapProducerTest, TypeLinesAreWrittenWithWhatDiffersFromTheDefaults)
       "SectorType \"Name=Zone\" \"Label=Zone\" \"Color1=0x00000a\""};
   EXPECT_EQ(expected, lines);
 }
+
+// A file read in part opens with what it holds, and says what it lacks:
+// the lines it could not read, a last line the file's end cut, and data
+// that falls short of the header's counts all mark the map as not read
+// whole, so that it is not saved over its file unasked.
+TEST(RyQUmboMapProducerTest, AFileReadInPartIsListedAndNotWhole)
+{
+  struct Case
+  {
+    const char *name;
+    std::string text;
+    bool isWhole;
+    QStringList errors;
+    int points;
+  };
+  const std::vector<Case> cases = {
+    {"whole", "2D-Map\nNumPoints: 2\nDATA\n0 0\n100 100\n", true, {}, 2},
+    {"cut inside its last line", "2D-Map\nNumPoints: 12855\nDATA\n5075 30275\n5075 30", false,
+     {"Line 5: 5075 30 (the file ends inside this line)",
+      "NumPoints: 12855 in the header, 1 in the data"},
+     1},
+    {"cut after a line", "2D-Map\nNumPoints: 3\nDATA\n5075 30275\n", false,
+     {"NumPoints: 3 in the header, 1 in the data"}, 1},
+    {"a line it cannot read", "2D-Map\nNumPoints: 1\nDATA\n1 1\nbad\n", false,
+     {"Line 5: bad"}, 1},
+  };
+  int robotId = 8401;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    const std::string path = scratch.path("part.map");
+    ASSERT_TRUE(writeText(path, c.text));
+    LoadedMap loaded(path, robotId++);
+    ASSERT_TRUE(loaded.waitRead());
+    ASSERT_TRUE(loaded.outcome().readOk);
+    EXPECT_TRUE(loaded.producer()->isLoadComplete());
+    EXPECT_EQ(c.isWhole, loaded.producer()->isReadWhole());
+    EXPECT_EQ(c.errors, loaded.producer()->loadErrorLines());
+    EXPECT_EQ(c.isWhole, loaded.outcome().readText.isEmpty())
+        << loaded.outcome().readText.toStdString();
+    EXPECT_EQ(c.points, loaded.mapData()->pointCount(""));
+  }
+}

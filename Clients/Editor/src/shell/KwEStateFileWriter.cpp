@@ -1,7 +1,10 @@
 #include "KwEStateFileWriter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
@@ -257,6 +260,26 @@ QString KwEStateFileWriter::stateText()
   addBuilderLines(mapWindow, &lines);
   if (QWidget *popup = QApplication::activePopupWidget())
     lines << QStringLiteral("popup ") + rectText(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
+  // Dialogs a person can see beside the main window (a report that is not
+  // modal, say): their caption, their buttons and the lines of their read-
+  // only text boxes that are shown.
+  for (QWidget *top : QApplication::topLevelWidgets())
+  {
+    auto *dialog = qobject_cast<QDialog *>(top);
+    if (dialog == nullptr || !dialog->isVisible())
+      continue;
+    lines << QStringLiteral("dialog ") + dialog->windowTitle();
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+      if (button->isVisible())
+        lines << QStringLiteral("dialogbutton %1 %2 %3")
+                   .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+                        button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+                        button->text());
+    for (QPlainTextEdit *edit : dialog->findChildren<QPlainTextEdit *>())
+      if (edit->isVisible() && edit->isReadOnly())
+        for (const QString &line : edit->toPlainText().split(QLatin1Char('\n')))
+          lines << QStringLiteral("dialogline ") + line;
+  }
   QWidget *focus = QApplication::focusWidget();
   if (focus != nullptr)
     lines << QStringLiteral("focus %1 %2 %3")

@@ -227,6 +227,23 @@ bool KwEEditMapWindow::saveAndWait()
   if (myIsSaving)
     return false;
   myLastSaveOk = false;
+  if (myIsReadInPart) {
+    // The file holds more than the map read from it: writing the map over
+    // it makes the loss final, so the user decides (Save As keeps it).
+    const int answer = RyQMessageBox::warning(
+        parentWidget(), appName(),
+        tr("%1 was not read whole when it was opened: some of its lines could not be "
+           "read, or it holds less data than its header says.\n\nSaving replaces the file "
+           "with the map as it was read, and what could not be read is lost.  Use \"Save "
+           "As...\" to keep the file as it is.\n\nSave %1 anyway?")
+            .arg(getDisplayName()),
+        tr("&Save"), tr("Cancel"), QString(), 1, 1, Qt::PlainText);
+    if (answer != 0) {
+      qDebug("KwEEditMapWindow::saveAndWait() %s read in part, not saved",
+             qUtf8Printable(getFileName()));
+      return false;
+    }
+  }
   save();
   while (myIsSaving) {
     QCoreApplication::processEvents();
@@ -917,6 +934,7 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
     // not read or use, count as unrecognised data.
     RyQUmboMapFromFileProducer *producer = mapProducer();
     RyQMapData *data = mapData();
+    myIsReadInPart = producer != nullptr && producer->isLoadComplete() && !producer->isReadWhole();
     const bool hasUnrecognizedData =
         (producer != nullptr && !producer->loadErrorLines().isEmpty()) ||
         (data != nullptr && data->hasRemainderLines());
@@ -992,6 +1010,8 @@ void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &
     takeSaveAsPath(saveAsPath);
   const bool isLocal = !isRemoteFile();
   if (isSuccess) {
+    // The file now holds the map as it stands.
+    myIsReadInPart = false;
     KwEUndoStack *stack = undoStack();
     stack->clear();
     if (isLocal)

@@ -95,6 +95,11 @@ public:
   virtual KwEImageUserPrefs *imageUserPrefs();
   /// Whether a save of the map file is under way.
   bool isSaving() const { return myIsSaving; }
+  /// Whether the map was read from its file only in part (lines of the
+  /// file could not be read, or its data is shorter than its header says)
+  /// and has not been saved since: saving it over that file loses what was
+  /// not read, so saveAndWait asks first.
+  bool isReadInPart() const { return myIsReadInPart; }
 
   enum PaneIndex { MAP_PANE = 0, ROUTES_PANE = 1, ROBOT_PANE = 2, SCHEDULES_PANE = 3, PANE_COUNT = 4 };
   /// The pane, or none when it has not been made.
@@ -210,6 +215,7 @@ protected:
   QPointer<KwEEditMapWindowUserPrefs> myUserPrefs;
   bool myIsSaving = false;
   bool myLastSaveOk = true;
+  bool myIsReadInPart = false;
   /// The path of a Save As under way: the window takes it only once the
   /// file has been written there.
   QString mySaveAsPath;

@@ -180,6 +180,18 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       row.text = value.section(QLatin1Char(' '), 7);
       state.taskRows.append(row);
     }
+    else if (key == "dialog")
+      state.dialogs << value;
+    else if (key == "dialogbutton" && parts.size() >= 6)
+    {
+      Button button;
+      button.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      button.isEnabled = parts[4] == "1";
+      button.text = value.section(QLatin1Char(' '), 5);
+      state.dialogButtons.append(button);
+    }
+    else if (key == "dialogline")
+      state.dialogLines << value;
     else if (key == "actions" && numbers(3, &n))
     {
       state.canClose = n[0] == 1;
@@ -214,6 +226,14 @@ QList<KwEEditorState::TaskRow> KwEEditorState::rows(const QString &side) const
     if (row.side == side)
       shown.append(row);
   return shown;
+}
+
+const KwEEditorState::Button *KwEEditorState::dialogButton(const QString &text) const
+{
+  for (const Button &b : dialogButtons)
+    if (b.text == text)
+      return &b;
+  return nullptr;
 }
 
 QPoint KwEEditorState::toScreen(const QPointF &mapPoint) const

@@ -135,6 +135,11 @@ struct KwEEditorState
   const BuilderTab *builderTab(const QString &side, const QString &text) const;
   /// The rows of one side's list.
   QList<TaskRow> rows(const QString &side) const;
+  /// The captions of the dialogs that are shown (modal or not), their
+  /// buttons, and the lines of their read-only text boxes that are shown.
+  QStringList dialogs;
+  QList<Button> dialogButtons;
+  QStringList dialogLines;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
@@ -146,6 +151,8 @@ struct KwEEditorState
   bool isModeActive(int mode) const { return modes.contains(mode); }
   /// The shown tool-bar button with that text; null when there is none.
   const Button *button(const QString &text) const;
+  /// A shown dialog's button with that text; null when there is none.
+  const Button *dialogButton(const QString &text) const;
   /// No drag, stroke or dialog edit under way, the steps as given.
   bool isUndoAt(int undoable, int redoable = 0) const
   {

@@ -166,10 +166,13 @@ TEST_F(KwEMapWindowDialogsTest, LinesTheReaderSkippedOrDidNotKnowOpenTheErrorDia
     const char *message; // empty: no dialog
     const char *details;
   };
-  const QByteArray head = "2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 3\n"
+  // The header counts the points the data holds; the cut file's counts
+  // the one its last line lost.
+  const QByteArray head = "2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\n"
                           "Resolution: 10\nVizev: Goal 500 500 0.0 \"\" ICON \"G1\"\n";
+  const QByteArray cutHead = QByteArray(head).replace("NumPoints: 2", "NumPoints: 3");
   const Case cases[] = {
-      {"last line cut off", head + "DATA\n0 0\n1000 1000\n50",
+      {"last line cut off", cutHead + "DATA\n0 0\n1000 1000\n50",
        "contains unrecognized data and </nobr>was not successfully parsed",
        "UNPARSED LINES:\n \nLine 10: 50"},
       {"unknown line kept", head + "Frobnicate: 1 2\nDATA\n0 0\n1000 1000\n",

@@ -1,0 +1,116 @@
+// A map file that lost its end (a copy cut off inside its point data) as a
+// person meets it: the map opens with what the file holds, the map error
+// dialog lists what is missing, and File > Save asks before it writes the
+// map over the file; the file stays as it was until the person agrees.
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "KwEEndToEnd.h"
+#include "RyMapSimple.h"
+#include "RyPose.h"
+
+namespace
+{
+const char *const APP = "Varevez3";
+
+QByteArray fileBytes(const QString &path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The file's inode: a save writes a new file and renames it into place.
+ino_t inodeOf(const QString &path)
+{
+  struct stat st;
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+} // namespace
+
+TEST_F(KwEEndToEndTest, AMapCutOffInsideItsDataIsReportedAndNotSavedOverUnasked)
+{
+  // The building's map cut inside its 23rd point line: the header still
+  // says "NumPoints: 12855", the last line is the half line "5075 30".
+  const QString whole = copyMap("intel-lab.map");
+  ASSERT_FALSE(whole.isEmpty());
+  const QByteArray text = fileBytes(whole);
+  const int data = text.indexOf("\nDATA\n");
+  ASSERT_GT(data, 0);
+  int end = data + 6;
+  for (int i = 0; i < 22; ++i)
+    end = text.indexOf('\n', end) + 1;
+  ASSERT_TRUE(text.mid(end).startsWith("5075 30475\n")) << text.mid(end, 20).toStdString();
+  const QByteArray cut = text.left(end) + "5075 30";
+  const int dataLine = text.left(data + 1).count('\n') + 1;
+  const QString map = writeFile("cut.map", cut);
+
+  ASSERT_TRUE(startEditor({map}));
+  ASSERT_TRUE(waitForMap(map));
+
+  // The map error dialog comes up beside the map; its details list the
+  // cut line and the missing points.
+  KwEEditorState now;
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.dialogButton("Details >>>") != nullptr; }, &now))
+    << "no map error dialog; dialogs: " << now.dialogs.join(" | ").toStdString();
+  EXPECT_TRUE(now.dialogs.contains(APP));
+  ASSERT_TRUE(input().click(now.dialogButton("Details >>>")->rect.center()));
+  const QString cutLine = QString("Line %1: 5075 30 (the file ends inside this line)")
+                            .arg(dataLine + 23);
+  const QString countLine("NumPoints: 12855 in the header, 22 in the data");
+  EXPECT_TRUE(waitForState(
+    [&](const KwEEditorState &s) {
+      return s.dialogLines.contains(cutLine) && s.dialogLines.contains(countLine);
+    },
+    &now))
+    << now.dialogLines.join("\n").toStdString();
+
+  // Dismissed, the map stays open as it was read.
+  ASSERT_NE(now.dialogButton("&OK"), nullptr);
+  ASSERT_TRUE(input().click(now.dialogButton("&OK")->rect.center()));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.dialogs.isEmpty(); }, &now));
+  EXPECT_TRUE(now.hasView);
+
+  // File > Save asks first; Cancel (the default) leaves the file alone.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseFromFileMenu('s'));
+  ASSERT_TRUE(waitForModal(APP, &now)) << "File > Save did not ask";
+  ASSERT_TRUE(keys({"Escape"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
+  EXPECT_EQ(fileBytes(map), cut) << "the file was written although the save was cancelled";
+
+  // Asked again, the person agrees: the file then holds the 22 whole
+  // points, counted as such, and not the cut one.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseFromFileMenu('s'));
+  ASSERT_TRUE(waitForModal(APP, &now)) << "the second File > Save did not ask";
+  ASSERT_TRUE(keys({"alt+s"}));
+  ASSERT_TRUE(waitForState(
+    [&](const KwEEditorState &s) { return s.modal.isEmpty() && fileBytes(map) != cut; }, &now))
+    << "the agreed save did not write the file";
+  ASSERT_TRUE(waitForState(
+    [&](const KwEEditorState &) { return fileBytes(map).contains("\nNumPoints: 22\n"); }))
+    << fileBytes(map).left(300).toStdString();
+
+  // Saved once, the file holds the map as it stands: the next save does
+  // not ask, and the editor ends without a question left open.
+  const ino_t before = inodeOf(map);
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseFromFileMenu('s'));
+  ASSERT_TRUE(waitForState([&](const KwEEditorState &s) {
+    return s.modal.isEmpty() && inodeOf(map) != before;
+  }, &now)) << "the save asked again or did not write; modal: " << now.modal.toStdString();
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+
+  std::unique_ptr<RyMapSimple> saved = readMap(map);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->getNumPoints(), 22);
+  ASSERT_EQ(saved->getPoints()->size(), 22u);
+  for (const RyPose &point : *saved->getPoints())
+    EXPECT_FALSE(point.getX() == 5075 && point.getY() == 30) << "the cut point was saved";
+  EXPECT_NE(findObject(saved.get(), "G1"), nullptr) << "the map's objects were kept";
+}
