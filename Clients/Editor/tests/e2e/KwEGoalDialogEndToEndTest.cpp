@@ -157,6 +157,6 @@ TEST_F(KwEGoalDialogEndToEndTest, TheMouseAfterTheDialogLeavesTheGoalAndTheSteps
   EXPECT_DOUBLE_EQ(desk->getPose().getTh(), 45.0);
   RyMapObject *g2 = findObject(saved.get(), "G2");
   ASSERT_NE(g2, nullptr);
-  EXPECT_EQ(g2->toString(), findObject(original.get(), "G2")->toString());
+  EXPECT_STREQ(g2->toString(), findObject(original.get(), "G2")->toString());
   EXPECT_EQ(saved->getMapObjects()->size(), original->getMapObjects()->size());
 }
