@@ -209,6 +209,13 @@ protected:
 
 private:
   void init(RyQMap *map, const char *name);
+  /// Notes where the mouse is and which buttons go down or up.
+  void trackMouse(QMouseEvent *event);
+  /// A button that the view saw go down but that is up by the time of
+  /// this move lost its release to a modal dialog (one opened by the
+  /// press or a double-click): its handlers get that release now, where
+  /// the view last saw the mouse, so that no drag stays under way.
+  void releaseLostButtons(QMouseEvent *move);
   void drawOriginLines(QPainter *painter, const RyQRect &v, const QColor &positive,
                        const QColor &negative);
 
@@ -254,6 +261,12 @@ private:
   Qt::MouseButton myLastMoveButton;
   Qt::MouseButtons myLastMoveButtons;
   Qt::KeyboardModifiers myLastMoveModifiers;
+  /// The buttons that went down on the view and have not come up yet, and
+  /// where the view last saw the mouse.
+  Qt::MouseButtons myHeldButtons = Qt::NoButton;
+  QPointF myLastMousePos;
+  QPointF myLastMouseGlobalPos;
+  bool myIsResendingMove = false;
   std::unique_ptr<RyQMapViewToolTip> myToolTip;
 };
 

@@ -664,8 +664,37 @@ bool RyQMapView::event(QEvent *event)
   return QWidget::event(event);
 }
 
+void RyQMapView::trackMouse(QMouseEvent *event)
+{
+  myLastMousePos = event->position();
+  myLastMouseGlobalPos = event->globalPosition();
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    myHeldButtons |= event->button();
+  else if (event->type() == QEvent::MouseButtonRelease)
+    myHeldButtons &= ~event->button();
+}
+
+void RyQMapView::releaseLostButtons(QMouseEvent *move)
+{
+  if (myIsResendingMove || (myHeldButtons & ~move->buttons()) == Qt::NoButton)
+    return;
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                 Qt::BackButton, Qt::ForwardButton}) {
+    if (!(myHeldButtons & button) || (move->buttons() & button))
+      continue;
+    myHeldButtons &= ~button;
+    QMouseEvent release(QEvent::MouseButtonRelease, myLastMousePos, myLastMouseGlobalPos,
+                        button, myHeldButtons, move->modifiers());
+    emit mouseReleased(myLastMousePos.toPoint(), RyQKeys::mouseState(&release),
+                       RyQKeys::mouseButton(&release));
+  }
+  // Buttons the toolkit does not name.
+  myHeldButtons &= move->buttons();
+}
+
 void RyQMapView::mousePressEvent(QMouseEvent *event)
 {
+  trackMouse(event);
   QWidget::mousePressEvent(event);
   emit mousePressed(event->position().toPoint(), RyQKeys::mouseState(event),
                     RyQKeys::mouseButton(event));
@@ -673,6 +702,7 @@ void RyQMapView::mousePressEvent(QMouseEvent *event)
 
 void RyQMapView::mouseReleaseEvent(QMouseEvent *event)
 {
+  trackMouse(event);
   QWidget::mouseReleaseEvent(event);
   emit mouseReleased(event->position().toPoint(), RyQKeys::mouseState(event),
                      RyQKeys::mouseButton(event));
@@ -680,6 +710,7 @@ void RyQMapView::mouseReleaseEvent(QMouseEvent *event)
 
 void RyQMapView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+  trackMouse(event);
   QWidget::mouseDoubleClickEvent(event);
   emit mouseDoubleClicked(event->position().toPoint(), RyQKeys::mouseState(event),
                           RyQKeys::mouseButton(event));
@@ -687,6 +718,9 @@ void RyQMapView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void RyQMapView::mouseMoveEvent(QMouseEvent *event)
 {
+  releaseLostButtons(event);
+  myLastMousePos = event->position();
+  myLastMouseGlobalPos = event->globalPosition();
   myLastMovePos = event->position();
   myLastMoveGlobalPos = event->globalPosition();
   myLastMoveButton = event->button();
@@ -702,7 +736,10 @@ void RyQMapView::resendLastMouseMove()
 {
   QMouseEvent move(QEvent::MouseMove, myLastMovePos, myLastMoveGlobalPos, myLastMoveButton,
                    myLastMoveButtons, myLastMoveModifiers);
+  // The buttons of that move may be older than the last press.
+  myIsResendingMove = true;
   QCoreApplication::sendEvent(this, &move);
+  myIsResendingMove = false;
 }
 
 void RyQMapView::wheelEvent(QWheelEvent *event)

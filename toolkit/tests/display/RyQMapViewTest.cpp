@@ -217,6 +217,58 @@ TEST_F(RyQMapViewTest, InputSignalsCarryTheStateBeforeTheEvent)
   EXPECT_TRUE(myView->isKeyAutoRepeat());
 }
 
+// A modal dialog opened by a press or a double-click takes the release
+// that follows; the view's handlers must still see the gesture end, or a
+// drag stays under way and follows the bare mouse afterwards.
+TEST_F(RyQMapViewTest, AReleaseLostToADialogComesBeforeTheNextMove)
+{
+  QStringList seen;
+  QObject::connect(myView.get(), &RyQMapView::mousePressed, [&](QPoint p, int state, int button) {
+    seen << QString("press %1,%2 %3 %4").arg(p.x()).arg(p.y()).arg(state).arg(button);
+  });
+  QObject::connect(myView.get(), &RyQMapView::mouseReleased, [&](QPoint p, int state, int button) {
+    seen << QString("release %1,%2 %3 %4").arg(p.x()).arg(p.y()).arg(state).arg(button);
+  });
+  QObject::connect(myView.get(), &RyQMapView::mouseMoved, [&](QPoint p, int, int) {
+    seen << QString("move %1,%2").arg(p.x()).arg(p.y());
+  });
+  auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), myView->mapToGlobal(QPointF(at)), button, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(myView.get(), &event);
+  };
+  const QString left = QString::number(RyQKeys::LEFT_BUTTON);
+
+  // A drag with the button held, then its release: nothing added.
+  send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {20, 10}, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, {30, 10}, Qt::LeftButton, Qt::NoButton);
+  send(QEvent::MouseMove, {40, 10}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(seen, QStringList({"press 10,10 0 " + left, "move 20,10",
+                                  "release 30,10 " + left + " " + left, "move 40,10"}));
+
+  // A double-click whose release never comes: the next bare move ends it
+  // first, where the view last saw the mouse, once.
+  seen.clear();
+  send(QEvent::MouseButtonPress, {50, 60}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonDblClick, {51, 60}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {200, 100}, Qt::NoButton, Qt::NoButton);
+  send(QEvent::MouseMove, {210, 100}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(seen, QStringList({"press 50,60 0 " + left, "press 51,60 0 " + left,
+                                  "release 51,60 " + left + " " + left, "move 200,100",
+                                  "move 210,100"}));
+
+  // A move sent again (a modifier key changed) carries the buttons of the
+  // last move, older than the press that followed it: that is no loss.
+  seen.clear();
+  send(QEvent::MouseButtonPress, {70, 70}, Qt::LeftButton, Qt::LeftButton);
+  myView->resendLastMouseMove();
+  send(QEvent::MouseButtonRelease, {70, 70}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(seen, QStringList({"press 70,70 0 " + left, "move 210,100",
+                                  "release 70,70 " + left + " " + left}));
+}
+
 TEST_F(RyQMapViewTest, DrawsItemsWhereTheMatricesPutThem)
 {
   RyQTestRectItem *item = new RyQTestRectItem(nullptr, &myMap, 1);

@@ -9,7 +9,7 @@ KwECmdMapItemAdd::KwECmdMapItemAdd(RyQMap *map, RyQCoordDataSubject *subject)
   : KwECmdMapItem(map, subject)
 {
   if (subject != nullptr)
-    setDescription(tr("Add %1 to map").arg(subject->getMapObjectName()));
+    setDescription(tr("Add %1 to map").arg(displayedName(subject, map)));
 }
 
 KwECmdMapItemAdd::~KwECmdMapItemAdd()

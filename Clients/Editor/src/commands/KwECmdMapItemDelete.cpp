@@ -11,7 +11,7 @@ KwECmdMapItemDelete::KwECmdMapItemDelete(RyQMap *map, const QList<RyQCoordDataSu
   for (RyQCoordDataSubject *subject : subjects)
     mySubjects.append(subject);
   if (subjects.size() == 1 && subjects.first() != nullptr)
-    setDescription(tr("Delete %1 from map").arg(subjects.first()->getMapObjectName()));
+    setDescription(tr("Delete %1 from map").arg(displayedName(subjects.first(), map)));
   else if (subjects.size() > 1)
     setDescription(tr("Delete multiple items from map"));
 }

@@ -10,7 +10,7 @@ KwECmdMapItemMove::KwECmdMapItemMove(RyQMap *map, RyQCoordDataSubject *subject, 
 {
   if (subject != nullptr) {
     mySubjects.append(subject);
-    setDescription(tr("Move %1").arg(subject->getMapObjectName()));
+    setDescription(tr("Move %1").arg(displayedName(subject, map)));
     setCanMerge(true);
   }
 }
@@ -22,7 +22,7 @@ KwECmdMapItemMove::KwECmdMapItemMove(RyQMap *map, const QList<RyQCoordDataSubjec
   for (RyQCoordDataSubject *subject : subjects)
     mySubjects.append(subject);
   if (subjects.size() == 1 && subjects.first() != nullptr)
-    setDescription(tr("Move %1").arg(subjects.first()->getMapObjectName()));
+    setDescription(tr("Move %1").arg(displayedName(subjects.first(), map)));
   else if (subjects.size() > 1)
     setDescription(tr("Move multiple items"));
   setCanMerge(true);

@@ -14,7 +14,7 @@ KwECmdMapItemRename::KwECmdMapItemRename(RyQMap *map, RyQCoordDataSubject *subje
     setCanMerge(true);
   }
   myIsNamePresenceChange = myOldName.isEmpty() != myNewName.isEmpty();
-  setDescription(tr("Rename %1").arg(myOldName));
+  setDescription(tr("Rename %1").arg(subject != nullptr ? displayedName(subject, map) : myOldName));
 }
 
 KwECmdMapItemRename::~KwECmdMapItemRename() = default;

@@ -11,7 +11,7 @@ KwECmdMapItemSetDescription::KwECmdMapItemSetDescription(RyQMap *map, RyQCoordDa
 {
   if (subject != nullptr) {
     myOldDescription = subject->getDescription();
-    setDescription(tr("Set description of %1").arg(subject->getMapObjectName()));
+    setDescription(tr("Set description of %1").arg(displayedName(subject, map)));
     setCanMerge(true);
   }
 }

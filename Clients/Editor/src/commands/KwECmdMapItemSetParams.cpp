@@ -36,7 +36,7 @@ KwECmdMapItemSetParams::KwECmdMapItemSetParams(RyQMap *map, RyQCoordDataSubject 
     }
   }
   subject->unlock();
-  setDescription(tr("Edit %1 parameters").arg(subject->getMapObjectName()));
+  setDescription(tr("Edit %1 parameters").arg(displayedName(subject, map)));
 }
 
 KwECmdMapItemSetParams::~KwECmdMapItemSetParams() = default;

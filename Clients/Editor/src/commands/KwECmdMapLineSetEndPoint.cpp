@@ -7,7 +7,7 @@ KwECmdMapLineSetEndPoint::KwECmdMapLineSetEndPoint(RyQMap *map, RyQLineData *lin
 {
   myNewPoint = point;
   if (line != nullptr)
-    setDescription(tr("Set end point of %1").arg(line->getMapObjectName()));
+    setDescription(tr("Set end point of %1").arg(displayedName(line, map)));
 }
 
 KwECmdMapLineSetEndPoint::~KwECmdMapLineSetEndPoint() = default;

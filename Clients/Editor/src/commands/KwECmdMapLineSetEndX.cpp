@@ -7,7 +7,7 @@ KwECmdMapLineSetEndX::KwECmdMapLineSetEndX(RyQMap *map, RyQLineData *line, int x
 {
   myNewPoint = QPoint(x, myOldPoint.y());
   if (line != nullptr)
-    setDescription(tr("Set end x coordinate of %1").arg(line->getMapObjectName()));
+    setDescription(tr("Set end x coordinate of %1").arg(displayedName(line, map)));
 }
 
 KwECmdMapLineSetEndX::~KwECmdMapLineSetEndX() = default;

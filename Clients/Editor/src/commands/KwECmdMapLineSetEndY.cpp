@@ -7,7 +7,7 @@ KwECmdMapLineSetEndY::KwECmdMapLineSetEndY(RyQMap *map, RyQLineData *line, int y
 {
   myNewPoint = QPoint(myOldPoint.x(), y);
   if (line != nullptr)
-    setDescription(tr("Set end y coordinate of %1").arg(line->getMapObjectName()));
+    setDescription(tr("Set end y coordinate of %1").arg(displayedName(line, map)));
 }
 
 KwECmdMapLineSetEndY::~KwECmdMapLineSetEndY() = default;

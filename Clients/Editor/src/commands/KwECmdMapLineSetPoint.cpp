@@ -8,7 +8,7 @@ KwECmdMapLineSetPoint::KwECmdMapLineSetPoint(RyQMap *map, RyQLineData *line, boo
 {
   myNewPoint = point;
   if (line != nullptr)
-    setDescription(tr("Resize %1").arg(line->getMapObjectName()));
+    setDescription(tr("Resize %1").arg(displayedName(line, map)));
 }
 
 KwECmdMapLineSetPoint::~KwECmdMapLineSetPoint() = default;

@@ -7,7 +7,7 @@ KwECmdMapLineSetStartPoint::KwECmdMapLineSetStartPoint(RyQMap *map, RyQLineData 
 {
   myNewPoint = point;
   if (line != nullptr)
-    setDescription(tr("Set start point of %1").arg(line->getMapObjectName()));
+    setDescription(tr("Set start point of %1").arg(displayedName(line, map)));
 }
 
 KwECmdMapLineSetStartPoint::~KwECmdMapLineSetStartPoint() = default;

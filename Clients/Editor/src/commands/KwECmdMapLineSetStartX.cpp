@@ -7,7 +7,7 @@ KwECmdMapLineSetStartX::KwECmdMapLineSetStartX(RyQMap *map, RyQLineData *line, i
 {
   myNewPoint = QPoint(x, myOldPoint.y());
   if (line != nullptr)
-    setDescription(tr("Set start x coordinate of %1").arg(line->getMapObjectName()));
+    setDescription(tr("Set start x coordinate of %1").arg(displayedName(line, map)));
 }
 
 KwECmdMapLineSetStartX::~KwECmdMapLineSetStartX() = default;

@@ -7,7 +7,7 @@ KwECmdMapLineSetStartY::KwECmdMapLineSetStartY(RyQMap *map, RyQLineData *line, i
 {
   myNewPoint = QPoint(myOldPoint.x(), y);
   if (line != nullptr)
-    setDescription(tr("Set start y coordinate of %1").arg(line->getMapObjectName()));
+    setDescription(tr("Set start y coordinate of %1").arg(displayedName(line, map)));
 }
 
 KwECmdMapLineSetStartY::~KwECmdMapLineSetStartY() = default;

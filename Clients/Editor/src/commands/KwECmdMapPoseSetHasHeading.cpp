@@ -10,7 +10,7 @@ KwECmdMapPoseSetHasHeading::KwECmdMapPoseSetHasHeading(RyQMap *map, RyQPoseData 
   if (!RYQ_ASSERT(myPoseDataPtr))
     return;
   myOldHasHeading = pose->hasHeading();
-  setDescription(tr("Change has-heading of %1").arg(pose->getMapObjectName()));
+  setDescription(tr("Change has-heading of %1").arg(displayedName(pose, map)));
 }
 
 KwECmdMapPoseSetHasHeading::~KwECmdMapPoseSetHasHeading() = default;

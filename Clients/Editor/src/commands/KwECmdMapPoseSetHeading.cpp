@@ -9,7 +9,7 @@ KwECmdMapPoseSetHeading::KwECmdMapPoseSetHeading(RyQMap *map, RyQPoseData *pose,
   if (!RYQ_ASSERT(myPoseDataPtr))
     return;
   myOldHeading = pose->heading();
-  setDescription(tr("Change heading of %1").arg(pose->getMapObjectName()));
+  setDescription(tr("Change heading of %1").arg(displayedName(pose, map)));
 }
 
 KwECmdMapPoseSetHeading::~KwECmdMapPoseSetHeading() = default;

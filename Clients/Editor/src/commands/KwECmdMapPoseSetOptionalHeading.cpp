@@ -11,7 +11,7 @@ KwECmdMapPoseSetOptionalHeading::KwECmdMapPoseSetOptionalHeading(RyQMap *map, Ry
     return;
   myOldHeading = pose->heading();
   myOldHasHeading = pose->hasHeading();
-  setDescription(tr("Change heading of %1").arg(pose->getMapObjectName()));
+  setDescription(tr("Change heading of %1").arg(displayedName(pose, map)));
 }
 
 KwECmdMapPoseSetOptionalHeading::~KwECmdMapPoseSetOptionalHeading() = default;

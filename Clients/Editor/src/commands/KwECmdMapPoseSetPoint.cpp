@@ -20,7 +20,7 @@ KwECmdMapPoseSetPoint::KwECmdMapPoseSetPoint(RyQMap *map, RyQPoseData *pose, int
   myNewX = x;
   myNewY = y;
   if (pose != nullptr)
-    setDescription(tr("Change location of %1").arg(pose->getMapObjectName()));
+    setDescription(tr("Change location of %1").arg(displayedName(pose, map)));
 }
 
 KwECmdMapPoseSetPoint::~KwECmdMapPoseSetPoint() = default;

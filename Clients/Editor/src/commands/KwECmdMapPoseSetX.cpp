@@ -7,7 +7,7 @@ KwECmdMapPoseSetX::KwECmdMapPoseSetX(RyQMap *map, RyQPoseData *pose, int x)
 {
   myNewX = x;
   if (pose != nullptr)
-    setDescription(tr("Change x coordinate of %1").arg(pose->getMapObjectName()));
+    setDescription(tr("Change x coordinate of %1").arg(displayedName(pose, map)));
 }
 
 KwECmdMapPoseSetX::~KwECmdMapPoseSetX() = default;

@@ -7,7 +7,7 @@ KwECmdMapPoseSetY::KwECmdMapPoseSetY(RyQMap *map, RyQPoseData *pose, int y)
 {
   myNewY = y;
   if (pose != nullptr)
-    setDescription(tr("Change y coordinate of %1").arg(pose->getMapObjectName()));
+    setDescription(tr("Change y coordinate of %1").arg(displayedName(pose, map)));
 }
 
 KwECmdMapPoseSetY::~KwECmdMapPoseSetY() = default;

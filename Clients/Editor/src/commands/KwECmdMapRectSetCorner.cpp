@@ -10,7 +10,7 @@ KwECmdMapRectSetCorner::KwECmdMapRectSetCorner(RyQMap *map, RyQRectData *rect, i
   if (!RYQ_ASSERT(myRectDataPtr))
     return;
   myOldCorner = rect->getCorner(cornerIndex);
-  setDescription(tr("Resize %1").arg(rect->getMapObjectName()));
+  setDescription(tr("Resize %1").arg(displayedName(rect, map)));
 }
 
 KwECmdMapRectSetCorner::~KwECmdMapRectSetCorner() = default;

@@ -17,7 +17,7 @@ KwECmdMapRectSetPoints::KwECmdMapRectSetPoints(RyQMap *map, RyQRectData *rect,
     return;
   myOldCorner0 = rect->getCorner(0);
   myOldCorner2 = rect->getCorner(2);
-  setDescription(tr("Set %1 coordinates").arg(rect->getMapObjectName()));
+  setDescription(tr("Set %1 coordinates").arg(displayedName(rect, map)));
 }
 
 KwECmdMapRectSetPoints::~KwECmdMapRectSetPoints() = default;

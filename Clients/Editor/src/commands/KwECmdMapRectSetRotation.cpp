@@ -10,7 +10,7 @@ KwECmdMapRectSetRotation::KwECmdMapRectSetRotation(RyQMap *map, RyQRectData *rec
   if (!RYQ_ASSERT(myRectDataPtr))
     return;
   myOldRotation = rect->getRotation();
-  setDescription(tr("Rotate %1").arg(rect->getMapObjectName()));
+  setDescription(tr("Rotate %1").arg(displayedName(rect, map)));
 }
 
 KwECmdMapRectSetRotation::~KwECmdMapRectSetRotation() = default;

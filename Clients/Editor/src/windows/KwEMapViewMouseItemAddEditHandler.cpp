@@ -38,7 +38,11 @@ void KwEMapViewMouseItemAddEditHandler::handleMousePressed(QPoint position, int 
   RyQMap *map = myMapViewPtr->map();
   const RyQRect square = KwEMapViewMouseItemPickHandler::hitSquare(myMapViewPtr, position);
   RyQMapItem *item = map->findItemAt(myMapViewPtr, square, false, false);
-  if (qobject_cast<KwEMapCoordItemDecorator *>(item) != nullptr)
+  // The next line of a chain begins at the end of the one just drawn,
+  // where that line's end handle lies too: the press draws on.
+  if (myAddHandler->isSnappingPress(position, state, button))
+    myCurrentHandler = myAddHandler.get();
+  else if (qobject_cast<KwEMapCoordItemDecorator *>(item) != nullptr)
     myCurrentHandler = myResizeHandler.get();
   else if (item != nullptr && item->isSelected() && map->selectedCount() == 1)
     myCurrentHandler = myMoveHandler.get();

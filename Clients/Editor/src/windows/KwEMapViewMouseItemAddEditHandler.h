@@ -14,7 +14,9 @@ class RyQMapView;
 
 /// The mouse of ADD_ITEM_MODE: a press on a handle of the one selected
 /// object reshapes it, a press on that object moves it, and any other
-/// press draws a new object of the mode's type.
+/// press draws a new object of the mode's type.  A press that begins the
+/// next line of a chain (near the end of the line just drawn) draws, even
+/// on that line's handle.
 class KwEMapViewMouseItemAddEditHandler : public KwEMapViewMouseDispatchHandler
 {
   Q_OBJECT

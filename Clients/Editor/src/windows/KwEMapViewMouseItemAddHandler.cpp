@@ -166,13 +166,22 @@ QPointF KwEMapViewMouseItemAddHandler::toMovePoint(QPoint position)
 
 QPointF KwEMapViewMouseItemAddHandler::snapToLastEnd(const QPointF &point)
 {
-  if (!myIsLineInProgress || !myHasLastEnd || !myMapViewPtr)
+  if (!myIsLineInProgress || !myMapViewPtr)
     return point;
-  const QPointF p = myMapViewPtr->mapToScreen(point);
+  return isNearLastEnd(myMapViewPtr->mapToScreen(point)) ? myLastEnd : point;
+}
+
+bool KwEMapViewMouseItemAddHandler::isNearLastEnd(const QPointF &screenPoint) const
+{
+  if (!myHasLastEnd || !myMapViewPtr)
+    return false;
   const QPointF end = myMapViewPtr->mapToScreen(myLastEnd);
-  if (std::abs(p.x() - end.x()) <= 5 && std::abs(p.y() - end.y()) <= 5)
-    return myLastEnd;
-  return point;
+  return std::abs(screenPoint.x() - end.x()) <= 5 && std::abs(screenPoint.y() - end.y()) <= 5;
+}
+
+bool KwEMapViewMouseItemAddHandler::isSnappingPress(QPoint position, int state, int button)
+{
+  return myIsLine && isTrigger(state, button) && isNearLastEnd(QPointF(position));
 }
 
 void KwEMapViewMouseItemAddHandler::selectMark(bool isOn)

@@ -42,6 +42,9 @@ public:
   /// The point, or the end of the line drawn before when a line is being
   /// drawn and the point lies within 5 pixels of it.
   virtual QPointF snapToLastEnd(const QPointF &point);
+  /// Whether this press would begin a line at the end of the line drawn
+  /// before.
+  bool isSnappingPress(QPoint position, int state, int button);
 
   QString type() const { return myType; }
   RyQMapCoordItem *mark() const;
@@ -52,6 +55,10 @@ public slots:
   void handleMousePressed(QPoint position, int state, int button) override;
 
 protected:
+  /// Whether the view point lies within 5 pixels, across and down, of the
+  /// end of the line drawn before.
+  bool isNearLastEnd(const QPointF &screenPoint) const;
+
   QString myType;
   int myAltState;
   bool myIsLine = false;

@@ -227,6 +227,32 @@ TEST_F(KwEMapInserterTest, TheRegionIsDrawnUndoneAndNeverKept)
   EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
 }
 
+// A region rectangle drawn with the mouse is one step named by its kind,
+// as is the reset that takes it away: region rectangles have no names.
+TEST_F(KwEMapInserterTest, RegionStepsAreNamedByTheirKind)
+{
+  startInsert(myInsertPath);
+  inserter->setCreateRegion(true);
+  RyQMapView *view = window->mapView();
+  auto send = [view](QEvent::Type type, const QPointF &mapPoint, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+    const QPointF at = view->mapToScreen(mapPoint);
+    QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+  };
+  send(QEvent::MouseButtonPress, QPointF(4000, 4000), Qt::LeftButton, Qt::LeftButton);
+  for (int i = 1; i <= 4; ++i)
+    send(QEvent::MouseMove, QPointF(4000 + 500 * i, 4000 + 500 * i), Qt::NoButton,
+         Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPointF(6000, 6000), Qt::LeftButton, Qt::NoButton);
+  settle();
+  ASSERT_EQ(inserter->state(), KwEMapInserter::REGION_DEFINED);
+  EXPECT_EQ(window->undoStack()->undoDescriptions(),
+            QStringList{"Add Map Insert Region to map"});
+  inserter->clearRegion();
+  EXPECT_EQ(window->undoStack()->undoDescription(), "Delete Map Insert Region from map");
+}
+
 TEST_F(KwEMapInserterTest, MergingNothingLeavesNoStep)
 {
   int complete = 0;

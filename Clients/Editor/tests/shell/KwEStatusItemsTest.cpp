@@ -15,6 +15,7 @@
 #include "KwEStatusMapRect.h"
 #include "RyQGlobal.h"
 #include "RyQMapCoordItem.h"
+#include "RyQRectData.h"
 
 namespace {
 
@@ -84,6 +85,46 @@ TEST_F(KwEStatusItemsTest, TheShapeItemsShowTheOneSelectedObjectOfTheirKind)
   map->selectItem(map->findItem("G2", "Goal", 0));
   EXPECT_EQ(2, map->selectedCount());
   EXPECT_EQ(QStringList(), shownShapes());
+}
+
+// The rectangle's size reads "Area = <short side> x <long side>", each side
+// counted with both of its end millimetres (a rectangle from 0 to 1000 is
+// 1001 long), whichever way the rectangle lies and turns; the unit is the
+// display mode's (a plain number for millimetres).
+TEST_F(KwEStatusItemsTest, TheAreaShowsTheShortSideFirstCountingBothEnds)
+{
+  struct Case {
+    QPoint from;
+    QPoint to;
+    double rotation;
+    const char *mm[2];
+    const char *metres[2];
+  };
+  const Case cases[] = {
+      {{7500, 2500}, {9501, 3993}, 0, {"1494", "2002"}, {"1.494 m", "2.002 m"}},
+      {{7500, 2500}, {8000, 3500}, 0, {"501", "1001"}, {"0.501 m", "1.001 m"}},
+      {{8000, 3500}, {7000, 3000}, 0, {"501", "1001"}, {"0.501 m", "1.001 m"}},
+      {{7500, 2500}, {8500, 2500}, 0, {"1", "1001"}, {"0.001 m", "1.001 m"}},
+      {{7500, 2500}, {9501, 3993}, 90, {"1494", "2002"}, {"1.494 m", "2.002 m"}},
+      {{7500, 2500}, {9501, 3993}, 30, {"1494", "2002"}, {"1.494 m", "2.002 m"}},
+  };
+  click(at(8000, 3000));
+  ASSERT_EQ(QStringList({"FA1"}), selectedNames());
+  auto *area = qobject_cast<RyQRectData *>(object("FA1"));
+  ASSERT_NE(nullptr, area);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x() << "," << c.from.y() << " " << c.to.x() << ","
+                                    << c.to.y() << " turned " << c.rotation);
+    area->setRect(c.from, c.to, c.rotation);
+    area->updateGlobalPoints();
+    settle();
+    myMain->userPrefs()->setCoordDisplay(RyQ::COORD_DISPLAY_MM);
+    EXPECT_EQ(QString(c.mm[0]), value(8, 0));
+    EXPECT_EQ(QString(c.mm[1]), value(8, 1));
+    myMain->userPrefs()->setCoordDisplay(RyQ::COORD_DISPLAY_M);
+    EXPECT_EQ(QString(c.metres[0]), value(8, 0));
+    EXPECT_EQ(QString(c.metres[1]), value(8, 1));
+  }
 }
 
 TEST_F(KwEStatusItemsTest, TheCursorPositionFollowsTheMouseAndEmptiesWhenItLeaves)

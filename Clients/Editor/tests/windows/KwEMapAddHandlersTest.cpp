@@ -4,10 +4,14 @@
 
 #include <QLineEdit>
 
+#include "KwEEditBoxMapPose.h"
 #include "KwEEditDialogMapItem.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMapViewMouseItemAddEditHandler.h"
 #include "KwEMapViewMouseItemAddHandler.h"
+#include "QtUndoStack.h"
+#include "RyQCheckBox.h"
+#include "RyQDegreesSpinBox.h"
 #include "RyQLineData.h"
 #include "RyQOptionalMessageBox.h"
 #include "RyQPoseData.h"
@@ -211,4 +215,152 @@ TEST_F(KwEMapAddHandlersTest, InAddModeTheSelectedObjectIsMovedAndADoubleClickEd
   EXPECT_EQ(myDialogs, 3);
   EXPECT_EQ(added->getMapObjectName(), "Porch");
   EXPECT_EQ(objectsOf("ForbiddenArea").size(), 2);
+}
+
+// A double-click on a goal opens its dialog from inside the second press,
+// so the release that ends the click goes to the dialog, never to the map.
+// The press on the goal's handle must not stay a heading drag: moving the
+// bare mouse afterwards changes nothing, and later edits are steps of
+// their own.
+TEST_F(KwEMapAddHandlersTest, ADoubleClickDialogLeavesNoDragBehind)
+{
+  KwEEditDialogMapItem::setExecHook([this](KwEEditDialogMapItem *dialog) {
+    ++myDialogs;
+    auto *box = qobject_cast<KwEEditBoxMapPose *>(dialog->currentBox());
+    EXPECT_NE(box, nullptr);
+    if (box == nullptr)
+      return 0;
+    dialog->nameEdit()->setText("Desk");
+    box->hasHeadingCheckBox()->setChecked(true);
+    box->headingSpinBox()->setDegrees(45);
+    dialog->accept();
+    return dialog->result();
+  });
+  const QPoint goal = at(2000, 2000);
+  hover(goal);
+  click(goal);
+  press(goal);
+  mouse(QEvent::MouseButtonDblClick, goal, Qt::LeftButton, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(myDialogs, 1);
+  auto *desk = qobject_cast<RyQPoseData *>(object("Desk"));
+  ASSERT_NE(desk, nullptr);
+  EXPECT_TRUE(desk->hasHeading());
+  EXPECT_DOUBLE_EQ(desk->heading(), 45);
+  ASSERT_EQ(stack->getStack()->macroDepth(), 0);
+  const QStringList afterDialog = stack->undoDescriptions();
+  ASSERT_EQ(afterDialog.size(), 1);
+
+  // The release never came; the mouse just moves on, round the goal.
+  for (const QPoint &p : {at(3000, 2000), at(2000, 3000), at(1000, 1000), at(5000, 5000)})
+    hover(p);
+  settle();
+  EXPECT_DOUBLE_EQ(desk->heading(), 45);
+  EXPECT_EQ(stack->getStack()->macroDepth(), 0);
+  EXPECT_EQ(stack->undoDescriptions(), afterDialog);
+
+  // The next edit is a step of its own, and undo and redo take back and
+  // bring back exactly that.
+  drag(at(4000, 2000), at(4500, 2500), 4);
+  EXPECT_EQ(pointOf("G2"), QPoint(4500, 2500));
+  ASSERT_EQ(stack->undoDescriptions().size(), 2);
+  stack->undo();
+  EXPECT_EQ(pointOf("G2"), QPoint(4000, 2000));
+  EXPECT_DOUBLE_EQ(desk->heading(), 45);
+  stack->undo();
+  EXPECT_EQ(object("Desk"), nullptr);
+  ASSERT_NE(object("G1"), nullptr);
+  EXPECT_FALSE(qobject_cast<RyQPoseData *>(object("G1"))->hasHeading());
+  stack->redo();
+  EXPECT_EQ(object("Desk"), desk);
+  EXPECT_DOUBLE_EQ(desk->heading(), 45);
+  EXPECT_EQ(pointOf("G2"), QPoint(4000, 2000));
+}
+
+// Lines drawn one after the other chain: a press within 5 pixels (across
+// and down) of the end of the line just drawn begins the next line exactly
+// there, though that end's handle lies under the press too.  The press
+// draws; it does not reshape the line before.
+TEST_F(KwEMapAddHandlersTest, APressAtTheLastEndDrawsTheNextLineFromIt)
+{
+  struct Case {
+    QPoint offset; // pixels from the last end
+    bool isChained;
+  };
+  const Case cases[] = {
+      {{0, 0}, true}, {{1, -1}, true}, {{3, 2}, true}, {{-5, 5}, true}, {{5, -5}, true},
+      {{6, 0}, false}, {{0, -6}, false},
+  };
+  // 100 mm a pixel: the end handle of the line just drawn covers the
+  // presses up to 3 pixels off its end, not those 5 or more off.
+  view->setZoom(QPointF(5000, 5000), 0.01);
+  settle();
+  manager->activate(KwEMapViewModeManager::ADD_ITEM_MODE, "ForbiddenLine");
+  auto lines = [this] { return objectsOf("ForbiddenLine"); };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset.x() << "," << c.offset.y());
+    stack->clear();
+    drag(at(1000, 6000), at(3000, 6000), 5);
+    auto *first = qobject_cast<RyQLineData *>(lines().last());
+    ASSERT_NE(first, nullptr);
+    const QPoint firstStart = first->getStartPoint();
+    const QPoint end = first->getEndPoint();
+    const QPoint press = at(end.x(), end.y()) + c.offset;
+    const int before = static_cast<int>(lines().size());
+    drag(press, at(3000, 4000), 5);
+
+    EXPECT_EQ(first->getStartPoint(), firstStart);
+    EXPECT_EQ(first->getEndPoint(), end) << "the line before keeps its shape";
+    ASSERT_EQ(lines().size(), before + 1);
+    auto *second = qobject_cast<RyQLineData *>(lines().last());
+    ASSERT_NE(second, first);
+    if (c.isChained) {
+      EXPECT_EQ(second->getStartPoint(), end);
+    } else {
+      EXPECT_NE(second->getStartPoint(), end);
+    }
+    EXPECT_EQ(stack->undoDescriptions(),
+              QStringList({"Add Forbidden Line to map", "Add Forbidden Line to map"}));
+    // Undone, the new line goes and the first stays as drawn.
+    stack->undo();
+    EXPECT_EQ(lines().size(), before);
+    EXPECT_EQ(first->getEndPoint(), end);
+    stack->undo();
+  }
+}
+
+// Forbidden lines and areas are drawn without a name: the undo steps that
+// concern them name them by their kind.
+TEST_F(KwEMapAddHandlersTest, NamelessObjectsAreNamedByTheirKindInUndoTexts)
+{
+  struct Case {
+    const char *type;
+    const char *kind;
+    QPoint from;  // the drag that draws it (map millimetres)
+    QPoint to;
+    QPoint body;  // a point on it off its handles
+    QPoint handle;
+  };
+  const Case cases[] = {
+      {"ForbiddenLine", "Forbidden Line", {1000, 6000}, {3000, 6000}, {2000, 6000}, {1000, 6000}},
+      {"ForbiddenArea", "Forbidden Area", {1000, 6000}, {3000, 7000}, {2000, 6500}, {3000, 7000}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.type);
+    const QString kind = c.kind;
+    stack->clear();
+    manager->activate(KwEMapViewModeManager::ADD_ITEM_MODE, c.type);
+    drag(at(c.from.x(), c.from.y()), at(c.to.x(), c.to.y()), 5);
+    RyQCoordDataSubject *added = objectsOf(c.type).last();
+    ASSERT_TRUE(added->getMapObjectName().isEmpty());
+    ASSERT_EQ(map->selectedSubjects()->size(), 1);
+    // Moved by its body (a drag of the selection, named as such), then
+    // reshaped by a handle.
+    drag(at(c.body.x(), c.body.y()), at(c.body.x(), c.body.y() - 500), 4);
+    drag(at(c.handle.x(), c.handle.y() - 500), at(c.handle.x() - 300, c.handle.y() - 800), 4);
+    EXPECT_EQ(stack->undoDescriptions(),
+              QStringList({QString("Add %1 to map").arg(kind), QString("Move items"),
+                           QString("Resize %1").arg(kind)}));
+    manager->deactivate(KwEMapViewModeManager::ADD_ITEM_MODE, c.type);
+  }
 }
