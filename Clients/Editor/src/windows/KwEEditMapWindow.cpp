@@ -1230,6 +1230,7 @@ void KwEEditMapWindow::handleRobotFileRead()
   const int robotId = getRobotId();
   RyQRobotToolkit *toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
   QPointer<KwEConfigChecker> checker;
+  const QPointer<KwEEditMapWindow> self(this);
   if (serverActions != nullptr && toolkit != nullptr) {
     checker = serverActions->getConfigChecker(getRobotName());
     // A robot's map: its task lists are offered the robot's current ones.
@@ -1239,6 +1240,9 @@ void KwEEditMapWindow::handleRobotFileRead()
     }
     serverActions->compareSchedTaskList(toolkit->getSchedTaskListData());
   }
+  // The window may have been closed while a comparison asked the user.
+  if (self.isNull())
+    return;
   if (routeActions != nullptr && mainWindow != nullptr)
     routeActions->setEditWindow(mainWindow->activeEditWindow());
   // The questions above may have outlived the robot's connection.
