@@ -1,6 +1,8 @@
 #ifndef RYQOPTIONALMESSAGEBOX_H
 #define RYQOPTIONALMESSAGEBOX_H
 
+#include <QVariantMap>
+
 #include "RyQMessageBox.h"
 
 /// A message box that the user can switch off with its check box.
@@ -84,6 +86,11 @@ public:
   static bool isShowMessage(const QString &key);
   /// Switches every named message on again.
   static void resetShowMessages();
+  /// The stored show-again choices of the named messages, by name.
+  static QVariantMap getShowMessages();
+  /// Stores the choices again, each only for a message that has none now
+  /// (a choice made since is newer and stays).
+  static void restoreShowMessages(const QVariantMap &choices);
   /// A remembered answer per message under "/MessageChoices"; -1 when
   /// none.
   static void setMessageChoice(const QString &key, int choice);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,9 @@ protected:
     std::unique_ptr<RyQUserPrefs> before;
   };
   std::vector<ResetEntry> myResets;
+  /// The show-again choices a reset since the last OK or Cancel forgot.
+  bool myIsShowMessagesReset = false;
+  QVariantMap myShowMessagesBeforeReset;
 };
 
 #endif // RYQUSERPREFSDIALOG_H

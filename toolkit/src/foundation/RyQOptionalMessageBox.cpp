@@ -127,6 +127,36 @@ void RyQOptionalMessageBox::resetShowMessages()
   settings->endGroup();
 }
 
+QVariantMap RyQOptionalMessageBox::getShowMessages()
+{
+  QVariantMap choices;
+  std::unique_ptr<QSettings> settings = createSettings();
+  if (!RYQ_ASSERT(settings != NULL))
+    return choices;
+  settings->beginGroup(QLatin1String(MESSAGES_GROUP));
+  for (const QString &name : settings->childKeys())
+    choices.insert(name, settings->value(name));
+  settings->endGroup();
+  return choices;
+}
+
+void RyQOptionalMessageBox::restoreShowMessages(const QVariantMap &choices)
+{
+  if (choices.isEmpty())
+    return;
+  std::unique_ptr<QSettings> settings = createSettings();
+  if (!RYQ_ASSERT(settings != NULL))
+    return;
+  settings->beginGroup(QLatin1String(MESSAGES_GROUP));
+  for (auto it = choices.constBegin(); it != choices.constEnd(); ++it)
+  {
+    if (!settings->contains(it.key()))
+      settings->setValue(it.key(), it.value());
+  }
+  settings->endGroup();
+  settings->sync();
+}
+
 void RyQOptionalMessageBox::setMessageChoice(const QString &key, int choice)
 {
   if (RyQ::isStringEmpty(key))

@@ -1,6 +1,7 @@
 #include "RyQClientRobotAdvancedPrefsBox.h"
 
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QVBoxLayout>
 
 #include "RyQCameraCollectionData.h"
@@ -20,6 +21,37 @@ namespace {
 constexpr int KEY_COLUMN = 0;
 constexpr int NAME_COLUMN = 1;
 constexpr int INTERVAL_COLUMN = 2;
+
+/// Takes an interval as a complete value when it lies in the range, and
+/// also when it is empty (the built-in interval) or 0 (the data is not
+/// sent): an editor that held these back as half-typed numbers would keep
+/// the user from ever choosing them.
+class IntervalValidator : public QIntValidator
+{
+public:
+  IntervalValidator(int bottom, int top) : QIntValidator(bottom, top, nullptr) {}
+
+  State validate(QString &input, int &position) const override
+  {
+    const QString trimmed = input.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("0"))
+      return Acceptable;
+    return QIntValidator::validate(input, position);
+  }
+};
+
+/// The interval cell: a number cell whose editor accepts the two values
+/// outside the range that an interval may have.
+class IntervalItem : public RyQTableIntItem
+{
+public:
+  using RyQTableIntItem::RyQTableIntItem;
+
+  QWidget *createEditor() override
+  {
+    return createLineEditor(new IntervalValidator(myMinValue, myMaxValue));
+  }
+};
 } // namespace
 
 RyQClientRobotAdvancedPrefsBox::RyQClientRobotAdvancedPrefsBox(RyQClientRobotUserPrefs *prefs,
@@ -141,8 +173,8 @@ void RyQClientRobotAdvancedPrefsBox::addIntervalRow(int row, const QString &key,
   myTable->setItem(row, NAME_COLUMN, new QTableWidgetItem(displayName));
   const int interval = prefs->getRequestInterval(key);
   auto *cell = interval >= 0
-                   ? new RyQTableIntItem(myTable, RyQTableEditItem::OnTyping, interval)
-                   : new RyQTableIntItem(myTable, RyQTableEditItem::OnTyping);
+                   ? new IntervalItem(myTable, RyQTableEditItem::OnTyping, interval)
+                   : new IntervalItem(myTable, RyQTableEditItem::OnTyping);
   cell->setRange(MIN_INTERVAL, MAX_INTERVAL);
   if (interval < 0)
     cell->setText(QString());

@@ -123,13 +123,20 @@ void RyQUserPrefsDialog::reject()
     if (!it->prefs.isNull())
       it->prefs->copyFrom(it->before.get());
   }
+  if (myIsShowMessagesReset)
+    RyQOptionalMessageBox::restoreShowMessages(myShowMessagesBeforeReset);
   forgetResets();
   for (RyQUserPrefsBox *page : myPrefsBoxList)
     page->resetPrefs();
   QDialog::reject();
 }
 
-void RyQUserPrefsDialog::forgetResets() { myResets.clear(); }
+void RyQUserPrefsDialog::forgetResets()
+{
+  myResets.clear();
+  myIsShowMessagesReset = false;
+  myShowMessagesBeforeReset.clear();
+}
 
 void RyQUserPrefsDialog::handleCurrentChanged(QWidget *page)
 {
@@ -200,6 +207,13 @@ void RyQUserPrefsDialog::resetToDefault()
 
 void RyQUserPrefsDialog::resetSharedPrefs()
 {
+  // The choices are deleted from the store at once; Cancel writes back
+  // those of the first reset since the last OK or Cancel.
+  if (!myIsShowMessagesReset)
+  {
+    myShowMessagesBeforeReset = RyQOptionalMessageBox::getShowMessages();
+    myIsShowMessagesReset = true;
+  }
   RyQOptionalMessageBox::resetShowMessages();
   RyQEnv *env = RyQEnv::getIt();
   if (RyQRobotServerUserPrefs *servers = env->getRobotServerUserPrefs())

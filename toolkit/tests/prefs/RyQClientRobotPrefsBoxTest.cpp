@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraCollectionProducer.h"
 #include "RyQCameraProducer.h"
@@ -14,8 +16,12 @@
 #include "RyQPrefsPagesTestSupport.h"
 #include "RyQQuietCameraProducers.h"
 #include "RyQTable.h"
+#include "RyQTableEditItem.h"
 #include "RyQVideoData.h"
 #include "RyQVideoProducer.h"
+#include "../foundation/RyQWidgetTestInput.h"
+
+using namespace RyQWidgetTestInput;
 
 namespace {
 
@@ -113,6 +119,76 @@ TEST_F(ClientRobotPrefsBoxTest, IntervalsMustBeEmptyZeroOrWithinTheRange)
   answer({});
   EXPECT_FALSE(page.verifyInput(true));
   EXPECT_TRUE(myAsked.last().contains("following fields:"));
+}
+
+// What a person types into an interval cell's editor reaches the cell when
+// the edit ends, as long as it is an interval: the range, 0 (not sent) or
+// nothing (the built-in interval).  A number still being typed is held back
+// and the cell keeps its value.
+TEST_F(ClientRobotPrefsBoxTest, TypedIntervalsReachTheCellWhenTheyAreComplete)
+{
+  struct Case
+  {
+    const char *typed;
+    const char *editorShows; // after the typing, before the edit ends
+    const char *cellHolds;   // after the edit ended
+    bool isRefused;
+  };
+  const Case cases[] = {
+      {"0", "0", "0", false},
+      {"", "", "", false},
+      {"100", "100", "100", false},
+      {"9999", "9999", "9999", false},
+      {"50", "50", "500", true},      // half-typed: below the range
+      {"1", "1", "500", true},        // half-typed
+      {"10000", "1000", "1000", false}, // the fifth digit is not taken
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.typed);
+    RyQClientRobotUserPrefs working(false);
+    working.setRequestInterval("robotData", 500);
+    RyQClientRobotAdvancedPrefsBox page(&working);
+    page.show();
+    RyQTable *table = page.table();
+    const int row = rowOf(table, "robotData");
+    ASSERT_GE(row, 0);
+    auto *cell = dynamic_cast<RyQTableEditItem *>(table->item(row, 2));
+    ASSERT_NE(nullptr, cell);
+    ASSERT_EQ(QString("500"), cell->text());
+
+    table->setCurrentCell(row, 2);
+    table->editItem(cell);
+    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(nullptr, editor);
+    key(editor, Qt::Key_A, Qt::ControlModifier);
+    if (*c.typed == '\0')
+      key(editor, Qt::Key_Backspace);
+    else
+      type(editor, QString::fromLatin1(c.typed));
+    EXPECT_EQ(QString(c.editorShows), editor->text());
+    // Return ends an edit that holds a complete value; a half-typed one
+    // ends when the user goes on to another row.
+    key(editor, Qt::Key_Return);
+    pump();
+    table->setCurrentCell(row == 0 ? 1 : 0, 2);
+    pump();
+    EXPECT_FALSE(table->isEditing());
+
+    EXPECT_EQ(QString(c.cellHolds), cell->text());
+    EXPECT_EQ(c.isRefused, !cell->refusal().isEmpty()) << cell->refusal().toStdString();
+    if (c.isRefused)
+    {
+      EXPECT_EQ(QString("\"%1\" is not a complete value. The cell keeps 500.").arg(c.typed),
+                cell->refusal());
+    }
+
+    // What the cell took is what the page verifies and saves.
+    EXPECT_TRUE(page.verifyInput(false));
+    page.savePrefs();
+    const int expected = *c.cellHolds == '\0' ? 100 : QString(c.cellHolds).toInt();
+    EXPECT_EQ(expected, working.getRequestInterval("robotData"));
+  }
 }
 
 TEST_F(ClientRobotPrefsBoxTest, SavingWritesTheIntervalsIntoTheWorkingSetOnly)

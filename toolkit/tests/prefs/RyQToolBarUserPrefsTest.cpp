@@ -46,6 +46,62 @@ TEST_F(ToolBarPrefsTest, HiddenButtonListsRoundTrip)
   }
 }
 
+// A name may hold the separator itself, and backslashes: such names are
+// stored with escapes and come back whole.
+TEST_F(ToolBarPrefsTest, NamesHoldingTheSeparatorComeBackWhole)
+{
+  struct Case
+  {
+    QStringList names;
+    const char *stored;
+  };
+  const Case cases[] = {
+      {{"Points|Lines"}, "Points\\|Lines"},
+      {{"|", "Pan"}, "\\||Pan"},
+      {{"A|", "|B"}, "A\\||\\|B"},
+      {{"C:\\maps\\"}, "C:\\maps\\\\"},       // a backslash ends the name
+      {{"a\\|b", "c"}, "a\\\\\\|b|c"},        // a backslash before "|"
+      {{"a\\\\b"}, "a\\\\\\b"},               // two backslashes in a row
+      {{"Zoom In", "Pan"}, "Zoom In|Pan"},    // nothing to escape
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.stored);
+    RyQToolBarUserPrefs prefs("/ToolBar/Map/");
+    prefs.setHiddenButtons(c.names);
+    prefs.saveState();
+    EXPECT_EQ(QString(c.stored), store()->value("ToolBar/Map/HiddenButtons").toString());
+
+    RyQToolBarUserPrefs read("/ToolBar/Map/");
+    read.readState();
+    EXPECT_EQ(c.names, read.getHiddenButtons());
+  }
+}
+
+// Texts stored before names could hold the separator had no escapes; they
+// read as they always did, backslashes included.
+TEST_F(ToolBarPrefsTest, TextsStoredWithoutEscapesReadAsBefore)
+{
+  struct Case
+  {
+    const char *stored;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {"Cut|Paste", {"Cut", "Paste"}},
+      {"C:\\maps|Zoom", {"C:\\maps", "Zoom"}},
+      {"\\n|x\\y", {"\\n", "x\\y"}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.stored);
+    storeEntries({{"ToolBar/Edit/HiddenButtons", c.stored}});
+    RyQToolBarUserPrefs prefs("/ToolBar/Edit/");
+    prefs.readState();
+    EXPECT_EQ(c.names, prefs.getHiddenButtons());
+  }
+}
+
 TEST_F(ToolBarPrefsTest, EmptyNamesInTheStoredListAreDropped)
 {
   storeEntries({{"ToolBar/Edit/HiddenButtons", "|Cut||Paste|"}, {"ToolBar/Edit/isVisible", true}});

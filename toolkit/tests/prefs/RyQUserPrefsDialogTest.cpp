@@ -10,6 +10,7 @@
 #include "RyQConfigUserPrefs.h"
 #include "RyQJoystick.h"
 #include "RyQJoystickUserPrefs.h"
+#include "RyQOptionalMessageBox.h"
 #include "RyQPrefsPagesTestSupport.h"
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQRobotServerUserPrefs.h"
@@ -150,11 +151,17 @@ TEST_F(UserPrefsDialogTest, ResetWithStandardPagesResetsTheSharedSetsUntilCancel
   commands->setConfirmCommand(18, false);
   RyQConfigUserPrefs *config = RyQConfigDialog::findUserPrefs("/CentralConfig");
   config->setSections(RyQConfigUserPrefs::SECTIONS_TO_LOAD_KEY, {"Robot"});
+  // Two messages the user switched off, one left on.
+  storeEntries({{"Messages/downloadRobotTasks", false},
+                {"Messages/uploadWarning", false},
+                {"Messages/shownStill", true}});
 
   RyQUserPrefsDialog dialog("Preferences", nullptr, nullptr, false, Qt::WindowFlags(), 255);
   dialog.show();
   answer({0});
   dialog.resetToDefault();
+  EXPECT_TRUE(RyQOptionalMessageBox::isShowMessage("/downloadRobotTasks"));
+  EXPECT_TRUE(RyQOptionalMessageBox::isShowMessage("/uploadWarning"));
   EXPECT_FALSE(servers->isShowAndLogUserDetails());
   EXPECT_EQ(QString("robot7"), servers->getCurrent()) << "the servers used stay";
   EXPECT_TRUE(commands->isConfirmCommand(18));
@@ -162,17 +169,30 @@ TEST_F(UserPrefsDialogTest, ResetWithStandardPagesResetsTheSharedSetsUntilCancel
   EXPECT_TRUE(config->getSections(RyQConfigUserPrefs::SECTIONS_TO_LOAD_KEY).isEmpty());
   EXPECT_FALSE(RyQConfigDialog::findUserPrefs("/ConfigData")->isRestoreDialogSettings());
 
+  // A message switched off again between the reset and Cancel keeps that
+  // newer choice.
+  storeEntries({{"Messages/shownStill", false}});
   dialog.reject();
   EXPECT_TRUE(servers->isShowAndLogUserDetails());
   EXPECT_FALSE(commands->isConfirmCommand(18));
   EXPECT_TRUE(config->isRestoreDialogSettings());
   EXPECT_EQ(QStringList({"Robot"}), config->getSections(RyQConfigUserPrefs::SECTIONS_TO_LOAD_KEY));
+  EXPECT_FALSE(RyQOptionalMessageBox::isShowMessage("/downloadRobotTasks"));
+  EXPECT_FALSE(RyQOptionalMessageBox::isShowMessage("/uploadWarning"));
+  EXPECT_FALSE(RyQOptionalMessageBox::isShowMessage("/shownStill"));
 
+  // Reset twice, then OK: the choices stay forgotten, and a later Cancel
+  // does not bring back those of the first reset.
   dialog.show();
+  dialog.resetToDefault();
   dialog.resetToDefault();
   dialog.accept();
   EXPECT_FALSE(servers->isShowAndLogUserDetails());
   EXPECT_TRUE(commands->isConfirmCommand(18));
+  dialog.show();
+  dialog.reject();
+  EXPECT_TRUE(RyQOptionalMessageBox::isShowMessage("/downloadRobotTasks"));
+  EXPECT_FALSE(store()->contains("Messages/downloadRobotTasks"));
   commands->resetAllConfirmCommands();
 }
 

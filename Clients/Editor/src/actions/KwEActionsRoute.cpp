@@ -89,6 +89,8 @@ void KwEActionsRoute::handleEditWindowActivated(QWidget *window)
   updateActions();
 }
 
+void KwEActionsRoute::setEditWindow(KwEEditWindow *window) { handleEditWindowActivated(window); }
+
 void KwEActionsRoute::handleCanDrawChanged(bool) { updateActions(); }
 
 void KwEActionsRoute::updateActions()

@@ -6,6 +6,7 @@
 #include "RyQActionSet.h"
 
 class KwEEditMapWindow;
+class KwEEditWindow;
 class RyQAction;
 class RyQRobotToolkit;
 
@@ -36,6 +37,9 @@ public slots:
   virtual void handleCanDrawChanged(bool canDraw);
 
 public:
+  /// The actions follow that window from now on (as when it is
+  /// activated); a window that is not a map window leaves them with none.
+  virtual void setEditWindow(KwEEditWindow *window);
   virtual void updateActions();
   virtual void updateAction(int paneId, RyQAction *action, bool isEnabledForLocal);
   virtual int selectSubRobot(RyQRobotToolkit *serverToolkit);

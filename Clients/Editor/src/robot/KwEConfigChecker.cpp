@@ -100,6 +100,18 @@ bool KwEConfigChecker::isFilesSectionEditable()
   return myConfigDataPtr && myConfigDataPtr->isSectionEditable(QStringLiteral("Files"));
 }
 
+bool KwEConfigChecker::hasFilesSection()
+{
+  // The data watched may be the central server's (see the constructor);
+  // the section in question is the robot's own.
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
+  RyQConfigData *data = myConfigDataPtr.data();
+  if (toolkit != nullptr)
+    data = toolkit->isCentralServer() ? toolkit->getServerConfigData() : toolkit->getConfigData();
+  RyConfig *config = data != nullptr ? data->config(RyQConfigData::USER_CONFIG) : nullptr;
+  return config != nullptr && config->findSection("Files") != nullptr;
+}
+
 void KwEConfigChecker::setConfigMapName(const QString &name)
 {
   if (name == myConfigMapName)

@@ -45,6 +45,9 @@ public:
   /// when the user said "Yes" and the changed configuration went out.
   virtual bool checkChangeConfig(const QString &remotePath, const QString &prefixText);
   virtual bool isFilesSectionEditable();
+  /// Whether the robot's own configuration has a section "Files" (a robot
+  /// of a central server without one uses the server's map).
+  virtual bool hasFilesSection();
   virtual void findMapParam();
   int robotId() const { return myRobotId; }
   bool isSaveInProgress() const { return myIsSaveInProgress; }

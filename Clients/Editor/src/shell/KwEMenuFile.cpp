@@ -164,9 +164,17 @@ void KwEMenuFile::handleHighlighted(int id)
 
 void KwEMenuFile::handleEditWindowActivated(QWidget *window)
 {
-  // Only a map can be saved on a robot.
-  if (!mySaveOnRobotAction.isNull())
-    mySaveOnRobotAction->setEnabled(qobject_cast<KwEEditMapWindow *>(window) != nullptr);
+  // A map that was never saved is first saved here (Save As), and a window
+  // that cannot save now (saving already, inserting a map, a scan still
+  // being processed, its robot changing its map) has nothing to send.
+  if (mySaveOnRobotAction.isNull())
+    return;
+  auto *editWindow = qobject_cast<KwEEditWindow *>(window);
+  mySaveOnRobotAction->setEnabled(editWindow != nullptr && !editWindow->isNewFile() &&
+                                  editWindow->canSave());
 }
 
-void KwEMenuFile::handleCanSaveChanged(bool) {}
+void KwEMenuFile::handleCanSaveChanged(bool)
+{
+  handleEditWindowActivated(myMainWindow.isNull() ? nullptr : myMainWindow->activeEditWindow());
+}

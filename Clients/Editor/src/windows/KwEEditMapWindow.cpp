@@ -50,6 +50,7 @@
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
 #include "RyQMessageBox.h"
+#include "RyQOptionalMessageBox.h"
 #include "RyQRobotToolkit.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
@@ -282,7 +283,11 @@ bool KwEEditMapWindow::canDraw()
 
 bool KwEEditMapWindow::canSave()
 {
-  return !myIsSaving && !isInserting();
+  if (myIsSaving || isInserting())
+    return false;
+  // A robot that is changing its map would have the file replaced under
+  // the save.
+  return !(isRemoteFile() && isRobotMapChangeInProgress());
 }
 
 KwEUndoStack *KwEEditMapWindow::undoStack()
@@ -928,7 +933,7 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
     if (myMapViewPtr && myMapViewPtr->userPrefs() != nullptr)
       myMapViewPtr->userPrefs()->notifyObservers();
     if (isRemoteFile())
-      compareRobotTasks();
+      handleRobotFileRead();
 
     // Lines the map kept without knowing them, and lines the reader could
     // not read or use, count as unrecognised data.
@@ -1229,23 +1234,46 @@ QString KwEEditMapWindow::filterReferencingTasks(const QList<RyQTaskData *> &tas
   return text;
 }
 
-void KwEEditMapWindow::compareRobotTasks()
+void KwEEditMapWindow::handleRobotFileRead()
 {
-  // A robot's map: its task lists are offered the robot's current ones.
   KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   auto *serverActions =
     mainWindow != nullptr
       ? qobject_cast<KwEActionsRobotServer *>(
           mainWindow->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS))
       : nullptr;
-  RyQEnv *env = RyQEnv::getIt();
-  const int robotId = env != nullptr ? env->findRobotId(getRobotName()) : 0;
+  auto *routeActions =
+    mainWindow != nullptr
+      ? qobject_cast<KwEActionsRoute *>(mainWindow->getActionSet(KwEMainWindow::ROUTE_ACTIONS))
+      : nullptr;
+  // Ties the window to the robot (and so to its map-change state).
+  const int robotId = getRobotId();
   RyQRobotToolkit *toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
-  if (serverActions == nullptr || toolkit == nullptr)
-    return;
-  if (RyQTaskListData *tasks = toolkit->getTaskListData()) {
-    qDebug("KwEEditMapWindow::handleMapDataReadComplete() about to compare robot tasks");
-    serverActions->compareRobotTaskList(tasks);
+  QPointer<KwEConfigChecker> checker;
+  const QPointer<KwEEditMapWindow> self(this);
+  if (serverActions != nullptr && toolkit != nullptr) {
+    checker = serverActions->getConfigChecker(getRobotName());
+    // A robot's map: its task lists are offered the robot's current ones.
+    if (RyQTaskListData *tasks = toolkit->getTaskListData()) {
+      qDebug("KwEEditMapWindow::handleMapDataReadComplete() about to compare robot tasks");
+      serverActions->compareRobotTaskList(tasks);
+    }
+    serverActions->compareSchedTaskList(toolkit->getSchedTaskListData());
   }
-  serverActions->compareSchedTaskList(toolkit->getSchedTaskListData());
+  // The window may have been closed while a comparison asked the user.
+  if (self.isNull())
+    return;
+  if (routeActions != nullptr && mainWindow != nullptr)
+    routeActions->setEditWindow(mainWindow->activeEditWindow());
+  // The questions above may have outlived the robot's connection.
+  toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
+  if (!checker.isNull() && toolkit != nullptr && isRobotUsingMap() &&
+      !checker->hasFilesSection()) {
+    RyQOptionalMessageBox::warning(
+      QString(), mainWindow, appName(),
+      tr("Robot %1 is using the central server's map.  If you edit this copy of its map file, "
+         "it may result in unexpected behavior.")
+        .arg(toolkit->getRobotName()),
+      tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+  }
 }

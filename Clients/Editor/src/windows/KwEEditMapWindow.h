@@ -162,8 +162,9 @@ public slots:
 
 protected:
   /// After a robot's map was read: the robot's task lists compared with
-  /// the map's.
-  void compareRobotTasks();
+  /// the map's, the route actions told the active window, and a warning
+  /// when the robot uses its central server's map.
+  void handleRobotFileRead();
 
 public slots:
   /// Switches the undo stack with the inserter's state and tells what the

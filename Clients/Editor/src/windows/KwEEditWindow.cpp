@@ -13,11 +13,14 @@
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEFileTransferUserPrefs.h"
 #include "KwEMainWindow.h"
+#include "KwEMainWindowUserPrefs.h"
 #include "KwEUndoStack.h"
 #include "RyQEnv.h"
 #include "RyQFileData.h"
 #include "RyQGlobal.h"
 #include "RyQMessageBox.h"
+#include "RyQRobotStatusData.h"
+#include "RyQRobotToolkit.h"
 
 KwEEditWindow::KwEEditWindow(const QString &filePathName, QWidget *parent, const char *name,
                              bool isNewFile)
@@ -248,8 +251,23 @@ QString KwEEditWindow::getSaveFilePath()
 
 void KwEEditWindow::setRobotId(int robotId)
 {
+  if (myRobotId != 0 && myRobotStatusData)
+    disconnect(myRobotStatusData.data(), nullptr, this, nullptr);
+  myRobotStatusData = nullptr;
   myRobotId = robotId;
+  RyQRobotToolkit *toolkit = robotId != 0 ? RyQRobotToolkit::getIt(robotId) : nullptr;
+  if (toolkit != nullptr) {
+    myRobotStatusData = toolkit->getRobotStatusData();
+    if (myRobotStatusData)
+      connect(myRobotStatusData.data(), &RyQRobotStatusData::mapChangeInProgressChanged, this,
+              &KwEEditWindow::handleMapChangeInProgressChanged);
+  }
   emit canSaveChanged(canSave());
+}
+
+bool KwEEditWindow::isRobotMapChangeInProgress() const
+{
+  return myRobotStatusData && myRobotStatusData->isMapChangeInProgress();
 }
 
 void KwEEditWindow::clearNewFile()
@@ -262,12 +280,70 @@ void KwEEditWindow::polish()
   undoStack();
 }
 
-void KwEEditWindow::showMinimized() { QWidget::showMinimized(); }
-void KwEEditWindow::showMaximized() { QWidget::showMaximized(); }
-void KwEEditWindow::showNormal() { QWidget::showNormal(); }
+void KwEEditWindow::recordEditMaximized(bool isMaximized)
+{
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  KwEMainWindowUserPrefs *prefs = mainWindow != nullptr ? mainWindow->userPrefs() : nullptr;
+  if (prefs != nullptr)
+    prefs->setEditMaximized(isMaximized);
+}
+
+// In the workspace the window is shown in a frame of its own: the frame is
+// what gets maximised, minimised or restored.
+void KwEEditWindow::showMinimized()
+{
+  if (myFrame)
+    myFrame->showMinimized();
+  else
+    QWidget::showMinimized();
+  recordEditMaximized(false);
+}
+
+void KwEEditWindow::showMaximized()
+{
+  if (myFrame)
+    myFrame->showMaximized();
+  else
+    QWidget::showMaximized();
+  recordEditMaximized(true);
+}
+
+void KwEEditWindow::showNormal()
+{
+  if (myFrame)
+    myFrame->showNormal();
+  else
+    QWidget::showNormal();
+  recordEditMaximized(false);
+}
+
+void KwEEditWindow::followFrame()
+{
+  auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+  if (frame == myFrame.data())
+    return;
+  if (myFrame)
+    disconnect(myFrame.data(), nullptr, this, nullptr);
+  myFrame = frame;
+  if (frame == nullptr)
+    return;
+  // The frame's buttons, its menu and a double click on its title change
+  // its state without going through this window.  Only a change between
+  // maximised, minimised and normal counts, not one of activation.
+  connect(frame, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+            const Qt::WindowStates shown = Qt::WindowMaximized | Qt::WindowMinimized;
+            if (myIsClosing || (oldState & shown) == (newState & shown))
+              return;
+            recordEditMaximized(newState.testFlag(Qt::WindowMaximized) &&
+                                !newState.testFlag(Qt::WindowMinimized));
+          });
+}
 
 bool KwEEditWindow::event(QEvent *event)
 {
+  if (event->type() == QEvent::ParentChange)
+    followFrame();
   if (event->type() == QEvent::Polish && !myIsPolished) {
     myIsPolished = true;
     const bool result = QWidget::event(event);

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class KwEUndoStack;
+class QMdiSubWindow;
+class RyQRobotStatusData;
 
 /// Base of the document windows of the main window's workspace: the file
 /// path and the names shown for it, the robot that a file lives on, the
@@ -68,6 +70,8 @@ public slots:
   virtual void handleUndoStackCleanChanged(bool isClean);
   virtual void setInitialFocus();
   virtual void polish();
+  /// Each shows the window (its frame in the workspace) so and records in
+  /// the main window's preferences whether edit windows open maximised.
   virtual void showMinimized();
   virtual void showMaximized();
   virtual void showNormal();
@@ -82,7 +86,12 @@ signals:
 
 protected:
   virtual void setFilePathName(const QString &filePathName);
+  /// Ties the window to the robot its file lives on (0: none) and follows
+  /// whether that robot is changing its map.
   virtual void setRobotId(int robotId);
+  /// Whether the robot the file lives on reports a change of its map under
+  /// way.
+  bool isRobotMapChangeInProgress() const;
   void clearNewFile();
   void updateCaption();
   /// To be called when a save asked for by the close prompt has ended:
@@ -103,11 +112,18 @@ protected:
   bool myIsCloseAfterSave = false;
   bool myIsClosing = false;
   bool myIsNewFile = false;
+  QPointer<RyQRobotStatusData> myRobotStatusData;
   int myRobotId = 0;
 
 private:
   void computeDisplayName();
+  /// Records whether edit windows open maximised.
+  static void recordEditMaximized(bool isMaximized);
+  /// Follows the state of the workspace frame the window is shown in: a
+  /// person maximises, minimises and restores the frame.
+  void followFrame();
 
+  QPointer<QMdiSubWindow> myFrame;
   bool myIsPolished = false;
   bool myIsInCloseEvent = false;
   bool myIsSaveDoneForClose = false;

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "KwETestSupport.h"
@@ -10,6 +13,7 @@
 #include "KwEEditWindow.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
+#include "KwEMainWindowUserPrefs.h"
 #include "KwEUndoStack.h"
 #include "RyQMessageBox.h"
 
@@ -208,6 +212,58 @@ TEST_F(KwEEditWindowTest, ActiveWindowStackReceivesCommands)
   main->addEditWindow(window);
   EXPECT_EQ(main->activeEditWindow(), window);
   EXPECT_EQ(KwEUndoStack::getIt(), window->undoStack());
+}
+
+// How the user leaves an edit window, maximised or not, is how the next
+// one opens: whether the window is told so or its frame in the workspace
+// is changed directly (its buttons, its menu, a double click on its title).
+TEST_F(KwEEditWindowTest, MaximisingOrRestoringAWindowIsRememberedForTheNext)
+{
+  main->resize(800, 600);
+  main->show();
+  KwEMainWindowUserPrefs *prefs = main->userPrefs();
+  prefs->setEditMaximized(true);
+  auto *window = new TestWindow("/tmp/maps/floor.map");
+  main->addEditWindow(window);
+  auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->isMaximized());
+
+  struct Step
+  {
+    const char *what;
+    std::function<void()> act;
+    bool isFrameMaximized;
+    bool isFrameMinimized;
+    bool isRemembered;
+  };
+  const Step steps[] = {
+      {"window normal", [&] { window->showNormal(); }, false, false, false},
+      {"window maximised", [&] { window->showMaximized(); }, true, false, true},
+      {"window minimised", [&] { window->showMinimized(); }, false, true, false},
+      {"frame maximised", [&] { frame->showMaximized(); }, true, false, true},
+      {"frame normal", [&] { frame->showNormal(); }, false, false, false},
+      {"frame maximised again", [&] { frame->showMaximized(); }, true, false, true},
+      {"frame minimised", [&] { frame->showMinimized(); }, false, true, false},
+  };
+  for (const Step &step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.act();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->isMaximized(), step.isFrameMaximized);
+    EXPECT_EQ(frame->isMinimized(), step.isFrameMinimized);
+    EXPECT_EQ(prefs->isEditMaximized(), step.isRemembered);
+  }
+
+  // Windows taking turns at being the active one change nothing.
+  frame->showNormal();
+  auto *other = new TestWindow("/tmp/maps/other.map");
+  main->addEditWindow(other);
+  main->getWorkspace()->setActiveSubWindow(frame);
+  main->getWorkspace()->activateNextSubWindow();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(prefs->isEditMaximized());
 }
 
 } // namespace
