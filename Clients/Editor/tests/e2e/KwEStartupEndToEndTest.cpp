@@ -52,6 +52,7 @@ TEST_F(KwEEndToEndTest, AFileOnTheCommandLineThatCannotBeOpenedIsReported)
     // editor ends as ever.
     ASSERT_TRUE(activateEditor());
     ASSERT_TRUE(openFile(map));
+    ASSERT_TRUE(activateEditor());
     ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 
     const QString log = editor().log();

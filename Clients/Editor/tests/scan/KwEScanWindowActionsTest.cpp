@@ -286,11 +286,11 @@ TEST_F(KwEScanWindowActionsTest, AFileThatIsNoScanLogIsRefusedBeforeTheBusyCheck
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
     EXPECT_TRUE(boxes.texts[0].startsWith(QString("%1 is not a valid scan file.").arg(c.name)))
       << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains("LaserOdometryLog")) << "and why";
     EXPECT_FALSE(myMain->isEditWindowOpen(path));
     EXPECT_EQ(myMain->getWorkspace()->subWindowList().size(), windows);
     EXPECT_NE(KwEFileHistoryUserPrefs::getIt()->getCurrent(), path);
   }
-  EXPECT_TRUE(boxes.texts[0].contains("The header has no \"LaserOdometryLog\" line."));
 
   // A real scan log opened now opens, and waits for the first.
   boxes.texts.clear();

@@ -106,7 +106,7 @@ TEST_F(KwEFileDialogTest, TheRealDialogOpensOnTheAnchorAndGivesTheFolder)
         return;
       }
       dialog->setDirectory(folder);
-      dialog->accept();
+      static_cast<QDialog *>(dialog)->accept();
     });
     timer->start(10);
   };
