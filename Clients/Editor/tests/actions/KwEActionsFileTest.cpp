@@ -293,6 +293,8 @@ TEST_F(KwEActionsFileTest, FailedSavesKeepTheChangesAndTheOldFile)
 // pictures alike.
 TEST_F(KwEActionsFileTest, AFailedSaveAsNamesTheFileAndTheReason)
 {
+  KwEImagePrefsDialog::setExecHook(
+      [](KwEImagePrefsDialog *) { return static_cast<int>(QDialog::Accepted); });
   KwEDialogAnswers dialogs;
   KwEBoxAnswers boxes;
   KwEEditMapWindow *window = open(myPath);
@@ -351,6 +353,7 @@ TEST_F(KwEActionsFileTest, AFailedSaveAsNamesTheFileAndTheReason)
   EXPECT_TRUE(myActions->saveEditWindowAs(window));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_TRUE(kweReadFile(copy).contains("\"Lobby\""));
+  KwEImagePrefsDialog::setExecHook(KwEImagePrefsDialog::ExecHook());
 }
 
 // Only a file that opened joins the recent files: one that cannot be read
