@@ -81,6 +81,16 @@ namespace
 {
 const char *MAP_FORMAT = "Map";
 
+/// A path as a message shows it: a name too long to read on one line (a
+/// mistyped command line, say) keeps its beginning and its end.
+QString shownPath(const QString &path)
+{
+  const int maxLength = 200;
+  if (path.length() <= maxLength)
+    return path;
+  return path.left(maxLength / 2) + QChar(0x2026) + path.right(maxLength / 2);
+}
+
 QString &localCopyDirPath()
 {
   static QString path;
@@ -712,7 +722,7 @@ void KwEMainWindow::addEditWindow(const QString &path)
   const QString appName = RyQEnv::getIt()->getAppName();
   if (!QFileInfo::exists(path))
   {
-    RyQMessageBox::warning(this, appName, tr("The file %1 does not exist.").arg(path),
+    RyQMessageBox::warning(this, appName, tr("The file %1 does not exist.").arg(shownPath(path)),
                            tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
     KwEFileHistoryUserPrefs::getIt()->remove(path);
     return;
@@ -740,7 +750,7 @@ void KwEMainWindow::addEditWindow(const QString &path)
   {
     RyQMessageBox::warning(
       this, appName,
-      tr("The file %1 is not one of the file types\nsupported by %2.").arg(path, appName),
+      tr("The file %1 is not one of the file types\nsupported by %2.").arg(shownPath(path), appName),
       tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
     KwEFileHistoryUserPrefs::getIt()->remove(path);
     return;
