@@ -100,6 +100,10 @@ public:
   /// place; otherwise the file is written as writeFile writes it.  Either
   /// way the rendered file is let go.
   bool writeRenderedFile(const char *fileName, bool isInternalCall, time_t fileTimestamp);
+  /// Why the last write of a map file failed: the system's error number
+  /// (errno), or 0 after a write that succeeded or failed for no reason
+  /// the system gave.
+  int getLastWriteError() const { return myLastWriteError; }
   const char *getBaseDirectory() override;
   void setBaseDirectory(const char *baseDirectory) override;
   const char *getTempDirectory() override;
@@ -324,6 +328,7 @@ protected:
     std::string category;
   };
   PendingFile *myRenderedFile;
+  int myLastWriteError = 0;
   /// What tells one content of the map from another: the change times of
   /// its parts, where its points and lines lie and how many there are.
   std::vector<long long> makeContentStamp();

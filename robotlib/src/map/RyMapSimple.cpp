@@ -1671,6 +1671,7 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
   // target in one rename: a failed write never touches the old file.
   pending->directory = directoryOf(pending->targetName);
   int fd = -1;
+  int openError = 0;
   for (int attempt = 0; attempt < MAX_TEMP_FILE_ATTEMPTS && fd < 0; attempt++)
   {
     int number;
@@ -1683,20 +1684,26 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
     pending->tempName = name;
     fd = open(pending->tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
               0666);
-    if (fd < 0 && errno != EEXIST)
-      break;
+    if (fd < 0)
+    {
+      openError = errno;
+      if (openError != EEXIST)
+        break;
+    }
   }
   if (fd >= 0)
   {
     pending->file = fdopen(fd, "wb");
     if (pending->file == nullptr)
     {
+      openError = errno;
       close(fd);
       unlink(pending->tempName.c_str());
     }
   }
   if (pending->file == nullptr)
   {
+    myLastWriteError = openError != 0 ? openError : EIO;
     RyLog::log(RyLog::Terse, "RyMap: Cannot open file '%s' for writing",
                pending->tempName.c_str());
     return false;
@@ -1735,6 +1742,7 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
     error = errno != 0 ? errno : EIO;
   if (error != 0)
   {
+    myLastWriteError = error;
     RyLog::log(RyLog::Terse, "Error saving map file %s.  Could not write \"%s\" (%s)", fileName,
                pending->tempName.c_str(), std::strerror(error));
     unlink(pending->tempName.c_str());
@@ -1744,6 +1752,7 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
   int oldFileFd = holdLargeFile(pending->targetName.c_str());
   if (rename(pending->tempName.c_str(), pending->targetName.c_str()) != 0)
   {
+    myLastWriteError = errno != 0 ? errno : EIO;
     RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file cannot be moved. (\"%s\" \"%s\")",
                fileName, pending->tempName.c_str(), pending->targetName.c_str());
     if (oldFileFd >= 0)
@@ -1802,6 +1811,7 @@ bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
   updateMapCategory(nullptr);
   invokeCallbacks(&myPreWriteCBList);
 
+  myLastWriteError = 0;
   PendingFile *pending = nullptr;
   if (isRenderedFileWanted && isRenderedFileCurrent(fileName, getMapCategory()))
   {

@@ -2,8 +2,9 @@
 // checksums, malformed files and failed writes.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -800,13 +801,19 @@ TEST(RyMapFileFormat, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
   signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(written);
+  EXPECT_EQ(EFBIG, map.getLastWriteError()) << "the system's reason is kept for the caller";
   EXPECT_EQ(WORKED_EXAMPLE, readText(path));
   EXPECT_EQ(std::vector<std::string>{"keep.map"}, dir.entries());
   EXPECT_EQ(1, post.myCount) << "post-write callbacks run on failure too";
   EXPECT_STREQ("", map.getFileName());
 
   EXPECT_FALSE(map.writeFile(dir.file("no/such/dir/x.map").c_str()));
+  EXPECT_EQ(ENOENT, map.getLastWriteError());
   EXPECT_EQ(2, post.myCount);
+  ASSERT_TRUE(map.writeFile(dir.file("fine.map").c_str()));
+  EXPECT_EQ(0, map.getLastWriteError()) << "a write that succeeded has no reason";
+  EXPECT_FALSE(map.writeFile(dir.file("keep.map/x.map").c_str()));
+  EXPECT_EQ(ENOTDIR, map.getLastWriteError());
 }
 
 namespace

@@ -184,6 +184,9 @@ protected:
   std::string mySourceName;
   std::string mySourceFileName;
   RyMapSimple *myUmboMap;
+  /// Why the library map's last write in doWriteFile failed (errno), or 0;
+  /// the writer thread's own.
+  int myLastWriteError = 0;
   std::unique_ptr<RyQUmboMapProducerPrivate> myImpl;
 };
 

@@ -1028,9 +1028,16 @@ bool RyQUmboMapProducer::updateUmboMap()
 bool RyQUmboMapProducer::writeFile(const QString &fileName, const QString &sourceName,
                                    const QString &sourceFileName, RyQMapData *reportTo)
 {
+  myLastWriteError = 0;
   const bool isOk = doWriteFile(fileName, sourceName, sourceFileName, reportTo);
-  const QString errorText =
-      isOk ? QString("") : tr("An error occurred while attempting to write the map file.");
+  // The user is told which file could not be written and the system's
+  // reason, when the library map knows it.
+  QString errorText("");
+  if (!isOk && myLastWriteError != 0)
+    errorText = tr("The file %1 could not be written: %2.")
+                    .arg(fileName, qt_error_string(myLastWriteError));
+  else if (!isOk)
+    errorText = tr("An error occurred while attempting to write the map file.");
   if (reportTo != nullptr)
     reportTo->emitSaveComplete(isOk, errorText);
   return isOk;
@@ -1049,6 +1056,7 @@ bool RyQUmboMapProducer::doWriteFile(const QString &fileName, const QString &,
   unsigned char digest[16] = {0};
   const std::string path = RyQ::toStdPath(fileName);
   const bool isOk = myUmboMap->writeFile(path.c_str(), false, digest, sizeof(digest), -1);
+  myLastWriteError = isOk ? 0 : myUmboMap->getLastWriteError();
   qDebug("RyQUmboMapProducer::writeFile() md5 digest = \"%s\"", qPrintable(digestText(digest)));
   if (isOk)
   {

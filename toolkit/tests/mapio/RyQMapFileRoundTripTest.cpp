@@ -260,11 +260,12 @@ TEST(RyQMapFileRoundTripTest, UnwritableTargetReportsFailureAndKeepsOldFile)
   ASSERT_TRUE(writeText(source, TYPED_MAP));
   LoadedMap loaded(source, 7401);
   ASSERT_TRUE(loaded.waitRead());
-  loaded.mapData()->saveAs(QString::fromLocal8Bit(scratch.path("no/such/dir/x.map").c_str()), "",
-                           "");
+  const QString target = QString::fromLocal8Bit(scratch.path("no/such/dir/x.map").c_str());
+  loaded.mapData()->saveAs(target, "", "");
   ASSERT_TRUE(loaded.waitSave());
   EXPECT_FALSE(loaded.outcome().saveOk);
-  EXPECT_EQ(QString("An error occurred while attempting to write the map file."),
+  // The report names the file and the system's reason.
+  EXPECT_EQ(QString("The file %1 could not be written: No such file or directory.").arg(target),
             loaded.outcome().saveText);
   EXPECT_TRUE(loaded.outcome().isOnGuiThread);
   // The map still names its own file, and saving there works.

@@ -127,7 +127,8 @@ void KwEActionsFile::handleOpen()
   if (dir.isEmpty())
     dir = QDir::currentPath();
   KwEFileFormats *formats = KwEFileFormats::getIt();
-  const QString filter = formats != nullptr ? formats->getFilter(KwEFileFormats::MAP) : QString();
+  // Every kind of file that opens in an edit window, and every file.
+  const QString filter = formats != nullptr ? formats->getOpenFilters() : QString();
   const QString caption = tr("Open %1 File(s)").arg(appName());
   const QStringList names = KwEFileDialog::getOpenFileNames(
       filter, dir, mainWindow, "open_file_dialog", caption, nullptr, true);

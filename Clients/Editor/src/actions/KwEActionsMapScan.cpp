@@ -595,6 +595,9 @@ void KwEActionsMapScan::handleRequestComplete(int request, bool isSuccess,
   KwEMapScannerUserPrefs *prefs = scanner->userPrefs();
   QWidget *parent = KwEMainWindow::peekIt();
   QString error;
+  // Without a scan-processing engine every request fails the same way:
+  // the box then says why, and does not ask the user to try again.
+  const bool isRetryUseful = scanner->isEngineAvailable();
 
   setActionEnabled(SAVE_AS_SCAN, true, false);
   switch (request)
@@ -604,9 +607,10 @@ void KwEActionsMapScan::handleRequestComplete(int request, bool isSuccess,
     myIsAutoSavePosted = false;
     if (!isSuccess)
     {
-      error = tr("An error occurred while making the map.\n\n%1\n\nPlease close the file and "
-                 "try again.")
-                .arg(errorMsg);
+      error = isRetryUseful ? tr("An error occurred while making the map.\n\n%1\n\nPlease "
+                                 "close the file and try again.")
+                                .arg(errorMsg)
+                          : tr("An error occurred while making the map.\n\n%1").arg(errorMsg);
     }
     else if (prefs != nullptr)
     {
@@ -633,8 +637,10 @@ void KwEActionsMapScan::handleRequestComplete(int request, bool isSuccess,
     setActionEnabled(UNCLEAN_SCAN, isSuccess && !isRaw, true);
     if (!isSuccess)
     {
-      error = tr("An error occurred while cleaning the scan.\n\n%1\n\nPlease try again.")
-                .arg(errorMsg);
+      error = isRetryUseful
+                ? tr("An error occurred while cleaning the scan.\n\n%1\n\nPlease try again.")
+                    .arg(errorMsg)
+                : tr("An error occurred while cleaning the scan.\n\n%1").arg(errorMsg);
     }
     else if (prefs != nullptr && myIsAutoCleaning)
     {
@@ -652,8 +658,10 @@ void KwEActionsMapScan::handleRequestComplete(int request, bool isSuccess,
     setActionEnabled(CLEAN_SCAN, !isRaw, true);
     setActionEnabled(UNCLEAN_SCAN, !isSuccess && !isRaw, true);
     if (!isSuccess)
-      error = tr("An error occurred while resetting the scan.\n\n%1\n\nPlease try again.")
-                .arg(errorMsg);
+      error = isRetryUseful
+                ? tr("An error occurred while resetting the scan.\n\n%1\n\nPlease try again.")
+                    .arg(errorMsg)
+                : tr("An error occurred while resetting the scan.\n\n%1").arg(errorMsg);
     break;
   case KwEMapScanner::REQUEST_SAVE_AS:
     setActionEnabled(CLEAN_SCAN, myIsActionEnabled[CLEAN_SCAN], true);
@@ -661,8 +669,11 @@ void KwEActionsMapScan::handleRequestComplete(int request, bool isSuccess,
     if (!isSuccess)
     {
       auto *window = qobject_cast<KwEEditScanWindow *>(scanner->scanWindow());
-      error = tr("An error occurred while saving the file\n%1.\n\n%2\n\nPlease try again.")
-                .arg(window != nullptr ? window->getLastSaveFilePath() : QString(), errorMsg);
+      const QString path = window != nullptr ? window->getLastSaveFilePath() : QString();
+      error = isRetryUseful
+                ? tr("An error occurred while saving the file\n%1.\n\n%2\n\nPlease try again.")
+                    .arg(path, errorMsg)
+                : tr("An error occurred while saving the file\n%1.\n\n%2").arg(path, errorMsg);
     }
     break;
   default:

@@ -6,8 +6,10 @@ bool KwEMapScanAbsentEngine::clean(int) { return false; }
 bool KwEMapScanAbsentEngine::unClean() { return false; }
 bool KwEMapScanAbsentEngine::saveAs(const QString &, int) { return false; }
 
+bool KwEMapScanAbsentEngine::isAvailable() const { return false; }
+
 QString KwEMapScanAbsentEngine::errorText()
 {
-  return tr("Scan processing needs a scan-processing engine, which is not installed "
-            "with this program.  The scan file has not been changed.");
+  return tr("Scan processing is not available in this program: it needs a scan-processing "
+            "engine, which is not installed with it.  The scan file has not been changed.");
 }

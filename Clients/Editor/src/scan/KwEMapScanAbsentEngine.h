@@ -19,6 +19,7 @@ public:
   bool unClean() override;
   bool saveAs(const QString &fileName, int format) override;
   QString errorText() override;
+  bool isAvailable() const override;
 };
 
 #endif // KWEMAPSCANABSENTENGINE_H

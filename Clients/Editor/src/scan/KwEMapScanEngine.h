@@ -50,6 +50,9 @@ public:
   virtual bool saveAs(const QString &fileName, int format) = 0;
   /// Why the last request was refused.
   virtual QString errorText() = 0;
+  /// Whether the engine can do any work at all; false for the stand-in
+  /// that refuses every request.
+  virtual bool isAvailable() const { return true; }
 };
 
 #endif // KWEMAPSCANENGINE_H

@@ -210,12 +210,7 @@ bool KwEMapScanner::initScan(const QString &scanFileName, QWidget *scanWindow)
     KwEMapScanFileHeader header(scanFileName.toLocal8Bit().constData());
     if (!header.load())
     {
-      QString text = tr("%1 is not a valid scan file.").arg(name.toHtmlEscaped());
-      if (!header.getError().empty())
-        text += QStringLiteral("<br><br>") +
-                QString::fromLocal8Bit(header.getError().c_str()).toHtmlEscaped();
-      RyQMessageBox::warning(scanWindow, RyQEnv::getIt()->getAppName(), text, tr("OK"),
-                             QString(), QString(), 0, -1, Qt::RichText);
+      reportInvalidHeader(header, name, scanWindow);
     }
     else if (header.hasLocationType("robotGPS"))
     {
@@ -270,6 +265,32 @@ bool KwEMapScanner::initScan(const QString &scanFileName, QWidget *scanWindow)
   setScanning(true);
   unlock("KwEMapScanner::initScan()");
   return true;
+}
+
+bool KwEMapScanner::checkScanFile(const QString &scanFileName, const QString &name,
+                                  QWidget *parent)
+{
+  KwEMapScanFileHeader header(scanFileName.toLocal8Bit().constData());
+  if (header.load())
+    return true;
+  reportInvalidHeader(header, name.isEmpty() ? scanFileName : name, parent);
+  return false;
+}
+
+void KwEMapScanner::reportInvalidHeader(const KwEMapScanFileHeader &header, const QString &name,
+                                        QWidget *parent)
+{
+  QString text = tr("%1 is not a valid scan file.").arg(name.toHtmlEscaped());
+  if (!header.getError().empty())
+    text += QStringLiteral("<br><br>") +
+            QString::fromLocal8Bit(header.getError().c_str()).toHtmlEscaped();
+  RyQMessageBox::warning(parent, RyQEnv::getIt()->getAppName(), text, tr("OK"), QString(),
+                         QString(), 0, -1, Qt::RichText);
+}
+
+bool KwEMapScanner::isEngineAvailable() const
+{
+  return myEngine != nullptr && myEngine->isAvailable();
 }
 
 bool KwEMapScanner::validateState(int requestType)

@@ -16,6 +16,7 @@ class QTimer;
 class KwEMap;
 class KwEMapRobotWithTrail;
 class KwEMapScanEngine;
+class KwEMapScanFileHeader;
 class KwEMapScanRedrawEvent;
 class KwEMapScannerProcessUserPrefs;
 class KwEMapScannerUserPrefs;
@@ -96,6 +97,10 @@ public:
   /// scanning.  False while a scan is open, while a request runs (with a
   /// message) or when the file is refused.
   virtual bool initScan(const QString &scanFileName, QWidget *scanWindow);
+  /// Reads the header of a scan file (name: what the user calls it); when
+  /// it is not a scan log, tells the user why in a box over the parent
+  /// and returns false.
+  virtual bool checkScanFile(const QString &scanFileName, const QString &name, QWidget *parent);
   virtual bool isScanning();
   virtual bool isRequestInProgress();
   virtual bool isPaused();
@@ -127,6 +132,9 @@ public:
 
   /// The engine requests go to; the absent engine unless one was set.
   KwEMapScanEngine *engine() { return myEngine.get(); }
+  /// Whether a scan-processing engine is installed: without one every
+  /// request is refused, and trying again cannot help.
+  bool isEngineAvailable() const;
   /// Replaces the engine (the old one is deleted).  GUI thread, while no
   /// request runs.
   void setEngine(std::unique_ptr<KwEMapScanEngine> engine);
@@ -196,6 +204,8 @@ protected:
   void processSaveSuccess(const QString &fileName);
   /// After a refusal: the request ends at once with the engine's reason.
   void refuseRequest(int requestType, const char *logText, const QString &statusText);
+  static void reportInvalidHeader(const KwEMapScanFileHeader &header, const QString &name,
+                                  QWidget *parent);
   void takePauseHold();
   void releasePauseHold();
 

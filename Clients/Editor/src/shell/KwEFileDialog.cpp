@@ -117,3 +117,19 @@ QString KwEFileDialog::getSaveFileName(const QString &startWith, const QString &
   releaseParent(parent, used);
   return result;
 }
+
+QString KwEFileDialog::getExistingDirectory(const QString &dir, QWidget *parent, const char *name,
+                                            const QString &caption, bool dirOnly,
+                                            bool resolveSymlinks)
+{
+  Answer answer;
+  if (ask(Request::EXISTING_DIRECTORY, dir, QString(), name, caption, &answer))
+    return answer.paths.isEmpty() ? QString() : answer.paths.first();
+  QWidget *used = dialogParent(parent);
+  QFileDialog::Options options = optionsFor(resolveSymlinks);
+  if (dirOnly)
+    options |= QFileDialog::ShowDirsOnly;
+  const QString result = QFileDialog::getExistingDirectory(used, caption, dir, options);
+  releaseParent(parent, used);
+  return result;
+}

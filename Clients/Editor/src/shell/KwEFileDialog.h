@@ -17,7 +17,7 @@ class KwEFileDialog : public QFileDialog
 public:
   /// What a chooser was asked, for the answer hook.
   struct Request {
-    enum Kind { OPEN_FILE, OPEN_FILES, SAVE_FILE };
+    enum Kind { OPEN_FILE, OPEN_FILES, SAVE_FILE, EXISTING_DIRECTORY };
     Kind kind;
     QString startWith;
     QString filter;
@@ -52,6 +52,12 @@ public:
   static QString getSaveFileName(const QString &startWith, const QString &filter,
                                  QWidget *parent, const char *name, const QString &caption,
                                  QString *selectedFilter = nullptr, bool resolveSymlinks = true);
+  /// A folder that exists, starting in dir; with dirOnly only folders are
+  /// shown.  Empty when cancelled.
+  static QString getExistingDirectory(const QString &dir = QString(), QWidget *parent = nullptr,
+                                      const char *name = nullptr,
+                                      const QString &caption = QString(), bool dirOnly = true,
+                                      bool resolveSymlinks = true);
 
 private:
   /// The anchor beside the main window when the parent is the main window,

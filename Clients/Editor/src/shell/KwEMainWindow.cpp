@@ -47,6 +47,8 @@
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindowUserPrefs.h"
+#include "KwEMapScanner.h"
+#include "RyQFileData.h"
 #include "KwEMenuFile.h"
 #include "KwEMenuHelp.h"
 #include "KwEMenuMap.h"
@@ -78,6 +80,16 @@ KwEMainWindow *KwEMainWindow::ourIt = nullptr;
 namespace
 {
 const char *MAP_FORMAT = "Map";
+
+/// A path as a message shows it: a name too long to read on one line (a
+/// mistyped command line, say) keeps its beginning and its end.
+QString shownPath(const QString &path)
+{
+  const int maxLength = 200;
+  if (path.length() <= maxLength)
+    return path;
+  return path.left(maxLength / 2) + QChar(0x2026) + path.right(maxLength / 2);
+}
 
 QString &localCopyDirPath()
 {
@@ -710,7 +722,7 @@ void KwEMainWindow::addEditWindow(const QString &path)
   const QString appName = RyQEnv::getIt()->getAppName();
   if (!QFileInfo::exists(path))
   {
-    RyQMessageBox::warning(this, appName, tr("The file %1 does not exist.").arg(path),
+    RyQMessageBox::warning(this, appName, tr("The file %1 does not exist.").arg(shownPath(path)),
                            tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
     KwEFileHistoryUserPrefs::getIt()->remove(path);
     return;
@@ -718,25 +730,39 @@ void KwEMainWindow::addEditWindow(const QString &path)
   KwEFileFormats *ff = KwEFileFormats::getIt();
   if (!RYQ_ASSERT(ff != NULL))
     return;
+  const QString format = ff->getOpenFormatOf(path);
   // A robot's scan log opens in a scan window, which turns it into a map.
-  if (path.endsWith(QLatin1String(".2d")))
+  // Its header is checked first: a file that is no scan log opens no
+  // window, whether or not another scan is being processed.
+  if (format == KwEFileFormats::SCAN)
   {
+    KwEMapScanner *scanner = KwEMapScanner::getIt();
+    if (scanner != nullptr && !scanner->checkScanFile(path, RyQFileData::getFileName(path), this))
+    {
+      KwEFileHistoryUserPrefs::getIt()->remove(path);
+      return;
+    }
     addEditWindow(new KwEEditScanWindow(path, nullptr, "scanWindow"));
     setCurrentFile(path);
     return;
   }
-  const QString extension = ff->getExtension(QString::fromLatin1(MAP_FORMAT));
-  if (extension.isEmpty() || !path.endsWith(extension))
+  if (format != KwEFileFormats::MAP)
   {
     RyQMessageBox::warning(
       this, appName,
-      tr("The file %1 is not one of the file types\nsupported by %2.").arg(path, appName),
+      tr("The file %1 is not one of the file types\nsupported by %2.").arg(shownPath(path), appName),
       tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
     KwEFileHistoryUserPrefs::getIt()->remove(path);
     return;
   }
-  addEditWindow(new KwEEditMapWindow(path, nullptr, "mapWindow", false));
-  setCurrentFile(path);
+  auto *window = new KwEEditMapWindow(path, nullptr, "mapWindow", false);
+  // The map file is read in the background: it joins the recent files
+  // once it has been read, so that a file that cannot be read (empty,
+  // binary, not a map) never does.
+  connect(
+    window, &KwEEditMapWindow::mapFileRead, this, [this, path] { setCurrentFile(path); },
+    Qt::SingleShotConnection);
+  addEditWindow(window);
 }
 
 void KwEMainWindow::addNewEditWindow() { addNewEditWindow(QStringLiteral("Map")); }

@@ -128,6 +128,8 @@ QString KwEStateFileWriter::stateText()
   lines << QStringLiteral("active %1").arg(QApplication::activeWindow() == mainWindow ? 1 : 0);
   QWidget *modal = QApplication::activeModalWidget();
   lines << QStringLiteral("modal ") + (modal != nullptr ? modal->windowTitle() : QString());
+  if (modal != nullptr)
+    lines << QStringLiteral("modalRect ") + rectText(modal->frameGeometry());
   lines << QStringLiteral("windows %1").arg(mainWindow->getWorkspace() != nullptr
                                               ? mainWindow->getWorkspace()->subWindowList().size()
                                               : 0);

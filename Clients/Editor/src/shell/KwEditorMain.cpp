@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "KwEEditorStartup.h"
+#include "KwEFileFormats.h"
 #include "KwEFirstMapPaintReport.h"
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
   }
   std::fflush(stdout);
   if (!missing.isEmpty())
-    qDebug("KwEditorMain unrecognized command line option: %s", qUtf8Printable(missing));
+    qDebug("KwEditorMain cannot find the file %s", qUtf8Printable(missing));
 
   KwEMainWindow *mainBox = KwEMainWindow::getIt();
   if (mainBox == nullptr)
@@ -95,8 +96,16 @@ int main(int argc, char **argv)
   }
   mainBox->setWindowIcon(windowIcon);
   mainBox->setWindowTitle(QCoreApplication::translate("KwEditorMain", "%1").arg(appName));
-  if (!file.isEmpty())
+  // A map opens before the window shows; any other file, and a name that
+  // names nothing, once the main window is up to carry the messages about
+  // it (the file is opened or refused as File > Open would).
+  QString later = missing;
+  KwEFileFormats *formats = KwEFileFormats::getIt();
+  if (!file.isEmpty() && formats != nullptr &&
+      formats->getOpenFormatOf(file) == KwEFileFormats::MAP)
     mainBox->addEditWindow(file);
+  else if (!file.isEmpty())
+    later = file;
   app.setMainWidget(mainBox);
   KwEMainWindowUserPrefs *prefs = mainBox->userPrefs();
   if (prefs != nullptr && prefs->isMaximized())
@@ -109,6 +118,9 @@ int main(int argc, char **argv)
   KwEStateFileWriter::startIfAsked(mainBox);
   // A robot to watch on the map, named in the environment.
   KwERobotWatcher::startIfAsked(mainBox);
+
+  if (!later.isEmpty())
+    QTimer::singleShot(0, mainBox, [mainBox, later] { mainBox->addEditWindow(later); });
 
   // A scripted run closes the window through the ordinary close sequence.
   const QByteArray quitAfter = qgetenv(KwEEditorStartup::QUIT_AFTER_ENV);

@@ -509,10 +509,13 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
   } else {
     qWarning("KwEEditMapWindow::saveImage() could not write %s: %s", qUtf8Printable(fileName),
              qUtf8Printable(file.errorString()));
+    const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+    const QString detail = reason.isEmpty()
+                               ? tr("\n\nThe file could not be written.")
+                               : tr("\n\nThe file %1 could not be written: %2.").arg(fileName, reason);
     RyQMessageBox::warning(parentWidget(), appName(),
                            tr("An error occurred while attempting to save %1.%2")
-                               .arg(RyQFileData::getFileName(fileName),
-                                    tr("\n\nThe file could not be written.")),
+                               .arg(RyQFileData::getFileName(fileName), detail),
                            tr("&OK"), QString(), QString(), 0, -1, Qt::PlainText);
   }
   return result;
@@ -910,6 +913,7 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
          isSuccess ? 1 : 0);
   restoreWaitCursor();
   if (isSuccess) {
+    emit mapFileRead();
     KwEEditMapWindowUserPrefs *prefs = userPrefs();
     if (prefs->isRoutePaneVisible())
       setPaneVisible(ROUTES_PANE, true);
@@ -1025,8 +1029,13 @@ void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &
   } else {
     qWarning("KwEEditMapWindow::handleMapDataSaveComplete() %s not saved: %s",
              qUtf8Printable(getFilePathName()), qUtf8Printable(errorText));
+    // The box names the file that could not be written (the new one of a
+    // Save As) and, after it, why, as the writer reports it.
+    const QString name =
+        saveAsPath.isEmpty() ? getDisplayName() : RyQFileData::getFileName(saveAsPath);
+    const QString detail = errorText.isEmpty() ? QString() : QStringLiteral("\n\n") + errorText;
     RyQMessageBox::warning(parentWidget(), appName(),
-                           tr("An error occurred while attempting to save %1").arg(getDisplayName()),
+                           tr("An error occurred while attempting to save %1.%2").arg(name, detail),
                            tr("&OK"), QString(), QString(), 0, -1, Qt::PlainText);
   }
   myLastSaveOk = isSuccess;

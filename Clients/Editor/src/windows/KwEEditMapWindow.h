@@ -173,6 +173,8 @@ public slots:
 
 signals:
   void paneVisibleChanged(int index, bool isVisible);
+  /// The window's map file has been read: the file has opened.
+  void mapFileRead();
 
 protected:
   void setFilePathName(const QString &filePathName) override;

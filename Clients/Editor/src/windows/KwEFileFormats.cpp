@@ -17,6 +17,7 @@ const QString KwEFileFormats::CORRECTED_SCAN = QStringLiteral("Corrected Scan");
 const QString KwEFileFormats::DXF = QStringLiteral("DXF");
 const QString KwEFileFormats::ALL_FILES = QStringLiteral("All Quorlin Files");
 const QString KwEFileFormats::FILTER_SEPARATOR = QStringLiteral(";;");
+const QString KwEFileFormats::ANY_FILE_FILTER = QStringLiteral("All Files (*)");
 
 KwEFileFormats *KwEFileFormats::ourInstance = nullptr;
 
@@ -84,6 +85,16 @@ KwEFileFormats::KwEFileFormats()
   const QString allFilter = ALL_FILES + QStringLiteral(" (*.map)");
   myFilters.insert(ALL_FILES, allFilter);
   myPatterns.insert(allFilter, QStringLiteral("*.map"));
+
+  const Row openRows[] = {
+      {MAP, "Map (*.map)", ".map", nullptr, nullptr},
+      {SCAN, "Scan Log (*.2d)", ".2d", nullptr, nullptr},
+  };
+  for (const Row &row : openRows) {
+    myOpenFormats.append(row.format);
+    myOpenFilters.insert(row.format, QString::fromLatin1(row.filter));
+    myOpenExtensions.insert(row.format, QString::fromLatin1(row.extension));
+  }
 }
 
 KwEFileFormats::~KwEFileFormats()
@@ -188,4 +199,32 @@ QString KwEFileFormats::replaceExtension(const QString &fileName, const QString 
   if (extension.isEmpty() || base.endsWith(extension, Qt::CaseSensitive))
     return base;
   return base + extension;
+}
+
+QStringList KwEFileFormats::getOpenFormats() const
+{
+  return myOpenFormats;
+}
+
+QString KwEFileFormats::getOpenFilter(const QString &format) const
+{
+  return myOpenFilters.value(format, QString());
+}
+
+QString KwEFileFormats::getOpenFilters() const
+{
+  QString filters;
+  for (const QString &format : myOpenFormats)
+    filters = joinFilters(getOpenFilter(format), filters);
+  return joinFilters(ANY_FILE_FILTER, filters);
+}
+
+QString KwEFileFormats::getOpenFormatOf(const QString &fileName) const
+{
+  for (const QString &format : myOpenFormats) {
+    const QString extension = myOpenExtensions.value(format);
+    if (!extension.isEmpty() && fileName.endsWith(extension, Qt::CaseSensitive))
+      return format;
+  }
+  return QString();
 }

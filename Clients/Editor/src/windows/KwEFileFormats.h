@@ -28,6 +28,8 @@ public:
   static const QString DXF;
   static const QString ALL_FILES;
   static const QString FILTER_SEPARATOR;
+  /// The filter that shows every file, whatever its name.
+  static const QString ANY_FILE_FILTER;
 
   /// The single registry, created on first call and deleted when the
   /// application object goes.
@@ -52,6 +54,19 @@ public:
   virtual QString replaceExtension(const QString &fileName, const QString &filter,
                                    const QString &prevFormat) const;
 
+  /// The formats that File > Open opens in an edit window, in the order
+  /// the open dialog offers them.
+  virtual QStringList getOpenFormats() const;
+  /// The open dialog's filter text of such a format; null for a format
+  /// that does not open.
+  virtual QString getOpenFilter(const QString &format) const;
+  /// The open dialog's filter list: each format that opens, then every
+  /// file.
+  virtual QString getOpenFilters() const;
+  /// The format in which a file of that name opens, known by its
+  /// extension (case-sensitive); null when no format opens it.
+  virtual QString getOpenFormatOf(const QString &fileName) const;
+
 protected:
   KwEFileFormats();
 
@@ -60,6 +75,12 @@ protected:
   QMap<QString, QString> myExtensions;
   QMap<QString, QByteArray> myImageFormats;
   QMap<QString, QString> myPatterns;
+  /// What opens: format names in dialog order, their filter texts and
+  /// their extensions.  A scan log opens though it is never saved under
+  /// its own format, so it has no save filter.
+  QStringList myOpenFormats;
+  QMap<QString, QString> myOpenFilters;
+  QMap<QString, QString> myOpenExtensions;
 
 private:
   static void destroyIt();

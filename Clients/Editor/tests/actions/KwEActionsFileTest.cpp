@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <unistd.h>
 
 #include "KwEActionsFile.h"
 #include "KwEActionsRobotServer.h"
@@ -18,6 +19,12 @@
 #include "RyQMapData.h"
 
 namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 /// A main window that records what the File actions ask it to open.
 class RecordingMainWindow : public KwEMainWindow
@@ -87,7 +94,8 @@ TEST(KwEActionsFileAlone, NewAndOpenGoThroughTheMainWindow)
   EXPECT_EQ(main.opened, (QStringList{"/maps/b.map", "/maps/a.map"}));
   ASSERT_EQ(dialogs.requests.size(), 1);
   EXPECT_EQ(dialogs.requests[0].kind, KwEFileDialog::Request::OPEN_FILES);
-  EXPECT_EQ(dialogs.requests[0].filter, "Map (*.map)");
+  // Every kind of file that opens (scan logs too), and every file.
+  EXPECT_EQ(dialogs.requests[0].filter, "Map (*.map);;Scan Log (*.2d);;All Files (*)");
   EXPECT_EQ(dialogs.requests[0].name, "open_file_dialog");
   EXPECT_EQ(dialogs.requests[0].caption,
             QString("Open %1 File(s)").arg(RyQEnv::getIt()->getAppName()));
@@ -278,6 +286,126 @@ TEST_F(KwEActionsFileTest, FailedSavesKeepTheChangesAndTheOldFile)
   EXPECT_FALSE(boxes.texts.isEmpty());
   EXPECT_FALSE(window->undoStack()->isClean());
   EXPECT_EQ(kweReadFile(QDir(moved).filePath("intel-lab.map")), saved);
+}
+
+// A Save As that cannot be written names the file it tried to write and
+// gives the system's reason, for maps (written in the background) and for
+// pictures alike.
+TEST_F(KwEActionsFileTest, AFailedSaveAsNamesTheFileAndTheReason)
+{
+  KwEImagePrefsDialog::setExecHook(
+      [](KwEImagePrefsDialog *) { return static_cast<int>(QDialog::Accepted); });
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  renameGoal(window, "G1", "Lobby");
+  const QByteArray original = kweReadFile(myPath);
+
+  const QString plainFile = myDir.filePath("plain");
+  ASSERT_TRUE(writeBytes(plainFile, "not a folder"));
+  const QString readOnly = myDir.filePath("read-only");
+  ASSERT_TRUE(QDir().mkpath(readOnly));
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  KwEFileFormats *formats = KwEFileFormats::getIt();
+  struct Case {
+    const char *name;
+    QString target;
+    QString format;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"missing folder", myDir.filePath("missing/cut-saved.map"), KwEFileFormats::MAP,
+       "No such file or directory"},
+      {"a file where the folder should be", plainFile + "/cut-saved.map", KwEFileFormats::MAP,
+       "Not a directory"},
+      {"read-only folder", readOnly + "/cut-saved.map", KwEFileFormats::MAP, "Permission denied"},
+      {"picture in a missing folder", myDir.filePath("missing/cut-saved.png"),
+       KwEFileFormats::PNG, "No such file or directory"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // A superuser writes into a read-only folder all the same.
+    if (c.reason == "Permission denied" && geteuid() == 0)
+      continue;
+    if (c.format == KwEFileFormats::PNG && !formats->canWriteImage(c.format))
+      continue;
+    boxes.texts.clear();
+    dialogs.answer = {QStringList{c.target}, formats->addFilter(c.format, QString())};
+    EXPECT_FALSE(myActions->saveEditWindowAs(window));
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(boxes.texts[0],
+              QString("An error occurred while attempting to save cut-saved.%1.\n\n"
+                      "The file %2 could not be written: %3.")
+                  .arg(c.format == KwEFileFormats::PNG ? "png" : "map", c.target, c.reason));
+    EXPECT_FALSE(QFileInfo::exists(c.target));
+    // The window goes on with its own file and its changes.
+    EXPECT_EQ(window->getFilePathName(), myPath);
+    EXPECT_EQ(window->windowTitle(), "intel-lab.map*");
+  }
+  QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+  EXPECT_EQ(kweReadFile(myPath), original);
+  // Saved where it can be, the map is written as ever.
+  boxes.texts.clear();
+  const QString copy = myDir.filePath("cut-saved.map");
+  dialogs.answer = {QStringList{copy}, mapFilter()};
+  EXPECT_TRUE(myActions->saveEditWindowAs(window));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(kweReadFile(copy).contains("\"Lobby\""));
+  KwEImagePrefsDialog::setExecHook(KwEImagePrefsDialog::ExecHook());
+}
+
+// Only a file that opened joins the recent files: one that cannot be read
+// as a map is reported, its window closes, and the recent files stay as
+// they were.
+TEST_F(KwEActionsFileTest, OnlyFilesThatOpenedJoinTheRecentFiles)
+{
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  dialogs.answer.paths = QStringList{myPath};
+  myActions->getOpenAction()->trigger();
+  ASSERT_TRUE(kweWaitFor([&] { return history->getCurrent() == myPath; }))
+      << "a map that opened is the current file";
+  ASSERT_TRUE(kweWaitFor([&] {
+    return myMain->activeEditWindow() != nullptr && myMain->activeEditWindow()->canDraw();
+  }));
+  const QStringList recent = history->getHistory();
+
+  QByteArray binary;
+  for (int i = 0; i < 4096; ++i)
+    binary.append(static_cast<char>((i * 7919) & 0xff));
+  struct Case {
+    const char *name;
+    QByteArray content;
+  };
+  const Case cases[] = {
+      {"empty", QByteArray()},
+      {"binary", binary},
+      {"not a map", QByteArray("Shopping list\n  bread\n  milk\n")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = myDir.filePath(QString("%1.map").arg(QString(c.name).replace(' ', '-')));
+    ASSERT_TRUE(writeBytes(path, c.content));
+    boxes.texts.clear();
+    dialogs.answer.paths = QStringList{path};
+    myActions->getOpenAction()->trigger();
+    ASSERT_TRUE(kweWaitFor([&] { return !boxes.texts.isEmpty() && !myMain->isEditWindowOpen(path); }));
+    EXPECT_TRUE(boxes.texts[0].startsWith("An error occurred while opening")) << boxes.texts[0].toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(history->getCurrent(), myPath);
+    EXPECT_EQ(history->getHistory(), recent);
+  }
+
+  // A person goes on: another map opens and joins them.
+  const QString other = myDir.filePath("other.map");
+  ASSERT_TRUE(QFile::copy(myPath, other));
+  dialogs.answer.paths = QStringList{other};
+  myActions->getOpenAction()->trigger();
+  ASSERT_TRUE(kweWaitFor([&] { return history->getCurrent() == other; }));
+  EXPECT_EQ(history->getHistory().value(0), myPath);
 }
 
 TEST_F(KwEActionsFileTest, ANewMapIsSavedThroughSaveAsAndNeverReportedSavedWhenItWasNot)

@@ -96,6 +96,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.isActive = value == "1";
     else if (key == "modal")
       state.modal = value;
+    else if (key == "modalRect" && numbers(4, &n))
+      state.modalRect = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "windows")
       state.windows = value.toInt();
     else if (key == "file")

@@ -63,6 +63,8 @@ struct KwEEditorState
   /// The caption of the modal dialog or message box that is up; empty
   /// when there is none.
   QString modal;
+  /// Where that dialog or box is on the screen (empty without one).
+  QRect modalRect;
   int windows = 0;
   QString file;
   QString title;

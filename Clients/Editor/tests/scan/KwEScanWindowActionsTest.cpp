@@ -19,6 +19,7 @@
 #include "KwEActionsMapScan.h"
 #include "KwEFileDialog.h"
 #include "KwEFileFormats.h"
+#include "KwEFileHistoryUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEMapScanAbsentEngine.h"
 #include "KwEScanTestSupport.h"
@@ -123,8 +124,12 @@ TEST_F(KwEScanWindowActionsTest, WithoutTheEngineTheScanFailsAtOnceAndStaysUsabl
   ASSERT_TRUE(kweWaitFor([&] { return !boxes.texts.isEmpty(); }));
   settle();
   ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
-  EXPECT_TRUE(boxes.texts[0].startsWith("An error occurred while making the map."));
-  EXPECT_TRUE(boxes.texts[0].contains(KwEMapScanAbsentEngine().errorText()));
+  // Without an engine no retry can help: the box says that scan processing
+  // is not available, and asks nobody to try again.
+  EXPECT_EQ(boxes.texts[0], "An error occurred while making the map.\n\n" +
+                                KwEMapScanAbsentEngine().errorText());
+  EXPECT_TRUE(boxes.texts[0].contains("Scan processing is not available in this program"));
+  EXPECT_FALSE(boxes.texts[0].contains("try again"));
 
   EXPECT_TRUE(scanner()->isScanning());
   EXPECT_FALSE(scanner()->isRequestInProgress());
@@ -244,6 +249,64 @@ TEST_F(KwEScanWindowActionsTest, ASecondScanWindowWaitsForTheFirst)
 
   activate(first);
   EXPECT_TRUE(enabled(KwEActionsMapScan::PAUSE_SCAN));
+  scanner()->closeScan();
+  settle();
+}
+
+// A file that is no scan log is refused by its header before anything
+// else, also while another scan is being processed: the user hears why,
+// no window opens and no busy message comes; a scan log still waits.
+TEST_F(KwEScanWindowActionsTest, AFileThatIsNoScanLogIsRefusedBeforeTheBusyCheck)
+{
+  KwETestScanEngine *engine = useTestEngine();
+  engine->scanCount = 1000;
+  scanner()->userPrefs()->setAutoClean(false);
+  scanner()->setPaused(true);
+  KwEBoxAnswers &boxes = myBoxes;
+  open(myScanPath);
+  ASSERT_TRUE(kweWaitFor([&] { return scanner()->isRequestInProgress(); }));
+  boxes.texts.clear();
+  const int windows = myMain->getWorkspace()->subWindowList().size();
+
+  struct Case {
+    const char *name;
+    QByteArray text;
+  };
+  const Case cases[] = {
+      {"notes.2d", "version: 1\nlocationTypes: robot\n"},
+      {"empty.2d", ""},
+      {"map.2d", "2D-Map\nDATA\n0 0\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.texts.clear();
+    const QString path = kweWriteScanFile(myDir.path(), c.name, c.text);
+    myMain->addEditWindow(path);
+    settle();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(boxes.texts[0].startsWith(QString("%1 is not a valid scan file.").arg(c.name)))
+      << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains("LaserOdometryLog")) << "and why";
+    EXPECT_FALSE(myMain->isEditWindowOpen(path));
+    EXPECT_EQ(myMain->getWorkspace()->subWindowList().size(), windows);
+    EXPECT_NE(KwEFileHistoryUserPrefs::getIt()->getCurrent(), path);
+  }
+
+  // A real scan log opened now opens, and waits for the first.
+  boxes.texts.clear();
+  const QString annex = kweWriteScanFile(myDir.path(), "annex.2d", "LaserOdometryLog\n");
+  myMain->addEditWindow(annex);
+  ASSERT_TRUE(myMain->isEditWindowOpen(annex));
+  KwEEditScanWindow *second = nullptr;
+  for (QMdiSubWindow *sub : myMain->getWorkspace()->subWindowList())
+    if (auto *window = qobject_cast<KwEEditScanWindow *>(sub->widget()))
+      if (window->getFilePathName() == annex)
+        second = window;
+  ASSERT_NE(second, nullptr);
+  myWindows.append(second);
+  ASSERT_TRUE(kweWaitFor([&] { return second->isOpenWaiting(); }));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains("Only one scan file may be processed at a time."));
   scanner()->closeScan();
   settle();
 }

@@ -102,6 +102,26 @@ TEST_F(KwEMainWindowTest, FilesThatCannotBeOpenedAreReportedAndLeaveTheHistory)
   EXPECT_FALSE(window.isEditWindowOpen(upper));
 }
 
+// A name too long to read (a mistyped command line) is told with its
+// beginning and its end, in a box that fits on the screen.
+TEST_F(KwEMainWindowTest, AVeryLongMissingNameIsShownShortened)
+{
+  TestMainWindow window;
+  const QString name = "/maps/" + QString(5000, QLatin1Char('n')) + ".map";
+  QStringList texts;
+  RyQMessageBox::setAnswerHook([&](RyQMessageBox *box) {
+    texts.append(box->text());
+    return 0;
+  });
+  window.addEditWindow(name);
+  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_TRUE(texts[0].startsWith("The file /maps/nnn")) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].endsWith("nnnn.map does not exist."))
+    << texts[0].toStdString();
+  EXPECT_LT(texts[0].size(), 260);
+}
+
 TEST_F(KwEMainWindowTest, LocalCopyDirectoryIsPrivate)
 {
   const QString dir = KwEMainWindow::localCopyDirectory();

@@ -123,9 +123,11 @@ TEST(KwEditorProcess, AFirstArgumentThatNamesNothingOpensNothing)
   const EditorRun run = runEditor(home.path(), {home.filePath("missing.map")});
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
-  EXPECT_TRUE(run.log.contains("KwEditorMain unrecognized command line option: " +
-                               home.filePath("missing.map")))
+  // A file that is not there is no command line option: it is reported
+  // as missing (the user is told in a box, as File > Open tells it).
+  EXPECT_TRUE(run.log.contains("KwEditorMain cannot find the file " + home.filePath("missing.map")))
     << qPrintable(run.log);
+  EXPECT_FALSE(run.log.contains("unrecognized command line option")) << qPrintable(run.log);
   EXPECT_FALSE(run.out.contains(": unrecognized command line option")) << qPrintable(run.out);
   EXPECT_FALSE(run.log.contains("KwEMainWindow::addEditWindow() ")) << qPrintable(run.log);
 }

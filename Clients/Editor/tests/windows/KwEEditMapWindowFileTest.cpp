@@ -185,7 +185,11 @@ TEST_F(KwEEditMapWindowFileTest, FailedSaveIsReportedAndKeepsTheOldFile)
                                      KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, "")));
   ASSERT_FALSE(myWindow.isNull());
   ASSERT_EQ(answers.texts.size(), 1);
-  EXPECT_EQ(answers.texts[0], "An error occurred while attempting to save intel-lab.map");
+  // The box names the file that was not written, and why.
+  EXPECT_EQ(answers.texts[0],
+            QString("An error occurred while attempting to save intel-lab.map.\n\nThe file %1 "
+                    "could not be written: No such file or directory.")
+                .arg(target));
   EXPECT_TRUE(window->windowTitle().endsWith("*"));
   EXPECT_TRUE(window->undoStack()->canUndo());
   EXPECT_TRUE(window->canSave());
@@ -275,7 +279,10 @@ TEST_F(KwEEditMapWindowFileTest, ClosePromptAnswers)
     EXPECT_EQ(kweReadFile(myPath).contains("\"Lobby\""), c.isSaved);
     if (!c.isWritable) {
       ASSERT_EQ(answers.texts.size(), 2);
-      EXPECT_EQ(answers.texts[1], "An error occurred while attempting to save intel-lab.map");
+      EXPECT_EQ(answers.texts[1],
+                QString("An error occurred while attempting to save intel-lab.map.\n\nThe file "
+                        "%1 could not be written: Is a directory.")
+                    .arg(myPath));
       EXPECT_TRUE(myWindow->windowTitle().endsWith("*"));
     }
     if (myWindow) {

@@ -94,4 +94,32 @@ TEST(KwEFileFormats, RemovingAndReplacingExtensions)
     EXPECT_EQ(ff()->replaceExtension(c.fileName, c.filter, "Map"), c.expected) << c.fileName << " " << c.filter;
 }
 
+// What File > Open offers and recognises: maps and scan logs, then every
+// file; a scan log opens without having a save filter of its own.
+TEST(KwEFileFormats, FormatsThatOpen)
+{
+  EXPECT_EQ(ff()->getOpenFormats(), (QStringList{"Map", "Scan"}));
+  EXPECT_EQ(ff()->getOpenFilter("Map"), "Map (*.map)");
+  EXPECT_EQ(ff()->getOpenFilter("Scan"), "Scan Log (*.2d)");
+  EXPECT_TRUE(ff()->getOpenFilter("World").isNull());
+  EXPECT_EQ(ff()->getOpenFilters(), "Map (*.map);;Scan Log (*.2d);;All Files (*)");
+  // The save side stays as it was.
+  EXPECT_TRUE(ff()->getFilter("Scan").isNull());
+  EXPECT_TRUE(ff()->getExtension("Scan").isNull());
+  EXPECT_EQ(ff()->removeExtension("hall.2d", "Scan"), "hall.2d");
+
+  struct Case {
+    const char *fileName;
+    const char *format;
+  };
+  const Case cases[] = {
+      {"/maps/floor.map", "Map"}, {"hall.2d", "Scan"},     {"/a.map/hall.2d", "Scan"},
+      {"floor.MAP", ""},          {"hall.2D", ""},         {"floor.map.bak", ""},
+      {"floor.wld", ""},          {"floor.jpg", ""},       {"map", ""},
+      {"", ""},                   {".map", "Map"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(ff()->getOpenFormatOf(c.fileName), QString(c.format)) << c.fileName;
+}
+
 } // namespace
