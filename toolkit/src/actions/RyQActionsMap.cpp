@@ -378,7 +378,7 @@ RyQActionPlusString *RyQActionsMap::getShowRobotItemAction(const QString &type, 
   {
     ++myImpl->myRobotItemCount;
     if (isNumbered && myImpl->myRobotItemCount <= 9)
-      text = tr("&%1: %2").arg(myImpl->myRobotItemCount).arg(mgr->toDisplay(type));
+      text = tr("&%1: %2").arg(QString::number(myImpl->myRobotItemCount), mgr->toDisplay(type));
     else
       text = mgr->toDisplay(type);
   }
@@ -420,7 +420,7 @@ RyQActionPlusString *RyQActionsMap::getShowCentralServerItemAction(const QString
   // Central-server items are always numbered, also past nine.
   ++myImpl->myCentralServerItemCount;
   const QString text =
-    tr("&%1: %2").arg(myImpl->myCentralServerItemCount).arg(mgr->toDisplay(type));
+    tr("&%1: %2").arg(QString::number(myImpl->myCentralServerItemCount), mgr->toDisplay(type));
   RyQActionPlusString *action = makeRobotItemAction(
     type, text, parentRobotId, SLOT(handleShowCentralServerItem(bool, QString)),
     tr("<p>Turn on this button to show the central server's %1 data on the map.  </p>"));

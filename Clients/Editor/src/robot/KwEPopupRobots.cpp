@@ -67,7 +67,7 @@ void KwEPopupRobots::handleAboutToShow()
     // A "&" in a server's name must not turn into a shortcut.
     QString shown = myRobotNames.at(i);
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-    QAction *item = addAction(tr("&%1: %2").arg(i + 1).arg(shown));
+    QAction *item = addAction(tr("&%1: %2").arg(QString::number(i + 1), shown));
     item->setData(FIRST_ROBOT_ID + i);
     item->setWhatsThis(tr("Robot %1").arg(myRobotNames.at(i).toHtmlEscaped()));
     myItems << QPointer<QAction>(item);

@@ -523,7 +523,7 @@ void KwEMainWindow::handleWindowPopupAboutToShow()
       continue;
     QString caption = currentWindow->windowTitle();
     caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    QAction *item = menu->addAction(tr("&%1: %2").arg(i + 1).arg(caption));
+    QAction *item = menu->addAction(tr("&%1: %2").arg(QString::number(i + 1), caption));
     item->setData(FIRST_WINDOW_ID + i);
     item->setCheckable(true);
     item->setChecked(currentWindow == myActiveMapWindow.data());

@@ -140,7 +140,7 @@ void KwEMenuFile::handleAboutToShow()
     // A file name with "&" in it must not turn into a shortcut.
     QString shown = file;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-    auto *action = new QAction(tr("&%1: %2").arg(i + 1).arg(shown), this);
+    auto *action = new QAction(tr("&%1: %2").arg(QString::number(i + 1), shown), this);
     action->setData(FIRST_RECENT_FILE_ID + i);
     action->setWhatsThis(tr("Open %1").arg(file.toHtmlEscaped()));
     insertAction(before, action);

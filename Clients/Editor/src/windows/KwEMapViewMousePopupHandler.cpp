@@ -125,7 +125,7 @@ QString KwEMapViewMousePopupHandler::copyName(RyQMapData *mapData, const QString
       for (RyQCoordDataSubject *object : mapData->objects(type, true))
         names.insert(object->getMapObjectName().toLower());
   for (int i = 0;; ++i) {
-    const QString candidate = QStringLiteral("%1_%2").arg(base).arg(i);
+    const QString candidate = QStringLiteral("%1_%2").arg(base, QString::number(i));
     if (!names.contains(candidate.toLower()))
       return candidate;
   }
