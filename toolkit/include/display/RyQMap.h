@@ -4,6 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPolygon>
+#include <QStringList>
 #include <QString>
 #include <map>
 #include <memory>
@@ -160,6 +162,15 @@ public:
   void collectTiles(RyQMapTile ***grid, int rows, int cols, int cellWidth, int cellHeight,
                     ItemList *tileList);
 
+  /// Notes points of the scan type that were just added to the map data or
+  /// removed from it, before the data announces its point change.  When
+  /// the change arrives and every noted type's tile grid is still the one
+  /// its tiles were built on, only the tiles of the grid cells that the
+  /// noted points fall in are built again, in place; otherwise, or when a
+  /// change arrives that nobody noted, all tiles are built again.  Either
+  /// way the tiles come out the same.
+  virtual void notePointsChanged(const QString &scanType, const QPolygon &points);
+
   /// The items of a layer, or null.
   const ItemList *layerItems(int layer) const;
   /// Called by an item's destructor: forget it without touching it.
@@ -209,6 +220,42 @@ protected:
   };
   typedef std::map<int, std::unique_ptr<Layer>> LayerTable;
 
+  /// The grid a scan type's tiles are built on, from the scan type's
+  /// extent and the tile parameters.
+  struct TileGrid
+  {
+    int minX = 0;
+    int minY = 0;
+    int rows = 0;
+    int cols = 0;
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int resolution = 0;
+    int mainThreshold = 0;
+    int subRows = 0;
+    int subCols = 0;
+    int subThreshold = 0;
+
+    bool operator==(const TileGrid &other) const;
+    /// The index of the cell a point falls in, row by row.
+    int cellOf(const QPoint &point) const;
+  };
+
+  /// The grid of the scan type for the map data's present extent; the
+  /// data is locked by the caller.
+  TileGrid tileGridOf(RyQMapData *mapData, const char *scanType) const;
+  /// Builds again, in place, the tiles of the cells noted since the last
+  /// point change; false (nothing changed) when all tiles must be built.
+  bool updateNotedTiles();
+  /// Forgets the noted cells.
+  void forgetNotedPoints();
+  /// Notes the points erased on the tiles, which processChanges is about to
+  /// hand to the map data, so that their tiles are built again too.
+  void noteErasedPoints();
+  /// Finishes the tile of one grid cell as the binning leaves it: deleted
+  /// when empty, replaced by a composite when dense.
+  RyQMapTile *finishCellTile(RyQMapTile *cell, bool isSplit);
+
   /// The layer's record, made (with layerAdded) when it has none.
   Layer *findOrAddLayer(int layer);
   Layer *findLayer(int layer) const;
@@ -250,6 +297,21 @@ protected:
   bool myIsSleeping;
   bool myIsDestroyRequested;
   bool myIsDeleting;
+  /// The grids of the tiles shown, by scan type, and the scan types they
+  /// were built for; those of a build in progress wait in the pending table.
+  std::map<QString, TileGrid> myTileGrids;
+  std::map<QString, TileGrid> myPendingTileGrids;
+  QStringList myTileGridScanTypes;
+  /// Cells (one flag per cell of the grid they were noted on) whose points
+  /// changed, by scan type; myIsNotedPointsUsable is false when a noted
+  /// type had no grid.
+  struct NotedCells
+  {
+    TileGrid grid;
+    std::vector<quint8> cells;
+  };
+  std::map<QString, NotedCells> myNotedCells;
+  bool myIsNotedPointsUsable = true;
 };
 
 #endif // RYQMAP_H

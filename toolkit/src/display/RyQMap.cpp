@@ -146,6 +146,9 @@ void RyQMap::setMapData(RyQMapData *mapData, int creationMode)
   hideWaitCursor();
 
   myMapDataPtr = mapData;
+  myTileGrids.clear();
+  myTileGridScanTypes.clear();
+  forgetNotedPoints();
   emit mapDataSet();
   myIsChangingMapData = false;
   myCreationMode = creationMode;
@@ -200,6 +203,7 @@ void RyQMap::createMapItems(int creationMode)
   showWaitCursor();
   emit aboutToCreateMapItems();
   if (creationMode & CREATE_TILES) {
+    myPendingTileGrids.clear();
     myThread = new RyQMapTileCreatorThread(this, creationMode);
     myThread->run();
     stopTileBuilder();
@@ -259,6 +263,8 @@ void RyQMap::setMapTiles(int creationMode)
   setUpdatesEnabled(false);
 
   if (creationMode & CREATE_TILES) {
+    myTileGrids.clear();
+    myTileGridScanTypes.clear();
     for (int layer = FIRST_SCAN_POINT_LAYER; layer <= LAST_SCAN_POINT_LAYER; ++layer) {
       auto it = myLayers.find(layer);
       if (it != myLayers.end()) {
@@ -271,6 +277,8 @@ void RyQMap::setMapTiles(int creationMode)
       qDebug("RyQMap::setMapTiles() error getting the map tile lists from the helper thread");
     } else {
       const QStringList scanTypes = mapData->scanTypeList();
+      myTileGrids.swap(myPendingTileGrids);
+      myTileGridScanTypes = scanTypes;
       for (int i = 0; i < scanTypes.size(); ++i) {
         auto found = lists->find(scanTypes.at(i));
         ItemList *tileList = found != lists->end() ? found->second : nullptr;
@@ -388,12 +396,20 @@ void RyQMap::handleDataPointsChanged(int flag)
 {
   if (myThread != nullptr) {
     qWarning("RyQMap::handleDataPointsChanged() changes already in progress");
+    forgetNotedPoints();
     return;
   }
   // The tiles are built again from the data: points erased on the old
   // tiles go to the data first, or they would come back.
-  if (flag != 0 && myMapDataPtr)
+  if (flag != 0 && myMapDataPtr) {
+    if (!myNotedCells.empty())
+      noteErasedPoints();
     processChanges();
+  }
+  // A change whose points were noted rebuilds only the tiles it touched.
+  if (flag != 0 && (flag & RyQMapData::POINTS_CHANGE_FAILED) == 0 && updateNotedTiles())
+    return;
+  forgetNotedPoints();
   createMapItems(flag != 0 ? CREATE_TILES : 0);
 }
 
@@ -1068,6 +1084,10 @@ bool RyQMap::setTileParams(int mainRowCount, int mainColCount, int mainSubdivide
 
 void RyQMap::removeLayer(int layer, ItemList *replacement, bool ownsItems)
 {
+  if (isScanPointLayer(layer)) {
+    myTileGrids.clear();
+    myTileGridScanTypes.clear();
+  }
   auto it = myLayers.find(layer);
   if (it != myLayers.end()) {
     deleteLayer(it->second);
@@ -1164,27 +1184,13 @@ bool RyQMap::createMapTiles(ItemList *tileList, const QString &scanType, int lay
     return false;
   }
 
-  const QPoint minPos = mapData->minPos(scan);
-  const QPoint maxPos = mapData->maxPos(scan);
-  const int minX = std::min(minPos.x(), maxPos.x());
-  const int minY = std::min(minPos.y(), maxPos.y());
-  // In 64 bits: an extent across the whole int range must not overflow.
-  const qint64 width = std::abs(static_cast<qint64>(maxPos.x()) - minPos.x()) + 1;
-  const qint64 height = std::abs(static_cast<qint64>(maxPos.y()) - minPos.y()) + 1;
-  int rows = myMainTileRowCount;
-  int cols = myMainTileColCount;
-  qint64 cellWidth64 = width / (rows - 1);
-  qint64 cellHeight64 = height / (cols - 1);
-  if (cellWidth64 == 0) {
-    rows = 1;
-    cellWidth64 = width;
-  }
-  if (cellHeight64 == 0) {
-    cols = 1;
-    cellHeight64 = height;
-  }
-  const int cellWidth = static_cast<int>(std::min<qint64>(cellWidth64, INT32_MAX));
-  const int cellHeight = static_cast<int>(std::min<qint64>(cellHeight64, INT32_MAX));
+  const TileGrid tileGrid = tileGridOf(mapData, scan);
+  const int minX = tileGrid.minX;
+  const int minY = tileGrid.minY;
+  const int rows = tileGrid.rows;
+  const int cols = tileGrid.cols;
+  const int cellWidth = tileGrid.cellWidth;
+  const int cellHeight = tileGrid.cellHeight;
   RyQMapTile ***grid = newTileRows(rows);
 
   // Each tile reserves its cell's points at once: grown point by point, the
@@ -1237,6 +1243,7 @@ bool RyQMap::createMapTiles(ItemList *tileList, const QString &scanType, int lay
     collectTiles(grid, rows, cols, cellWidth, cellHeight, tileList);
     if (isBuildingAllowed()) {
       deleteTiles(grid, rows);
+      myPendingTileGrids[scanType] = tileGrid;
       return true;
     }
   }
@@ -1320,24 +1327,278 @@ void RyQMap::collectTiles(RyQMapTile ***grid, int rows, int cols, int, int, Item
       RyQMapTile *&cell = grid[r][c];
       if (cell == nullptr)
         continue;
-      if (cell->pointCount() == 0) {
-        delete cell;
-        cell = nullptr;
-        continue;
-      }
-      cell->finish();
-      RyQMapTile *tile = cell;
-      if (isSplit && cell->pointCount() > myMainTileSubdivideThreshold && cell->canSubdivide()) {
-        tile = new RyQMapTileComposite(cell, mySubTileRowCount, mySubTileColCount,
-                                       mySubTileSubdivideThreshold);
-        tile->finish();
-        delete cell;
-      }
+      RyQMapTile *tile = finishCellTile(cell, isSplit);
       cell = nullptr;
+      if (tile == nullptr)
+        continue;
       tileList->append(tile);
       tile->show();
     }
     if (++rowsWithTiles % COLLECT_ROWS_PER_PASS == 0)
       sleepAndProcessEvents();
   }
+}
+
+RyQMapTile *RyQMap::finishCellTile(RyQMapTile *cell, bool isSplit)
+{
+  if (cell->pointCount() == 0) {
+    delete cell;
+    return nullptr;
+  }
+  cell->finish();
+  if (!isSplit || cell->pointCount() <= myMainTileSubdivideThreshold || !cell->canSubdivide())
+    return cell;
+  RyQMapTile *tile = new RyQMapTileComposite(cell, mySubTileRowCount, mySubTileColCount,
+                                             mySubTileSubdivideThreshold);
+  tile->finish();
+  delete cell;
+  return tile;
+}
+
+// ---- Tiles built again in place ---------------------------------------------
+
+bool RyQMap::TileGrid::operator==(const TileGrid &other) const
+{
+  return minX == other.minX && minY == other.minY && rows == other.rows && cols == other.cols &&
+         cellWidth == other.cellWidth && cellHeight == other.cellHeight &&
+         resolution == other.resolution && mainThreshold == other.mainThreshold &&
+         subRows == other.subRows && subCols == other.subCols &&
+         subThreshold == other.subThreshold;
+}
+
+int RyQMap::TileGrid::cellOf(const QPoint &point) const
+{
+  int row = 0;
+  int col = 0;
+  findCell(point, rows, cols, cellWidth, cellHeight, minX, minY, &row, &col);
+  return row * cols + col;
+}
+
+RyQMap::TileGrid RyQMap::tileGridOf(RyQMapData *mapData, const char *scan) const
+{
+  TileGrid grid;
+  const QPoint minPos = mapData->minPos(scan);
+  const QPoint maxPos = mapData->maxPos(scan);
+  grid.minX = std::min(minPos.x(), maxPos.x());
+  grid.minY = std::min(minPos.y(), maxPos.y());
+  // In 64 bits: an extent across the whole int range must not overflow.
+  const qint64 width = std::abs(static_cast<qint64>(maxPos.x()) - minPos.x()) + 1;
+  const qint64 height = std::abs(static_cast<qint64>(maxPos.y()) - minPos.y()) + 1;
+  grid.rows = myMainTileRowCount;
+  grid.cols = myMainTileColCount;
+  qint64 cellWidth64 = width / (grid.rows - 1);
+  qint64 cellHeight64 = height / (grid.cols - 1);
+  if (cellWidth64 == 0) {
+    grid.rows = 1;
+    cellWidth64 = width;
+  }
+  if (cellHeight64 == 0) {
+    grid.cols = 1;
+    cellHeight64 = height;
+  }
+  grid.cellWidth = static_cast<int>(std::min<qint64>(cellWidth64, INT32_MAX));
+  grid.cellHeight = static_cast<int>(std::min<qint64>(cellHeight64, INT32_MAX));
+  grid.resolution = mapData->resolution(scan);
+  grid.mainThreshold = myMainTileSubdivideThreshold;
+  grid.subRows = mySubTileRowCount;
+  grid.subCols = mySubTileColCount;
+  grid.subThreshold = mySubTileSubdivideThreshold;
+  return grid;
+}
+
+void RyQMap::notePointsChanged(const QString &scanType, const QPolygon &points)
+{
+  if (points.isEmpty())
+    return;
+  auto found = myTileGrids.find(scanType);
+  if (found == myTileGrids.end()) {
+    myIsNotedPointsUsable = false;
+    return;
+  }
+  const TileGrid &grid = found->second;
+  NotedCells &noted = myNotedCells[scanType];
+  if (noted.cells.empty() || !(noted.grid == grid)) {
+    if (!noted.cells.empty()) {
+      // Noted on another grid: the tiles were built again meanwhile.
+      myIsNotedPointsUsable = false;
+      return;
+    }
+    noted.grid = grid;
+    noted.cells.assign(static_cast<size_t>(grid.rows) * static_cast<size_t>(grid.cols), 0);
+  }
+  for (const QPoint &p : points)
+    noted.cells[static_cast<size_t>(grid.cellOf(p))] = 1;
+}
+
+void RyQMap::noteErasedPoints()
+{
+  for (auto &entry : myLayers) {
+    if (!isScanPointLayer(entry.first))
+      continue;
+    for (RyQMapItem *item : std::as_const(entry.second->myItems))
+      if (auto *tile = dynamic_cast<RyQMapTile *>(item)) {
+        const QPolygon erased = tile->removedPoints();
+        if (!erased.isEmpty())
+          notePointsChanged(tile->name(), erased);
+      }
+  }
+}
+
+void RyQMap::forgetNotedPoints()
+{
+  myNotedCells.clear();
+  myIsNotedPointsUsable = true;
+}
+
+bool RyQMap::updateNotedTiles()
+{
+  std::map<QString, NotedCells> noted;
+  noted.swap(myNotedCells);
+  const bool isUsable = myIsNotedPointsUsable;
+  myIsNotedPointsUsable = true;
+  if (noted.empty() || !isUsable)
+    return false;
+  RyQMapData *mapData = myMapDataPtr;
+  if (mapData == nullptr || myIsDestroyRequested || myThread != nullptr ||
+      myIsChangingMapData || myIsFreePointsAfterTiles || !mapData->isInitialized())
+    return false;
+  const QStringList scanTypes = mapData->scanTypeList();
+  if (scanTypes != myTileGridScanTypes)
+    return false;
+
+  // Everything is checked before anything changes: the grid of each noted
+  // type must be the one its tiles were built on, and every tile must sit
+  // on a cell of it.
+  struct Work
+  {
+    QString scanType;
+    std::string scan;
+    int layerId = 0;
+    Layer *layer = nullptr;
+    TileGrid grid;
+    const std::vector<quint8> *cells = nullptr;
+    std::vector<int> itemCells;
+  };
+  std::vector<Work> works;
+  mapData->lock("RyQMap::updateNotedTiles() - 1");
+  bool isOk = true;
+  for (const auto &entry : noted) {
+    Work work;
+    work.scanType = entry.first;
+    work.scan = toBytes(entry.first);
+    const int index = static_cast<int>(scanTypes.indexOf(entry.first));
+    auto recorded = myTileGrids.find(entry.first);
+    work.layerId = index + FIRST_SCAN_POINT_LAYER;
+    work.layer = findLayer(work.layerId);
+    if (index < 0 || work.layerId > LAST_SCAN_POINT_LAYER || recorded == myTileGrids.end() ||
+        work.layer == nullptr || !work.layer->myOwnsItems ||
+        !(entry.second.grid == recorded->second) ||
+        !(tileGridOf(mapData, work.scan.c_str()) == recorded->second) ||
+        mapData->getMapScan(work.scan.c_str()) == nullptr) {
+      isOk = false;
+      break;
+    }
+    work.grid = recorded->second;
+    work.cells = &entry.second.cells;
+    const TileGrid &g = work.grid;
+    for (RyQMapItem *item : std::as_const(work.layer->myItems)) {
+      auto *tile = dynamic_cast<RyQMapTile *>(item);
+      if (tile == nullptr) {
+        isOk = false;
+        break;
+      }
+      // A cell's rectangle starts at a whole number of cells from the
+      // grid's corner.
+      const RyQRect &r = tile->gridRect();
+      const double dx = r.left() - g.minX;
+      const double dy = r.top() - g.minY;
+      const double row = std::floor(dx / g.cellWidth);
+      const double col = std::floor(dy / g.cellHeight);
+      if (row * g.cellWidth != dx || col * g.cellHeight != dy || row < 0 || row >= g.rows ||
+          col < 0 || col >= g.cols) {
+        isOk = false;
+        break;
+      }
+      work.itemCells.push_back(static_cast<int>(row) * g.cols + static_cast<int>(col));
+    }
+    if (!isOk)
+      break;
+    works.push_back(std::move(work));
+  }
+  mapData->unlock("RyQMap::updateNotedTiles() - 1");
+  if (!isOk)
+    return false;
+
+  emit aboutToCreateMapItems();
+  if (myIsDestroyRequested || !myMapDataPtr)
+    return true;
+  setUpdatesEnabled(false);
+  mapData->lock("RyQMap::updateNotedTiles() - 2");
+  for (Work &work : works) {
+    const TileGrid &g = work.grid;
+    const std::vector<quint8> &cells = *work.cells;
+    RyQMapData::ScanData *scanData = mapData->getMapScan(work.scan.c_str());
+    const qsizetype end =
+        scanData == nullptr ? 0
+                            : std::min<qsizetype>(scanData->myPointIndex,
+                                                  static_cast<qsizetype>(scanData->myPoints.size()));
+    const QPoint *points = scanData == nullptr ? nullptr : scanData->myPoints.data();
+    // The points of the noted cells, binned in the data's order as a whole
+    // build bins them.
+    std::vector<qsizetype> counts(cells.size(), 0);
+    for (qsizetype i = 0; i < end; ++i) {
+      const int cell = g.cellOf(points[i]);
+      if (cells[static_cast<size_t>(cell)] != 0)
+        ++counts[static_cast<size_t>(cell)];
+    }
+    RyQMapTile ***grid = newTileRows(g.rows);
+    for (qsizetype i = 0; i < end; ++i)
+      if (cells[static_cast<size_t>(g.cellOf(points[i]))] != 0)
+        createTile(points[i], work.scanType, grid, work.layerId, g.rows, g.cols, g.cellWidth,
+                   g.cellHeight, g.minX, g.minY, false, nullptr, g.resolution, &counts);
+
+    // The tiles of the other cells stay; the list keeps the order of a
+    // whole build, cell by cell.
+    std::vector<std::pair<int, RyQMapItem *>> items;
+    items.reserve(static_cast<size_t>(work.layer->myItems.size()));
+    for (int i = 0; i < work.layer->myItems.size(); ++i) {
+      RyQMapItem *item = work.layer->myItems.at(i);
+      const int cell = work.itemCells[static_cast<size_t>(i)];
+      if (cells[static_cast<size_t>(cell)] != 0) {
+        forgetSelected(item);
+        delete item;
+      } else {
+        items.emplace_back(cell, item);
+      }
+    }
+    const bool isSplit = g.rows > 1 && g.cols > 1;
+    for (int r = 0; r < g.rows; ++r) {
+      if (grid[r] == nullptr)
+        continue;
+      for (int c = 0; c < g.cols; ++c) {
+        RyQMapTile *&cell = grid[r][c];
+        if (cell == nullptr)
+          continue;
+        RyQMapTile *tile = finishCellTile(cell, isSplit);
+        cell = nullptr;
+        if (tile == nullptr)
+          continue;
+        items.emplace_back(r * g.cols + c, tile);
+        tile->show();
+      }
+    }
+    deleteTiles(grid, g.rows);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    ItemList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto &entry : items)
+      list.append(entry.second);
+    work.layer->myItems.swap(list);
+  }
+  setUpdatesEnabled(true);
+  updateRect(mapData->boundingRect(nullptr));
+  mapData->unlock("RyQMap::updateNotedTiles() - 2");
+  emit mapItemsCreated();
+  return true;
 }

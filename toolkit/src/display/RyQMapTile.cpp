@@ -42,7 +42,9 @@ PointFrame &pointFrame()
 
 qint64 pointKey(const QPoint &p)
 {
-  return (static_cast<qint64>(p.x()) << 32) ^ static_cast<quint32>(p.y());
+  // Shifted as unsigned: a negative x shifted as a signed value is undefined.
+  return static_cast<qint64>((static_cast<quint64>(static_cast<quint32>(p.x())) << 32) |
+                             static_cast<quint32>(p.y()));
 }
 
 } // namespace

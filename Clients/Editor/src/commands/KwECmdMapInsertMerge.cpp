@@ -115,6 +115,9 @@ int KwECmdMapInsertMerge::changePoints(const PointTable &added, const PointTable
     data->unlock("KwECmdMapInsertMerge::changePoints()");
     if (!isOk)
       bits |= RyQMapData::POINTS_CHANGE_FAILED;
+    // The map builds again only the tiles these points fall in.
+    myTargetMapPtr->notePointsChanged(type, toAdd);
+    myTargetMapPtr->notePointsChanged(type, toRemove);
   }
   return bits;
 }

@@ -77,6 +77,16 @@ RyQRect rectOf(const QRect &r)
   return RyQRect(r.left(), r.top(), r.right(), r.bottom());
 }
 
+/// Whether two normalised rectangles overlap or touch, each taken as the
+/// points it covers.  Unlike RyQRect::intersects, a rectangle of no size is
+/// its one point: the bounds of a pose at the origin are the null
+/// rectangle, and that pose lies in every rectangle that holds the origin.
+bool boundsMeet(const RyQRect &a, const RyQRect &b)
+{
+  return std::max(a.left(), b.left()) <= std::min(a.right(), b.right()) &&
+         std::max(a.top(), b.top()) <= std::min(a.bottom(), b.bottom());
+}
+
 /// The points of the polygon's bounds as a normalised rectangle.
 RyQRect boundsOf(const QPolygon &polygon)
 {
@@ -1104,10 +1114,10 @@ void KwEMapInserter::findObjectChangesIn(const SubjectList &openObjects,
     if (!RYQ_ASSERT(copy != NULL))
       continue;
     const RyQRect copyBounds = copy->getBoundingRect();
-    if (!copyBounds.intersects(bounds))
+    if (!boundsMeet(copyBounds, bounds))
       continue;
     for (const Shape &shape : shapes)
-      if (shape.bounds.intersects(copyBounds)) {
+      if (boundsMeet(shape.bounds, copyBounds)) {
         removed.append(object);
         break;
       }
@@ -1148,10 +1158,10 @@ void KwEMapInserter::findObjectChangesIn(const SubjectList &openObjects,
       continue;
     }
     const RyQRect copyBounds = copy->getBoundingRect();
-    if (!copyBounds.intersects(bounds))
+    if (!boundsMeet(copyBounds, bounds))
       continue;
     for (const Shape &shape : shapes) {
-      if (!shape.bounds.intersects(copyBounds))
+      if (!boundsMeet(shape.bounds, copyBounds))
         continue;
       const bool isDone = shape.isPolygon
                               ? checkInsertClippingComplex(copy.get(), shape.polygon, kept)

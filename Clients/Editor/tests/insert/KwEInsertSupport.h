@@ -207,9 +207,13 @@ protected:
   void merge()
   {
     bool isComplete = false;
-    QObject::connect(inserter, &KwEMapInserter::insertComplete, [&] { isComplete = true; });
+    const QMetaObject::Connection done =
+        QObject::connect(inserter, &KwEMapInserter::insertComplete, [&] { isComplete = true; });
     inserter->mergeInsert();
-    ASSERT_TRUE(kweWaitFor([&] { return isComplete; }));
+    const bool isDone = kweWaitFor([&] { return isComplete; });
+    // Gone with this call's flag: a later merge must not set it.
+    QObject::disconnect(done);
+    ASSERT_TRUE(isDone);
     settle();
   }
 

@@ -6,14 +6,21 @@
 #include "KwEMapInsertItemRotator.h"
 #include "KwEMapInsertRegion.h"
 #include "KwEMapViewModeManager.h"
+#include "RyQMapTile.h"
 #include "RyQRectData.h"
 
 namespace {
 
+/// A room of a test map: its name and place.
+struct Room {
+  QString name;
+  QPoint at;
+};
+
 /// A map of a 10 m square of scan points 500 mm apart, with rooms: poses
 /// of an object type of the map's own that is map data, so that the
 /// insert takes them.
-QByteArray squareMap(const QStringList &rooms)
+QByteArray squareMapWith(const QList<Room> &rooms)
 {
   QByteArray points;
   int count = 0;
@@ -23,15 +30,25 @@ QByteArray squareMap(const QStringList &rooms)
       ++count;
     }
   QByteArray objects;
-  int at = 1000;
-  for (const QString &room : rooms) {
-    objects += "Vizev: Room " + QByteArray::number(at) + " 1000 0.0 \"\" ICON \"" +
-               room.toLatin1() + "\"\n";
-    at += 1000;
-  }
+  for (const Room &room : rooms)
+    objects += "Vizev: Room " + QByteArray::number(room.at.x()) + ' ' +
+               QByteArray::number(room.at.y()) + " 0.0 \"\" ICON \"" + room.name.toLatin1() +
+               "\"\n";
   return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: " + QByteArray::number(count) +
          "\nResolution: 100\nMapInfo: GoalType Name=Room IsData=1\n" + objects + "DATA\n" +
          points;
+}
+
+/// Rooms in a row from (1000, 1000), 1 m apart.
+QByteArray squareMap(const QStringList &names)
+{
+  QList<Room> rooms;
+  int at = 1000;
+  for (const QString &name : names) {
+    rooms.append({name, QPoint(at, 1000)});
+    at += 1000;
+  }
+  return squareMapWith(rooms);
 }
 
 bool writeFile(const QString &path, const QByteArray &text)
@@ -64,6 +81,26 @@ protected:
     rect->setGlobalCorners(a, b);
     window->mapData()->addObject(KwEMapInserter::REGION_TYPE, rect, true, true);
     settle();
+  }
+
+  /// The window's tiles are those a map building all tiles from its data
+  /// makes: the same cells, points and bounds, in the same order.
+  void expectTilesAsBuilt()
+  {
+    RyQMap built(window->mapData(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+    const RyQMap::ItemList *shown = window->map()->layerItems(-70);
+    const RyQMap::ItemList *fresh = built.layerItems(-70);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(shown->size(), fresh->size());
+    for (int i = 0; i < shown->size(); ++i) {
+      auto *a = dynamic_cast<RyQMapTile *>(shown->at(i));
+      auto *b = dynamic_cast<RyQMapTile *>(fresh->at(i));
+      ASSERT_TRUE(a != nullptr && b != nullptr);
+      EXPECT_EQ(a->gridRect(), b->gridRect()) << i;
+      EXPECT_EQ(a->points(), b->points()) << i;
+      EXPECT_EQ(a->boundingRect(), b->boundingRect()) << i;
+    }
   }
 
   QString myOpenPath;
@@ -219,9 +256,24 @@ TEST_F(KwEMapInserterTest, TheRegionIsDrawnUndoneAndNeverKept)
   EXPECT_TRUE(window->mapData()->objects(KwEMapInserter::REGION_TYPE, true).isEmpty());
   // The region (4000..6000) of the centred insert replaced just that part.
   const QPolygon points = window->mapData()->points("");
-  for (const QPoint &p : points)
+  for (const QPoint &p : points) {
     if (p.x() < 4000 || p.x() > 6000 || p.y() < 4000 || p.y() > 6000)
       EXPECT_TRUE(p.x() % 500 == 0 && p.y() % 500 == 0) << p.x() << "," << p.y();
+  }
+  expectTilesAsBuilt();
+  // The map's extent now holds its items, so undo and redo keep the grid:
+  // only the region's tiles are built again, and the tiles are those a
+  // whole build makes.  The tile of the corner point lies far from it.
+  RyQMapItem *cornerTile = window->map()->layerItems(-70)->first();
+  window->undoStack()->undo();
+  settle();
+  EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
+  EXPECT_TRUE(window->map()->layerItems(-70)->contains(cornerTile));
+  expectTilesAsBuilt();
+  window->undoStack()->redo();
+  settle();
+  EXPECT_TRUE(window->map()->layerItems(-70)->contains(cornerTile));
+  expectTilesAsBuilt();
   window->undoStack()->undo();
   settle();
   EXPECT_TRUE(KwEMapContent::of(window->mapData()) == myOriginal);
@@ -316,4 +368,80 @@ TEST_F(KwEMapInserterTest, TheRotationHandleTurnsThePlacedMapInOneStep)
   EXPECT_NEAR(inserter->mapInsertRotation(), 0, 1e-9) << "the whole drag is one step";
   EXPECT_FALSE(window->undoStack()->canUndo());
   inserter->cancelInsert();
+}
+
+TEST_F(KwEMapInserterTest, AnObjectAtTheOriginIsReplacedLikeAnyOther)
+{
+  // Both maps have a room at (0, 0), whose bounds are the null rectangle.
+  // The inserted map is placed with its origin on the open map's, so the
+  // inserted "Home" takes the place of the open map's "Home" and keeps its
+  // name; the open map's room elsewhere goes only when the insert covers it.
+  const QString openPath = myDir.filePath("origin-open.map");
+  const QString insertPath = myDir.filePath("origin-insert.map");
+  ASSERT_TRUE(writeFile(openPath, squareMapWith({{"Home", QPoint(0, 0)}, {"Lobby", QPoint(3000, 3000)}})));
+  ASSERT_TRUE(writeFile(insertPath, squareMapWith({{"Home", QPoint(0, 0)}, {"Hall", QPoint(6000, 6000)}})));
+  struct Case {
+    const char *what;
+    double rotation;
+    QRect region; ///< none: the whole map
+    QStringList names;
+  };
+  const Case cases[] = {
+    {"whole map", 0, QRect(), {"Hall", "Home"}},
+    {"whole map turned 30 degrees", 30, QRect(), {"Hall", "Home"}},
+    {"region around the origin", 0, QRect(QPoint(-1000, -1000), QPoint(1000, 1000)), {"Home", "Lobby"}},
+    {"region with the origin on its corner", 0, QRect(QPoint(0, 0), QPoint(2000, 2000)), {"Home", "Lobby"}},
+    {"region around the origin, turned a quarter", 90, QRect(QPoint(-1000, -1000), QPoint(1000, 1000)), {"Home", "Lobby"}},
+  };
+  myMain.reset();
+  settle();
+  openMap(openPath);
+  ASSERT_FALSE(HasFatalFailure());
+  RyQMapData *data = window->mapData();
+  RyQCoordDataSubject *openHome = data->findObject("Home", true);
+  ASSERT_NE(openHome, nullptr);
+  auto namesOfRooms = [data] {
+    QStringList names;
+    for (RyQCoordDataSubject *room : data->objects("Room", true))
+      names.append(room->getMapObjectName());
+    names.sort();
+    return names;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    KwEBoxAnswers answers;
+    startInsert(insertPath);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.rotation != 0)
+      inserter->rotateInsert(c.rotation, true);
+    KwEMapInsertData *placement = inserter->mapInsertData();
+    placement->moveBy(-placement->offsetX(), -placement->offsetY());
+    if (!c.region.isNull()) {
+      inserter->setCreateRegion(true);
+      drawRegionRect(c.region.topLeft(), c.region.bottomRight());
+      inserter->setCreateRegion(false);
+    }
+    merge();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(namesOfRooms(), c.names);
+    RyQCoordDataSubject *home = data->findObject("Home", true);
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home, openHome) << "the inserted room took the open map's place";
+    EXPECT_EQ(home->getPoint(0), QPoint(0, 0));
+    EXPECT_TRUE(answers.texts.isEmpty()) << "nothing was renamed";
+
+    // Undone, the open map's rooms are back as they were; redone, the
+    // inserted one again.
+    window->undoStack()->undo();
+    settle();
+    EXPECT_EQ(data->findObject("Home", true), openHome);
+    EXPECT_EQ(namesOfRooms(), QStringList({"Home", "Lobby"}));
+    window->undoStack()->redo();
+    settle();
+    EXPECT_EQ(namesOfRooms(), c.names);
+    EXPECT_NE(data->findObject("Home", true), openHome);
+    window->undoStack()->undo();
+    settle();
+    ASSERT_EQ(data->findObject("Home", true), openHome);
+  }
 }
