@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
+#include <QSizeF>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -97,8 +98,12 @@ public:
   /// Moves the centre by the fraction of the visible extent.
   virtual void pan(int direction, double fraction);
   virtual void centerOn(const QPointF &point);
-  /// Fits the rectangle into the view, times the ratio.
+  /// Fits the rectangle into the view, times the ratio, at the view's
+  /// rotation.
   virtual void moveAround(const RyQRect &rect, double ratio);
+  /// The width and height of the smallest upright box around a width x
+  /// height rectangle turned by the degrees; exact at multiples of 90.
+  static QSizeF turnedExtent(double width, double height, double degrees);
   virtual bool isLineTypeVisible(int type);
   virtual QColor lineTypeColor(int type);
   virtual int gridSize();

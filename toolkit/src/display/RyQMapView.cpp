@@ -568,14 +568,27 @@ void RyQMapView::moveAround(const RyQRect &rect, double ratio)
     return;
   }
   const RyQRect &s = myScreenRect;
-  double sx = (s.right() - s.left() + 1) / (r - l + 1);
-  double sy = (s.bottom() - s.top() + 1) / (b - t + 1);
-  const int quarter = ((static_cast<int>(myRotation) + 360) % 360) / 90;
-  if (quarter == 1 || quarter == 3) {
-    sx = (1 + (s.right() - s.left())) / (1 + (b - t));
-    sy = (1 + (s.bottom() - s.top())) / (1 + (r - l));
-  }
+  // At any rotation the whole turned rectangle fits, not only its middle.
+  const QSizeF extent = turnedExtent(r - l + 1, b - t + 1, myRotation);
+  const double sx = (s.right() - s.left() + 1) / extent.width();
+  const double sy = (s.bottom() - s.top() + 1) / extent.height();
   setZoom(QPointF(l + (r - l + 1) * 0.5, t + (b - t + 1) * 0.5), std::min(sx, sy) * ratio);
+}
+
+QSizeF RyQMapView::turnedExtent(double width, double height, double degrees)
+{
+  double turn = std::fmod(degrees, 360.0);
+  if (turn < 0)
+    turn += 360.0;
+  // The quarters are taken exactly: a cosine of 90 degrees is not quite 0
+  // in floating point, and the sides would grow by a hair.
+  const double quarters = turn / 90.0;
+  if (quarters == std::floor(quarters))
+    return static_cast<int>(quarters) % 2 == 0 ? QSizeF(width, height) : QSizeF(height, width);
+  const double radians = turn * 3.14159265358979323846 / 180.0;
+  const double c = std::abs(std::cos(radians));
+  const double s = std::abs(std::sin(radians));
+  return QSizeF(width * c + height * s, width * s + height * c);
 }
 
 void RyQMapView::setUserDegreesRotated(double degrees)

@@ -47,6 +47,7 @@
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
+#include "RyQMapTile.h"
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
 #include "RyQMessageBox.h"
@@ -64,20 +65,6 @@ namespace {
 QString appName()
 {
   return RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString();
-}
-
-/// The rectangle with its x and y ranges exchanged, both ordered.
-RyQRect turnedRect(const RyQRect &rect)
-{
-  return RyQRect(std::min(rect.top(), rect.bottom()), std::min(rect.left(), rect.right()),
-                 std::max(rect.top(), rect.bottom()), std::max(rect.left(), rect.right()));
-}
-
-/// The view's rotation in whole degrees when it is a multiple of 90, else 0.
-int quarterRotation(RyQMapView *view)
-{
-  const int degrees = static_cast<int>(view->rotation());
-  return (degrees % 90 == 0) ? degrees : 0;
 }
 
 } // namespace
@@ -173,10 +160,11 @@ QString KwEEditMapWindow::adjustSaveFileName(const QString &fileName, const QStr
   KwEFileFormats *ff = KwEFileFormats::getIt();
   const QString format = ff->getFormatFromFilter(filter);
   KwEImageUserPrefs *prefs = imageUserPrefs();
-  if (isImageFormat(format) && prefs->isIncludeScaleInName() && myMap) {
-    RyQRect rect = myMap->boundingRect(RyQ::NULL_LAYER_ID);
-    if (prefs->isLandscape())
-      rect = turnedRect(rect);
+  if (isImageFormat(format) && prefs->isIncludeScaleInName() && myMap && myMapViewPtr) {
+    // The scale is that of the picture's width, which is the map's turned
+    // as the view turns it.
+    const QSizeF extent = imageExtent(pictureRect(), myMapViewPtr->rotation());
+    const RyQRect rect(0, 0, extent.width() - 1, extent.height() - 1);
     return makeScaledImageName(fileName, format, rect, prefs->getJpegResolution(), 0, 1);
   }
   return ff->replaceExtension(fileName, filter, KwEFileFormats::MAP);
@@ -409,34 +397,36 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
   if (!RYQ_ASSERT(myMapViewPtr) || !myMap)
     return 2;
   KwEImageUserPrefs *prefs = imageUserPrefs();
-  const int rotation = quarterRotation(myMapViewPtr);
+  // The picture shows the map turned as the view shows it, whatever the
+  // angle and whether the turn is the map's default or the user's own.
+  const double rotation = myMapViewPtr->rotation();
   myMap->clearSelection();
 
-  const RyQRect worldRect = myMap->boundingRect(RyQ::NULL_LAYER_ID);
-  const RyQRect imageRect = prefs->isLandscape() ? turnedRect(worldRect) : worldRect;
+  const RyQRect worldRect = pictureRect();
   const int margin = prefs->isIncludeScaleInName() ? 0 : 10;
   // The preferences check no range: a resolution below 1 mm per pixel is
   // taken as 1.
   const double resolution = std::max(1, prefs->getJpegResolution());
-  const double widthPixels =
-      std::round((imageRect.right() - imageRect.left() + 1) / resolution) + 2 * margin + 1;
-  const double heightPixels =
-      std::round((imageRect.bottom() - imageRect.top() + 1) / resolution) + 2 * margin + 1;
+  const QSize size = imageSize(worldRect, rotation, resolution, margin);
   // Sizes beyond what a pixmap can address are treated as a failed
   // allocation below.
-  const bool isSizeOk = widthPixels > 0 && heightPixels > 0 && widthPixels < 32768 &&
-                        heightPixels < 32768;
-  const int width = isSizeOk ? static_cast<int>(widthPixels) : 0;
-  const int height = isSizeOk ? static_cast<int>(heightPixels) : 0;
+  const bool isSizeOk = !size.isEmpty();
+  const int width = size.width();
+  const int height = size.height();
 
   std::unique_ptr<RyQMapView> tempView(new RyQMapView(myMap));
   if (!RYQ_ASSERT(tempView))
     return 2;
   // The picture's view keeps its preferences to itself: none are read from
-  // or saved to the store.
+  // or saved to the store.  It shares the map, and with it the map's
+  // default rotation: its own turn is what the window's view adds to that.
   RyQMapViewUserPrefs *tempPrefs = tempView->userPrefs(false);
-  if (rotation >= 1 && tempPrefs != nullptr)
-    tempPrefs->setUserDegreesRotated(rotation);
+  RyQMapData *data = myMap->mapData();
+  double ownTurn = std::fmod(rotation - (data != nullptr ? data->defaultRotation() : 0), 360.0);
+  if (ownTurn < 0)
+    ownTurn += 360.0;
+  if (tempPrefs != nullptr)
+    tempPrefs->setUserDegreesRotated(ownTurn);
   tempView->resize(width, height);
   tempView->updateScreenRect(QSize(width, height));
   tempView->setPalette(myMapViewPtr->palette());
@@ -445,7 +435,16 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
     tempView->setLayerVisible(layer, myMapViewPtr->isLayerVisible(layer));
   for (int layer = -40; layer <= -21; ++layer)
     tempView->setLayerVisible(layer, myMapViewPtr->isLayerVisible(layer));
-  tempView->moveAround(worldRect, 1);
+  // The map fills the picture inside the margin, at the resolution asked
+  // for (points on the map's edge are not cut by the picture's).
+  if (isSizeOk && !isEmptyExtent(worldRect)) {
+    const QSizeF extent = imageExtent(worldRect, tempView->rotation());
+    const double zoom = std::min((width - 2 * margin) / extent.width(),
+                                 (height - 2 * margin) / extent.height());
+    tempView->setZoom(QPointF(worldRect.left() + (worldRect.right() - worldRect.left() + 1) * 0.5,
+                              worldRect.top() + (worldRect.bottom() - worldRect.top() + 1) * 0.5),
+                      zoom);
+  }
 
   std::unique_ptr<QPixmap> pixmap;
   if (isSizeOk)
@@ -519,6 +518,54 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
                            tr("&OK"), QString(), QString(), 0, -1, Qt::PlainText);
   }
   return result;
+}
+
+QSizeF KwEEditMapWindow::imageExtent(const RyQRect &worldRect, double rotation)
+{
+  return RyQMapView::turnedExtent(worldRect.right() - worldRect.left() + 1,
+                                  worldRect.bottom() - worldRect.top() + 1, rotation);
+}
+
+RyQRect KwEEditMapWindow::pictureRect()
+{
+  RyQRect rect = myMap->boundingRect(RyQ::NULL_LAYER_ID);
+  bool hasRect = !isEmptyExtent(rect);
+  // The scan points are drawn by their tiles, which are no shown items and
+  // so count in no item's bounds: a map of points alone would give an
+  // empty picture.  The tiles of the point layers that the view shows
+  // count too.
+  for (int layer = -70; layer <= -51; ++layer) {
+    const RyQMap::ItemList *tiles = myMap->layerItems(layer);
+    if (tiles == nullptr || !myMapViewPtr->isLayerVisible(layer))
+      continue;
+    for (RyQMapItem *item : *tiles) {
+      auto *tile = dynamic_cast<RyQMapTile *>(item);
+      if (tile == nullptr || tile->pointCount() == 0)
+        continue;
+      const RyQRect bounds = tile->computeBoundingRect();
+      rect = hasRect ? rect.unite(bounds) : bounds;
+      hasRect = true;
+    }
+  }
+  return rect;
+}
+
+bool KwEEditMapWindow::isEmptyExtent(const RyQRect &worldRect)
+{
+  return !(worldRect.right() > worldRect.left()) || !(worldRect.bottom() > worldRect.top());
+}
+
+QSize KwEEditMapWindow::imageSize(const RyQRect &worldRect, double rotation, double resolution,
+                                  int margin)
+{
+  if (!(resolution > 0))
+    return QSize();
+  const QSizeF extent = imageExtent(worldRect, rotation);
+  const double width = std::round(extent.width() / resolution) + 2 * margin + 1;
+  const double height = std::round(extent.height() / resolution) + 2 * margin + 1;
+  if (!(width > 0 && height > 0 && width < 32768 && height < 32768))
+    return QSize();
+  return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 RyQMap *KwEEditMapWindow::newMap() { return new RyQMap(nullptr, this); }

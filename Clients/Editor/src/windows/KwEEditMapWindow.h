@@ -2,6 +2,8 @@
 #define KWEEDITMAPWINDOW_H
 
 #include <QPointer>
+#include <QSize>
+#include <QSizeF>
 #include <QStringList>
 #include <memory>
 
@@ -91,6 +93,14 @@ public:
   /// format name ("PNG", "JPEG", "BMP").  0 written, 1 the user chose to
   /// change the image settings, 2 failed or cancelled.
   virtual int saveImage(const QString &fileName, const QString &format);
+  /// The picture of a map of that bounding rectangle turned by the degrees
+  /// as a view turns it: width and height in pixels at the resolution
+  /// (millimetres per pixel) with the margin (pixels) on every side; an
+  /// empty size when it cannot be made.
+  static QSize imageSize(const RyQRect &worldRect, double rotation, double resolution,
+                         int margin);
+  /// The millimetres that such a picture spans across and down.
+  static QSizeF imageExtent(const RyQRect &worldRect, double rotation);
   /// The program-wide image export preferences, made on first call.
   virtual KwEImageUserPrefs *imageUserPrefs();
   /// Whether a save of the map file is under way.
@@ -226,6 +236,11 @@ protected:
 
 private:
   static void deleteImageUserPrefs();
+  /// What the picture of the map takes in: every item and every scan
+  /// point the view shows (millimetres).
+  RyQRect pictureRect();
+  /// A bounding rectangle without width or height (no map to fit).
+  static bool isEmptyExtent(const RyQRect &worldRect);
   static KwEImageUserPrefs *ourImageUserPrefs;
 };
 
