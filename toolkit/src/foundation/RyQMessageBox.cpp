@@ -21,6 +21,18 @@ RyQMessageBox::AnswerHook RyQMessageBox::ourAnswerHook;
 namespace {
 // How long a box whose owner asked it to close stays on screen.
 const int CLOSE_DELAY_MSECS = 2000;
+
+/// The box's layout sets no least size of its own (the word-wrapped text
+/// is measured by fitText), so the box grows here, never shrinks, to what
+/// its icon, text and buttons ask.
+void fitContent(QWidget *box)
+{
+  if (box->layout() != nullptr)
+    box->layout()->activate();
+  const QSize needed = box->size().expandedTo(box->sizeHint()).expandedTo(box->minimumSizeHint());
+  if (needed != box->size())
+    box->resize(needed);
+}
 } // namespace
 
 RyQMessageBox::RyQMessageBox(QWidget *parent, const char *name, Qt::WindowFlags flags)
@@ -381,12 +393,20 @@ void RyQMessageBox::setVisible(bool visible)
       myHasSavedFlags = false;
       setWindowFlags(original);
     }
+    // Changing the flags makes a new window of a default size, and a box
+    // shown before any sizing has none of its own either: it opens at least
+    // as large as its content asks, so that no button text is cut.
+    fitContent(this);
   }
   QDialog::setVisible(visible);
   // Laid out only now that it shows (buttons set after the text can change
   // its width): the box grows until its text fits.
   if (isShowing)
+  {
+    fitContent(this);
     fitText();
+    fitContent(this);
+  }
 }
 
 int RyQMessageBox::exec()

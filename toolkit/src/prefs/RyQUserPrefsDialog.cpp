@@ -36,6 +36,9 @@ RyQUserPrefsDialog::RyQUserPrefsDialog(const QString &caption, QWidget *parent, 
     setObjectName(RyQ::toQString(name));
   setModal(modal);
   setWindowTitle(caption);
+  // The whole tab row sets the least width: no tab hides behind scroll
+  // arrows or shows a cut title.
+  myTabWidget->setUsesScrollButtons(false);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(myTabWidget);
   connect(myTabWidget, &QTabWidget::currentChanged, this,
@@ -61,7 +64,7 @@ RyQUserPrefsDialog::RyQUserPrefsDialog(const QString &caption, QWidget *parent, 
   layout->addLayout(buttons);
 
   createToolkitPages(pageFlags);
-  resize(600, sizeHint().height());
+  resize(sizeHint().expandedTo(QSize(600, 0)));
 }
 
 RyQUserPrefsDialog::~RyQUserPrefsDialog() = default;

@@ -39,6 +39,9 @@ KwEImagePrefsDialog::KwEImagePrefsDialog(const QString &caption, KwEImageUserPre
   if (RYQ_ASSERT(mapWindow != NULL))
     map = mapWindow->map();
   myBox = new KwEImagePrefsBox(prefs, map, this, "imagePrefsBox");
+  // The box keeps a least size of its own, which would otherwise stand for
+  // its content's and cut the check box's label.
+  myBox->setMinimumSize(myBox->minimumSize().expandedTo(myBox->minimumSizeHint()));
   layout->addWidget(myBox);
 
   auto *buttons = new QHBoxLayout();

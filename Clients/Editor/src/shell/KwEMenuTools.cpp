@@ -155,7 +155,6 @@ void KwEMenuTools::customizeSelected()
   {
     myPrefsDialog = new RyQUserPrefsDialog(tr("Preferences"), parentWidget(),
                                            "prefsDialog", false, Qt::WindowFlags(), 255);
-    myPrefsDialog->resize(300, 300);
   }
   myPrefsDialog->show();
   myPrefsDialog->raise();
