@@ -354,7 +354,17 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
     return static_cast<int>(QDialog::Accepted);
   });
   KwEFileFormats *ff = KwEFileFormats::getIt();
-  const RyQRect rect = window->map()->boundingRect(RyQ::NULL_LAYER_ID);
+  // The picture holds every scan point too: the file's header gives
+  // their extent.
+  RyQRect rect = window->map()->boundingRect(RyQ::NULL_LAYER_ID);
+  for (const QByteArray &line : kweReadFile(myPath).split('\n')) {
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() == 3 && (words[0] == "MinPos:" || words[0] == "MaxPos:")) {
+      const double x = words[1].toDouble();
+      const double y = words[2].toDouble();
+      rect = rect.unite(RyQRect(x, y, x, y));
+    }
+  }
   const int width = static_cast<int>(std::round((rect.right() - rect.left() + 1) / 100.0)) + 1;
   const int height = static_cast<int>(std::round((rect.bottom() - rect.top() + 1) / 100.0)) + 1;
   const QString scale =
