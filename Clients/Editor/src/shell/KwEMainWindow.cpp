@@ -141,7 +141,7 @@ public:
 private:
   void restore(QWidget *goneWindow)
   {
-    KwEMainWindow *main = myMainWindow;
+    auto *main = qobject_cast<KwEMainWindow *>(myMainWindow.data());
     if (main == nullptr || !main->isVisible() || main->isClosing())
       return;
     // The window came back, or another one took the keyboard meanwhile.
@@ -165,7 +165,9 @@ private:
     main->activateWindow();
   }
 
-  QPointer<KwEMainWindow> myMainWindow;
+  /// Kept as a plain widget: the filter sees the windows hide while the
+  /// main window is being destroyed, when it is no main window any more.
+  QPointer<QWidget> myMainWindow;
 };
 } // namespace
 
