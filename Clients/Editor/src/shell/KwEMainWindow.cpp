@@ -104,6 +104,71 @@ void removeLocalCopyDirectory()
     QDir(path).removeRecursively();
   path.clear();
 }
+
+/// Watches the program's other top-level windows: when one that holds the
+/// keyboard goes away (a modal dialog closes, the floating insert tools
+/// finish), the keyboard comes back to the main window and its active edit
+/// window's view.  Without a window manager (or with one that does not
+/// hand the focus back) it would go nowhere, and Ctrl+Z or the drawing
+/// keys would do nothing until a click.
+class KeyboardFocusKeeper : public QObject
+{
+public:
+  explicit KeyboardFocusKeeper(KwEMainWindow *mainWindow)
+    : QObject(mainWindow), myMainWindow(mainWindow)
+  {
+  }
+
+  bool eventFilter(QObject *watched, QEvent *e) override
+  {
+    if (e->type() != QEvent::Hide || !watched->isWidgetType())
+      return false;
+    auto *window = static_cast<QWidget *>(watched);
+    // Menus and tips never hold the keyboard; a window that did not hold
+    // it leaves it where it is (the toolkit may have let go of it already
+    // when the window hides: then nothing holds it).
+    const Qt::WindowType type = window->windowType();
+    QWidget *active = QApplication::activeWindow();
+    if (window == myMainWindow || !window->isWindow() || type == Qt::Popup ||
+        type == Qt::ToolTip || (active != nullptr && active != window))
+      return false;
+    // Later, when the toolkit has let go of the window and its modality.
+    QPointer<QWidget> gone(window);
+    QTimer::singleShot(0, this, [this, gone]() { restore(gone.data()); });
+    return false;
+  }
+
+private:
+  void restore(QWidget *goneWindow)
+  {
+    auto *main = qobject_cast<KwEMainWindow *>(myMainWindow.data());
+    if (main == nullptr || !main->isVisible() || main->isClosing())
+      return;
+    // The window came back, or another one took the keyboard meanwhile.
+    if (goneWindow != nullptr && goneWindow->isVisible())
+      return;
+    QWidget *active = QApplication::activeWindow();
+    if (active != nullptr && active != goneWindow)
+      return;
+    // A modal dialog under the one that closed takes the keyboard again.
+    if (QWidget *modal = QApplication::activeModalWidget())
+    {
+      if (modal != goneWindow && modal->isVisible())
+        modal->activateWindow();
+      return;
+    }
+    KwEEditWindow *editWindow = main->activeEditWindow();
+    QWidget *focus = main->focusWidget();
+    if (editWindow != nullptr &&
+        (focus == nullptr || !focus->isVisible() || !editWindow->isAncestorOf(focus)))
+      editWindow->setInitialFocus();
+    main->activateWindow();
+  }
+
+  /// Kept as a plain widget: the filter sees the windows hide while the
+  /// main window is being destroyed, when it is no main window any more.
+  QPointer<QWidget> myMainWindow;
+};
 } // namespace
 
 bool isSamePath(const QString &path, const QString &other)
@@ -240,8 +305,11 @@ void KwEMainWindow::init()
   connect(this, &QMainWindow::iconSizeChanged, this, &KwEMainWindow::wrapToolBars);
   wrapToolBars();
   if (QCoreApplication::instance() != nullptr)
+  {
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &KwEMainWindow::saveState);
+    QCoreApplication::instance()->installEventFilter(new KeyboardFocusKeeper(this));
+  }
   emit editWindowActivated(nullptr);
 }
 
