@@ -1,16 +1,23 @@
 // A robot server that offers only file transfer: listing, download, upload
 // and deletion inside one base folder, for demos and for trying the
-// editor's robot file roads without a robot.
+// editor's robot file roads without a robot.  With -changeMap it also
+// takes the changes of one map of that folder ("processMapChanges"), so
+// that the editor's File > Save of that map sends only what changed.
 //
 //   ryfileserver -base <folder> [-port <n>] [-ip <address>] [-users <file>]
-//                [-allowDoNotUse]
+//                [-allowDoNotUse] [-changeMap <map file in the folder>]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "RyLog.h"
+#include "RyMapChanger.h"
+#include "RyMapSimple.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
 #include "RyUtil.h"
@@ -27,19 +34,97 @@ void stop(int)
 int usage()
 {
   std::fprintf(stderr, "usage: ryfileserver -base <folder> [-port <n>] [-ip <address>] "
-                       "[-users <file>] [-allowDoNotUse]\n"
+                       "[-users <file>] [-allowDoNotUse] [-changeMap <map>]\n"
                        "  -port   TCP and UDP port (default 7272)\n"
                        "  -ip     address to listen on (default 127.0.0.1)\n"
                        "  -users  user file (\"UserInfoVersion1\", then \"user <name> "
                        "<password> <groups>\"); without it nobody needs to log in\n"
-                       "  -allowDoNotUse  honour a user file's doNotUse\n");
+                       "  -allowDoNotUse  honour a user file's doNotUse\n"
+                       "  -changeMap  a map file in the folder (path relative to it) whose "
+                       "changes clients may send; with a user file, users need the group "
+                       "\"Map\"\n");
   return 2;
 }
+
+/// A path inside the base folder: relative, without "." or ".." parts or
+/// control characters.
+bool isPathInFolder(const std::string &path)
+{
+  if (path.empty() || path[0] == '/' || path[0] == '\\')
+    return false;
+  for (char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return false;
+  size_t start = 0;
+  while (start <= path.size())
+  {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string::npos)
+      end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..")
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+/// The changer of the one map whose changes the server takes.  The file
+/// service may replace that map's file meanwhile (a whole map uploaded):
+/// before it looks at a change packet, the map is read again when its file
+/// is no longer the one it last read or wrote, so that the changes are
+/// checked against the file a client sees.
+class FolderMapChanger : public RyMapChanger
+{
+public:
+  FolderMapChanger(RyServerBase *server, RyMapSimple *map, const std::string &mapName)
+    : RyMapChanger(server, map), myFolderMap(map), myMapName(mapName)
+  {
+  }
+
+  void handleChangePacket(RyServerClient *client, RyNetPacket *packet) override
+  {
+    readAgainIfReplaced();
+    RyMapChanger::handleChangePacket(client, packet);
+  }
+
+  /// Reads the map; false when it cannot be read.
+  bool read()
+  {
+    char error[1024];
+    bool isRead = myFolderMap->readFile(myMapName.c_str(), error, sizeof(error));
+    // Named as clients name it: by its path in the folder.
+    myFolderMap->setSourceFileName("", myMapName.c_str(), false);
+    if (!isRead)
+      RyLog::log(RyLog::Terse, "ryfileserver: cannot read map %s: %s", myMapName.c_str(), error);
+    return isRead;
+  }
+
+private:
+  void readAgainIfReplaced()
+  {
+    const std::string path = std::string(myFolderMap->getBaseDirectory()) + "/" + myMapName;
+    struct stat now;
+    if (stat(path.c_str(), &now) != 0)
+      return;
+    struct stat known = myFolderMap->getReadFileStat();
+    if (now.st_ino == known.st_ino && now.st_dev == known.st_dev &&
+        now.st_size == known.st_size && now.st_mtim.tv_sec == known.st_mtim.tv_sec &&
+        now.st_mtim.tv_nsec == known.st_mtim.tv_nsec)
+      return;
+    RyLog::log(RyLog::Normal, "ryfileserver: map %s was replaced, reading it again",
+               myMapName.c_str());
+    read();
+  }
+
+  RyMapSimple *myFolderMap;
+  std::string myMapName;
+};
 }
 
 int main(int argc, char **argv)
 {
-  std::string base, ip = "127.0.0.1", users;
+  std::string base, ip = "127.0.0.1", users, changeMap;
   int port = 7272;
   bool allowDoNotUse = false;
   for (int i = 1; i < argc; ++i)
@@ -56,11 +141,19 @@ int main(int argc, char **argv)
       users = argv[++i];
     else if (arg == "-allowDoNotUse")
       allowDoNotUse = true;
+    else if (arg == "-changeMap" && hasValue)
+      changeMap = argv[++i];
     else
       return usage();
   }
   if (base.empty() || port < 0 || port > 65535)
     return usage();
+  if (!changeMap.empty() && !isPathInFolder(changeMap))
+  {
+    std::fprintf(stderr, "ryfileserver: -changeMap takes a path inside the folder: %s\n",
+                 changeMap.c_str());
+    return 2;
+  }
 
   RyLog::init(RyLog::StdOut, RyLog::Normal, "", false, false, false);
   RyServerBase server(false, "FileServer");
@@ -68,6 +161,18 @@ int main(int argc, char **argv)
   if (!users.empty() && !server.loadUserInfo(users.c_str()))
     return 1;
   RyServerHandlerFiles files(&server, base.c_str());
+  RyMapSimple map(base.c_str());
+  std::unique_ptr<FolderMapChanger> changer;
+  if (!changeMap.empty())
+  {
+    changer = std::make_unique<FolderMapChanger>(&server, &map, changeMap);
+    if (!changer->read())
+    {
+      std::fprintf(stderr, "ryfileserver: cannot read the map %s in %s\n", changeMap.c_str(),
+                   base.c_str());
+      return 1;
+    }
+  }
   if (!server.open(static_cast<unsigned int>(port), ip.c_str()))
   {
     std::fprintf(stderr, "ryfileserver: cannot listen on %s port %d\n", ip.c_str(), port);
@@ -78,6 +183,8 @@ int main(int argc, char **argv)
   server.runAsync();
   std::printf("ryfileserver: serving %s on %s port %d\n", files.getBaseDirectory(), ip.c_str(),
               server.getTcpPort());
+  if (changer)
+    std::printf("ryfileserver: taking changes of map %s\n", changeMap.c_str());
   std::fflush(stdout);
   while (!ourStop)
     RyUtil::sleep(100);

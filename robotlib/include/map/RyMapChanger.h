@@ -18,6 +18,7 @@ class RyMapFileLineSet;
 class RyMapInterface;
 class RyMapObject;
 class RyNetPacket;
+class RyServerBase;
 class RyServerClient;
 
 /// Carries the changes of a map, instead of the whole map file, between a
@@ -26,7 +27,11 @@ class RyServerClient;
 ///
 /// Built on a client connection it sends one change set as a series of
 /// "processMapChanges" packets and waits for the server's single reply.
-/// Built on a map alone it applies change details to that map.
+/// Built on a server and the map the server holds it takes those packets,
+/// one client's change set at a time, applies them to the map, saves the
+/// map file, answers the client and tells every client while changes are
+/// in progress.  Built on a map alone it applies change details to that
+/// map.
 class RyMapChanger
 {
 public:
@@ -70,8 +75,49 @@ public:
   static const unsigned short REPLY_SUCCESS = 10;
   static const unsigned short REPLY_FAILURE = 0;
 
+  /// Seconds during which a change set being received keeps another
+  /// client's change set out.
+  static const int CLIENT_INFO_TIMEOUT_SECONDS = 16;
+  /// Most bytes of packets one change set may hold while it is received.
+  static const long long MAX_CHANGE_SET_BYTES = 1024LL * 1024 * 1024;
+
+  /// One client's change set while it is received: the sending client,
+  /// when the record was made, and copies of the packets received so far,
+  /// which the record owns.
+  class ClientInfo
+  {
+  public:
+    ClientInfo(RyServerClient *client, long long startMSec);
+    ~ClientInfo();
+    ClientInfo(const ClientInfo &) = delete;
+    ClientInfo &operator=(const ClientInfo &) = delete;
+
+    RyServerClient *getClient() const { return myClient; }
+    /// When the record was made (the changer's clock, milliseconds).
+    long long getStartMSec() const { return myStartMSec; }
+    /// When the last packet was added.
+    long long getLastPacketMSec() const { return myLastPacketMSec; }
+    /// Keeps a copy of the packet, rewound to its start.
+    void addPacket(RyNetPacket *packet, long long nowMSec);
+    std::list<RyNetPacket *> *getPacketList() { return &myPacketList; }
+    /// Bytes of the packets kept so far.
+    long long getByteCount() const { return myByteCount; }
+
+  protected:
+    RyServerClient *myClient;
+    long long myStartMSec;
+    long long myLastPacketMSec;
+    std::list<RyNetPacket *> myPacketList;
+    long long myByteCount;
+  };
+
   /// Local role: applies change details to the map.
   explicit RyMapChanger(RyMapInterface *map);
+  /// Receiver role: registers "processMapChanges" and
+  /// "mapChangesInProgress" with the server and applies the change sets
+  /// its clients send to the map.  The changer must stay alive while the
+  /// server runs (the server keeps the handler; close it first).
+  RyMapChanger(RyServerBase *server, RyMapInterface *map);
   /// Sender role: sends change sets over the connection; infoNames are the
   /// info names of the map being edited, in the map's order.
   RyMapChanger(RyClientBase *client, const std::list<std::string> &infoNames);
@@ -101,12 +147,18 @@ public:
   virtual void addPostWriteFileCB(RyFunctor *functor, int position = 2);
   virtual void remPostWriteFileCB(RyFunctor *functor);
 
+  /// A packet of a change set from a client (receiver role, server's
+  /// thread).
+  virtual void handleChangePacket(RyServerClient *client, RyNetPacket *packet);
   /// The server's reply to a finish or cancel packet.
   virtual void handleChangeReplyPacket(RyNetPacket *packet);
   virtual void handleChangesInProgressPacket(RyNetPacket *packet);
   virtual void handleIdleProcessingPacket(RyNetPacket *packet);
   /// The connection ended: every later send fails.
   virtual void handleClientShutdown();
+  /// A client left the server (receiver role): the change set it was
+  /// sending is dropped, the map stays as it was.
+  virtual void handleServerClientRemoved(RyServerClient *client);
 
   /// Whole seconds without a reply after which a send fails (30).
   void setReplyTimeoutSeconds(int seconds);
@@ -205,6 +257,30 @@ protected:
   bool applyInfoChanges(RyMapChangeDetails *changeDetails);
   bool isMatchingObjects(RyMapObject *obj1, RyMapObject *obj2);
 
+  /// What receiving one packet of a change set led to.
+  enum ReceiveResult
+  {
+    RECEIVE_NOTHING,       ///< no change of state, no answer
+    RECEIVE_BEGAN,         ///< a change set began
+    RECEIVE_ENDED_SUCCESS, ///< a change set ended and was applied
+    RECEIVE_ENDED_FAILURE, ///< a change set ended without being applied
+    RECEIVE_DROPPED        ///< a change set being received was dropped, unanswered
+  };
+  /// The part of handleChangePacket done under the client-info mutex.
+  ReceiveResult receiveChangePacket(RyServerClient *client, RyNetPacket *packet,
+                                    MessageType msgType);
+  /// Converts the record's packets, applies them and calls the
+  /// changes-applied callbacks; whether the changes were applied.
+  bool internalChangeMap(ClientInfo *clientInfo);
+  /// Tells every client whether changes are in progress.
+  void broadcastChangesInProgress(bool isInProgress);
+  /// Answers a finish or cancel packet.
+  void sendReply(RyServerClient *client, bool isSuccess);
+  /// Answers a change set for a map this server does not hold: a failure,
+  /// then this map's identity under the client's "getMapId" command.
+  void replyOtherMap(RyServerClient *client, const RyMapFileIdentity &thisMapId,
+                     const RyMapFileIdentity &origMapId, const RyMapFileIdentity &newMapId);
+
   bool isIdleProcessingPending();
   /// Waits for the server's reply; stampMSec is when the last packet went.
   bool waitForReply(long long stampMSec);
@@ -225,11 +301,18 @@ protected:
   RyMapChangeDetails *myChangeDetails;
   std::list<std::string> myInfoNames;
 
+  /// The server the receiver role serves; null in the other roles.
+  RyServerBase *myServer;
+
   RyMutex myClientMutex;
   /// The connection to send over; cleared when the connection ends.
   RyClientBase *myClient;
   /// The connection the handlers and callbacks were given to.
   RyClientBase *myRegisteredClient;
+
+  RyMutex myClientInfoMutex;
+  /// The change set being received, or null.
+  ClientInfo *myClientInfo;
 
   RyMutex myReplyMutex;
   bool myIsReplyReceived;
@@ -248,6 +331,8 @@ protected:
   RyFunctor1C<RyMapChanger, RyNetPacket *> myHandleChangesInProgressPacketCB;
   RyFunctor1C<RyMapChanger, RyNetPacket *> myHandleIdleProcessingPacketCB;
   RyFunctorC<RyMapChanger> myClientShutdownCB;
+  RyFunctor2C<RyMapChanger, RyServerClient *, RyNetPacket *> myHandleChangePacketCB;
+  RyFunctor1C<RyMapChanger, RyServerClient *> myServerClientRemovedCB;
 };
 
 #endif

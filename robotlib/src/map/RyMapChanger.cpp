@@ -17,6 +17,8 @@
 #include "RyMapSimple.h"
 #include "RyMapSupplement.h"
 #include "RyNetPacket.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
 #include "RyTime.h"
 #include "RyUtil.h"
 
@@ -111,8 +113,10 @@ RyMapChanger::RyMapChanger(RyMapInterface *map)
   : myMap(map),
     myWorkingMap(nullptr),
     myChangeDetails(nullptr),
+    myServer(nullptr),
     myClient(nullptr),
     myRegisteredClient(nullptr),
+    myClientInfo(nullptr),
     myIsReplyReceived(false),
     myIsWaitingForReturn(false),
     myIsIdleProcessingPending(false),
@@ -120,10 +124,49 @@ RyMapChanger::RyMapChanger(RyMapInterface *map)
     myHandleReplyPacketCB(this, &RyMapChanger::handleChangeReplyPacket),
     myHandleChangesInProgressPacketCB(this, &RyMapChanger::handleChangesInProgressPacket),
     myHandleIdleProcessingPacketCB(this, &RyMapChanger::handleIdleProcessingPacket),
-    myClientShutdownCB(this, &RyMapChanger::handleClientShutdown)
+    myClientShutdownCB(this, &RyMapChanger::handleClientShutdown),
+    myHandleChangePacketCB(this, &RyMapChanger::handleChangePacket),
+    myServerClientRemovedCB(this, &RyMapChanger::handleServerClientRemoved)
 {
   if (myMap != nullptr)
     myInfoNames = myMap->getInfoNames();
+}
+
+RyMapChanger::RyMapChanger(RyServerBase *server, RyMapInterface *map)
+  : myMap(map),
+    myWorkingMap(nullptr),
+    myChangeDetails(nullptr),
+    myServer(server),
+    myClient(nullptr),
+    myRegisteredClient(nullptr),
+    myClientInfo(nullptr),
+    myIsReplyReceived(false),
+    myIsWaitingForReturn(false),
+    myIsIdleProcessingPending(false),
+    myReplyTimeoutSeconds(DEFAULT_REPLY_TIMEOUT_SECONDS),
+    myHandleReplyPacketCB(this, &RyMapChanger::handleChangeReplyPacket),
+    myHandleChangesInProgressPacketCB(this, &RyMapChanger::handleChangesInProgressPacket),
+    myHandleIdleProcessingPacketCB(this, &RyMapChanger::handleIdleProcessingPacket),
+    myClientShutdownCB(this, &RyMapChanger::handleClientShutdown),
+    myHandleChangePacketCB(this, &RyMapChanger::handleChangePacket),
+    myServerClientRemovedCB(this, &RyMapChanger::handleServerClientRemoved)
+{
+  myHandleChangePacketCB.setName("RyMapChanger::handleChangePacket");
+  myServerClientRemovedCB.setName("RyMapChanger::handleServerClientRemoved");
+  if (myMap != nullptr)
+    myInfoNames = myMap->getInfoNames();
+  if (myServer == nullptr)
+    return;
+  myServer->addData(PROCESS_CHANGES_PACKET_NAME, "Applies changes to the map",
+                    &myHandleChangePacketCB, "TODO", "TODO", "Map",
+                    "RETURN_SINGLE|IDLE_PACKET");
+  myServer->addData(CHANGES_IN_PROGRESS_PACKET_NAME,
+                    "Notifies clients that changes are being applied to the map", nullptr, "TODO",
+                    "TODO", "Map", "RETURN_NONE");
+  // A client that leaves in the middle of its change set takes the set
+  // with it: its record must not outlive it (nor be taken for that of a
+  // later client).
+  myServer->addClientRemovedCallback(&myServerClientRemovedCB);
 }
 
 RyMapChanger::RyMapChanger(RyClientBase *client, const std::list<std::string> &infoNames)
@@ -131,8 +174,10 @@ RyMapChanger::RyMapChanger(RyClientBase *client, const std::list<std::string> &i
     myWorkingMap(nullptr),
     myChangeDetails(nullptr),
     myInfoNames(infoNames),
+    myServer(nullptr),
     myClient(client),
     myRegisteredClient(client),
+    myClientInfo(nullptr),
     myIsReplyReceived(false),
     myIsWaitingForReturn(false),
     myIsIdleProcessingPending(false),
@@ -140,9 +185,12 @@ RyMapChanger::RyMapChanger(RyClientBase *client, const std::list<std::string> &i
     myHandleReplyPacketCB(this, &RyMapChanger::handleChangeReplyPacket),
     myHandleChangesInProgressPacketCB(this, &RyMapChanger::handleChangesInProgressPacket),
     myHandleIdleProcessingPacketCB(this, &RyMapChanger::handleIdleProcessingPacket),
-    myClientShutdownCB(this, &RyMapChanger::handleClientShutdown)
+    myClientShutdownCB(this, &RyMapChanger::handleClientShutdown),
+    myHandleChangePacketCB(this, &RyMapChanger::handleChangePacket),
+    myServerClientRemovedCB(this, &RyMapChanger::handleServerClientRemoved)
 {
   myClientMutex.setLogName("RyMapChanger_ClientMutex");
+  myClientInfoMutex.setLogName("RyMapChanger_ClientInfoMutex");
   myHandleReplyPacketCB.setName("RyMapChanger::handleChangeReplyPacket");
   myHandleChangesInProgressPacketCB.setName("RyMapChanger::handleChangesInProgressPacket");
   myHandleIdleProcessingPacketCB.setName("RyMapChanger::handleIdleProcessingPacket");
@@ -193,6 +241,13 @@ RyMapChanger::~RyMapChanger()
   myClient = nullptr;
   myRegisteredClient = nullptr;
   myClientMutex.unlock();
+
+  if (myServer != nullptr)
+    myServer->remClientRemovedCallback(&myServerClientRemovedCB);
+  myClientInfoMutex.lock();
+  delete myClientInfo;
+  myClientInfo = nullptr;
+  myClientInfoMutex.unlock();
 }
 
 void RyMapChanger::setReplyTimeoutSeconds(int seconds)
@@ -418,6 +473,305 @@ void RyMapChanger::handleClientShutdown()
   myClientMutex.lock();
   myClient = nullptr;
   myClientMutex.unlock();
+}
+
+// ---------------------------------------------------------------------------
+// Receiving (server side)
+
+RyMapChanger::ClientInfo::ClientInfo(RyServerClient *client, long long startMSec)
+  : myClient(client), myStartMSec(startMSec), myLastPacketMSec(startMSec), myByteCount(0)
+{
+}
+
+RyMapChanger::ClientInfo::~ClientInfo()
+{
+  for (RyNetPacket *packet : myPacketList)
+    delete packet;
+  myPacketList.clear();
+}
+
+void RyMapChanger::ClientInfo::addPacket(RyNetPacket *packet, long long nowMSec)
+{
+  if (packet == nullptr)
+    return;
+  // A copy as large as the packet: a change set of a large map holds
+  // thousands of them.
+  RyNetPacket *copy = packet->newCompactCopy();
+  copy->resetRead();
+  myPacketList.push_back(copy);
+  myByteCount += copy->getMaxLength();
+  myLastPacketMSec = nowMSec;
+}
+
+void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  if (myMap == nullptr)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket no map to change");
+    return;
+  }
+
+  RyMapFileIdentity thisMapId;
+  myMap->getMapId(&thisMapId, false);
+
+  packet->resetRead();
+  MessageType msgType = MESSAGE_BEGIN;
+  RyMapFileIdentity origMapId;
+  RyMapFileIdentity newMapId;
+  if (!unpackHeader(packet, &msgType, &origMapId, &newMapId, nullptr, nullptr, nullptr))
+  {
+    RyLog::log(RyLog::Terse, "RyMapChanger::handleChangePacket() cannot unpack header");
+    // The set this packet belonged to lacks it now: applying the rest would
+    // not give the sender's map.
+    bool isDropped = false;
+    myClientInfoMutex.lock();
+    if (myClientInfo != nullptr && myClientInfo->getClient() == client)
+    {
+      RyLog::log(RyLog::Terse,
+                 "RyMapChanger::handleChangePacket() dropping the changes of the client that sent it");
+      delete myClientInfo;
+      myClientInfo = nullptr;
+      isDropped = true;
+    }
+    myClientInfoMutex.unlock();
+    sendReply(client, false);
+    if (isDropped)
+      broadcastChangesInProgress(false);
+    return;
+  }
+
+  // The packet's original map is this map's file as it is now, and its new
+  // map is this map's file once changed.
+  const bool isThisMap =
+    thisMapId.matchesFile(origMapId) &&
+    RyUtil::compareNoCase(thisMapId.getFileName(), newMapId.getFileName()) == 0;
+  if (!isThisMap)
+  {
+    if (msgType == MESSAGE_FINISH)
+      replyOtherMap(client, thisMapId, origMapId, newMapId);
+    else if (msgType == MESSAGE_BEGIN)
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::handleChangePacket() changes begun for other map %s, ignored",
+                 origMapId.getFileName());
+    return;
+  }
+
+  const ReceiveResult result = receiveChangePacket(client, packet, msgType);
+  if (result == RECEIVE_NOTHING)
+    return;
+  if (result == RECEIVE_BEGAN)
+  {
+    broadcastChangesInProgress(true);
+    return;
+  }
+  sendReply(client, result == RECEIVE_ENDED_SUCCESS);
+  // Another client's change set may still be on its way.
+  myClientInfoMutex.lock();
+  const bool isInProgress = myClientInfo != nullptr;
+  myClientInfoMutex.unlock();
+  if (!isInProgress)
+    broadcastChangesInProgress(false);
+}
+
+RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *client,
+                                                              RyNetPacket *packet,
+                                                              MessageType msgType)
+{
+  const long long now = getClockMSec();
+  ReceiveResult result = RECEIVE_NOTHING;
+  myClientInfoMutex.lock();
+  switch (msgType)
+  {
+  case MESSAGE_BEGIN:
+    if (myClientInfo != nullptr && myClientInfo->getClient() != client &&
+        now - myClientInfo->getLastPacketMSec() < CLIENT_INFO_TIMEOUT_SECONDS * 1000LL)
+    {
+      // Another client's change set is on its way: this one is not taken.
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::handleChangePacket() changes from another client in progress, begin dropped");
+      break;
+    }
+    if (myClientInfo != nullptr)
+    {
+      RyLog::log(RyLog::Normal,
+                 myClientInfo->getClient() == client
+                   ? "RyMapChanger::handleChangePacket() client begins anew, its unfinished changes dropped"
+                   : "RyMapChanger::handleChangePacket() unfinished changes of another client dropped");
+      delete myClientInfo;
+    }
+    myClientInfo = new ClientInfo(client, now);
+    myClientInfo->addPacket(packet, now);
+    result = RECEIVE_BEGAN;
+    break;
+
+  case MESSAGE_DATA:
+    if (myClientInfo == nullptr || myClientInfo->getClient() != client)
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::handleChangePacket() data packet without a change set begun by its client, dropped");
+      break;
+    }
+    if (myClientInfo->getByteCount() + packet->getLength() > MAX_CHANGE_SET_BYTES)
+    {
+      RyLog::log(RyLog::Terse,
+                 "RyMapChanger::handleChangePacket() change set larger than %lld bytes, dropped",
+                 MAX_CHANGE_SET_BYTES);
+      delete myClientInfo;
+      myClientInfo = nullptr;
+      result = RECEIVE_ENDED_FAILURE;
+      break;
+    }
+    myClientInfo->addPacket(packet, now);
+    break;
+
+  case MESSAGE_FINISH:
+    if (myClientInfo == nullptr || myClientInfo->getClient() != client)
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::handleChangePacket() cannot finish changes from other client");
+      result = RECEIVE_ENDED_FAILURE;
+      break;
+    }
+    myClientInfo->addPacket(packet, now);
+    result = internalChangeMap(myClientInfo) ? RECEIVE_ENDED_SUCCESS : RECEIVE_ENDED_FAILURE;
+    delete myClientInfo;
+    myClientInfo = nullptr;
+    break;
+
+  case MESSAGE_CANCEL:
+  default:
+    if (myClientInfo == nullptr || myClientInfo->getClient() != client)
+    {
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::handleChangePacket() cannot cancel changes from other client");
+      result = RECEIVE_ENDED_FAILURE;
+      break;
+    }
+    RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket() cancelling changes");
+    delete myClientInfo;
+    myClientInfo = nullptr;
+    result = RECEIVE_ENDED_SUCCESS;
+    break;
+  }
+  myClientInfoMutex.unlock();
+  return result;
+}
+
+bool RyMapChanger::internalChangeMap(ClientInfo *clientInfo)
+{
+  RyMapChangeDetails changeDetails;
+  if (!convertPacketListToChangeDetails(clientInfo->getPacketList(), &changeDetails))
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::internalChangeMap Error converting packet list to map change details");
+    return false;
+  }
+  // The sender's new identity, as sent: applying replaces it by that of
+  // the file written.
+  RyMapFileIdentity sentNewMapId;
+  changeDetails.getNewMapId(&sentNewMapId);
+  if (!applyMapChanges(&changeDetails))
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::internalChangeMap Error applying change details to map");
+    return false;
+  }
+  RyLog::log(RyLog::Normal,
+             "RyMapChanger::internalChangeMap Change details successfully applied to map");
+  if (myChangesAppliedCBList.empty())
+    return true;
+
+  // A sender that left the time open is relayed the changes with the time
+  // of the file written here.
+  std::list<RyNetPacket *> recreated;
+  std::list<RyNetPacket *> *relayed = clientInfo->getPacketList();
+  if (sentNewMapId.getTimestamp() == -1)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::internalChangeMap Recreating change packets");
+    if (!convertChangeDetailsToPacketList(&changeDetails, &recreated, true))
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::internalChangeMap Error recreating change packets, not relayed");
+    relayed = &recreated;
+  }
+  else
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::internalChangeMap Relaying original change packets");
+  }
+  if (relayed != &recreated || !recreated.empty())
+  {
+    for (auto *functor : myChangesAppliedCBList)
+    {
+      for (RyNetPacket *packet : *relayed)
+        packet->resetRead();
+      functor->invoke(clientInfo->getClient(), relayed);
+    }
+  }
+  deletePacketList(&recreated);
+  return true;
+}
+
+void RyMapChanger::handleServerClientRemoved(RyServerClient *client)
+{
+  bool isDropped = false;
+  myClientInfoMutex.lock();
+  if (myClientInfo != nullptr && myClientInfo->getClient() == client)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::handleServerClientRemoved() client left before finishing its changes, changes dropped");
+    delete myClientInfo;
+    myClientInfo = nullptr;
+    isDropped = true;
+  }
+  myClientInfoMutex.unlock();
+  if (isDropped)
+    broadcastChangesInProgress(false);
+}
+
+void RyMapChanger::broadcastChangesInProgress(bool isInProgress)
+{
+  if (myServer == nullptr)
+    return;
+  RyNetPacket packet;
+  packet.writeUInt8(isInProgress ? 1 : 0);
+  myServer->broadcastPacketTcp(&packet, CHANGES_IN_PROGRESS_PACKET_NAME);
+}
+
+void RyMapChanger::sendReply(RyServerClient *client, bool isSuccess)
+{
+  if (client == nullptr)
+    return;
+  RyNetPacket reply;
+  reply.writeUInt16(isSuccess ? REPLY_SUCCESS : REPLY_FAILURE);
+  client->sendPacketTcp(&reply);
+}
+
+void RyMapChanger::replyOtherMap(RyServerClient *client, const RyMapFileIdentity &thisMapId,
+                                 const RyMapFileIdentity &origMapId,
+                                 const RyMapFileIdentity &newMapId)
+{
+  RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket() packet received for other map");
+  thisMapId.log("This Map");
+  origMapId.log("Received Map - Original");
+  newMapId.log("Received Map - New");
+  sendReply(client, false);
+  if (client == nullptr)
+    return;
+  // The client learns which map this server holds, where it asks for that.
+  const unsigned int command = client->findCommandFromName("getMapId");
+  if (command == 0)
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::internalChangeMap() no \"getMapId\" command, map Id not sent");
+    return;
+  }
+  RyNetPacket idPacket;
+  idPacket.setCommand(static_cast<uint16_t>(command));
+  RyMapFileIdentity::writeToPacket(thisMapId, &idPacket);
+  RyLog::log(RyLog::Normal,
+             "RyMapChanger::internalChangeMap() packet sending map Id packet command = %i",
+             static_cast<int>(command));
+  client->sendPacketTcp(&idPacket);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,527 @@
+// A server taking the changes of its map: a sending changer on one
+// connection and a receiving changer on our own server, both on 127.0.0.1.
+// A change set reaches the map and its file byte for byte; a change set
+// that is malformed, out of order, for another map, or cut off by its
+// client leaving, is refused with a clear log line and leaves map and file
+// as they were.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../common/LogCapture.h"
+#include "MapTestHelpers.h"
+#include "RyClientBase.h"
+#include "RyMapChangeDetails.h"
+#include "RyMapChanger.h"
+#include "RyMapFileIdentity.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+#include "RyNetPacket.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+#include "RyTime.h"
+#include "RyUtil.h"
+
+namespace
+{
+const char *ROBOT = "robot7";
+const char *MAP_NAME = "office.map";
+const int SUCCESS = RyMapChanger::REPLY_SUCCESS;
+const int FAILURE = RyMapChanger::REPLY_FAILURE;
+
+const char *OFFICE_MAP =
+  "2D-Map\n"
+  "MinPos: 0 0\n"
+  "MaxPos: 900 900\n"
+  "NumPoints: 6\n"
+  "PointsAreSorted: true\n"
+  "LineMinPos: 0 0\n"
+  "LineMaxPos: 900 900\n"
+  "NumLines: 2\n"
+  "LinesAreSorted: true\n"
+  "Resolution: 100\n"
+  "Vizev: Goal 100 200 0.000000 \"\" ICON \"G1\"\n"
+  "Vizev: Goal 300 400 90.000000 \"\" ICON \"G2\"\n"
+  "Vizev: ForbiddenLine 500 500 0.000000 \"\" ICON \"\" 400 500 600 500\n"
+  "RouteInfo: Route R1\n"
+  "RouteInfo: Task Stop 1\n"
+  "LINES\n"
+  "0 0 900 0\n"
+  "0 900 900 900\n"
+  "DATA\n"
+  "0 0\n"
+  "100 100\n"
+  "200 200\n"
+  "300 300\n"
+  "400 400\n"
+  "900 900\n";
+
+bool waitFor(const std::function<bool()> &done, int msecs = 10000)
+{
+  RyTime start;
+  while (!done() && start.msecSince() < msecs)
+    RyUtil::sleep(1);
+  return done();
+}
+
+/// A receiving changer whose clock the test sets.
+class ClockedChanger : public RyMapChanger
+{
+public:
+  using RyMapChanger::RyMapChanger;
+  long long getClockMSec() override { return myNow.load(); }
+  std::atomic<long long> myNow{1000000};
+};
+
+/// Collects the values of one-number packets a client is sent.
+class Collector
+{
+public:
+  explicit Collector(bool isWord) : myIsWord(isWord), myCB(this, &Collector::got) {}
+  void got(RyNetPacket *packet)
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    myValues.push_back(myIsWord ? packet->readUInt16() : packet->readUInt8());
+  }
+  std::vector<int> values()
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    return myValues;
+  }
+  bool waitCount(size_t n)
+  {
+    return waitFor([&] { return values().size() >= n; });
+  }
+  RyFunctor1<RyNetPacket *> *cb() { return &myCB; }
+
+private:
+  bool myIsWord;
+  std::mutex myMutex;
+  std::vector<int> myValues;
+  RyFunctor1C<Collector, RyNetPacket *> myCB;
+};
+
+/// Counts the calls of a changes-applied callback and keeps what it got.
+class AppliedRecorder
+{
+public:
+  AppliedRecorder() : myCB(this, &AppliedRecorder::applied) {}
+  void applied(RyServerClient *client, std::list<RyNetPacket *> *packets)
+  {
+    myClient = client;
+    myPacketCount = packets != nullptr ? static_cast<int>(packets->size()) : -1;
+    // Rewound for each callback: the first field is the message type.
+    myFirstType = packets != nullptr && !packets->empty() ? packets->front()->readUInt16() : -1;
+    myCalls++;
+  }
+  RyFunctor2C<AppliedRecorder, RyServerClient *, std::list<RyNetPacket *> *> myCB;
+  std::atomic<int> myCalls{0};
+  RyServerClient *myClient = nullptr;
+  int myPacketCount = 0;
+  int myFirstType = -1;
+};
+
+/// The server's map in a scratch folder, its receiving changer on our own
+/// server, and clients connected to it; everything's loop runs in a thread
+/// of its own.
+class ServerChangerTest : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    // The map's file as the map writes it: an empty change set then gives
+    // it back byte for byte.
+    maptest::writeText(myDir.file(MAP_NAME), OFFICE_MAP);
+    myMap = std::make_unique<RyMapSimple>(myDir.path().c_str());
+    ASSERT_TRUE(myMap->readFile(MAP_NAME));
+    ASSERT_TRUE(myMap->writeFile(MAP_NAME));
+    ASSERT_TRUE(myMap->readFile(MAP_NAME));
+    myMap->setSourceFileName("", MAP_NAME);
+    myOriginalText = serverFile();
+    myChanger = std::make_unique<ClockedChanger>(&myServer, myMap.get());
+    ASSERT_TRUE(myServer.open(0, "127.0.0.1"));
+    myServer.runAsync();
+  }
+
+  void TearDown() override
+  {
+    for (auto &client : myClients)
+    {
+      client->stopRunning();
+      client->disconnect();
+    }
+    myServer.close();
+    myClients.clear();
+  }
+
+  RyClientBase *connect()
+  {
+    auto client = std::make_unique<RyClientBase>();
+    // The connection's name is the robot's name, as the editor names it.
+    client->setLogIdentity(ROBOT);
+    if (!client->blockingConnect("127.0.0.1", myServer.getTcpPort(), false))
+      return nullptr;
+    client->runAsync();
+    myClients.push_back(std::move(client));
+    return myClients.back().get();
+  }
+
+  /// The editor's side: its copy of the robot's map, read from a copy of
+  /// the file and named after the robot and the file there.
+  void openEditorCopy()
+  {
+    maptest::writeText(myDir.file("copy.map"), myOriginalText);
+    ASSERT_TRUE(myEditor.readFile(myDir.file("copy.map").c_str()));
+    myEditor.setSourceFileName(ROBOT, MAP_NAME);
+    myEditor.getMapObjects();
+  }
+
+  /// Saves the editor's copy and gives the details the identities an
+  /// editor gives them: the map before and the file after the save.
+  void saveEditorCopy(RyMapChangeDetails *details)
+  {
+    RyMapFileIdentity orig;
+    myEditor.getMapId(&orig);
+    details->setOrigMapId(orig);
+    ASSERT_TRUE(myEditor.writeFile(myDir.file("copy.map").c_str()));
+    RyMapFileIdentity saved;
+    myEditor.getMapId(&saved);
+    details->setNewMapId(saved);
+    mySavedText = maptest::readText(myDir.file("copy.map"));
+  }
+
+  /// Edits of every kind: points and lines added and removed, an object
+  /// removed and one added, route lines changed.
+  void editEverything(RyMapChangeDetails *details)
+  {
+    std::vector<RyPose> points = {RyPose(0, 0), RyPose(200, 200), RyPose(400, 400),
+                                  RyPose(900, 900), RyPose(650, 120), RyPose(-30, 75)};
+    myEditor.setPoints(&points, "", false, details);
+    std::vector<RyLineSegment> lines = {RyLineSegment(0, 0, 900, 0),
+                                        RyLineSegment(-100, 50, -100, 800)};
+    myEditor.setLines(&lines, "", false, details);
+    std::list<RyMapObject *> objects;
+    for (RyMapObject *object : *myEditor.getMapObjects())
+      if (std::strcmp(object->getName(), "G2") != 0)
+        objects.push_back(object);
+    RyMapObject dock("Dock", RyPose(700, 800, 180), "", "ICON", "Charger", false, RyPose(),
+                     RyPose());
+    objects.push_back(&dock);
+    myEditor.setMapObjects(&objects, false, details);
+    objects.remove(&dock);
+    for (RyMapObject *object : objects)
+      delete object;
+  }
+
+  std::string serverFile() { return maptest::readText(myDir.file(MAP_NAME)); }
+
+  /// Has the client ask to be told whether changes are in progress, and
+  /// waits until the server holds the request.
+  bool watchChanges(RyClientBase *client, Collector *collector)
+  {
+    client->addHandler("mapChangesInProgress", collector->cb());
+    client->request("mapChangesInProgress", -1);
+    const unsigned int command = myServer.findCommandFromName("mapChangesInProgress");
+    return command != 0 && waitFor([&] { return myServer.getFrequency(command) == -1; });
+  }
+
+  /// A change packet written by hand: its header with the server map's
+  /// identity as original and new map (or the names given), then the body.
+  RyNetPacket changePacket(int msgType, int dataType = -1, int changeType = 1,
+                           const char *fileName = nullptr)
+  {
+    RyMapFileIdentity id;
+    myMap->getMapId(&id);
+    if (fileName != nullptr)
+      id.setFileName(fileName);
+    RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
+    packet.writeUInt16(static_cast<uint16_t>(msgType));
+    RyMapFileIdentity::writeToPacket(id, &packet);
+    RyMapFileIdentity::writeToPacket(id, &packet);
+    if (dataType >= 0)
+    {
+      packet.writeUInt8(static_cast<uint8_t>(dataType));
+      packet.writeUInt8(static_cast<uint8_t>(changeType));
+      packet.writeString("");
+    }
+    return packet;
+  }
+
+  maptest::ScratchDir myDir;
+  RyServerBase myServer{false, "MapChanges"};
+  std::unique_ptr<RyMapSimple> myMap;
+  std::unique_ptr<ClockedChanger> myChanger;
+  std::vector<std::unique_ptr<RyClientBase>> myClients;
+  RyMapSimple myEditor{nullptr};
+  std::string myOriginalText;
+  std::string mySavedText;
+};
+}
+
+TEST_F(ServerChangerTest, AChangeSetFromAnEditorReachesTheMapAndItsFile)
+{
+  AppliedRecorder applied;
+  myChanger->addChangesAppliedCB(&applied.myCB);
+  maptest::CallCounter preWrite;
+  maptest::CallCounter postWrite;
+  myChanger->addPreWriteFileCB(&preWrite);
+  myChanger->addPostWriteFileCB(&postWrite, 1);
+
+  RyClientBase *editor = connect();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->hasData("processMapChanges"));
+  ASSERT_TRUE(editor->hasData("mapChangesInProgress"));
+  // Another client that watches whether changes are in progress.
+  RyClientBase *watcher = connect();
+  ASSERT_NE(watcher, nullptr);
+  Collector inProgress(false);
+  ASSERT_TRUE(watchChanges(watcher, &inProgress));
+
+  openEditorCopy();
+  RyMapChangeDetails details;
+  editEverything(&details);
+  saveEditorCopy(&details);
+
+  RyMapChanger sender(editor, myEditor.getInfoNames());
+  ASSERT_TRUE(sender.sendMapChanges(&details));
+
+  // The server's file is the editor's save, byte for byte; the map holds
+  // it too.
+  EXPECT_EQ(serverFile(), mySavedText);
+  EXPECT_EQ(myMap->getNumPoints(""), 6);
+  EXPECT_EQ(myMap->getNumLines(""), 2);
+  ASSERT_EQ(myMap->getMapObjects()->size(), 3u);
+  RyMapFileIdentity written;
+  myMap->getMapId(&written);
+  RyMapFileIdentity expected;
+  ASSERT_TRUE(RyMapFileIdentity::createFromFile(myDir.file(MAP_NAME).c_str(), &expected));
+  EXPECT_STREQ(written.getDisplayChecksum(), expected.getDisplayChecksum());
+  // No temporary file is left beside it.
+  std::vector<std::string> entries = myDir.entries();
+  EXPECT_EQ(entries.size(), 2u);
+
+  // The callbacks: the write ones once each, the changes-applied one with
+  // the sending client's packets, begin first.
+  EXPECT_EQ(preWrite.myCount, 1);
+  EXPECT_EQ(postWrite.myCount, 1);
+  EXPECT_EQ(applied.myCalls.load(), 1);
+  EXPECT_NE(applied.myClient, nullptr);
+  EXPECT_GE(applied.myPacketCount, 3);
+  EXPECT_EQ(applied.myFirstType, RyMapChanger::MESSAGE_BEGIN);
+
+  // Every client that asked was told when the changes began and ended.
+  ASSERT_TRUE(inProgress.waitCount(2));
+  EXPECT_EQ(inProgress.values(), (std::vector<int>{1, 0}));
+
+  // The next save goes on from the file the server wrote.
+  RyMapChangeDetails more;
+  std::vector<RyPose> points = *myEditor.getPoints("");
+  points.push_back(RyPose(555, 555));
+  myEditor.setPoints(&points, "", false, &more);
+  saveEditorCopy(&more);
+  ASSERT_TRUE(sender.sendMapChanges(&more));
+  EXPECT_EQ(serverFile(), mySavedText);
+  EXPECT_EQ(myMap->getNumPoints(""), 7);
+}
+
+TEST_F(ServerChangerTest, MalformedOrOutOfOrderChangePacketsAreRefusedAndTheFileStays)
+{
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector replies(true);
+  client->addHandler("processMapChanges", replies.cb());
+  RyMapFileIdentity before;
+  myMap->getMapId(&before);
+
+  struct Case
+  {
+    const char *name;
+    std::function<std::vector<RyNetPacket>()> packets;
+    const char *logLine;
+  };
+  const std::vector<Case> cases = {
+    {"finish without begin",
+     [&] { return std::vector<RyNetPacket>{changePacket(2)}; },
+     "RyMapChanger::handleChangePacket() cannot finish changes from other client"},
+    {"cancel without begin",
+     [&] { return std::vector<RyNetPacket>{changePacket(3)}; },
+     "RyMapChanger::handleChangePacket() cannot cancel changes from other client"},
+    {"unknown message type",
+     [&] { return std::vector<RyNetPacket>{changePacket(7)}; },
+     "RyMapChanger::handleChangePacket() cannot unpack header"},
+    {"header cut short",
+     [&] {
+       RyNetPacket shortPacket;
+       shortPacket.writeUInt16(0);
+       shortPacket.writeString("");
+       return std::vector<RyNetPacket>{shortPacket};
+     },
+     "RyMapChanger::handleChangePacket() cannot unpack header"},
+    {"unknown data type",
+     [&] {
+       RyNetPacket data = changePacket(1, 9);
+       data.writeInt32(1);
+       return std::vector<RyNetPacket>{changePacket(0), data, changePacket(2)};
+     },
+     "RyMapChanger::convertPacketListToChangeDetails() data type error (9)"},
+    {"continuation of a line set before its start",
+     [&] {
+       RyNetPacket data = changePacket(1, RyMapChanger::DATA_OBJECT_LINES);
+       data.writeInt32(-1);
+       data.writeInt32(-1);
+       data.writeInt32(0);
+       data.writeString("Vizev: Goal 1 1 0 \"\" ICON \"X\"");
+       return std::vector<RyNetPacket>{changePacket(0), data, changePacket(2)};
+     },
+     "RyMapChanger::unpackFileLineSet() invalid group count -1"},
+    {"points fewer than announced",
+     [&] {
+       RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
+       data.writeInt32(5);
+       data.writeInt32(1);
+       data.writeInt32(2);
+       return std::vector<RyNetPacket>{changePacket(0), data, changePacket(2)};
+     },
+     "packet holds fewer than the 5 points it announces"},
+    {"info index outside the list",
+     [&] {
+       RyNetPacket data = changePacket(1, RyMapChanger::DATA_INFO_LINES);
+       data.writeInt32(99);
+       data.writeInt32(1);
+       data.writeInt32(0);
+       data.writeInt32(1);
+       data.writeString("RouteInfo: Route X");
+       return std::vector<RyNetPacket>{changePacket(0), data, changePacket(2)};
+     },
+     "RyMapChanger::unpackFileLineSet() null file line set for 2"},
+    {"another map",
+     [&] { return std::vector<RyNetPacket>{changePacket(0, -1, 1, "other.map"),
+                                           changePacket(2, -1, 1, "other.map")}; },
+     "RyMapChanger::handleChangePacket() packet received for other map"},
+  };
+
+  size_t expectedReplies = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    for (RyNetPacket packet : c.packets())
+      ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
+    expectedReplies++;
+    ASSERT_TRUE(replies.waitCount(expectedReplies));
+    EXPECT_EQ(replies.values().back(), FAILURE);
+    EXPECT_TRUE(log.contains(c.logLine));
+    EXPECT_EQ(serverFile(), myOriginalText);
+    RyMapFileIdentity after;
+    myMap->getMapId(&after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(myMap->getNumPoints(""), 6);
+  }
+  // One answer per refused change set, none for the packets before it.
+  RyUtil::sleep(50);
+  EXPECT_EQ(replies.values().size(), expectedReplies);
+}
+
+TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
+{
+  RyClientBase *leaver = connect();
+  ASSERT_NE(leaver, nullptr);
+  RyClientBase *watcher = connect();
+  ASSERT_NE(watcher, nullptr);
+  Collector inProgress(false);
+  ASSERT_TRUE(watchChanges(watcher, &inProgress));
+
+  // Half a change set: begin and the points of a change, no finish.
+  LogCapture log;
+  RyNetPacket begin = changePacket(0);
+  RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
+  data.writeInt32(1);
+  data.writeInt32(7);
+  data.writeInt32(7);
+  ASSERT_TRUE(leaver->requestOnce("processMapChanges", &begin));
+  ASSERT_TRUE(leaver->requestOnce("processMapChanges", &data));
+  ASSERT_TRUE(inProgress.waitCount(1));
+  leaver->stopRunning();
+  leaver->disconnect();
+
+  ASSERT_TRUE(waitFor([&] {
+    return log.contains("RyMapChanger::handleServerClientRemoved() client left before finishing "
+                        "its changes, changes dropped");
+  }));
+  ASSERT_TRUE(inProgress.waitCount(2));
+  EXPECT_EQ(inProgress.values(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(serverFile(), myOriginalText);
+  EXPECT_EQ(myMap->getNumPoints(""), 6);
+
+  // At once (no waiting out the other client's time), another client's
+  // change set is taken.
+  RyClientBase *editor = connect();
+  ASSERT_NE(editor, nullptr);
+  openEditorCopy();
+  RyMapChangeDetails details;
+  editEverything(&details);
+  saveEditorCopy(&details);
+  RyMapChanger sender(editor, myEditor.getInfoNames());
+  ASSERT_TRUE(sender.sendMapChanges(&details));
+  EXPECT_EQ(serverFile(), mySavedText);
+}
+
+TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
+{
+  RyClientBase *first = connect();
+  RyClientBase *second = connect();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Collector firstReplies(true);
+  Collector secondReplies(true);
+  first->addHandler("processMapChanges", firstReplies.cb());
+  second->addHandler("processMapChanges", secondReplies.cb());
+
+  Collector inProgress(false);
+  ASSERT_TRUE(watchChanges(first, &inProgress));
+
+  // The first client begins; 10 seconds later the second one begins and
+  // finishes: its begin is dropped unanswered, its finish refused.
+  LogCapture log;
+  RyNetPacket begin = changePacket(0);
+  ASSERT_TRUE(first->requestOnce("processMapChanges", &begin));
+  ASSERT_TRUE(inProgress.waitCount(1));
+  myChanger->myNow += 10000;
+  RyNetPacket secondBegin = changePacket(0);
+  RyNetPacket secondFinish = changePacket(2);
+  ASSERT_TRUE(second->requestOnce("processMapChanges", &secondBegin));
+  ASSERT_TRUE(second->requestOnce("processMapChanges", &secondFinish));
+  ASSERT_TRUE(secondReplies.waitCount(1));
+  EXPECT_EQ(secondReplies.values(), (std::vector<int>{FAILURE}));
+  EXPECT_TRUE(log.contains(
+    "RyMapChanger::handleChangePacket() changes from another client in progress, begin dropped"));
+
+  // The first client's set is still its own: it finishes with success.
+  RyNetPacket finish = changePacket(2);
+  ASSERT_TRUE(first->requestOnce("processMapChanges", &finish));
+  ASSERT_TRUE(firstReplies.waitCount(1));
+  EXPECT_EQ(firstReplies.values(), (std::vector<int>{SUCCESS}));
+
+  // A set left unfinished for 16 seconds gives way to another client's.
+  ASSERT_TRUE(inProgress.waitCount(2));
+  RyNetPacket again = changePacket(0);
+  ASSERT_TRUE(first->requestOnce("processMapChanges", &again));
+  ASSERT_TRUE(inProgress.waitCount(3));
+  myChanger->myNow += 16000;
+  RyNetPacket laterBegin = changePacket(0);
+  RyNetPacket laterFinish = changePacket(2);
+  ASSERT_TRUE(second->requestOnce("processMapChanges", &laterBegin));
+  ASSERT_TRUE(second->requestOnce("processMapChanges", &laterFinish));
+  ASSERT_TRUE(secondReplies.waitCount(2));
+  EXPECT_EQ(secondReplies.values().back(), SUCCESS);
+  RyNetPacket staleFinish = changePacket(2);
+  ASSERT_TRUE(first->requestOnce("processMapChanges", &staleFinish));
+  ASSERT_TRUE(firstReplies.waitCount(2));
+  EXPECT_EQ(firstReplies.values().back(), FAILURE);
+}
