@@ -1,0 +1,235 @@
+// A robot's map saved back as its changes, as a person works with it: our
+// own file server program runs on 127.0.0.1 and takes the changes of the
+// map in its folder (-changeMap).  The person opens the map from File >
+// Open on Robot, moves a goal, saves (the first save of a map this editor
+// has not saved before sends it whole), moves another goal and saves
+// again: that save sends only the changes, and the server's file is then
+// byte for byte the file the editor saved.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <iostream>
+
+#include "KwEEndToEnd.h"
+#include "KwEMapEditSupport.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+#include "RyPose.h"
+
+namespace
+{
+const int SELECT_MODE = 5;
+const char *APPLIED_LINE = "RyMapChanger::internalChangeMap Change details successfully applied to map";
+
+QByteArray readBytes(const QString &path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+/// The file server program on an ephemeral port of 127.0.0.1, its log in a
+/// file (a pipe nobody reads would stop it once full).
+class FileServerProgram
+{
+public:
+  explicit FileServerProgram(const QString &dir) : myDir(dir) {}
+  ~FileServerProgram() { stop(); }
+
+  bool start(const QString &base, const QString &users, const QString &changeMap)
+  {
+#ifdef RY_FILESERVER_PROGRAM
+    myProcess.setStandardOutputFile(logPath());
+    myProcess.setStandardErrorFile(logPath(), QIODevice::Append);
+    myProcess.start(QStringLiteral(RY_FILESERVER_PROGRAM),
+                    {"-base", base, "-port", "0", "-ip", "127.0.0.1", "-users", users,
+                     "-changeMap", changeMap});
+    if (!myProcess.waitForStarted(10000))
+      return false;
+    const QRegularExpression portLine("serving .* on 127\\.0\\.0\\.1 port (\\d+)");
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000 && myProcess.state() == QProcess::Running)
+    {
+      const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(log()));
+      if (match.hasMatch())
+      {
+        myPort = match.captured(1).toInt();
+        return true;
+      }
+      QThread::msleep(20);
+    }
+#else
+    (void)base;
+    (void)users;
+    (void)changeMap;
+#endif
+    return false;
+  }
+
+  void stop()
+  {
+    if (myProcess.state() == QProcess::NotRunning)
+      return;
+    myProcess.terminate();
+    if (!myProcess.waitForFinished(10000))
+      myProcess.kill();
+    myProcess.waitForFinished(5000);
+  }
+
+  QString name() const { return QStringLiteral("127.0.0.1:%1").arg(myPort); }
+  QString logPath() const { return QDir(myDir).filePath("ryfileserver.log"); }
+  QByteArray log() const { return readBytes(logPath()); }
+  /// Times the log says a change set was applied to the map.
+  int appliedCount() const { return log().count(APPLIED_LINE); }
+
+private:
+  QString myDir;
+  QProcess myProcess;
+  int myPort = 0;
+};
+
+/// Waits (polling, at most the time-out) until the condition holds.
+bool waitUntil(const std::function<bool()> &condition, int msecs = 20000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition())
+  {
+    if (timer.elapsed() > msecs)
+      return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
+} // namespace
+
+TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
+{
+  // The robot's folder and its users: "ann" may download, upload and
+  // change maps.
+  const QString base = dir() + "/robot";
+  ASSERT_TRUE(QDir().mkpath(base));
+  writeFile("robot/small.map", kweSmallMapText());
+  const QString users = writeFile("users.txt", "UserInfoVersion1\n"
+                                               "user ann secret FileDownloading FileUploading Map\n");
+  FileServerProgram robot(dir());
+  // A failure shows what the server made of it.
+  struct LogOnFailure
+  {
+    FileServerProgram &program;
+    ~LogOnFailure()
+    {
+      if (::testing::Test::HasFailure())
+        std::cerr << "the file server's log ends with:\n"
+                  << program.log().right(6000).toStdString() << std::endl;
+    }
+  } logOnFailure{robot};
+  if (!robot.start(base, users, "small.map"))
+    FAIL() << "the file server program did not start: " << robot.log().toStdString();
+  const QString onRobot = base + "/small.map";
+
+  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  ASSERT_TRUE(startEditor());
+  ASSERT_TRUE(activateEditor());
+  KwEEditorState now;
+  ASSERT_TRUE(openOnRobot(robot.name(), "small.map", &now));
+  const QString copy = now.file;
+  ASSERT_TRUE(copy.startsWith(dir() + "/copies/")) << copy.toStdString();
+
+  // Moves a goal by its body (off its handle), as a person drags it; the
+  // map point it lands on.
+  const auto moveGoal = [&](const QPointF &at) {
+    KwEEditorState s;
+    if (!activateEditor() ||
+        !waitForState([](const KwEEditorState &st) { return st.isModeActive(SELECT_MODE); }, &s))
+    {
+      ADD_FAILURE() << "select mode is not on";
+      return QPointF();
+    }
+    if (!s.view.contains(s.toScreen(at)) || !clickAtMap(at))
+    {
+      ADD_FAILURE() << "the goal is not on the screen";
+      return QPointF();
+    }
+    const QPoint grab = s.toScreen(at) + QPoint(8, 0);
+    const QPoint drop = grab + QPoint(60, 40);
+    // The move is done once the window says its map is changed and no
+    // drag is under way.
+    if (!input().drag(grab, drop) ||
+        !waitForState(
+          [](const KwEEditorState &st) {
+            return st.title.endsWith(QLatin1Char('*')) && st.openGroups == 0 &&
+                   st.undoCount >= 1;
+          },
+          &s))
+    {
+      ADD_FAILURE() << "the drag moved nothing";
+      return QPointF();
+    }
+    return at + (s.toMap(drop) - s.toMap(grab));
+  };
+
+  // The first save of this map sends it whole: it did not record its
+  // changes before.
+  const QPointF g1 = moveGoal(QPointF(2000, 2000));
+  ASSERT_FALSE(g1.isNull());
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }))
+      << "the first save did not reach the robot";
+  EXPECT_EQ(robot.appliedCount(), 0);
+
+  // The second one sends only its changes; the server applies them to the
+  // map it read again after the upload, and its file is the editor's save.
+  const QPointF g3 = moveGoal(QPointF(2000, 4000));
+  ASSERT_FALSE(g3.isNull());
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(waitUntil([&] { return robot.appliedCount() == 1; }))
+      << "no change set was applied: " << robot.log().right(3000).toStdString();
+  ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }))
+      << "the server's file differs from the editor's save";
+  EXPECT_TRUE(robot.log().contains("map small.map was replaced, reading it again"));
+
+  // What the robot holds, read with the robot library: both goals where
+  // they were dropped, everything else as it was.
+  std::unique_ptr<RyMapSimple> saved = readMap(onRobot);
+  ASSERT_NE(saved, nullptr);
+  const double pixel = 1.0 / now.zoom + 2;
+  for (const auto &goal : {std::make_pair(QString("G1"), g1), std::make_pair(QString("G3"), g3)})
+  {
+    RyMapObject *object = findObject(saved.get(), goal.first);
+    ASSERT_NE(object, nullptr) << goal.first.toStdString();
+    EXPECT_NEAR(object->getPose().getX(), goal.second.x(), pixel);
+    EXPECT_NEAR(object->getPose().getY(), goal.second.y(), pixel);
+  }
+  EXPECT_NE(findObject(saved.get(), "G2"), nullptr);
+  EXPECT_EQ(saved->getPoints()->size(), 121u);
+
+  // A third edit, undone and redone before it is saved (a save starts the
+  // window's undo history afresh): the change set carries it.
+  const QPointF g2 = moveGoal(QPointF(4000, 2000));
+  ASSERT_FALSE(g2.isNull());
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isUndoAt(0, 1); }));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isUndoAt(1, 0); }));
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(waitUntil([&] { return robot.appliedCount() == 2; }))
+      << robot.log().right(3000).toStdString();
+  ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }));
+  saved = readMap(onRobot);
+  ASSERT_NE(saved, nullptr);
+  RyMapObject *movedG2 = findObject(saved.get(), "G2");
+  ASSERT_NE(movedG2, nullptr);
+  EXPECT_NEAR(movedG2->getPose().getX(), g2.x(), pixel);
+  EXPECT_NEAR(movedG2->getPose().getY(), g2.y(), pixel);
+
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  robot.stop();
+}
