@@ -525,3 +525,55 @@ TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
   ASSERT_TRUE(firstReplies.waitCount(2));
   EXPECT_EQ(firstReplies.values().back(), FAILURE);
 }
+
+TEST_F(ServerChangerTest, ChangesForAnotherMapAreAnsweredWithThisMapsIdentity)
+{
+  // A server that tells its map's identity under "getMapId": the refusal
+  // of changes to another map is followed by that identity.
+  myServer.addData("getMapId", "The map's identity", nullptr, "none", "identity", "Map",
+                   "RETURN_SINGLE");
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector replies(true);
+  client->addHandler("processMapChanges", replies.cb());
+  std::mutex idMutex;
+  std::vector<RyMapFileIdentity> ids;
+  struct IdCollector
+  {
+    IdCollector(std::mutex *m, std::vector<RyMapFileIdentity> *out)
+      : mutex(m), ids(out), cb(this, &IdCollector::got)
+    {
+    }
+    void got(RyNetPacket *packet)
+    {
+      RyMapFileIdentity id;
+      RyMapFileIdentity::readFromPacket(packet, &id);
+      std::lock_guard<std::mutex> guard(*mutex);
+      ids->push_back(id);
+    }
+    std::mutex *mutex;
+    std::vector<RyMapFileIdentity> *ids;
+    RyFunctor1C<IdCollector, RyNetPacket *> cb;
+  } idCollector(&idMutex, &ids);
+  client->addHandler("getMapId", &idCollector.cb);
+
+  LogCapture log;
+  RyNetPacket begin = changePacket(0, -1, 1, "other.map");
+  RyNetPacket finish = changePacket(2, -1, 1, "other.map");
+  ASSERT_TRUE(client->requestOnce("processMapChanges", &begin));
+  ASSERT_TRUE(client->requestOnce("processMapChanges", &finish));
+  ASSERT_TRUE(replies.waitCount(1));
+  EXPECT_EQ(replies.values(), (std::vector<int>{FAILURE}));
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> guard(idMutex);
+    return !ids.empty();
+  }));
+  RyMapFileIdentity thisMap;
+  myMap->getMapId(&thisMap);
+  std::lock_guard<std::mutex> guard(idMutex);
+  EXPECT_EQ(ids.front(), thisMap);
+  EXPECT_STREQ(ids.front().getFileName(), MAP_NAME);
+  EXPECT_TRUE(log.contains("RyMapChanger::handleChangePacket() packet received for other map"));
+  EXPECT_TRUE(log.contains("RyMapChanger::internalChangeMap() packet sending map Id packet command"));
+  EXPECT_EQ(serverFile(), myOriginalText);
+}
