@@ -134,6 +134,9 @@ TEST_F(FileServerPeer, HiddenNamesAreRefusedForEveryRequest)
   base.write(".git/config", "config\n");
   base.write("sub/plain.txt", "plain\n");
   base.write("notes.txt", "notes\n");
+  // The name of an upload's temporary file (refused by its name; this one,
+  // left over, is also gone at start).
+  base.write("sub/.plain.txt.part.Ab12Cd", "half");
   // Links with plain names that lead to hidden ones.
   ASSERT_EQ(symlink(".hidden", base.file("shown").c_str()), 0);
   ASSERT_EQ(symlink(".git", base.file("gitlink").c_str()), 0);
@@ -149,6 +152,7 @@ TEST_F(FileServerPeer, HiddenNamesAreRefusedForEveryRequest)
     {".hidden", badName},      {"./.hidden", badName},       {"sub/.users.txt", badName},
     {".git/config", badName},  {"sub/../.hidden", badName},  {"sub\\.users.txt", badName},
     {"shown", badName},        {"gitlink/config", badName},  {".nothing", badName},
+    {"sub/.plain.txt.part.Ab12Cd", badName},
     // Plain names stay served, also through a "." component.
     {"notes.txt", 0},          {"./sub/plain.txt", 0}};
   for (const Case &c : downloads)
