@@ -116,8 +116,11 @@ public:
   /// it. Outside text belongs in a "%s" argument, never in the format.
   int writeString(const char *format, ...) __attribute__((format(printf, 2, 3)));
   /// The next complete line; "" when a non-blocking socket has only part of
-  /// one; null when nothing came within the wait, the peer closed, or the
-  /// line does not fit the buffer. The text stays valid until the next call.
+  /// one; null when nothing came within the wait or the peer closed. A line
+  /// that does not fit the buffer (1099 characters) gives null once, with
+  /// "String too long" sent to the peer; the rest of that line is dropped up
+  /// to its end and later calls read the lines after it. The text stays
+  /// valid until the next call.
   char *readString(unsigned int msWait = 0);
   void clearPartialString();
   /// strncmp of the text with the start of the line being read.
@@ -223,6 +226,8 @@ protected:
   bool myStringGotEscapeChars = false;
   bool myStringGotComplete = false;
   bool myStringHaveEchoed = false;
+  /// Dropping the rest of a line that did not fit, up to its end.
+  bool myStringDiscarding = false;
 
   // Datagrams may go out from a requesting thread while the network thread
   // writes, so the counters are atomic.

@@ -9,6 +9,12 @@
 /// everything was written and flushed: until then, and after a failure or
 /// abandon, the old target stays as it was.
 ///
+/// The temporary name is "." + the target's name + ".part." + six letters
+/// or digits; a target name too long for that is cut and followed by "~"
+/// and a hash of the whole name, so that any name the file system takes can
+/// be written. The file is locked (flock) while open, so that a clean-up
+/// after a crash (removeIfStale) tells files in use from left-overs.
+///
 /// Used by one thread at a time. The destructor abandons an uncommitted file.
 class RyTempFile
 {
@@ -36,7 +42,19 @@ public:
   /// The errno of the first failure (0 when none).
   int getError() const { return myError; }
 
+  /// Whether a bare file name has the form of the temporary names.
+  static bool isTempName(const char *name);
+  /// Removes the entry name of the open directory when it is a left-over
+  /// temporary file: a temporary name, a regular file (never a link) owned
+  /// by this process's user, and not locked by a writer. True when removed.
+  static bool removeIfStale(int directoryFd, const char *name);
+
 protected:
+  /// The part of the temporary name between "." and ".part.": the target's
+  /// name, or (when the whole would not fit the folder's name length) its
+  /// start and a hash of it.
+  static std::string tempStem(const std::string &directory, const std::string &baseName);
+
   int myFd = -1;
   bool myFailed = false;
   int myError = 0;

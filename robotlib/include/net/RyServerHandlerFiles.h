@@ -28,12 +28,14 @@ class RyServerClient;
 /// Every path a peer names is relative to the base folder: absolute paths,
 /// ".." and control characters are refused, and so is any path whose real
 /// location (after symbolic links) lies outside the base folder. Names
-/// starting with "." are neither listed nor served: they are hidden files
-/// and the temporary files of uploads under way. An upload is written to a
+/// starting with "." are neither listed, served, written nor deleted, in any
+/// part of a path and wherever a link leads: they are hidden files and the
+/// temporary files of uploads under way. An upload is written to a
 /// temporary file beside its target and renamed into place only when its
 /// end arrives; a cancelled, failed or abandoned upload leaves the old file
-/// intact. Downloads go out a few chunks per server cycle, as the client's
-/// connection takes them.
+/// intact; the temporary files of a server that ended during uploads are
+/// removed when the next one starts. Downloads go out a few chunks per
+/// server cycle, as the client's connection takes them.
 ///
 /// Listing and downloading are in the command group "FileDownloading",
 /// uploading and deleting in "FileUploading": with a user file, a user
@@ -54,7 +56,8 @@ public:
     RETURN_OK = 0,
     RETURN_NOT_ALLOWED = 1, ///< the path leads outside the base folder
     RETURN_NOT_FOUND = 2,   ///< no such file or directory, or it cannot be opened
-    RETURN_BAD_NAME = 3,    ///< absolute, "..", control characters, or a folder given as a file
+    RETURN_BAD_NAME = 3,    ///< absolute, a name starting with "." (".." too), control
+                            ///< characters, or a folder given as a file
     RETURN_IO_ERROR = 4     ///< reading (or deleting) failed
   };
   /// Return codes of uploads: a table of their own, as clients word them.
@@ -63,7 +66,8 @@ public:
     UPLOAD_OK = 0,
     UPLOAD_NOT_ALLOWED = 2, ///< the folder lies outside the base folder
     UPLOAD_NO_FOLDER = 3,   ///< the folder does not exist
-    UPLOAD_BAD_NAME = 4,    ///< absolute, "..", control characters, or a folder's name
+    UPLOAD_BAD_NAME = 4,    ///< absolute, a name starting with "." (".." too), control
+                            ///< characters, or a folder's name
     UPLOAD_TEMP_ERROR = 5,  ///< the temporary file could not be made or written (or a chunk was
                             ///< out of order)
     UPLOAD_SAVE_ERROR = 6,  ///< the complete file could not be put in place
@@ -75,7 +79,8 @@ public:
   enum PathCheck
   {
     PATH_OK,
-    PATH_BAD_NAME,    ///< absolute, "..", control characters, or (for writing) a folder or link
+    PATH_BAD_NAME,    ///< absolute, a name starting with "." (".." too), control characters,
+                      ///< or (for writing) a folder or link
     PATH_NOT_ALLOWED, ///< it, or its folder, lies outside the base folder
     PATH_NO_FOLDER    ///< its folder does not exist
   };
@@ -87,6 +92,12 @@ public:
 
   /// The base folder as given, with a trailing "/".
   const char *getBaseDirectory() const { return myBaseDirectory.c_str(); }
+  /// Removes the temporary files that uploads cut short by an end of the
+  /// server (a crash, a kill) left in the base folder and the folders below
+  /// it: only names of the temporary files' form, only regular files of
+  /// this process's user, never through links, and not those another
+  /// server is still writing. Done once at construction; the number removed.
+  int removeStaleTempFiles();
   /// Milliseconds an upload may wait for its next packet (60 s).
   void setUploadTimeout(int msecs);
   /// Resolves a path given by a peer to a path under the base folder; false
@@ -134,6 +145,9 @@ protected:
   void sendCode(RyServerClient *client, uint16_t command, uint16_t code, const char *name);
   void closeDownload(Download *download);
   bool insideBase(const std::string &realPath);
+  /// Whether a real path inside the base folder has a component below the
+  /// base folder that starts with "." (a link leading to a hidden name).
+  bool hiddenBelowBase(const std::string &realPath);
   /// Whether another client is uploading to that full path (data mutex held).
   bool isUploadingElsewhere(RyServerClient *client, const std::string &fullPath);
 

@@ -575,7 +575,7 @@ char *RySocket::readString(unsigned int msWait)
 {
   myReadStringMutex.lock();
   myStringBufEmpty[0] = '\0';
-  while (myStringPos < LINE_BUFFER_SIZE - 1)
+  for (;;)
   {
     char c;
     int n = read(&c, 1, msWait);
@@ -598,6 +598,14 @@ char *RySocket::readString(unsigned int msWait)
       std::fprintf(stderr, "Error in reading from network: %s\n", std::strerror(err));
       myReadStringMutex.unlock();
       return nullptr;
+    }
+    // The rest of a line that did not fit is dropped up to its end; the
+    // next line is read as usual.
+    if (myStringDiscarding)
+    {
+      if (c == '\n' || c == '\r')
+        myStringDiscarding = false;
+      continue;
     }
     unsigned char byte = static_cast<unsigned char>(c);
     if (myStringPos == 0 && byte >= 128)
@@ -630,15 +638,23 @@ char *RySocket::readString(unsigned int msWait)
       myReadStringMutex.unlock();
       return myStringBuf + start;
     }
+    if (myStringPos >= LINE_BUFFER_SIZE - 1)
+    {
+      // Told once per line; the line is dropped, not kept to fail again.
+      RyLog::log(RyLog::Normal,
+                 "Some trouble in RySocket::readString to %s (cannot fit string into buffer?)",
+                 getIPString());
+      writeString("String too long");
+      myStringDiscarding = true;
+      myStringBuf[0] = '\0';
+      myStringPos = 0;
+      myStringPosLast = 0;
+      myReadStringMutex.unlock();
+      return nullptr;
+    }
     myStringBuf[myStringPos] = c;
     ++myStringPos;
   }
-  RyLog::log(RyLog::Normal,
-             "Some trouble in RySocket::readString to %s (cannot fit string into buffer?)",
-             getIPString());
-  writeString("String too long");
-  myReadStringMutex.unlock();
-  return nullptr;
 }
 
 void RySocket::echoInput()

@@ -1,10 +1,14 @@
 #include "RyTempFile.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +22,91 @@ mode_t currentUmask()
   umask(mask);
   return mask;
 }
+
+const char PART_MARK[] = ".part.";
+const size_t PART_MARK_LENGTH = sizeof(PART_MARK) - 1;
+const size_t UNIQUE_LENGTH = 6; // mkostemp's XXXXXX
+
+uint64_t hashOf(const std::string &text)
+{
+  // FNV-1a, 64 bits.
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text)
+  {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+}
+
+std::string RyTempFile::tempStem(const std::string &directory, const std::string &baseName)
+{
+  long nameMax = pathconf(directory.c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0)
+    nameMax = 255;
+  const size_t fixed = 1 + PART_MARK_LENGTH + UNIQUE_LENGTH;
+  if (baseName.size() + fixed <= static_cast<size_t>(nameMax))
+    return baseName;
+  // Too long with the additions: the start of the name, cut on a character
+  // boundary, and a hash of the whole name keep it recognisable.
+  char hash[24];
+  std::snprintf(hash, sizeof(hash), "~%016llx",
+                static_cast<unsigned long long>(hashOf(baseName)));
+  const size_t hashLength = std::strlen(hash);
+  size_t keep = static_cast<size_t>(nameMax) > fixed + hashLength
+                  ? static_cast<size_t>(nameMax) - fixed - hashLength
+                  : 0;
+  if (keep > baseName.size())
+    keep = baseName.size();
+  while (keep > 0 && (static_cast<unsigned char>(baseName[keep]) & 0xc0) == 0x80)
+    --keep;
+  return baseName.substr(0, keep) + hash;
+}
+
+bool RyTempFile::isTempName(const char *name)
+{
+  if (name == nullptr || name[0] != '.')
+    return false;
+  const size_t length = std::strlen(name);
+  if (length < 2 + PART_MARK_LENGTH + UNIQUE_LENGTH)
+    return false;
+  const char *unique = name + length - UNIQUE_LENGTH;
+  if (std::strncmp(unique - PART_MARK_LENGTH, PART_MARK, PART_MARK_LENGTH) != 0)
+    return false;
+  for (size_t i = 0; i < UNIQUE_LENGTH; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(unique[i])))
+      return false;
+  return true;
+}
+
+bool RyTempFile::removeIfStale(int directoryFd, const char *name)
+{
+  if (!isTempName(name) || std::strchr(name, '/') != nullptr)
+    return false;
+  struct stat before;
+  if (fstatat(directoryFd, name, &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(before.st_mode) || before.st_uid != geteuid())
+    return false;
+  // Never through a link, never blocking on something that is no file.
+  int fd = openat(directoryFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  bool removed = false;
+  struct stat opened;
+  if (fstat(fd, &opened) == 0 && opened.st_dev == before.st_dev &&
+      opened.st_ino == before.st_ino && S_ISREG(opened.st_mode) &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0)
+  {
+    // Nobody writes it: the program that made it has gone. The name must
+    // still be the file checked.
+    struct stat now;
+    if (fstatat(directoryFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
+      removed = unlinkat(directoryFd, name, 0) == 0;
+  }
+  ::close(fd);
+  return removed;
 }
 
 RyTempFile::~RyTempFile()
@@ -44,8 +133,8 @@ bool RyTempFile::open(const char *target)
     directory = slash == 0 ? "/" : myTarget.substr(0, slash);
     baseName = myTarget.substr(slash + 1);
   }
-  std::string pattern =
-    directory + (directory == "/" ? "" : "/") + "." + baseName + ".part.XXXXXX";
+  std::string pattern = directory + (directory == "/" ? "" : "/") + "." +
+                        tempStem(directory, baseName) + ".part.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkostemp creates with O_EXCL: never through a link left in the way.
@@ -56,6 +145,9 @@ bool RyTempFile::open(const char *target)
     return false;
   }
   myTempName = name.data();
+  // Held while the file is in use, so that a clean-up of stale temporary
+  // files (removeIfStale) passes over it; it goes with the descriptor.
+  flock(myFd, LOCK_EX | LOCK_NB);
   struct stat info;
   if (stat(myTarget.c_str(), &info) == 0 && S_ISREG(info.st_mode))
     fchmod(myFd, info.st_mode & 0777);

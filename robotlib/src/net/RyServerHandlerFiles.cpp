@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,42 @@ int entrySize(const Entry &entry)
   return static_cast<int>(entry.name.size()) + 1 + 12;
 }
 
+// Folders below the base folder that the clean-up of left-overs goes into:
+// each level keeps one descriptor open.
+constexpr int MAX_CLEANUP_DEPTH = 64;
+
+/// Removes the left-over temporary files of uploads in the open folder and
+/// the folders below it (never through links, never into hidden folders,
+/// where nothing is uploaded); takes over the descriptor.
+int removeStaleIn(int folderFd, int depth)
+{
+  DIR *folder = fdopendir(folderFd);
+  if (folder == nullptr)
+  {
+    ::close(folderFd);
+    return 0;
+  }
+  int removed = 0;
+  std::vector<std::string> below;
+  while (const dirent *entry = readdir(folder))
+  {
+    if (entry->d_name[0] == '.')
+      removed += RyTempFile::removeIfStale(dirfd(folder), entry->d_name) ? 1 : 0;
+    else if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
+      below.push_back(entry->d_name);
+  }
+  if (depth < MAX_CLEANUP_DEPTH)
+    for (const std::string &name : below)
+    {
+      int fd = openat(dirfd(folder), name.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd >= 0)
+        removed += removeStaleIn(fd, depth + 1);
+    }
+  closedir(folder);
+  return removed;
+}
+
 std::string realPathOf(const std::string &path)
 {
   char resolved[PATH_MAX];
@@ -88,6 +125,8 @@ RyServerHandlerFiles::RyServerHandlerFiles(RyServerBase *server, const char *bas
                "RyServerHandlerFiles: The base folder '%s' does not exist; every file request "
                "will be refused",
                myBaseDirectory.c_str());
+  else
+    removeStaleTempFiles();
   if (myServer == nullptr)
     return;
   const char *download = "FileDownloading";
@@ -156,6 +195,22 @@ RyServerHandlerFiles::~RyServerHandlerFiles()
   myDataMutex.unlock();
 }
 
+int RyServerHandlerFiles::removeStaleTempFiles()
+{
+  if (myRealBase.empty())
+    return 0;
+  int fd = ::open(myRealBase.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  const int removed = removeStaleIn(fd, 0);
+  if (removed > 0)
+    RyLog::log(RyLog::Normal,
+               "RyServerHandlerFiles: Removed %d temporary files left by uploads that never "
+               "ended",
+               removed);
+  return removed;
+}
+
 void RyServerHandlerFiles::setUploadTimeout(int msecs)
 {
   myDataMutex.lock();
@@ -173,6 +228,26 @@ bool RyServerHandlerFiles::insideBase(const std::string &realPath)
   if (prefix.back() != '/')
     prefix += '/';
   return realPath.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool RyServerHandlerFiles::hiddenBelowBase(const std::string &realPath)
+{
+  if (!insideBase(realPath) || realPath.size() <= myRealBase.size())
+    return false;
+  // realPath is myRealBase, a "/" (unless the base is "/"), then the rest.
+  std::string::size_type at = myRealBase.size();
+  if (myRealBase.back() != '/')
+    ++at;
+  while (at < realPath.size())
+  {
+    if (realPath[at] == '.')
+      return true;
+    std::string::size_type slash = realPath.find('/', at);
+    if (slash == std::string::npos)
+      break;
+    at = slash + 1;
+  }
+  return false;
 }
 
 bool RyServerHandlerFiles::resolvePath(const char *peerPath, std::string *fullPath,
@@ -197,7 +272,8 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
   }
   if (!path.empty() && path[0] == '/')
     return PATH_BAD_NAME;
-  // Split into components: "." and empty ones drop out, ".." is refused.
+  // Split into components: "." and empty ones drop out, ".." and every
+  // other name starting with "." are refused.
   std::list<std::string> parts;
   std::string::size_type start = 0;
   while (start <= path.size())
@@ -206,7 +282,9 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
     if (slash == std::string::npos)
       slash = path.size();
     std::string part = path.substr(start, slash - start);
-    if (part == "..")
+    // Hidden names (".." among them) are neither listed nor served: they
+    // are the users' own hidden files and the temporary files of uploads.
+    if (part.size() > 1 && part[0] == '.')
       return PATH_BAD_NAME;
     if (!part.empty() && part != ".")
       parts.push_back(part);
@@ -221,6 +299,9 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
   {
     if (!insideBase(real))
       return PATH_NOT_ALLOWED;
+    // A link may not lead to a hidden name either.
+    if (hiddenBelowBase(real))
+      return PATH_BAD_NAME;
     *fullPath = joined;
     return PATH_OK;
   }
@@ -233,6 +314,8 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
     return PATH_NO_FOLDER;
   if (!insideBase(realParent))
     return PATH_NOT_ALLOWED;
+  if (hiddenBelowBase(realParent))
+    return PATH_BAD_NAME;
   if (!forWriting)
   {
     *fullPath = joined;
@@ -314,8 +397,12 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
       continue;
-    if (S_ISLNK(info.st_mode) && (!insideBase(realPathOf(path)) || stat(path.c_str(), &info) != 0))
-      continue;
+    if (S_ISLNK(info.st_mode))
+    {
+      const std::string real = realPathOf(path);
+      if (!insideBase(real) || hiddenBelowBase(real) || stat(path.c_str(), &info) != 0)
+        continue;
+    }
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
       continue;
     Entry entry{item->d_name, clampToUInt32(info.st_mtime), clampToUInt32(info.st_atime),

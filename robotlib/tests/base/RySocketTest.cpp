@@ -368,7 +368,7 @@ TEST(RySocketTest, ReadStringPartialLinesAndEcho)
   EXPECT_EQ(pair.server.comparePartialString(""), 0);
 }
 
-TEST(RySocketTest, ReadStringLineTooLong)
+TEST(RySocketTest, ReadStringDropsALineTooLongAndReadsTheNext)
 {
   LogCapture capture;
   TcpPair pair;
@@ -382,14 +382,77 @@ TEST(RySocketTest, ReadStringLineTooLong)
   char reply[64] = {};
   ASSERT_GT(pair.client.read(reply, sizeof(reply) - 1, 500), 0);
   EXPECT_STREQ(reply, "String too long\r\n");
-  // Until cleared, every call fails the same way.
-  EXPECT_EQ(pair.server.readString(20), nullptr);
-  pair.server.clearPartialString();
-  ASSERT_EQ(pair.client.write("ok\n", 3), 3);
+  // The rest of the long line, however long, is dropped up to its end, and
+  // the lines after it are read as they come.
+  std::string rest = std::string(3000, 'm') + "ok\nnext\n";
+  ASSERT_EQ(pair.client.write(rest.data(), static_cast<unsigned int>(rest.size())),
+            static_cast<int>(rest.size()));
   char *got = pair.server.readString(500);
   ASSERT_NE(got, nullptr);
-  // The first line is what remained after the 1,099 bytes that did not fit.
-  EXPECT_EQ(std::string(got), "nok");
+  EXPECT_STREQ(got, "next");
+  // The long line was told about once.
+  EXPECT_EQ(pair.client.read(reply, sizeof(reply) - 1, 20), 0);
+
+  // A line of 1,099 characters still fits; one more character does not,
+  // and the next long line is told about again.
+  std::string fits = std::string(1099, 'f') + "\n" + std::string(1100, 'g') + "\rlast\r";
+  ASSERT_EQ(pair.client.write(fits.data(), static_cast<unsigned int>(fits.size())),
+            static_cast<int>(fits.size()));
+  got = pair.server.readString(500);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(std::string(got), std::string(1099, 'f'));
+  EXPECT_EQ(pair.server.readString(500), nullptr);
+  std::memset(reply, 0, sizeof(reply));
+  ASSERT_GT(pair.client.read(reply, sizeof(reply) - 1, 500), 0);
+  EXPECT_STREQ(reply, "String too long\r\n");
+  got = pair.server.readString(500);
+  ASSERT_NE(got, nullptr);
+  EXPECT_STREQ(got, "last");
+}
+
+TEST(RySocketTest, ReadStringDropsALongLineArrivingInPieces)
+{
+  // Non-blocking, the long line's rest arriving bit by bit: each call
+  // says "nothing complete yet" until the line after it is whole.
+  TcpPair pair;
+  ASSERT_TRUE(pair.ok);
+  ASSERT_TRUE(pair.server.setNonBlocking());
+  pair.server.setStringAutoEcho(false);
+  std::string noise(1200, 'n');
+  ASSERT_EQ(pair.client.write(noise.data(), 1200), 1200);
+  char *got = pair.server.readString(0);
+  for (int i = 0; i < 200 && got != nullptr; ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    got = pair.server.readString(0);
+  }
+  EXPECT_EQ(got, nullptr);
+  for (const char *piece : {"nnnn", "nn\nhel", "lo"})
+  {
+    ASSERT_EQ(pair.client.write(piece, static_cast<unsigned int>(std::strlen(piece))),
+              static_cast<int>(std::strlen(piece)));
+    got = pair.server.readString(0);
+    ASSERT_NE(got, nullptr) << piece;
+    EXPECT_STREQ(got, "") << piece;
+  }
+  for (int i = 0; i < 200 && pair.server.comparePartialString("hello") != 0; ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    got = pair.server.readString(0);
+    ASSERT_NE(got, nullptr);
+    EXPECT_STREQ(got, "");
+  }
+  EXPECT_EQ(pair.server.comparePartialString("hello"), 0);
+  ASSERT_EQ(pair.client.write("\n", 1), 1);
+  got = nullptr;
+  for (int i = 0; i < 200 && (got == nullptr || *got == '\0'); ++i)
+  {
+    got = pair.server.readString(0);
+    if (got == nullptr || *got == '\0')
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_NE(got, nullptr);
+  EXPECT_STREQ(got, "hello");
 }
 
 TEST(RySocketTest, WriteStringCutsAndEndsLines)

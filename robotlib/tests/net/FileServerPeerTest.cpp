@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "LogCapture.h"
+#include "RyNetPacket.h"
+#include "RyServerBase.h"
+#include "RyServerHandlerFiles.h"
+#include "RyTempFile.h"
+#include "RyUtil.h"
+#include "ScratchDir.h"
+#include "ServerTestPeer.h"
+
+// Our file server against a scripted peer on 127.0.0.1 that writes the
+// packets of the file requests by hand, the server's loop turned in the
+// test's own thread.
+
+namespace
+{
+using Handler = RyServerHandlerFiles;
+
+struct FileServerPeer : public ::testing::Test
+{
+  /// Starts the server on the base folder and logs the peer in.
+  void start()
+  {
+    files.reset(new RyServerHandlerFiles(&server, base.path().c_str()));
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+    ASSERT_TRUE(peer.connectAndLogin(server));
+  }
+  void TearDown() override { server.close(); }
+
+  /// Sends a request carrying one string (and, for a download, uint16 0).
+  void request(const char *name, const std::string &text, bool withZero = false)
+  {
+    RyNetPacket packet;
+    packet.setCommand(static_cast<uint16_t>(peer.command(name)));
+    packet.writeString(text.c_str());
+    if (withZero)
+      packet.writeUInt16(0);
+    peer.send(packet);
+  }
+  /// The first uint16 of the next reply to the request (and the reply,
+  /// read from its start).
+  int replyCode(const char *name, RyNetPacket *reply = nullptr)
+  {
+    RyNetPacket packet;
+    if (!peer.take(server, static_cast<uint16_t>(peer.command(name)), &packet))
+      return -1000;
+    if (reply != nullptr)
+      *reply = packet;
+    return packet.readUInt16();
+  }
+  int getFile(const std::string &path)
+  {
+    request("getFile", path, true);
+    return replyCode("getFile");
+  }
+  int listing(const std::string &path)
+  {
+    request("getDirListing", path);
+    return replyCode("getDirListing");
+  }
+  int deleteFile(const std::string &path)
+  {
+    request("deleteFile", path);
+    return replyCode("deleteFile");
+  }
+  /// One whole straight upload: start, one chunk, end; the code of the
+  /// first answer.
+  int putFile(const std::string &path, const std::string &data)
+  {
+    const uint16_t command = static_cast<uint16_t>(peer.command("putFile"));
+    RyNetPacket start;
+    start.setCommand(command);
+    start.writeUInt16(0);
+    start.writeString(path.c_str());
+    peer.send(start);
+    RyNetPacket chunk;
+    chunk.setCommand(command);
+    chunk.writeUInt16(1);
+    chunk.writeString(path.c_str());
+    chunk.writeUInt32(static_cast<uint32_t>(data.size()));
+    chunk.writeBytes(data.data(), static_cast<int>(data.size()));
+    peer.send(chunk);
+    RyNetPacket end;
+    end.setCommand(command);
+    end.writeUInt16(2);
+    end.writeString(path.c_str());
+    peer.send(end);
+    return replyCode("putFile");
+  }
+
+  ScratchDir base;
+  ScratchDir outside;
+  RyServerBase server{false, "Files"};
+  std::unique_ptr<RyServerHandlerFiles> files;
+  ServerTestPeer peer;
+};
+
+std::vector<std::string> namesIn(const std::string &dir)
+{
+  std::vector<std::string> names;
+  DIR *folder = opendir(dir.c_str());
+  if (folder == nullptr)
+    return names;
+  while (const dirent *entry = readdir(folder))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.push_back(entry->d_name);
+  closedir(folder);
+  return names;
+}
+
+bool exists(const std::string &path)
+{
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+}
+
+TEST_F(FileServerPeer, HiddenNamesAreRefusedForEveryRequest)
+{
+  LogCapture capture;
+  base.write(".hidden", "hidden\n");
+  base.write("sub/.users.txt", "user admin secret\n");
+  base.write(".git/config", "config\n");
+  base.write("sub/plain.txt", "plain\n");
+  base.write("notes.txt", "notes\n");
+  // The name of an upload's temporary file (refused by its name; this one,
+  // left over, is also gone at start).
+  base.write("sub/.plain.txt.part.Ab12Cd", "half");
+  // Links with plain names that lead to hidden ones.
+  ASSERT_EQ(symlink(".hidden", base.file("shown").c_str()), 0);
+  ASSERT_EQ(symlink(".git", base.file("gitlink").c_str()), 0);
+  start();
+
+  const int badName = Handler::RETURN_BAD_NAME;
+  struct Case
+  {
+    std::string path;
+    int code;
+  };
+  const std::vector<Case> downloads = {
+    {".hidden", badName},      {"./.hidden", badName},       {"sub/.users.txt", badName},
+    {".git/config", badName},  {"sub/../.hidden", badName},  {"sub\\.users.txt", badName},
+    {"shown", badName},        {"gitlink/config", badName},  {".nothing", badName},
+    {"sub/.plain.txt.part.Ab12Cd", badName},
+    // Plain names stay served, also through a "." component.
+    {"notes.txt", 0},          {"./sub/plain.txt", 0}};
+  for (const Case &c : downloads)
+    EXPECT_EQ(getFile(c.path), c.code) << c.path;
+
+  const std::vector<Case> listings = {{".git", badName},     {"./.git", badName},
+                                      {"gitlink", badName},  {"sub/.", 0},
+                                      {"", 0},               {"sub", 0}};
+  for (const Case &c : listings)
+    EXPECT_EQ(listing(c.path), c.code) << c.path;
+  // The top folder's listing shows neither the hidden names nor the links
+  // to them.
+  request("getDirListing", "");
+  RyNetPacket reply;
+  ASSERT_EQ(replyCode("getDirListing", &reply), 0);
+  reply.resetRead();
+  reply.readUInt16();
+  char text[2048];
+  reply.bufToStr(text, sizeof(text));
+  std::vector<std::string> listed;
+  for (int kind = 0; kind < 2; ++kind)
+  {
+    uint16_t count = reply.readUInt16();
+    for (uint16_t i = 0; i < count && reply.isValid(); ++i)
+    {
+      reply.bufToStr(text, sizeof(text));
+      listed.push_back(text);
+      reply.readUInt32();
+      reply.readUInt32();
+      reply.readUInt32();
+    }
+  }
+  ASSERT_TRUE(reply.isValid());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"notes.txt", "sub"}));
+
+  const int uploadBadName = Handler::UPLOAD_BAD_NAME;
+  const std::vector<Case> uploads = {{".hidden", uploadBadName},
+                                     {"sub/.users.txt", uploadBadName},
+                                     {".git/config", uploadBadName},
+                                     {".new", uploadBadName},
+                                     {"gitlink/new.txt", uploadBadName},
+                                     {"./sub/new.txt", 0}};
+  for (const Case &c : uploads)
+    EXPECT_EQ(putFile(c.path, "overwritten"), c.code) << c.path;
+  EXPECT_EQ(ScratchDir::read(base.file(".hidden")), "hidden\n");
+  EXPECT_EQ(ScratchDir::read(base.file("sub/.users.txt")), "user admin secret\n");
+  EXPECT_EQ(ScratchDir::read(base.file(".git/config")), "config\n");
+  EXPECT_FALSE(exists(base.file(".new")));
+  EXPECT_FALSE(exists(base.file(".git/new.txt")));
+  EXPECT_EQ(ScratchDir::read(base.file("sub/new.txt")), "overwritten");
+
+  const std::vector<Case> deletions = {{".hidden", badName},
+                                       {"sub/.users.txt", badName},
+                                       {".git/config", badName},
+                                       {"gitlink/config", badName},
+                                       {"sub/new.txt", 0}};
+  for (const Case &c : deletions)
+    EXPECT_EQ(deleteFile(c.path), c.code) << c.path;
+  EXPECT_TRUE(exists(base.file(".hidden")));
+  EXPECT_TRUE(exists(base.file("sub/.users.txt")));
+  EXPECT_TRUE(exists(base.file(".git/config")));
+  EXPECT_FALSE(exists(base.file("sub/new.txt")));
+}
+
+namespace
+{
+/// A temporary file whose writer is gone without a word, as when the
+/// server is killed during an upload: the file stays, unlocked.
+struct CutShortTempFile : public RyTempFile
+{
+  void die()
+  {
+    ::close(myFd);
+    myFd = -1;
+    myTempName.clear();
+  }
+};
+
+/// Leaves a temporary file for the target as a killed writer would; its
+/// bare name.
+std::string leaveTempFile(const std::string &target)
+{
+  CutShortTempFile file;
+  if (!file.open(target.c_str()) || !file.write("part", 4))
+    return "";
+  std::string name = file.getTempName();
+  file.die();
+  return name.substr(name.find_last_of('/') + 1);
+}
+}
+
+TEST_F(FileServerPeer, TemporaryFilesLeftByAKilledServerAreRemovedAtStart)
+{
+  LogCapture capture;
+  const std::string longName(255, 'l');
+  std::vector<std::string> stale = {".x.part.Ab12Cd", "maps/.office.map.part.Q1w2E3",
+                                    "maps/old/.2007.map.part.zzzzzz"};
+  for (const std::string &name : stale)
+    base.write(name, "stale");
+  // Left by uploads of a server that was killed, one of them under the
+  // longest name the folder takes.
+  for (const std::string &target : {std::string("office.map"), longName})
+  {
+    const std::string left = leaveTempFile(base.file("maps/" + target));
+    ASSERT_FALSE(left.empty()) << target.size();
+    stale.push_back("maps/" + left);
+  }
+  base.write("maps/office.map", "office\n");
+  // Not ours, or not a left-over: each stays as it is.
+  const std::vector<std::string> kept = {
+    ".hidden", "x.part.ABCDEF", ".y.part.ABC", ".z.part.ABCDEF.bak", ".part.ABCDEF",
+    ".w.part.AB-DEF", ".cache/.a.part.ABCDEF", "maps/.notes"};
+  for (const std::string &name : kept)
+    base.write(name, "kept");
+  outside.write("target.txt", "target");
+  ASSERT_EQ(symlink(outside.file("target.txt").c_str(), base.file(".l.part.ABCDEF").c_str()), 0);
+  ASSERT_EQ(mkdir(base.file(".d.part.ABCDEF").c_str(), 0700), 0);
+  // A link into another tree is not followed.
+  outside.write("tree/.o.part.ABCDEF", "theirs");
+  ASSERT_EQ(symlink(outside.file("tree").c_str(), base.file("linked").c_str()), 0);
+  // An upload another server is still writing.
+  RyTempFile live;
+  ASSERT_TRUE(live.open(base.file("maps/live.map").c_str()));
+  // Someone else's file of the same form, where the test may make one.
+  const bool asRoot = geteuid() == 0;
+  if (asRoot)
+  {
+    base.write(".other.part.ABCDEF", "someone else's");
+    ASSERT_EQ(chown(base.file(".other.part.ABCDEF").c_str(), 65534, 65534), 0);
+  }
+
+  start();
+
+  for (const std::string &name : stale)
+    EXPECT_FALSE(exists(base.file(name))) << name;
+  EXPECT_TRUE(LogCapture::has(
+    "RyServerHandlerFiles: Removed 5 temporary files left by uploads that never ended"));
+  for (const std::string &name : kept)
+    EXPECT_EQ(ScratchDir::read(base.file(name)), "kept") << name;
+  EXPECT_TRUE(exists(base.file(".l.part.ABCDEF")));
+  EXPECT_EQ(ScratchDir::read(outside.file("target.txt")), "target");
+  EXPECT_TRUE(exists(base.file(".d.part.ABCDEF")));
+  EXPECT_EQ(ScratchDir::read(outside.file("tree/.o.part.ABCDEF")), "theirs");
+  EXPECT_TRUE(exists(live.getTempName()));
+  if (asRoot)
+  {
+    EXPECT_TRUE(exists(base.file(".other.part.ABCDEF")));
+  }
+  EXPECT_EQ(ScratchDir::read(base.file("maps/office.map")), "office\n");
+
+  // The live upload still ends well, and the server serves as before.
+  ASSERT_TRUE(live.write("live", 4));
+  EXPECT_TRUE(live.commit());
+  EXPECT_EQ(getFile("maps/live.map"), 0);
+  EXPECT_EQ(putFile("maps/office.map", "new office"), 0);
+  EXPECT_EQ(ScratchDir::read(base.file("maps/office.map")), "new office");
+}
+
+TEST_F(FileServerPeer, UploadsTakeEveryNameTheFolderTakes)
+{
+  // 242 bytes: the temporary name just fits; from 243 bytes it is
+  // shortened. "é" is two bytes, so its cut falls inside a character.
+  std::string accented;
+  for (int i = 0; i < 127; ++i)
+    accented += "\xc3\xa9";
+  const std::vector<std::string> names = {std::string(242, 'a'), std::string(243, 'b'),
+                                          std::string(255, 'c'), accented,
+                                          std::string(254, 'd') + "e"};
+  base.write("maps/keep.map", "keep");
+  start();
+  for (const std::string &name : names)
+  {
+    const std::string data = "data of " + name.substr(0, 10);
+    EXPECT_EQ(putFile("maps/" + name, data), 0) << name.size();
+    EXPECT_EQ(ScratchDir::read(base.file("maps/" + name)), data) << name.size();
+  }
+  // No temporary file is left over, and the names are served back.
+  EXPECT_EQ(namesIn(base.path() + "/maps").size(), names.size() + 1);
+  for (const std::string &name : names)
+    EXPECT_EQ(getFile("maps/" + name), 0) << name.size();
+
+  // An upload under way of the longest name: its temporary file is one
+  // the clean-up knows, within the name length, on a character boundary.
+  const uint16_t command = static_cast<uint16_t>(peer.command("putFile"));
+  for (const std::string &name : {std::string(255, 'x'), accented})
+  {
+    RyNetPacket begin;
+    begin.setCommand(command);
+    begin.writeUInt16(0);
+    begin.writeString(("maps/" + name).c_str());
+    peer.send(begin);
+    std::string temp;
+    ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+      for (const std::string &entry : namesIn(base.path() + "/maps"))
+        if (entry[0] == '.')
+          temp = entry;
+      return !temp.empty();
+    }));
+    EXPECT_TRUE(RyTempFile::isTempName(temp.c_str())) << temp;
+    EXPECT_LE(temp.size(), 255u);
+    EXPECT_EQ(temp.compare(0, 11, "." + name.substr(0, 10)), 0) << temp;
+    // Cut where a character starts: what stands before the "~" is whole.
+    const std::string stem = temp.substr(1, temp.find('~') - 1);
+    EXPECT_EQ(stem, name.substr(0, stem.size()));
+    EXPECT_EQ(stem.size() % (name == accented ? 2 : 1), 0u) << temp;
+    RyNetPacket cancel;
+    cancel.setCommand(command);
+    cancel.writeUInt16(3);
+    cancel.writeString(("maps/" + name).c_str());
+    peer.send(cancel);
+    ASSERT_TRUE(peer.pumpUntil(server, [&]() { return !exists(base.file("maps/" + temp)); }));
+  }
+}
