@@ -19,7 +19,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtDebug>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -589,6 +591,7 @@ void KwEEditMapWindow::createSplitter()
   if (!RYQ_ASSERT(mySplitter != NULL))
     return;
   layout()->addWidget(mySplitter);
+  mySplitter->installEventFilter(this);
   setPaneVisible(MAP_PANE, true);
 }
 
@@ -643,11 +646,18 @@ void KwEEditMapWindow::setPaneVisible(int index, bool isVisible)
       else
         mySplitter->insertWidget(mapIndex, pane);
       mySplitter->setStretchFactor(mySplitter->indexOf(pane), 1);
+      // The map is what the window is for: neither a handle nor the
+      // other panes' widths fold it away.
+      if (index == MAP_PANE) {
+        mySplitter->setCollapsible(mySplitter->indexOf(pane), false);
+        pane->setMinimumWidth(MAP_PANE_MIN_WIDTH);
+      }
     }
   }
   if (pane != nullptr)
     pane->setVisible(isVisible);
   adjustPaneSizes();
+  scheduleMapPaneCheck();
   if (index == ROBOT_PANE)
     hookUpRobotPane(isVisible);
   if (isPaneVisible(index) != wasVisible)
@@ -805,6 +815,64 @@ void KwEEditMapWindow::adjustPaneSizes()
   const QList<int> sizes = computePaneSizes(mainWindow->width());
   if (!sizes.isEmpty())
     mySplitter->setSizes(sizes);
+}
+
+void KwEEditMapWindow::scheduleMapPaneCheck()
+{
+  if (myIsMapPaneCheckPending)
+    return;
+  myIsMapPaneCheckPending = true;
+  QTimer::singleShot(0, this, &KwEEditMapWindow::keepMapPaneUsable);
+}
+
+void KwEEditMapWindow::keepMapPaneUsable()
+{
+  myIsMapPaneCheckPending = false;
+  QWidget *mapPane = getPane(MAP_PANE);
+  if (mySplitter == nullptr || mapPane == nullptr || !mapPane->isVisibleTo(this))
+    return;
+  QList<int> sizes = mySplitter->sizes();
+  const int mapIndex = mySplitter->indexOf(mapPane);
+  int total = 0;
+  for (int size : sizes)
+    total += size;
+  // A splitter not laid out yet gets its check from its first resize.
+  if (mapIndex < 0 || total <= 0)
+    return;
+  const int usable = total / 3;
+  if (sizes.at(mapIndex) >= usable)
+    return;
+  // The other shown panes get the widths they ask for, or what is left
+  // beside the map's third in proportion to them.
+  QList<int> wanted = sizes;
+  qint64 allWanted = 0;
+  for (int i = 0; i < sizes.size(); ++i) {
+    QWidget *pane = mySplitter->widget(i);
+    wanted[i] = (i == mapIndex || pane == nullptr || !pane->isVisibleTo(this))
+                  ? 0
+                  : std::max({pane->sizeHint().width(), pane->minimumSizeHint().width(), 1});
+    allWanted += wanted.at(i);
+  }
+  const int room = total - usable;
+  int given = 0;
+  for (int i = 0; i < sizes.size(); ++i) {
+    if (i == mapIndex)
+      continue;
+    sizes[i] = allWanted <= room ? wanted.at(i) : static_cast<int>(wanted.at(i) * room / allWanted);
+    given += sizes.at(i);
+  }
+  sizes[mapIndex] = total - given;
+  qDebug("KwEEditMapWindow::keepMapPaneUsable() map pane %i of %i pixels", sizes.at(mapIndex), total);
+  mySplitter->setSizes(sizes);
+}
+
+bool KwEEditMapWindow::eventFilter(QObject *watched, QEvent *event)
+{
+  // The splitter shares its new width out in its own resize handling,
+  // after this filter: the map pane is looked at once that is done.
+  if (watched == mySplitter && event != nullptr && event->type() == QEvent::Resize)
+    scheduleMapPaneCheck();
+  return KwEEditWindow::eventFilter(watched, event);
 }
 
 bool KwEEditMapWindow::isRobotUsingMap()

@@ -112,6 +112,9 @@ public:
   bool isReadInPart() const { return myIsReadInPart; }
 
   enum PaneIndex { MAP_PANE = 0, ROUTES_PANE = 1, ROBOT_PANE = 2, SCHEDULES_PANE = 3, PANE_COUNT = 4 };
+  /// The map pane is never narrower than this (pixels), whatever a handle
+  /// or the other panes ask.
+  static constexpr int MAP_PANE_MIN_WIDTH = 100;
   /// The pane, or none when it has not been made.
   virtual QWidget *getPane(int index);
   /// Whether the pane exists and is shown within the window.
@@ -200,6 +203,13 @@ protected:
   /// Makes the pane of an index other than the map pane's; none here.
   virtual QWidget *createPane(int index);
   virtual void adjustPaneSizes();
+  /// Gives the map pane a third of the splitter when the other panes have
+  /// left it less: the builders' own widths can take the whole window,
+  /// above all while it is small (a map opened again with its builders).
+  void keepMapPaneUsable();
+  /// Checks the map pane's room once the splitter has laid out its panes.
+  void scheduleMapPaneCheck();
+  bool eventFilter(QObject *watched, QEvent *event) override;
   /// Ties the shown robot pane to its robot (map actions, tool bar,
   /// connection and configuration followed) or unties the hidden one.
   void hookUpRobotPane(bool isVisible);
@@ -225,6 +235,7 @@ protected:
   QPointer<KwEMapInserter> myMapInserter;
   QSplitter *mySplitter = nullptr;
   QPointer<QWidget> myPanes[PANE_COUNT];
+  bool myIsMapPaneCheckPending = false;
   QPointer<KwEEditMapWindowUserPrefs> myUserPrefs;
   bool myIsSaving = false;
   bool myLastSaveOk = true;
