@@ -96,6 +96,10 @@ public:
   bool dataHasFlag(const char *name, const char *dataFlag);
   bool dataHasFlag(unsigned int command, const char *dataFlag);
   void setAdditionalDataFlags(const char *additionalDataFlags);
+  /// Marks a registered data as one to run once per packet a client sends
+  /// (RyServerData::setOneShot): periodic requests for it are refused.
+  /// False when no data has the name.
+  bool setDataOneShot(const char *name, bool oneShot = true);
   void addGroupDescription(const char *group, const char *description);
   void logCommandGroups();
   void logCommandGroupsToFile(const char *fileName);

@@ -600,6 +600,18 @@ unsigned int RyServerBase::findCommandFromName(const char *name)
   return command;
 }
 
+bool RyServerBase::setDataOneShot(const char *name, bool oneShot)
+{
+  unsigned int command = findCommandFromName(name);
+  myDataMutex.lock();
+  auto it = command != 0 ? myDataMap.find(command) : myDataMap.end();
+  bool found = it != myDataMap.end();
+  if (found)
+    it->second->setOneShot(oneShot);
+  myDataMutex.unlock();
+  return found;
+}
+
 bool RyServerBase::dataHasFlag(const char *name, const char *dataFlag)
 {
   unsigned int command = findCommandFromName(name);
