@@ -13,6 +13,7 @@
 
 #include "RyASyncTask.h"
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyLoginThrottle.h"
 #include "RyMutex.h"
 #include "RyNetPacketReceiverUdp.h"
@@ -249,6 +250,7 @@ protected:
   double myBackupTimeout = -1;
   std::atomic<int> myLoginTimeLimit{60 * 1000};
   RyLoginThrottle myLoginThrottle;
+  RyLogLimiter myAcceptFailureLog{10000};
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;

@@ -581,6 +581,15 @@ void RyServerHandlerFiles::startDownload(RyServerClient *client, RyNetPacket *pa
   if (code == RETURN_OK || code < 0)
     myDownloads.emplace(client, download);
   myDataMutex.unlock();
+  if (code == RETURN_BUSY)
+  {
+    long leftOut = 0;
+    if (myRefusalLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyServerHandlerFiles: Refused download of '%s' (%d): too many requests of the "
+                 "client wait (%ld more refusals not logged)",
+                 name, code, leftOut);
+  }
   if (code > 0)
     sendCode(client, download.command, static_cast<uint16_t>(code), name);
 }
