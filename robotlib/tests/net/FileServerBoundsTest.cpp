@@ -8,6 +8,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "LogCapture.h"
@@ -384,4 +386,89 @@ TEST_F(BoundsFixture, PeriodicRequestsOfOneShotCommandsAreRefused)
   RyNetPacket reply;
   ASSERT_TRUE(peer.take(server, static_cast<uint16_t>(peer.command("getDirListing")), &reply));
   EXPECT_EQ(reply.readUInt16(), 0);
+}
+
+namespace
+{
+// Runs in a child process whose descriptor limit is lowered for real; the
+// result is the number of the check that failed, 0 when all held.
+int serveUnderALowDescriptorLimit()
+{
+  LogCapture capture(RyLog::Normal);
+  ScratchDir base;
+  const std::string big(1 << 19, 'b');
+  for (int i = 0; i < 60; ++i)
+    base.write("big" + std::to_string(i) + ".bin", big);
+  RyServerBase server(false, "Limited");
+  RyServerHandlerFiles files(&server, base.path().c_str());
+  files.setDescriptorReserve(16);
+  if (!server.open(0, "127.0.0.1"))
+    return 1;
+  rlimit limit;
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor() + 40);
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return 2;
+
+  // A peer asks for 60 large files in one write and never reads: before,
+  // each was opened at once and held while the peer did not read.
+  ServerTestPeer hostile;
+  if (!hostile.connectAndLogin(server))
+    return 3;
+  std::string burst;
+  for (int i = 0; i < 60; ++i)
+    burst += bytesOf(fileRequest(hostile.command("getFile"), "big" + std::to_string(i) + ".bin"));
+  hostile.sendRaw(burst.data(), burst.size());
+  for (int turn = 0; turn < 50; ++turn)
+    server.loopOnce();
+
+  // Eight more clients connect and log in all the same.
+  std::vector<std::unique_ptr<ServerTestPeer>> others;
+  for (int i = 0; i < 8; ++i)
+  {
+    others.emplace_back(new ServerTestPeer);
+    if (!others.back()->connectAndLogin(server))
+      return 4;
+  }
+
+  // Out of descriptors altogether: a connection waits in the backlog, and
+  // the failure to accept it is logged once, not once per turn.
+  std::vector<int> filler;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    filler.push_back(fd);
+  ::close(filler.back());
+  filler.pop_back();
+  RySocket late;
+  if (!late.connect("127.0.0.1", server.getTcpPort(), RySocket::TCP))
+    return 5;
+  for (int turn = 0; turn < 100; ++turn)
+    server.loopOnce();
+  int lines = 0;
+  for (const std::string &line : LogCapture::lines())
+    lines += line.find("Could not accept a connection") != std::string::npos;
+  if (lines != 1)
+    return 6;
+  for (int fd : filler)
+    ::close(fd);
+  const int clients = server.getNumClients();
+  for (int turn = 0; turn < 100 && server.getNumClients() == clients; ++turn)
+    server.loopOnce();
+  if (server.getNumClients() != clients + 1)
+    return 7;
+  server.close();
+  return 0;
+}
+}
+
+TEST(FileServerDescriptorTest, APeerCannotTakeTheDescriptorsNewClientsNeed)
+{
+  // The limit is lowered in a child, so that this process keeps its own.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+    _exit(serveUnderALowDescriptorLimit());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
 }
