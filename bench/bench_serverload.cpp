@@ -13,8 +13,8 @@
 // ms), the other sends 1,100 getFile requests in one write. Goal: every
 // editor still served within 1 s (the worst wait between two of its
 // periodic packets is printed), and neither the descriptor limit nor a
-// memory limit reached (the peak of descriptors in use and the peak
-// resident size are printed).
+// memory limit reached (the peak of descriptors in use, under a limit of
+// 1,024, and the peak resident size are printed).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +239,13 @@ Figures run(int clients, int seconds)
     }
   }
   rlimit limit;
+  // A server's usual limit of 1,024 descriptors, as on the robot (this
+  // process's own, lowered for the rest of the run).
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 1024)
+  {
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0)
     figures.descriptorLimit = static_cast<long>(limit.rlim_cur);
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
