@@ -6,10 +6,29 @@
 // Goal: with 50, every client connected, 0 lost or garbled packets, every
 // client served; with 200, how many connected and how long the slowest
 // connect took. RY_LOAD_SECONDS shortens (or lengthens) each run.
+//
+// Then the same 50 editors while two hostile peers use the file services of
+// the same server (at most 20 s): one asks for the listing of a folder of
+// 100,000 files every millisecond (and once for it periodically, every 0
+// ms), the other sends 1,100 getFile requests in one write. Goal: every
+// editor still served within 1 s (the worst wait between two of its
+// periodic packets is printed), and neither the descriptor limit nor a
+// memory limit reached (the peak of descriptors in use, under a limit of
+// 1,024, and the peak resident size are printed).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/resource.h>
 
 #include "RyLog.h"
+#include "RyNetPacketReceiverTcp.h"
+#include "RyServerHandlerFiles.h"
+#include "RySocket.h"
+#include "md5.h"
 #include "../robotlib/tests/net/ServerLoad.h"
 
 namespace
@@ -31,6 +50,378 @@ bool report(const serverload::Options &options, const serverload::Result &result
     std::printf("  goal (all connected, nothing lost or garbled, all served): %s\n",
                 met ? "met" : "NOT met");
   return met;
+}
+}
+
+namespace hostile
+{
+/// A peer of our protocol written by hand: it logs in and then writes
+/// whatever bytes it likes, in one write.
+class RawPeer
+{
+public:
+  RawPeer() : myCB(this, &RawPeer::got) { myReceiver.setPacketCallback(&myCB); }
+
+  bool login(int port, const char *user, const char *password)
+  {
+    if (!myTcp.connect("127.0.0.1", port, RySocket::TCP))
+      return false;
+    myTcp.setNonBlocking();
+    myReceiver.setSocket(&myTcp);
+    myReceiver.setQuietFailures(true);
+    RyNetPacket intro;
+    if (!take(2, &intro))
+      return false;
+    char text[2048];
+    intro.bufToStr(text, sizeof(text));
+    intro.readUInt16();
+    intro.readUInt32();
+    intro.readUInt32();
+    intro.bufToStr(text, sizeof(text));
+    const std::string key = text;
+    md5_state state;
+    unsigned char digest[16];
+    md5_init(&state);
+    md5_append(&state, reinterpret_cast<const uint8_t *>(key.data()),
+               static_cast<int32_t>(key.size()));
+    md5_append(&state, reinterpret_cast<const uint8_t *>(password),
+               static_cast<int32_t>(std::strlen(password)));
+    md5_finish(&state, digest);
+    RyNetPacket reply;
+    reply.setCommand(2);
+    reply.writeUInt16(0);
+    reply.writeString(user);
+    reply.dataToBuf(digest, 16);
+    send(reply);
+    RyNetPacket list;
+    if (!take(5, nullptr) || !take(129, &list))
+      return false;
+    RyNetPacket tcpOnly;
+    tcpOnly.setCommand(5);
+    send(tcpOnly);
+    uint16_t count = list.readUInt16();
+    for (uint16_t i = 0; i < count && list.isValid(); ++i)
+    {
+      uint16_t command = list.readUInt16();
+      list.bufToStr(text, sizeof(text));
+      myCommands[text] = command;
+      list.bufToStr(text, sizeof(text));
+    }
+    return true;
+  }
+  unsigned int command(const char *name) { return myCommands[name]; }
+  void send(RyNetPacket packet)
+  {
+    packet.finish();
+    writeAll(std::string(packet.getBuf(), packet.getLength()));
+  }
+  void writeAll(const std::string &bytes)
+  {
+    size_t sent = 0;
+    RyTime start;
+    while (sent < bytes.size() && start.msecSince() < 5000)
+    {
+      int n = myTcp.write(bytes.data() + sent, static_cast<unsigned int>(bytes.size() - sent));
+      if (n > 0)
+        sent += static_cast<size_t>(n);
+      else
+        RyUtil::sleep(1);
+    }
+  }
+  /// Reads what has come; false once the server closed the connection.
+  bool poll() { return myReceiver.receivePacket(); }
+  std::deque<RyNetPacket> myPackets;
+
+private:
+  bool take(uint16_t command, RyNetPacket *out)
+  {
+    RyTime start;
+    while (start.msecSince() < 10000)
+    {
+      if (!poll())
+        return false;
+      for (auto it = myPackets.begin(); it != myPackets.end(); ++it)
+        if (it->getCommand() == command)
+        {
+          if (out != nullptr)
+          {
+            *out = *it;
+            out->resetRead();
+          }
+          myPackets.erase(it);
+          return true;
+        }
+      RyUtil::sleep(1);
+    }
+    return false;
+  }
+  void got(RyNetPacket *packet) { myPackets.push_back(*packet); }
+
+  RySocket myTcp;
+  RyNetPacketReceiverTcp myReceiver;
+  RyFunctor1C<RawPeer, RyNetPacket *> myCB;
+  std::map<std::string, unsigned int> myCommands;
+};
+
+int descriptorsInUse()
+{
+  DIR *fds = opendir("/proc/self/fd");
+  if (fds == nullptr)
+    return -1;
+  int n = 0;
+  while (const dirent *entry = readdir(fds))
+    n += entry->d_name[0] != '.';
+  closedir(fds);
+  return n - 1;
+}
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+  return ::remove(path);
+}
+
+struct Figures
+{
+  int connected = 0;
+  int slowestConnectMs = 0;
+  int worstGapMs = 0;
+  long fewestPeriodic = 0;
+  long lost = 0;
+  long garbled = 0;
+  long listingsDone = 0;
+  long listingEntries = 0;
+  long listingsRefused = 0;
+  long filesDone = 0;
+  long filesRefused = 0;
+  int peakDescriptors = 0;
+  long descriptorLimit = 0;
+  long peakResidentMB = 0;
+  std::string memoryLimit = "none";
+  std::vector<std::string> problems;
+};
+
+Figures run(int clients, int seconds)
+{
+  Figures figures;
+  char dirTemplate[] = "/tmp/ry-serverload-hostile-XXXXXX";
+  const char *made = mkdtemp(dirTemplate);
+  if (made == nullptr)
+  {
+    figures.problems.push_back("no temporary directory");
+    return figures;
+  }
+  const std::string dir = made;
+  if (FILE *file = std::fopen((dir + "/users.txt").c_str(), "w"))
+  {
+    std::fputs("UserInfoVersion1\nuser editor secret1 Load FileDownloading FileUploading\n", file);
+    std::fclose(file);
+  }
+  const std::string base = dir + "/served";
+  mkdir(base.c_str(), 0700);
+  mkdir((base + "/big").c_str(), 0700);
+  mkdir((base + "/files").c_str(), 0700);
+  char name[64];
+  for (int i = 0; i < 100000; ++i)
+  {
+    std::snprintf(name, sizeof(name), "/big/entry-%06d.txt", i);
+    int fd = ::open((base + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+      ::close(fd);
+  }
+  const std::string block(16384, 'f');
+  for (int i = 0; i < 100; ++i)
+  {
+    std::snprintf(name, sizeof(name), "/files/f%03d.bin", i);
+    if (FILE *file = std::fopen((base + name).c_str(), "wb"))
+    {
+      std::fwrite(block.data(), 1, block.size(), file);
+      std::fclose(file);
+    }
+  }
+  rlimit limit;
+  // A server's usual limit of 1,024 descriptors, as on the robot (this
+  // process's own, lowered for the rest of the run).
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 1024)
+  {
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0)
+    figures.descriptorLimit = static_cast<long>(limit.rlim_cur);
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    figures.memoryLimit = std::to_string(limit.rlim_cur >> 20) + " MB";
+
+  {
+    serverload::LoadServer server;
+    std::unique_ptr<RyServerHandlerFiles> files(
+      new RyServerHandlerFiles(&server.server(), base.c_str()));
+    if (!server.open(dir))
+    {
+      figures.problems.push_back("the server did not open");
+      return figures;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<bool> go{false};
+
+    // The lister: a listing of the big folder asked for every millisecond,
+    // and once periodically every 0 ms.
+    std::atomic<long> listingsDone{0}, listingEntries{0}, listingsRefused{0};
+    std::atomic<bool> listerIn{false};
+    std::thread lister([&]() {
+      RawPeer peer;
+      if (!peer.login(server.port(), "editor", "secret1"))
+        return;
+      const unsigned int multiple = peer.command("getDirListingMultiplePackets");
+      RyNetPacket periodic;
+      periodic.setCommand(129);
+      periodic.writeUInt16(static_cast<uint16_t>(peer.command("getDirListing")));
+      periodic.writeInt32(0);
+      periodic.writeString("big");
+      peer.send(periodic);
+      listerIn = true;
+      while (!stop.load())
+      {
+        RyNetPacket request;
+        request.setCommand(static_cast<uint16_t>(multiple));
+        request.writeString("big");
+        peer.send(request);
+        if (!peer.poll())
+          break;
+        for (RyNetPacket &packet : peer.myPackets)
+        {
+          if (packet.getCommand() != multiple)
+            continue;
+          packet.resetRead();
+          if (packet.getDataLength() == 0)
+          {
+            ++listingsDone;
+            continue;
+          }
+          if (packet.readUInt16() != 0)
+          {
+            ++listingsRefused;
+            continue;
+          }
+          char text[2048];
+          packet.bufToStr(text, sizeof(text));
+          listingEntries += packet.readUInt16();
+        }
+        peer.myPackets.clear();
+        RyUtil::sleep(1);
+      }
+    });
+
+    // The flooder: 1,100 getFile requests in one write.
+    std::atomic<long> filesDone{0}, filesRefused{0};
+    std::atomic<bool> flooderIn{false};
+    std::thread flooder([&]() {
+      RawPeer peer;
+      if (!peer.login(server.port(), "editor", "secret1"))
+        return;
+      const unsigned int getFile = peer.command("getFile");
+      std::string burst;
+      char file[64];
+      for (int i = 0; i < 1100; ++i)
+      {
+        std::snprintf(file, sizeof(file), "files/f%03d.bin", i % 100);
+        RyNetPacket request;
+        request.setCommand(static_cast<uint16_t>(getFile));
+        request.writeString(file);
+        request.writeUInt16(0);
+        request.finish();
+        burst.append(request.getBuf(), request.getLength());
+      }
+      peer.writeAll(burst);
+      flooderIn = true;
+      while (!stop.load() && peer.poll())
+      {
+        for (RyNetPacket &packet : peer.myPackets)
+        {
+          if (packet.getCommand() != getFile)
+            continue;
+          packet.resetRead();
+          if (packet.readUInt16() != 0)
+          {
+            ++filesRefused;
+            continue;
+          }
+          char text[2048];
+          packet.bufToStr(text, sizeof(text));
+          if (packet.readUInt32() == 0)
+            ++filesDone;
+        }
+        peer.myPackets.clear();
+        RyUtil::sleep(1);
+      }
+    });
+
+    RyTime waitIn;
+    while ((!listerIn.load() || !flooderIn.load()) && waitIn.msecSince() < 10000)
+      RyUtil::sleep(10);
+    if (!listerIn.load() || !flooderIn.load())
+      figures.problems.push_back("a hostile peer could not log in");
+
+    serverload::Options options;
+    options.clients = clients;
+    options.seconds = seconds;
+    std::vector<std::unique_ptr<serverload::LoadClient>> editors;
+    std::vector<std::thread> threads;
+    std::atomic<bool> editorsStop{false};
+    for (int i = 0; i < clients; ++i)
+      editors.push_back(std::make_unique<serverload::LoadClient>());
+    for (int i = 0; i < clients; ++i)
+      threads.emplace_back([&, i]() {
+        editors[static_cast<size_t>(i)]->run(server.port(), options, &go, &editorsStop);
+      });
+    go = true;
+    RyTime running;
+    while (running.msecSince() < seconds * 1000)
+    {
+      figures.peakDescriptors = std::max(figures.peakDescriptors, descriptorsInUse());
+      RyUtil::sleep(50);
+    }
+    server.stopBroadcasting();
+    editorsStop = true;
+    for (std::thread &thread : threads)
+      thread.join();
+    stop = true;
+    lister.join();
+    flooder.join();
+    server.server().close();
+    files.reset();
+
+    bool first = true;
+    for (size_t i = 0; i < editors.size(); ++i)
+    {
+      const serverload::LoadClient &editor = *editors[i];
+      if (!editor.connected())
+      {
+        if (figures.problems.size() < 5)
+          figures.problems.push_back("editor " + std::to_string(i) + " did not connect");
+        continue;
+      }
+      ++figures.connected;
+      figures.slowestConnectMs = std::max(figures.slowestConnectMs, editor.connectMs());
+      figures.worstGapMs = std::max(figures.worstGapMs, editor.worstGapMs());
+      figures.lost += editor.lost();
+      figures.garbled += editor.garbled();
+      if (first || editor.periodic() < figures.fewestPeriodic)
+        figures.fewestPeriodic = editor.periodic();
+      first = false;
+      if (!editor.stillConnected() && figures.problems.size() < 5)
+        figures.problems.push_back("editor " + std::to_string(i) + " lost its connection");
+    }
+    figures.listingsDone = listingsDone;
+    figures.listingEntries = listingEntries;
+    figures.listingsRefused = listingsRefused;
+    figures.filesDone = filesDone;
+    figures.filesRefused = filesRefused;
+  }
+  rusage usage;
+  if (getrusage(RUSAGE_SELF, &usage) == 0)
+    figures.peakResidentMB = usage.ru_maxrss / 1024;
+  nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  return figures;
 }
 }
 
@@ -56,5 +447,31 @@ int main()
   serverload::Options many = fifty;
   many.clients = 200;
   report(many, serverload::run(many), false);
+
+  const int hostileSeconds = std::min(seconds, 20);
+  hostile::Figures figures = hostile::run(50, hostileSeconds);
+  std::printf("50 clients for %d s beside a peer listing a 100,000-file folder every ms and a "
+              "peer sending 1,100 getFile requests at once:\n",
+              hostileSeconds);
+  std::printf("  %d connected, slowest connect %d ms, worst wait between periodic packets %d ms, "
+              "fewest periodic %ld, lost %ld, garbled %ld\n",
+              figures.connected, figures.slowestConnectMs, figures.worstGapMs,
+              figures.fewestPeriodic, figures.lost, figures.garbled);
+  std::printf("  lister: %ld listings done (%ld entries), %ld refused as busy; flooder: %ld "
+              "files done, %ld refused as busy\n",
+              figures.listingsDone, figures.listingEntries, figures.listingsRefused,
+              figures.filesDone, figures.filesRefused);
+  std::printf("  descriptors in use at most %d of %ld; peak resident size %ld MB (memory limit "
+              "%s)\n",
+              figures.peakDescriptors, figures.descriptorLimit, figures.peakResidentMB,
+              figures.memoryLimit.c_str());
+  for (const std::string &problem : figures.problems)
+    std::printf("  problem: %s\n", problem.c_str());
+  const bool met = figures.connected == 50 && figures.worstGapMs <= 1000 &&
+                   figures.slowestConnectMs <= 1000 && figures.lost == 0 &&
+                   figures.garbled == 0 && figures.problems.empty() &&
+                   figures.peakDescriptors < figures.descriptorLimit;
+  std::printf("  goal (every client served within 1 s, no limit reached): %s\n",
+              met ? "met" : "NOT met");
   return 0;
 }

@@ -184,6 +184,12 @@ public:
   bool getBadWrite() const { return myBadWrite; }
   bool getBadRead() const { return myBadRead; }
   void setErrorTracking(bool track) { myErrorTracking = track; }
+  /// Whether accept() leaves its failures unprinted, for a caller that
+  /// reports them itself (a server that runs out of descriptors would
+  /// otherwise print one line per turn of its loop).
+  void setQuietAccept(bool quiet) { myQuietAccept = quiet; }
+  /// The system's error number of the last failed accept().
+  int getAcceptErrno() const { return myAcceptErrno; }
   bool getErrorTracking() const { return myErrorTracking; }
 
   /// Called by close() before the descriptor is closed; not owned.
@@ -238,6 +244,8 @@ protected:
   bool myBadWrite = false;
   bool myBadRead = false;
   bool myErrorTracking = false;
+  bool myQuietAccept = false;
+  int myAcceptErrno = 0;
 
   RyFunctor *myCloseFunctor = nullptr;
 };

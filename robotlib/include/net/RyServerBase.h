@@ -13,6 +13,7 @@
 
 #include "RyASyncTask.h"
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyLoginThrottle.h"
 #include "RyMutex.h"
 #include "RyNetPacketReceiverUdp.h"
@@ -96,6 +97,10 @@ public:
   bool dataHasFlag(const char *name, const char *dataFlag);
   bool dataHasFlag(unsigned int command, const char *dataFlag);
   void setAdditionalDataFlags(const char *additionalDataFlags);
+  /// Marks a registered data as one to run once per packet a client sends
+  /// (RyServerData::setOneShot): periodic requests for it are refused.
+  /// False when no data has the name.
+  bool setDataOneShot(const char *name, bool oneShot = true);
   void addGroupDescription(const char *group, const char *description);
   void logCommandGroups();
   void logCommandGroupsToFile(const char *fileName);
@@ -245,6 +250,7 @@ protected:
   double myBackupTimeout = -1;
   std::atomic<int> myLoginTimeLimit{60 * 1000};
   RyLoginThrottle myLoginThrottle;
+  RyLogLimiter myAcceptFailureLog{10000};
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;

@@ -13,6 +13,7 @@
 #include <pthread.h>
 
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyLoginThrottle.h"
 #include "RyMutex.h"
 #include "RyNetPacketReceiverTcp.h"
@@ -101,8 +102,9 @@ public:
   /// the server drops the connection.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
   /// The server's record of failed logins per address (not owned): a
-  /// refused login's refusal waits as it says, and a login from an address
-  /// whose refusal is pending is checked only after it.
+  /// refused login's refusal waits as it says, or, when the address has
+  /// too many refusals waiting, the connection is closed at once. Logins
+  /// are checked at once whatever is pending.
   void setLoginThrottle(RyLoginThrottle *throttle) { myLoginThrottle = throttle; }
 
   unsigned int getCommand();
@@ -168,6 +170,9 @@ protected:
   uint32_t peerAddress();
   void handleRequest(RyNetPacket *packet, bool tcp);
   void handleRequestStop(RyNetPacket *packet, bool tcp);
+  // True (logged) when the data is a one-shot command and the request would
+  // make it periodic.
+  bool refusePeriodic(RyServerData *data, long mSec);
   void handleCommand(RyNetPacket *packet, bool tcp);
   bool setupPacket(RyNetPacket *packet);
   RyServerData *findData(unsigned int command);
@@ -239,13 +244,14 @@ protected:
   double myBackupTimeout = -1;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;
-  // A login that waits for its address's pending refusal, and when it may
-  // be checked (the throttle's clock).
-  std::unique_ptr<RyNetPacket> myPendingLogin;
-  long long myPendingLoginAt = 0;
-  // A refusal that waits, and when it goes out.
+  // A refusal that waits, and when it goes out (the throttle's clock).
   bool myRefusalPending = false;
   long long myRefusalAt = 0;
+  // A refused login whose address has too many refusals waiting: the
+  // connection goes at the next pass, without a refusal.
+  bool myCloseAtOnce = false;
+  // Refused periodic requests are logged once per interval.
+  RyLogLimiter myRefusedRequestLog;
 
   RyMutex myTrackingMutex;
   RyTime myTrackingStarted;

@@ -1,6 +1,7 @@
 #ifndef RYSERVERDATA_H
 #define RYSERVERDATA_H
 
+#include <atomic>
 #include <string>
 
 #include "RyArgumentBuilder.h"
@@ -52,6 +53,11 @@ public:
   RequestChangedFunctor *getRequestChangedFunctor() const { return myRequestChangedFunctor; }
   bool isSlowPacket() const { return mySlowPacket; }
   bool isIdlePacket() const { return myIdlePacket; }
+  /// Whether the command is meant to run once per packet the client sends
+  /// (a listing, a transfer, a deletion): a periodic request for it is
+  /// refused. Kept on the server's side; the data list does not carry it.
+  void setOneShot(bool oneShot) { myOneShot = oneShot; }
+  bool isOneShot() const { return myOneShot.load(); }
 
   /// The flag words as one text (a copy, taken under the mutex).
   std::string getDataFlagsString();
@@ -79,6 +85,7 @@ protected:
   RyArgumentBuilder myDataFlagsBuilder;
   bool mySlowPacket = false;
   bool myIdlePacket = false;
+  std::atomic<bool> myOneShot{false};
 };
 
 #endif

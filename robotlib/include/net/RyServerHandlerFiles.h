@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 
+#include <dirent.h>
+
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyMutex.h"
 #include "RyTempFile.h"
 #include "RyTime.h"
@@ -37,6 +42,19 @@ class RyServerClient;
 /// removed when the next one starts. Downloads go out a few chunks per
 /// server cycle, as the client's connection takes them.
 ///
+/// One client cannot take the server from the others: it has at most one
+/// download, one listing and one upload under way, each holding one
+/// descriptor; further downloads and listings wait their turn in the
+/// client's queue (MAX_WAITING_DOWNLOADS, MAX_WAITING_LISTINGS), and beyond
+/// that they are refused with RETURN_BUSY. A listing reads a bounded number
+/// of entries per turn of the server's loop, so a folder of 100,000 files
+/// goes out in slices while the other clients are served. Transfers leave a
+/// reserve of descriptors free for accepting and logging in: a file or
+/// folder is opened only while the descriptors below the limit less the
+/// reserve are not all taken; otherwise the request waits. The commands are
+/// one-shot: a periodic request for any of them is refused. Failures that
+/// repeat are logged once per interval.
+///
 /// Listing and downloading are in the command group "FileDownloading",
 /// uploading and deleting in "FileUploading": with a user file, a user
 /// needs those groups.
@@ -58,7 +76,8 @@ public:
     RETURN_NOT_FOUND = 2,   ///< no such file or directory, or it cannot be opened
     RETURN_BAD_NAME = 3,    ///< absolute, a name starting with "." (".." too), control
                             ///< characters, or a folder given as a file
-    RETURN_IO_ERROR = 4     ///< reading (or deleting) failed
+    RETURN_IO_ERROR = 4,    ///< reading (or deleting) failed
+    RETURN_BUSY = 5         ///< too many requests of the client wait already
   };
   /// Return codes of uploads: a table of their own, as clients word them.
   enum UploadCode
@@ -85,6 +104,23 @@ public:
     PATH_NO_FOLDER    ///< its folder does not exist
   };
 
+  /// One entry of a listing.
+  struct ListEntry
+  {
+    std::string name;
+    uint32_t modified;
+    uint32_t accessed;
+    uint32_t bytes;
+    bool directory;
+  };
+
+  /// Downloads, and listings, of one client that wait behind the one
+  /// under way at most.
+  static constexpr int MAX_WAITING_DOWNLOADS = 64;
+  static constexpr int MAX_WAITING_LISTINGS = 8;
+  /// Folder entries a listing reads per turn of the server's loop.
+  static constexpr int LISTING_ENTRIES_PER_TURN = 1000;
+
   RyServerHandlerFiles(RyServerBase *server, const char *baseDirectory);
   virtual ~RyServerHandlerFiles();
   RyServerHandlerFiles(const RyServerHandlerFiles &) = delete;
@@ -100,6 +136,16 @@ public:
   int removeStaleTempFiles();
   /// Milliseconds an upload may wait for its next packet (60 s).
   void setUploadTimeout(int msecs);
+  /// Descriptors that transfers leave free (64 by default).
+  void setDescriptorReserve(int reserve);
+  /// The descriptor limit reckoned with; 0 (the default): the process's
+  /// own (RLIMIT_NOFILE).
+  void setDescriptorLimit(int limit);
+  /// Whether a transfer may open one more file now: the lowest free
+  /// descriptor lies below the limit less the reserve.
+  bool descriptorToSpare();
+  /// The repeated-failure lines are logged at most once per interval (5 s).
+  void setRepeatLogInterval(int msecs);
   /// Resolves a path given by a peer to a path under the base folder; false
   /// when it is refused. forWriting: the file itself need not exist, but
   /// its folder must, inside the base folder, and it must not be a link.
@@ -123,9 +169,30 @@ protected:
   {
     FILE *file = nullptr;
     std::string name;
+    // Waiting: the path checked when its turn comes (and whether the
+    // request was readable at all).
+    bool badPacket = false;
     uint16_t command = 0;
     bool withTimestamp = false;
     int32_t timestamp = 0;
+  };
+  /// A listing asked for, under way (its folder open) or waiting.
+  struct Listing
+  {
+    std::string dirName;
+    uint16_t command = 0;
+    bool multiplePackets = false;
+    bool badPacket = false;
+    DIR *dir = nullptr;
+    std::string full;
+    // Multiple packets: the entries read and not sent yet, their size, and
+    // whether a packet went out. One packet: the entries kept, their size,
+    // and how many did not fit.
+    std::list<ListEntry> dirs;
+    std::list<ListEntry> files;
+    int used = 0;
+    bool sentOne = false;
+    long dropped = 0;
   };
   struct Upload
   {
@@ -139,6 +206,16 @@ protected:
   };
 
   void listing(RyServerClient *client, RyNetPacket *packet, bool multiplePackets);
+  // Reads the next slice of the client's listing and sends what it can;
+  // true when the listing is done (sent or refused), false when it goes on
+  // at a later turn.
+  bool continueListing(RyServerClient *client, Listing *listing);
+  // Sends the entries gathered for a multi-packet listing as one packet.
+  void flushListing(RyServerClient *client, Listing *listing);
+  void closeListing(Listing *listing);
+  // Opens the file of a download that waited; RETURN_OK, a refusal code,
+  // or -1 when no descriptor is to spare yet.
+  int openDownload(Download *download);
   void startDownload(RyServerClient *client, RyNetPacket *packet, bool withTimestamp);
   // Sends one download packet; false when the file is done (or failed).
   bool sendChunk(RyServerClient *client, Download *download);
@@ -156,7 +233,15 @@ protected:
   std::string myRealBase;
   int myUploadTimeout = 60000;
   RyMutex myDataMutex;
+  // Per client in the order asked: the first is under way (its file open
+  // once it could be opened), the others wait without a descriptor.
   std::multimap<RyServerClient *, Download> myDownloads;
+  // Per client: the first under way, the others waiting.
+  std::map<RyServerClient *, std::deque<Listing>> myListings;
+  int myDescriptorReserve = 64;
+  int myDescriptorLimit = 0;
+  RyLogLimiter myRefusalLog{5000};
+  RyLogLimiter myDescriptorLog{5000};
   std::map<RyServerClient *, Upload> myUploads;
 
   RyFunctor2C<RyServerHandlerFiles, RyServerClient *, RyNetPacket *> myGetDirListingCB;

@@ -388,7 +388,9 @@ bool RySocket::accept(RySocket *sock)
   if (myNonBlocking && (err == EAGAIN || err == EWOULDBLOCK))
     return true;
   setError(CONNECTION_REFUSED, "Failed to accept on socket");
-  printSystemError(err);
+  myAcceptErrno = err;
+  if (!myQuietAccept)
+    printSystemError(err);
   return false;
 }
 

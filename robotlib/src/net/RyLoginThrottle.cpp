@@ -31,6 +31,42 @@ long long RyLoginThrottle::now()
   return ms;
 }
 
+void RyLoginThrottle::setMaxPendingRefusals(int count)
+{
+  myMutex.lock();
+  myMaxPending = std::max(1, count);
+  myMutex.unlock();
+}
+
+int RyLoginThrottle::getMaxPendingRefusals()
+{
+  myMutex.lock();
+  int count = myMaxPending;
+  myMutex.unlock();
+  return count;
+}
+
+void RyLoginThrottle::dropPast(Record &record, long long now)
+{
+  while (!record.pending.empty() && record.pending.front() <= now)
+    record.pending.pop_front();
+}
+
+int RyLoginThrottle::pendingRefusals(uint32_t address)
+{
+  long long at = now();
+  myMutex.lock();
+  int count = 0;
+  auto it = myRecords.find(address);
+  if (it != myRecords.end())
+  {
+    dropPast(it->second, at);
+    count = static_cast<int>(it->second.pending.size());
+  }
+  myMutex.unlock();
+  return count;
+}
+
 long long RyLoginThrottle::checkAllowedAt(uint32_t address)
 {
   long long at = now();
@@ -52,6 +88,12 @@ long long RyLoginThrottle::failed(uint32_t address)
     record.failures = 0;
   ++record.failures;
   record.lastFailure = at;
+  dropPast(record, at);
+  if (static_cast<int>(record.pending.size()) >= myMaxPending)
+  {
+    myMutex.unlock();
+    return -1;
+  }
   long long delay = myFirstMs;
   for (int i = 1; i < record.failures && delay < myCapMs; ++i)
     delay *= 2;
@@ -59,6 +101,7 @@ long long RyLoginThrottle::failed(uint32_t address)
   // Refusals from one address follow one another, never run side by side.
   record.refusalAt = std::max(at, record.refusalAt) + delay;
   long long refusalAt = record.refusalAt;
+  record.pending.push_back(refusalAt);
   myMutex.unlock();
   return refusalAt;
 }

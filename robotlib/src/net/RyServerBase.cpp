@@ -185,6 +185,8 @@ bool RyServerBase::open(unsigned int port, const char *openOnIP, bool tcpOnly)
     return false;
   }
   myTcpSocket.setNonBlocking();
+  // Failures to accept are logged by the loop, once per interval.
+  myTcpSocket.setQuietAccept(true);
   myTcpPort = myTcpSocket.getPort();
   if (tcpOnly)
   {
@@ -383,7 +385,18 @@ void RyServerBase::loopOnce()
   {
     while (true)
     {
-      if (!myTcpSocket.accept(&myAcceptingSocket) || myAcceptingSocket.getFD() < 0)
+      if (!myTcpSocket.accept(&myAcceptingSocket))
+      {
+        // Out of descriptors, most likely: the connection waits in the
+        // backlog and is tried again every turn, but said once per interval.
+        long leftOut = 0;
+        if (myAcceptFailureLog.allow(&leftOut))
+          RyLog::log(RyLog::Terse,
+                     "%sCould not accept a connection: %s (%ld more such failures not logged)",
+                     myLogPrefix.c_str(), std::strerror(myTcpSocket.getAcceptErrno()), leftOut);
+        break;
+      }
+      if (myAcceptingSocket.getFD() < 0)
         break;
       finishAccept(&myAcceptingSocket, true, false);
     }
@@ -598,6 +611,18 @@ unsigned int RyServerBase::findCommandFromName(const char *name)
     RyLog::log(RyLog::Verbose, "RyServerBase::findCommandFromName: no command by name of \"%s\"",
                name);
   return command;
+}
+
+bool RyServerBase::setDataOneShot(const char *name, bool oneShot)
+{
+  unsigned int command = findCommandFromName(name);
+  myDataMutex.lock();
+  auto it = command != 0 ? myDataMap.find(command) : myDataMap.end();
+  bool found = it != myDataMap.end();
+  if (found)
+    it->second->setOneShot(oneShot);
+  myDataMutex.unlock();
+  return found;
 }
 
 bool RyServerBase::dataHasFlag(const char *name, const char *dataFlag)

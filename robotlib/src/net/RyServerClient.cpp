@@ -174,6 +174,8 @@ bool RyServerClient::processTcp()
       myRefusalPending = false;
       sendRefusal();
     }
+    if (myCloseAtOnce)
+      return false;
     myTcpSender.sendData();
     RyUtil::sleep(10);
     return false;
@@ -185,15 +187,6 @@ bool RyServerClient::processTcp()
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTook too long for %s to connect",
                myLogPrefix.c_str(), myIPString.c_str());
     return false;
-  }
-  if (myPendingLogin)
-  {
-    if (myLoginThrottle->now() < myPendingLoginAt)
-      return myTcpSender.sendData();
-    std::unique_ptr<RyNetPacket> login = std::move(myPendingLogin);
-    login->resetRead();
-    handleLogin(login.get());
-    return processTcp();
   }
   if (myTcpOnly.load() && !myToldTcpOnly)
   {
@@ -286,22 +279,8 @@ uint32_t RyServerClient::peerAddress()
 void RyServerClient::handleLogin(RyNetPacket *packet)
 {
   const char *prefix = myLogPrefix.c_str();
-  // Earlier logins from the same address failed and one's refusal is still
-  // pending: this one is checked after it, whatever it holds.
-  if (myUserInfo && myLoginThrottle != nullptr && myRejecting == 0)
-  {
-    long long at = myLoginThrottle->checkAllowedAt(peerAddress());
-    long long now = myLoginThrottle->now();
-    if (at > now)
-    {
-      RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
-                 "%sLogin from %s waits %lld ms: a login from there was refused", prefix,
-                 myIPString.c_str(), at - now);
-      myPendingLogin.reset(packet->newCompactCopy());
-      myPendingLoginAt = at;
-      return;
-    }
-  }
+  // Checked at once, whatever refusals are pending for the address: only
+  // refusals wait (refuseLogin), so a right password always gets in.
   char user[MAX_USER_LENGTH];
   unsigned char password[16];
   uint16_t udpPort = packet->readUInt16();
@@ -391,6 +370,17 @@ void RyServerClient::refuseLogin(const char *user)
   // Each failure from an address makes its next refusal wait longer, so
   // that passwords cannot be guessed at the speed of the line.
   myRefusalAt = myLoginThrottle->failed(peerAddress());
+  if (myRefusalAt < 0)
+  {
+    // The address has as many refusals waiting as it may: this connection
+    // does not hold on for one of its own, it is closed at once.
+    RyLog::log(RyLog::Normal,
+               "%sToo many refused logins from %s are waiting; closing the connection at once",
+               myLogPrefix.c_str(), myIPString.c_str());
+    myRefusalPending = false;
+    myCloseAtOnce = true;
+    return;
+  }
   myRefusalPending = true;
   RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sThe refusal waits %lld ms",
              myLogPrefix.c_str(), myRefusalAt - myLoginThrottle->now());
@@ -513,6 +503,8 @@ void RyServerClient::handleRequest(RyNetPacket *packet, bool tcp)
   if (it != myRequests.end())
   {
     trackPacket(myTrackingReceivedMap, packet, tcp);
+    if (refusePeriodic(it->second->getServerData(), mSec))
+      return;
     it->second->setMSec(mSec);
     it->second->setPacket(packet);
     it->second->getServerData()->callRequestChangedFunctor();
@@ -533,6 +525,8 @@ void RyServerClient::handleRequest(RyNetPacket *packet, bool tcp)
     return;
   }
   trackPacket(myTrackingReceivedMap, packet, tcp);
+  if (refusePeriodic(data, mSec))
+    return;
   RyServerClientData *request = new RyServerClientData(data, mSec, packet);
   RyLog::log(verbose, "%sadded request for command %s every %ld mSec", prefix, data->getName(), mSec);
   if (mSec == 0)
@@ -546,6 +540,22 @@ void RyServerClient::handleRequest(RyNetPacket *packet, bool tcp)
     data->getFunctor()->invoke(this, request->getPacket());
   popCommand();
   popForceTcpFlag();
+}
+
+bool RyServerClient::refusePeriodic(RyServerData *data, long mSec)
+{
+  // A listing or a transfer asked for every turn of the loop would take the
+  // server's time from every other client; such commands are sent once per
+  // need. A request for broadcasts only (negative interval) runs once.
+  if (data == nullptr || !data->isOneShot() || mSec < 0)
+    return false;
+  long leftOut = 0;
+  if (myRefusedRequestLog.allow(&leftOut))
+    RyLog::log(RyLog::Normal,
+               "%s%s asked for command %s every %ld ms, which is not meant to repeat; refused "
+               "(%ld more such requests not logged)",
+               myLogPrefix.c_str(), myIPString.c_str(), data->getName(), mSec, leftOut);
+  return true;
 }
 
 void RyServerClient::handleRequestStop(RyNetPacket *packet, bool tcp)

@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,14 +30,7 @@ constexpr int PACKET_ROOM = RyNetPacket::MAX_LENGTH - RyNetPacket::HEADER_LENGTH
 constexpr int MAX_QUEUED_CHUNKS = 32;
 constexpr int CHUNKS_PER_CYCLE = 64;
 
-struct Entry
-{
-  std::string name;
-  uint32_t modified;
-  uint32_t accessed;
-  uint32_t bytes;
-  bool directory;
-};
+typedef RyServerHandlerFiles::ListEntry Entry;
 
 uint32_t clampToUInt32(long long value)
 {
@@ -176,6 +170,14 @@ RyServerHandlerFiles::RyServerHandlerFiles(RyServerBase *server, const char *bas
   myServer->addData("deleteFile", "Deletes a file on the server", &myDeleteFileCB,
                     "string: file name", "uByte2: return code; string: file name", upload,
                     "RETURN_SINGLE");
+  // Each of these runs once per packet the client sends: asked for every
+  // turn, a listing or a transfer would take the loop from every other
+  // client.
+  for (const char *name : {"getDirListing", "getDirListingMultiplePackets", "getFile",
+                           "getFileWithTimestamp", "putFile", "putFileInterleaved",
+                           "putFileWithTimestamp", "putFileWithTimestampInterleaved",
+                           "deleteFile"})
+    myServer->setDataOneShot(name);
   myServer->addCycleCallback(&myCycleCB);
   myServer->addClientRemovedCallback(&myClientRemovedCB);
 }
@@ -191,6 +193,10 @@ RyServerHandlerFiles::~RyServerHandlerFiles()
   for (auto &pair : myDownloads)
     closeDownload(&pair.second);
   myDownloads.clear();
+  for (auto &pair : myListings)
+    for (Listing &listing : pair.second)
+      closeListing(&listing);
+  myListings.clear();
   myUploads.clear();
   myDataMutex.unlock();
 }
@@ -216,6 +222,62 @@ void RyServerHandlerFiles::setUploadTimeout(int msecs)
   myDataMutex.lock();
   myUploadTimeout = msecs;
   myDataMutex.unlock();
+}
+
+void RyServerHandlerFiles::setDescriptorReserve(int reserve)
+{
+  myDataMutex.lock();
+  myDescriptorReserve = reserve < 0 ? 0 : reserve;
+  myDataMutex.unlock();
+}
+
+void RyServerHandlerFiles::setDescriptorLimit(int limit)
+{
+  myDataMutex.lock();
+  myDescriptorLimit = limit < 0 ? 0 : limit;
+  myDataMutex.unlock();
+}
+
+void RyServerHandlerFiles::setRepeatLogInterval(int msecs)
+{
+  myRefusalLog.setInterval(msecs);
+  myDescriptorLog.setInterval(msecs);
+}
+
+bool RyServerHandlerFiles::descriptorToSpare()
+{
+  myDataMutex.lock();
+  long long limit = myDescriptorLimit;
+  int reserve = myDescriptorReserve;
+  myDataMutex.unlock();
+  if (limit <= 0)
+  {
+    rlimit rl;
+    if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY ||
+        rl.rlim_cur > static_cast<rlim_t>(INT_MAX))
+      limit = INT_MAX;
+    else
+      limit = static_cast<long long>(rl.rlim_cur);
+  }
+  // The system hands out the lowest free descriptor: when that lies in the
+  // reserve, every descriptor below the reserve is taken. So transfers
+  // never hold one of the top descriptors, which stay for accepting and
+  // logging in.
+  int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int err = errno;
+  if (probe >= 0)
+    ::close(probe);
+  bool spare = probe >= 0 ? probe < limit - reserve : (err != EMFILE && err != ENFILE);
+  if (!spare)
+  {
+    long leftOut = 0;
+    if (myDescriptorLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyServerHandlerFiles: No descriptor to spare for a transfer (limit %lld, %d kept "
+                 "for connections); transfers wait (%ld more such waits not logged)",
+                 limit, reserve, leftOut);
+  }
+  return spare;
 }
 
 bool RyServerHandlerFiles::insideBase(const std::string &realPath)
@@ -370,30 +432,117 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
     return;
   char dirName[TEXT_LENGTH];
   packet->bufToStr(dirName, sizeof(dirName));
-  RyNetPacket reply(32005);
-  std::string full;
-  DIR *dir = nullptr;
-  uint16_t code = RETURN_OK;
-  const PathCheck check =
-      packet->isValid() ? checkPath(dirName, &full, false) : PATH_BAD_NAME;
-  if (check != PATH_OK)
-    code = refusalCode(check);
-  else if ((dir = opendir(full.c_str())) == nullptr)
-    code = RETURN_NOT_FOUND;
-  if (code != RETURN_OK)
+  Listing request;
+  request.dirName = dirName;
+  request.command = static_cast<uint16_t>(client->getCommand());
+  request.multiplePackets = multiplePackets;
+  request.badPacket = !packet->isValid();
+
+  myDataMutex.lock();
+  std::deque<Listing> &queue = myListings[client];
+  if (queue.size() > static_cast<size_t>(MAX_WAITING_LISTINGS))
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused listing of '%s' (%d)", dirName, code);
-    reply.writeUInt16(code);
+    myDataMutex.unlock();
+    long leftOut = 0;
+    if (myRefusalLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyServerHandlerFiles: Refused listing of '%s' (%d): too many requests of the "
+                 "client wait (%ld more refusals not logged)",
+                 dirName, static_cast<int>(RETURN_BUSY), leftOut);
+    RyNetPacket reply(32005);
+    reply.setCommand(request.command);
+    reply.writeUInt16(RETURN_BUSY);
     client->sendPacketTcp(&reply);
     return;
   }
-
-  std::list<Entry> dirs, files;
-  while (dirent *item = readdir(dir))
+  queue.push_back(request);
+  // None under way: the first slice goes out now, so a small folder is
+  // answered at once; the rest of a long one at later turns.
+  if (queue.size() == 1 && continueListing(client, &queue.front()))
   {
+    queue.pop_front();
+    if (queue.empty())
+      myListings.erase(client);
+  }
+  myDataMutex.unlock();
+}
+
+void RyServerHandlerFiles::closeListing(Listing *listing)
+{
+  if (listing->dir != nullptr)
+    closedir(listing->dir);
+  listing->dir = nullptr;
+}
+
+void RyServerHandlerFiles::flushListing(RyServerClient *client, Listing *listing)
+{
+  RyNetPacket reply(32005);
+  reply.setCommand(listing->command);
+  reply.writeUInt16(RETURN_OK);
+  reply.writeString(listing->dirName.c_str());
+  reply.writeUInt16(static_cast<uint16_t>(listing->dirs.size()));
+  for (const Entry &entry : listing->dirs)
+  {
+    reply.writeInt8(entry.directory ? 1 : 2);
+    writeEntry(&reply, entry);
+  }
+  client->sendPacketTcp(&reply);
+  listing->dirs.clear();
+  listing->used = 0;
+  listing->sentOne = true;
+}
+
+bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *listing)
+{
+  const char *dirName = listing->dirName.c_str();
+  if (listing->dir == nullptr)
+  {
+    uint16_t code = RETURN_OK;
+    const PathCheck check =
+        listing->badPacket ? PATH_BAD_NAME : checkPath(dirName, &listing->full, false);
+    if (check != PATH_OK)
+      code = refusalCode(check);
+    else if (!descriptorToSpare())
+      return false;
+    else if ((listing->dir = opendir(listing->full.c_str())) == nullptr)
+      code = RETURN_NOT_FOUND;
+    if (code != RETURN_OK)
+    {
+      long leftOut = 0;
+      if (myRefusalLog.allow(&leftOut))
+        RyLog::log(RyLog::Normal,
+                   "RyServerHandlerFiles: Refused listing of '%s' (%d) (%ld more refusals not "
+                   "logged)",
+                   dirName, code, leftOut);
+      RyNetPacket reply(32005);
+      reply.setCommand(listing->command);
+      reply.writeUInt16(code);
+      client->sendPacketTcp(&reply);
+      return true;
+    }
+  }
+
+  const int nameRoom = static_cast<int>(listing->dirName.size()) + 1;
+  // Multiple packets: the room of one packet's entries; one packet: the
+  // room of all of them.
+  const int room = listing->multiplePackets ? PACKET_ROOM - 2 - nameRoom - 2
+                                            : PACKET_ROOM - 2 - nameRoom - 4;
+  bool ended = false;
+  for (int read = 0; read < LISTING_ENTRIES_PER_TURN; ++read)
+  {
+    // The packets of a long listing wait in the client's queue only as
+    // far as its connection takes them.
+    if (listing->multiplePackets && client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS)
+      break;
+    dirent *item = readdir(listing->dir);
+    if (item == nullptr)
+    {
+      ended = true;
+      break;
+    }
     if (item->d_name[0] == '.')
       continue;
-    std::string path = full + "/" + item->d_name;
+    std::string path = listing->full + "/" + item->d_name;
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
       continue;
@@ -407,73 +556,70 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
       continue;
     Entry entry{item->d_name, clampToUInt32(info.st_mtime), clampToUInt32(info.st_atime),
                 clampToUInt32(info.st_size), S_ISDIR(info.st_mode)};
-    (entry.directory ? dirs : files).push_back(entry);
-  }
-  closedir(dir);
-
-  int nameRoom = static_cast<int>(std::strlen(dirName)) + 1;
-  if (!multiplePackets)
-  {
-    // One packet: what does not fit is left out, and said so.
-    int room = PACKET_ROOM - 2 - nameRoom - 4;
-    size_t dropped = 0;
-    for (std::list<Entry> *list : {&dirs, &files})
-      for (auto it = list->begin(); it != list->end();)
+    const int size = entrySize(entry);
+    if (listing->multiplePackets)
+    {
+      // The entries of this packet go in dirs, directories and files alike.
+      if (listing->used + size + 1 > room || listing->dirs.size() >= UINT16_MAX)
+        flushListing(client, listing);
+      listing->dirs.push_back(entry);
+      listing->used += size + 1;
+    }
+    else if (entry.directory)
+    {
+      // Folders come first: files make way for them.
+      while (listing->used + size > room && !listing->files.empty())
       {
-        if (room >= entrySize(*it))
-        {
-          room -= entrySize(*it);
-          ++it;
-        }
-        else
-        {
-          it = list->erase(it);
-          ++dropped;
-        }
+        listing->used -= entrySize(listing->files.back());
+        listing->files.pop_back();
+        ++listing->dropped;
       }
-    if (dropped > 0)
-      RyLog::log(RyLog::Normal,
-                 "RyServerHandlerFiles: Listing of '%s' too long for one packet, %d entries left "
-                 "out",
-                 dirName, static_cast<int>(dropped));
-    reply.writeUInt16(RETURN_OK);
-    reply.writeString(dirName);
-    for (std::list<Entry> *list : {&dirs, &files})
-    {
-      reply.writeUInt16(static_cast<uint16_t>(list->size()));
-      for (const Entry &entry : *list)
-        writeEntry(&reply, entry);
+      if (listing->used + size <= room)
+      {
+        listing->dirs.push_back(entry);
+        listing->used += size;
+      }
+      else
+        ++listing->dropped;
     }
-    client->sendPacketTcp(&reply);
-    return;
+    else if (listing->used + size <= room)
+    {
+      listing->files.push_back(entry);
+      listing->used += size;
+    }
+    else
+      ++listing->dropped;
   }
+  if (!ended)
+    return false;
+  closeListing(listing);
 
-  dirs.splice(dirs.end(), files);
-  auto it = dirs.begin();
-  do
+  if (listing->multiplePackets)
   {
-    int room = PACKET_ROOM - 2 - nameRoom - 2;
-    auto first = it;
-    uint16_t count = 0;
-    while (it != dirs.end() && room >= entrySize(*it) + 1 && count < UINT16_MAX)
-    {
-      room -= entrySize(*it) + 1;
-      ++count;
-      ++it;
-    }
-    reply.empty();
-    reply.writeUInt16(RETURN_OK);
-    reply.writeString(dirName);
-    reply.writeUInt16(count);
-    for (auto entry = first; entry != it; ++entry)
-    {
-      reply.writeInt8(entry->directory ? 1 : 2);
-      writeEntry(&reply, *entry);
-    }
-    client->sendPacketTcp(&reply);
-  } while (it != dirs.end());
-  reply.empty();
+    if (!listing->dirs.empty() || !listing->sentOne)
+      flushListing(client, listing);
+    RyNetPacket end(32005);
+    end.setCommand(listing->command);
+    client->sendPacketTcp(&end);
+    return true;
+  }
+  if (listing->dropped > 0)
+    RyLog::log(RyLog::Normal,
+               "RyServerHandlerFiles: Listing of '%s' too long for one packet, %d entries left "
+               "out",
+               dirName, static_cast<int>(listing->dropped));
+  RyNetPacket reply(32005);
+  reply.setCommand(listing->command);
+  reply.writeUInt16(RETURN_OK);
+  reply.writeString(dirName);
+  for (std::list<Entry> *list : {&listing->dirs, &listing->files})
+  {
+    reply.writeUInt16(static_cast<uint16_t>(list->size()));
+    for (const Entry &entry : *list)
+      writeEntry(&reply, entry);
+  }
   client->sendPacketTcp(&reply);
+  return true;
 }
 
 void RyServerHandlerFiles::sendCode(RyServerClient *client, uint16_t command, uint16_t code,
@@ -503,39 +649,72 @@ void RyServerHandlerFiles::startDownload(RyServerClient *client, RyNetPacket *pa
     return;
   char name[TEXT_LENGTH];
   packet->bufToStr(name, sizeof(name));
-  uint16_t command = static_cast<uint16_t>(client->getCommand());
+  Download download;
+  download.name = name;
+  download.command = static_cast<uint16_t>(client->getCommand());
+  download.withTimestamp = withTimestamp;
+  download.badPacket = !packet->isValid();
+
+  myDataMutex.lock();
+  const size_t queued = myDownloads.count(client);
+  int code = RETURN_OK;
+  if (queued > static_cast<size_t>(MAX_WAITING_DOWNLOADS))
+    code = RETURN_BUSY;
+  else if (queued == 0)
+    code = openDownload(&download);
+  // Under way, or waiting its turn (for the client's download before it,
+  // or for a descriptor) without holding a descriptor meanwhile.
+  if (code == RETURN_OK || code < 0)
+    myDownloads.emplace(client, download);
+  myDataMutex.unlock();
+  if (code == RETURN_BUSY)
+  {
+    long leftOut = 0;
+    if (myRefusalLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyServerHandlerFiles: Refused download of '%s' (%d): too many requests of the "
+                 "client wait (%ld more refusals not logged)",
+                 name, code, leftOut);
+  }
+  if (code > 0)
+    sendCode(client, download.command, static_cast<uint16_t>(code), name);
+}
+
+int RyServerHandlerFiles::openDownload(Download *download)
+{
+  const char *name = download->name.c_str();
   std::string full;
-  uint16_t code = RETURN_OK;
+  int code = RETURN_OK;
   FILE *file = nullptr;
   struct stat info;
   // Long names would leave no room for data in a packet.
-  const PathCheck check = (!packet->isValid() || std::strlen(name) > 1024)
-                               ? PATH_BAD_NAME
-                               : checkPath(name, &full, false);
+  const PathCheck check = (download->badPacket || download->name.size() > 1024)
+                              ? PATH_BAD_NAME
+                              : checkPath(name, &full, false);
   if (check != PATH_OK)
     code = refusalCode(check);
   else if (stat(full.c_str(), &info) != 0)
     code = RETURN_NOT_FOUND;
   else if (!S_ISREG(info.st_mode))
     code = RETURN_BAD_NAME;
+  else if (!descriptorToSpare())
+    return -1;
   else if ((file = RyUtil::openFile(full.c_str(), "rb")) == nullptr)
     code = RETURN_IO_ERROR;
   if (code != RETURN_OK)
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused download of '%s' (%d)", name, code);
-    sendCode(client, command, code, name);
-    return;
+    long leftOut = 0;
+    if (myRefusalLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyServerHandlerFiles: Refused download of '%s' (%d) (%ld more refusals not "
+                 "logged)",
+                 name, code, leftOut);
+    return code;
   }
   RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'", name);
-  Download download;
-  download.file = file;
-  download.name = name;
-  download.command = command;
-  download.withTimestamp = withTimestamp;
-  download.timestamp = static_cast<int32_t>(info.st_mtime);
-  myDataMutex.lock();
-  myDownloads.emplace(client, download);
-  myDataMutex.unlock();
+  download->file = file;
+  download->timestamp = static_cast<int32_t>(info.st_mtime);
+  return RETURN_OK;
 }
 
 void RyServerHandlerFiles::closeDownload(Download *download)
@@ -600,6 +779,8 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
       code = uploadRefusalCode(check);
     else if (isUploadingElsewhere(client, full))
       code = UPLOAD_BUSY;
+    else if (!descriptorToSpare())
+      code = UPLOAD_TEMP_ERROR;
     else if (!file->open(full.c_str()))
       code = UPLOAD_TEMP_ERROR;
     if (code != RETURN_OK)
@@ -731,26 +912,49 @@ void RyServerHandlerFiles::netGetDefaultUploadDownloadDir(RyServerClient *client
 void RyServerHandlerFiles::cycle()
 {
   myDataMutex.lock();
+  // One download at a time per client, in the order asked: only the first
+  // of each client's is looked at.
   for (auto it = myDownloads.begin(); it != myDownloads.end();)
   {
     RyServerClient *client = it->first;
-    // One file at a time per client, in the order asked.
-    if (it != myDownloads.begin() && std::prev(it)->first == client)
+    Download &download = it->second;
+    if (download.file == nullptr)
     {
-      ++it;
-      continue;
+      int code = openDownload(&download);
+      if (code < 0)
+      {
+        it = myDownloads.upper_bound(client);
+        continue;
+      }
+      if (code != RETURN_OK)
+      {
+        sendCode(client, download.command, static_cast<uint16_t>(code), download.name.c_str());
+        myDownloads.erase(it);
+        it = myDownloads.upper_bound(client);
+        continue;
+      }
     }
     bool more = true;
     for (int i = 0; i < CHUNKS_PER_CYCLE && more &&
                     client->getTcpQueuedCount() < MAX_QUEUED_CHUNKS;
          ++i)
-      more = sendChunk(client, &it->second);
+      more = sendChunk(client, &download);
     if (!more)
     {
-      RyLog::log(RyLog::Verbose, "RyServerHandlerFiles: Sent file '%s'", it->second.name.c_str());
-      closeDownload(&it->second);
-      it = myDownloads.erase(it);
+      RyLog::log(RyLog::Verbose, "RyServerHandlerFiles: Sent file '%s'", download.name.c_str());
+      closeDownload(&download);
+      myDownloads.erase(it);
     }
+    it = myDownloads.upper_bound(client);
+  }
+  // A slice of each client's listing under way.
+  for (auto it = myListings.begin(); it != myListings.end();)
+  {
+    std::deque<Listing> &queue = it->second;
+    if (!queue.empty() && continueListing(it->first, &queue.front()))
+      queue.pop_front();
+    if (queue.empty())
+      it = myListings.erase(it);
     else
       ++it;
   }
@@ -776,6 +980,13 @@ void RyServerHandlerFiles::clientRemoved(RyServerClient *client)
   for (auto it = range.first; it != range.second; ++it)
     closeDownload(&it->second);
   myDownloads.erase(range.first, range.second);
+  auto listings = myListings.find(client);
+  if (listings != myListings.end())
+  {
+    for (Listing &listing : listings->second)
+      closeListing(&listing);
+    myListings.erase(listings);
+  }
   myUploads.erase(client);
   myDataMutex.unlock();
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,31 @@ TEST(LoginThrottleTest, EachFailureFromAnAddressDoublesItsDelayUpToTheCap)
   EXPECT_EQ(throttle.failed(HOST_B), clock + 250);
 }
 
-TEST(LoginThrottleTest, ServerWithholdsRefusalsAndChecksNoGuessMeanwhile)
+TEST(LoginThrottleTest, RefusalsPendingPerAddressAreBounded)
+{
+  long long clock = 0;
+  RyLoginThrottle throttle;
+  throttle.setClock([&]() { return clock; });
+  throttle.setDelays(250, 4000, 60000);
+  throttle.setMaxPendingRefusals(3);
+
+  EXPECT_EQ(throttle.failed(HOST_A), 250);
+  EXPECT_EQ(throttle.failed(HOST_A), 750);
+  EXPECT_EQ(throttle.failed(HOST_A), 1750);
+  EXPECT_EQ(throttle.pendingRefusals(HOST_A), 3);
+  // Beyond the bound: no refusal to wait for (the caller closes at once);
+  // another address is not affected.
+  EXPECT_EQ(throttle.failed(HOST_A), -1);
+  EXPECT_EQ(throttle.failed(HOST_B), 250);
+  // Once the first refusal went out, one more may wait; the failure beyond
+  // the bound still counted, so the delay has doubled once more.
+  clock = 250;
+  EXPECT_EQ(throttle.pendingRefusals(HOST_A), 2);
+  EXPECT_EQ(throttle.failed(HOST_A), 1750 + 4000);
+  EXPECT_EQ(throttle.failed(HOST_A), -1);
+}
+
+TEST(LoginThrottleTest, RightPasswordGetsInAtOnceWhileRefusalsWait)
 {
   LogCapture capture(RyLog::Normal);
   ScratchDir dir;
@@ -57,45 +82,60 @@ TEST(LoginThrottleTest, ServerWithholdsRefusalsAndChecksNoGuessMeanwhile)
   ASSERT_TRUE(server.open(0, "127.0.0.1"));
   std::atomic<long long> clock{0};
   server.getLoginThrottle()->setClock([&]() { return clock.load(); });
+  server.getLoginThrottle()->setMaxPendingRefusals(8);
 
   // A good login with no failure before it: accepted at once.
   ServerTestPeer first;
   ASSERT_TRUE(first.connectAndLogin(server, "editor", "pw1"));
 
-  // A wrong password: refused, but only when its delay has passed.
-  ServerTestPeer guesser;
+  // Twenty connections from the same address send wrong passwords and stay
+  // open: the first eight get refusals that wait, the others are closed at
+  // once, without a refusal.
+  std::vector<std::unique_ptr<ServerTestPeer>> guessers;
   RyNetPacket intro;
-  ASSERT_TRUE(guesser.connect(server.getTcpPort()));
-  ASSERT_TRUE(guesser.take(server, 2, &intro));
-  guesser.login(guesser.readIntro(intro), "editor", "guess1");
-  EXPECT_FALSE(guesser.cameDuring(server, 6));
+  for (int i = 0; i < 20; ++i)
+  {
+    guessers.emplace_back(new ServerTestPeer);
+    ServerTestPeer &guesser = *guessers.back();
+    ASSERT_TRUE(guesser.connect(server.getTcpPort()));
+    ASSERT_TRUE(guesser.take(server, 2, &intro));
+    guesser.login(guesser.readIntro(intro), "editor", "guess" + std::to_string(i));
+  }
+  for (int i = 0; i < 20; ++i)
+  {
+    ServerTestPeer &guesser = *guessers[static_cast<size_t>(i)];
+    if (i < 8)
+      EXPECT_FALSE(guesser.cameDuring(server, 6, 2)) << i;
+    else
+    {
+      EXPECT_TRUE(guesser.pumpUntil(server, [&]() { return guesser.closed(); })) << i;
+      EXPECT_FALSE(guesser.cameDuring(server, 6, 1)) << i;
+    }
+  }
   EXPECT_TRUE(LogCapture::contains("Rejected user 'editor' or password from 127.0.0.1"));
+  EXPECT_TRUE(LogCapture::contains("Too many refused logins from 127.0.0.1 are waiting"));
+  EXPECT_EQ(server.getLoginThrottle()->pendingRefusals(0x0100007f), 8);
 
-  // A second guess from the same address meanwhile, on another connection,
-  // and a good login: neither is checked before the first refusal.
-  ServerTestPeer second;
-  ASSERT_TRUE(second.connect(server.getTcpPort()));
-  ASSERT_TRUE(second.take(server, 2, &intro));
-  second.login(second.readIntro(intro), "editor", "guess2");
+  // The right password from the same address gets in at once, with the
+  // clock standing still: it does not wait behind the refusals.
   ServerTestPeer late;
   ASSERT_TRUE(late.connect(server.getTcpPort()));
   ASSERT_TRUE(late.take(server, 2, &intro));
   late.login(late.readIntro(intro), "editor", "pw1");
-  clock = 249;
-  EXPECT_FALSE(guesser.cameDuring(server, 6));
-  EXPECT_FALSE(late.cameDuring(server, 5));
+  ASSERT_TRUE(late.take(server, 5, nullptr));
+  EXPECT_FALSE(late.closed());
 
+  // The refusals go out one after another, each waiting longer.
+  clock = 249;
+  EXPECT_FALSE(guessers[0]->cameDuring(server, 6, 2));
   clock = 250;
   RyNetPacket refusal;
-  ASSERT_TRUE(guesser.take(server, 6, &refusal));
+  ASSERT_TRUE(guessers[0]->take(server, 6, &refusal));
   EXPECT_EQ(refusal.readInt16(), 1);
-  // Then the waiting logins are checked one at a time: the second guess
-  // fails and is refused twice as late, and the good login waits for that.
   clock = 749;
-  EXPECT_FALSE(second.cameDuring(server, 6));
-  EXPECT_FALSE(late.cameDuring(server, 5));
+  EXPECT_FALSE(guessers[1]->cameDuring(server, 6, 2));
   clock = 750;
-  ASSERT_TRUE(second.take(server, 6, nullptr));
-  ASSERT_TRUE(late.take(server, 5, nullptr));
+  ASSERT_TRUE(guessers[1]->take(server, 6, nullptr));
   EXPECT_FALSE(first.closed());
+  EXPECT_FALSE(late.closed());
 }

@@ -159,6 +159,7 @@ public:
     myClient.addHandler("periodic", &myPeriodicCB);
     myClient.addHandler("broadcast", &myBroadcastCB);
     myClient.request("broadcast", -1);
+    myLastPeriodicAt.setToNow();
     myClient.request("periodic", options.periodMs);
     RyTime served;
     while (!stop->load() && myClient.getState() == RyClientBase::STATE_CONNECTED)
@@ -166,6 +167,8 @@ public:
       myClient.runCycle();
       RyUtil::sleep(1);
     }
+    // Waiting since the last one counts too.
+    myWorstGapMs = std::max(myWorstGapMs.load(), myLastPeriodicAt.msecSince());
     myServedMs = served.msecSince();
     myStillConnected = myClient.getState() == RyClientBase::STATE_CONNECTED;
     myClient.stopRequest("periodic");
@@ -181,6 +184,9 @@ public:
   long broadcasts() const { return myBroadcasts; }
   long lost() const { return myLost; }
   long garbled() const { return myGarbled; }
+  /// The longest wait for a periodic packet, in ms: from the request to the
+  /// first, between two, and from the last to the end of the run.
+  int worstGapMs() const { return myWorstGapMs.load(); }
   bool firstBroadcastSeen() const { return myHaveBroadcast; }
   uint32_t lastBroadcast() const { return myLastBroadcast; }
 
@@ -204,6 +210,10 @@ private:
   }
   void gotPeriodic(RyNetPacket *packet)
   {
+    // The longest wait for a periodic packet (from the request, then from
+    // the one before): how long the server left this client unserved.
+    myWorstGapMs = std::max(myWorstGapMs.load(), myLastPeriodicAt.msecSince());
+    myLastPeriodicAt.setToNow();
     check(packet, "periodic", myHavePeriodic, myNextPeriodic, myPeriodic);
   }
   void gotBroadcast(RyNetPacket *packet)
@@ -229,6 +239,8 @@ private:
   long myBroadcasts = 0;
   long myLost = 0;
   long myGarbled = 0;
+  RyTime myLastPeriodicAt;
+  std::atomic<int> myWorstGapMs{0};
 };
 
 /// Runs the whole load: a server, then every client on its own thread, all

@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "LogCapture.h"
+#include "RyServerBase.h"
+#include "RyServerHandlerFiles.h"
+#include "ScratchDir.h"
+#include "ServerTestPeer.h"
+
+// What one client of the file server may take: scripted peers on 127.0.0.1
+// against our own server, whose loop the test turns in its own thread.
+
+namespace
+{
+int openDescriptors()
+{
+  DIR *fds = opendir("/proc/self/fd");
+  if (fds == nullptr)
+    return -1;
+  int n = 0;
+  while (const dirent *entry = readdir(fds))
+    n += entry->d_name[0] != '.';
+  closedir(fds);
+  return n - 1; // the listing's own
+}
+
+/// The lowest descriptor the system would hand out now.
+int lowestFreeDescriptor()
+{
+  int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(fd);
+  return fd;
+}
+
+RyNetPacket fileRequest(unsigned int command, const std::string &name)
+{
+  RyNetPacket packet;
+  packet.setCommand(static_cast<uint16_t>(command));
+  packet.writeString(name.c_str());
+  packet.writeUInt16(0);
+  packet.finish();
+  return packet;
+}
+
+RyNetPacket listingRequest(unsigned int command, const std::string &dir)
+{
+  RyNetPacket packet;
+  packet.setCommand(static_cast<uint16_t>(command));
+  packet.writeString(dir.c_str());
+  packet.finish();
+  return packet;
+}
+
+std::string bytesOf(RyNetPacket packet)
+{
+  return std::string(packet.getBuf(), packet.getLength());
+}
+
+/// What the download replies of one peer amount to, per file name.
+struct Downloads
+{
+  std::map<std::string, std::string> data;
+  std::set<std::string> done;
+  int completed = 0;
+  std::vector<int> refusals;
+  void read(std::deque<RyNetPacket> &packets, unsigned int command)
+  {
+    std::deque<RyNetPacket> others;
+    for (RyNetPacket &packet : packets)
+    {
+      if (packet.getCommand() != command)
+      {
+        others.push_back(packet);
+        continue;
+      }
+      packet.resetRead();
+      uint16_t code = packet.readUInt16();
+      char name[2048];
+      packet.bufToStr(name, sizeof(name));
+      if (code != 0)
+      {
+        refusals.push_back(code);
+        continue;
+      }
+      uint32_t n = packet.readUInt32();
+      if (n == 0)
+      {
+        done.insert(name);
+        ++completed;
+      }
+      else
+        data[name].append(packet.getBuf() + packet.getReadLength(), n);
+    }
+    packets.swap(others);
+  }
+};
+
+struct BoundsFixture : public ::testing::Test
+{
+  void SetUp() override
+  {
+    files.reset(new RyServerHandlerFiles(&server, base.path().c_str()));
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  }
+  void TearDown() override { server.close(); }
+
+  ScratchDir base;
+  RyServerBase server{false, "Bounds"};
+  std::unique_ptr<RyServerHandlerFiles> files;
+};
+}
+
+TEST_F(BoundsFixture, OneClientsDownloadsWaitTheirTurnWithoutHoldingDescriptors)
+{
+  LogCapture capture(RyLog::Normal);
+  const int kinds = 40;
+  for (int i = 0; i < kinds; ++i)
+    base.write("f" + std::to_string(i) + ".txt", std::string(3000 + i, static_cast<char>('a' + i % 26)));
+  ServerTestPeer hostile;
+  ASSERT_TRUE(hostile.connectAndLogin(server));
+  const unsigned int getFile = hostile.command("getFile");
+  ASSERT_NE(getFile, 0u);
+
+  // 300 requests in one write.
+  const int requests = 300;
+  std::string burst;
+  for (int i = 0; i < requests; ++i)
+    burst += bytesOf(fileRequest(getFile, "f" + std::to_string(i % kinds) + ".txt"));
+  const int before = openDescriptors();
+  hostile.sendRaw(burst.data(), burst.size());
+  int most = 0;
+  for (int turn = 0; turn < 5; ++turn)
+  {
+    server.loopOnce();
+    hostile.poll();
+    most = std::max(most, openDescriptors() - before);
+  }
+  // One file under way for the client; the others wait without a
+  // descriptor.
+  EXPECT_LE(most, 1);
+
+  // Meanwhile another client connects, logs in and is served.
+  ServerTestPeer other;
+  ASSERT_TRUE(other.connectAndLogin(server));
+  base.write("mine.txt", "mine");
+  other.send(fileRequest(other.command("getFile"), "mine.txt"));
+  Downloads mine;
+  ASSERT_TRUE(other.pumpUntil(server, [&]() {
+    mine.read(other.myPackets, getFile);
+    return mine.done.count("mine.txt") > 0;
+  }));
+  EXPECT_EQ(mine.data["mine.txt"], "mine");
+
+  // Every request is answered: the one under way and the ones that could
+  // wait are sent whole, the rest refused as busy.
+  Downloads got;
+  ASSERT_TRUE(hostile.pumpUntil(server, [&]() {
+    got.read(hostile.myPackets, getFile);
+    most = std::max(most, openDescriptors() - before);
+    return got.completed + static_cast<int>(got.refusals.size()) == requests;
+  }));
+  EXPECT_LE(most, 3); // 1, and the other client's connection (its two sockets and the server's)
+  EXPECT_GT(got.completed, RyServerHandlerFiles::MAX_WAITING_DOWNLOADS);
+  EXPECT_GE(got.refusals.size(), 100u);
+  for (int code : got.refusals)
+    EXPECT_EQ(code, RyServerHandlerFiles::RETURN_BUSY);
+  for (const auto &file : got.data)
+  {
+    const size_t size = ScratchDir::read(base.file(file.first)).size();
+    EXPECT_EQ(file.second.size() % size, 0u) << file.first;
+    EXPECT_EQ(file.second.find_first_not_of(file.second[0]), std::string::npos) << file.first;
+  }
+  // The refusals, hundreds of them, are logged once in the interval.
+  int lines = 0;
+  for (const std::string &line : LogCapture::lines())
+    lines += line.find("Refused download") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_FALSE(hostile.closed());
+}
+
+TEST_F(BoundsFixture, TransfersLeaveAReserveOfDescriptorsAndWaitForOne)
+{
+  LogCapture capture(RyLog::Normal);
+  base.write("notes.txt", "notes\n");
+  base.write("maps/office.map", "office\n");
+  ServerTestPeer peer;
+  ASSERT_TRUE(peer.connectAndLogin(server));
+  const unsigned int getFile = peer.command("getFile");
+  const unsigned int listing = peer.command("getDirListing");
+  const unsigned int putFile = peer.command("putFile");
+
+  // Pretend the limit lies just above what is in use: the lowest free
+  // descriptor falls in the reserve, so no transfer may open a file.
+  files->setDescriptorReserve(8);
+  files->setDescriptorLimit(lowestFreeDescriptor() + 8);
+  EXPECT_FALSE(files->descriptorToSpare());
+
+  peer.send(fileRequest(getFile, "notes.txt"));
+  peer.send(listingRequest(listing, "maps"));
+  RyNetPacket upload;
+  upload.setCommand(static_cast<uint16_t>(putFile));
+  upload.writeUInt16(0);
+  upload.writeString("new.txt");
+  peer.send(upload);
+  // The download and the listing wait; the upload is refused (its client
+  // would otherwise wait without a word), and nothing is left behind.
+  RyNetPacket refusal;
+  ASSERT_TRUE(peer.take(server, static_cast<uint16_t>(putFile), &refusal));
+  EXPECT_EQ(refusal.readUInt16(), RyServerHandlerFiles::UPLOAD_TEMP_ERROR);
+  EXPECT_FALSE(peer.cameDuring(server, static_cast<uint16_t>(getFile)));
+  EXPECT_FALSE(peer.cameDuring(server, static_cast<uint16_t>(listing)));
+  // Connections are still accepted and logged in meanwhile.
+  ServerTestPeer other;
+  ASSERT_TRUE(other.connectAndLogin(server));
+  int lines = 0;
+  for (const std::string &line : LogCapture::lines())
+    lines += line.find("No descriptor to spare") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+
+  // Descriptors to spare again: both go out.
+  files->setDescriptorLimit(0);
+  EXPECT_TRUE(files->descriptorToSpare());
+  Downloads got;
+  ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+    got.read(peer.myPackets, getFile);
+    return got.done.count("notes.txt") > 0;
+  }));
+  EXPECT_EQ(got.data["notes.txt"], "notes\n");
+  RyNetPacket list;
+  ASSERT_TRUE(peer.take(server, static_cast<uint16_t>(listing), &list));
+  EXPECT_EQ(list.readUInt16(), 0);
+}
+
+TEST_F(BoundsFixture, ALongListingGoesOutInSlicesWhileOthersAreServed)
+{
+  const int count = 5000;
+  base.write("big/zzz-folder/inside.txt", "x");
+  for (int i = 0; i < count; ++i)
+  {
+    std::string path = base.file("big/entry-" + std::to_string(i) + ".txt");
+    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  base.write("small/one.txt", "1");
+  ServerTestPeer hostile;
+  ASSERT_TRUE(hostile.connectAndLogin(server));
+  ServerTestPeer other;
+  ASSERT_TRUE(other.connectAndLogin(server));
+  const unsigned int multiple = hostile.command("getDirListingMultiplePackets");
+  const unsigned int single = hostile.command("getDirListing");
+
+  hostile.send(listingRequest(multiple, "big"));
+  other.send(listingRequest(single, "small"));
+  // One turn: the other client's listing is answered whole, the long one
+  // has gone out in part only.
+  RyTime start;
+  while (start.msecSince() < 2000)
+  {
+    hostile.poll();
+    other.poll();
+    if (!other.myPackets.empty())
+      break;
+    server.loopOnce();
+  }
+  // Whatever the server wrote in that turn has arrived by now.
+  for (int i = 0; i < 20; ++i)
+  {
+    RyUtil::sleep(1);
+    hostile.poll();
+  }
+  ASSERT_EQ(other.myPackets.size(), 1u);
+  bool ended = false;
+  for (RyNetPacket &packet : hostile.myPackets)
+    ended = ended || packet.getDataLength() == 0;
+  EXPECT_FALSE(ended) << "the whole listing went out in one turn";
+
+  // The rest follows at later turns: every entry exactly once, folders and
+  // files told apart, then the empty packet.
+  std::map<std::string, int> seen;
+  std::set<std::string> folders;
+  ASSERT_TRUE(hostile.pumpUntil(server, [&]() {
+    for (RyNetPacket &packet : hostile.myPackets)
+      if (packet.getDataLength() == 0)
+        ended = true;
+    return ended;
+  }));
+  for (RyNetPacket &packet : hostile.myPackets)
+  {
+    if (packet.getCommand() != multiple || packet.getDataLength() == 0)
+      continue;
+    packet.resetRead();
+    ASSERT_EQ(packet.readUInt16(), 0);
+    char text[2048];
+    packet.bufToStr(text, sizeof(text));
+    ASSERT_STREQ(text, "big");
+    uint16_t n = packet.readUInt16();
+    for (uint16_t i = 0; i < n; ++i)
+    {
+      int8_t kind = packet.readInt8();
+      packet.bufToStr(text, sizeof(text));
+      packet.readUInt32();
+      packet.readUInt32();
+      packet.readUInt32();
+      ++seen[text];
+      if (kind == 1)
+        folders.insert(text);
+    }
+    ASSERT_TRUE(packet.isValid());
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(count + 1));
+  for (const auto &entry : seen)
+    EXPECT_EQ(entry.second, 1) << entry.first;
+  EXPECT_EQ(folders, std::set<std::string>{"zzz-folder"});
+
+  // The one-packet listing of the same folder: also in slices, and what
+  // does not fit is left out, folders first.
+  hostile.myPackets.clear();
+  hostile.send(listingRequest(single, "big"));
+  server.loopOnce();
+  EXPECT_FALSE(hostile.cameDuring(server, static_cast<uint16_t>(single), 1));
+  RyNetPacket reply;
+  ASSERT_TRUE(hostile.take(server, static_cast<uint16_t>(single), &reply));
+  EXPECT_EQ(reply.readUInt16(), 0);
+  char text[2048];
+  reply.bufToStr(text, sizeof(text));
+  EXPECT_STREQ(text, "big");
+  ASSERT_EQ(reply.readUInt16(), 1);
+  reply.bufToStr(text, sizeof(text));
+  EXPECT_STREQ(text, "zzz-folder");
+  reply.readUInt32();
+  reply.readUInt32();
+  reply.readUInt32();
+  uint16_t fileCount = reply.readUInt16();
+  EXPECT_GT(fileCount, 100);
+  EXPECT_LT(fileCount, count);
+}
+
+TEST_F(BoundsFixture, PeriodicRequestsOfOneShotCommandsAreRefused)
+{
+  LogCapture capture(RyLog::Normal);
+  base.write("notes.txt", "notes\n");
+  ServerTestPeer peer;
+  ASSERT_TRUE(peer.connectAndLogin(server));
+  struct Case
+  {
+    const char *name;
+    bool withFile;
+  };
+  const std::vector<Case> cases = {{"getDirListing", false},
+                                   {"getDirListingMultiplePackets", false},
+                                   {"getFile", true},
+                                   {"deleteFile", true}};
+  for (const Case &c : cases)
+  {
+    const unsigned int command = peer.command(c.name);
+    ASSERT_NE(command, 0u) << c.name;
+    // A request (command 129) for the command every 0 ms.
+    RyNetPacket request;
+    request.setCommand(129);
+    request.writeUInt16(static_cast<uint16_t>(command));
+    request.writeInt32(0);
+    request.writeString(c.withFile ? "notes.txt" : "");
+    if (c.withFile)
+      request.writeUInt16(0);
+    peer.send(request);
+    EXPECT_FALSE(peer.cameDuring(server, static_cast<uint16_t>(command), 30)) << c.name;
+    EXPECT_EQ(server.getFrequency(command), -2) << c.name;
+  }
+  EXPECT_TRUE(LogCapture::contains("asked for command getDirListing every 0 ms, which is not "
+                                   "meant to repeat; refused"));
+  // The file is still there; the commands sent once still work.
+  EXPECT_EQ(ScratchDir::read(base.file("notes.txt")), "notes\n");
+  peer.send(listingRequest(peer.command("getDirListing"), ""));
+  RyNetPacket reply;
+  ASSERT_TRUE(peer.take(server, static_cast<uint16_t>(peer.command("getDirListing")), &reply));
+  EXPECT_EQ(reply.readUInt16(), 0);
+}
+
+namespace
+{
+// Runs in a child process whose descriptor limit is lowered for real; the
+// result is the number of the check that failed, 0 when all held.
+int serveUnderALowDescriptorLimit()
+{
+  LogCapture capture(RyLog::Normal);
+  ScratchDir base;
+  const std::string big(1 << 19, 'b');
+  for (int i = 0; i < 60; ++i)
+    base.write("big" + std::to_string(i) + ".bin", big);
+  RyServerBase server(false, "Limited");
+  RyServerHandlerFiles files(&server, base.path().c_str());
+  files.setDescriptorReserve(16);
+  if (!server.open(0, "127.0.0.1"))
+    return 1;
+  rlimit limit;
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor() + 40);
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return 2;
+
+  // A peer asks for 60 large files in one write and never reads: before,
+  // each was opened at once and held while the peer did not read.
+  ServerTestPeer hostile;
+  if (!hostile.connectAndLogin(server))
+    return 3;
+  std::string burst;
+  for (int i = 0; i < 60; ++i)
+    burst += bytesOf(fileRequest(hostile.command("getFile"), "big" + std::to_string(i) + ".bin"));
+  hostile.sendRaw(burst.data(), burst.size());
+  for (int turn = 0; turn < 50; ++turn)
+    server.loopOnce();
+
+  // Eight more clients connect and log in all the same.
+  std::vector<std::unique_ptr<ServerTestPeer>> others;
+  for (int i = 0; i < 8; ++i)
+  {
+    others.emplace_back(new ServerTestPeer);
+    if (!others.back()->connectAndLogin(server))
+      return 4;
+  }
+
+  // Out of descriptors altogether: a connection waits in the backlog, and
+  // the failure to accept it is logged once, not once per turn.
+  std::vector<int> filler;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    filler.push_back(fd);
+  ::close(filler.back());
+  filler.pop_back();
+  RySocket late;
+  if (!late.connect("127.0.0.1", server.getTcpPort(), RySocket::TCP))
+    return 5;
+  for (int turn = 0; turn < 100; ++turn)
+    server.loopOnce();
+  int lines = 0;
+  for (const std::string &line : LogCapture::lines())
+    lines += line.find("Could not accept a connection") != std::string::npos;
+  if (lines != 1)
+    return 6;
+  for (int fd : filler)
+    ::close(fd);
+  const int clients = server.getNumClients();
+  for (int turn = 0; turn < 100 && server.getNumClients() == clients; ++turn)
+    server.loopOnce();
+  if (server.getNumClients() != clients + 1)
+    return 7;
+  server.close();
+  return 0;
+}
+}
+
+TEST(FileServerDescriptorTest, APeerCannotTakeTheDescriptorsNewClientsNeed)
+{
+  // The limit is lowered in a child, so that this process keeps its own.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+    _exit(serveUnderALowDescriptorLimit());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
+}
