@@ -1,6 +1,7 @@
 #ifndef RYSERVERHANDLERMAP_H
 #define RYSERVERHANDLERMAP_H
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -60,6 +61,12 @@ public:
   /// listens for "mapUpdated" that the map changed.  Any thread.
   void mapChanged(const char *newMapName = nullptr);
 
+  /// How many requests of the form's map the handler answered; of the map
+  /// name with 0.
+  int getRequestCount(int form) const;
+  /// The category the last "getMapWithMaxCategory" request named.
+  std::string getLastMaxCategory();
+
   /// Points and segments per block packet.
   static const int POINTS_PER_PACKET = 1000;
   static const int LINES_PER_PACKET = 500;
@@ -86,6 +93,12 @@ protected:
   RyMapSimple *myMap;
   std::mutex myNameMutex;
   std::string myMapName;
+  std::string myLastMaxCategory;
+  std::atomic<int> myNameRequests{0};
+  std::atomic<int> myTextRequests{0};
+  std::atomic<int> myBinaryRequests{0};
+  std::atomic<int> myMultiScansRequests{0};
+  std::atomic<int> myMaxCategoryRequests{0};
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapNameCB;
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapCB;
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapBinaryCB;

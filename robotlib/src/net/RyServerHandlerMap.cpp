@@ -99,6 +99,31 @@ std::string RyServerHandlerMap::getMapName()
   return myMapName;
 }
 
+int RyServerHandlerMap::getRequestCount(int form) const
+{
+  switch (form)
+  {
+  case 0:
+    return myNameRequests.load();
+  case TEXT:
+    return myTextRequests.load();
+  case BINARY:
+    return myBinaryRequests.load();
+  case MULTI_SCANS:
+    return myMultiScansRequests.load();
+  case MAX_CATEGORY:
+    return myMaxCategoryRequests.load();
+  default:
+    return 0;
+  }
+}
+
+std::string RyServerHandlerMap::getLastMaxCategory()
+{
+  std::lock_guard<std::mutex> guard(myNameMutex);
+  return myLastMaxCategory;
+}
+
 void RyServerHandlerMap::mapChanged(const char *newMapName)
 {
   if (newMapName != nullptr)
@@ -116,6 +141,7 @@ void RyServerHandlerMap::handleGetMapName(RyServerClient *client, RyNetPacket *)
 {
   if (client == nullptr)
     return;
+  ++myNameRequests;
   RyNetPacket reply;
   reply.writeString(getMapName().c_str());
   client->sendPacketTcp(&reply);
@@ -125,6 +151,7 @@ void RyServerHandlerMap::handleGetMap(RyServerClient *client, RyNetPacket *)
 {
   if (client == nullptr)
     return;
+  ++myTextRequests;
   LineSender sender(this, client);
   myMap->lock();
   myMap->writeToFunctor(sender.functor(), "");
@@ -136,6 +163,7 @@ void RyServerHandlerMap::handleGetMapBinary(RyServerClient *client, RyNetPacket 
 {
   if (client == nullptr)
     return;
+  ++myBinaryRequests;
   sendBlockMap(client, true, nullptr, false);
 }
 
@@ -143,6 +171,7 @@ void RyServerHandlerMap::handleGetMapMultiScans(RyServerClient *client, RyNetPac
 {
   if (client == nullptr)
     return;
+  ++myMultiScansRequests;
   sendBlockMap(client, false, RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES, true);
 }
 
@@ -153,6 +182,11 @@ void RyServerHandlerMap::handleGetMapWithMaxCategory(RyServerClient *client, RyN
   char category[128] = "";
   if (packet != nullptr && packet->getDataReadLength() < packet->getDataLength())
     packet->bufToStr(category, sizeof(category));
+  {
+    std::lock_guard<std::mutex> guard(myNameMutex);
+    myLastMaxCategory = category;
+  }
+  ++myMaxCategoryRequests;
   const bool isExtended = strcasecmp(category, RyMapInterface::MAP_CATEGORY_2D_EXTENDED) == 0 ||
                           strcasecmp(category, RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES) == 0;
   // A client that reads no more than the plain category gets one scan.
