@@ -31,6 +31,8 @@
 #include "RyQLiveToolkit.h"
 #include "RyQMapData.h"
 #include "RyQMapioTestSupport.h"
+#include "RyQRobotServerInfo.h"
+#include "RyQSubRobotListData.h"
 #include "RyQTestEnv.h"
 #include "RyQWaitFor.h"
 #include "RyServerBase.h"
@@ -574,6 +576,97 @@ TEST_F(MapServerTest, ARobotWhoseMapIsPushedWaitsForTheCentralServersMap)
 
 namespace {
 
+/// A central server whose list holds the robots it manages.
+class CentralToolkit : public RyQFakeToolkit
+{
+public:
+  CentralToolkit(int robotId) : RyQFakeToolkit(robotId, "HQ"), myList(robotId, nullptr) {}
+  bool isCentralServer() override { return true; }
+  RyQSubRobotListData *getSubRobotListData() override { return &myList; }
+  RyQSubRobotListData myList;
+};
+
+} // namespace
+
+// A central server's producer leads the robots whose map it decides: its
+// map's name reaches them, and its map update makes them follow, with the
+// central server's notice in their download status; they download nothing.
+TEST_F(MapServerTest, ARobotFollowsItsCentralServersMap)
+{
+  env.setAutoDeleteMapData(true);
+  env.removeToolkit(robotId);
+  delete toolkit.data();
+  const int centralId = env.getNextRobotId();
+  auto *central = new CentralToolkit(centralId);
+  central->myList.append(RyQRobotServerInfo("127.0.0.1", 7272, "Rover"));
+  RyQRobotToolkit::setIt(central);
+  toolkit = new SubRobotToolkit(robotId, centralId);
+  RyQRobotToolkit::setIt(toolkit);
+  ASSERT_EQ(env.findRobotId("Rover"), robotId);
+
+  script("centralServerPushMap", [](RyServerClient *) {});
+  loadServerMap(ONE_SCAN_MAP);
+  start(RyServerHandlerMap::ALL_FORMS, "own.map");
+
+  // The central server and its own map.
+  RyMapSimple centralMap;
+  ASSERT_TRUE(writeText(scratch.path("hq.map"), TWO_SCAN_MAP));
+  ASSERT_TRUE(centralMap.readFile(scratch.path("hq.map").c_str()));
+  RyServerBase centralServer(false, "Central");
+  RyServerHandlerMap centralHandler(&centralServer, &centralMap, "hq.map");
+  ASSERT_TRUE(centralServer.open(0, "127.0.0.1", true));
+  centralServer.runAsync();
+  RyClientBase centralClient;
+  ASSERT_TRUE(centralClient.blockingConnect("127.0.0.1", centralServer.getTcpPort(), false));
+  centralClient.runAsync();
+  auto centralProducer = std::make_unique<RyQClientMapProducer>(centralId, &centralClient, false);
+  auto centralComplete =
+      spyOn(centralProducer.get(), &RyQClientMapProducer::downloadMapDataComplete);
+  centralProducer->startProduction();
+
+  ASSERT_TRUE(ryqWaitFor([&] {
+    return centralComplete->count() == 1 && env.getRobotMapData(robotId) != nullptr &&
+           !producer->isUpdateInProgress();
+  }));
+  EXPECT_EQ(env.getRobotMapData(robotId), env.getRobotMapData(centralId));
+  EXPECT_EQ(env.getRobotMapName(robotId).toQString(), QString("hq.map"));
+
+  // The central server's map changes.
+  auto notices =
+      spyOn(toolkit->getDownloadStatusData(), &RyQDownloadStatusData::downloadInfoAdded);
+  centralHandler.mapChanged("hq2.map");
+  ASSERT_TRUE(ryqWaitFor([&] {
+    return centralComplete->count() == 2 &&
+           env.getRobotMapName(robotId).toQString() == QString("hq2.map") &&
+           env.getRobotMapData(robotId) != nullptr && !producer->isUpdateInProgress();
+  }));
+  EXPECT_EQ(env.getRobotMapData(robotId), env.getRobotMapData(centralId));
+  ASSERT_GE(notices->count(), 1);
+  EXPECT_TRUE(notices->at(0).at(0).toString().endsWith(" - Central server map updated"))
+      << notices->at(0).at(0).toString().toStdString();
+  EXPECT_EQ(notices->at(0).at(1).toInt(), 1);
+
+  // The robot's own server was asked for its map's name only at the start,
+  // and for no map at all.
+  EXPECT_EQ(handler->getRequestCount(0), 1);
+  EXPECT_EQ(downloading->count(), 0);
+  for (int each : {RyServerHandlerMap::TEXT, RyServerHandlerMap::BINARY,
+                   RyServerHandlerMap::MULTI_SCANS, RyServerHandlerMap::MAX_CATEGORY})
+    EXPECT_EQ(handler->getRequestCount(each), 0);
+
+  centralProducer.reset();
+  centralClient.stopRunning();
+  centralClient.disconnect();
+  centralServer.stopRunning();
+  centralServer.join();
+  producer.reset();
+  ryqDeliverPostedEvents();
+  env.removeToolkit(centralId);
+  delete central;
+}
+
+namespace {
+
 struct BrokenCase
 {
   const char *name;
@@ -713,4 +806,30 @@ TEST(RyQClientMapProducerToolkit, TheToolkitDownloadsTheRobotsMapAtStartUp)
   server.stopRunning();
   server.join();
   ryqDeliverPostedEvents();
+}
+
+// Whether a robot shows the named map: its recorded map name must be the
+// same text and the same null-ness, and its toolkit must exist.
+TEST(RyQClientMapProducerMatch, ARobotMatchesOnlyTheMapItRecords)
+{
+  RyQTestEnv env;
+  const int robotId = env.getNextRobotId();
+  auto *toolkit = new RyQFakeToolkit(robotId, "Kara");
+  RyQRobotToolkit::setIt(toolkit);
+  RyClientBase client;
+  RyQClientMapProducer producer(robotId, &client, false);
+  const RyQNullableString office(QString("office.map"));
+  EXPECT_FALSE(producer.matchesRobotMap(robotId, office));
+  env.setRobotMap(robotId, office);
+  EXPECT_TRUE(producer.matchesRobotMap(robotId, office));
+  EXPECT_FALSE(producer.matchesRobotMap(robotId, RyQNullableString(QString("lab.map"))));
+  env.setRobotMap(robotId, RyQNullableString(QString("")));
+  EXPECT_FALSE(producer.matchesRobotMap(robotId, RyQNullableString()));
+  EXPECT_TRUE(producer.matchesRobotMap(robotId, RyQNullableString(QString(""))));
+  // No toolkit, no match.
+  const int otherId = env.getNextRobotId();
+  env.setRobotMap(otherId, office);
+  EXPECT_FALSE(producer.matchesRobotMap(otherId, office));
+  env.removeToolkit(robotId);
+  delete toolkit;
 }
