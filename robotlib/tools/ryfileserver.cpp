@@ -3,16 +3,19 @@
 // editor's robot file roads without a robot.
 //
 //   ryfileserver -base <folder> [-port <n>] [-ip <address>] [-users <file>]
-//                [-allowDoNotUse]
+//                [-allowDoNotUse] [-robotMap <map file>]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "RyLog.h"
+#include "RyMapSimple.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
+#include "RyServerHandlerMap.h"
 #include "RyUtil.h"
 
 namespace
@@ -32,7 +35,9 @@ int usage()
                        "  -ip     address to listen on (default 127.0.0.1)\n"
                        "  -users  user file (\"UserInfoVersion1\", then \"user <name> "
                        "<password> <groups>\"); without it nobody needs to log in\n"
-                       "  -allowDoNotUse  honour a user file's doNotUse\n");
+                       "  -allowDoNotUse  honour a user file's doNotUse\n"
+                       "  -robotMap  a map file of the folder served as the robot's current "
+                       "map (its name and its contents in every download form)\n");
   return 2;
 }
 }
@@ -42,6 +47,7 @@ int main(int argc, char **argv)
   std::string base, ip = "127.0.0.1", users;
   int port = 7272;
   bool allowDoNotUse = false;
+  std::string robotMap;
   for (int i = 1; i < argc; ++i)
   {
     std::string arg = argv[i];
@@ -56,6 +62,8 @@ int main(int argc, char **argv)
       users = argv[++i];
     else if (arg == "-allowDoNotUse")
       allowDoNotUse = true;
+    else if (arg == "-robotMap" && hasValue)
+      robotMap = argv[++i];
     else
       return usage();
   }
@@ -68,6 +76,25 @@ int main(int argc, char **argv)
   if (!users.empty() && !server.loadUserInfo(users.c_str()))
     return 1;
   RyServerHandlerFiles files(&server, base.c_str());
+  // The robot's current map: a bare file name inside the folder.
+  RyMapSimple map(files.getBaseDirectory());
+  std::unique_ptr<RyServerHandlerMap> mapHandler;
+  if (!robotMap.empty())
+  {
+    if (robotMap == "." || robotMap == ".." || robotMap.find('/') != std::string::npos ||
+        robotMap.find('\\') != std::string::npos)
+    {
+      std::fprintf(stderr, "ryfileserver: -robotMap takes the name of a file in the folder\n");
+      return 2;
+    }
+    char error[512] = "";
+    if (!map.readFile(robotMap.c_str(), error, sizeof(error)))
+    {
+      std::fprintf(stderr, "ryfileserver: cannot read the map %s: %s\n", robotMap.c_str(), error);
+      return 1;
+    }
+    mapHandler = std::make_unique<RyServerHandlerMap>(&server, &map, robotMap.c_str());
+  }
   if (!server.open(static_cast<unsigned int>(port), ip.c_str()))
   {
     std::fprintf(stderr, "ryfileserver: cannot listen on %s port %d\n", ip.c_str(), port);

@@ -303,6 +303,14 @@ void RyQClientMapProducer::handleMapNamePacket(RyNetPacket *packet)
     RyLog::log(RyLog::Terse,
                "%sRyQClientMapProducer::handleMapNamePacket() the map name packet holds no name",
                RyQ::logPrefix(myRobotId));
+    // The update ends here, so that the next announcement is followed.
+    myIsUpdateInProgress = false;
+    if (myIsUpdatePending)
+    {
+      myIsUpdatePending = false;
+      myIsUpdateInProgress = true;
+      QCoreApplication::postEvent(this, new QEvent(mapUpdatedType()));
+    }
     unlockState("RyQClientMapProducer::handleMapNamePacket()");
     return;
   }
@@ -368,14 +376,18 @@ void RyQClientMapProducer::handleMapIdPacket(RyNetPacket *packet)
   // The checksum, size and time stamp are not used here; the length is
   // checked against what the packet holds before anything is skipped.
   const uint32_t checksumLength = packet->readUInt32();
-  if (packet->isValid() && checksumLength <= packet->getDataLength() - packet->getDataReadLength())
+  const uint32_t remaining =
+      static_cast<uint32_t>(packet->getDataLength() - packet->getDataReadLength());
+  bool isWhole = packet->isValid() && checksumLength <= remaining;
+  if (isWhole)
   {
     for (uint32_t i = 0; i < checksumLength; ++i)
       packet->readUInt8();
     packet->readUInt32();
     packet->readInt32();
+    isWhole = packet->isValid();
   }
-  if (!packet->isValid())
+  if (!isWhole)
   {
     RyLog::log(RyLog::Terse, "%sRyQClientMapProducer::handleMapIdPacket() a short map id packet",
                RyQ::logPrefix(myRobotId));

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -334,9 +335,13 @@ TEST_P(MapFormTest, TheBestOfferedFormDownloadsTheWholeMap)
 
   for (int each : {RyServerHandlerMap::TEXT, RyServerHandlerMap::BINARY,
                    RyServerHandlerMap::MULTI_SCANS, RyServerHandlerMap::MAX_CATEGORY})
+  {
     EXPECT_EQ(handler->getRequestCount(each), each == form.expectedForm ? 1 : 0) << each;
+  }
   if (form.expectedForm == RyServerHandlerMap::MAX_CATEGORY)
+  {
     EXPECT_EQ(handler->getLastMaxCategory(), "2D-Map-Ex2");
+  }
 
   RyQMapData *mapData = env.getRobotMapData(robotId);
   ASSERT_NE(mapData, nullptr);
@@ -832,4 +837,69 @@ TEST(RyQClientMapProducerMatch, ARobotMatchesOnlyTheMapItRecords)
   EXPECT_FALSE(producer.matchesRobotMap(otherId, office));
   env.removeToolkit(robotId);
   delete toolkit;
+}
+
+// A map name packet without a name ends the update, so that the next
+// announcement of the server is followed.
+TEST_F(MapServerTest, AMapNamePacketWithoutANameEndsTheUpdate)
+{
+  std::atomic<int> names{0};
+  script("getMapName", [&names](RyServerClient *client) {
+    if (names++ == 0)
+    {
+      RyNetPacket empty;
+      client->sendPacketTcp(&empty);
+    }
+    else
+    {
+      sendText(client, "late.map");
+    }
+  });
+  script("getMap", [](RyServerClient *client) {
+    for (const char *line : {"2D-Map", "DATA", "1 2", ""})
+      sendText(client, line);
+  });
+  script("mapUpdated", [](RyServerClient *) {});
+  start(0);
+  ASSERT_TRUE(ryqWaitFor([&] { return names.load() == 1 && !producer->isUpdateInProgress(); }));
+  EXPECT_EQ(env.getRobotMapData(robotId), nullptr);
+  producer->handleMapUpdatePacket(nullptr);
+  ASSERT_TRUE(waitForDownloads(1));
+  ASSERT_NE(env.getRobotMapData(robotId), nullptr);
+  EXPECT_EQ(env.getRobotMapData(robotId)->mapId().toQString(), QString("late.map"));
+  EXPECT_EQ(pointsOf(env.getRobotMapData(robotId), ""), PointList({{1, 2}}));
+}
+
+// A map identity packet names the map to show; a short one changes nothing.
+TEST_F(MapServerTest, AMapIdentityPacketNamesTheMapToShow)
+{
+  loadServerMap(ONE_SCAN_MAP);
+  start(RyServerHandlerMap::ALL_FORMS);
+  ASSERT_TRUE(waitForDownloads(1));
+  QPointer<RyQMapData> other =
+      env.createMapData(RyQNullableString(QString("other.map")), nullptr);
+  const auto identity = [](const char *fileName, uint32_t checksumLength, int checksumBytes) {
+    RyNetPacket packet;
+    packet.writeString("Kara");
+    packet.writeString(fileName);
+    packet.writeUInt32(checksumLength);
+    for (int i = 0; i < checksumBytes; ++i)
+      packet.writeUInt8(static_cast<uint8_t>(i));
+    packet.writeUInt32(1234);
+    packet.writeInt32(99);
+    // As it comes off the wire: with its header and checksum.
+    packet.finish();
+    packet.resetRead();
+    return packet;
+  };
+  RyNetPacket shortPacket = identity("other.map", 4000, 2);
+  producer->handleMapIdPacket(&shortPacket);
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(env.getRobotMapName(robotId).toQString(), QString("kitchen.map"));
+
+  RyNetPacket packet = identity("other.map", 16, 16);
+  producer->handleMapIdPacket(&packet);
+  ASSERT_TRUE(ryqWaitFor([&] { return env.getRobotMapData(robotId) == other.data(); }));
+  EXPECT_EQ(downloading->count(), 1);
+  delete other.data();
 }
