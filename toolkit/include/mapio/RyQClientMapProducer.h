@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RyFunctor.h"
+#include "RyQEventTypes.h"
 #include "RyQNullableString.h"
 #include "RyQUmboMapProducer.h"
 
@@ -48,8 +49,8 @@ public:
   static const unsigned int CREATE_MAP_SIGNAL_ID = 89656;
   /// Custom event numbers (see RyQEventTypes): start a map update; a
   /// download has ended, process the map.
-  static const int MAP_UPDATED_EVENT_TYPE = 89456;
-  static const int PROCESS_MAP_EVENT_TYPE = 89457;
+  static const int MAP_UPDATED_EVENT_TYPE = RyQEventTypes::MAP_UPDATED;
+  static const int PROCESS_MAP_EVENT_TYPE = RyQEventTypes::PROCESS_MAP;
   /// Sub-type of the packet events that carry a binary map packet.
   static const int BINARY_PACKET_TYPE = 1;
   /// The pause before the create-map step is tried again.
