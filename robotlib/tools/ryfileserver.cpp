@@ -6,6 +6,7 @@
 //
 //   ryfileserver -base <folder> [-port <n>] [-ip <address>] [-users <file>]
 //                [-allowDoNotUse] [-changeMap <map file in the folder>]
+//                [-robotMap <map file>]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "RyMapSimple.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
+#include "RyServerHandlerMap.h"
 #include "RyUtil.h"
 
 namespace
@@ -34,7 +36,7 @@ void stop(int)
 int usage()
 {
   std::fprintf(stderr, "usage: ryfileserver -base <folder> [-port <n>] [-ip <address>] "
-                       "[-users <file>] [-allowDoNotUse] [-changeMap <map>]\n"
+                       "[-users <file>] [-allowDoNotUse] [-changeMap <map>] [-robotMap <map>]\n"
                        "  -port   TCP and UDP port (default 7272)\n"
                        "  -ip     address to listen on (default 127.0.0.1)\n"
                        "  -users  user file (\"UserInfoVersion1\", then \"user <name> "
@@ -42,7 +44,9 @@ int usage()
                        "  -allowDoNotUse  honour a user file's doNotUse\n"
                        "  -changeMap  a map file in the folder (path relative to it) whose "
                        "changes clients may send; with a user file, users need the group "
-                       "\"Map\"\n");
+                       "\"Map\"\n"
+                       "  -robotMap  a map file of the folder served as the robot's current "
+                       "map (its name and its contents in every download form)\n");
   return 2;
 }
 
@@ -127,6 +131,7 @@ int main(int argc, char **argv)
   std::string base, ip = "127.0.0.1", users, changeMap;
   int port = 7272;
   bool allowDoNotUse = false;
+  std::string robotMap;
   for (int i = 1; i < argc; ++i)
   {
     std::string arg = argv[i];
@@ -143,6 +148,8 @@ int main(int argc, char **argv)
       allowDoNotUse = true;
     else if (arg == "-changeMap" && hasValue)
       changeMap = argv[++i];
+    else if (arg == "-robotMap" && hasValue)
+      robotMap = argv[++i];
     else
       return usage();
   }
@@ -172,6 +179,25 @@ int main(int argc, char **argv)
                    base.c_str());
       return 1;
     }
+  }
+  // The robot's current map: a bare file name inside the folder.
+  RyMapSimple robotMapData(files.getBaseDirectory());
+  std::unique_ptr<RyServerHandlerMap> mapHandler;
+  if (!robotMap.empty())
+  {
+    if (robotMap == "." || robotMap == ".." || robotMap.find('/') != std::string::npos ||
+        robotMap.find('\\') != std::string::npos)
+    {
+      std::fprintf(stderr, "ryfileserver: -robotMap takes the name of a file in the folder\n");
+      return 2;
+    }
+    char error[512] = "";
+    if (!robotMapData.readFile(robotMap.c_str(), error, sizeof(error)))
+    {
+      std::fprintf(stderr, "ryfileserver: cannot read the map %s: %s\n", robotMap.c_str(), error);
+      return 1;
+    }
+    mapHandler = std::make_unique<RyServerHandlerMap>(&server, &robotMapData, robotMap.c_str());
   }
   if (!server.open(static_cast<unsigned int>(port), ip.c_str()))
   {

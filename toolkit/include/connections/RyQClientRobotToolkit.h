@@ -153,6 +153,11 @@ public:
   RyQRobotTaskListProducer *getSchedTaskListProducer() override;
   /// Only a central server offers its list of robots.
   RyQSubRobotListProducer *getSubRobotListProducer() override;
+  /// The producer of the robot's current map (a RyQClientMapProducer),
+  /// made on first call on the GUI thread when the server offers the map;
+  /// its download and status signals reach the toolkit's.  From another
+  /// thread only an existing producer is answered.
+  RyQMapProducer *getMapProducer() override;
   /// The names of the server's drawings, in the order announced.
   QStringList getAuxDataNames() override;
   /// Registers a drawing as a map item type of the robot (GUI thread);
@@ -178,6 +183,12 @@ public:
   /// One awaited datum has arrived: counted; when every one has, and all
   /// were requested, the toolkit is initialised.
   virtual void handleDataInitialized(const QString &dataName);
+
+signals:
+  /// The map producer asked the server for the robot's map, and the map
+  /// has arrived and been loaded.
+  void downloadingMapData(int robotId);
+  void downloadMapDataComplete(int robotId);
 
 public slots:
   /// Resumes the producers that were paused when their first data came

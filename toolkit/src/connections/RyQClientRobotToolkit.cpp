@@ -45,6 +45,8 @@
 #include "RyQClientRouteListProducer.h"
 #include "RyQClientCameraCollectionProducer.h"
 #include "RyQClientSubRobotListProducer.h"
+#include "RyQClientMapProducer.h"
+#include <QThread>
 #include "RyQRouteListData.h"
 #include "RyQClientActionData.h"
 #include "RyQCommMonitorData.h"
@@ -1680,4 +1682,31 @@ bool RyQClientRobotToolkit::finishShutdownClient()
   }
   myIsClientRunning = false;
   return true;
+}
+
+RyQMapProducer *RyQClientRobotToolkit::getMapProducer()
+{
+  if (!myMapProducerPtr.isNull() || !hasMapData())
+    return myMapProducerPtr.data();
+  // A producer lives on the GUI thread, where its events are handled; a
+  // central server's producer asking from its connection's thread gets
+  // none until the robot's own is made.
+  if (QThread::currentThread() != thread())
+    return nullptr;
+  lock("RyQClientRobotToolkit::getMapProducer()");
+  if (myMapProducerPtr.isNull())
+  {
+    auto *producer = new RyQClientMapProducer(myRobotId, myClientBase, false);
+    myMapProducerPtr = producer;
+    connect(producer, &RyQClientMapProducer::downloadingMapData, this,
+            &RyQClientRobotToolkit::downloadingMapData);
+    connect(producer, &RyQClientMapProducer::downloadMapDataComplete, this,
+            &RyQClientRobotToolkit::downloadMapDataComplete);
+    connect(producer, &RyQUmboMapProducer::mapDataLoaded, this,
+            &RyQRobotToolkit::setMapDataLoaded);
+    connect(producer, &RyQClientMapProducer::statusMessageChanged, this,
+            &RyQRobotToolkit::setStatusMessage);
+  }
+  unlock("RyQClientRobotToolkit::getMapProducer()");
+  return myMapProducerPtr.data();
 }
