@@ -377,7 +377,7 @@ QString RyQClientRobotCommander::getSecondPacketName(int commandType)
 
 int RyQClientRobotCommander::findCommandId(const char *name)
 {
-  if (name == nullptr)
+  if (name == nullptr || name[0] == '\0')
     return -1;
   lock("RyQClientRobotCommander::findCommandId()");
   // The maps are ordered by type: the first match is the lowest type.
