@@ -15,8 +15,9 @@ class RyQPacketEvent;
 
 /// The commander of a robot reached over a robot-server connection: it
 /// turns each command type into a request on that connection, with the
-/// request's fields packed in a network packet, and announces every robot
-/// command it sent with robotCommandSent(int) on the GUI thread.
+/// request's fields packed in a network packet, and announces the robot
+/// commands it sent with robotCommandSent(int) on the GUI thread (all but
+/// the message of the day and speech).
 ///
 /// Which commands are available is learned once, at construction, from
 /// the server's data list.  With tracing on, every command sent is written
@@ -51,7 +52,8 @@ public:
   RyQClientRobotCommander(int robotId, const QString &serverName, RyClientBase *client);
   ~RyQClientRobotCommander() override;
 
-  /// Lets go of the connection, then destroys the commander.
+  /// Removes its handlers from the connection and ends the periodic mode
+  /// request, lets go of the connection, then destroys the commander.
   void destroy() override;
 
   /// Gives the commander its robot's connection once that is up, and reads
