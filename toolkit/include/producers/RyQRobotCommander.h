@@ -10,6 +10,7 @@
 
 #include "RyQDestroyable.h"
 #include "RyQHasRobotId.h"
+#include "RyQRobotCommands.h"
 
 /// The object through which the program sends commands to one robot.
 ///
@@ -18,12 +19,14 @@
 /// through getIt().  The command types are integers shared by the whole
 /// program (actions bind to them, preferences keep settings by them).
 ///
-/// So far the class holds what the program's command senders need: the
-/// lookup by robot id, whether a command is available and enabled, the
-/// sending forms that carry no argument, a text, two or three integers or
-/// four doubles, the last command sent, and the signals that report a
-/// command sent, a command's enabled state and a command's completion.
-/// The networked subclass supplies the sending.
+/// The class holds the lookup by robot id, whether a command is available
+/// and enabled, the sending forms (no argument, a text, two texts, two
+/// texts and one or two integers, a text and an integer, a flag, two or
+/// three integers, four doubles), the custom commands, the last command
+/// sent, and the signals that report a command sent, a command's enabled
+/// state and a command's completion.  The networked subclass supplies the
+/// sending; here every form sends nothing.  The command types are those of
+/// RyQRobotCommands.
 ///
 /// Signals are emitted on the GUI thread only: every announcement is
 /// posted to the commander as a signal event, so it may be made from any
@@ -54,6 +57,23 @@ public:
   static constexpr int GO_TO_POINT = 9;
   /// Send the robot to a named goal ("gotoGoal").
   static constexpr int GO_TO_GOAL = 10;
+  /// Routes: patrol a route (its name), a number of times (name, count),
+  /// from one of its goals on (route, goal, index, count), resume the
+  /// patrol of a route, go to a goal of a route (route, goal), to an
+  /// indexed goal of a route (route, goal, index).
+  static constexpr int PATROL_ROUTE = 11;
+  static constexpr int PATROL_ROUTE_WITH_COUNT = 12;
+  static constexpr int PATROL_ROUTE_FROM_INDEX = 13;
+  static constexpr int RESUME_PATROL_ROUTE = 14;
+  static constexpr int GO_TO_ROUTE_GOAL = 15;
+  static constexpr int GO_TO_INDEXED_ROUTE_GOAL = 16;
+  /// Deliveries (from, to): call the robot, change the destination, cancel.
+  static constexpr int CALL_TO_DELIVER = 17;
+  static constexpr int CHANGE_DELIVERY = 18;
+  static constexpr int CANCEL_DELIVERY = 19;
+  /// The robot's scheduler: pause; resume (a flag).
+  static constexpr int PAUSE_SCHEDULER = 20;
+  static constexpr int RESUME_SCHEDULER = 21;
   /// Maintenance: safe driving on or off (a flag), reset to the home
   /// position, reload the configuration file.
   static constexpr int SET_SAFE_DRIVE = 22;
@@ -65,6 +85,8 @@ public:
   /// shut the robot down.
   static constexpr int CANCEL_WAIT = 26;
   static constexpr int CANCEL_PAUSE = 27;
+  /// Switch the motors on again.
+  static constexpr int ENABLE_MOTORS = 28;
   static constexpr int SET_AUTO_DOCK = 29;
   static constexpr int SHUTDOWN = 30;
   /// Start making a map of the given name ("mappingStart").
@@ -73,6 +95,8 @@ public:
   static constexpr int STOP_MAPPING = 32;
   /// Set the message of the day ("setMOTD").
   static constexpr int SET_MOTD = 33;
+  /// The name this computer's user goes by ("identSetSelfIdentifier").
+  static constexpr int SET_SELF_IDENTIFIER = 34;
   /// The goal nearest to this computer's user ("identSetHereGoal").
   static constexpr int SET_HERE_GOAL = 35;
   /// Stop every robot; no request of its own on a robot server.
@@ -87,6 +111,9 @@ public:
   static constexpr int SET_CAMERA_ABSOLUTE = 39;
   static constexpr int SET_CAMERA_PERCENT = 40;
   static constexpr int SET_CAMERA_MODE = 41;
+  /// Have the robot say a text ("netSay"); play a sound (no request).
+  static constexpr int AUDIO_SAY = 42;
+  static constexpr int AUDIO_PLAY = 43;
   /// The type reported after a custom command (sent by name) went out.
   static constexpr int CUSTOM_COMMAND = 100;
 
@@ -129,6 +156,18 @@ public:
   /// Sends the command with the text as its argument; true when it went
   /// out.
   virtual bool sendCommand(int commandType, const QString &text) = 0;
+  /// Sends the command with two texts (GO_TO_ROUTE_GOAL: route and goal;
+  /// the delivery commands: from and to); true when it went out.  Here
+  /// nothing is sent.
+  virtual bool sendCommand(int commandType, const QString &first, const QString &second);
+  /// GO_TO_INDEXED_ROUTE_GOAL: route, goal and the goal's index.
+  virtual bool sendCommand(int commandType, const QString &first, const QString &second,
+                           int index);
+  /// PATROL_ROUTE_FROM_INDEX: route, goal, the goal's index and the count.
+  virtual bool sendCommand(int commandType, const QString &first, const QString &second,
+                           int index, int count);
+  /// PATROL_ROUTE_WITH_COUNT: route and count.
+  virtual bool sendCommand(int commandType, const QString &text, int count);
   /// Sends the command with a flag (SET_SAFE_DRIVE, SET_AUTO_DOCK); true
   /// when it went out.  Here nothing is sent.
   virtual bool sendCommand(int commandType, bool isOn);
@@ -180,6 +219,10 @@ public:
                                  double tilt, double zoom);
   /// Announces cameraCommandSent(int,const QString&) on the GUI thread.
   virtual void postCameraCommandSent(int commandType, const QString &cameraName);
+
+  /// True for the robot commands proper (0 to 36), false for camera and
+  /// audio commands, custom commands and negative values.
+  virtual bool isRobotCommandType(int commandType);
 
   /// The type of the last command sent; -1 before the first.
   virtual int getLastCommandSent();

@@ -1,12 +1,18 @@
 #include "RyQClientRobotCommander.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include <QCoreApplication>
 
 #include "RyClientBase.h"
 #include "RyLog.h"
 #include "RyNetPacket.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQPacketEvent.h"
+#include "RyQRobotToolkit.h"
 
 namespace {
 
@@ -17,38 +23,63 @@ struct CommandName
   const char *packetName;
 };
 
+using T = RyQRobotCommands;
+
 const CommandName COMMAND_NAMES[] = {
-    {RyQRobotCommander::STOP, "stop"},
-    {RyQRobotCommander::HOME, "home"},
-    {RyQRobotCommander::FOLLOW, "follow"},
-    {RyQRobotCommander::WANDER, "wander"},
-    {RyQRobotCommander::TOUR_GOALS, "tourGoals"},
-    {RyQRobotCommander::DOCK, "dock"},
-    {RyQRobotCommander::UNDOCK, "undock"},
-    {RyQRobotCommander::SET_SAFE_DRIVE, "setSafeDrive"},
-    {RyQRobotCommander::RESET_TO_HOME, "resetToHome"},
-    {RyQRobotCommander::RELOAD_CONFIG, "reloadConfig"},
-    {RyQRobotCommander::CANCEL_WAIT, "waitCancel"},
-    {RyQRobotCommander::CANCEL_PAUSE, "pauseCancel"},
-    {RyQRobotCommander::SET_AUTO_DOCK, "setAutoDock"},
-    {RyQRobotCommander::SHUTDOWN, "shutdownRobot"},
-    {RyQRobotCommander::SET_HERE_GOAL, "identSetHereGoal"},
-    {RyQRobotCommander::DRIVE, "driveJoystick"},
-    {RyQRobotCommander::RATIO_DRIVE, "ratioDrive"},
-    {RyQRobotCommander::GO_TO_POINT, "gotoPose"},
-    {RyQRobotCommander::GO_TO_GOAL, "gotoGoal"},
-    {RyQRobotCommander::LOCALIZE_TO_POINT, "localizeToPose"},
-    {RyQRobotCommander::START_MAPPING, "mappingStart"},
-    {RyQRobotCommander::STOP_MAPPING, "mappingEnd"},
-    // Have the server read its configuration again.
-    {24, "reloadConfig"},
+    {T::STOP, "stop"},
+    {T::HOME, "home"},
+    {T::FOLLOW, "follow"},
+    {T::WANDER, "wander"},
+    {T::TOUR_GOALS, "tourGoals"},
+    {T::DOCK, "dock"},
+    {T::UNDOCK, "undock"},
+    {T::DRIVE, "driveJoystick"},
+    {T::RATIO_DRIVE, "ratioDrive"},
+    {T::GO_TO_POINT, "gotoPose"},
+    {T::GO_TO_GOAL, "gotoGoal"},
+    {T::PATROL_ROUTE, "switchToRoute"},
+    {T::PATROL_ROUTE_WITH_COUNT, "patrolRouteCount"},
+    {T::PATROL_ROUTE_FROM_INDEX, "patrolRouteFromIndex"},
+    {T::RESUME_PATROL_ROUTE, "resumePatrolRoute"},
+    {T::GO_TO_ROUTE_GOAL, "switchToRoute"},
+    {T::GO_TO_INDEXED_ROUTE_GOAL, "switchToRoute"},
+    {T::CALL_TO_DELIVER, "simpleCall"},
+    {T::CHANGE_DELIVERY, "simpleCallChange"},
+    {T::CANCEL_DELIVERY, "simpleCallCancel"},
+    {T::PAUSE_SCHEDULER, "pauseScheduler"},
+    {T::RESUME_SCHEDULER, "resumeScheduler"},
+    {T::SET_SAFE_DRIVE, "setSafeDrive"},
+    {T::RESET_TO_HOME, "resetToHome"},
+    {T::RELOAD_CONFIG, "reloadConfig"},
+    {T::LOCALIZE_TO_POINT, "localizeToPose"},
+    {T::CANCEL_WAIT, "waitCancel"},
+    {T::CANCEL_PAUSE, "pauseCancel"},
+    {T::ENABLE_MOTORS, "enableMotors"},
+    {T::SET_AUTO_DOCK, "setAutoDock"},
+    {T::SHUTDOWN, "shutdownRobot"},
+    {T::START_MAPPING, "mappingStart"},
+    {T::STOP_MAPPING, "mappingEnd"},
+    {T::SET_MOTD, "setMOTD"},
+    {T::SET_SELF_IDENTIFIER, "identSetSelfIdentifier"},
+    {T::SET_HERE_GOAL, "identSetHereGoal"},
+    {T::AUDIO_SAY, "netSay"},
 };
 
-// The flag commands read their state back with a second request.
+// The request sent after the first, for the commands that have one.
 const CommandName SECOND_COMMAND_NAMES[] = {
-    {RyQRobotCommander::SET_SAFE_DRIVE, "getSafeDrive"},
-    {RyQRobotCommander::SET_AUTO_DOCK, "getAutoDock"},
+    {T::PATROL_ROUTE, "patrol"},
+    {T::GO_TO_ROUTE_GOAL, "gotoRouteGoal"},
+    {T::GO_TO_INDEXED_ROUTE_GOAL, "gotoIndexedRouteGoal"},
+    {T::CALL_TO_DELIVER, "simpleCallState"},
+    {T::CHANGE_DELIVERY, "simpleCallState"},
+    {T::CANCEL_DELIVERY, "simpleCallState"},
+    {T::SET_SAFE_DRIVE, "getSafeDrive"},
+    {T::SET_AUTO_DOCK, "getAutoDock"},
 };
+
+// The sub-types of the packet events the commander posts to itself.
+constexpr int MODE_DATA_LIST_EVENT = 1;
+constexpr int MODE_INFO_EVENT = 2;
 
 // Two ratio-drive values closer than this are the same value.
 constexpr double RATIO_DRIVE_EPSILON = 1e-8;
@@ -62,12 +93,22 @@ RyQClientRobotCommander::RyQClientRobotCommander(int robotId, const QString &ser
     myIsTraceCommands(false),
     myHasLastRatioDrive(false),
     myLastRatioDrive{0.0, 0.0, 0.0, 0.0},
-    myIsRatioDriveRepeatReported(false)
+    myIsRatioDriveRepeatReported(false),
+    myCommandKey{},
+    myIsActiveModeLocked(false),
+    myWillUnlockIfRequested(true),
+    myIsRequestingModeInfo(false),
+    myIsAlwaysRequestingModeInfo(false),
+    myPendingModeInfoCount(0),
+    myStringBuffer{},
+    myHandlersClient(nullptr),
+    myIsEnvConnected(false)
 {
   RyQ::toStdString(&myServerName, serverName);
   if (!RYQ_ASSERT(myClient != NULL))
     return;
   readCommands();
+  startModeRequests();
 }
 
 void RyQClientRobotCommander::readCommands()
@@ -86,21 +127,135 @@ void RyQClientRobotCommander::readCommands()
   myAvailableMap.clear();
   if (myClient != nullptr)
   {
+    // The delivery commands carry the connection's key.
+    myClient->copyConnectionRecord(myCommandKey);
     for (const auto &entry : myPacketNameMap)
     {
       auto second = mySecondPacketNameMap.find(entry.first);
       if (!entry.second.empty() && myClient->hasData(entry.second.c_str()) &&
-          (second == mySecondPacketNameMap.end() || myClient->hasData(second->second.c_str())))
+          (second == mySecondPacketNameMap.end() || second->second.empty() ||
+           myClient->hasData(second->second.c_str())))
         myAvailableMap[entry.first] = true;
     }
   }
   unlock("RyQClientRobotCommander::readCommands()");
 }
 
+void RyQClientRobotCommander::startModeRequests()
+{
+  RyQEnv *env = RyQEnv::getIt();
+  if (!myIsEnvConnected && env != nullptr)
+  {
+    // Whatever the server holds: the slot does nothing without a periodic
+    // request to start or stop.
+    connect(env, &RyQEnv::currentRobotIdChanged, this,
+            &RyQClientRobotCommander::handleCurrentRobotIdChanged);
+    myIsEnvConnected = true;
+  }
+  lock("RyQClientRobotCommander::startModeRequests()");
+  RyClientBase *client = myClient;
+  const bool isStarted = myModeDataListCB != nullptr;
+  unlock("RyQClientRobotCommander::startModeRequests()");
+  if (client == nullptr || isStarted || !client->hasData("getModeDataList") ||
+      !client->hasData("getModeInfo"))
+    return;
+
+  lock("RyQClientRobotCommander::startModeRequests()");
+  myModeDataListCB.reset(new RyFunctor1C<RyQClientRobotCommander, RyNetPacket *>(
+      this, &RyQClientRobotCommander::handleModeDataListPacket));
+  myModeInfoCB.reset(new RyFunctor1C<RyQClientRobotCommander, RyNetPacket *>(
+      this, &RyQClientRobotCommander::handleModeInfoPacket));
+  myHandlersClient = client;
+  unlock("RyQClientRobotCommander::startModeRequests()");
+  client->addHandler("getModeDataList", myModeDataListCB.get());
+  client->addHandler("getModeInfo", myModeInfoCB.get());
+  client->requestOnce("getModeDataList");
+
+  RyQRobotToolkit *toolkit = env != nullptr ? env->getToolkit(robotId()) : nullptr;
+  if (toolkit != nullptr && toolkit->isCentralServer())
+  {
+    // A central server's modes matter whichever robot is current.
+    client->request("getModeInfo", MODE_INFO_INTERVAL_MS);
+    myIsRequestingModeInfo = true;
+    myIsAlwaysRequestingModeInfo = true;
+  }
+  else if (client->hasData("requestOnceReturnIsAlwaysTcp"))
+  {
+    // The server sends the mode information when it changes; it is polled
+    // only while this robot is the current one.
+    client->requestOnce("getModeInfo");
+    if (env != nullptr && env->getCurrentRobotId() == robotId())
+      handleCurrentRobotIdChanged(robotId());
+  }
+  else
+  {
+    client->request("getModeInfo", MODE_INFO_INTERVAL_MS);
+    myIsRequestingModeInfo = true;
+  }
+}
+
+void RyQClientRobotCommander::handleCurrentRobotIdChanged(int id)
+{
+  lock("RyQClientRobotCommander::handleCurrentRobotIdChanged()");
+  RyClientBase *client = myClient;
+  const bool isModes = myModeInfoCB != nullptr;
+  unlock("RyQClientRobotCommander::handleCurrentRobotIdChanged()");
+  if (myIsAlwaysRequestingModeInfo || client == nullptr || !isModes)
+    return;
+  if (id == robotId())
+  {
+    if (!myIsRequestingModeInfo)
+    {
+      client->request("getModeInfo", MODE_INFO_INTERVAL_MS);
+      myIsRequestingModeInfo = true;
+    }
+  }
+  else if (myIsRequestingModeInfo)
+  {
+    myIsRequestingModeInfo = false;
+    client->stopRequest("getModeInfo");
+  }
+}
+
+void RyQClientRobotCommander::removeHandlers()
+{
+  lock("RyQClientRobotCommander::removeHandlers()");
+  RyClientBase *client = myHandlersClient;
+  myHandlersClient = nullptr;
+  unlock("RyQClientRobotCommander::removeHandlers()");
+  if (client == nullptr)
+    return;
+  if (mySetMOTDCB != nullptr)
+    client->remHandler(packetName(SET_MOTD).c_str(), mySetMOTDCB.get());
+  if (myModeDataListCB != nullptr)
+    client->remHandler("getModeDataList", myModeDataListCB.get());
+  if (myModeInfoCB != nullptr)
+    client->remHandler("getModeInfo", myModeInfoCB.get());
+  if (myIsRequestingModeInfo)
+  {
+    myIsRequestingModeInfo = false;
+    myIsAlwaysRequestingModeInfo = false;
+    client->stopRequest("getModeInfo");
+  }
+}
+
 void RyQClientRobotCommander::setClient(RyClientBase *client)
 {
   if (!RYQ_ASSERT(client != NULL))
     return;
+  lock("RyQClientRobotCommander::setClient()");
+  const bool isNewClient = client != myHandlersClient;
+  unlock("RyQClientRobotCommander::setClient()");
+  if (isNewClient)
+  {
+    // Handlers on a former connection would never be called again.
+    removeHandlers();
+    lock("RyQClientRobotCommander::setClient()");
+    myModeDataListCB.reset();
+    myModeInfoCB.reset();
+    mySetMOTDCB.reset();
+    unlock("RyQClientRobotCommander::setClient()");
+  }
   lock("RyQClientRobotCommander::setClient()");
   myClient = client;
   const std::map<int, bool> wasAvailable = myAvailableMap;
@@ -120,12 +275,18 @@ void RyQClientRobotCommander::setClient(RyClientBase *client)
   unlock("RyQClientRobotCommander::setClient()");
   for (int type : changed)
     postCommandEnabledChanged(type, isCommandEnabled(type));
+  startModeRequests();
 }
 
-RyQClientRobotCommander::~RyQClientRobotCommander() = default;
+RyQClientRobotCommander::~RyQClientRobotCommander()
+{
+  // Never deleted while registered: destroy() let go of the handlers.
+  removeHandlers();
+}
 
 void RyQClientRobotCommander::destroy()
 {
+  removeHandlers();
   lock("RyQClientRobotCommander::destroy()");
   myClient = nullptr;
   unlock("RyQClientRobotCommander::destroy()");
@@ -174,6 +335,15 @@ void RyQClientRobotCommander::setPacketName(int commandType, const char *name)
   unlock("RyQClientRobotCommander::setPacketName()");
 }
 
+std::string RyQClientRobotCommander::secondPacketName(int commandType)
+{
+  lock("RyQClientRobotCommander::getSecondPacketName()");
+  auto it = mySecondPacketNameMap.find(commandType);
+  const std::string name = it != mySecondPacketNameMap.end() ? it->second : std::string();
+  unlock("RyQClientRobotCommander::getSecondPacketName()");
+  return name;
+}
+
 std::string RyQClientRobotCommander::packetName(int commandType)
 {
   lock("RyQClientRobotCommander::getPacketName()");
@@ -189,13 +359,38 @@ QString RyQClientRobotCommander::getPacketName(int commandType)
   return name.empty() ? QString(QLatin1String("")) : RyQ::toQString(name);
 }
 
+void RyQClientRobotCommander::setSecondPacketName(int commandType, const char *name)
+{
+  lock("RyQClientRobotCommander::setSecondPacketName()");
+  mySecondPacketNameMap[commandType] = name != nullptr ? name : "";
+  unlock("RyQClientRobotCommander::setSecondPacketName()");
+}
+
+QString RyQClientRobotCommander::getSecondPacketName(int commandType)
+{
+  lock("RyQClientRobotCommander::getSecondPacketName()");
+  auto it = mySecondPacketNameMap.find(commandType);
+  const std::string name = it != mySecondPacketNameMap.end() ? it->second : std::string();
+  unlock("RyQClientRobotCommander::getSecondPacketName()");
+  return name.empty() ? QString(QLatin1String("")) : RyQ::toQString(name);
+}
+
 int RyQClientRobotCommander::findCommandId(const char *name)
 {
-  if (name == nullptr)
+  if (name == nullptr || name[0] == '\0')
     return -1;
   lock("RyQClientRobotCommander::findCommandId()");
-  int result = -1;
+  // The maps are ordered by type: the first match is the lowest type.
   for (const auto &entry : myPacketNameMap)
+  {
+    if (entry.second == name)
+    {
+      unlock("RyQClientRobotCommander::findCommandId() - 1");
+      return entry.first;
+    }
+  }
+  int result = -1;
+  for (const auto &entry : mySecondPacketNameMap)
   {
     if (entry.second == name)
     {
@@ -203,7 +398,7 @@ int RyQClientRobotCommander::findCommandId(const char *name)
       break;
     }
   }
-  unlock("RyQClientRobotCommander::findCommandId()");
+  unlock("RyQClientRobotCommander::findCommandId() - 2");
   return result;
 }
 
@@ -242,7 +437,9 @@ bool RyQClientRobotCommander::sendCommand(int commandType, bool isOn)
   if (!RYQ_ASSERT(myClient != NULL))
     return false;
   const std::string name = packetName(commandType);
-  if ((commandType != SET_SAFE_DRIVE && commandType != SET_AUTO_DOCK) || name.empty())
+  if ((commandType != RESUME_SCHEDULER && commandType != SET_SAFE_DRIVE &&
+       commandType != SET_AUTO_DOCK) ||
+      name.empty())
     return false;
   RyNetPacket packet;
   packet.writeUInt8(isOn ? 1 : 0);
@@ -251,10 +448,9 @@ bool RyQClientRobotCommander::sendCommand(int commandType, bool isOn)
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%i)", myServerName.c_str(),
            name.c_str(), isOn ? 1 : 0);
   setLastCommandSent(commandType);
-  lock("RyQClientRobotCommander::sendCommand()");
-  const std::string second = mySecondPacketNameMap[commandType];
-  unlock("RyQClientRobotCommander::sendCommand()");
-  myClient->requestOnce(second.c_str());
+  const std::string second = secondPacketName(commandType);
+  if (!second.empty())
+    myClient->requestOnce(second.c_str());
   return true;
 }
 
@@ -264,38 +460,223 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &text)
     return false;
   const std::string name = packetName(commandType);
   QString message;
+  bool isAnnounced = true;
   switch (commandType)
   {
   case GO_TO_GOAL:
     message = QStringLiteral("Going to goal ") + text;
     break;
-  case 14:
+  case PATROL_ROUTE:
+    message = QStringLiteral("Patrolling ") + text;
+    break;
+  case RESUME_PATROL_ROUTE:
     message = QStringLiteral("Resuming patrol of ") + text;
     break;
   case START_MAPPING:
     message = QStringLiteral("Starting map ") + text;
     break;
-  case 34:
+  case SET_MOTD:
+    // Its completion is reported instead, when the server answers.
+    message = QStringLiteral("Set Message of the Day ") + text;
+    isAnnounced = false;
+    break;
+  case SET_SELF_IDENTIFIER:
     message = QStringLiteral("Set self ID ") + text;
     break;
-  case 35:
+  case SET_HERE_GOAL:
     message = QStringLiteral("Set nearest goal ") + text;
+    break;
+  case AUDIO_SAY:
+    isAnnounced = false;
     break;
   default:
     return false;
   }
   if (name.empty())
     return false;
+  if (commandType == SET_MOTD)
+  {
+    lock("RyQClientRobotCommander::sendCommand()");
+    const bool isNew = mySetMOTDCB == nullptr;
+    if (isNew)
+    {
+      mySetMOTDCB.reset(new RyFunctor1C<RyQClientRobotCommander, RyNetPacket *>(
+          this, &RyQClientRobotCommander::handleSetMOTDPacket));
+      myHandlersClient = myClient;
+    }
+    unlock("RyQClientRobotCommander::sendCommand()");
+    if (isNew)
+      myClient->addHandler(name.c_str(), mySetMOTDCB.get());
+  }
   std::string argument;
   RyQ::toStdString(&argument, text);
+  sendTextRequest(name, argument);
+  if (commandType == PATROL_ROUTE)
+  {
+    const std::string second = secondPacketName(commandType);
+    if (!second.empty())
+    {
+      myClient->requestOnce(second.c_str());
+      if (isTraceCommands())
+        qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(),
+               second.c_str());
+    }
+  }
+  if (isAnnounced)
+    setLastCommandSent(commandType);
+  if (!message.isEmpty())
+    logCommand(message);
+  return true;
+}
+
+bool RyQClientRobotCommander::sendTextRequest(const std::string &name, const std::string &text)
+{
   RyNetPacket packet;
-  packet.writeString(argument.c_str());
+  packet.writeString(text.c_str());
   myClient->requestOnce(name.c_str(), &packet);
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s)", myServerName.c_str(),
-           name.c_str(), argument.c_str());
+           name.c_str(), text.c_str());
+  return true;
+}
+
+bool RyQClientRobotCommander::sendCommand(int commandType, const QString &first,
+                                          const QString &second)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  const std::string name = packetName(commandType);
+  if (name.empty())
+    return false;
+  std::string a;
+  std::string b;
+  RyQ::toStdString(&a, first);
+  RyQ::toStdString(&b, second);
+  const std::string secondName = secondPacketName(commandType);
+  switch (commandType)
+  {
+  case GO_TO_ROUTE_GOAL:
+  {
+    sendTextRequest(name, a);
+    if (!secondName.empty())
+      sendTextRequest(secondName, b);
+    setLastCommandSent(commandType);
+    logCommand(QStringLiteral("Going to goal %1 in route %2").arg(first, second));
+    return true;
+  }
+  case CALL_TO_DELIVER:
+  case CHANGE_DELIVERY:
+  case CANCEL_DELIVERY:
+  {
+    RyNetPacket packet;
+    packet.writeString(a.c_str());
+    packet.writeString(b.c_str());
+    lock("RyQClientRobotCommander::sendCommand()");
+    unsigned char key[sizeof(myCommandKey)];
+    std::memcpy(key, myCommandKey, sizeof(key));
+    unlock("RyQClientRobotCommander::sendCommand()");
+    packet.dataToBuf(key, static_cast<int>(sizeof(key)));
+    myClient->requestOnce(name.c_str(), &packet);
+    if (isTraceCommands())
+      qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %s)", myServerName.c_str(),
+             name.c_str(), a.c_str(), b.c_str());
+    setLastCommandSent(commandType);
+    if (!secondName.empty())
+      myClient->requestOnce(secondName.c_str());
+    QString message;
+    if (commandType == CALL_TO_DELIVER)
+      message = QStringLiteral("Call to deliver from %1 to %2").arg(first, second);
+    else if (commandType == CHANGE_DELIVERY)
+      message = QStringLiteral("Changing %1 delivery destination to %2").arg(first, second);
+    else
+      message = QStringLiteral("Cancelling delivery from %1 to %2").arg(first, second);
+    logCommand(message);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+bool RyQClientRobotCommander::sendCommand(int commandType, const QString &first,
+                                          const QString &second, int index)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  const std::string name = packetName(commandType);
+  if (commandType != GO_TO_INDEXED_ROUTE_GOAL || name.empty())
+    return false;
+  std::string a;
+  std::string b;
+  RyQ::toStdString(&a, first);
+  RyQ::toStdString(&b, second);
+  sendTextRequest(name, a);
+  const std::string secondName = secondPacketName(commandType);
+  if (!secondName.empty())
+  {
+    RyNetPacket packet;
+    packet.writeString(b.c_str());
+    packet.writeInt16(static_cast<int16_t>(index));
+    myClient->requestOnce(secondName.c_str(), &packet);
+    if (isTraceCommands())
+      qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %i)", myServerName.c_str(),
+             secondName.c_str(), b.c_str(), index);
+  }
   setLastCommandSent(commandType);
-  logCommand(message);
+  logCommand(QStringLiteral("Going to goal %1 (index #%2) in route %3")
+                 .arg(first, QString::number(index), second));
+  return true;
+}
+
+bool RyQClientRobotCommander::sendCommand(int commandType, const QString &route,
+                                          const QString &goal, int index, int count)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  const std::string name = packetName(commandType);
+  if (commandType != PATROL_ROUTE_FROM_INDEX || name.empty())
+    return false;
+  std::string r;
+  std::string g;
+  RyQ::toStdString(&r, route);
+  RyQ::toStdString(&g, goal);
+  const bool isTrace = isTraceCommands();
+  if (isTrace)
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %s, %i, %i)",
+           myServerName.c_str(), name.c_str(), r.c_str(), g.c_str(), index, count);
+  RyNetPacket packet;
+  packet.writeString(r.c_str());
+  packet.writeInt32(count);
+  packet.writeString(g.c_str());
+  packet.writeInt16(static_cast<int16_t>(index));
+  myClient->requestOnce(name.c_str(), &packet);
+  if (isTrace)
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %i)", myServerName.c_str(),
+           name.c_str(), g.c_str(), index);
+  setLastCommandSent(commandType);
+  logCommand(QStringLiteral("Patrolling route %1 starting at %2 (index #%3) count = %4")
+                 .arg(route, goal, QString::number(index), QString::number(count)));
+  return true;
+}
+
+bool RyQClientRobotCommander::sendCommand(int commandType, const QString &route, int count)
+{
+  if (!RYQ_ASSERT(myClient != NULL))
+    return false;
+  const std::string name = packetName(commandType);
+  if (commandType != PATROL_ROUTE_WITH_COUNT || name.empty())
+    return false;
+  std::string r;
+  RyQ::toStdString(&r, route);
+  RyNetPacket packet;
+  packet.writeString(r.c_str());
+  packet.writeInt32(count);
+  myClient->requestOnce(name.c_str(), &packet);
+  if (isTraceCommands())
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s (%s, %i)", myServerName.c_str(),
+           name.c_str(), r.c_str(), count);
+  setLastCommandSent(commandType);
+  logCommand(QStringLiteral("Patrolling %1 %2 time(s)").arg(route, QString::number(count)));
   return true;
 }
 
@@ -445,4 +826,147 @@ bool RyQClientRobotCommander::sendCameraRequest(const QString &requestName, RyNe
   if (myIsTraceCommands)
     logCommand(QStringLiteral("Camera request ") + requestName);
   return myClient->requestOnce(name.c_str(), packet, !myIsTraceCommands);
+}
+
+void RyQClientRobotCommander::handleModeDataListPacket(RyNetPacket *packet)
+{
+  // The connection's thread: the GUI thread reads the packet.
+  QCoreApplication::postEvent(this, new RyQPacketEvent(MODE_DATA_LIST_EVENT, packet));
+}
+
+void RyQClientRobotCommander::handleModeInfoPacket(RyNetPacket *packet)
+{
+  lock("RyQClientRobotCommander::handleModeInfoPacket()");
+  if (myPendingModeInfoCount < MAX_PENDING_MODE_INFO)
+  {
+    ++myPendingModeInfoCount;
+    QCoreApplication::postEvent(this, new RyQPacketEvent(MODE_INFO_EVENT, packet));
+  }
+  else
+  {
+    // The server is ahead of the GUI: only the newest packet matters, and
+    // it waits until the GUI has caught up.
+    if (myHeldModeInfoEvent == nullptr)
+      qDebug("%sRyQClientRobotCommander::handleModeInfoPacket() backup detected, skipping "
+             "packets",
+             RyQ::logPrefix(robotId()));
+    myHeldModeInfoEvent.reset(new RyQPacketEvent(MODE_INFO_EVENT, packet));
+  }
+  unlock("RyQClientRobotCommander::handleModeInfoPacket()");
+}
+
+void RyQClientRobotCommander::handleSetMOTDPacket(RyNetPacket *packet)
+{
+  handleCommandReply(SET_MOTD, packet);
+}
+
+void RyQClientRobotCommander::handleCommandReply(int commandType, RyNetPacket *packet)
+{
+  // An empty reply holds no result: not taken as a success.
+  const bool isSuccess =
+      packet != nullptr && packet->getDataLength() >= 1 && packet->readInt8() == 0;
+  postCommandComplete(commandType, isSuccess);
+}
+
+void RyQClientRobotCommander::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  if (event->type() != RyQPacketEvent::eventType())
+  {
+    RyQRobotCommander::customEvent(event);
+    return;
+  }
+  auto *packetEvent = dynamic_cast<RyQPacketEvent *>(event);
+  if (!RYQ_ASSERT(packetEvent != NULL))
+    return;
+  RyNetPacket *packet = packetEvent->getPacket();
+  if (packetEvent->getPacketType() == MODE_DATA_LIST_EVENT)
+  {
+    if (packet != nullptr)
+      unpackModeDataListPacket(packet);
+  }
+  else if (packetEvent->getPacketType() == MODE_INFO_EVENT)
+  {
+    if (packet != nullptr)
+      unpackModeInfoPacket(packet);
+    lock("RyQClientRobotCommander::customEvent()");
+    if (myPendingModeInfoCount > 0)
+      --myPendingModeInfoCount;
+    RyQPacketEvent *held = nullptr;
+    if (myPendingModeInfoCount == 0 && myHeldModeInfoEvent != nullptr)
+    {
+      held = myHeldModeInfoEvent.release();
+      ++myPendingModeInfoCount;
+    }
+    unlock("RyQClientRobotCommander::customEvent()");
+    if (held != nullptr)
+      QCoreApplication::postEvent(this, held);
+  }
+}
+
+void RyQClientRobotCommander::unpackModeDataListPacket(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  lock("RyQClientRobotCommander::unpackModeDataListPacket()");
+  const int count = packet->readInt32();
+  for (int i = 0; i < count && packet->isValid(); ++i)
+  {
+    packet->bufToStr(myStringBuffer, sizeof(myStringBuffer));
+    const std::string mode = myStringBuffer;
+    packet->bufToStr(myStringBuffer, sizeof(myStringBuffer));
+    const std::string request = myStringBuffer;
+    if (!packet->isValid())
+      break;
+    const int commandId = findCommandId(request.c_str());
+    if (!RYQ_ASSERT(commandId >= 0))
+    {
+      qDebug("%sRyQClientRobotCommander::unpackModeDataListPacket() Could not find command ID "
+             "for packet %s",
+             RyQ::logPrefix(robotId()), request.c_str());
+      continue;
+    }
+    myCommandModeMap[commandId] = mode;
+    qDebug("%s - %s (%i)", mode.c_str(), request.c_str(), commandId);
+  }
+  unlock("RyQClientRobotCommander::unpackModeDataListPacket()");
+}
+
+void RyQClientRobotCommander::unpackModeInfoPacket(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return;
+  lock("RyQClientRobotCommander::unpackModeInfoPacket()");
+  packet->bufToStr(myStringBuffer, sizeof(myStringBuffer));
+  const std::string activeMode = myStringBuffer;
+  const bool isLocked = packet->readUInt8() != 0;
+  const bool willUnlock = packet->readUInt8() != 0;
+  if (!packet->isValid())
+  {
+    // A cut-off packet tells nothing about the lock.
+    unlock("RyQClientRobotCommander::unpackModeInfoPacket()");
+    return;
+  }
+  myActiveModeName = activeMode;
+  myIsActiveModeLocked = isLocked;
+  myWillUnlockIfRequested = willUnlock;
+  const bool isExclusive = !activeMode.empty() && isLocked && !willUnlock;
+  for (const auto &entry : myCommandModeMap)
+  {
+    const int type = entry.first;
+    if (!isCommandAvailable(type))
+      continue;
+    const bool was = isCommandEnabled(type);
+    const bool isEnabled = !isExclusive || entry.second == activeMode;
+    myEnabledMap[type] = isEnabled;
+    if (isEnabled != was)
+    {
+      qDebug("%sRyQClientRobotCommander::unpackModeInfoPacket() %s changed enabled = %i",
+             RyQ::logPrefix(robotId()), qPrintable(RyQRobotCommands::toText(type)),
+             isEnabled ? 1 : 0);
+      postCommandEnabledChanged(type, isEnabled);
+    }
+  }
+  unlock("RyQClientRobotCommander::unpackModeInfoPacket()");
 }

@@ -56,6 +56,17 @@ void RyQRobotCommander::destroy()
 
 bool RyQRobotCommander::sendCommand(int) { return false; }
 
+bool RyQRobotCommander::sendCommand(int, const QString &, const QString &) { return false; }
+
+bool RyQRobotCommander::sendCommand(int, const QString &, const QString &, int) { return false; }
+
+bool RyQRobotCommander::sendCommand(int, const QString &, const QString &, int, int)
+{
+  return false;
+}
+
+bool RyQRobotCommander::sendCommand(int, const QString &, int) { return false; }
+
 bool RyQRobotCommander::sendCommand(int, bool) { return false; }
 
 bool RyQRobotCommander::sendCommand(int, int, int) { return false; }
@@ -278,6 +289,11 @@ void RyQRobotCommander::postCameraCommandSent(int commandType, const QString &ca
   QCoreApplication::postEvent(this, new RyQEmitSignalEvent(CAMERA_COMMAND_SENT_SIGNAL_ID,
                                                            new QVariant(commandType),
                                                            new QVariant(cameraName)));
+}
+
+bool RyQRobotCommander::isRobotCommandType(int commandType)
+{
+  return RyQRobotCommands::isRobotCommandType(commandType);
 }
 
 int RyQRobotCommander::getLastCommandSent() { return myLastCommandSent; }
