@@ -73,6 +73,8 @@ public:
   static constexpr int STOP_MAPPING = 32;
   /// Set the message of the day ("setMOTD").
   static constexpr int SET_MOTD = 33;
+  /// The name this computer goes by on the robot ("identSetSelfIdentifier").
+  static constexpr int SET_SELF_IDENTIFIER = 34;
   /// The goal nearest to this computer's user ("identSetHereGoal").
   static constexpr int SET_HERE_GOAL = 35;
   /// Stop every robot; no request of its own on a robot server.

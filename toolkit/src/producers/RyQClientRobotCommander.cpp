@@ -32,6 +32,7 @@ const CommandName COMMAND_NAMES[] = {
     {RyQRobotCommander::CANCEL_PAUSE, "pauseCancel"},
     {RyQRobotCommander::SET_AUTO_DOCK, "setAutoDock"},
     {RyQRobotCommander::SHUTDOWN, "shutdownRobot"},
+    {RyQRobotCommander::SET_SELF_IDENTIFIER, "identSetSelfIdentifier"},
     {RyQRobotCommander::SET_HERE_GOAL, "identSetHereGoal"},
     {RyQRobotCommander::DRIVE, "driveJoystick"},
     {RyQRobotCommander::RATIO_DRIVE, "ratioDrive"},
