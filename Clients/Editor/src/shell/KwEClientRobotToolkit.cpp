@@ -260,8 +260,8 @@ void KwEClientRobotToolkit::requestData()
       myListDrawingsCB = nullptr;
     }
   }
-  // The configuration and server configuration subjects come with their
-  // subsystem.
+  requestDataObject(getConfigData(), true);
+  requestDataObject(getServerConfigData(), true);
   requestDataObject(getSchedTaskListData(), true);
   requestDataObject(getTaskListData(), true);
   requestDataObject(getRobotStatusData(), true);
