@@ -214,7 +214,7 @@ TEST(RyQClientRobotToolkitServerData, TheConfigurationIsTheRobotsOrTheCentralSer
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(isCentral ? robotConfig : serverConfig, nullptr) << "the other kind is null";
     EXPECT_EQ(config->objectName(), isCentral ? "Server Config Data" : "Config Data");
-    EXPECT_TRUE(config->isInitialized()) << "the start-up waited for it";
+    ASSERT_TRUE(config->isInitialized()) << "the start-up waited for it";
     // The server's own values arrived.
     RyConfigSection *section = config->config(RyQConfigData::SERVER_CONFIG)->findSection("Speed");
     ASSERT_NE(section, nullptr);
