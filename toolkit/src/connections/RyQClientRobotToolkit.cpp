@@ -348,6 +348,8 @@ bool RyQClientRobotToolkit::hasData(const QString &dataKey) { return isDataAvail
 
 RyQMessageMgr *RyQClientRobotToolkit::getMessageMgr()
 {
+  if (myMessageMgr != nullptr)
+    return myMessageMgr;
   lock("RyQClientRobotToolkit::getMessageMgr()");
   if (myMessageMgr == nullptr && myClientBase != nullptr && !isShutdownStarted() &&
       myClientBase->getState() == RyClientBase::STATE_CONNECTED &&
@@ -1512,7 +1514,7 @@ void RyQClientRobotToolkit::handleLocationPrefsChanged() { setLocationInfo(true)
 
 void RyQClientRobotToolkit::setLocationInfo(bool isFromSignal)
 {
-  auto *commander = qobject_cast<RyQClientRobotCommander *>(getRobotCommander());
+  RyQRobotCommander *commander = getRobotCommander();
   if (commander == nullptr)
     return;
   if (!commander->isCommandAvailable(RyQRobotCommander::SET_SELF_IDENTIFIER) &&

@@ -7,6 +7,7 @@
 #include "RyClientBase.h"
 #include "RyNetPacket.h"
 #include "RyQCameraCollectionData.h"
+#include "RyQConfigData.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQLogUserPrefs.h"
