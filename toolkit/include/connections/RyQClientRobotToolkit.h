@@ -67,9 +67,13 @@ public:
   /// Made on connecting, when the server offers pop-ups or a message of
   /// the day; a central server's shows every message at once.
   RyQMessageMgr *getMessageMgr() override;
-  /// Made (and started) on first use, when the server offers its
-  /// configuration.
+  /// A robot server's configuration ("Config Data"), made and started on
+  /// first use when the server offers its configuration; null for a
+  /// central server.
   RyQConfigData *getConfigData() override;
+  /// A central server's own configuration ("Server Config Data"), made and
+  /// started on first use when it offers it; null for a robot server.
+  RyQConfigData *getServerConfigData() override;
   /// Made on first use, when the server offers downloads or uploads.
   RyQFileTransferMgr *getFileTransferMgr() override;
   /// Made on first use, when the server offers directory listings.
@@ -147,6 +151,23 @@ public:
   /// collection of its built-in camera "Camera" (type "VCC4") with the
   /// camera requests it answers (empty when it answers none).
   RyQCameraCollectionData *getCameraCollectionData() override;
+  /// The producers of one camera of the collection (which this makes on
+  /// the first call): its position producer and its picture producer, each
+  /// made with the camera's subject on the first request; null for a
+  /// camera the collection lacks or one without such commands.
+  RyQCameraProducer *getCameraProducer(const QString &cameraName) override;
+  RyQVideoProducer *getVideoProducer(const QString &cameraName) override;
+  /// The request interval in ms of a camera's command, from the user's
+  /// preferences.  A command that has its own data type (the camera's
+  /// position, its pictures) takes the interval kept for that camera's
+  /// type; without one the general type's ("cameraData", "videoData") or
+  /// 100 ms, which is then kept for the camera.  A picture command's slow
+  /// interval is kept likewise ("slowVideoData", else ten times the normal
+  /// one, at most 2000 ms).  Any other command gets defaultMs.
+  virtual int getCameraRequestInterval(const QString &cameraName, const QString &command,
+                                       int defaultMs);
+  /// Makes the picture producer of every camera of the collection.
+  virtual void createVideoProducers();
   /// The robot's tasks ("getRobotTaskList", or "getTaskList" where the
   /// server lacks it) and the tasks its schedules may use.
   RyQRobotTaskListProducer *getTaskListProducer() override;
@@ -183,6 +204,11 @@ public:
   /// One awaited datum has arrived: counted; when every one has, and all
   /// were requested, the toolkit is initialised.
   virtual void handleDataInitialized(const QString &dataName);
+  /// Tells the robot this computer's name (its self identifier) and the
+  /// goal nearest to it, from the location preferences, each only when it
+  /// differs from what was told last and the server takes it.  The first
+  /// call (isFromSignal false) also follows the preferences' changes.
+  virtual void setLocationInfo(bool isFromSignal);
 
 signals:
   /// The map producer asked the server for the robot's map, and the map
@@ -214,6 +240,8 @@ public slots:
   virtual void handleLogPrefsChanged();
   /// The application is about to quit: the toolkit shuts down.
   virtual void handleAboutToQuit();
+  /// The location preferences changed: the robot is told again.
+  virtual void handleLocationPrefsChanged();
 
 protected:
   void customEvent(QEvent *event) override;
@@ -267,6 +295,10 @@ protected:
                   int interval, int secondaryColor, int visibility);
   /// Follows the log preferences' changes.
   void connectLogPrefs();
+  /// The configuration subject of getConfigData (false) or
+  /// getServerConfigData (true): one subject, made for the kind of server
+  /// this is.
+  RyQConfigData *makeConfigData(bool isServerConfig);
 
   RyQClientConnectThread *myConnectThread;
   int myConnectionTimeout;
@@ -307,6 +339,9 @@ protected:
   RyQScheduleData *myScheduleData = nullptr;
   /// setStartupComplete() has run: later arrivals are not paused.
   bool myIsStartupComplete = false;
+  /// The self identifier and the nearest goal name last sent to the robot.
+  std::string myLastSelfId;
+  std::string myLastHereGoal;
 };
 
 #endif // RYQCLIENTROBOTTOOLKIT_H

@@ -17,6 +17,7 @@ class RyQAudioData;
 class RyQCameraCollectionData;
 class RyQCameraCollectionProducer;
 class RyQCameraData;
+class RyQCameraProducer;
 class RyQClientActionData;
 class RyQClientActionProducer;
 class RyQCommMonitorData;
@@ -51,6 +52,8 @@ class RyQScheduleData;
 class RyQSubRobotListData;
 class RyQSubRobotListProducer;
 class RyQTaskListData;
+class RyQVideoData;
+class RyQVideoProducer;
 
 /// The per-robot container of the client toolkit: it carries one robot's
 /// connection state (initialised, connected, shutting down, messages) as Qt
@@ -133,6 +136,10 @@ public:
   /// Why the toolkit gave up connecting; 0 while it has not.
   virtual int getExitErrorCode();
   virtual bool isShutdownStarted();
+  /// A flag for the toolkit's users; the toolkit itself gives it no
+  /// meaning.  False until set.
+  virtual bool getCustomFlag();
+  virtual void setCustomFlag(bool isSet);
   /// startNonBlockingShutdown() then finishNonBlockingShutdown().
   virtual void shutdown();
   /// Once only: sets the started flag and emits aboutToShutdown(int).
@@ -191,6 +198,9 @@ public:
   virtual RyQCameraCollectionData *getCameraCollectionData();
   /// The camera's data subject from the camera collection, or null.
   virtual RyQCameraData *getCameraData(const QString &cameraName);
+  /// The camera's picture subject from the camera collection (made on the
+  /// first request), or null without a collection or such a camera.
+  virtual RyQVideoData *getVideoData(const QString &cameraName);
   virtual RyQPolyData *getLocalizationData();
   virtual RyQPolyData *getPathData();
   /// The names of the drawings the robot's server announced; none here.
@@ -227,6 +237,10 @@ public:
   virtual RyQRobotTaskListProducer *getSchedTaskListProducer();
   virtual RyQSubRobotListProducer *getSubRobotListProducer();
   virtual RyQCameraCollectionProducer *getCameraCollectionProducer();
+  /// The producers of one camera's position and of its pictures; none
+  /// here.
+  virtual RyQCameraProducer *getCameraProducer(const QString &cameraName);
+  virtual RyQVideoProducer *getVideoProducer(const QString &cameraName);
 
   /// The toolkit's recursive lock; who names the caller for diagnostics.
   virtual void lock(const char *who = nullptr);
@@ -279,6 +293,7 @@ protected:
   bool myIsConnected;
   bool myIsShutdownStarted;
   bool myIsShutdownComplete;
+  bool myCustomFlag = false;
   std::string myErrorMessage;
   std::atomic<int> myExitErrorCode;
   int myRobotId;

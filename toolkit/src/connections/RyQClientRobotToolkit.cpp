@@ -1,5 +1,7 @@
 #include "RyQClientRobotToolkit.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -19,6 +21,7 @@
 #include "RyQClientAudioData.h"
 #include "RyQVideoData.h"
 #include "RyQVideoProducer.h"
+#include "RyQCameraProducer.h"
 #include "RyQCameraData.h"
 #include "RyQClientRobotCommander.h"
 #include "RyQClientRobotUserPrefs.h"
@@ -27,6 +30,7 @@
 #include "RyQEnv.h"
 #include "RyQEventTypes.h"
 #include "RyQGlobal.h"
+#include "RyQLocationUserPrefs.h"
 #include "RyQLogUserPrefs.h"
 #include "RyQMapData.h"
 #include "RyQPolyData.h"
@@ -346,6 +350,8 @@ bool RyQClientRobotToolkit::hasData(const QString &dataKey) { return isDataAvail
 
 RyQMessageMgr *RyQClientRobotToolkit::getMessageMgr()
 {
+  if (myMessageMgr != nullptr)
+    return myMessageMgr;
   lock("RyQClientRobotToolkit::getMessageMgr()");
   if (myMessageMgr == nullptr && myClientBase != nullptr && !isShutdownStarted() &&
       myClientBase->getState() == RyClientBase::STATE_CONNECTED &&
@@ -358,18 +364,31 @@ RyQMessageMgr *RyQClientRobotToolkit::getMessageMgr()
   return mgr;
 }
 
-RyQConfigData *RyQClientRobotToolkit::getConfigData()
+RyQConfigData *RyQClientRobotToolkit::getConfigData() { return makeConfigData(false); }
+
+RyQConfigData *RyQClientRobotToolkit::getServerConfigData() { return makeConfigData(true); }
+
+RyQConfigData *RyQClientRobotToolkit::makeConfigData(bool isServerConfig)
 {
-  lock("RyQClientRobotToolkit::getConfigData()");
+  // A central server (one that lists robots) offers its own configuration
+  // as the server configuration; a robot's server offers the robot's.
+  if (!isDataAvailable("configData") || (getSubRobotListData() != nullptr) != isServerConfig)
+    return nullptr;
+  if (myConfigData != nullptr)
+    return myConfigData;
+  const char *who = isServerConfig ? "RyQClientRobotToolkit::getServerConfigData()"
+                                   : "RyQClientRobotToolkit::getConfigData()";
+  lock(who);
   RyQClientConfigData *made = nullptr;
-  if (myConfigData == nullptr && myClientBase != nullptr && !isShutdownStarted() &&
-      isDataAvailable("configData"))
+  if (myConfigData == nullptr && myClientBase != nullptr && !isShutdownStarted())
   {
     made = new RyQClientConfigData(myRobotId, myClientBase);
+    made->setObjectName(isServerConfig ? QStringLiteral("Server Config Data")
+                                       : QStringLiteral("Config Data"));
     myConfigData = made;
   }
   RyQConfigData *data = myConfigData;
-  unlock("RyQClientRobotToolkit::getConfigData()");
+  unlock(who);
   if (made != nullptr)
     made->startInit();
   return data;
@@ -434,9 +453,8 @@ void RyQClientRobotToolkit::handleListening()
   const bool isSlow = audio->isListening() || audio->isTalking();
   for (const QString &camera : cameras->getCameraNames())
   {
-    RyQVideoData *video = cameras->getVideoData(camera);
-    if (video != nullptr && video->getSource() != nullptr)
-      video->getSource()->setSlowVideo(isSlow);
+    if (RyQVideoProducer *video = getVideoProducer(camera))
+      video->setSlowVideo(isSlow);
   }
 }
 
@@ -621,6 +639,8 @@ void RyQClientRobotToolkit::handleConnectResult()
   setConnected(true);
   checkDataExists();
   requestData();
+  // requestData() makes it; a subclass's own list of requests may not, and
+  // the server's messages must still reach the user.
   getMessageMgr();
   if (myNumDataRequested == 0)
   {
@@ -633,6 +653,7 @@ void RyQClientRobotToolkit::handleConnectResult()
     // the last registration could complete the count.
     setInit(true);
   }
+  setLocationInfo(false);
   if (isDataAvailable("subRobotListData"))
   {
     qDebug("RyQClientRobotToolkit::customEvent() connected to central server, running own client "
@@ -857,6 +878,10 @@ void RyQClientRobotToolkit::requestData()
   requestDataObject(getRobotData(), true);
   requestDataObject(getAuxTextData(), true);
   requestDataObject(getCameraCollectionData(), true);
+  // The configuration the server has: a robot's, or a central server's
+  // own; the other one is null.
+  requestDataObject(getConfigData(), true);
+  requestDataObject(getServerConfigData(), true);
   requestDataObject(getCommMonitorData(), true);
   requestDataObject(getDockingStatusData(), true);
   requestDataObject(getLocalizationData(), true);
@@ -867,6 +892,8 @@ void RyQClientRobotToolkit::requestData()
   requestDataObject(getClientActionData(), false);
   requestDataObject(getScheduleData(), true);
   requestDataObject(getSchedTaskListData(), true);
+  requestDataObject(getDirData(), true);
+  getMessageMgr();
   myIsAllDataRequested = true;
   unlock("RyQClientRobotToolkit::requestData()");
 }
@@ -1408,11 +1435,119 @@ RyQCameraCollectionData *RyQClientRobotToolkit::getCameraCollectionData()
       continue;
     if (!isAdded)
       isAdded = collection->addCamera(camera, "VCC4", camera, "VCC4");
-    collection->addCameraCommand(camera, c.command, c.request, c.interval);
+    const int interval = getCameraRequestInterval(camera, c.command, c.interval);
+    collection->addCameraCommand(camera, c.command, c.request, interval);
   }
   collection->setInitialized(true);
   unlock("RyQClientRobotToolkit::getCameraCollectionData()");
   return collection;
+}
+
+RyQCameraProducer *RyQClientRobotToolkit::getCameraProducer(const QString &cameraName)
+{
+  RyQCameraCollectionData *cameras = getCameraCollectionData();
+  if (cameras == nullptr)
+    return nullptr;
+  // The collection makes a camera's producer with its subject.
+  RyQCameraData *camera = cameras->getCameraData(cameraName);
+  return camera != nullptr ? dynamic_cast<RyQCameraProducer *>(camera->getCameraProducer())
+                           : nullptr;
+}
+
+RyQVideoProducer *RyQClientRobotToolkit::getVideoProducer(const QString &cameraName)
+{
+  RyQCameraCollectionData *cameras = getCameraCollectionData();
+  if (cameras == nullptr)
+    return nullptr;
+  RyQVideoData *video = cameras->getVideoData(cameraName);
+  return video != nullptr ? video->getSource() : nullptr;
+}
+
+int RyQClientRobotToolkit::getCameraRequestInterval(const QString &cameraName,
+                                                    const QString &command, int defaultMs)
+{
+  RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs();
+  RyQCameraCollectionData *cameras = myCameraCollectionData;
+  if (!RYQ_ASSERT((prefs != NULL) && (myCameraCollectionData != NULL)))
+    return defaultMs;
+  const QString dataName = cameras->getDataTypeName(cameraName, command, false);
+  const QString slowDataName = cameras->getDataTypeName(cameraName, command, true);
+  int result = defaultMs;
+  if (!RyQ::isStringEmpty(dataName))
+  {
+    // Kept under the key the camera's producers read it by.
+    const QString key = getIntervalKey(dataName);
+    result = prefs->getRequestInterval(key);
+    if (result < 0)
+    {
+      if (command == "getVideo")
+        result = prefs->getRequestInterval("videoData");
+      else if (command == "getCameraDataInt")
+        result = prefs->getRequestInterval("cameraData");
+      if (result < 0)
+        result = 100;
+      prefs->setRequestInterval(key, result);
+    }
+  }
+  if (!RyQ::isStringEmpty(slowDataName))
+  {
+    const QString key = getIntervalKey(slowDataName);
+    if (prefs->getRequestInterval(key) < 0)
+    {
+      int slow = (command == "getVideo") ? prefs->getRequestInterval("slowVideoData") : -1;
+      if (slow < 0)
+        slow = std::min(result * 10, 2000);
+      prefs->setRequestInterval(key, slow);
+    }
+  }
+  return result;
+}
+
+void RyQClientRobotToolkit::createVideoProducers()
+{
+  RyQCameraCollectionData *cameras = myCameraCollectionData;
+  if (cameras == nullptr || cameras->isEmpty())
+    return;
+  for (const QString &camera : cameras->getCameraNames())
+    getVideoProducer(camera);
+}
+
+void RyQClientRobotToolkit::handleLocationPrefsChanged() { setLocationInfo(true); }
+
+void RyQClientRobotToolkit::setLocationInfo(bool isFromSignal)
+{
+  RyQRobotCommander *commander = getRobotCommander();
+  if (commander == nullptr)
+    return;
+  if (!commander->isCommandAvailable(RyQRobotCommander::SET_SELF_IDENTIFIER) &&
+      !commander->isCommandAvailable(RyQRobotCommander::SET_HERE_GOAL))
+    return;
+  RyQLocationUserPrefs *locationPrefs = RyQEnv::getIt()->getLocationUserPrefs();
+  if (!RYQ_ASSERT(locationPrefs != NULL))
+    return;
+  if (!isFromSignal)
+  {
+    disconnect(locationPrefs, nullptr, this, nullptr);
+    connect(locationPrefs, &RyQUserPrefs::prefsChanged, this,
+            &RyQClientRobotToolkit::handleLocationPrefsChanged);
+  }
+  std::string selfId;
+  RyQ::toStdString(&selfId, locationPrefs->getComputerName());
+  if (selfId != myLastSelfId)
+  {
+    qDebug("%ssetLocationInfo setting self ID to '%s'", myLogPrefix.c_str(), selfId.c_str());
+    commander->sendCommand(RyQRobotCommander::SET_SELF_IDENTIFIER, RyQ::toQString(selfId));
+    myLastSelfId = selfId;
+  }
+  std::string hereGoal;
+  RyQ::toStdString(&hereGoal, locationPrefs->getNearestGoalName());
+  if (hereGoal != myLastHereGoal)
+  {
+    qDebug("%ssetLocationInfo setting nearest goal name to '%s'", myLogPrefix.c_str(),
+           hereGoal.c_str());
+    commander->sendCommand(RyQRobotCommander::SET_HERE_GOAL, RyQ::toQString(hereGoal));
+    myLastHereGoal = hereGoal;
+  }
 }
 
 RyQRouteListProducer *RyQClientRobotToolkit::getRouteListProducer()

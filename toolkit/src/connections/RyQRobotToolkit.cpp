@@ -7,6 +7,7 @@
 #include "RyQAudioData.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
+#include "RyQCameraProducer.h"
 #include "RyQClientActionData.h"
 #include "RyQClientActionProducer.h"
 #include "RyQCommMonitorData.h"
@@ -42,6 +43,8 @@
 #include "RyQRouteListData.h"
 #include "RyQRouteListProducer.h"
 #include "RyQSubRobotListProducer.h"
+#include "RyQVideoData.h"
+#include "RyQVideoProducer.h"
 
 RyQRobotToolkit::RyQRobotToolkit(int robotId)
   : QObject(nullptr),
@@ -461,6 +464,8 @@ RyQRobotTaskListProducer *RyQRobotToolkit::getTaskListProducer() { return nullpt
 RyQRobotTaskListProducer *RyQRobotToolkit::getSchedTaskListProducer() { return nullptr; }
 RyQSubRobotListProducer *RyQRobotToolkit::getSubRobotListProducer() { return nullptr; }
 RyQCameraCollectionProducer *RyQRobotToolkit::getCameraCollectionProducer() { return nullptr; }
+RyQCameraProducer *RyQRobotToolkit::getCameraProducer(const QString &) { return nullptr; }
+RyQVideoProducer *RyQRobotToolkit::getVideoProducer(const QString &) { return nullptr; }
 RyQMessageMgr *RyQRobotToolkit::getMessageMgr() { return myMessageMgr; }
 
 RyQConfigData *RyQRobotToolkit::getConfigData() { return myConfigData; }
@@ -485,6 +490,12 @@ RyQCameraData *RyQRobotToolkit::getCameraData(const QString &cameraName)
 {
   RyQCameraCollectionData *cameras = getCameraCollectionData();
   return cameras != nullptr ? cameras->getCameraData(cameraName) : nullptr;
+}
+
+RyQVideoData *RyQRobotToolkit::getVideoData(const QString &cameraName)
+{
+  RyQCameraCollectionData *cameras = getCameraCollectionData();
+  return cameras != nullptr ? cameras->getVideoData(cameraName) : nullptr;
 }
 
 RyQPolyData *RyQRobotToolkit::getLocalizationData()
@@ -565,6 +576,10 @@ QString RyQRobotToolkit::getErrorMessage()
 int RyQRobotToolkit::getExitErrorCode() { return myExitErrorCode; }
 
 bool RyQRobotToolkit::isShutdownStarted() { return myIsShutdownStarted; }
+
+bool RyQRobotToolkit::getCustomFlag() { return myCustomFlag; }
+
+void RyQRobotToolkit::setCustomFlag(bool isSet) { myCustomFlag = isSet; }
 
 void RyQRobotToolkit::shutdown()
 {

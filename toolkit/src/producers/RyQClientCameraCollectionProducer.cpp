@@ -12,8 +12,10 @@
 #include "RyNetPacket.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQClientCameraProducer.h"
+#include "RyQClientRobotToolkit.h"
 #include "RyQClientVideoProducer.h"
 #include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQPacketEvent.h"
 #include "RyQVideoData.h"
@@ -159,9 +161,13 @@ bool RyQClientCameraCollectionProducer::readCamera(RyNetPacket *packet,
     char commandName[512] = "";
     packet->bufToStr(command, sizeof(command));
     packet->bufToStr(commandName, sizeof(commandName));
-    const int interval = packet->readInt32();
+    int interval = packet->readInt32();
     if (!packet->isValid())
       break;
+    // The user's preferences may override the server's interval.
+    if (auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(
+            RyQEnv::getIt()->getToolkit(collection->robotId())))
+      interval = toolkit->getCameraRequestInterval(camera, RyQ::toQString(command), interval);
     qDebug("%sRyQClientCameraCollectionProducer::handleCollectionDataPacket() about to add camera "
            "%s command %s interval %i",
            logPrefix(), name, command, interval);

@@ -7,6 +7,7 @@
 #include "RyClientBase.h"
 #include "RyNetPacket.h"
 #include "RyQCameraCollectionData.h"
+#include "RyQConfigData.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQLogUserPrefs.h"
@@ -260,8 +261,8 @@ void KwEClientRobotToolkit::requestData()
       myListDrawingsCB = nullptr;
     }
   }
-  // The configuration and server configuration subjects come with their
-  // subsystem.
+  requestDataObject(getConfigData(), true);
+  requestDataObject(getServerConfigData(), true);
   requestDataObject(getSchedTaskListData(), true);
   requestDataObject(getTaskListData(), true);
   requestDataObject(getRobotStatusData(), true);
