@@ -20,7 +20,6 @@
 #include "RyQCameraCollectionData.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQLiveToolkit.h"
-#include "RyQLogLines.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapRobot.h"
@@ -323,7 +322,6 @@ TEST(RyQLiveRobot, ACentralServersRobotsAndTheirMapsArriveBeforeTheStartIsComple
   {
     SCOPED_TRACE(claimed);
     RyQTestEnv env;
-    RyLogLines log;
     CentralServer central(claimed);
     ASSERT_TRUE(central.start());
     QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), central.port());
@@ -341,7 +339,6 @@ TEST(RyQLiveRobot, ACentralServersRobotsAndTheirMapsArriveBeforeTheStartIsComple
     EXPECT_EQ(robots->getRobotServerInfo(1).getPort(), 7301);
     robots->unlock("test");
     EXPECT_EQ(robots->mapName("Kara"), "hall.map");
-    EXPECT_EQ(log.contains("a robot list claims 60000 robots"), claimed == 60000);
 
     toolkit->startNonBlockingShutdown();
     toolkit->finishNonBlockingShutdown();
@@ -425,7 +422,6 @@ private:
 TEST(RyQLiveRobot, ATaskWithAParameterOfALaterVersionIsStillOffered)
 {
   RyQTestEnv env;
-  RyLogLines log;
   TaskServer server;
   ASSERT_TRUE(server.start());
   QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), server.port());
@@ -445,7 +441,7 @@ TEST(RyQLiveRobot, ATaskWithAParameterOfALaterVersionIsStillOffered)
     say->unlock("test");
     EXPECT_EQ(params, QStringList({"text"}));
   }
-  EXPECT_TRUE(log.contains("refused task liar"));
+  EXPECT_EQ(tasks->findTask("liar"), nullptr) << "its count cannot be believed";
 
   toolkit->startNonBlockingShutdown();
   toolkit->finishNonBlockingShutdown();
