@@ -143,7 +143,9 @@ protected:
         return int(QDialog::Rejected);
       // A dialog shown again is still in the folder it was left in.
       if (data->path() != folder) {
-        EXPECT_TRUE(kweWaitFor([data] { return data->contains("maps"); }));
+        // Not before the robot's default folder is known: its own change
+        // of folder would replace the one asked for here.
+        EXPECT_TRUE(kweWaitFor([data] { return data->isInitialized() && data->contains("maps"); }));
         // The folder's name changes with its listing's first packet: only
         // the listing's end says that all its files are known (an Open of
         // a file not listed yet does nothing, and a Save would not ask
@@ -804,7 +806,7 @@ TEST_F(KwERobotFilesTest, SaveOnRobotAsksAboutAFileThatAppearedAfterTheListing)
     if (++myDirDialogRuns > 1)
       return int(QDialog::Rejected);
     RyQDirData *data = dialog->getDirData();
-    EXPECT_TRUE(kweWaitFor([data] { return data->contains("maps"); }));
+    EXPECT_TRUE(kweWaitFor([data] { return data->isInitialized() && data->contains("maps"); }));
     data->cd("maps");
     EXPECT_TRUE(kweWaitFor([data] { return data->path() == "maps" && data->contains("small.map"); }));
     // Whatever listing was still under way has ended: the folder is shown
