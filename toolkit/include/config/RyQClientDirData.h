@@ -41,6 +41,7 @@ public:
   bool contains(const QString &name, bool caseSensitive = true) override;
   bool isRoot(const char *path = nullptr) override;
   QList<RyQFileData *> rootList() override;
+  bool isListingUnderway() override;
 
   /// The server's default directory; "." until it is known.
   QString getDefaultDir();

@@ -68,6 +68,9 @@ public:
   QToolButton *cdUpButton() const { return myCdUpButton; }
   QToolButton *deleteButton() const { return myDeleteButton; }
   QStringList dirPathList() const { return myDirPathList; }
+  /// The filter chosen in the box (one of those given to setFilters());
+  /// null when none is.
+  QString selectedFilter() const { return myFilterList.value(myCurrentFilter); }
 
 public slots:
   virtual void clear();

@@ -133,6 +133,10 @@ public:
   /// Whether the robot is reached through a central server; false here.
   virtual bool isSubRobot();
   virtual QString getErrorMessage();
+  /// What the toolkit knows about the last loss of its connection: that
+  /// the server shut down, or that the connection broke after an error;
+  /// null while the connection has not been lost.
+  virtual QString getDisconnectMessage();
   /// Why the toolkit gave up connecting; 0 while it has not.
   virtual int getExitErrorCode();
   virtual bool isShutdownStarted();
@@ -257,6 +261,9 @@ public slots:
   virtual void setInit(bool init);
   virtual void setConnected(bool connected);
   virtual void setErrorMessage(const QString &text);
+  /// Kept for getDisconnectMessage(); set before the connection is told
+  /// lost, so that whoever hears of the loss can read it.
+  virtual void setDisconnectMessage(const QString &text);
   /// A change announces exitErrorCodeChanged(int) on the GUI thread.
   virtual void setExitErrorCode(int code);
   virtual void setStatusMessage(const QString &text);
@@ -295,6 +302,7 @@ protected:
   bool myIsShutdownComplete;
   bool myCustomFlag = false;
   std::string myErrorMessage;
+  QString myDisconnectMessage;
   std::atomic<int> myExitErrorCode;
   int myRobotId;
   std::string myLogPrefix;

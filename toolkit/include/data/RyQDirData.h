@@ -39,6 +39,15 @@ public:
   /// characters.  Names that come from a robot are checked with it.
   static bool isBareName(const QString &name);
 
+  /// Lists the current directory again and waits (running the event loop)
+  /// until the new listing is in, the data goes, or timeoutMs have passed;
+  /// true when the listing came.  A listing may be old by the time it is
+  /// used: whoever decides from it what to replace asks for it anew.
+  bool refreshAndWait(int timeoutMs);
+  /// Whether a listing asked for earlier is still on its way (its end not
+  /// yet told); false for data that lists at once.
+  virtual bool isListingUnderway();
+
 public slots:
   virtual void setPath(const QString &path) = 0;
   virtual void cd(const QString &name) = 0;

@@ -210,6 +210,14 @@ bool RyQClientDirData::isRoot(const char *dirPath)
   return text.empty();
 }
 
+bool RyQClientDirData::isListingUnderway()
+{
+  lock();
+  const bool isAwaited = myIsListingAwaited;
+  unlock();
+  return isAwaited;
+}
+
 QList<RyQFileData *> RyQClientDirData::rootList()
 {
   lock();

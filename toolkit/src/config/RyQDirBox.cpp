@@ -108,6 +108,9 @@ RyQDirBox::RyQDirBox(RyQDirData *dirData, bool isMultiSelection, int flags, QWid
     myFileTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     myFileTable->setShowGrid(false);
     myFileTable->setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the list for the file name field, as in any file chooser;
+    // the arrow keys move within it.
+    myFileTable->setTabKeyNavigation(false);
     myFileTable->setColumnHidden(IS_DIR_COLUMN, true);
     myFileTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     myFileTable->setSelectionMode(isMultiSelection ? QAbstractItemView::ExtendedSelection

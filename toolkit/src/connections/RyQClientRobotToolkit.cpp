@@ -1627,6 +1627,7 @@ void RyQClientRobotToolkit::handleServerShutdown()
     const QString text = isCentralServer() ? QString("Connection closed by central server %1.")
                                            : QString("Connection closed by robot %1.");
     setErrorMessage(text.arg(getRobotName()));
+    setDisconnectMessage(text.arg(getRobotName()));
     myIsConnectionLost = true;
     setConnected(false);
     setInit(true);
@@ -1644,6 +1645,7 @@ void RyQClientRobotToolkit::handleServerDisconnectOnError()
                              ? QString("Central server %1 disconnected after an error.")
                              : QString("Robot %1 disconnected after an error.");
     setErrorMessage(text.arg(getRobotName()));
+    setDisconnectMessage(text.arg(getRobotName()));
     myIsConnectionLost = true;
     myIsLostOnError = true;
     setConnected(false);

@@ -573,6 +573,14 @@ QString RyQRobotToolkit::getErrorMessage()
   return text;
 }
 
+QString RyQRobotToolkit::getDisconnectMessage()
+{
+  lock("RyQRobotToolkit::getDisconnectMessage()");
+  const QString text = myDisconnectMessage;
+  unlock("RyQRobotToolkit::getDisconnectMessage()");
+  return text;
+}
+
 int RyQRobotToolkit::getExitErrorCode() { return myExitErrorCode; }
 
 bool RyQRobotToolkit::isShutdownStarted() { return myIsShutdownStarted; }
@@ -662,6 +670,9 @@ void RyQRobotToolkit::setConnected(bool connected)
     qDebug("%ssetConnected() robot = %i, connected = %i", myLogPrefix.c_str(), myRobotId,
            connected ? 1 : 0);
     myIsConnected = connected;
+    // A new connection has not been lost yet.
+    if (connected)
+      myDisconnectMessage.clear();
     postSignal(CONNECTION_CHANGED_SIGNAL_ID, new QVariant(connected));
   }
   unlock("RyQRobotToolkit::setConnected()");
@@ -673,6 +684,13 @@ void RyQRobotToolkit::setErrorMessage(const QString &text)
   RyQ::toStdString(&myErrorMessage, text);
   postSignal(ERROR_MESSAGE_SIGNAL_ID, new QVariant(text));
   unlock("RyQRobotToolkit::setErrorMessage()");
+}
+
+void RyQRobotToolkit::setDisconnectMessage(const QString &text)
+{
+  lock("RyQRobotToolkit::setDisconnectMessage()");
+  myDisconnectMessage = text;
+  unlock("RyQRobotToolkit::setDisconnectMessage()");
 }
 
 void RyQRobotToolkit::setExitErrorCode(int code)

@@ -1,5 +1,14 @@
 #include "RyQDirData.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include "RyQEmitSignalEvent.h"
+
+#include <functional>
+
 RyQDirData::RyQDirData(QObject *parent, const char *name)
   : RyQDataSubject(parent, name, nullptr, false)
 {
@@ -18,4 +27,44 @@ bool RyQDirData::isBareName(const QString &name)
       return false;
   }
   return true;
+}
+
+bool RyQDirData::isListingUnderway() { return false; }
+
+bool RyQDirData::refreshAndWait(int timeoutMs)
+{
+  // Waits for the end of one listing: the refresh's, or a change of
+  // folder's (refresh() does not repeat one underway).
+  auto waitForListing = [this, timeoutMs](const std::function<void()> &start) {
+    QEventLoop loop;
+    bool isListed = false;
+    auto listed = [&loop, &isListed] {
+      isListed = true;
+      loop.quit();
+    };
+    connect(this, &RyQDirData::refreshComplete, &loop, listed);
+    connect(this, &RyQDirData::cdComplete, &loop, listed);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    start();
+    if (!isListed)
+    {
+      timer.start(timeoutMs);
+      loop.exec();
+    }
+    return isListed;
+  };
+  // The end of a listing asked for before may still be on its way to this
+  // thread: it is delivered first, or it would pass for the new one.
+  QCoreApplication::sendPostedEvents(this, RyQEmitSignalEvent::eventType());
+  // A listing underway was asked for before now, and may miss what has
+  // changed since: its end is awaited, then the folder is listed anew.
+  QPointer<RyQDirData> guard(this);
+  if (isListingUnderway() && !waitForListing([] {}))
+    return false;
+  if (guard.isNull())
+    return false;
+  return waitForListing([this] { refresh(); });
 }

@@ -182,22 +182,20 @@ void RyQClientRobotTaskListProducer::handlePacket(RyNetPacket *packet)
   {
     if (!reader.createArg(packet, param))
     {
-      // The rest of the record can no longer be read in step.
-      RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused task %s: parameter "
-                 "#%i cannot be read", RyQ::logPrefix(myRobotId), name, i);
-      delete task;
-      return;
+      // The task is still the robot's, with the parameters read so far.
+      // The records after this one cannot be found any more (its length
+      // is unknown), so reading on would only make up parameters.
+      qWarning("RyQClientRobotTaskListProducer::handlePacket() error creating param #%i for "
+               "task %s",
+               i, name);
+      RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: task %s keeps %i of its %i "
+                 "parameters: parameter #%i cannot be read", RyQ::logPrefix(myRobotId), name, i,
+                 count, i);
+      break;
     }
     if (!task->addParam(param))
       qWarning("RyQClientRobotTaskListProducer::handlePacket() error adding param #%i for task %s",
                i, name);
-  }
-  if (!packet->isValid())
-  {
-    RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused task %s: its record is "
-               "cut short", RyQ::logPrefix(myRobotId), name);
-    delete task;
-    return;
   }
   if (!myTaskListData->append(task, false))
     delete task;

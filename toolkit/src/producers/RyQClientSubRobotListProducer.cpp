@@ -142,18 +142,26 @@ void RyQClientSubRobotListProducer::handleRobotListPacket(RyNetPacket *packet)
   }
   qDebug("%sRyQClientSubRobotListProducer::handleRobotListPacket() receiving robot list...",
          logPrefix());
-  const int count = packet->readUInt16();
+  int count = packet->readUInt16();
   const int remaining = packet->getDataLength() - packet->getDataReadLength();
-  if (!packet->isValid() || count > remaining / MIN_ROBOT_ENTRY_BYTES)
+  const int fitting = packet->isValid() ? remaining / MIN_ROBOT_ENTRY_BYTES : 0;
+  const bool isCountTrusted = packet->isValid() && count <= fitting;
+  if (!isCountTrusted)
   {
-    RyLog::log(RyLog::Normal, "%sRyQClientSubRobotListProducer: refused a robot list of %i "
-               "robots in %i bytes", logPrefix(), count, remaining);
-    unlock();
-    return;
+    // A count the bytes cannot hold is not believed, but the entries that
+    // are there are still the central server's robots: they are read, and
+    // the list counts as received, or the toolkit would wait for it for
+    // ever.
+    RyLog::log(RyLog::Normal, "%sRyQClientSubRobotListProducer: a robot list claims %i "
+               "robots in %i bytes; reading the entries that are there", logPrefix(), count,
+               remaining);
+    count = fitting;
   }
   RyQRobotServerInfo info;
   for (int i = 0; i < count; ++i)
   {
+    if (!isCountTrusted && packet->getDataReadLength() >= packet->getDataLength())
+      break;
     if (!readRobotInfo(packet, info))
     {
       // The entries that follow cannot be read in step any more.

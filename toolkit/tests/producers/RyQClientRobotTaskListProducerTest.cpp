@@ -1,6 +1,7 @@
 // The robot task list producer: the tasks a robot offers, with their
 // classes and typed parameters, built on the GUI thread from the queued
-// reply packets; a malformed task record is refused whole.
+// reply packets; a parameter that cannot be read is left out, and a task
+// whose parameter count cannot be believed is refused.
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,13 @@ TEST(RyQClientRobotTaskListProducer, AServerWithoutRobotTaskListsIsAskedForItsPl
   EXPECT_TRUE(tasks->isInitialized());
 }
 
-TEST(RyQClientRobotTaskListProducer, MalformedTaskRecordsAreRefusedWhole)
+// A parameter that cannot be read costs only itself and the ones after it
+// (their place in the record is lost): the task stays with the parameters
+// read before.  A task whose count its bytes cannot hold is not believed
+// and is left out; the tasks before and after it stay.
+TEST(RyQClientRobotTaskListProducer, ATaskKeepsTheParametersThatCouldBeRead)
 {
+  RyQTestWarnings warnings;
   RyLogLines log;
   RyQTestNet net;
   RyQTestNetToolkit *toolkit = net.toolkit.get();
@@ -149,42 +155,98 @@ TEST(RyQClientRobotTaskListProducer, MalformedTaskRecordsAreRefusedWhole)
   struct Case
   {
     const char *what;
+    const char *name;
     RyNetPacket packet;
+    QStringList params; // of the task kept
+    bool isKept;
   };
-  RyNetPacket unknownType;
-  unknownType.writeString("odd");
-  unknownType.writeString("");
-  unknownType.writeString("");
-  unknownType.writeInt16(2);
+  auto start = [](const char *name, int count) {
+    RyNetPacket packet;
+    packet.writeString(name);
+    packet.writeString("");
+    packet.writeString("");
+    packet.writeInt16(static_cast<int16_t>(count));
+    writeParam(&packet, RyConfigArg("n", 1, "", 0, 9), true);
+    return packet;
+  };
+  RyNetPacket unknownType = start("odd", 3);
   unknownType.writeString("p");
   unknownType.writeString("");
   unknownType.writeInt8(0);
   unknownType.writeInt8('Q');
   unknownType.writeInt32(7);
-  RyNetPacket cutShort;
-  cutShort.writeString("cut");
-  cutShort.writeString("");
-  cutShort.writeString("");
-  cutShort.writeInt16(1);
-  cutShort.writeString("n");
+  writeParam(&unknownType, RyConfigArg("m", 2, "", 0, 9), true);
+  RyNetPacket cutShort = start("cut", 2);
+  cutShort.writeString("q");
   cutShort.writeString("");
   cutShort.writeInt8(0);
   cutShort.writeInt8('I');
   cutShort.writeInt32(1); // the bounds are missing
+  RyNetPacket goalCut = start("goto", 2);
+  goalCut.writeString("x");
   Case cases[] = {
-      {"a count of 30000 parameters in a few bytes",
-       taskPacket("liar", "", {RyConfigArg("n", 1, "", 0, 9)}, true, 30000)},
-      {"a parameter of an unknown type", std::move(unknownType)},
-      {"a record cut short", std::move(cutShort)},
+      {"a parameter of an unknown type", "odd", std::move(unknownType), {"n"}, true},
+      {"a record cut short", "cut", std::move(cutShort), {"n"}, true},
+      {"a goal task cut short keeps only the packet's parameters", "goto", std::move(goalCut),
+       {"n"}, true},
+      {"a count of 30000 parameters in a few bytes", "liar",
+       taskPacket("liar", "", {RyConfigArg("n", 1, "", 0, 9)}, true, 30000), {}, false},
   };
+  RyNetPacket first = taskPacket("first", "", {});
+  client->deliver("getRobotTaskList", &first);
   for (Case &c : cases)
     client->deliver("getRobotTaskList", &c.packet);
-  RyNetPacket good = taskPacket("good", "", {RyConfigArg("n", 1, "", 0, 9)});
-  client->deliver("getRobotTaskList", &good);
+  RyNetPacket last = taskPacket("last", "", {RyConfigArg("n", 1, "", 0, 9)});
+  client->deliver("getRobotTaskList", &last);
   RyNetPacket end = endPacket();
   client->deliver("getRobotTaskList", &end);
   pump();
-  EXPECT_EQ(tasks->taskNames(), QStringList({"good"}));
-  EXPECT_EQ(log.count("RyQClientRobotTaskListProducer: refused task"), 3);
+
+  QStringList expected = {"first"};
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTaskData *task = tasks->findTask(c.name);
+    if (!c.isKept)
+    {
+      EXPECT_EQ(task, nullptr);
+      continue;
+    }
+    ASSERT_NE(task, nullptr);
+    expected << c.name;
+    EXPECT_EQ(paramNames(task), c.params);
+  }
+  expected << "last";
+  EXPECT_EQ(tasks->taskNames(), expected);
+  EXPECT_EQ(paramNames(tasks->findTask("last")), QStringList({"n"}));
+  EXPECT_EQ(log.count("RyQClientRobotTaskListProducer: refused task liar"), 1);
+  EXPECT_EQ(log.count("parameter #1 cannot be read"), 3);
   EXPECT_TRUE(tasks->isInitialized());
+}
+
+TEST(RyQClientRobotTaskListProducer, APlainListRefusesParametersWithDisplayHints)
+{
+  RyQTestWarnings warnings;
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"getTaskList"});
+  RyQTestClient *client = toolkit->client();
+  RyQTaskListData *tasks = toolkit->getTaskListData();
+  ASSERT_NE(tasks, nullptr);
+  // Without display hints a lower-case type is no parameter: the task keeps
+  // the one before it.
+  RyNetPacket beep;
+  beep.writeString("beep");
+  beep.writeString("");
+  beep.writeInt16(2);
+  writeParam(&beep, RyConfigArg("times", 2, "how often", 1, 9), false);
+  writeParam(&beep, RyConfigArg("pitch", 2, "how high", 1, 9), true);
+  client->deliver("getTaskList", &beep);
+  RyNetPacket end = endPacket();
+  client->deliver("getTaskList", &end);
+  pump();
+  ASSERT_EQ(tasks->taskNames(), QStringList({"beep"}));
+  EXPECT_EQ(paramNames(tasks->findTask("beep")), QStringList({"times"}));
+  EXPECT_TRUE(warnings.warnings().join("\n").contains(
+      "error creating param #1 for task beep"));
 }

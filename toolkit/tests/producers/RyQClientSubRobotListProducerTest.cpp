@@ -1,8 +1,10 @@
 // The list of a central server's robots: the list, robots added and
-// removed, and the map each robot uses; lists that lie about their length
-// are refused.
+// removed, and the map each robot uses; a list that lies about its length
+// brings the robots it holds.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "RyNetPacket.h"
 #include "RyQLogLines.h"
@@ -98,46 +100,78 @@ TEST(RyQClientSubRobotListProducer, RobotsAndTheirMapsFollowTheCentralServer)
   EXPECT_EQ(robots->mapName("Max"), "lab.map");
 }
 
-TEST(RyQClientSubRobotListProducer, ListsThatLieAboutTheirLengthAreRefused)
+// A list whose count its bytes cannot hold, or whose last entry is cut
+// short, still brings the robots it holds, and counts as received: the
+// central server's toolkit must not wait for a list that never comes.
+TEST(RyQClientSubRobotListProducer, ListsThatLieAboutTheirLengthKeepTheRobotsTheyHold)
+{
+  struct Case
+  {
+    const char *what;
+    std::function<void(RyNetPacket *)> write;
+    QStringList robots;
+    const char *logLine;
+  };
+  const Case cases[] = {
+      {"60000 robots in the bytes of one",
+       [](RyNetPacket *p) {
+         p->writeUInt16(60000);
+         writeRobot(p, "", 7272, "Kara");
+       },
+       {"Kara"}, "a robot list claims 60000 robots in 23 bytes"},
+      {"two announced, the second cut short",
+       [](RyNetPacket *p) {
+         p->writeUInt16(2);
+         writeRobot(p, "", 7272, "Kara");
+         p->writeString("10.0.0.9");
+         p->writeUInt16(7273);
+         p->writeBytes("Lo", 2);
+       },
+       {"Kara"}, "Error processing clientList entry #1"},
+      {"no count at all", [](RyNetPacket *) {}, {}, "a robot list claims 0 robots in 0 bytes"},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestWarnings warnings;
+    RyLogLines log;
+    RyQTestNet net;
+    RyQTestNetToolkit *toolkit = net.toolkit.get();
+    toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
+    RyQTestClient *client = toolkit->client();
+    RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+    ASSERT_NE(robots, nullptr);
+    EXPECT_FALSE(robots->hasMapNames());
+    RyNetPacket list;
+    c.write(&list);
+    client->deliver("clientList", &list);
+    pump();
+    EXPECT_EQ(names(robots), c.robots);
+    EXPECT_TRUE(robots->isInitialized()) << "no map names are asked of this server";
+    if (c.logLine != nullptr)
+      EXPECT_TRUE(log.contains(c.logLine)) << c.logLine;
+  }
+}
+
+TEST(RyQClientSubRobotListProducer, AnnouncementsCutShortAreRefused)
 {
   RyQTestWarnings warnings;
-  RyLogLines log;
   RyQTestNet net;
   RyQTestNetToolkit *toolkit = net.toolkit.get();
   toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
   RyQTestClient *client = toolkit->client();
   RyQSubRobotListData *robots = toolkit->getSubRobotListData();
   ASSERT_NE(robots, nullptr);
-  EXPECT_FALSE(robots->hasMapNames());
-
-  // 60000 robots in the bytes of one: refused whole, nothing changes.
-  RyNetPacket liar;
-  liar.writeUInt16(60000);
-  writeRobot(&liar, "", 7272, "Kara");
-  client->deliver("clientList", &liar);
+  RyNetPacket list;
+  list.writeUInt16(1);
+  writeRobot(&list, "", 7272, "Kara");
+  client->deliver("clientList", &list);
   pump();
-  EXPECT_TRUE(names(robots).isEmpty());
-  EXPECT_FALSE(robots->isInitialized());
-  EXPECT_TRUE(log.contains("refused a robot list of 60000 robots"));
-
-  // Two announced, the second cut short: the first is kept, the list has
-  // arrived (no map names are asked of this server).
-  RyNetPacket cut;
-  cut.writeUInt16(2);
-  writeRobot(&cut, "", 7272, "Kara");
-  cut.writeString("10.0.0.9");
-  cut.writeUInt16(7273);
-  cut.writeBytes("Lo", 2);
-  client->deliver("clientList", &cut);
-  pump();
-  EXPECT_EQ(names(robots), QStringList({"Kara"}));
-  EXPECT_TRUE(robots->isInitialized());
-  EXPECT_TRUE(log.contains("Error processing clientList entry #1"));
 
   RyNetPacket badAdd;
   badAdd.writeString("host");
   client->deliver("clientAdded", &badAdd);
   pump();
   EXPECT_EQ(names(robots), QStringList({"Kara"}));
-  EXPECT_EQ(warnings.assertCount("packet->isValid()"), 2);
+  EXPECT_EQ(warnings.assertCount("packet->isValid()"), 1);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "../display/RyQDisplayTestSupport.h"
+#include "RyConfigArg.h"
 #include "RyMapSimple.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQClientRobotToolkit.h"
@@ -34,6 +35,7 @@
 #include "RyQWaitFor.h"
 #include "RyServerBase.h"
 #include "RyServerClient.h"
+#include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 #include "RyQScriptedServer.h"
 #include "RyQTestEnv.h"
@@ -248,11 +250,14 @@ TEST(RyQLiveRobot, MalformedPacketsFromAPeerAreRefusedAndChangeNothing)
 namespace {
 
 // Our own server playing a central server that manages two robots, one of
-// them on the central server's own host.
+// them on the central server's own host; its list may claim more robots
+// than it holds.
 class CentralServer
 {
 public:
-  CentralServer() : myListCB(this, &CentralServer::list), myMapsCB(this, &CentralServer::maps)
+  explicit CentralServer(int claimedCount = 2)
+    : myClaimedCount(claimedCount), myListCB(this, &CentralServer::list),
+      myMapsCB(this, &CentralServer::maps)
   {
     myServer.addData("clientList", "the robots", &myListCB, "none", "robots", "Central");
     myServer.addData("clientAdded", "a robot came", nullptr, "none", "robot", "Central");
@@ -286,7 +291,7 @@ private:
   void list(RyServerClient *client, RyNetPacket *)
   {
     RyNetPacket reply;
-    reply.writeUInt16(2);
+    reply.writeUInt16(static_cast<uint16_t>(myClaimedCount));
     writeRobot(&reply, "", 7300, "Kara");
     writeRobot(&reply, "127.0.0.2", 7301, "Lou");
     client->sendPacketTcp(&reply);
@@ -301,6 +306,7 @@ private:
     client->sendPacketTcp(&end);
   }
 
+  int myClaimedCount;
   RyServerBase myServer{false, "Central"};
   RyFunctor2C<CentralServer, RyServerClient *, RyNetPacket *> myListCB;
   RyFunctor2C<CentralServer, RyServerClient *, RyNetPacket *> myMapsCB;
@@ -310,24 +316,132 @@ private:
 
 TEST(RyQLiveRobot, ACentralServersRobotsAndTheirMapsArriveBeforeTheStartIsComplete)
 {
+  // A list that claims more robots than it holds still brings the two it
+  // holds, and the start completes.
+  for (int claimed : {2, 60000})
+  {
+    SCOPED_TRACE(claimed);
+    RyQTestEnv env;
+    CentralServer central(claimed);
+    ASSERT_TRUE(central.start());
+    QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), central.port());
+    RyQRobotToolkit::setIt(toolkit);
+    toolkit->init();
+    ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isInitialized(); }));
+    ASSERT_TRUE(toolkit->getErrorMessage().isEmpty()) << toolkit->getErrorMessage().toStdString();
+    EXPECT_TRUE(toolkit->isCentralServer());
+    RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+    ASSERT_NE(robots, nullptr);
+    EXPECT_TRUE(robots->isInitialized());
+    robots->lock("test");
+    ASSERT_EQ(robots->getRobotServerCount(), 2);
+    EXPECT_STREQ(robots->getRobotServerInfo(0).getHostName(), "127.0.0.1");
+    EXPECT_EQ(robots->getRobotServerInfo(1).getPort(), 7301);
+    robots->unlock("test");
+    EXPECT_EQ(robots->mapName("Kara"), "hall.map");
+
+    toolkit->startNonBlockingShutdown();
+    toolkit->finishNonBlockingShutdown();
+    delete toolkit.data();
+    ryqDeliverPostedEvents();
+  }
+}
+
+namespace {
+
+// Our own server offering a robot's tasks, one of whose parameters no
+// client can read, and one task that claims more parameters than it holds.
+class TaskServer
+{
+public:
+  TaskServer() : myTasksCB(this, &TaskServer::tasks)
+  {
+    myServer.addData("getRobotTaskList", "the tasks", &myTasksCB, "none", "tasks", "Robot");
+  }
+  ~TaskServer()
+  {
+    myServer.stopRunning();
+    myServer.join();
+  }
+  bool start()
+  {
+    if (!myServer.open(0, "127.0.0.1", true))
+      return false;
+    myServer.runAsync();
+    return true;
+  }
+  int port() const { return myServer.getTcpPort(); }
+
+private:
+  static void writeTask(RyNetPacket *packet, const char *name, int count)
+  {
+    packet->writeString(name);
+    packet->writeString("");
+    packet->writeString("Speech");
+    packet->writeInt16(static_cast<int16_t>(count));
+  }
+  static void writeText(RyNetPacket *packet, const char *name, const char *value)
+  {
+    packet->writeString(name);
+    packet->writeString("");
+    packet->writeInt8(0);
+    packet->writeInt8('s');
+    packet->writeString(value);
+    packet->writeString("");
+  }
+  void tasks(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket say;
+    writeTask(&say, "say", 3);
+    writeText(&say, "text", "hello");
+    say.writeString("voice"); // a type of a later version
+    say.writeString("");
+    say.writeInt8(0);
+    say.writeInt8('V');
+    say.writeString("alto");
+    writeText(&say, "language", "en");
+    client->sendPacketTcp(&say);
+    RyNetPacket liar;
+    writeTask(&liar, "liar", 20000);
+    writeText(&liar, "text", "hi");
+    client->sendPacketTcp(&liar);
+    RyNetPacket wait;
+    writeTask(&wait, "wait", 0);
+    client->sendPacketTcp(&wait);
+    RyNetPacket end;
+    end.writeString("");
+    client->sendPacketTcp(&end);
+  }
+
+  RyServerBase myServer{false, "Tasks"};
+  RyFunctor2C<TaskServer, RyServerClient *, RyNetPacket *> myTasksCB;
+};
+
+} // namespace
+
+TEST(RyQLiveRobot, ATaskWithAParameterOfALaterVersionIsStillOffered)
+{
   RyQTestEnv env;
-  CentralServer central;
-  ASSERT_TRUE(central.start());
-  QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), central.port());
+  TaskServer server;
+  ASSERT_TRUE(server.start());
+  QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), server.port());
   RyQRobotToolkit::setIt(toolkit);
   toolkit->init();
   ASSERT_TRUE(ryqWaitFor([&] { return toolkit->isInitialized(); }));
-  ASSERT_TRUE(toolkit->getErrorMessage().isEmpty()) << toolkit->getErrorMessage().toStdString();
-  EXPECT_TRUE(toolkit->isCentralServer());
-  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
-  ASSERT_NE(robots, nullptr);
-  EXPECT_TRUE(robots->isInitialized());
-  robots->lock("test");
-  ASSERT_EQ(robots->getRobotServerCount(), 2);
-  EXPECT_STREQ(robots->getRobotServerInfo(0).getHostName(), "127.0.0.1");
-  EXPECT_EQ(robots->getRobotServerInfo(1).getPort(), 7301);
-  robots->unlock("test");
-  EXPECT_EQ(robots->mapName("Kara"), "hall.map");
+  RyQTaskListData *tasks = toolkit->getTaskListData();
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_TRUE(ryqWaitFor([&] { return tasks->isInitialized(); }));
+  EXPECT_EQ(tasks->taskNames(), QStringList({"say", "wait"}));
+  if (RyQTaskData *say = tasks->findTask("say"))
+  {
+    QStringList params;
+    say->lock("test");
+    for (const RyConfigArg &p : *say->params())
+      params << p.getName();
+    say->unlock("test");
+    EXPECT_EQ(params, QStringList({"text"}));
+  }
+  EXPECT_EQ(tasks->findTask("liar"), nullptr) << "its count cannot be believed";
 
   toolkit->startNonBlockingShutdown();
   toolkit->finishNonBlockingShutdown();

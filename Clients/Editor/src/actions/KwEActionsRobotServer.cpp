@@ -25,6 +25,7 @@
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
+#include "RyQDirBox.h"
 #include "RyQDirData.h"
 #include "RyQDirDialog.h"
 #include "RyQEnv.h"
@@ -63,6 +64,10 @@ bool isPrivateDirectory(const QString &path)
   return lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
          info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
+
+/// How long a save waits for the robot's folder to be listed again before
+/// it decides from the listing it has.
+const int RELIST_TIMEOUT_MS = 10000;
 
 /// Lets the interface run for a moment while a transfer goes on.
 void letTransfersRun()
@@ -356,11 +361,16 @@ void KwEActionsRobotServer::handleConnectionChanged(int robotId, bool connected)
     const QString robotName = toolkit->getRobotName();
     if (KwEConfigChecker *checker = myConfigCheckers.take(robotName).data())
       checker->deleteLater();
-    // A connection that ended by an error is told; one the user closed is
-    // not.
-    if (!RyQEnv::getIt()->isShuttingDown() &&
-        (!toolkit->getErrorMessage().isEmpty() || toolkit->getExitErrorCode() != 0))
-      toolkitMessage = tr("Robot %1 disconnected after an error.").arg(robotName);
+    // A connection that the server ended, or that broke, is told as the
+    // toolkit knows it (a server that shut down is no error); one the user
+    // closed is not told.
+    if (!RyQEnv::getIt()->isShuttingDown()) {
+      const QString lost = toolkit->getDisconnectMessage();
+      if (!lost.isEmpty())
+        toolkitMessage = lost;
+      else if (!toolkit->getErrorMessage().isEmpty() || toolkit->getExitErrorCode() != 0)
+        toolkitMessage = tr("Robot %1 disconnected after an error.").arg(robotName);
+    }
     if (isBusy(mgr))
       transferMessage =
           tr("\n\nThe requested file transfers were not successfully\ncompleted.");
@@ -402,9 +412,13 @@ QString KwEActionsRobotServer::makeTempLocalName(const QString &remotePath)
   if (RYQ_ASSERT(prefs != NULL))
     dir = prefs->getTempPathName();
   if (dir.isEmpty()) {
-    const QString user = qEnvironmentVariable("USER");
-    dir = QStringLiteral("/tmp") + QDir::separator() +
-          (user.isEmpty() ? appName() : user + QLatin1Char('.') + appName());
+    // Without a user name the numeric user id keeps the folder this
+    // user's own: a name shared by every such user would make the first
+    // one's folder refused to all the others.
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+      user = QString::number(static_cast<qulonglong>(geteuid()));
+    dir = QStringLiteral("/tmp") + QDir::separator() + user + QLatin1Char('.') + appName();
     qDebug("KwEActionsRobotServer::openRemoteFile set tempPathName = %s", qUtf8Printable(dir));
   }
   const QString fileName = RyQFileData::getFileName(remotePath);
@@ -644,7 +658,17 @@ bool KwEActionsRobotServer::saveFileOnRobot(const QString &robotName)
     const int result = dialog->exec();
     if (guard.isNull() || windowGuard.isNull() || result != QDialog::Accepted)
       break;
-    const QString chosen = dialog->getSelectedFile();
+    // A name typed without its extension gets the chosen format's, as in
+    // a local Save As: without it the file would not be listed where maps
+    // are opened.
+    QString chosen = dialog->getSelectedFile();
+    if (ff != nullptr) {
+      QString chosenFilter =
+          dialog->getDirBox() != nullptr ? dialog->getDirBox()->selectedFilter() : QString();
+      if (ff->getFormatFromFilter(chosenFilter).isEmpty())
+        chosenFilter = mapFilter;
+      chosen = mapWindow->adjustSaveFileName(chosen, chosenFilter);
+    }
     const QString chosenName = RyQFileData::getFileName(chosen);
     const bool isOwn = mainWindow->findLocalFilePath(robotName, chosen) == window->getFilePathName();
     if (!isOwn && mainWindow->isEditWindowOpen(mainWindow->findLocalFilePath(robotName, chosen))) {
@@ -654,6 +678,13 @@ bool KwEActionsRobotServer::saveFileOnRobot(const QString &robotName)
                                  .arg(chosenName),
                              tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
       break;
+    }
+    if (!isOwn) {
+      // The folder was listed when the dialog came up: a file that has
+      // appeared on the robot since must be asked about as well.
+      dirData->refreshAndWait(RELIST_TIMEOUT_MS);
+      if (guard.isNull() || windowGuard.isNull())
+        break;
     }
     if (!isOwn && dirData->contains(chosenName)) {
       const int answer = RyQMessageBox::warning(

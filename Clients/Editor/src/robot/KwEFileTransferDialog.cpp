@@ -34,6 +34,10 @@ QString appName()
   return RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString();
 }
 
+/// How long a transfer waits for its target folder to be listed again
+/// before it decides from the listing it has.
+const int RELIST_TIMEOUT_MS = 10000;
+
 } // namespace
 
 KwEIconLabel::KwEIconLabel(const QIcon &iconSet, QWidget *parent)
@@ -263,6 +267,15 @@ void KwEFileTransferDialog::transferFiles(int type, int sourceBox, int targetBox
   }
   if (files.isEmpty())
     return;
+  // The target folder is listed again before anything is decided: a file
+  // that has appeared there since it was shown must be asked about too.
+  QPointer<KwEFileTransferDialog> self(this);
+  if (RyQDirData *shown = myDirBoxes[targetBox]->getDirData())
+    shown->refreshAndWait(RELIST_TIMEOUT_MS);
+  if (self.isNull() || myIsDisconnected || myDirBoxes[targetBox] == nullptr) {
+    qDeleteAll(files);
+    return;
+  }
   RyQDirData *target = myDirBoxes[targetBox]->getDirData();
   QVector<char> marks(files.size(), 0);
   bool isAnyMarked = false;

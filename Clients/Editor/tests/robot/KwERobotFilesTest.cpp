@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTimer>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "KwEActionsFile.h"
 #include "KwEActionsRobotServer.h"
@@ -45,6 +47,11 @@
 #include "RyQMessageBox.h"
 #include "RyQGlobal.h"
 #include "RyQRobotToolkit.h"
+#include "KwEClientRobotToolkit.h"
+#include "RyQClientRobotUserPrefs.h"
+#include "RyQScriptedServer.h"
+#include "RyUtil.h"
+#include <atomic>
 
 namespace
 {
@@ -136,7 +143,9 @@ protected:
         return int(QDialog::Rejected);
       // A dialog shown again is still in the folder it was left in.
       if (data->path() != folder) {
-        EXPECT_TRUE(kweWaitFor([data] { return data->contains("maps"); }));
+        // Not before the robot's default folder is known: its own change
+        // of folder would replace the one asked for here.
+        EXPECT_TRUE(kweWaitFor([data] { return data->isInitialized() && data->contains("maps"); }));
         // The folder's name changes with its listing's first packet: only
         // the listing's end says that all its files are known (an Open of
         // a file not listed yet does nothing, and a Save would not ask
@@ -462,6 +471,25 @@ TEST_F(KwERobotFilesTest, LocalCopiesGoOnlyIntoAPrivateFolder)
   ASSERT_EQ(stat(QFile::encodeName(expectedDir).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   QDir(expectedDir).removeRecursively();
+
+  // Without a user name: the numeric user id takes its place, so that
+  // users without one do not share (and refuse each other) one folder.
+  const QString uidDir = QStringLiteral("/tmp/%1.%2")
+                             .arg(QString::number(geteuid()), RyQEnv::getIt()->getAppName());
+  const bool wasThere = QFileInfo::exists(uidDir);
+  qunsetenv("USER");
+  prefs()->setTempPathName(QString());
+  myBoxes.texts.clear();
+  const QString uidName = myActions->makeTempLocalName("/maps/c.map");
+  qputenv("USER", oldUser);
+  EXPECT_TRUE(myBoxes.texts.isEmpty()) << myBoxes.texts.join("\n").toStdString();
+  EXPECT_EQ(QFileInfo(uidName).absolutePath(), uidDir);
+  EXPECT_EQ(prefs()->getTempPathName(), uidDir);
+  ASSERT_EQ(stat(QFile::encodeName(uidDir).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, geteuid());
+  if (!wasThere)
+    QDir(uidDir).removeRecursively();
 }
 
 TEST_F(KwERobotFilesTest, AfterAnUploadTheRobotIsOfferedTheMap)
@@ -595,8 +623,9 @@ TEST_F(KwERobotFilesTest, FilesTravelBothWaysThroughTheTransferDialog)
 }
 
 // A robot whose connection goes by itself is told in "Robot Disconnected",
-// and its file windows go with it; a connection the user closes is not
-// told.
+// and its file windows go with it: a server that shuts down (and says so)
+// is told as closed by the robot, not as an error; a connection the user
+// closes is not told.
 TEST_F(KwERobotFilesTest, ALostRobotIsToldAndItsTransferWindowGoes)
 {
   struct Case {
@@ -635,10 +664,220 @@ TEST_F(KwERobotFilesTest, ALostRobotIsToldAndItsTransferWindowGoes)
     if (c.isServerGone) {
       ASSERT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
       EXPECT_EQ(captions[0], RyQEnv::getIt()->getAppName() + " - Robot Disconnected");
-      EXPECT_EQ(texts[0], QString("Robot %1 disconnected after an error.\n").arg(robotName));
+      EXPECT_EQ(texts[0], QString("Connection closed by robot %1.\n").arg(robotName));
     } else {
       EXPECT_TRUE(texts.isEmpty()) << texts.join("\n").toStdString();
     }
     kweShutdownRobots();
   }
+}
+
+// A connection that breaks without the server's goodbye is told as an
+// error.
+TEST_F(KwERobotFilesTest, AConnectionThatBreaksIsToldAsAnError)
+{
+  start();
+  RyQScriptedServer peer;
+  ASSERT_TRUE(peer.listening());
+  std::atomic<bool> isBroken{false};
+  peer.run([&isBroken](RyQScriptedServer &s) {
+    if (!s.login({"getDirListing"}))
+      return;
+    while (!isBroken.load() && !s.done())
+      RyUtil::sleep(2);
+    s.closeConnection();
+  });
+  const int robotId = RyQEnv::getIt()->getNextRobotId();
+  QPointer<KwEClientRobotToolkit> toolkit = new KwEClientRobotToolkit(
+      robotId, RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", peer.port(), "Kara"));
+  toolkit->getClientRobotUserPrefs()->setRetryConnect(false);
+  RyQRobotToolkit::setIt(toolkit);
+  toolkit->init();
+  ASSERT_TRUE(kweWaitFor([&toolkit] { return toolkit->isConnected(); }));
+  const QString robotName = toolkit->getRobotName();
+  ASSERT_EQ(myActions->getRobotId(robotName), robotId);
+
+  QStringList texts;
+  RyQMessageBox::setAnswerHook([&texts](RyQMessageBox *box) {
+    texts << box->text();
+    return 0;
+  });
+  isBroken = true;
+  EXPECT_TRUE(kweWaitFor([&texts] { return !texts.isEmpty(); }));
+  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  ASSERT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
+  EXPECT_EQ(texts[0], QString("Robot %1 disconnected after an error.\n").arg(robotName));
+  EXPECT_TRUE(toolkit->getDisconnectMessage().contains("after an error"));
+  peer.stop();
+  peer.join();
+}
+
+namespace
+{
+
+/// Opens a local copy of the small map, ready to be saved on the robot.
+KwEEditMapWindow *openLocalMap(KwEMainWindow *main, const QString &path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(kweSmallMapText()) < 0)
+    return nullptr;
+  file.close();
+  main->addEditWindow(path);
+  auto *window = qobject_cast<KwEEditMapWindow *>(main->activeEditWindow());
+  if (window == nullptr || !kweWaitFor([window] {
+        return window->mapData() != nullptr && window->mapData()->isInitialized() &&
+               window->mapData()->findObject("G1", true) != nullptr && window->canDraw();
+      }))
+    return nullptr;
+  return window;
+}
+
+} // namespace
+
+// A name typed without an extension in Save on Robot gets the chosen
+// format's, as in a local Save As, so that Open on Robot lists the file;
+// a name with it stays as it is.
+TEST_F(KwERobotFilesTest, SaveOnRobotAddsTheChosenFormatsExtension)
+{
+  start();
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char *typed;
+    const char *stored;
+    const char *goal; // G1's new name, to find the save in the file
+  };
+  const Case cases[] = {{"willow-copy", "maps/willow-copy.map", "Willow"},
+                        {"plan.map", "maps/plan.map", "Plan"}};
+  QString goal = "G1";
+  bool isLoggedIn = false;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    renameGoal(window, goal, c.goal);
+    goal = c.goal;
+    myDirDialogRuns = 0;
+    answerDirDialogs("maps", c.typed);
+    ProgressCloser closer;
+    if (!isLoggedIn)
+      runWithLogin(&KwEActionsRobotServer::handleSaveAsRemoteFile,
+                   KwEActionsRobotServer::SAVE_TASK, "ann", "secret");
+    else
+      EXPECT_TRUE(myActions->saveFileOnRobot(myServer.name()));
+    isLoggedIn = true;
+    EXPECT_TRUE(closer.errors.isEmpty()) << closer.errors.join("\n").toStdString();
+    EXPECT_EQ(window->getRemoteFilePath(), c.stored);
+    EXPECT_TRUE(myServer.read(c.stored).contains(QByteArray("\"") + c.goal + "\""));
+    EXPECT_TRUE(window->undoStack()->isClean());
+    auto *dialog = qobject_cast<RyQDirDialog *>(myActions->findSaveDialog(myServer.name()));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getDirBox()->selectedFilter(), "Map (*.map)") << "the format chosen";
+  }
+  EXPECT_FALSE(QFileInfo::exists(myServer.path("maps/willow-copy")))
+      << "stored without its extension";
+
+  // Open on Robot, with its map filter, lists both.
+  myDirDialogRuns = 0;
+  QStringList listed;
+  RyQDirDialog::setExecHook([&listed](RyQDirDialog *dialog) {
+    RyQDirData *data = dialog->getDirData();
+    if (data != nullptr && data->path() == "maps" && data->refreshAndWait(5000)) {
+      QTableWidget *table = dialog->getDirBox()->fileTable();
+      for (int row = 0; row < table->rowCount(); ++row)
+        if (!table->isRowHidden(row) && table->item(row, 0) != nullptr)
+          listed << table->item(row, 0)->text();
+    }
+    return int(QDialog::Rejected);
+  });
+  EXPECT_TRUE(myActions->openFileOnRobot(myServer.name()));
+  EXPECT_TRUE(listed.contains("willow-copy.map")) << listed.join(", ").toStdString();
+  EXPECT_TRUE(listed.contains("plan.map")) << listed.join(", ").toStdString();
+}
+
+// A file that appears on the robot after its folder was listed is asked
+// about before Save on Robot replaces it: the folder is listed again first.
+TEST_F(KwERobotFilesTest, SaveOnRobotAsksAboutAFileThatAppearedAfterTheListing)
+{
+  start();
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
+  ASSERT_NE(window, nullptr);
+  renameGoal(window, "G1", "Desk");
+  const QByteArray theirs = "someone else's map\n";
+  RyQDirDialog::setExecHook([this, theirs](RyQDirDialog *dialog) {
+    if (++myDirDialogRuns > 1)
+      return int(QDialog::Rejected);
+    RyQDirData *data = dialog->getDirData();
+    EXPECT_TRUE(kweWaitFor([data] { return data->isInitialized() && data->contains("maps"); }));
+    data->cd("maps");
+    EXPECT_TRUE(kweWaitFor([data] { return data->path() == "maps" && data->contains("small.map"); }));
+    // Whatever listing was still under way has ended: the folder is shown
+    // whole.
+    EXPECT_TRUE(data->refreshAndWait(5000));
+    EXPECT_FALSE(data->contains("late.map"));
+    // Someone else puts a file of that name there meanwhile.
+    EXPECT_TRUE(myServer.write("maps/late.map", theirs));
+    dialog->setFileName("late.map");
+    dialog->getAcceptButton()->click();
+    return dialog->result();
+  });
+  myBoxes.answers = {1}; // "No": the dialog comes back, and is cancelled
+  myBoxes.texts.clear();
+  runWithLogin(&KwEActionsRobotServer::handleSaveAsRemoteFile, KwEActionsRobotServer::SAVE_TASK,
+               "ann", "secret");
+  ASSERT_EQ(myBoxes.texts.size(), 1) << myBoxes.texts.join("\n").toStdString();
+  EXPECT_EQ(myBoxes.texts[0], QString("The file late.map already exists on %1.\n\nDo you want "
+                                      "to replace the existing file?")
+                                  .arg(myServer.name()));
+  EXPECT_EQ(myDirDialogRuns, 2);
+  EXPECT_EQ(myServer.read("maps/late.map"), theirs);
+  EXPECT_FALSE(window->isRemoteFile());
+}
+
+// The same for an upload in the Download/Upload window: the robot's folder
+// is listed again, and a file that appeared in it is asked about.
+TEST_F(KwERobotFilesTest, AnUploadAsksAboutAFileThatAppearedAfterTheListing)
+{
+  start();
+  const QString local = myDir.filePath("local");
+  ASSERT_TRUE(QDir().mkpath(local));
+  prefs()->setLocalPathName(local);
+  {
+    QFile up(QDir(local).filePath("up.map"));
+    ASSERT_TRUE(up.open(QIODevice::WriteOnly));
+    up.write(kweSmallMapText());
+  }
+  runWithLogin(&KwEActionsRobotServer::handleTransferFiles, KwEActionsRobotServer::TRANSFER_TASK,
+               "ann", "secret");
+  auto *dialog = qobject_cast<KwEFileTransferDialog *>(myActions->findTransferDialog(myServer.name()));
+  ASSERT_NE(dialog, nullptr);
+  RyQDirData *robotData = dialog->dirBox(0)->getDirData();
+  RyQDirData *localData = dialog->dirBox(1)->getDirData();
+  ASSERT_TRUE(kweWaitFor([localData] { return localData->contains("up.map"); }));
+  ASSERT_TRUE(kweWaitFor([robotData] { return robotData->contains("maps"); }));
+  robotData->cd("maps");
+  ASSERT_TRUE(kweWaitFor([robotData] { return robotData->path() == "maps" && robotData->contains("small.map"); }));
+  ASSERT_TRUE(robotData->refreshAndWait(5000)) << "the folder's listing did not end";
+  ASSERT_FALSE(robotData->contains("up.map"));
+
+  const QByteArray theirs = "someone else's map\n";
+  ASSERT_TRUE(myServer.write("maps/up.map", theirs));
+  QStringList asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+      if (auto *confirm = qobject_cast<KwEFileTransferConfirmDialog *>(widget))
+        if (confirm->isVisible()) {
+          asked << confirm->windowTitle();
+          confirm->cancelButton()->click();
+        }
+  });
+  answer.start(20);
+  dialog->dirBox(1)->setAllSelected(true, false);
+  ASSERT_TRUE(dialog->transferButton(1)->isEnabled());
+  dialog->transferButton(1)->click();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].endsWith("Confirm File Overwrite")) << asked[0].toStdString();
+  EXPECT_TRUE(robotData->contains("up.map")) << "the listing shown is the new one";
+  for (int i = 0; i < 10; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(myServer.read("maps/up.map"), theirs);
 }
