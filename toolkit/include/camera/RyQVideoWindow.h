@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QSizePolicy>
 #include <QWidget>
+#include <functional>
 
 #include "RyQHasCameraName.h"
 #include "RyQHasRobotId.h"
@@ -32,6 +33,13 @@ class RyQVideoData;
 /// also go on to the parent.  A hidden window pauses its subject's
 /// producer and a shown one resumes it, so no pictures are fetched for a
 /// window nobody sees.
+///
+/// Each repaint scales the frame into a window-sized off-screen picture,
+/// draws the overlays there and copies it to the screen.  When that
+/// picture cannot be allocated the window warns "not enough memory",
+/// paints its black background and emits insufficientResources() from the
+/// event loop.  Both pictures are renewed 1 s after the window is first
+/// shown and then every 5 minutes while its video runs.
 class RyQVideoWindow : public QWidget,
                        public RyQHasRobotId,
                        public RyQHasCameraName,
@@ -51,6 +59,22 @@ public:
   };
   /// The refresh interval of the shared timer, in ms.
   static constexpr int REFRESH_MS = 75;
+  /// The pictures are first renewed this long after the first show, in ms.
+  static constexpr int FIRST_BUFFER_MS = 1000;
+  /// And then again every so long, in ms.
+  static constexpr int BUFFER_RENEW_MS = 300000;
+  /// The signal id of the event that announces insufficientResources().
+  static constexpr unsigned int INSUFFICIENT_RESOURCES_SIGNAL_ID = 76945;
+
+  /// Makes a picture of width x height device pixels; a null picture means
+  /// that there was not enough memory.
+  using PixmapAllocator = std::function<QPixmap(int width, int height)>;
+  /// Replaces how every window allocates its pictures (tests make it
+  /// fail); an empty function restores the plain allocation.
+  static void setPixmapAllocator(PixmapAllocator allocator);
+  /// Replaces the renewal schedule of windows shown from now on (tests
+  /// shorten it); zero or negative values restore the defaults.
+  static void setBufferTimeouts(int firstMs, int renewMs);
 
   /// The video data may be null (the window then paints black).
   RyQVideoWindow(RyQVideoData *videoData, QWidget *parent = nullptr, VideoSize size = Medium,
@@ -80,6 +104,11 @@ public:
   bool isKeyAutoRepeat() override { return myIsLastKeyAutoRepeat; }
   /// The last decoded frame (null before the first).
   const QPixmap &framePixmap() const { return myFramePixmap; }
+  /// The window-sized picture copied to the screen (null when it could not
+  /// be allocated).
+  const QPixmap &offscreenPixmap() const { return myOffscreenPixmap; }
+  /// The renewal timer; null before the first show.
+  QTimer *bufferTimer() const { return myBufferTimer; }
 
   /// The video-size menu: the five presets and, when allowed, the free
   /// size, with the current one checked.
@@ -98,6 +127,9 @@ public slots:
   virtual void refreshVideoData();
   virtual void updateResizable();
   virtual void handleVideoSizeChange(int id);
+  /// Renews both pictures while the video runs, then schedules the next
+  /// renewal.
+  virtual void handleBufferTimeout();
 
 signals:
   void mousePressed(QPoint position, int state, int button);
@@ -111,6 +143,8 @@ signals:
   void mouseLeft();
   void shown();
   void focusChanged(bool isFocusIn);
+  /// An off-screen picture could not be allocated.
+  void insufficientResources();
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
@@ -130,15 +164,27 @@ protected:
   void hideEvent(QHideEvent *event) override;
   /// Taken: the right button drags the camera, it opens no menu here.
   void contextMenuEvent(QContextMenuEvent *event) override;
+  void customEvent(QEvent *event) override;
 
 private:
   /// Checks the menu's item of the size and unchecks the others.
   void checkSizeItem(VideoSize size);
+  /// A new off-screen picture of the size; when it cannot be allocated
+  /// the warning names the caller and insufficientResources() follows.
+  QPixmap allocateOffscreen(const QSize &size, const char *caller);
+  /// Copies the picture into a newly allocated one; false (the picture
+  /// kept) when the allocation fails.
+  bool renewPixmap(QPixmap *pixmap);
+  /// Posts the event that emits insufficientResources().
+  void postInsufficientResources();
 
   QPointer<RyQVideoData> myVideoData;
   VideoSize myVideoSize = Medium;
   QPixmap myFramePixmap;
+  QPixmap myOffscreenPixmap;
   QTimer *mySizeTimer = nullptr;
+  /// Made on the first show; a child of the window.
+  QTimer *myBufferTimer = nullptr;
   bool myIsResizable;
   QPointer<QMenu> myVideoSizePopup;
   bool myIsFocusFrameShown = true;

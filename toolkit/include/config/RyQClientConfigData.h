@@ -39,7 +39,9 @@ public:
     RESET_TO_DEFAULT_SIGNAL_ID = 78458,
     SAVE_TO_FILE_SIGNAL_ID = 78459,
     LOAD_FROM_FILE_SIGNAL_ID = 78460,
-    CONFIG_CHANGED_SIGNAL_ID = 78461
+    CONFIG_CHANGED_SIGNAL_ID = 78461,
+    /// A download notice handed over to the GUI thread.
+    DOWNLOAD_INFO_SIGNAL_ID = 78462
   };
 
   RyQClientConfigData(int robotId, RyClientBase *client);
@@ -90,7 +92,12 @@ protected:
   void handleDefaultConfigUpdatePacket(RyNetPacket *packet);
   void handleDefaultsTimeout();
 
+  /// Hands a download notice to the robot's download status and, for a
+  /// central server, centralText to each of its robots.
   virtual void postDownloadInfo(const QString &text, const QString &centralText, int addType);
+  /// Adds the notice to that robot's download status, when it has a
+  /// toolkit.
+  virtual void addRobotDownloadInfo(int robotId, const QString &text, int addType);
   virtual void checkInit(int type);
   /// Takes the callbacks off the service and the connection and forgets
   /// the connection.

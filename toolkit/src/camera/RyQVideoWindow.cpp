@@ -11,8 +11,10 @@
 #include <QPalette>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtMath>
 #include <QtDebug>
 
+#include "RyQEmitSignalEvent.h"
 #include "RyQGlobal.h"
 #include "RyQKeys.h"
 #include "RyQVideoData.h"
@@ -34,13 +36,36 @@ const int SIZE_TIMER_MS = 500;
 // Shared by every window and never stopped once started; owned by the
 // application so that it outlives every window.
 QPointer<QTimer> ourRefreshTimer;
+
+RyQVideoWindow::PixmapAllocator ourPixmapAllocator;
+int ourFirstBufferMs = RyQVideoWindow::FIRST_BUFFER_MS;
+int ourBufferRenewMs = RyQVideoWindow::BUFFER_RENEW_MS;
+
+QPixmap allocatePixmap(int width, int height)
+{
+  if (ourPixmapAllocator)
+    return ourPixmapAllocator(width, height);
+  return QPixmap(width, height);
+}
 } // namespace
+
+void RyQVideoWindow::setPixmapAllocator(PixmapAllocator allocator)
+{
+  ourPixmapAllocator = std::move(allocator);
+}
+
+void RyQVideoWindow::setBufferTimeouts(int firstMs, int renewMs)
+{
+  ourFirstBufferMs = firstMs > 0 ? firstMs : FIRST_BUFFER_MS;
+  ourBufferRenewMs = renewMs > 0 ? renewMs : BUFFER_RENEW_MS;
+}
 
 RyQVideoWindow::RyQVideoWindow(RyQVideoData *videoData, QWidget *parent, VideoSize size,
                                int customWidth, bool isResizable)
   : QWidget(parent), RyQSystemEventFunctorImpl(this), myIsResizable(isResizable)
 {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  myOffscreenPixmap = allocateOffscreen(QWidget::size(), "ctor");
   if (ourRefreshTimer.isNull())
   {
     ourRefreshTimer = new QTimer(QCoreApplication::instance());
@@ -176,15 +201,18 @@ void RyQVideoWindow::paintEvent(QPaintEvent *event)
 {
   if (event->rect().isEmpty())
     return;
-  QPainter painter(this);
+  QPainter screen(this);
   const int w = width();
   const int h = height();
-  if (myVideoData == nullptr || !myVideoData->hasFrame() || myFramePixmap.isNull())
+  if (myVideoData == nullptr || !myVideoData->hasFrame() || myFramePixmap.isNull() ||
+      myOffscreenPixmap.isNull())
   {
-    painter.fillRect(rect(), Qt::black);
+    screen.fillRect(rect(), Qt::black);
     return;
   }
   // The picture always fills the window.
+  QPainter painter(&myOffscreenPixmap);
+  painter.setFont(font());
   painter.drawPixmap(QRect(0, 0, w, h), myFramePixmap);
   painter.setBrush(Qt::NoBrush);
   if (myIsBorderShown)
@@ -205,6 +233,83 @@ void RyQVideoWindow::paintEvent(QPaintEvent *event)
     painter.drawLine(cx, 0, cx, h - 1);
     painter.drawLine(0, cy, w - 1, cy);
   }
+  painter.end();
+  screen.drawPixmap(0, 0, myOffscreenPixmap);
+}
+
+QPixmap RyQVideoWindow::allocateOffscreen(const QSize &size, const char *caller)
+{
+  if (size.width() <= 0 || size.height() <= 0)
+    return QPixmap();
+  const qreal ratio = devicePixelRatio();
+  QPixmap pixmap = allocatePixmap(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+  if (pixmap.isNull())
+  {
+    qWarning("RyQVideoWindow::%s() not enough memory to complete the operation.", caller);
+    postInsufficientResources();
+    return pixmap;
+  }
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
+}
+
+bool RyQVideoWindow::renewPixmap(QPixmap *pixmap)
+{
+  if (pixmap->isNull())
+    return true;
+  QPixmap renewed = allocatePixmap(pixmap->width(), pixmap->height());
+  if (renewed.isNull())
+    return false;
+  renewed.setDevicePixelRatio(pixmap->devicePixelRatio());
+  QPainter painter(&renewed);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawPixmap(0, 0, *pixmap);
+  painter.end();
+  *pixmap = renewed;
+  return true;
+}
+
+void RyQVideoWindow::handleBufferTimeout()
+{
+  if (myVideoData != nullptr && !myVideoData->isPaused())
+  {
+    const bool isFrameRenewed = renewPixmap(&myFramePixmap);
+    const bool isOffscreenRenewed = renewPixmap(&myOffscreenPixmap);
+    // The old pictures stay when new ones cannot be had.
+    if (!isFrameRenewed || !isOffscreenRenewed)
+    {
+      qWarning("RyQVideoWindow::handleBufferTimeout() not enough memory to complete the "
+               "operation.");
+      postInsufficientResources();
+    }
+    updateGeometry();
+  }
+  if (myBufferTimer == nullptr)
+  {
+    myBufferTimer = new QTimer(this);
+    myBufferTimer->setSingleShot(true);
+    connect(myBufferTimer, &QTimer::timeout, this, &RyQVideoWindow::handleBufferTimeout);
+  }
+  myBufferTimer->start(ourBufferRenewMs);
+}
+
+void RyQVideoWindow::postInsufficientResources()
+{
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(INSUFFICIENT_RESOURCES_SIGNAL_ID));
+}
+
+void RyQVideoWindow::customEvent(QEvent *event)
+{
+  if (!RYQ_ASSERT(event != NULL))
+    return;
+  RyQEmitSignalEvent *signalEvent = RyQEmitSignalEvent::fromEvent(event);
+  if (signalEvent != nullptr &&
+      signalEvent->getSignalId() == INSUFFICIENT_RESOURCES_SIGNAL_ID)
+  {
+    emit insufficientResources();
+    return;
+  }
+  QWidget::customEvent(event);
 }
 
 void RyQVideoWindow::setVideoSize(VideoSize size)
@@ -263,6 +368,7 @@ int RyQVideoWindow::heightForWidth(int width) const
 
 void RyQVideoWindow::resizeEvent(QResizeEvent *event)
 {
+  myOffscreenPixmap = allocateOffscreen(event->size(), "resizeEvent");
   if (myIsResizable)
   {
     const VideoSize oldSize = sizeToVideoSize(event->oldSize());
@@ -413,6 +519,13 @@ void RyQVideoWindow::showEvent(QShowEvent *event)
     myVideoData->resume();
   QWidget::showEvent(event);
   emit shown();
+  if (myBufferTimer == nullptr)
+  {
+    myBufferTimer = new QTimer(this);
+    myBufferTimer->setSingleShot(true);
+    connect(myBufferTimer, &QTimer::timeout, this, &RyQVideoWindow::handleBufferTimeout);
+    myBufferTimer->start(ourFirstBufferMs);
+  }
 }
 
 void RyQVideoWindow::hideEvent(QHideEvent *event)

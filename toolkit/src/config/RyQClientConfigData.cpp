@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QThread>
 #include <QVariant>
 
 #include "RyArgumentParser.h"
@@ -11,6 +12,9 @@
 #include "RyConfigArg.h"
 #include "RyConfigSection.h"
 #include "RyQConfigFileReaderThread.h"
+#include "RyQDownloadStatusData.h"
+#include "RyQEnv.h"
+#include "RyQSubRobotListData.h"
 #include "RyQConfigFileWriterThread.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEventTypes.h"
@@ -543,12 +547,54 @@ void RyQClientConfigData::handleDefaultConfigUpdatePacket(RyNetPacket * /*packet
       this, new QEvent(RyQEventTypes::toType(RyQEventTypes::CONFIG_DEFAULTS_UPDATED)));
 }
 
-void RyQClientConfigData::postDownloadInfo(const QString &text, const QString & /*centralText*/,
+void RyQClientConfigData::postDownloadInfo(const QString &text, const QString &centralText,
                                            int addType)
 {
-  // The robot's download status is not kept yet: the notice is logged.
-  qDebug("%sRyQClientConfigData download info (%d): %s", RyQ::logPrefix(myRobotId), addType,
-         qPrintable(text));
+  if (QThread::currentThread() != thread())
+  {
+    // A download's end, seen on the network thread, is told after the
+    // notice of its start that the GUI thread may still be giving.
+    QCoreApplication::postEvent(
+        this, new RyQEmitSignalEvent(DOWNLOAD_INFO_SIGNAL_ID,
+                                     new QVariant(QStringList{text, centralText}),
+                                     new QVariant(addType)));
+    return;
+  }
+  addRobotDownloadInfo(myRobotId, text, addType);
+  RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
+  if (!RYQ_ASSERT(toolkit != NULL))
+    return;
+  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+  if (robots == nullptr)
+    return;
+  // A central server's notice goes to each of its robots too; a start
+  // there needs no acknowledgement.
+  const int robotType = addType == RyQDownloadStatusData::ADD_START_WITH_ACK
+                          ? RyQDownloadStatusData::ADD_START
+                          : addType;
+  QList<int> ids;
+  robots->lock("RyQClientConfigData::postDownloadInfo()");
+  for (int i = 0; i < robots->getRobotServerCount(); ++i)
+  {
+    const int subRobotId = RyQEnv::getIt()->findRobotId(
+        RyQ::toQString(robots->getRobotServerInfo(i).getDisplayName()));
+    if (RYQ_ASSERT(subRobotId != RyQ::NULL_ROBOT_ID))
+      ids.append(subRobotId);
+  }
+  robots->unlock("RyQClientConfigData::postDownloadInfo()");
+  // Without the list's lock: the notices go to other robots' subjects.
+  for (int id : ids)
+    addRobotDownloadInfo(id, centralText, robotType);
+}
+
+void RyQClientConfigData::addRobotDownloadInfo(int robotId, const QString &text, int addType)
+{
+  RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(robotId);
+  if (toolkit == nullptr)
+    return;
+  RyQDownloadStatusData *status = toolkit->getDownloadStatusData();
+  if (status != nullptr)
+    status->addDownloadInfo(text, static_cast<RyQDownloadStatusData::AddType>(addType));
 }
 
 void RyQClientConfigData::checkInit(int type)
@@ -696,17 +742,25 @@ void RyQClientConfigData::customEvent(QEvent *event)
   }
   if (event->type() == RyQEventTypes::toType(RyQEventTypes::CONFIG_DEFAULTS_UPDATED))
   {
+    // Marked before asking: the defaults may come back before the request
+    // call returns.
+    lock("RyQClientConfigData::customEvent()");
+    ++myPendingDefaultUpdateNotices;
+    const bool wasCopyRequested = myIsDefaultCopyRequested;
+    myIsDefaultCopyRequested = true;
+    unlock("RyQClientConfigData::customEvent()");
     if (myClientHandler != nullptr && myClientHandler->requestDefaultConfigFromServer())
     {
       postDownloadInfo(tr("Default configuration updated"),
                        tr("Central server default configuration updated"), 0);
-      lock("RyQClientConfigData::customEvent()");
-      ++myPendingDefaultUpdateNotices;
-      myIsDefaultCopyRequested = true;
-      unlock("RyQClientConfigData::customEvent()");
     }
     else
     {
+      lock("RyQClientConfigData::customEvent()");
+      if (myPendingDefaultUpdateNotices > 0)
+        --myPendingDefaultUpdateNotices;
+      myIsDefaultCopyRequested = wasCopyRequested;
+      unlock("RyQClientConfigData::customEvent()");
       qDebug("%sRyQClientConfigData::customEvent() cannot request default config from server, "
              "may already be in progress",
              RyQ::logPrefix(myRobotId));
@@ -741,6 +795,13 @@ void RyQClientConfigData::customEvent(QEvent *event)
     --mySaveCount;
     unlock("RyQClientConfigData::customEvent()");
     emit saveFailure(paramName, details);
+    break;
+  }
+  case DOWNLOAD_INFO_SIGNAL_ID:
+  {
+    const QStringList texts = param != nullptr ? param->toStringList() : QStringList();
+    if (RYQ_ASSERT(texts.size() == 2 && param2 != NULL))
+      postDownloadInfo(texts.at(0), texts.at(1), param2->toInt());
     break;
   }
   case RESET_TO_DEFAULT_SIGNAL_ID:

@@ -430,6 +430,11 @@ RyQDownloadStatusData *RyQRobotToolkit::getDownloadStatusData()
   {
     myDownloadStatusData = new RyQDownloadStatusData(myRobotId);
     RYQ_ASSERT(myDownloadStatusData != NULL);
+    // A notice from the network thread may be the first to ask: the
+    // subject takes its notices in on the GUI thread all the same.
+    if (QCoreApplication::instance() != nullptr &&
+        myDownloadStatusData->thread() != QCoreApplication::instance()->thread())
+      myDownloadStatusData->moveToThread(QCoreApplication::instance()->thread());
     myDownloadStatusData->setInitialized(true);
   }
   unlock("RyQRobotToolkit::getDownloadStatusData()");

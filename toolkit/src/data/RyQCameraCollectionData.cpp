@@ -1,10 +1,14 @@
 #include "RyQCameraCollectionData.h"
 
+#include <QCoreApplication>
+#include <QtDebug>
+
 #include "RyConfigArg.h"
 #include "RyQCameraCollectionProducer.h"
 #include "RyQCameraData.h"
 #include "RyQCameraProducer.h"
 #include "RyQEmitSignalEvent.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQVideoData.h"
 #include "RyQVideoProducer.h"
@@ -24,6 +28,8 @@ struct RyQCameraCollectionData::CameraInfo
   /// Owned; stopped before they go, so no connection keeps their handlers.
   std::unique_ptr<RyQCameraProducer> myCameraProducer;
   std::unique_ptr<RyQVideoProducer> myVideoProducer;
+  /// The collection's initialisation waits for this camera's data.
+  bool myIsInitPending = false;
 
   ~CameraInfo()
   {
@@ -82,34 +88,89 @@ QStringList RyQCameraCollectionData::getCameraNames()
   return names;
 }
 
+RyQCameraCollectionProducer *RyQCameraCollectionData::cameraMaker()
+{
+  lock("RyQCameraCollectionData::cameraMaker()");
+  auto *maker = dynamic_cast<RyQCameraCollectionProducer *>(myCollectionProducer);
+  unlock("RyQCameraCollectionData::cameraMaker()");
+  return maker;
+}
+
+RyQCameraProducer *RyQCameraCollectionData::getCameraDataProducer(const QString &camera)
+{
+  lock("RyQCameraCollectionData::getCameraDataProducer()");
+  CameraInfo *info = findCamera(camera);
+  RyQCameraProducer *result = info != nullptr ? info->myCameraProducer.get() : nullptr;
+  unlock("RyQCameraCollectionData::getCameraDataProducer()");
+  RyQCameraCollectionProducer *maker = cameraMaker();
+  if (result != nullptr || info == nullptr || maker == nullptr)
+    return result;
+
+  // Made without the collection's lock: the maker reads the camera's
+  // commands, and making a producer may talk to the connection.
+  std::unique_ptr<RyQCameraProducer> producer(maker->createCameraProducer(camera));
+  if (producer == nullptr)
+    return nullptr;
+  lock("RyQCameraCollectionData::getCameraDataProducer()");
+  info = findCamera(camera);
+  if (info != nullptr && info->myCameraProducer == nullptr)
+    info->myCameraProducer = std::move(producer);
+  result = info != nullptr ? info->myCameraProducer.get() : nullptr;
+  unlock("RyQCameraCollectionData::getCameraDataProducer()");
+  return result;
+}
+
+RyQVideoProducer *RyQCameraCollectionData::getVideoProducer(const QString &camera)
+{
+  lock("RyQCameraCollectionData::getVideoProducer()");
+  CameraInfo *info = findCamera(camera);
+  RyQVideoProducer *result = info != nullptr ? info->myVideoProducer.get() : nullptr;
+  unlock("RyQCameraCollectionData::getVideoProducer()");
+  RyQCameraCollectionProducer *maker = cameraMaker();
+  if (result != nullptr || info == nullptr || maker == nullptr)
+    return result;
+
+  std::unique_ptr<RyQVideoProducer> producer(maker->createVideoProducer(camera));
+  if (producer == nullptr)
+    return nullptr;
+  lock("RyQCameraCollectionData::getVideoProducer()");
+  info = findCamera(camera);
+  if (info != nullptr && info->myVideoProducer == nullptr)
+    info->myVideoProducer = std::move(producer);
+  result = info != nullptr ? info->myVideoProducer.get() : nullptr;
+  unlock("RyQCameraCollectionData::getVideoProducer()");
+  return result;
+}
+
 RyQCameraData *RyQCameraCollectionData::getCameraData(const QString &camera)
 {
   lock("RyQCameraCollectionData::getCameraData()");
   CameraInfo *info = findCamera(camera);
   RyQCameraData *result = info != nullptr ? info->myCameraData : nullptr;
   unlock("RyQCameraCollectionData::getCameraData()");
-  auto *maker = dynamic_cast<RyQCameraCollectionProducer *>(myCollectionProducer);
-  if (result != nullptr || info == nullptr || maker == nullptr)
+  if (result != nullptr || info == nullptr)
     return result;
 
-  // Made without the collection's lock: attaching the producer registers
-  // handlers with the connection, whose handlers take other subjects' locks.
-  std::unique_ptr<RyQCameraProducer> producer(maker->createCameraProducer(camera));
+  // Attaching the producer registers handlers with the connection, whose
+  // handlers take other subjects' locks: it happens without the
+  // collection's lock.
+  RyQCameraProducer *producer = getCameraDataProducer(camera);
   if (producer == nullptr)
     return nullptr;
-  result = new RyQCameraData(myRobotId, camera, producer.get());
+  result = new RyQCameraData(myRobotId, camera, producer);
+  result->setMapObjectName("camera");
   lock("RyQCameraCollectionData::getCameraData()");
   info = findCamera(camera);
-  if (info != nullptr) {
+  const bool isKept = info != nullptr && info->myCameraData == nullptr &&
+                      info->myCameraProducer.get() == producer;
+  if (isKept)
     info->myCameraData = result;
-    info->myCameraProducer = std::move(producer);
-  }
   unlock("RyQCameraCollectionData::getCameraData()");
-  if (info == nullptr) {
+  if (!isKept) {
     result->destroy();
     return nullptr;
   }
-  info->myCameraProducer->setCameraData(result);
+  producer->setCameraData(result);
   return result;
 }
 
@@ -119,28 +180,27 @@ RyQVideoData *RyQCameraCollectionData::getVideoData(const QString &camera)
   CameraInfo *info = findCamera(camera);
   RyQVideoData *result = info != nullptr ? info->myVideoData : nullptr;
   unlock("RyQCameraCollectionData::getVideoData()");
-  auto *maker = dynamic_cast<RyQCameraCollectionProducer *>(myCollectionProducer);
-  if (result != nullptr || info == nullptr || maker == nullptr)
+  if (result != nullptr || info == nullptr)
     return result;
 
-  std::unique_ptr<RyQVideoProducer> producer(maker->createVideoProducer(camera));
+  RyQVideoProducer *producer = getVideoProducer(camera);
   if (producer == nullptr)
     return nullptr;
-  result = new RyQVideoData(myRobotId, camera, producer.get());
+  result = new RyQVideoData(myRobotId, camera, producer);
   lock("RyQCameraCollectionData::getVideoData()");
   info = findCamera(camera);
-  if (info != nullptr) {
+  const bool isKept = info != nullptr && info->myVideoData == nullptr &&
+                      info->myVideoProducer.get() == producer;
+  if (isKept)
     info->myVideoData = result;
-    info->myVideoProducer = std::move(producer);
-  }
   unlock("RyQCameraCollectionData::getVideoData()");
-  if (info == nullptr) {
+  if (!isKept) {
     result->destroy();
     return nullptr;
   }
   // Pictures flow only once a reader resumes the producer.
-  info->myVideoProducer->setVideoData(result);
-  info->myVideoProducer->pause();
+  producer->setVideoData(result);
+  producer->pause();
   return result;
 }
 
@@ -161,7 +221,24 @@ bool RyQCameraCollectionData::addCameraCommand(const QString &camera, const QStr
     isAdded = true;
   }
   unlock("RyQCameraCollectionData::addCameraCommand()");
+  if (isAdded)
+    postCamerasChanged();
   return isAdded;
+}
+
+bool RyQCameraCollectionData::removeCameraCommand(const QString &camera, const QString &command)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(camera) && !RyQ::isStringEmpty(command)))
+    return false;
+  std::string key;
+  RyQ::toStdString(&key, command);
+  lock("RyQCameraCollectionData::removeCameraCommand()");
+  CameraInfo *info = findCamera(camera);
+  const bool isRemoved = info != nullptr && info->myCommands.erase(key) != 0;
+  unlock("RyQCameraCollectionData::removeCameraCommand()");
+  if (isRemoved)
+    postCamerasChanged();
+  return isRemoved;
 }
 
 QString RyQCameraCollectionData::getCommandName(const QString &camera, const QString &command)
@@ -208,14 +285,42 @@ QString RyQCameraCollectionData::getDataTypeName(const QString &camera, const QS
 
 bool RyQCameraCollectionData::addCameraParam(const QString &camera, const RyConfigArg &param)
 {
-  if (!RYQ_ASSERT(!RyQ::isStringEmpty(camera)))
+  const std::string name = param.getName();
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(camera) && !name.empty()))
     return false;
   lock("RyQCameraCollectionData::addCameraParam()");
   CameraInfo *info = findCamera(camera);
+  bool isAdded = info != nullptr;
   if (info != nullptr)
+    for (const RyConfigArg &stored : info->myParams)
+      if (name == stored.getName()) {
+        isAdded = false;
+        break;
+      }
+  if (isAdded)
     info->myParams.push_back(param);
   unlock("RyQCameraCollectionData::addCameraParam()");
-  return info != nullptr;
+  return isAdded;
+}
+
+bool RyQCameraCollectionData::removeParam(const QString &camera, const QString &paramName)
+{
+  if (!RYQ_ASSERT(!RyQ::isStringEmpty(camera) && !RyQ::isStringEmpty(paramName)))
+    return false;
+  std::string name;
+  RyQ::toStdString(&name, paramName);
+  bool isRemoved = false;
+  lock("RyQCameraCollectionData::removeParam()");
+  CameraInfo *info = findCamera(camera);
+  if (info != nullptr)
+    for (auto it = info->myParams.begin(); it != info->myParams.end(); ++it)
+      if (name == it->getName()) {
+        info->myParams.erase(it);
+        isRemoved = true;
+        break;
+      }
+  unlock("RyQCameraCollectionData::removeParam()");
+  return isRemoved;
 }
 
 QStringList RyQCameraCollectionData::getCommandNames(const QString &camera)
@@ -329,7 +434,7 @@ bool RyQCameraCollectionData::addCamera(const QString &cameraName, const QString
   RyQ::toStdString(&key, cameraName);
   myCameras[key] = std::move(info);
   unlock("RyQCameraCollectionData::addCamera()");
-  postDataChanged();
+  postCamerasChanged();
   return true;
 }
 
@@ -339,19 +444,19 @@ bool RyQCameraCollectionData::removeCamera(const QString &camera)
     return false;
   std::string key;
   RyQ::toStdString(&key, camera);
-  std::unique_ptr<CameraInfo> removed;
+  std::vector<std::unique_ptr<CameraInfo>> removed;
   lock("RyQCameraCollectionData::removeCamera()");
   auto it = myCameras.find(key);
   const bool isFound = it != myCameras.end();
   if (isFound) {
-    removed = std::move(it->second);
+    removed.push_back(std::move(it->second));
     myCameras.erase(it);
   }
   unlock("RyQCameraCollectionData::removeCamera()");
   // Unlocked: stopping the camera's producers talks to the connection.
-  removed.reset();
+  releaseCameras(std::move(removed));
   if (isFound)
-    postDataChanged();
+    postCamerasChanged();
   return isFound;
 }
 
@@ -367,11 +472,166 @@ RyQCameraCollectionData::takeCameras()
   return taken;
 }
 
+void RyQCameraCollectionData::releaseCameras(std::vector<std::unique_ptr<CameraInfo>> cameras)
+{
+  bool isCheckDue = false;
+  lock("RyQCameraCollectionData::releaseCameras()");
+  for (const auto &info : cameras) {
+    if (info->myCameraData != nullptr)
+      QObject::disconnect(info->myCameraData, nullptr, this, nullptr);
+    if (info->myIsInitPending) {
+      info->myIsInitPending = false;
+      --myPendingCameraCount;
+      // The last camera waited for went: the collection need not wait.
+      isCheckDue = myPendingCameraCount < 1 && myIsInitWanted;
+    }
+  }
+  unlock("RyQCameraCollectionData::releaseCameras()");
+  cameras.clear();
+  if (isCheckDue)
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(INIT_CHECK_SIGNAL_ID));
+}
+
 void RyQCameraCollectionData::clearCameras()
 {
   // The records go after the lock is released: stopping the cameras'
   // producers talks to the connection.
-  takeCameras();
+  releaseCameras(takeCameras());
+}
+
+void RyQCameraCollectionData::beginUpdate()
+{
+  myIsNotifying = false;
+}
+
+void RyQCameraCollectionData::endUpdate()
+{
+  myIsNotifying = true;
+  lock("RyQCameraCollectionData::endUpdate()");
+  const bool isPending = myIsCamerasChangedPending;
+  unlock("RyQCameraCollectionData::endUpdate()");
+  if (isPending)
+    postCamerasChanged();
+  postDataChanged();
+}
+
+void RyQCameraCollectionData::postCamerasChanged()
+{
+  lock("RyQCameraCollectionData::postCamerasChanged()");
+  myIsCamerasChangedPending = true;
+  unlock("RyQCameraCollectionData::postCamerasChanged()");
+  if (!myIsNotifying)
+    return;
+  QCoreApplication::postEvent(this, new RyQEmitSignalEvent(CAMERAS_CHANGED_SIGNAL_ID));
+  postDataChanged();
+}
+
+void RyQCameraCollectionData::postParamSignal(const QString &camera, const QString &paramName,
+                                              unsigned int signalId)
+{
+  QCoreApplication::postEvent(
+    this, new RyQEmitSignalEvent(signalId, new QVariant(camera), new QVariant(paramName)));
+  postDataChanged();
+}
+
+void RyQCameraCollectionData::postDataChanged()
+{
+  if (myIsNotifying)
+    RyQDataSubject::postDataChanged();
+}
+
+void RyQCameraCollectionData::setInitialized(bool isInitialized)
+{
+  lock("RyQCameraCollectionData::setInitialized()");
+  myIsInitWanted = isInitialized;
+  unlock("RyQCameraCollectionData::setInitialized()");
+  // Becoming initialised waits for the check on the GUI thread, where the
+  // cameras' data subjects are made.
+  if (!isInitialized || this->isInitialized())
+    RyQDataSubject::setInitialized(isInitialized);
+  if (isInitialized)
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(INIT_CHECK_SIGNAL_ID));
+}
+
+void RyQCameraCollectionData::checkInit()
+{
+  lock("RyQCameraCollectionData::checkInit()");
+  if (!myIsInitWanted || myPendingCameraCount >= 1) {
+    unlock("RyQCameraCollectionData::checkInit()");
+    return;
+  }
+  QStringList cameras;
+  for (const auto &entry : myCameras)
+    cameras.append(entry.second->myName);
+  unlock("RyQCameraCollectionData::checkInit()");
+
+  for (const QString &camera : cameras) {
+    // Made unlocked: making a camera's data starts its producer.
+    RyQCameraData *data = getCameraData(camera);
+    if (data == nullptr || data->isInitialized())
+      continue;
+    lock("RyQCameraCollectionData::checkInit()");
+    CameraInfo *info = findCamera(camera);
+    if (info != nullptr && info->myCameraData == data && !info->myIsInitPending) {
+      info->myIsInitPending = true;
+      ++myPendingCameraCount;
+      connect(data, &RyQDataSubject::initialized, this,
+              &RyQCameraCollectionData::handleCameraDataInitialized, Qt::UniqueConnection);
+    }
+    unlock("RyQCameraCollectionData::checkInit()");
+  }
+
+  lock("RyQCameraCollectionData::checkInit()");
+  const bool isDone = myPendingCameraCount < 1 && myIsInitWanted;
+  unlock("RyQCameraCollectionData::checkInit()");
+  if (isDone)
+    RyQDataSubject::setInitialized(true);
+}
+
+void RyQCameraCollectionData::handleCameraDataInitialized()
+{
+  auto *data = qobject_cast<RyQCameraData *>(sender());
+  lock("RyQCameraCollectionData::handleCameraDataInitialized()");
+  bool isCounted = data == nullptr;
+  for (const auto &entry : myCameras) {
+    CameraInfo *info = entry.second.get();
+    if (data != nullptr && info->myCameraData == data && info->myIsInitPending) {
+      info->myIsInitPending = false;
+      isCounted = true;
+      break;
+    }
+  }
+  if (isCounted)
+    --myPendingCameraCount;
+  const bool isDone = isCounted && myPendingCameraCount <= 0 && myIsInitWanted;
+  unlock("RyQCameraCollectionData::handleCameraDataInitialized()");
+  if (data != nullptr)
+    disconnect(data, &RyQDataSubject::initialized, this,
+               &RyQCameraCollectionData::handleCameraDataInitialized);
+  if (!isDone)
+    return;
+  qDebug("%sRyQCameraCollectionData::handleCameraDataInitialized() all cameras init",
+         qPrintable(RyQEnv::getIt()->getRobotName(myRobotId)));
+  RyQDataSubject::setInitialized(true);
+}
+
+void RyQCameraCollectionData::clearProducer()
+{
+  RyQDataSubject::clearProducer();
+  std::vector<RyQDataProducer *> producers;
+  lock("RyQCameraCollectionData::clearProducer()");
+  myCollectionProducer = nullptr;
+  for (const auto &entry : myCameras) {
+    if (entry.second->myCameraProducer != nullptr)
+      producers.push_back(entry.second->myCameraProducer.get());
+    if (entry.second->myVideoProducer != nullptr)
+      producers.push_back(entry.second->myVideoProducer.get());
+  }
+  unlock("RyQCameraCollectionData::clearProducer()");
+  // Unlocked: stopping talks to the connection.  Records are deleted on
+  // the GUI thread only, where the producers are stopped too.
+  for (RyQDataProducer *producer : producers)
+    producer->stopProduction();
 }
 
 bool RyQCameraCollectionData::setParam(const QString &camera, const RyConfigArg &param,
@@ -391,8 +651,7 @@ bool RyQCameraCollectionData::setParam(const QString &camera, const RyConfigArg 
       }
   unlock("RyQCameraCollectionData::setParam()");
   if (isFound && isChanged)
-    postSignalEvent(new RyQEmitSignalEvent(signalId, new QVariant(camera),
-                                           new QVariant(RyQ::toQString(name))));
+    postParamSignal(camera, RyQ::toQString(name), signalId);
   return isFound;
 }
 
@@ -408,8 +667,7 @@ bool RyQCameraCollectionData::updateParam(const QString &camera, const RyConfigA
 
 void RyQCameraCollectionData::postParamSaved(const QString &camera, const QString &paramName)
 {
-  postSignalEvent(new RyQEmitSignalEvent(PARAM_SAVED_SIGNAL_ID, new QVariant(camera),
-                                         new QVariant(paramName)));
+  postParamSignal(camera, paramName, PARAM_SAVED_SIGNAL_ID);
 }
 
 void RyQCameraCollectionData::customEvent(QEvent *event)
@@ -417,6 +675,17 @@ void RyQCameraCollectionData::customEvent(QEvent *event)
   RyQEmitSignalEvent *signalEvent = event != nullptr ? RyQEmitSignalEvent::fromEvent(event)
                                                      : nullptr;
   const unsigned int id = signalEvent != nullptr ? signalEvent->getSignalId() : 0;
+  if (id == CAMERAS_CHANGED_SIGNAL_ID) {
+    lock("RyQCameraCollectionData::customEvent()");
+    myIsCamerasChangedPending = false;
+    unlock("RyQCameraCollectionData::customEvent()");
+    emit camerasChanged();
+    return;
+  }
+  if (id == INIT_CHECK_SIGNAL_ID) {
+    checkInit();
+    return;
+  }
   if (id != PARAM_CHANGED_SIGNAL_ID && id != PARAM_UPDATED_SIGNAL_ID &&
       id != PARAM_SAVED_SIGNAL_ID) {
     RyQDataSubject::customEvent(event);
@@ -426,6 +695,8 @@ void RyQCameraCollectionData::customEvent(QEvent *event)
     signalEvent->getSignalParam() != nullptr ? signalEvent->getSignalParam()->toString() : "";
   const QString param =
     signalEvent->getSignalParam2() != nullptr ? signalEvent->getSignalParam2()->toString() : "";
+  if (camera.isEmpty() || param.isEmpty())
+    return;
   if (id == PARAM_CHANGED_SIGNAL_ID)
     emit paramChanged(camera, param);
   else if (id == PARAM_UPDATED_SIGNAL_ID)

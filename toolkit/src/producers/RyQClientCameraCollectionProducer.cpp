@@ -116,13 +116,15 @@ void RyQClientCameraCollectionProducer::stopProduction()
   myClient->remHandler("cameraParamUpdated", myParamUpdatedCB);
   myClient->remHandler("setCameraParams", myParamSavedCB);
   lock();
-  if (myCameraCollectionData != nullptr)
-  {
-    disconnect(myCameraCollectionData, nullptr, this, nullptr);
-    myCameraCollectionData->clearProducer();
-    myCameraCollectionData = nullptr;
-  }
+  RyQCameraCollectionData *collection = myCameraCollectionData;
+  myCameraCollectionData = nullptr;
+  if (collection != nullptr)
+    disconnect(collection, nullptr, this, nullptr);
   unlock();
+  // Unlocked: the collection stops its cameras' producers, which takes
+  // their handlers off the connection.
+  if (collection != nullptr)
+    collection->clearProducer();
 }
 
 bool RyQClientCameraCollectionProducer::readCamera(RyNetPacket *packet,
@@ -227,13 +229,18 @@ void RyQClientCameraCollectionProducer::handleCollectionDataPacket(RyNetPacket *
                logPrefix(), cameraCount, remaining(packet));
     return;
   }
-  // The list replaces the previous one whole.
-  collection->clearCameras();
+  // The list replaces the previous one whole, announced once.
+  collection->beginUpdate();
+  if (!collection->isEmpty())
+  {
+    collection->clearCameras();
+    collection->postCamerasChanged();
+  }
   for (int i = 0; i < cameraCount; ++i)
     if (!readCamera(packet, collection))
       break;
+  collection->endUpdate();
   collection->setInitialized(true);
-  collection->emitDataChanged();
 }
 
 void RyQClientCameraCollectionProducer::handleCameraListUpdatedPacket(RyNetPacket *)

@@ -202,6 +202,9 @@ TEST(RyQClientRobotToolkit, AServerThatOffersNothingAwaitedIsInitialisedAtOnce)
                    [&order] { order << "initialized"; });
   QCoreApplication::postEvent(toolkit,
                               new QEvent(RyQEventTypes::toType(RyQEventTypes::CONNECT_RESULT)));
+  // The camera collection, empty here, becomes initialised on the event
+  // loop's next turns.
+  pump();
   pump();
   EXPECT_EQ(order, QStringList({"connected", "initialized"}));
 

@@ -274,6 +274,9 @@ TEST_F(UnionDataTest, RobotDataRecordsTemperatureAndSidewaysDriving)
   pooled.addRobot(a->robotId());
   pooled.addRobot(b->robotId());
   pooled.setInitialized(true);
+  // A camera collection becomes initialised on the GUI thread's next turn.
+  ryqDeliverPostedEvents();
+  ASSERT_TRUE(pooled.isInitialized());
   pooled.removeRobot(a->robotId());
   EXPECT_EQ(pooled.members(), QList<RyQRobotData *>{b->myRobot.data()});
   EXPECT_TRUE(pooled.hasTemperature());
@@ -469,6 +472,9 @@ TEST_F(UnionDataTest, CameraCommandsAreRecordedWhileCollecting)
   EXPECT_TRUE(pooled.hasCommand("mast", "setCameraAbs"));
   EXPECT_FALSE(pooled.hasCommand("mast", "setCameraPct"));
   pooled.setInitialized(true);
+  // A camera collection becomes initialised on the GUI thread's next turn.
+  ryqDeliverPostedEvents();
+  ASSERT_TRUE(pooled.isInitialized());
   pooled.removeRobot(a->robotId());
   pooled.removeRobot(b->robotId());
   EXPECT_TRUE(pooled.members().isEmpty());

@@ -64,13 +64,18 @@ TEST(RyQClientCameraCollectionProducer, TheListIsReadAndReplacedWholeOnAnUpdate)
   RyQTestWarnings warnings;
   RyQTestNet net;
   RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getCameraList", "cameraListUpdated", "cameraParamUpdated", "setCameraParams"});
+  toolkit->offer({"getCameraList", "cameraListUpdated", "cameraParamUpdated", "setCameraParams",
+                  "frontData"});
   RyQTestClient *client = toolkit->client();
   RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
   ASSERT_NE(cameras, nullptr);
   EXPECT_EQ(client->sentOnce("getCameraList").size(), 1u);
   EXPECT_EQ(client->requests("cameraListUpdated"), 1);
   EXPECT_EQ(client->requests("cameraParamUpdated"), 1);
+  RyQSignalSpy camerasChanged(cameras, &RyQCameraCollectionData::camerasChanged);
+  RyQSignalSpy dataChanged(cameras, &RyQDataSubject::dataChanged);
+  // The front camera's position is asked for every 100 ms.
+  RyQIntervalGuard interval(*toolkit, toolkit->getIntervalKey("front_CameraData"), 100);
 
   RyNetPacket list;
   list.writeInt16(2);
@@ -78,6 +83,18 @@ TEST(RyQClientCameraCollectionProducer, TheListIsReadAndReplacedWholeOnAnUpdate)
               {RyConfigArg("Brightness", 5, "", 0, 10), RyConfigArg("Gain", 1, "", 0, 3)});
   writeCamera(&list, "rear", {{"getVideo", "rearVideo", 100}}, {});
   client->deliver("getCameraList", &list);
+  pump();
+  EXPECT_EQ(camerasChanged.size(), 1) << "the whole list is announced once";
+  EXPECT_EQ(dataChanged.size(), 1);
+  // The collection is initialised once the position of its one camera that
+  // has one has come: making that camera's data asked for it.
+  EXPECT_FALSE(cameras->isInitialized());
+  EXPECT_EQ(client->requests("frontData"), 1);
+  RyNetPacket position;
+  position.writeInt16(1234);
+  position.writeInt16(-250);
+  position.writeInt16(100);
+  client->deliver("frontData", &position);
   pump();
   EXPECT_TRUE(cameras->isInitialized());
   EXPECT_EQ(cameras->getCameraNames(), QStringList({"front", "rear"}));
@@ -139,6 +156,16 @@ TEST(RyQClientCameraCollectionProducer, TheListIsReadAndReplacedWholeOnAnUpdate)
   client->deliver("getCameraList", &newList);
   pump();
   EXPECT_EQ(cameras->getCameraNames(), QStringList({"mast"}));
+  EXPECT_EQ(camerasChanged.size(), 2);
+  EXPECT_TRUE(cameras->isInitialized()) << "it stays initialised";
+
+  // A list without cameras empties the collection, and says so.
+  RyNetPacket emptyList;
+  emptyList.writeInt16(0);
+  client->deliver("getCameraList", &emptyList);
+  pump();
+  EXPECT_TRUE(cameras->isEmpty());
+  EXPECT_EQ(camerasChanged.size(), 3);
 }
 
 TEST(RyQClientCameraCollectionProducer, ListsThatLieAboutTheirLengthChangeNothing)
@@ -187,6 +214,8 @@ TEST(RyQClientCameraCollectionProducer, AServerWithoutAListHasItsBuiltInCamera)
   toolkit->offer({"cameraUpdate", "sendVideo", "camera"});
   RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
   ASSERT_NE(cameras, nullptr);
+  // Initialised on the GUI thread's next turns, once the camera's data is.
+  pump();
   EXPECT_TRUE(cameras->isInitialized());
   EXPECT_EQ(cameras->getCameraNames(), QStringList({"Camera"}));
   EXPECT_EQ(cameras->getCameraType("Camera"), "VCC4");
@@ -206,5 +235,6 @@ TEST(RyQClientCameraCollectionProducer, AServerWithoutCamerasHasAnEmptyCollectio
   RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
   ASSERT_NE(cameras, nullptr);
   EXPECT_TRUE(cameras->isEmpty());
+  pump();
   EXPECT_TRUE(cameras->isInitialized());
 }
