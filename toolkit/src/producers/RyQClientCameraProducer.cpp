@@ -161,9 +161,10 @@ void RyQClientCameraProducer::setCameraData(RyQCameraData *cameraData)
   unlock();
 
   addHandler(myDataPacketName, myDataFunctor.get());
-  if (interval <= 0)
+  // A position the server does not serve never comes: nothing to wait for.
+  if (interval <= 0 || myDataPacketName.empty() || !myClient->hasData(myDataPacketName.c_str()))
     cameraData->setInitialized(true);
-  else if (!myDataPacketName.empty())
+  else
     myClient->request(myDataPacketName.c_str(), interval);
 
   requestOneShot(INFO, myInfoPacketName, myInfoFunctor.get());

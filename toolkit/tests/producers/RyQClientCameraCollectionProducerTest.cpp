@@ -211,10 +211,18 @@ TEST(RyQClientCameraCollectionProducer, AServerWithoutAListHasItsBuiltInCamera)
 {
   RyQTestNet net;
   RyQTestNetToolkit *toolkit = net.toolkit.get();
+  RyQTestClient *client = toolkit->client();
   toolkit->offer({"cameraUpdate", "sendVideo", "camera"});
   RyQCameraCollectionData *cameras = toolkit->getCameraCollectionData();
   ASSERT_NE(cameras, nullptr);
-  // Initialised on the GUI thread's next turns, once the camera's data is.
+  // Initialised on the GUI thread's next turns, once the camera's data is:
+  // its position is asked for at the preferences' interval and arrives.
+  pump();
+  RyNetPacket position;
+  position.writeInt16(0);
+  position.writeInt16(0);
+  position.writeInt16(0);
+  client->deliver("cameraUpdate", &position);
   pump();
   EXPECT_TRUE(cameras->isInitialized());
   EXPECT_EQ(cameras->getCameraNames(), QStringList({"Camera"}));
