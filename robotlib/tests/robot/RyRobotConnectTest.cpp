@@ -347,6 +347,10 @@ TEST(RyRobotConnectTest, WaitsReportWhatHappened)
   ASSERT_TRUE(fixture.robot().connectInBackground());
   EXPECT_EQ(fixture.robot().waitUntilConnected(5000), RyRobot::WAIT_CONNECTED);
   EXPECT_FALSE(fixture.robot().connectInBackground());
+  // The cycle thread works under the robot's lock: the disconnect that
+  // stopping sends must not write to the controller beside a cycle.
+  fixture.robot().lock();
   fixture.robot().stopRunning(true);
+  fixture.robot().unlock();
   EXPECT_EQ(fixture.robot().waitUntilRunEnds(5000), RyRobot::WAIT_RUN_EXIT);
 }
