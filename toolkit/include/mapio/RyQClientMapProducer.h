@@ -143,6 +143,10 @@ protected:
   /// Reads a block count and checks that the packet holds that many items
   /// of itemSize bytes; false (with the reason kept) otherwise.
   bool readBlockCount(RyNetPacket *packet, int itemSize, const char *handlerName, int *countOut);
+  /// Loads a block of count points (x, y) or line segments (x1, y1, x2,
+  /// y2) into the map being made; the count was checked against the packet.
+  void loadPointBlock(RyNetPacket *packet, int count);
+  void loadLineBlock(RyNetPacket *packet, int count);
   /// Hands the line buffer to the robot-library map.
   void readMapTextLine();
   /// The download is broken: the rest of it is ignored and the map is

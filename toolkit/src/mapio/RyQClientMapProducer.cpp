@@ -619,6 +619,28 @@ bool RyQClientMapProducer::readBlockCount(RyNetPacket *packet, int itemSize,
   return true;
 }
 
+void RyQClientMapProducer::loadPointBlock(RyNetPacket *packet, int count)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    const int x = packet->readInt32();
+    const int y = packet->readInt32();
+    myUmboMap->loadDataPoint(x, y);
+  }
+}
+
+void RyQClientMapProducer::loadLineBlock(RyNetPacket *packet, int count)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    const int x1 = packet->readInt32();
+    const int y1 = packet->readInt32();
+    const int x2 = packet->readInt32();
+    const int y2 = packet->readInt32();
+    myUmboMap->loadLineSegment(x1, y1, x2, y2);
+  }
+}
+
 void RyQClientMapProducer::handleMapDataPacket(RyNetPacket *packet)
 {
   if (!myIsInitialized)
@@ -733,12 +755,7 @@ void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
       else
       {
         myPointCount += count;
-        for (int i = 0; i < count; ++i)
-        {
-          const int x = packet->readInt32();
-          const int y = packet->readInt32();
-          myUmboMap->loadDataPoint(x, y);
-        }
+        loadPointBlock(packet, count);
       }
     }
   }
@@ -748,14 +765,7 @@ void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
     {
       if (count <= 0)
         myIsLineDataDone = true;
-      for (int i = 0; i < count; ++i)
-      {
-        const int x1 = packet->readInt32();
-        const int y1 = packet->readInt32();
-        const int x2 = packet->readInt32();
-        const int y2 = packet->readInt32();
-        myUmboMap->loadLineSegment(x1, y1, x2, y2);
-      }
+      loadLineBlock(packet, count);
     }
   }
   else
@@ -839,12 +849,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
         if (count <= 0)
           myIsPointDataDone = true;
         myPointCount += count > 0 ? count : 0;
-        for (int i = 0; i < count; ++i)
-        {
-          const int x = packet->readInt32();
-          const int y = packet->readInt32();
-          myUmboMap->loadDataPoint(x, y);
-        }
+        loadPointBlock(packet, count);
       }
     }
     else if (isLinesStarted && !myIsLineDataDone)
@@ -853,14 +858,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
       {
         if (count <= 0)
           myIsLineDataDone = true;
-        for (int i = 0; i < count; ++i)
-        {
-          const int x1 = packet->readInt32();
-          const int y1 = packet->readInt32();
-          const int x2 = packet->readInt32();
-          const int y2 = packet->readInt32();
-          myUmboMap->loadLineSegment(x1, y1, x2, y2);
-        }
+        loadLineBlock(packet, count);
       }
     }
     else if (!readLine(packet))
