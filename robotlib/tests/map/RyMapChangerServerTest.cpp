@@ -160,6 +160,14 @@ protected:
     myClients.clear();
   }
 
+  /// A collector that outlives the clients: a client's thread may still
+  /// hand it a broadcast until TearDown() has stopped the client.
+  Collector &collector(bool isWord)
+  {
+    myCollectors.push_back(std::make_unique<Collector>(isWord));
+    return *myCollectors.back();
+  }
+
   RyClientBase *connect()
   {
     auto client = std::make_unique<RyClientBase>();
@@ -257,6 +265,7 @@ protected:
   RyServerBase myServer{false, "MapChanges"};
   std::unique_ptr<RyMapSimple> myMap;
   std::unique_ptr<ClockedChanger> myChanger;
+  std::vector<std::unique_ptr<Collector>> myCollectors;
   std::vector<std::unique_ptr<RyClientBase>> myClients;
   RyMapSimple myEditor{nullptr};
   std::string myOriginalText;
@@ -280,7 +289,7 @@ TEST_F(ServerChangerTest, AChangeSetFromAnEditorReachesTheMapAndItsFile)
   // Another client that watches whether changes are in progress.
   RyClientBase *watcher = connect();
   ASSERT_NE(watcher, nullptr);
-  Collector inProgress(false);
+  Collector &inProgress = collector(false);
   ASSERT_TRUE(watchChanges(watcher, &inProgress));
 
   openEditorCopy();
@@ -334,7 +343,7 @@ TEST_F(ServerChangerTest, MalformedOrOutOfOrderChangePacketsAreRefusedAndTheFile
 {
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector replies(true);
+  Collector &replies = collector(true);
   client->addHandler("processMapChanges", replies.cb());
   RyMapFileIdentity before;
   myMap->getMapId(&before);
@@ -434,7 +443,7 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
   ASSERT_NE(leaver, nullptr);
   RyClientBase *watcher = connect();
   ASSERT_NE(watcher, nullptr);
-  Collector inProgress(false);
+  Collector &inProgress = collector(false);
   ASSERT_TRUE(watchChanges(watcher, &inProgress));
 
   // Half a change set: begin and the points of a change, no finish.
@@ -478,12 +487,12 @@ TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
   RyClientBase *second = connect();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  Collector firstReplies(true);
-  Collector secondReplies(true);
+  Collector &firstReplies = collector(true);
+  Collector &secondReplies = collector(true);
   first->addHandler("processMapChanges", firstReplies.cb());
   second->addHandler("processMapChanges", secondReplies.cb());
 
-  Collector inProgress(false);
+  Collector &inProgress = collector(false);
   ASSERT_TRUE(watchChanges(first, &inProgress));
 
   // The first client begins; 10 seconds later the second one begins and
@@ -534,7 +543,7 @@ TEST_F(ServerChangerTest, ChangesForAnotherMapAreAnsweredWithThisMapsIdentity)
                    "RETURN_SINGLE");
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector replies(true);
+  Collector &replies = collector(true);
   client->addHandler("processMapChanges", replies.cb());
   std::mutex idMutex;
   std::vector<RyMapFileIdentity> ids;
