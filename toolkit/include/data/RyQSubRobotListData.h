@@ -69,6 +69,11 @@ public:
   /// The robot's map name; empty for a null robot name, null when the
   /// robot has none recorded.
   virtual QString mapName(const QString &robotName);
+  /// The ids the environment gives the listed robots, in list order; a
+  /// listed robot it does not know is reported (when isUnknownReported)
+  /// and left out.  Takes the list's lock, so callers can then reach the
+  /// robots without it.
+  virtual QList<int> getSubRobotIds(bool isUnknownReported = true);
   /// The index of the first entry with the record's display name, or -1.
   virtual int findIndex(const RyQRobotServerInfo &robotServerInfo);
   /// The index of the first entry with that display name, or -1.

@@ -572,18 +572,8 @@ void RyQClientConfigData::postDownloadInfo(const QString &text, const QString &c
   const int robotType = addType == RyQDownloadStatusData::ADD_START_WITH_ACK
                           ? RyQDownloadStatusData::ADD_START
                           : addType;
-  QList<int> ids;
-  robots->lock("RyQClientConfigData::postDownloadInfo()");
-  for (int i = 0; i < robots->getRobotServerCount(); ++i)
-  {
-    const int subRobotId = RyQEnv::getIt()->findRobotId(
-        RyQ::toQString(robots->getRobotServerInfo(i).getDisplayName()));
-    if (RYQ_ASSERT(subRobotId != RyQ::NULL_ROBOT_ID))
-      ids.append(subRobotId);
-  }
-  robots->unlock("RyQClientConfigData::postDownloadInfo()");
   // Without the list's lock: the notices go to other robots' subjects.
-  for (int id : ids)
+  for (int id : robots->getSubRobotIds())
     addRobotDownloadInfo(id, centralText, robotType);
 }
 

@@ -84,6 +84,23 @@ QString RyQSubRobotListData::mapName(const QString &robotName)
   return result;
 }
 
+QList<int> RyQSubRobotListData::getSubRobotIds(bool isUnknownReported)
+{
+  QList<int> ids;
+  lock("RyQSubRobotListData::getSubRobotIds()");
+  for (int i = 0; i < getRobotServerCount(); ++i)
+  {
+    const int subRobotId =
+        RyQEnv::getIt()->findRobotId(RyQ::toQString(getRobotServerInfo(i).getDisplayName()));
+    if (subRobotId != RyQ::NULL_ROBOT_ID)
+      ids.append(subRobotId);
+    else if (isUnknownReported)
+      RYQ_ASSERT(subRobotId != RyQ::NULL_ROBOT_ID);
+  }
+  unlock("RyQSubRobotListData::getSubRobotIds()");
+  return ids;
+}
+
 int RyQSubRobotListData::findIndex(const RyQRobotServerInfo &robotServerInfo)
 {
   return findIndex(RyQ::toQString(robotServerInfo.getDisplayName()));

@@ -342,19 +342,9 @@ void RyQClientMapProducer::handleMapNamePacket(RyNetPacket *packet)
   if (subRobots != nullptr)
   {
     const QString name = RyQ::fromStdPath(receivedName);
-    subRobots->lock("RyQClientMapProducer::handleMapNamePacket()");
-    const int count = subRobots->getRobotServerCount();
-    for (int i = 0; i < count; ++i)
-    {
-      const QString robotName =
-          QString::fromLatin1(subRobots->getRobotServerInfo(i).getDisplayName());
-      const int subRobotId = RyQEnv::getIt()->findRobotId(robotName);
-      if (subRobotId == RyQ::NULL_ROBOT_ID)
-        continue;
+    for (int subRobotId : subRobots->getSubRobotIds(false))
       callProducer(subRobotId, this,
                    [&name](RyQClientMapProducer *producer) { producer->updateMapName(name); });
-    }
-    subRobots->unlock("RyQClientMapProducer::handleMapNamePacket()");
   }
   unlockState("RyQClientMapProducer::handleMapNamePacket()");
 }
@@ -962,24 +952,11 @@ void RyQClientMapProducer::startMapUpdate()
   RyQSubRobotListData *subRobots = toolkit != nullptr ? toolkit->getSubRobotListData() : nullptr;
   if (subRobots != nullptr)
   {
-    subRobots->lock("RyQClientMapProducer::customEvent(MAP_UPDATED_EVENT_TYPE)");
-    const int count = subRobots->getRobotServerCount();
-    QList<int> subRobotIds;
-    for (int i = 0; i < count; ++i)
-    {
-      const QString robotName =
-          QString::fromLatin1(subRobots->getRobotServerInfo(i).getDisplayName());
-      const int subRobotId = env->findRobotId(robotName);
-      if (!RYQ_ASSERT(subRobotId != RyQ::NULL_ROBOT_ID))
-        continue;
-      subRobotIds.append(subRobotId);
-      env->clearRobotMap(subRobotId);
-    }
+    const QList<int> subRobotIds = subRobots->getSubRobotIds();
     for (int subRobotId : subRobotIds)
-    {
+      env->clearRobotMap(subRobotId);
+    for (int subRobotId : subRobotIds)
       callProducer(subRobotId, this, [](RyQClientMapProducer *producer) { producer->updateMap(); });
-    }
-    subRobots->unlock("RyQClientMapProducer::customEvent(MAP_UPDATED_EVENT_TYPE)");
   }
   if (isMapPushedByCentralServer())
     isNotify = false;
@@ -1025,18 +1002,8 @@ void RyQClientMapProducer::setDownloadStatus(const QString &text, const QString 
   if (subRobots == nullptr)
     return;
   const int subKind = kind == 0 ? 1 : kind;
-  subRobots->lock("RyQClientMapProducer::setDownloadStatus()");
-  const int count = subRobots->getRobotServerCount();
-  for (int i = 0; i < count; ++i)
-  {
-    const QString robotName =
-        QString::fromLatin1(subRobots->getRobotServerInfo(i).getDisplayName());
-    const int subRobotId = RyQEnv::getIt()->findRobotId(robotName);
-    if (!RYQ_ASSERT(subRobotId != RyQ::NULL_ROBOT_ID))
-      continue;
+  for (int subRobotId : subRobots->getSubRobotIds())
     addRobotDownloadInfo(subRobotId, centralServerText, subKind);
-  }
-  subRobots->unlock("RyQClientMapProducer::setDownloadStatus()");
 }
 
 bool RyQClientMapProducer::matchesRobotMap(int robotId, const RyQNullableString &mapName)

@@ -383,18 +383,8 @@ void RyQClientRouteListProducer::reportStatus(const QString &text,
   RyQSubRobotListData *robots = toolkit->getSubRobotListData();
   if (robots == nullptr)
     return;
-  QList<int> ids;
-  robots->lock("RyQClientRouteListProducer::reportStatus()");
-  for (int i = 0; i < robots->getRobotServerCount(); ++i)
-  {
-    const int subRobotId =
-        RyQEnv::getIt()->findRobotId(RyQ::toQString(robots->getRobotServerInfo(i).getDisplayName()));
-    if (RYQ_ASSERT(subRobotId != RyQ::NULL_ROBOT_ID))
-      ids.append(subRobotId);
-  }
-  robots->unlock("RyQClientRouteListProducer::reportStatus()");
   // The lines go out without the list's lock: they post to other robots.
-  for (int id : ids)
+  for (int id : robots->getSubRobotIds())
     reportRobotStatus(id, centralServerText, addType);
 }
 
