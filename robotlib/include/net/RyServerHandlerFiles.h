@@ -144,6 +144,9 @@ public:
   /// Whether a transfer may open one more file now: the lowest free
   /// descriptor lies below the limit less the reserve.
   bool descriptorToSpare();
+  /// Logs the refusal of a request ("listing", "download") of that name,
+  /// at most once per interval with the count of those left out.
+  void logRefusal(const char *what, const char *name, int code);
   /// The repeated-failure lines are logged at most once per interval (5 s).
   void setRepeatLogInterval(int msecs);
   /// Resolves a path given by a peer to a path under the base folder; false

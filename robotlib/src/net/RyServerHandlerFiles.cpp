@@ -244,6 +244,16 @@ void RyServerHandlerFiles::setRepeatLogInterval(int msecs)
   myDescriptorLog.setInterval(msecs);
 }
 
+void RyServerHandlerFiles::logRefusal(const char *what, const char *name, int code)
+{
+  long leftOut = 0;
+  if (myRefusalLog.allow(&leftOut))
+    RyLog::log(RyLog::Normal,
+               "RyServerHandlerFiles: Refused %s of '%s' (%d)%s (%ld more refusals not logged)",
+               what, name, code, code == RETURN_BUSY ? ": too many requests of the client wait" : "",
+               leftOut);
+}
+
 bool RyServerHandlerFiles::descriptorToSpare()
 {
   myDataMutex.lock();
@@ -443,12 +453,7 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
   if (queue.size() > static_cast<size_t>(MAX_WAITING_LISTINGS))
   {
     myDataMutex.unlock();
-    long leftOut = 0;
-    if (myRefusalLog.allow(&leftOut))
-      RyLog::log(RyLog::Normal,
-                 "RyServerHandlerFiles: Refused listing of '%s' (%d): too many requests of the "
-                 "client wait (%ld more refusals not logged)",
-                 dirName, static_cast<int>(RETURN_BUSY), leftOut);
+    logRefusal("listing", dirName, RETURN_BUSY);
     RyNetPacket reply(32005);
     reply.setCommand(request.command);
     reply.writeUInt16(RETURN_BUSY);
@@ -508,12 +513,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
       code = RETURN_NOT_FOUND;
     if (code != RETURN_OK)
     {
-      long leftOut = 0;
-      if (myRefusalLog.allow(&leftOut))
-        RyLog::log(RyLog::Normal,
-                   "RyServerHandlerFiles: Refused listing of '%s' (%d) (%ld more refusals not "
-                   "logged)",
-                   dirName, code, leftOut);
+      logRefusal("listing", dirName, code);
       RyNetPacket reply(32005);
       reply.setCommand(listing->command);
       reply.writeUInt16(code);
@@ -668,14 +668,7 @@ void RyServerHandlerFiles::startDownload(RyServerClient *client, RyNetPacket *pa
     myDownloads.emplace(client, download);
   myDataMutex.unlock();
   if (code == RETURN_BUSY)
-  {
-    long leftOut = 0;
-    if (myRefusalLog.allow(&leftOut))
-      RyLog::log(RyLog::Normal,
-                 "RyServerHandlerFiles: Refused download of '%s' (%d): too many requests of the "
-                 "client wait (%ld more refusals not logged)",
-                 name, code, leftOut);
-  }
+    logRefusal("download", name, code);
   if (code > 0)
     sendCode(client, download.command, static_cast<uint16_t>(code), name);
 }
@@ -703,12 +696,7 @@ int RyServerHandlerFiles::openDownload(Download *download)
     code = RETURN_IO_ERROR;
   if (code != RETURN_OK)
   {
-    long leftOut = 0;
-    if (myRefusalLog.allow(&leftOut))
-      RyLog::log(RyLog::Normal,
-                 "RyServerHandlerFiles: Refused download of '%s' (%d) (%ld more refusals not "
-                 "logged)",
-                 name, code, leftOut);
+    logRefusal("download", name, code);
     return code;
   }
   RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'", name);
