@@ -77,7 +77,7 @@ QString RyQSubRobotListData::mapName(const QString &robotName)
   auto it = myMapNames.find(key);
   QString result;
   if (it != myMapNames.end())
-    result = RyQ::toQString(it->second);
+    result = RyQ::fromStdPath(it->second);
   else
     qDebug("RyQSubRobotListData::mapName(%s) not found", key.c_str());
   unlock("RyQSubRobotListData::mapName()");
@@ -199,7 +199,8 @@ void RyQSubRobotListData::setMapName(const QString &robotName, const QString &ma
   std::string key;
   std::string value;
   RyQ::toStdString(&key, robotName);
-  RyQ::toStdString(&value, mapName);
+  // A map name is the path of the robot's map file.
+  value = RyQ::toStdPath(mapName);
   myMapNames[key] = value;
   unlock("RyQSubRobotListData::setMapName()");
   if (isInitialized())

@@ -1,5 +1,6 @@
 #include "RyQGlobal.h"
 
+#include <QFile>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QTextDocument>
@@ -108,22 +109,28 @@ QString toPlainToolTip(const QString &text)
   return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
+// Paths (local ones, a robot's, the names the library opens and writes)
+// cross in the file system's encoding, so that the bytes are the file's
+// real name whatever letters it holds.  Never through the Latin-1 helpers
+// above: there an a-umlaut becomes a byte that is no letter in a UTF-8
+// file system, and a letter outside Latin-1 a "?".
 std::string toStdPath(const QString &path)
 {
-  const QByteArray bytes = path.toLocal8Bit();
+  const QByteArray bytes = QFile::encodeName(path);
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 QString fromStdPath(const std::string &path)
 {
-  return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+  return QFile::decodeName(
+      QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 QString fromStdPath(const char *path)
 {
   if (path == nullptr)
     return QString();
-  return QString::fromLocal8Bit(path);
+  return QFile::decodeName(path);
 }
 
 int findListItem(const QString &text, const std::list<std::string> &list)

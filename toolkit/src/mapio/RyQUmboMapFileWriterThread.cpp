@@ -57,7 +57,7 @@ void RyQUmboMapFileWriterThread::run()
   RyUtil::sleep(10);
   if (myUpdateResult)
     myProducer->writeFile(RyQ::fromStdPath(myFileName), RyQ::toQString(mySourceName),
-                          RyQ::toQString(mySourceFileName), myMapData);
+                          RyQ::fromStdPath(mySourceFileName), myMapData);
   else
     myMapData->emitSaveComplete(false, !myUpdateError.isEmpty()
                                          ? myUpdateError

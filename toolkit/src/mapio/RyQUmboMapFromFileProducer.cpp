@@ -65,7 +65,23 @@ void RyQUmboMapFromFileProducer::initProduction()
   qDebug("RyQUmboMapFromFileProducer::initProduction(%s)", myFileName.c_str());
   const RyQNullableString mapName(RyQ::fromStdPath(myFileName));
   RyQEnv *env = RyQEnv::getIt();
-  myMapDataPtr = env->getMapData(mapName);
+  RyQMapData *found = env->getMapData(mapName);
+  if (found != nullptr && found->getMapProducer() == nullptr && found->robotIdCount() == 0)
+  {
+    // Map data that neither a producer nor a robot holds any more (its
+    // window has closed, its deletion not run yet) still holds the map as
+    // it was: the file read into it would add every object a second time.
+    // Its deletion runs now, with any other still pending for the name
+    // (which would otherwise take the new map data), and the file is read
+    // into new map data.
+    qDebug("RyQUmboMapFromFileProducer::initProduction() map data of %s left by a closed "
+           "window goes first",
+           qUtf8Printable(mapName.toQString()));
+    env->deleteMapData(mapName);
+    QCoreApplication::sendPostedEvents(env, RyQEmitSignalEvent::eventType());
+    found = env->getMapData(mapName);
+  }
+  myMapDataPtr = found;
   if (myMapDataPtr)
   {
     RyQMapData *mapData = myMapDataPtr.data();
@@ -101,7 +117,7 @@ void RyQUmboMapFromFileProducer::initProduction()
 void RyQUmboMapFromFileProducer::saveData()
 {
   startWrite(RyQ::fromStdPath(myFileName), RyQ::toQString(mySourceName),
-             RyQ::toQString(mySourceFileName), false);
+             RyQ::fromStdPath(mySourceFileName), false);
 }
 
 void RyQUmboMapFromFileProducer::stopProduction() {}

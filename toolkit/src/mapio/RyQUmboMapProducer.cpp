@@ -889,8 +889,10 @@ void RyQUmboMapProducer::startWrite(const QString &fileName, const QString &sour
   }
   if (myImpl->myWriterThread == nullptr)
     myImpl->myWriterThread = new RyQUmboMapFileWriterThread(this);
+  // The file names are paths (the source file name one on the robot): the
+  // file system's encoding, never Latin-1.
   mySourceName = toStd(sourceName);
-  mySourceFileName = toStd(sourceFileName);
+  mySourceFileName = RyQ::toStdPath(sourceFileName);
   QPointer<RyQMapData> mapData(myMapDataPtr.data());
   // updateUmboMap lets the GUI process events: a second save is refused
   // meanwhile, and this producer may even be deleted (then nothing below
@@ -903,7 +905,7 @@ void RyQUmboMapProducer::startWrite(const QString &fileName, const QString &sour
   myImpl->myIsUpdating = false;
   if (!RYQ_ASSERT(mapData != NULL))
     return;
-  myImpl->myWriterThread->setJob(toStd(fileName), toStd(sourceName), toStd(sourceFileName),
+  myImpl->myWriterThread->setJob(RyQ::toStdPath(fileName), mySourceName, mySourceFileName,
                                  mapData.data(), isSaveAs, isUpdated);
   myImpl->myWriterThread->setUpdateError(myImpl->myUpdateError);
   myImpl->myWriterThread->start();
@@ -1082,6 +1084,12 @@ bool RyQUmboMapProducer::writeSection(const char *infoName, RyQMapData *mapData)
   std::shared_ptr<RyQUmboMapSectionFactory> factory = sectionFactory(infoName);
   if (!factory)
     return true; // the section stays as the map holds it
+  // A map that was never loaded through processMap (a new map) has no
+  // parsers for the section yet: without them the section would be left
+  // out of its first save, and written by a later one.
+  auto section = myImpl->myInfoParsers.find(infoName);
+  if ((section == myImpl->myInfoParsers.end()) || section->second.empty())
+    factory->createParsers(this, mapData, RyQ::toQString(infoName));
   return factory->writeSection(this, mapData);
 }
 

@@ -74,5 +74,5 @@ void RyQClientClientActionProducer::handleScreenshotPacket(RyNetPacket *packet)
   packet->bufToStr(fileName, sizeof(fileName));
   RyLog::log(RyLog::Verbose, "%sScreenshot to %s", RyQ::logPrefix(myClientActionData->robotId()),
              fileName);
-  myClientActionData->requestScreenshot(RyQ::toQString(fileName));
+  myClientActionData->requestScreenshot(RyQ::fromStdPath(fileName));
 }

@@ -255,7 +255,7 @@ bool RyQClientSubRobotListProducer::readMapName(RyNetPacket *packet)
     return false;
   qDebug("%sRyQClientSubRobotListProducer() robot %s: map = %s", logPrefix(), robotName,
          myBuffer);
-  mySubRobotListData->setMapName(RyQ::toQString(robotName), RyQ::toQString(myBuffer));
+  mySubRobotListData->setMapName(RyQ::toQString(robotName), RyQ::fromStdPath(myBuffer));
   return true;
 }
 

@@ -2,7 +2,12 @@
 // texts with their parser.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 
 #include "RyQGlobal.h"
 #include "RyQTestWarnings.h"
@@ -62,7 +67,20 @@ TEST(RyQGlobalTest, PathsKeepNamesOutsideLatin1)
     const std::string bytes = RyQ::toStdPath(name);
     EXPECT_EQ(RyQ::fromStdPath(bytes), name);
     EXPECT_EQ(RyQ::fromStdPath(bytes.c_str()), name);
+    // The bytes are the name the file system gives the file.
+    EXPECT_EQ(QByteArray::fromStdString(bytes), QFile::encodeName(name));
   }
+  // A file made by the library under the bytes is the file Qt finds under
+  // the name, and a name the file system lists reads back as itself.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString made = dir.filePath(QString::fromUtf8("K\xC3\xA4rtchen mit Leerzeichen \xC3\xA9.map"));
+  FILE *file = std::fopen(RyQ::toStdPath(made).c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_TRUE(QFileInfo::exists(made));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(made).fileName()});
+  EXPECT_FALSE(RyQ::fromStdPath(std::string()).isNull()) << "an empty path is no null text";
   // Two different names stay different, where the Latin-1 form of ordinary
   // texts would merge them.
   const QString a = QString::fromUtf8("\xD0\x9A\xD0\xB0.map");

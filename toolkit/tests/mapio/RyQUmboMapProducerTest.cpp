@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPointer>
 #include <QTimer>
+#include <fstream>
 #include <list>
 #include <vector>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "RyMapSimple.h"
 #include "RyQArgInfo.h"
 #include "RyQCoordDataSubject.h"
+#include "RyQGlobal.h"
 #include "RyQLineData.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
@@ -488,4 +491,142 @@ TEST(RyQUmboMapProducerTest, AFileReadInPartIsListedAndNotWhole)
         << loaded.outcome().readText.toStdString();
     EXPECT_EQ(c.points, loaded.mapData()->pointCount(""));
   }
+}
+
+namespace {
+
+/// The names of the files in the directory, as the file system lists them.
+QStringList filesIn(const std::string &dir)
+{
+  return QDir(RyQ::fromStdPath(dir)).entryList(QDir::Files, QDir::Name);
+}
+
+/// How many lines of the file begin with the text.
+int linesStartingWith(const std::string &path, const std::string &start)
+{
+  std::ifstream in(path);
+  std::string line;
+  int count = 0;
+  while (std::getline(in, line))
+    if (line.rfind(start, 0) == 0)
+      ++count;
+  return count;
+}
+
+} // namespace
+
+// A save goes to the file of the map's name, a Save As to the name given,
+// whatever the names hold: letters outside ASCII (in Latin-1 and beyond
+// it), spaces, quotes.  No other file appears beside them.
+TEST(RyQUmboMapProducerTest, SavesGoToTheNamedFileWhateverLettersTheNameHolds)
+{
+  struct Case
+  {
+    const char *name;   ///< UTF-8
+    const char *saveAs; ///< UTF-8
+  };
+  const Case cases[] = {
+      {"K\xC3\xA4rtchen mit Leerzeichen \xC3\xA9.map", "\xC3\x9C" "bersicht \xC3\xB8.map"},
+      {"\xE5\x9C\xB0\xE5\x9B\xBE \xE2\x9C\x93.map", "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.map"},
+      {"\"dq\" map.map", "it's \"quoted\".map"},
+  };
+  int robotId = 8800;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    const QString name = QString::fromUtf8(c.name);
+    const QString path = RyQ::fromStdPath(scratch.dir()) + "/" + name;
+    ASSERT_TRUE(writeText(RyQ::toStdPath(path),
+                          mapText("Vizev: Goal 1 2 0.000000 \"\" ICON \"G\"\n")));
+    LoadedMap loaded(RyQ::toStdPath(path), ++robotId);
+    ASSERT_TRUE(loaded.waitRead());
+    ASSERT_TRUE(loaded.outcome().readOk) << loaded.outcome().readText.toStdString();
+    EXPECT_EQ(path, loaded.mapData()->mapId().toQString());
+    EXPECT_EQ(path, loaded.producer()->fileName());
+
+    // An edit, saved in place.
+    RyQCoordDataSubject *goal = loaded.mapData()->findObject("G", true);
+    ASSERT_NE(nullptr, goal);
+    goal->setMapObjectName("Moved");
+    loaded.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    loaded.mapData()->save();
+    ASSERT_TRUE(loaded.waitSave());
+    EXPECT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    EXPECT_EQ(QStringList{name}, filesIn(scratch.dir()));
+    EXPECT_EQ(1, linesStartingWith(RyQ::toStdPath(path), "Vizev: Goal 1 2 0.000000 \"\" ICON \"Moved\""));
+    EXPECT_EQ(path, loaded.mapData()->mapId().toQString());
+
+    // Under another name: both files, the map data and the producer named
+    // after the new one, which the next save writes.
+    const QString other = RyQ::fromStdPath(scratch.dir()) + "/" + QString::fromUtf8(c.saveAs);
+    loaded.mapData()->saveAs(other, "", "");
+    ASSERT_TRUE(loaded.waitSave(2));
+    EXPECT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    QStringList both{name, QString::fromUtf8(c.saveAs)};
+    both.sort();
+    EXPECT_EQ(both, filesIn(scratch.dir()));
+    EXPECT_TRUE(waitFor([&] { return loaded.producer()->fileName() == other; }));
+    EXPECT_EQ(other, loaded.mapData()->mapId().toQString());
+    goal->setMapObjectName("Again");
+    loaded.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    loaded.mapData()->save();
+    ASSERT_TRUE(loaded.waitSave(3));
+    EXPECT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    EXPECT_EQ(both, filesIn(scratch.dir()));
+    EXPECT_EQ(1, linesStartingWith(RyQ::toStdPath(other), "Vizev: Goal 1 2 0.000000 \"\" ICON \"Again\""));
+    EXPECT_EQ(1, linesStartingWith(RyQ::toStdPath(path), "Vizev: Goal 1 2 0.000000 \"\" ICON \"Moved\""));
+  }
+}
+
+// A file opened again while the map data of its closed window still waits
+// for its deletion (a close, then an open before the event loop ran) is
+// read into new map data: each object once, in the window and in the next
+// save, and the pending deletion leaves the new map data alone, also when
+// it was asked for explicitly.
+TEST(RyQUmboMapProducerTest, AFileOpenedAgainBeforeItsOldMapDataIsDeletedIsReadAfresh)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  const bool wasAutoDelete = env->isAutoDeleteMapData();
+  env->setAutoDeleteMapData(true);
+  for (bool isExplicitDeletion : {false, true})
+  {
+    SCOPED_TRACE(isExplicitDeletion ? "explicit deletion pending" : "deletion of unused data pending");
+    ScratchDir scratch;
+    const std::string path = scratch.path("again.map");
+    ASSERT_TRUE(writeText(path, mapText("Vizev: Goal 1 2 0.000000 \"\" ICON \"G1\"\n"
+                                        "Vizev: Goal 3 4 0.000000 \"\" ICON \"G2\"\n")));
+    LoadedMap first(path, 8901);
+    ASSERT_TRUE(first.waitRead());
+    QPointer<RyQMapData> oldData = first.mapData();
+    ASSERT_TRUE(oldData);
+    ASSERT_EQ(2, oldData->objects("Goal", true).size());
+    // The window closes: its producer goes and its robot lets go of the
+    // map, which asks for the map data's deletion on the next pass.
+    first.resetProducer();
+    env->clearRobotMap(8901);
+    if (isExplicitDeletion)
+      EXPECT_TRUE(env->deleteMapData(oldData->mapId()));
+    ASSERT_TRUE(oldData);
+
+    LoadedMap second(path, 8902);
+    EXPECT_NE(oldData.data(), second.mapData()) << "the old map data was used again";
+    ASSERT_TRUE(second.waitRead());
+    EXPECT_TRUE(second.outcome().readOk);
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(oldData.isNull()) << "the old map data goes";
+    QPointer<RyQMapData> newData = second.mapData();
+    ASSERT_TRUE(newData) << "the pending deletion took the new map data";
+    EXPECT_EQ(newData.data(), env->getMapData(RyQNullableString(QString::fromStdString(path))));
+    EXPECT_EQ(2, newData->objects("Goal", true).size());
+
+    newData->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    newData->save();
+    ASSERT_TRUE(second.waitSave());
+    EXPECT_TRUE(second.outcome().saveOk);
+    EXPECT_EQ(1, linesStartingWith(path, "Vizev: Goal 1 2 0.000000 \"\" ICON \"G1\""));
+    EXPECT_EQ(1, linesStartingWith(path, "Vizev: Goal 3 4 0.000000 \"\" ICON \"G2\""));
+  }
+  env->setAutoDeleteMapData(wasAutoDelete);
 }

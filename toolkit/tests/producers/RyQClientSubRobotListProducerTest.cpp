@@ -98,6 +98,13 @@ TEST(RyQClientSubRobotListProducer, RobotsAndTheirMapsFollowTheCentralServer)
   pump();
   EXPECT_EQ(names(robots), QStringList({"Kara", "Max"}));
   EXPECT_EQ(robots->mapName("Max"), "lab.map");
+
+  // A map name is the path of the robot's file: letters outside ASCII read
+  // as the file system writes them.
+  RyNetPacket otherMap = mapName("Kara", "maps/K\xC3\xA4rtchen \xE5\x9C\xB0.map");
+  client->deliver("clientMapUpdated", &otherMap);
+  pump();
+  EXPECT_EQ(robots->mapName("Kara"), QString::fromUtf8("maps/K\xC3\xA4rtchen \xE5\x9C\xB0.map"));
 }
 
 // A list whose count its bytes cannot hold, or whose last entry is cut

@@ -147,7 +147,8 @@ void KwEConfigChecker::findMapParam()
     return;
   }
   myMapParam = mapParam;
-  const QString value = RyQ::toQString(mapParam->getString());
+  // The parameter names the robot's map file: a path.
+  const QString value = RyQ::fromStdPath(mapParam->getString());
   qDebug("KwEConfigChecker::findMapParam() found %s param is %s", mapParam->getName(),
          qUtf8Printable(value));
   setConfigMapName(value);
@@ -217,14 +218,13 @@ bool KwEConfigChecker::checkChangeConfig(const QString &remotePath, const QStrin
   myConfigDataPtr->lock("KwEConfigChecker::checkChangeConfig()");
   qDebug("KwEConfigChecker::checkChangeConfig() orig %s param is %s", myMapParam->getName(),
          myMapParam->getString());
-  std::string value;
-  RyQ::toStdString(&value, newName);
+  const std::string value = RyQ::toStdPath(newName);
   const bool isSet = myMapParam->setString(value.c_str());
   if (isSet)
     myConfigDataPtr->setConfigModified(RyQConfigData::USER_CONFIG, true, false);
   qDebug("KwEConfigChecker::checkChangeConfig() changed %s param to %s", myMapParam->getName(),
          myMapParam->getString());
-  const QString stored = RyQ::toQString(myMapParam->getString());
+  const QString stored = RyQ::fromStdPath(myMapParam->getString());
   myConfigDataPtr->unlock("KwEConfigChecker::checkChangeConfig()");
   if (!isSet) {
     // Saving an unchanged configuration would be reported as a success.

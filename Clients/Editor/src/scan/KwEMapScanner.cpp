@@ -207,7 +207,7 @@ bool KwEMapScanner::initScan(const QString &scanFileName, QWidget *scanWindow)
 
   bool isAccepted = false;
   {
-    KwEMapScanFileHeader header(scanFileName.toLocal8Bit().constData());
+    KwEMapScanFileHeader header(RyQ::toStdPath(scanFileName).c_str());
     if (!header.load())
     {
       reportInvalidHeader(header, name, scanWindow);
@@ -270,7 +270,7 @@ bool KwEMapScanner::initScan(const QString &scanFileName, QWidget *scanWindow)
 bool KwEMapScanner::checkScanFile(const QString &scanFileName, const QString &name,
                                   QWidget *parent)
 {
-  KwEMapScanFileHeader header(scanFileName.toLocal8Bit().constData());
+  KwEMapScanFileHeader header(RyQ::toStdPath(scanFileName).c_str());
   if (header.load())
     return true;
   reportInvalidHeader(header, name.isEmpty() ? scanFileName : name, parent);

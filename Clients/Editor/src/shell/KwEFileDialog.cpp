@@ -1,6 +1,10 @@
 #include "KwEFileDialog.h"
 
+#include <QLineEdit>
+
 #include "KwEMainWindow.h"
+#include "RyQEnv.h"
+#include "RyQMessageBox.h"
 
 namespace {
 KwEFileDialog::AnswerHook &answerHook()
@@ -35,6 +39,25 @@ KwEFileDialog::KwEFileDialog(QWidget *parent, const char *name, bool modal)
 KwEFileDialog::~KwEFileDialog() = default;
 
 void KwEFileDialog::setAnswerHook(const AnswerHook &hook) { answerHook() = hook; }
+
+void KwEFileDialog::accept()
+{
+  // The name field of Qt's own chooser (a native one has none, and reads
+  // the name as it is).
+  auto *nameEdit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+  if (acceptMode() == QFileDialog::AcceptSave && nameEdit != nullptr &&
+      nameEdit->text().contains(QLatin1Char('"'))) {
+    const QString appName = RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString();
+    RyQMessageBox::warning(this, appName,
+                           tr("A file name cannot hold a double quote (\"):\n%1\n\nPlease "
+                              "choose another name.")
+                               .arg(nameEdit->text()),
+                           tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+    nameEdit->setFocus();
+    return;
+  }
+  QFileDialog::accept();
+}
 
 bool KwEFileDialog::ask(Request::Kind kind, const QString &startWith, const QString &filter,
                         const char *name, const QString &caption, Answer *answer)
@@ -110,10 +133,22 @@ QString KwEFileDialog::getSaveFileName(const QString &startWith, const QString &
     return answer.paths.isEmpty() ? QString() : answer.paths.first();
   }
   QWidget *used = dialogParent(parent);
+  // Made as QFileDialog::getSaveFileName makes its own, but of this class,
+  // which checks the typed name.
+  KwEFileDialog dialog(startWith, filter, used, name, true);
+  dialog.setWindowTitle(caption);
+  dialog.setFileMode(QFileDialog::AnyFile);
   // Overwriting is asked by the caller, which knows the file's format.
-  const QString result = QFileDialog::getSaveFileName(
-      used, caption, startWith, filter, selectedFilter,
-      optionsFor(resolveSymlinks) | QFileDialog::DontConfirmOverwrite);
+  dialog.setOptions(optionsFor(resolveSymlinks) | QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (selectedFilter != nullptr && !selectedFilter->isEmpty())
+    dialog.selectNameFilter(*selectedFilter);
+  QString result;
+  if (dialog.exec() == QDialog::Accepted) {
+    if (selectedFilter != nullptr)
+      *selectedFilter = dialog.selectedNameFilter();
+    result = dialog.selectedFiles().value(0);
+  }
   releaseParent(parent, used);
   return result;
 }

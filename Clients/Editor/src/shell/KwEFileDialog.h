@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-/// The editor's file choosers: QFileDialog's static operations, anchored
-/// near the main window.
+/// The editor's file choosers: QFileDialog's static operations (the save
+/// chooser this class itself), anchored near the main window.
 ///
 /// Every chooser asks the answer hook, when one is set, instead of showing
 /// a dialog, so that tests never block.
@@ -41,6 +41,11 @@ public:
   /// Answers every chooser from now on; an empty hook gives them back to
   /// the user.
   static void setAnswerHook(const AnswerHook &hook);
+
+  /// A save chooser refuses a typed name that holds a double quote, with a
+  /// message, and stays open: the chooser would read the name as a list
+  /// of quoted names and save under the quoted part alone, somewhere else.
+  void accept() override;
 
   static QString getOpenFileName(const QString &startWith, const QString &filter,
                                  QWidget *parent, const char *name, const QString &caption,

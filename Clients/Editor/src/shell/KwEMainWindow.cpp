@@ -169,6 +169,14 @@ private:
   /// main window is being destroyed, when it is no main window any more.
   QPointer<QWidget> myMainWindow;
 };
+
+/// Whether a listed edit window has gone or is closing: its file opens in
+/// a new window.
+bool isGoneOrClosing(QWidget *widget)
+{
+  auto *window = qobject_cast<KwEEditWindow *>(widget);
+  return window == nullptr || window->isClosing();
+}
 } // namespace
 
 bool isSamePath(const QString &path, const QString &other)
@@ -179,7 +187,9 @@ bool isSamePath(const QString &path, const QString &other)
   if (copy.startsWith(QLatin1Char('/')))
     copy.remove(0, 1);
   copy = QDir::fromNativeSeparators(copy);
-  return other.toLatin1() == copy.toLatin1();
+  // Compared as texts: in an 8-bit form two names of letters outside
+  // Latin-1 would both be question marks.
+  return other == copy;
 }
 
 KwEMainWindow *KwEMainWindow::getIt()
@@ -880,7 +890,10 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
   const QString path = window->getFilePathName();
   qDebug("KwEMainWindow::addEditWindow() %s window for %s", window->metaObject()->className(),
          qUtf8Printable(path));
-  if (!myFilePathToEditWindowMap.contains(path))
+  // A window of the same file that has closed may still be listed, its
+  // notice not handled yet: the new one takes its place.
+  auto listed = myFilePathToEditWindowMap.find(path);
+  if (listed == myFilePathToEditWindowMap.end() || isGoneOrClosing(listed.value().data()))
     myFilePathToEditWindowMap.insert(path, QPointer<QWidget>(window));
   QMdiSubWindow *sub = myWorkspace->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -1066,9 +1079,14 @@ void KwEMainWindow::customEvent(QEvent *e)
   if (editEvt->kind() != 0)
     return;
   const QString path = editEvt->filePath();
-  if (myFilePathToEditWindowMap.remove(path) == 0)
+  // The file may have opened again in a new window meanwhile: that one
+  // stays listed.
+  auto listed = myFilePathToEditWindowMap.find(path);
+  if (listed == myFilePathToEditWindowMap.end())
     qDebug("KwEMainWindow::customEvent() error occurred cleaning up after %s",
            qUtf8Printable(path));
+  else if (isGoneOrClosing(listed.value().data()))
+    myFilePathToEditWindowMap.erase(listed);
   if (isTempFile(path))
     removeTempFile(path);
   if (myIsClosing)

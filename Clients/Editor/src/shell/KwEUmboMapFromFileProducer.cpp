@@ -19,8 +19,9 @@ namespace {
 const char *const CHANGE_PROCESSING_FEATURE = "ChangeProcessing";
 const char *const WRITE_OWNER = "KwEUmboMapFromFileProducer::doWriteFile()";
 
-/// The library's text of a source name or source file name, as the base
-/// keeps it (and as startWrite compares it).
+/// The library's text of a source (robot) name, as the base keeps it (and
+/// as startWrite compares it).  The source file name is a path on the
+/// robot: RyQ::toStdPath.
 std::string sourceText(const QString &text)
 {
   std::string result;
@@ -36,7 +37,7 @@ KwEUmboMapFromFileProducer::KwEUmboMapFromFileProducer(int robotId, const QStrin
                                                        bool isMapEditable)
     : RyQUmboMapFromFileProducer(robotId, RyQ::toStdPath(fileName).c_str(),
                                  sourceText(sourceName).c_str(),
-                                 sourceText(sourceFileName).c_str(), isMapEditable),
+                                 RyQ::toStdPath(sourceFileName).c_str(), isMapEditable),
       myIsTransferFileNeeded(false), myChangeDetails(nullptr), myMapChanger(nullptr)
 {
 }
@@ -90,7 +91,7 @@ void KwEUmboMapFromFileProducer::startWrite(const QString &fileName, const QStri
   {
     RyClientBase *client = getSourceClient(sourceName);
     const bool isSameSource = (sourceText(sourceName) == mySourceName) &&
-                              (sourceText(sourceFileName) == mySourceFileName);
+                              (RyQ::toStdPath(sourceFileName) == mySourceFileName);
     if (isSameSource && canSendChanges(client, myMapDataPtr.data()))
       myChangeDetails = new RyMapChangeDetails();
     else

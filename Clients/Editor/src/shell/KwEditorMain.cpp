@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     app.installEventFilter(new KwEFirstMapPaintReport(&app));
 
   const QStringList arguments = app.arguments();
-  const QString programPath = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+  const QString programPath = argc > 0 ? RyQ::fromStdPath(argv[0]) : QString();
   const QString appName = KwEEditorStartup::appNameFromProgramPath(programPath);
 
   RyQEnv *env = RyQEnv::getIt();

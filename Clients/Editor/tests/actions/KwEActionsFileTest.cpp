@@ -2,21 +2,28 @@
 // and under other names (maps and pictures), the questions before a file
 // is replaced, and saves that fail.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <unistd.h>
 
 #include "KwEActionsFile.h"
 #include "KwEActionsRobotServer.h"
 #include "KwEActionsTestSupport.h"
+#include "KwECmdMapItemAdd.h"
 #include "KwECmdMapItemRename.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
 #include "KwEImagePrefsDialog.h"
+#include "KwEMenuFile.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
 #include "RyQCoordDataSubject.h"
+#include "RyQInfoSectionFactories.h"
 #include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQPoseData.h"
 
 namespace {
 
@@ -507,4 +514,234 @@ TEST_F(KwEActionsFileTest, CloseAsksAboutUnsavedChanges)
   myActions->getCloseAction()->trigger();
   EXPECT_TRUE(kweWaitFor([&] { return guard.isNull() || !guard->isVisible(); }));
   EXPECT_FALSE(kweReadFile(myPath).contains("\"Lobby\"")) << "nothing was saved";
+}
+
+namespace {
+
+/// The names of the files in the folder.
+QStringList filesIn(const QString &dir)
+{
+  return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+/// The lines of the file that begin with the text.
+QStringList linesStartingWith(const QString &path, const QString &start)
+{
+  QStringList found;
+  for (const QString &line : QString::fromUtf8(kweReadFile(path)).split('\n'))
+    if (line.startsWith(start))
+      found.append(line);
+  return found;
+}
+
+/// The file's lines of the sections a save writes besides the objects and
+/// the scan data.
+QStringList infoLines(const QString &path)
+{
+  QStringList found;
+  for (const char *section : {"MapInfo:", "TaskInfo:", "RouteInfo:", "SchedTaskInfo:",
+                              "SchedInfo:", "MetaInfo:", "RedavUzov:"})
+    found += linesStartingWith(path, section);
+  return found;
+}
+
+/// Whether the window shows its file's map, read and built.
+bool isShown(KwEEditMapWindow *window)
+{
+  return window != nullptr && window->mapData() != nullptr &&
+         window->mapData()->isInitialized() && window->map() != nullptr &&
+         !window->map()->isSleeping();
+}
+
+/// A new goal of the window's map at the point, added as a person's click
+/// adds it.
+void addGoal(KwEEditMapWindow *window, const QString &name, int x, int y)
+{
+  RyQCoordDataSubject *prototype =
+      window->mapData()->getPrototypeMgr()->subjectPrototype("Goal");
+  ASSERT_NE(prototype, nullptr);
+  auto *goal = dynamic_cast<RyQPoseData *>(prototype->clone());
+  ASSERT_NE(goal, nullptr);
+  goal->setMapObjectName(name);
+  goal->setPosition(x, y);
+  window->undoStack()->push(new KwECmdMapItemAdd(window->map(), goal));
+}
+
+} // namespace
+
+// Files of any name, letters outside ASCII and quotes included, are
+// written under their own names: Save writes the file that was opened, Save
+// As the file named, each reopens from the recent files with the edit, and
+// no other file appears beside them.
+TEST_F(KwEActionsFileTest, FilesOfAnyNameAreSavedUnderThatNameAndReopenFromTheRecentFiles)
+{
+  struct Case {
+    const char *name;   ///< UTF-8
+    const char *saveAs; ///< UTF-8, without the extension the filter adds
+  };
+  const Case cases[] = {
+      {"K\xC3\xA4rtchen mit Leerzeichen \xC3\xA9.map", "\xC3\x9C" "bersicht \xC3\xB8"},
+      {"\xE5\x9C\xB0\xE5\x9B\xBE \xE2\x9C\x93.map", "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0"},
+      {"\"dq\" map.map", "it's \"quoted\""},
+  };
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  KwEMenuFile menu(myMain.get(), "fileMenu");
+  int index = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString dir = myDir.filePath(QString("case%1").arg(++index));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString name = QString::fromUtf8(c.name);
+    const QString path = QDir(dir).filePath(name);
+    ASSERT_TRUE(QFile::copy(myPath, path));
+
+    dialogs.answer.paths = QStringList{path};
+    myActions->getOpenAction()->trigger();
+    ASSERT_TRUE(kweWaitFor([&] { return history->getCurrent() == path; }));
+    QPointer<KwEEditMapWindow> window =
+        qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(kweWaitFor([&] { return isShown(window); }));
+    EXPECT_EQ(window->windowTitle(), name);
+
+    renameGoal(window, "G1", "Lobby");
+    myActions->getSaveAction()->trigger();
+    EXPECT_TRUE(window->undoStack()->isClean());
+    EXPECT_EQ(filesIn(dir), QStringList{name});
+    EXPECT_EQ(linesStartingWith(path, "Vizev: Goal").filter("\"Lobby\"").size(), 1);
+    EXPECT_EQ(window->getFilePathName(), path);
+
+    // Save As under another such name; the window follows it.
+    const QString other = QDir(dir).filePath(QString::fromUtf8(c.saveAs) + ".map");
+    renameGoal(window, "G2", "Kitchen");
+    dialogs.answer = {QStringList{QDir(dir).filePath(QString::fromUtf8(c.saveAs))}, mapFilter()};
+    myActions->getSaveAsAction()->trigger();
+    ASSERT_TRUE(kweWaitFor([&] { return window->getFilePathName() == other; }));
+    QStringList both{name, QFileInfo(other).fileName()};
+    both.sort();
+    EXPECT_EQ(filesIn(dir), both);
+    EXPECT_EQ(linesStartingWith(other, "Vizev: Goal").filter("\"Kitchen\"").size(), 1);
+    EXPECT_EQ(linesStartingWith(path, "Vizev: Goal").filter("\"Kitchen\"").size(), 0);
+    EXPECT_EQ(history->getCurrent(), other);
+
+    // Closed, then opened again from the recent files: the edits are there.
+    myActions->getCloseAction()->trigger();
+    ASSERT_TRUE(kweWaitFor([&] { return window.isNull(); }));
+    emit menu.aboutToShow();
+    const QList<QAction *> recent = menu.recentFileActions();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_TRUE(recent[0]->text().endsWith(other)) << recent[0]->text().toStdString();
+    EXPECT_TRUE(recent[1]->text().endsWith(path)) << recent[1]->text().toStdString();
+    recent[1]->trigger();
+    ASSERT_TRUE(kweWaitFor([&] {
+      auto *again = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+      return again != nullptr && again->getFilePathName() == path && isShown(again);
+    }));
+    auto *again = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+    myWindows.append(again);
+    EXPECT_NE(again->mapData()->findObject("Lobby", true), nullptr);
+    EXPECT_EQ(again->mapData()->findObject("G1", true), nullptr);
+    EXPECT_EQ(filesIn(dir), both);
+    myActions->getCloseAction()->trigger();
+    ASSERT_TRUE(kweWaitFor([&] { return myMain->activeEditWindow() == nullptr; }));
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+}
+
+// A map closed and opened again at once, before the map data of the
+// closed window has been deleted, holds each object once: in the new
+// window, in the file its next save writes, and the file opens in that one
+// window only.
+TEST_F(KwEActionsFileTest, AMapClosedAndOpenedAgainAtOnceHoldsEachObjectOnce)
+{
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  const int goals = linesStartingWith(myPath, "Vizev: Goal").size();
+  ASSERT_GT(goals, 1);
+  dialogs.answer.paths = QStringList{myPath};
+  myActions->getOpenAction()->trigger();
+  QPointer<KwEEditMapWindow> first;
+  ASSERT_TRUE(kweWaitFor([&] {
+    first = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+    return isShown(first);
+  }));
+  QPointer<RyQMapData> oldData = first->mapData();
+
+  // Closed: the window goes with the deferred deletions; the events it
+  // posted (the map data's deletion, its notice to the main window) wait.
+  myActions->getCloseAction()->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(first.isNull());
+  myActions->getOpenAction()->trigger();
+  QPointer<KwEEditMapWindow> second;
+  ASSERT_TRUE(kweWaitFor([&] {
+    second = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+    return isShown(second);
+  }));
+  myWindows.append(second);
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(oldData.isNull()) << "the closed window's map data goes";
+  ASSERT_NE(second->mapData(), nullptr);
+  EXPECT_EQ(second->mapData()->objects("Goal", true).size(), goals);
+
+  renameGoal(second, "G1", "Lobby");
+  myActions->getSaveAction()->trigger();
+  EXPECT_TRUE(second->undoStack()->isClean());
+  EXPECT_EQ(linesStartingWith(myPath, "Vizev: Goal").size(), goals);
+  EXPECT_EQ(linesStartingWith(myPath, "Vizev: Goal").filter("\"Lobby\"").size(), 1);
+
+  // Opened once more, the file is in its one window.
+  myActions->getOpenAction()->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(myMain->getWorkspace()->subWindowList().size(), 1);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+}
+
+// The first save of a new map writes every section as any later save
+// does (the meta info's rotation and its features, the routes' every-goal
+// lists, the current schedules), and the later saves keep them as they are.
+TEST_F(KwEActionsFileTest, ANewMapsFirstSaveWritesWhatLaterSavesWrite)
+{
+  // The program's start-up registers the writers of the info sections.
+  RyQInfoSectionFactories::registerAll();
+  struct Unregister {
+    ~Unregister() { RyQInfoSectionFactories::unregisterAll(); }
+  } unregister;
+  KwEDialogAnswers dialogs;
+  KwEBoxAnswers boxes;
+  myActions->getNewAction()->trigger();
+  QPointer<KwEEditMapWindow> window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  ASSERT_NE(window, nullptr);
+  myWindows.append(window);
+  ASSERT_TRUE(kweWaitFor([&] { return window->mapData() != nullptr; }));
+  addGoal(window, "First", 1000, 1000);
+
+  const QString path = myDir.filePath("new.map");
+  dialogs.answer = {QStringList{myDir.filePath("new")}, mapFilter()};
+  ASSERT_TRUE(myActions->saveEditWindow(window));
+  const QStringList first = infoLines(path);
+  EXPECT_TRUE(first.contains("MetaInfo: Rotation \"Value=0\"")) << first.join("\n").toStdString();
+  EXPECT_TRUE(first.contains("MetaInfo: Feature \"Name=changeprocessing\""));
+  EXPECT_EQ(first.filter(QRegularExpression("^RouteInfo: Every(Before|After) ")).size(), 2);
+  EXPECT_EQ(first.filter(QRegularExpression("^SchedInfo: Current ")).size(), 7);
+  EXPECT_EQ(linesStartingWith(path, "Vizev: Goal").size(), 1);
+
+  // A second save, then one after the map was opened again: the same
+  // sections.
+  addGoal(window, "Second", 2000, 1000);
+  ASSERT_TRUE(myActions->saveEditWindow(window));
+  EXPECT_EQ(infoLines(path), first);
+  EXPECT_EQ(linesStartingWith(path, "Vizev: Goal").size(), 2);
+  myActions->getCloseAction()->trigger();
+  ASSERT_TRUE(kweWaitFor([&] { return window.isNull(); }));
+  KwEEditMapWindow *again = open(path);
+  ASSERT_NE(again, nullptr);
+  addGoal(again, "Third", 3000, 1000);
+  ASSERT_TRUE(myActions->saveEditWindow(again));
+  EXPECT_EQ(infoLines(path), first);
+  EXPECT_EQ(linesStartingWith(path, "Vizev: Goal").size(), 3);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -265,6 +266,42 @@ TEST_F(KwERobotFilesTest, AMapOpensFromTheRobotIntoAPrivateCopyAndSavesBackWhole
   EXPECT_TRUE(onRobot.contains("\"Charger\"")) << onRobot.left(400).toStdString();
   EXPECT_FALSE(onRobot.contains("\"G1\""));
   EXPECT_EQ(myServer.changeSets(), 0);
+}
+
+// A robot's map whose name holds letters outside ASCII: its local copy
+// bears the name, the save writes that copy (and no other file beside
+// it), and the upload brings the edit to the robot's file of that name.
+TEST_F(KwERobotFilesTest, ARobotMapOfANameOutsideAsciiSavesBackUnderItsName)
+{
+  const QString name = QString::fromUtf8("K\xC3\xA4rtchen \xE5\x9C\xB0 \xC3\xA9.map");
+  start();
+  ASSERT_TRUE(myServer.write("maps/" + name, kweSmallMapText()));
+  answerDirDialogs("maps", name);
+  runWithLogin(&KwEActionsRobotServer::handleOpenRemoteFile, KwEActionsRobotServer::OPEN_TASK,
+               "ann", "secret");
+  ASSERT_TRUE(kweWaitFor([this] { return myMain->findChildren<KwEEditMapWindow *>().size() == 1; }))
+      << myBoxes.texts.join("\n").toStdString();
+  KwEEditMapWindow *window = myMain->findChildren<KwEEditMapWindow *>().first();
+  ASSERT_TRUE(kweWaitFor([window] {
+    return window->mapData() != nullptr && window->mapData()->isInitialized() &&
+           window->mapData()->findObject("G2", true) != nullptr && window->canDraw();
+  }));
+  EXPECT_EQ(window->getRemoteFilePath(), "maps/" + name);
+  const QString copy = window->getFilePathName();
+  EXPECT_TRUE(QFileInfo(copy).fileName().endsWith("_" + name)) << copy.toStdString();
+  const QStringList copies{QFileInfo(copy).fileName()};
+  EXPECT_EQ(QDir(copiesDir()).entryList(QDir::Files), copies);
+
+  renameGoal(window, "G1", "Charger");
+  ProgressCloser closer;
+  EXPECT_TRUE(save(window));
+  EXPECT_TRUE(closer.errors.isEmpty()) << closer.errors.join("\n").toStdString();
+  EXPECT_TRUE(window->undoStack()->isClean());
+  EXPECT_TRUE(kweReadFile(copy).contains("\"Charger\""));
+  EXPECT_EQ(QDir(copiesDir()).entryList(QDir::Files), copies);
+  const QByteArray onRobot = myServer.read("maps/" + name);
+  EXPECT_TRUE(onRobot.contains("\"Charger\"")) << onRobot.left(400).toStdString();
+  EXPECT_FALSE(onRobot.contains("\"G1\""));
 }
 
 namespace

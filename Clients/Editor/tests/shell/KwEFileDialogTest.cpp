@@ -1,14 +1,17 @@
 // The editor's folder chooser: what it asks through the answer hook, and
-// the real dialog, which opens beside the main window on its anchor.
+// the real dialog, which opens beside the main window on its anchor; the
+// save chooser's check of the typed name.
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "KwEFileDialog.h"
 #include "KwEMainWindow.h"
 #include "KwEShellTestStore.h"
+#include "RyQMessageBox.h"
 
 namespace
 {
@@ -138,4 +141,67 @@ TEST_F(KwEFileDialogTest, TheRealDialogOpensOnTheAnchorAndGivesTheFolder)
   EXPECT_EQ(again.parent, &other);
   EXPECT_FALSE(again.isDirsOnly);
   EXPECT_FALSE(anchor->isVisible());
+}
+
+// The save chooser as a person types into it: a name with a double quote
+// (which the chooser would read as a list of quoted names, keeping only
+// the quoted part, somewhere else) is refused with a message and the
+// chooser stays open; the name typed next, letters outside ASCII and
+// spaces included, is the file chosen, in the chooser's folder.
+TEST_F(KwEFileDialogTest, TheSaveChooserRefusesNamesWithADoubleQuote)
+{
+  const QString folder = myDir.filePath("maps");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QStringList boxTexts;
+  RyQMessageBox::setAnswerHook([&](RyQMessageBox *box) {
+    boxTexts.append(box->text());
+    return 0;
+  });
+  const QStringList refused{"\"dq\"", "my \"dq\" map", "\"a\" \"b\"", folder + "/\"dq\".map"};
+  const QString accepted = QString::fromUtf8("K\xC3\xA4rtchen mit Leerzeichen \xC3\xA9.map");
+  struct Typed
+  {
+    bool isSeen = false;
+    QStringList stillShown; ///< the refused names the chooser stayed open for
+  } typed;
+  auto *timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    QFileDialog *dialog = shownFileDialog();
+    if (dialog == nullptr)
+      return;
+    timer->stop();
+    timer->deleteLater();
+    typed.isSeen = true;
+    auto *nameEdit = dialog->findChild<QLineEdit *>("fileNameEdit");
+    if (nameEdit == nullptr)
+    {
+      dialog->reject();
+      return;
+    }
+    for (const QString &name : refused)
+    {
+      nameEdit->setText(name);
+      static_cast<QDialog *>(dialog)->accept();
+      if (dialog->isVisible() && dialog->result() != QDialog::Accepted)
+        typed.stillShown.append(name);
+    }
+    nameEdit->setText(accepted);
+    static_cast<QDialog *>(dialog)->accept();
+  });
+  timer->start(10);
+  QString filter("Map (*.map)");
+  const QString chosen = KwEFileDialog::getSaveFileName(
+    folder + "/old.map", filter, nullptr, "save_file_dialog", "Save Map", &filter);
+  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  ASSERT_TRUE(typed.isSeen);
+  EXPECT_EQ(typed.stillShown, refused);
+  ASSERT_EQ(boxTexts.size(), refused.size());
+  for (int i = 0; i < refused.size(); ++i)
+  {
+    EXPECT_TRUE(boxTexts[i].startsWith("A file name cannot hold a double quote")) << boxTexts[i].toStdString();
+    EXPECT_TRUE(boxTexts[i].contains(refused[i])) << boxTexts[i].toStdString();
+  }
+  EXPECT_EQ(chosen, QDir(folder).filePath(accepted));
+  EXPECT_EQ(filter, "Map (*.map)");
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "the chooser writes nothing";
 }

@@ -73,6 +73,13 @@ TEST_F(KwEMainWindowTest, NamesAndPathsCompareAsRobotsReportThem)
   EXPECT_FALSE(isSamePath("maps/a.map", "/maps/a.map"));
   EXPECT_FALSE(isSamePath("", ""));
   EXPECT_FALSE(isSamePath("/a.map", "A.map"));
+  // Names of letters outside ASCII: the same name matches, another does
+  // not, whatever their 8-bit forms would have in common.
+  const QString hall = QString::fromUtf8("/maps/\xE5\x9C\xB0\xE5\x9B\xBE.map");
+  const QString lab = QString::fromUtf8("maps/\xD0\x9A\xD0\xB0.map");
+  EXPECT_TRUE(isSamePath(hall, hall.mid(1)));
+  EXPECT_FALSE(isSamePath(hall, lab));
+  EXPECT_TRUE(isSamePath(QString::fromUtf8("/K\xC3\xA4rtchen.map"), QString::fromUtf8("K\xC3\xA4rtchen.map")));
 }
 
 TEST_F(KwEMainWindowTest, FilesThatCannotBeOpenedAreReportedAndLeaveTheHistory)
