@@ -416,7 +416,7 @@ TEST_F(FileServerPeer, UploadNamesTheFolderCannotHoldAreRefusedBeforeAnyData)
 TEST_F(FileServerPeer, PeerTextReachesTheLogEscaped)
 {
   std::ofstream(base.path() + "/users.txt")
-    << "UserInfoVersion1\nuser alice pw1 FileDownloading FileUploading\n";
+    << "UserInfoVersion1\nuser alice pw1 FileDownloading FileUploading RobotInfo\n";
   ASSERT_TRUE(server.loadUserInfo("users.txt", base.path().c_str()));
   LogCapture capture;
   files.reset(new RyServerHandlerFiles(&server, base.path().c_str()));
@@ -426,6 +426,11 @@ TEST_F(FileServerPeer, PeerTextReachesTheLogEscaped)
   EXPECT_EQ(getFile("maps/a\nRyServerHandlerFiles: Sending file 'x'"), Handler::RETURN_BAD_NAME);
   request("deleteFile", "b\r\x1b]0;owned\x07");
   EXPECT_EQ(replyCode("deleteFile"), Handler::RETURN_BAD_NAME);
+  // The name a client gives itself shows in every later line of its own.
+  request("identSetSelfIdentifier", "me\nFilesBase: Server shutting down.");
+  ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+    return LogCapture::contains("(selfID me\\x0aFilesBase: Server shutting down.)");
+  }));
 
   const std::string forged = "FileServerClient_10.0.0.9: Client connected from 10.0.0.9 with "
                              "user alice";
