@@ -73,6 +73,29 @@ bool isPathInFolder(const std::string &path)
   return true;
 }
 
+/// The real path of a file or folder ("" when it cannot be resolved).
+std::string realPathOf(const std::string &path)
+{
+  char *resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr)
+    return "";
+  std::string real = resolved;
+  free(resolved);
+  return real;
+}
+
+/// Whether the file of a path inside the folder really lies inside it:
+/// a link in the folder may lead anywhere. realFile gets where it leads.
+bool leadsInsideFolder(const std::string &folder, const std::string &path, std::string *realFile)
+{
+  const std::string realFolder = realPathOf(folder);
+  *realFile = realPathOf(folder + "/" + path);
+  if (realFolder.empty() || realFile->empty())
+    return false;
+  const std::string prefix = realFolder.back() == '/' ? realFolder : realFolder + "/";
+  return realFile->compare(0, prefix.size(), prefix) == 0;
+}
+
 /// The changer of the one map whose changes the server takes.  The file
 /// service may replace that map's file meanwhile (a whole map uploaded):
 /// before it looks at a change packet, the map is read again when its file
@@ -90,6 +113,23 @@ public:
   {
     readAgainIfReplaced();
     RyMapChanger::handleChangePacket(client, packet);
+  }
+
+  /// The map's file is written only while it lies inside the folder: the
+  /// map may have been replaced by a link leading out of it since the
+  /// server started.
+  bool applyMapChanges(RyMapChangeDetails *changeDetails) override
+  {
+    std::string realFile;
+    if (!leadsInsideFolder(myFolderMap->getBaseDirectory(), myMapName, &realFile))
+    {
+      RyLog::log(RyLog::Terse,
+                 "ryfileserver: map %s no longer lies inside the folder (it leads to '%s'); its "
+                 "changes are refused",
+                 myMapName.c_str(), RyLog::escaped(realFile).c_str());
+      return false;
+    }
+    return RyMapChanger::applyMapChanges(changeDetails);
   }
 
   /// Reads the map; false when it cannot be read.
@@ -160,6 +200,20 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "ryfileserver: -changeMap takes a path inside the folder: %s\n",
                  changeMap.c_str());
     return 2;
+  }
+
+  // A map named in the folder may be a link that leads out of it: the
+  // server would then change or serve a file it has no business with.
+  for (const std::string *map : {&changeMap, &robotMap})
+  {
+    std::string realFile;
+    if (!map->empty() && !leadsInsideFolder(base, *map, &realFile) && !realFile.empty())
+    {
+      std::fprintf(stderr,
+                   "ryfileserver: the map %s leads to %s, outside the folder %s; refused\n",
+                   map->c_str(), realFile.c_str(), base.c_str());
+      return 2;
+    }
   }
 
   RyLog::init(RyLog::StdOut, RyLog::Normal, "", false, false, false);

@@ -44,6 +44,13 @@ public:
   static void logUnlocked(LogLevel level, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 
+  /// Text that came from outside (a peer's user, file or request name) as
+  /// it may stand in a log line: control characters, bytes that are no
+  /// UTF-8 and the C1 controls become "\xNN", a backslash "\\", so that
+  /// such text can neither start a line of its own nor drive a terminal.
+  static std::string escaped(const char *text);
+  static std::string escaped(const std::string &text) { return escaped(text.c_str()); }
+
   /// Sets destination, level and flags. A file that cannot be opened gives
   /// false and leaves type, level and flags as they were, with lines going to
   /// standard output. "RYLOG_LEVEL" in the environment overrides the level.

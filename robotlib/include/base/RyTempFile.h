@@ -42,6 +42,12 @@ public:
   /// The errno of the first failure (0 when none).
   int getError() const { return myError; }
 
+  /// Creates a temporary file of this form beside target for a writer of
+  /// its own: exclusively, locked, with the target's mode (a new file's
+  /// mode follows the umask). Gives the descriptor and the name, or -1
+  /// (errno kept).
+  static int createBeside(const std::string &target, std::string *tempName);
+
   /// Whether a bare file name has the form of the temporary names.
   static bool isTempName(const char *name);
   /// Removes the entry name of the open directory when it is a left-over

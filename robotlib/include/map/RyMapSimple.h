@@ -352,8 +352,6 @@ protected:
   /// What the last read found missing against the header's counts.
   std::list<std::string> myDataCountMismatches;
 
-  static int ourTempFileNumber;
-  static RyMutex ourTempFileNumberMutex;
 };
 
 #endif

@@ -86,7 +86,8 @@ public:
     UPLOAD_NOT_ALLOWED = 2, ///< the folder lies outside the base folder
     UPLOAD_NO_FOLDER = 3,   ///< the folder does not exist
     UPLOAD_BAD_NAME = 4,    ///< absolute, a name starting with "." (".." too), control
-                            ///< characters, or a folder's name
+                            ///< characters, a folder's name, a name ending in "/" or one
+                            ///< longer than the folder takes
     UPLOAD_TEMP_ERROR = 5,  ///< the temporary file could not be made or written (or a chunk was
                             ///< out of order)
     UPLOAD_SAVE_ERROR = 6,  ///< the complete file could not be put in place

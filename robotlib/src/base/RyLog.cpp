@@ -252,6 +252,67 @@ bool RyLog::init(LogType type, LogLevel level, const char *fileName, bool logTim
   return true;
 }
 
+std::string RyLog::escaped(const char *text)
+{
+  std::string out;
+  if (text == nullptr)
+    return out;
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+  const size_t length = std::strlen(text);
+  out.reserve(length);
+  auto escapeByte = [&out](unsigned char byte) {
+    char hex[5];
+    std::snprintf(hex, sizeof(hex), "\\x%02x", byte);
+    out += hex;
+  };
+  size_t i = 0;
+  while (i < length)
+  {
+    const unsigned char c = bytes[i];
+    if (c == '\\')
+    {
+      out += "\\\\";
+      ++i;
+      continue;
+    }
+    if (c >= 0x20 && c < 0x7f)
+    {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence passes, unless it is a C1 control (U+0080 to
+    // U+009F), which some terminals act on like ESC.
+    size_t sequence = 0;
+    unsigned int lowest = 0;
+    if (c >= 0xc2 && c <= 0xdf)
+      sequence = 2, lowest = 0xa0;
+    else if (c >= 0xe0 && c <= 0xef)
+      sequence = 3, lowest = 0x800;
+    else if (c >= 0xf0 && c <= 0xf4)
+      sequence = 4, lowest = 0x10000;
+    bool isValid = sequence > 0 && i + sequence <= length;
+    unsigned int code = sequence == 2 ? c & 0x1fu : sequence == 3 ? c & 0x0fu : c & 0x07u;
+    for (size_t k = 1; isValid && k < sequence; ++k)
+    {
+      if ((bytes[i + k] & 0xc0) != 0x80)
+        isValid = false;
+      code = (code << 6) | (bytes[i + k] & 0x3fu);
+    }
+    if (isValid && (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)))
+      isValid = false;
+    if (!isValid)
+    {
+      escapeByte(c);
+      ++i;
+      continue;
+    }
+    out.append(text + i, sequence);
+    i += sequence;
+  }
+  return out;
+}
+
 void RyLog::close()
 {
   // Taken here too so that a close from one thread cannot pull the stream

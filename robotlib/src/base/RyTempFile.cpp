@@ -114,45 +114,55 @@ RyTempFile::~RyTempFile()
   abandon();
 }
 
-bool RyTempFile::open(const char *target)
+int RyTempFile::createBeside(const std::string &target, std::string *tempName)
 {
-  abandon();
-  myFailed = false;
-  myError = 0;
-  myTarget = target != nullptr ? target : "";
-  if (myTarget.empty() || myTarget.back() == '/')
+  if (target.empty() || target.back() == '/')
   {
-    myError = EINVAL;
-    return false;
+    errno = EINVAL;
+    return -1;
   }
   std::string directory = ".";
-  std::string baseName = myTarget;
-  std::string::size_type slash = myTarget.find_last_of('/');
+  std::string baseName = target;
+  std::string::size_type slash = target.find_last_of('/');
   if (slash != std::string::npos)
   {
-    directory = slash == 0 ? "/" : myTarget.substr(0, slash);
-    baseName = myTarget.substr(slash + 1);
+    directory = slash == 0 ? "/" : target.substr(0, slash);
+    baseName = target.substr(slash + 1);
   }
   std::string pattern = directory + (directory == "/" ? "" : "/") + "." +
                         tempStem(directory, baseName) + ".part.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkostemp creates with O_EXCL: never through a link left in the way.
-  myFd = mkostemp(name.data(), O_CLOEXEC);
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  // Held while the file is in use, so that a clean-up of stale temporary
+  // files (removeIfStale) passes over it; it goes with the descriptor.
+  flock(fd, LOCK_EX | LOCK_NB);
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    fchmod(fd, info.st_mode & 0777);
+  else
+    fchmod(fd, 0666 & ~currentUmask());
+  if (tempName != nullptr)
+    *tempName = name.data();
+  return fd;
+}
+
+bool RyTempFile::open(const char *target)
+{
+  abandon();
+  myFailed = false;
+  myError = 0;
+  myTarget = target != nullptr ? target : "";
+  myFd = createBeside(myTarget, &myTempName);
   if (myFd < 0)
   {
     myError = errno;
+    myTempName.clear();
     return false;
   }
-  myTempName = name.data();
-  // Held while the file is in use, so that a clean-up of stale temporary
-  // files (removeIfStale) passes over it; it goes with the descriptor.
-  flock(myFd, LOCK_EX | LOCK_NB);
-  struct stat info;
-  if (stat(myTarget.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    fchmod(myFd, info.st_mode & 0777);
-  else
-    fchmod(myFd, 0666 & ~currentUmask());
   return true;
 }
 

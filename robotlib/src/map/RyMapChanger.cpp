@@ -1605,7 +1605,8 @@ void sortIfNeeded(std::vector<T> *values)
 bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const char *scanType,
                                     RyFileParser &parser)
 {
-  RyLog::log(RyLog::Normal, "RyMapChanger::applyScanChanges() for scan type %s", scanType);
+  RyLog::log(RyLog::Normal, "RyMapChanger::applyScanChanges() for scan type %s",
+             RyLog::escaped(scanType).c_str());
 
   RyMapFileLineSet *addedSummary =
     changeDetails->getChangedSummaryLines(RyMapChangeDetails::ADDED_LINES, scanType);
@@ -1613,7 +1614,7 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   {
     RyLog::log(RyLog::Normal,
                "RyMapChanger::applyScanChanges() for scan type %s, error getting added summary lines",
-               scanType);
+               RyLog::escaped(scanType).c_str());
     return false;
   }
   bool isSuccess = true;
@@ -1622,7 +1623,7 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   {
     copyForParsing(group.getParentLine()->getLineText(), buffer, sizeof(buffer));
     RyLog::log(RyLog::Normal, isSuccess ? "Parsing summary line: %s" : "Error parsing summary line: %s",
-               buffer);
+               RyLog::escaped(buffer).c_str());
     if (!parser.parseLine(buffer))
       isSuccess = false;
   }
@@ -1635,12 +1636,12 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   if (deletedPoints == nullptr || addedPoints == nullptr || mapPoints == nullptr)
   {
     RyLog::log(RyLog::Normal, "RyMapChanger::applyScanChanges() no points for scan type %s",
-               scanType);
+               RyLog::escaped(scanType).c_str());
     return false;
   }
   RyLog::log(RyLog::Normal,
              "RyMapChanger::applyScanChanges() for scan type %s initial points: %i  deletedPoints: %i  addedPoints: %i, numPointsInMap: %i",
-             scanType, myWorkingMap->getNumPoints(scanType),
+             RyLog::escaped(scanType).c_str(), myWorkingMap->getNumPoints(scanType),
              static_cast<int>(deletedPoints->size()), static_cast<int>(addedPoints->size()),
              static_cast<int>(mapPoints->size()));
   // A sender's changed points come out sorted and marked so; points that
@@ -1677,7 +1678,7 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   if (deletedLines == nullptr || addedLines == nullptr || mapLines == nullptr)
   {
     RyLog::log(RyLog::Normal, "RyMapChanger::applyScanChanges() no lines for scan type %s",
-               scanType);
+               RyLog::escaped(scanType).c_str());
     return false;
   }
   if (!deletedLines->empty() || !addedLines->empty())

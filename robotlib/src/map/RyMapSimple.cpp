@@ -27,11 +27,10 @@
 #include "RyMapObjects.h"
 #include "RyMapScan.h"
 #include "RyMapSupplement.h"
+#include "RyTempFile.h"
 #include "RyUtil.h"
 #include "md5.h"
 
-int RyMapSimple::ourTempFileNumber = 0;
-RyMutex RyMapSimple::ourTempFileNumberMutex;
 
 namespace
 {
@@ -43,7 +42,6 @@ const size_t READ_CHUNK_SIZE = 1 << 20;
 /// many can follow in a file of a given size.
 const long MIN_POINT_LINE_BYTES = 4;
 const long MIN_LINE_LINE_BYTES = 8;
-const int MAX_TEMP_FILE_ATTEMPTS = 100;
 /// Added to the listed text of a last line that the file's end cut off.
 const char *const CUT_LINE_NOTE = " (the file ends inside this line)";
 
@@ -417,7 +415,6 @@ RyMapSimple::RyMapSimple(const char *baseDirectory, const char *tempDirectory,
     myRenderedFile(nullptr)
 {
   myMutex.setLogName(overrideMutexName != nullptr ? overrideMutexName : "RyMapSimple::myMutex");
-  ourTempFileNumberMutex.setLogName("RyMapSimple::ourTempFileNumberMutex");
   std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
   setTempDirectory(tempDirectory);
   myScanTypeList.push_back("");
@@ -1655,8 +1652,7 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
   // Replace what a link points at, not the link itself.
   pending->targetName = pending->realFileName;
   struct stat targetStat;
-  bool isTargetPresent = lstat(pending->realFileName.c_str(), &targetStat) == 0;
-  if (isTargetPresent && S_ISLNK(targetStat.st_mode))
+  if (lstat(pending->realFileName.c_str(), &targetStat) == 0 && S_ISLNK(targetStat.st_mode))
   {
     char *resolved = realpath(pending->realFileName.c_str(), nullptr);
     if (resolved != nullptr)
@@ -1664,34 +1660,19 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
       pending->targetName = resolved;
       free(resolved);
     }
-    isTargetPresent = stat(pending->targetName.c_str(), &targetStat) == 0;
   }
 
   // The map goes to a new file beside the target, which then replaces the
-  // target in one rename: a failed write never touches the old file.
+  // target in one rename: a failed write never touches the old file. Its
+  // name is of the hidden temporary form that file services neither list
+  // nor serve, and it is locked while written, so that a clean-up after a
+  // crash removes it and nothing else.
   pending->directory = directoryOf(pending->targetName);
-  int fd = -1;
   int openError = 0;
-  for (int attempt = 0; attempt < MAX_TEMP_FILE_ATTEMPTS && fd < 0; attempt++)
-  {
-    int number;
-    ourTempFileNumberMutex.lock();
-    number = ++ourTempFileNumber;
-    ourTempFileNumberMutex.unlock();
-    char name[3200];
-    snprintf(name, sizeof(name), "%s/RyMap.%d.%d", pending->directory.c_str(),
-             static_cast<int>(getpid()), number);
-    pending->tempName = name;
-    fd = open(pending->tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-              0666);
-    if (fd < 0)
-    {
-      openError = errno;
-      if (openError != EEXIST)
-        break;
-    }
-  }
-  if (fd >= 0)
+  int fd = RyTempFile::createBeside(pending->targetName, &pending->tempName);
+  if (fd < 0)
+    openError = errno;
+  else
   {
     pending->file = fdopen(fd, "wb");
     if (pending->file == nullptr)
@@ -1704,14 +1685,12 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
   if (pending->file == nullptr)
   {
     myLastWriteError = openError != 0 ? openError : EIO;
-    RyLog::log(RyLog::Terse, "RyMap: Cannot open file '%s' for writing",
-               pending->tempName.c_str());
+    RyLog::log(RyLog::Terse, "RyMap: Cannot open a file beside '%s' for writing",
+               pending->targetName.c_str());
     return false;
   }
   RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", fileName,
              pending->tempName.c_str());
-  if (isTargetPresent)
-    fchmod(fileno(pending->file), targetStat.st_mode & 07777);
   return true;
 }
 

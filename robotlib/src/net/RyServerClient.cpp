@@ -339,7 +339,7 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
   myUdpSin.sin_port = htons(udpPort);
   if (myUserInfo)
     RyLog::log(RyLog::Normal, "%sClient connected from %s with user %s", prefix,
-               myIPString.c_str(), user);
+               myIPString.c_str(), RyLog::escaped(user).c_str());
   else
     RyLog::log(RyLog::Normal, "%sClient connected from %s", prefix, myIPString.c_str());
 
@@ -359,8 +359,8 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
 
 void RyServerClient::refuseLogin(const char *user)
 {
-  RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s", myLogPrefix.c_str(), user,
-             myIPString.c_str());
+  RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s", myLogPrefix.c_str(),
+             RyLog::escaped(user).c_str(), myIPString.c_str());
   setState(STATE_REJECTED);
   if (myLoginThrottle == nullptr)
   {
@@ -881,7 +881,9 @@ void RyServerClient::setIdentifier(RyServerClientIdentifier identifier)
   myIdentifier = identifier;
   std::string newText = myTcpSocket.getIPString();
   if (identifier.getIDString()[0] != '\0')
-    newText += std::string(" ") + identifier.getIDString();
+    // The identifier is the peer's own text, and this string goes into log
+    // lines.
+    newText += std::string(" ") + RyLog::escaped(identifier.getIDString());
   myIPString = newText;
   myIdentifierMutex.unlock();
   if (!oldText.empty() && oldText != newText)

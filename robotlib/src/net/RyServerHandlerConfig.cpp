@@ -179,7 +179,7 @@ void RyServerHandlerConfig::netSetConfig(RyServerClient *client, RyNetPacket *pa
   myDataMutex.unlock();
   if (!firstError.empty())
     RyLog::log(RyLog::Normal, "RyServerHandlerConfig: setConfig from %s failed: %s",
-               client->getIPString(), firstError.c_str());
+               client->getIPString(), RyLog::escaped(firstError).c_str());
   else
     RyLog::log(RyLog::Normal, "RyServerHandlerConfig: Configuration set by %s",
                client->getIPString());

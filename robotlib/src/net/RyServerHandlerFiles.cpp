@@ -250,8 +250,8 @@ void RyServerHandlerFiles::logRefusal(const char *what, const char *name, int co
   if (myRefusalLog.allow(&leftOut))
     RyLog::log(RyLog::Normal,
                "RyServerHandlerFiles: Refused %s of '%s' (%d)%s (%ld more refusals not logged)",
-               what, name, code, code == RETURN_BUSY ? ": too many requests of the client wait" : "",
-               leftOut);
+               what, RyLog::escaped(name).c_str(), code,
+               code == RETURN_BUSY ? ": too many requests of the client wait" : "", leftOut);
 }
 
 bool RyServerHandlerFiles::descriptorToSpare()
@@ -347,6 +347,7 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
   // Split into components: "." and empty ones drop out, ".." and every
   // other name starting with "." are refused.
   std::list<std::string> parts;
+  std::string lastPart;
   std::string::size_type start = 0;
   while (start <= path.size())
   {
@@ -354,6 +355,7 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
     if (slash == std::string::npos)
       slash = path.size();
     std::string part = path.substr(start, slash - start);
+    lastPart = part;
     // Hidden names (".." among them) are neither listed nor served: they
     // are the users' own hidden files and the temporary files of uploads.
     if (part.size() > 1 && part[0] == '.')
@@ -393,6 +395,17 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
     *fullPath = joined;
     return PATH_OK;
   }
+  // A file is written under the last name given: "newdir/" names a folder,
+  // not a file "newdir". A name the folder cannot hold would fail only at
+  // the very end, after the whole file was sent.
+  if (lastPart.empty() || lastPart == ".")
+    return PATH_BAD_NAME;
+  long nameMax = pathconf(realParent.c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0)
+    nameMax = NAME_MAX;
+  if (parts.back().size() > static_cast<size_t>(nameMax) ||
+      realParent.size() + 1 + parts.back().size() >= PATH_MAX)
+    return PATH_BAD_NAME;
   struct stat info;
   if (lstat(joined.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || S_ISDIR(info.st_mode)))
     return PATH_BAD_NAME;
@@ -607,7 +620,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
     RyLog::log(RyLog::Normal,
                "RyServerHandlerFiles: Listing of '%s' too long for one packet, %d entries left "
                "out",
-               dirName, static_cast<int>(listing->dropped));
+               RyLog::escaped(dirName).c_str(), static_cast<int>(listing->dropped));
   RyNetPacket reply(32005);
   reply.setCommand(listing->command);
   reply.writeUInt16(RETURN_OK);
@@ -699,7 +712,8 @@ int RyServerHandlerFiles::openDownload(Download *download)
     logRefusal("download", name, code);
     return code;
   }
-  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'", name);
+  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'",
+             RyLog::escaped(name).c_str());
   download->file = file;
   download->timestamp = static_cast<int32_t>(info.st_mtime);
   return RETURN_OK;
@@ -722,7 +736,8 @@ bool RyServerHandlerFiles::sendChunk(RyServerClient *client, Download *download)
   size_t got = fread(data.data(), 1, data.size(), download->file);
   if (got == 0 && ferror(download->file))
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not read '%s'", download->name.c_str());
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not read '%s'",
+               RyLog::escaped(download->name).c_str());
     sendCode(client, download->command, RETURN_IO_ERROR, download->name.c_str());
     return false;
   }
@@ -774,11 +789,13 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     if (code != RETURN_OK)
     {
       myDataMutex.unlock();
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused upload of '%s' (%d)", name, code);
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused upload of '%s' (%d)",
+                 RyLog::escaped(name).c_str(), code);
       sendCode(client, command, code, name);
       return;
     }
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'", name);
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'",
+               RyLog::escaped(name).c_str());
     Upload &upload = myUploads[client];
     upload.file = std::move(file);
     upload.name = name;
@@ -799,7 +816,7 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     // outcome has been sent already, and a second answer would be taken
     // for the outcome of the client's next upload.
     RyLog::log(RyLog::Verbose, "RyServerHandlerFiles: Ignored a packet of no upload ('%s')",
-               name);
+               RyLog::escaped(name).c_str());
     return;
   }
   Upload &upload = it->second;
@@ -817,7 +834,8 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     }
     else if (!upload.file->write(packet->getBuf() + packet->getReadLength(), numBytes))
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)", name,
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)",
+                 RyLog::escaped(name).c_str(),
                  std::strerror(upload.file->getError()));
       code = UPLOAD_TEMP_ERROR;
       finished = true;
@@ -831,17 +849,20 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
   {
     finished = true;
     if (upload.file->commit(upload.timestamp))
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Received file '%s'", name);
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Received file '%s'",
+                 RyLog::escaped(name).c_str());
     else
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)", name,
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)",
+                 RyLog::escaped(name).c_str(),
                  std::strerror(upload.file->getError()));
       code = UPLOAD_SAVE_ERROR;
     }
   }
   else if (step == 3)
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' cancelled", name);
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' cancelled",
+               RyLog::escaped(name).c_str());
     finished = true;
     code = 0xffff;
   }
@@ -883,7 +904,8 @@ void RyServerHandlerFiles::netDeleteFile(RyServerClient *client, RyNetPacket *pa
     code = RETURN_NOT_FOUND;
   else if (unlink(full.c_str()) != 0)
     code = RETURN_IO_ERROR;
-  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Delete of '%s': %d", name, code);
+  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Delete of '%s': %d",
+             RyLog::escaped(name).c_str(), code);
   sendCode(client, command, code, name);
 }
 
@@ -929,7 +951,8 @@ void RyServerHandlerFiles::cycle()
       more = sendChunk(client, &download);
     if (!more)
     {
-      RyLog::log(RyLog::Verbose, "RyServerHandlerFiles: Sent file '%s'", download.name.c_str());
+      RyLog::log(RyLog::Verbose, "RyServerHandlerFiles: Sent file '%s'",
+                 RyLog::escaped(download.name).c_str());
       closeDownload(&download);
       myDownloads.erase(it);
     }
@@ -951,7 +974,7 @@ void RyServerHandlerFiles::cycle()
     if (myUploadTimeout > 0 && it->second.lastPacket.msecSince() > myUploadTimeout)
     {
       RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' stalled, dropped",
-                 it->second.name.c_str());
+                 RyLog::escaped(it->second.name).c_str());
       sendCode(it->first, it->second.command, UPLOAD_TIMED_OUT, it->second.name.c_str());
       it = myUploads.erase(it);
     }

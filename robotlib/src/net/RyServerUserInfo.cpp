@@ -146,13 +146,15 @@ bool RyServerUserInfo::matchUserPassword(const char *user, const unsigned char p
   if (!isAlphaNumeric(user))
   {
     RyLog::log(RyLog::Normal,
-               "RyServerUserInfo: login denied: user '%s' has non alpha-numeric characters", user);
+               "RyServerUserInfo: login denied: user '%s' has non alpha-numeric characters",
+               RyLog::escaped(user).c_str());
     return false;
   }
   auto it = myPasswords.find(user);
   if (it == myPasswords.end())
   {
-    RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: No user %s", user);
+    RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: No user %s",
+               RyLog::escaped(user).c_str());
     return false;
   }
   if (serverKey == nullptr)
@@ -180,7 +182,8 @@ bool RyServerUserInfo::matchUserPassword(const char *user, const unsigned char p
   if (difference == 0)
     return true;
 
-  RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: Wrong password for user %s", user);
+  RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: Wrong password for user %s",
+             RyLog::escaped(user).c_str());
   if (logFailureVerbosely)
     RyLog::log(RyLog::Terse, "The password seed is '%s'", passwordKey);
   return false;

@@ -126,6 +126,42 @@ TEST_F(RyLogTest, OutsideTextPassedAsArgumentIsWrittenLiterally)
   EXPECT_EQ(LogCapture::lines()[0], "name: 100% %s %n %x");
 }
 
+// A peer's text in a log line can neither begin a line of its own nor send
+// a terminal its control sequences; readable text, UTF-8 included, stays.
+TEST_F(RyLogTest, EscapedTextKeepsPrintableCharactersAndShowsEveryOtherByte)
+{
+  struct Case
+  {
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+    {"alice", "alice"},
+    {"", ""},
+    {"Kitchen #1; 50% \"best\"", "Kitchen #1; 50% \"best\""},
+    {"alice\nFileServerClient_10.0.0.9: Client connected",
+     "alice\\x0aFileServerClient_10.0.0.9: Client connected"},
+    {"a\rb\tc", "a\\x0db\\x09c"},
+    {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+    {"del\x7f", "del\\x7f"},
+    // A backslash is doubled, so that an escape cannot be forged either.
+    {"C:\\x0a", "C:\\\\x0a"},
+    // UTF-8 stays readable.
+    {"K\xc3\xa4rtchen \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+     "K\xc3\xa4rtchen \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+    // C1 controls (U+009B is a terminal's one-byte CSI), bytes that are no
+    // UTF-8, a sequence cut short, an overlong form and a surrogate.
+    {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+    {"\x9b\xff\xfe", "\\x9b\\xff\\xfe"},
+    {"end\xe2\x82", "end\\xe2\\x82"},
+    {"\xc0\xaf\xe0\x80\xaf", "\\xc0\\xaf\\xe0\\x80\\xaf"},
+    {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(RyLog::escaped(c.text), c.shown) << c.text;
+  EXPECT_EQ(RyLog::escaped(static_cast<const char *>(nullptr)), "");
+}
+
 TEST_F(RyLogTest, EnvironmentLevelOverridesTheGivenLevelByFirstLetter)
 {
   struct Case

@@ -762,17 +762,6 @@ TEST(RyMapFileFormat, FileNameIsResolvedAgainstTheBaseDirectory)
   EXPECT_EQ(WORKED_EXAMPLE, readText(dir.file("copy.map")));
 }
 
-namespace
-{
-/// Lets a test see the number the next temporary file will get.
-class PeekMap : public RyMapSimple
-{
-public:
-  PeekMap() : RyMapSimple(nullptr) {}
-  static int nextTempNumber() { return ourTempFileNumber + 1; }
-};
-}
-
 TEST(RyMapFileFormat, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
   ScratchDir dir;
@@ -927,17 +916,16 @@ TEST(RyMapFileFormat, ALargeMapFailingPartWayLeavesTheOldFile)
   EXPECT_EQ(std::vector<std::string>{"keep.map"}, dir.entries());
 }
 
-TEST(RyMapFileFormat, WriteDoesNotFollowALinkAtTheTemporaryName)
+TEST(RyMapFileFormat, WriteGoesThroughAHiddenTemporaryFileAndNeverThroughALink)
 {
   ScratchDir dir;
   std::string victim = dir.file("victim.txt");
   writeText(victim, "precious");
-  // Links at the next few temporary names all point at the victim.
-  int next = PeekMap::nextTempNumber();
-  for (int i = 0; i < 5; i++)
+  // Links of the temporary files' form, all pointing at the victim.
+  const char *letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int i = 0; i < 62; i++)
   {
-    std::string link = dir.path() + "/RyMap." + std::to_string(getpid()) + "." +
-                       std::to_string(next + i);
+    std::string link = dir.file(".out.map.part.") + std::string(5, letters[i]) + letters[61 - i];
     ASSERT_EQ(0, symlink(victim.c_str(), link.c_str()));
   }
   RyMapSimple map(nullptr);
@@ -945,6 +933,8 @@ TEST(RyMapFileFormat, WriteDoesNotFollowALinkAtTheTemporaryName)
   ASSERT_TRUE(map.writeFile(dir.file("out.map").c_str()));
   EXPECT_EQ("precious", readText(victim));
   EXPECT_EQ(WORKED_EXAMPLE, readText(dir.file("out.map")));
+  // Nothing is left beside the map but what was there.
+  EXPECT_EQ(dir.entries().size(), 64u);
 }
 
 TEST(RyMapFileFormat, WriteThroughALinkKeepsTheLink)

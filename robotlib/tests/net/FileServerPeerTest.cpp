@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "LogCapture.h"
+#include "RyMapSimple.h"
 #include "RyNetPacket.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
@@ -366,4 +371,130 @@ TEST_F(FileServerPeer, UploadsTakeEveryNameTheFolderTakes)
     peer.send(cancel);
     ASSERT_TRUE(peer.pumpUntil(server, [&]() { return !exists(base.file("maps/" + temp)); }));
   }
+}
+
+// A name the folder cannot hold as a file is refused at the upload's start,
+// before the peer sends a byte of it, and no file of another name appears.
+TEST_F(FileServerPeer, UploadNamesTheFolderCannotHoldAreRefusedBeforeAnyData)
+{
+  base.write("maps/keep.map", "keep");
+  start();
+  const uint16_t command = static_cast<uint16_t>(peer.command("putFile"));
+  const std::vector<std::string> names = {"newdir/",
+                                          "maps/",
+                                          "maps/sub/",
+                                          "newdir/.",
+                                          "maps/keep.map/",
+                                          std::string(256, 'n'),
+                                          "maps/" + std::string(300, 'm'),
+                                          "maps/" + std::string(128, 'x') + "\xc3\xa9" +
+                                            std::string(127, 'y')};
+  for (const std::string &name : names)
+  {
+    RyNetPacket begin;
+    begin.setCommand(command);
+    begin.writeUInt16(0);
+    begin.writeString(name.c_str());
+    peer.send(begin);
+    EXPECT_EQ(replyCode("putFile"), Handler::UPLOAD_BAD_NAME) << name.size() << " " << name;
+  }
+  std::vector<std::string> top = namesIn(base.path());
+  EXPECT_EQ(top, std::vector<std::string>{"maps"});
+  EXPECT_EQ(namesIn(base.path() + "/maps"), std::vector<std::string>{"keep.map"});
+  // Neither is a file deleted under a folder's name.
+  EXPECT_EQ(deleteFile("maps/keep.map/"), Handler::RETURN_BAD_NAME);
+  EXPECT_EQ(ScratchDir::read(base.file("maps/keep.map")), "keep");
+
+  // Names the folder takes still go in, the longest among them.
+  EXPECT_EQ(putFile("newdir", "a file"), 0);
+  EXPECT_EQ(putFile("maps/" + std::string(255, 'k'), "long"), 0);
+  EXPECT_EQ(ScratchDir::read(base.file("newdir")), "a file");
+}
+
+// Text a peer chooses (its user name, its file names) reaches the log with
+// its control characters escaped: it cannot forge a line of its own.
+TEST_F(FileServerPeer, PeerTextReachesTheLogEscaped)
+{
+  std::ofstream(base.path() + "/users.txt")
+    << "UserInfoVersion1\nuser alice pw1 FileDownloading FileUploading RobotInfo\n";
+  ASSERT_TRUE(server.loadUserInfo("users.txt", base.path().c_str()));
+  LogCapture capture;
+  files.reset(new RyServerHandlerFiles(&server, base.path().c_str()));
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+
+  ASSERT_TRUE(peer.connectAndLogin(server, "alice", "pw1"));
+  EXPECT_EQ(getFile("maps/a\nRyServerHandlerFiles: Sending file 'x'"), Handler::RETURN_BAD_NAME);
+  request("deleteFile", "b\r\x1b]0;owned\x07");
+  EXPECT_EQ(replyCode("deleteFile"), Handler::RETURN_BAD_NAME);
+  // The name a client gives itself shows in every later line of its own.
+  request("identSetSelfIdentifier", "me\nFilesBase: Server shutting down.");
+  ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+    return LogCapture::contains("(selfID me\\x0aFilesBase: Server shutting down.)");
+  }));
+
+  const std::string forged = "FileServerClient_10.0.0.9: Client connected from 10.0.0.9 with "
+                             "user alice";
+  ServerTestPeer guesser;
+  RyNetPacket intro;
+  ASSERT_TRUE(guesser.connect(server.getTcpPort()));
+  ASSERT_TRUE(guesser.take(server, 2, &intro));
+  guesser.login(guesser.readIntro(intro), "alice\n" + forged + "\x1b[2J", "pw1");
+  ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+    guesser.poll();
+    return LogCapture::contains("alice\\x0a" + forged + "\\x1b[2J");
+  }));
+
+  for (const std::string &line : LogCapture::lines())
+    for (char c : line)
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << line;
+  for (const std::string &line : LogCapture::lines())
+  {
+    // A line may end in a newline of the logger's own, never hold one.
+    const std::string body = line.substr(0, line.find_last_not_of('\n') + 1);
+    EXPECT_EQ(body.find('\n'), std::string::npos) << line;
+  }
+  EXPECT_TRUE(LogCapture::contains("maps/a\\x0aRyServerHandlerFiles: Sending file 'x'"));
+  EXPECT_TRUE(LogCapture::contains("b\\x0d\\x1b]0;owned\\x07"));
+}
+
+// A map written beside the folder's files by a server that dies in the
+// middle (the map changer's save) leaves only a hidden temporary file: it is
+// neither listed nor served, and the next start removes it.
+TEST_F(FileServerPeer, AMapWriteCutShortByACrashLeavesAFileTheCleanUpRemoves)
+{
+  base.write("maps/office.map", "2D-Map\nDATA\n0 0\n");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    // The write stops dead once the file passes 64 KiB, as a kill -9 would
+    // stop it: nothing is cleaned up.
+    struct rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    struct rlimit small = {65536, 65536};
+    setrlimit(RLIMIT_FSIZE, &small);
+    signal(SIGXFSZ, SIG_DFL);
+    RyMapSimple map(nullptr);
+    std::vector<RyPose> points;
+    for (int i = 0; i < 200000; ++i)
+      points.push_back(RyPose(i, -i));
+    map.setPoints(&points, "", true);
+    map.writeFile(base.file("maps/office.map").c_str());
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+  std::vector<std::string> names = namesIn(base.path() + "/maps");
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1], "office.map");
+  EXPECT_TRUE(RyTempFile::isTempName(names[0].c_str())) << names[0];
+  EXPECT_EQ(names[0].compare(0, 12, ".office.map."), 0) << names[0];
+  EXPECT_EQ(ScratchDir::read(base.file("maps/office.map")), "2D-Map\nDATA\n0 0\n");
+
+  start();
+  EXPECT_EQ(namesIn(base.path() + "/maps"), std::vector<std::string>{"office.map"});
+  EXPECT_EQ(getFile("maps/" + names[0]), Handler::RETURN_BAD_NAME);
 }

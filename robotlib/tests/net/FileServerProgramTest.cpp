@@ -1,0 +1,249 @@
+// The file server program (ryfileserver) as users start it: the maps it is
+// told to serve or change must lie inside its folder, at its start and
+// whenever it writes one; a link in the folder that leads elsewhere is
+// refused.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RyClientBase.h"
+#include "RyMapChangeDetails.h"
+#include "RyMapChanger.h"
+#include "RyMapFileIdentity.h"
+#include "RyMapSimple.h"
+#include "RyTime.h"
+#include "RyUtil.h"
+#include "ScratchDir.h"
+
+#ifdef RY_FILESERVER_PROGRAM
+namespace
+{
+const char *MAP_TEXT = "2D-Map\n"
+                       "MinPos: 0 0\n"
+                       "MaxPos: 900 900\n"
+                       "NumPoints: 3\n"
+                       "PointsAreSorted: true\n"
+                       "Resolution: 100\n"
+                       "Vizev: Goal 100 200 0.000000 \"\" ICON \"G1\"\n"
+                       "DATA\n"
+                       "0 0\n"
+                       "100 100\n"
+                       "900 900\n";
+
+/// The program started with arguments, its output going to a file; stopped
+/// when the object goes.
+class Program
+{
+public:
+  Program(const std::vector<std::string> &args, const std::string &outputFile)
+    : myOutput(outputFile)
+  {
+    myPid = fork();
+    if (myPid == 0)
+    {
+      FILE *out = std::freopen(outputFile.c_str(), "w", stdout);
+      if (out != nullptr)
+        dup2(fileno(stdout), STDERR_FILENO);
+      std::vector<char *> argv;
+      argv.push_back(const_cast<char *>(RY_FILESERVER_PROGRAM));
+      for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(RY_FILESERVER_PROGRAM, argv.data());
+      _exit(127);
+    }
+  }
+  ~Program()
+  {
+    if (myPid > 0 && !myEnded)
+    {
+      kill(myPid, SIGTERM);
+      int status;
+      waitpid(myPid, &status, 0);
+    }
+  }
+  Program(const Program &) = delete;
+  Program &operator=(const Program &) = delete;
+
+  std::string output() const { return ScratchDir::read(myOutput); }
+  /// The port it serves on, once it says so (0 when it ended or took too
+  /// long).
+  int port()
+  {
+    RyTime started;
+    while (started.msecSince() < 20000 && !ended())
+    {
+      const std::string text = output();
+      const std::string::size_type at = text.find(" port ");
+      if (text.find("ryfileserver: serving") != std::string::npos && at != std::string::npos)
+        return std::atoi(text.c_str() + at + 6);
+      RyUtil::sleep(10);
+    }
+    return 0;
+  }
+  /// Waits for the program to end by itself; its exit code, or -1.
+  int exitCode()
+  {
+    RyTime started;
+    while (started.msecSince() < 20000 && !ended())
+      RyUtil::sleep(10);
+    return myEnded && WIFEXITED(myStatus) ? WEXITSTATUS(myStatus) : -1;
+  }
+
+private:
+  bool ended()
+  {
+    if (!myEnded && myPid > 0 && waitpid(myPid, &myStatus, WNOHANG) == myPid)
+      myEnded = true;
+    return myEnded;
+  }
+
+  std::string myOutput;
+  pid_t myPid = -1;
+  bool myEnded = false;
+  int myStatus = 0;
+};
+
+void writeText(const std::string &path, const std::string &text)
+{
+  FILE *file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+/// Writes the map as the map itself writes it, so that a change set that
+/// changes nothing gives it back byte for byte.
+void writeMap(const std::string &path)
+{
+  writeText(path, MAP_TEXT);
+  RyMapSimple map(nullptr);
+  ASSERT_TRUE(map.readFile(path.c_str()));
+  ASSERT_TRUE(map.writeFile(path.c_str()));
+}
+
+/// An editor's change set to the served map: one point added to its own
+/// copy, the identities of the copy before and after.
+bool sendPointAdded(RyClientBase *client, const std::string &copyPath, const char *mapName,
+                    int x)
+{
+  RyMapSimple editor(nullptr);
+  if (!editor.readFile(copyPath.c_str()))
+    return false;
+  editor.setSourceFileName("robot", mapName);
+  RyMapChangeDetails details;
+  RyMapFileIdentity orig;
+  editor.getMapId(&orig);
+  details.setOrigMapId(orig);
+  std::vector<RyPose> points = *editor.getPoints("");
+  points.push_back(RyPose(x, 500));
+  editor.setPoints(&points, "", false, &details);
+  if (!editor.writeFile(copyPath.c_str()))
+    return false;
+  RyMapFileIdentity saved;
+  editor.getMapId(&saved);
+  details.setNewMapId(saved);
+  RyMapChanger sender(client, editor.getInfoNames());
+  return sender.sendMapChanges(&details);
+}
+}
+
+TEST(FileServerProgram, AMapThatLeadsOutsideTheFolderIsRefusedAtStart)
+{
+  struct Case
+  {
+    const char *name;
+    const char *option;
+    const char *map;
+    bool starts;
+  };
+  const std::vector<Case> cases = {
+    {"changed map linked outside", "-changeMap", "linked.map", false},
+    {"changed map in a folder linked outside", "-changeMap", "away/victim.map", false},
+    {"served map linked outside", "-robotMap", "linked.map", false},
+    {"changed map linked inside", "-changeMap", "inside.map", true},
+    {"served map linked inside", "-robotMap", "inside.map", true},
+    {"plain map", "-changeMap", "maps/office.map", true},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ScratchDir folder;
+    ScratchDir outside;
+    writeMap(outside.file("victim.map"));
+    const std::string victimText = ScratchDir::read(outside.file("victim.map"));
+    writeMap(folder.write("maps/office.map", ""));
+    ASSERT_EQ(symlink(outside.file("victim.map").c_str(), folder.file("linked.map").c_str()), 0);
+    ASSERT_EQ(symlink(outside.path().c_str(), folder.file("away").c_str()), 0);
+    ASSERT_EQ(symlink("maps/office.map", folder.file("inside.map").c_str()), 0);
+
+    Program program({"-base", folder.path(), "-port", "0", c.option, c.map},
+                    outside.file("output.txt"));
+    if (c.starts)
+    {
+      EXPECT_GT(program.port(), 0) << program.output();
+      continue;
+    }
+    EXPECT_EQ(program.exitCode(), 2) << program.output();
+    EXPECT_NE(program.output().find("outside the folder"), std::string::npos)
+      << program.output();
+    EXPECT_EQ(ScratchDir::read(outside.file("victim.map")), victimText);
+  }
+}
+
+TEST(FileServerProgram, ChangesToAMapThatNowLeadsOutsideTheFolderAreRefused)
+{
+  ScratchDir folder;
+  ScratchDir outside;
+  ScratchDir editorDir;
+  writeMap(folder.file("office.map"));
+  Program program({"-base", folder.path(), "-port", "0", "-changeMap", "office.map"},
+                  outside.file("output.txt"));
+  const int port = program.port();
+  ASSERT_GT(port, 0) << program.output();
+
+  RyClientBase client;
+  // Named as the editor names its connection: after the robot, whose name
+  // its copy of the map carries.
+  client.setLogIdentity("robot");
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", port, false));
+  client.runAsync();
+  ASSERT_TRUE(client.hasData("processMapChanges"));
+
+  // The map inside the folder takes the changes.
+  writeText(editorDir.file("copy.map"), ScratchDir::read(folder.file("office.map")));
+  ASSERT_TRUE(sendPointAdded(&client, editorDir.file("copy.map"), "office.map", 450))
+    << program.output();
+  const std::string changed = ScratchDir::read(folder.file("office.map"));
+  EXPECT_EQ(changed, ScratchDir::read(editorDir.file("copy.map")));
+
+  // The map is replaced by a link to a file outside of the same text and
+  // time, so that only where it lies tells it apart.
+  writeText(outside.file("victim.map"), changed);
+  struct stat known;
+  ASSERT_EQ(stat(folder.file("office.map").c_str(), &known), 0);
+  struct timeval times[2] = {{known.st_mtime, 0}, {known.st_mtime, 0}};
+  ASSERT_EQ(utimes(outside.file("victim.map").c_str(), times), 0);
+  ASSERT_EQ(unlink(folder.file("office.map").c_str()), 0);
+  ASSERT_EQ(symlink(outside.file("victim.map").c_str(), folder.file("office.map").c_str()), 0);
+
+  EXPECT_FALSE(sendPointAdded(&client, editorDir.file("copy.map"), "office.map", 650));
+  EXPECT_EQ(ScratchDir::read(outside.file("victim.map")), changed);
+  struct stat link;
+  ASSERT_EQ(lstat(folder.file("office.map").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_NE(program.output().find("no longer lies inside the folder"), std::string::npos)
+    << program.output();
+  client.stopRunning();
+  client.disconnect();
+}
+#endif
