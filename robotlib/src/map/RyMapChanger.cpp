@@ -543,9 +543,10 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
   }
 
   // The packet's original map is this map's file as it is now, and its new
-  // map is this map's file once changed.
+  // map is this map's file once changed. A sender that has no checksum of
+  // its original is judged by the rest of the identity.
   const bool isThisMap =
-    thisMapId.matchesFile(origMapId) &&
+    thisMapId.matchesFileWhereKnown(origMapId) &&
     RyUtil::compareNoCase(thisMapId.getFileName(), newMapId.getFileName()) == 0;
   if (!isThisMap)
   {
