@@ -98,6 +98,8 @@ public:
   void shutdown();
   void forceDisconnect(bool quiet);
   void setBackupTimeout(double timeoutInMins);
+  /// Minutes a backed-up connection is kept (-1: no limit).
+  double getBackupTimeout() const { return myBackupTimeout; }
   /// How long the client may take to log in (60 s by default); past it
   /// the server drops the connection.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
