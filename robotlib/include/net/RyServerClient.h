@@ -93,6 +93,8 @@ public:
   void broadcastPacketTcp(RyNetPacket *packet);
   /// TCP packets queued for this client and not yet written.
   int getTcpQueuedCount() { return myTcpSender.getQueuedCount(); }
+  /// Bytes of the TCP packets queued for this client and not yet written.
+  long getTcpQueuedBytes() { return myTcpSender.getQueuedBytes(); }
   void broadcastPacketUdp(RyNetPacket *packet);
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
