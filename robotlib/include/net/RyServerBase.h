@@ -140,6 +140,8 @@ public:
   long getFrequency(unsigned int command, bool internalCall = false);
 
   // --- callbacks -------------------------------------------------------------
+  /// Once a removal returns, the loop calls the functor no more (a call
+  /// under way has ended), so its owner may go while the server runs.
   void addCycleCallback(RyFunctor *functor);
   void remCycleCallback(RyFunctor *functor);
   void addClientRemovedCallback(RyFunctor1<RyServerClient *> *functor);

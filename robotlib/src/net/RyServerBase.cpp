@@ -965,9 +965,14 @@ void RyServerBase::addClientRemovedCallback(RyFunctor1<RyServerClient *> *functo
 
 void RyServerBase::remClientRemovedCallback(RyFunctor1<RyServerClient *> *functor)
 {
+  // The callbacks run under the clients' mutex from a copy of the list:
+  // taken first, it lets a removal pass under way end before the functor
+  // is gone, so that its owner may go as soon as this returns.
+  myClientsMutex.lock();
   myDataMutex.lock();
   myClientRemovedCallbacks.remove(functor);
   myDataMutex.unlock();
+  myClientsMutex.unlock();
 }
 
 // --- users and settings ------------------------------------------------------------
