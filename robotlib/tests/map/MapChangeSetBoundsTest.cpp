@@ -73,13 +73,8 @@ class ChangeSetBoundsTest : public testing::Test
 protected:
   void serve(int points)
   {
-    maptest::writeText(myDir.file(MAP_NAME), gridMap(points));
-    myMap = std::make_unique<RyMapSimple>(myDir.path().c_str());
-    ASSERT_TRUE(myMap->readFile(MAP_NAME));
-    // The file as the map writes it, so that a change gives it back.
-    ASSERT_TRUE(myMap->writeFile(MAP_NAME));
-    ASSERT_TRUE(myMap->readFile(MAP_NAME));
-    myMap->setSourceFileName("", MAP_NAME);
+    myMap = maptest::serverMap(myDir, MAP_NAME, gridMap(points));
+    ASSERT_NE(myMap, nullptr);
     myOriginalText = serverFile();
     myChanger = std::make_unique<CountingChanger>(&myServer, myMap.get());
     ASSERT_TRUE(myServer.open(0, "127.0.0.1"));

@@ -137,12 +137,8 @@ protected:
   {
     // The map's file as the map writes it: an empty change set then gives
     // it back byte for byte.
-    maptest::writeText(myDir.file(MAP_NAME), OFFICE_MAP);
-    myMap = std::make_unique<RyMapSimple>(myDir.path().c_str());
-    ASSERT_TRUE(myMap->readFile(MAP_NAME));
-    ASSERT_TRUE(myMap->writeFile(MAP_NAME));
-    ASSERT_TRUE(myMap->readFile(MAP_NAME));
-    myMap->setSourceFileName("", MAP_NAME);
+    myMap = maptest::serverMap(myDir, MAP_NAME, OFFICE_MAP);
+    ASSERT_NE(myMap, nullptr);
     myOriginalText = serverFile();
     myChanger = std::make_unique<ClockedChanger>(&myServer, myMap.get());
     ASSERT_TRUE(myServer.open(0, "127.0.0.1"));
