@@ -106,6 +106,9 @@ public:
   void setDisplayHint(const char *hint);
   void setIgnoreBounds(bool ignoreBounds) { myIgnoreBounds = ignoreBounds; }
   bool getIgnoreBounds() const { return myIgnoreBounds; }
+  /// Whether the parameter keeps its value in that variable of its owner
+  /// (so that an owner going away can take its parameters out).
+  bool pointsAt(const void *variable) const;
   /// Raised by every setter call since the last clearValueSet.
   bool isValueSet() const { return myValueSet; }
   void clearValueSet() { myValueSet = false; }

@@ -95,6 +95,9 @@ public:
   static void addRobot(RyRobot *robot);
   static void removeRobot(RyRobot *robot);
   static std::list<RyRobot *> *getRobots() { return &ourRobots; }
+  /// The first robot of the list whose name equals the text, or null (also
+  /// for a null text).
+  static RyRobot *findRobot(const char *name);
 
   // The process's keyboard and joystick handlers; kept, not owned.
   static void setKeyHandler(RyKeyHandler *handler) { ourKeyHandler = handler; }

@@ -7,6 +7,7 @@
 
 #include "RyFunctor.h"
 #include "RyLineSegment.h"
+#include "RyLogLimiter.h"
 #include "RyMapChangeDetails.h"
 #include "RyMutex.h"
 #include "RyPose.h"
@@ -78,8 +79,15 @@ public:
   /// Seconds during which a change set being received keeps another
   /// client's change set out.
   static const int CLIENT_INFO_TIMEOUT_SECONDS = 16;
-  /// Most bytes of packets one change set may hold while it is received.
-  static const long long MAX_CHANGE_SET_BYTES = 1024LL * 1024 * 1024;
+  /// Most bytes of memory one change set may hold while it is received,
+  /// whatever the map.
+  static constexpr long long MAX_CHANGE_SET_BYTES = 1024LL * 1024 * 1024;
+  /// A change set may hold this many times the size of the map's file, and
+  /// the margin besides: a change that takes every point, line and object
+  /// out and puts as many in carries at most about twice the file, in
+  /// packets that hold a point in 8 bytes where the file may take 4.
+  static constexpr int CHANGE_SET_MAP_FACTOR = 4;
+  static constexpr long long DEFAULT_CHANGE_SET_MARGIN = 16LL * 1024 * 1024;
 
   /// One client's change set while it is received: the sending client,
   /// when the record was made, and copies of the packets received so far,
@@ -100,8 +108,11 @@ public:
     /// Keeps a copy of the packet, rewound to its start.
     void addPacket(RyNetPacket *packet, long long nowMSec);
     std::list<RyNetPacket *> *getPacketList() { return &myPacketList; }
-    /// Bytes of the packets kept so far.
+    /// Bytes of memory the copies kept so far hold: each copy's object,
+    /// its buffer and its list entry, as the allocator hands them out.
     long long getByteCount() const { return myByteCount; }
+    /// The memory keeping a copy of the packet takes.
+    static long long heldBytes(RyNetPacket *packet);
 
   protected:
     RyServerClient *myClient;
@@ -163,6 +174,14 @@ public:
   /// Whole seconds without a reply after which a send fails (30).
   void setReplyTimeoutSeconds(int seconds);
   int getReplyTimeoutSeconds() const { return myReplyTimeoutSeconds; }
+
+  /// Receiver role: the bytes beyond CHANGE_SET_MAP_FACTOR times the map
+  /// file's size that a change set may hold (DEFAULT_CHANGE_SET_MARGIN).
+  void setChangeSetMargin(long long bytes);
+  /// The memory a change set begun now may hold: the map's share and the
+  /// margin, at most MAX_CHANGE_SET_BYTES. Past it the set is dropped and
+  /// answered as a refused one.
+  long long getChangeSetLimit();
 
 protected:
   // Conversions between change details and packets.
@@ -313,6 +332,14 @@ protected:
   RyMutex myClientInfoMutex;
   /// The change set being received, or null.
   ClientInfo *myClientInfo;
+  /// What the change set being received may hold (getChangeSetLimit when
+  /// it began), and the margin that goes into it.
+  long long myClientInfoLimit = 0;
+  long long myChangeSetMargin = DEFAULT_CHANGE_SET_MARGIN;
+  /// Packets of no change set of their client are told about once per
+  /// interval: a peer that goes on sending after its set was dropped
+  /// cannot flood the log.
+  RyLogLimiter myStrayPacketLog{5000};
 
   RyMutex myReplyMutex;
   bool myIsReplyReceived;

@@ -50,6 +50,10 @@ public:
   bool operator!=(const RyMapFileIdentity &other) const { return !(*this == other); }
   /// As operator== without comparing the sources.
   bool matchesFile(const RyMapFileIdentity &other) const;
+  /// As matchesFile, but the checksums are compared only when both
+  /// identities have one: a peer that sends none is judged by file name,
+  /// size and time.
+  bool matchesFileWhereKnown(const RyMapFileIdentity &other) const;
   /// Sources and file names equal without regard to case.
   bool isSameSourceAndName(const RyMapFileIdentity &other) const;
 
@@ -71,7 +75,7 @@ public:
   static bool readFromPacket(RyNetPacket *packet, RyMapFileIdentity *identity);
 
 private:
-  bool sameFileData(const RyMapFileIdentity &other) const;
+  bool sameFileData(const RyMapFileIdentity &other, bool checksumWhereKnown = false) const;
 
   std::string mySource;
   std::string myFileName;

@@ -46,6 +46,8 @@ public:
   bool sendData();
   /// Packets waiting, the one being written included.
   int getQueuedCount();
+  /// Bytes of the packets waiting, the one being written counted whole.
+  long getQueuedBytes();
 
 protected:
   // Whether the connection has been backed up for the time-out; logs then.
@@ -60,6 +62,7 @@ protected:
   RyNetPacket *myPacket = nullptr;
   int myAlreadySent = 0;
   int myLength = 0;
+  long myQueuedBytes = 0;
   double myBacklogTimeout = -1;
   RyTime myLastSent;
 };

@@ -52,10 +52,14 @@ public:
     RyServerBase *myServerBase;
   };
 
-  /// addExitCallback: the library has no exit-callback list yet, so closing
-  /// at exit is the owner's task (the destructor closes). With
-  /// addBackupTimeoutToConfig the backup time-out starts at 10 minutes
-  /// instead of none.
+  /// addExitCallback: the library's exit (Umbo::exit) closes the server,
+  /// through a callback "RyServerBaseExit" at position 20.
+  /// addBackupTimeoutToConfig: the backup time-out starts at 10 minutes
+  /// instead of none and is a parameter of the library's configuration
+  /// (Umbo::getConfig), named and described by the next two arguments, in
+  /// section "Connection timeouts" (lowest -1); after a configuration file
+  /// was read, a callback "RyServerBase" hands it to the clients. The
+  /// destructor takes the callbacks and the parameter back.
   explicit RyServerBase(bool addExitCallback = false, const char *serverName = "",
                         bool addBackupTimeoutToConfig = false,
                         const char *backupTimeoutName = "RobotToClientTimeoutInMins",
@@ -136,6 +140,8 @@ public:
   long getFrequency(unsigned int command, bool internalCall = false);
 
   // --- callbacks -------------------------------------------------------------
+  /// Once a removal returns, the loop calls the functor no more (a call
+  /// under way has ended), so its owner may go while the server runs.
   void addCycleCallback(RyFunctor *functor);
   void remCycleCallback(RyFunctor *functor);
   void addClientRemovedCallback(RyFunctor1<RyServerClient *> *functor);
@@ -248,6 +254,11 @@ protected:
   std::string myRejectingString;
 
   double myBackupTimeout = -1;
+  // What the constructor gave the library; taken back by the destructor.
+  RyFunctorC<RyServerBase> myExitCB;
+  RyRetFunctorC<bool, RyServerBase> myProcessFileCB;
+  bool myAddedExitCallback = false;
+  bool myAddedToConfig = false;
   std::atomic<int> myLoginTimeLimit{60 * 1000};
   RyLoginThrottle myLoginThrottle;
   RyLogLimiter myAcceptFailureLog{10000};

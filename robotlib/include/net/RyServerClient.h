@@ -93,11 +93,15 @@ public:
   void broadcastPacketTcp(RyNetPacket *packet);
   /// TCP packets queued for this client and not yet written.
   int getTcpQueuedCount() { return myTcpSender.getQueuedCount(); }
+  /// Bytes of the TCP packets queued for this client and not yet written.
+  long getTcpQueuedBytes() { return myTcpSender.getQueuedBytes(); }
   void broadcastPacketUdp(RyNetPacket *packet);
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
   void forceDisconnect(bool quiet);
   void setBackupTimeout(double timeoutInMins);
+  /// Minutes a backed-up connection is kept (-1: no limit).
+  double getBackupTimeout() const { return myBackupTimeout; }
   /// How long the client may take to log in (60 s by default); past it
   /// the server drops the connection.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }

@@ -2,13 +2,21 @@
 #define RYSERVERHANDLERMAP_H
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
+#include "RyNetPacket.h"
+#include "RyTime.h"
 
 class RyMapSimple;
-class RyNetPacket;
 class RyServerBase;
 class RyServerClient;
 
@@ -33,8 +41,21 @@ class RyServerClient;
 /// (x1, y1, x2, y2), signed 32-bit millimetres; a count of 0 ends the
 /// section.
 ///
+/// A download goes out as the client's connection takes it: the handler
+/// makes its packets only while the client's send queue has room
+/// (QUEUE_ROOM_BYTES, counting each packet's memory), a slice per turn of
+/// the server's loop. One client has one map download under way; up to
+/// MAX_WAITING_SENDS more wait their turn, and further requests are
+/// refused (logged once per interval, nothing sent). A client whose send
+/// queue stays full for the send time-out (60 s) is dropped. The contents
+/// of each form are made once per version of the map and shared by every
+/// download of that form; a download under way goes on with the version
+/// it began with. The download requests are one-shot: a periodic request
+/// for one of them is refused.
+///
 /// The map belongs to the caller and must outlive the handler; it is read
-/// under its lock on the server's thread.
+/// under its lock on the server's thread. A change of the map is seen
+/// through the map's changed callbacks and through mapChanged.
 class RyServerHandlerMap
 {
 public:
@@ -67,11 +88,52 @@ public:
   /// The category the last "getMapWithMaxCategory" request named.
   std::string getLastMaxCategory();
 
+  /// Milliseconds a download may find its client's send queue full before
+  /// the client is dropped (60 s).
+  void setSendTimeout(int msecs);
+  /// The clock of that time-out (milliseconds, any origin); tests replace it.
+  void setClock(std::function<long long()> msClock);
+  /// Downloads under way or waiting, of every client.
+  int getSendCount();
+  /// Bytes of packets (and of the memory each takes besides) a download
+  /// lets wait in its client's send queue.
+  long getQueueRoom() const { return QUEUE_ROOM_BYTES; }
+
   /// Points and segments per block packet.
   static const int POINTS_PER_PACKET = 1000;
   static const int LINES_PER_PACKET = 500;
+  /// Downloads of one client that wait behind the one under way at most.
+  static constexpr int MAX_WAITING_SENDS = 4;
+  /// See getQueueRoom; PACKET_COST is what each queued packet is reckoned
+  /// to take besides its bytes.
+  static constexpr long QUEUE_ROOM_BYTES = 512L * 1024;
+  static constexpr long PACKET_COST = 256;
 
 protected:
+  /// The packets of one form of one version of the map: the data of each
+  /// packet, one after the other, and where each ends.
+  struct Snapshot
+  {
+    std::string bytes;
+    std::vector<uint32_t> ends;
+  };
+  /// A download asked for: under way once it has its snapshot.
+  struct Send
+  {
+    int form = 0;
+    std::string category;
+    uint16_t command = 0;
+    std::shared_ptr<const Snapshot> snapshot;
+    size_t next = 0;
+    long long lastProgress = 0;
+  };
+  /// A snapshot made, kept while a download uses it.
+  struct CacheEntry
+  {
+    std::weak_ptr<const Snapshot> snapshot;
+    unsigned long generation = 0;
+  };
+
   void handleGetMapName(RyServerClient *client, RyNetPacket *packet);
   void handleGetMap(RyServerClient *client, RyNetPacket *packet);
   void handleGetMapBinary(RyServerClient *client, RyNetPacket *packet);
@@ -79,15 +141,27 @@ protected:
   void handleGetMapWithMaxCategory(RyServerClient *client, RyNetPacket *packet);
   void handleMapUpdated(RyServerClient *client, RyNetPacket *packet);
 
+  /// Queues a download of the form for the client (or refuses it) and
+  /// starts it when it is the client's only one.
+  void queueSend(RyServerClient *client, int form, const char *category);
+  /// Sends what the client's queue takes of its download; true when the
+  /// download is done. Sends mutex held.
+  bool continueSend(RyServerClient *client, Send *send, long long now);
+  /// The snapshot of the form for the map as it is now.
+  std::shared_ptr<const Snapshot> snapshotFor(int form, const std::string &category);
+  /// Makes the form's packets; map locked.
+  void render(Snapshot *snapshot, int form, const std::string &category);
   /// The header of the category (null for the map's own), then the data in
   /// blocks: one section of each kind for a single scan, per scan
   /// otherwise; with endWithEmptyPacket a packet without data follows.
-  void sendBlockMap(RyServerClient *client, bool isSingleScan, const char *maxCategory,
-                    bool endWithEmptyPacket);
-  void sendText(RyServerClient *client, const char *line);
-  void sendPointBlocks(RyServerClient *client, const char *scanType);
-  void sendLineBlocks(RyServerClient *client, const char *scanType);
-  void sendEndOfBlocks(RyServerClient *client);
+  void renderBlockMap(Snapshot *snapshot, bool isSingleScan, const char *maxCategory,
+                      bool endWithEmptyPacket);
+  void renderPointBlocks(Snapshot *snapshot, const char *scanType);
+  void renderLineBlocks(Snapshot *snapshot, const char *scanType);
+  void cycle();
+  void clientRemoved(RyServerClient *client);
+  void mapContentsChanged();
+  long long now();
 
   RyServerBase *myServer;
   RyMapSimple *myMap;
@@ -99,12 +173,29 @@ protected:
   std::atomic<int> myBinaryRequests{0};
   std::atomic<int> myMultiScansRequests{0};
   std::atomic<int> myMaxCategoryRequests{0};
+
+  std::mutex mySendsMutex;
+  // The packet each download's data goes out in; under the sends mutex.
+  RyNetPacket mySendPacket;
+  // Per client in the order asked: the first is under way.
+  std::map<RyServerClient *, std::deque<Send>> mySends;
+  int mySendTimeout = 60000;
+  std::function<long long()> myClock;
+  RyTime myStarted;
+  RyLogLimiter myRefusalLog{5000};
+  std::mutex myCacheMutex;
+  std::map<std::string, CacheEntry> myCache;
+  std::atomic<unsigned long> myGeneration{0};
+
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapNameCB;
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapCB;
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapBinaryCB;
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapMultiScansCB;
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myGetMapWithMaxCategoryCB;
   RyFunctor2C<RyServerHandlerMap, RyServerClient *, RyNetPacket *> myMapUpdatedCB;
+  RyFunctorC<RyServerHandlerMap> myCycleCB;
+  RyFunctor1C<RyServerHandlerMap, RyServerClient *> myClientRemovedCB;
+  RyFunctorC<RyServerHandlerMap> myMapChangedCB;
 };
 
 #endif // RYSERVERHANDLERMAP_H

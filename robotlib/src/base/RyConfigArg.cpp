@@ -324,6 +324,16 @@ double RyConfigArg::getDouble() const
   return myDoublePointer == nullptr ? 0 : *myDoublePointer;
 }
 
+bool RyConfigArg::pointsAt(const void *variable) const
+{
+  if (variable == nullptr || myOwnsStorage)
+    return false;
+  return variable == myIntPointer || variable == myShortPointer ||
+         variable == myUnsignedShortPointer || variable == myUnsignedCharPointer ||
+         variable == myDoublePointer || variable == myBoolPointer ||
+         (!myOwnsText && variable == myStringPointer);
+}
+
 bool RyConfigArg::getBool() const
 {
   return myBoolPointer == nullptr ? false : *myBoolPointer;

@@ -11,6 +11,7 @@
 #include "RyFunctor.h"
 #include "RyLog.h"
 #include "RyModuleLoader.h"
+#include "RyRobot.h"
 #include "RySignalHandler.h"
 #include "RySocket.h"
 #include "RyThread.h"
@@ -321,4 +322,14 @@ void Umbo::addRobot(RyRobot *robot)
 void Umbo::removeRobot(RyRobot *robot)
 {
   ourRobots.remove(robot);
+}
+
+RyRobot *Umbo::findRobot(const char *name)
+{
+  if (name == nullptr)
+    return nullptr;
+  for (RyRobot *robot : ourRobots)
+    if (robot != nullptr && std::strcmp(robot->getName(), name) == 0)
+      return robot;
+  return nullptr;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "RyArgumentBuilder.h"
 #include "RyClientBase.h"
@@ -41,6 +44,19 @@ const int GROUP_OVERHEAD = 9;
 const int LINE_OVERHEAD = 5;
 
 const char *nonNull(const char *text) { return text != nullptr ? text : ""; }
+
+/// What an allocation of n bytes takes from the heap: the allocator's own
+/// word before it, rounded up to its 16-byte steps, 32 bytes at least.
+long long allocationSize(size_t n)
+{
+  const size_t size = (n + sizeof(size_t) + 15) / 16 * 16;
+  return static_cast<long long>(size < 32 ? 32 : size);
+}
+/// A list entry: two links and the pointer it keeps.
+const size_t LIST_NODE_BYTES = 3 * sizeof(void *);
+/// A change set that held this much is followed by giving the freed memory
+/// back to the system.
+const long long TRIM_AFTER_BYTES = 1024 * 1024;
 
 /// A line of an info section, as the info section's own parser builds it:
 /// the keyword dropped, quoted arguments joined with their quotes.
@@ -488,6 +504,23 @@ RyMapChanger::ClientInfo::~ClientInfo()
   for (RyNetPacket *packet : myPacketList)
     delete packet;
   myPacketList.clear();
+#if defined(__GLIBC__)
+  // Thousands of small copies went back to the allocator, which keeps
+  // freed memory in the middle of its heap: hand it back to the system,
+  // so that a large set dropped leaves the server as large as before.
+  if (myByteCount >= TRIM_AFTER_BYTES)
+    malloc_trim(0);
+#endif
+}
+
+long long RyMapChanger::ClientInfo::heldBytes(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return 0;
+  // The copy is compact: its buffer holds the packet and its footer.
+  const size_t buffer = static_cast<size_t>(packet->getLength()) + RyNetPacket::FOOTER_LENGTH;
+  return allocationSize(sizeof(RyNetPacket)) + allocationSize(buffer) +
+         allocationSize(LIST_NODE_BYTES);
 }
 
 void RyMapChanger::ClientInfo::addPacket(RyNetPacket *packet, long long nowMSec)
@@ -499,8 +532,30 @@ void RyMapChanger::ClientInfo::addPacket(RyNetPacket *packet, long long nowMSec)
   RyNetPacket *copy = packet->newCompactCopy();
   copy->resetRead();
   myPacketList.push_back(copy);
-  myByteCount += copy->getMaxLength();
+  myByteCount += heldBytes(copy);
   myLastPacketMSec = nowMSec;
+}
+
+void RyMapChanger::setChangeSetMargin(long long bytes)
+{
+  myClientInfoMutex.lock();
+  myChangeSetMargin = bytes < 0 ? 0 : bytes;
+  myClientInfoMutex.unlock();
+}
+
+long long RyMapChanger::getChangeSetLimit()
+{
+  long long mapSize = 0;
+  if (myMap != nullptr)
+  {
+    RyMapFileIdentity mapId;
+    myMap->getMapId(&mapId, false);
+    mapSize = mapId.getSize() > 0 ? mapId.getSize() : 0;
+  }
+  myClientInfoMutex.lock();
+  const long long limit = CHANGE_SET_MAP_FACTOR * mapSize + myChangeSetMargin;
+  myClientInfoMutex.unlock();
+  return std::min(limit, MAX_CHANGE_SET_BYTES);
 }
 
 void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packet)
@@ -543,9 +598,10 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
   }
 
   // The packet's original map is this map's file as it is now, and its new
-  // map is this map's file once changed.
+  // map is this map's file once changed. A sender that has no checksum of
+  // its original is judged by the rest of the identity.
   const bool isThisMap =
-    thisMapId.matchesFile(origMapId) &&
+    thisMapId.matchesFileWhereKnown(origMapId) &&
     RyUtil::compareNoCase(thisMapId.getFileName(), newMapId.getFileName()) == 0;
   if (!isThisMap)
   {
@@ -603,21 +659,31 @@ RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *cl
     }
     myClientInfo = new ClientInfo(client, now);
     myClientInfo->addPacket(packet, now);
+    // What a change of this map can need: it is reckoned once, as the map
+    // is when the set begins.
+    myClientInfoLimit = getChangeSetLimit();
     result = RECEIVE_BEGAN;
     break;
 
   case MESSAGE_DATA:
     if (myClientInfo == nullptr || myClientInfo->getClient() != client)
     {
-      RyLog::log(RyLog::Normal,
-                 "RyMapChanger::handleChangePacket() data packet without a change set begun by its client, dropped");
+      long leftOut = 0;
+      if (myStrayPacketLog.allow(&leftOut))
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger::handleChangePacket() data packet without a change set begun by "
+                   "its client, dropped (%ld more not logged)",
+                   leftOut);
       break;
     }
-    if (myClientInfo->getByteCount() + packet->getLength() > MAX_CHANGE_SET_BYTES)
+    // The memory the set holds counts, not the bytes received: a packet
+    // with next to no data still takes its object, buffer and list entry.
+    if (myClientInfo->getByteCount() + ClientInfo::heldBytes(packet) > myClientInfoLimit)
     {
       RyLog::log(RyLog::Terse,
-                 "RyMapChanger::handleChangePacket() change set larger than %lld bytes, dropped",
-                 MAX_CHANGE_SET_BYTES);
+                 "RyMapChanger::handleChangePacket() change set would hold more than %lld bytes, "
+                 "more than a change of this map can need, dropped (%ld packets received)",
+                 myClientInfoLimit, static_cast<long>(myClientInfo->getPacketList()->size()));
       delete myClientInfo;
       myClientInfo = nullptr;
       result = RECEIVE_ENDED_FAILURE;

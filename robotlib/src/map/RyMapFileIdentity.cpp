@@ -57,12 +57,14 @@ void RyMapFileIdentity::clear()
   myTimestamp = 0;
 }
 
-bool RyMapFileIdentity::sameFileData(const RyMapFileIdentity &other) const
+bool RyMapFileIdentity::sameFileData(const RyMapFileIdentity &other,
+                                     bool checksumWhereKnown) const
 {
+  const bool checksumsAgree = myChecksum == other.myChecksum ||
+                              (checksumWhereKnown && (myChecksum.empty() || other.myChecksum.empty()));
   return mySize == other.mySize &&
          (myTimestamp == other.myTimestamp || myTimestamp == -1 || other.myTimestamp == -1) &&
-         RyUtil::compareNoCase(myFileName, other.myFileName) == 0 &&
-         myChecksum == other.myChecksum;
+         RyUtil::compareNoCase(myFileName, other.myFileName) == 0 && checksumsAgree;
 }
 
 bool RyMapFileIdentity::operator==(const RyMapFileIdentity &other) const
@@ -73,6 +75,11 @@ bool RyMapFileIdentity::operator==(const RyMapFileIdentity &other) const
 bool RyMapFileIdentity::matchesFile(const RyMapFileIdentity &other) const
 {
   return sameFileData(other);
+}
+
+bool RyMapFileIdentity::matchesFileWhereKnown(const RyMapFileIdentity &other) const
+{
+  return sameFileData(other, true);
 }
 
 bool RyMapFileIdentity::isSameSourceAndName(const RyMapFileIdentity &other) const

@@ -63,7 +63,16 @@ void RyNetPacketSenderTcp::queuePacket(RyNetPacket *packet, const char *logText)
     copy->setLogText("");
   myDataMutex.lock();
   myPacketList.push_back(copy);
+  myQueuedBytes += copy->getLength();
   myDataMutex.unlock();
+}
+
+long RyNetPacketSenderTcp::getQueuedBytes()
+{
+  myDataMutex.lock();
+  long bytes = myQueuedBytes;
+  myDataMutex.unlock();
+  return bytes;
 }
 
 int RyNetPacketSenderTcp::getQueuedCount()
@@ -122,6 +131,7 @@ bool RyNetPacketSenderTcp::sendData()
     {
       RyLog::log(RyLog::Terse, "%sRyNetPacketSenderTcp: getLength for command %d packet is bad at %d",
                  prefix, command, myLength);
+      myQueuedBytes -= myPacket->getLength();
       delete myPacket;
       myPacket = nullptr;
       continue;
@@ -143,6 +153,7 @@ bool RyNetPacketSenderTcp::sendData()
         if (detailed)
           RyLog::log(RyLog::Normal, "%s%sFinished sending tcp command %d", prefix,
                      myPacket->getLogText(), command);
+        myQueuedBytes -= myPacket->getLength();
         delete myPacket;
         myPacket = nullptr;
       }

@@ -17,6 +17,7 @@
 #include "RyServerData.h"
 #include "RyServerUserInfo.h"
 #include "RyUtil.h"
+#include "Umbo.h"
 
 namespace
 {
@@ -47,6 +48,9 @@ uint32_t randomNumber()
 const char *orEmpty(const char *text) { return text != nullptr ? text : ""; }
 
 void noDelete(const RyServerUserInfo *) {}
+
+// Where the backup time-out sits in the library's configuration.
+const char *const CONFIG_SECTION = "Connection timeouts";
 }
 
 // --- the slow-and-idle thread ---------------------------------------------
@@ -82,6 +86,7 @@ RyServerBase::RyServerBase(bool addExitCallback, const char *serverName,
   : myProcessPacketCB(this, &RyServerBase::processPacket),
     mySendUdpCB(this, &RyServerBase::sendUdp),
     myGetFrequencyCB(this, &RyServerBase::getFrequency, 0, true),
+    myExitCB(this, &RyServerBase::close), myProcessFileCB(this, &RyServerBase::processFile),
     myVerboseLogLevel(RyLog::Verbose), myLogPasswordFailureVerbosely(logPasswordFailureVerbosely),
     myAllowSlowPackets(allowSlowPackets && !takesConnectionIDs),
     myAllowIdlePackets(allowIdlePackets && !takesConnectionIDs),
@@ -91,9 +96,6 @@ RyServerBase::RyServerBase(bool addExitCallback, const char *serverName,
     myIdentSetHereGoalCB(this, &RyServerBase::identSetHereGoal),
     myIdleProcessingPendingCB(this, &RyServerBase::netIdleProcessingPending)
 {
-  (void)addExitCallback;
-  (void)backupTimeoutName;
-  (void)backupTimeoutDescription;
   myServerName = (serverName != nullptr && serverName[0] != '\0') ? serverName : "RyServer";
   myLogPrefix = myServerName + "Base: ";
   setThreadName(myServerName.c_str());
@@ -106,6 +108,22 @@ RyServerBase::RyServerBase(bool addExitCallback, const char *serverName,
   myIdleCallbacksMutex.setLogName("RyServerBase::myIdleCallbacksMutex");
   myUdpReceiver.setPacketCallback(&myProcessPacketCB);
   myBackupTimeout = addBackupTimeoutToConfig ? 10 : -1;
+  myExitCB.setName("RyServerBaseExit");
+  myProcessFileCB.setName("RyServerBase");
+  if (addExitCallback)
+  {
+    Umbo::addExitCallback(&myExitCB, 20);
+    myAddedExitCallback = true;
+  }
+  if (addBackupTimeoutToConfig)
+  {
+    RyConfig *config = Umbo::getConfig();
+    config->addParam(RyConfigArg(orEmpty(backupTimeoutName), &myBackupTimeout,
+                                 orEmpty(backupTimeoutDescription), -1),
+                     CONFIG_SECTION, RyPriority::Advanced);
+    config->addProcessFileCB(&myProcessFileCB, -100);
+    myAddedToConfig = true;
+  }
   if (takesConnectionIDs)
     myNextDataNumber = 40000;
 
@@ -148,6 +166,19 @@ RyServerBase::RyServerBase(bool addExitCallback, const char *serverName,
 
 RyServerBase::~RyServerBase()
 {
+  // Nothing the library keeps may call or write into this object once it
+  // is gone.
+  if (myAddedExitCallback)
+    Umbo::remExitCallback(&myExitCB);
+  if (myAddedToConfig)
+  {
+    RyConfig *config = Umbo::getConfig();
+    config->removeProcessFileCB(&myProcessFileCB);
+    RyConfigSection *section = config->findSection(CONFIG_SECTION);
+    if (section != nullptr)
+      section->getParams()->remove_if(
+        [this](const RyConfigArg &arg) { return arg.pointsAt(&myBackupTimeout); });
+  }
   if (myThreadCreated)
   {
     stopRunning();
@@ -934,9 +965,14 @@ void RyServerBase::addClientRemovedCallback(RyFunctor1<RyServerClient *> *functo
 
 void RyServerBase::remClientRemovedCallback(RyFunctor1<RyServerClient *> *functor)
 {
+  // The callbacks run under the clients' mutex from a copy of the list:
+  // taken first, it lets a removal pass under way end before the functor
+  // is gone, so that its owner may go as soon as this returns.
+  myClientsMutex.lock();
   myDataMutex.lock();
   myClientRemovedCallbacks.remove(functor);
   myDataMutex.unlock();
+  myClientsMutex.unlock();
 }
 
 // --- users and settings ------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "RyServerHandlerMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -15,18 +16,37 @@
 
 namespace {
 
-/// Hands each line the map writes to the client as one string packet.
-class LineSender
+int32_t toMm(double value) { return static_cast<int32_t>(std::lround(value)); }
+
+/// Packets of a download made per client and turn at most.
+const int PACKETS_PER_TURN = 4096;
+
+/// Adds the data of one packet to the snapshot, unless the packet could
+/// not be sent (too long for the protocol).
+void addPacket(std::string *bytes, std::vector<uint32_t> *ends, RyNetPacket &packet)
+{
+  const long wireLength = packet.getLength() + RyNetPacket::FOOTER_LENGTH;
+  if (!packet.isValid() || wireLength > RyNetPacket::MAX_LENGTH)
+  {
+    RyLog::log(RyLog::Terse, "RyServerHandlerMap: a map packet of %ld bytes is too long to send",
+               wireLength);
+    return;
+  }
+  bytes->append(packet.getBuf() + packet.getHeaderLength(),
+                packet.getLength() - packet.getHeaderLength());
+  ends->push_back(static_cast<uint32_t>(bytes->size()));
+}
+
+/// Hands each line the map writes to the snapshot as one string packet.
+class LineRecorder
 {
 public:
-  LineSender(RyServerHandlerMap *, RyServerClient *client)
-    : myClient(client), myFunctor(this, &LineSender::send)
+  LineRecorder(std::string *bytes, std::vector<uint32_t> *ends)
+    : myBytes(bytes), myEnds(ends), myFunctor(this, &LineRecorder::add)
   {
   }
   RyFunctor1<const char *> *functor() { return &myFunctor; }
-
-private:
-  void send(const char *line)
+  void add(const char *line)
   {
     if (line == nullptr)
       return;
@@ -39,16 +59,17 @@ private:
                  static_cast<int>(text.size()));
       return;
     }
-    RyNetPacket packet;
-    packet.writeString(text.c_str());
-    myClient->sendPacketTcp(&packet);
+    myPacket.empty();
+    myPacket.writeString(text.c_str());
+    addPacket(myBytes, myEnds, myPacket);
   }
 
-  RyServerClient *myClient;
-  RyFunctor1C<LineSender, const char *> myFunctor;
+private:
+  std::string *myBytes;
+  std::vector<uint32_t> *myEnds;
+  RyNetPacket myPacket;
+  RyFunctor1C<LineRecorder, const char *> myFunctor;
 };
-
-int32_t toMm(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 } // namespace
 
@@ -60,8 +81,12 @@ RyServerHandlerMap::RyServerHandlerMap(RyServerBase *server, RyMapSimple *map,
     myGetMapBinaryCB(this, &RyServerHandlerMap::handleGetMapBinary),
     myGetMapMultiScansCB(this, &RyServerHandlerMap::handleGetMapMultiScans),
     myGetMapWithMaxCategoryCB(this, &RyServerHandlerMap::handleGetMapWithMaxCategory),
-    myMapUpdatedCB(this, &RyServerHandlerMap::handleMapUpdated)
+    myMapUpdatedCB(this, &RyServerHandlerMap::handleMapUpdated),
+    myCycleCB(this, &RyServerHandlerMap::cycle),
+    myClientRemovedCB(this, &RyServerHandlerMap::clientRemoved),
+    myMapChangedCB(this, &RyServerHandlerMap::mapContentsChanged)
 {
+  myMapChangedCB.setName("RyServerHandlerMap");
   if (myServer == nullptr || myMap == nullptr)
   {
     RyLog::log(RyLog::Terse, "RyServerHandlerMap: a server and a map are needed");
@@ -89,9 +114,22 @@ RyServerHandlerMap::RyServerHandlerMap(RyServerBase *server, RyMapSimple *map,
                       "RETURN_UNTIL_EMPTY");
   myServer->addData("mapUpdated", "sent when the map changes", &myMapUpdatedCB, "none", "none",
                     "Map", "RETURN_NONE");
+  // A download asked for every turn would queue one more each turn.
+  for (const char *name : {"getMap", "getMapBinary", "getMapMultiScans", "getMapWithMaxCategory"})
+    myServer->setDataOneShot(name);
+  myServer->addCycleCallback(&myCycleCB);
+  myServer->addClientRemovedCallback(&myClientRemovedCB);
+  myMap->addMapChangedCB(&myMapChangedCB);
 }
 
-RyServerHandlerMap::~RyServerHandlerMap() = default;
+RyServerHandlerMap::~RyServerHandlerMap()
+{
+  if (myServer == nullptr || myMap == nullptr)
+    return;
+  myServer->remCycleCallback(&myCycleCB);
+  myServer->remClientRemovedCallback(&myClientRemovedCB);
+  myMap->remMapChangedCB(&myMapChangedCB);
+}
 
 std::string RyServerHandlerMap::getMapName()
 {
@@ -124,6 +162,32 @@ std::string RyServerHandlerMap::getLastMaxCategory()
   return myLastMaxCategory;
 }
 
+void RyServerHandlerMap::setSendTimeout(int msecs)
+{
+  std::lock_guard<std::mutex> guard(mySendsMutex);
+  mySendTimeout = msecs;
+}
+
+void RyServerHandlerMap::setClock(std::function<long long()> msClock)
+{
+  std::lock_guard<std::mutex> guard(mySendsMutex);
+  myClock = std::move(msClock);
+}
+
+long long RyServerHandlerMap::now()
+{
+  return myClock ? myClock() : static_cast<long long>(myStarted.msecSince());
+}
+
+int RyServerHandlerMap::getSendCount()
+{
+  std::lock_guard<std::mutex> guard(mySendsMutex);
+  int count = 0;
+  for (const auto &entry : mySends)
+    count += static_cast<int>(entry.second.size());
+  return count;
+}
+
 void RyServerHandlerMap::mapChanged(const char *newMapName)
 {
   if (newMapName != nullptr)
@@ -131,10 +195,17 @@ void RyServerHandlerMap::mapChanged(const char *newMapName)
     std::lock_guard<std::mutex> guard(myNameMutex);
     myMapName = newMapName;
   }
+  mapContentsChanged();
   if (myServer == nullptr)
     return;
   RyNetPacket packet;
   myServer->broadcastPacketTcp(&packet, "mapUpdated");
+}
+
+void RyServerHandlerMap::mapContentsChanged()
+{
+  // Downloads begun from now on get the map as it is now.
+  ++myGeneration;
 }
 
 void RyServerHandlerMap::handleGetMapName(RyServerClient *client, RyNetPacket *)
@@ -152,11 +223,7 @@ void RyServerHandlerMap::handleGetMap(RyServerClient *client, RyNetPacket *)
   if (client == nullptr)
     return;
   ++myTextRequests;
-  LineSender sender(this, client);
-  myMap->lock();
-  myMap->writeToFunctor(sender.functor(), "");
-  myMap->unlock();
-  sendText(client, "");
+  queueSend(client, TEXT, "");
 }
 
 void RyServerHandlerMap::handleGetMapBinary(RyServerClient *client, RyNetPacket *)
@@ -164,7 +231,7 @@ void RyServerHandlerMap::handleGetMapBinary(RyServerClient *client, RyNetPacket 
   if (client == nullptr)
     return;
   ++myBinaryRequests;
-  sendBlockMap(client, true, nullptr, false);
+  queueSend(client, BINARY, "");
 }
 
 void RyServerHandlerMap::handleGetMapMultiScans(RyServerClient *client, RyNetPacket *)
@@ -172,7 +239,7 @@ void RyServerHandlerMap::handleGetMapMultiScans(RyServerClient *client, RyNetPac
   if (client == nullptr)
     return;
   ++myMultiScansRequests;
-  sendBlockMap(client, false, RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES, true);
+  queueSend(client, MULTI_SCANS, "");
 }
 
 void RyServerHandlerMap::handleGetMapWithMaxCategory(RyServerClient *client, RyNetPacket *packet)
@@ -187,11 +254,14 @@ void RyServerHandlerMap::handleGetMapWithMaxCategory(RyServerClient *client, RyN
     myLastMaxCategory = category;
   }
   ++myMaxCategoryRequests;
-  const bool isExtended = strcasecmp(category, RyMapInterface::MAP_CATEGORY_2D_EXTENDED) == 0 ||
-                          strcasecmp(category, RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES) == 0;
-  // A client that reads no more than the plain category gets one scan.
-  sendBlockMap(client, !isExtended, isExtended ? category : RyMapInterface::MAP_CATEGORY_2D,
-               true);
+  // A client that reads no more than the plain category gets one scan; the
+  // map's header compares the category without regard to case.
+  const char *kept = RyMapInterface::MAP_CATEGORY_2D;
+  if (strcasecmp(category, RyMapInterface::MAP_CATEGORY_2D_EXTENDED) == 0)
+    kept = RyMapInterface::MAP_CATEGORY_2D_EXTENDED;
+  else if (strcasecmp(category, RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES) == 0)
+    kept = RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES;
+  queueSend(client, MAX_CATEGORY, kept);
 }
 
 void RyServerHandlerMap::handleMapUpdated(RyServerClient *, RyNetPacket *)
@@ -199,12 +269,153 @@ void RyServerHandlerMap::handleMapUpdated(RyServerClient *, RyNetPacket *)
   // Only broadcast: a request of it just subscribes.
 }
 
-void RyServerHandlerMap::sendBlockMap(RyServerClient *client, bool isSingleScan,
-                                      const char *maxCategory, bool endWithEmptyPacket)
+void RyServerHandlerMap::queueSend(RyServerClient *client, int form, const char *category)
 {
-  LineSender sender(this, client);
+  Send send;
+  send.form = form;
+  send.category = category;
+  send.command = static_cast<uint16_t>(client->getCommand());
+  std::unique_lock<std::mutex> guard(mySendsMutex);
+  std::deque<Send> &queue = mySends[client];
+  if (queue.size() > static_cast<size_t>(MAX_WAITING_SENDS))
+  {
+    const size_t waiting = queue.size();
+    guard.unlock();
+    long leftOut = 0;
+    if (myRefusalLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyServerHandlerMap: Refused a map download for %s: %d of its downloads are "
+                 "under way or wait already (%ld more refusals not logged)",
+                 client->getIPString(), static_cast<int>(waiting), leftOut);
+    return;
+  }
+  queue.push_back(send);
+  // The only one: it starts at once, as far as the client's queue takes it.
+  if (queue.size() == 1 && continueSend(client, &queue.front(), now()))
+    mySends.erase(client);
+}
+
+bool RyServerHandlerMap::continueSend(RyServerClient *client, Send *send, long long when)
+{
+  if (!send->snapshot)
+  {
+    send->snapshot = snapshotFor(send->form, send->category);
+    send->lastProgress = when;
+  }
+  const Snapshot &snapshot = *send->snapshot;
+  int made = 0;
+  while (send->next < snapshot.ends.size() && made < PACKETS_PER_TURN &&
+         client->getTcpQueuedBytes() + client->getTcpQueuedCount() * PACKET_COST <
+           QUEUE_ROOM_BYTES)
+  {
+    const uint32_t begin = send->next == 0 ? 0 : snapshot.ends[send->next - 1];
+    const uint32_t length = snapshot.ends[send->next] - begin;
+    // One packet reused: the client's queue keeps a compact copy.
+    mySendPacket.empty();
+    mySendPacket.setCommand(send->command);
+    mySendPacket.writeBytes(snapshot.bytes.data() + begin, static_cast<int>(length));
+    client->sendPacketTcp(&mySendPacket);
+    ++send->next;
+    ++made;
+  }
+  if (made > 0)
+    send->lastProgress = when;
+  return send->next >= snapshot.ends.size();
+}
+
+void RyServerHandlerMap::cycle()
+{
+  std::lock_guard<std::mutex> guard(mySendsMutex);
+  const long long when = now();
+  for (auto it = mySends.begin(); it != mySends.end();)
+  {
+    RyServerClient *client = it->first;
+    std::deque<Send> &queue = it->second;
+    while (!queue.empty() && continueSend(client, &queue.front(), when))
+      queue.pop_front();
+    if (!queue.empty() && mySendTimeout >= 0 && when - queue.front().lastProgress > mySendTimeout)
+    {
+      // Its queue has stayed full: it reads nothing. The server removes it
+      // at its next turn (the client-removed callback finds nothing left).
+      RyLog::log(RyLog::Normal,
+                 "RyServerHandlerMap: %s read nothing of its map download for %d ms, dropped",
+                 client->getIPString(), mySendTimeout);
+      client->forceDisconnect(true);
+      queue.clear();
+    }
+    if (queue.empty())
+      it = mySends.erase(it);
+    else
+      ++it;
+  }
+}
+
+void RyServerHandlerMap::clientRemoved(RyServerClient *client)
+{
+  std::lock_guard<std::mutex> guard(mySendsMutex);
+  mySends.erase(client);
+}
+
+std::shared_ptr<const RyServerHandlerMap::Snapshot>
+RyServerHandlerMap::snapshotFor(int form, const std::string &category)
+{
+  const std::string key = std::to_string(form) + ":" + category;
+  const unsigned long generation = myGeneration.load();
+  {
+    std::lock_guard<std::mutex> guard(myCacheMutex);
+    auto it = myCache.find(key);
+    if (it != myCache.end() && it->second.generation == generation)
+      if (std::shared_ptr<const Snapshot> kept = it->second.snapshot.lock())
+        return kept;
+  }
+  auto snapshot = std::make_shared<Snapshot>();
   myMap->lock();
-  myMap->writeHeaderToFunctor(sender.functor(), "", isSingleScan, maxCategory);
+  render(snapshot.get(), form, category);
+  myMap->unlock();
+  std::lock_guard<std::mutex> guard(myCacheMutex);
+  // Snapshots no download holds any more are forgotten.
+  for (auto it = myCache.begin(); it != myCache.end();)
+    if (it->second.snapshot.expired())
+      it = myCache.erase(it);
+    else
+      ++it;
+  myCache[key] = CacheEntry{snapshot, generation};
+  return snapshot;
+}
+
+void RyServerHandlerMap::render(Snapshot *snapshot, int form, const std::string &category)
+{
+  switch (form)
+  {
+  case TEXT:
+  {
+    LineRecorder lines(&snapshot->bytes, &snapshot->ends);
+    myMap->writeToFunctor(lines.functor(), "");
+    lines.add("");
+    break;
+  }
+  case BINARY:
+    renderBlockMap(snapshot, true, nullptr, false);
+    break;
+  case MULTI_SCANS:
+    renderBlockMap(snapshot, false, RyMapInterface::MAP_CATEGORY_2D_MULTI_SOURCES, true);
+    break;
+  default:
+  {
+    const bool isExtended = category != RyMapInterface::MAP_CATEGORY_2D;
+    renderBlockMap(snapshot, !isExtended, category.c_str(), true);
+    break;
+  }
+  }
+}
+
+void RyServerHandlerMap::renderBlockMap(Snapshot *snapshot, bool isSingleScan,
+                                        const char *maxCategory, bool endWithEmptyPacket)
+{
+  LineRecorder text(&snapshot->bytes, &snapshot->ends);
+  RyNetPacket endOfBlocks;
+  endOfBlocks.writeInt32(0);
+  myMap->writeHeaderToFunctor(text.functor(), "", isSingleScan, maxCategory);
   const std::list<std::string> scanTypes = myMap->getScanTypes();
   if (isSingleScan)
   {
@@ -214,15 +425,15 @@ void RyServerHandlerMap::sendBlockMap(RyServerClient *client, bool isSingleScan,
       hasLines = hasLines || myMap->getNumLines(scanType.c_str()) > 0;
     if (hasLines)
     {
-      sendText(client, "LINES");
+      text.add("LINES");
       for (const std::string &scanType : scanTypes)
-        sendLineBlocks(client, scanType.c_str());
-      sendEndOfBlocks(client);
+        renderLineBlocks(snapshot, scanType.c_str());
+      addPacket(&snapshot->bytes, &snapshot->ends, endOfBlocks);
     }
-    sendText(client, "DATA");
+    text.add("DATA");
     for (const std::string &scanType : scanTypes)
-      sendPointBlocks(client, scanType.c_str());
-    sendEndOfBlocks(client);
+      renderPointBlocks(snapshot, scanType.c_str());
+    addPacket(&snapshot->bytes, &snapshot->ends, endOfBlocks);
   }
   else
   {
@@ -231,63 +442,57 @@ void RyServerHandlerMap::sendBlockMap(RyServerClient *client, bool isSingleScan,
       RyMapScan *scan = myMap->findScan(scanType.c_str());
       if (scan == nullptr || myMap->getNumLines(scanType.c_str()) <= 0)
         continue;
-      sendText(client, scan->getLinesKeyword());
-      sendLineBlocks(client, scanType.c_str());
-      sendEndOfBlocks(client);
+      text.add(scan->getLinesKeyword());
+      renderLineBlocks(snapshot, scanType.c_str());
+      addPacket(&snapshot->bytes, &snapshot->ends, endOfBlocks);
     }
     for (const std::string &scanType : scanTypes)
     {
       RyMapScan *scan = myMap->findScan(scanType.c_str());
       if (scan == nullptr)
         continue;
-      sendText(client, scan->getPointsKeyword());
-      sendPointBlocks(client, scanType.c_str());
-      sendEndOfBlocks(client);
+      text.add(scan->getPointsKeyword());
+      renderPointBlocks(snapshot, scanType.c_str());
+      addPacket(&snapshot->bytes, &snapshot->ends, endOfBlocks);
     }
   }
-  myMap->unlock();
   if (endWithEmptyPacket)
   {
     RyNetPacket end;
-    client->sendPacketTcp(&end);
+    addPacket(&snapshot->bytes, &snapshot->ends, end);
   }
 }
 
-void RyServerHandlerMap::sendText(RyServerClient *client, const char *line)
-{
-  RyNetPacket packet;
-  packet.writeString(line);
-  client->sendPacketTcp(&packet);
-}
-
-void RyServerHandlerMap::sendPointBlocks(RyServerClient *client, const char *scanType)
+void RyServerHandlerMap::renderPointBlocks(Snapshot *snapshot, const char *scanType)
 {
   const std::vector<RyPose> *points = myMap->getPoints(scanType);
   if (points == nullptr)
     return;
+  RyNetPacket packet;
   for (size_t start = 0; start < points->size(); start += POINTS_PER_PACKET)
   {
     const size_t end = std::min(points->size(), start + POINTS_PER_PACKET);
-    RyNetPacket packet;
+    packet.empty();
     packet.writeInt32(static_cast<int32_t>(end - start));
     for (size_t i = start; i < end; ++i)
     {
       packet.writeInt32(toMm((*points)[i].getX()));
       packet.writeInt32(toMm((*points)[i].getY()));
     }
-    client->sendPacketTcp(&packet);
+    addPacket(&snapshot->bytes, &snapshot->ends, packet);
   }
 }
 
-void RyServerHandlerMap::sendLineBlocks(RyServerClient *client, const char *scanType)
+void RyServerHandlerMap::renderLineBlocks(Snapshot *snapshot, const char *scanType)
 {
   const std::vector<RyLineSegment> *lines = myMap->getLines(scanType);
   if (lines == nullptr)
     return;
+  RyNetPacket packet;
   for (size_t start = 0; start < lines->size(); start += LINES_PER_PACKET)
   {
     const size_t end = std::min(lines->size(), start + LINES_PER_PACKET);
-    RyNetPacket packet;
+    packet.empty();
     packet.writeInt32(static_cast<int32_t>(end - start));
     for (size_t i = start; i < end; ++i)
     {
@@ -297,13 +502,6 @@ void RyServerHandlerMap::sendLineBlocks(RyServerClient *client, const char *scan
       packet.writeInt32(toMm(s.getX2()));
       packet.writeInt32(toMm(s.getY2()));
     }
-    client->sendPacketTcp(&packet);
+    addPacket(&snapshot->bytes, &snapshot->ends, packet);
   }
-}
-
-void RyServerHandlerMap::sendEndOfBlocks(RyServerClient *client)
-{
-  RyNetPacket packet;
-  packet.writeInt32(0);
-  client->sendPacketTcp(&packet);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "RyFunctor.h"
+#include "RyMapSimple.h"
 
 namespace maptest
 {
@@ -93,6 +95,21 @@ inline std::string readText(const std::string &path)
   std::stringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();
+}
+
+/// A server's map made from the text in the folder under the name, its
+/// file rewritten as the map writes it (so that an empty change set gives
+/// it back byte for byte) and read again; named by the name alone, as
+/// clients name it. Null when a step failed.
+inline std::unique_ptr<RyMapSimple> serverMap(const ScratchDir &dir, const char *name,
+                                              const std::string &text)
+{
+  writeText(dir.file(name), text);
+  auto map = std::make_unique<RyMapSimple>(dir.path().c_str());
+  if (!map->readFile(name) || !map->writeFile(name) || !map->readFile(name))
+    return nullptr;
+  map->setSourceFileName("", name);
+  return map;
 }
 
 /// Collects the lines a writer hands out, one entry per call.

@@ -137,12 +137,8 @@ protected:
   {
     // The map's file as the map writes it: an empty change set then gives
     // it back byte for byte.
-    maptest::writeText(myDir.file(MAP_NAME), OFFICE_MAP);
-    myMap = std::make_unique<RyMapSimple>(myDir.path().c_str());
-    ASSERT_TRUE(myMap->readFile(MAP_NAME));
-    ASSERT_TRUE(myMap->writeFile(MAP_NAME));
-    ASSERT_TRUE(myMap->readFile(MAP_NAME));
-    myMap->setSourceFileName("", MAP_NAME);
+    myMap = maptest::serverMap(myDir, MAP_NAME, OFFICE_MAP);
+    ASSERT_NE(myMap, nullptr);
     myOriginalText = serverFile();
     myChanger = std::make_unique<ClockedChanger>(&myServer, myMap.get());
     ASSERT_TRUE(myServer.open(0, "127.0.0.1"));
@@ -242,15 +238,18 @@ protected:
   /// A change packet written by hand: its header with the server map's
   /// identity as original and new map (or the names given), then the body.
   RyNetPacket changePacket(int msgType, int dataType = -1, int changeType = 1,
-                           const char *fileName = nullptr)
+                           const char *fileName = nullptr, bool origChecksum = true)
   {
     RyMapFileIdentity id;
     myMap->getMapId(&id);
     if (fileName != nullptr)
       id.setFileName(fileName);
+    RyMapFileIdentity orig = id;
+    if (!origChecksum)
+      orig.setChecksum(nullptr, 0);
     RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
     packet.writeUInt16(static_cast<uint16_t>(msgType));
-    RyMapFileIdentity::writeToPacket(id, &packet);
+    RyMapFileIdentity::writeToPacket(orig, &packet);
     RyMapFileIdentity::writeToPacket(id, &packet);
     if (dataType >= 0)
     {
@@ -585,4 +584,39 @@ TEST_F(ServerChangerTest, ChangesForAnotherMapAreAnsweredWithThisMapsIdentity)
   EXPECT_TRUE(log.contains("RyMapChanger::handleChangePacket() packet received for other map"));
   EXPECT_TRUE(log.contains("RyMapChanger::internalChangeMap() packet sending map Id packet command"));
   EXPECT_EQ(serverFile(), myOriginalText);
+}
+
+TEST_F(ServerChangerTest, ASenderWithoutAChecksumIsJudgedByTheRestOfTheIdentity)
+{
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector &replies = collector(true);
+  client->addHandler("processMapChanges", replies.cb());
+  // The sender's original identity with or without its checksum; the rest
+  // of it is the server map's (or names another map).
+  const struct
+  {
+    const char *what;
+    bool origChecksum;
+    const char *fileName;
+    int reply;
+  } cases[] = {
+    {"with the checksum", true, nullptr, SUCCESS},
+    {"without a checksum", false, nullptr, SUCCESS},
+    {"without a checksum, another map", false, "other.map", FAILURE},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    RyNetPacket begin = changePacket(0, -1, 1, c.fileName, c.origChecksum);
+    RyNetPacket finish = changePacket(2, -1, 1, c.fileName, c.origChecksum);
+    const size_t before = replies.values().size();
+    ASSERT_TRUE(client->requestOnce("processMapChanges", &begin));
+    ASSERT_TRUE(client->requestOnce("processMapChanges", &finish));
+    ASSERT_TRUE(replies.waitCount(before + 1));
+    EXPECT_EQ(replies.values().back(), c.reply);
+    EXPECT_EQ(log.contains("changes begun for other map"), c.reply == FAILURE);
+    EXPECT_EQ(serverFile(), myOriginalText);
+  }
 }

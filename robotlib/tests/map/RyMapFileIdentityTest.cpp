@@ -57,6 +57,52 @@ TEST(RyMapFileIdentity, Comparisons)
   EXPECT_TRUE(identity(nullptr, "x", nullptr, 0, 0) == identity("", "X", nullptr, 0, 0));
 }
 
+TEST(RyMapFileIdentity, TheSameFileWhereItsChecksumIsKnown)
+{
+  // The receiver of a change set compares its map with the sender's
+  // original: checksums count only when both sides have one.
+  const struct
+  {
+    const char *what;
+    RyMapFileIdentity mine, theirs;
+    bool matches;
+  } cases[] = {
+    {"both sums equal", identity("", "Office.map", SUM_A, 100, 5000),
+     identity("robot1", "office.MAP", SUM_A, 100, 5000), true},
+    {"both sums differ", identity("", "Office.map", SUM_A, 100, 5000),
+     identity("robot1", "Office.map", SUM_B, 100, 5000), false},
+    {"theirs without sum", identity("", "Office.map", SUM_A, 100, 5000),
+     identity("robot1", "Office.map", nullptr, 100, 5000), true},
+    {"mine without sum", identity("", "Office.map", nullptr, 100, 5000),
+     identity("robot1", "Office.map", SUM_A, 100, 5000), true},
+    {"neither has one", identity("", "Office.map", nullptr, 100, 5000),
+     identity("robot1", "Office.map", nullptr, 100, 5000), true},
+    {"short sum against a whole one",
+     RyMapFileIdentity("", "Office.map", SUM_A, 8, 100, 5000),
+     identity("robot1", "Office.map", SUM_A, 100, 5000), false},
+    {"without sum, other size", identity("", "Office.map", SUM_A, 100, 5000),
+     identity("robot1", "Office.map", nullptr, 101, 5000), false},
+    {"without sum, other time", identity("", "Office.map", SUM_A, 100, 5000),
+     identity("robot1", "Office.map", nullptr, 100, 5001), false},
+    {"without sum, unknown time", identity("", "Office.map", SUM_A, 100, 5000),
+     identity("robot1", "Office.map", nullptr, 100, -1), true},
+    {"without sum, other name", identity("", "Office.map", SUM_A, 100, 5000),
+     identity("robot1", "Lab.map", nullptr, 100, 5000), false},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.matches, c.mine.matchesFileWhereKnown(c.theirs));
+    EXPECT_EQ(c.matches, c.theirs.matchesFileWhereKnown(c.mine));
+    // The strict comparison still tells a missing checksum apart.
+    const bool sameSums = c.mine.getChecksumLength() == c.theirs.getChecksumLength() &&
+                          (c.mine.getChecksumLength() == 0 ||
+                           std::memcmp(c.mine.getChecksum(), c.theirs.getChecksum(),
+                                       c.mine.getChecksumLength()) == 0);
+    EXPECT_EQ(c.matches && sameSums, c.mine.matchesFile(c.theirs));
+  }
+}
+
 TEST(RyMapFileIdentity, ChecksumCopiesAndText)
 {
   unsigned char sum[16];

@@ -46,6 +46,34 @@ TEST(RyRobotCycleTest, RobotsAreNamedAfterTheirPlaceInTheLibrary)
   EXPECT_STREQ(unlisted.getName(), "named");
 }
 
+TEST(RyRobotCycleTest, TheLibraryFindsTheFirstRobotOfAName)
+{
+  RyRobot first("Patrol \"east\" é", true, true, false);
+  RyRobot twin("Patrol \"east\" é", true, true, false);
+  RyRobot other("Dock", true, true, false);
+  RyRobot unlisted("Hidden", false, true, false);
+  const struct
+  {
+    const char *name;
+    RyRobot *found;
+  } cases[] = {
+    {"Patrol \"east\" é", &first}, // the first of two of that name
+    {"Dock", &other},
+    {"dock", nullptr}, // names are told apart by case
+    {"Dock ", nullptr},
+    {"Hidden", nullptr}, // not in the library's list
+    {"", nullptr},
+    {nullptr, nullptr},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
+    EXPECT_EQ(Umbo::findRobot(c.name), c.found);
+  }
+  Umbo::removeRobot(&first);
+  EXPECT_EQ(Umbo::findRobot("Patrol \"east\" é"), &twin);
+}
+
 TEST(RyRobotCycleTest, TheTaskTreeRunsInItsOrder)
 {
   RyRobot robot("tree", false, true, false);
