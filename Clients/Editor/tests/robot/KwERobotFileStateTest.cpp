@@ -266,7 +266,8 @@ TEST_F(KwERobotFileStateTest, AMapSavedOnARobotFollowsThatRobotsMapChanges)
     ASSERT_TRUE(window->saveAsAndWait(copy, "robot2", "maps/office.map",
                                       KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, "")));
     EXPECT_EQ(window->getFilePathName(), copy);
-    EXPECT_EQ(window->getRobotId(), robot2->robotId());
+    // Nothing asks the window for its robot first: it follows robot2 on
+    // its own.
     for (const bool isChanging : {true, false})
     {
       SCOPED_TRACE(isChanging);
@@ -276,6 +277,7 @@ TEST_F(KwERobotFileStateTest, AMapSavedOnARobotFollowsThatRobotsMapChanges)
       EXPECT_EQ(window->canSave(), !isChanging);
       EXPECT_EQ(fileActions->getSaveAction()->isEnabled(), !isChanging);
     }
+    EXPECT_EQ(window->getRobotId(), robot2->robotId());
     robot1->myStatus->setMapChangeInProgress(false);
     QCoreApplication::sendPostedEvents();
     delete window;
