@@ -65,6 +65,9 @@ protected:
   /// the start itself runs under the start gate when isStartUnderGate.
   template <typename Start>
   bool startFor(std::atomic<int> *activeId, Start start, bool isStartUnderGate);
+  /// Ends the current request with NOT_OFFERED when the connected server
+  /// did not offer its kind of request to this login; true when it did.
+  bool refuseNotOffered(int type);
 
   RyClientBase *myClientBase;
   RyClientFileToClient *myFileToClient;

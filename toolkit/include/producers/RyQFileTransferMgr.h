@@ -28,7 +28,8 @@ class RyQFileTransferThread;
 ///
 /// Status codes of transferComplete: 0 success, SCHEDULING_ERROR (the
 /// subclass could not start it), CANCELLED, FILE_READ_ERROR (an upload's
-/// local file is missing or unreadable), anything else a failure the
+/// local file is missing or unreadable), NOT_OFFERED (the server does not
+/// let this login make that kind of request), anything else a failure the
 /// subclass reports.
 class RyQFileTransferMgr : public QObject, public RyQDestroyable, public RyQHasRobotId
 {
@@ -41,7 +42,8 @@ public:
   {
     SCHEDULING_ERROR = -100,
     CANCELLED = -101,
-    FILE_READ_ERROR = -102
+    FILE_READ_ERROR = -102,
+    NOT_OFFERED = -103
   };
   /// Signal ids of the events posted to the manager.
   enum SignalId

@@ -122,9 +122,30 @@ bool RyQClientFileTransferMgr::startFor(std::atomic<int> *activeId, Start start,
   return !activeId->compare_exchange_strong(expected, -1);
 }
 
+bool RyQClientFileTransferMgr::refuseNotOffered(int type)
+{
+  // A server lists to each login only the requests its user has the right
+  // to make: a connected server that did not list this kind refuses it to
+  // this user, and says so better than a request that cannot start.
+  if (type < 0 || type > 2 || myIsTypeAvailable[type] || myClientBase == nullptr ||
+      myClientBase->getState() != RyClientBase::STATE_CONNECTED)
+    return false;
+  QMutexLocker<QRecursiveMutex> gate(&myStartGate);
+  const int id = getCurrentTransferId();
+  if (id < 0)
+    return false;
+  qDebug("%sRyQClientFileTransferMgr::refuseNotOffered() the server does not offer request "
+         "type %d to this user",
+         RyQ::logPrefix(myRobotId), type);
+  completeRequest(id, NOT_OFFERED);
+  return true;
+}
+
 bool RyQClientFileTransferMgr::doGetFileFromRobot(const QString &robotFileName,
                                                   const QString &localPath)
 {
+  if (refuseNotOffered(RyQFileTransferRequest::GET_FILE))
+    return true;
   if (myFileToClient == nullptr)
     return false;
   std::string directory;
@@ -143,6 +164,8 @@ bool RyQClientFileTransferMgr::doGetFileFromRobot(const QString &robotFileName,
 bool RyQClientFileTransferMgr::doPutFileOnRobot(const QString &localPath,
                                                 const QString &robotFileName)
 {
+  if (refuseNotOffered(RyQFileTransferRequest::PUT_FILE))
+    return true;
   if (myFileFromClient == nullptr)
     return false;
   std::string directory;
@@ -167,6 +190,8 @@ bool RyQClientFileTransferMgr::doPutFileOnRobot(const QString &localPath,
 
 bool RyQClientFileTransferMgr::doDeleteFileOnRobot(const QString &robotFileName)
 {
+  if (refuseNotOffered(RyQFileTransferRequest::DELETE_FILE))
+    return true;
   if (myDeleteFileOnServer == nullptr)
     return false;
   std::string directory;
@@ -306,6 +331,14 @@ QString RyQClientFileTransferMgr::getErrorMessage(int transferId, int status)
   const int type = (request != nullptr) ? request->getType() : RyQFileTransferRequest::GET_FILE;
   if (status == 0)
     return QString();
+  if (status == NOT_OFFERED)
+  {
+    if (type == RyQFileTransferRequest::PUT_FILE)
+      return tr("Robot %1 does not allow this user to upload files.").arg(robotName);
+    if (type == RyQFileTransferRequest::DELETE_FILE)
+      return tr("Robot %1 does not allow this user to delete files.").arg(robotName);
+    return tr("Robot %1 does not allow this user to download files.").arg(robotName);
+  }
   if (type == RyQFileTransferRequest::PUT_FILE)
   {
     switch (status)

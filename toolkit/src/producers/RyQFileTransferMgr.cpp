@@ -198,6 +198,8 @@ QString RyQFileTransferMgr::getErrorMessage(int transferId, int status)
   }
   if (status == SCHEDULING_ERROR)
     return tr("An internal scheduling error occurred.\nPlease try again in a few minutes.");
+  if (status == NOT_OFFERED)
+    return tr("The robot does not allow this user to make this request.");
   return QString();
 }
 

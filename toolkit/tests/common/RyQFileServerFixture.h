@@ -68,13 +68,23 @@ protected:
     toolkit = new RyQFakeToolkit(robotId, "Kara");
     RyQRobotToolkit::setIt(toolkit);
   }
-  /// Starts the server over the base folder as it is now, and connects.
-  void startServer()
+  /// Starts the server over the base folder as it is now, and connects;
+  /// with a user file (its text) the connection logs in as that user.
+  void startServer(const QByteArray &users = QByteArray(), const char *user = nullptr,
+                   const char *password = nullptr)
   {
+    if (!users.isEmpty())
+    {
+      const QString path = QDir(config.path()).filePath("users.txt");
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(users) == users.size());
+      file.close();
+      ASSERT_TRUE(server.loadUserInfo(QFile::encodeName(path).constData()));
+    }
     files.reset(new RyServerHandlerFiles(&server, base.path().toLocal8Bit().constData()));
     ASSERT_TRUE(server.open(0, "127.0.0.1"));
     server.runAsync();
-    ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.getTcpPort(), false));
+    ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.getTcpPort(), false, user, password));
     client.runAsync();
   }
   void TearDown() override
@@ -108,6 +118,7 @@ protected:
   QPointer<RyQFakeToolkit> toolkit;
   QTemporaryDir base;
   QTemporaryDir local;
+  QTemporaryDir config;
   RyServerBase server{false, "Files"};
   std::unique_ptr<RyServerHandlerFiles> files;
   RyClientBase client;

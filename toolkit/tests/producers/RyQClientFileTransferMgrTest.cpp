@@ -197,6 +197,36 @@ TEST_F(ClientFileTransferTest, MessagesOfTheTwoTables)
   ASSERT_TRUE(ryqWaitUntil([&] { return completions->size() == 2; }));
 }
 
+// A user whom the server does not give the right to upload or delete is
+// told so: the server lists only what the login may ask for, and the
+// request ends at once with that reason, not as a scheduling error.
+TEST_F(ClientFileTransferTest, ARequestTheUserHasNoRightToIsToldAsSuch)
+{
+  ryqWriteFile(base.path(), "maps/office.map", "office\n");
+  ryqWriteFile(local.path(), "new.map", "new map\n");
+  startServer("UserInfoVersion1\nuser cal pw FileDownloading\n", "cal", "pw");
+  makeMgr();
+  EXPECT_TRUE(mgr->isRequestTypeSupported(RyQFileTransferRequest::GET_FILE));
+  EXPECT_FALSE(mgr->isRequestTypeSupported(RyQFileTransferRequest::PUT_FILE));
+  EXPECT_FALSE(mgr->isRequestTypeSupported(RyQFileTransferRequest::DELETE_FILE));
+
+  const int put = mgr->putFileOnRobot(localFile("new.map"), "maps/new.map");
+  const int del = mgr->deleteFileOnRobot("maps/office.map");
+  const int get = mgr->getFileFromRobot("maps/office.map", localFile("office.map"));
+  EXPECT_EQ(waitResult(put), RyQFileTransferMgr::NOT_OFFERED);
+  EXPECT_EQ(waitResult(del), RyQFileTransferMgr::NOT_OFFERED);
+  EXPECT_EQ(waitResult(get), 0) << "what the user may do still works";
+  EXPECT_EQ(completionsOf(put), 1);
+  EXPECT_EQ(mgr->findRequest(put)->getStatus(), RyQFileTransferRequest::FAILED);
+  EXPECT_EQ(mgr->getErrorMessage(put, RyQFileTransferMgr::NOT_OFFERED),
+            "Robot Kara does not allow this user to upload files.");
+  EXPECT_EQ(mgr->getErrorMessage(del, RyQFileTransferMgr::NOT_OFFERED),
+            "Robot Kara does not allow this user to delete files.");
+  EXPECT_FALSE(QFileInfo::exists(baseFile("maps/new.map")));
+  EXPECT_TRUE(QFileInfo::exists(baseFile("maps/office.map")));
+  EXPECT_EQ(ryqReadFile(localFile("office.map")), "office\n");
+}
+
 TEST_F(ClientFileTransferTest, WithoutRequestsNothingIsAvailable)
 {
   makeMgr(); // not connected: the server offers nothing

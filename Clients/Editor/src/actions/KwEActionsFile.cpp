@@ -195,6 +195,9 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
   if (!editWindow->hasFile())
     return saveEditWindowAs(editWindow);
 
+  // What is written (and uploaded) is the map as it stands now: no edit,
+  // undo or redo is taken until the save is over.
+  KwEUndoStack::Locker locker(stack);
   // The window tells the user why its save failed; the changes stay, and
   // a robot gets no upload of a file that was not written.
   if (!editWindow->saveAndWait()) {
@@ -212,7 +215,7 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
       qDebug("KwEActionsFile::saveEditWindow() do not need to transfer file for %s",
              qUtf8Printable(editWindow->getFileName()));
       if (stack != nullptr)
-        stack->setClean();
+        stack->setSaved();
       return true;
     }
   }
@@ -225,19 +228,20 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
     if (!RYQ_ASSERT(transferActions != NULL))
       return false;
     int status = 0;
-    const bool result =
-        transferActions->saveRemoteFile(editWindow->getRobotName(),
-                                        editWindow->getRemoteFilePath(),
-                                        editWindow->getFilePathName(), &status);
+    const QString path = editWindow->getFilePathName();
+    const bool result = transferActions->saveRemoteFile(
+        editWindow->getRobotName(), editWindow->getRemoteFilePath(), path, &status);
     if (status == KwEActionsRobotServer::STATUS_COMPLETED) {
       if (stack != nullptr)
-        stack->setClean();
+        stack->setSaved();
       return result;
     }
-    if (status == KwEActionsRobotServer::STATUS_FAILED ||
-        status == KwEActionsRobotServer::STATUS_CANCELLED) {
-      // The robot does not have the changes: the window still counts as
-      // changed.
+    // The robot does not have the changes: the window still counts as
+    // changed and keeps its history (unless the user has meanwhile saved it
+    // as a local file, which is then saved).
+    if ((status == KwEActionsRobotServer::STATUS_FAILED ||
+         status == KwEActionsRobotServer::STATUS_CANCELLED) &&
+        editWindow->isRemoteFile() && editWindow->getFilePathName() == path) {
       if (stack != nullptr)
         stack->changeClean(wasMapContentClean, wasTaskContentClean);
       mainWindow->notifyActiveWindowObservers();

@@ -22,6 +22,7 @@
 #include "KwEMainWindow.h"
 #include "KwERobotLoginDialog.h"
 #include "KwERobotTaskDownloader.h"
+#include "KwEUmboMapFromFileProducer.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
@@ -714,39 +715,70 @@ bool KwEActionsRobotServer::saveFileOnRobot(const QString &robotName)
     KwEUndoStack *stack = mapWindow->undoStack();
     const bool wasMapClean = stack != nullptr && stack->isMapContentClean();
     const bool wasTaskClean = stack != nullptr && stack->isTaskContentClean();
-    // The window's former copy (if it had one) stays until the new one has
-    // been written: the main window lets it go when the window takes its
-    // new name.
+    // What the window goes back to when the robot does not get the file:
+    // the file it has (a robot's copy with its records, or a local file)
+    // and the robot its saves go to.
+    const QString oldPath = mapWindow->getFilePathName();
+    const bool wasRemote = mapWindow->isRemoteFile();
+    const QString oldRobot = mapWindow->getRobotName();
+    const QString oldRemote = mapWindow->getRemoteFilePath();
+    auto *producer = qobject_cast<KwEUmboMapFromFileProducer *>(mapWindow->mapProducer());
+    const QString oldSource = producer != nullptr ? producer->sourceName() : QString();
+    const QString oldSourceFile = producer != nullptr ? producer->sourceFileName() : QString();
+    const bool isNewCopy = localName != oldPath;
+    // The map stays as it is written and uploaded.
+    KwEUndoStack::Locker locker(stack);
+    // The window's former copy stays until the robot has the new file: its
+    // records go now, so that the window's taking its new name does not
+    // delete it.
+    if (wasRemote && isNewCopy)
+      mainWindow->forgetTempFile(oldPath);
     mainWindow->recordRemoteFile(robotName, chosen, localName);
-    if (!mapWindow->saveAsAndWait(localName, robotName, chosen, mapFilter)) {
-      // Nothing was written: no upload, the window and its copy as before.
-      if (mainWindow->isTempFile(localName))
+    // The window goes on with the file it had, under its name, its changes
+    // still unsaved; the new copy goes.
+    const auto giveBack = [&]() {
+      if (wasRemote)
+        mainWindow->recordRemoteFile(oldRobot, oldRemote, oldPath);
+      if (windowGuard.isNull()) {
+        if (wasRemote && isNewCopy)
+          mainWindow->removeTempFile(oldPath);
+      } else {
+        if (auto *own = qobject_cast<KwEUmboMapFromFileProducer *>(mapWindow->mapProducer()))
+          own->setSource(oldSource, oldSourceFile);
+        mapWindow->returnToFile(oldPath);
+      }
+      if (isNewCopy && mainWindow->isTempFile(localName))
         mainWindow->removeTempFile(localName);
-      if (stack != nullptr)
-        stack->changeClean(wasMapClean, wasTaskClean);
+      if (!windowGuard.isNull() && mapWindow->undoStack() != nullptr)
+        mapWindow->undoStack()->changeClean(wasMapClean, wasTaskClean);
       mainWindow->notifyActiveWindowObservers();
+    };
+    if (!mapWindow->saveAsAndWait(localName, robotName, chosen, mapFilter)) {
+      // Nothing was written: no upload.
+      giveBack();
       break;
     }
     int status = 0;
     const bool isOver = saveAsRemoteFile(robotId, robotName, chosen, localName, &status);
-    if (windowGuard.isNull())
-      break;
-    stack = mapWindow->undoStack();
-    if (status == STATUS_COMPLETED) {
-      if (stack != nullptr)
-        stack->setClean();
+    if (status == STATUS_COMPLETED && !windowGuard.isNull()) {
+      if (wasRemote && isNewCopy)
+        QFile::remove(oldPath);
+      if (KwEUndoStack *saved = mapWindow->undoStack())
+        saved->setSaved();
       // The route builders compare the robot's tasks with the map's here.
       if (auto *routes =
               qobject_cast<KwEActionsRoute *>(mainWindow->getActionSet(KwEMainWindow::ROUTE_ACTIONS)))
         routes->handleEditWindowActivated(mainWindow->activeEditWindow());
-    } else if (status == STATUS_FAILED || status == STATUS_CANCELLED) {
-      // The window goes on with the copy it has just written, still
-      // recorded as that robot's file, so that Save tries the upload
-      // again; its changes still count as unsaved.
-      if (stack != nullptr)
-        stack->changeClean(wasMapClean, wasTaskClean);
-      mainWindow->notifyActiveWindowObservers();
+    } else if (status != STATUS_COMPLETED) {
+      // The robot does not hold the file (the box of the progress dialog
+      // told why): nothing may say that it does.
+      giveBack();
+    } else if (wasRemote && isNewCopy) {
+      // The window went while the file travelled: so do its copies.
+      QFile::remove(oldPath);
     }
+    if (windowGuard.isNull())
+      break;
     if (isOver)
       break;
   }

@@ -30,6 +30,7 @@ KwEUndoStack::KwEUndoStack(QObject *parent, const QString &name) : QObject(paren
   connect(myStack, &QtUndoStack::redoDescriptionChanged, this, &KwEUndoStack::redoDescriptionChanged);
   connect(myStack, &QtUndoStack::canUndoChanged, this, &KwEUndoStack::canUndoChanged);
   connect(myStack, &QtUndoStack::canRedoChanged, this, &KwEUndoStack::canRedoChanged);
+  connect(myStack, &QtUndoStack::refused, this, &KwEUndoStack::editRefused);
 }
 
 KwEUndoStack::~KwEUndoStack()
@@ -74,6 +75,11 @@ void KwEUndoStack::push(KwECommand *command)
     delete command;
     return;
   }
+  // The kit refuses it and says so; the clean flags stay as they are.
+  if (myStack->isLocked()) {
+    myStack->push(command);
+    return;
+  }
   const int cleanKind = command->getCleanKind();
   if (cleanKind == 1)
     myIsMapContentClean = false;
@@ -94,6 +100,7 @@ bool KwEUndoStack::isClean() const
 
 bool KwEUndoStack::isMapContentClean() const { return myIsMapContentClean; }
 bool KwEUndoStack::isTaskContentClean() const { return myIsTaskContentClean; }
+bool KwEUndoStack::isLocked() const { return myStack->isLocked(); }
 QStringList KwEUndoStack::undoDescriptions() const { return myStack->undoList(); }
 QStringList KwEUndoStack::redoDescriptions() const { return myStack->redoList(); }
 QAction *KwEUndoStack::makeUndoAction(QObject *parent) const { return myStack->createUndoAction(parent); }
@@ -152,3 +159,13 @@ void KwEUndoStack::handleCleanChanged(bool clean)
   myIsCleanRelayed = true;
   emit cleanChanged(clean);
 }
+
+void KwEUndoStack::setSaved()
+{
+  clear();
+  setClean();
+}
+
+void KwEUndoStack::lock() { myStack->lock(); }
+
+void KwEUndoStack::unlock() { myStack->unlock(); }

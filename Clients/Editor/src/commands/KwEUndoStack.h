@@ -2,6 +2,7 @@
 #define KWEUNDOSTACK_H
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +15,34 @@ class QtUndoStack;
 /// runs, and reports whether the document is at its saved state: the
 /// history is at its clean position and no map-content or task change was
 /// pushed since the last setClean.
+///
+/// While a save is under way the stack is locked: it takes no command,
+/// undo or redo (each refusal emits editRefused), and offers none.
 class KwEUndoStack : public QObject
 {
   Q_OBJECT
 public:
+  /// Holds a stack locked while it lives; the stack may go first.
+  class Locker
+  {
+  public:
+    explicit Locker(KwEUndoStack *stack) : myStack(stack)
+    {
+      if (myStack)
+        myStack->lock();
+    }
+    ~Locker()
+    {
+      if (myStack)
+        myStack->unlock();
+    }
+    Locker(const Locker &) = delete;
+    Locker &operator=(const Locker &) = delete;
+
+  private:
+    QPointer<KwEUndoStack> myStack;
+  };
+
   explicit KwEUndoStack(QObject *parent = nullptr, const QString &name = QString());
   ~KwEUndoStack() override;
 
@@ -33,6 +58,7 @@ public:
   virtual bool isClean() const;
   virtual bool isMapContentClean() const;
   virtual bool isTaskContentClean() const;
+  bool isLocked() const;
 
   QtUndoStack *getStack() const { return myStack; }
   QStringList undoDescriptions() const;
@@ -51,6 +77,12 @@ public slots:
   virtual void discardRedo();
   virtual void changeClean(bool isMapContentClean, bool isTaskContentClean);
   virtual void handleCleanChanged(bool clean);
+  /// Clears the history and marks the document clean: it is now as its
+  /// file was saved, and there is no undo past a save.
+  void setSaved();
+  /// Locks nest: the stack takes steps again after as many unlocks.
+  void lock();
+  void unlock();
 
 signals:
   void cleanChanged(bool clean);
@@ -59,6 +91,8 @@ signals:
   void redoDescriptionChanged(const QString &description);
   void canUndoChanged(bool canUndo);
   void canRedoChanged(bool canRedo);
+  /// An edit, undo or redo was refused because the stack is locked.
+  void editRefused();
 
 private:
   static void destroyFallback();

@@ -108,6 +108,14 @@ void QtUndoStack::push(QtCommand *command)
 {
   if (command == nullptr)
     return;
+  // A group that was open before the lock may still be closed.
+  if (isLocked() && !(command->isMacroEnd() && myMacroDepth > 0)) {
+    qWarning("QtUndoStack::push(): the stack is locked, command (%s) refused",
+             qUtf8Printable(command->description()));
+    delete command;
+    emit refused();
+    return;
+  }
   const State before = state();
   if (command->isMacroBegin()) {
     myStack->beginMacro(command->description());
@@ -147,8 +155,15 @@ void QtUndoStack::push(QtCommand *command)
   emitChanges(before);
 }
 
-bool QtUndoStack::canUndo() const { return myMacroDepth == 0 && myStack->canUndo(); }
-bool QtUndoStack::canRedo() const { return myMacroDepth == 0 && myStack->canRedo(); }
+bool QtUndoStack::canUndo() const
+{
+  return myMacroDepth == 0 && !isLocked() && myStack->canUndo();
+}
+
+bool QtUndoStack::canRedo() const
+{
+  return myMacroDepth == 0 && !isLocked() && myStack->canRedo();
+}
 QString QtUndoStack::undoDescription() const { return canUndo() ? myStack->undoText() : QString(); }
 QString QtUndoStack::redoDescription() const { return canRedo() ? myStack->redoText() : QString(); }
 bool QtUndoStack::isClean() const { return myMacroDepth == 0 && myStack->isClean(); }
@@ -183,6 +198,11 @@ void QtUndoStack::undo(int count)
 {
   if (count <= 0)
     return;
+  if (isLocked()) {
+    qWarning("QtUndoStack::undo(): the stack is locked");
+    emit refused();
+    return;
+  }
   const State before = state();
   int steps = 0;
   for (; steps < count; ++steps) {
@@ -204,6 +224,11 @@ void QtUndoStack::redo(int count)
 {
   if (count <= 0)
     return;
+  if (isLocked()) {
+    qWarning("QtUndoStack::redo(): the stack is locked");
+    emit refused();
+    return;
+  }
   const State before = state();
   int steps = 0;
   for (; steps < count; ++steps) {
@@ -233,5 +258,23 @@ void QtUndoStack::setClean()
 {
   const State before = state();
   myStack->setClean();
+  emitChanges(before);
+}
+
+void QtUndoStack::lock()
+{
+  const State before = state();
+  ++myLockCount;
+  emitChanges(before);
+}
+
+void QtUndoStack::unlock()
+{
+  if (myLockCount <= 0) {
+    qWarning("QtUndoStack::unlock(): the stack is not locked");
+    return;
+  }
+  const State before = state();
+  --myLockCount;
   emitChanges(before);
 }

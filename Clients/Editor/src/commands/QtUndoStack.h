@@ -17,6 +17,10 @@ class QtCommand;
 /// between a MacroBegin and a MacroEnd marker form one step.  State
 /// signals are emitted once per operation, after it, in the order
 /// canUndo, canRedo, undo description, redo description, clean.
+///
+/// A locked stack takes no step: push refuses every command but the end
+/// of a group already open, undo and redo do nothing, canUndo and canRedo
+/// answer false, and each refusal emits refused.  Locks nest.
 class QtUndoStack : public QObject
 {
   Q_OBJECT
@@ -39,6 +43,7 @@ public:
   /// Whether an undo or a redo is running; whoever pushes commands refuses
   /// them meanwhile.
   bool isUndoingOrRedoing() const { return myIsRunning; }
+  bool isLocked() const { return myLockCount > 0; }
 
   QAction *createUndoAction(QObject *parent) const;
   QAction *createRedoAction(QObject *parent) const;
@@ -54,8 +59,12 @@ public slots:
   /// Drops the steps that redo would bring back (an undone step that must
   /// not come back, such as a refused insertion).
   void discardRedo();
+  void lock();
+  void unlock();
 
 signals:
+  /// A command, an undo or a redo was refused because the stack is locked.
+  void refused();
   void cleanChanged(bool clean);
   void commandExecuted();
   void undoDescriptionChanged(const QString &description);
@@ -77,6 +86,7 @@ private:
   QUndoStack *myStack;
   int myMacroDepth = 0;
   bool myIsRunning = false;
+  int myLockCount = 0;
 };
 
 #endif

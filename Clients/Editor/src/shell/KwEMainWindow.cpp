@@ -735,7 +735,7 @@ void KwEMainWindow::recordRemoteFile(const QString &robotName, const QString &re
   myLocalFilePathToRemoteFilePathMap.insert(localPath, remotePath);
 }
 
-void KwEMainWindow::removeTempFile(const QString &localPath)
+bool KwEMainWindow::forgetTempFile(const QString &localPath)
 {
   const bool hadName = myLocalFilePathToRobotNameMap.remove(localPath) > 0;
   if (!hadName)
@@ -743,7 +743,12 @@ void KwEMainWindow::removeTempFile(const QString &localPath)
   const bool hadRemote = myLocalFilePathToRemoteFilePathMap.remove(localPath) > 0;
   if (!hadRemote)
     RyQ::reportAssert("iter != myLocalFilePathToRemoteFilePathMap.end()", __FILE__, __LINE__);
-  if ((hadName || hadRemote) && !QFile::remove(localPath))
+  return hadName || hadRemote;
+}
+
+void KwEMainWindow::removeTempFile(const QString &localPath)
+{
+  if (forgetTempFile(localPath) && !QFile::remove(localPath))
     qDebug("KwEMainWindow::customEvent() error removing temp file %s", qUtf8Printable(localPath));
 }
 

@@ -101,6 +101,9 @@ public:
   virtual void recordRemoteFile(const QString &robotName, const QString &remotePath,
                                 const QString &localPath);
   virtual void removeTempFile(const QString &localPath);
+  /// Drops the records of a robot file's local copy and leaves the file
+  /// where it is; false when there were none.
+  bool forgetTempFile(const QString &localPath);
   /// The display name of a new map: its generated name up to "__".
   static QString stripNameSuffix(const QString &name);
 

@@ -68,6 +68,24 @@ RyClientBase *KwEUmboMapFromFileProducer::getSourceClient(const QString &sourceN
   return toolkit != nullptr ? toolkit->getClientBase() : nullptr;
 }
 
+QString KwEUmboMapFromFileProducer::sourceName() const { return RyQ::toQString(mySourceName); }
+
+QString KwEUmboMapFromFileProducer::sourceFileName() const
+{
+  return RyQ::toQString(mySourceFileName);
+}
+
+void KwEUmboMapFromFileProducer::setSource(const QString &sourceName,
+                                           const QString &sourceFileName)
+{
+  if (isSaving()) {
+    qWarning("KwEUmboMapFromFileProducer::setSource() a save is under way");
+    return;
+  }
+  mySourceName = sourceText(sourceName);
+  mySourceFileName = sourceText(sourceFileName);
+}
+
 bool KwEUmboMapFromFileProducer::canSendChanges(RyClientBase *client, RyQMapData *mapData)
 {
   return client != nullptr && client->hasData(RyMapChanger::PROCESS_CHANGES_PACKET_NAME) &&

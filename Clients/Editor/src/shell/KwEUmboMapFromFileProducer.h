@@ -50,6 +50,13 @@ public:
   /// The server connection of the editor's toolkit of the robot of that
   /// name, or null.  Any thread.
   virtual RyClientBase *getSourceClient(const QString &sourceName);
+  /// The robot and its path that the map is saved back to (empty for a
+  /// local map): those of the last save, or those it was read from.
+  QString sourceName() const;
+  QString sourceFileName() const;
+  /// Names them again, as after a save elsewhere that did not hold; not
+  /// while a save is under way.
+  void setSource(const QString &sourceName, const QString &sourceFileName);
 
 protected:
   /// Whether changes can go to the client now: it exists, its server

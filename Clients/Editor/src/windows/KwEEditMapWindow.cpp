@@ -29,6 +29,7 @@
 #include "KwECmdTaskListRemove.h"
 #include "KwECmdTaskSetParams.h"
 #include "KwECommand.h"
+#include "KwEEditInputGuard.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
@@ -1134,12 +1135,12 @@ void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &
     takeSaveAsPath(saveAsPath);
   const bool isLocal = !isRemoteFile();
   if (isSuccess) {
-    // The file now holds the map as it stands.
+    // The file now holds the map as it stands.  A robot's map is saved
+    // only once the robot has it: until the file actions have uploaded it,
+    // it keeps its history and its modified mark.
     myIsReadInPart = false;
-    KwEUndoStack *stack = undoStack();
-    stack->clear();
     if (isLocal)
-      stack->setClean();
+      undoStack()->setSaved();
     clearNewFile();
   } else {
     qWarning("KwEEditMapWindow::handleMapDataSaveComplete() %s not saved: %s",
@@ -1167,17 +1168,33 @@ void KwEEditMapWindow::takeSaveAsPath(const QString &fileName)
   // The old file keeps a copy of the view's preferences; the window's own
   // set goes on with the new file.
   KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
-  if (isInTempDir(getFilePathName())) {
-    setRobotId(0);
-  } else if (RyQUserPrefs *copy = userPrefs()->clone()) {
-    copy->setParent(history);
-    history->setFilePrefs(getFilePathName(), copy);
+  if (!isInTempDir(getFilePathName())) {
+    if (RyQUserPrefs *copy = userPrefs()->clone()) {
+      copy->setParent(history);
+      history->setFilePrefs(getFilePathName(), copy);
+    }
   }
   // The writer has renamed the map data already (it holds the data while
   // it writes, so the rename waits for the end of the save).
   setFilePathName(fileName);
   if (!isInTempDir(fileName) && myMapViewPtr)
     history->setFilePrefs(fileName, myMapViewPtr->userPrefs());
+  // The window follows the robot its file now lives on, if any: that
+  // robot's status says when the file cannot be saved.
+  setRobotId(0);
+  if (isRemoteFile())
+    getRobotId();
+}
+
+void KwEEditMapWindow::returnToFile(const QString &filePathName)
+{
+  if (filePathName.isEmpty() || filePathName == getFilePathName())
+    return;
+  takeSaveAsPath(filePathName);
+  // The map data announces its new name with a posted event: the producer
+  // takes it now, so that a save that follows at once writes this file.
+  if (RyQMapData *data = mapData())
+    QCoreApplication::sendPostedEvents(data, 0);
 }
 
 void KwEEditMapWindow::setFilePathName(const QString &filePathName)
@@ -1192,7 +1209,36 @@ void KwEEditMapWindow::setSaving(bool isSaving)
   if (myIsSaving == isSaving)
     return;
   myIsSaving = isSaving;
+  // What is written is the map as it stands when the save starts, and a
+  // successful save marks the window clean and its map's data unedited:
+  // an edit, undo or redo taken meanwhile would be neither in the file nor
+  // in the next save.  So none is taken until the save is over.
+  KwEUndoStack *stack = KwEEditWindow::undoStack();
+  connect(stack, &KwEUndoStack::editRefused, this, &KwEEditMapWindow::handleEditRefused,
+          Qt::UniqueConnection);
+  if (myInputGuard == nullptr) {
+    myInputGuard = new KwEEditInputGuard(this);
+    connect(myInputGuard, &KwEEditInputGuard::refused, this,
+            &KwEEditMapWindow::handleEditRefused);
+  }
+  if (isSaving)
+    stack->lock();
+  else
+    stack->unlock();
+  // The robot pane's controls (Stop above all) edit no map and stay usable.
+  myInputGuard->setExempt({getPane(ROBOT_PANE)});
+  myInputGuard->setOn(isSaving);
   emit canSaveChanged(canSave());
+}
+
+void KwEEditMapWindow::handleEditRefused()
+{
+  QApplication::beep();
+  if (KwEMainWindow *mainWindow = KwEMainWindow::peekIt())
+    mainWindow->statusBar()->showMessage(
+        tr("%1 is being saved: it can be changed again once the save is done.")
+            .arg(getDisplayName()),
+        5000);
 }
 
 void KwEEditMapWindow::setWaitCursor()

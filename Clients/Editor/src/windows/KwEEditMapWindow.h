@@ -13,6 +13,7 @@
 #include "RyQRect.h"
 
 class KwEConfigChecker;
+class KwEEditInputGuard;
 class KwEEditMapWindowUserPrefs;
 class RyQCoordDataSubject;
 class RyQTaskData;
@@ -105,6 +106,10 @@ public:
   virtual KwEImageUserPrefs *imageUserPrefs();
   /// Whether a save of the map file is under way.
   bool isSaving() const { return myIsSaving; }
+  /// After a save elsewhere that did not hold (a Save on Robot whose
+  /// upload failed): the window goes on with the file it had before, which
+  /// is still as it was, and with its robot.  The map data is renamed back.
+  void returnToFile(const QString &filePathName);
   /// Whether the map was read from its file only in part (lines of the
   /// file could not be read, or its data is shorter than its header says)
   /// and has not been saved since: saving it over that file loses what was
@@ -172,6 +177,9 @@ public slots:
   /// The robot's configuration names another map: the robot pane's session
   /// ends, with a word to the user.
   virtual void handleConfigMapNameChanged(const QString &mapName);
+  /// An edit, undo or redo was refused while the map is being saved: a
+  /// beep, and the status bar says why.
+  virtual void handleEditRefused();
 
 protected:
   /// After a robot's map was read: the robot's task lists compared with
@@ -194,6 +202,8 @@ protected:
   /// After a Save As has written the file: the window goes on under the
   /// new path, and the old file keeps a copy of the view's preferences.
   void takeSaveAsPath(const QString &fileName);
+  /// While a save runs the map stays as it is being written: the window's
+  /// undo stack is locked and the window's edit input refused.
   virtual void setSaving(bool isSaving);
   virtual void createMap();
   /// The map createMap puts in the map pane: a plain map here.
@@ -244,6 +254,7 @@ protected:
   /// file has been written there.
   QString mySaveAsPath;
   int myWaitCursorCount = 0;
+  KwEEditInputGuard *myInputGuard = nullptr;
 
 private:
   static void deleteImageUserPrefs();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 #include "KwECommand.h"
 #include "KwEMainWindow.h"
 #include "KwEUndoStack.h"
+#include "QtUndoStack.h"
 
 namespace {
 
@@ -203,6 +205,121 @@ TEST(KwEUndoStack, PushDuringUndoIsRefusedAndDestroyed)
   EXPECT_EQ(value, 1);
   EXPECT_EQ(stack.undoDescription(), "Add 1");
   EXPECT_EQ(stack.redoDescription(), "Pushing");
+}
+
+// A locked stack (a save under way) takes no step by any road, offers
+// none, says so for each refusal, and takes steps again once every lock is
+// gone; the history, the clean state and its flags stay as they were.
+TEST(KwEUndoStack, ALockedStackTakesNoStepUntilEveryLockIsGone)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  stack.push(new AddCmd(&value, 1, false, 0));
+  stack.setClean();
+  stack.push(new AddCmd(&value, 2, false, 0));
+  stack.push(new AddCmd(&value, 4, false, 0));
+  stack.undo();
+  ASSERT_EQ(value, 3);
+  ASSERT_TRUE(stack.canUndo() && stack.canRedo());
+
+  std::vector<bool> canUndo;
+  std::vector<bool> canRedo;
+  QObject::connect(&stack, &KwEUndoStack::canUndoChanged, [&](bool c) { canUndo.push_back(c); });
+  QObject::connect(&stack, &KwEUndoStack::canRedoChanged, [&](bool c) { canRedo.push_back(c); });
+  int refusals = 0;
+  QObject::connect(&stack, &KwEUndoStack::editRefused, [&] { ++refusals; });
+  stack.lock();
+  stack.lock();
+  EXPECT_TRUE(stack.isLocked());
+  EXPECT_FALSE(stack.canUndo());
+  EXPECT_FALSE(stack.canRedo());
+  EXPECT_TRUE(stack.undoDescription().isEmpty());
+  EXPECT_EQ(canUndo, std::vector<bool>{false});
+  EXPECT_EQ(canRedo, std::vector<bool>{false});
+
+  struct Road
+  {
+    const char *name;
+    std::function<void()> run;
+  };
+  QPointer<KwECommand> refused;
+  const Road roads[] = {
+      {"undo", [&] { stack.undo(); }},
+      {"redo", [&] { stack.redo(); }},
+      {"undo on the kit's stack", [&] { stack.getStack()->undo(1); }},
+      {"redo on the kit's stack", [&] { stack.getStack()->redo(1); }},
+      {"a command", [&] { stack.push(refused = new AddCmd(&value, 8, false, 1)); }},
+      {"a merging command", [&] { stack.push(refused = new AddCmd(&value, 8, true, 1)); }},
+      {"a group", [&] { stack.push(refused = begin("Move items")); }},
+      {"a command on the kit's stack",
+       [&] { stack.getStack()->push(refused = new AddCmd(&value, 8, false, 1)); }},
+  };
+  for (const Road &road : roads)
+  {
+    SCOPED_TRACE(road.name);
+    const int before = refusals;
+    road.run();
+    EXPECT_EQ(refusals, before + 1);
+    EXPECT_EQ(value, 3);
+    EXPECT_TRUE(refused.isNull()) << "a refused command is deleted";
+    EXPECT_EQ(stack.undoDescriptions(), (QStringList{"Add 1", "Add 2"}));
+    EXPECT_EQ(stack.redoDescriptions(), QStringList{"Add 4"});
+    EXPECT_TRUE(stack.isMapContentClean()) << "a refused change leaves the flags";
+    EXPECT_TRUE(stack.isTaskContentClean());
+    EXPECT_EQ(stack.getStack()->macroDepth(), 0);
+  }
+  EXPECT_FALSE(stack.isClean());
+
+  // Clearing and marking clean (the end of a save) still work.
+  stack.unlock();
+  EXPECT_TRUE(stack.isLocked()) << "locks nest";
+  EXPECT_FALSE(stack.canUndo());
+  stack.unlock();
+  EXPECT_FALSE(stack.isLocked());
+  EXPECT_TRUE(stack.canUndo());
+  EXPECT_TRUE(stack.canRedo());
+  EXPECT_EQ(canUndo, (std::vector<bool>{false, true}));
+  stack.undo();
+  EXPECT_EQ(value, 1);
+  // An unlock too many changes nothing.
+  stack.unlock();
+  EXPECT_FALSE(stack.isLocked());
+}
+
+// A group open when the lock came (a drag under way) may still be closed,
+// so that the stack is never left with a group that no end can close.
+TEST(KwEUndoStack, AGroupOpenBeforeTheLockIsClosed)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  stack.push(begin("Move items"));
+  stack.push(new AddCmd(&value, 1, false));
+  stack.lock();
+  stack.push(new AddCmd(&value, 2, false));
+  stack.push(end());
+  EXPECT_EQ(stack.getStack()->macroDepth(), 0);
+  EXPECT_EQ(value, 1);
+  stack.unlock();
+  EXPECT_EQ(stack.undoDescriptions(), QStringList{"Move items"});
+  stack.undo();
+  EXPECT_EQ(value, 0);
+}
+
+// A save that holds clears the history and marks the document clean: no
+// undo past a save.
+TEST(KwEUndoStack, ASavedStackHasNoHistoryAndIsClean)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  stack.push(new AddCmd(&value, 1, false, 1));
+  stack.push(new AddCmd(&value, 2, false, 2));
+  stack.undo();
+  stack.setSaved();
+  EXPECT_FALSE(stack.canUndo());
+  EXPECT_FALSE(stack.canRedo());
+  EXPECT_TRUE(stack.isClean());
+  EXPECT_TRUE(stack.isMapContentClean());
+  EXPECT_TRUE(stack.isTaskContentClean());
 }
 
 TEST(KwEUndoStack, CommandsDieWithTheirHistory)

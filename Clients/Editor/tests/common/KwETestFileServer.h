@@ -29,6 +29,7 @@
 #include "RyConfigArg.h"
 #include "RyServerHandlerConfig.h"
 #include "RyServerHandlerFiles.h"
+#include "RyUtil.h"
 #include <cstring>
 
 /// Shuts down every robot toolkit of the environment and lets them go.
@@ -49,10 +50,12 @@ class KwETestFileServer
 {
 public:
   /// Users: "ann" (password "secret") may download and upload; "bob"
-  /// (password "pw") may do neither.
+  /// (password "pw") may do neither; "cal" (password "pw") may download
+  /// only.
   static constexpr const char *USERS = "UserInfoVersion1\n"
                                        "user ann secret FileDownloading FileUploading\n"
-                                       "user bob pw\n";
+                                       "user bob pw\n"
+                                       "user cal pw FileDownloading\n";
 
   KwETestFileServer() : myChangesCB(this, &KwETestFileServer::handleChanges) {}
   ~KwETestFileServer() { stop(); }
@@ -145,6 +148,11 @@ public:
   }
   /// Change sets that reached their end.
   int changeSets() const { return myChangeSets; }
+  /// While held, the reply to a change set waits (the server stands still,
+  /// as a slow robot does) until the hold is let go, 20 s at most.
+  void holdChangeReplies(bool isHeld) { myIsHolding = isHeld; }
+  /// Whether a reply is being held now.
+  bool isReplyHeld() const { return myIsReplyHeld; }
   /// The bytes of every change packet the server was sent.
   QByteArray changeBytes()
   {
@@ -166,6 +174,10 @@ private:
     const unsigned short type = packet->readUInt16();
     if (type != RyMapChanger::MESSAGE_FINISH)
       return;
+    myIsReplyHeld = true;
+    for (int i = 0; i < 2000 && myIsHolding; ++i)
+      RyUtil::sleep(10);
+    myIsReplyHeld = false;
     ++myChangeSets;
     RyNetPacket reply;
     reply.writeUInt16(myIsAccepting ? RyMapChanger::REPLY_SUCCESS : RyMapChanger::REPLY_FAILURE);
@@ -185,6 +197,8 @@ private:
   std::mutex myChangeMutex;
   QByteArray myChangeBytes;
   bool myIsOfferingChanges = false;
+  std::atomic<bool> myIsHolding{false};
+  std::atomic<bool> myIsReplyHeld{false};
   bool myIsAccepting = true;
   bool myIsRunning = false;
 };

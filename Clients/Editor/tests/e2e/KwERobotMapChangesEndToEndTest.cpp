@@ -6,15 +6,8 @@
 // again: that save sends only the changes, and the server's file is then
 // byte for byte the file the editor saved.
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
-#include <iostream>
-
 #include "KwEEndToEnd.h"
+#include "KwEFileServerProgram.h"
 #include "KwEMapEditSupport.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
@@ -23,114 +16,16 @@
 namespace
 {
 const int SELECT_MODE = 5;
-const char *APPLIED_LINE = "RyMapChanger::internalChangeMap Change details successfully applied to map";
-
-QByteArray readBytes(const QString &path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-/// The file server program on an ephemeral port of 127.0.0.1, its log in a
-/// file (a pipe nobody reads would stop it once full).
-class FileServerProgram
-{
-public:
-  explicit FileServerProgram(const QString &dir) : myDir(dir) {}
-  ~FileServerProgram() { stop(); }
-
-  bool start(const QString &base, const QString &users, const QString &changeMap)
-  {
-#ifdef RY_FILESERVER_PROGRAM
-    myProcess.setStandardOutputFile(logPath());
-    myProcess.setStandardErrorFile(logPath(), QIODevice::Append);
-    myProcess.start(QStringLiteral(RY_FILESERVER_PROGRAM),
-                    {"-base", base, "-port", "0", "-ip", "127.0.0.1", "-users", users,
-                     "-changeMap", changeMap});
-    if (!myProcess.waitForStarted(10000))
-      return false;
-    const QRegularExpression portLine("serving .* on 127\\.0\\.0\\.1 port (\\d+)");
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000 && myProcess.state() == QProcess::Running)
-    {
-      const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(log()));
-      if (match.hasMatch())
-      {
-        myPort = match.captured(1).toInt();
-        return true;
-      }
-      QThread::msleep(20);
-    }
-#else
-    (void)base;
-    (void)users;
-    (void)changeMap;
-#endif
-    return false;
-  }
-
-  void stop()
-  {
-    if (myProcess.state() == QProcess::NotRunning)
-      return;
-    myProcess.terminate();
-    if (!myProcess.waitForFinished(10000))
-      myProcess.kill();
-    myProcess.waitForFinished(5000);
-  }
-
-  QString name() const { return QStringLiteral("127.0.0.1:%1").arg(myPort); }
-  QString logPath() const { return QDir(myDir).filePath("ryfileserver.log"); }
-  QByteArray log() const { return readBytes(logPath()); }
-  /// Times the log says a change set was applied to the map.
-  int appliedCount() const { return log().count(APPLIED_LINE); }
-
-private:
-  QString myDir;
-  QProcess myProcess;
-  int myPort = 0;
-};
-
-/// Waits (polling, at most the time-out) until the condition holds.
-bool waitUntil(const std::function<bool()> &condition, int msecs = 20000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition())
-  {
-    if (timer.elapsed() > msecs)
-      return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
 } // namespace
 
 TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
 {
   // The robot's folder and its users: "ann" may download, upload and
   // change maps.
-  const QString base = dir() + "/robot";
-  ASSERT_TRUE(QDir().mkpath(base));
-  writeFile("robot/small.map", kweSmallMapText());
-  const QString users = writeFile("users.txt", "UserInfoVersion1\n"
-                                               "user ann secret FileDownloading FileUploading Map\n");
-  FileServerProgram robot(dir());
-  // A failure shows what the server made of it.
-  struct LogOnFailure
-  {
-    FileServerProgram &program;
-    ~LogOnFailure()
-    {
-      if (::testing::Test::HasFailure())
-        std::cerr << "the file server's log ends with:\n"
-                  << program.log().right(6000).toStdString() << std::endl;
-    }
-  } logOnFailure{robot};
-  if (!robot.start(base, users, "small.map"))
+  KwEFileServerProgram robot(dir());
+  QString onRobot;
+  if (!robot.startWithMap("small.map", kweSmallMapText(), &onRobot))
     FAIL() << "the file server program did not start: " << robot.log().toStdString();
-  const QString onRobot = base + "/small.map";
 
   editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
   editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
@@ -179,7 +74,7 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
   const QPointF g1 = moveGoal(QPointF(2000, 2000));
   ASSERT_FALSE(g1.isNull());
   ASSERT_TRUE(saveFile());
-  ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }))
+  ASSERT_TRUE(kweWaitUntil([&] { return kweReadBytes(onRobot) == kweReadBytes(copy); }))
       << "the first save did not reach the robot";
   EXPECT_EQ(robot.appliedCount(), 0);
 
@@ -188,10 +83,7 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
   const QPointF g3 = moveGoal(QPointF(2000, 4000));
   ASSERT_FALSE(g3.isNull());
   ASSERT_TRUE(saveFile());
-  ASSERT_TRUE(waitUntil([&] { return robot.appliedCount() == 1; }))
-      << "no change set was applied: " << robot.log().right(3000).toStdString();
-  ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }))
-      << "the server's file differs from the editor's save";
+  ASSERT_TRUE(robot.waitForChanges(1, onRobot, copy));
   EXPECT_TRUE(robot.log().contains("map small.map was replaced, reading it again"));
 
   // What the robot holds, read with the robot library: both goals where
@@ -219,9 +111,7 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
   ASSERT_TRUE(keys({"ctrl+shift+z"}));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isUndoAt(1, 0); }));
   ASSERT_TRUE(saveFile());
-  ASSERT_TRUE(waitUntil([&] { return robot.appliedCount() == 2; }))
-      << robot.log().right(3000).toStdString();
-  ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }));
+  ASSERT_TRUE(robot.waitForChanges(2, onRobot, copy));
   saved = readMap(onRobot);
   ASSERT_NE(saved, nullptr);
   RyMapObject *movedG2 = findObject(saved.get(), "G2");

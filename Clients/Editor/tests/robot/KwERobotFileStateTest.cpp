@@ -225,6 +225,66 @@ TEST_F(KwERobotFileStateTest, SaveOnRobotNeedsAFileThatCanBeSavedNow)
   EXPECT_TRUE(action->isEnabled());
 }
 
+// A map saved on a robot follows that robot from the moment it takes the
+// robot's file as its own (Save on Robot writes the new copy, then
+// uploads it): while that robot changes its map the window cannot be
+// saved; the robot it came from, if any, no longer counts.
+TEST_F(KwERobotFileStateTest, AMapSavedOnARobotFollowsThatRobotsMapChanges)
+{
+  struct Case
+  {
+    const char *name;
+    bool isFromRobot; // from robot1's copy, else a local file
+  };
+  auto *fileActions = qobject_cast<KwEActionsFile *>(myMain->getActionSet(0));
+  ASSERT_NE(fileActions, nullptr);
+  FileRobot *robot1 = addRobot("robot1");
+  FileRobot *robot2 = addRobot("robot2");
+  int number = 0;
+  for (const Case c : {Case{"a local map", false}, Case{"robot1's map", true}})
+  {
+    SCOPED_TRACE(c.name);
+    KwEEditMapWindow *window = nullptr;
+    if (c.isFromRobot)
+    {
+      window = openRobotMap("robot1");
+    }
+    else
+    {
+      const QString local = myDir.filePath("local.map");
+      ASSERT_TRUE(kweWriteSmallMap(local, "Kitchen"));
+      myMain->addEditWindow(local);
+      window = waitForMap();
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getRobotId(), c.isFromRobot ? robot1->robotId() : 0);
+
+    // Save on Robot's local write: the new copy recorded as robot2's file,
+    // then written under its name.
+    const QString copy = myDir.filePath(QString("copies/%1_office.map").arg(++number));
+    myMain->recordRemoteFile("robot2", "maps/office.map", copy);
+    ASSERT_TRUE(window->saveAsAndWait(copy, "robot2", "maps/office.map",
+                                      KwEFileFormats::getIt()->addFilter(KwEFileFormats::MAP, "")));
+    EXPECT_EQ(window->getFilePathName(), copy);
+    // Nothing asks the window for its robot first: it follows robot2 on
+    // its own.
+    for (const bool isChanging : {true, false})
+    {
+      SCOPED_TRACE(isChanging);
+      robot2->myStatus->setMapChangeInProgress(isChanging);
+      robot1->myStatus->setMapChangeInProgress(!isChanging);
+      QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(window->canSave(), !isChanging);
+      EXPECT_EQ(fileActions->getSaveAction()->isEnabled(), !isChanging);
+    }
+    EXPECT_EQ(window->getRobotId(), robot2->robotId());
+    robot1->myStatus->setMapChangeInProgress(false);
+    QCoreApplication::sendPostedEvents();
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+  }
+}
+
 // A robot of a central server whose own configuration has no section
 // "Files" runs on the server's map: opening that map says so once it is
 // read.  A robot with a map of its own, or one that runs another map, is

@@ -8,15 +8,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "KwEActionsEdit.h"
 #include "KwEActionsFile.h"
 #include "KwEActionsRobotServer.h"
 #include "KwECmdMapItemRename.h"
@@ -28,6 +33,7 @@
 #include "KwEFileTransferStatusLogDialog.h"
 #include "RyQDirBox.h"
 #include "RyQTable.h"
+#include "KwEFileDialog.h"
 #include "KwEFileTransferUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEMapEditSupport.h"
@@ -35,6 +41,10 @@
 #include "KwETestFileServer.h"
 #include "KwETestSupport.h"
 #include "KwEUndoStack.h"
+#include "QtUndoManager.h"
+#include "QtUndoStack.h"
+#include "RyQAction.h"
+#include "RyQMapView.h"
 #include "RyQComboBox.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQDirData.h"
@@ -131,10 +141,12 @@ protected:
   QString copiesDir() const { return myDir.filePath("copies"); }
 
   /// Answers the robot's open or save dialog: into the folder, then the
-  /// name, then the dialog's main button.
-  void answerDirDialogs(const QString &folder, const QString &name)
+  /// name, then (after whatever the test does there) the dialog's main
+  /// button.
+  void answerDirDialogs(const QString &folder, const QString &name,
+                        const std::function<void()> &beforeAccept = {})
   {
-    RyQDirDialog::setExecHook([this, folder, name](RyQDirDialog *dialog) {
+    RyQDirDialog::setExecHook([this, folder, name, beforeAccept](RyQDirDialog *dialog) {
       ++myDirDialogRuns;
       if (myDirDialogRuns > 3)
         return int(QDialog::Rejected);
@@ -161,6 +173,8 @@ protected:
         QObject::disconnect(done);
       }
       dialog->setFileName(name);
+      if (beforeAccept)
+        beforeAccept();
       dialog->getAcceptButton()->click();
       return dialog->result();
     });
@@ -380,6 +394,155 @@ TEST_F(KwERobotFilesTest, TheWholeFileTravelsWhenTheServerRefusesTheChanges)
   EXPECT_TRUE(window->undoStack()->isClean());
 }
 
+namespace
+{
+
+/// Opens a local copy of the small map, ready to be saved on the robot.
+KwEEditMapWindow *openLocalMap(KwEMainWindow *main, const QString &path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(kweSmallMapText()) < 0)
+    return nullptr;
+  file.close();
+  main->addEditWindow(path);
+  auto *window = qobject_cast<KwEEditMapWindow *>(main->activeEditWindow());
+  if (window == nullptr || !kweWaitFor([window] {
+        return window->mapData() != nullptr && window->mapData()->isInitialized() &&
+               window->mapData()->findObject("G1", true) != nullptr && window->canDraw();
+      }))
+    return nullptr;
+  return window;
+}
+
+} // namespace
+
+// While File > Save waits for a slow robot to take the changes, nothing
+// changes the map by any road: what is saved, what the window shows and
+// its clean state agree once the robot has answered, and the window is
+// usable as before.
+TEST_F(KwERobotFilesTest, NoEditUndoOrRedoIsTakenWhileASaveWaitsForTheRobot)
+{
+  start(true, true, recordingMapText());
+  KwEEditMapWindow *window = openFromRobot();
+  ASSERT_NE(window, nullptr);
+  renameGoal(window, "G2", "Door");
+  renameGoal(window, "G3", "Lift");
+  KwEUndoStack *stack = window->undoStack();
+  stack->undo();
+  ASSERT_TRUE(stack->canUndo() && stack->canRedo());
+  ASSERT_EQ(QtUndoManager::manager()->currentStack(), stack->getStack());
+  auto *edit = qobject_cast<KwEActionsEdit *>(myMain->getActionSet(KwEMainWindow::EDIT_ACTIONS));
+  ASSERT_NE(edit, nullptr);
+  RyQAction *undo = edit->getUndoAction();
+  RyQAction *redo = edit->getRedoAction();
+  ASSERT_TRUE(undo->isEnabled() && redo->isEnabled());
+  auto *files = qobject_cast<KwEActionsFile *>(myMain->getActionSet(KwEMainWindow::FILE_ACTIONS));
+  ASSERT_NE(files, nullptr);
+
+  struct Road
+  {
+    const char *name;
+    std::function<void()> run;
+  };
+  RyQMapView *view = window->mapView();
+  ASSERT_NE(view, nullptr);
+  const QPoint g1 = view->mapToScreen(QPointF(2000, 2000)).toPoint();
+  const auto send = [](QWidget *widget, QEvent *event) { QCoreApplication::sendEvent(widget, event); };
+  const Road roads[] = {
+      {"Edit > Undo", [&] { undo->trigger(); }},
+      {"Edit > Redo", [&] { redo->trigger(); }},
+      {"undo from the undo list", [] { QtUndoManager::manager()->undo(1); }},
+      {"redo on the window's stack", [&] { stack->redo(); }},
+      {"a command", [&] { renameGoal(window, "G1", "Desk"); }},
+      {"a double-click on a goal",
+       [&] {
+         QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(g1), view->mapToGlobal(QPointF(g1)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         send(view, &twice);
+         QMouseEvent up(QEvent::MouseButtonRelease, QPointF(g1), view->mapToGlobal(QPointF(g1)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+         send(view, &up);
+       }},
+      {"the Delete key",
+       [&] {
+         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+         send(view, &del);
+       }},
+  };
+
+  // The robot takes its time to answer the changes; meanwhile the user
+  // tries every road.
+  myServer.holdChangeReplies(true);
+  QStringList statuses;
+  bool isTried = false;
+  QTimer tryAll;
+  QObject::connect(&tryAll, &QTimer::timeout, [&] {
+    if (isTried || !myServer.isReplyHeld())
+      return;
+    isTried = true;
+    EXPECT_TRUE(window->isSaving());
+    EXPECT_FALSE(window->canSave());
+    EXPECT_FALSE(undo->isEnabled()) << "Undo is offered while saving";
+    EXPECT_FALSE(redo->isEnabled()) << "Redo is offered while saving";
+    for (const Road &road : roads)
+    {
+      SCOPED_TRACE(road.name);
+      myMain->statusBar()->clearMessage();
+      road.run();
+      EXPECT_EQ(stack->undoDescriptions().size(), 1);
+      EXPECT_EQ(stack->redoDescriptions().size(), 1);
+      EXPECT_NE(window->mapData()->findObject("Door", true), nullptr);
+      EXPECT_EQ(window->mapData()->findObject("Lift", true), nullptr);
+      EXPECT_NE(window->mapData()->findObject("G1", true), nullptr);
+      statuses << myMain->statusBar()->currentMessage();
+    }
+    myServer.holdChangeReplies(false);
+  });
+  tryAll.start(10);
+  ProgressCloser closer;
+  EXPECT_TRUE(save(window));
+  tryAll.stop();
+  ASSERT_TRUE(isTried) << "the save did not wait for the robot";
+  EXPECT_TRUE(closer.errors.isEmpty()) << closer.errors.join("\n").toStdString();
+  // Every road the user could take was told why nothing happened (the
+  // disabled actions do nothing at all).
+  const QString busy = QString("%1 is being saved: it can be changed again once the save is done.")
+                           .arg(window->getDisplayName());
+  for (int i = 2; i < statuses.size(); ++i)
+    EXPECT_EQ(statuses[i], busy) << roads[i].name;
+
+  // The window shows what was saved and is clean: the robot got the rename
+  // that stood when the save began, and so did the local copy.
+  EXPECT_TRUE(stack->isClean());
+  EXPECT_FALSE(stack->canUndo()) << "no undo past a save";
+  EXPECT_FALSE(stack->canRedo());
+  EXPECT_NE(window->mapData()->findObject("Door", true), nullptr);
+  EXPECT_NE(window->mapData()->findObject("G3", true), nullptr);
+  EXPECT_NE(window->mapData()->findObject("G1", true), nullptr);
+  EXPECT_EQ(myServer.changeSets(), 1);
+  EXPECT_TRUE(myServer.changeBytes().contains("\"Door\""));
+  EXPECT_FALSE(myServer.changeBytes().contains("\"Lift\""));
+  EXPECT_FALSE(myServer.changeBytes().contains("\"Desk\""));
+  const QByteArray copy = kweReadFile(window->getFilePathName());
+  EXPECT_TRUE(copy.contains("\"Door\""));
+  EXPECT_FALSE(copy.contains("\"Lift\"") || copy.contains("\"Desk\""));
+
+  // The user goes on: edits, undo and redo are taken again, and the next
+  // save sends the next change.
+  EXPECT_TRUE(window->canSave());
+  renameGoal(window, "G1", "Desk");
+  EXPECT_TRUE(undo->isEnabled());
+  undo->trigger();
+  EXPECT_NE(window->mapData()->findObject("G1", true), nullptr);
+  EXPECT_TRUE(redo->isEnabled());
+  redo->trigger();
+  EXPECT_NE(window->mapData()->findObject("Desk", true), nullptr);
+  EXPECT_TRUE(save(window));
+  EXPECT_EQ(myServer.changeSets(), 2);
+  EXPECT_TRUE(myServer.changeBytes().contains("\"Desk\""));
+  EXPECT_TRUE(stack->isClean());
+}
+
 TEST_F(KwERobotFilesTest, AFailedLocalWriteUploadsNothingAndKeepsTheChanges)
 {
   start();
@@ -430,6 +593,179 @@ TEST_F(KwERobotFilesTest, AFailedUploadIsToldAndKeepsTheChanges)
   EXPECT_TRUE(myServer.read("maps/small.map").contains("\"Lift\""));
 }
 
+// File > Save of a robot's map holds only once the robot has the map: a
+// save that does not get there (the upload fails, the robot is gone)
+// leaves the undo history and the modified mark as they were, so the user
+// can still undo; one that gets there ends the history.
+TEST_F(KwERobotFilesTest, OnlyASaveTheRobotHoldsEndsTheUndoHistory)
+{
+  start();
+  KwEEditMapWindow *window = openFromRobot();
+  ASSERT_NE(window, nullptr);
+  const QString aside = myServer.path("maps-aside");
+  const auto blockFolder = [&] {
+    ASSERT_TRUE(QDir().rename(myServer.path("maps"), aside));
+    QFile blocker(myServer.path("maps"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  };
+  const auto freeFolder = [&] {
+    QFile::remove(myServer.path("maps"));
+    ASSERT_TRUE(QDir().rename(aside, myServer.path("maps")));
+  };
+  const auto loseRobot = [&] {
+    const QString name = myServer.name();
+    myServer.stop();
+    ASSERT_TRUE(kweWaitFor(
+        [name] { return RyQEnv::getIt()->findRobotId(name) == RyQ::NULL_ROBOT_ID; }));
+  };
+  struct Road
+  {
+    const char *name;
+    std::function<void()> before;
+    std::function<void()> after;
+    bool isHeld;
+  };
+  // The robot goes last: the server does not come back.
+  const Road roads[] = {
+      {"the upload fails", blockFolder, freeFolder, false},
+      {"the upload completes", [] {}, [] {}, true},
+      {"the robot is gone", loseRobot, [] {}, false},
+  };
+  // "Please save a copy on the local computer": the user cancels the
+  // chooser that follows.
+  KwEFileDialog::setAnswerHook([](const KwEFileDialog::Request &) { return KwEFileDialog::Answer(); });
+  KwEUndoStack *stack = window->undoStack();
+  QString goal = "G1";
+  int number = 0;
+  for (const Road &road : roads)
+  {
+    SCOPED_TRACE(road.name);
+    const QString next = QString("Goal%1").arg(++number);
+    renameGoal(window, goal, next);
+    goal = next;
+    const QStringList history = stack->undoDescriptions();
+    road.before();
+    ProgressCloser closer;
+    EXPECT_EQ(save(window), road.isHeld);
+    road.after();
+    EXPECT_EQ(stack->isClean(), road.isHeld);
+    EXPECT_EQ(window->windowTitle().endsWith('*'), !road.isHeld) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->isRemoteFile());
+    if (road.isHeld)
+    {
+      EXPECT_FALSE(stack->canUndo());
+      EXPECT_TRUE(myServer.read("maps/small.map").contains(("\"" + goal + "\"").toUtf8()));
+      continue;
+    }
+    EXPECT_EQ(stack->undoDescriptions(), history);
+    // Undo and redo still work on the unsaved step.
+    ASSERT_TRUE(stack->canUndo());
+    stack->undo();
+    EXPECT_EQ(window->mapData()->findObject(goal, true), nullptr);
+    stack->redo();
+    EXPECT_NE(window->mapData()->findObject(goal, true), nullptr);
+  }
+  KwEFileDialog::setAnswerHook(KwEFileDialog::AnswerHook());
+}
+
+// Save on Robot that the robot does not take leaves the window as it was:
+// its name, its file (a robot's copy stays on disk), its robot, its
+// history and its modified mark; the box says why, as the robot has it;
+// the new copy goes, and a later Save goes where the window's file lives.
+TEST_F(KwERobotFilesTest, ASaveOnRobotTheRobotDoesNotTakeLeavesTheWindowAsItWas)
+{
+  struct Case
+  {
+    const char *name;
+    bool isRobotsMap; // else a local map
+    const char *user;
+    const char *password;
+    bool isFolderBlocked; // the robot's folder becomes a plain file once chosen
+    QString reason;
+  };
+  start();
+  const QString aside = myServer.path("maps-aside");
+  const Case cases[] = {
+      {"a user without the right to upload", false, "cal", "pw", false,
+       QString("Robot %1 does not allow this user to upload files.").arg(myServer.name())},
+      {"the robot's folder gone", true, "ann", "secret", true,
+       QString("An error occurred while writing the temp file for maps/copy.map\non robot %1.")
+           .arg(myServer.name())},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    myDirDialogRuns = 0;
+    KwEEditMapWindow *window = nullptr;
+    if (c.isRobotsMap)
+      window = openFromRobot();
+    else
+      window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
+    ASSERT_NE(window, nullptr);
+    renameGoal(window, "G1", "Desk");
+    const QString path = window->getFilePathName();
+    const QByteArray fileBefore = kweReadFile(path);
+    const QString title = window->windowTitle();
+    ASSERT_TRUE(title.endsWith('*'));
+    const QString remote = window->getRemoteFilePath();
+    const int robotId = window->getRobotId();
+    const QStringList history = window->undoStack()->undoDescriptions();
+    const QStringList copiesBefore = QDir(copiesDir()).entryList(QDir::Files);
+
+    // The robot's save dialog: into "maps", the new name, Save.
+    myDirDialogRuns = 0;
+    answerDirDialogs("maps", "copy.map", [this, &c, aside] {
+      if (!c.isFolderBlocked)
+        return;
+      EXPECT_TRUE(QDir().rename(myServer.path("maps"), aside));
+      QFile blocker(myServer.path("maps"));
+      EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+    });
+    myBoxes.texts.clear();
+    ProgressCloser closer;
+    // The user who opened the robot's map is logged in already.
+    if (c.isRobotsMap)
+      EXPECT_TRUE(myActions->saveFileOnRobot(myServer.name()));
+    else
+      runWithLogin(&KwEActionsRobotServer::handleSaveAsRemoteFile,
+                   KwEActionsRobotServer::SAVE_TASK, c.user, c.password);
+    if (c.isFolderBlocked) {
+      QFile::remove(myServer.path("maps"));
+      ASSERT_TRUE(QDir().rename(aside, myServer.path("maps")));
+    }
+    ASSERT_EQ(closer.errors.size(), 1) << closer.errors.join("\n").toStdString() << " / "
+                                       << myBoxes.texts.join("\n").toStdString();
+    EXPECT_EQ(closer.errors[0], "Error uploading file.|" + c.reason);
+
+    EXPECT_EQ(window->getFilePathName(), path);
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(window->isRemoteFile(), c.isRobotsMap);
+    EXPECT_EQ(window->getRemoteFilePath(), remote);
+    EXPECT_EQ(window->getRobotId(), robotId);
+    EXPECT_EQ(window->mapData()->mapId().toQString(), path) << "the map data's name";
+    EXPECT_EQ(kweReadFile(path), fileBefore) << "the window's file";
+    EXPECT_EQ(QDir(copiesDir()).entryList(QDir::Files), copiesBefore) << "the new copy stayed";
+    EXPECT_FALSE(window->undoStack()->isClean());
+    EXPECT_EQ(window->undoStack()->undoDescriptions(), history);
+    EXPECT_FALSE(QFileInfo::exists(myServer.path("maps/copy.map")));
+
+    // File > Save goes where the window's file lives.
+    EXPECT_TRUE(save(window));
+    EXPECT_TRUE(window->undoStack()->isClean());
+    if (c.isRobotsMap)
+      EXPECT_TRUE(myServer.read("maps/small.map").contains("\"Desk\""));
+    else
+      EXPECT_TRUE(kweReadFile(path).contains("\"Desk\""));
+    EXPECT_FALSE(QFileInfo::exists(myServer.path("maps/copy.map")));
+    EXPECT_EQ(window->getFilePathName(), path);
+
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kweShutdownRobots();
+  }
+}
+
 TEST_F(KwERobotFilesTest, ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
 {
   start();
@@ -457,8 +793,14 @@ TEST_F(KwERobotFilesTest, ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
   EXPECT_TRUE(window->undoStack()->isClean());
   EXPECT_TRUE(window->isRemoteFile());
   EXPECT_EQ(window->getRemoteFilePath(), "maps/office.map");
+  EXPECT_FALSE(window->undoStack()->canUndo()) << "no undo past a save";
   // The local file stays as it was.
   EXPECT_EQ(kweReadFile(local), kweSmallMapText());
+
+  // The window now follows its robot, as one opened there does.
+  const int robotId = RyQEnv::getIt()->findRobotId(myServer.name());
+  ASSERT_NE(robotId, RyQ::NULL_ROBOT_ID);
+  EXPECT_EQ(window->getRobotId(), robotId);
 
   // Saving it under the name of another robot file asks first; "No"
   // shows the dialog again, which is then cancelled here.
@@ -749,27 +1091,6 @@ TEST_F(KwERobotFilesTest, AConnectionThatBreaksIsToldAsAnError)
   peer.join();
 }
 
-namespace
-{
-
-/// Opens a local copy of the small map, ready to be saved on the robot.
-KwEEditMapWindow *openLocalMap(KwEMainWindow *main, const QString &path)
-{
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(kweSmallMapText()) < 0)
-    return nullptr;
-  file.close();
-  main->addEditWindow(path);
-  auto *window = qobject_cast<KwEEditMapWindow *>(main->activeEditWindow());
-  if (window == nullptr || !kweWaitFor([window] {
-        return window->mapData() != nullptr && window->mapData()->isInitialized() &&
-               window->mapData()->findObject("G1", true) != nullptr && window->canDraw();
-      }))
-    return nullptr;
-  return window;
-}
-
-} // namespace
 
 // A name typed without an extension in Save on Robot gets the chosen
 // format's, as in a local Save As, so that Open on Robot lists the file;
