@@ -11,6 +11,7 @@
 
 #include "RyQTestWarnings.h"
 #include "RyQLineData.h"
+#include "RyQMapKindsFixture.h"
 #include "RyQRectData.h"
 #include "RyQTaskTestUtil.h"
 #include "RyQWMatrix.h"
@@ -19,13 +20,7 @@ using RyQTaskTest::pump;
 
 namespace {
 
-std::vector<QPoint> corners(RyQRectData &rect)
-{
-  std::vector<QPoint> result;
-  for (int i = 0; i < RyQRectData::CORNER_COUNT; ++i)
-    result.push_back(rect.getCorner(i));
-  return result;
-}
+std::vector<QPoint> corners(RyQRectData &rect) { return ryqCornersOf(rect); }
 
 struct Counter
 {

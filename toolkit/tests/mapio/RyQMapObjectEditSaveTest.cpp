@@ -18,6 +18,7 @@
 #include "RyMapSimple.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQMapData.h"
+#include "RyQMapKindsFixture.h"
 #include "RyQMapioTestSupport.h"
 #include "RyQPoseData.h"
 #include "RyQRectData.h"
@@ -27,33 +28,8 @@ using namespace RyQMapioTest;
 
 namespace {
 
-/// One object of each kind, the areas plain and turned in the file, each
-/// line as the editor writes it (a region's pose is its centre).
-const char *const KINDS_MAP =
-    "2D-Map\n"
-    "MinPos: -10000 -10000\n"
-    "MaxPos: 10000 10000\n"
-    "NumPoints: 2\n"
-    "Resolution: 10\n"
-    "MapInfo: SectorType Name=Slow\n"
-    "MapInfo: BoundaryType Name=Fence\n"
-    "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"Kitchen door\"\n"
-    "Vizev: GoalWithHeading 1500 -800 45.000000 \"\" ICON \"G2\"\n"
-    "Vizev: Dock 2000 1000 90.000000 \"\" ICON \"D1\"\n"
-    "Vizev: ForbiddenLine -2000 1250 0.000000 \"\" ICON \"FL\" -3000 1000 -1000 1500\n"
-    "Vizev: Fence 0 -4000 0.000000 \"\" ICON \"F0\" -500 -4000 500 -4000\n"
-    "Vizev: ForbiddenArea -5000 -3000 0.000000 \"\" ICON \"FA0\" -6000 -4000 -4000 -2000\n"
-    "Vizev: ForbiddenArea 1214 5897 30.000000 \"\" ICON \"FA30\" 2000 3500 6000 5500\n"
-    "Vizev: RobotHome 3000 -6000 0.000000 \"\" ICON \"H1\" 2000 -7000 4000 -5000\n"
-    "Vizev: RobotHome -7000 7000 0.000000 \"\" ICON \"HP\"\n"
-    "Vizev: Slow -7000 -7250 0.000000 \"\" ICON \"S0\" -8000 -8000 -6000 -6500\n"
-    "DATA\n"
-    "-10000 -10000\n"
-    "10000 10000\n";
-
-const std::vector<QString> NAMES = {"Kitchen door", "G2", "D1", "FL", "F0",
-                                    "FA0",          "FA30", "H1", "HP", "S0"};
-const std::vector<QString> AREAS = {"FA0", "FA30", "H1", "S0"};
+const std::vector<QString> NAMES = ryqKindsMapNames();
+const std::vector<QString> AREAS = ryqKindsMapAreas();
 
 /// What an object shows: its points (a pose's position, a line's ends, a
 /// rectangle's four corners), its heading or rotation, the size of a
@@ -136,7 +112,7 @@ protected:
     SCOPED_TRACE(edit.text);
     const std::string source = myScratch.path("kinds.map");
     const std::string saved = myScratch.path("saved.map");
-    EXPECT_TRUE(writeText(source, KINDS_MAP));
+    EXPECT_TRUE(writeText(source, ryqKindsMapText()));
     std::map<QString, Shown> before;
     {
       LoadedMap loaded(source, ++myRobotId);
@@ -190,7 +166,9 @@ protected:
     for (const auto &[name, line] : original)
     {
       if (name != edit.name.toStdString())
+      {
         EXPECT_EQ(written.count(name) != 0 ? written.at(name) : std::string(), line) << name;
+      }
     }
     return written.count(edit.name.toStdString()) != 0 ? written.at(edit.name.toStdString())
                                                        : std::string();

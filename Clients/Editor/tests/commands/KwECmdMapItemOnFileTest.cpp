@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "RyQEnv.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapKindsFixture.h"
 #include "RyQRectData.h"
 #include "RyQUmboMapFromFileProducer.h"
 
@@ -167,25 +169,8 @@ TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAnd
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2D-Map\n"
-               "MinPos: -10000 -10000\n"
-               "MaxPos: 10000 10000\n"
-               "NumPoints: 2\n"
-               "Resolution: 10\n"
-               "MapInfo: SectorType Name=Slow\n"
-               "MapInfo: BoundaryType Name=Fence\n"
-               "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n"
-               "Vizev: Dock 2000 1000 90.000000 \"\" ICON \"D1\"\n"
-               "Vizev: ForbiddenLine -2000 1250 0.000000 \"\" ICON \"FL\" -3000 1000 -1000 1500\n"
-               "Vizev: Fence 0 -4000 0.000000 \"\" ICON \"F0\" -500 -4000 500 -4000\n"
-               "Vizev: ForbiddenArea -5000 -3000 0.000000 \"\" ICON \"FA0\" -6000 -4000 -4000 -2000\n"
-               "Vizev: ForbiddenArea 1214 5897 30.000000 \"\" ICON \"FA30\" 2000 3500 6000 5500\n"
-               "Vizev: RobotHome 3000 -6000 0.000000 \"\" ICON \"H1\" 2000 -7000 4000 -5000\n"
-               "Vizev: RobotHome -7000 7000 0.000000 \"\" ICON \"HP\"\n"
-               "Vizev: Slow -7000 -7250 0.000000 \"\" ICON \"S0\" -8000 -8000 -6000 -6500\n"
-               "DATA\n-10000 -10000\n10000 10000\n");
+    file.write(ryqKindsMapText());
   }
-  const QStringList names = {"G1", "D1", "FL", "F0", "FA0", "FA30", "H1", "HP", "S0"};
   std::map<QString, QPolygon> shown;
   std::map<QString, double> rotations;
   {
@@ -194,7 +179,7 @@ TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAnd
     RyQMapData *data = opened.data();
     RyQMap map(data);
     KwEUndoStack stack;
-    for (const QString &name : names) {
+    for (const QString &name : ryqKindsMapNames()) {
       SCOPED_TRACE(name.toStdString());
       RyQCoordDataSubject *subject = data->findObject(name, true);
       ASSERT_NE(subject, nullptr);
@@ -217,15 +202,16 @@ TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAnd
   }
   OpenedMap reopened(path);
   ASSERT_TRUE(reopened.read());
-  for (const QString &name : names) {
+  for (const QString &name : ryqKindsMapNames()) {
     SCOPED_TRACE(name.toStdString());
     RyQCoordDataSubject *subject = reopened.data()->findObject(name, true);
     ASSERT_NE(subject, nullptr);
     const QPolygon points = subject->getPoints();
     ASSERT_EQ(points.size(), shown[name].size());
     auto *rect = qobject_cast<RyQRectData *>(subject);
-    if (rect != nullptr)
+    if (rect != nullptr) {
       EXPECT_NEAR(std::fmod(rect->getRotation() - rotations[name] + 360, 360), 0, 1e-6);
+    }
     // A turned area's corners meet those shown within a millimetre; the
     // others exactly.
     const int tolerance = rect != nullptr ? 1 : 0;

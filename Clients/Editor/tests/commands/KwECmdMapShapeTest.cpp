@@ -31,6 +31,7 @@
 #include "RyQLineData.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapKindsFixture.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQNullableString.h"
 #include "RyQPoseData.h"
@@ -266,18 +267,6 @@ TEST_F(KwECmdMapShapeTest, SettingBothCornersGivesTheRectangleAskedForWhereverIt
   EXPECT_EQ(rect.getCorner(2), QPoint(1000, 1000));
 }
 
-namespace {
-
-std::vector<QPoint> cornersOf(RyQRectData &rect)
-{
-  std::vector<QPoint> result;
-  for (int i = 0; i < RyQRectData::CORNER_COUNT; ++i)
-    result.push_back(rect.getCorner(i));
-  return result;
-}
-
-} // namespace
-
 TEST_F(KwECmdMapShapeTest, UndoAndRedoGiveARectangleBackExactlyWhatItShowed)
 {
   // Resized, then turned with the handle (a drag of small turns merged
@@ -324,15 +313,15 @@ TEST_F(KwECmdMapShapeTest, UndoAndRedoGiveARectangleBackExactlyWhatItShowed)
       rect.setType("ForbiddenArea");
       rect.setRect(QPoint(2000, 2500), QPoint(6000, 5500), start.rotation);
       rect.translate(start.shift.x(), start.shift.y());
-      const std::vector<QPoint> drawn = cornersOf(rect);
+      const std::vector<QPoint> drawn = ryqCornersOf(rect);
       const RyQRect drawnLocal = rect.getLocalRect();
 
       stack.push(new KwECmdMapRectSetCorner(map, &rect, 2, rect.getCorner(2) + QPoint(1200, 0)));
-      const std::vector<QPoint> resized = cornersOf(rect);
+      const std::vector<QPoint> resized = ryqCornersOf(rect);
       const RyQRectData::Geometry resizedGeometry = rect.getGeometry();
       const int resizeSteps = stack.undoDescriptions().size();
       turn.push(&rect);
-      const std::vector<QPoint> turned = cornersOf(rect);
+      const std::vector<QPoint> turned = ryqCornersOf(rect);
       const double turnedRotation = rect.getRotation();
       const int turnSteps = stack.undoDescriptions().size() - resizeSteps;
       ASSERT_GE(turnSteps, 1);
@@ -344,24 +333,24 @@ TEST_F(KwECmdMapShapeTest, UndoAndRedoGiveARectangleBackExactlyWhatItShowed)
         RyQRectData once(0, false);
         once.setGeometry(resizedGeometry);
         once.setRotation(turnedRotation);
-        EXPECT_EQ(cornersOf(once), turned);
+        EXPECT_EQ(ryqCornersOf(once), turned);
       }
 
       stack.undo(turnSteps);
-      EXPECT_EQ(cornersOf(rect), resized);
+      EXPECT_EQ(ryqCornersOf(rect), resized);
       EXPECT_EQ(rect.getGeometry(), resizedGeometry);
       stack.undo(resizeSteps);
-      EXPECT_EQ(cornersOf(rect), drawn);
+      EXPECT_EQ(ryqCornersOf(rect), drawn);
       EXPECT_EQ(rect.getLocalRect(), drawnLocal) << "the size came back exactly";
       EXPECT_EQ(rect.getRotation(), start.rotation);
 
       stack.redo(resizeSteps);
-      EXPECT_EQ(cornersOf(rect), resized);
+      EXPECT_EQ(ryqCornersOf(rect), resized);
       stack.redo(turnSteps);
-      EXPECT_EQ(cornersOf(rect), turned);
+      EXPECT_EQ(ryqCornersOf(rect), turned);
       EXPECT_EQ(rect.getRotation(), turnedRotation);
       stack.undo(turnSteps + resizeSteps);
-      EXPECT_EQ(cornersOf(rect), drawn);
+      EXPECT_EQ(ryqCornersOf(rect), drawn);
       stack.clear();
     }
   }
