@@ -1,6 +1,7 @@
 #ifndef RYQRECTDATA_H
 #define RYQRECTDATA_H
 
+#include <array>
 #include <vector>
 
 #include "RyQCoordDataSubject.h"
@@ -24,6 +25,21 @@ public:
   {
     CORNER_COUNT = 4,
     ROTATION_CHANGED_SIGNAL_ID = 79385
+  };
+
+  /// Everything that places the rectangle: its local corners, where its
+  /// local frame lies and how far that frame is turned.  A geometry taken
+  /// with getGeometry and given back with setGeometry gives exactly the
+  /// corners the rectangle had, with no turn or rounding on the way.
+  struct Geometry
+  {
+    std::array<QPoint, 4> localCorners;
+    double translationX = 0.0;
+    double translationY = 0.0;
+    double rotation = 0.0;
+
+    bool operator==(const Geometry &other) const;
+    bool operator!=(const Geometry &other) const { return !(*this == other); }
   };
 
   explicit RyQRectData(int robotId = 0, bool nameRequired = false);
@@ -59,6 +75,18 @@ public:
   virtual void postRotationChanged();
   /// Recomputes the global corners from the local ones and posts a notice.
   virtual void updateGlobalPoints();
+  /// The geometry as it stands.
+  Geometry getGeometry();
+  /// Puts back a geometry taken with getGeometry; posts a data-changed
+  /// notice, and a rotation notice when the rotation changes.
+  void setGeometry(const Geometry &geometry);
+  /// Local corners 0 and 2, normalised, in the frame turned by the rotation
+  /// about the map origin (the frame in which map files give a turned
+  /// region's corners), in whole millimetres: setRect with them and the
+  /// rotation rebuilds the rectangle where it is, within a millimetre.
+  /// Both corners are shifted by the same whole amount, so the size is
+  /// kept exactly.
+  RyQRect getOriginFrameRect();
   /// Debug hooks; they print nothing.
   virtual void printPoints();
   virtual void printPoints(const char *title, const std::vector<QPoint> &points);

@@ -252,6 +252,60 @@ void RyQRectData::updateGlobalPoints()
   postDataChanged();
 }
 
+bool RyQRectData::Geometry::operator==(const Geometry &other) const
+{
+  return localCorners == other.localCorners && translationX == other.translationX &&
+         translationY == other.translationY && rotation == other.rotation;
+}
+
+RyQRectData::Geometry RyQRectData::getGeometry()
+{
+  lock("RyQRectData::getGeometry()");
+  Geometry result;
+  for (std::size_t i = 0; i < result.localCorners.size(); ++i)
+    result.localCorners[i] = myLocalPoints[i];
+  result.translationX = myTranslation[0];
+  result.translationY = myTranslation[1];
+  result.rotation = myRotation;
+  unlock("RyQRectData::getGeometry()");
+  return result;
+}
+
+void RyQRectData::setGeometry(const Geometry &geometry)
+{
+  lock("RyQRectData::setGeometry()");
+  const bool isTurned = geometry.rotation != myRotation;
+  for (std::size_t i = 0; i < geometry.localCorners.size(); ++i)
+    myLocalPoints[i] = geometry.localCorners[i];
+  myTranslation[0] = geometry.translationX;
+  myTranslation[1] = geometry.translationY;
+  myRotation = geometry.rotation;
+  rebuildMatrix();
+  unlock("RyQRectData::setGeometry()");
+  updateGlobalPoints();
+  if (isTurned)
+    postRotationChanged();
+}
+
+RyQRect RyQRectData::getOriginFrameRect()
+{
+  lock("RyQRectData::getOriginFrameRect()");
+  // A local point p lies at R p + t on the map, R turning by the rotation;
+  // in the frame turned about the origin that is p + R^-1 t.  The matrix
+  // holds R exactly for quarter turns, so those stay exact here too.
+  const double c = myMatrix.m11();
+  const double s = myMatrix.m12();
+  const double tx = myMatrix.dx();
+  const double ty = myMatrix.dy();
+  const double shiftX = std::floor(c * tx + s * ty + 0.5);
+  const double shiftY = std::floor(-s * tx + c * ty + 0.5);
+  RyQRect result(myLocalPoints[0].x() + shiftX, myLocalPoints[0].y() + shiftY,
+                 myLocalPoints[2].x() + shiftX, myLocalPoints[2].y() + shiftY);
+  unlock("RyQRectData::getOriginFrameRect()");
+  result.normalize();
+  return result;
+}
+
 void RyQRectData::printPoints() {}
 
 void RyQRectData::printPoints(const char *, const std::vector<QPoint> &) {}

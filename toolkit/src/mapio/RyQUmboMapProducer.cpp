@@ -1245,13 +1245,16 @@ bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &t
     if (!RYQ_ASSERT(rectData != NULL))
       continue;
     isOk = checkObjectTexts(rectData, type) && isOk;
-    RyQRect local = rectData->getLocalRect();
-    local.normalize();
+    // A map file gives the corners in the frame turned by the heading
+    // about the map origin.  The rectangle's own frame also holds where it
+    // was moved and the shift of a turn about its centre, so the corners
+    // are taken into the file's frame (not its local corners as they are).
+    const RyQRect frame = rectData->getOriginFrameRect();
     const double rotation = RyMathUtil::normalizeAngle(rectData->getRotation());
-    const RyPose from(static_cast<int>(local.left()), static_cast<int>(local.top()), 0);
-    const RyPose to(static_cast<int>(local.right()), static_cast<int>(local.bottom()), 0);
-    // The corners are given unturned; the object's own pose is the centre
-    // of the turned rectangle, as map files carry it.
+    const RyPose from(frame.left(), frame.top(), 0);
+    const RyPose to(frame.right(), frame.bottom(), 0);
+    // The object's own pose is the centre of the turned rectangle, as map
+    // files carry it.
     const double midX = (from.getX() + to.getX()) / 2.0;
     const double midY = (from.getY() + to.getY()) / 2.0;
     const double radians = rotation * M_PI / 180.0;

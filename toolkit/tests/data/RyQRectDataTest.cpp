@@ -1,27 +1,26 @@
 // Rotatable rectangles: corners from the local frame, dragging corners and
-// sides, turning about the centre, and moving with the map.
+// sides, turning about the centre, moving with the map, the corners in the
+// frame that map files use, and a geometry taken and given back.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "RyQTestWarnings.h"
 #include "RyQLineData.h"
+#include "RyQMapKindsFixture.h"
 #include "RyQRectData.h"
 #include "RyQTaskTestUtil.h"
+#include "RyQWMatrix.h"
 
 using RyQTaskTest::pump;
 
 namespace {
 
-std::vector<QPoint> corners(RyQRectData &rect)
-{
-  std::vector<QPoint> result;
-  for (int i = 0; i < RyQRectData::CORNER_COUNT; ++i)
-    result.push_back(rect.getCorner(i));
-  return result;
-}
+std::vector<QPoint> corners(RyQRectData &rect) { return ryqCornersOf(rect); }
 
 struct Counter
 {
@@ -211,4 +210,126 @@ TEST(RyQRectData, CloneKeepsTheFrame)
   rect.copyDataTo(&line);
   EXPECT_EQ(1, warnings.assertCount("targetRect != NULL"));
   EXPECT_TRUE(line.getMapObjectName().isEmpty());
+}
+
+TEST(RyQRectData, TheOriginFrameRectRebuildsTheRectangleWhereItIsShown)
+{
+  // A map file gives a turned region's corners in the frame turned about
+  // the origin; a rectangle built from them with setRect must land where
+  // the edited one was shown, whatever moved or turned its own frame.
+  struct Case
+  {
+    const char *text;
+    double rotation;
+    std::function<void(RyQRectData &)> edit;
+    bool isExact;
+  };
+  const std::vector<Case> cases = {
+    {"as read, not turned", 0, [](RyQRectData &) {}, true},
+    {"as read, turned 30", 30, [](RyQRectData &) {}, true},
+    {"as read, turned -150", -150, [](RyQRectData &) {}, true},
+    {"moved", 0, [](RyQRectData &r) { r.translate(2000, -700); }, true},
+    {"turned 30 about its centre", 0, [](RyQRectData &r) { r.rotate(30); }, false},
+    {"turned 30 more and moved", 30,
+     [](RyQRectData &r) {
+       r.rotate(30);
+       r.translate(-333, 999);
+     },
+     false},
+    {"moved, turned 45, a corner dragged", 0,
+     [](RyQRectData &r) {
+       r.translate(2000, 0);
+       r.rotate(45);
+       r.setCorner(2, r.getCorner(2) + QPoint(700, 300));
+     },
+     false},
+    {"a quarter turn and moved", 0,
+     [](RyQRectData &r) {
+       r.rotate(90);
+       r.translate(15, 25);
+     },
+     true},
+    {"half a turn", 0, [](RyQRectData &r) { r.rotate(180); }, true},
+    {"three quarters drawn", 270,
+     [](RyQRectData &r) { r.setGlobalCorners(QPoint(-4000, 1000), QPoint(-1000, 3000)); }, true},
+    {"turned in eleven steps of 30", 0,
+     [](RyQRectData &r) {
+       for (int i = 0; i < 11; ++i)
+         r.rotate(30);
+     },
+     false},
+    {"carried by a turn and shift of the map", 10,
+     [](RyQRectData &r) {
+       RyQWMatrix matrix;
+       matrix.translate(3000, -2000);
+       matrix.rotate(25);
+       r.transform(matrix, true);
+     },
+     false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    RyQRectData rect;
+    rect.setRect(QPoint(2000, 3500), QPoint(6000, 5500), c.rotation);
+    c.edit(rect);
+    const RyQRect local = rect.getLocalRect();
+    const RyQRect frame = rect.getOriginFrameRect();
+    EXPECT_EQ(frame.right() - frame.left(), local.right() - local.left());
+    EXPECT_EQ(frame.bottom() - frame.top(), local.bottom() - local.top());
+    EXPECT_EQ(frame.left(), std::floor(frame.left()));
+    EXPECT_EQ(frame.top(), std::floor(frame.top()));
+
+    RyQRectData rebuilt;
+    rebuilt.setRect(QPoint(int(frame.left()), int(frame.top())),
+                    QPoint(int(frame.right()), int(frame.bottom())), rect.getRotation());
+    const std::vector<QPoint> shown = corners(rect);
+    const std::vector<QPoint> back = corners(rebuilt);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+    {
+      const int tolerance = c.isExact ? 0 : 1;
+      EXPECT_LE(std::abs(back[i].x() - shown[i].x()), tolerance) << "corner " << i;
+      EXPECT_LE(std::abs(back[i].y() - shown[i].y()), tolerance) << "corner " << i;
+    }
+  }
+
+  // A rectangle as it was read gives back the corners it was read with.
+  RyQRectData read;
+  read.setRect(QPoint(7, -3), QPoint(-5, 11), 30);
+  EXPECT_EQ(RyQRect(-5, -3, 7, 11), read.getOriginFrameRect());
+}
+
+TEST(RyQRectData, AGeometryGivenBackGivesExactlyTheCornersItHad)
+{
+  RyQRectData rect;
+  rect.setRect(QPoint(2000, 2500), QPoint(6000, 5500), 0);
+  rect.setCorner(2, QPoint(7200, 5500));
+  const RyQRectData::Geometry resized = rect.getGeometry();
+  const std::vector<QPoint> resizedCorners = corners(rect);
+
+  // Turning back does not come back exactly: each turn about the centre
+  // rounds the centre's shift.
+  rect.rotate(45);
+  const RyQRectData::Geometry turned = rect.getGeometry();
+  const std::vector<QPoint> turnedCorners = corners(rect);
+  EXPECT_NE(turned, resized);
+  pump();
+
+  Counter counter;
+  counter.watch(&rect);
+  rect.setGeometry(resized);
+  EXPECT_EQ(resizedCorners, corners(rect));
+  EXPECT_EQ(resized, rect.getGeometry());
+  EXPECT_EQ(RyQRect(2000, 2500, 7200, 5500), rect.getLocalRect());
+  pump();
+  EXPECT_EQ(1, counter.myDataChanged);
+  EXPECT_EQ(QList<double>({0.0}), counter.myRotations);
+
+  rect.setGeometry(turned);
+  EXPECT_EQ(turnedCorners, corners(rect));
+  EXPECT_EQ(45.0, rect.getRotation());
+
+  // The geometry is the rectangle's own: a clone takes the same.
+  std::unique_ptr<RyQCoordDataSubject> copy(rect.clone());
+  EXPECT_EQ(turned, dynamic_cast<RyQRectData *>(copy.get())->getGeometry());
 }

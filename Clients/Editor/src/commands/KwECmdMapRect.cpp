@@ -23,6 +23,29 @@ void KwECmdMapRect::markEdited()
   myMap->mapData()->setEditedForType(myRectDataPtr->getType(), true);
 }
 
+void KwECmdMapRect::doRedo()
+{
+  if (!canChange())
+    return;
+  if (myHasRun) {
+    myRectDataPtr->setGeometry(myNewGeometry);
+  } else {
+    myOldGeometry = myRectDataPtr->getGeometry();
+    applyChange();
+    myNewGeometry = myRectDataPtr->getGeometry();
+    myHasRun = true;
+  }
+  markEdited();
+}
+
+void KwECmdMapRect::undo()
+{
+  if (!canChange() || !myHasRun)
+    return;
+  myRectDataPtr->setGeometry(myOldGeometry);
+  markEdited();
+}
+
 bool KwECmdMapRect::mergeFollowing(QtCommand *following)
 {
   auto *other = qobject_cast<KwECmdMapRect *>(following);
@@ -32,5 +55,15 @@ bool KwECmdMapRect::mergeFollowing(QtCommand *following)
     return false;
   if (other->myRectDataPtr != myRectDataPtr)
     return false;
-  return takeNewValues(other);
+  if (!takeNewValues(other))
+    return false;
+  // The merged step is made again in one go from where the first one
+  // began: the many small turns of a drag, each about the centre, would
+  // each round the centre's shift and creep.
+  if (myHasRun && canChange()) {
+    myRectDataPtr->setGeometry(myOldGeometry);
+    applyChange();
+    myNewGeometry = myRectDataPtr->getGeometry();
+  }
+  return true;
 }

@@ -15,20 +15,9 @@ KwECmdMapRectSetCorner::KwECmdMapRectSetCorner(RyQMap *map, RyQRectData *rect, i
 
 KwECmdMapRectSetCorner::~KwECmdMapRectSetCorner() = default;
 
-void KwECmdMapRectSetCorner::doRedo()
+void KwECmdMapRectSetCorner::applyChange()
 {
-  if (!canChange())
-    return;
   myRectDataPtr->setCorner(myCornerIndex, myNewCorner);
-  markEdited();
-}
-
-void KwECmdMapRectSetCorner::undo()
-{
-  if (!canChange())
-    return;
-  myRectDataPtr->setCorner(myCornerIndex, myOldCorner);
-  markEdited();
 }
 
 bool KwECmdMapRectSetCorner::mergeFollowing(QtCommand *following)

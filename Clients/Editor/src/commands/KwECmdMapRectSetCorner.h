@@ -14,8 +14,6 @@ public:
   KwECmdMapRectSetCorner(RyQMap *map, RyQRectData *rect, int cornerIndex, const QPoint &point);
   ~KwECmdMapRectSetCorner() override;
 
-  void doRedo() override;
-  void undo() override;
   /// Only with a corner move of the same corner.
   bool mergeFollowing(QtCommand *following) override;
   bool takeNewValues(KwECmdMapRect *other) override;
@@ -23,6 +21,9 @@ public:
   int cornerIndex() const { return myCornerIndex; }
   QPoint newCorner() const { return myNewCorner; }
   QPoint oldCorner() const { return myOldCorner; }
+
+protected:
+  void applyChange() override;
 
 private:
   int myCornerIndex;

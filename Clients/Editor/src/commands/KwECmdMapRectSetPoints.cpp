@@ -15,34 +15,19 @@ KwECmdMapRectSetPoints::KwECmdMapRectSetPoints(RyQMap *map, RyQRectData *rect,
 {
   if (!RYQ_ASSERT(myRectDataPtr))
     return;
-  myOldCorner0 = rect->getCorner(0);
-  myOldCorner2 = rect->getCorner(2);
   setDescription(tr("Set %1 coordinates").arg(displayedName(rect, map)));
 }
 
 KwECmdMapRectSetPoints::~KwECmdMapRectSetPoints() = default;
 
-void KwECmdMapRectSetPoints::setCorners(const QPoint &corner0, const QPoint &corner2)
+void KwECmdMapRectSetPoints::applyChange()
 {
-  if (!canChange())
-    return;
   // A corner is held at the opposite one rather than taken past it, so
   // corner 0 may stop at the old corner 2 when the rectangle moves beyond
   // it; once corner 2 is in place, corner 0 is set again and lands.
-  myRectDataPtr->setCorner(0, corner0);
-  myRectDataPtr->setCorner(2, corner2);
-  myRectDataPtr->setCorner(0, corner0);
-  markEdited();
-}
-
-void KwECmdMapRectSetPoints::doRedo()
-{
-  setCorners(myNewCorner0, myNewCorner2);
-}
-
-void KwECmdMapRectSetPoints::undo()
-{
-  setCorners(myOldCorner0, myOldCorner2);
+  myRectDataPtr->setCorner(0, myNewCorner0);
+  myRectDataPtr->setCorner(2, myNewCorner2);
+  myRectDataPtr->setCorner(0, myNewCorner0);
 }
 
 bool KwECmdMapRectSetPoints::takeNewValues(KwECmdMapRect *other)

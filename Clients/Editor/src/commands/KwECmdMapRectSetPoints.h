@@ -17,17 +17,14 @@ public:
                          const QPoint &second);
   ~KwECmdMapRectSetPoints() override;
 
-  void doRedo() override;
-  void undo() override;
   bool takeNewValues(KwECmdMapRect *other) override;
 
-private:
-  void setCorners(const QPoint &corner0, const QPoint &corner2);
+protected:
+  void applyChange() override;
 
+private:
   QPoint myNewCorner0;
   QPoint myNewCorner2;
-  QPoint myOldCorner0;
-  QPoint myOldCorner2;
 };
 
 #endif

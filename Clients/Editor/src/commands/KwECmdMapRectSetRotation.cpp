@@ -15,20 +15,9 @@ KwECmdMapRectSetRotation::KwECmdMapRectSetRotation(RyQMap *map, RyQRectData *rec
 
 KwECmdMapRectSetRotation::~KwECmdMapRectSetRotation() = default;
 
-void KwECmdMapRectSetRotation::doRedo()
+void KwECmdMapRectSetRotation::applyChange()
 {
-  if (!canChange())
-    return;
   myRectDataPtr->setRotation(myNewRotation);
-  markEdited();
-}
-
-void KwECmdMapRectSetRotation::undo()
-{
-  if (!canChange())
-    return;
-  myRectDataPtr->setRotation(myOldRotation);
-  markEdited();
 }
 
 bool KwECmdMapRectSetRotation::takeNewValues(KwECmdMapRect *other)

@@ -11,12 +11,13 @@ public:
   KwECmdMapRectSetRotation(RyQMap *map, RyQRectData *rect, double rotation);
   ~KwECmdMapRectSetRotation() override;
 
-  void doRedo() override;
-  void undo() override;
   bool takeNewValues(KwECmdMapRect *other) override;
 
   double newRotation() const { return myNewRotation; }
   double oldRotation() const { return myOldRotation; }
+
+protected:
+  void applyChange() override;
 
 private:
   double myNewRotation;

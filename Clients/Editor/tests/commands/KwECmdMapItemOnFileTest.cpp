@@ -1,5 +1,6 @@
-// Map object commands on a map of a real building, loaded and saved back
-// through the file producer.
+// Map object commands on maps loaded and saved back through the file
+// producer: a real building's map, and a map with every kind of object
+// moved, turned, resized, undone and redone, then reopened.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,24 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "KwECmdMapItemDelete.h"
 #include "KwECmdMapItemMove.h"
 #include "KwECmdMapItemRename.h"
+#include "KwECmdMapRectSetCorner.h"
+#include "KwECmdMapRectSetRotation.h"
 #include "KwEUndoStack.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapKindsFixture.h"
+#include "RyQRectData.h"
 #include "RyQUmboMapFromFileProducer.h"
 
 namespace {
@@ -110,6 +118,108 @@ TEST(KwECmdMapItemOnFile, EditsOfARealMapUndoAndSave)
   EXPECT_TRUE(text.contains("\"Lobby\""));
   EXPECT_FALSE(text.contains("\"G2\""));
   EXPECT_TRUE(text.contains("\"G3\""));
+}
+
+/// A map file read through the file producer into map data.
+class OpenedMap
+{
+public:
+  explicit OpenedMap(const QString &path)
+    : myRobotId(RyQEnv::getIt()->getNextRobotId()),
+      myProducer(std::make_unique<RyQUmboMapFromFileProducer>(
+        myRobotId, path.toLocal8Bit().constData(), "", "", true))
+  {
+    myProducer->initProduction();
+    RyQMapData *data = myProducer->getMapData();
+    if (data != nullptr) {
+      QObject::connect(data, &RyQMapData::readComplete, &myContext,
+                       [this](bool ok, const QString &) { myReads += ok ? 1 : 100; });
+      QObject::connect(data, &RyQMapData::saveComplete, &myContext,
+                       [this](bool ok, const QString &) { mySaves += ok ? 1 : 100; });
+    }
+  }
+  ~OpenedMap()
+  {
+    myProducer.reset();
+    RyQEnv::getIt()->clearRobotMap(myRobotId);
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  bool read() { return waitFor([this] { return myReads > 0; }) && myReads == 1; }
+  bool save()
+  {
+    data()->save();
+    return waitFor([this] { return mySaves > 0; }) && mySaves == 1;
+  }
+  RyQMapData *data() { return myProducer->getMapData(); }
+
+private:
+  int myRobotId;
+  QObject myContext;
+  std::unique_ptr<RyQUmboMapFromFileProducer> myProducer;
+  int myReads = 0;
+  int mySaves = 0;
+};
+
+TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAndUndo)
+{
+  QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("kinds.map");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ryqKindsMapText());
+  }
+  std::map<QString, QPolygon> shown;
+  std::map<QString, double> rotations;
+  {
+    OpenedMap opened(path);
+    ASSERT_TRUE(opened.read());
+    RyQMapData *data = opened.data();
+    RyQMap map(data);
+    KwEUndoStack stack;
+    for (const QString &name : ryqKindsMapNames()) {
+      SCOPED_TRACE(name.toStdString());
+      RyQCoordDataSubject *subject = data->findObject(name, true);
+      ASSERT_NE(subject, nullptr);
+      // Every object moved; an area then resized and turned, the turn
+      // undone and done again, and turned once more and undone.
+      stack.push(new KwECmdMapItemMove(&map, subject, 2000, -700));
+      if (auto *rect = qobject_cast<RyQRectData *>(subject)) {
+        stack.push(new KwECmdMapRectSetCorner(&map, rect, 2, rect->getCorner(2) + QPoint(300, 200)));
+        stack.push(new KwECmdMapRectSetRotation(&map, rect, rect->getRotation() + 30));
+        stack.undo();
+        stack.redo();
+        stack.push(new KwECmdMapRectSetRotation(&map, rect, rect->getRotation() + 45));
+        stack.undo();
+        rotations[name] = rect->getRotation();
+      }
+      shown[name] = subject->getPoints();
+    }
+    ASSERT_TRUE(opened.save());
+    stack.clear();
+  }
+  OpenedMap reopened(path);
+  ASSERT_TRUE(reopened.read());
+  for (const QString &name : ryqKindsMapNames()) {
+    SCOPED_TRACE(name.toStdString());
+    RyQCoordDataSubject *subject = reopened.data()->findObject(name, true);
+    ASSERT_NE(subject, nullptr);
+    const QPolygon points = subject->getPoints();
+    ASSERT_EQ(points.size(), shown[name].size());
+    auto *rect = qobject_cast<RyQRectData *>(subject);
+    if (rect != nullptr) {
+      EXPECT_NEAR(std::fmod(rect->getRotation() - rotations[name] + 360, 360), 0, 1e-6);
+    }
+    // A turned area's corners meet those shown within a millimetre; the
+    // others exactly.
+    const int tolerance = rect != nullptr ? 1 : 0;
+    for (int i = 0; i < points.size(); ++i) {
+      EXPECT_LE(std::abs(points[i].x() - shown[name][i].x()), tolerance) << i;
+      EXPECT_LE(std::abs(points[i].y() - shown[name][i].y()), tolerance) << i;
+    }
+  }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The commands that reshape one line, pose or rectangle: what each sets,
-// what undo restores, which of them merge, and a type change of a pose.
+// what undo restores (for a rectangle exactly the geometry it had), which
+// of them merge, and a type change of a pose.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "KwECmdMapLineSetEndPoint.h"
 #include "KwECmdMapLineSetEndX.h"
@@ -22,11 +25,13 @@
 #include "KwECmdMapPoseSetY.h"
 #include "KwECmdMapRectSetCorner.h"
 #include "KwECmdMapRectSetPoints.h"
+#include "KwECmdMapRectSetRotation.h"
 #include "KwEUndoStack.h"
 #include "RyConfigArg.h"
 #include "RyQLineData.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapKindsFixture.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQNullableString.h"
 #include "RyQPoseData.h"
@@ -260,4 +265,93 @@ TEST_F(KwECmdMapShapeTest, SettingBothCornersGivesTheRectangleAskedForWhereverIt
   EXPECT_EQ(rect.getCorner(2), QPoint(0, 400));
   stack.undo();
   EXPECT_EQ(rect.getCorner(2), QPoint(1000, 1000));
+}
+
+TEST_F(KwECmdMapShapeTest, UndoAndRedoGiveARectangleBackExactlyWhatItShowed)
+{
+  // Resized, then turned with the handle (a drag of small turns merged
+  // into one step) or with the Properties box (an angle and both corners):
+  // each undo and redo shows exactly what that step showed, wherever the
+  // rectangle's frame stood before.
+  struct Start
+  {
+    const char *text;
+    double rotation;
+    QPoint shift;
+  };
+  const std::vector<Start> starts = {{"plain", 0, QPoint(0, 0)},
+                                     {"turned 30 in its file", 30, QPoint(0, 0)},
+                                     {"moved", 0, QPoint(1234, -567)},
+                                     {"turned a quarter and moved", 90, QPoint(-80, 40)}};
+  struct Turn
+  {
+    const char *text;
+    std::function<void(RyQRectData *)> push;
+    bool isOneTurn;
+  };
+  const std::vector<Turn> turns = {
+    {"by the handle",
+     [this](RyQRectData *rect) {
+       const double from = rect->getRotation();
+       for (int step = 1; step <= 9; ++step)
+         stack.push(new KwECmdMapRectSetRotation(map, rect, from + step * 5));
+     },
+     true},
+    {"by the Properties box",
+     [this](RyQRectData *rect) {
+       stack.push(new KwECmdMapRectSetRotation(map, rect, rect->getRotation() + 45));
+       stack.push(new KwECmdMapRectSetCorner(map, rect, 0, rect->getCorner(0) + QPoint(-100, 0)));
+       stack.push(new KwECmdMapRectSetCorner(map, rect, 2, rect->getCorner(2) + QPoint(0, 250)));
+     },
+     false},
+  };
+  for (const Start &start : starts) {
+    for (const Turn &turn : turns) {
+      SCOPED_TRACE(std::string(start.text) + ", turned " + turn.text);
+      RyQRectData rect(0, false);
+      rect.setMapObjectName("FA");
+      rect.setType("ForbiddenArea");
+      rect.setRect(QPoint(2000, 2500), QPoint(6000, 5500), start.rotation);
+      rect.translate(start.shift.x(), start.shift.y());
+      const std::vector<QPoint> drawn = ryqCornersOf(rect);
+      const RyQRect drawnLocal = rect.getLocalRect();
+
+      stack.push(new KwECmdMapRectSetCorner(map, &rect, 2, rect.getCorner(2) + QPoint(1200, 0)));
+      const std::vector<QPoint> resized = ryqCornersOf(rect);
+      const RyQRectData::Geometry resizedGeometry = rect.getGeometry();
+      const int resizeSteps = stack.undoDescriptions().size();
+      turn.push(&rect);
+      const std::vector<QPoint> turned = ryqCornersOf(rect);
+      const double turnedRotation = rect.getRotation();
+      const int turnSteps = stack.undoDescriptions().size() - resizeSteps;
+      ASSERT_GE(turnSteps, 1);
+      ASSERT_NE(turned, resized);
+      if (turn.isOneTurn) {
+        // A drag's small turns end where one turn to the last angle does:
+        // they do not creep by the rounding of each turn about the centre.
+        EXPECT_EQ(turnSteps, 1);
+        RyQRectData once(0, false);
+        once.setGeometry(resizedGeometry);
+        once.setRotation(turnedRotation);
+        EXPECT_EQ(ryqCornersOf(once), turned);
+      }
+
+      stack.undo(turnSteps);
+      EXPECT_EQ(ryqCornersOf(rect), resized);
+      EXPECT_EQ(rect.getGeometry(), resizedGeometry);
+      stack.undo(resizeSteps);
+      EXPECT_EQ(ryqCornersOf(rect), drawn);
+      EXPECT_EQ(rect.getLocalRect(), drawnLocal) << "the size came back exactly";
+      EXPECT_EQ(rect.getRotation(), start.rotation);
+
+      stack.redo(resizeSteps);
+      EXPECT_EQ(ryqCornersOf(rect), resized);
+      stack.redo(turnSteps);
+      EXPECT_EQ(ryqCornersOf(rect), turned);
+      EXPECT_EQ(rect.getRotation(), turnedRotation);
+      stack.undo(turnSteps + resizeSteps);
+      EXPECT_EQ(ryqCornersOf(rect), drawn);
+      stack.clear();
+    }
+  }
 }

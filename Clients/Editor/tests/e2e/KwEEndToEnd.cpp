@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -776,6 +777,21 @@ bool KwEEndToEndTest::waitForWindow(const QString &title, int timeoutMsecs)
   return true;
 }
 
+bool KwEEndToEndTest::waitForSteps(int undoable, int redoable, KwEEditorState *out)
+{
+  KwEEditorState last;
+  const bool isThere = waitForState(
+    [&](const KwEEditorState &s) { return s.modal.isEmpty() && s.isUndoAt(undoable, redoable); },
+    &last);
+  if (!isThere)
+    ADD_FAILURE() << "the undo stack did not reach " << undoable << " undoable and " << redoable
+                  << " redoable steps: it has " << last.undoCount << " and " << last.redoCount
+                  << " with " << last.openGroups << " groups open";
+  if (out != nullptr)
+    *out = last;
+  return isThere;
+}
+
 bool KwEEndToEndTest::activateEditor()
 {
   const KwEEditorState current = state();
@@ -1041,4 +1057,15 @@ RyMapObject *KwEEndToEndTest::findObject(RyMapSimple *map, const QString &name)
     return nullptr;
   const QByteArray text = name.toUtf8();
   return map->findMapObject(text.constData());
+}
+
+::testing::AssertionResult KwEEndToEndTest::isNear(const QPointF &actual, const QPointF &expected,
+                                                   double tolerance)
+{
+  if (std::abs(actual.x() - expected.x()) <= tolerance &&
+      std::abs(actual.y() - expected.y()) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << actual.x() << ", " << actual.y() << ") is not within " << tolerance
+         << " mm of (" << expected.x() << ", " << expected.y() << ")";
 }

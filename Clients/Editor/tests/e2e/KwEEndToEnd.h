@@ -307,6 +307,11 @@ protected:
   bool waitForModal(const QString &caption = QString(), KwEEditorState *out = nullptr);
   /// Waits until a visible top-level window of the display has the title.
   bool waitForWindow(const QString &title, int timeoutMsecs = WAIT_MSECS);
+  /// Waits until no dialog is up and the active edit window's undo stack
+  /// holds exactly these steps, with no drag, stroke or dialog edit under
+  /// way; a failure says what the stack held.  The last state read goes
+  /// to out.
+  bool waitForSteps(int undoable, int redoable = 0, KwEEditorState *out = nullptr);
   /// Makes the main window the active one, as a person does: a click on
   /// its status bar.  Keys and menu accelerators need it; a display
   /// without a window manager activates a window only on a click.
@@ -360,6 +365,10 @@ protected:
   static std::unique_ptr<RyMapSimple> readMap(const QString &path);
   /// The map object of that name, or null.
   static RyMapObject *findObject(RyMapSimple *map, const QString &name);
+  /// Whether a point lies within the tolerance of the expected one on
+  /// both axes (map millimetres).
+  static ::testing::AssertionResult isNear(const QPointF &actual, const QPointF &expected,
+                                           double tolerance);
 
 private:
   QTemporaryDir myDir;

@@ -63,21 +63,6 @@ bool isEnabled(const KwEEditorState &state, const QString &word)
 
 class KwEGoalDialogEndToEndTest : public KwEEndToEndTest
 {
-protected:
-  bool waitForSteps(int undoable, int redoable, KwEEditorState *out = nullptr)
-  {
-    KwEEditorState last;
-    const bool isThere = waitForState(
-      [&](const KwEEditorState &s) { return s.modal.isEmpty() && s.isUndoAt(undoable, redoable); },
-      &last);
-    if (!isThere)
-      ADD_FAILURE() << "the undo stack did not reach " << undoable << " undoable and " << redoable
-                    << " redoable steps: it has " << last.undoCount << " and " << last.redoCount
-                    << " with " << last.openGroups << " groups open";
-    if (out != nullptr)
-      *out = last;
-    return isThere;
-  }
 };
 
 // Double-click G1, rename it, switch its heading on at 45 degrees, OK; move

@@ -70,17 +70,6 @@ QPointF overshootEnd(const QPointF &from, const QPointF &to, double step)
   return major > 0 ? to + d * (step / major) : to;
 }
 
-::testing::AssertionResult isNear(const QPointF &actual, const QPointF &expected,
-                                  double tolerance)
-{
-  if (std::abs(actual.x() - expected.x()) <= tolerance &&
-      std::abs(actual.y() - expected.y()) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << actual.x() << ", " << actual.y() << ") is not within " << tolerance
-         << " mm of (" << expected.x() << ", " << expected.y() << ")";
-}
-
 QPointF positionOf(RyMapObject *object)
 {
   return QPointF(object->getPose().getX(), object->getPose().getY());

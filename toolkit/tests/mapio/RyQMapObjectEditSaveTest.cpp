@@ -1,0 +1,260 @@
+// Map objects edited in map data and saved: every kind of object (goals,
+// docks, lines and areas, built in and of the map's own types, home areas
+// and points), moved, turned, resized and carried by a map transform,
+// reads back from the saved file where it was, and the objects nobody
+// touched are written exactly as they were read.
+
+#include <gtest/gtest.h>
+
+#include <QPolygon>
+#include <QTransform>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+#include "RyQCoordDataSubject.h"
+#include "RyQMapData.h"
+#include "RyQMapKindsFixture.h"
+#include "RyQMapioTestSupport.h"
+#include "RyQPoseData.h"
+#include "RyQRectData.h"
+#include "RyQWMatrix.h"
+
+using namespace RyQMapioTest;
+
+namespace {
+
+const std::vector<QString> NAMES = ryqKindsMapNames();
+const std::vector<QString> AREAS = ryqKindsMapAreas();
+
+/// What an object shows: its points (a pose's position, a line's ends, a
+/// rectangle's four corners), its heading or rotation, the size of a
+/// rectangle in its own frame.
+struct Shown
+{
+  QPolygon points;
+  double angle = 0;
+  QSizeF size;
+};
+
+Shown shownOf(RyQCoordDataSubject *subject)
+{
+  Shown shown;
+  shown.points = subject->getPoints();
+  if (auto *rect = qobject_cast<RyQRectData *>(subject))
+  {
+    shown.angle = rect->getRotation();
+    const RyQRect local = rect->getLocalRect();
+    shown.size = QSizeF(local.right() - local.left(), local.bottom() - local.top());
+  }
+  else if (auto *pose = qobject_cast<RyQPoseData *>(subject))
+  {
+    shown.angle = pose->heading();
+  }
+  return shown;
+}
+
+/// The difference of two angles in degrees, brought into -180 to 180.
+double angleDifference(double a, double b)
+{
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180)
+    d -= 360;
+  if (d < -180)
+    d += 360;
+  return d;
+}
+
+/// An edit of the loaded map data, named for the failure message.
+struct Edit
+{
+  std::string text;
+  QString name;
+  std::function<void(RyQCoordDataSubject *)> apply;
+};
+
+std::map<QString, Shown> shownObjects(RyQMapData *data)
+{
+  std::map<QString, Shown> shown;
+  for (const QString &name : NAMES)
+  {
+    RyQCoordDataSubject *subject = data->findObject(name, true);
+    EXPECT_NE(subject, nullptr) << name.toStdString();
+    if (subject != nullptr)
+      shown[name] = shownOf(subject);
+  }
+  return shown;
+}
+
+/// The object lines of a file by the object's name.
+std::map<std::string, std::string> objectLines(const std::string &path)
+{
+  std::map<std::string, std::string> lines;
+  RyMapSimple map("");
+  EXPECT_TRUE(map.readFile(path.c_str())) << path;
+  for (RyMapObject *object : *map.getMapObjects())
+    lines[object->getName()] = object->toString();
+  return lines;
+}
+
+class RyQMapObjectEditSaveTest : public ::testing::Test
+{
+protected:
+  /// Loads the map, applies the edit, saves under another name and loads
+  /// that file: every object must show there what it showed before the
+  /// save.  The edited object's file line is returned.
+  std::string editSaveAndReload(const Edit &edit)
+  {
+    SCOPED_TRACE(edit.text);
+    const std::string source = myScratch.path("kinds.map");
+    const std::string saved = myScratch.path("saved.map");
+    EXPECT_TRUE(writeText(source, ryqKindsMapText()));
+    std::map<QString, Shown> before;
+    {
+      LoadedMap loaded(source, ++myRobotId);
+      EXPECT_TRUE(loaded.waitRead());
+      EXPECT_TRUE(loaded.outcome().readOk);
+      RyQMapData *data = loaded.mapData();
+      RyQCoordDataSubject *subject = data->findObject(edit.name, true);
+      EXPECT_NE(subject, nullptr);
+      if (subject == nullptr)
+        return std::string();
+      edit.apply(subject);
+      data->setEditedForType(subject->getType(), true);
+      before = shownObjects(data);
+      data->saveAs(QString::fromStdString(saved), "", "");
+      EXPECT_TRUE(loaded.waitSave());
+      EXPECT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    }
+    LoadedMap reloaded(saved, ++myRobotId);
+    EXPECT_TRUE(reloaded.waitRead());
+    EXPECT_TRUE(reloaded.outcome().readOk);
+    const std::map<QString, Shown> after = shownObjects(reloaded.mapData());
+    for (const QString &name : NAMES)
+    {
+      SCOPED_TRACE(name.toStdString());
+      const Shown &was = before[name];
+      const Shown &is = after.count(name) != 0 ? after.at(name) : Shown();
+      EXPECT_NEAR(angleDifference(is.angle, was.angle), 0, 1e-5);
+      EXPECT_EQ(is.size, was.size);
+      EXPECT_EQ(is.points.size(), was.points.size());
+      // A turned rectangle's corners are whole millimetres on the screen
+      // and in the file's turned frame: they meet within a millimetre.
+      const int tolerance = qobject_cast<RyQRectData *>(
+                              reloaded.mapData()->findObject(name, true)) != nullptr
+                              ? 1
+                              : 0;
+      for (int i = 0; i < std::min(is.points.size(), was.points.size()); ++i)
+      {
+        EXPECT_LE(std::abs(is.points[i].x() - was.points[i].x()), tolerance)
+          << "corner " << i << " at " << is.points[i].x() << "," << is.points[i].y()
+          << " was shown at " << was.points[i].x() << "," << was.points[i].y();
+        EXPECT_LE(std::abs(is.points[i].y() - was.points[i].y()), tolerance)
+          << "corner " << i << " at " << is.points[i].x() << "," << is.points[i].y()
+          << " was shown at " << was.points[i].x() << "," << was.points[i].y();
+      }
+    }
+    // Nothing else changed in the file: the other objects' lines are
+    // those that were read.
+    const std::map<std::string, std::string> original = objectLines(source);
+    const std::map<std::string, std::string> written = objectLines(saved);
+    EXPECT_EQ(written.size(), original.size());
+    for (const auto &[name, line] : original)
+    {
+      if (name != edit.name.toStdString())
+      {
+        EXPECT_EQ(written.count(name) != 0 ? written.at(name) : std::string(), line) << name;
+      }
+    }
+    return written.count(edit.name.toStdString()) != 0 ? written.at(edit.name.toStdString())
+                                                       : std::string();
+  }
+
+  ScratchDir myScratch;
+  int myRobotId = 7600;
+};
+
+RyQRectData *rectOf(RyQCoordDataSubject *subject)
+{
+  auto *rect = qobject_cast<RyQRectData *>(subject);
+  EXPECT_NE(rect, nullptr);
+  return rect;
+}
+
+} // namespace
+
+TEST_F(RyQMapObjectEditSaveTest, EveryKindOfObjectMovedIsSavedWhereItWasMoved)
+{
+  for (const QString &name : NAMES)
+  {
+    const std::string line = editSaveAndReload(
+      {"moved " + name.toStdString(), name,
+       [](RyQCoordDataSubject *subject) { subject->translate(2000, -700); }});
+    EXPECT_FALSE(line.empty()) << name.toStdString();
+  }
+}
+
+TEST_F(RyQMapObjectEditSaveTest, EveryKindOfAreaTurnedResizedOrCarriedIsSavedAsShown)
+{
+  const std::vector<std::pair<std::string, std::function<void(RyQCoordDataSubject *)>>> edits = {
+    {"turned 30 degrees about its centre",
+     [](RyQCoordDataSubject *s) { rectOf(s)->rotate(30); }},
+    {"turned a quarter and moved",
+     [](RyQCoordDataSubject *s) {
+       rectOf(s)->rotate(90);
+       s->translate(-1234, 567);
+     }},
+    {"moved, turned 45 degrees, then a corner dragged",
+     [](RyQCoordDataSubject *s) {
+       RyQRectData *rect = rectOf(s);
+       s->translate(2000, 0);
+       rect->rotate(45);
+       rect->setCorner(2, rect->getCorner(2) + QPoint(700, 300));
+     }},
+    {"turned by 330 degrees in steps, as a drag of its handle does",
+     [](RyQCoordDataSubject *s) {
+       for (int i = 0; i < 11; ++i)
+         rectOf(s)->rotate(30);
+     }},
+    {"carried by a map transform that turns and moves",
+     [](RyQCoordDataSubject *s) {
+       RyQWMatrix matrix;
+       matrix.translate(3000, -2000);
+       matrix.rotate(25);
+       s->transform(matrix, true);
+     }},
+  };
+  for (const auto &[text, apply] : edits)
+    for (const QString &name : AREAS)
+      editSaveAndReload({text + " " + name.toStdString(), name, apply});
+}
+
+TEST_F(RyQMapObjectEditSaveTest, AnAreaTurnedAboutItsCentreIsWrittenInTheTurnedFrame)
+{
+  // Drawn at (2000, 3500)-(6000, 5500) and turned 30 degrees about its
+  // centre (4000, 4500): the file's corners are those of the same
+  // rectangle in the frame turned about the origin, and the object's pose
+  // is the centre, where the area stays.
+  const std::string line = editSaveAndReload({"FA0 redrawn and turned", "FA0",
+                                              [](RyQCoordDataSubject *s) {
+                                                RyQRectData *rect = rectOf(s);
+                                                rect->setRect(QPoint(2000, 3500),
+                                                              QPoint(6000, 5500), 0);
+                                                rect->setRotation(30);
+                                              }});
+  RyMapSimple map("");
+  ASSERT_TRUE(map.readFile(myScratch.path("saved.map").c_str()));
+  RyMapObject *area = map.findMapObject("FA0");
+  ASSERT_NE(area, nullptr) << line;
+  EXPECT_DOUBLE_EQ(area->getRegionHeading(), 30.0);
+  EXPECT_NEAR(area->getRegionCenter().getX(), 4000, 1.5) << line;
+  EXPECT_NEAR(area->getRegionCenter().getY(), 4500, 1.5) << line;
+  EXPECT_NEAR(area->getPose().getX(), 4000, 1.5) << line;
+  EXPECT_NEAR(area->getPose().getY(), 4500, 1.5) << line;
+  EXPECT_EQ(area->getEndPose().getX() - area->getStartPose().getX(), 4000) << line;
+  EXPECT_EQ(area->getEndPose().getY() - area->getStartPose().getY(), 2000) << line;
+}
