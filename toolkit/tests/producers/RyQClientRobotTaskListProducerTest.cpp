@@ -70,15 +70,29 @@ QStringList paramNames(RyQTaskData *task)
   return names;
 }
 
+/// A networked toolkit whose server offers the requests, with the robot's
+/// task list made (and so asked for) at once.
+struct OfferedTasks
+{
+  explicit OfferedTasks(std::initializer_list<const char *> offered)
+  {
+    toolkit->offer(offered);
+    tasks = toolkit->getTaskListData();
+  }
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  RyQTestClient *client = toolkit->client();
+  RyQTaskListData *tasks = nullptr;
+};
+
 } // namespace
 
 TEST(RyQClientRobotTaskListProducer, TasksWithClassesAndParametersInArrivalOrder)
 {
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getRobotTaskList", "getTaskList", "getSchedTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getRobotTaskList", "getTaskList", "getSchedTaskList"});
+  RyQTestNetToolkit *toolkit = offered.toolkit;
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   RyQTaskListData *schedTasks = toolkit->getSchedTaskListData();
   ASSERT_NE(tasks, nullptr);
   ASSERT_NE(schedTasks, nullptr);
@@ -117,14 +131,12 @@ TEST(RyQClientRobotTaskListProducer, TasksWithClassesAndParametersInArrivalOrder
 
 TEST(RyQClientRobotTaskListProducer, AServerWithoutRobotTaskListsIsAskedForItsPlainList)
 {
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getTaskList"});
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   ASSERT_NE(tasks, nullptr);
   EXPECT_EQ(client->sentOnce("getTaskList").size(), 1u);
-  EXPECT_EQ(toolkit->getSchedTaskListData(), nullptr);
+  EXPECT_EQ(offered.toolkit->getSchedTaskListData(), nullptr);
 
   // No classes field, and no display hints in the parameter records.
   RyNetPacket beep = taskPacket("beep", "", {RyConfigArg("times", 2, "how often", 1, 9)}, false);
@@ -147,11 +159,9 @@ TEST(RyQClientRobotTaskListProducer, ATaskKeepsTheParametersThatCouldBeRead)
 {
   RyQTestWarnings warnings;
   RyLogLines log;
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getRobotTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getRobotTaskList"});
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   ASSERT_NE(tasks, nullptr);
 
   struct Case
@@ -236,11 +246,9 @@ TEST(RyQClientRobotTaskListProducer, ATaskKeepsTheParametersThatCouldBeRead)
 TEST(RyQClientRobotTaskListProducer, APlainListRefusesParametersWithDisplayHints)
 {
   RyQTestWarnings warnings;
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getTaskList"});
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   ASSERT_NE(tasks, nullptr);
   // Without display hints a lower-case type is no parameter: the task keeps
   // the one before it.
@@ -275,11 +283,9 @@ TEST(RyQClientRobotTaskListProducer, AnEmptyNameOrAnEmptyPacketCompletesTheList)
   {
     SCOPED_TRACE(c.what);
     RyLogLines log;
-    RyQTestNet net;
-    RyQTestNetToolkit *toolkit = net.toolkit.get();
-    toolkit->offer({"getRobotTaskList"});
-    RyQTestClient *client = toolkit->client();
-    RyQTaskListData *tasks = toolkit->getTaskListData();
+    OfferedTasks offered({"getRobotTaskList"});
+    RyQTestClient *client = offered.client;
+    RyQTaskListData *tasks = offered.tasks;
     ASSERT_NE(tasks, nullptr);
     RyNetPacket say = taskPacket("say", "Speech", {textParam("text", "hello", "what to say")});
     client->deliver("getRobotTaskList", &say);
