@@ -22,10 +22,10 @@ class RyQVideoData;
 /// Every video window checks its RyQVideoData on one shared 75 ms timer
 /// ("VideoRefreshTimer") and decodes a frame only when a new one has come;
 /// the frame is scaled to the window on every repaint, with an optional
-/// border, focus frame and centred cross.  A frame whose decoded picture
-/// is larger than the size the server announced for it is dropped with a
-/// log line.  The window offers five fixed sizes and a free one whose
-/// height follows the picture's aspect ratio.
+/// border, focus frame and centred cross.  A frame is scaled by its own
+/// size, so a picture of another size than the server announced (a camera
+/// that changed its resolution) is shown too.  The window offers five fixed
+/// sizes and a free one whose height follows the picture's aspect ratio.
 ///
 /// Mouse, wheel and key input, focus changes, showing and the pointer's
 /// entering and leaving are re-emitted as signals with the toolkit's

@@ -90,6 +90,9 @@ public:
     STATUS_MESSAGE_SIGNAL_ID = 79703,
     ERROR_MESSAGE_SIGNAL_ID = 79704,
     MAP_DATA_LOADED_SIGNAL_ID = 79705,
+    /// Posted by whoever loads the robot's route list (nothing in this
+    /// class); carries whether it loaded.
+    ROUTE_LIST_DATA_LOADED_SIGNAL_ID = 79706,
     EXIT_ERROR_CODE_SIGNAL_ID = 79707,
     DESTROY_SIGNAL_ID = 79708
   };
@@ -281,6 +284,9 @@ signals:
   void errorMessageChanged(const QString &text);
   void exitErrorCodeChanged(int code);
   void mapDataLoaded(const QString &name, bool isLoaded);
+  /// The robot's route list has loaded (or failed to); emitted on the GUI
+  /// thread for a ROUTE_LIST_DATA_LOADED_SIGNAL_ID event.
+  void routeListDataLoaded(bool isLoaded);
 
 protected:
   void customEvent(QEvent *event) override;

@@ -112,7 +112,7 @@ public:
   virtual bool removeCameraCommand(const QString &camera, const QString &command);
   /// The client data-type key of a camera's data: "<camera>_CameraData" for
   /// the position commands, "<camera>_VideoData" or "<camera>_SlowVideoData"
-  /// for the picture commands, empty otherwise.
+  /// for the picture commands, a null text otherwise.
   virtual QString getDataTypeName(const QString &camera, const QString &command, bool isSlow);
 
   /// Adds a parameter to a known camera; false otherwise, and for a
@@ -121,6 +121,7 @@ public:
   /// Forgets a parameter of the camera, without notice; false when the
   /// camera or parameter is unknown.
   virtual bool removeParam(const QString &camera, const QString &paramName);
+  /// The camera's parameter names in key order (byte-wise).
   virtual QStringList getParamNames(const QString &camera);
   /// A copy of the stored parameter; false when camera or parameter is
   /// unknown.
@@ -130,7 +131,10 @@ public:
   /// to the server).  False for an unknown camera or parameter, or a value
   /// of another type.
   virtual bool changeParam(const QString &camera, const RyConfigArg &param);
-  /// The same for a value that came from the server: paramUpdated follows.
+  /// A parameter as the server now has it: when its value differs, the
+  /// stored parameter becomes the argument whole (type and bounds too, so
+  /// a new range is taken in) and paramUpdated follows.  False for an
+  /// unknown camera or parameter.
   virtual bool updateParam(const QString &camera, const RyConfigArg &param);
   /// Announces paramSaved on the GUI thread: the server stored the value.
   virtual void postParamSaved(const QString &camera, const QString &paramName);
@@ -173,8 +177,11 @@ protected:
 
 private:
   struct CameraInfo;
-  /// Stores a new value; posts the signal when it differs.
-  bool setParam(const QString &camera, const RyConfigArg &param, unsigned int signalId);
+  /// Stores a new value, checked against the stored parameter's type and
+  /// bounds, or (isWhole) the parameter whole; posts the signal when the
+  /// value differs.
+  bool setParam(const QString &camera, const RyConfigArg &param, unsigned int signalId,
+                bool isWhole);
   /// The record of the camera, or null; lock held.
   CameraInfo *findCamera(const QString &camera);
 

@@ -68,8 +68,10 @@ public:
   virtual bool setCameraMode(const QString &mode, const QList<QVariant> &params);
 
   RyQCoordDataSubject *clone() override;
-  /// Copies the pose part, pan, tilt and zoom into another camera subject;
-  /// a target of another class is refused.
+  /// Copies the pose part, pan, tilt, zoom and the six limits into another
+  /// camera subject (its producer link is cleared); neither whether the
+  /// limits are known, nor the camera name, nor the modes are copied.  A
+  /// target of another class is refused.
   void copyDataTo(RyQCoordDataSubject *target) override;
   QRecursiveMutex *getMutex() override;
 

@@ -20,12 +20,14 @@ class RyNetPacket;
 /// ("getRobotTaskList", or "getTaskList" where the server lacks it) or the
 /// tasks its schedules may use ("getSchedTaskList").
 ///
-/// The list is asked for once, at attach.  Reply packets (one task each,
-/// an empty name at the end) are copied and queued on the network thread
-/// and turned into tasks on the GUI thread.  A task whose record is
-/// malformed (cut short, a parameter count the packet cannot hold, a
-/// parameter that cannot be read) is refused whole with a log line, so no
-/// task is ever built from misread bytes.
+/// The list is asked for once, at attach.  Reply packets (one task each;
+/// an empty name, or a packet without data bytes, at the end) are copied
+/// and queued on the network thread and turned into tasks on the GUI
+/// thread.  A task keeps the parameters read before the first one that
+/// cannot be read (its record cut short, or fewer records than its count
+/// claims): the records after it cannot be found, so none is made up from
+/// misread bytes.  A record cut short before its parameters is refused
+/// whole with a log line.
 class RyQClientRobotTaskListProducer : public QObject,
                                        public RyQRobotTaskListProducer,
                                        public RyQHasRobotId
@@ -45,7 +47,8 @@ public:
 
   /// Network thread: queues a copy of the packet for the GUI thread.
   virtual void handlePacketReceived(RyNetPacket *packet);
-  /// GUI thread: builds one task, or completes the list on an empty name.
+  /// GUI thread: builds one task, or completes the list on an empty name
+  /// or an empty packet.
   virtual void handlePacket(RyNetPacket *packet);
 
 protected:

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <map>
 #include <atomic>
 
@@ -60,10 +61,12 @@ public:
   /// warns about an id it never knew) or the toolkit has no commander.
   static RyQRobotCommander *getIt(int robotId);
 
-  /// The robot command preferences that every robot shares ("/RobotCmdPrefs"),
-  /// made and read on the first request with isCreate; null before that
-  /// when isCreate is false.
-  static RyQRobotCommanderUserPrefs *getUserPrefs(bool isCreate = true);
+  /// The robot command preferences that every robot shares
+  /// ("/RobotCmdPrefs"), made on the first request: with isReadNow it reads
+  /// its stored values at once (and saves them when the application
+  /// quits), without it it starts from the defaults.  Later requests give
+  /// the same set whatever the flag.
+  static RyQRobotCommanderUserPrefs *getUserPrefs(bool isReadNow = true);
 
   int robotId() override;
   /// Announces destroyed() and cuts every connection on the GUI thread,
@@ -126,16 +129,30 @@ public:
   virtual bool addCustomCommand(const QString &customName, const QString &description,
                                 bool isParamRequired);
 
+  /// The camera's request for the command type, looked up in the robot's
+  /// camera collection by the generic names in order of preference; empty
+  /// when none.  *isPlain (when given) tells the request's field format:
+  /// true for hundredths in 16 bits, false for a whole-unit ("...Int")
+  /// request.
+  QString findCameraPacketName(int commandType, const QString &cameraName,
+                               bool *isPlain = nullptr);
   /// Whether the robot's camera collection records a request of the camera
-  /// for the command type (see cameraRequest).
+  /// for the command type (see findCameraPacketName).
   virtual bool isCameraCommandAvailable(int commandType, const QString &cameraName);
   /// Sends the camera's request for the type once, without arguments.  A
   /// reset without a reset request of its own moves the camera to 0, 0, 0.
   /// True when it went out; cameraCommandSent follows on the GUI thread.
   virtual bool sendCameraCommand(int commandType, const QString &cameraName);
-  /// SET_CAMERA_MODE with the mode's name.
+  /// SET_CAMERA_MODE with the mode's name.  The mode "LookAtPoint" carries
+  /// its point after the name, x and y as int32, which must both be given
+  /// (an invalid QVariant is not given): without them nothing is sent, a
+  /// debug line says so and the answer is true (the mode was asked for,
+  /// only its point is missing).  Coordinates that do not convert to
+  /// integers (QVariant::toInt) send nothing either, and answer false.
+  /// Other modes ignore x and y.
   virtual bool sendCameraCommand(int commandType, const QString &cameraName,
-                                 const QString &text);
+                                 const QString &text, const QVariant &x = QVariant(),
+                                 const QVariant &y = QVariant());
   /// DRIVE_CAMERA, SET_CAMERA_ABSOLUTE, SET_CAMERA_PERCENT (and a reset)
   /// with three values: in hundredths as 16-bit integers for the plain
   /// requests, in whole units as one signed byte each for the "...Int"
@@ -179,10 +196,6 @@ signals:
 
 protected:
   void customEvent(QEvent *event) override;
-  /// The camera's request for the command type, looked up in the robot's
-  /// camera collection by the generic names in order of preference; *isInt
-  /// tells whether it is a whole-unit ("...Int") request.  Empty when none.
-  QString cameraRequest(int commandType, const QString &cameraName, bool *isInt);
   /// Sends one request with the packet's data; here nothing is sent.
   virtual bool sendCameraRequest(const QString &requestName, RyNetPacket *packet);
 

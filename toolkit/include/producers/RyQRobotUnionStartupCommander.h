@@ -48,8 +48,8 @@ public:
   bool sendCommand(const QString &customName) override;
   bool sendCommand(const QString &customName, const QString &argument) override;
   bool sendCameraCommand(int commandType, const QString &cameraName) override;
-  bool sendCameraCommand(int commandType, const QString &cameraName,
-                         const QString &text) override;
+  bool sendCameraCommand(int commandType, const QString &cameraName, const QString &text,
+                         const QVariant &x = QVariant(), const QVariant &y = QVariant()) override;
   bool sendCameraCommand(int commandType, const QString &cameraName, double pan, double tilt,
                          double zoom) override;
 

@@ -166,17 +166,12 @@ void RyQVideoWindow::refreshVideoData()
   data->lockRead();
   QImage image;
   image.loadFromData(data->getReadBuffer(), data->getBufferLength(), data->getFormat());
-  const QByteArray camera = data->cameraName().toLocal8Bit();
   data->unlockRead();
+  // A picture of another size than announced (a camera that changed its
+  // resolution) is shown all the same: painting scales it by its own size.
+  // Its bytes are bounded where they arrive (RyQVideoData's buffer).
   if (image.isNull())
     return;
-  if (image.width() > width || image.height() > height)
-  {
-    qWarning("RyQVideoWindow::refreshVideoData() frame of %s is %dx%d, larger than the "
-             "announced %dx%d; dropped",
-             camera.constData(), image.width(), image.height(), width, height);
-    return;
-  }
   myFramePixmap = QPixmap::fromImage(image, Qt::AutoColor | Qt::ThresholdDither);
   update();
 }

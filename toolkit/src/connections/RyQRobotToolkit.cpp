@@ -755,6 +755,9 @@ void RyQRobotToolkit::customEvent(QEvent *event)
                        (value != nullptr) && value->toBool());
     break;
   }
+  case ROUTE_LIST_DATA_LOADED_SIGNAL_ID:
+    emit routeListDataLoaded((value != nullptr) && value->toBool());
+    break;
   case EXIT_ERROR_CODE_SIGNAL_ID:
     emit exitErrorCodeChanged(value != nullptr ? value->toInt() : 0);
     break;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QtDebug>
+#include <algorithm>
 
 #include "RyConfigArg.h"
 #include "RyQCameraCollectionProducer.h"
@@ -280,7 +281,7 @@ QString RyQCameraCollectionData::getDataTypeName(const QString &camera, const QS
     return QString("%1_CameraData").arg(camera);
   if (command == "getPictureOptim" || command == "getPicture" || command == "getVideo")
     return QString(isSlow ? "%1_SlowVideoData" : "%1_VideoData").arg(camera);
-  return QString("");
+  return QString();
 }
 
 bool RyQCameraCollectionData::addCameraParam(const QString &camera, const RyConfigArg &param)
@@ -348,13 +349,18 @@ bool RyQCameraCollectionData::hasCommand(const QString &camera, const QString &c
 
 QStringList RyQCameraCollectionData::getParamNames(const QString &camera)
 {
-  QStringList names;
+  std::vector<std::string> keys;
   lock("RyQCameraCollectionData::getParamNames()");
   CameraInfo *info = findCamera(camera);
   if (info != nullptr)
     for (const RyConfigArg &param : info->myParams)
-      names.append(RyQ::toQString(param.getName()));
+      keys.push_back(param.getName());
   unlock("RyQCameraCollectionData::getParamNames()");
+  // In key order (byte-wise), as the camera list and the commands are.
+  std::sort(keys.begin(), keys.end());
+  QStringList names;
+  for (const std::string &key : keys)
+    names.append(RyQ::toQString(key));
   return names;
 }
 
@@ -635,7 +641,7 @@ void RyQCameraCollectionData::clearProducer()
 }
 
 bool RyQCameraCollectionData::setParam(const QString &camera, const RyConfigArg &param,
-                                       unsigned int signalId)
+                                       unsigned int signalId, bool isWhole)
 {
   const std::string name = param.getName();
   bool isFound = false;
@@ -646,7 +652,9 @@ bool RyQCameraCollectionData::setParam(const QString &camera, const RyConfigArg 
     for (RyConfigArg &stored : info->myParams)
       if (name == stored.getName()) {
         isChanged = !stored.hasSameValue(param);
-        isFound = !isChanged || stored.setValue(param);
+        if (isChanged && isWhole)
+          stored = param;
+        isFound = !isChanged || isWhole || stored.setValue(param);
         break;
       }
   unlock("RyQCameraCollectionData::setParam()");
@@ -657,12 +665,12 @@ bool RyQCameraCollectionData::setParam(const QString &camera, const RyConfigArg 
 
 bool RyQCameraCollectionData::changeParam(const QString &camera, const RyConfigArg &param)
 {
-  return setParam(camera, param, PARAM_CHANGED_SIGNAL_ID);
+  return setParam(camera, param, PARAM_CHANGED_SIGNAL_ID, false);
 }
 
 bool RyQCameraCollectionData::updateParam(const QString &camera, const RyConfigArg &param)
 {
-  return setParam(camera, param, PARAM_UPDATED_SIGNAL_ID);
+  return setParam(camera, param, PARAM_UPDATED_SIGNAL_ID, true);
 }
 
 void RyQCameraCollectionData::postParamSaved(const QString &camera, const QString &paramName)

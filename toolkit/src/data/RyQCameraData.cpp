@@ -217,9 +217,7 @@ void RyQCameraData::copyDataTo(RyQCoordDataSubject *target)
   cameraTarget->myMaxTilt = myMaxTilt;
   cameraTarget->myMinZoom = myMinZoom;
   cameraTarget->myMaxZoom = myMaxZoom;
-  cameraTarget->myHasCameraInfo = myHasCameraInfo;
-  cameraTarget->myModeList = myModeList;
-  cameraTarget->myCameraMode = myCameraMode;
-  cameraTarget->myModeParams = myModeParams;
+  // Whether the limits are known, and the modes, stay the target's own:
+  // they are the camera's, reported by its server.
   unlock("RyQCameraData::copyDataTo()");
 }

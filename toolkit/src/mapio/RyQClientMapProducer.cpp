@@ -645,11 +645,15 @@ void RyQClientMapProducer::handleMapDataPacket(RyNetPacket *packet)
     unlockState("RyQClientMapProducer::handleMapDataPacket()");
     return;
   }
-  if (!readLine(packet))
+  // A reply without data bytes is the empty line that ends the map, as
+  // much as one holding a lone NUL.
+  const bool isWithoutData =
+    packet != nullptr && packet->getDataReadLength() >= packet->getDataLength();
+  if (!isWithoutData && !readLine(packet))
   {
     abandonDownload("RyQClientMapProducer::handleMapDataPacket", "a map line without its end");
   }
-  else if (myLineBuffer[0] != '\0')
+  else if (!isWithoutData && myLineBuffer[0] != '\0')
   {
     if (myIsFirstPacket)
     {

@@ -14,14 +14,6 @@
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 
-namespace {
-
-// The fewest bytes a parameter record takes: an empty name and
-// description, the priority and the type.
-const int MIN_PARAM_RECORD_BYTES = 4;
-
-} // namespace
-
 RyQClientRobotTaskListProducer::RyQClientRobotTaskListProducer(int robotId, RyClientBase *client,
                                                                const QString &packetName)
   : QObject(nullptr),
@@ -133,13 +125,11 @@ void RyQClientRobotTaskListProducer::handlePacket(RyNetPacket *packet)
     return;
   char name[512] = "";
   packet->bufToStr(name, sizeof(name));
+  // An empty name, or a packet without any data bytes (the name reads as
+  // empty then), ends the list.
   if (name[0] == '\0')
   {
-    if (packet->isValid())
-      myTaskListData->setInitialized(true);
-    else
-      RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused a task record cut "
-                 "short in its name", RyQ::logPrefix(myRobotId));
+    myTaskListData->setInitialized(true);
     return;
   }
   char description[512] = "";
@@ -148,12 +138,10 @@ void RyQClientRobotTaskListProducer::handlePacket(RyNetPacket *packet)
   if (myIsRobotTaskList)
     packet->bufToStr(classes, sizeof(classes));
   int count = packet->readInt16();
-  const int remaining = packet->getDataLength() - packet->getDataReadLength();
-  if (!packet->isValid() || count > remaining / MIN_PARAM_RECORD_BYTES)
+  if (!packet->isValid())
   {
     RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused task %s: its record is "
-               "cut short or claims more parameters than it holds", RyQ::logPrefix(myRobotId),
-               name);
+               "cut short before its parameters", RyQ::logPrefix(myRobotId), name);
     return;
   }
   if (count < 0)

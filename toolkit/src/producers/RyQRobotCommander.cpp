@@ -12,6 +12,7 @@
 #include "RyNetPacket.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraCommandNames.h"
+#include "RyQCameraData.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -30,16 +31,16 @@ RyQRobotCommander *RyQRobotCommander::getIt(int robotId)
   return toolkit != nullptr ? toolkit->getRobotCommander() : nullptr;
 }
 
-RyQRobotCommanderUserPrefs *RyQRobotCommander::getUserPrefs(bool isCreate)
+RyQRobotCommanderUserPrefs *RyQRobotCommander::getUserPrefs(bool isReadNow)
 {
   static QMutex mutex;
   static QPointer<RyQRobotCommanderUserPrefs> prefs;
   QMutexLocker locker(&mutex);
-  if (prefs.isNull() && isCreate)
+  if (prefs.isNull())
   {
-    // Owned by the application, so that it lives until the end and saves
-    // its group when the application quits.
-    prefs = new RyQRobotCommanderUserPrefs(true, QCoreApplication::instance());
+    // Owned by the application, so that it lives until the end (and, read
+    // now, saves its group when the application quits).
+    prefs = new RyQRobotCommanderUserPrefs(isReadNow, QCoreApplication::instance());
   }
   return prefs.data();
 }
@@ -152,10 +153,11 @@ bool RyQRobotCommander::addCustomCommand(const QString &customName, const QStrin
   return true;
 }
 
-QString RyQRobotCommander::cameraRequest(int commandType, const QString &cameraName,
-                                         bool *isInt)
+QString RyQRobotCommander::findCameraPacketName(int commandType, const QString &cameraName,
+                                                bool *isPlain)
 {
-  *isInt = false;
+  if (isPlain != nullptr)
+    *isPlain = true;
   RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(myRobotId);
   RyQCameraCollectionData *cameras =
     toolkit != nullptr ? toolkit->getCameraCollectionData() : nullptr;
@@ -188,7 +190,8 @@ QString RyQRobotCommander::cameraRequest(int commandType, const QString &cameraN
     const QString request = cameras->getCommandName(cameraName, name);
     if (!RyQ::isStringEmpty(request))
     {
-      *isInt = QString(name).endsWith("Int");
+      if (isPlain != nullptr)
+        *isPlain = !QString(name).endsWith("Int");
       return request;
     }
   }
@@ -199,13 +202,11 @@ bool RyQRobotCommander::sendCameraRequest(const QString &, RyNetPacket *) { retu
 
 bool RyQRobotCommander::isCameraCommandAvailable(int commandType, const QString &cameraName)
 {
-  bool isInt = false;
-  return !RyQ::isStringEmpty(cameraRequest(commandType, cameraName, &isInt));
+  return !RyQ::isStringEmpty(findCameraPacketName(commandType, cameraName));
 }
 
 bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &cameraName)
 {
-  bool isInt = false;
   QString request;
   if (commandType == RESET_CAMERA)
   {
@@ -219,7 +220,7 @@ bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &camera
   }
   else
   {
-    request = cameraRequest(commandType, cameraName, &isInt);
+    request = findCameraPacketName(commandType, cameraName);
   }
   if (RyQ::isStringEmpty(request))
     return false;
@@ -231,18 +232,35 @@ bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &camera
 }
 
 bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &cameraName,
-                                          const QString &text)
+                                          const QString &text, const QVariant &x,
+                                          const QVariant &y)
 {
   if (commandType != SET_CAMERA_MODE)
     return false;
-  bool isInt = false;
-  const QString request = cameraRequest(commandType, cameraName, &isInt);
+  const QString request = findCameraPacketName(commandType, cameraName);
   if (RyQ::isStringEmpty(request))
     return false;
   std::string mode;
   RyQ::toStdString(&mode, text);
   RyNetPacket packet;
   packet.writeString(mode.c_str());
+  if (text == QLatin1String(RyQCameraData::LOOK_AT_POINT_MODE))
+  {
+    if (!x.isValid() || !y.isValid())
+    {
+      qDebug("RyQClientRobotCommander::sendCameraCommand: %s x y coords not specified",
+             qPrintable(request));
+      return true;
+    }
+    bool isXNumber = false;
+    bool isYNumber = false;
+    const int pointX = x.toInt(&isXNumber);
+    const int pointY = y.toInt(&isYNumber);
+    if (!isXNumber || !isYNumber)
+      return false;
+    packet.writeInt32(pointX);
+    packet.writeInt32(pointY);
+  }
   if (!sendCameraRequest(request, &packet))
     return false;
   postCameraCommandSent(commandType, cameraName);
@@ -257,14 +275,14 @@ bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &camera
   if (commandType != DRIVE_CAMERA && commandType != SET_CAMERA_ABSOLUTE &&
       commandType != SET_CAMERA_PERCENT)
     return false;
-  bool isInt = false;
-  const QString request = cameraRequest(commandType, cameraName, &isInt);
+  bool isPlain = true;
+  const QString request = findCameraPacketName(commandType, cameraName, &isPlain);
   if (RyQ::isStringEmpty(request))
     return false;
   RyNetPacket packet;
   for (double value : {pan, tilt, zoom})
   {
-    if (isInt)
+    if (!isPlain)
     {
       // Cut, not wrapped: a wrapped 170 would turn the camera the other way.
       const double whole = value < -128.0 ? -128.0 : (value > 127.0 ? 127.0 : value);

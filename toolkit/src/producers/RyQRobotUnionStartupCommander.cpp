@@ -84,7 +84,8 @@ bool RyQRobotUnionStartupCommander::sendCommand(const QString &, const QString &
 
 bool RyQRobotUnionStartupCommander::sendCameraCommand(int, const QString &) { return false; }
 
-bool RyQRobotUnionStartupCommander::sendCameraCommand(int, const QString &, const QString &)
+bool RyQRobotUnionStartupCommander::sendCameraCommand(int, const QString &, const QString &,
+                                                      const QVariant &, const QVariant &)
 {
   return false;
 }

@@ -25,6 +25,7 @@
 #include "RyQClientRobotCommander.h"
 #include "RyQClientVideoProducer.h"
 #include "RyQKeys.h"
+#include "RyQLogLines.h"
 #include "RyQTestEnv.h"
 #include "RyQVideoData.h"
 #include "RyQVideoControls.h"
@@ -55,9 +56,7 @@ public:
   {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(QColor(220, 30, 30));
-    QBuffer buffer(&myJpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
+    setPicture(image, 64, 48);
     myServer.addData("pictureFront", "front camera picture", &myPictureCB, "uint8", "picture",
                      "Video");
     myServer.addData("positionFront", "front camera position", &myPositionCB, "none",
@@ -73,15 +72,36 @@ public:
   }
   ~CameraServer() { myServer.close(); }
 
+  /// The picture sent from now on, as JPEG, with the size announced for
+  /// it.
+  void setPicture(const QImage &image, int announcedWidth, int announcedHeight)
+  {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    std::lock_guard<std::mutex> guard(myMutex);
+    myJpeg = jpeg;
+    myAnnouncedWidth = announcedWidth;
+    myAnnouncedHeight = announcedHeight;
+  }
+  int pictureBytes()
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    return static_cast<int>(myJpeg.size());
+  }
   void sendPicture(RyServerClient *client, RyNetPacket *)
   {
     if (!myIsSendingPictures)
       return;
     RyNetPacket reply;
-    reply.writeUInt16(64);
-    reply.writeUInt16(48);
-    for (char byte : myJpeg)
-      reply.writeUInt8(static_cast<uint8_t>(byte));
+    {
+      std::lock_guard<std::mutex> guard(myMutex);
+      reply.writeUInt16(static_cast<uint16_t>(myAnnouncedWidth));
+      reply.writeUInt16(static_cast<uint16_t>(myAnnouncedHeight));
+      for (char byte : myJpeg)
+        reply.writeUInt8(static_cast<uint8_t>(byte));
+    }
     client->sendPacketTcp(&reply);
   }
   void sendPosition(RyServerClient *client, RyNetPacket *)
@@ -121,7 +141,6 @@ public:
   }
 
   RyServerBase myServer{false, "Robot"};
-  QByteArray myJpeg;
   std::atomic<bool> myIsSendingPictures{true};
 
 private:
@@ -134,6 +153,9 @@ private:
   RyFunctor2C<CameraServer, RyServerClient *, RyNetPacket *> myInfoCB;
   std::mutex myMutex;
   std::vector<std::pair<std::string, std::vector<int>>> myCommands;
+  QByteArray myJpeg;
+  int myAnnouncedWidth = 0;
+  int myAnnouncedHeight = 0;
 };
 
 /// Makes the camera producers on our connection, as the robot's toolkit
@@ -280,6 +302,46 @@ TEST_F(CameraServerTest, TheWindowShowsTheServersPicturesAndTheLabelFollowsTheir
   // A hidden window pauses the pictures.
   window->hide();
   EXPECT_TRUE(myVideo->isPaused());
+}
+
+// A camera that changes its resolution: its pictures are shown at their
+// own size, scaled to the window, whatever size the server announces.  A
+// picture longer than the picture buffer is still dropped with its log
+// line, and the last good one stays on screen.
+TEST_F(CameraServerTest, APictureOfAnotherSizeThanAnnouncedIsShown)
+{
+  RyLogLines log;
+  RyQVideoWindow *window = showWindow();
+  ASSERT_TRUE(ryqWaitFor([&] { return window->framePixmap().size() == QSize(64, 48); }));
+
+  // Twice the announced size: red on the left, blue on the right.
+  QImage larger(128, 96, QImage::Format_RGB32);
+  larger.fill(QColor(220, 30, 30));
+  QPainter(&larger).fillRect(64, 0, 64, 96, QColor(30, 30, 220));
+  myRobot.setPicture(larger, 64, 48);
+  ASSERT_TRUE(ryqWaitFor([&] { return window->framePixmap().size() == QSize(128, 96); }));
+  QImage shown = window->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(320, 240));
+  EXPECT_GT(shown.pixelColor(40, 120).red(), 180) << "the left half on the left";
+  EXPECT_GT(shown.pixelColor(280, 120).blue(), 180) << "the right half on the right";
+  EXPECT_LT(shown.pixelColor(280, 120).red(), 80);
+
+  // Smaller than announced is shown as well.
+  QImage smaller(32, 24, QImage::Format_RGB32);
+  smaller.fill(QColor(30, 200, 30));
+  myRobot.setPicture(smaller, 64, 48);
+  ASSERT_TRUE(ryqWaitFor([&] { return window->framePixmap().size() == QSize(32, 24); }));
+  EXPECT_GT(window->grab().toImage().pixelColor(280, 200).green(), 160);
+
+  // Over the buffer's byte bound: dropped, the last picture stays.
+  myVideo->setMaxBufferLength(myRobot.pictureBytes() - 1);
+  myRobot.setPicture(larger, 128, 96);
+  ASSERT_TRUE(ryqWaitFor([&] {
+    return log.count("RyQClientVideoProducer: picture of front dropped") > 0;
+  }));
+  window->refreshVideoData();
+  EXPECT_EQ(window->framePixmap().size(), QSize(32, 24));
+  EXPECT_GT(window->grab().toImage().pixelColor(280, 200).green(), 160);
 }
 
 TEST_F(CameraServerTest, KeysAndDragsReachTheServerWithTheirValues)

@@ -42,9 +42,14 @@ public:
     mySent.append({type, camera});
     return true;
   }
-  bool sendCameraCommand(int type, const QString &camera, const QString &text) override
+  bool sendCameraCommand(int type, const QString &camera, const QString &text,
+                         const QVariant &x = QVariant(), const QVariant &y = QVariant()) override
   {
-    mySent.append({type, camera, text});
+    QVariantList sent{type, camera, text};
+    for (const QVariant &coordinate : {x, y})
+      if (coordinate.isValid())
+        sent.append(coordinate);
+    mySent.append(sent);
     return true;
   }
   bool sendCameraCommand(int type, const QString &camera, double pan, double tilt,

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include "RyQEmitSignalEvent.h"
 #include "RyQTestWarnings.h"
 #include "RyQNullRobotToolkit.h"
 #include "RyQRobotUnionStartupToolkit.h"
@@ -76,6 +77,36 @@ TEST_F(RobotToolkitTest, ConnectionStateStopsChangingOnceShutdownStarts)
   toolkit.shutdown();
   ASSERT_EQ(1, complete.size());
   EXPECT_EQ(3, complete[0][0].toInt());
+}
+
+// The route list's loading is announced by a signal event that others
+// post to the toolkit; it is emitted on the event loop with the value the
+// event carries (false when it carries none), and dropped once the
+// shutdown has started.
+TEST_F(RobotToolkitTest, RouteListLoadingIsAnnouncedFromItsSignalEvent)
+{
+  RyQFakeToolkit toolkit(6, "six");
+  RyQSignalSpy loaded(&toolkit, &RyQRobotToolkit::routeListDataLoaded);
+  const auto post = [&toolkit](QVariant *value) {
+    QCoreApplication::postEvent(
+        &toolkit, new RyQEmitSignalEvent(RyQRobotToolkit::ROUTE_LIST_DATA_LOADED_SIGNAL_ID, value));
+  };
+  post(new QVariant(true));
+  post(new QVariant(false));
+  post(nullptr);
+  EXPECT_EQ(0, loaded.size()) << "not before the event loop";
+  ryqDeliverPostedEvents();
+  ASSERT_EQ(3, loaded.size());
+  EXPECT_TRUE(loaded[0][0].toBool());
+  EXPECT_FALSE(loaded[1][0].toBool());
+  EXPECT_FALSE(loaded[2][0].toBool());
+
+  toolkit.startNonBlockingShutdown();
+  post(new QVariant(true));
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(3, loaded.size());
+  toolkit.finishNonBlockingShutdown();
+  toolkit.shutdown();
 }
 
 TEST_F(RobotToolkitTest, DestroyAnnouncesTheEndAndCutsConnectionsBeforeDeletion)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "RyConfigArg.h"
 #include "RyQCameraCollectionData.h"
@@ -203,6 +204,69 @@ TEST(RyQCameraCollectionData, ParameterSignalsCarryBothNames)
   ASSERT_EQ(updated.size(), 1);
   EXPECT_EQ(updated[0], (QVariantList{QString("front"), QString("Gain")}));
   EXPECT_EQ(saved.size(), 1) << "a notice without a parameter name is not passed on";
+}
+
+// Parameter names come in key order (byte-wise), whatever order the
+// server listed them in.  A parameter from the server is taken whole, with
+// its new range; a user's change stays within the range the camera has.
+TEST(RyQCameraCollectionData, ParametersInKeyOrderAndUpdatesTakenWhole)
+{
+  RyQCameraCollectionData cameras(4);
+  ASSERT_TRUE(cameras.addCamera("front", "ptz", "", ""));
+  for (const char *name : {"Zoom", "Brightness", "zoom", "Gain"})
+    ASSERT_TRUE(cameras.addCameraParam("front", RyConfigArg(name, 5, "", 0, 10)));
+  EXPECT_EQ(cameras.getParamNames("front"), QStringList({"Brightness", "Gain", "Zoom", "zoom"}));
+  EXPECT_TRUE(cameras.getParamNames("side").isEmpty());
+
+  RyQSignalSpy changed(&cameras, &RyQCameraCollectionData::paramChanged);
+  RyQSignalSpy updated(&cameras, &RyQCameraCollectionData::paramUpdated);
+  const auto stored = [&cameras](const char *name) {
+    RyConfigArg param;
+    EXPECT_TRUE(cameras.getParam("front", name, &param));
+    return std::vector<int>{param.getInt(), param.getMinInt(), param.getMaxInt()};
+  };
+  EXPECT_FALSE(cameras.changeParam("front", RyConfigArg("Gain", 40, "", 0, 100)))
+    << "the user's value is held to the camera's range";
+  EXPECT_EQ(stored("Gain"), (std::vector<int>{5, 0, 10}));
+  EXPECT_TRUE(cameras.updateParam("front", RyConfigArg("Gain", 40, "", 0, 100)));
+  EXPECT_EQ(stored("Gain"), (std::vector<int>{40, 0, 100}));
+  EXPECT_TRUE(cameras.updateParam("front", RyConfigArg("Zoom", 5, "", 0, 100)))
+    << "the same value: nothing to take";
+  EXPECT_EQ(stored("Zoom"), (std::vector<int>{5, 0, 10}));
+  EXPECT_FALSE(cameras.updateParam("front", RyConfigArg("Focus", 1, "", 0, 9)));
+  EXPECT_FALSE(cameras.updateParam("side", RyConfigArg("Gain", 1, "", 0, 9)));
+  pump();
+  EXPECT_EQ(changed.size(), 0);
+  ASSERT_EQ(updated.size(), 1);
+  EXPECT_EQ(updated[0], (QVariantList{QString("front"), QString("Gain")}));
+}
+
+// The data-type key of a camera command: the position and picture
+// commands have one, every other command a null text.
+TEST(RyQCameraCollectionData, OnlyDataCommandsHaveADataTypeName)
+{
+  RyQCameraCollectionData cameras(4);
+  struct Case
+  {
+    const char *command;
+    bool isSlow;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"getCameraDataInt", true, "front_CameraData"},
+      {"getCameraData", false, "front_CameraData"},
+      {"getVideo", true, "front_SlowVideoData"},
+      {"getPictureOptim", false, "front_VideoData"},
+      {"setCameraAbs", false, QString()},
+      {"getCameraInfo", true, QString()},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.command);
+    const QString name = cameras.getDataTypeName("front", c.command, c.isSlow);
+    EXPECT_EQ(name, c.expected);
+    EXPECT_EQ(name.isNull(), c.expected.isNull());
+  }
 }
 
 TEST(RyQCameraCollectionData, InitialisedOnlyOnceEveryCamerasDataIs)

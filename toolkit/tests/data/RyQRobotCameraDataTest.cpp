@@ -113,6 +113,40 @@ TEST(RyQCameraData, PanTiltZoomNotifiesOnlyChangesAndNaNIsOne)
   EXPECT_DOUBLE_EQ(other->heading(), 90);
 }
 
+// A copy carries the camera's position and limits, but neither whether
+// the limits are known nor the modes: those stay the target's own.
+TEST(RyQCameraData, CopiesCarryPositionAndLimitsButNotInfoOrModes)
+{
+  RyQCameraData camera(2, "front");
+  camera.setPanTiltZoom(-30, 5, 2);
+  camera.setCameraInfo(-90, 90, -30, 30, 1, 8, false);
+  camera.setCameraModeList({"Position", "LookAtGoal"});
+  ASSERT_TRUE(camera.setCameraMode("LookAtGoal"));
+
+  std::unique_ptr<RyQCoordDataSubject> copy(camera.clone());
+  RyQCameraData *clone = qobject_cast<RyQCameraData *>(copy.get());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_DOUBLE_EQ(clone->getPan(), -30);
+  EXPECT_DOUBLE_EQ(clone->getMinPan(), -90);
+  EXPECT_DOUBLE_EQ(clone->getMaxTilt(), 30);
+  EXPECT_DOUBLE_EQ(clone->getMaxZoom(), 8);
+  EXPECT_FALSE(clone->hasCameraInfo());
+  EXPECT_FALSE(clone->hasModeList());
+  EXPECT_TRUE(clone->getCameraModeList().isEmpty());
+  EXPECT_TRUE(clone->getCameraMode().isEmpty());
+
+  RyQCameraData target(3, "rear");
+  target.setCameraModeList({"Position"});
+  ASSERT_TRUE(target.setCameraMode("Position"));
+  camera.copyDataTo(&target);
+  EXPECT_EQ(target.cameraName(), "rear");
+  EXPECT_DOUBLE_EQ(target.getTilt(), 5);
+  EXPECT_DOUBLE_EQ(target.getMinZoom(), 1);
+  EXPECT_FALSE(target.hasCameraInfo());
+  EXPECT_EQ(target.getCameraModeList(), QStringList({"Position"}));
+  EXPECT_EQ(target.getCameraMode(), "Position");
+}
+
 TEST(RyQCameraCollectionData, DirectoryOfCamerasByName)
 {
   RyQTestWarnings warnings;

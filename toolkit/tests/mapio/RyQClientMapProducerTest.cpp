@@ -870,6 +870,53 @@ TEST_F(MapServerTest, AMapNamePacketWithoutANameEndsTheUpdate)
   EXPECT_EQ(pointsOf(env.getRobotMapData(robotId), ""), PointList({{1, 2}}));
 }
 
+namespace {
+
+struct TextEndCase
+{
+  const char *name;
+  bool isWithoutData; // else a packet holding a lone NUL
+};
+void PrintTo(const TextEndCase &end, std::ostream *out) { *out << end.name; }
+
+class TextMapEndTest : public MapServerTest, public ::testing::WithParamInterface<TextEndCase>
+{
+};
+
+} // namespace
+
+// The text form's map ends with an empty line: a reply without any data
+// bytes is one, as much as a reply holding a lone NUL.  Either way the map
+// is complete with its point and shown.
+TEST_P(TextMapEndTest, AnEmptyReplyEndsTheMap)
+{
+  const bool isWithoutData = GetParam().isWithoutData;
+  script("getMapName", [](RyServerClient *client) { sendText(client, "ended.map"); });
+  script("getMap", [isWithoutData](RyServerClient *client) {
+    for (const char *line : {"2D-Map", "MinPos: 5 6", "MaxPos: 5 6", "NumPoints: 1", "DATA", "5 6"})
+      sendText(client, line);
+    RyNetPacket end;
+    if (!isWithoutData)
+      end.writeString("");
+    client->sendPacketTcp(&end);
+  });
+  script("mapUpdated", [](RyServerClient *) {});
+  start(0);
+  ASSERT_TRUE(waitForDownloads(1)) << producer->lastError().toStdString();
+  EXPECT_TRUE(producer->lastError().isEmpty()) << producer->lastError().toStdString();
+  RyQMapData *mapData = env.getRobotMapData(robotId);
+  ASSERT_NE(mapData, nullptr);
+  EXPECT_TRUE(mapData->isInitialized());
+  EXPECT_EQ(mapData->mapId().toQString(), QString("ended.map"));
+  EXPECT_EQ(pointsOf(mapData, ""), PointList({{5, 6}}));
+  EXPECT_EQ(statusTexts(), QStringList({"Downloading map...", "Map download complete"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TextMapEndTest,
+    ::testing::Values(TextEndCase{"NoDataBytes", true}, TextEndCase{"LoneNul", false}),
+    [](const ::testing::TestParamInfo<TextEndCase> &info) { return std::string(info.param.name); });
+
 // A map identity packet names the map to show; a short one changes nothing.
 TEST_F(MapServerTest, AMapIdentityPacketNamesTheMapToShow)
 {

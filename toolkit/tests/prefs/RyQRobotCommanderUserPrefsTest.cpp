@@ -1,9 +1,14 @@
 // The robot command preferences: which commands are confirmed, the store
-// layout and the bounds of the driving values read back from it.
+// layout, the bounds of the driving values read back from it, and the one
+// set that every commander shares.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "RyQPrefsStoreTest.h"
+#include "RyQRobotCommander.h"
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQTestWarnings.h"
 
@@ -99,5 +104,35 @@ TEST_F(RobotCommanderUserPrefsTest, StoredValuesOutOfRangeKeepTheDefaults)
     {
       EXPECT_EQ(1, messages.assertCount(c.report));
     }
+  }
+}
+
+// The shared set is made by the first request, which says whether it reads
+// its stored values at once; later requests give the same set whatever
+// they ask.  Each case runs in a process of its own, so that its request
+// is the first.
+TEST_F(RobotCommanderUserPrefsTest, TheFirstRequestMakesTheSharedSetAsItAsks)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  storeEntries({{"RobotCmdPrefs/forwardVel", 321}});
+  struct Case
+  {
+    bool isFirstReadNow;
+    const char *expected;
+  };
+  const Case cases[] = {{false, "forward 500, shared 1"}, {true, "forward 321, shared 1"}};
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.isFirstReadNow ? "read at once" : "not read");
+    EXPECT_EXIT(
+        {
+          RyQRobotCommanderUserPrefs *first = RyQRobotCommander::getUserPrefs(c.isFirstReadNow);
+          RyQRobotCommanderUserPrefs *later = RyQRobotCommander::getUserPrefs(!c.isFirstReadNow);
+          std::fprintf(stderr, "forward %d, shared %d\n",
+                       first != nullptr ? first->getForwardKeyVelocity() : -1,
+                       first != nullptr && later == first ? 1 : 0);
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(0), c.expected);
   }
 }

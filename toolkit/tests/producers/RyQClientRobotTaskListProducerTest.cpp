@@ -1,7 +1,8 @@
 // The robot task list producer: the tasks a robot offers, with their
 // classes and typed parameters, built on the GUI thread from the queued
-// reply packets; a parameter that cannot be read is left out, and a task
-// whose parameter count cannot be believed is refused.
+// reply packets; a parameter that cannot be read is left out with the
+// ones after it, and only a record cut short before its parameters is
+// refused.
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,29 @@ QStringList paramNames(RyQTaskData *task)
   return names;
 }
 
+/// A networked toolkit whose server offers the requests, with the robot's
+/// task list made (and so asked for) at once.
+struct OfferedTasks
+{
+  explicit OfferedTasks(std::initializer_list<const char *> offered)
+  {
+    toolkit->offer(offered);
+    tasks = toolkit->getTaskListData();
+  }
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  RyQTestClient *client = toolkit->client();
+  RyQTaskListData *tasks = nullptr;
+};
+
 } // namespace
 
 TEST(RyQClientRobotTaskListProducer, TasksWithClassesAndParametersInArrivalOrder)
 {
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getRobotTaskList", "getTaskList", "getSchedTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getRobotTaskList", "getTaskList", "getSchedTaskList"});
+  RyQTestNetToolkit *toolkit = offered.toolkit;
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   RyQTaskListData *schedTasks = toolkit->getSchedTaskListData();
   ASSERT_NE(tasks, nullptr);
   ASSERT_NE(schedTasks, nullptr);
@@ -116,14 +131,12 @@ TEST(RyQClientRobotTaskListProducer, TasksWithClassesAndParametersInArrivalOrder
 
 TEST(RyQClientRobotTaskListProducer, AServerWithoutRobotTaskListsIsAskedForItsPlainList)
 {
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getTaskList"});
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   ASSERT_NE(tasks, nullptr);
   EXPECT_EQ(client->sentOnce("getTaskList").size(), 1u);
-  EXPECT_EQ(toolkit->getSchedTaskListData(), nullptr);
+  EXPECT_EQ(offered.toolkit->getSchedTaskListData(), nullptr);
 
   // No classes field, and no display hints in the parameter records.
   RyNetPacket beep = taskPacket("beep", "", {RyConfigArg("times", 2, "how often", 1, 9)}, false);
@@ -139,17 +152,16 @@ TEST(RyQClientRobotTaskListProducer, AServerWithoutRobotTaskListsIsAskedForItsPl
 
 // A parameter that cannot be read costs only itself and the ones after it
 // (their place in the record is lost): the task stays with the parameters
-// read before.  A task whose count its bytes cannot hold is not believed
-// and is left out; the tasks before and after it stay.
+// read before, also when its count claims far more records than it
+// carries.  A record cut short before its parameters is left out; the
+// tasks before and after it stay.
 TEST(RyQClientRobotTaskListProducer, ATaskKeepsTheParametersThatCouldBeRead)
 {
   RyQTestWarnings warnings;
   RyLogLines log;
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getRobotTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getRobotTaskList"});
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   ASSERT_NE(tasks, nullptr);
 
   struct Case
@@ -184,13 +196,19 @@ TEST(RyQClientRobotTaskListProducer, ATaskKeepsTheParametersThatCouldBeRead)
   cutShort.writeInt32(1); // the bounds are missing
   RyNetPacket goalCut = start("goto", 2);
   goalCut.writeString("x");
+  RyNetPacket noCount;
+  noCount.writeString("nocount");
+  noCount.writeString("");
+  noCount.writeString("");
+  noCount.writeInt8(1); // half of the count
   Case cases[] = {
       {"a parameter of an unknown type", "odd", std::move(unknownType), {"n"}, true},
       {"a record cut short", "cut", std::move(cutShort), {"n"}, true},
       {"a goal task cut short keeps only the packet's parameters", "goto", std::move(goalCut),
        {"n"}, true},
       {"a count of 30000 parameters in a few bytes", "liar",
-       taskPacket("liar", "", {RyConfigArg("n", 1, "", 0, 9)}, true, 30000), {}, false},
+       taskPacket("liar", "", {RyConfigArg("n", 1, "", 0, 9)}, true, 30000), {"n"}, true},
+      {"a record cut short in its count", "nocount", std::move(noCount), {}, false},
   };
   RyNetPacket first = taskPacket("first", "", {});
   client->deliver("getRobotTaskList", &first);
@@ -219,19 +237,18 @@ TEST(RyQClientRobotTaskListProducer, ATaskKeepsTheParametersThatCouldBeRead)
   expected << "last";
   EXPECT_EQ(tasks->taskNames(), expected);
   EXPECT_EQ(paramNames(tasks->findTask("last")), QStringList({"n"}));
-  EXPECT_EQ(log.count("RyQClientRobotTaskListProducer: refused task liar"), 1);
-  EXPECT_EQ(log.count("parameter #1 cannot be read"), 3);
+  EXPECT_EQ(log.count("RyQClientRobotTaskListProducer: refused task nocount"), 1);
+  EXPECT_EQ(log.count("task liar keeps 1 of its 30000 parameters"), 1);
+  EXPECT_EQ(log.count("parameter #1 cannot be read"), 4);
   EXPECT_TRUE(tasks->isInitialized());
 }
 
 TEST(RyQClientRobotTaskListProducer, APlainListRefusesParametersWithDisplayHints)
 {
   RyQTestWarnings warnings;
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"getTaskList"});
-  RyQTestClient *client = toolkit->client();
-  RyQTaskListData *tasks = toolkit->getTaskListData();
+  OfferedTasks offered({"getTaskList"});
+  RyQTestClient *client = offered.client;
+  RyQTaskListData *tasks = offered.tasks;
   ASSERT_NE(tasks, nullptr);
   // Without display hints a lower-case type is no parameter: the task keeps
   // the one before it.
@@ -249,4 +266,33 @@ TEST(RyQClientRobotTaskListProducer, APlainListRefusesParametersWithDisplayHints
   EXPECT_EQ(paramNames(tasks->findTask("beep")), QStringList({"times"}));
   EXPECT_TRUE(warnings.warnings().join("\n").contains(
       "error creating param #1 for task beep"));
+}
+
+// The list ends with an empty name or with a packet that holds no data
+// bytes at all; either way it is complete with the tasks before it, and a
+// start-up that waits for it goes on.
+TEST(RyQClientRobotTaskListProducer, AnEmptyNameOrAnEmptyPacketCompletesTheList)
+{
+  struct Case
+  {
+    const char *what;
+    RyNetPacket end;
+  };
+  Case cases[] = {{"an empty name", endPacket()}, {"a packet without data bytes", RyNetPacket()}};
+  for (Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyLogLines log;
+    OfferedTasks offered({"getRobotTaskList"});
+    RyQTestClient *client = offered.client;
+    RyQTaskListData *tasks = offered.tasks;
+    ASSERT_NE(tasks, nullptr);
+    RyNetPacket say = taskPacket("say", "Speech", {textParam("text", "hello", "what to say")});
+    client->deliver("getRobotTaskList", &say);
+    client->deliver("getRobotTaskList", &c.end);
+    pump();
+    EXPECT_TRUE(tasks->isInitialized());
+    EXPECT_EQ(tasks->taskNames(), QStringList({"say"}));
+    EXPECT_EQ(log.count("refused"), 0);
+  }
 }

@@ -350,11 +350,13 @@ TEST(RyQLiveRobot, ACentralServersRobotsAndTheirMapsArriveBeforeTheStartIsComple
 namespace {
 
 // Our own server offering a robot's tasks, one of whose parameters no
-// client can read, and one task that claims more parameters than it holds.
+// client can read, and one task that claims more parameters than it holds;
+// the list ends with an empty name, or with a packet without data bytes.
 class TaskServer
 {
 public:
-  TaskServer() : myTasksCB(this, &TaskServer::tasks)
+  explicit TaskServer(bool isEndWithoutData)
+    : myIsEndWithoutData(isEndWithoutData), myTasksCB(this, &TaskServer::tasks)
   {
     myServer.addData("getRobotTaskList", "the tasks", &myTasksCB, "none", "tasks", "Robot");
   }
@@ -409,20 +411,23 @@ private:
     writeTask(&wait, "wait", 0);
     client->sendPacketTcp(&wait);
     RyNetPacket end;
-    end.writeString("");
+    if (!myIsEndWithoutData)
+      end.writeString("");
     client->sendPacketTcp(&end);
   }
 
+  bool myIsEndWithoutData;
   RyServerBase myServer{false, "Tasks"};
   RyFunctor2C<TaskServer, RyServerClient *, RyNetPacket *> myTasksCB;
 };
 
-} // namespace
-
-TEST(RyQLiveRobot, ATaskWithAParameterOfALaterVersionIsStillOffered)
+/// The robot's tasks arrive through our server: "say" without the
+/// parameter of a later version, "liar" with the one parameter it carries,
+/// "wait"; the list completes.
+void expectTasksOffered(bool isEndWithoutData)
 {
   RyQTestEnv env;
-  TaskServer server;
+  TaskServer server(isEndWithoutData);
   ASSERT_TRUE(server.start());
   QPointer<RyQLiveToolkit> toolkit = new RyQLiveToolkit(env.getNextRobotId(), server.port());
   RyQRobotToolkit::setIt(toolkit);
@@ -431,20 +436,33 @@ TEST(RyQLiveRobot, ATaskWithAParameterOfALaterVersionIsStillOffered)
   RyQTaskListData *tasks = toolkit->getTaskListData();
   ASSERT_NE(tasks, nullptr);
   ASSERT_TRUE(ryqWaitFor([&] { return tasks->isInitialized(); }));
-  EXPECT_EQ(tasks->taskNames(), QStringList({"say", "wait"}));
-  if (RyQTaskData *say = tasks->findTask("say"))
+  EXPECT_EQ(tasks->taskNames(), QStringList({"say", "liar", "wait"}));
+  for (const char *name : {"say", "liar"})
   {
+    RyQTaskData *task = tasks->findTask(name);
+    if (task == nullptr)
+      continue;
     QStringList params;
-    say->lock("test");
-    for (const RyConfigArg &p : *say->params())
+    task->lock("test");
+    for (const RyConfigArg &p : *task->params())
       params << p.getName();
-    say->unlock("test");
-    EXPECT_EQ(params, QStringList({"text"}));
+    task->unlock("test");
+    EXPECT_EQ(params, QStringList({"text"})) << name;
   }
-  EXPECT_EQ(tasks->findTask("liar"), nullptr) << "its count cannot be believed";
 
   toolkit->startNonBlockingShutdown();
   toolkit->finishNonBlockingShutdown();
   delete toolkit.data();
   ryqDeliverPostedEvents();
+}
+
+} // namespace
+
+TEST(RyQLiveRobot, ATaskWithAParameterOfALaterVersionIsStillOffered)
+{
+  for (bool isEndWithoutData : {false, true})
+  {
+    SCOPED_TRACE(isEndWithoutData ? "ended by a packet without data" : "ended by an empty name");
+    expectTasksOffered(isEndWithoutData);
+  }
 }
