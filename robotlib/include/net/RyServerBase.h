@@ -159,9 +159,20 @@ public:
   /// How long a connection may take to log in before it is dropped (60 s);
   /// applies to connections accepted afterwards.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
-  /// Failed logins per peer address: their refusals wait longer with each
-  /// failure (its delays and clock can be set).
+  /// Penalties per peer address for failed logins: a penalised address's
+  /// connections are closed before any password of theirs is looked at
+  /// (its pauses and clock can be set).
   RyLoginThrottle *getLoginThrottle() { return &myLoginThrottle; }
+  /// Connections that have not logged in yet are bounded per peer address
+  /// and in all (64 and 256 by default; in all never more than a quarter
+  /// of the process's descriptor limit, per address never more than a
+  /// quarter of that total), so that connections that never log in cannot
+  /// take the descriptors new users need: beyond its address's bound a new
+  /// connection is closed at once, and beyond the total the oldest
+  /// connection still waiting to log in is closed.
+  void setWaitingLoginBounds(int perAddress, int total);
+  /// Connections accepted that have not logged in yet.
+  int getWaitingLoginCount();
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -191,7 +202,19 @@ public:
   void identSetHereGoal(RyServerClient *client, RyNetPacket *packet);
   void netIdleProcessingPending(RyServerClient *client, RyNetPacket *packet);
 
+  /// Connections taken from the system's queue in one pass of the loop at
+  /// most, so that a flood of connections cannot stall the clients.
+  static constexpr int MAX_ACCEPTS_PER_PASS = 256;
+
 protected:
+  // The connections waiting to log in, oldest first, and their count per
+  // address, as one pass of the loop's accepting sees them.
+  struct WaitingLogins;
+  void countWaitingLogins(WaitingLogins *waiting);
+  // Whether a connection just accepted may stay: false for a penalised
+  // address and beyond its address's bound; beyond the total the oldest
+  // waiting connection is closed to make room.
+  bool admitConnection(WaitingLogins *waiting, RySocket *socket);
   RyServerClient *finishAccept(RySocket *socket, bool usePasswordKey, bool ignoreRejection);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
                        RyServerClient *excludeClient, bool match,
@@ -251,6 +274,11 @@ protected:
   std::atomic<int> myLoginTimeLimit{60 * 1000};
   RyLoginThrottle myLoginThrottle;
   RyLogLimiter myAcceptFailureLog{10000};
+  std::atomic<int> myMaxWaitingPerAddress{64};
+  std::atomic<int> myMaxWaiting{256};
+  RyLogLimiter myPenalisedLog{10000};
+  RyLogLimiter myAddressBoundLog{10000};
+  RyLogLimiter myTotalBoundLog{10000};
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;

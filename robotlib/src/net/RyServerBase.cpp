@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -349,6 +351,104 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   return client;
 }
 
+// --- connections not logged in ---------------------------------------------------
+
+struct RyServerBase::WaitingLogins
+{
+  std::deque<std::pair<RyServerClient *, uint32_t>> oldestFirst;
+  std::map<uint32_t, int> perAddress;
+  int maxPerAddress = 0;
+  int maxTotal = 0;
+};
+
+void RyServerBase::setWaitingLoginBounds(int perAddress, int total)
+{
+  myMaxWaitingPerAddress = std::max(1, perAddress);
+  myMaxWaiting = std::max(1, total);
+}
+
+int RyServerBase::getWaitingLoginCount()
+{
+  WaitingLogins waiting;
+  countWaitingLogins(&waiting);
+  return static_cast<int>(waiting.oldestFirst.size());
+}
+
+void RyServerBase::countWaitingLogins(WaitingLogins *waiting)
+{
+  // The clients keep the order they were accepted in, the ones not yet
+  // moved to the list after the others.
+  myClientsMutex.lock();
+  myAddListMutex.lock();
+  for (const std::list<RyServerClient *> *clients : {&myClients, &myAddList})
+    for (RyServerClient *client : *clients)
+      if (client->getState() == RyServerClient::STATE_SENT_INTRO)
+      {
+        const uint32_t address = client->getPeerAddress();
+        waiting->oldestFirst.emplace_back(client, address);
+        ++waiting->perAddress[address];
+      }
+  myAddListMutex.unlock();
+  myClientsMutex.unlock();
+  // The rest of the descriptors stays for the logged in and for those who
+  // log in at once.
+  int maxTotal = myMaxWaiting.load();
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    maxTotal = static_cast<int>(
+      std::min<rlim_t>(static_cast<rlim_t>(maxTotal), std::max<rlim_t>(1, limit.rlim_cur / 4)));
+  waiting->maxTotal = maxTotal;
+  // One address never holds more than a quarter of the total, so that it
+  // cannot push out the connections of every other address.
+  waiting->maxPerAddress = std::min(myMaxWaitingPerAddress.load(), std::max(1, maxTotal / 4));
+}
+
+bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
+{
+  const uint32_t address = socket->getAddress()->sin_addr.s_addr;
+  long leftOut = 0;
+  // Closed before anything is read from it: no guess from a penalised
+  // address is judged, so its closing tells nothing.
+  if (myLoginThrottle.isPenalised(address))
+  {
+    if (myPenalisedLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "%sClosing a connection from %s unchecked: too many failed logins from there "
+                 "(%ld more such closings not logged)",
+                 myLogPrefix.c_str(), socket->getIPString(), leftOut);
+    return false;
+  }
+  auto count = waiting->perAddress.find(address);
+  if (count != waiting->perAddress.end() && count->second >= waiting->maxPerAddress)
+  {
+    if (myAddressBoundLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "%sClosing a connection from %s: %d connections from there have not logged in "
+                 "yet (%ld more such closings not logged)",
+                 myLogPrefix.c_str(), socket->getIPString(), count->second, leftOut);
+    return false;
+  }
+  // Beyond the total the oldest waiting goes, so that a new user from
+  // elsewhere always gets the chance to log in.
+  while (!waiting->oldestFirst.empty() &&
+         static_cast<int>(waiting->oldestFirst.size()) >= waiting->maxTotal)
+  {
+    RyServerClient *oldest = waiting->oldestFirst.front().first;
+    const uint32_t oldestAddress = waiting->oldestFirst.front().second;
+    waiting->oldestFirst.pop_front();
+    if (--waiting->perAddress[oldestAddress] <= 0)
+      waiting->perAddress.erase(oldestAddress);
+    if (myTotalBoundLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "%sClosing the oldest connection not logged in (from %s): %d connections have "
+                 "not logged in yet (%ld more such closings not logged)",
+                 myLogPrefix.c_str(), oldest->getIPString(), waiting->maxTotal, leftOut);
+    // Gone from the list in this pass, with its descriptor.
+    oldest->forceDisconnect(true);
+  }
+  return true;
+}
+
 // --- the loop ------------------------------------------------------------------
 
 void RyServerBase::runAsync()
@@ -383,7 +483,9 @@ void RyServerBase::loopOnce()
   // Looked at again: close() may have run since the look above.
   if (myOpened)
   {
-    while (true)
+    WaitingLogins waiting;
+    bool counted = false;
+    for (int accepted = 0; accepted < MAX_ACCEPTS_PER_PASS; ++accepted)
     {
       if (!myTcpSocket.accept(&myAcceptingSocket))
       {
@@ -398,7 +500,19 @@ void RyServerBase::loopOnce()
       }
       if (myAcceptingSocket.getFD() < 0)
         break;
-      finishAccept(&myAcceptingSocket, true, false);
+      if (!counted)
+      {
+        countWaitingLogins(&waiting);
+        counted = true;
+      }
+      if (!admitConnection(&waiting, &myAcceptingSocket))
+      {
+        myAcceptingSocket.close();
+        continue;
+      }
+      const uint32_t address = myAcceptingSocket.getAddress()->sin_addr.s_addr;
+      waiting.oldestFirst.emplace_back(finishAccept(&myAcceptingSocket, true, false), address);
+      ++waiting.perAddress[address];
     }
     if (!myTcpOnly)
       myUdpReceiver.receivePacket();
