@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "RyClientBase.h"
 #include "RyLoginThrottle.h"
 #include "RyServerBase.h"
 #include "ScratchDir.h"
@@ -220,6 +221,17 @@ TEST(LoginThrottleTest, AGuesserGetsFewGuessesJudgedAndOthersGetInAtOnce)
   const long long left = guarded.server.getLoginThrottle()->penaltyLeft(0x0100007f);
   ASSERT_GT(left, 0);
   EXPECT_EQ(guarded.tryLogin("pw1"), GuardedServer::CLOSED_UNANSWERED);
+  // Our own client sees the connection lost (not a refused password).
+  RyClientBase client;
+  RyClientBase::NonBlockingConnectReturn ret =
+    client.beginConnect("127.0.0.1", guarded.server.getTcpPort(), false, "editor", "pw1");
+  for (RyTime start; ret == RyClientBase::CONNECT_PENDING && start.msecSince() < 5000;)
+  {
+    guarded.server.loopOnce();
+    ret = client.continueConnect();
+  }
+  EXPECT_EQ(ret, RyClientBase::CONNECT_FAILED);
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_LOST);
   guarded.clock += left;
   EXPECT_EQ(guarded.tryLogin("pw1"), GuardedServer::ACCEPTED);
 }
