@@ -163,14 +163,16 @@ public:
   /// connections are closed before any password of theirs is looked at
   /// (its pauses and clock can be set).
   RyLoginThrottle *getLoginThrottle() { return &myLoginThrottle; }
-  /// Connections that have not logged in yet are bounded per peer address
-  /// and in all (64 and 256 by default; in all never more than a quarter
-  /// of the process's descriptor limit, per address never more than a
-  /// quarter of that total), so that connections that never log in cannot
-  /// take the descriptors new users need: beyond its address's bound a new
-  /// connection is closed at once, and beyond the total the oldest
-  /// connection still waiting to log in is closed.
-  void setWaitingLoginBounds(int perAddress, int total);
+  /// Connections that have not logged in yet are bounded, so that
+  /// connections that never log in cannot take the descriptors new users
+  /// need. In all at most total wait (256 by default, never more than a
+  /// quarter of the process's descriptor limit): beyond it the address
+  /// with the most waiting loses its oldest. Per address at most
+  /// perAddress (64, never more than a quarter of the total) may have
+  /// waited heldAfterMs (2 s, on the login throttle's clock) or longer:
+  /// beyond that a new connection from there is closed at once, while
+  /// many users logging in at once from one address are let in.
+  void setWaitingLoginBounds(int perAddress, int total, int heldAfterMs = 2000);
   /// Connections accepted that have not logged in yet.
   int getWaitingLoginCount();
   bool processFile();
@@ -212,8 +214,8 @@ protected:
   struct WaitingLogins;
   void countWaitingLogins(WaitingLogins *waiting);
   // Whether a connection just accepted may stay: false for a penalised
-  // address and beyond its address's bound; beyond the total the oldest
-  // waiting connection is closed to make room.
+  // address and beyond its address's bound; beyond the total a waiting
+  // connection of the busiest address is closed to make room.
   bool admitConnection(WaitingLogins *waiting, RySocket *socket);
   RyServerClient *finishAccept(RySocket *socket, bool usePasswordKey, bool ignoreRejection);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
@@ -276,6 +278,7 @@ protected:
   RyLogLimiter myAcceptFailureLog{10000};
   std::atomic<int> myMaxWaitingPerAddress{64};
   std::atomic<int> myMaxWaiting{256};
+  std::atomic<int> myHeldAfterMs{2000};
   RyLogLimiter myPenalisedLog{10000};
   RyLogLimiter myAddressBoundLog{10000};
   RyLogLimiter myTotalBoundLog{10000};

@@ -97,6 +97,9 @@ public:
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
   void forceDisconnect(bool quiet);
+  /// Ends a connection that has not logged in at once: its descriptor is
+  /// closed now, and the server drops the client in its next pass.
+  void closeWaitingConnection();
   void setBackupTimeout(double timeoutInMins);
   /// How long the client may take to log in (60 s by default); past it
   /// the server drops the connection.
@@ -123,6 +126,10 @@ public:
   uint32_t getAuthKey() const { return myAuthKey; }
   /// The peer's IPv4 address (network byte order).
   uint32_t getPeerAddress() const { return myPeerAddress; }
+  /// When the server accepted the connection, on the server's clock
+  /// (set once, before the client is handed to the loop).
+  void setAcceptedAt(long long ms) { myAcceptedAt = ms; }
+  long long getAcceptedAt() const { return myAcceptedAt; }
   const sockaddr_in *getUdpAddress() const { return &myUdpSin; }
   ClientState getState() const { return myState.load(); }
   bool isTcpOnly() const { return myTcpOnly; }
@@ -242,6 +249,7 @@ protected:
   RyServerClientIdentifier myIdentifier;
   std::string myIPString;
   uint32_t myPeerAddress = 0;
+  long long myAcceptedAt = 0;
   double myBackupTimeout = -1;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;

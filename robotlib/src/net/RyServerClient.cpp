@@ -769,6 +769,14 @@ void RyServerClient::forceDisconnect(bool quiet)
   setState(STATE_DISCONNECTED);
 }
 
+void RyServerClient::closeWaitingConnection()
+{
+  // Nothing but the loop touches a connection before its login: no
+  // handler and no queued packet of another thread can be using it.
+  setState(STATE_DISCONNECTED);
+  myTcpSocket.close();
+}
+
 void RyServerClient::setBackupTimeout(double timeoutInMins)
 {
   myBackupTimeout = timeoutInMins;

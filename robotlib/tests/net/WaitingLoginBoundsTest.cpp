@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -53,7 +54,7 @@ int countLines(const std::string &text)
 }
 }
 
-TEST(WaitingLoginBoundsTest, BeyondItsAddressBoundTheNewestGoesBeyondTheTotalTheOldest)
+TEST(WaitingLoginBoundsTest, BeyondItsAddressBoundTheNewestGoesBeyondTheTotalTheBusiestsOldest)
 {
   LogCapture capture(RyLog::Normal);
   ScratchDir dir;
@@ -61,7 +62,8 @@ TEST(WaitingLoginBoundsTest, BeyondItsAddressBoundTheNewestGoesBeyondTheTotalThe
   RyServerBase server(false, "Bounded");
   ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
   ASSERT_TRUE(server.open(0, "127.0.0.1"));
-  server.setWaitingLoginBounds(4, 16);
+  // Every waiting connection counts against its address at once.
+  server.setWaitingLoginBounds(4, 16, 0);
 
   // Six connections from one address that do not log in: the first four
   // are introduced, the two beyond the bound closed at once.
@@ -94,8 +96,9 @@ TEST(WaitingLoginBoundsTest, BeyondItsAddressBoundTheNewestGoesBeyondTheTotalThe
       EXPECT_TRUE(introduced(server, *others.back(), from)) << from;
     }
   EXPECT_EQ(server.getWaitingLoginCount(), 16);
-  // ... so a fifth address's connection pushes out the oldest waiting one,
-  // not a logged in one, and is introduced itself.
+  // ... so a fifth address's connection pushes out the oldest waiting one
+  // of the busiest (all four alike), not a logged in one, and is
+  // introduced itself.
   ServerTestPeer fifth;
   EXPECT_TRUE(introduced(server, fifth, "127.0.0.5"));
   EXPECT_TRUE(first[1]->pumpUntil(server, [&]() { return first[1]->closed(); }));
@@ -121,8 +124,56 @@ TEST(WaitingLoginBoundsTest, BeyondItsAddressBoundTheNewestGoesBeyondTheTotalThe
     more.emplace_back(new ServerTestPeer);
     introduced(server, *more.back(), "127.0.0.6");
   }
-  EXPECT_EQ(countLines("from there have not logged in yet"), 1);
-  EXPECT_EQ(countLines("Closing the oldest connection not logged in"), 1);
+  EXPECT_EQ(countLines("from there have waited to log in"), 1);
+  EXPECT_EQ(countLines("Closing a connection not logged in"), 1);
+}
+
+TEST(WaitingLoginBoundsTest, ManyLoggingInAtOnceFromOneAddressGetInThoseWhoHoldOnDoNot)
+{
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/users.txt") << "UserInfoVersion1\nuser editor pw1\n";
+  RyServerBase server(false, "Bounded");
+  ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  std::atomic<long long> clock{0};
+  server.getLoginThrottle()->setClock([&]() { return clock.load(); });
+  server.setWaitingLoginBounds(4, 16, 2000);
+
+  // Ten at once from one address: more than its bound, but none has
+  // waited long, so all are introduced (and could log in).
+  std::vector<std::unique_ptr<ServerTestPeer>> burst;
+  for (int i = 0; i < 10; ++i)
+  {
+    burst.emplace_back(new ServerTestPeer);
+    EXPECT_TRUE(introduced(server, *burst.back(), nullptr)) << i;
+  }
+  // Two seconds on, none of them logged in: the address holds them, and a
+  // further connection from there is closed at once.
+  clock = 2000;
+  ServerTestPeer held;
+  EXPECT_FALSE(introduced(server, held, nullptr));
+  // Other addresses fill the total; beyond it the busiest address (ten
+  // waiting) loses its oldest, not the newcomer's neighbours.
+  std::vector<std::unique_ptr<ServerTestPeer>> others;
+  for (int i = 0; i < 7; ++i)
+  {
+    others.emplace_back(new ServerTestPeer);
+    EXPECT_TRUE(introduced(server, *others.back(), "127.0.0.2")) << i;
+  }
+  EXPECT_EQ(server.getWaitingLoginCount(), 16);
+  EXPECT_TRUE(burst[0]->pumpUntil(server, [&]() { return burst[0]->closed(); }));
+  for (int pass = 0; pass < 5; ++pass)
+    server.loopOnce();
+  for (size_t i = 1; i < burst.size(); ++i)
+  {
+    burst[i]->poll();
+    EXPECT_FALSE(burst[i]->closed()) << i;
+  }
+  for (auto &other : others)
+  {
+    other->poll();
+    EXPECT_FALSE(other->closed());
+  }
 }
 
 namespace
@@ -245,13 +296,13 @@ TEST(WaitingLoginBoundsTest, ConnectionsThatNeverLogInLeaveRoomForAUserFromElsew
     EXPECT_EQ(static_cast<int>(silent.size()), told[1] * 3 / 2);
     // A user from another address logs in meanwhile.
     EXPECT_TRUE(logsIn(port, "127.0.0.2"));
-    // The server kept only a few of them: at most a sixteenth of its
-    // descriptors for one address.
+    // The server kept only a few of them: at most a quarter of its
+    // descriptors wait to log in.
     int held = 0;
     for (int fd : silent)
       held += !closedByServer(fd);
     EXPECT_GE(held, 1);
-    EXPECT_LE(held, told[1] / 16);
+    EXPECT_LE(held, told[1] / 4);
     // Those it holds go away one by one: the server notes each departure.
     for (int fd : silent)
       ::close(fd);
