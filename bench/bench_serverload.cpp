@@ -303,19 +303,6 @@ private:
     }
     return fd;
   }
-  // Whether the server has closed the connection (what it sent is skipped).
-  static bool closedByServer(int fd)
-  {
-    char buf[4096];
-    while (true)
-    {
-      ssize_t n = ::recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
-      if (n == 0)
-        return true;
-      if (n < 0)
-        return errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN;
-    }
-  }
   static int runChild(int fromParent, int toParent, int connections, int seconds)
   {
     int port = 0;
@@ -333,7 +320,7 @@ private:
     while (running.msecSince() < seconds * 1000)
     {
       for (int &fd : fds)
-        if (fd >= 0 && closedByServer(fd))
+        if (fd >= 0 && serverload::closedByServer(fd))
         {
           ::close(fd);
           fd = -1;
@@ -354,7 +341,7 @@ private:
     for (int fd : fds)
       if (fd >= 0)
       {
-        figures[2] += !closedByServer(fd);
+        figures[2] += !serverload::closedByServer(fd);
         ::close(fd);
       }
     if (::write(toParent, figures, sizeof(figures)) != static_cast<ssize_t>(sizeof(figures)))

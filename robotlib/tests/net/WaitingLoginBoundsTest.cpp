@@ -20,6 +20,7 @@
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
 #include "ScratchDir.h"
+#include "ServerLoad.h"
 #include "ServerTestPeer.h"
 
 // Connections that never log in must not take the room of those who do:
@@ -242,20 +243,6 @@ std::vector<int> silentConnections(int port, int count)
   return fds;
 }
 
-/// Whether the server has closed the connection (what it sent is skipped).
-bool closedByServer(int fd)
-{
-  char buf[4096];
-  while (true)
-  {
-    ssize_t n = ::recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
-    if (n == 0)
-      return true;
-    if (n < 0)
-      return errno != EAGAIN && errno != EWOULDBLOCK;
-  }
-}
-
 bool logsIn(int port, const char *from)
 {
   RyClientBase client;
@@ -300,7 +287,7 @@ TEST(WaitingLoginBoundsTest, ConnectionsThatNeverLogInLeaveRoomForAUserFromElsew
     // descriptors wait to log in.
     int held = 0;
     for (int fd : silent)
-      held += !closedByServer(fd);
+      held += !serverload::closedByServer(fd);
     EXPECT_GE(held, 1);
     EXPECT_LE(held, told[1] / 4);
     // Those it holds go away one by one: the server notes each departure.
