@@ -14,7 +14,12 @@
 // editor still served within 1 s (the worst wait between two of its
 // periodic packets is printed), and neither the descriptor limit nor a
 // memory limit reached (the peak of descriptors in use, under a limit of
-// 1,024, and the peak resident size are printed).
+// 1,024, and the peak resident size are printed). Beside them a password
+// guesser (one connection per guess, from 127.0.0.2) and 1,100 connections
+// that never log in (from 127.0.0.3, opened again whenever the server
+// closes them): the guesses judged and the connections the server held are
+// printed, and a user from 127.0.0.4 and one from the editors' address log
+// in half way through, within 1 s.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +27,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "RyLog.h"
 #include "RyNetPacketReceiverTcp.h"
@@ -64,13 +71,25 @@ public:
 
   bool login(int port, const char *user, const char *password)
   {
-    if (!myTcp.connect("127.0.0.1", port, RySocket::TCP))
+    return open(port) && sendLogin(user, password, 10000) && take(5, nullptr, 10000) &&
+           readList();
+  }
+  /// Connects (from another loopback address, from).
+  bool open(int port, const char *from = nullptr)
+  {
+    if (!myTcp.connect("127.0.0.1", port, RySocket::TCP, from))
       return false;
     myTcp.setNonBlocking();
     myReceiver.setSocket(&myTcp);
     myReceiver.setQuietFailures(true);
+    return true;
+  }
+  /// Waits for the introduction (at most waitMs) and answers it with the
+  /// login; false when none came.
+  bool sendLogin(const char *user, const char *password, int waitMs)
+  {
     RyNetPacket intro;
-    if (!take(2, &intro))
+    if (!take(2, &intro, waitMs))
       return false;
     char text[2048];
     intro.bufToStr(text, sizeof(text));
@@ -93,8 +112,29 @@ public:
     reply.writeString(user);
     reply.dataToBuf(digest, 16);
     send(reply);
+    return true;
+  }
+  /// After a login: 5 accepted, 6 refused, 0 closed or no answer in waitMs.
+  int answer(int waitMs)
+  {
+    RyTime start;
+    while (start.msecSince() < waitMs)
+    {
+      bool open = poll();
+      for (const RyNetPacket &packet : myPackets)
+        if (packet.getCommand() == 5 || packet.getCommand() == 6)
+          return packet.getCommand();
+      if (!open)
+        return 0;
+      RyUtil::sleep(1);
+    }
+    return 0;
+  }
+  bool readList()
+  {
+    char text[2048];
     RyNetPacket list;
-    if (!take(5, nullptr) || !take(129, &list))
+    if (!take(129, &list, 10000))
       return false;
     RyNetPacket tcpOnly;
     tcpOnly.setCommand(5);
@@ -133,10 +173,10 @@ public:
   std::deque<RyNetPacket> myPackets;
 
 private:
-  bool take(uint16_t command, RyNetPacket *out)
+  bool take(uint16_t command, RyNetPacket *out, int waitMs)
   {
     RyTime start;
-    while (start.msecSince() < 10000)
+    while (start.msecSince() < waitMs)
     {
       if (!poll())
         return false;
@@ -180,6 +220,190 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *)
   return ::remove(path);
 }
 
+/// Connections from 127.0.0.3 that never log in, from a child process of
+/// their own (with its own descriptor limit): as many as asked are kept
+/// open, and each one the server closes is opened again twice a second.
+class SilentConnections
+{
+public:
+  ~SilentConnections()
+  {
+    long figures[3];
+    finish(figures);
+  }
+  /// Forks the child; it waits for the port.
+  bool start(int connections, int seconds)
+  {
+    int toChild[2];
+    int toParent[2];
+    if (::pipe(toChild) != 0)
+      return false;
+    if (::pipe(toParent) != 0)
+    {
+      ::close(toChild[0]);
+      ::close(toChild[1]);
+      return false;
+    }
+    myChild = fork();
+    if (myChild < 0)
+      return false;
+    if (myChild == 0)
+    {
+      ::close(toChild[1]);
+      ::close(toParent[0]);
+      _exit(runChild(toChild[0], toParent[1], connections, seconds));
+    }
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    myToChild = toChild[1];
+    myFromChild = toParent[0];
+    return true;
+  }
+  /// Lets the attack begin.
+  void go(int port)
+  {
+    if (::write(myToChild, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+      std::printf("  the silent connections could not be started\n");
+  }
+  /// Waits for the child's end: connections opened in all, closed by the
+  /// server, and still open at the end.
+  bool finish(long figures[3])
+  {
+    if (myChild <= 0)
+      return false;
+    ::close(myToChild);
+    bool read = ::read(myFromChild, figures, 3 * sizeof(long)) ==
+                static_cast<ssize_t>(3 * sizeof(long));
+    ::close(myFromChild);
+    int status = 0;
+    waitpid(myChild, &status, 0);
+    myChild = -1;
+    return read;
+  }
+
+private:
+  static int connectFrom(int port)
+  {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+      return -1;
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7f000003);
+    sockaddr_in to = {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof(local)) != 0 ||
+        (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0 &&
+         errno != EINPROGRESS))
+    {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  static int runChild(int fromParent, int toParent, int connections, int seconds)
+  {
+    int port = 0;
+    if (::read(fromParent, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+      return 0;
+    rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0)
+    {
+      limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(connections + 64));
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    long figures[3] = {0, 0, 0};
+    std::vector<int> fds;
+    RyTime running;
+    while (running.msecSince() < seconds * 1000)
+    {
+      for (int &fd : fds)
+        if (fd >= 0 && serverload::closedByServer(fd))
+        {
+          ::close(fd);
+          fd = -1;
+          ++figures[1];
+        }
+      for (int &fd : fds)
+        if (fd < 0 && (fd = connectFrom(port)) >= 0)
+          ++figures[0];
+      while (static_cast<int>(fds.size()) < connections)
+      {
+        fds.push_back(connectFrom(port));
+        figures[0] += fds.back() >= 0;
+      }
+      pollfd stop = {fromParent, POLLIN, 0};
+      if (::poll(&stop, 1, 500) > 0)
+        break;
+    }
+    for (int fd : fds)
+      if (fd >= 0)
+      {
+        figures[2] += !serverload::closedByServer(fd);
+        ::close(fd);
+      }
+    if (::write(toParent, figures, sizeof(figures)) != static_cast<ssize_t>(sizeof(figures)))
+      return 1;
+    return 0;
+  }
+
+  pid_t myChild = -1;
+  int myToChild = -1;
+  int myFromChild = -1;
+};
+
+/// The password guesser from 127.0.0.2: one connection per guess, each
+/// waiting at most 0.3 s for the introduction and 0.3 s for the answer,
+/// the right password the 300th of its list.
+struct Guesser
+{
+  std::atomic<long> tries{0};
+  std::atomic<long> judged{0};
+  std::atomic<long> judgedFirstMinute{0};
+  std::atomic<bool> found{false};
+
+  void run(int port, const std::atomic<bool> &stop)
+  {
+    RyTime started;
+    for (long n = 0; !stop.load(); ++n)
+    {
+      ++tries;
+      RawPeer peer;
+      const std::string password = n == 299 ? "secret1" : "guess" + std::to_string(n);
+      if (!peer.open(port, "127.0.0.2"))
+      {
+        RyUtil::sleep(10);
+        continue;
+      }
+      if (!peer.sendLogin("editor", password.c_str(), 300))
+        continue;
+      const int answer = peer.answer(300);
+      if (answer == 0)
+        continue;
+      ++judged;
+      if (started.msecSince() < 60000)
+        ++judgedFirstMinute;
+      if (answer == 5)
+        found = true;
+    }
+  }
+};
+
+/// Milliseconds a user from the address takes to log in (-1: not at all
+/// within 10 s).
+int timedLogin(int port, const char *from)
+{
+  RyClientBase client;
+  client.setConnectTimeout(10);
+  RyTime start;
+  bool in = client.blockingConnect("127.0.0.1", port, false, "editor", "secret1", from);
+  int ms = start.msecSince();
+  client.disconnect();
+  return in ? ms : -1;
+}
+
 struct Figures
 {
   int connected = 0;
@@ -193,6 +417,16 @@ struct Figures
   long listingsRefused = 0;
   long filesDone = 0;
   long filesRefused = 0;
+  long guesses = 0;
+  long guessesJudged = 0;
+  long guessesJudgedFirstMinute = 0;
+  bool passwordFound = false;
+  long silentOpened = 0;
+  long silentClosedByServer = 0;
+  long silentHeldAtEnd = 0;
+  int peakWaitingLogins = 0;
+  int lateLoginMs = -1;
+  int lateLoginEditorsAddressMs = -1;
   int peakDescriptors = 0;
   long descriptorLimit = 0;
   long peakResidentMB = 0;
@@ -211,6 +445,10 @@ Figures run(int clients, int seconds)
     return figures;
   }
   const std::string dir = made;
+  // Forked before any thread of this run starts.
+  SilentConnections silent;
+  if (!silent.start(1100, seconds))
+    figures.problems.push_back("the silent connections' process did not start");
   if (FILE *file = std::fopen((dir + "/users.txt").c_str(), "w"))
   {
     std::fputs("UserInfoVersion1\nuser editor secret1 Load FileDownloading FileUploading\n", file);
@@ -361,6 +599,11 @@ Figures run(int clients, int seconds)
     if (!listerIn.load() || !flooderIn.load())
       figures.problems.push_back("a hostile peer could not log in");
 
+    // The guesser and the connections that never log in.
+    Guesser guesser;
+    std::thread guessing([&]() { guesser.run(server.port(), stop); });
+    silent.go(server.port());
+
     serverload::Options options;
     options.clients = clients;
     options.seconds = seconds;
@@ -375,9 +618,20 @@ Figures run(int clients, int seconds)
       });
     go = true;
     RyTime running;
+    bool lateTried = false;
     while (running.msecSince() < seconds * 1000)
     {
       figures.peakDescriptors = std::max(figures.peakDescriptors, descriptorsInUse());
+      figures.peakWaitingLogins =
+        std::max(figures.peakWaitingLogins, server.server().getWaitingLoginCount());
+      // Half way through, a user from another address logs in, and one
+      // from the editors' own.
+      if (!lateTried && running.msecSince() >= seconds * 500)
+      {
+        lateTried = true;
+        figures.lateLoginMs = timedLogin(server.port(), "127.0.0.4");
+        figures.lateLoginEditorsAddressMs = timedLogin(server.port(), nullptr);
+      }
       RyUtil::sleep(50);
     }
     server.stopBroadcasting();
@@ -387,6 +641,17 @@ Figures run(int clients, int seconds)
     stop = true;
     lister.join();
     flooder.join();
+    guessing.join();
+    long silentFigures[3] = {0, 0, 0};
+    if (!silent.finish(silentFigures))
+      figures.problems.push_back("the silent connections' process did not report");
+    figures.silentOpened = silentFigures[0];
+    figures.silentClosedByServer = silentFigures[1];
+    figures.silentHeldAtEnd = silentFigures[2];
+    figures.guesses = guesser.tries;
+    figures.guessesJudged = guesser.judged;
+    figures.guessesJudgedFirstMinute = guesser.judgedFirstMinute;
+    figures.passwordFound = guesser.found;
     server.server().close();
     files.reset();
 
@@ -450,8 +715,9 @@ int main()
 
   const int hostileSeconds = std::min(seconds, 20);
   hostile::Figures figures = hostile::run(50, hostileSeconds);
-  std::printf("50 clients for %d s beside a peer listing a 100,000-file folder every ms and a "
-              "peer sending 1,100 getFile requests at once:\n",
+  std::printf("50 clients for %d s beside a peer listing a 100,000-file folder every ms, a "
+              "peer sending 1,100 getFile requests at once, a password guesser and 1,100 "
+              "connections that never log in:\n",
               hostileSeconds);
   std::printf("  %d connected, slowest connect %d ms, worst wait between periodic packets %d ms, "
               "fewest periodic %ld, lost %ld, garbled %ld\n",
@@ -461,6 +727,17 @@ int main()
               "files done, %ld refused as busy\n",
               figures.listingsDone, figures.listingEntries, figures.listingsRefused,
               figures.filesDone, figures.filesRefused);
+  std::printf("  guesser (one connection per guess, from 127.0.0.2): %ld tries, %ld judged "
+              "(%ld in the first minute), password %s\n",
+              figures.guesses, figures.guessesJudged, figures.guessesJudgedFirstMinute,
+              figures.passwordFound ? "FOUND" : "not found");
+  std::printf("  connections that never log in (1,100 kept open from 127.0.0.3): %ld opened, "
+              "%ld closed by the server, %ld held at the end; waiting to log in at most %d\n",
+              figures.silentOpened, figures.silentClosedByServer, figures.silentHeldAtEnd,
+              figures.peakWaitingLogins);
+  std::printf("  a user logging in half way through: from 127.0.0.4 in %d ms, from the editors' "
+              "address in %d ms (-1: not in)\n",
+              figures.lateLoginMs, figures.lateLoginEditorsAddressMs);
   std::printf("  descriptors in use at most %d of %ld; peak resident size %ld MB (memory limit "
               "%s)\n",
               figures.peakDescriptors, figures.descriptorLimit, figures.peakResidentMB,
@@ -470,8 +747,13 @@ int main()
   const bool met = figures.connected == 50 && figures.worstGapMs <= 1000 &&
                    figures.slowestConnectMs <= 1000 && figures.lost == 0 &&
                    figures.garbled == 0 && figures.problems.empty() &&
-                   figures.peakDescriptors < figures.descriptorLimit;
-  std::printf("  goal (every client served within 1 s, no limit reached): %s\n",
+                   figures.peakDescriptors < figures.descriptorLimit &&
+                   !figures.passwordFound && figures.guessesJudgedFirstMinute <= 36 &&
+                   figures.lateLoginMs >= 0 && figures.lateLoginMs <= 1000 &&
+                   figures.lateLoginEditorsAddressMs >= 0 &&
+                   figures.lateLoginEditorsAddressMs <= 1000;
+  std::printf("  goal (every client served within 1 s, no limit reached, few guesses judged, "
+              "late users in within 1 s): %s\n",
               met ? "met" : "NOT met");
   return 0;
 }

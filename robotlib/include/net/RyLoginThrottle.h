@@ -1,25 +1,30 @@
 #ifndef RYLOGINTHROTTLE_H
 #define RYLOGINTHROTTLE_H
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 
 #include "RyMutex.h"
 #include "RyTime.h"
 
-/// Slows down password guessing from one peer address. Every failed login
-/// from an address makes the next refusal from it wait longer (the first
-/// delay, doubled for each further failure, up to the cap); the refusals of
-/// one address go out one after another, never side by side. Only refusals
-/// wait: every login is checked at once, and a right password gets in at
-/// once whatever refusals are pending for its address, so that a user who
-/// mistyped, or a peer that guesses, never locks the right password out.
-/// The refusals pending per address are bounded: a failure beyond the
-/// bound is not given a refusal to wait for, its connection is closed at
-/// once, so that a guesser cannot hold an unbounded number of connections
-/// open. An address without failures in the forget time starts afresh.
+/// Penalties per peer address, against password guessing. Every failed
+/// login from an address raises that address's count of failures; beyond
+/// the first few (the free failures, so that a mistyped password costs
+/// nothing), each failure starts a pause for the address: the first pause,
+/// doubled for each further failure, up to the cap. While its pause runs
+/// the address is penalised: the server closes its new connections, and
+/// the logins of the connections it already has, before any password is
+/// looked at, so that a guess made then is never judged and its closing
+/// tells nothing. The count falls by one for every decay interval without
+/// a failure after the pause, so an address that stops failing is forgiven
+/// in time (the count stops growing where the pause reaches the cap).
+///
+/// A penalty goes by address only: a right login from another address is
+/// never held up. The addresses remembered are bounded; when the table is
+/// full the least penalised (the fewest failures, then the longest quiet)
+/// goes first.
 ///
 /// The clock (milliseconds, any origin) can be replaced for tests.
 class RyLoginThrottle
@@ -29,52 +34,51 @@ public:
   RyLoginThrottle(const RyLoginThrottle &) = delete;
   RyLoginThrottle &operator=(const RyLoginThrottle &) = delete;
 
-  /// Delays in milliseconds: after the first failure, at most, and the
-  /// quiet time after which an address's failures are forgotten.
-  void setDelays(int firstMs, int capMs, int forgetMs);
+  /// Milliseconds: the first pause and the longest, and the quiet time
+  /// after which the count of failures falls by one; the failures that
+  /// carry no pause. Defaults: 1 s, 5 min, 1 min, 2.
+  void setPenalties(int firstMs, int capMs, int decayMs, int freeFailures);
   void setClock(std::function<long long()> msClock);
   long long now();
 
-  /// Refusals pending per address at most (8 by default, at least 1).
-  void setMaxPendingRefusals(int count);
-  int getMaxPendingRefusals();
-
-  /// The clock time at which the last refusal pending for the address
-  /// goes out: now when none is pending.
-  long long checkAllowedAt(uint32_t address);
-  /// Refusals of the address that have not gone out yet.
-  int pendingRefusals(uint32_t address);
-  /// Records a failed login from the address and answers the clock time
-  /// at which its refusal goes out; -1 when the address has as many
-  /// refusals pending as it may (the failure still counts): the caller
-  /// closes the connection at once.
+  /// Whether the address's pause runs now.
+  bool isPenalised(uint32_t address);
+  /// The milliseconds left of the address's pause (0: none).
+  long long penaltyLeft(uint32_t address);
+  /// The address's failures as they count now (after their decay).
+  int failures(uint32_t address);
+  /// Records a failed login from the address (one whose password was
+  /// judged); answers the pause it starts in milliseconds, 0 for none.
   long long failed(uint32_t address);
+  /// Addresses remembered now.
+  size_t addressCount();
 
-  /// Addresses remembered at most; the longest quiet ones go first.
+  /// Addresses remembered at most.
   static constexpr size_t MAX_ADDRESSES = 4096;
 
 protected:
   struct Record
   {
     int failures = 0;
+    // Where the decay of the count was last reckoned from.
+    long long decayFrom = 0;
     long long lastFailure = 0;
-    long long refusalAt = 0;
-    // The times of the refusals not yet gone out, in order.
-    std::deque<long long> pending;
+    long long pausedUntil = 0;
   };
-  // Forgets the refusals of the record that have gone out by now.
-  static void dropPast(Record &record, long long now);
-  // Drops the records of addresses quiet for the forget time, and the
-  // quietest when too many remain (under the mutex).
+  // Takes the decay since the record was last looked at off its count.
+  void decay(Record &record, long long now) const;
+  // Drops the records with nothing left to remember, and the least
+  // penalised while the table is full (under the mutex).
   void prune(long long now);
+  long long clockNow() const;
 
   RyMutex myMutex;
   std::function<long long()> myClock;
   RyTime myStarted;
-  int myFirstMs = 250;
-  int myCapMs = 4000;
-  int myForgetMs = 60000;
-  int myMaxPending = 8;
+  int myFirstMs = 1000;
+  int myCapMs = 5 * 60 * 1000;
+  int myDecayMs = 60 * 1000;
+  int myFreeFailures = 2;
   std::map<uint32_t, Record> myRecords;
 };
 

@@ -165,9 +165,22 @@ public:
   /// How long a connection may take to log in before it is dropped (60 s);
   /// applies to connections accepted afterwards.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
-  /// Failed logins per peer address: their refusals wait longer with each
-  /// failure (its delays and clock can be set).
+  /// Penalties per peer address for failed logins: a penalised address's
+  /// connections are closed before any password of theirs is looked at
+  /// (its pauses and clock can be set).
   RyLoginThrottle *getLoginThrottle() { return &myLoginThrottle; }
+  /// Connections that have not logged in yet are bounded, so that
+  /// connections that never log in cannot take the descriptors new users
+  /// need. In all at most total wait (256 by default, never more than a
+  /// quarter of the process's descriptor limit): beyond it the address
+  /// with the most waiting loses its oldest. Per address at most
+  /// perAddress (64, never more than a quarter of the total) may have
+  /// waited heldAfterMs (2 s, on the login throttle's clock) or longer:
+  /// beyond that a new connection from there is closed at once, while
+  /// many users logging in at once from one address are let in.
+  void setWaitingLoginBounds(int perAddress, int total, int heldAfterMs = 2000);
+  /// Connections accepted that have not logged in yet.
+  int getWaitingLoginCount();
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -197,7 +210,19 @@ public:
   void identSetHereGoal(RyServerClient *client, RyNetPacket *packet);
   void netIdleProcessingPending(RyServerClient *client, RyNetPacket *packet);
 
+  /// Connections taken from the system's queue in one pass of the loop at
+  /// most, so that a flood of connections cannot stall the clients.
+  static constexpr int MAX_ACCEPTS_PER_PASS = 256;
+
 protected:
+  // The connections waiting to log in, oldest first, and their count per
+  // address, as one pass of the loop's accepting sees them.
+  struct WaitingLogins;
+  void countWaitingLogins(WaitingLogins *waiting);
+  // Whether a connection just accepted may stay: false for a penalised
+  // address and beyond its address's bound; beyond the total a waiting
+  // connection of the busiest address is closed to make room.
+  bool admitConnection(WaitingLogins *waiting, RySocket *socket);
   RyServerClient *finishAccept(RySocket *socket, bool usePasswordKey, bool ignoreRejection);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
                        RyServerClient *excludeClient, bool match,
@@ -262,6 +287,12 @@ protected:
   std::atomic<int> myLoginTimeLimit{60 * 1000};
   RyLoginThrottle myLoginThrottle;
   RyLogLimiter myAcceptFailureLog{10000};
+  std::atomic<int> myMaxWaitingPerAddress{64};
+  std::atomic<int> myMaxWaiting{256};
+  std::atomic<int> myHeldAfterMs{2000};
+  RyLogLimiter myPenalisedLog{10000};
+  RyLogLimiter myAddressBoundLog{10000};
+  RyLogLimiter myTotalBoundLog{10000};
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;

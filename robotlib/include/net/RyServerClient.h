@@ -99,16 +99,18 @@ public:
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
   void forceDisconnect(bool quiet);
+  /// Ends a connection that has not logged in at once: its descriptor is
+  /// closed now, and the server drops the client in its next pass.
+  void closeWaitingConnection();
   void setBackupTimeout(double timeoutInMins);
   /// Minutes a backed-up connection is kept (-1: no limit).
   double getBackupTimeout() const { return myBackupTimeout; }
   /// How long the client may take to log in (60 s by default); past it
   /// the server drops the connection.
   void setLoginTimeLimit(int msecs) { myLoginTimeLimit = msecs; }
-  /// The server's record of failed logins per address (not owned): a
-  /// refused login's refusal waits as it says, or, when the address has
-  /// too many refusals waiting, the connection is closed at once. Logins
-  /// are checked at once whatever is pending.
+  /// The server's penalties per address (not owned): a refused login
+  /// raises its address's penalty, and the login of a penalised address is
+  /// not judged, its connection is closed at once.
   void setLoginThrottle(RyLoginThrottle *throttle) { myLoginThrottle = throttle; }
 
   unsigned int getCommand();
@@ -126,6 +128,12 @@ public:
   void setIdentifier(RyServerClientIdentifier identifier);
   const char *getIPString() const { return myIPString.c_str(); }
   uint32_t getAuthKey() const { return myAuthKey; }
+  /// The peer's IPv4 address (network byte order).
+  uint32_t getPeerAddress() const { return myPeerAddress; }
+  /// When the server accepted the connection, on the server's clock
+  /// (set once, before the client is handed to the loop).
+  void setAcceptedAt(long long ms) { myAcceptedAt = ms; }
+  long long getAcceptedAt() const { return myAcceptedAt; }
   const sockaddr_in *getUdpAddress() const { return &myUdpSin; }
   ClientState getState() const { return myState.load(); }
   bool isTcpOnly() const { return myTcpOnly; }
@@ -167,11 +175,10 @@ protected:
   bool buildListPackets(RyNetPacket lists[3], int *entries);
   void sendListPacket(RyNetPacket lists[3]);
   void handleLogin(RyNetPacket *packet);
-  // Refuses a login with a bad user or password (or cut short): at once,
-  // or when the login throttle says.
+  // Refuses a login with a bad user or password (or cut short) and counts
+  // the failure against the peer's address.
   void refuseLogin(const char *user);
   void sendRefusal();
-  uint32_t peerAddress();
   void handleRequest(RyNetPacket *packet, bool tcp);
   void handleRequestStop(RyNetPacket *packet, bool tcp);
   // True (logged) when the data is a one-shot command and the request would
@@ -245,14 +252,13 @@ protected:
   RyMutex myIdentifierMutex;
   RyServerClientIdentifier myIdentifier;
   std::string myIPString;
+  uint32_t myPeerAddress = 0;
+  long long myAcceptedAt = 0;
   double myBackupTimeout = -1;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;
-  // A refusal that waits, and when it goes out (the throttle's clock).
-  bool myRefusalPending = false;
-  long long myRefusalAt = 0;
-  // A refused login whose address has too many refusals waiting: the
-  // connection goes at the next pass, without a refusal.
+  // A login from a penalised address: the connection goes at the next
+  // pass, without an answer.
   bool myCloseAtOnce = false;
   // Refused periodic requests are logged once per interval.
   RyLogLimiter myRefusedRequestLog;

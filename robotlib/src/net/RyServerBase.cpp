@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -374,10 +375,145 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   client->setBackupTimeout(myBackupTimeout);
   client->setLoginTimeLimit(myLoginTimeLimit.load());
   client->setLoginThrottle(&myLoginThrottle);
+  client->setAcceptedAt(myLoginThrottle.now());
   myAddListMutex.lock();
   myAddList.push_back(client);
   myAddListMutex.unlock();
   return client;
+}
+
+// --- connections not logged in ---------------------------------------------------
+
+struct RyServerBase::WaitingLogins
+{
+  struct Entry
+  {
+    RyServerClient *client;
+    uint32_t address;
+    long long acceptedAt;
+  };
+  struct Count
+  {
+    int waiting = 0;
+    int held = 0;
+  };
+  // Oldest first.
+  std::vector<Entry> entries;
+  std::map<uint32_t, Count> perAddress;
+  long long now = 0;
+  int heldAfterMs = 0;
+  int maxPerAddress = 0;
+  int maxTotal = 0;
+
+  void add(RyServerClient *client, uint32_t address, long long acceptedAt)
+  {
+    entries.push_back({client, address, acceptedAt});
+    Count &count = perAddress[address];
+    ++count.waiting;
+    count.held += now - acceptedAt >= heldAfterMs;
+  }
+  // The oldest connection of the address with the most waiting (of two
+  // such, the one whose oldest waited longest); it is taken out.
+  Entry takeFromBusiest()
+  {
+    size_t pick = 0;
+    for (size_t i = 1; i < entries.size(); ++i)
+      if (perAddress[entries[i].address].waiting > perAddress[entries[pick].address].waiting)
+        pick = i;
+    Entry entry = entries[pick];
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(pick));
+    Count &count = perAddress[entry.address];
+    --count.waiting;
+    count.held -= now - entry.acceptedAt >= heldAfterMs;
+    if (count.waiting <= 0)
+      perAddress.erase(entry.address);
+    return entry;
+  }
+};
+
+void RyServerBase::setWaitingLoginBounds(int perAddress, int total, int heldAfterMs)
+{
+  myMaxWaitingPerAddress = std::max(1, perAddress);
+  myMaxWaiting = std::max(1, total);
+  myHeldAfterMs = std::max(0, heldAfterMs);
+}
+
+int RyServerBase::getWaitingLoginCount()
+{
+  WaitingLogins waiting;
+  countWaitingLogins(&waiting);
+  return static_cast<int>(waiting.entries.size());
+}
+
+void RyServerBase::countWaitingLogins(WaitingLogins *waiting)
+{
+  waiting->now = myLoginThrottle.now();
+  waiting->heldAfterMs = myHeldAfterMs.load();
+  // The clients keep the order they were accepted in, the ones not yet
+  // moved to the list after the others.
+  myClientsMutex.lock();
+  myAddListMutex.lock();
+  for (const std::list<RyServerClient *> *clients : {&myClients, &myAddList})
+    for (RyServerClient *client : *clients)
+      if (client->getState() == RyServerClient::STATE_SENT_INTRO)
+        waiting->add(client, client->getPeerAddress(), client->getAcceptedAt());
+  myAddListMutex.unlock();
+  myClientsMutex.unlock();
+  // The rest of the descriptors stays for the logged in and for those who
+  // log in at once.
+  int maxTotal = myMaxWaiting.load();
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    maxTotal = static_cast<int>(
+      std::min<rlim_t>(static_cast<rlim_t>(maxTotal), std::max<rlim_t>(1, limit.rlim_cur / 4)));
+  waiting->maxTotal = maxTotal;
+  waiting->maxPerAddress = std::min(myMaxWaitingPerAddress.load(), std::max(1, maxTotal / 4));
+}
+
+bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
+{
+  const uint32_t address = socket->getAddress()->sin_addr.s_addr;
+  long leftOut = 0;
+  // Closed before anything is read from it: no guess from a penalised
+  // address is judged, so its closing tells nothing.
+  if (myLoginThrottle.isPenalised(address))
+  {
+    if (myPenalisedLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "%sClosing a connection from %s unchecked: too many failed logins from there "
+                 "(%ld more such closings not logged)",
+                 myLogPrefix.c_str(), socket->getIPString(), leftOut);
+    return false;
+  }
+  // Only connections that have waited a while count here, so that many
+  // users logging in at once from one address (behind one router) are
+  // not turned away.
+  auto count = waiting->perAddress.find(address);
+  if (count != waiting->perAddress.end() && count->second.held >= waiting->maxPerAddress)
+  {
+    if (myAddressBoundLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "%sClosing a connection from %s: %d connections from there have waited to log "
+                 "in for %d ms (%ld more such closings not logged)",
+                 myLogPrefix.c_str(), socket->getIPString(), count->second.held,
+                 waiting->heldAfterMs, leftOut);
+    return false;
+  }
+  // Beyond the total the address with the most waiting loses its oldest,
+  // so that one address cannot push out the users of another.
+  while (!waiting->entries.empty() &&
+         static_cast<int>(waiting->entries.size()) >= waiting->maxTotal)
+  {
+    RyServerClient *oldest = waiting->takeFromBusiest().client;
+    if (myTotalBoundLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "%sClosing a connection not logged in (from %s): %d connections have not "
+                 "logged in yet (%ld more such closings not logged)",
+                 myLogPrefix.c_str(), oldest->getIPString(), waiting->maxTotal, leftOut);
+    // Its descriptor is free for the newcomer at once.
+    oldest->closeWaitingConnection();
+  }
+  return true;
 }
 
 // --- the loop ------------------------------------------------------------------
@@ -414,7 +550,9 @@ void RyServerBase::loopOnce()
   // Looked at again: close() may have run since the look above.
   if (myOpened)
   {
-    while (true)
+    WaitingLogins waiting;
+    bool counted = false;
+    for (int accepted = 0; accepted < MAX_ACCEPTS_PER_PASS; ++accepted)
     {
       if (!myTcpSocket.accept(&myAcceptingSocket))
       {
@@ -429,7 +567,19 @@ void RyServerBase::loopOnce()
       }
       if (myAcceptingSocket.getFD() < 0)
         break;
-      finishAccept(&myAcceptingSocket, true, false);
+      if (!counted)
+      {
+        countWaitingLogins(&waiting);
+        counted = true;
+      }
+      if (!admitConnection(&waiting, &myAcceptingSocket))
+      {
+        myAcceptingSocket.close();
+        continue;
+      }
+      const uint32_t address = myAcceptingSocket.getAddress()->sin_addr.s_addr;
+      RyServerClient *client = finishAccept(&myAcceptingSocket, true, false);
+      waiting.add(client, address, client->getAcceptedAt());
     }
     if (!myTcpOnly)
       myUdpReceiver.receivePacket();

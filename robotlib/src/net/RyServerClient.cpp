@@ -62,6 +62,7 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
     myTcpSocket.transfer(tcpSocket);
   myTcpSocket.setNonBlocking();
   myIPString = myTcpSocket.getIPString();
+  myPeerAddress = myTcpSocket.getAddress()->sin_addr.s_addr;
   myTcpReceiver.setSocket(&myTcpSocket);
   myTcpReceiver.setPacketCallback(&myProcessPacketCB);
   myTcpReceiver.setLogPrefix(myLogPrefix.c_str());
@@ -166,14 +167,6 @@ bool RyServerClient::processTcp()
   ClientState state = myState.load();
   if (state == STATE_REJECTED)
   {
-    // Nothing is read meanwhile: the peer learns nothing sooner by sending.
-    if (myRefusalPending)
-    {
-      if (myLoginThrottle->now() < myRefusalAt)
-        return myTcpSender.sendData();
-      myRefusalPending = false;
-      sendRefusal();
-    }
     if (myCloseAtOnce)
       return false;
     myTcpSender.sendData();
@@ -271,16 +264,20 @@ void RyServerClient::processPacket(RyNetPacket *packet, bool tcp)
                static_cast<int>(state));
 }
 
-uint32_t RyServerClient::peerAddress()
-{
-  return myTcpSocket.getAddress()->sin_addr.s_addr;
-}
-
 void RyServerClient::handleLogin(RyNetPacket *packet)
 {
   const char *prefix = myLogPrefix.c_str();
-  // Checked at once, whatever refusals are pending for the address: only
-  // refusals wait (refuseLogin), so a right password always gets in.
+  // A penalised address's login is not judged: its connection closes
+  // before the password is looked at, so that the closing tells nothing.
+  if (myLoginThrottle != nullptr && myLoginThrottle->isPenalised(myPeerAddress))
+  {
+    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+               "%sClosing a login from %s unchecked: too many failed logins from there",
+               prefix, myIPString.c_str());
+    setState(STATE_REJECTED);
+    myCloseAtOnce = true;
+    return;
+  }
   char user[MAX_USER_LENGTH];
   unsigned char password[16];
   uint16_t udpPort = packet->readUInt16();
@@ -362,28 +359,16 @@ void RyServerClient::refuseLogin(const char *user)
   RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s", myLogPrefix.c_str(),
              RyLog::escaped(user).c_str(), myIPString.c_str());
   setState(STATE_REJECTED);
+  sendRefusal();
   if (myLoginThrottle == nullptr)
-  {
-    sendRefusal();
     return;
-  }
-  // Each failure from an address makes its next refusal wait longer, so
-  // that passwords cannot be guessed at the speed of the line.
-  myRefusalAt = myLoginThrottle->failed(peerAddress());
-  if (myRefusalAt < 0)
-  {
-    // The address has as many refusals waiting as it may: this connection
-    // does not hold on for one of its own, it is closed at once.
+  // Each failure raises the address's penalty: beyond a few, the address
+  // is paused and nothing from it is judged until the pause is over.
+  long long pause = myLoginThrottle->failed(myPeerAddress);
+  if (pause > 0)
     RyLog::log(RyLog::Normal,
-               "%sToo many refused logins from %s are waiting; closing the connection at once",
-               myLogPrefix.c_str(), myIPString.c_str());
-    myRefusalPending = false;
-    myCloseAtOnce = true;
-    return;
-  }
-  myRefusalPending = true;
-  RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sThe refusal waits %lld ms",
-             myLogPrefix.c_str(), myRefusalAt - myLoginThrottle->now());
+               "%sToo many failed logins from %s: its connections are closed unchecked for %lld ms",
+               myLogPrefix.c_str(), myIPString.c_str(), pause);
 }
 
 void RyServerClient::sendRefusal()
@@ -782,6 +767,14 @@ void RyServerClient::forceDisconnect(bool quiet)
   if (!quiet)
     RyLog::log(RyLog::Normal, "Client from %s has been forcibly disconnected.", myIPString.c_str());
   setState(STATE_DISCONNECTED);
+}
+
+void RyServerClient::closeWaitingConnection()
+{
+  // Nothing but the loop touches a connection before its login: no
+  // handler and no queued packet of another thread can be using it.
+  setState(STATE_DISCONNECTED);
+  myTcpSocket.close();
 }
 
 void RyServerClient::setBackupTimeout(double timeoutInMins)

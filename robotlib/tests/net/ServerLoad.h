@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <cerrno>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "RyClientBase.h"
@@ -58,6 +60,21 @@ struct Result
   // What went wrong, one line each (at most a few).
   std::vector<std::string> problems;
 };
+
+/// Whether the server has closed the connection on the socket (what it
+/// sent is read and skipped); false while it stays open.
+inline bool closedByServer(int fd)
+{
+  char buf[4096];
+  while (true)
+  {
+    ssize_t n = ::recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
+    if (n == 0)
+      return true;
+    if (n < 0)
+      return errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN;
+  }
+}
 
 /// The text a packet with this sequence number carries: any byte out of
 /// place shows.

@@ -34,9 +34,10 @@ public:
     myUdpReceiver.setPacketCallback(&myUdpCB);
   }
 
-  bool connect(int port)
+  /// Connects from 127.0.0.1, or from another loopback address (from).
+  bool connect(int port, const char *from = nullptr)
   {
-    if (!myTcp.connect("127.0.0.1", port, RySocket::TCP))
+    if (!myTcp.connect("127.0.0.1", port, RySocket::TCP, from))
       return false;
     myTcp.setNonBlocking();
     myReceiver.setSocket(&myTcp);
@@ -201,10 +202,11 @@ public:
   /// Connects, reads the introduction and logs in; true once accepted and
   /// the three list packets arrived.
   bool connectAndLogin(RyServerBase &server, const std::string &user = "",
-                       const std::string &password = "", const std::string &serverKey = "")
+                       const std::string &password = "", const std::string &serverKey = "",
+                       const char *from = nullptr)
   {
     RyNetPacket packet;
-    if (!connect(server.getTcpPort()) || !take(server, 2, &packet))
+    if (!connect(server.getTcpPort(), from) || !take(server, 2, &packet))
       return false;
     myIntro = readIntro(packet);
     login(myIntro, user, password, serverKey);
