@@ -236,11 +236,16 @@ bool KwEEditMapWindow::saveAndWait()
       return false;
     }
   }
+  // The events handled while waiting may close the window: a close waits
+  // for the save, but the wait must not outlive the window either way.
+  QPointer<KwEEditMapWindow> self(this);
   save();
-  while (myIsSaving) {
+  while (self && myIsSaving) {
     QCoreApplication::processEvents();
     RyUtil::sleep(50);
   }
+  if (!self)
+    return false;
   restoreWaitCursor();
   return myLastSaveOk;
 }
@@ -254,8 +259,11 @@ bool KwEEditMapWindow::saveAsAndWait(const QString &fileName, const QString &tex
     return false;
   if (format != KwEFileFormats::MAP)
     return true;
-  while (myIsSaving)
+  QPointer<KwEEditMapWindow> self(this);
+  while (self && myIsSaving)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (!self)
+    return false;
   restoreWaitCursor();
   return myLastSaveOk;
 }

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -21,6 +23,11 @@
 #include "RyQMessageBox.h"
 #include "RyQRobotStatusData.h"
 #include "RyQRobotToolkit.h"
+
+namespace {
+// How often a close that waits for a save looks again.
+constexpr int CLOSE_RETRY_MSECS = 100;
+} // namespace
 
 KwEEditWindow::KwEEditWindow(const QString &filePathName, QWidget *parent, const char *name,
                              bool isNewFile)
@@ -374,6 +381,25 @@ void KwEEditWindow::closeEvent(QCloseEvent *event)
 {
   const QByteArray fileName = myFileName.toLocal8Bit();
   qDebug("KwEEditWindow::closeEvent %s", fileName.constData());
+  if (myIsInCloseEvent) {
+    // This window's own close is under way (saving first): that close
+    // decides, a second one arriving meanwhile changes nothing.
+    event->ignore();
+    return;
+  }
+  if (myUndoStack != nullptr && myUndoStack->isLocked()) {
+    // A save is under way (for a robot's map until the robot has it), and
+    // whoever waits for it works with this window: it closes once the save
+    // is over, which the lock tells.
+    qDebug("KwEEditWindow::closeEvent %s waits for its save", fileName.constData());
+    event->ignore();
+    QPointer<KwEEditWindow> self(this);
+    QTimer::singleShot(CLOSE_RETRY_MSECS, this, [self] {
+      if (self)
+        self->close();
+    });
+    return;
+  }
   bool goOn = true;
   if (myIsSaveDoneForClose) {
     // The save asked for in the prompt has succeeded: nothing left to ask.

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "KwEEditMapWindow.h"
 #include "KwEFileHistoryUserPrefs.h"
@@ -130,4 +131,42 @@ TEST_F(KwEEditMapWindowCloseTest, ClosedWhileTheReadErrorIsShown)
   EXPECT_EQ(boxes, 1);
   // The file that could not be opened still leaves the recent files.
   EXPECT_FALSE(history->getHistory().contains(path));
+}
+
+// The user closes the window while its File > Save is still under way: the
+// save ends first and whoever waits for it gets its answer, then the window
+// closes.
+TEST_F(KwEEditMapWindowCloseTest, ClosedWhileItsSaveIsUnderWay)
+{
+  struct Road
+  {
+    const char *name;
+    std::function<void()> close;
+  };
+  const std::vector<Road> roads = {
+    {"the window's frame", [this] { frame()->close(); }},
+    {"the window itself", [this] { myWindow->close(); }},
+  };
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.name);
+    myWindow = new KwEEditMapWindow(myPath);
+    myMain->addEditWindow(myWindow.data());
+    ASSERT_TRUE(waitFor([this] {
+      return myWindow && myWindow->mapData() != nullptr &&
+             myWindow->mapData()->isInitialized() && myWindow->map() != nullptr &&
+             !myWindow->map()->isSleeping() && myMain->findMapBeingLoaded().isEmpty();
+    }));
+    // The close comes from the events the save lets through while it waits.
+    bool isCloseAsked = false;
+    QTimer::singleShot(0, myMain.get(), [&] {
+      isCloseAsked = true;
+      road.close();
+    });
+    EXPECT_TRUE(myWindow->saveAndWait());
+    EXPECT_TRUE(isCloseAsked);
+    ASSERT_FALSE(myWindow.isNull()) << "the window went while its save was under way";
+    EXPECT_FALSE(myWindow->isSaving());
+    // Once the save is over, the close goes on by itself.
+    ASSERT_TRUE(waitFor([this] { return myWindow.isNull(); }));
+  }
 }
