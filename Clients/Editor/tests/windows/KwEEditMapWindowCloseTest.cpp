@@ -23,6 +23,7 @@
 #include "KwEMainWindow.h"
 #include "RyQEnv.h"
 #include "RyQMap.h"
+#include "RyQMapData.h"
 #include "RyQMessageBox.h"
 #include "RyQUserPrefs.h"
 
