@@ -500,6 +500,7 @@ void KwEMapInserter::handleInsertDataInitialized()
   if (KwEMapViewModeManager *modes = modeManagerOf(parent()))
     modes->activate(KwEMapViewModeManager::MAP_INSERT_MODE, QString());
   setState(INSERTING);
+  emit insertFileRead(myFileName);
 }
 
 void KwEMapInserter::registerRegionType()
