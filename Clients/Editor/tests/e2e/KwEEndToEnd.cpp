@@ -100,6 +100,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.modalRect = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "windows")
       state.windows = value.toInt();
+    else if (key == "workspace" && numbers(4, &n))
+      state.workspace = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "file")
       state.file = value;
     else if (key == "title")

@@ -66,6 +66,9 @@ struct KwEEditorState
   /// Where that dialog or box is on the screen (empty without one).
   QRect modalRect;
   int windows = 0;
+  /// Where the main window's workspace shows its map windows (empty when
+  /// it is not shown).
+  QRect workspace;
   QString file;
   QString title;
   bool isReady = false;
