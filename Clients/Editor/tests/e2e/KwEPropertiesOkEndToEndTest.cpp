@@ -87,7 +87,8 @@ TEST_F(KwEEndToEndTest, OneClickOnOkClosesThePropertiesDialogOfEveryKind)
     const KwEEditorState::Button *ok = now.dialogButton("&OK");
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(ok->isEnabled);
-    ASSERT_TRUE(input().click(ok->rect.center()));
+    const QPoint okAt = ok->rect.center();
+    ASSERT_TRUE(input().click(okAt));
     ++steps;
     EXPECT_TRUE(waitForState(
       [steps](const KwEEditorState &s) { return s.modal.isEmpty() && s.isUndoAt(steps); }, &now))
@@ -95,7 +96,7 @@ TEST_F(KwEEndToEndTest, OneClickOnOkClosesThePropertiesDialogOfEveryKind)
     if (!now.modal.isEmpty())
     {
       // The person clicks again, so that the rest can be seen.
-      ASSERT_TRUE(input().click(ok->rect.center()));
+      ASSERT_TRUE(input().click(okAt));
       ASSERT_TRUE(waitForState(
         [steps](const KwEEditorState &s) { return s.modal.isEmpty() && s.isUndoAt(steps); },
         &now));
