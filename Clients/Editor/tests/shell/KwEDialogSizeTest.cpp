@@ -6,17 +6,31 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
 #include <functional>
+#include <memory>
 
 #include "KwECommand.h"
+#include "KwEFileDialog.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMenuTools.h"
+#include "KwEScheduleMakeCurrentDialog.h"
+#include "KwETaskParamsEditBox.h"
+#include "KwETaskParamsEditDialog.h"
+#include "RyConfigArg.h"
+#include "RyQArgTable.h"
 #include "RyQMessageBox.h"
+#include "RyQTable.h"
+#include "RyQTaskData.h"
 #include "RyQUserPrefsDialog.h"
 
 namespace {
@@ -64,6 +78,63 @@ void expectWholeContent(QWidget *dialog)
     }
   }
 }
+/// Every row and column of the table is in sight: there is nothing to
+/// scroll to.
+void expectWholeTable(QTableView *table)
+{
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
+  const QRect shown = table->viewport()->rect();
+  QAbstractItemModel *model = table->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+  {
+    if (table->isRowHidden(row))
+      continue;
+    for (int column = 0; column < model->columnCount(); ++column)
+    {
+      if (table->isColumnHidden(column))
+        continue;
+      const QModelIndex index = model->index(row, column);
+      EXPECT_TRUE(shown.contains(table->visualRect(index)))
+          << "row " << row << " column " << column << " ("
+          << qPrintable(index.data().toString()) << ") is cut";
+    }
+  }
+}
+
+/// Every column of the list has the room its title and its rows ask for,
+/// and the list shows them all side by side.
+void expectWholeColumns(QTreeView *list)
+{
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  QApplication::processEvents();
+  QHeaderView *header = list->header();
+  int right = 0;
+  for (int column = 0; column < header->count(); ++column)
+  {
+    if (header->isSectionHidden(column))
+      continue;
+    const QString title = list->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+        << qPrintable(title);
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row)
+    {
+      const QModelIndex index = list->model()->index(row, column, root);
+      const int icon = column == 0 ? list->style()->pixelMetric(QStyle::PM_SmallIconSize) : 0;
+      EXPECT_GE(list->visualRect(index).width(),
+                list->fontMetrics().horizontalAdvance(index.data().toString()) + icon)
+          << qPrintable(title) << " cuts " << qPrintable(index.data().toString());
+    }
+    right = std::max(right, header->sectionViewportPosition(column) + header->sectionSize(column));
+  }
+  EXPECT_LE(right, list->viewport()->width()) << "the last columns lie beyond the list";
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+}
 } // namespace
 
 TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
@@ -109,6 +180,48 @@ TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
          EXPECT_GT(prefs->tabWidget()->count(), 1);
          expectWholeContent(prefs);
          prefs->reject();
+       }},
+      {"a task's parameters",
+       [this] {
+         KwETaskParamsEditDialog dialog("Editor", window, stack);
+         std::unique_ptr<RyQTaskData> task(
+             new RyQTaskData("Wait \"Lobby\" \u00e9t\u00e9", "Wait a while", QString(), 2, data));
+         task->addParam(RyConfigArg("Seconds", 3, "How long to wait"));
+         task->addParam(RyConfigArg("Announce the wait to everybody around", true, "Speak first"));
+         dialog.setTask(task.get(), true);
+         dialog.adjustSize();
+         dialog.show();
+         expectWholeContent(&dialog);
+         expectWholeTable(dialog.paramsBox()->argTable());
+         dialog.reject();
+       }},
+      {"Make Current",
+       [this] {
+         KwEScheduleMakeCurrentDialog dialog("Varevez3", window, nullptr, true);
+         dialog.setSourceName("Weekend");
+         dialog.setMapData(data);
+         ASSERT_EQ(dialog.targetTable(0)->rowCount(), 7) << "one row a day";
+         dialog.show();
+         expectWholeContent(&dialog);
+         expectWholeTable(dialog.targetTable(0));
+         dialog.reject();
+       }},
+      {"the file chooser",
+       [this] {
+         QTemporaryDir folder;
+         QFile file(QDir(folder.path()).filePath("Building 7 east wing.map"));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("2D-Map\nDATA\n");
+         file.close();
+         KwEFileDialog dialog(folder.path(), "Maps (*.map)", myMain.get());
+         dialog.show();
+         auto *list = dialog.findChild<QTreeView *>("treeView");
+         ASSERT_NE(list, nullptr);
+         ASSERT_TRUE(kweWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }))
+             << "the folder is listed";
+         expectWholeContent(&dialog);
+         expectWholeColumns(list);
+         dialog.reject();
        }},
   };
   for (const Case &c : cases)
