@@ -159,21 +159,11 @@ TEST_F(KwEActionsMapInsertTest, OnlyAFileThatWasReadJoinsTheRecentFiles)
   history->setCurrent(myPath);
   const QStringList recent = history->getHistory();
 
-  QByteArray binary;
-  for (int i = 0; i < 4096; ++i)
-    binary.append(static_cast<char>((i * 7919) & 0xff));
-  struct Case {
-    const char *name;
-    QByteArray content;
-  };
-  const Case cases[] = {
-      {"empty", QByteArray()},
-      {"binary", binary},
-      {"not a map", QByteArray("Shopping list\n  bread\n  milk\n")},
-      {"missing", QByteArray()},
-  };
+  // The files of no map, and one that is not there.
+  QList<KwEUnreadableFile> cases = kweUnreadableFiles();
+  cases.append({"missing", QByteArray()});
   KwEBoxAnswers boxes;
-  for (const Case &c : cases) {
+  for (const KwEUnreadableFile &c : cases) {
     SCOPED_TRACE(c.name);
     const QString path =
         QDir(myDir.path()).filePath(QString("%1 \"ins\u00e9rt\".map").arg(c.name));

@@ -18,27 +18,13 @@ namespace
 /// by 30 degrees (its corners unturned, its pose the turned centre).
 QByteArray roomMap()
 {
-  QByteArray points;
-  int count = 0;
-  for (int i = 0; i <= 12000; i += 200)
-  {
-    for (const auto &[x, y] : {std::pair{i, 0}, std::pair{i, 12000}, std::pair{0, i},
-                               std::pair{12000, i}})
-    {
-      points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
-      ++count;
-    }
-  }
-  return "2D-Map\nMinPos: 0 0\nMaxPos: 12000 12000\nNumPoints: " + QByteArray::number(count) +
-         "\nResolution: 100\n"
-         "Vizev: GoalWithHeading 2000 2000 10.000000 \"\" ICON \"G1\"\n"
-         "Vizev: Dock 2000 6000 0.000000 \"\" ICON \"D1\"\n"
-         "Vizev: ForbiddenLine 6000 2000 0.000000 \"\" ICON \"FL1\" 5000 2000 7000 2000\n"
-         "Vizev: ForbiddenArea 6000 6000 0.000000 \"\" ICON \"FA1\" 5500 5500 6500 6500\n"
-         "Vizev: ForbiddenArea 9000 9000 30.000000 \"\" ICON \"FA2\" "
-         "11794 2794 12794 3794\n"
-         "DATA\n" +
-         points;
+  return KwEEndToEndTest::roomMapText(
+    12000, 200,
+    "Vizev: GoalWithHeading 2000 2000 10.000000 \"\" ICON \"G1\"\n"
+    "Vizev: Dock 2000 6000 0.000000 \"\" ICON \"D1\"\n"
+    "Vizev: ForbiddenLine 6000 2000 0.000000 \"\" ICON \"FL1\" 5000 2000 7000 2000\n"
+    "Vizev: ForbiddenArea 6000 6000 0.000000 \"\" ICON \"FA1\" 5500 5500 6500 6500\n"
+    "Vizev: ForbiddenArea 9000 9000 30.000000 \"\" ICON \"FA2\" 11794 2794 12794 3794\n");
 }
 
 struct Case

@@ -10,26 +10,13 @@
 
 namespace
 {
-const char *const APP = "Varevez3";
 const int ADD_ITEM_MODE = 6;
 
 /// A 10 m square room of scan points with one goal.
 QByteArray roomMap(const QByteArray &goalName)
 {
-  QByteArray points;
-  int count = 0;
-  for (int i = 0; i <= 10000; i += 200)
-  {
-    for (const auto &[x, y] : {std::pair{i, 0}, std::pair{i, 10000}, std::pair{0, i},
-                               std::pair{10000, i}})
-    {
-      points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
-      ++count;
-    }
-  }
-  return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: " + QByteArray::number(count) +
-         "\nResolution: 100\nVizev: Goal 2000 2000 0.000000 \"\" ICON \"" + goalName +
-         "\"\nDATA\n" + points;
+  return KwEEndToEndTest::roomMapText(
+    10000, 200, "Vizev: Goal 2000 2000 0.000000 \"\" ICON \"" + goalName + "\"\n");
 }
 
 int goalCount(RyMapSimple *map)
