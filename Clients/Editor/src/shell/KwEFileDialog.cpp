@@ -72,13 +72,13 @@ void KwEFileDialog::fitContent()
     resize(wanted);
 }
 
-QStringList KwEFileDialog::choose(QWidget *parent, const QString &caption,
+QStringList KwEFileDialog::choose(QWidget *parent, const char *name, const QString &caption,
                                   const QString &startWith, const QString &filter,
                                   QString *selectedFilter, QFileDialog::Options options,
                                   QFileDialog::FileMode mode, QFileDialog::AcceptMode acceptMode)
 {
   // As QFileDialog's own choosers do, on a dialog of this class.
-  KwEFileDialog dialog(startWith, filter, parent, nullptr, true);
+  KwEFileDialog dialog(startWith, filter, parent, name, true);
   dialog.setWindowTitle(caption);
   dialog.setOptions(options);
   dialog.setFileMode(mode);
@@ -133,7 +133,7 @@ QString KwEFileDialog::getOpenFileName(const QString &startWith, const QString &
     return answer.paths.isEmpty() ? QString() : answer.paths.first();
   }
   QWidget *used = dialogParent(parent);
-  const QString result = choose(used, caption, startWith, filter, selectedFilter,
+  const QString result = choose(used, name, caption, startWith, filter, selectedFilter,
                                 optionsFor(resolveSymlinks), ExistingFile, AcceptOpen)
                              .value(0);
   releaseParent(parent, used);
@@ -152,7 +152,7 @@ QStringList KwEFileDialog::getOpenFileNames(const QString &filter, const QString
     return answer.paths;
   }
   QWidget *used = dialogParent(parent);
-  const QStringList result = choose(used, caption, dir, filter, selectedFilter,
+  const QStringList result = choose(used, name, caption, dir, filter, selectedFilter,
                                     optionsFor(resolveSymlinks), ExistingFiles, AcceptOpen);
   releaseParent(parent, used);
   return result;
@@ -171,7 +171,7 @@ QString KwEFileDialog::getSaveFileName(const QString &startWith, const QString &
   QWidget *used = dialogParent(parent);
   // Overwriting is asked by the caller, which knows the file's format.
   const QString result =
-      choose(used, caption, startWith, filter, selectedFilter,
+      choose(used, name, caption, startWith, filter, selectedFilter,
              optionsFor(resolveSymlinks) | QFileDialog::DontConfirmOverwrite, AnyFile, AcceptSave)
           .value(0);
   releaseParent(parent, used);
@@ -190,7 +190,7 @@ QString KwEFileDialog::getExistingDirectory(const QString &dir, QWidget *parent,
   if (dirOnly)
     options |= QFileDialog::ShowDirsOnly;
   const QString result =
-      choose(used, caption, dir, QString(), nullptr, options, Directory, AcceptOpen).value(0);
+      choose(used, name, caption, dir, QString(), nullptr, options, Directory, AcceptOpen).value(0);
   releaseParent(parent, used);
   return result;
 }

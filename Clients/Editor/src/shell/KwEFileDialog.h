@@ -69,8 +69,9 @@ private:
   void fitContent();
   /// Runs a chooser of that mode and returns the chosen paths (none when
   /// cancelled).
-  static QStringList choose(QWidget *parent, const QString &caption, const QString &startWith,
-                            const QString &filter, QString *selectedFilter,
+  static QStringList choose(QWidget *parent, const char *name, const QString &caption,
+                            const QString &startWith, const QString &filter,
+                            QString *selectedFilter,
                             QFileDialog::Options options, QFileDialog::FileMode mode,
                             QFileDialog::AcceptMode acceptMode);
   /// The anchor beside the main window when the parent is the main window,
