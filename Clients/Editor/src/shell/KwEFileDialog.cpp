@@ -1,5 +1,6 @@
 #include "KwEFileDialog.h"
 
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScreen>
@@ -54,14 +55,22 @@ void KwEFileDialog::setVisible(bool visible)
 
 void KwEFileDialog::fitContent()
 {
-  // The name takes what the other columns leave; they are as wide as what
-  // they show, so that no size, kind or date is cut.
-  if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView"))) {
+  // The name takes what the other columns leave; they are fitted once to
+  // what they show whenever a folder has been read (not on every change of
+  // the list, which would keep a long listing busy while the user types).
+  auto *list = findChild<QTreeView *>(QStringLiteral("treeView"));
+  auto *model = list != nullptr ? qobject_cast<QFileSystemModel *>(list->model()) : nullptr;
+  if (model != nullptr && !myIsListFitted) {
+    myIsListFitted = true;
     QHeaderView *header = list->header();
     header->setStretchLastSection(false);
-    for (int column = 0; column < header->count(); ++column)
-      header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch
-                                                       : QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const auto fitColumns = [list] {
+      for (int column = 1; column < list->header()->count(); ++column)
+        list->resizeColumnToContents(column);
+    };
+    connect(model, &QFileSystemModel::directoryLoaded, list, fitColumns);
+    fitColumns();
   }
   const QFontMetrics metrics(font());
   QSize wanted = size().expandedTo(sizeHint()).expandedTo(

@@ -67,6 +67,7 @@ public:
 
 private:
   void fitContent();
+  bool myIsListFitted = false;
   /// Runs a chooser of that mode and returns the chosen paths (none when
   /// cancelled).
   static QStringList choose(QWidget *parent, const char *name, const QString &caption,
