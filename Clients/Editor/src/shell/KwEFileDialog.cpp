@@ -1,20 +1,8 @@
 #include "KwEFileDialog.h"
 
-#include <QFileSystemModel>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QScreen>
-#include <QTreeView>
-
 #include "KwEMainWindow.h"
 
 namespace {
-/// The least size of a chooser, in average characters and lines of its
-/// font: room for the places beside a list of names, sizes, kinds and
-/// dates.
-const int LEAST_WIDTH_CHARS = 140;
-const int LEAST_HEIGHT_LINES = 30;
-
 KwEFileDialog::AnswerHook &answerHook()
 {
   static KwEFileDialog::AnswerHook hook;
@@ -45,61 +33,6 @@ KwEFileDialog::KwEFileDialog(QWidget *parent, const char *name, bool modal)
 }
 
 KwEFileDialog::~KwEFileDialog() = default;
-
-void KwEFileDialog::setVisible(bool visible)
-{
-  if (visible && !isVisible())
-    fitContent();
-  QFileDialog::setVisible(visible);
-}
-
-void KwEFileDialog::fitContent()
-{
-  // The name takes what the other columns leave; they are fitted once to
-  // what they show whenever a folder has been read (not on every change of
-  // the list, which would keep a long listing busy while the user types).
-  auto *list = findChild<QTreeView *>(QStringLiteral("treeView"));
-  auto *model = list != nullptr ? qobject_cast<QFileSystemModel *>(list->model()) : nullptr;
-  if (model != nullptr && !myIsListFitted) {
-    myIsListFitted = true;
-    QHeaderView *header = list->header();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const auto fitColumns = [list] {
-      for (int column = 1; column < list->header()->count(); ++column)
-        list->resizeColumnToContents(column);
-    };
-    connect(model, &QFileSystemModel::directoryLoaded, list, fitColumns);
-    fitColumns();
-  }
-  const QFontMetrics metrics(font());
-  QSize wanted = size().expandedTo(sizeHint()).expandedTo(
-      QSize(metrics.averageCharWidth() * LEAST_WIDTH_CHARS, metrics.height() * LEAST_HEIGHT_LINES));
-  if (QScreen *shown = screen())
-    wanted = wanted.boundedTo(shown->availableGeometry().size());
-  if (wanted != size())
-    resize(wanted);
-}
-
-QStringList KwEFileDialog::choose(QWidget *parent, const char *name, const QString &caption,
-                                  const QString &startWith, const QString &filter,
-                                  QString *selectedFilter, QFileDialog::Options options,
-                                  QFileDialog::FileMode mode, QFileDialog::AcceptMode acceptMode)
-{
-  // As QFileDialog's own choosers do, on a dialog of this class.
-  KwEFileDialog dialog(startWith, filter, parent, name, true);
-  dialog.setWindowTitle(caption);
-  dialog.setOptions(options);
-  dialog.setFileMode(mode);
-  dialog.setAcceptMode(acceptMode);
-  if (selectedFilter != nullptr && !selectedFilter->isEmpty())
-    dialog.selectNameFilter(*selectedFilter);
-  if (dialog.exec() != QDialog::Accepted)
-    return QStringList();
-  if (selectedFilter != nullptr)
-    *selectedFilter = dialog.selectedNameFilter();
-  return dialog.selectedFiles();
-}
 
 void KwEFileDialog::setAnswerHook(const AnswerHook &hook) { answerHook() = hook; }
 
@@ -142,9 +75,8 @@ QString KwEFileDialog::getOpenFileName(const QString &startWith, const QString &
     return answer.paths.isEmpty() ? QString() : answer.paths.first();
   }
   QWidget *used = dialogParent(parent);
-  const QString result = choose(used, name, caption, startWith, filter, selectedFilter,
-                                optionsFor(resolveSymlinks), ExistingFile, AcceptOpen)
-                             .value(0);
+  const QString result = QFileDialog::getOpenFileName(
+      used, caption, startWith, filter, selectedFilter, optionsFor(resolveSymlinks));
   releaseParent(parent, used);
   return result;
 }
@@ -161,8 +93,8 @@ QStringList KwEFileDialog::getOpenFileNames(const QString &filter, const QString
     return answer.paths;
   }
   QWidget *used = dialogParent(parent);
-  const QStringList result = choose(used, name, caption, dir, filter, selectedFilter,
-                                    optionsFor(resolveSymlinks), ExistingFiles, AcceptOpen);
+  const QStringList result = QFileDialog::getOpenFileNames(
+      used, caption, dir, filter, selectedFilter, optionsFor(resolveSymlinks));
   releaseParent(parent, used);
   return result;
 }
@@ -179,10 +111,9 @@ QString KwEFileDialog::getSaveFileName(const QString &startWith, const QString &
   }
   QWidget *used = dialogParent(parent);
   // Overwriting is asked by the caller, which knows the file's format.
-  const QString result =
-      choose(used, name, caption, startWith, filter, selectedFilter,
-             optionsFor(resolveSymlinks) | QFileDialog::DontConfirmOverwrite, AnyFile, AcceptSave)
-          .value(0);
+  const QString result = QFileDialog::getSaveFileName(
+      used, caption, startWith, filter, selectedFilter,
+      optionsFor(resolveSymlinks) | QFileDialog::DontConfirmOverwrite);
   releaseParent(parent, used);
   return result;
 }
@@ -198,8 +129,7 @@ QString KwEFileDialog::getExistingDirectory(const QString &dir, QWidget *parent,
   QFileDialog::Options options = optionsFor(resolveSymlinks);
   if (dirOnly)
     options |= QFileDialog::ShowDirsOnly;
-  const QString result =
-      choose(used, name, caption, dir, QString(), nullptr, options, Directory, AcceptOpen).value(0);
+  const QString result = QFileDialog::getExistingDirectory(used, caption, dir, options);
   releaseParent(parent, used);
   return result;
 }

@@ -7,8 +7,7 @@
 #include <functional>
 
 /// The editor's file choosers: QFileDialog's static operations, anchored
-/// near the main window, on a dialog that opens large enough to show its
-/// list's columns whole.
+/// near the main window.
 ///
 /// Every chooser asks the answer hook, when one is set, instead of showing
 /// a dialog, so that tests never block.
@@ -60,21 +59,7 @@ public:
                                       const QString &caption = QString(), bool dirOnly = true,
                                       bool resolveSymlinks = true);
 
-  /// Before it is first shown, the dialog grows (within the screen) to
-  /// show the places beside the list, and the list's columns are fitted to
-  /// what they show.
-  void setVisible(bool visible) override;
-
 private:
-  void fitContent();
-  bool myIsListFitted = false;
-  /// Runs a chooser of that mode and returns the chosen paths (none when
-  /// cancelled).
-  static QStringList choose(QWidget *parent, const char *name, const QString &caption,
-                            const QString &startWith, const QString &filter,
-                            QString *selectedFilter,
-                            QFileDialog::Options options, QFileDialog::FileMode mode,
-                            QFileDialog::AcceptMode acceptMode);
   /// The anchor beside the main window when the parent is the main window,
   /// else the parent.
   static QWidget *dialogParent(QWidget *parent);

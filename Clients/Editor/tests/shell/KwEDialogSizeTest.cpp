@@ -6,19 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeView>
 #include <functional>
 #include <memory>
 
 #include "KwECommand.h"
-#include "KwEFileDialog.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEMapEditSupport.h"
@@ -105,36 +101,6 @@ void expectWholeTable(QTableView *table)
   }
 }
 
-/// Every column of the list has the room its title and its rows ask for,
-/// and the list shows them all side by side.
-void expectWholeColumns(QTreeView *list)
-{
-  ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(list->isVisible());
-  QApplication::processEvents();
-  QHeaderView *header = list->header();
-  int right = 0;
-  for (int column = 0; column < header->count(); ++column)
-  {
-    if (header->isSectionHidden(column))
-      continue;
-    const QString title = list->model()->headerData(column, Qt::Horizontal).toString();
-    EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
-        << qPrintable(title);
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < list->model()->rowCount(root); ++row)
-    {
-      const QModelIndex index = list->model()->index(row, column, root);
-      const int icon = column == 0 ? list->style()->pixelMetric(QStyle::PM_SmallIconSize) : 0;
-      EXPECT_GE(list->visualRect(index).width(),
-                list->fontMetrics().horizontalAdvance(index.data().toString()) + icon)
-          << qPrintable(title) << " cuts " << qPrintable(index.data().toString());
-    }
-    right = std::max(right, header->sectionViewportPosition(column) + header->sectionSize(column));
-  }
-  EXPECT_LE(right, list->viewport()->width()) << "the last columns lie beyond the list";
-  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-}
 } // namespace
 
 TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
@@ -204,23 +170,6 @@ TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
          dialog.show();
          expectWholeContent(&dialog);
          expectWholeTable(dialog.targetTable(0));
-         dialog.reject();
-       }},
-      {"the file chooser",
-       [this] {
-         QTemporaryDir folder;
-         QFile file(QDir(folder.path()).filePath("Building 7 east wing.map"));
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-         file.write("2D-Map\nDATA\n");
-         file.close();
-         KwEFileDialog dialog(folder.path(), "Maps (*.map)", myMain.get());
-         dialog.show();
-         auto *list = dialog.findChild<QTreeView *>("treeView");
-         ASSERT_NE(list, nullptr);
-         ASSERT_TRUE(kweWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }))
-             << "the folder is listed";
-         expectWholeContent(&dialog);
-         expectWholeColumns(list);
          dialog.reject();
        }},
   };
