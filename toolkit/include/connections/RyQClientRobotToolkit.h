@@ -97,6 +97,9 @@ public:
   /// The process-wide preferences of the robot connections, made on first
   /// use and never deleted.
   virtual RyQClientRobotUserPrefs *getClientRobotUserPrefs();
+  /// The same set, also while no networked toolkit exists (the preference
+  /// pages edit it before the first connection).
+  static RyQClientRobotUserPrefs *processUserPrefs();
   /// The sub-robot list exists: only a central server's data list lets it
   /// be made.
   bool isCentralServer() override;

@@ -70,6 +70,13 @@ public:
   /// taken, and emits valueRefused().
   virtual void reportRefusedValue(int row, int column, const QString &reason);
 
+  /// The least size that shows every visible column and the first maxRows
+  /// visible rows (all of them with maxRows 0) without scrolling: frame,
+  /// headers, the scroll bars the table always shows, and the vertical one
+  /// when rows are left out.  A column that stretches or fits its contents
+  /// counts with the width its contents ask for.
+  QSize wholeContentSize(int maxRows = 0) const;
+
   /// Header clicks sort by the clicked column, the direction turning on a
   /// second click of the same column.
   void setSorting(bool isSorting);

@@ -15,7 +15,8 @@ class RyQUserPrefsSingleDialog;
 /// failed connect, a note that these take effect at the next start, and
 /// "&Advanced..." for the request intervals.  Both pages edit one working
 /// set, owned by this page; the persistent set is the process-wide client
-/// robot set of the current robot's networked toolkit.
+/// robot set (the current robot's networked toolkit's, and the same set
+/// while no robot is connected).
 class RyQClientRobotPrefsBox : public RyQUserPrefsBox
 {
   Q_OBJECT
@@ -39,7 +40,8 @@ public:
   RyQUserPrefsSingleDialog *advancedDialog() const { return myAdvancedDialog; }
   RyQClientRobotAdvancedPrefsBox *advancedBox() const { return myAdvancedBox; }
 
-  /// The current robot's client robot set, or null.
+  /// The current robot's client robot set; the process-wide one when the
+  /// current robot has no networked toolkit.
   static RyQClientRobotUserPrefs *findPersistentPrefs();
 
 public slots:

@@ -562,6 +562,11 @@ void RyQClientRobotToolkit::setConnectionTimeout(int ms)
 
 RyQClientRobotUserPrefs *RyQClientRobotToolkit::getClientRobotUserPrefs()
 {
+  return processUserPrefs();
+}
+
+RyQClientRobotUserPrefs *RyQClientRobotToolkit::processUserPrefs()
+{
   QMutexLocker<QRecursiveMutex> locker(&ourPrefsMutex);
   if (ourClientRobotUserPrefs == nullptr)
   {

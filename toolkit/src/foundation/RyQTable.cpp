@@ -1,5 +1,7 @@
 #include "RyQTable.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QHeaderView>
@@ -385,6 +387,46 @@ void RyQTable::defaultActivateNextCell()
     return;
   clearSelection();
   setCurrentCell(nextRow, nextColumn);
+}
+
+QSize RyQTable::wholeContentSize(int maxRows) const
+{
+  const int frame = 2 * frameWidth();
+  int width = frame;
+  int height = frame;
+  if (!verticalHeader()->isHidden())
+    width += verticalHeader()->sizeHint().width();
+  if (!horizontalHeader()->isHidden())
+    height += horizontalHeader()->sizeHint().height();
+  for (int column = 0; column < columnCount(); ++column)
+  {
+    if (isColumnHidden(column))
+      continue;
+    const QHeaderView::ResizeMode mode = horizontalHeader()->sectionResizeMode(column);
+    const bool isFitted = mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents ||
+                          (column == columnCount() - 1 &&
+                           horizontalHeader()->stretchLastSection());
+    width += isFitted ? std::max(sizeHintForColumn(column),
+                                 horizontalHeader()->sectionSizeHint(column))
+                      : columnWidth(column);
+  }
+  int rows = 0;
+  int shown = 0;
+  for (int row = 0; row < rowCount(); ++row)
+  {
+    if (isRowHidden(row))
+      continue;
+    ++rows;
+    if (maxRows > 0 && shown >= maxRows)
+      continue;
+    height += rowHeight(row);
+    ++shown;
+  }
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || shown < rows)
+    width += verticalScrollBar()->sizeHint().width();
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+    height += horizontalScrollBar()->sizeHint().height();
+  return QSize(width, height);
 }
 
 void RyQTable::setSorting(bool isSorting)

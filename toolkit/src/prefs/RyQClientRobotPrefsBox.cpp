@@ -30,7 +30,12 @@ RyQClientRobotUserPrefs *RyQClientRobotPrefsBox::findPersistentPrefs()
 {
   auto *toolkit = dynamic_cast<RyQClientRobotToolkit *>(
       RyQRobotToolkit::getIt(RyQEnv::getIt()->getCurrentRobotId()));
-  return toolkit != nullptr ? toolkit->getClientRobotUserPrefs() : nullptr;
+  if (toolkit != nullptr)
+    return toolkit->getClientRobotUserPrefs();
+  // Before any connection (or with a map window's local robot current) the
+  // choices still go to the one set every later connection reads, so that
+  // they are stored and kept for the next run.
+  return RyQClientRobotToolkit::processUserPrefs();
 }
 
 RyQClientRobotPrefsBox::RyQClientRobotPrefsBox(RyQClientRobotUserPrefs *prefs, QWidget *parent,

@@ -41,6 +41,10 @@ RyQAction *KwEActionsEdit::getUndoAction()
   connect(manager, &QtUndoManager::canUndoChanged, action, &RyQAction::setEnabled);
   action->setEnabled(manager->canUndo());
   action->setText(manager->undoDescription());
+  action->setToolTip(manager->undoDescription());
+  // The menu entry and the tip read like the command; the tool button keeps
+  // its short label, so that the buttons after it do not move with each edit.
+  action->setIconText(tr("Undo"));
   return action;
 }
 
@@ -61,6 +65,8 @@ RyQAction *KwEActionsEdit::getRedoAction()
   connect(manager, &QtUndoManager::canRedoChanged, action, &RyQAction::setEnabled);
   action->setEnabled(manager->canRedo());
   action->setText(manager->redoDescription());
+  action->setToolTip(manager->redoDescription());
+  action->setIconText(tr("Redo"));
   return action;
 }
 

@@ -192,6 +192,13 @@ void KwEActionsMapInsert::setMapInserter(KwEMapInserter *inserter)
             &KwEActionsMapInsert::hideInsertToolBar);
     connect(inserter, &KwEMapInserter::insertCancelled, this,
             &KwEActionsMapInsert::hideInsertToolBar);
+    // As with File > Open, only a file that was read joins the recent files.
+    connect(inserter, &KwEMapInserter::insertFileRead, this, [](const QString &fileName) {
+      KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+      if (mainWindow != nullptr && mainWindow->userPrefs() != nullptr &&
+          !mainWindow->isTempFile(fileName))
+        KwEFileHistoryUserPrefs::getIt()->setCurrent(fileName);
+    });
   }
   updateActionsEnabled();
 }
@@ -338,7 +345,6 @@ void KwEActionsMapInsert::handleInsertMap()
       dir, tr("Maps (*.map)"), mainWindow, "open_file_dialog", tr("Open Map File"));
   if (fileName.isEmpty())
     return;
-  KwEFileHistoryUserPrefs::getIt()->setCurrent(fileName);
   if (!myMapInserterPtr)
     setMapInserter(myEditWindowPtr->mapInserter());
   if (!RYQ_ASSERT(myMapInserterPtr))

@@ -14,6 +14,10 @@
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 
+namespace {
+const int MAX_SHOWN_ROWS = 10;
+} // namespace
+
 KwEScheduleMakeCurrentDialog::KwEScheduleMakeCurrentDialog(const QString &caption,
                                                            QWidget *parent, const char *name,
                                                            bool isModal, Qt::WindowFlags flags)
@@ -108,6 +112,8 @@ void KwEScheduleMakeCurrentDialog::fillTable(RyQTaskListData *list, RyQTable *ta
       table->QTableWidget::setItem(i, 1, new QTableWidgetItem(task->taskName()));
     }
   }
+  // Every day of the week in sight (a long list of holidays scrolls).
+  table->setMinimumSize(table->wholeContentSize(MAX_SHOWN_ROWS));
   table->setUpdatesEnabled(true);
 }
 

@@ -3,9 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "KwETaskListView.h"
@@ -182,18 +180,10 @@ void KwETaskParamsEditBox::setTask(RyQTaskData *task, bool isEditable)
       myParamTable->adjustColumns();
     }
     myParamTable->setPriority(2, QString(), true);
-    int width = 0;
-    for (int column = 0; column < myParamTable->columnCount() && column < 12; ++column)
-      if (!myParamTable->isColumnHidden(column))
-        width += myParamTable->columnWidth(column);
-    int height = myParamTable->horizontalHeader()->height();
-    for (int row = 0, shown = 0; row < myParamTable->rowCount() && shown < 5; ++row)
-      if (!myParamTable->isRowHidden(row)) {
-        height += myParamTable->rowHeight(row);
-        ++shown;
-      }
-    myParamTable->setMinimumSize(width + myParamTable->verticalScrollBar()->sizeHint().width() + 10,
-                                 height + 10);
+    // Up to five rows in sight, with the frame and the scroll bars the
+    // table always shows counted, so that a few parameters need no
+    // scrolling.
+    myParamTable->setMinimumSize(myParamTable->wholeContentSize(5) + QSize(10, 10));
     myParamTable->adjustSize();
     myParamTable->endUpdate();
     setParamsVisible(true);

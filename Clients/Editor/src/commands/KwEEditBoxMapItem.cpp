@@ -629,8 +629,11 @@ void KwEEditBoxMapItem::handleInterimChanges()
     pushChangeCommands(myInterimUndoStack);
     myInterimUndoStack->push(new KwECommand(QtCommand::MacroEnd, description, false));
     markTextFieldsApplied();
+    // The map shows the change at once.  A field left by a click on OK
+    // gets here while that click is being delivered: its release must wait
+    // for the press, or the button never sees a whole click.
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   else if (!message.isEmpty() && !myIsErrorShown)
   {

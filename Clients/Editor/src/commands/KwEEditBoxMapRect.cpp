@@ -102,9 +102,10 @@ void KwEEditBoxMapRect::pushChangeCommands(KwEUndoStack *stack)
     if (!isSameAngle(degrees, rect->getRotation()))
     {
       stack->push(new KwECmdMapRectSetRotation(map(), rect, degrees));
-      // The corner fields show the turned corners before they are compared.
+      // The corner fields show the turned corners before they are compared
+      // (no input meanwhile: see handleInterimChanges).
       QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
   }
   if (myCornerXEdit == nullptr || myCornerYEdit == nullptr || myOppositeXEdit == nullptr ||

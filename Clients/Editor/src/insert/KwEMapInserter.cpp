@@ -45,8 +45,8 @@ const char *const MANGLED_NAMES_KEY = "/mapInsertMangledNames";
 const int BACKGROUND_LAYER = -78;
 const int REGION_LAYER = -77;
 const int INSERT_LAYER = 21;
-/// The view's line types of scan points: the open map's own, and the kind
-/// that shows them faintly while a map is placed over them.
+/// The view's line types of the origin: the normal one, and the one drawn
+/// on top of a map being placed, so that the origin stays in sight.
 const int NORMAL_LINE_TYPE = 0;
 const int INSERT_LINE_TYPE = 4;
 
@@ -500,6 +500,7 @@ void KwEMapInserter::handleInsertDataInitialized()
   if (KwEMapViewModeManager *modes = modeManagerOf(parent()))
     modes->activate(KwEMapViewModeManager::MAP_INSERT_MODE, QString());
   setState(INSERTING);
+  emit insertFileRead(myFileName);
 }
 
 void KwEMapInserter::registerRegionType()

@@ -206,6 +206,9 @@ signals:
   void dataChanged();
   void insertComplete();
   void insertCancelled();
+  /// The file chosen for the insert was read and is placed over the open
+  /// map (a file that cannot be read never gets here).
+  void insertFileRead(const QString &fileName);
 
 protected:
   void customEvent(QEvent *event) override;

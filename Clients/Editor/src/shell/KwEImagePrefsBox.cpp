@@ -12,6 +12,8 @@
 #include "RyQDoubleSpinBox.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
+#include "RyQMapTile.h"
+#include "RyQMapView.h"
 
 namespace {
 // 100 pixels an inch.
@@ -163,11 +165,38 @@ RyQRect KwEImagePrefsBox::orientRect(const RyQRect &rect)
                  std::max(rect.top(), rect.bottom()), std::max(rect.left(), rect.right()));
 }
 
+RyQRect KwEImagePrefsBox::pictureExtent(RyQMap *map, RyQMapView *view)
+{
+  if (map == nullptr)
+    return RyQRect();
+  RyQRect rect = map->boundingRect(RyQ::NULL_LAYER_ID);
+  bool hasRect = rect.right() > rect.left() && rect.bottom() > rect.top();
+  for (int layer : map->layerIds()) {
+    const RyQMap::ItemList *tiles = map->layerItems(layer);
+    if (!RyQMap::isScanPointLayer(layer) || tiles == nullptr ||
+        (view != nullptr && !view->isLayerVisible(layer)))
+      continue;
+    for (RyQMapItem *item : *tiles) {
+      auto *tile = dynamic_cast<RyQMapTile *>(item);
+      if (tile == nullptr || tile->pointCount() == 0)
+        continue;
+      const RyQRect bounds = tile->computeBoundingRect();
+      rect = hasRect ? rect.unite(bounds) : bounds;
+      hasRect = true;
+    }
+  }
+  return rect;
+}
+
 bool KwEImagePrefsBox::mapSize(double *width, double *height)
 {
   if (myMap.isNull())
     return false;
-  const RyQRect rect = orientRect(myMap->boundingRect(RyQ::NULL_LAYER_ID));
+  // Measured as the picture will be: the view that shows the map decides
+  // which scan points count.
+  const QList<RyQMapView *> views = myMap->views();
+  const RyQRect rect =
+      orientRect(pictureExtent(myMap.data(), views.isEmpty() ? nullptr : views.first()));
   *width = rect.right() - rect.left() + 1;
   *height = rect.bottom() - rect.top() + 1;
   return *width > 0 && *height > 0;

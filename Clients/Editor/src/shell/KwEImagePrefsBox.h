@@ -12,6 +12,7 @@ class QSpinBox;
 class KwEImageUserPrefs;
 class RyQDoubleSpinBox;
 class RyQMap;
+class RyQMapView;
 
 /// The page that edits the image export preferences in the terms a person
 /// thinks in: the printed width and height of the picture, in inches or
@@ -52,6 +53,11 @@ public:
   virtual int calculateWidthFromResolution(int resolution);
   /// The rectangle with x and y exchanged when the picture is landscape.
   virtual RyQRect orientRect(const RyQRect &rect);
+  /// What a picture of the map takes in (millimetres): every shown item and
+  /// every scan point of the point layers that the view shows (all of them
+  /// without a view).  The scan points are drawn by tiles, which count in
+  /// no item's bounds.
+  static RyQRect pictureExtent(RyQMap *map, RyQMapView *view);
 
   QComboBox *unitChooser() const { return myUnitChooser; }
   RyQDoubleSpinBox *widthField() const { return myWidthField; }
@@ -69,7 +75,8 @@ public slots:
 
 protected:
   RyQUserPrefs *getPersistentPrefs() override;
-  /// The map's extent in millimetres (oriented); false without a map.
+  /// The map's extent in millimetres (oriented), as its picture takes it
+  /// in; false without a map.
   bool mapSize(double *width, double *height);
   void showLengths(int widthMm, int heightMm);
 

@@ -907,9 +907,27 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
   const QSize area = myWorkspace->isVisible() ? myWorkspace->size() : size();
   sub->resize(static_cast<int>(area.width() * 0.75), static_cast<int>(area.height() * 0.75));
   if (userPrefs()->isEditMaximized())
+  {
     sub->showMaximized();
+  }
   else
+  {
     sub->show();
+    // The workspace places a new window where it overlaps the others
+    // least, which beside tiled windows may be mostly outside the
+    // workspace: it is moved back wholly inside, where a click meant for it
+    // cannot land in another window.
+    if (myWorkspace->isVisible())
+    {
+      const QRect inside = myWorkspace->viewport()->rect();
+      QRect placed = sub->geometry();
+      placed.setSize(placed.size().boundedTo(inside.size()));
+      placed.moveLeft(std::clamp(placed.left(), inside.left(), inside.right() - placed.width() + 1));
+      placed.moveTop(std::clamp(placed.top(), inside.top(), inside.bottom() - placed.height() + 1));
+      if (placed != sub->geometry())
+        sub->setGeometry(placed);
+    }
+  }
   // A map file is read and then built into the map's items; until then the
   // window is not closed from here (see closeEvent).
   // (A scan window reads no map file: its map is filled while the scan is

@@ -133,6 +133,14 @@ QString KwEStateFileWriter::stateText()
   lines << QStringLiteral("windows %1").arg(mainWindow->getWorkspace() != nullptr
                                               ? mainWindow->getWorkspace()->subWindowList().size()
                                               : 0);
+  // The part of the screen where map windows are seen.
+  if (QMdiArea *workspace = mainWindow->getWorkspace(); workspace != nullptr &&
+                                                        workspace->isVisible())
+  {
+    QWidget *area = workspace->viewport();
+    lines << QStringLiteral("workspace ") +
+               rectText(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+  }
   KwEEditWindow *window = mainWindow->activeEditWindow();
   lines << QStringLiteral("file ") + (window != nullptr ? window->getFilePathName() : QString());
   lines << QStringLiteral("title ") + (window != nullptr ? window->windowTitle() : QString());

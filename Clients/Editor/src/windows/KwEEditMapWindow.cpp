@@ -33,6 +33,7 @@
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
+#include "KwEImagePrefsBox.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwELocalRobotToolkit.h"
@@ -50,7 +51,6 @@
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
-#include "RyQMapTile.h"
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
 #include "RyQMessageBox.h"
@@ -539,26 +539,7 @@ QSizeF KwEEditMapWindow::imageExtent(const RyQRect &worldRect, double rotation)
 
 RyQRect KwEEditMapWindow::pictureRect()
 {
-  RyQRect rect = myMap->boundingRect(RyQ::NULL_LAYER_ID);
-  bool hasRect = !isEmptyExtent(rect);
-  // The scan points are drawn by their tiles, which are no shown items and
-  // so count in no item's bounds: a map of points alone would give an
-  // empty picture.  The tiles of the point layers that the view shows
-  // count too.
-  for (int layer = -70; layer <= -51; ++layer) {
-    const RyQMap::ItemList *tiles = myMap->layerItems(layer);
-    if (tiles == nullptr || !myMapViewPtr->isLayerVisible(layer))
-      continue;
-    for (RyQMapItem *item : *tiles) {
-      auto *tile = dynamic_cast<RyQMapTile *>(item);
-      if (tile == nullptr || tile->pointCount() == 0)
-        continue;
-      const RyQRect bounds = tile->computeBoundingRect();
-      rect = hasRect ? rect.unite(bounds) : bounds;
-      hasRect = true;
-    }
-  }
-  return rect;
+  return KwEImagePrefsBox::pictureExtent(myMap, myMapViewPtr);
 }
 
 bool KwEEditMapWindow::isEmptyExtent(const RyQRect &worldRect)
@@ -615,7 +596,7 @@ QWidget *KwEEditMapWindow::createPane(int index)
                             KwEMainWindow::peekIt() != nullptr ? KwEMainWindow::peekIt()->userPrefs()
                                                                : nullptr,
                             mySplitter, "Robot Pane");
-  qDebug("KwEEditMapWindow::createPane(%i) this pane is not available yet", index);
+  qDebug("KwEEditMapWindow::createPane(%i) there is no such pane", index);
   return nullptr;
 }
 

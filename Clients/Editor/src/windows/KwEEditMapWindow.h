@@ -40,8 +40,8 @@ class RyQUmboMapFromFileProducer;
 /// the window goes.
 ///
 /// The panes stand in a splitter, left to right: routes, robot,
-/// schedules, map.  The map pane holds the map view; the other panes are
-/// made by createPane, which makes none of them yet.
+/// schedules, map.  The map pane holds the map view; the route, robot and
+/// schedule panes are made by createPane when they are first shown.
 class KwEEditMapWindow : public KwEEditWindow, public RyQHasMapView
 {
   Q_OBJECT

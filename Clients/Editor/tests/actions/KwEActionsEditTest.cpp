@@ -57,6 +57,7 @@ TEST_F(KwEActionsEditTest, UndoAndRedoFollowTheFocusedWindowsHistory)
   EXPECT_TRUE(undo->isEnabled());
   EXPECT_EQ(undo->text(), "Undo Rename G1");
   EXPECT_EQ(undo->toolTip(), "Undo Rename G1");
+  EXPECT_EQ(undo->iconText(), "Undo") << "the tool button's label stays short";
   EXPECT_TRUE(window->windowTitle().endsWith("*"));
 
   undo->trigger();
@@ -64,6 +65,8 @@ TEST_F(KwEActionsEditTest, UndoAndRedoFollowTheFocusedWindowsHistory)
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_TRUE(redo->isEnabled());
   EXPECT_EQ(redo->text(), "Redo Rename G1");
+  EXPECT_EQ(redo->toolTip(), "Redo Rename G1");
+  EXPECT_EQ(redo->iconText(), "Redo");
   EXPECT_FALSE(window->windowTitle().endsWith("*"));
 
   redo->trigger();
@@ -77,6 +80,8 @@ TEST_F(KwEActionsEditTest, UndoAndRedoFollowTheFocusedWindowsHistory)
   auto *later = new KwEActionsEdit(myMain.get());
   EXPECT_TRUE(later->getUndoAction()->isEnabled());
   EXPECT_EQ(later->getUndoAction()->text(), "Undo Rename G1");
+  EXPECT_EQ(later->getUndoAction()->toolTip(), "Undo Rename G1");
+  EXPECT_EQ(later->getUndoAction()->iconText(), "Undo");
 }
 
 TEST_F(KwEActionsEditTest, UndoWithoutAnEditWindowStillUndoes)

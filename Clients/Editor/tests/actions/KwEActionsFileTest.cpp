@@ -380,19 +380,7 @@ TEST_F(KwEActionsFileTest, OnlyFilesThatOpenedJoinTheRecentFiles)
   }));
   const QStringList recent = history->getHistory();
 
-  QByteArray binary;
-  for (int i = 0; i < 4096; ++i)
-    binary.append(static_cast<char>((i * 7919) & 0xff));
-  struct Case {
-    const char *name;
-    QByteArray content;
-  };
-  const Case cases[] = {
-      {"empty", QByteArray()},
-      {"binary", binary},
-      {"not a map", QByteArray("Shopping list\n  bread\n  milk\n")},
-  };
-  for (const Case &c : cases) {
+  for (const KwEUnreadableFile &c : kweUnreadableFiles()) {
     SCOPED_TRACE(c.name);
     const QString path = myDir.filePath(QString("%1.map").arg(QString(c.name).replace(' ', '-')));
     ASSERT_TRUE(writeBytes(path, c.content));

@@ -1,8 +1,10 @@
-// The map insert actions: what is enabled at each step of an insert, and
-// the rotation relayed between the degrees box and the inserter.
+// The map insert actions: what is enabled at each step of an insert, the
+// rotation relayed between the degrees box and the inserter, and which
+// chosen files join the recent files.
 
 #include "KwEActionsMapInsert.h"
 #include "KwEActionsTestSupport.h"
+#include "KwEFileHistoryUserPrefs.h"
 #include "KwEMapInsertData.h"
 #include "KwEMapInsertRegion.h"
 #include "KwEMapInserter.h"
@@ -142,4 +144,53 @@ TEST_F(KwEActionsMapInsertTest, TheDegreesBoxAndTheButtonsTurnTheInsert)
   ASSERT_TRUE(kweWaitFor([&] { return inserter->state() == KwEMapInserter::NO_INSERT; }));
   EXPECT_EQ(enabled(), QStringList{"insertMap"});
   EXPECT_EQ(window->undoStack()->undoDescription(), "Merge inserted map");
+}
+
+// Insert Map follows the rule of File > Open: a file that cannot be read
+// is reported, inserts nothing and stays out of the recent files; a map
+// that was read and placed joins them.
+TEST_F(KwEActionsMapInsertTest, OnlyAFileThatWasReadJoinsTheRecentFiles)
+{
+  if (!isSetUp())
+    return;
+  KwEEditMapWindow *window = open(myPath);
+  ASSERT_NE(window, nullptr);
+  KwEFileHistoryUserPrefs *history = KwEFileHistoryUserPrefs::getIt();
+  history->setCurrent(myPath);
+  const QStringList recent = history->getHistory();
+
+  // The files of no map, and one that is not there.
+  QList<KwEUnreadableFile> cases = kweUnreadableFiles();
+  cases.append({"missing", QByteArray()});
+  KwEBoxAnswers boxes;
+  for (const KwEUnreadableFile &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path =
+        QDir(myDir.path()).filePath(QString("%1 \"ins\u00e9rt\".map").arg(c.name));
+    if (QString(c.name) != "missing") {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.content);
+    }
+    boxes.texts.clear();
+    KwEDialogAnswers dialogs;
+    dialogs.answer.paths = QStringList{path};
+    set->getInsertMapAction()->trigger();
+    ASSERT_TRUE(kweWaitFor([&] { return !boxes.texts.isEmpty(); })) << "the user is told";
+    EXPECT_TRUE(boxes.texts.first().contains("could not be inserted"))
+        << boxes.texts.first().toStdString();
+    EXPECT_EQ(window->mapInserter()->state(), KwEMapInserter::NO_INSERT);
+    EXPECT_EQ(history->getCurrent(), myPath);
+    EXPECT_EQ(history->getHistory(), recent);
+  }
+
+  // A person goes on with a map that reads: it is placed and joins them,
+  // and stays there after Cancel.
+  const QString good = kweCopyMap("mit-csail.map", myDir.path());
+  insert(window, good);
+  EXPECT_EQ(history->getCurrent(), good);
+  EXPECT_EQ(history->getHistory().value(0), myPath);
+  set->getCancelAction()->trigger();
+  EXPECT_EQ(window->mapInserter()->state(), KwEMapInserter::NO_INSERT);
+  EXPECT_EQ(history->getCurrent(), good);
 }

@@ -46,6 +46,24 @@ struct KwEDialogAnswers {
   ~KwEDialogAnswers() { KwEFileDialog::setAnswerHook(KwEFileDialog::AnswerHook()); }
 };
 
+/// A file that cannot be read as a map: its name (a word) and contents.
+struct KwEUnreadableFile {
+  const char *name;
+  QByteArray content;
+};
+
+/// Files of every kind that is no map: empty, binary, and text that is no
+/// map.
+inline QList<KwEUnreadableFile> kweUnreadableFiles()
+{
+  QByteArray binary;
+  for (int i = 0; i < 4096; ++i)
+    binary.append(static_cast<char>((i * 7919) & 0xff));
+  return {{"empty", QByteArray()},
+          {"binary", binary},
+          {"not a map", QByteArray("Shopping list\n  bread\n  milk\n")}};
+}
+
 /// The main window, with its table of action sets open to tests.
 class KwETestMainWindow : public KwEMainWindow
 {

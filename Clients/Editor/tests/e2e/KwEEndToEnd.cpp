@@ -101,6 +101,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.modalRect = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "windows")
       state.windows = value.toInt();
+    else if (key == "workspace" && numbers(4, &n))
+      state.workspace = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "file")
       state.file = value;
     else if (key == "title")
@@ -698,6 +700,24 @@ QStringList KwEEndToEndTest::fileLines(const QString &path, const QByteArray &pr
     if (line.startsWith(prefix))
       lines.append(QString::fromLatin1(line));
   return lines;
+}
+
+QByteArray KwEEndToEndTest::roomMapText(int side, int step, const QByteArray &objectLines)
+{
+  QByteArray points;
+  int count = 0;
+  for (int i = 0; i <= side; i += step)
+  {
+    for (const auto &[x, y] : {std::pair{i, 0}, std::pair{i, side}, std::pair{0, i},
+                               std::pair{side, i}})
+    {
+      points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
+      ++count;
+    }
+  }
+  return "2D-Map\nMinPos: 0 0\nMaxPos: " + QByteArray::number(side) + ' ' +
+         QByteArray::number(side) + "\nNumPoints: " + QByteArray::number(count) +
+         "\nResolution: 100\n" + objectLines + "DATA\n" + points;
 }
 
 QString KwEEndToEndTest::writeFile(const QString &name, const QByteArray &text)

@@ -66,6 +66,9 @@ struct KwEEditorState
   /// Where that dialog or box is on the screen (empty without one).
   QRect modalRect;
   int windows = 0;
+  /// Where the main window's workspace shows its map windows (empty when
+  /// it is not shown).
+  QRect workspace;
   QString file;
   QString title;
   bool isReady = false;
@@ -270,6 +273,12 @@ private:
 /// per test, the editor on it, input helpers and a screenshot on failure.
 class KwEEndToEndTest : public ::testing::Test
 {
+public:
+  /// The text of a map of a square room: scan points along its walls from
+  /// (0, 0) to (side, side) millimetres, one every step, and the object
+  /// lines given ("Vizev: ..." lines, each ending with a line break).
+  static QByteArray roomMapText(int side, int step, const QByteArray &objectLines);
+
 protected:
   /// How long a wait for a state lasts at most.
   static constexpr int WAIT_MSECS = 20000;

@@ -20,28 +20,9 @@ const int ADD_ITEM_MODE = 6;
 /// a heading.
 QByteArray roomMap()
 {
-  QByteArray points;
-  int count = 0;
-  for (int i = 0; i <= 10000; i += 100)
-  {
-    for (const auto &[x, y] : {std::pair{i, 0}, std::pair{i, 10000}, std::pair{0, i},
-                               std::pair{10000, i}})
-    {
-      points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
-      ++count;
-    }
-  }
-  return "2D-Map\n"
-         "MinPos: 0 0\n"
-         "MaxPos: 10000 10000\n"
-         "NumPoints: " +
-         QByteArray::number(count) +
-         "\n"
-         "Resolution: 100\n"
-         "Vizev: Goal 3000 3000 0.000000 \"\" ICON \"G1\"\n"
-         "Vizev: Goal 7000 7000 0.000000 \"\" ICON \"G2\"\n"
-         "DATA\n" +
-         points;
+  return KwEEndToEndTest::roomMapText(10000, 100,
+                                      "Vizev: Goal 3000 3000 0.000000 \"\" ICON \"G1\"\n"
+                                      "Vizev: Goal 7000 7000 0.000000 \"\" ICON \"G2\"\n");
 }
 
 /// The shown tool-bar button whose text begins so (the undo and redo

@@ -445,3 +445,47 @@ TEST_F(KwEMapInserterTest, AnObjectAtTheOriginIsReplacedLikeAnyOther)
     ASSERT_EQ(data->findObject("Home", true), openHome);
   }
 }
+
+// While a map is placed, the open map's scan points keep the points' own
+// colour (black) and the placed map's are blue over its pale blue
+// background; after Cancel nothing is blue any more.
+TEST_F(KwEMapInserterTest, ThePlacedMapIsBlueOverTheOpenMapsOwnPoints)
+{
+  RyQMapView *view = window->mapView();
+  const auto colourNear = [view](const QImage &image, const QPointF &mapPoint,
+                                 const QColor &wanted) {
+    const QPoint at = view->mapToScreen(mapPoint).toPoint();
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (image.valid(at + QPoint(dx, dy)) &&
+            QColor(image.pixel(at + QPoint(dx, dy))) == wanted)
+          return true;
+    return false;
+  };
+  const auto picture = [view] {
+    return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QColor black(0, 0, 0);
+  const QColor blue(0, 0, 255);
+  const QColor background(200, 200, 250);
+
+  startInsert(myInsertPath);
+  // Half a point spacing off, so that no placed point covers an open one.
+  inserter->mapInsertData()->moveBy(250, 250);
+  settle();
+  QImage shot = picture();
+  for (const QPointF &own : {QPointF(2000, 2000), QPointF(5000, 7500), QPointF(8000, 3000)}) {
+    EXPECT_TRUE(colourNear(shot, own, black)) << own.x() << "," << own.y();
+    EXPECT_FALSE(colourNear(shot, own, blue)) << own.x() << "," << own.y();
+  }
+  for (const QPointF &placed : {QPointF(2250, 2250), QPointF(5250, 7750)})
+    EXPECT_TRUE(colourNear(shot, placed, blue)) << placed.x() << "," << placed.y();
+  EXPECT_TRUE(colourNear(shot, QPointF(2125, 2375), background)) << "between the points";
+
+  inserter->cancelInsert();
+  settle();
+  shot = picture();
+  EXPECT_TRUE(colourNear(shot, QPointF(2000, 2000), black));
+  EXPECT_FALSE(colourNear(shot, QPointF(2250, 2250), blue));
+  EXPECT_FALSE(colourNear(shot, QPointF(2125, 2375), background));
+}

@@ -7,16 +7,26 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <functional>
+#include <memory>
 
 #include "KwECommand.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMenuTools.h"
+#include "KwEScheduleMakeCurrentDialog.h"
+#include "KwETaskParamsEditBox.h"
+#include "KwETaskParamsEditDialog.h"
+#include "RyConfigArg.h"
+#include "RyQArgTable.h"
 #include "RyQMessageBox.h"
+#include "RyQTable.h"
+#include "RyQTaskData.h"
 #include "RyQUserPrefsDialog.h"
 
 namespace {
@@ -64,6 +74,33 @@ void expectWholeContent(QWidget *dialog)
     }
   }
 }
+/// Every row and column of the table is in sight: there is nothing to
+/// scroll to.
+void expectWholeTable(QTableView *table)
+{
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
+  const QRect shown = table->viewport()->rect();
+  QAbstractItemModel *model = table->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+  {
+    if (table->isRowHidden(row))
+      continue;
+    for (int column = 0; column < model->columnCount(); ++column)
+    {
+      if (table->isColumnHidden(column))
+        continue;
+      const QModelIndex index = model->index(row, column);
+      EXPECT_TRUE(shown.contains(table->visualRect(index)))
+          << "row " << row << " column " << column << " ("
+          << qPrintable(index.data().toString()) << ") is cut";
+    }
+  }
+}
+
 } // namespace
 
 TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
@@ -109,6 +146,31 @@ TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
          EXPECT_GT(prefs->tabWidget()->count(), 1);
          expectWholeContent(prefs);
          prefs->reject();
+       }},
+      {"a task's parameters",
+       [this] {
+         KwETaskParamsEditDialog dialog("Editor", window, stack);
+         std::unique_ptr<RyQTaskData> task(
+             new RyQTaskData("Wait \"Lobby\" \u00e9t\u00e9", "Wait a while", QString(), 2, data));
+         task->addParam(RyConfigArg("Seconds", 3, "How long to wait"));
+         task->addParam(RyConfigArg("Announce the wait to everybody around", true, "Speak first"));
+         dialog.setTask(task.get(), true);
+         dialog.adjustSize();
+         dialog.show();
+         expectWholeContent(&dialog);
+         expectWholeTable(dialog.paramsBox()->argTable());
+         dialog.reject();
+       }},
+      {"Make Current",
+       [this] {
+         KwEScheduleMakeCurrentDialog dialog("Varevez3", window, nullptr, true);
+         dialog.setSourceName("Weekend");
+         dialog.setMapData(data);
+         ASSERT_EQ(dialog.targetTable(0)->rowCount(), 7) << "one row a day";
+         dialog.show();
+         expectWholeContent(&dialog);
+         expectWholeTable(dialog.targetTable(0));
+         dialog.reject();
        }},
   };
   for (const Case &c : cases)
