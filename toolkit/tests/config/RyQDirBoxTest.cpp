@@ -216,6 +216,7 @@ TEST_F(RobotDirBoxTest, ARefusedFolderIsReportedAndTheBoxGoesBack)
   // The robot's top: one "/" line, and no way up.
   EXPECT_EQ(box.dirComboBox()->count(), 1);
   EXPECT_EQ(box.dirComboBox()->itemText(0).trimmed(), "/");
+  EXPECT_FALSE(box.cdUpButton()->isEnabled());
 
   box.activateTableRow(rowOf(table, "maps"));
   ASSERT_TRUE(ryqWaitUntil([&] { return rowOf(table, "office.map") == 0; }));
