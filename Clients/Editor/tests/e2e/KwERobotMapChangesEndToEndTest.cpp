@@ -15,7 +15,6 @@
 #include <iostream>
 
 #include "KwEEndToEnd.h"
-#include "KwEFileServerProgram.h"
 #include "KwEMapEditSupport.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
@@ -32,11 +31,66 @@ QByteArray readBytes(const QString &path)
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-/// Times the server's log says a change set was applied to the map.
-int appliedCount(const KwEFileServerProgram &robot)
+/// The file server program on an ephemeral port of 127.0.0.1, its log in a
+/// file (a pipe nobody reads would stop it once full).
+class FileServerProgram
 {
-  return robot.log().count(APPLIED_LINE);
-}
+public:
+  explicit FileServerProgram(const QString &dir) : myDir(dir) {}
+  ~FileServerProgram() { stop(); }
+
+  bool start(const QString &base, const QString &users, const QString &changeMap)
+  {
+#ifdef RY_FILESERVER_PROGRAM
+    myProcess.setStandardOutputFile(logPath());
+    myProcess.setStandardErrorFile(logPath(), QIODevice::Append);
+    myProcess.start(QStringLiteral(RY_FILESERVER_PROGRAM),
+                    {"-base", base, "-port", "0", "-ip", "127.0.0.1", "-users", users,
+                     "-changeMap", changeMap});
+    if (!myProcess.waitForStarted(10000))
+      return false;
+    const QRegularExpression portLine("serving .* on 127\\.0\\.0\\.1 port (\\d+)");
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000 && myProcess.state() == QProcess::Running)
+    {
+      const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(log()));
+      if (match.hasMatch())
+      {
+        myPort = match.captured(1).toInt();
+        return true;
+      }
+      QThread::msleep(20);
+    }
+#else
+    (void)base;
+    (void)users;
+    (void)changeMap;
+#endif
+    return false;
+  }
+
+  void stop()
+  {
+    if (myProcess.state() == QProcess::NotRunning)
+      return;
+    myProcess.terminate();
+    if (!myProcess.waitForFinished(10000))
+      myProcess.kill();
+    myProcess.waitForFinished(5000);
+  }
+
+  QString name() const { return QStringLiteral("127.0.0.1:%1").arg(myPort); }
+  QString logPath() const { return QDir(myDir).filePath("ryfileserver.log"); }
+  QByteArray log() const { return readBytes(logPath()); }
+  /// Times the log says a change set was applied to the map.
+  int appliedCount() const { return log().count(APPLIED_LINE); }
+
+private:
+  QString myDir;
+  QProcess myProcess;
+  int myPort = 0;
+};
 
 /// Waits (polling, at most the time-out) until the condition holds.
 bool waitUntil(const std::function<bool()> &condition, int msecs = 20000)
@@ -62,11 +116,11 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
   writeFile("robot/small.map", kweSmallMapText());
   const QString users = writeFile("users.txt", "UserInfoVersion1\n"
                                                "user ann secret FileDownloading FileUploading Map\n");
-  KwEFileServerProgram robot(dir());
+  FileServerProgram robot(dir());
   // A failure shows what the server made of it.
   struct LogOnFailure
   {
-    KwEFileServerProgram &program;
+    FileServerProgram &program;
     ~LogOnFailure()
     {
       if (::testing::Test::HasFailure())
@@ -74,7 +128,7 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
                   << program.log().right(6000).toStdString() << std::endl;
     }
   } logOnFailure{robot};
-  if (!robot.start(base, users, {"-changeMap", "small.map"}))
+  if (!robot.start(base, users, "small.map"))
     FAIL() << "the file server program did not start: " << robot.log().toStdString();
   const QString onRobot = base + "/small.map";
 
@@ -127,14 +181,14 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
   ASSERT_TRUE(saveFile());
   ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }))
       << "the first save did not reach the robot";
-  EXPECT_EQ(appliedCount(robot), 0);
+  EXPECT_EQ(robot.appliedCount(), 0);
 
   // The second one sends only its changes; the server applies them to the
   // map it read again after the upload, and its file is the editor's save.
   const QPointF g3 = moveGoal(QPointF(2000, 4000));
   ASSERT_FALSE(g3.isNull());
   ASSERT_TRUE(saveFile());
-  ASSERT_TRUE(waitUntil([&] { return appliedCount(robot) == 1; }))
+  ASSERT_TRUE(waitUntil([&] { return robot.appliedCount() == 1; }))
       << "no change set was applied: " << robot.log().right(3000).toStdString();
   ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }))
       << "the server's file differs from the editor's save";
@@ -165,7 +219,7 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
   ASSERT_TRUE(keys({"ctrl+shift+z"}));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isUndoAt(1, 0); }));
   ASSERT_TRUE(saveFile());
-  ASSERT_TRUE(waitUntil([&] { return appliedCount(robot) == 2; }))
+  ASSERT_TRUE(waitUntil([&] { return robot.appliedCount() == 2; }))
       << robot.log().right(3000).toStdString();
   ASSERT_TRUE(waitUntil([&] { return readBytes(onRobot) == readBytes(copy); }));
   saved = readMap(onRobot);

@@ -6,11 +6,6 @@
 // only Close, which the person clicks; the file is on the computer as the
 // robot has it, and the program ends cleanly.
 
-#include <QDir>
-#include <QFile>
-#include <QThread>
-#include <iostream>
-
 #include "KwEEndToEnd.h"
 #include "KwEFileServerProgram.h"
 #include "KwEMapEditSupport.h"
@@ -18,12 +13,6 @@
 namespace
 {
 const QString APP = QStringLiteral("Varevez3");
-
-QByteArray readAll(const QString &path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 /// The texts of the shown buttons of the dialog of that caption.
 QStringList buttonsOf(const KwEEditorState &state, const QString &dialog)
@@ -48,23 +37,11 @@ const KwEEditorState::Button *buttonOf(const KwEEditorState &state, const QStrin
 
 TEST_F(KwEEndToEndTest, ATransferAfterARefusedLoginEndsWithOnlyClose)
 {
-  const QString base = dir() + "/robot";
-  ASSERT_TRUE(QDir().mkpath(base + "/maps"));
-  writeFile("robot/maps/small.map", kweSmallMapText());
-  const QString users =
-      writeFile("users.txt", "UserInfoVersion1\nuser ann secret FileDownloading FileUploading\n");
+  // The robot's folder holds small.map; "ann" (password "secret") may
+  // download and upload.
   KwEFileServerProgram robot(dir());
-  struct LogOnFailure
-  {
-    KwEFileServerProgram &program;
-    ~LogOnFailure()
-    {
-      if (::testing::Test::HasFailure())
-        std::cerr << "the file server's log ends with:\n"
-                  << program.log().right(4000).toStdString() << std::endl;
-    }
-  } logOnFailure{robot};
-  if (!robot.start(base, users))
+  QString onRobot;
+  if (!robot.startWithMap("small.map", kweSmallMapText(), &onRobot))
     FAIL() << "the file server program did not start: " << robot.log().toStdString();
   const QString local = dir() + "/local";
   ASSERT_TRUE(QDir().mkpath(local));
@@ -105,32 +82,28 @@ TEST_F(KwEEndToEndTest, ATransferAfterARefusedLoginEndsWithOnlyClose)
   const QString transfers = APP + " - Download/Upload Files (" + robot.name() + ")";
   ASSERT_TRUE(waitForWindow(transfers)) << input().windowTitles().join(" | ").toStdString();
 
-  // In the robot's files: into "maps", then small.map, then Download.
+  // In the robot's files: small.map, then Download.
   ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.dialogs.contains(transfers); }));
   ASSERT_TRUE(activateWindow(transfers));
   ASSERT_TRUE(tabTo("QTableWidget"));
   const QRect transferWindow = input().windowGeometry(transfers);
   ASSERT_TRUE(transferWindow.contains(state().focusRect.center()));
   // The listing may still be on its way: the person types the name again.
-  const auto isDownloadable = [](const KwEEditorState &s) {
-    const KwEEditorState::Button *b = s.dialogButton("Download ->");
+  const auto isDownloadable = [&transfers](const KwEEditorState &s) {
+    const KwEEditorState::Button *b = buttonOf(s, transfers, "Download ->");
     return b != nullptr && b->isEnabled;
   };
-  bool isInMaps = false;
-  for (int i = 0; i < 5 && !isInMaps; ++i)
-  {
-    ASSERT_TRUE(input().type("maps") && keys({"Return"}));
-    for (int j = 0; j < 5 && !isInMaps; ++j)
-      isInMaps = input().type("small.map") && waitForState(isDownloadable, &now, 1000);
-  }
-  ASSERT_TRUE(isInMaps) << "small.map could not be chosen";
-  ASSERT_TRUE(input().click(now.dialogButton("Download ->")->rect.center()));
+  bool isChosen = false;
+  for (int i = 0; i < 5 && !isChosen; ++i)
+    isChosen = input().type("small.map") && waitForState(isDownloadable, &now, 1000);
+  ASSERT_TRUE(isChosen) << "small.map could not be chosen";
+  ASSERT_TRUE(input().click(buttonOf(now, transfers, "Download ->")->rect.center()));
 
   // The download ends: its window offers only Close.
   const QString progress = APP + " - Download/Upload Progress";
   ASSERT_TRUE(waitForState(
       [&](const KwEEditorState &s) {
-        return readAll(local + "/small.map") == kweSmallMapText() &&
+        return kweReadBytes(local + "/small.map") == kweSmallMapText() &&
                buttonsOf(s, progress) == QStringList{"&Close"};
       },
       &now))
@@ -138,7 +111,7 @@ TEST_F(KwEEndToEndTest, ATransferAfterARefusedLoginEndsWithOnlyClose)
   ASSERT_TRUE(input().click(buttonOf(now, progress, "&Close")->rect.center()));
   EXPECT_TRUE(waitForState([&](const KwEEditorState &s) { return !s.dialogs.contains(progress); }))
       << "the progress window stays after Close";
-  EXPECT_EQ(readAll(local + "/small.map"), kweSmallMapText());
+  EXPECT_EQ(kweReadBytes(local + "/small.map"), kweReadBytes(onRobot));
 
   // The person closes the transfer window and ends the program.
   ASSERT_TRUE(waitForState(
