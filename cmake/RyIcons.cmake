@@ -6,7 +6,9 @@
 #     drawing's <svg> element states (24 x 24 when it states none): small
 #     marks drawn inside calendar blocks are 12 x 12;
 #   - generic icons are copied from the installed icon theme through the
-#     table icons/theme-icons.txt (our name -> theme icon name).
+#     table icons/theme-icons.txt (our name -> theme icon name; a theme name
+#     with a folder, such as actions/<name>, is looked for beside the
+#     legacy folder, in the theme's folder of the same size).
 # Each file is its own rule, so a rebuild touches only what changed.
 set(RY_ICONS_DIR "${CMAKE_BINARY_DIR}/icons")
 set(RY_ICON_THEME_DIR "/usr/share/icons/Adwaita/24x24/legacy" CACHE PATH
@@ -67,7 +69,15 @@ function(ry_add_icons)
       message(FATAL_ERROR "icons/theme-icons.txt: cannot read the line '${line}'")
     endif()
     set(name "${CMAKE_MATCH_1}")
-    set(themeFile "${RY_ICON_THEME_DIR}/${CMAKE_MATCH_2}.png")
+    set(themeName "${CMAKE_MATCH_2}")
+    if(themeName MATCHES "/")
+      # A name with a folder is taken from the theme's folder of that size
+      # (the parent of the legacy images), e.g. actions/<name>.
+      get_filename_component(themeSizeDir "${RY_ICON_THEME_DIR}" DIRECTORY)
+      set(themeFile "${themeSizeDir}/${themeName}.png")
+    else()
+      set(themeFile "${RY_ICON_THEME_DIR}/${themeName}.png")
+    endif()
     if(NOT EXISTS "${themeFile}")
       message(FATAL_ERROR "The icon theme has no ${themeFile} for ${name}; "
         "scripts/setup.sh installs the theme (adwaita-icon-theme)")

@@ -109,6 +109,9 @@ protected:
   /// The custom commands action is enabled while the robot has custom
   /// commands; they arrive after the connection, in their own lists.
   void updateCustomCommands();
+  /// The tasks action is enabled while the robot is connected and its
+  /// server offers its task list.
+  void updateShowTasks();
 
 private:
   /// Sends the command, with the flag when asked to; false without a

@@ -21,6 +21,11 @@ class RyClientFileToClient;
 /// the request that client was started for: an outcome that arrives after
 /// its request was cancelled is dropped, so every request ends exactly
 /// once.
+///
+/// A robot's requests outlive its connection: when the robot's toolkit
+/// shuts down, the ended requests are kept for the rest of the run under
+/// the robot's name, and the manager of the next connection to the same
+/// robot takes them over, so that its transfer log still lists them.
 class RyQClientFileTransferMgr : public RyQFileTransferMgr
 {
   Q_OBJECT
@@ -47,6 +52,13 @@ public:
   static void splitRobotPath(const QString &robotPath, std::string *directory,
                              std::string *fileName);
 
+  /// Forgets the requests kept from connections that have ended (a fresh
+  /// start, for tests).
+  static void forgetPastRequests();
+
+protected slots:
+  void handleAboutToShutdown(int robotId) override;
+
 protected:
   bool doGetFileFromRobot(const QString &robotFileName, const QString &localPath) override;
   bool doPutFileOnRobot(const QString &localPath, const QString &robotFileName) override;
@@ -68,6 +80,11 @@ protected:
   /// Ends the current request with NOT_OFFERED when the connected server
   /// did not offer its kind of request to this login; true when it did.
   bool refuseNotOffered(int type);
+  /// Keeps copies of this connection's requests under the robot's name,
+  /// each one ended (a request that never ended counts as cancelled); once.
+  void keepPastRequests();
+  /// Takes over the requests kept from the robot's earlier connections.
+  void takePastRequests();
 
   RyClientBase *myClientBase;
   RyClientFileToClient *myFileToClient;
@@ -85,6 +102,9 @@ protected:
   /// client has begun) and by a cancel, so that neither falls inside the
   /// other.  Taken before the transfer thread's own lock.
   QRecursiveMutex myStartGate;
+  /// The robot's name, under which its requests are kept.
+  QString myRobotName;
+  bool myIsPastKept;
 };
 
 #endif // RYQCLIENTFILETRANSFERMGR_H

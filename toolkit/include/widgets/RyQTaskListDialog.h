@@ -8,7 +8,8 @@ class RyQTaskListBox;
 class RyQTaskListData;
 
 /// A resizable dialog (at least 600 by 400) that shows one task list in a
-/// task list box, with an OK button that hides it.
+/// task list box, with an OK button that hides it.  Without a list it says
+/// that the robot offers none.
 class RyQTaskListDialog : public QDialog
 {
   Q_OBJECT

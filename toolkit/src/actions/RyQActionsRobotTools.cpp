@@ -66,6 +66,8 @@ struct RyQActionsRobotTools::Impl
   // What the set follows for the current robot, to let go of it later.
   QPointer<QObject> statusData;
   QPointer<QObject> configData;
+  // The robot's connection, followed for the tasks action.
+  QMetaObject::Connection toolkitConnection;
   RyQAction *resetToHome = nullptr;
   RyQAction *reloadConfig = nullptr;
   RyQAction *safeDrive = nullptr;
@@ -300,6 +302,7 @@ RyQAction *RyQActionsRobotTools::getShowTasksAction()
                                      "/ShowTasks");
     myImpl->showTasks->setWhatsThis(
         tr("<p>Click this button to view the tasks supported by the robot.</p>"));
+    updateShowTasks();
   }
   return myImpl->showTasks;
 }
@@ -815,6 +818,18 @@ void RyQActionsRobotTools::updateCustomCommands()
     myImpl->customCommands->setEnabled(isCustomCommandsAvailable());
 }
 
+void RyQActionsRobotTools::updateShowTasks()
+{
+  if (myImpl->showTasks == nullptr)
+    return;
+  // Asked only of a robot that is connected: a toolkit that is not (or no
+  // longer) knows nothing its server offers, and is not made to ask now.
+  RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
+  const bool isConnected =
+      toolkit != nullptr && toolkit->isConnected() && !toolkit->isShutdownStarted();
+  myImpl->showTasks->setEnabled(isConnected && isShowTasksAvailable());
+}
+
 void RyQActionsRobotTools::handleConfigChanged(int type)
 {
   if (type == 1 || myImpl->editConfig == nullptr)
@@ -841,6 +856,7 @@ void RyQActionsRobotTools::setRobotId(int robotId)
   if (myImpl->commander != nullptr)
     disconnect(myImpl->commander, &RyQRobotCommander::customCommandsChanged, this, nullptr);
   myImpl->commander = nullptr;
+  disconnect(myImpl->toolkitConnection);
   myImpl->robotId = robotId;
   if (myImpl->commandDialog != nullptr)
     myImpl->commandDialog->setRobotId(robotId);
@@ -872,8 +888,13 @@ void RyQActionsRobotTools::setRobotId(int robotId)
     if (myImpl->commander != nullptr)
       connect(myImpl->commander, &RyQRobotCommander::customCommandsChanged, this,
               &RyQActionsRobotTools::updateCustomCommands);
+    // What the server offers is known once it is connected.
+    myImpl->toolkitConnection =
+        connect(toolkit, qOverload<bool>(&RyQRobotToolkit::connectionChanged), this,
+                &RyQActionsRobotTools::updateShowTasks);
   }
   updateCustomCommands();
+  updateShowTasks();
 
   if (myImpl->editConfig != nullptr)
     myImpl->editConfig->setEnabled(isEditConfigAvailable());

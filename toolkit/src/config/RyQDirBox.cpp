@@ -442,6 +442,10 @@ void RyQDirBox::updateDirList()
   myCurrentPath = myDirData->path();
   const QByteArray current = RyQ::toStdPath(myCurrentPath).c_str();
   const bool isRoot = myDirData->isRoot(current.constData());
+  // Up leads somewhere exactly where the folder is not a top one: so from
+  // the first listing on, not only after a change of folder.
+  if (myCdUpButton != nullptr)
+    myCdUpButton->setEnabled(!isRoot);
   const QString rootLabel = getRootLabel(myCurrentPath);
   myCurrentRoot = static_cast<int>(myRootLabels.indexOf(rootLabel));
   if (myCurrentRoot < 0)

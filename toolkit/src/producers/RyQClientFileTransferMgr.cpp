@@ -1,6 +1,10 @@
 #include "RyQClientFileTransferMgr.h"
 
+#include <QMutex>
 #include <QMutexLocker>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "RyClientBase.h"
 #include "RyClientDeleteFileOnServer.h"
@@ -16,12 +20,35 @@ const char *const RyQClientFileTransferMgr::GET_FILE_REQUEST = "getFile";
 const char *const RyQClientFileTransferMgr::PUT_FILE_REQUEST = "putFile";
 const char *const RyQClientFileTransferMgr::DELETE_FILE_REQUEST = "deleteFile";
 
+namespace
+{
+
+/// The requests of connections that have ended, by robot name, until the
+/// robot's next connection takes them over.  Managers are made and shut
+/// down on the GUI thread; the lock only keeps the table whole.
+struct PastRequests
+{
+  QMutex mutex;
+  std::map<QString, std::vector<std::unique_ptr<RyQFileTransferRequest>>> byRobot;
+};
+
+PastRequests &pastRequests()
+{
+  static PastRequests past;
+  return past;
+}
+
+} // namespace
+
 RyQClientFileTransferMgr::RyQClientFileTransferMgr(int robotId, RyClientBase *client)
   : RyQFileTransferMgr(robotId), myClientBase(client), myFileToClient(nullptr),
     myFileFromClient(nullptr), myDeleteFileOnServer(nullptr), myFileReceivedCB(nullptr),
     myFileSentCB(nullptr), myFileDeletedCB(nullptr), myIsTypeAvailable{false, false, false},
-    myActiveGetId(-1), myActivePutId(-1), myActiveDeleteId(-1)
+    myActiveGetId(-1), myActivePutId(-1), myActiveDeleteId(-1), myIsPastKept(false)
 {
+  if (RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId))
+    myRobotName = toolkit->getRobotName();
+  takePastRequests();
   if (!RYQ_ASSERT(myClientBase != NULL))
     return;
   myFileToClient = new RyClientFileToClient(myClientBase);
@@ -74,7 +101,69 @@ void RyQClientFileTransferMgr::destroy()
   // this: the work stops and they go now, not at the deferred deletion.
   cancelAll();
   releaseClients();
+  keepPastRequests();
   RyQFileTransferMgr::destroy();
+}
+
+void RyQClientFileTransferMgr::handleAboutToShutdown(int robotId)
+{
+  RyQFileTransferMgr::handleAboutToShutdown(robotId);
+  // Kept now, not when the toolkit is deleted later: the user may log in
+  // to the same robot again before that.
+  keepPastRequests();
+}
+
+void RyQClientFileTransferMgr::keepPastRequests()
+{
+  if (myIsPastKept || myRobotName.isEmpty())
+    return;
+  myIsPastKept = true;
+  std::vector<std::unique_ptr<RyQFileTransferRequest>> copies;
+  lock();
+  for (const auto &entry : myRequests)
+  {
+    auto copy = std::make_unique<RyQFileTransferRequest>(*entry.second);
+    if (copy->getStatus() <= RyQFileTransferRequest::IN_PROGRESS)
+      copy->setStatus(RyQFileTransferRequest::CANCELLED, 0);
+    copies.push_back(std::move(copy));
+  }
+  unlock();
+  PastRequests &past = pastRequests();
+  QMutexLocker<QMutex> locker(&past.mutex);
+  // This connection's table already holds what the earlier ones left.
+  past.byRobot[myRobotName] = std::move(copies);
+}
+
+void RyQClientFileTransferMgr::takePastRequests()
+{
+  if (myRobotName.isEmpty())
+    return;
+  std::vector<std::unique_ptr<RyQFileTransferRequest>> taken;
+  {
+    PastRequests &past = pastRequests();
+    QMutexLocker<QMutex> locker(&past.mutex);
+    auto found = past.byRobot.find(myRobotName);
+    if (found == past.byRobot.end())
+      return;
+    taken = std::move(found->second);
+    past.byRobot.erase(found);
+  }
+  lock();
+  for (std::unique_ptr<RyQFileTransferRequest> &request : taken)
+  {
+    // The table owns what it holds; a record whose id is taken already
+    // (the ids have wrapped round) goes.
+    if (myRequests.emplace(request->getId(), request.get()).second)
+      request.release();
+  }
+  unlock();
+}
+
+void RyQClientFileTransferMgr::forgetPastRequests()
+{
+  PastRequests &past = pastRequests();
+  QMutexLocker<QMutex> locker(&past.mutex);
+  past.byRobot.clear();
 }
 
 bool RyQClientFileTransferMgr::isRequestTypeSupported(int type)

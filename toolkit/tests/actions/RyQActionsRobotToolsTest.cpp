@@ -6,18 +6,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <memory>
 
 #include "RyQAction.h"
 #include "RyQActionsRobotTools.h"
 #include "RyQCheckBox.h"
 #include "RyQComboBox.h"
+#include "RyQGlobal.h"
 #include "RyQMessageBox.h"
 #include "RyQOptionalMessageBox.h"
 #include "RyQRobotCommandControls.h"
 #include "RyQRobotCommandDialog.h"
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQStatusToolkit.h"
+#include "RyQTaskListBox.h"
+#include "RyQTaskListDialog.h"
+#include "RyQTestNetToolkit.h"
+#include "RyQTestWarnings.h"
 
 namespace {
 
@@ -253,6 +259,75 @@ TEST_F(RobotToolsTest, CustomCommandsFollowTheListsAsTheyArriveAndTheRobotChange
   EXPECT_FALSE(entry->isEnabled());
   EXPECT_EQ(commands->count(), 0);
   delete dialog;
+}
+
+// "Robot Tasks" is offered only while the robot is connected and its
+// server lists its tasks ("getRobotTaskList", or an older server's
+// "getTaskList"); it follows the robot as it connects and goes and as the
+// set turns to another robot, and its window opens whole.
+TEST(RobotToolsTasks, TheTasksEntryFollowsWhatTheServerOffers)
+{
+  struct Case
+  {
+    const char *name;
+    std::initializer_list<const char *> offered;
+    bool isOffered;
+  };
+  const Case cases[] = {
+      {"robot task list", {"getRobotTaskList", "getFile"}, true},
+      {"older server's plain list", {"getTaskList"}, true},
+      {"a file server", {"getDirListing", "getFile", "putFile", "deleteFile"}, false},
+      {"scheduled tasks only", {"getSchedTaskList"}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RyQTestNet net;
+    RyQTestNetToolkit *robot = net.toolkit.get();
+    const int id = robot->robotId();
+    QWidget parent;
+    RyQActionsRobotTools set(id, &parent, &parent, false);
+    RyQAction *tasks = set.getShowTasksAction();
+    set.setRobotId(id);
+    EXPECT_FALSE(tasks->isEnabled()) << "offered before the server said what it offers";
+
+    robot->offer(c.offered);
+    robot->setConnected(true);
+    ryqDeliverPostedEvents();
+    EXPECT_EQ(tasks->isEnabled(), c.isOffered);
+    // Turned to no robot and back.
+    set.setRobotId(RyQ::NULL_ROBOT_ID);
+    EXPECT_FALSE(tasks->isEnabled());
+    set.setRobotId(id);
+    EXPECT_EQ(tasks->isEnabled(), c.isOffered);
+
+    if (c.isOffered) {
+      set.handleShowTasks();
+      auto *window = qobject_cast<RyQTaskListDialog *>(set.taskListDialog());
+      ASSERT_NE(window, nullptr);
+      EXPECT_NE(window->taskListBox(), nullptr);
+      EXPECT_GE(window->width(), 600);
+      EXPECT_GE(window->height(), 400);
+      delete window;
+    }
+
+    // The connection goes: nothing is offered any more.
+    robot->setConnected(false);
+    ryqDeliverPostedEvents();
+    EXPECT_FALSE(tasks->isEnabled());
+  }
+}
+
+TEST(RobotToolsTasks, TheTaskWindowWithoutAListSaysSoAtAUsableSize)
+{
+  RyQTestEnv env;
+  RyQTestWarnings warnings;
+  RyQTaskListDialog window("EnvTest - Robot Task List", nullptr);
+  EXPECT_EQ(window.windowTitle(), "EnvTest - Robot Task List");
+  EXPECT_GE(window.width(), 600);
+  EXPECT_GE(window.height(), 400);
+  EXPECT_NE(window.findChild<QLabel *>("noTaskListLabel"), nullptr);
+  ASSERT_NE(window.okButton(), nullptr);
+  EXPECT_EQ(warnings.assertCount("myTaskListData != NULL"), 1);
 }
 
 } // namespace

@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 #include "RyQClientDirData.h"
 #include "RyQDirBox.h"
+#include "RyQEnv.h"
 #include "RyQFileData.h"
 #include "RyQFileServerFixture.h"
 #include "RyQLocalDirData.h"
@@ -131,6 +138,59 @@ TEST(RyQDirBox, ListsFiltersAndNavigatesTheLocalDisk)
   EXPECT_EQ(chosen[1][0].toString(), QDir(data.path()).filePath("new.map"));
 }
 
+namespace {
+
+/// The mean lightness (0 black to 255 white) of a pixmap's pixels, each
+/// counted as much as it is opaque.
+double meanLightness(const QPixmap &pixmap)
+{
+  const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+  double sum = 0;
+  double weight = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor color = image.pixelColor(x, y);
+      sum += color.alphaF() * color.lightness();
+      weight += color.alphaF();
+    }
+  return weight > 0 ? sum / weight : 255;
+}
+
+} // namespace
+
+// The up-folder button looks as it works: in a folder it can leave, its
+// arrow is drawn in the tone of the style's enabled text, not in the grey
+// of disabled text, and clearly apart from its own disabled look.
+TEST(RyQDirBox, TheUpButtonLooksEnabledWhereItWorks)
+{
+  const QString icons = qEnvironmentVariable("RY_ICONS_DIR");
+  if (icons.isEmpty())
+    GTEST_SKIP() << "RY_ICONS_DIR names no icon folder";
+  RyQTestEnv env;
+  RyQEnv::getIt()->setIconPath(icons + "/");
+  QTemporaryDir dir;
+  ryqWriteFile(dir.path(), "sub/inner.map", "i");
+  RyQLocalDirData data;
+  data.setPath(QDir(dir.path()).filePath("sub"));
+  RyQDirBox box(&data, false, ALL_PARTS);
+  ryqDeliverPostedEvents();
+  QToolButton *up = box.cdUpButton();
+  ASSERT_TRUE(up->isEnabled());
+  const QIcon icon = up->icon();
+  ASSERT_FALSE(icon.isNull());
+  const double shown = meanLightness(icon.pixmap(up->iconSize(), QIcon::Normal));
+  const double greyed = meanLightness(icon.pixmap(up->iconSize(), QIcon::Disabled));
+  const QPalette palette = up->palette();
+  const int text = palette.color(QPalette::Active, QPalette::ButtonText).lightness();
+  const int greyText = palette.color(QPalette::Disabled, QPalette::ButtonText).lightness();
+  EXPECT_LT(std::abs(shown - text), std::abs(shown - greyText))
+      << "drawn " << shown << ", enabled text " << text << ", disabled text " << greyText;
+  EXPECT_GT(greyed - shown, 40) << "its enabled and disabled looks are alike";
+  box.handleCdUp();
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(rowOf(box.fileTable(), "sub"), 0) << "the button led nowhere";
+}
+
 class RobotDirBoxTest : public RyQFileServerFixture
 {
 protected:
@@ -156,6 +216,7 @@ TEST_F(RobotDirBoxTest, ARefusedFolderIsReportedAndTheBoxGoesBack)
   // The robot's top: one "/" line, and no way up.
   EXPECT_EQ(box.dirComboBox()->count(), 1);
   EXPECT_EQ(box.dirComboBox()->itemText(0).trimmed(), "/");
+  EXPECT_FALSE(box.cdUpButton()->isEnabled());
 
   box.activateTableRow(rowOf(table, "maps"));
   ASSERT_TRUE(ryqWaitUntil([&] { return rowOf(table, "office.map") == 0; }));

@@ -37,6 +37,7 @@ KwEFileTransferProgressDialog::KwEFileTransferProgressDialog(const QString &capt
     myOkBtn(nullptr),
     myCancelBtn(nullptr),
     myCancelAllBtn(nullptr),
+    myCloseBtn(nullptr),
     myCloseTimer(nullptr),
     myCurrentRequest(nullptr),
     myIsClosePending(false),
@@ -116,6 +117,9 @@ KwEFileTransferProgressDialog::KwEFileTransferProgressDialog(const QString &capt
     connect(myCancelAllBtn, &QAbstractButton::clicked, this,
             &KwEFileTransferProgressDialog::handleCancelAll);
   }
+  myCloseBtn = new RyQPushButton(tr("&Close"), bar, "closeButton");
+  connect(myCloseBtn, &QAbstractButton::clicked, this, &KwEFileTransferProgressDialog::accept);
+  showButtonsFor(false);
   connect(mgr, &RyQFileTransferMgr::transferPending, this,
           &KwEFileTransferProgressDialog::handleTransferPending);
   connect(mgr, &RyQFileTransferMgr::transferStarted, this,
@@ -210,9 +214,23 @@ void KwEFileTransferProgressDialog::updatePendingMessage()
     myPendingLabel->setText(QStringLiteral(""));
 }
 
+void KwEFileTransferProgressDialog::showButtonsFor(bool isAllEnded)
+{
+  for (RyQPushButton *button : {myOkBtn, myCancelBtn, myCancelAllBtn})
+    if (button != nullptr)
+      button->setVisible(!isAllEnded);
+  if (myCloseBtn != nullptr) {
+    myCloseBtn->setVisible(isAllEnded);
+    myCloseBtn->setDefault(isAllEnded);
+    if (isAllEnded && isVisible())
+      myCloseBtn->setFocus();
+  }
+}
+
 void KwEFileTransferProgressDialog::handleTransferPending(int)
 {
   updatePendingMessage();
+  showButtonsFor(false);
   show();
 }
 
@@ -257,6 +275,7 @@ void KwEFileTransferProgressDialog::handleTransferStarted(int id)
     myCancelBtn->setEnabled(true);
   if (myCancelAllBtn != nullptr)
     myCancelAllBtn->setEnabled(true);
+  showButtonsFor(false);
   show();
 }
 
@@ -315,6 +334,10 @@ void KwEFileTransferProgressDialog::handleTransferComplete(int id, int code)
   myErrorLabel->setText(errorText);
   updatePendingMessage();
   setCurrentRequest(nullptr);
+  // Every request has its end (a file client may still wind a cancelled
+  // one down, but nothing is left that Cancel could reach).
+  if (myTransferMgrPtr->getCurrentTransferId() < 0 && !myTransferMgrPtr->hasPendingRequests())
+    showButtonsFor(true);
   if (!myTransferMgrPtr->isTransferInProgress() && !myTransferMgrPtr->hasPendingRequests()) {
     QFont font = myTransferMsgLabel->font();
     font.setWeight(QFont::Bold);
@@ -424,5 +447,7 @@ void KwEFileTransferProgressDialog::handleConnectionChanged(int robotId, bool co
   }
   setCurrentRequest(nullptr);
   myTransferMsgLabel->setText(tr("Lost connection to the robot."));
+  // The manager cancels whatever was left: nothing here can be cancelled.
+  showButtonsFor(true);
   closeLater();
 }

@@ -56,6 +56,8 @@ public:
   RyQPushButton *cancelButton() const { return myCancelBtn; }
   RyQPushButton *cancelAllButton() const { return myCancelAllBtn; }
   RyQPushButton *okButton() const { return myOkBtn; }
+  /// "&Close", shown alone once every transfer has ended.
+  RyQPushButton *closeButton() const { return myCloseBtn; }
   RyQCheckBox *autoCloseCheckBox() const { return myAutoCloseCheckBox; }
   bool isClosing() const { return myIsClosing; }
 
@@ -75,6 +77,9 @@ protected:
   virtual void clearMessages();
   virtual void updatePendingMessage();
   virtual void setCurrentRequest(RyQFileTransferRequest *request);
+  /// While a transfer runs or waits: the buttons of the options; once all
+  /// have ended, "&Close" alone (nothing is left to cancel).
+  void showButtonsFor(bool isAllEnded);
   void showEvent(QShowEvent *event) override;
   QString robotName();
 
@@ -89,6 +94,7 @@ protected:
   RyQPushButton *myOkBtn;
   RyQPushButton *myCancelBtn;
   RyQPushButton *myCancelAllBtn;
+  RyQPushButton *myCloseBtn;
   QTimer *myCloseTimer;
   RyQFileTransferRequest *myCurrentRequest;
   bool myIsClosePending;

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
 
@@ -81,7 +83,7 @@ KwEFileTransferStatusLogDialog::KwEFileTransferStatusLogDialog(const QString &ca
             &KwEFileTransferStatusLogDialog::handleTransferComplete);
   }
   refresh();
-  resize(500, 300);
+  resize(fittingWidth(), 300);
 }
 
 KwEFileTransferStatusLogDialog::~KwEFileTransferStatusLogDialog() = default;
@@ -188,6 +190,45 @@ void KwEFileTransferStatusLogDialog::setRequestStatus(int row, int id, int statu
   setCell(row, DETAILS_COLUMN, details);
   if (!details.isEmpty())
     adjustColumns();
+  else
+    widenColumnsFor(row);
+}
+
+void KwEFileTransferStatusLogDialog::widenColumnsFor(int row)
+{
+  // A status or a name longer than any before it would be cut ("Comp..."):
+  // its column grows to take it.  Only the row's own cells are measured,
+  // so a long log costs nothing more per update.
+  if (myTable == nullptr || row < 0 || row >= myTable->rowCount())
+    return;
+  const int grid = myTable->showGrid() ? 1 : 0;
+  for (int column = 0; column < COLUMN_COUNT; ++column) {
+    // The arrow column keeps its width (narrower than its text by design).
+    if (column == ARROW_COLUMN || myTable->item(row, column) == nullptr)
+      continue;
+    const int needed =
+        myTable->sizeHintForIndex(myTable->model()->index(row, column)).width() + grid;
+    if (needed > myTable->columnWidth(column))
+      myTable->setColumnWidth(column, needed);
+  }
+}
+
+int KwEFileTransferStatusLogDialog::fittingWidth() const
+{
+  // Wide enough for every column that is sized already, within the
+  // screen; never narrower than the window has always been.
+  const int minimum = 500;
+  if (myTable == nullptr)
+    return minimum;
+  int columns = 0;
+  for (int column = 0; column < COLUMN_COUNT; ++column)
+    columns += myTable->columnWidth(column);
+  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  const int wanted = columns + myTable->verticalScrollBar()->sizeHint().width() +
+                     2 * myTable->frameWidth() + margins.left() + margins.right();
+  const QScreen *shown = screen();
+  const int room = shown != nullptr ? shown->availableGeometry().width() * 9 / 10 : wanted;
+  return qMax(minimum, qMin(wanted, room));
 }
 
 void KwEFileTransferStatusLogDialog::adjustColumns()

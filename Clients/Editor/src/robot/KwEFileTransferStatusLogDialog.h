@@ -56,6 +56,10 @@ public slots:
 
 protected:
   void setCell(int row, int column, const QString &text);
+  /// Widens the columns whose cell in the row would be cut.
+  void widenColumnsFor(int row);
+  /// The window's width that shows the sized columns whole.
+  int fittingWidth() const;
 
   int myRobotId;
   QPointer<RyQFileTransferMgr> myTransferMgrPtr;

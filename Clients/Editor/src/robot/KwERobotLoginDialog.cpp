@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -13,9 +15,11 @@
 #include "KwEClientRobotToolkit.h"
 #include "KwEToolkitInitializer.h"
 #include "RyQClientRobotToolkit.h"
+#include "RyQComboBox.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQLabel.h"
+#include "RyQLineEdit.h"
 #include "RyQLoginInfoBox.h"
 #include "RyQMessageBox.h"
 #include "RyQPushButton.h"
@@ -322,6 +326,7 @@ void KwERobotLoginDialog::completeLogin()
                              QString(), 0, -1, Qt::PlainText);
   // The connection stays open: the user may pick another server.
   reset(false);
+  focusField(myLoginBox != nullptr ? myLoginBox->serverBox() : nullptr);
 }
 
 void KwERobotLoginDialog::reject()
@@ -360,7 +365,23 @@ void KwERobotLoginDialog::reset(bool shutDown)
   if (!shutDown)
     handleStatusMessageChanged(
         tr("Please enter the user and robot information, and then press Connect."));
+  // The form was disabled during the attempt, which took the keyboard
+  // focus from it: after a failed login the password is typed again.
+  if (shutDown && myIsConnecting)
+    focusField(myLoginBox != nullptr ? myLoginBox->passwordEdit() : nullptr);
   myIsConnecting = false;
+}
+
+void KwERobotLoginDialog::focusField(QWidget *field)
+{
+  if (field == nullptr || !isVisible())
+    return;
+  field->setFocus(Qt::OtherFocusReason);
+  if (auto *edit = qobject_cast<QLineEdit *>(field))
+    edit->selectAll();
+  else if (auto *combo = qobject_cast<QComboBox *>(field))
+    if (combo->lineEdit() != nullptr)
+      combo->lineEdit()->selectAll();
 }
 
 void KwERobotLoginDialog::closeEvent(QCloseEvent *event)

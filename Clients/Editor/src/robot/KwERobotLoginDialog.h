@@ -77,6 +77,9 @@ protected:
   void hideEvent(QHideEvent *event) override;
   /// Enables the form, and Connect as the form allows.
   void enableForm();
+  /// Gives a field of the shown form the keyboard focus, its text
+  /// selected, so that what is typed next replaces it.
+  void focusField(QWidget *field);
 
   int myAbility;
   QPointer<QObject> myRobotChooserPtr;

@@ -21,6 +21,7 @@
 #include "RyFunctor.h"
 #include "RyMapChanger.h"
 #include "RyNetPacket.h"
+#include "RyQClientFileTransferMgr.h"
 #include "RyQEnv.h"
 #include "RyQRobotToolkit.h"
 #include "RyServerBase.h"
@@ -44,6 +45,9 @@ inline void kweShutdownRobots()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   env->deleteToolkits();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The next test's server may get the same port, and so the same robot
+  // name: it starts without this one's transfers.
+  RyQClientFileTransferMgr::forgetPastRequests();
 }
 
 class KwETestFileServer

@@ -33,6 +33,20 @@ const int POLL_MSECS = 20;
 
 QString toolPath(const QString &name) { return QStandardPaths::findExecutable(name); }
 
+/// A window title as a POSIX extended regular expression that matches the
+/// title whole and only it: captions hold "(", ")", "." and the like.
+QString exactTitlePattern(const QString &title)
+{
+  QString pattern = QStringLiteral("^");
+  for (const QChar c : title)
+  {
+    if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+      pattern += QLatin1Char('\\');
+    pattern += c;
+  }
+  return pattern + QLatin1Char('$');
+}
+
 /// The environment of the test program with the display set and the
 /// program's own platform choice (tests run offscreen) taken away.
 QStringList displayEnvironment(const QString &display)
@@ -193,6 +207,9 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       button.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
       button.isEnabled = parts[4] == "1";
       button.text = value.section(QLatin1Char(' '), 5);
+      // The state lists each dialog's buttons after its caption.
+      if (!state.dialogs.isEmpty())
+        button.dialog = state.dialogs.last();
       state.dialogButtons.append(button);
     }
     else if (key == "dialogline")
@@ -592,7 +609,7 @@ QRect KwEXInput::windowGeometry(const QString &title)
   if (program.isEmpty())
     return QRect();
   QByteArray ids;
-  kweRunProgram(program, {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)},
+  kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
                 displayEnvironment(myDisplay), &ids);
   const QList<QByteArray> found = ids.trimmed().split('\n');
   if (found.isEmpty() || found.first().trimmed().isEmpty())

@@ -103,6 +103,8 @@ struct KwEEditorState
     QRect rect;
     bool isEnabled = false;
     QString text;
+    /// For a dialog's button, the caption of its dialog.
+    QString dialog;
   };
   QList<Button> buttons;
   /// The watched robot's item on the active map (millimetres), when it

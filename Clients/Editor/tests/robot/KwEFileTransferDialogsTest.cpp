@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <atomic>
@@ -184,6 +185,100 @@ TEST_F(KwEFileTransferDialogsTest, ACancelledTransferIsShownAsCancelledNotAsAnEr
 
 namespace
 {
+/// The texts of the progress dialog's buttons that are shown, in order.
+QStringList shownButtons(KwEFileTransferProgressDialog &dialog)
+{
+  QStringList texts;
+  for (RyQPushButton *button :
+       {dialog.okButton(), dialog.cancelButton(), dialog.cancelAllButton(), dialog.closeButton()})
+    if (button != nullptr && button->isVisible())
+      texts << button->text();
+  return texts;
+}
+} // namespace
+
+// While a transfer runs or waits the progress dialog offers what its
+// options say; once every transfer has ended, whichever way, only Close,
+// and a new transfer brings the others back.
+TEST_F(KwEFileTransferDialogsTest, ProgressOffersOnlyCloseOnceEveryTransferHasEnded)
+{
+  struct Case
+  {
+    const char *name;
+    int options;
+    int ending; // 0 finish, otherwise a failure code; CANCELLED: Cancel
+    bool isCancelAll;
+    QStringList whileRunning;
+  };
+  const QStringList all{"OK", "&Cancel", "Cancel &All"};
+  const Case cases[] = {
+      {"complete", KwEFileTransferProgressDialog::ALL_OPTIONS, 0, false, all},
+      {"failed", KwEFileTransferProgressDialog::ALL_OPTIONS, 2, false, all},
+      {"cancelled", KwEFileTransferProgressDialog::ALL_OPTIONS, RyQFileTransferMgr::CANCELLED,
+       false, all},
+      {"all cancelled", KwEFileTransferProgressDialog::ALL_OPTIONS, 0, true, all},
+      {"map save, failed", KwEFileTransferProgressDialog::CANCEL_BUTTON, 6, false, {"&Cancel"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    KwEFileTransferProgressDialog dialog("Kara - Progress", myMgr.get(), nullptr, nullptr,
+                                         nullptr, false, Qt::WindowFlags(), c.options);
+    // Nothing closes it by itself: what it offers at the end is seen.
+    dialog.setCloseTimeout(60000);
+    const int a = myMgr->getFileFromRobot("maps/a.map", "/tmp/x/a.map");
+    const int b = myMgr->putFileOnRobot("/tmp/x/b.map", "maps/b.map");
+    ASSERT_TRUE(waitStarted(a));
+    ASSERT_TRUE(kweWaitFor([&] { return dialog.isVisible(); }));
+    EXPECT_EQ(shownButtons(dialog), c.whileRunning);
+    if (c.isCancelAll) {
+      dialog.cancelAllButton()->click();
+    } else {
+      myMgr->finish(0);
+      ASSERT_TRUE(waitStarted(b));
+      ASSERT_TRUE(kweWaitFor([&] { return dialog.pendingMessage().isEmpty(); }));
+      EXPECT_EQ(shownButtons(dialog), c.whileRunning) << "one is still running";
+      if (c.ending == RyQFileTransferMgr::CANCELLED)
+        dialog.cancelButton()->click();
+      else
+        myMgr->finish(c.ending);
+    }
+    ASSERT_TRUE(waitEnded(b));
+    ASSERT_TRUE(kweWaitFor([&] { return shownButtons(dialog) == QStringList{"&Close"}; }))
+        << shownButtons(dialog).join(", ").toStdString();
+    EXPECT_TRUE(dialog.closeButton()->isDefault());
+
+    // Another transfer: the dialog can cancel again.
+    const int d = myMgr->deleteFileOnRobot("maps/d.map");
+    ASSERT_TRUE(waitStarted(d));
+    ASSERT_TRUE(kweWaitFor([&] { return shownButtons(dialog) == c.whileRunning; }))
+        << shownButtons(dialog).join(", ").toStdString();
+    myMgr->finish(0);
+    ASSERT_TRUE(waitEnded(d));
+    ASSERT_TRUE(kweWaitFor([&] { return shownButtons(dialog) == QStringList{"&Close"}; }));
+    dialog.closeButton()->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+}
+
+// A lost connection ends every transfer: Close only.
+TEST_F(KwEFileTransferDialogsTest, ProgressOffersOnlyCloseWhenTheConnectionIsLost)
+{
+  KwEFileTransferProgressDialog dialog("Kara - Progress", myMgr.get(), nullptr, nullptr, nullptr,
+                                       false, Qt::WindowFlags(),
+                                       KwEFileTransferProgressDialog::ALL_OPTIONS);
+  dialog.setCloseTimeout(60000);
+  const int a = myMgr->getFileFromRobot("maps/a.map", "/tmp/x/a.map");
+  ASSERT_TRUE(waitStarted(a));
+  ASSERT_TRUE(kweWaitFor([&] { return dialog.isVisible(); }));
+  dialog.handleConnectionChanged(myRobotId, false);
+  EXPECT_EQ(dialog.transferMessage(), "Lost connection to the robot.");
+  EXPECT_EQ(shownButtons(dialog), QStringList{"&Close"});
+  myMgr->cancelAll();
+}
+
+namespace
+{
 /// The request ids of the log's rows, top to bottom.
 QList<int> logIds(KwEFileTransferStatusLogDialog &log)
 {
@@ -279,6 +374,63 @@ TEST_F(KwEFileTransferDialogsTest, TheLogListsEveryRequestAndFollowsItsStatus)
             "Error reading file /tmp/x/up.map.");
   EXPECT_EQ(log.cellText(log.findRequestRow(gone), KwEFileTransferStatusLogDialog::DETAILS_COLUMN),
             "");
+}
+
+namespace
+{
+/// The cells of the log whose text is cut by its column ("row,column:
+/// text"); the arrow column is narrower than its text by design.
+QStringList cutCells(KwEFileTransferStatusLogDialog &log)
+{
+  QStringList cut;
+  RyQTable *table = log.table();
+  for (int row = 0; row < table->rowCount(); ++row)
+    for (int column = 0; column < KwEFileTransferStatusLogDialog::COLUMN_COUNT; ++column) {
+      if (column == KwEFileTransferStatusLogDialog::ARROW_COLUMN)
+        continue;
+      const int needed = table->sizeHintForIndex(table->model()->index(row, column)).width();
+      if (needed > table->columnWidth(column))
+        cut << QString("%1,%2: %3").arg(row).arg(column).arg(log.cellText(row, column));
+    }
+  return cut;
+}
+} // namespace
+
+// Every text of the log shows whole: a status that grows as its request
+// goes on ("Pending", "In Progress", "Cancelled"), and longer names of
+// later requests; a log opened on earlier requests is wide enough for
+// its columns.
+TEST_F(KwEFileTransferDialogsTest, TheLogsColumnsFitWhatTheyShow)
+{
+  const int first = myMgr->deleteFileOnRobot("a.map");
+  ASSERT_TRUE(waitStarted(first));
+  myMgr->finish(0);
+  ASSERT_TRUE(waitEnded(first));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  KwEFileTransferStatusLogDialog log("Kara - Log", myRobotId);
+  log.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(cutCells(log).isEmpty()) << cutCells(log).join("\n").toStdString();
+  EXPECT_EQ(log.table()->horizontalScrollBar()->maximum(), 0) << "a column is out of sight";
+
+  const int up = myMgr->putFileOnRobot("/tmp/x/a/much/longer/name/up.map", "maps/site/up.map");
+  const int gone = myMgr->getFileFromRobot("maps/site/floor two/gone.map", "/tmp/x/gone.map");
+  EXPECT_TRUE(cutCells(log).isEmpty()) << cutCells(log).join("\n").toStdString();
+  ASSERT_TRUE(waitStarted(up));
+  ASSERT_TRUE(kweWaitFor([&] {
+    return log.cellText(log.findRequestRow(up), KwEFileTransferStatusLogDialog::STATUS_COLUMN) ==
+           "In Progress";
+  }));
+  EXPECT_TRUE(cutCells(log).isEmpty()) << cutCells(log).join("\n").toStdString();
+  myMgr->finish(0);
+  ASSERT_TRUE(waitStarted(gone));
+  myMgr->cancelCurrent();
+  ASSERT_TRUE(waitEnded(gone));
+  ASSERT_TRUE(kweWaitFor([&] {
+    return log.cellText(log.findRequestRow(gone), KwEFileTransferStatusLogDialog::STATUS_COLUMN) ==
+           "Cancelled";
+  }));
+  EXPECT_TRUE(cutCells(log).isEmpty()) << cutCells(log).join("\n").toStdString();
 }
 
 TEST_F(KwEFileTransferDialogsTest, TheConfirmationIsAllOrNothing)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -35,6 +36,8 @@
 #include "RyQTable.h"
 #include "KwEFileDialog.h"
 #include "KwEFileTransferUserPrefs.h"
+#include "RyQFileTransferMgr.h"
+#include "RyQFileTransferRequest.h"
 #include "KwEMainWindow.h"
 #include "KwEMapEditSupport.h"
 #include "KwERobotLoginDialog.h"
@@ -1091,6 +1094,94 @@ TEST_F(KwERobotFilesTest, AConnectionThatBreaksIsToldAsAnError)
   peer.join();
 }
 
+// The transfer log of a robot lists this run's requests also after the
+// robot was logged in to again: each with how it ended and, for a
+// failure, why; the requests of the new connection follow below them.
+TEST_F(KwERobotFilesTest, TheTransferLogKeepsTheRequestsOfEarlierConnections)
+{
+  start();
+  ASSERT_TRUE(myServer.write("maps/big.bin", QByteArray(4 << 20, 'x')));
+  const QString local = myDir.filePath("local");
+  ASSERT_TRUE(QDir().mkpath(local));
+  {
+    QFile up(QDir(local).filePath("up.map"));
+    ASSERT_TRUE(up.open(QIODevice::WriteOnly));
+    up.write(kweSmallMapText());
+  }
+  ProgressCloser closer;
+  const auto transferMgr = [this] {
+    RyQRobotToolkit *toolkit =
+        RyQRobotToolkit::getIt(RyQEnv::getIt()->findRobotId(myServer.name()));
+    return toolkit != nullptr ? toolkit->getFileTransferMgr() : nullptr;
+  };
+  const auto isEnded = [](RyQFileTransferMgr *mgr, int id) {
+    RyQFileTransferRequest *request = mgr->findRequest(id);
+    return request != nullptr && request->getStatus() > RyQFileTransferRequest::IN_PROGRESS;
+  };
+
+  runWithLogin(&KwEActionsRobotServer::handleTransferFiles, KwEActionsRobotServer::TRANSFER_TASK,
+               "ann", "secret");
+  RyQFileTransferMgr *mgr = transferMgr();
+  ASSERT_NE(mgr, nullptr);
+  const int done = mgr->getFileFromRobot("maps/small.map", local + "/small.map");
+  const int missing = mgr->getFileFromRobot("maps/none.map", local + "/none.map");
+  const int up = mgr->putFileOnRobot(local + "/up.map", "maps/up.map");
+  const int del = mgr->deleteFileOnRobot("maps/up.map");
+  ASSERT_TRUE(kweWaitFor([&] { return isEnded(mgr, del); }));
+  // Two more when the connection goes: the second has not started, and
+  // never will.
+  mgr->getFileFromRobot("maps/big.bin", local + "/big.bin");
+  const int unsent = mgr->getFileFromRobot("maps/small.map", local + "/again.map");
+  const int robotId = RyQEnv::getIt()->findRobotId(myServer.name());
+  RyQRobotToolkit::getIt(robotId)->shutdown();
+  ASSERT_TRUE(kweWaitFor([this] {
+    return RyQEnv::getIt()->findRobotId(myServer.name()) == RyQ::NULL_ROBOT_ID;
+  }));
+
+  // Logged in again: a new connection, and a request of its own.
+  runWithLogin(&KwEActionsRobotServer::handleTransferFiles, KwEActionsRobotServer::TRANSFER_TASK,
+               "ann", "secret");
+  auto *dialog =
+      qobject_cast<KwEFileTransferDialog *>(myActions->findTransferDialog(myServer.name()));
+  ASSERT_NE(dialog, nullptr);
+  mgr = transferMgr();
+  ASSERT_NE(mgr, nullptr);
+  const int later = mgr->getFileFromRobot("maps/small.map", local + "/later.map");
+  EXPECT_GT(later, unsent) << "ids go on";
+  ASSERT_TRUE(kweWaitFor([&] { return isEnded(mgr, later); }));
+  dialog->findChild<RyQPushButton *>("viewLogButton")->click();
+  KwEFileTransferStatusLogDialog *log = dialog->statusLogDialog();
+  ASSERT_NE(log, nullptr);
+
+  struct Row
+  {
+    int id;
+    const char *type;
+    const char *status;
+    QString details;
+  };
+  const Row rows[] = {
+      {done, "Download", "Complete", ""},
+      {missing, "Download", "Failed",
+       QString("File maps/none.map does not exist on\nrobot %1.").arg(myServer.name())},
+      {up, "Upload", "Complete", ""},
+      {del, "Delete", "Complete", ""},
+      {unsent, "Download", "Cancelled", ""},
+      {later, "Download", "Complete", ""},
+  };
+  for (const Row &expected : rows) {
+    SCOPED_TRACE(expected.id);
+    const int row = log->findRequestRow(expected.id);
+    ASSERT_GE(row, 0) << "the request is not in the log";
+    EXPECT_EQ(log->cellText(row, KwEFileTransferStatusLogDialog::TYPE_COLUMN), expected.type);
+    EXPECT_EQ(log->cellText(row, KwEFileTransferStatusLogDialog::STATUS_COLUMN), expected.status);
+    EXPECT_EQ(log->cellText(row, KwEFileTransferStatusLogDialog::DETAILS_COLUMN),
+              expected.details);
+  }
+  // In the order they were made, the new connection's last.
+  EXPECT_EQ(log->findRequestRow(later), log->table()->rowCount() - 1);
+  EXPECT_LT(log->findRequestRow(done), log->findRequestRow(missing));
+}
 
 // A name typed without an extension in Save on Robot gets the chosen
 // format's, as in a local Save As, so that Open on Robot lists the file;

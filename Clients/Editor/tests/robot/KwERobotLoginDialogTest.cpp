@@ -5,7 +5,9 @@
 // used and keeps the connection, which serves only the same login again.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -158,6 +160,89 @@ TEST_F(KwERobotLoginDialogTest, AnOpenConnectionServesOnlyItsOwnLogin)
   auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId()));
   ASSERT_NE(toolkit, nullptr);
   EXPECT_STREQ(toolkit->userInfo().getUserName(), "ann");
+}
+
+namespace
+{
+/// Types the text into the dialog's focus widget (the one that has the
+/// keyboard while the dialog is the active window), key by key, as a
+/// person does; false when none has the focus.
+bool typeIntoFocus(QWidget *dialog, const QString &text)
+{
+  for (const QChar c : text) {
+    QWidget *focus = dialog->focusWidget();
+    if (focus == nullptr)
+      return false;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(focus, &release);
+  }
+  return true;
+}
+
+bool hasFocusIn(QWidget *dialog, QWidget *field)
+{
+  QWidget *focus = dialog->focusWidget();
+  return focus != nullptr && field != nullptr && focus->isEnabled() &&
+         (focus == field || field->isAncestorOf(focus));
+}
+
+std::string focusName(QWidget *dialog)
+{
+  QWidget *focus = dialog->focusWidget();
+  return focus != nullptr ? focus->metaObject()->className() + std::string(" ") +
+                                focus->objectName().toStdString()
+                          : std::string("no focus");
+}
+} // namespace
+
+// After an attempt that failed the keyboard is where the person types
+// next: the password field, its text selected, after a refused login (so
+// the password is typed again and Return pressed); the server field after
+// a server that cannot be used.
+TEST_F(KwERobotLoginDialogTest, AfterAFailedAttemptTheFieldToTypeAgainHasTheFocus)
+{
+  struct Case
+  {
+    const char *name;
+    const char *user;
+    const char *password;
+    bool isPasswordNext;
+  };
+  const Case cases[] = {
+      {"wrong password", "ann", "guess", true},
+      {"unknown user", "zed", "secret", true},
+      {"no file rights", "bob", "pw", false},
+  };
+  KwEBoxAnswers boxes;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RyQLoginInfoBox *box = myDialog->loginBox();
+    box->serverBox()->setFocus();
+    login(c.user, c.password);
+    ASSERT_TRUE(myDialog->isVisible());
+    EXPECT_TRUE(box->isEnabled());
+    if (c.isPasswordNext) {
+      EXPECT_TRUE(hasFocusIn(myDialog.get(), box->passwordEdit())) << focusName(myDialog.get());
+      EXPECT_EQ(box->passwordEdit()->selectedText(), box->passwordEdit()->text());
+    } else {
+      EXPECT_TRUE(hasFocusIn(myDialog.get(), box->serverBox())) << focusName(myDialog.get());
+      EXPECT_EQ(box->serverBox()->lineEdit()->selectedText(), myServer.name());
+    }
+  }
+  EXPECT_EQ(boxes.texts.size(), 1);
+
+  // A refused login, then the right password typed at once and Return.
+  login("ann", "guess");
+  ASSERT_TRUE(typeIntoFocus(myDialog.get(), "secret"));
+  EXPECT_EQ(myDialog->loginBox()->getPassword(), "secret");
+  // Return: Connect is the default button.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  ASSERT_NE(myDialog->focusWidget(), nullptr);
+  QCoreApplication::sendEvent(myDialog->focusWidget(), &enter);
+  EXPECT_TRUE(kweWaitFor([this] { return !myChosen.isEmpty(); }));
+  EXPECT_EQ(myChosen, QStringList{myServer.name()});
 }
 
 TEST(KwERobotLoginDialogAbility, ExplainsWhatTheServerLacks)
