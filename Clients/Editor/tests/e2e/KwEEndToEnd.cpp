@@ -936,6 +936,22 @@ bool KwEEndToEndTest::tabTo(const QString &focusClass, int maxTabs)
   return false;
 }
 
+bool KwEEndToEndTest::startEditorOnRobotFile(const QString &serverName, const QString &file,
+                                             KwEEditorState *out)
+{
+  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  if (!startEditor() || !activateEditor() || !openOnRobot(serverName, file, out))
+    return false;
+  if (!out->file.startsWith(dir() + "/copies/"))
+  {
+    ADD_FAILURE() << "the robot's file is not shown from a local copy: "
+                  << out->file.toStdString();
+    return false;
+  }
+  return true;
+}
+
 bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
                                   KwEEditorState *out)
 {

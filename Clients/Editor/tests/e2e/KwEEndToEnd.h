@@ -358,6 +358,11 @@ protected:
   /// the file's name into the robot's open dialog; waits until the robot's
   /// map is shown (its state goes to out).
   bool openOnRobot(const QString &serverName, const QString &file, KwEEditorState *out = nullptr);
+  /// Starts the editor with its map windows maximised and the local copies
+  /// of robot files under dir()/copies, then opens the robot's file with
+  /// openOnRobot; true once it is shown from a copy there (out->file).
+  bool startEditorOnRobotFile(const QString &serverName, const QString &file,
+                              KwEEditorState *out);
   /// File > Save; waits until the active window's caption says it is
   /// saved (no trailing "*").
   bool saveFile();

@@ -27,14 +27,9 @@ TEST_F(KwEEndToEndTest, ARobotMapSavedBackTravelsAsItsChangesToTheServersFile)
   if (!robot.startWithMap("small.map", kweSmallMapText(), &onRobot))
     FAIL() << "the file server program did not start: " << robot.log().toStdString();
 
-  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  ASSERT_TRUE(startEditor());
-  ASSERT_TRUE(activateEditor());
   KwEEditorState now;
-  ASSERT_TRUE(openOnRobot(robot.name(), "small.map", &now));
+  ASSERT_TRUE(startEditorOnRobotFile(robot.name(), "small.map", &now));
   const QString copy = now.file;
-  ASSERT_TRUE(copy.startsWith(dir() + "/copies/")) << copy.toStdString();
 
   // Moves a goal by its body (off its handle), as a person drags it; the
   // map point it lands on.

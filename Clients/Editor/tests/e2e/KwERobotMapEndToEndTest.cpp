@@ -23,16 +23,11 @@ TEST_F(KwEEndToEndTest, AMapOpenedOnARobotIsEditedAndSavedBackThere)
   KwETestFileServer robot;
   ASSERT_TRUE(robot.write("small.map", kweSmallMapText()));
   ASSERT_TRUE(robot.start());
-  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  ASSERT_TRUE(startEditor());
-  ASSERT_TRUE(activateEditor());
 
   // File > Open on Robot: log in, pick the map; it opens in a window
-  // named after robot and file.
+  // named after robot and file, from a local copy.
   KwEEditorState now;
-  ASSERT_TRUE(openOnRobot(robot.name(), "small.map", &now));
-  EXPECT_TRUE(now.file.startsWith(dir() + "/copies/")) << now.file.toStdString();
+  ASSERT_TRUE(startEditorOnRobotFile(robot.name(), "small.map", &now));
 
   // Goal G1, at (2000, 2000): selected with a click, then dragged by its
   // body (off its handle).

@@ -25,12 +25,8 @@ TEST_F(KwEEndToEndTest, AMapSavedOnARobotWithoutExtensionGetsItAndOpensAgain)
   KwETestFileServer robot;
   ASSERT_TRUE(robot.write("small.map", kweSmallMapText()));
   ASSERT_TRUE(robot.start());
-  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  ASSERT_TRUE(startEditor());
-  ASSERT_TRUE(activateEditor());
   KwEEditorState now;
-  ASSERT_TRUE(openOnRobot(robot.name(), "small.map", &now));
+  ASSERT_TRUE(startEditorOnRobotFile(robot.name(), "small.map", &now));
 
   // Goal G1, at (2000, 2000), dragged by its body.
   ASSERT_TRUE(activateEditor());

@@ -42,14 +42,9 @@ TEST_F(KwEEndToEndTest, AnUndoPressedWhileASaveWaitsForTheRobotIsNotTaken)
   if (!robot.startWithMap("small.map", mapText, &onRobot))
     FAIL() << "the file server program did not start: " << robot.log().toStdString();
 
-  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  ASSERT_TRUE(startEditor());
-  ASSERT_TRUE(activateEditor());
   KwEEditorState now;
-  ASSERT_TRUE(openOnRobot(robot.name(), "small.map", &now));
+  ASSERT_TRUE(startEditorOnRobotFile(robot.name(), "small.map", &now));
   const QString copy = now.file;
-  ASSERT_TRUE(copy.startsWith(dir() + "/copies/")) << copy.toStdString();
 
   // Goal mode (Ctrl+G), a click on free floor, the goal named in its
   // dialog.
