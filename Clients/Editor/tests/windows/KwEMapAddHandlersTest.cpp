@@ -123,8 +123,8 @@ TEST_F(KwEMapAddHandlersTest, ANamedTypeAddsNothingWhenItsDialogIsCancelled)
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.first().startsWith("\"G1\"")) << boxes.texts.first().toStdString();
   ASSERT_NE(object("G4"), nullptr);
-  // One step, named as the goal was when it was drawn.
-  EXPECT_EQ(stack->undoDescriptions(), QStringList{"Add New Goal to map"});
+  // One step, named as the user named the goal.
+  EXPECT_EQ(stack->undoDescriptions(), QStringList{"Add G4 to map"});
   stack->undo();
   EXPECT_EQ(object("G4"), nullptr);
 }
