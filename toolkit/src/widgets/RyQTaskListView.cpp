@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -16,6 +15,7 @@
 #include "RyQGoalTaskItem.h"
 #include "RyQMacroTaskItem.h"
 #include "RyQMapData.h"
+#include "RyQNameValidator.h"
 #include "RyQTaskData.h"
 #include "RyQTaskItem.h"
 #include "RyQTaskListData.h"
@@ -23,8 +23,12 @@
 
 namespace {
 
+/// The object name of the line edit in which a row is renamed.
+const char *const RENAME_EDITOR_NAME = "qt_renamebox";
+
 /// Draws the red line over invalid tasks and gives the name editor its
-/// validator: '#', ';', '%' and '"' cannot be typed.
+/// validator: what the map file cannot hold cannot be typed, and a tip
+/// says so.
 class TaskRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -35,11 +39,8 @@ public:
   {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-      line->setObjectName(QStringLiteral("qt_renamebox"));
-      line->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^#;%\"]*"),
-                           QRegularExpression::CaseInsensitiveOption),
-        line));
+      line->setObjectName(QLatin1String(RENAME_EDITOR_NAME));
+      line->setValidator(new RyQNameValidator(line));
     }
     return editor;
   }

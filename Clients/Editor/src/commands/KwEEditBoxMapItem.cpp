@@ -5,8 +5,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -34,6 +32,7 @@
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMessageBox.h"
+#include "RyQNameValidator.h"
 #include "RyQScrollLabel.h"
 #include "RyQTaskListData.h"
 
@@ -43,12 +42,6 @@ const int LAST_COLUMN = 6;
 // Rows of the parameter table counted for the table's minimum height.
 const int MIN_HEIGHT_ROWS = 5;
 
-/// The characters a name or description can never hold in a map file.
-QValidator *makeTextValidator(QObject *parent)
-{
-  return new QRegularExpressionValidator(
-    QRegularExpression(QStringLiteral("[^#;%\"\\x00-\\x1f\\x7f]*")), parent);
-}
 
 RyQMapPrototypeMgr *prototypesOf(RyQMapData *mapData)
 {
@@ -97,13 +90,14 @@ KwEEditBoxMapItem::KwEEditBoxMapItem(RyQCoordDataSubject *, RyQMapView *mapView,
 
   myNameLabel = addRowLabel(tr("Name:"), 0);
   myNameEdit = new RyQLineEdit(this, "name");
-  myNameEdit->setValidator(makeTextValidator(myNameEdit));
+  myNameEdit->setValidator(new RyQNameValidator(myNameEdit));
   myLayout->addWidget(myNameEdit, 0, 1, 1, LAST_COLUMN);
 
   RyQLabel *descriptionLabel = addRowLabel(tr("Description:"), 1);
   myLayout->setAlignment(descriptionLabel, Qt::AlignLeft | Qt::AlignTop);
   myDescriptionEdit = new RyQLineEdit(this, "description");
-  myDescriptionEdit->setValidator(makeTextValidator(myDescriptionEdit));
+  myDescriptionEdit->setValidator(new RyQNameValidator(
+    tr("A description cannot hold #, ;, %, a double quote or a line break."), myDescriptionEdit));
   myLayout->addWidget(myDescriptionEdit, 1, 1, 1, LAST_COLUMN);
 
   if (withTypeField)
