@@ -42,7 +42,6 @@ const int LAST_COLUMN = 6;
 // Rows of the parameter table counted for the table's minimum height.
 const int MIN_HEIGHT_ROWS = 5;
 
-
 RyQMapPrototypeMgr *prototypesOf(RyQMapData *mapData)
 {
   return mapData != nullptr ? mapData->getPrototypeMgr() : nullptr;
@@ -52,6 +51,14 @@ QString displayName(RyQMapPrototypeMgr *prototypes, const QString &type)
 {
   const QString display = prototypes != nullptr ? prototypes->toDisplay(type) : QString();
   return display.isEmpty() ? type : display;
+}
+
+/// The undo text of the dialog's changes: "Edit Forbidden Area", the
+/// type as the user sees it.
+QString editDescription(RyQMapData *data, RyQCoordDataSubject *subject)
+{
+  return QCoreApplication::translate("KwEEditBoxMapItem", "Edit %1")
+    .arg(displayName(prototypesOf(data), subject->getType()));
 }
 } // namespace
 
@@ -618,13 +625,16 @@ void KwEEditBoxMapItem::handleInterimChanges()
   if (validate(&message))
   {
     myIsErrorShown = false;
-    const QString description = tr("Edit %1").arg(mySubjectPtr->getType());
+    const QString description = editDescription(mapData(), mySubjectPtr);
     myInterimUndoStack->push(new KwECommand(QtCommand::MacroBegin, description, false));
     pushChangeCommands(myInterimUndoStack);
     myInterimUndoStack->push(new KwECommand(QtCommand::MacroEnd, description, false));
     markTextFieldsApplied();
+    // The views and the box catch up with the change at once.  Not the
+    // user's input: a field loses the focus inside the press of a click on
+    // OK or Cancel, and running that click's release here would lose it.
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   else if (!message.isEmpty() && !myIsErrorShown)
   {
@@ -767,7 +777,7 @@ bool KwEEditBoxMapItem::commitChanges()
     if (myIsModified)
     {
       KwEUndoStack *stack = KwEUndoStack::getIt();
-      const QString description = tr("Edit %1").arg(mySubjectPtr->getType());
+      const QString description = editDescription(mapData(), mySubjectPtr);
       stack->push(new KwECommand(QtCommand::MacroBegin, description, false));
       pushChangeCommands(stack);
       stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
