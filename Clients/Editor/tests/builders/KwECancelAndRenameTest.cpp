@@ -11,6 +11,7 @@
 #include "KwEMapView.h"
 #include "KwEMapViewModeManager.h"
 #include "KwERouteBuilderSupport.h"
+#include "KwEScheduledRoutes.h"
 #include "QtUndoStack.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQMap.h"
@@ -42,17 +43,7 @@ std::ostream &operator<<(std::ostream &out, const History &h)
 class KwECancelAndRenameTest : public KwERouteBuilderTest
 {
 protected:
-  /// Two routes, the first in a saved schedule: cutting it asks first.
-  QByteArray extraRobotTaskLines() const override
-  {
-    return "MetaInfo: Feature \"Name=Schedules\"\n"
-           "RouteInfo: Route \"Patrol Two\"\n"
-           "RouteInfo: GoalTask \"goto\" \"G1\"\n"
-           "RouteInfo: Route \"Rounds\"\n"
-           "RouteInfo: GoalTask \"goto\" \"G2\"\n"
-           "SchedInfo: Saved \"Weekend\"\n"
-           "SchedInfo: Route \"Patrol Two\" 08:30 60\n";
-  }
+  QByteArray extraRobotTaskLines() const override { return kweScheduledRouteLines(); }
 
   void TearDown() override
   {

@@ -10,24 +10,18 @@
 
 #include "KwEEndToEnd.h"
 #include "KwEMapViewModeManager.h"
+#include "KwEScheduledRoutes.h"
 #include "RyArgumentBuilder.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
 
 namespace
 {
-/// Schedules among the map's features, the robot's goal task, and two
-/// routes, the first of them in a saved schedule.
-const char *const ROUTES = "MetaInfo: Feature \"Name=Schedules\"\n"
-                           "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
-                           "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
-                           "\"Priority=Important\" \"Desc=The goal\"\n"
-                           "RouteInfo: Route \"Patrol Two\"\n"
-                           "RouteInfo: GoalTask \"goto\" \"G1\"\n"
-                           "RouteInfo: Route \"Rounds\"\n"
-                           "RouteInfo: GoalTask \"goto\" \"G2\"\n"
-                           "SchedInfo: Saved \"Weekend\"\n"
-                           "SchedInfo: Route \"Patrol Two\" 08:30 60\n";
+/// The robot's goal task and the routes, the first in a saved schedule.
+const QByteArray ROUTES = "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
+                          "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
+                          "\"Priority=Important\" \"Desc=The goal\"\n" +
+                          kweScheduledRouteLines();
 
 /// The full texts of the map's route lines, as the robot library reads
 /// them ("Route \"Patrol Two\"").
