@@ -148,6 +148,9 @@ protected:
   QString cellText(int row, int column);
   /// A plain read-only cell; a null text leaves the cell empty.
   void setCellText(int row, int column, const QString &text);
+  /// A real number in a cell, shown with 6 digits and kept exactly (the
+  /// value cell keeps its editor item).
+  void setNumberCell(int row, int column, double value);
   /// The value text that readValue checks, after the editor's value was
   /// taken over and an empty value replaced by the default.
   QString valueTextToCheck(int row);

@@ -134,8 +134,13 @@ protected:
 
 private:
   void forgetItem(QTreeWidgetItem *item);
+  /// The row being renamed and the editor of that rename; only that
+  /// editor's commit names the row and only its close without a commit
+  /// cancels the rename.
   QPointer<RyQTaskItem> myRenameItem;
-  bool myIsRenameCommitted = false;
+  QPointer<QWidget> myRenameEditor;
+  /// Set while a committed name is taken or refused.
+  bool myIsTakingName = false;
 };
 
 #endif // RYQTASKLISTVIEW_H

@@ -2,6 +2,12 @@
 
 #include <QDoubleValidator>
 
+namespace
+{
+/// Where a cell keeps the exact number beside its text.
+const int NUMBER_ROLE = Qt::UserRole + 1;
+} // namespace
+
 RyQTableDoubleItem::RyQTableDoubleItem(QTableWidget *table, EditType editType)
   : RyQTableEditItem(table, editType)
 {
@@ -9,8 +15,9 @@ RyQTableDoubleItem::RyQTableDoubleItem(QTableWidget *table, EditType editType)
 
 RyQTableDoubleItem::RyQTableDoubleItem(QTableWidget *table, EditType editType,
                                        double value)
-  : RyQTableEditItem(table, editType, QString::number(value, 'g', 6))
+  : RyQTableEditItem(table, editType)
 {
+  setNumber(this, value);
 }
 
 RyQTableDoubleItem::~RyQTableDoubleItem() = default;
@@ -21,4 +28,33 @@ QWidget *RyQTableDoubleItem::createEditor()
   auto *validator = new QDoubleValidator();
   validator->setLocale(QLocale::c());
   return createLineEditor(validator);
+}
+
+QString RyQTableDoubleItem::toText(double value) { return QString::number(value, 'g', 6); }
+
+void RyQTableDoubleItem::setNumber(QTableWidgetItem *cell, double value)
+{
+  if (cell == nullptr)
+    return;
+  cell->setText(toText(value));
+  cell->setData(NUMBER_ROLE, value);
+}
+
+double RyQTableDoubleItem::number(const QTableWidgetItem *cell, bool *ok)
+{
+  if (cell == nullptr)
+  {
+    if (ok != nullptr)
+      *ok = false;
+    return 0;
+  }
+  const QVariant kept = cell->data(NUMBER_ROLE);
+  const QString text = cell->text();
+  if (kept.typeId() == QMetaType::Double && text == toText(kept.toDouble()))
+  {
+    if (ok != nullptr)
+      *ok = true;
+    return kept.toDouble();
+  }
+  return text.toDouble(ok);
 }

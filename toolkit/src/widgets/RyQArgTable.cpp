@@ -169,6 +169,13 @@ QString RyQArgTable::cellText(int row, int column)
   return text.isEmpty() ? QString() : text;
 }
 
+void RyQArgTable::setNumberCell(int row, int column, double value)
+{
+  if (dynamic_cast<RyQTableEditItem *>(item(row, column)) == nullptr)
+    setCellText(row, column, RyQTableDoubleItem::toText(value));
+  RyQTableDoubleItem::setNumber(item(row, column), value);
+}
+
 void RyQArgTable::setCellText(int row, int column, const QString &text)
 {
   if (text.isNull())
@@ -318,10 +325,12 @@ void RyQArgTable::addRow(int row, RyConfigArg *arg, const QString &sectionName,
     break;
   case RyConfigArg::DOUBLE:
     QTableWidget::setItem(row, VALUE_COLUMN, createDoubleItem(arg));
+    // The bounds keep their exact numbers too: a value at its bound is
+    // not refused for the 6 digits they are shown with.
     if (!std::isinf(arg->getMinDouble()) || arg->getMinDouble() > 0)
-      setCellText(row, MIN_COLUMN, QString::number(arg->getMinDouble(), 'g', 6));
+      setNumberCell(row, MIN_COLUMN, arg->getMinDouble());
     if (!std::isinf(arg->getMaxDouble()) || arg->getMaxDouble() < 0)
-      setCellText(row, MAX_COLUMN, QString::number(arg->getMaxDouble(), 'g', 6));
+      setNumberCell(row, MAX_COLUMN, arg->getMaxDouble());
     if (typedDefault != nullptr)
       QTableWidget::setItem(row, DEFAULT_COLUMN, createDoubleItem(defaultArg));
     break;
@@ -400,8 +409,8 @@ bool RyQArgTable::showArgValue(RyConfigArg *arg, const QString &sectionName)
     text = QString::number(arg->getInt());
     break;
   case RyConfigArg::DOUBLE:
-    text = QString::number(arg->getDouble(), 'g', 6);
-    break;
+    setNumberCell(row, VALUE_COLUMN, arg->getDouble());
+    return true;
   case RyConfigArg::STRING:
     text = RyQ::toQString(arg->getString());
     break;
@@ -853,7 +862,7 @@ QString checkNumber(const QString &name, const QString &valueText, const QString
                     Number *value)
 {
   bool ok = false;
-  *value = convert(valueText, &ok);
+  *value = convert(RyQArgTable::VALUE_COLUMN, valueText, &ok);
   if (!ok)
   {
     if (!RyQ::isStringEmpty(valueText))
@@ -866,7 +875,7 @@ QString checkNumber(const QString &name, const QString &valueText, const QString
   if (!RyQ::isStringEmpty(minText))
   {
     bool minOk = false;
-    const Number minValue = convert(minText, &minOk);
+    const Number minValue = convert(RyQArgTable::MIN_COLUMN, minText, &minOk);
     if (!minOk)
     {
       qDebug("RyQArgTable::readValue() %s error converting min %s to a number",
@@ -884,7 +893,7 @@ QString checkNumber(const QString &name, const QString &valueText, const QString
   if (!RyQ::isStringEmpty(maxText))
   {
     bool maxOk = false;
-    const Number maxValue = convert(maxText, &maxOk);
+    const Number maxValue = convert(RyQArgTable::MAX_COLUMN, maxText, &maxOk);
     if (!maxOk)
     {
       qDebug("RyQArgTable::readValue() %s error converting max %s to a number",
@@ -908,7 +917,7 @@ bool RyQArgTable::readIntValue(int row, RyConfigArg *arg, QString *errorText)
   const QString error = checkNumber<int>(
     paramName(row), cellText(row, VALUE_COLUMN), cellText(row, MIN_COLUMN),
     cellText(row, MAX_COLUMN), tr("%1: Error converting \"%2\" to an integer."),
-    [](const QString &text, bool *ok) { return text.toInt(ok, 0); }, &value);
+    [](int, const QString &text, bool *ok) { return text.toInt(ok, 0); }, &value);
   if (errorText != nullptr)
     *errorText = error;
   if (error.isNull() && arg != nullptr)
@@ -923,7 +932,10 @@ bool RyQArgTable::readDoubleValue(int row, RyConfigArg *arg, QString *errorText)
     paramName(row), cellText(row, VALUE_COLUMN), cellText(row, MIN_COLUMN),
     cellText(row, MAX_COLUMN),
     tr("%1: Error converting \"%2\" to a floating point (double) number."),
-    [](const QString &text, bool *ok) { return text.toDouble(ok); }, &value);
+    [this, row](int column, const QString &, bool *ok) {
+      return RyQTableDoubleItem::number(item(row, column), ok);
+    },
+    &value);
   if (errorText != nullptr)
     *errorText = error;
   if (error.isNull() && arg != nullptr)

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -16,6 +15,7 @@
 #include "RyQGoalTaskItem.h"
 #include "RyQMacroTaskItem.h"
 #include "RyQMapData.h"
+#include "RyQNameValidator.h"
 #include "RyQTaskData.h"
 #include "RyQTaskItem.h"
 #include "RyQTaskListData.h"
@@ -23,8 +23,12 @@
 
 namespace {
 
+/// The object name of the line edit in which a row is renamed.
+const char *const RENAME_EDITOR_NAME = "qt_renamebox";
+
 /// Draws the red line over invalid tasks and gives the name editor its
-/// validator: '#', ';', '%' and '"' cannot be typed.
+/// validator: what the map file cannot hold cannot be typed, and a tip
+/// says so.
 class TaskRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -35,11 +39,8 @@ public:
   {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-      line->setObjectName(QStringLiteral("qt_renamebox"));
-      line->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^#;%\"]*"),
-                           QRegularExpression::CaseInsensitiveOption),
-        line));
+      line->setObjectName(QLatin1String(RENAME_EDITOR_NAME));
+      line->setValidator(new RyQNameValidator(line));
     }
     return editor;
   }
@@ -368,9 +369,10 @@ void RyQTaskListView::editItemName(RyQTaskItem *item)
 {
   if (item == nullptr || !(item->flags() & Qt::ItemIsEditable))
     return;
-  // An editor that is closing (a refused name restarts the rename from
-  // inside its commit) opens again once it has gone.
-  if (state() == QAbstractItemView::EditingState) {
+  // An editor that is closing opens again once it has gone; so does one
+  // that a refused name restarts, after the message box has handed the
+  // focus back (else the returning focus would commit it at once).
+  if (state() == QAbstractItemView::EditingState || myIsTakingName) {
     QPointer<RyQTaskItem> guarded(item);
     QTimer::singleShot(0, this, [this, guarded] {
       if (guarded)
@@ -381,34 +383,52 @@ void RyQTaskListView::editItemName(RyQTaskItem *item)
   scrollToItem(item);
   setCurrentItem(item);
   myRenameItem = item;
-  myIsRenameCommitted = false;
+  myRenameEditor = nullptr;
   item->setRenaming(true);
   setRenaming(true);
   editItem(item, 0);
+  myRenameEditor = indexWidget(indexFromItem(item, 0));
 }
 
+// The name is taken or refused once its editor has closed: a refused name
+// shows a message box, whose event loop must not run inside the editor's
+// commit (Qt goes on using the editor afterwards, and the box's loop would
+// close and delete it meanwhile).  Only the current rename's editor names
+// the row or, closed without a commit, cancels the rename.
 void RyQTaskListView::commitData(QWidget *editor)
 {
   auto *line = qobject_cast<QLineEdit *>(editor);
   RyQTaskItem *row = myRenameItem;
-  if (line == nullptr || row == nullptr) {
-    QTreeWidget::commitData(editor);
+  if (line != nullptr && line == myRenameEditor && row != nullptr) {
+    myRenameItem = nullptr;
+    myRenameEditor = nullptr;
+    QPointer<RyQTaskItem> guarded(row);
+    const QString text = line->text();
+    QTimer::singleShot(0, this, [this, guarded, text] {
+      if (!guarded)
+        return;
+      myIsTakingName = true;
+      guarded->okRename(0, text);
+      myIsTakingName = false;
+    });
     return;
   }
-  myIsRenameCommitted = true;
-  myRenameItem = nullptr;
-  row->okRename(0, line->text());
+  if (line != nullptr && line->objectName() == QLatin1String(RENAME_EDITOR_NAME))
+    return;
+  QTreeWidget::commitData(editor);
 }
 
 void RyQTaskListView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-  RyQTaskItem *row = myRenameItem;
-  const bool isCancelled = !myIsRenameCommitted && row != nullptr;
-  myRenameItem = nullptr;
+  const bool isRenameEditor = editor != nullptr && editor == myRenameEditor;
+  RyQTaskItem *row = isRenameEditor ? myRenameItem.data() : nullptr;
+  if (isRenameEditor) {
+    myRenameItem = nullptr;
+    myRenameEditor = nullptr;
+  }
   QTreeWidget::closeEditor(editor, hint);
-  if (isCancelled)
+  if (row != nullptr)
     row->cancelRename(0);
-  myIsRenameCommitted = false;
 }
 
 void RyQTaskListView::scheduleUpdate()
@@ -438,6 +458,7 @@ void RyQTaskListView::clear()
   myLastCreatedItem = nullptr;
   myTopLevelItems.clear();
   myRenameItem = nullptr;
+  myRenameEditor = nullptr;
   QTreeWidget::clear();
 }
 

@@ -410,3 +410,75 @@ TEST(RyQArgTable, LeavingARefusedValueBringsItsCellBack)
   EXPECT_EQ(selected.size(), 0);
   EXPECT_DOUBLE_EQ(args.front().getDouble(), 1.0) << "the parameter keeps its value";
 }
+
+// Reals are shown with 6 digits, and accepting an edit reads every row
+// back: a value the user did not edit must come back with all its digits,
+// also one that lies exactly on a bound with more digits than shown.
+TEST(RyQArgTable, ValuesTheUserDidNotEditKeepEveryDigit)
+{
+  RyQTestEnv env;
+  const auto makeArgs = [] {
+    return std::list<RyConfigArg>{
+      RyConfigArg("Dist", 1234567.891, "how far"),
+      RyConfigArg("Speed", 2.5, "how fast", 0.0, 10.0),
+      RyConfigArg("Low", 0.1234567, "on its lower bound", 0.1234567, 1.0),
+      RyConfigArg("High", 9.87654321, "on its upper bound", 0.0, 9.87654321),
+      RyConfigArg("Third", 1.0 / 3.0, "a third"),
+    };
+  };
+  const double exact[] = {1234567.891, 2.5, 0.1234567, 9.87654321, 1.0 / 3.0};
+  struct Case
+  {
+    const char *what;
+    int row;           // the row the user edits; -1 for none
+    const char *typed; // typed over its value
+    double stored;     // what the edited row stores
+  };
+  const Case cases[] = {
+    {"nothing edited", -1, "", 0},
+    {"another row edited", 1, "3.5", 3.5},
+    {"the long value itself edited", 0, "1234567.5", 1234567.5},
+    {"a value on its bound edited", 2, "0.5", 0.5},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQArgTable table;
+    table.show();
+    std::list<RyConfigArg> args = makeArgs();
+    fill(table, args);
+    if (c.row >= 0)
+    {
+      table.setCurrentCell(c.row, RyQArgTable::VALUE_COLUMN);
+      pump();
+      auto *editor = qobject_cast<QLineEdit *>(table.cellWidget(c.row, RyQArgTable::VALUE_COLUMN));
+      ASSERT_NE(editor, nullptr);
+      editor->selectAll();
+      type(editor, QString::fromLatin1(c.typed));
+    }
+    // As the parameter dialog's OK does: every row into a copy.
+    std::list<RyConfigArg> read = makeArgs();
+    Boxes boxes;
+    int row = 0;
+    for (RyConfigArg &arg : read)
+    {
+      EXPECT_TRUE(table.readValue(row, table.argType(row), &arg, true)) << arg.getName();
+      const double expected = row == c.row ? c.stored : exact[row];
+      EXPECT_EQ(arg.getDouble(), expected) << arg.getName();
+      ++row;
+    }
+    EXPECT_EQ(boxes.texts, QStringList());
+  }
+
+  // A value shown again from its parameter comes back as exactly.
+  RyQArgTable table;
+  std::list<RyConfigArg> args = makeArgs();
+  fill(table, args);
+  RyConfigArg &third = args.back();
+  third.setDouble(2.0 / 3.0);
+  ASSERT_TRUE(table.showArgValue(&third, QString()));
+  EXPECT_EQ(cell(table, 4, RyQArgTable::VALUE_COLUMN), "0.666667");
+  RyConfigArg back("Third", 0.0, "");
+  EXPECT_TRUE(table.readValue(4, RyConfigArg::DOUBLE, &back, false));
+  EXPECT_EQ(back.getDouble(), 2.0 / 3.0);
+}

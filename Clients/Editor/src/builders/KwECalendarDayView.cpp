@@ -561,9 +561,8 @@ void KwECalendarDayView::dropTasks(const QList<RyQTaskData *> &tasks, const QPoi
       pushMacro(true, text);
       if (editSchedItem(item) != 1)
       {
-        pushMacro(false, text);
+        myUndoStackPtr->abandonMacro();
         item->destroy();
-        myUndoStackPtr->undo(1);
         return;
       }
     }

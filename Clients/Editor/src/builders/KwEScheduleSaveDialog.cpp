@@ -2,7 +2,6 @@
 
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QRegularExpressionValidator>
 
 #include "KwEScheduleDialogSupport.h"
 #include "RyQEnv.h"
@@ -12,25 +11,18 @@
 #include "RyQListBox.h"
 #include "RyQMapData.h"
 #include "RyQMessageBox.h"
+#include "RyQNameValidator.h"
 #include "RyQPushButton.h"
 #include "RyQPushButtonBar.h"
 #include "RyQScheduleData.h"
 #include "RyQTaskListData.h"
 
-namespace {
-
 // The number sign, semicolon, percent sign and double quote have meanings
 // in the map file's info lines; line breaks and other control characters
 // would split a line.
-const char *const NAME_PATTERN = "[^#;%\"\\x00-\\x1f\\x7f]*";
-
-} // namespace
-
 bool KwEScheduleSaveDialog::isValidName(const QString &name)
 {
-  static const QRegularExpression pattern(
-      QRegularExpression::anchoredPattern(QString::fromLatin1(NAME_PATTERN)));
-  return pattern.match(name).hasMatch();
+  return !RyQNameValidator::hasRefusedCharacter(name);
 }
 
 KwEScheduleSaveDialog::KwEScheduleSaveDialog(const QString &caption, int dialogFlags,
@@ -44,8 +36,7 @@ KwEScheduleSaveDialog::KwEScheduleSaveDialog(const QString &caption, int dialogF
   myNameLabel = new RyQLabel(this);
   myNameLabel->setTextFormat(Qt::PlainText);
   myNameEdit = new RyQLineEdit(this);
-  myNameEdit->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QString::fromLatin1(NAME_PATTERN)), myNameEdit));
+  myNameEdit->setValidator(new RyQNameValidator(myNameEdit));
   grid->addWidget(myNameLabel, row, 0);
   grid->addWidget(myNameEdit, row++, 1);
   grid->setRowMinimumHeight(row++, 6);

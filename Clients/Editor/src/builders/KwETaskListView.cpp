@@ -750,7 +750,7 @@ bool KwETaskListView::insertTasks(const QList<RyQTaskData *> &tasks, QTreeWidget
         const bool isAccepted = editTaskParams(task, true);
         myIsUpdatingSelection = true;
         if (!isAccepted) {
-          stack->push(new KwECommand(QtCommand::MacroEnd, tr("Add task"), false));
+          stack->abandonMacro();
           isStopped = true;
           break;
         }
@@ -783,13 +783,11 @@ bool KwETaskListView::insertTasks(const QList<RyQTaskData *> &tasks, QTreeWidget
   setUserFlag(false);
   myIsUpdatingSelection = false;
   handleSelectionChanged();
-  stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
-
-  if (hasLoop || pushedCount == 0) {
+  if (hasLoop || pushedCount == 0)
     // Nothing of it stays: not in the lists, and not as a step to redo.
-    stack->undo(1);
-    stack->discardRedo();
-  }
+    stack->abandonMacro();
+  else
+    stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
   if (hasLoop) {
     QApplication::beep();
     const QString message =

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 
 #include "KwECmdMapItemAdd.h"
-#include "KwECommand.h"
 #include "KwEEditDialogMapItem.h"
 #include "KwEEditMapWindow.h"
 #include "KwEMapView.h"
@@ -193,22 +192,16 @@ void KwETaskMonitorBox::handleMakeGoalButtonClicked()
   newSubject->setHasHeading(true);
   newSubject->setHeading(robotData->heading());
   RyQMap *map = myMapWindow->mapView()->map();
-  const QString description = tr("Add %1 to map").arg(newSubject->getMapObjectName());
-  auto *add = new KwECmdMapItemAdd(map, newSubject);
   KwEUndoStack *stack = KwEUndoStack::getIt();
   auto *view = qobject_cast<KwEMapView *>(myMapWindow->mapView());
   KwEEditDialogMapItem *dialog = view != nullptr ? view->editDialog() : nullptr;
   if (!newSubject->isNameRequired() || dialog == nullptr)
   {
-    stack->push(add);
+    stack->push(new KwECmdMapItemAdd(map, newSubject));
     return;
   }
-  stack->push(new KwECommand(QtCommand::MacroBegin, description, false));
-  dialog->editItem(newSubject, view->center(), true);
-  if (dialog->result() == QDialog::Accepted)
+  if (dialog->addItem(newSubject, view->center(), stack))
   {
-    stack->push(add);
-    stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
     const QString goalName = newSubject->getMapObjectName();
     for (KwETaskMonitor *monitor : myMonitors)
     {
@@ -218,9 +211,5 @@ void KwETaskMonitorBox::handleMakeGoalButtonClicked()
     }
     if (myMapWindow)
       myMapWindow->addLocalOnlyGoal(goalName);
-    return;
   }
-  stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
-  stack->undo();
-  delete add;
 }

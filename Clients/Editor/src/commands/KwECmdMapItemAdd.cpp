@@ -9,7 +9,12 @@ KwECmdMapItemAdd::KwECmdMapItemAdd(RyQMap *map, RyQCoordDataSubject *subject)
   : KwECmdMapItem(map, subject)
 {
   if (subject != nullptr)
-    setDescription(tr("Add %1 to map").arg(displayedName(subject, map)));
+    setDescription(describe(subject, map));
+}
+
+QString KwECmdMapItemAdd::describe(RyQCoordDataSubject *subject, RyQMap *map)
+{
+  return tr("Add %1 to map").arg(displayedName(subject, map));
 }
 
 KwECmdMapItemAdd::~KwECmdMapItemAdd()

@@ -11,6 +11,8 @@ class KwECmdMapItemAdd : public KwECmdMapItem
 public:
   KwECmdMapItemAdd(RyQMap *map, RyQCoordDataSubject *subject);
   ~KwECmdMapItemAdd() override;
+  /// The description of the addition of the object as it is named now.
+  static QString describe(RyQCoordDataSubject *subject, RyQMap *map);
   void doRedo() override;
   void undo() override;
 

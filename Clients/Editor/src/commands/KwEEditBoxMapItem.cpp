@@ -5,8 +5,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -34,6 +32,7 @@
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMessageBox.h"
+#include "RyQNameValidator.h"
 #include "RyQScrollLabel.h"
 #include "RyQTaskListData.h"
 
@@ -42,13 +41,6 @@ namespace
 const int LAST_COLUMN = 6;
 // Rows of the parameter table counted for the table's minimum height.
 const int MIN_HEIGHT_ROWS = 5;
-
-/// The characters a name or description can never hold in a map file.
-QValidator *makeTextValidator(QObject *parent)
-{
-  return new QRegularExpressionValidator(
-    QRegularExpression(QStringLiteral("[^#;%\"\\x00-\\x1f\\x7f]*")), parent);
-}
 
 RyQMapPrototypeMgr *prototypesOf(RyQMapData *mapData)
 {
@@ -59,6 +51,14 @@ QString displayName(RyQMapPrototypeMgr *prototypes, const QString &type)
 {
   const QString display = prototypes != nullptr ? prototypes->toDisplay(type) : QString();
   return display.isEmpty() ? type : display;
+}
+
+/// The undo text of the dialog's changes: "Edit Forbidden Area", the
+/// type as the user sees it.
+QString editDescription(RyQMapData *data, RyQCoordDataSubject *subject)
+{
+  return QCoreApplication::translate("KwEEditBoxMapItem", "Edit %1")
+    .arg(displayName(prototypesOf(data), subject->getType()));
 }
 } // namespace
 
@@ -97,13 +97,14 @@ KwEEditBoxMapItem::KwEEditBoxMapItem(RyQCoordDataSubject *, RyQMapView *mapView,
 
   myNameLabel = addRowLabel(tr("Name:"), 0);
   myNameEdit = new RyQLineEdit(this, "name");
-  myNameEdit->setValidator(makeTextValidator(myNameEdit));
+  myNameEdit->setValidator(new RyQNameValidator(myNameEdit));
   myLayout->addWidget(myNameEdit, 0, 1, 1, LAST_COLUMN);
 
   RyQLabel *descriptionLabel = addRowLabel(tr("Description:"), 1);
   myLayout->setAlignment(descriptionLabel, Qt::AlignLeft | Qt::AlignTop);
   myDescriptionEdit = new RyQLineEdit(this, "description");
-  myDescriptionEdit->setValidator(makeTextValidator(myDescriptionEdit));
+  myDescriptionEdit->setValidator(new RyQNameValidator(
+    tr("A description cannot hold #, ;, %, a double quote or a line break."), myDescriptionEdit));
   myLayout->addWidget(myDescriptionEdit, 1, 1, 1, LAST_COLUMN);
 
   if (withTypeField)
@@ -624,14 +625,14 @@ void KwEEditBoxMapItem::handleInterimChanges()
   if (validate(&message))
   {
     myIsErrorShown = false;
-    const QString description = tr("Edit %1").arg(mySubjectPtr->getType());
+    const QString description = editDescription(mapData(), mySubjectPtr);
     myInterimUndoStack->push(new KwECommand(QtCommand::MacroBegin, description, false));
     pushChangeCommands(myInterimUndoStack);
     myInterimUndoStack->push(new KwECommand(QtCommand::MacroEnd, description, false));
     markTextFieldsApplied();
-    // The map shows the change at once.  A field left by a click on OK
-    // gets here while that click is being delivered: its release must wait
-    // for the press, or the button never sees a whole click.
+    // The views and the box catch up with the change at once.  Not the
+    // user's input: a field loses the focus inside the press of a click on
+    // OK or Cancel, and running that click's release here would lose it.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
@@ -776,7 +777,7 @@ bool KwEEditBoxMapItem::commitChanges()
     if (myIsModified)
     {
       KwEUndoStack *stack = KwEUndoStack::getIt();
-      const QString description = tr("Edit %1").arg(mySubjectPtr->getType());
+      const QString description = editDescription(mapData(), mySubjectPtr);
       stack->push(new KwECommand(QtCommand::MacroBegin, description, false));
       pushChangeCommands(stack);
       stack->push(new KwECommand(QtCommand::MacroEnd, description, false));

@@ -4,10 +4,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "KwECmdMapItemAdd.h"
 #include "KwEEditBoxMapItem.h"
 #include "KwEEditBoxMapLine.h"
 #include "KwEEditBoxMapPose.h"
 #include "KwEEditBoxMapRect.h"
+#include "KwEUndoStack.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQLineData.h"
@@ -216,6 +218,35 @@ void KwEEditDialogMapItem::editItem(RyQCoordDataSubject *subject, const QPointF 
   else
     show();
   box->clearFocus();
+}
+
+bool KwEEditDialogMapItem::addItem(RyQCoordDataSubject *subject, const QPointF &mapPoint,
+                                   KwEUndoStack *stack)
+{
+  RyQMap *map = myMapViewPtr ? myMapViewPtr->map() : nullptr;
+  if (!RYQ_ASSERT((subject != NULL) && (map != NULL) && (stack != NULL)))
+  {
+    if (subject != nullptr && subject->parent() == nullptr)
+      delete subject;
+    return false;
+  }
+  // The dialog's changes to the object and its addition are one step.
+  stack->push(new KwECommand(QtCommand::MacroBegin, KwECmdMapItemAdd::describe(subject, map),
+                             false));
+  editItem(subject, mapPoint, true);
+  if (result() != QDialog::Accepted)
+  {
+    stack->abandonMacro();
+    if (subject->parent() == nullptr)
+      delete subject;
+    return false;
+  }
+  auto *add = new KwECmdMapItemAdd(map, subject);
+  const QString description = add->description();
+  stack->setMacroDescription(description);
+  stack->push(add);
+  stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
+  return true;
 }
 
 void KwEEditDialogMapItem::handleOk() { accept(); }

@@ -9,6 +9,7 @@
 class QLineEdit;
 class QStackedWidget;
 class KwEEditBoxMapItem;
+class KwEUndoStack;
 class RyQCoordDataSubject;
 class RyQMapView;
 class RyQPushButton;
@@ -51,6 +52,13 @@ public:
   /// dialog returns when it is closed; result() then tells how.
   virtual void editItem(RyQCoordDataSubject *subject, const QPointF &mapPoint,
                         bool enableBoxes);
+  /// Adds a new object (taken over) to the view's map through the dialog,
+  /// which asks for its name and properties first.  OK adds it, with what
+  /// the dialog set, as one undo step named after the object as the user
+  /// named it; Cancel deletes it (unless it has a parent) and leaves the
+  /// undo history as it was.
+  /// Whether the object was added.
+  bool addItem(RyQCoordDataSubject *subject, const QPointF &mapPoint, KwEUndoStack *stack);
   virtual QSize dialogSizeHint();
   virtual QSize dialogMinimumSizeHint();
   /// The id of the box that fits the object; the generic box when none.

@@ -80,6 +80,10 @@ void KwEUndoStack::push(KwECommand *command)
     myStack->push(command);
     return;
   }
+  if (command->isMacroBegin() && myStack->macroDepth() == 0) {
+    myIsGroupMapContentClean = myIsMapContentClean;
+    myIsGroupTaskContentClean = myIsTaskContentClean;
+  }
   const int cleanKind = command->getCleanKind();
   if (cleanKind == 1)
     myIsMapContentClean = false;
@@ -128,6 +132,26 @@ void KwEUndoStack::clear()
 }
 
 void KwEUndoStack::discardRedo() { myStack->discardRedo(); }
+
+void KwEUndoStack::abandonMacro()
+{
+  const bool wasClean = isClean();
+  const bool isOutermost = myStack->macroDepth() == 1;
+  myIsCleanRelayed = false;
+  myStack->abandonMacro();
+  if (isOutermost) {
+    myIsMapContentClean = myIsGroupMapContentClean;
+    myIsTaskContentClean = myIsGroupTaskContentClean;
+  }
+  // The kit may have reported a change already; say where it ended.
+  if (isClean() != wasClean || myIsCleanRelayed)
+    emit cleanChanged(isClean());
+}
+
+void KwEUndoStack::setMacroDescription(const QString &description)
+{
+  myStack->setMacroDescription(description);
+}
 
 void KwEUndoStack::setClean()
 {

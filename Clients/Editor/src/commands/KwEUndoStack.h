@@ -75,6 +75,14 @@ public slots:
   virtual void setClean();
   /// Forgets the undone steps, so that redo cannot bring them back.
   virtual void discardRedo();
+  /// Backs out of the innermost open group (an action the user cancelled
+  /// after its group was begun): what was pushed into it is undone, and
+  /// the history, the saved state and what changed since the save are as
+  /// before the group began.
+  virtual void abandonMacro();
+  /// Renames the innermost open group: the step names an object once the
+  /// user has named it.
+  virtual void setMacroDescription(const QString &description);
   virtual void changeClean(bool isMapContentClean, bool isTaskContentClean);
   virtual void handleCleanChanged(bool clean);
   /// Clears the history and marks the document clean: it is now as its
@@ -105,6 +113,9 @@ private:
   bool myIsUndoing = false;
   bool myIsRedoing = false;
   bool myIsCleanRelayed = false;
+  /// What had changed since the save when the outermost open group began.
+  bool myIsGroupMapContentClean = true;
+  bool myIsGroupTaskContentClean = true;
 };
 
 #endif

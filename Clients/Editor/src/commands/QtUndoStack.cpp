@@ -93,15 +93,76 @@ void QtUndoStack::emitChanges(const State &before)
 
 void QtUndoStack::discardRedo()
 {
-  if (!canRedo() || myMacroDepth > 0)
+  if (!canRedo() || !myGroups.isEmpty())
     return;
   const State before = state();
+  dropRedo();
+  emitChanges(before);
+}
+
+void QtUndoStack::dropRedo()
+{
   // The stack drops everything above its index when a command is pushed;
   // an obsolete command is then deleted without being recorded.
   auto *nothing = new QUndoCommand();
   nothing->setObsolete(true);
   myStack->push(nothing);
+}
+
+void QtUndoStack::openGroups()
+{
+  for (Group &group : myGroups) {
+    if (!group.isOpen) {
+      myStack->beginMacro(group.description);
+      group.isOpen = true;
+    }
+  }
+}
+
+void QtUndoStack::abandonMacro()
+{
+  if (myGroups.isEmpty()) {
+    qWarning("QtUndoStack::abandonMacro(): no group is open");
+    return;
+  }
+  const State before = state();
+  const Group group = myGroups.takeLast();
+  if (group.isOpen) {
+    myStack->endMacro();
+    if (myGroups.isEmpty()) {
+      // Opening the group dropped the redo steps already, and the clean
+      // position is where it was before the group: the undone group is
+      // the only step above the index.
+      myIsRunning = true;
+      myStack->undo();
+      myIsRunning = false;
+      dropRedo();
+    } else {
+      qWarning("QtUndoStack::abandonMacro(): a group inside another open group stays");
+    }
+  }
   emitChanges(before);
+}
+
+void QtUndoStack::setMacroDescription(const QString &description)
+{
+  if (myGroups.isEmpty()) {
+    qWarning("QtUndoStack::setMacroDescription(): no group is open");
+    return;
+  }
+  Group &innermost = myGroups.last();
+  innermost.description = description;
+  if (!innermost.isOpen)
+    return;
+  // The Qt stack names a group only when it begins it; the open group is
+  // its last command, and a group open inside it the last child of that.
+  // The commands are the stack's own and not const; only its interface
+  // hands them out as such.
+  const QUndoCommand *open = myStack->command(myStack->count() - 1);
+  for (int level = 1; open != nullptr && level < myGroups.size(); ++level)
+    open = open->childCount() > 0 ? open->child(open->childCount() - 1) : nullptr;
+  if (open != nullptr)
+    const_cast<QUndoCommand *>(open)->setText(description);
 }
 
 void QtUndoStack::push(QtCommand *command)
@@ -109,7 +170,7 @@ void QtUndoStack::push(QtCommand *command)
   if (command == nullptr)
     return;
   // A group that was open before the lock may still be closed.
-  if (isLocked() && !(command->isMacroEnd() && myMacroDepth > 0)) {
+  if (isLocked() && !(command->isMacroEnd() && !myGroups.isEmpty())) {
     qWarning("QtUndoStack::push(): the stack is locked, command (%s) refused",
              qUtf8Printable(command->description()));
     delete command;
@@ -118,25 +179,26 @@ void QtUndoStack::push(QtCommand *command)
   }
   const State before = state();
   if (command->isMacroBegin()) {
-    myStack->beginMacro(command->description());
-    ++myMacroDepth;
+    myGroups.append(Group{command->description(), false});
     delete command;
     emitChanges(before);
     return;
   }
   if (command->isMacroEnd()) {
     delete command;
-    if (myMacroDepth == 0) {
+    if (myGroups.isEmpty()) {
       qWarning("QtUndoStack::push(): end of a group that was never begun");
       return;
     }
-    myStack->endMacro();
-    --myMacroDepth;
-    if (myMacroDepth == 0)
+    const Group group = myGroups.takeLast();
+    if (group.isOpen)
+      myStack->endMacro();
+    if (myGroups.isEmpty() && group.isOpen)
       emit commandExecuted();
     emitChanges(before);
     return;
   }
+  openGroups();
   auto *carrier = new QtCommandCarrier(command);
   // The carrier may be merged and deleted inside push; find out afterwards
   // whether it was recorded by looking at what the stack now holds.
@@ -145,28 +207,30 @@ void QtUndoStack::push(QtCommand *command)
   if (guard) {
     // Still alive, so recorded: from now on it accepts merge offers.
     const QUndoCommand *last = nullptr;
-    if (myMacroDepth == 0 && myStack->index() > 0)
+    if (myGroups.isEmpty() && myStack->index() > 0)
       last = myStack->command(myStack->index() - 1);
-    if (last == carrier || myMacroDepth > 0)
+    if (last == carrier || !myGroups.isEmpty())
       carrier->setRecorded();
   }
-  if (myMacroDepth == 0)
+  if (myGroups.isEmpty())
     emit commandExecuted();
   emitChanges(before);
 }
 
 bool QtUndoStack::canUndo() const
 {
-  return myMacroDepth == 0 && !isLocked() && myStack->canUndo();
+  return myGroups.isEmpty() && !isLocked() && myStack->canUndo();
 }
 
 bool QtUndoStack::canRedo() const
 {
-  return myMacroDepth == 0 && !isLocked() && myStack->canRedo();
+  return myGroups.isEmpty() && !isLocked() && myStack->canRedo();
 }
 QString QtUndoStack::undoDescription() const { return canUndo() ? myStack->undoText() : QString(); }
 QString QtUndoStack::redoDescription() const { return canRedo() ? myStack->redoText() : QString(); }
-bool QtUndoStack::isClean() const { return myMacroDepth == 0 && myStack->isClean(); }
+// A group that holds no command yet changes nothing: the document is as
+// clean as it was (the Qt stack is not clean while a group is open in it).
+bool QtUndoStack::isClean() const { return myStack->isClean(); }
 
 QStringList QtUndoStack::undoList() const
 {
@@ -250,7 +314,7 @@ void QtUndoStack::clear()
 {
   const State before = state();
   myStack->clear();
-  myMacroDepth = 0;
+  myGroups.clear();
   emitChanges(before);
 }
 

@@ -1,6 +1,7 @@
 #ifndef QTUNDOSTACK_H
 #define QTUNDOSTACK_H
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,12 @@ class QtCommand;
 /// push runs the command's redo before recording it; a plain command whose
 /// merge flag is set is offered to the current command when that one is of
 /// exactly the same class and not at the clean position; the commands
-/// between a MacroBegin and a MacroEnd marker form one step.  State
-/// signals are emitted once per operation, after it, in the order
-/// canUndo, canRedo, undo description, redo description, clean.
+/// between a MacroBegin and a MacroEnd marker form one step.  A group is
+/// recorded only once a command is pushed into it: a group that ends empty
+/// (a dialog cancelled, nothing confirmed) leaves the history exactly as it
+/// was, redo steps and saved position included.  State signals are emitted
+/// once per operation, after it, in the order canUndo, canRedo, undo
+/// description, redo description, clean.
 ///
 /// A locked stack takes no step: push refuses every command but the end
 /// of a group already open, undo and redo do nothing, canUndo and canRedo
@@ -39,7 +43,15 @@ public:
   QStringList redoList() const;
   bool isClean() const;
   /// Number of groups still open.
-  int macroDepth() const { return myMacroDepth; }
+  int macroDepth() const { return static_cast<int>(myGroups.size()); }
+  /// Ends the innermost open group and takes back what was pushed into it,
+  /// so that it is neither a step to undo nor one to redo (an action the
+  /// user cancelled after its group was begun).  A group inside another
+  /// open group cannot be taken back on its own: it is ended as it is.
+  void abandonMacro();
+  /// Renames the innermost open group (a step that names an object once
+  /// the user has named it).
+  void setMacroDescription(const QString &description);
   /// Whether an undo or a redo is running; whoever pushes commands refuses
   /// them meanwhile.
   bool isUndoingOrRedoing() const { return myIsRunning; }
@@ -80,11 +92,21 @@ private:
     QString redoText;
     bool clean;
   };
+  /// A group begun with MacroBegin; it is opened on the Qt stack when the
+  /// first command is pushed into it.
+  struct Group {
+    QString description;
+    bool isOpen;
+  };
   State state() const;
   void emitChanges(const State &before);
+  /// Opens the groups that are not open yet, outermost first.
+  void openGroups();
+  /// Drops the steps that redo would bring back.
+  void dropRedo();
 
   QUndoStack *myStack;
-  int myMacroDepth = 0;
+  QList<Group> myGroups;
   bool myIsRunning = false;
   int myLockCount = 0;
 };

@@ -782,9 +782,10 @@ void KwEMapInserter::mergeInsert()
   } else {
     handleMapItemsCreated();
   }
-  stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
-  if (!isChanged)
-    stack->undo();
+  if (isChanged)
+    stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
+  else
+    stack->abandonMacro();
 }
 
 void KwEMapInserter::handleMapItemsCreated()

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "KwECmdMapItemAdd.h"
-#include "KwECommand.h"
 #include "KwEEditDialogMapItem.h"
 #include "KwEMapView.h"
 #include "KwEMapViewModeManager.h"
@@ -252,26 +251,13 @@ bool KwEMapViewMouseItemAddHandler::handleMarkFinished(RyQMapCoordItem *mapItem)
       delete object;
       selectMark(false);
     } else {
-      auto *command = new KwECmdMapItemAdd(map, object);
       KwEUndoStack *stack = KwEUndoStack::getIt();
       auto *view = qobject_cast<KwEMapView *>(myMapViewPtr.data());
       KwEEditDialogMapItem *dialog = view != nullptr ? view->editDialog() : nullptr;
-      if (!object->isNameRequired() || dialog == nullptr) {
-        stack->push(command);
-      } else {
-        const QString description = command->description();
-        stack->push(new KwECommand(QtCommand::MacroBegin, description, false));
-        dialog->editItem(object, myStartPoint, true);
-        if (dialog->result() == QDialog::Accepted) {
-          stack->push(command);
-          stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
-        } else {
-          stack->push(new KwECommand(QtCommand::MacroEnd, description, false));
-          stack->undo(1);
-          delete command; // it owns the object that was never added
-          selectMark(false);
-        }
-      }
+      if (!object->isNameRequired() || dialog == nullptr)
+        stack->push(new KwECmdMapItemAdd(map, object));
+      else if (!dialog->addItem(object, myStartPoint, stack))
+        selectMark(false);
       result = true;
     }
   }

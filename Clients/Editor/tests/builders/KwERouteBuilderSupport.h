@@ -83,7 +83,7 @@ protected:
     QByteArray text = kweReadFile(myPath);
     const int dataAt = text.indexOf("\nDATA\n");
     ASSERT_GT(dataAt, 0);
-    text.insert(dataAt + 1, kweRobotTaskLines());
+    text.insert(dataAt + 1, kweRobotTaskLines() + extraRobotTaskLines());
     QFile file(myPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
@@ -94,6 +94,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(openWindow());
     ASSERT_NO_FATAL_FAILURE(showBuilder());
   }
+
+  /// More robot tasks a test needs, in the map file's task lines.
+  virtual QByteArray extraRobotTaskLines() const { return QByteArray(); }
 
   void TearDown() override
   {

@@ -108,3 +108,54 @@ TEST_F(KwETaskParamsEditTest, OkStoresAnEditAsOneStepAndAnUnchangedInvalidTaskBe
   EXPECT_TRUE(step->isValid());
   EXPECT_EQ(stack->undoDescription(), before);
 }
+
+namespace
+{
+/// A robot task with two reals, one with more digits than the table shows.
+class KwETaskParamsRealsTest : public KwETaskParamsEditTest
+{
+protected:
+  QByteArray extraRobotTaskLines() const override
+  {
+    return "TaskInfo: TaskDesc \"Name=Move\" \"Desc=Drive a distance\"\n"
+           "TaskInfo: ArgDesc \"Name=Dist\" \"Parent=Move\" \"Type=double\" "
+           "\"Priority=Important\" \"Desc=How far\" \"Value=1234567.891\"\n"
+           "TaskInfo: ArgDesc \"Name=Speed\" \"Parent=Move\" \"Type=double\" "
+           "\"Priority=Important\" \"Desc=How fast\" \"Value=2.5\" \"Min=0\" \"Max=10\"\n";
+  }
+};
+} // namespace
+
+// Editing one real of a task leaves the other as it was, in the task and
+// in the saved file.
+TEST_F(KwETaskParamsRealsTest, EditingOneRealKeepsTheOthersDigitsThroughSave)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  RyQTaskData *patrol = makeNamed(routes, "Patrol");
+  ASSERT_NE(patrol, nullptr);
+  addRobotTasks(routes, patrol, {"Move"});
+  RyQTaskData *move = patrol->taskList(0)->task(0);
+  ASSERT_NE(move, nullptr);
+  KwETaskParamsEditDialog::setRunHook(nullptr);
+
+  KwETaskParamsEditDialog *dialog = dialogFor(move, true);
+  typeValue(dialog->paramsBox()->argTable(), 1, "3.5");
+  dialog->accept();
+  ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(boxes.texts, QStringList());
+  ASSERT_EQ(move->params()->size(), 2u);
+  EXPECT_EQ(move->params()->front().getDouble(), 1234567.891);
+  EXPECT_EQ(move->params()->back().getDouble(), 3.5);
+  EXPECT_EQ(stack->undoDescription(), "Edit Move parameters");
+
+  ASSERT_TRUE(window->saveAndWait());
+  const QByteArray text = kweReadFile(myPath);
+  const int routeAt = text.indexOf("RouteInfo: Route \"Patrol\"");
+  ASSERT_GE(routeAt, 0);
+  const int lineAt = text.indexOf("RouteInfo: Task \"Move\"", routeAt);
+  ASSERT_GE(lineAt, 0) << text.mid(routeAt, 400).toStdString();
+  const QByteArray line = text.mid(lineAt, text.indexOf('\n', lineAt) - lineAt);
+  EXPECT_TRUE(line.endsWith(" 1234567.891 3.5")) << line.toStdString();
+}

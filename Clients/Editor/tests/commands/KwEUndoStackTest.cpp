@@ -195,6 +195,122 @@ TEST(KwEUndoStack, MacroGroupIsOneStep)
   EXPECT_EQ(stack.undoDescriptions().size(), 1);
 }
 
+// A group that ends without a command (a dialog cancelled after its
+// action began the step) is no step: the history, what can be redone, the
+// saved state and the undo texts are as they were, at any depth.
+TEST(KwEUndoStack, AGroupThatEndsEmptyLeavesTheHistoryAsItWas)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  stack.push(new AddCmd(&value, 1, false, 1));
+  stack.setClean();
+  stack.push(new AddCmd(&value, 2, false, 1));
+  stack.undo();
+  std::vector<bool> clean;
+  QObject::connect(&stack, &KwEUndoStack::cleanChanged, [&](bool c) { clean.push_back(c); });
+  int executed = 0;
+  QObject::connect(&stack, &KwEUndoStack::commandExecuted, [&] { ++executed; });
+
+  const char *const shapes[][3] = {{"Delete tasks", nullptr, nullptr},
+                                   {"Add Goal", "Edit Goal", nullptr},
+                                   {"Copy tasks", "Add Wait to Patrol", "Edit Wait"}};
+  for (const auto &shape : shapes) {
+    int depth = 0;
+    for (const char *text : shape)
+      if (text != nullptr) {
+        stack.push(begin(text));
+        ++depth;
+        EXPECT_TRUE(stack.isClean()) << "nothing changed yet";
+      }
+    for (int i = 0; i < depth; ++i)
+      stack.push(end());
+    EXPECT_EQ(stack.undoDescriptions(), QStringList{"Add 1"}) << shape[0];
+    EXPECT_EQ(stack.redoDescriptions(), QStringList{"Add 2"}) << shape[0];
+    EXPECT_TRUE(stack.isClean()) << shape[0];
+    EXPECT_EQ(stack.getStack()->macroDepth(), 0);
+  }
+  EXPECT_TRUE(clean.empty());
+  EXPECT_EQ(executed, 0);
+  stack.redo();
+  EXPECT_EQ(value, 3);
+}
+
+// Backing out of a group takes back what was pushed into it and leaves no
+// step to redo; the saved state and what changed since it are as before.
+TEST(KwEUndoStack, AnAbandonedGroupIsTakenBackWithoutATrace)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  std::vector<int> log;
+  stack.push(new AddCmd(&value, 1, false, 1));
+  stack.setClean();
+  std::vector<bool> clean;
+  QObject::connect(&stack, &KwEUndoStack::cleanChanged, [&](bool c) { clean.push_back(c); });
+
+  // Nothing pushed yet: nothing to take back.
+  stack.push(begin("Add New Goal to map"));
+  stack.abandonMacro();
+  EXPECT_EQ(stack.undoDescriptions(), QStringList{"Add 1"});
+  EXPECT_TRUE(clean.empty());
+
+  // Pushed into the group, task and map changes, inner groups included.
+  stack.push(begin("Copy tasks"));
+  stack.push(new AddCmd(&value, 2, false, 2, &log));
+  stack.push(begin("Add Wait to Patrol"));
+  stack.push(new AddCmd(&value, 3, false, 1, &log));
+  stack.push(end());
+  EXPECT_FALSE(stack.isClean());
+  log.clear();
+  stack.abandonMacro();
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(log, (std::vector<int>{-3, -2}));
+  EXPECT_EQ(stack.undoDescriptions(), QStringList{"Add 1"});
+  EXPECT_TRUE(stack.redoDescriptions().isEmpty());
+  EXPECT_TRUE(stack.isClean());
+  EXPECT_TRUE(stack.isMapContentClean());
+  EXPECT_TRUE(stack.isTaskContentClean());
+  ASSERT_FALSE(clean.empty());
+  EXPECT_TRUE(clean.back());
+
+  // An inner group cancelled before it held anything: the outer goes on.
+  stack.push(begin("Copy tasks"));
+  stack.push(new AddCmd(&value, 4, false, 2));
+  stack.push(begin("Add Say to Patrol"));
+  stack.abandonMacro();
+  stack.push(end());
+  EXPECT_EQ(stack.undoDescriptions(), (QStringList{"Add 1", "Copy tasks"}));
+  EXPECT_EQ(value, 5);
+}
+
+// A group can be renamed while it is open, before or after its first
+// command: the step is named after an object once the user named it.
+TEST(KwEUndoStack, AnOpenGroupTakesANewDescription)
+{
+  KwEUndoStack stack;
+  int value = 0;
+  stack.push(begin("Add New Goal to map"));
+  stack.setMacroDescription("Add Kitchen to map");
+  stack.push(new AddCmd(&value, 1, false));
+  stack.push(end());
+  EXPECT_EQ(stack.undoDescription(), "Add Kitchen to map");
+
+  QStringList undoTexts;
+  QObject::connect(&stack, &KwEUndoStack::undoDescriptionChanged,
+                   [&](const QString &text) { undoTexts.append(text); });
+  stack.push(begin("Add New Goal to map"));
+  stack.push(begin("Edit Goal"));
+  stack.push(new AddCmd(&value, 1, false));
+  stack.push(end());
+  stack.push(new AddCmd(&value, 1, false));
+  stack.setMacroDescription("Add Kitchen 2 to map");
+  stack.push(end());
+  EXPECT_EQ(stack.undoDescriptions(), (QStringList{"Add Kitchen to map", "Add Kitchen 2 to map"}));
+  EXPECT_EQ(undoTexts.last(), "Add Kitchen 2 to map");
+  stack.undo();
+  EXPECT_EQ(stack.redoDescription(), "Add Kitchen 2 to map");
+  EXPECT_EQ(value, 1);
+}
+
 TEST(KwEUndoStack, PushDuringUndoIsRefusedAndDestroyed)
 {
   KwEUndoStack stack;

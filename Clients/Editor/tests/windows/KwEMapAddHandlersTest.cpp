@@ -123,8 +123,8 @@ TEST_F(KwEMapAddHandlersTest, ANamedTypeAddsNothingWhenItsDialogIsCancelled)
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.first().startsWith("\"G1\"")) << boxes.texts.first().toStdString();
   ASSERT_NE(object("G4"), nullptr);
-  // One step, named as the goal was when it was drawn.
-  EXPECT_EQ(stack->undoDescriptions(), QStringList{"Add New Goal to map"});
+  // One step, named as the user named the goal.
+  EXPECT_EQ(stack->undoDescriptions(), QStringList{"Add G4 to map"});
   stack->undo();
   EXPECT_EQ(object("G4"), nullptr);
 }
@@ -183,7 +183,7 @@ TEST_F(KwEMapAddHandlersTest, InAddModeTheSelectedObjectIsMovedAndADoubleClickEd
   doubleClick(at(8000, 3000));
   EXPECT_EQ(myDialogs, 1);
   ASSERT_NE(object("Hall"), nullptr);
-  EXPECT_EQ(stack->undoDescriptions().last(), "Edit ForbiddenArea");
+  EXPECT_EQ(stack->undoDescriptions().last(), "Edit Forbidden Area");
   // A goal without a heading has its one handle on itself: a double-click
   // there edits the goal.  A line's end handle is only a handle.
   myDialogName = "Desk";
@@ -362,5 +362,57 @@ TEST_F(KwEMapAddHandlersTest, NamelessObjectsAreNamedByTheirKindInUndoTexts)
               QStringList({QString("Add %1 to map").arg(kind), QString("Move items"),
                            QString("Resize %1").arg(kind)}));
     manager->deactivate(KwEMapViewModeManager::ADD_ITEM_MODE, c.type);
+  }
+}
+
+// Undo texts name an object as the user knows it: an addition by the name
+// typed in its dialog, an edit by the kind's name as the program shows it.
+TEST_F(KwEMapAddHandlersTest, UndoTextsNameTheObjectAsTheUserSeesIt)
+{
+  struct Add {
+    const char *type;
+    QString name;
+    QPoint where;
+  };
+  const Add adds[] = {
+      {"Goal", QStringLiteral("Küche «Süd»"), {3000, 6000}},
+      {"Dock", QStringLiteral("Bob's dock"), {5000, 6500}},
+  };
+  for (const Add &a : adds) {
+    SCOPED_TRACE(a.type);
+    manager->activate(KwEMapViewModeManager::ADD_ITEM_MODE, a.type);
+    myDialogName = a.name;
+    click(at(a.where.x(), a.where.y()));
+    manager->deactivate(KwEMapViewModeManager::ADD_ITEM_MODE, a.type);
+    ASSERT_NE(object(a.name), nullptr);
+    EXPECT_EQ(stack->undoDescription(), QString("Add %1 to map").arg(a.name));
+  }
+
+  struct Edit {
+    QString name;
+    QString renamed;
+    double turn; // degrees the object is turned by first (areas)
+    const char *text;
+  };
+  const Edit edits[] = {
+      {"G1", "Desk", 0, "Edit Goal"},
+      {"Bob's dock", "Dock B", 0, "Edit Dock"},
+      {"FL1", "Wall", 0, "Edit Forbidden Line"},
+      {"FA1", "Pit", 0, "Edit Forbidden Area"},
+      {"Pit", "Turned pit", 30, "Edit Forbidden Area"},
+  };
+  for (const Edit &e : edits) {
+    SCOPED_TRACE(e.name.toStdString());
+    RyQCoordDataSubject *subject = object(e.name);
+    ASSERT_NE(subject, nullptr);
+    if (e.turn != 0) {
+      auto *area = qobject_cast<RyQRectData *>(subject);
+      ASSERT_NE(area, nullptr);
+      area->setRotation(e.turn);
+    }
+    myDialogName = e.renamed;
+    view->editDialog()->editItem(subject, QPointF(subject->getPoint(0)), true);
+    EXPECT_EQ(object(e.renamed), subject);
+    EXPECT_EQ(stack->undoDescription(), e.text);
   }
 }

@@ -1,0 +1,44 @@
+#include "RyQNameValidator.h"
+
+#include <QCoreApplication>
+#include <QToolTip>
+
+#include "RyQGlobal.h"
+
+RyQNameValidator::RyQNameValidator(QObject *parent)
+  : RyQNameValidator(QCoreApplication::translate("RyQNameValidator",
+                                                 "A name cannot hold #, ;, %, a double quote or a line break."),
+                     parent)
+{
+}
+
+RyQNameValidator::RyQNameValidator(const QString &refusal, QObject *parent)
+  : QValidator(parent), myRefusal(refusal)
+{
+}
+
+RyQNameValidator::~RyQNameValidator() = default;
+
+bool RyQNameValidator::hasRefusedCharacter(const QString &text)
+{
+  for (const QChar c : text)
+  {
+    const ushort code = c.unicode();
+    if (c == QLatin1Char('#') || c == QLatin1Char(';') || c == QLatin1Char('%') ||
+        c == QLatin1Char('"') || code < 0x20 || code == 0x7f)
+      return true;
+  }
+  return false;
+}
+
+QValidator::State RyQNameValidator::validate(QString &input, int &) const
+{
+  if (!hasRefusedCharacter(input))
+    return Acceptable;
+  auto *field = qobject_cast<QWidget *>(parent());
+  if (field != nullptr && field->isVisible())
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                       RyQ::toPlainToolTip(myRefusal), field);
+  emit const_cast<RyQNameValidator *>(this)->refused(myRefusal);
+  return Invalid;
+}
