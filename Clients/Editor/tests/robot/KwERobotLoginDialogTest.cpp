@@ -210,10 +210,12 @@ TEST_F(KwERobotLoginDialogTest, AfterAFailedAttemptTheFieldToTypeAgainHasTheFocu
     const char *password;
     bool isPasswordNext;
   };
+  // The refusals come last: the server pauses an address from its third
+  // wrong login on, so the right password typed after the second gets in.
   const Case cases[] = {
-      {"wrong password", "ann", "guess", true},
-      {"unknown user", "zed", "secret", true},
       {"no file rights", "bob", "pw", false},
+      {"unknown user", "zed", "secret", true},
+      {"wrong password", "ann", "guess", true},
   };
   KwEBoxAnswers boxes;
   for (const Case &c : cases) {
@@ -233,8 +235,7 @@ TEST_F(KwERobotLoginDialogTest, AfterAFailedAttemptTheFieldToTypeAgainHasTheFocu
   }
   EXPECT_EQ(boxes.texts.size(), 1);
 
-  // A refused login, then the right password typed at once and Return.
-  login("ann", "guess");
+  // After the refused login, the right password typed at once and Return.
   ASSERT_TRUE(typeIntoFocus(myDialog.get(), "secret"));
   EXPECT_EQ(myDialog->loginBox()->getPassword(), "secret");
   // Return: Connect is the default button.
