@@ -1,12 +1,22 @@
 #include "KwEFileDialog.h"
 
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTreeView>
 
 #include "KwEMainWindow.h"
 #include "RyQEnv.h"
 #include "RyQMessageBox.h"
 
 namespace {
+/// The least room the chooser opens with, in the font's characters and
+/// lines: a name, its size, type and date side by side, and a dozen files.
+const int LEAST_WIDTH_CHARS = 110;
+const int LEAST_HEIGHT_LINES = 28;
+
 KwEFileDialog::AnswerHook &answerHook()
 {
   static KwEFileDialog::AnswerHook hook;
@@ -37,6 +47,62 @@ KwEFileDialog::KwEFileDialog(QWidget *parent, const char *name, bool modal)
 }
 
 KwEFileDialog::~KwEFileDialog() = default;
+
+void KwEFileDialog::setVisible(bool visible)
+{
+  if (visible && !isVisible())
+    fitContent();
+  QFileDialog::setVisible(visible);
+}
+
+void KwEFileDialog::fitContent()
+{
+  // Qt's own chooser (a native one has no list of ours to fit).
+  auto *list = findChild<QTreeView *>(QStringLiteral("treeView"));
+  auto *model = list != nullptr ? qobject_cast<QFileSystemModel *>(list->model()) : nullptr;
+  if (model != nullptr && !myIsListFitted)
+  {
+    myIsListFitted = true;
+    // The name takes what the other columns leave; they are fitted to what
+    // they show once a folder has been read (not on every change of the
+    // list, which would keep a long listing busy while the user types).
+    QHeaderView *header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const auto fitColumns = [list] {
+      for (int column = 1; column < list->header()->count(); ++column)
+        list->resizeColumnToContents(column);
+    };
+    connect(model, &QFileSystemModel::directoryLoaded, list, fitColumns);
+    fitColumns();
+  }
+  const QFontMetrics metrics(font());
+  QSize wanted = size().expandedTo(sizeHint()).expandedTo(
+      QSize(metrics.averageCharWidth() * LEAST_WIDTH_CHARS, metrics.height() * LEAST_HEIGHT_LINES));
+  if (QScreen *shown = screen())
+    wanted = wanted.boundedTo(shown->availableGeometry().size());
+  if (wanted != size())
+    resize(wanted);
+}
+
+QStringList KwEFileDialog::choose(QWidget *parent, const char *name, const QString &caption,
+                                  const QString &startWith, const QString &filter,
+                                  QString *selectedFilter, QFileDialog::Options options,
+                                  QFileDialog::FileMode mode, QFileDialog::AcceptMode acceptMode)
+{
+  KwEFileDialog dialog(startWith, filter, parent, name, true);
+  dialog.setWindowTitle(caption);
+  dialog.setFileMode(mode);
+  dialog.setOptions(options);
+  dialog.setAcceptMode(acceptMode);
+  if (selectedFilter != nullptr && !selectedFilter->isEmpty())
+    dialog.selectNameFilter(*selectedFilter);
+  if (dialog.exec() != QDialog::Accepted)
+    return QStringList();
+  if (selectedFilter != nullptr)
+    *selectedFilter = dialog.selectedNameFilter();
+  return dialog.selectedFiles();
+}
 
 void KwEFileDialog::setAnswerHook(const AnswerHook &hook) { answerHook() = hook; }
 
@@ -98,8 +164,9 @@ QString KwEFileDialog::getOpenFileName(const QString &startWith, const QString &
     return answer.paths.isEmpty() ? QString() : answer.paths.first();
   }
   QWidget *used = dialogParent(parent);
-  const QString result = QFileDialog::getOpenFileName(
-      used, caption, startWith, filter, selectedFilter, optionsFor(resolveSymlinks));
+  const QString result = choose(used, name, caption, startWith, filter, selectedFilter,
+                                optionsFor(resolveSymlinks), ExistingFile, AcceptOpen)
+                             .value(0);
   releaseParent(parent, used);
   return result;
 }
@@ -116,8 +183,8 @@ QStringList KwEFileDialog::getOpenFileNames(const QString &filter, const QString
     return answer.paths;
   }
   QWidget *used = dialogParent(parent);
-  const QStringList result = QFileDialog::getOpenFileNames(
-      used, caption, dir, filter, selectedFilter, optionsFor(resolveSymlinks));
+  const QStringList result = choose(used, name, caption, dir, filter, selectedFilter,
+                                    optionsFor(resolveSymlinks), ExistingFiles, AcceptOpen);
   releaseParent(parent, used);
   return result;
 }
@@ -133,22 +200,11 @@ QString KwEFileDialog::getSaveFileName(const QString &startWith, const QString &
     return answer.paths.isEmpty() ? QString() : answer.paths.first();
   }
   QWidget *used = dialogParent(parent);
-  // Made as QFileDialog::getSaveFileName makes its own, but of this class,
-  // which checks the typed name.
-  KwEFileDialog dialog(startWith, filter, used, name, true);
-  dialog.setWindowTitle(caption);
-  dialog.setFileMode(QFileDialog::AnyFile);
   // Overwriting is asked by the caller, which knows the file's format.
-  dialog.setOptions(optionsFor(resolveSymlinks) | QFileDialog::DontConfirmOverwrite);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  if (selectedFilter != nullptr && !selectedFilter->isEmpty())
-    dialog.selectNameFilter(*selectedFilter);
-  QString result;
-  if (dialog.exec() == QDialog::Accepted) {
-    if (selectedFilter != nullptr)
-      *selectedFilter = dialog.selectedNameFilter();
-    result = dialog.selectedFiles().value(0);
-  }
+  const QString result =
+      choose(used, name, caption, startWith, filter, selectedFilter,
+             optionsFor(resolveSymlinks) | QFileDialog::DontConfirmOverwrite, AnyFile, AcceptSave)
+          .value(0);
   releaseParent(parent, used);
   return result;
 }
@@ -164,7 +220,8 @@ QString KwEFileDialog::getExistingDirectory(const QString &dir, QWidget *parent,
   QFileDialog::Options options = optionsFor(resolveSymlinks);
   if (dirOnly)
     options |= QFileDialog::ShowDirsOnly;
-  const QString result = QFileDialog::getExistingDirectory(used, caption, dir, options);
+  const QString result =
+      choose(used, name, caption, dir, QString(), nullptr, options, Directory, AcceptOpen).value(0);
   releaseParent(parent, used);
   return result;
 }

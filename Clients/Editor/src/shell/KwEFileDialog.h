@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-/// The editor's file choosers: QFileDialog's static operations (the save
-/// chooser this class itself), anchored near the main window.
+/// The editor's file choosers: QFileDialog's static operations, made with
+/// dialogs of this class and anchored near the main window.
 ///
 /// Every chooser asks the answer hook, when one is set, instead of showing
 /// a dialog, so that tests never block.
@@ -64,7 +64,21 @@ public:
                                       const QString &caption = QString(), bool dirOnly = true,
                                       bool resolveSymlinks = true);
 
+  /// Opens large enough for its list: the columns beside the name fit what
+  /// they show (Qt's own size cuts the date off).
+  void setVisible(bool visible) override;
+
 private:
+  /// Sizes the dialog and fits the list's columns whenever a folder has
+  /// been read.
+  void fitContent();
+  /// As QFileDialog's static choosers do, with a dialog of this class:
+  /// the chosen paths, none when cancelled.
+  static QStringList choose(QWidget *parent, const char *name, const QString &caption,
+                            const QString &startWith, const QString &filter,
+                            QString *selectedFilter, QFileDialog::Options options,
+                            QFileDialog::FileMode mode, QFileDialog::AcceptMode acceptMode);
+  bool myIsListFitted = false;
   /// The anchor beside the main window when the parent is the main window,
   /// else the parent.
   static QWidget *dialogParent(QWidget *parent);

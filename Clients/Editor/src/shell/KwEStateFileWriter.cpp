@@ -129,7 +129,15 @@ QString KwEStateFileWriter::stateText()
   QWidget *modal = QApplication::activeModalWidget();
   lines << QStringLiteral("modal ") + (modal != nullptr ? modal->windowTitle() : QString());
   if (modal != nullptr)
+  {
     lines << QStringLiteral("modalRect ") + rectText(modal->frameGeometry());
+    // Whether keys reach the box yet: it is up before the display has
+    // given it the keyboard, and keys pressed between go to the window
+    // under it.
+    QWidget *focus = QApplication::focusWidget();
+    lines << QStringLiteral("modalFocus %1")
+               .arg(focus != nullptr && focus->window() == modal ? 1 : 0);
+  }
   lines << QStringLiteral("windows %1").arg(mainWindow->getWorkspace() != nullptr
                                               ? mainWindow->getWorkspace()->subWindowList().size()
                                               : 0);

@@ -111,6 +111,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.isActive = value == "1";
     else if (key == "modal")
       state.modal = value;
+    else if (key == "modalFocus")
+      state.isModalFocused = value == "1";
     else if (key == "modalRect" && numbers(4, &n))
       state.modalRect = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "windows")
@@ -796,7 +798,8 @@ bool KwEEndToEndTest::waitForModal(const QString &caption, KwEEditorState *out)
 {
   return waitForState(
     [&caption](const KwEEditorState &s) {
-      return !s.modal.isEmpty() && (caption.isEmpty() || s.modal == caption);
+      return !s.modal.isEmpty() && (caption.isEmpty() || s.modal == caption) &&
+             s.isModalFocused;
     },
     out);
 }

@@ -65,6 +65,9 @@ struct KwEEditorState
   QString modal;
   /// Where that dialog or box is on the screen (empty without one).
   QRect modalRect;
+  /// Whether the keyboard focus is in that dialog or box, so that keys
+  /// reach it.
+  bool isModalFocused = false;
   int windows = 0;
   /// Where the main window's workspace shows its map windows (empty when
   /// it is not shown).
@@ -314,7 +317,7 @@ protected:
   /// and built.
   bool waitForMap(const QString &file, KwEEditorState *out = nullptr);
   /// Waits until a modal dialog or message box is up (with that caption,
-  /// when one is given).
+  /// when one is given) and has the keyboard focus.
   bool waitForModal(const QString &caption = QString(), KwEEditorState *out = nullptr);
   /// Waits until a visible top-level window of the display has the title.
   bool waitForWindow(const QString &title, int timeoutMsecs = WAIT_MSECS);

@@ -6,15 +6,24 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 
 #include "KwECommand.h"
+#include "KwEFileDialog.h"
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEMapEditSupport.h"
@@ -101,7 +110,107 @@ void expectWholeTable(QTableView *table)
   }
 }
 
+/// Once a file chooser is up and has read its folder, checks that it and
+/// its list show everything whole, and closes it.
+void checkChooserWhenRead(int wantedRows, int *checked)
+{
+  auto *poll = new QTimer;
+  auto *since = new QElapsedTimer;
+  since->start();
+  QObject::connect(poll, &QTimer::timeout, [=] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible())
+      return;
+    auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *model = list != nullptr ? qobject_cast<QFileSystemModel *>(list->model()) : nullptr;
+    const bool isRead =
+        model != nullptr &&
+        model->rowCount(model->index(dialog->directory().absolutePath())) >= wantedRows;
+    if (!isRead && since->elapsed() < 10000)
+      return;
+    poll->stop();
+    poll->deleteLater();
+    delete since;
+    ++*checked;
+    EXPECT_TRUE(isRead) << "the chooser did not read its folder";
+    if (isRead)
+    {
+      QApplication::processEvents();
+      expectWholeContent(dialog);
+      ASSERT_TRUE(list->isVisible()) << "the chooser shows no detailed list";
+      QHeaderView *header = list->header();
+      // Size, type and date are whole; the name keeps room for a name.
+      for (int column = 1; column < header->count(); ++column)
+      {
+        if (header->isSectionHidden(column))
+          continue;
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column),
+                  static_cast<QAbstractItemView *>(list)->sizeHintForColumn(column))
+            << qPrintable(title) << " is cut";
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << qPrintable(title) << " is cut";
+      }
+      EXPECT_GE(header->sectionSize(0),
+                list->fontMetrics().horizontalAdvance(QStringLiteral("a floor of the lab.map")));
+      EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list must be scrolled";
+    }
+    dialog->reject();
+  });
+  poll->start(20);
+}
+
 } // namespace
+
+TEST_F(KwEDialogSizeTest, FileChoosersShowTheirListWhole)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("older maps")));
+  for (const char *name : {"a floor of the lab.map", "K\u00e4rtchen.map", "the ground floor.map"})
+  {
+    QFile file(folder.path() + QLatin1Char('/') + QString::fromUtf8(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(120000, 'x'));
+  }
+  const QString filter = QStringLiteral("Map files (*.map)");
+  struct Case
+  {
+    const char *name;
+    int rows;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"Open", 4,
+       [&] {
+         KwEFileDialog::getOpenFileNames(filter, folder.path(), myMain.get(), "open",
+                                         QStringLiteral("Open"));
+       }},
+      {"Insert Map", 4,
+       [&] {
+         KwEFileDialog::getOpenFileName(folder.path(), filter, myMain.get(), "insert",
+                                        QStringLiteral("Insert Map"));
+       }},
+      {"Save As", 4,
+       [&] {
+         KwEFileDialog::getSaveFileName(folder.path() + QStringLiteral("/new.map"), filter,
+                                        myMain.get(), "save", QStringLiteral("Save As"));
+       }},
+      {"a folder", 1,
+       [&] {
+         KwEFileDialog::getExistingDirectory(folder.path(), myMain.get(), "folder",
+                                             QStringLiteral("Folder"), false);
+       }},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    int checked = 0;
+    checkChooserWhenRead(c.rows, &checked);
+    c.open();
+    EXPECT_EQ(checked, 1) << "no chooser came up";
+  }
+}
 
 TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
 {
