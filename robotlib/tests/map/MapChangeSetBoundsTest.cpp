@@ -221,7 +221,7 @@ TEST_F(ChangeSetBoundsTest, TheBoundFollowsTheSizeOfTheMap)
 
   // An editor takes every point out and puts as many others in: the
   // largest change of the map's points. It is taken whole.
-  maptest::writeText(myDir.file("copy.map"), myOriginalText);
+  maptest::writeCopy(myDir.file("copy.map"), myOriginalText, myDir.file(MAP_NAME));
   RyMapSimple editor(nullptr);
   ASSERT_TRUE(editor.readFile(myDir.file("copy.map").c_str()));
   editor.setSourceFileName("robot", MAP_NAME);

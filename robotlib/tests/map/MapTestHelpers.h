@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +96,20 @@ inline std::string readText(const std::string &path)
   std::stringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();
+}
+
+/// Writes an editor's copy of a robot's map with the robot file's
+/// modification time, as a download keeps it: the copy's identity then
+/// names the robot's file also when the copy is written in a later second.
+inline void writeCopy(const std::string &path, const std::string &text,
+                      const std::string &timeOf)
+{
+  writeText(path, text);
+  struct stat known;
+  if (stat(timeOf.c_str(), &known) != 0)
+    return;
+  const struct timespec times[2] = {known.st_mtim, known.st_mtim};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 /// A server's map made from the text in the folder under the name, its

@@ -180,7 +180,7 @@ protected:
   /// the file and named after the robot and the file there.
   void openEditorCopy()
   {
-    maptest::writeText(myDir.file("copy.map"), myOriginalText);
+    maptest::writeCopy(myDir.file("copy.map"), myOriginalText, myDir.file(MAP_NAME));
     ASSERT_TRUE(myEditor.readFile(myDir.file("copy.map").c_str()));
     myEditor.setSourceFileName(ROBOT, MAP_NAME);
     myEditor.getMapObjects();

@@ -23,6 +23,7 @@
 #include "RyTime.h"
 #include "RyUtil.h"
 #include "ScratchDir.h"
+#include "../map/MapTestHelpers.h"
 
 #ifdef RY_FILESERVER_PROGRAM
 namespace
@@ -220,7 +221,8 @@ TEST(FileServerProgram, ChangesToAMapThatNowLeadsOutsideTheFolderAreRefused)
   ASSERT_TRUE(client.hasData("processMapChanges"));
 
   // The map inside the folder takes the changes.
-  writeText(editorDir.file("copy.map"), ScratchDir::read(folder.file("office.map")));
+  maptest::writeCopy(editorDir.file("copy.map"), ScratchDir::read(folder.file("office.map")),
+                     folder.file("office.map"));
   ASSERT_TRUE(sendPointAdded(&client, editorDir.file("copy.map"), "office.map", 450))
     << program.output();
   const std::string changed = ScratchDir::read(folder.file("office.map"));
