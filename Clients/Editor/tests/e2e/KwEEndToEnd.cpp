@@ -839,9 +839,18 @@ bool KwEEndToEndTest::activateEditor()
     return false;
   // The left end of the status bar, along the window's bottom edge.
   const QPoint statusBar(current.main.x() + 8, current.main.bottom() - 6);
-  if (!myInput->click(statusBar))
-    return false;
-  return waitForState([](const KwEEditorState &s) { return s.isActive; });
+  // A window that opens just then (a transfer's progress, say) can take
+  // the activation back: click again, as a person would.
+  QElapsedTimer timer;
+  timer.start();
+  do
+  {
+    if (!myInput->click(statusBar))
+      return false;
+    if (waitForState([](const KwEEditorState &s) { return s.isActive; }, nullptr, 2000))
+      return true;
+  } while (timer.elapsed() < WAIT_MSECS);
+  return false;
 }
 
 bool KwEEndToEndTest::activateWindow(const QString &title)
