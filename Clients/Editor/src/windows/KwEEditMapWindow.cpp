@@ -64,6 +64,25 @@
 KwEImageUserPrefs *KwEEditMapWindow::ourImageUserPrefs = nullptr;
 
 namespace {
+/// The map's own list that holds the task whose list this is. A route's or
+/// a macro's own list has no Qt parent, so the walk up from one of its
+/// steps (`RyQTaskData::topLevelTaskList`) ends at it; without this, a goal
+/// that routes go to was deleted without a question and left their steps
+/// naming a goal that no longer exists.
+RyQTaskListData *mapListHolding(RyQMapData *data, RyQTaskListData *list)
+{
+  for (int index = 0; index < RyQMapData::TASK_LIST_COUNT; ++index) {
+    RyQTaskListData *mapList = data->taskList(index);
+    for (int i = 0; mapList != nullptr && i < mapList->count(); ++i) {
+      RyQTaskData *owner = mapList->task(i);
+      for (int k = 0; owner != nullptr && k < owner->taskListCount(); ++k)
+        if (owner->taskList(k) == list)
+          return mapList;
+    }
+  }
+  return nullptr;
+}
+
 
 QString appName()
 {
@@ -1377,6 +1396,8 @@ QString KwEEditMapWindow::filterReferencingTasks(const QList<RyQTaskData *> &tas
     if (parentList == nullptr || parentList == excluded)
       continue;
     RyQTaskListData *top = task->topLevelTaskList();
+    if ((top == nullptr || top->taskListType() < 0) && data != nullptr)
+      top = mapListHolding(data, parentList);
     if (top == nullptr || top->taskListType() < 0) {
       qDebug("KwEEditMapWindow::filterReferencingTasks() top level task for %s in %s is NULL",
              qUtf8Printable(task->taskName()), qUtf8Printable(parentList->displayName()));
