@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "KwEEditMapWindow.h"
@@ -67,46 +68,56 @@ int main(int argc, char **argv)
   bool isComplete = false;
   QObject::connect(inserter, &KwEMapInserter::insertComplete, [&] { isComplete = true; });
   for (bool isRegion : {false, true}) {
-    inserter->startInsert(QString::fromLocal8Bit(insertPath.c_str()));
-    if (!waitFor([&] { return inserter->state() == KwEMapInserter::INSERTING; })) {
-      std::fprintf(stderr, "bench_mapinsert: cannot insert %s\n", insertPath.c_str());
-      return 1;
-    }
-    inserter->rotateInsert(30, true);
-    if (isRegion) {
-      inserter->setCreateRegion(true);
-      const RyQRect placed = inserter->mapInsertData()->getBoundingRect();
-      const int cx = static_cast<int>((placed.left() + placed.right()) / 2);
-      const int cy = static_cast<int>((placed.top() + placed.bottom()) / 2);
-      for (QPoint offset : {QPoint(-30000, -20000), QPoint(0, 0)}) {
-        auto *rect = new RyQRectData();
-        rect->setGlobalCorners(QPoint(cx, cy) + offset,
-                               QPoint(cx, cy) + offset + QPoint(30000, 20000));
-        data->addObject(KwEMapInserter::REGION_TYPE, rect, true, true);
+    // Each merge is measured three times (undone between), as the read is,
+    // and the median is taken: one merge alone varies by half on a shared
+    // machine.
+    std::vector<double> merges;
+    int before = 0;
+    int after = 0;
+    for (int run = 0; run < 3; ++run) {
+      inserter->startInsert(QString::fromLocal8Bit(insertPath.c_str()));
+      if (!waitFor([&] { return inserter->state() == KwEMapInserter::INSERTING; })) {
+        std::fprintf(stderr, "bench_mapinsert: cannot insert %s\n", insertPath.c_str());
+        return 1;
       }
-      waitFor([&] { return inserter->state() == KwEMapInserter::REGION_DEFINED; });
-      inserter->setCreateRegion(false);
+      inserter->rotateInsert(30, true);
+      if (isRegion) {
+        inserter->setCreateRegion(true);
+        const RyQRect placed = inserter->mapInsertData()->getBoundingRect();
+        const int cx = static_cast<int>((placed.left() + placed.right()) / 2);
+        const int cy = static_cast<int>((placed.top() + placed.bottom()) / 2);
+        for (QPoint offset : {QPoint(-30000, -20000), QPoint(0, 0)}) {
+          auto *rect = new RyQRectData();
+          rect->setGlobalCorners(QPoint(cx, cy) + offset,
+                                 QPoint(cx, cy) + offset + QPoint(30000, 20000));
+          data->addObject(KwEMapInserter::REGION_TYPE, rect, true, true);
+        }
+        waitFor([&] { return inserter->state() == KwEMapInserter::REGION_DEFINED; });
+        inserter->setCreateRegion(false);
+      }
+      QCoreApplication::processEvents();
+      isComplete = false;
+      before = data->pointCount("");
+      QElapsedTimer timer;
+      timer.start();
+      inserter->mergeInsert();
+      waitFor([&] { return isComplete; });
+      merges.push_back(timer.nsecsElapsed() / 1e6);
+      after = data->pointCount("");
+      KwEUndoStack::getIt()->undo();
+      QCoreApplication::processEvents();
+      if (data->pointCount("") != before)
+        std::printf("  undo left %d points, not %d\n", data->pointCount(""), before);
     }
-    QCoreApplication::processEvents();
-    isComplete = false;
-    const int before = data->pointCount("");
-    QElapsedTimer timer;
-    timer.start();
-    inserter->mergeInsert();
-    waitFor([&] { return isComplete; });
-    const double mergeMs = timer.nsecsElapsed() / 1e6;
+    const double mergeMs = RyBench::median(merges);
     const double ratio = mergeMs / readMs;
     // The points before and after: under the placed map the dense map's
     // points (10 mm apart) give way to the inserted map's (50 mm apart), so
     // the merged map holds far fewer.
     std::printf("merge, turned 30 degrees, %-24s %8.1f ms  %5.2f x the read  %s  "
-                "(points %d -> %d)\n",
+                "(points %d -> %d; median of %zu)\n",
                 isRegion ? "two region rectangles:" : "whole map:", mergeMs, ratio,
-                ratio <= 2.0 ? "within 2x" : "OVER 2x", before, data->pointCount(""));
-    KwEUndoStack::getIt()->undo();
-    QCoreApplication::processEvents();
-    if (data->pointCount("") != before)
-      std::printf("  undo left %d points, not %d\n", data->pointCount(""), before);
+                ratio <= 2.0 ? "within 2x" : "OVER 2x", before, after, merges.size());
   }
   KwEUndoStack::getIt()->clear();
   delete window;
