@@ -28,6 +28,7 @@
 #include "KwETaskListView.h"
 #include "KwETaskParamsEditBox.h"
 #include "KwETaskParamsEditDialog.h"
+#include "KwEScheduledRoutes.h"
 #include "KwETestSupport.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
@@ -44,9 +45,7 @@
 /// text) and the goal task.
 inline QByteArray kweRobotTaskLines()
 {
-  return "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
-         "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
-         "\"Priority=Important\" \"Desc=The goal\"\n"
+  return kweGoalTaskLines() +
          "TaskInfo: TaskDesc \"Name=Wait\" \"Desc=Wait a while\"\n"
          "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
          "\"Priority=Important\" \"Desc=How long\" \"Value=10\" \"Min=0\" \"Max=3600\"\n"

@@ -9,6 +9,14 @@
 
 #include <QByteArray>
 
+/// The robot's goal task "goto", with its goal parameter.
+inline QByteArray kweGoalTaskLines()
+{
+  return "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
+         "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
+         "\"Priority=Important\" \"Desc=The goal\"\n";
+}
+
 inline QByteArray kweScheduledRouteLines()
 {
   return "MetaInfo: Feature \"Name=Schedules\"\n"

@@ -18,10 +18,7 @@
 namespace
 {
 /// The robot's goal task and the routes, the first in a saved schedule.
-const QByteArray ROUTES = "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
-                          "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
-                          "\"Priority=Important\" \"Desc=The goal\"\n" +
-                          kweScheduledRouteLines();
+const QByteArray ROUTES = kweGoalTaskLines() + kweScheduledRouteLines();
 
 /// The full texts of the map's route lines, as the robot library reads
 /// them ("Route \"Patrol Two\"").

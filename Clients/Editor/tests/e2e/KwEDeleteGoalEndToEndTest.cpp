@@ -10,31 +10,16 @@
 #include "KwEMapEditSupport.h"
 #include "KwEMapViewModeManager.h"
 #include "KwEScheduledRoutes.h"
-#include "RyArgumentBuilder.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
 
 namespace
 {
 /// The robot's goal task, and routes to G1 (two) and G2.
-const QByteArray ROUTES = "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
-                          "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
-                          "\"Priority=Important\" \"Desc=The goal\"\n" +
-                          kweScheduledRouteLines() +
+const QByteArray ROUTES = kweGoalTaskLines() + kweScheduledRouteLines() +
                           "RouteInfo: Route \"Night\"\n"
                           "RouteInfo: GoalTask \"goto\" \"G2\"\n"
                           "RouteInfo: GoalTask \"goto\" \"G1\"\n";
-
-/// The map's route lines as the robot library reads them.
-QStringList routeLines(RyMapSimple *map)
-{
-  QStringList lines;
-  std::list<RyArgumentBuilder *> *info = map != nullptr ? map->getInfo("RouteInfo:") : nullptr;
-  if (info != nullptr)
-    for (RyArgumentBuilder *line : *info)
-      lines.append(QString::fromUtf8(line->getFullString()));
-  return lines;
-}
 
 QStringList goalNames(RyMapSimple *map)
 {
@@ -109,9 +94,9 @@ TEST_F(KwEDeleteGoalEndToEndTest, AGoalRoutesGoToIsDeletedWithTheirStepsAfterThe
   const QStringList goals = goalNames(saved.get());
   EXPECT_FALSE(goals.contains("G1")) << goals.join(", ").toStdString();
   EXPECT_TRUE(goals.contains("G2")) << goals.join(", ").toStdString();
-  const QStringList routes = routeLines(saved.get());
+  const QStringList routes = fileLines(map, "RouteInfo:");
   const QString all = routes.join("\n");
   EXPECT_FALSE(all.contains("G1")) << all.toStdString();
-  EXPECT_TRUE(routes.contains("Route \"Patrol Two\"")) << all.toStdString();
-  EXPECT_EQ(routes.count("GoalTask \"goto\" \"G2\""), 2) << all.toStdString();
+  EXPECT_TRUE(routes.contains("RouteInfo: Route \"Patrol Two\"")) << all.toStdString();
+  EXPECT_EQ(routes.count("RouteInfo: GoalTask \"goto\" \"G2\""), 2) << all.toStdString();
 }
