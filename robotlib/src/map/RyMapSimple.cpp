@@ -1736,6 +1736,8 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
                fileName, pending->tempName.c_str(), pending->targetName.c_str());
     if (oldFileFd >= 0)
       close(oldFileFd);
+    // The written copy is not left beside the map.
+    unlink(pending->tempName.c_str());
     return false;
   }
   int dirFd = open(pending->directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -2,6 +2,8 @@
 // checksums, malformed files and failed writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -803,6 +805,15 @@ TEST(RyMapFileFormat, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
   EXPECT_EQ(0, map.getLastWriteError()) << "a write that succeeded has no reason";
   EXPECT_FALSE(map.writeFile(dir.file("keep.map/x.map").c_str()));
   EXPECT_EQ(ENOTDIR, map.getLastWriteError());
+
+  // Written whole, but the name is a folder's: the copy cannot take its
+  // place, and goes.
+  ASSERT_EQ(0, mkdir(dir.file("folder.map").c_str(), 0755));
+  EXPECT_FALSE(map.writeFile(dir.file("folder.map").c_str()));
+  EXPECT_NE(0, map.getLastWriteError());
+  std::vector<std::string> left = dir.entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ((std::vector<std::string>{"fine.map", "folder.map", "keep.map"}), left);
 }
 
 namespace

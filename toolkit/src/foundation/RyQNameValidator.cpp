@@ -21,11 +21,12 @@ RyQNameValidator::~RyQNameValidator() = default;
 
 bool RyQNameValidator::hasRefusedCharacter(const QString &text)
 {
+  // Control characters as the route builder's names refuse them (C0, DEL
+  // and C1), so that a name taken here is taken there too.
   for (const QChar c : text)
   {
-    const ushort code = c.unicode();
     if (c == QLatin1Char('#') || c == QLatin1Char(';') || c == QLatin1Char('%') ||
-        c == QLatin1Char('"') || code < 0x20 || code == 0x7f)
+        c == QLatin1Char('"') || c.category() == QChar::Other_Control)
       return true;
   }
   return false;

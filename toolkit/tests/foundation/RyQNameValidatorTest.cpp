@@ -47,6 +47,8 @@ TEST(RyQNameValidator, RefusedCharactersAreNamedInATipAndTheRestIsKept)
     {QStringLiteral("Dock 7 (north)"), true},
     {QStringLiteral("two\nlines"), false},
     {QStringLiteral("tab\there"), false},
+    {QString::fromUtf8("next\u0085line"), false},
+    {QStringLiteral("del\x7f"), false},
     {QStringLiteral("50%"), false},
     {QStringLiteral("say \"hi\""), false},
   };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QtDebug>
 
 #include "KwEActionsRobotServer.h"
@@ -198,11 +199,15 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
   // What is written (and uploaded) is the map as it stands now: no edit,
   // undo or redo is taken until the save is over.
   KwEUndoStack::Locker locker(stack);
+  // The waits below run the event loop: the window (and its stack) may go
+  // meanwhile.
+  const QPointer<KwEEditWindow> window(editWindow);
   // The window tells the user why its save failed; the changes stay, and
   // a robot gets no upload of a file that was not written.
   if (!editWindow->saveAndWait()) {
-    qWarning("KwEActionsFile::saveEditWindow() %s was not saved",
-             qUtf8Printable(editWindow->getFilePathName()));
+    if (window)
+      qWarning("KwEActionsFile::saveEditWindow() %s was not saved",
+               qUtf8Printable(editWindow->getFilePathName()));
     return false;
   }
 
@@ -231,6 +236,8 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
     const QString path = editWindow->getFilePathName();
     const bool result = transferActions->saveRemoteFile(
         editWindow->getRobotName(), editWindow->getRemoteFilePath(), path, &status);
+    if (!window)
+      return result;
     if (status == KwEActionsRobotServer::STATUS_COMPLETED) {
       if (stack != nullptr)
         stack->setSaved();

@@ -230,6 +230,15 @@ bool KwEEditDialogMapItem::addItem(RyQCoordDataSubject *subject, const QPointF &
       delete subject;
     return false;
   }
+  // While a save holds the history (the robot pane's Make Goal still
+  // works then) the addition is refused as every edit is, with its word,
+  // and the object goes with the refused command: no dialog for nothing,
+  // and the caller is told nothing was added.
+  if (stack->isLocked())
+  {
+    stack->push(new KwECmdMapItemAdd(map, subject));
+    return false;
+  }
   // The dialog's changes to the object and its addition are one step.
   stack->push(new KwECommand(QtCommand::MacroBegin, KwECmdMapItemAdd::describe(subject, map),
                              false));

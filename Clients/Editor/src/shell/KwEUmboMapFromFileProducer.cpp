@@ -72,7 +72,7 @@ QString KwEUmboMapFromFileProducer::sourceName() const { return RyQ::toQString(m
 
 QString KwEUmboMapFromFileProducer::sourceFileName() const
 {
-  return RyQ::toQString(mySourceFileName);
+  return RyQ::fromStdPath(mySourceFileName);
 }
 
 void KwEUmboMapFromFileProducer::setSource(const QString &sourceName,
@@ -83,7 +83,7 @@ void KwEUmboMapFromFileProducer::setSource(const QString &sourceName,
     return;
   }
   mySourceName = sourceText(sourceName);
-  mySourceFileName = sourceText(sourceFileName);
+  mySourceFileName = RyQ::toStdPath(sourceFileName);
 }
 
 bool KwEUmboMapFromFileProducer::canSendChanges(RyClientBase *client, RyQMapData *mapData)

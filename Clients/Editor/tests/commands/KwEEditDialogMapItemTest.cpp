@@ -474,3 +474,29 @@ TEST_F(KwEEditDialogMapItemTest, TheExecHookAnswersAModalDialog)
   EXPECT_EQ(modal.result(), QDialog::Rejected);
   EXPECT_EQ(goal->getMapObjectName(), "Hall");
 }
+
+TEST_F(KwEEditDialogMapItemTest, AnObjectAddedWhileASaveHoldsTheHistoryIsRefusedWithoutTheDialog)
+{
+  // The robot pane's Make Goal can still be pressed while a save runs.
+  const int goals = myWindow->mapData()->objects("Goal", true).size();
+  QPointer<RyQCoordDataSubject> copy = object("G1")->clone();
+  ASSERT_FALSE(copy.isNull());
+  KwEEditDialogMapItem modal(QStringLiteral("Edit Item"), myWindow->mapView(), "modal", true);
+  int shown = 0;
+  KwEEditDialogMapItem::setExecHook([&shown](KwEEditDialogMapItem *dialog) {
+    ++shown;
+    dialog->accept();
+    return dialog->result();
+  });
+  bool isAdded = true;
+  {
+    KwEUndoStack::Locker saving(myStack);
+    isAdded = modal.addItem(copy, QPointF(copy->getPoint(0)), myStack);
+  }
+  KwEEditDialogMapItem::setExecHook(KwEEditDialogMapItem::ExecHook());
+  EXPECT_FALSE(isAdded);
+  EXPECT_EQ(shown, 0) << "a dialog was shown for an object that cannot be added";
+  EXPECT_TRUE(copy.isNull()) << "the refused object was kept";
+  EXPECT_TRUE(myStack->undoDescriptions().isEmpty());
+  EXPECT_EQ(myWindow->mapData()->objects("Goal", true).size(), goals);
+}
