@@ -23,8 +23,8 @@
 ///
 /// A penalty goes by address only: a right login from another address is
 /// never held up. The addresses remembered are bounded; when the table is
-/// full the least penalised (the fewest failures, then the longest quiet)
-/// goes first.
+/// full the least penalised (the pause that ends first, then the fewest
+/// failures, then the longest quiet) goes first.
 ///
 /// The clock (milliseconds, any origin) can be replaced for tests.
 class RyLoginThrottle

@@ -539,7 +539,9 @@ void RyMapChanger::ClientInfo::addPacket(RyNetPacket *packet, long long nowMSec)
 void RyMapChanger::setChangeSetMargin(long long bytes)
 {
   myClientInfoMutex.lock();
-  myChangeSetMargin = bytes < 0 ? 0 : bytes;
+  // Beyond the absolute bound a margin changes nothing (and the limit's sum
+  // stays far from overflowing).
+  myChangeSetMargin = std::clamp(bytes, 0LL, MAX_CHANGE_SET_BYTES);
   myClientInfoMutex.unlock();
 }
 

@@ -18,9 +18,6 @@ namespace {
 
 int32_t toMm(double value) { return static_cast<int32_t>(std::lround(value)); }
 
-/// Packets of a download made per client and turn at most.
-const int PACKETS_PER_TURN = 4096;
-
 /// Adds the data of one packet to the snapshot, unless the packet could
 /// not be sent (too long for the protocol).
 void addPacket(std::string *bytes, std::vector<uint32_t> *ends, RyNetPacket &packet)
@@ -303,10 +300,12 @@ bool RyServerHandlerMap::continueSend(RyServerClient *client, Send *send, long l
     send->lastProgress = when;
   }
   const Snapshot &snapshot = *send->snapshot;
+  // The client's queue only grows while packets are made here (it is
+  // written out on the loop's turn, as this is), so what it holds is read
+  // once and counted on.
+  long held = client->getTcpQueuedBytes() + client->getTcpQueuedCount() * PACKET_COST;
   int made = 0;
-  while (send->next < snapshot.ends.size() && made < PACKETS_PER_TURN &&
-         client->getTcpQueuedBytes() + client->getTcpQueuedCount() * PACKET_COST <
-           QUEUE_ROOM_BYTES)
+  while (send->next < snapshot.ends.size() && held < QUEUE_ROOM_BYTES)
   {
     const uint32_t begin = send->next == 0 ? 0 : snapshot.ends[send->next - 1];
     const uint32_t length = snapshot.ends[send->next] - begin;
@@ -315,6 +314,7 @@ bool RyServerHandlerMap::continueSend(RyServerClient *client, Send *send, long l
     mySendPacket.setCommand(send->command);
     mySendPacket.writeBytes(snapshot.bytes.data() + begin, static_cast<int>(length));
     client->sendPacketTcp(&mySendPacket);
+    held += mySendPacket.getLength() + PACKET_COST;
     ++send->next;
     ++made;
   }

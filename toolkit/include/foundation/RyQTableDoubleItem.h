@@ -21,9 +21,6 @@ public:
   ~RyQTableDoubleItem() override;
 
   QWidget *createEditor() override;
-  /// Shows the number, and keeps it exactly.
-  void setValue(double value) { setNumber(this, value); }
-
   /// The text a real number is shown with.
   static QString toText(double value);
   /// Fills a cell of any class with a number: its text, and the exact

@@ -669,8 +669,6 @@ void RyQDirBox::handleCdComplete(bool success)
     clearTable();
     updateDirList();
     createTableRows();
-    if (myCdUpButton != nullptr && !myDirData.isNull())
-      myCdUpButton->setEnabled(!myDirData->isRoot(nullptr));
   }
   else
   {

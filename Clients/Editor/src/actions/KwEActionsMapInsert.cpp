@@ -194,10 +194,8 @@ void KwEActionsMapInsert::setMapInserter(KwEMapInserter *inserter)
             &KwEActionsMapInsert::hideInsertToolBar);
     // As with File > Open, only a file that was read joins the recent files.
     connect(inserter, &KwEMapInserter::insertFileRead, this, [](const QString &fileName) {
-      KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
-      if (mainWindow != nullptr && mainWindow->userPrefs() != nullptr &&
-          !mainWindow->isTempFile(fileName))
-        KwEFileHistoryUserPrefs::getIt()->setCurrent(fileName);
+      if (KwEMainWindow *mainWindow = KwEMainWindow::peekIt())
+        mainWindow->setCurrentFile(fileName);
     });
   }
   updateActionsEnabled();

@@ -9,7 +9,6 @@ KwECmdMapRectSetCorner::KwECmdMapRectSetCorner(RyQMap *map, RyQRectData *rect, i
 {
   if (!RYQ_ASSERT(myRectDataPtr))
     return;
-  myOldCorner = rect->getCorner(cornerIndex);
   setDescription(tr("Resize %1").arg(displayedName(rect, map)));
 }
 

@@ -20,7 +20,6 @@ public:
 
   int cornerIndex() const { return myCornerIndex; }
   QPoint newCorner() const { return myNewCorner; }
-  QPoint oldCorner() const { return myOldCorner; }
 
 protected:
   void applyChange() override;
@@ -28,7 +27,6 @@ protected:
 private:
   int myCornerIndex;
   QPoint myNewCorner;
-  QPoint myOldCorner;
 };
 
 #endif

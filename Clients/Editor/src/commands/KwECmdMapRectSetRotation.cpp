@@ -9,7 +9,6 @@ KwECmdMapRectSetRotation::KwECmdMapRectSetRotation(RyQMap *map, RyQRectData *rec
 {
   if (!RYQ_ASSERT(myRectDataPtr))
     return;
-  myOldRotation = rect->getRotation();
   setDescription(tr("Rotate %1").arg(displayedName(rect, map)));
 }
 

@@ -14,14 +14,12 @@ public:
   bool takeNewValues(KwECmdMapRect *other) override;
 
   double newRotation() const { return myNewRotation; }
-  double oldRotation() const { return myOldRotation; }
 
 protected:
   void applyChange() override;
 
 private:
   double myNewRotation;
-  double myOldRotation = 0;
 };
 
 #endif

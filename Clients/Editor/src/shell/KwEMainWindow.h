@@ -94,6 +94,8 @@ public:
   virtual bool isClosing();
   virtual bool isEditWindowOpen(const QString &path);
   virtual bool isTempFile(const QString &localPath);
+  /// A file that was read joins the recent files (temporary copies do not).
+  void setCurrentFile(const QString &path);
   virtual QString getRobotName(const QString &localPath);
   virtual QString getRemoteFilePath(const QString &localPath);
   virtual QString findLocalFilePath(const QString &robotName, const QString &remotePath);
@@ -167,7 +169,6 @@ protected:
   /// Asks the active edit window to close; false when there is none or it
   /// is closing already.
   bool closeActiveEditWindow();
-  void setCurrentFile(const QString &path);
   void createActionSets(KwEMainWindowUserPrefs *prefs);
   void createMenus();
   void createToolBars();
