@@ -6,6 +6,7 @@
 // uses one: an advanced point placed with it is in the saved file.
 
 #include <memory>
+#include <string>
 
 #include "KwEEndToEnd.h"
 #include "RyMapObject.h"
@@ -28,17 +29,25 @@ TEST_F(KwEEndToEndTest, EveryDrawingToolIsInReachAtTheOpeningSize)
   ASSERT_TRUE(startEditor({path}));
   KwEEditorState now;
   ASSERT_TRUE(waitForMap(path, &now));
+  // The buttons by the start of their labels (the map's own kinds say
+  // "Advanced Point" or "Advanced Points").
   const QStringList drawing = {"Select",         "Eraser",         "Line",
                                "Goal",           "Dock",           "Forbidden Line",
                                "Forbidden Area", "Home Point",     "Home Area",
-                               "Advanced Points", "Advanced Lines", "Advanced Areas",
+                               "Advanced Point", "Advanced Line",  "Advanced Area",
                                "Snap"};
+  const auto buttonStarting = [](const KwEEditorState &s, const QString &start) {
+    for (const KwEEditorState::Button &button : s.buttons)
+      if (button.text.startsWith(start))
+        return &button;
+    return static_cast<const KwEEditorState::Button *>(nullptr);
+  };
   // The buttons show once the map's kinds are known: the state may be
   // read before.
   ASSERT_TRUE(waitForState(
-      [&drawing](const KwEEditorState &s) {
+      [&drawing, &buttonStarting](const KwEEditorState &s) {
         for (const QString &text : drawing)
-          if (s.button(text) == nullptr)
+          if (buttonStarting(s, text) == nullptr)
             return false;
         return true;
       },
@@ -59,13 +68,23 @@ TEST_F(KwEEndToEndTest, EveryDrawingToolIsInReachAtTheOpeningSize)
   // The person draws with one of them: an advanced point on free floor.
   const QPointF floor(6000, 6000);
   ASSERT_TRUE(now.view.contains(now.toScreen(floor)));
-  ASSERT_TRUE(pressButton("Advanced Points"));
+  const KwEEditorState::Button *points = buttonStarting(now, "Advanced Point");
+  ASSERT_NE(points, nullptr);
+  ASSERT_TRUE(input().click(points->rect.center() - QPoint(points->rect.width() / 6, 0)));
   ASSERT_TRUE(waitForState(
       [](const KwEEditorState &s) { return s.isModeActive(ADD_ITEM_MODE) && s.addType == "Spot"; },
       &now))
       << now.addType.toStdString();
   ASSERT_TRUE(clickAtMap(floor));
-  if (waitForModal(QString(), &now))
+  // A name is asked for where the kind needs one; else the point is added
+  // at once.
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return (!s.modal.isEmpty() && s.isModalFocused) || (s.modal.isEmpty() && s.isUndoAt(1));
+      },
+      &now));
+  const bool isNamed = !now.modal.isEmpty();
+  if (isNamed)
   {
     ASSERT_TRUE(replaceText("Corner"));
     ASSERT_TRUE(keys({"Return"}));
@@ -76,9 +95,15 @@ TEST_F(KwEEndToEndTest, EveryDrawingToolIsInReachAtTheOpeningSize)
 
   std::unique_ptr<RyMapSimple> saved = readMap(path);
   ASSERT_NE(saved, nullptr);
-  RyMapObject *spot = findObject(saved.get(), "Corner");
-  ASSERT_NE(spot, nullptr);
-  EXPECT_STREQ(spot->getType(), "Spot");
+  RyMapObject *spot = nullptr;
+  for (RyMapObject *object : *saved->getMapObjects())
+    if (std::string(object->getType()) == "Spot")
+      spot = object;
+  ASSERT_NE(spot, nullptr) << "no advanced point was saved";
+  if (isNamed)
+  {
+    EXPECT_STREQ(spot->getName(), "Corner");
+  }
   EXPECT_TRUE(isNear(QPointF(spot->getPose().getX(), spot->getPose().getY()), floor,
                      2.0 / now.zoom + 2));
 }

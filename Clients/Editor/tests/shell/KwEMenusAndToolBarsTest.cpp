@@ -415,7 +415,9 @@ TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachAtEveryWidth)
       });
       EXPECT_EQ(placed, top);
       if (together <= window.width())
+      {
         EXPECT_EQ(top.first()->y(), top.last()->y()) << "a line begun without need";
+      }
       EXPECT_EQ(outOfReach(), QStringList());
     }
   }
