@@ -61,8 +61,11 @@ class RyServerClient;
 /// reserve of descriptors free for accepting and logging in: a file or
 /// folder is opened only while the descriptors below the limit less the
 /// reserve are not all taken; otherwise the request waits. The commands are
-/// one-shot: a periodic request for any of them is refused. Failures that
-/// repeat are logged once per interval.
+/// one-shot: a periodic request for any of them is refused. Lines a client
+/// can repeat are logged through the server's limiters of its peers
+/// (RyServerClient::allowPeerLine, allowActivityLine): refusals and
+/// failures once per interval per address, transfers a few per interval,
+/// each with the count of those left out.
 ///
 /// Listing and downloading are in the command group "FileDownloading",
 /// uploading and deleting in "FileUploading": with a user file, a user
@@ -154,10 +157,13 @@ public:
   /// Whether a transfer may open one more file now: the lowest free
   /// descriptor lies below the limit less the reserve.
   bool descriptorToSpare();
-  /// Logs the refusal of a request ("listing", "download") of that name,
-  /// at most once per interval with the count of those left out.
-  void logRefusal(const char *what, const char *name, int code);
-  /// The repeated-failure lines are logged at most once per interval (5 s).
+  /// Logs the refusal of a request ("listing", "download", "upload",
+  /// "deletion") of that name: per client's address and kind at most once
+  /// per interval, with the count of those left out (the server's peer log,
+  /// RyServerClient::allowPeerLine).
+  void logRefusal(RyServerClient *client, const char *what, const char *name, int code);
+  /// The line of a descriptor shortage is logged at most once per interval
+  /// (5 s).
   void setRepeatLogInterval(int msecs);
   /// Where a peer's path leads, walked from the base folder (see the class).
   struct Walk
@@ -254,11 +260,14 @@ protected:
   void closeListing(Listing *listing);
   // Opens the file of a download that waited; RETURN_OK, a refusal code,
   // or -1 when no descriptor is to spare yet.
-  int openDownload(Download *download);
+  int openDownload(RyServerClient *client, Download *download);
   void startDownload(RyServerClient *client, RyNetPacket *packet, bool withTimestamp);
   // Sends one download packet; false when the file is done (or failed).
   bool sendChunk(RyServerClient *client, Download *download);
   void sendCode(RyServerClient *client, uint16_t command, uint16_t code, const char *name);
+  /// Whether a line of the client's transfers is logged now (see
+  /// RyServerClient::allowActivityLine).
+  bool allowActivityLine(RyServerClient *client, const char *kind, std::string *more);
   void closeDownload(Download *download);
   /// A walk's step to the folder above: PATH_NOT_ALLOWED above the base
   /// folder.
@@ -289,7 +298,6 @@ protected:
   std::map<RyServerClient *, std::deque<Listing>> myListings;
   int myDescriptorReserve = 64;
   int myDescriptorLimit = 0;
-  RyLogLimiter myRefusalLog{5000};
   RyLogLimiter myDescriptorLog{5000};
   std::map<RyServerClient *, Upload> myUploads;
 

@@ -250,18 +250,26 @@ void RyServerHandlerFiles::setDescriptorLimit(int limit)
 
 void RyServerHandlerFiles::setRepeatLogInterval(int msecs)
 {
-  myRefusalLog.setInterval(msecs);
   myDescriptorLog.setInterval(msecs);
 }
 
-void RyServerHandlerFiles::logRefusal(const char *what, const char *name, int code)
+void RyServerHandlerFiles::logRefusal(RyServerClient *client, const char *what, const char *name,
+                                      int code)
 {
-  long leftOut = 0;
-  if (myRefusalLog.allow(&leftOut))
-    RyLog::log(RyLog::Normal,
-               "RyServerHandlerFiles: Refused %s of '%s' (%d)%s (%ld more refusals not logged)",
-               what, RyLog::escaped(name).c_str(), code,
-               code == RETURN_BUSY ? ": too many requests of the client wait" : "", leftOut);
+  std::string more;
+  if (client != nullptr && !client->allowPeerLine((std::string(what) + " refused").c_str(), &more))
+    return;
+  // Uploads have codes of their own.
+  const bool busy = code == RETURN_BUSY && std::strcmp(what, "upload") != 0;
+  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused %s of '%s' (%d)%s%s", what,
+             RyLog::escaped(name).c_str(), code,
+             busy ? ": too many requests of the client wait" : "", more.c_str());
+}
+
+bool RyServerHandlerFiles::allowActivityLine(RyServerClient *client, const char *kind,
+                                             std::string *more)
+{
+  return client == nullptr || client->allowActivityLine(kind, more);
 }
 
 bool RyServerHandlerFiles::descriptorToSpare()
@@ -622,7 +630,7 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
   if (queue.size() > static_cast<size_t>(MAX_WAITING_LISTINGS))
   {
     myDataMutex.unlock();
-    logRefusal("listing", dirName, RETURN_BUSY);
+    logRefusal(client, "listing", dirName, RETURN_BUSY);
     RyNetPacket reply(32005);
     reply.setCommand(request.command);
     reply.writeUInt16(RETURN_BUSY);
@@ -692,7 +700,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
       listing->walked = walk.walked();
     if (code != RETURN_OK)
     {
-      logRefusal("listing", dirName, code);
+      logRefusal(client, "listing", dirName, code);
       RyNetPacket reply(32005);
       reply.setCommand(listing->command);
       reply.writeUInt16(code);
@@ -787,11 +795,12 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
     client->sendPacketTcp(&end);
     return true;
   }
-  if (listing->dropped > 0)
+  std::string more;
+  if (listing->dropped > 0 && client->allowPeerLine("listing too long", &more))
     RyLog::log(RyLog::Normal,
                "RyServerHandlerFiles: Listing of '%s' too long for one packet, %d entries left "
-               "out",
-               RyLog::escaped(dirName).c_str(), static_cast<int>(listing->dropped));
+               "out%s",
+               RyLog::escaped(dirName).c_str(), static_cast<int>(listing->dropped), more.c_str());
   RyNetPacket reply(32005);
   reply.setCommand(listing->command);
   reply.writeUInt16(RETURN_OK);
@@ -845,19 +854,19 @@ void RyServerHandlerFiles::startDownload(RyServerClient *client, RyNetPacket *pa
   if (queued > static_cast<size_t>(MAX_WAITING_DOWNLOADS))
     code = RETURN_BUSY;
   else if (queued == 0)
-    code = openDownload(&download);
+    code = openDownload(client, &download);
   // Under way, or waiting its turn (for the client's download before it,
   // or for a descriptor) without holding a descriptor meanwhile.
   if (code == RETURN_OK || code < 0)
     myDownloads.emplace(client, download);
   myDataMutex.unlock();
   if (code == RETURN_BUSY)
-    logRefusal("download", name, code);
+    logRefusal(client, "download", name, code);
   if (code > 0)
     sendCode(client, download.command, static_cast<uint16_t>(code), name);
 }
 
-int RyServerHandlerFiles::openDownload(Download *download)
+int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *download)
 {
   const char *name = download->name.c_str();
   int code = RETURN_OK;
@@ -885,11 +894,13 @@ int RyServerHandlerFiles::openDownload(Download *download)
   }
   if (code != RETURN_OK)
   {
-    logRefusal("download", name, code);
+    logRefusal(client, "download", name, code);
     return code;
   }
-  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'",
-             RyLog::escaped(name).c_str());
+  std::string more;
+  if (allowActivityLine(client, "download", &more))
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'%s",
+               RyLog::escaped(name).c_str(), more.c_str());
   download->file = file;
   download->timestamp = static_cast<int32_t>(info.st_mtime);
   return RETURN_OK;
@@ -910,10 +921,12 @@ bool RyServerHandlerFiles::sendChunk(RyServerClient *client, Download *download)
     room = 30000;
   std::vector<char> data(static_cast<size_t>(room));
   size_t got = fread(data.data(), 1, data.size(), download->file);
+  std::string more;
   if (got == 0 && ferror(download->file))
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not read '%s'",
-               RyLog::escaped(download->name).c_str());
+    if (client->allowPeerLine("read failed", &more))
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not read '%s'%s",
+                 RyLog::escaped(download->name).c_str(), more.c_str());
     sendCode(client, download->command, RETURN_IO_ERROR, download->name.c_str());
     return false;
   }
@@ -965,13 +978,14 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     if (code != RETURN_OK)
     {
       myDataMutex.unlock();
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused upload of '%s' (%d)",
-                 RyLog::escaped(name).c_str(), code);
+      logRefusal(client, "upload", name, code);
       sendCode(client, command, code, name);
       return;
     }
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'",
-               RyLog::escaped(name).c_str());
+    std::string more;
+    if (allowActivityLine(client, "upload", &more))
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'%s",
+                 RyLog::escaped(name).c_str(), more.c_str());
     Upload &upload = myUploads[client];
     upload.file = std::move(file);
     upload.name = name;
@@ -1010,9 +1024,11 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     }
     else if (!upload.file->write(packet->getBuf() + packet->getReadLength(), numBytes))
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)",
-                 RyLog::escaped(name).c_str(),
-                 std::strerror(upload.file->getError()));
+      std::string more;
+      if (client->allowPeerLine("write failed", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)%s",
+                   RyLog::escaped(name).c_str(), std::strerror(upload.file->getError()),
+                   more.c_str());
       code = UPLOAD_TEMP_ERROR;
       finished = true;
     }
@@ -1024,21 +1040,28 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
   else if (step == 2)
   {
     finished = true;
+    std::string more;
     if (upload.file->commit(upload.timestamp))
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Received file '%s'",
-                 RyLog::escaped(name).c_str());
+    {
+      if (allowActivityLine(client, "upload received", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Received file '%s'%s",
+                   RyLog::escaped(name).c_str(), more.c_str());
+    }
     else
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)",
-                 RyLog::escaped(name).c_str(),
-                 std::strerror(upload.file->getError()));
+      if (client->allowPeerLine("save failed", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)%s",
+                   RyLog::escaped(name).c_str(), std::strerror(upload.file->getError()),
+                   more.c_str());
       code = UPLOAD_SAVE_ERROR;
     }
   }
   else if (step == 3)
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' cancelled",
-               RyLog::escaped(name).c_str());
+    std::string more;
+    if (allowActivityLine(client, "upload cancelled", &more))
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' cancelled%s",
+                 RyLog::escaped(name).c_str(), more.c_str());
     finished = true;
     code = 0xffff;
   }
@@ -1080,8 +1103,13 @@ void RyServerHandlerFiles::netDeleteFile(RyServerClient *client, RyNetPacket *pa
     code = RETURN_NOT_FOUND;
   else if (unlinkat(walk.folder, walk.name.c_str(), 0) != 0)
     code = RETURN_IO_ERROR;
-  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Delete of '%s': %d",
-             RyLog::escaped(name).c_str(), code);
+  // Deletions done and refused are counted apart: a flood of refusals
+  // hides no deletion.
+  std::string more;
+  if (code == RETURN_OK ? allowActivityLine(client, "deletion", &more)
+                        : client->allowPeerLine("deletion refused", &more))
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Delete of '%s': %d%s",
+               RyLog::escaped(name).c_str(), code, more.c_str());
   sendCode(client, command, code, name);
 }
 
@@ -1106,7 +1134,7 @@ void RyServerHandlerFiles::cycle()
     Download &download = it->second;
     if (download.file == nullptr)
     {
-      int code = openDownload(&download);
+      int code = openDownload(client, &download);
       if (code < 0)
       {
         it = myDownloads.upper_bound(client);
@@ -1149,8 +1177,10 @@ void RyServerHandlerFiles::cycle()
   {
     if (myUploadTimeout > 0 && it->second.lastPacket.msecSince() > myUploadTimeout)
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' stalled, dropped",
-                 RyLog::escaped(it->second.name).c_str());
+      std::string more;
+      if (allowActivityLine(it->first, "upload stalled", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' stalled, dropped%s",
+                   RyLog::escaped(it->second.name).c_str(), more.c_str());
       sendCode(it->first, it->second.command, UPLOAD_TIMED_OUT, it->second.name.c_str());
       it = myUploads.erase(it);
     }
