@@ -23,24 +23,6 @@ RyNetPacketReceiverTcp::RyNetPacketReceiverTcp()
 {
 }
 
-void RyNetPacketReceiverTcp::setLogLimiter(RyLogLimiter *limiter, const std::string &key)
-{
-  myLogLimiter = limiter;
-  myLogKey = key;
-}
-
-bool RyNetPacketReceiverTcp::allowLine(const char *kind, std::string *leftOut)
-{
-  leftOut->clear();
-  if (myLogLimiter == nullptr)
-    return true;
-  long count = 0;
-  if (!myLogLimiter->allow(std::string(kind) + " " + myLogKey, &count))
-    return false;
-  *leftOut = RyLogLimiter::leftOutText(count);
-  return true;
-}
-
 RyNetPacketReceiverTcp::~RyNetPacketReceiverTcp() = default;
 
 void RyNetPacketReceiverTcp::setLogPrefix(const char *prefix)
@@ -244,4 +226,22 @@ bool RyNetPacketReceiverTcp::receivePacket()
       return false;
     }
   }
+}
+
+void RyNetPacketReceiverTcp::setLogLimiter(RyLogLimiter *limiter, const std::string &key)
+{
+  myLogLimiter = limiter;
+  myLogKey = key;
+}
+
+bool RyNetPacketReceiverTcp::allowLine(const char *kind, std::string *leftOut)
+{
+  leftOut->clear();
+  if (myLogLimiter == nullptr)
+    return true;
+  long count = 0;
+  if (!myLogLimiter->allow(std::string(kind) + " " + myLogKey, &count))
+    return false;
+  *leftOut = RyLogLimiter::leftOutText(count);
+  return true;
 }
