@@ -114,7 +114,8 @@ public:
     PATH_BAD_NAME,    ///< absolute, a name starting with "." (".." too), control characters,
                       ///< or (for writing) a folder or link
     PATH_NOT_ALLOWED, ///< it, or its folder, lies outside the base folder
-    PATH_NO_FOLDER    ///< its folder does not exist
+    PATH_NO_FOLDER,   ///< its folder does not exist
+    PATH_NOT_A_FOLDER ///< its folder is a file: nothing there can be read or written
   };
 
   /// One entry of a listing.

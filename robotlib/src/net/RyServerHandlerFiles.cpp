@@ -532,6 +532,10 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::walkPath(const char *peerP
           return followed;
         continue;
       }
+      // The folder of the last name is a file: as a name that cannot be
+      // read or written there, not as a folder missing.
+      if (error == ENOTDIR && pending.size() == 1)
+        return PATH_NOT_A_FOLDER;
       return PATH_NO_FOLDER;
     }
     walk->name = part;
@@ -585,6 +589,7 @@ uint16_t refusalCode(RyServerHandlerFiles::PathCheck check)
   {
   case RyServerHandlerFiles::PATH_NOT_ALLOWED: return RyServerHandlerFiles::RETURN_NOT_ALLOWED;
   case RyServerHandlerFiles::PATH_NO_FOLDER: return RyServerHandlerFiles::RETURN_NOT_FOUND;
+  case RyServerHandlerFiles::PATH_NOT_A_FOLDER: return RyServerHandlerFiles::RETURN_NOT_FOUND;
   default: return RyServerHandlerFiles::RETURN_BAD_NAME;
   }
 }
@@ -596,6 +601,7 @@ uint16_t uploadRefusalCode(RyServerHandlerFiles::PathCheck check)
   {
   case RyServerHandlerFiles::PATH_NOT_ALLOWED: return RyServerHandlerFiles::UPLOAD_NOT_ALLOWED;
   case RyServerHandlerFiles::PATH_NO_FOLDER: return RyServerHandlerFiles::UPLOAD_NO_FOLDER;
+  case RyServerHandlerFiles::PATH_NOT_A_FOLDER: return RyServerHandlerFiles::UPLOAD_TEMP_ERROR;
   default: return RyServerHandlerFiles::UPLOAD_BAD_NAME;
   }
 }

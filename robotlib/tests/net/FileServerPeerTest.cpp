@@ -627,6 +627,10 @@ TEST_F(FileServerPeer, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
   EXPECT_EQ(putFile("away/new.map", "new"), Handler::UPLOAD_NOT_ALLOWED);
   EXPECT_EQ(putFile("office", "over"), Handler::UPLOAD_BAD_NAME);
   EXPECT_EQ(putFile("loop1/x", "x"), Handler::UPLOAD_NO_FOLDER);
+  // A folder that is a file holds nothing to write, read or delete.
+  EXPECT_EQ(putFile("maps/office.map/x", "x"), Handler::UPLOAD_TEMP_ERROR);
+  EXPECT_EQ(putFile("maps/office.map/x/y", "x"), Handler::UPLOAD_NO_FOLDER);
+  EXPECT_EQ(deleteFile("office/x"), notFound);
   EXPECT_EQ(deleteFile("absolute/2007.map"), 0);
   EXPECT_FALSE(exists(base.file("maps/old/2007.map")));
   EXPECT_EQ(deleteFile("away/secret.txt"), notAllowed);
