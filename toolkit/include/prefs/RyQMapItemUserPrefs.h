@@ -73,10 +73,6 @@ public:
   /// The font to draw with.
   virtual QFont getFont();
   virtual bool isFontScalable();
-  /// The font as it was last asked for, before the font rules adjusted it
-  /// (what a map file's type line wrote).
-  virtual QFont getRequestedFont();
-  virtual bool isRequestedFontScalable();
 
   /// The font that new sets start with, decided on the first call: the
   /// default family at 300 points when it scales smoothly, else the

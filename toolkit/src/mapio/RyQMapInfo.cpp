@@ -9,6 +9,7 @@
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
+#include "RyQMapInfoItemUserPrefs.h"
 #include "RyQMapItemProxy.h"
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapPrototypeMgr.h"
@@ -217,8 +218,13 @@ void RyQMapInfo::addSizeAndFontArgs(RyArgumentBuilder *builder, RyQMapItemUserPr
   bool isSizeOk = false;
   const int defaultFix = getParamDefault("FtFix").toInt(&isFixOk);
   const int defaultFontSize = getParamDefault("FtSize").toInt(&isSizeOk);
-  const bool isFixed = !userPrefs->isRequestedFontScalable();
-  const int fontSize = userPrefs->getRequestedFont().pointSize();
+  // A declared type's font as its line asked for it; a built-in type's as
+  // it is drawn.
+  auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(userPrefs);
+  const bool isFixed = (declared != nullptr) ? !declared->isRequestedFontScalable()
+                                             : !userPrefs->isFontScalable();
+  const int fontSize =
+      ((declared != nullptr) ? declared->requestedFont() : userPrefs->getFont()).pointSize();
   if (isFixOk && isSizeOk && (((defaultFix != 0) != isFixed) || (defaultFontSize != fontSize)))
   {
     addArg(builder, "FtFix", QString(isFixed ? "1" : "0"));

@@ -5,7 +5,7 @@
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQLineData.h"
-#include "RyQMapItemUserPrefs.h"
+#include "RyQMapInfoItemUserPrefs.h"
 #include "RyQMapLine.h"
 #include "RyQMapLineMeasure.h"
 
@@ -56,7 +56,7 @@ bool RyQMapInfoLine::processParams()
   const int size = getParamInt("Size");
   const QString shape = getParamValue("Shape");
 
-  auto *prefs = new RyQMapItemUserPrefs(QString(), color0, size, false, myMapData);
+  auto *prefs = new RyQMapInfoItemUserPrefs(color0, color0, color0, size, myMapData);
   readFont(prefs);
 
   RyQLineData *subject = createSubject();

@@ -4,7 +4,7 @@
 
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
-#include "RyQMapItemUserPrefs.h"
+#include "RyQMapInfoItemUserPrefs.h"
 #include "RyQMapPose.h"
 #include "RyQMapPoseCross.h"
 #include "RyQMapPoseHBars.h"
@@ -98,8 +98,7 @@ bool RyQMapInfoPose::processParams()
   const int size = getParamInt("Size");
   const QString shape = getParamValue("Shape");
 
-  auto *prefs =
-      new RyQMapItemUserPrefs(QString(), color0, color1, color2, size, false, myMapData);
+  auto *prefs = new RyQMapInfoItemUserPrefs(color0, color1, color2, size, myMapData);
   readFont(prefs);
 
   RyQPoseData *subject = createSubject();

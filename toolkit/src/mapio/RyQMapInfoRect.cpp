@@ -4,7 +4,7 @@
 
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
-#include "RyQMapItemUserPrefs.h"
+#include "RyQMapInfoItemUserPrefs.h"
 #include "RyQMapRect.h"
 #include "RyQMapRectArrow.h"
 #include "RyQRectData.h"
@@ -53,7 +53,7 @@ bool RyQMapInfoRect::processParams()
   const QColor color1 = getParamColor("Color1");
   const QString shape = getParamValue("Shape");
 
-  auto *prefs = new RyQMapItemUserPrefs(QString(), color0, color1, color0, 1, false, myMapData);
+  auto *prefs = new RyQMapInfoItemUserPrefs(color0, color1, color0, 1, myMapData);
   if (shape == QLatin1String("Plain"))
     prefs->setBrushStyle(Qt::Dense4Pattern);
 

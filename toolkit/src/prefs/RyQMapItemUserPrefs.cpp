@@ -221,8 +221,6 @@ Qt::PenStyle RyQMapItemUserPrefs::getPenStyle() { return myPenStyle; }
 int RyQMapItemUserPrefs::getDimension() { return myDimension; }
 QFont RyQMapItemUserPrefs::getFont() { return myFont; }
 bool RyQMapItemUserPrefs::isFontScalable() { return myIsFontScalable; }
-QFont RyQMapItemUserPrefs::getRequestedFont() { return myRequestedFont; }
-bool RyQMapItemUserPrefs::isRequestedFontScalable() { return myIsRequestedFontScalable; }
 
 void RyQMapItemUserPrefs::setColor(ColorId id, const QColor &color)
 {

@@ -26,6 +26,7 @@
 #include "RyQGoalData.h"
 #include "RyQLineData.h"
 #include "RyQMapData.h"
+#include "RyQMapInfoItemUserPrefs.h"
 #include "RyQMapItemProxy.h"
 #include "RyQMapItemUserPrefs.h"
 #include "RyQMapLine.h"
@@ -570,8 +571,10 @@ TEST(RyQUmboMapProducerTest, EachTypeLineRegistersTheItemOfItsShapeInItsOwnStyle
     if (c.layer != -90)
     {
       // Poses and lines: a scalable label font of 300 points asked for.
-      EXPECT_TRUE(prefs->isRequestedFontScalable());
-      EXPECT_EQ(300, prefs->getRequestedFont().pointSize());
+      auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(prefs);
+      ASSERT_NE(nullptr, declared);
+      EXPECT_TRUE(declared->isRequestedFontScalable());
+      EXPECT_EQ(300, declared->requestedFont().pointSize());
     }
     // A type's icon is drawn by its item.
     EXPECT_FALSE(mgr->pixmap(c.type).isNull());

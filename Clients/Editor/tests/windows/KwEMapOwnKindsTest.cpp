@@ -9,17 +9,22 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTreeWidget>
 #include <cmath>
 
 #include "KwEActionsDraw.h"
+#include "KwECmdMapPoseSetType.h"
 #include "KwEEditDialogMapItem.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMapRectDecorator.h"
 #include "KwEMapViewMousePopupHandler.h"
 #include "KwEToolBarDraw.h"
 #include "RyQActionPlusString.h"
+#include "RyQActionsMap.h"
 #include "RyQLineData.h"
+#include "RyQMapLegendBox.h"
 #include "RyQMapItemProxy.h"
+#include "RyQMapPose.h"
 #include "RyQMapKindsFixture.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQPoseData.h"
@@ -42,11 +47,6 @@ bool hasColorNear(const QImage &image, const QPoint &point, const QColor &color,
         return true;
     }
   return false;
-}
-
-bool isFamily(const RyQOwnKind &kind, const char *keyword)
-{
-  return QByteArray(kind.keyword) == keyword;
 }
 
 class KwEMapOwnKindsTest : public KwEMapEditTest
@@ -76,6 +76,26 @@ protected:
   }
   QPoint spotOf(const RyQOwnKind &kind) { return spotOf(object(kind.name)->getPoints()); }
   QPoint screenOf(const QPoint &mapPoint) { return at(mapPoint.x(), mapPoint.y()); }
+  /// Where a person takes the object to move it: a line or an area at its
+  /// spot, a point by its symbol beside the heading handle in its middle,
+  /// a label by its text.
+  QPoint grabOf(const RyQOwnKind &kind)
+  {
+    RyQCoordDataSubject *subject = object(kind.name);
+    if (subject->getPoints().size() != 1)
+      return screenOf(spotOf(kind));
+    if (QByteArray(kind.shape) == "Label") {
+      auto *label = qobject_cast<RyQMapPose *>(itemOf(subject)->realItem());
+      view->grab(); // the label is laid out where it is drawn
+      if (label->isLabelInScreenCoords()) {
+        const RyQRect text = label->screenLabelRect();
+        return QPoint(int((text.left() + text.right()) / 2), int((text.top() + text.bottom()) / 2));
+      }
+      const RyQRect text = label->labelRect();
+      return at((text.left() + text.right()) / 2, (text.top() + text.bottom()) / 2);
+    }
+    return screenOf(spotOf(kind)) + QPoint(7, 0);
+  }
   /// The map's item that shows the object.
   RyQMapCoordItem *itemOf(RyQCoordDataSubject *subject)
   {
@@ -118,8 +138,17 @@ TEST_F(KwEMapOwnKindsTest, EveryKindIsDrawnInItsTypesColoursWhereItLies)
 {
   RyQMapPrototypeMgr *types = data->getPrototypeMgr();
   const QImage image = view->grab().toImage();
+  RyQMapLegendBox legend(window, nullptr, "legend", Qt::WindowFlags(), false);
   for (const RyQOwnKind &kind : ryqOwnKinds()) {
     SCOPED_TRACE(kind.name);
+    // In the legend, under its family, with its icon.
+    const QList<QTreeWidgetItem *> entries =
+        legend.listView()->findItems(kind.type, Qt::MatchRecursive | Qt::MatchExactly);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_FALSE(entries.first()->icon(0).isNull());
+    ASSERT_NE(entries.first()->parent(), nullptr);
+    EXPECT_EQ(entries.first()->parent()->text(0),
+              types->parentPluralDisplay(types->parentType(kind.type)));
     ASSERT_NE(object(kind.name), nullptr);
     EXPECT_EQ(object(kind.name)->getType(), kind.type);
     // On the map, as its item: the type's proxy over its shape.
@@ -154,11 +183,12 @@ TEST_F(KwEMapOwnKindsTest, EveryKindIsPickedMovedAndOpenedAsTheBuiltInKindsAre)
     ASSERT_EQ(selectedNames(), QStringList{kind.name});
 
     const QPolygon before = object(kind.name)->getPoints();
-    drag(spot, spot + QPoint(10, -5));
+    const QPoint grab = grabOf(kind);
+    drag(grab, grab + QPoint(10, -5));
     const QPolygon after = object(kind.name)->getPoints();
     ASSERT_EQ(after.size(), before.size());
     const QPoint offset = after[0] - before[0];
-    EXPECT_NEAR(offset.x(), 200, 25);
+    EXPECT_NEAR(offset.x(), 200, 25) << stack->undoDescriptions().join(", ").toStdString();
     EXPECT_NEAR(offset.y(), 100, 25);
     for (int i = 0; i < after.size(); ++i)
       EXPECT_EQ(after[i], before[i] + offset) << i;
@@ -278,7 +308,7 @@ TEST_F(KwEMapOwnKindsTest, EachSubTypeIsAddedWithItsToolAndTheNameItAsks)
       EXPECT_TRUE(entry->isChecked());
     }
     ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
-    EXPECT_EQ(manager->resolveAddItemType(tool.parent), kind.type);
+    EXPECT_EQ(manager->getActiveSubType(), tool.parent);
 
     stack->clear();
     myDialogs = 0;
@@ -293,8 +323,9 @@ TEST_F(KwEMapOwnKindsTest, EachSubTypeIsAddedWithItsToolAndTheNameItAsks)
     RyQCoordDataSubject *made = objects.last();
     const bool isNamed = made->isNameRequired();
     EXPECT_EQ(myDialogs, isNamed ? 1 : 0);
-    if (isNamed)
+    if (isNamed) {
       EXPECT_EQ(made->getMapObjectName(), myName);
+    }
     EXPECT_NEAR(made->getPoint(0).x(), kind.points.size() == 4 ? 1500 : 1500, 25);
     ASSERT_EQ(stack->undoDescriptions().size(), 1);
     const QPolygon points = made->getPoints();
@@ -370,10 +401,11 @@ TEST_F(KwEMapOwnKindsTest, MovedKindsAreReopenedWhereTheyWereLeftAndDrawnAsBefor
 {
   std::map<QString, QPolygon> shown;
   for (const RyQOwnKind &kind : ryqOwnKinds()) {
-    const QPoint spot = screenOf(spotOf(kind));
-    click(spot);
-    drag(spot, spot + QPoint(5, 5));
+    const QPoint grab = grabOf(kind);
+    click(grab);
+    drag(grab, grab + QPoint(5, 5));
     shown[kind.name] = object(kind.name)->getPoints();
+    EXPECT_NE(shown[kind.name].value(0), kind.points.front()) << kind.name;
   }
   key(Qt::Key_Space);
   ASSERT_TRUE(window->saveAndWait());
@@ -406,4 +438,92 @@ TEST_F(KwEMapOwnKindsTest, MovedKindsAreReopenedWhereTheyWereLeftAndDrawnAsBefor
     EXPECT_EQ(data->getPrototypeMgr()->parentType(kind.type),
               QString(kind.keyword).chopped(4));
   }
+}
+
+TEST_F(KwEMapOwnKindsTest, ATypeChangeRedrawsTheObjectInItsNewTypesShapeAndColours)
+{
+  auto *spot = qobject_cast<RyQPoseData *>(object("SP1"));
+  ASSERT_NE(spot, nullptr);
+  auto *proxy = qobject_cast<RyQMapItemProxy *>(itemOf(spot));
+  ASSERT_NE(proxy, nullptr);
+  auto shapeOf = [](RyQMapItemProxy *item) {
+    auto *pose = qobject_cast<RyQMapPose *>(item->realItem());
+    return pose != nullptr ? pose->shapeId() : QString();
+  };
+  EXPECT_EQ(shapeOf(proxy), "HBars");
+  const QColor spotColor = ryqOwnKinds()[3].color;
+  const QColor markColor = ryqOwnKinds()[4].color;
+  stack->push(new KwECmdMapPoseSetType(map, spot, "Mark"));
+  settle();
+  EXPECT_EQ(itemOf(spot), proxy);
+  EXPECT_EQ(shapeOf(proxy), "Plain");
+  EXPECT_EQ(proxy->realItem()->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR),
+            markColor);
+  const QPoint where = screenOf(spot->getPoint(0));
+  EXPECT_TRUE(hasColorNear(view->grab().toImage(), where, markColor, 3));
+  stack->undo();
+  settle();
+  EXPECT_EQ(shapeOf(proxy), "HBars");
+  EXPECT_TRUE(hasColorNear(view->grab().toImage(), where, spotColor, 10));
+  EXPECT_FALSE(hasColorNear(view->grab().toImage(), where, markColor, 10));
+}
+
+namespace {
+/// The map with kinds of its own that are map data, one of each
+/// visibility, and one that is never shown.
+class KwEMapOwnDataKindsTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    QByteArray text = ryqOwnKindsMapText();
+    text.replace("DATA\n",
+                 "MapInfo: SectorType Name=Shade IsData=1 Vis=DefaultOff Color0=0x303030\n"
+                 "MapInfo: BoundaryType Name=Seam IsData=1 Color0=0x505000\n"
+                 "MapInfo: LocationType Name=Beacon IsData=1 Vis=AlwaysOn NameRequired=0\n"
+                 "MapInfo: LocationType Name=Ghost Vis=AlwaysOff NameRequired=0\n"
+                 "Vizev: Shade 8000 6000 0.000000 \"\" ICON \"SH1\" 7500 5500 8500 6500\n"
+                 "Vizev: Seam 7250 7000 0.000000 \"\" ICON \"SE1\" 6500 7000 8000 7000\n"
+                 "Vizev: Beacon 9000 9000 0.000000 \"\" ICON \"BE1\"\n"
+                 "Vizev: Ghost 9000 8000 0.000000 \"\" ICON \"GH1\"\n"
+                 "DATA\n");
+    return text;
+  }
+};
+} // namespace
+
+TEST_F(KwEMapOwnDataKindsTest, MapDataEntriesShowAndHideTheKindsTheUserMayHide)
+{
+  auto *mapActions = qobject_cast<RyQActionsMap *>(myMain->getActionSet(4));
+  ASSERT_NE(mapActions, nullptr);
+  auto isShown = [this](const char *name) {
+    RyQMapCoordItem *item = itemOf(object(name));
+    return item != nullptr && item->isVisible();
+  };
+  // As their visibility says, before anyone chose.
+  EXPECT_FALSE(isShown("SH1"));
+  EXPECT_TRUE(isShown("SE1"));
+  EXPECT_TRUE(isShown("BE1"));
+  EXPECT_FALSE(isShown("GH1"));
+  // The user's entries, for the kinds the user may hide.
+  for (const char *type : {"Shade", "Seam"}) {
+    SCOPED_TRACE(type);
+    RyQActionPlusString *entry = mapActions->getShowDataItemAction(type);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QString("%1 Items").arg(type));
+    const char *name = QByteArray(type) == "Shade" ? "SH1" : "SE1";
+    const bool wasOn = entry->isOn();
+    EXPECT_EQ(wasOn, isShown(name));
+    entry->setOn(!wasOn);
+    settle();
+    EXPECT_EQ(isShown(name), !wasOn);
+    entry->setOn(wasOn);
+    settle();
+    EXPECT_EQ(isShown(name), wasOn);
+  }
+  // A kind that is never shown is offered by no draw tool either.
+  auto *draw = qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  for (QAction *entry : draw->kindMenu(2)->actions())
+    EXPECT_NE(entry->text(), "Ghost");
 }
