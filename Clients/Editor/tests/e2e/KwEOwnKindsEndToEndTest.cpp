@@ -9,6 +9,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,8 @@ TEST_F(KwEOwnKindsEndToEndTest, EachFamilyIsPlacedWithItsToolMovedUndoneAndSaved
   ASSERT_TRUE(original);
   const size_t originalCount = original->getMapObjects()->size();
 
+  // Wide enough for the draw tools of every kind on a line of their own.
+  editor().setSetting("MainWindow/Dimensions/width", 1270);
   ASSERT_TRUE(startEditor({path}));
   KwEEditorState now;
   ASSERT_TRUE(waitForMap(path, &now));
@@ -120,8 +123,14 @@ TEST_F(KwEOwnKindsEndToEndTest, EachFamilyIsPlacedWithItsToolMovedUndoneAndSaved
   ASSERT_TRUE(pressButton("Select"));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isModeActive(SELECT_MODE); },
                            &now));
-  ASSERT_TRUE(clickAtMap(QPointF(4500, 9200)));
-  ASSERT_TRUE(dragOnMap(QPointF(4500, 9200), QPointF(5500, 9200)));
+  // Selected with a click on its symbol and taken a little way off, on its
+  // other side: not a double-click, and away from the heading handle that
+  // a point without a heading has in its middle.
+  const QPoint pole = now.toScreen(QPointF(4500, 9200));
+  const int metre = int(std::lround(1000 * now.zoom));
+  ASSERT_GT(1000 * now.zoom * 0.25, 8) << "the map is shown too small to take a point by its edge";
+  ASSERT_TRUE(input().click(pole - QPoint(7, 0)));
+  ASSERT_TRUE(input().drag(pole + QPoint(7, 0), pole + QPoint(7 + metre, 0)));
   ASSERT_TRUE(waitForSteps(6));
   ASSERT_TRUE(activateEditor());
   ASSERT_TRUE(keys({"ctrl+z"}));
@@ -184,8 +193,9 @@ TEST_F(KwEOwnKindsEndToEndTest, EachFamilyIsPlacedWithItsToolMovedUndoneAndSaved
     ASSERT_FALSE(line.isEmpty());
     EXPECT_TRUE(line.startsWith(QString("MapInfo: %1 ").arg(kind.keyword))) << line.toStdString();
     EXPECT_EQ(line.contains("Shape="), QByteArray(kind.shape) != "Plain") << line.toStdString();
-    if (QByteArray(kind.shape) != "Plain")
+    if (QByteArray(kind.shape) != "Plain") {
       EXPECT_TRUE(line.contains(QString("\"Shape=%1\"").arg(kind.shape))) << line.toStdString();
+    }
     EXPECT_TRUE(line.contains(
         QString("\"Color0=0x%1\"").arg(kind.color.rgb() & 0xffffff, 6, 16, QChar('0'))))
         << line.toStdString();
