@@ -19,7 +19,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -82,28 +81,6 @@ KwEMainWindow *KwEMainWindow::ourIt = nullptr;
 namespace
 {
 const char *MAP_FORMAT = "Map";
-
-/// Tells when a tool bar asks for a new layout: it grew or shrank (the
-/// program shows the draw tools of the kinds a map has once it is open).
-class ToolBarLayoutFilter : public QObject
-{
-public:
-  ToolBarLayoutFilter(QObject *parent, std::function<void()> onLayout)
-    : QObject(parent), myOnLayout(std::move(onLayout))
-  {
-  }
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override
-  {
-    if (event->type() == QEvent::LayoutRequest)
-      myOnLayout();
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  std::function<void()> myOnLayout;
-};
 
 /// A path as a message shows it: a name too long to read on one line (a
 /// mistyped command line, say) keeps its beginning and its end.
@@ -338,15 +315,6 @@ void KwEMainWindow::init()
   connect(this, &QMainWindow::toolButtonStyleChanged, this, &KwEMainWindow::wrapToolBars);
   connect(this, &QMainWindow::iconSizeChanged, this, &KwEMainWindow::wrapToolBars);
   wrapToolBars();
-  // A tool bar that grows may no longer fit beside the others on its line
-  // (a map of its own kinds shows three more draw tools): the lines are
-  // worked out again once its layout has settled.
-  auto *layoutFilter = new ToolBarLayoutFilter(this, [this] {
-    QTimer::singleShot(0, this, &KwEMainWindow::wrapToolBars);
-  });
-  for (QToolBar *bar : std::as_const(myToolBars))
-    if (bar != nullptr)
-      bar->installEventFilter(layoutFilter);
   if (QCoreApplication::instance() != nullptr)
   {
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
