@@ -108,8 +108,10 @@ protected:
   /// its default: the font as the line asked for it, so that a font the
   /// machine draws otherwise is written back as it was read.
   void addSizeAndFontArgs(RyArgumentBuilder *builder, RyQMapItemUserPrefs *userPrefs);
-  /// Appends "Shape" when the shape differs from the default.
-  void addShapeArg(RyArgumentBuilder *builder, const QString &shapeId);
+  /// Appends "Shape" when the shape differs from the default: the shape
+  /// the type's line named when no item draws it, else the drawn one.
+  void addShapeArg(RyArgumentBuilder *builder, RyQMapItemUserPrefs *userPrefs,
+                   const QString &shapeId);
 
   std::string myParentType;
   bool myIsActive;

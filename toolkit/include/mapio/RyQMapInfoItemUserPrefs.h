@@ -2,6 +2,7 @@
 #define RYQMAPINFOITEMUSERPREFS_H
 
 #include <QFont>
+#include <QString>
 
 #include "RyQMapItemUserPrefs.h"
 
@@ -21,6 +22,15 @@ public:
   /// The font as it was last asked for.
   QFont requestedFont() const { return myRequestedFont; }
   bool isRequestedFontScalable() const { return myIsRequestedFontScalable; }
+
+  /// The shape the line named when no item of its family draws it (the
+  /// type is drawn plain), so that the line keeps it when written back;
+  /// null when the type is drawn in the shape it asked for.
+  QString unknownShape() const { return myUnknownShape; }
+  void setUnknownShape(const QString &shape) { myUnknownShape = shape; }
+
+private:
+  QString myUnknownShape;
 };
 
 #endif // RYQMAPINFOITEMUSERPREFS_H

@@ -232,10 +232,16 @@ void RyQMapInfo::addSizeAndFontArgs(RyArgumentBuilder *builder, RyQMapItemUserPr
   }
 }
 
-void RyQMapInfo::addShapeArg(RyArgumentBuilder *builder, const QString &shapeId)
+void RyQMapInfo::addShapeArg(RyArgumentBuilder *builder, RyQMapItemUserPrefs *userPrefs,
+                             const QString &shapeId)
 {
-  if (shapeId != getParamDefault("Shape"))
-    addArg(builder, "Shape", shapeId);
+  // A shape this program cannot draw stays in the file as it was read.
+  auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(userPrefs);
+  const QString shape = ((declared != nullptr) && !declared->unknownShape().isNull())
+                            ? declared->unknownShape()
+                            : shapeId;
+  if (shape != getParamDefault("Shape"))
+    addArg(builder, "Shape", shape);
 }
 
 int RyQMapInfo::addArgBuilder(std::list<RyArgumentBuilder *> *lines, const QString &type)

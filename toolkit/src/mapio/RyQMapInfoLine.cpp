@@ -71,6 +71,7 @@ bool RyQMapInfoLine::processParams()
     qDebug("RyQMapInfoLine::processParams() unrecognized shape = %s, using default for %s",
            qUtf8Printable(shape), qUtf8Printable(name));
     item = shapeItem(QStringLiteral("Plain"));
+    prefs->setUnknownShape(shape);
   }
   if (!RYQ_ASSERT(item != NULL))
   {
@@ -94,5 +95,5 @@ void RyQMapInfoLine::addShapeArgs(RyArgumentBuilder *builder, const QString &,
   addSizeAndFontArgs(builder, userPrefs);
   RyQMapLine *line = qobject_cast<RyQMapLine *>(item->realItem());
   if (line != nullptr)
-    addShapeArg(builder, line->shapeId());
+    addShapeArg(builder, userPrefs, line->shapeId());
 }

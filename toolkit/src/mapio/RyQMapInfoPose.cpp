@@ -113,6 +113,7 @@ bool RyQMapInfoPose::processParams()
     qDebug("RyQMapInfoPose::processParams() unrecognized shape = %s, using default for %s",
            qUtf8Printable(shape), qUtf8Printable(name));
     item = shapeItem(QStringLiteral("Plain"));
+    prefs->setUnknownShape(shape);
   }
   if (!RYQ_ASSERT(item != NULL))
   {
@@ -136,7 +137,7 @@ void RyQMapInfoPose::addShapeArgs(RyArgumentBuilder *builder, const QString &,
   addSizeAndFontArgs(builder, userPrefs);
   RyQMapPose *pose = qobject_cast<RyQMapPose *>(item->realItem());
   if (pose != nullptr)
-    addShapeArg(builder, pose->shapeId());
+    addShapeArg(builder, userPrefs, pose->shapeId());
   RyQPoseData *poseData = qobject_cast<RyQPoseData *>(subject);
   if (poseData != nullptr)
   {

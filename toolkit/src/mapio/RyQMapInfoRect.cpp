@@ -69,6 +69,7 @@ bool RyQMapInfoRect::processParams()
     qDebug("RyQMapInfoRect::processParams() unrecognized shape = %s, using default for %s",
            qUtf8Printable(shape), qUtf8Printable(name));
     item = shapeItem(QStringLiteral("Plain"));
+    prefs->setUnknownShape(shape);
   }
   if (!RYQ_ASSERT(item != NULL))
   {
@@ -91,5 +92,5 @@ void RyQMapInfoRect::addShapeArgs(RyArgumentBuilder *builder, const QString &,
   addColorArgs(builder, userPrefs, {"Color0", "Color1"});
   RyQMapRect *rect = qobject_cast<RyQMapRect *>(item->realItem());
   if (rect != nullptr)
-    addShapeArg(builder, rect->shapeId());
+    addShapeArg(builder, userPrefs, rect->shapeId());
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QPointer>
 #include <QTimer>
@@ -614,6 +616,108 @@ TEST(RyQUmboMapProducerTest, ATypesFontIsDrawnByTheRulesAndWrittenAsRead)
       "LocationType \"Name=Big\" \"Label=Big\" \"FtFix=1\" \"FtSize=60\" \"Shape=Label\"",
       "BoundaryType \"Name=Small\" \"Label=Small\" \"FtFix=0\" \"FtSize=200\""};
   EXPECT_EQ(expected, lines);
+}
+
+// A shape this program cannot draw is drawn plain, but a save keeps the
+// shape the line named: written back as plain, the file would be changed
+// unasked (and a goal's third colour, or an area's fill, would change with
+// it when it is read again).  One type of every keyword.
+TEST(RyQUmboMapProducerTest, AnUnknownShapeIsDrawnPlainAndWrittenAsRead)
+{
+  struct Case
+  {
+    const char *line;    // as in the file
+    const char *type;
+    const char *written; // the line as saved
+    Qt::BrushStyle brush;
+    QColor color2;
+  };
+  const QColor plum(100, 38, 118);
+  const QColor boundary(0xad, 0x34, 0xd0);
+  const QColor sector(152, 129, 167);
+  const std::vector<Case> cases = {
+      // A goal of a shape named in other letters: its third colour stays
+      // black (a plain goal's would follow its first).
+      {"GoalType Name=Lower Shape=plain", "Lower",
+       "GoalType \"Name=Lower\" \"Label=Lower\" \"NameRequired=1\" \"Shape=plain\"",
+       Qt::SolidPattern, QColor(0, 0, 0)},
+      {"DockType Name=Pad \"Shape=\xc3\x89toile filante\"", "Pad",
+       "DockType \"Name=Pad\" \"Label=Pad\" \"NameRequired=1\" "
+       "\"Shape=\xc3\x89toile filante\" \"Heading=Required\"",
+       Qt::SolidPattern, QColor(0, 0, 0)},
+      {"LocationType Name=Spot Shape=Star Color2=0x010203", "Spot",
+       "LocationType \"Name=Spot\" \"Label=Spot\" \"Color2=0x010203\" \"Shape=Star\"",
+       Qt::SolidPattern, QColor(1, 2, 3)},
+      {"BoundaryType Name=Dots Shape=Dotted Size=3", "Dots",
+       "BoundaryType \"Name=Dots\" \"Label=Dots\" \"Size=3\" \"Shape=Dotted\"",
+       Qt::SolidPattern, boundary},
+      // An area of an unknown shape is not filled as a plain one is.
+      {"SectorType Name=Cross Shape=Hatched", "Cross",
+       "SectorType \"Name=Cross\" \"Label=Cross\" \"Shape=Hatched\"", Qt::SolidPattern,
+       sector},
+  };
+  std::string body;
+  for (const Case &c : cases)
+    body += std::string("MapInfo: ") + c.line + "\n";
+  RyQTestWarnings warnings;
+  LoadedText loaded(body, 8904);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  EXPECT_EQ(1, warnings.debugCount("RyQMapInfoRect::processParams() unrecognized shape = "
+                                   "Hatched, using default for Cross"));
+
+  // Drawn plain, in the style the line gave; written back as read, and
+  // again so after the saved file is opened.
+  auto check = [&](RyQMapData *data, const std::string &target) {
+    RyQMapPrototypeMgr *mgr = data->getPrototypeMgr();
+    for (const Case &c : cases)
+    {
+      SCOPED_TRACE(c.line);
+      RyQMapCoordItem *proxy = mgr->itemPrototype(c.type);
+      ASSERT_NE(nullptr, proxy);
+      RyQMapCoordItem *real = proxy->realItem();
+      QString shapeId;
+      if (auto *pose = qobject_cast<RyQMapPose *>(real))
+        shapeId = pose->shapeId();
+      else if (auto *line = qobject_cast<RyQMapLine *>(real))
+        shapeId = line->shapeId();
+      else if (auto *rect = qobject_cast<RyQMapRect *>(real))
+        shapeId = rect->shapeId();
+      EXPECT_EQ(QString("Plain"), shapeId);
+      ASSERT_NE(nullptr, proxy->userPrefs());
+      EXPECT_EQ(c.brush, proxy->userPrefs()->getBrushStyle());
+      EXPECT_EQ(c.color2.rgb(),
+                proxy->userPrefs()->getColor(RyQMapItemUserPrefs::ColorId(2)).rgb());
+    }
+    data->saveAs(QString::fromStdString(target), "", "");
+  };
+  auto savedLines = [](const std::string &target) {
+    RyMapSimple saved("");
+    std::vector<std::string> lines;
+    if (!saved.readFile(target.c_str()))
+      return lines;
+    for (RyArgumentBuilder *line : *saved.getMapInfo())
+      lines.push_back(line->getFullString());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  std::vector<std::string> expected;
+  for (const Case &c : cases)
+    expected.push_back(c.written);
+  std::sort(expected.begin(), expected.end());
+
+  const std::string first = loaded.scratch().path("saved.map");
+  check(loaded->mapData(), first);
+  ASSERT_TRUE(loaded->waitSave());
+  EXPECT_EQ(expected, savedLines(first));
+
+  LoadedMap reopened(first, 8905);
+  reopened.waitRead();
+  ASSERT_TRUE(reopened.outcome().readOk);
+  const std::string second = loaded.scratch().path("again.map");
+  check(reopened.mapData(), second);
+  ASSERT_TRUE(reopened.waitSave());
+  EXPECT_EQ(expected, savedLines(second));
+  EXPECT_FALSE(warnings.hasWarningStartingWith("ASSERT"));
 }
 
 // A file read in part opens with what it holds, and says what it lacks:
