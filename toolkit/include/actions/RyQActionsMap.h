@@ -15,6 +15,7 @@ class RyQAction;
 class RyQActionPlusInt;
 class RyQActionPlusString;
 class RyQActionsMapPrivate;
+class RyQMapData;
 class RyQMapView;
 
 /// The actions of a map menu and of map tool bars: they change what the
@@ -67,6 +68,12 @@ public:
   virtual RyQActionPlusInt *getShowDataAction(int dataType);
   /// Null without a followed view that has map data.
   virtual RyQActionPlusString *getShowDataItemAction(const QString &type);
+  /// Whether the user shows and hides the objects of a type of the map
+  /// data with a data-item action: a type of map data items, and a type
+  /// hidden until the user shows it (its objects could not be seen
+  /// otherwise); never a data-line type or a type whose visibility is
+  /// fixed.
+  static bool isShowDataItemType(RyQMapData *data, const QString &type);
   virtual RyQAction *getRotateRightAction();
   virtual RyQAction *getRotateLeftAction();
   virtual RyQAction *getRotate180Action();

@@ -519,6 +519,16 @@ RyQActionPlusString *RyQActionsMap::getShowDataItemAction(const QString &type)
   return action;
 }
 
+bool RyQActionsMap::isShowDataItemType(RyQMapData *data, const QString &type)
+{
+  if (data == nullptr || data->isDataLineType(type))
+    return false;
+  RyQMapPrototypeMgr *mgr = data->getPrototypeMgr();
+  const RyQMapPrototypeMgr::Visibility visibility = mgr->visibility(type);
+  return isChangeable(visibility) &&
+         (mgr->isMapDataItem(type) || visibility == RyQMapPrototypeMgr::DefaultOff);
+}
+
 bool RyQActionsMap::isRobotItemAvailable(const QString &type)
 {
   if (myImpl->myRobotId == RyQ::NULL_ROBOT_ID)
@@ -775,8 +785,7 @@ void RyQActionsMap::updateActionsFromPrefs()
     RyQMapPrototypeMgr *mgr = data->getPrototypeMgr();
     for (const QString &type : mgr->registeredTypes())
     {
-      if (data->isDataLineType(type) || !mgr->isMapDataItem(type) ||
-          !isChangeable(mgr->visibility(type)))
+      if (!isShowDataItemType(data, type))
         continue;
       RyQActionPlusString *action = getShowDataItemAction(type);
       if (action == nullptr)

@@ -16,15 +16,6 @@
 #include "RyQMapView.h"
 #include "RyQMapViewUserPrefs.h"
 
-namespace
-{
-bool isChangeable(RyQMapPrototypeMgr::Visibility visibility)
-{
-  return visibility == RyQMapPrototypeMgr::DefaultOn ||
-         visibility == RyQMapPrototypeMgr::DefaultOff;
-}
-} // namespace
-
 KwEMenuMap::KwEMenuMap(KwEMainWindow *parent, const char *name)
   : KwEMainPopupMenu(parent, name), myMapDataPopupMenu(nullptr), myRotatePopupMenu(nullptr)
 {
@@ -127,8 +118,7 @@ void KwEMenuMap::handleMapDataPopupAboutToShow()
   QList<RyQActionPlusString *> items;
   for (const QString &type : mgr->registeredTypes())
   {
-    if (data->isDataLineType(type) || !mgr->isMapDataItem(type) ||
-        !isChangeable(mgr->visibility(type)))
+    if (!RyQActionsMap::isShowDataItemType(data, type))
       continue;
     if (RyQActionPlusString *action = myMapActions->getShowDataItemAction(type))
       items << action;

@@ -18,6 +18,7 @@
 #include "KwEMapEditSupport.h"
 #include "KwEMapRectDecorator.h"
 #include "KwEMapViewMousePopupHandler.h"
+#include "KwEMenuMap.h"
 #include "KwEToolBarDraw.h"
 #include "RyQActionPlusString.h"
 #include "RyQActionsMap.h"
@@ -482,10 +483,12 @@ protected:
                  "MapInfo: BoundaryType Name=Seam IsData=1 Color0=0x505000\n"
                  "MapInfo: LocationType Name=Beacon IsData=1 Vis=AlwaysOn NameRequired=0\n"
                  "MapInfo: LocationType Name=Ghost Vis=AlwaysOff NameRequired=0\n"
+                 "MapInfo: LocationType Name=Spare Vis=DefaultOff NameRequired=0\n"
                  "Vizev: Shade 8000 6000 0.000000 \"\" ICON \"SH1\" 7500 5500 8500 6500\n"
                  "Vizev: Seam 7250 7000 0.000000 \"\" ICON \"SE1\" 6500 7000 8000 7000\n"
                  "Vizev: Beacon 9000 9000 0.000000 \"\" ICON \"BE1\"\n"
                  "Vizev: Ghost 9000 8000 0.000000 \"\" ICON \"GH1\"\n"
+                 "Vizev: Spare 8500 9000 0.000000 \"\" ICON \"SA1\"\n"
                  "DATA\n");
     return text;
   }
@@ -505,13 +508,27 @@ TEST_F(KwEMapOwnDataKindsTest, MapDataEntriesShowAndHideTheKindsTheUserMayHide)
   EXPECT_TRUE(isShown("SE1"));
   EXPECT_TRUE(isShown("BE1"));
   EXPECT_FALSE(isShown("GH1"));
-  // The user's entries, for the kinds the user may hide.
-  for (const char *type : {"Shade", "Seam"}) {
+  EXPECT_FALSE(isShown("SA1"));
+  // The Data menu offers the kinds of map data the user may hide, and a
+  // kind hidden until the user shows it (there is no other way to see
+  // it); the map's other kinds are always drawn, as the built-in ones.
+  auto *mapMenu = qobject_cast<KwEMenuMap *>(myMain->getMenu(2));
+  ASSERT_NE(mapMenu, nullptr);
+  emit mapMenu->dataMenu()->aboutToShow();
+  QStringList entries;
+  for (QAction *entry : mapMenu->dataMenu()->actions())
+    if (entry->text().endsWith(" Items"))
+      entries << entry->text();
+  EXPECT_EQ(entries, QStringList({"Shade Items", "Seam Items", "Spare Items"}))
+      << qPrintable(entries.join('|'));
+  // The user's entries show and hide the objects.
+  for (const char *type : {"Shade", "Seam", "Spare"}) {
     SCOPED_TRACE(type);
     RyQActionPlusString *entry = mapActions->getShowDataItemAction(type);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), QString("%1 Items").arg(type));
-    const char *name = QByteArray(type) == "Shade" ? "SH1" : "SE1";
+    const QByteArray kind(type);
+    const char *name = kind == "Shade" ? "SH1" : kind == "Seam" ? "SE1" : "SA1";
     const bool wasOn = entry->isOn();
     EXPECT_EQ(wasOn, isShown(name));
     entry->setOn(!wasOn);
@@ -521,6 +538,12 @@ TEST_F(KwEMapOwnDataKindsTest, MapDataEntriesShowAndHideTheKindsTheUserMayHide)
     settle();
     EXPECT_EQ(isShown(name), wasOn);
   }
+  // Shown, the hidden kind's new objects are drawn too.
+  RyQActionPlusString *spare = mapActions->getShowDataItemAction("Spare");
+  spare->setOn(true);
+  settle();
+  EXPECT_TRUE(isShown("SA1"));
+  EXPECT_TRUE(data->getPrototypeMgr()->itemPrototype("Spare")->isVisible());
   // A kind that is never shown is offered by no draw tool either.
   auto *draw = qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1));
   ASSERT_NE(draw, nullptr);
