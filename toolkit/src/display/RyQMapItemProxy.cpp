@@ -75,8 +75,12 @@ void RyQMapItemProxy::updateFromSubject()
 
 void RyQMapItemProxy::paint(RyQMapView *view, const RyQRect &rect, QPainter *painter, int level)
 {
-  if (RYQ_ASSERT(myRealItem != NULL))
-    myRealItem->paint(view, rect, painter, level);
+  if (!RYQ_ASSERT(myRealItem != NULL))
+    return;
+  myRealItem->paint(view, rect, painter, level);
+  // Drawing can widen the real item's bounds (a label of its own size on
+  // the screen): the map knows the proxy's.
+  myBoundingRect = myRealItem->boundingRect();
 }
 
 void RyQMapItemProxy::paintAlt(RyQMapView *view, const RyQRect &rect, QPainter *painter,

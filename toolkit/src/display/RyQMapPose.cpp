@@ -1,5 +1,7 @@
 #include "RyQMapPose.h"
 
+#include "RyQMap.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
@@ -162,7 +164,31 @@ const RyQRect &RyQMapPose::computeBoundingRect()
   const double q = (sw > sh ? sw : sh) + reach;
   myBoundingRect = RyQRect(myShapeRect.left() - q, myShapeRect.top() - q,
                            myShapeRect.right() + q, myShapeRect.bottom() + q);
+  if (!myScreenLabelReach.isNull())
+    myBoundingRect = myBoundingRect.unite(
+        RyQRect(myX + myScreenLabelReach.left(), myY + myScreenLabelReach.top(),
+                myX + myScreenLabelReach.right(), myY + myScreenLabelReach.bottom()));
   return myBoundingRect;
+}
+
+void RyQMapPose::noteScreenLabel(RyQMapView *view, const RyQRect &screenRect)
+{
+  // A little more than the text: the parts of letters below the line.
+  const double below = (screenRect.bottom() - screenRect.top()) * 0.5;
+  RyQRect screen(screenRect.left() - 2, screenRect.top() - 2, screenRect.right() + 2,
+                 screenRect.bottom() + below);
+  screen.normalize();
+  RyQRect area = view->mapFromScreen(screen);
+  area.normalize();
+  myScreenLabelReach =
+      RyQRect(area.left() - myX, area.top() - myY, area.right() - myX, area.bottom() - myY);
+  if (myBoundingRect.isNull() ||
+      (area.left() >= myBoundingRect.left() && area.right() <= myBoundingRect.right() &&
+       area.top() >= myBoundingRect.top() && area.bottom() <= myBoundingRect.bottom()))
+    return;
+  myBoundingRect = myBoundingRect.unite(area);
+  if (myMap != nullptr)
+    myMap->scheduleUpdate(area);
 }
 
 void RyQMapPose::draw(RyQMapView *view, const RyQRect &rect, QPainter *painter, int level)
@@ -279,6 +305,13 @@ void RyQMapPose::drawLabel(RyQMapView *view, const RyQRect &, QPainter *painter,
   const QPointF s = view->mapToScreen(QPointF(myX, myY));
   const double z = view->zoom();
   const double h = z * myDimension * 0.5;
+  if (isOnScreen) {
+    if (myIsFontScalable)
+      noteScreenLabel(view, RyQRect(s.x() - z * lw + h, s.y() - h - 3 - z * lh, s.x() + h,
+                                    s.y() - h - 3));
+    else
+      noteScreenLabel(view, RyQRect(s.x() + h + 3, s.y() + h - lh, s.x() + h + 3 + lw, s.y() + h));
+  }
   painter->save();
   if (myIsFontScalable && isOnScreen) {
     const double tx = (s.x() - z * lw + h) / z;

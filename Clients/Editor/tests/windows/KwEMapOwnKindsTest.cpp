@@ -8,11 +8,18 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QEventLoop>
+#include <QTimer>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTreeWidget>
 #include <cmath>
+#include <memory>
 
 #include "KwEActionsDraw.h"
+#include "KwECmdMapItemMove.h"
 #include "KwECmdMapPoseSetType.h"
 #include "KwEEditDialogMapItem.h"
 #include "KwEMapEditSupport.h"
@@ -549,4 +556,93 @@ TEST_F(KwEMapOwnDataKindsTest, MapDataEntriesShowAndHideTheKindsTheUserMayHide)
   ASSERT_NE(draw, nullptr);
   for (QAction *entry : draw->kindMenu(2)->actions())
     EXPECT_NE(entry->text(), "Ghost");
+}
+
+namespace {
+/// Notes the areas of the view that are painted again.
+class PaintedAreas : public QObject
+{
+public:
+  explicit PaintedAreas(QWidget *view) { view->installEventFilter(this); }
+  QRegion region;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override
+  {
+    if (event->type() == QEvent::Paint)
+      region += static_cast<QPaintEvent *>(event)->region();
+    return false;
+  }
+};
+
+/// The map's kinds with labels of every sort: a text label and a point
+/// in a font of fixed size (drawn the same size on the screen at every
+/// zoom), and the label kind in a font that scales with the map.
+class KwEMapOwnLabelsTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    QByteArray text = ryqOwnKindsMapText();
+    text.replace("DATA\n",
+                 "MapInfo: LocationType Name=Tag Shape=Label FtFix=1 FtSize=12 "
+                 "Color0=0x8000c0\n"
+                 "MapInfo: LocationType Name=Post FtFix=1 FtSize=12 Color0=0x008040\n"
+                 "Vizev: Tag 3000 2000 0.000000 \"\" ICON \"A tag with a long text\"\n"
+                 "Vizev: Post 6000 2000 0.000000 \"\" ICON \"A post with a long name\"\n"
+                 "DATA\n");
+    return text;
+  }
+};
+} // namespace
+
+// A moved object's label is painted over where it was, and drawn whole
+// where it went, whatever its font: no trace of it stays behind, none of it
+// is cut off.
+TEST_F(KwEMapOwnLabelsTest, AMovedLabelIsWipedWhereItWasAndDrawnWholeWhereItGoes)
+{
+  for (const char *name : {"A tag with a long text", "A post with a long name", "SG1"}) {
+    SCOPED_TRACE(name);
+    RyQCoordDataSubject *subject = object(name);
+    ASSERT_NE(subject, nullptr);
+    auto *pose = qobject_cast<RyQMapPose *>(itemOf(subject)->realItem());
+    ASSERT_NE(pose, nullptr);
+    // Where the label is on the screen as last drawn.
+    auto labelArea = [&] {
+      QRect area;
+      if (pose->isLabelInScreenCoords()) {
+        const RyQRect r = pose->screenLabelRect();
+        area = QRect(QPoint(int(r.left()), int(r.top())), QPoint(int(r.right()), int(r.bottom())));
+      } else {
+        const RyQRect r = pose->labelRect();
+        area = QRect(at(r.left(), r.top()), at(r.right(), r.bottom())).normalized();
+      }
+      return area.intersected(view->rect());
+    };
+    view->repaint();
+    settle();
+    ASSERT_TRUE(pose->isLabelVisible());
+    const QRect before = labelArea();
+    ASSERT_GT(before.width(), 20);
+    PaintedAreas painted(view);
+    stack->push(new KwECmdMapItemMove(map, subject, 0, -3000));
+    // The map gathers some of its repaints for a moment.
+    auto isPainted = [&](const QRect &area) {
+      return painted.region.intersected(area) == QRegion(area);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3000 && !(isPainted(before) && isPainted(labelArea())))
+    {
+      QEventLoop loop;
+      QTimer::singleShot(20, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    const QRect after = labelArea();
+    EXPECT_TRUE(isPainted(before)) << "label was at " << before.x() << "," << before.y() << " "
+                                   << before.width() << "x" << before.height();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(isPainted(after)) << "label is at " << after.x() << "," << after.y() << " "
+                                  << after.width() << "x" << after.height();
+  }
 }
