@@ -200,8 +200,10 @@ void RyQUserPrefsDialog::resetToDefault()
     resetSharedPrefs();
   for (RyQUserPrefsBox *page : myPrefsBoxList)
   {
+    // A page that shows no settings (the robot commands' page while no
+    // robot gives it any) has nothing to reset.
     RyQUserPrefs *curPrefs = page->getUserPrefs();
-    if (!RYQ_ASSERT(curPrefs != NULL))
+    if (curPrefs == nullptr)
       continue;
     resetToDefaults(curPrefs);
     page->setUserPrefs(curPrefs);

@@ -138,9 +138,19 @@ void KwEActionsRoute::updateAction(int paneId, RyQAction *action, bool isEnabled
     else
       return;
   }
+  if (action->isChecked() == isOn)
+    return;
+  // Without a window, or before its map is read, there is no pane to show
+  // or hide: only the mark follows.
+  RyQMapData *data = (window != nullptr && window->mapView() != nullptr)
+                         ? window->mapView()->mapData()
+                         : nullptr;
+  if (data == nullptr) {
+    setChecked(action, isOn);
+    return;
+  }
   // A change of the mark runs the show slot, as a person's toggle would.
-  if (action->isChecked() != isOn)
-    action->setChecked(isOn);
+  action->setChecked(isOn);
 }
 
 void KwEActionsRoute::showBuilder(int paneId, bool isShown, RyQAction *action,

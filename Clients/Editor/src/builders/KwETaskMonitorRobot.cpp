@@ -91,7 +91,9 @@ void KwETaskMonitorRobot::handleRobotCommandSent(int commandType)
 
 void KwETaskMonitorRobot::handleGoToGoalSent(const QString &goalName)
 {
-  if (!RYQ_ASSERT(myGoToGoalTask != NULL))
+  // A map without the robot's tasks (none downloaded) has no go-to task
+  // to show the robot's way with.
+  if (myGoToGoalTask == nullptr)
     return;
   if (!RYQ_ASSERT((myMapWindow) && (myMapWindow->mapView() != NULL) &&
                   (myMapWindow->mapView()->mapData() != NULL)))

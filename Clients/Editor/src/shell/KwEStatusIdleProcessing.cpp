@@ -93,12 +93,14 @@ void KwEStatusIdleProcessing::setRobotId(int robotId)
     RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(robotId);
     if (!RYQ_ASSERT(toolkit != NULL))
       return;
+    // A server that reports no status (a file server) has no update
+    // pending to show: the item stays hidden.
     myRobotStatusData = toolkit->getRobotStatusData();
-    if (!RYQ_ASSERT(myRobotStatusData))
-      return;
-    connect(myRobotStatusData.data(), &QObject::destroyed, this,
-            &KwEStatusIdleProcessing::handleRobotStatusDataDestroyed);
-    if (myRobotStatusData->isItemAvailable(RyQRobotStatusData::IDLE_PROCESSING_PENDING_ITEM))
+    if (myRobotStatusData)
+      connect(myRobotStatusData.data(), &QObject::destroyed, this,
+              &KwEStatusIdleProcessing::handleRobotStatusDataDestroyed);
+    if (myRobotStatusData &&
+        myRobotStatusData->isItemAvailable(RyQRobotStatusData::IDLE_PROCESSING_PENDING_ITEM))
     {
       // The robot's name comes from its server: escaped in a rich tip, so
       // that it shows as it is.

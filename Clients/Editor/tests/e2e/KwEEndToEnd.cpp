@@ -459,9 +459,10 @@ bool KwEEditorProcess::start(const QString &display, const QStringList &argument
   myProcess->setProcessEnvironment(env);
   myProcess->setWorkingDirectory(QDir(myDir).filePath("home"));
   // Into a file: a pipe that nobody reads while the test waits would
-  // fill and stop the program.
+  // fill and stop the program.  Appended to, so that the log of a test
+  // that starts the program again holds every run.
   myProcess->setProcessChannelMode(QProcess::MergedChannels);
-  myProcess->setStandardOutputFile(logPath());
+  myProcess->setStandardOutputFile(logPath(), QIODevice::Append);
   // The editor goes when the test program goes, however it ends.
   myProcess->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   myProcess->start(editor, arguments);
@@ -645,6 +646,15 @@ void KwEEndToEndTest::SetUp()
 
 void KwEEndToEndTest::TearDown()
 {
+  // A broken precondition is a fault even when the program went on and
+  // the person's work came out right.
+  if (myEditor)
+  {
+    const QStringList lines = myEditor->log().split(QChar('\n'));
+    for (const QString &line : lines)
+      if (line.contains(QLatin1String("ASSERT:")))
+        ADD_FAILURE() << "the editor's log has a failed assertion: " << line.toStdString();
+  }
   if (HasFailure() && myDisplay && !myDisplay->name().isEmpty())
   {
     const QString shot = screenshot("failure");
