@@ -80,11 +80,12 @@ protected:
   /// The rectangle moved so that its centre is the centre of the other, as
   /// QRect::moveCenter places it (bars of the shapes drawn across a square).
   static QRect centredIn(QRect rect, const QRect &around);
-  /// Keeps where a label drawn to a size of its own on the screen went,
-  /// and widens the bounds to it (asking the map to paint the part they
-  /// lacked): such a label can reach past the bounds worked out on the
-  /// map, and would otherwise be drawn cut and leave a trace when its
-  /// object moves.
+  /// Widens the bounds to where a label drawn to a size of its own on the
+  /// screen went, asking the map to paint the part they lacked: such a
+  /// label can reach past the bounds worked out on the map, and would
+  /// otherwise be drawn cut and leave a trace when its object moves.  The
+  /// bounds worked out again (the map's extent) leave it out until the
+  /// label is drawn again, so that the extent does not follow the zoom.
   void noteScreenLabel(RyQMapView *view, const RyQRect &screenRect);
 
   double myX;
@@ -102,8 +103,6 @@ protected:
   RyQRect myLabelRect;
   bool myIsLabelInScreenCoords;
   RyQRect myScreenLabelRect;
-  /// The area that label last took, from the point (null: none).
-  RyQRect myScreenLabelReach;
   bool myIsLabelVisible;
   RyQRect myFrameRect;
   QColor myLabelColor;

@@ -164,10 +164,6 @@ const RyQRect &RyQMapPose::computeBoundingRect()
   const double q = (sw > sh ? sw : sh) + reach;
   myBoundingRect = RyQRect(myShapeRect.left() - q, myShapeRect.top() - q,
                            myShapeRect.right() + q, myShapeRect.bottom() + q);
-  if (!myScreenLabelReach.isNull())
-    myBoundingRect = myBoundingRect.unite(
-        RyQRect(myX + myScreenLabelReach.left(), myY + myScreenLabelReach.top(),
-                myX + myScreenLabelReach.right(), myY + myScreenLabelReach.bottom()));
   return myBoundingRect;
 }
 
@@ -180,8 +176,6 @@ void RyQMapPose::noteScreenLabel(RyQMapView *view, const RyQRect &screenRect)
   screen.normalize();
   RyQRect area = view->mapFromScreen(screen);
   area.normalize();
-  myScreenLabelReach =
-      RyQRect(area.left() - myX, area.top() - myY, area.right() - myX, area.bottom() - myY);
   if (myBoundingRect.isNull() ||
       (area.left() >= myBoundingRect.left() && area.right() <= myBoundingRect.right() &&
        area.top() >= myBoundingRect.top() && area.bottom() <= myBoundingRect.bottom()))

@@ -355,7 +355,7 @@ TEST_F(KwEMapOwnKindsTest, EachSubTypeIsAddedWithItsToolAndTheNameItAsks)
   EXPECT_GE(added, 12);
 }
 
-TEST_F(KwEMapOwnKindsTest, EveryKindIsDuplicatedAndCutFromItsMenuAndComesBack)
+TEST_F(KwEMapOwnKindsTest, EveryKindIsDuplicatedCutAndDeletedAndComesBack)
 {
   auto *popup = qobject_cast<KwEMapViewMousePopupHandler *>(
       manager->handler(KwEMapViewModeManager::POPUP_HANDLER));
@@ -402,6 +402,24 @@ TEST_F(KwEMapOwnKindsTest, EveryKindIsDuplicatedAndCutFromItsMenuAndComesBack)
     settle();
     EXPECT_EQ(object(copyName), nullptr);
     EXPECT_EQ(map->itemsOfType(kind.type).size(), 1);
+
+    // Picked and deleted with the key, and back with an undo.
+    stack->clear();
+    click(grabOf(kind));
+    ASSERT_EQ(selectedNames(), QStringList{kind.name});
+    key(Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(object(kind.name), nullptr);
+    EXPECT_TRUE(map->itemsOfType(kind.type).isEmpty());
+    stack->undo();
+    settle();
+    ASSERT_NE(object(kind.name), nullptr);
+    EXPECT_EQ(object(kind.name)->getPoints(), points);
+    auto *back = qobject_cast<RyQMapItemProxy *>(itemOf(object(kind.name)));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(back->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR), kind.color);
+    key(Qt::Key_Space); // nothing selected for the next kind
   }
 }
 
