@@ -216,8 +216,13 @@ TEST(ConfigServicesTest, ReadsEditsAndSavesTheServersConfiguration)
 
   // Defaults kept apart: only what the server gave defaults for.
   ASSERT_TRUE(config.serverOffersDefaults());
-  ASSERT_TRUE(config.requestDefaultConfigFromServer());
+  // The handler's lock keeps the reply from being taken in until the
+  // second request has been tried (the client's own thread would take it
+  // as soon as it came).
+  config.lock();
+  EXPECT_TRUE(config.requestDefaultConfigFromServer());
   EXPECT_FALSE(config.requestConfigDefaults());
+  config.unlock();
   ASSERT_TRUE(waitFor([&]() { return defaults.count == 1; }));
   config.lock();
   RyConfig *copy = config.getDefaultConfig();
