@@ -179,8 +179,8 @@ TEST(ConfigServicesTest, ReadsEditsAndSavesTheServersConfiguration)
   config.addSaveConfigFailedCB(&failed.textCB);
   config.addGotConfigDefaultsCB(&defaults.cb);
   config.requestConfigFromServer();
-  ASSERT_TRUE(waitFor([&]() { return config.hasWholeConfig(); }));
-  RyUtil::sleep(20);
+  // The handler says so after it has taken the whole configuration in.
+  ASSERT_TRUE(waitFor([&]() { return config.hasWholeConfig() && got.count >= 1; }));
   EXPECT_EQ(got.count, 1);
 
   config.lock();

@@ -53,6 +53,10 @@ struct Result
   // The smallest share of the periodic packets due to a client in the time
   // it was connected (1.0: one every period) that it got.
   double worstPeriodicShare = 0;
+  // The smallest share as a part of the middle client's share: how much
+  // less than the others the worst served client got, however fast the
+  // machine served them all.
+  double worstShareOfMedian = 0;
   long fewestBroadcasts = 0;
   long broadcastsSent = 0;
   long lost = 0;
@@ -361,6 +365,7 @@ inline Result run(const Options &options)
     result.broadcastsSent = server.broadcastsSent();
 
     bool first = true;
+    std::vector<double> shares;
     for (size_t i = 0; i < clients.size(); ++i)
     {
       const LoadClient &client = *clients[i];
@@ -379,6 +384,7 @@ inline Result run(const Options &options)
         result.fewestPeriodic = client.periodic();
       const double due = std::max(1.0, client.servedMs() / static_cast<double>(options.periodMs));
       const double share = client.periodic() / due;
+      shares.push_back(share);
       if (first || share < result.worstPeriodicShare)
         result.worstPeriodicShare = share;
       if (first || client.broadcasts() < result.fewestBroadcasts)
@@ -393,6 +399,12 @@ inline Result run(const Options &options)
         result.problems.push_back("client " + std::to_string(i) + " saw broadcasts up to " +
                                   std::to_string(client.lastBroadcast()) + " of " +
                                   std::to_string(result.broadcastsSent));
+    }
+    if (!shares.empty())
+    {
+      std::sort(shares.begin(), shares.end());
+      const double median = shares[shares.size() / 2];
+      result.worstShareOfMedian = median > 0 ? shares.front() / median : 0;
     }
   }
   return result;
