@@ -1,6 +1,7 @@
 #ifndef RYCLIENTFILETOCLIENT_H
 #define RYCLIENTFILETOCLIENT_H
 
+#include <functional>
 #include <string>
 
 #include "RyFunctor.h"
@@ -57,6 +58,10 @@ public:
   /// Milliseconds the server may stay silent during a download (30 s; 0 or
   /// less: no limit).
   void setTimeout(int msecs);
+  /// The clock that the time-out is measured on, in milliseconds from any
+  /// origin; tests give their own. An empty function restores the monotonic
+  /// clock.
+  void setClock(std::function<long long()> msClock);
 
   void addUpdateCallback(RyFunctor1<int> *functor, int position = 2);
   void removeUpdateCallback(RyFunctor1<int> *functor);
@@ -76,6 +81,7 @@ protected:
   // Under the data mutex: ends a failed download, dropping what arrived;
   // the caller then calls the callbacks after releasing the mutex.
   void failLocked();
+  long long clockNowLocked() const;
 
   RyClientBase *myClient;
   bool myIsDownloading = false;
@@ -86,9 +92,11 @@ protected:
   RyTempFile myFile;
   RyTime myStartedTime;
   RyTime myCompletedTime;
-  RyTime myLastActivity;
+  // When the server last sent something during the download, on myClock.
+  long long myLastActivity = 0;
   int myTimeout = 30000;
   RyMutex myDataMutex;
+  std::function<long long()> myClock;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
   RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileCB;
   RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileWithTimestampCB;

@@ -2,6 +2,7 @@
 #define RYROBOTPACKETRECEIVER_H
 
 #include <cstdint>
+#include <functional>
 
 #include "RyRobotPacket.h"
 
@@ -32,17 +33,27 @@ public:
   /// the receiver's one packet is returned, valid until the next call.
   RyRobotPacket *receivePacket(unsigned int msWait = 0);
 
-  /// The longest silence inside a packet before it is dropped.
+  /// The longest silence inside a packet before it is dropped. The
+  /// packet is given up only when a look at the line after the limit finds
+  /// nothing: bytes that came while the reading thread was held up are
+  /// still taken.
   static const int SILENCE_LIMIT_MS = 100;
+
+  /// The clock that the wait and the silence limit are measured on, in
+  /// milliseconds from any origin; tests give their own. An empty function
+  /// restores the monotonic clock.
+  void setClock(std::function<long long()> msClock) { myClock = std::move(msClock); }
 
 protected:
   RyRobotPacket *receiveFromLog(RyRobotPacket *packet);
+  long long clockNow() const;
 
   RyDeviceConnection *myConnection;
   bool myAllocatePackets;
   RyRobotPacket myPacket;
   uint8_t mySync1;
   uint8_t mySync2;
+  std::function<long long()> myClock;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "RyClientFileToClient.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -103,7 +104,7 @@ bool RyClientFileToClient::getFileFromDirectory(const char *directory, const cha
     RyLog::log(RyLog::Normal, "File timestamps are not available, using getFile");
   myIsDownloading = true;
   myStartedTime.setToNow();
-  myLastActivity.setToNow();
+  myLastActivity = clockNowLocked();
   myDataMutex.unlock();
 
   if (!myClient->requestOnce(request, &sending))
@@ -154,11 +155,11 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
     // silent meanwhile.  Without this a large cancelled file on a slow link
     // made the next download time out before its turn.
     if (myIsDownloading)
-      myLastActivity.setToNow();
+      myLastActivity = clockNowLocked();
     myDataMutex.unlock();
     return;
   }
-  myLastActivity.setToNow();
+  myLastActivity = clockNowLocked();
   int code = 0;
   bool done = false;
   if (ret != 0)
@@ -244,7 +245,7 @@ void RyClientFileToClient::cancelDownload()
 void RyClientFileToClient::checkTimeout()
 {
   myDataMutex.lock();
-  if (!myIsDownloading || myTimeout <= 0 || myLastActivity.msecSince() < myTimeout)
+  if (!myIsDownloading || myTimeout <= 0 || clockNowLocked() - myLastActivity < myTimeout)
   {
     myDataMutex.unlock();
     return;
@@ -254,6 +255,22 @@ void RyClientFileToClient::checkTimeout()
   failLocked();
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RETURN_TIMED_OUT));
+}
+
+void RyClientFileToClient::setClock(std::function<long long()> msClock)
+{
+  myDataMutex.lock();
+  myClock = std::move(msClock);
+  myDataMutex.unlock();
+}
+
+long long RyClientFileToClient::clockNowLocked() const
+{
+  if (myClock)
+    return myClock();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+           std::chrono::steady_clock::now().time_since_epoch())
+    .count();
 }
 
 void RyClientFileToClient::setTimeout(int msecs)

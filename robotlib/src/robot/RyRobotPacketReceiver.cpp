@@ -1,5 +1,7 @@
 #include "RyRobotPacketReceiver.h"
 
+#include <chrono>
+
 #include "RyDeviceConnection.h"
 #include "RyLog.h"
 #include "RyLogFileConnection.h"
@@ -35,6 +37,17 @@ RyRobotPacket *RyRobotPacketReceiver::receiveFromLog(RyRobotPacket *packet)
   return packet;
 }
 
+long long RyRobotPacketReceiver::clockNow() const
+{
+  if (myClock)
+    return myClock();
+  // Milliseconds as a 64-bit count: a connection kept for weeks must not
+  // see its clock stop (a stopped clock would never end a silence).
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+           std::chrono::steady_clock::now().time_since_epoch())
+    .count();
+}
+
 RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
 {
   RyRobotPacket *packet = myAllocatePackets ? new RyRobotPacket(mySync1, mySync2) : &myPacket;
@@ -46,8 +59,7 @@ RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
     return nullptr;
   }
 
-  RyTime deadline;
-  deadline.addMsec(msWait);
+  const long long deadline = clockNow() + msWait;
 
   if (dynamic_cast<RyLogFileConnection *>(myConnection) != nullptr)
   {
@@ -64,17 +76,23 @@ RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
     ACQUIRE_DATA
   } state = WAIT_SYNC1;
   // When the last byte of the packet under way came.
-  RyTime lastByte;
+  long long lastByte = 0;
+  auto silentTooLong = [&]() { return clockNow() - lastByte > SILENCE_LIMIT_MS; };
+  // A read that found nothing may have ended long before this thread ran
+  // again (a loaded machine), and bytes that came in between are no silence
+  // of the line: so a packet is given up only when one more look, made after
+  // the limit has passed, finds nothing either.
+  auto lastLook = [&](char *into, unsigned int size) { return myConnection->read(into, size, 0); };
   do
   {
-    int msLeft = deadline.msecUntil();
+    long long msLeft = deadline - clockNow();
     if (msLeft < 0)
       msLeft = 0;
     // A packet under way may finish after the deadline: its next byte gets
-    // what is left of the silence limit.
+    // until the silence limit has passed.
     if (state != WAIT_SYNC1)
     {
-      int silenceLeft = SILENCE_LIMIT_MS - lastByte.msecSince();
+      long long silenceLeft = SILENCE_LIMIT_MS + 1 - (clockNow() - lastByte);
       if (silenceLeft > msLeft)
         msLeft = silenceLeft;
     }
@@ -84,9 +102,11 @@ RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
     {
       if (state == WAIT_SYNC1)
         break;
-      if (lastByte.msecSince() > SILENCE_LIMIT_MS)
+      if (!silentTooLong())
+        continue;
+      got = lastLook(&byte, 1);
+      if (got <= 0)
         break;
-      continue;
     }
     const uint8_t value = static_cast<uint8_t>(byte);
     if (state == WAIT_SYNC1)
@@ -97,13 +117,13 @@ RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
         packet->setLength(0);
         packet->writeUInt8(value);
         packet->setReceivedTime(myConnection->getReadTime(0));
-        lastByte.setToNow();
+        lastByte = clockNow();
         state = WAIT_SYNC2;
       }
     }
     else if (state == WAIT_SYNC2)
     {
-      lastByte.setToNow();
+      lastByte = clockNow();
       if (value == mySync2)
       {
         packet->writeUInt8(value);
@@ -126,17 +146,22 @@ RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
       packet->writeUInt8(value);
       char data[256];
       int have = 0;
-      lastByte.setToNow();
+      lastByte = clockNow();
       while (have < count)
       {
-        int n = myConnection->read(data + have, static_cast<unsigned int>(count - have), 1);
+        const unsigned int missing = static_cast<unsigned int>(count - have);
+        int n = myConnection->read(data + have, missing, 1);
+        if (n <= 0 && silentTooLong())
+        {
+          n = lastLook(data + have, missing);
+          if (n <= 0)
+            break;
+        }
         if (n > 0)
         {
           have += n;
-          lastByte.setToNow();
+          lastByte = clockNow();
         }
-        else if (lastByte.msecSince() > SILENCE_LIMIT_MS)
-          break;
       }
       if (have < count)
         break;
@@ -150,7 +175,7 @@ RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
       RyLog::log(RyLog::Normal, "RyRobotPacketReceiver::receivePacket: bad packet, bad checksum");
       state = WAIT_SYNC1;
     }
-  } while (state != WAIT_SYNC1 || deadline.msecUntil() > 0);
+  } while (state != WAIT_SYNC1 || deadline - clockNow() > 0);
 
   if (result == nullptr && myAllocatePackets)
     delete packet;

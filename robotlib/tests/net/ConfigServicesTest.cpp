@@ -179,8 +179,8 @@ TEST(ConfigServicesTest, ReadsEditsAndSavesTheServersConfiguration)
   config.addSaveConfigFailedCB(&failed.textCB);
   config.addGotConfigDefaultsCB(&defaults.cb);
   config.requestConfigFromServer();
-  ASSERT_TRUE(waitFor([&]() { return config.hasWholeConfig(); }));
-  RyUtil::sleep(20);
+  // The handler says so after it has taken the whole configuration in.
+  ASSERT_TRUE(waitFor([&]() { return config.hasWholeConfig() && got.count >= 1; }));
   EXPECT_EQ(got.count, 1);
 
   config.lock();
@@ -216,8 +216,13 @@ TEST(ConfigServicesTest, ReadsEditsAndSavesTheServersConfiguration)
 
   // Defaults kept apart: only what the server gave defaults for.
   ASSERT_TRUE(config.serverOffersDefaults());
-  ASSERT_TRUE(config.requestDefaultConfigFromServer());
+  // The handler's lock keeps the reply from being taken in until the
+  // second request has been tried (the client's own thread would take it
+  // as soon as it came).
+  config.lock();
+  EXPECT_TRUE(config.requestDefaultConfigFromServer());
   EXPECT_FALSE(config.requestConfigDefaults());
+  config.unlock();
   ASSERT_TRUE(waitFor([&]() { return defaults.count == 1; }));
   config.lock();
   RyConfig *copy = config.getDefaultConfig();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -454,7 +456,14 @@ int serveUnderALowDescriptorLimit()
   for (int turn = 0; turn < 100 && server.getNumClients() == clients; ++turn)
     server.loopOnce();
   if (server.getNumClients() != clients + 1)
+  {
+    // What the server said shows why (a client lost, the newcomer refused).
+    std::fprintf(stderr, "clients before %d, after %d; the server's log:\n", clients,
+                 server.getNumClients());
+    for (const std::string &line : LogCapture::lines())
+      std::fprintf(stderr, "  %s\n", line.c_str());
     return 7;
+  }
   server.close();
   return 0;
 }

@@ -139,13 +139,18 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   EXPECT_EQ(codes.codes.back(), 2);
   EXPECT_FALSE(RyUtil::findFile(local.file("new.map").c_str()));
 
-  // A server that falls silent: the download times out.
+  // A server that falls silent: the download times out once the time-out
+  // has passed since its last packet.
+  long long now = 1000;
+  getter.setClock([&now]() { return now; });
   getter.setTimeout(20);
   ASSERT_TRUE(getter.getFileFromDirectory("maps", "office.map", target.c_str()));
+  now += 15;
   client.receive(fileReply("maps/office.map", 0, 3, "abc"));
+  now += 19;
   getter.checkTimeout();
   EXPECT_TRUE(getter.isTransferring());
-  RyUtil::sleep(30);
+  now += 1;
   getter.checkTimeout();
   EXPECT_EQ(codes.codes.back(), RyClientFileToClient::RETURN_TIMED_OUT);
   EXPECT_FALSE(getter.isTransferring());
@@ -160,9 +165,9 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   // download waiting behind it does not time out.
   getter.setTimeout(200);
   ASSERT_TRUE(getter.getFileFromDirectory("maps", "office.map", target.c_str()));
-  RyUtil::sleep(130);
+  now += 130;
   client.receive(fileReply("maps/huge.map", 0, 3, "xyz"));
-  RyUtil::sleep(130);
+  now += 130;
   getter.checkTimeout();
   EXPECT_TRUE(getter.isTransferring());
   client.receive(fileReply("maps/office.map", 0, 3, "new"));

@@ -494,9 +494,16 @@ TEST(ServerBaseTest, AFullSlowQueueDropsCommandsWithALogLineAndRunsTheRest)
   for (const Case &c : cases)
   {
     LogCapture capture(RyLog::Normal);
-    MapServer map(false, true, false);
+    // The handler outlives the server, whose slow thread may still run it
+    // when a check fails; that thread is let go first.
     Slow slow;
     RyFunctor2C<Slow, RyServerClient *, RyNetPacket *> slowCB(&slow, &Slow::handle);
+    MapServer map(false, true, false);
+    struct Release
+    {
+      Slow &slow;
+      ~Release() { slow.released = true; }
+    } release{slow};
     ASSERT_TRUE(map.server.addData("slowName", "", &slowCB, "", "", nullptr, "SLOW_PACKET"));
     ServerTestPeer peer;
     ASSERT_TRUE(peer.connectAndLogin(map.server)) << c.name;
@@ -536,7 +543,11 @@ TEST(ServerBaseTest, AFullSlowQueueDropsCommandsWithALogLineAndRunsTheRest)
     EXPECT_TRUE(LogCapture::contains("(10 dropped so far)")) << c.name;
 
     slow.released = true;
-    ASSERT_TRUE(peer.pumpUntil(map.server, [&]() { return slow.calls == c.queued + 1; }))
+    // The queue is worked off on the slow thread, answering nothing: each
+    // call is progress.
+    ASSERT_TRUE(peer.pumpUntil(
+      map.server, [&]() { return slow.calls == c.queued + 1; },
+      [&]() { return static_cast<long long>(slow.calls.load()); }))
       << c.name << " ran " << slow.calls;
     EXPECT_FALSE(peer.cameDuring(map.server, 0, 50));
     EXPECT_EQ(slow.calls, c.queued + 1) << c.name;

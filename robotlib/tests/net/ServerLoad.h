@@ -53,6 +53,10 @@ struct Result
   // The smallest share of the periodic packets due to a client in the time
   // it was connected (1.0: one every period) that it got.
   double worstPeriodicShare = 0;
+  // The smallest share as a part of the middle client's share: how much
+  // less than the others the worst served client got, however fast the
+  // machine served them all.
+  double worstShareOfMedian = 0;
   long fewestBroadcasts = 0;
   long broadcastsSent = 0;
   long lost = 0;
@@ -117,8 +121,13 @@ public:
   }
   int port() const { return myServer.getTcpPort(); }
   void setBroadcastMs(int ms) { myBroadcastMs = ms; }
-  /// Broadcasts stop (before the clients stop listening).
-  void stopBroadcasting() { myBroadcasting = false; }
+  /// Broadcasts stop (before the clients stop listening): once this
+  /// returns, none is under way and broadcastsSent is final.
+  void stopBroadcasting()
+  {
+    std::lock_guard<std::mutex> guard(myBroadcastMutex);
+    myBroadcasting = false;
+  }
   long broadcastsSent() const { return myBroadcastSeq.load(); }
   RyServerBase &server() { return myServer; }
 
@@ -135,6 +144,7 @@ private:
   void broadcastRequested(RyServerClient *, RyNetPacket *) {}
   void cycle()
   {
+    std::lock_guard<std::mutex> guard(myBroadcastMutex);
     if (!myBroadcasting || myLastBroadcast.msecSince() < myBroadcastMs)
       return;
     myLastBroadcast.setToNow();
@@ -152,6 +162,7 @@ private:
   std::map<RyServerClient *, uint32_t> mySeq;
   RyTime myLastBroadcast;
   int myBroadcastMs = 100;
+  std::mutex myBroadcastMutex;
   std::atomic<bool> myBroadcasting{true};
   std::atomic<long> myBroadcastSeq{0};
   RyServerBase myServer;
@@ -171,8 +182,12 @@ public:
     RyTime start;
     myConnected = myClient.blockingConnect("127.0.0.1", port, false, "editor", "secret1");
     myConnectMs = start.msecSince();
+    myConnectDone = true;
     if (!myConnected)
+    {
+      myListening = false;
       return;
+    }
     myClient.addHandler("periodic", &myPeriodicCB);
     myClient.addHandler("broadcast", &myBroadcastCB);
     myClient.request("broadcast", -1);
@@ -185,6 +200,7 @@ public:
       RyUtil::sleep(1);
     }
     // Waiting since the last one counts too.
+    myListening = false;
     myWorstGapMs = std::max(myWorstGapMs.load(), myLastPeriodicAt.msecSince());
     myServedMs = served.msecSince();
     myStillConnected = myClient.getState() == RyClientBase::STATE_CONNECTED;
@@ -194,6 +210,10 @@ public:
   }
 
   bool connected() const { return myConnected; }
+  /// Whether the connection is made or given up.
+  bool connectDone() const { return myConnectDone; }
+  /// Whether the client still reads what the server sends.
+  bool listening() const { return myListening; }
   bool stillConnected() const { return myStillConnected; }
   int connectMs() const { return myConnectMs; }
   int servedMs() const { return myServedMs; }
@@ -206,6 +226,12 @@ public:
   int worstGapMs() const { return myWorstGapMs.load(); }
   bool firstBroadcastSeen() const { return myHaveBroadcast; }
   uint32_t lastBroadcast() const { return myLastBroadcast; }
+  /// Whether the last broadcast of those sent reached the client (it is
+  /// read while the client runs).
+  bool sawBroadcastsUpTo(long sent) const
+  {
+    return myBroadcastsSeen.load() == sent;
+  }
 
 private:
   // Checks one numbered packet against the one expected next.
@@ -237,13 +263,20 @@ private:
   {
     check(packet, "broadcast", myHaveBroadcast, myNextBroadcast, myBroadcasts);
     if (myHaveBroadcast)
+    {
       myLastBroadcast = myNextBroadcast - 1;
+      myBroadcastsSeen = static_cast<long>(myNextBroadcast);
+    }
   }
 
   RyClientBase myClient;
   RyFunctor1C<LoadClient, RyNetPacket *> myPeriodicCB;
   RyFunctor1C<LoadClient, RyNetPacket *> myBroadcastCB;
-  bool myConnected = false;
+  std::atomic<bool> myConnected{false};
+  std::atomic<bool> myConnectDone{false};
+  std::atomic<bool> myListening{true};
+  // One more than the number of the last broadcast seen.
+  std::atomic<long> myBroadcastsSeen{0};
   bool myStillConnected = false;
   int myConnectMs = 0;
   int myServedMs = 0;
@@ -300,16 +333,39 @@ inline Result run(const Options &options)
       threads.emplace_back(
         [&, i]() { clients[static_cast<size_t>(i)]->run(server.port(), options, &go, &stop); });
     go = true;
+    // Every client is served for the whole run: it starts once each has
+    // logged in or given up (each connection gives up after its time-out).
+    const auto allConnectsDone = [&]() {
+      for (const auto &client : clients)
+        if (!client->connectDone())
+          return false;
+      return true;
+    };
+    while (!allConnectsDone())
+      RyUtil::sleep(1);
     RyUtil::sleep(static_cast<unsigned int>(options.seconds) * 1000);
     server.stopBroadcasting();
-    // What is on its way arrives before the clients stop listening.
-    RyUtil::sleep(300);
+    // What is on its way arrives before the clients stop listening: the
+    // clients listen until each has the last broadcast (or stopped
+    // listening itself); a run where one never gets it ends after a while,
+    // and the check below tells which.
+    const long sent = server.broadcastsSent();
+    const auto allHaveTheLast = [&]() {
+      for (const auto &client : clients)
+        if (client->listening() && !client->sawBroadcastsUpTo(sent))
+          return false;
+      return true;
+    };
+    RyTime tail;
+    while (!allHaveTheLast() && tail.msecSince() < 30000)
+      RyUtil::sleep(1);
     stop = true;
     for (std::thread &thread : threads)
       thread.join();
     result.broadcastsSent = server.broadcastsSent();
 
     bool first = true;
+    std::vector<double> shares;
     for (size_t i = 0; i < clients.size(); ++i)
     {
       const LoadClient &client = *clients[i];
@@ -328,6 +384,7 @@ inline Result run(const Options &options)
         result.fewestPeriodic = client.periodic();
       const double due = std::max(1.0, client.servedMs() / static_cast<double>(options.periodMs));
       const double share = client.periodic() / due;
+      shares.push_back(share);
       if (first || share < result.worstPeriodicShare)
         result.worstPeriodicShare = share;
       if (first || client.broadcasts() < result.fewestBroadcasts)
@@ -342,6 +399,12 @@ inline Result run(const Options &options)
         result.problems.push_back("client " + std::to_string(i) + " saw broadcasts up to " +
                                   std::to_string(client.lastBroadcast()) + " of " +
                                   std::to_string(result.broadcastsSent));
+    }
+    if (!shares.empty())
+    {
+      std::sort(shares.begin(), shares.end());
+      const double median = shares[shares.size() / 2];
+      result.worstShareOfMedian = median > 0 ? shares.front() / median : 0;
     }
   }
   return result;

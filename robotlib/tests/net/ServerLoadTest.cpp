@@ -17,11 +17,14 @@ TEST(ServerLoadTest, FiftyClientsConnectingAtOnceAreAllServedWithoutLoss)
   EXPECT_EQ(result.connected, options.clients);
   EXPECT_EQ(result.lost, 0);
   EXPECT_EQ(result.garbled, 0);
-  // Every client served all along: a fair part of the periodic packets due
-  // in the time it was connected (a starved client gets next to none; the
-  // share is kept low because a machine busy with other tests slows every
-  // pass), and every broadcast from its first on (checked by the run, a
-  // problem otherwise).
-  EXPECT_GE(result.worstPeriodicShare, 0.2);
+  // Every client served all along: each got periodic packets, and no
+  // fewer for its time than a fair part of what the middle client got (a
+  // starved client gets next to none). The share is measured against the
+  // other clients, not against the clock: a machine busy with other tests
+  // slows every pass for all of them alike; how many a fast machine
+  // delivers is the benchmark's figure. And every broadcast from its first
+  // on (checked by the run, a problem otherwise).
+  EXPECT_GT(result.fewestPeriodic, 0);
+  EXPECT_GE(result.worstShareOfMedian, 0.2);
   EXPECT_GT(result.fewestBroadcasts, 0);
 }

@@ -159,12 +159,17 @@ public:
   /// Turns the server's loop until the condition holds. Gives up after 5 s
   /// in which no packet came, or after 60 s in all: a peer that drains
   /// megabytes the server queued for it may need longer than 5 s on a
-  /// loaded machine, and is making progress all the while.
-  bool pumpUntil(RyServerBase &server, const std::function<bool()> &done)
+  /// loaded machine, and is making progress all the while. Where the
+  /// server's work shows elsewhere than in packets to the peer, progress
+  /// gives a count that grows with it; it counts as a packet when it
+  /// changes.
+  bool pumpUntil(RyServerBase &server, const std::function<bool()> &done,
+                 const std::function<long long()> &progress = nullptr)
   {
     RyTime start;
     RyTime lastPacket;
     long long packetsSeen = myPacketCount;
+    long long progressSeen = progress ? progress() : 0;
     while (lastPacket.msecSince() < 5000 && start.msecSince() < 60000)
     {
       server.loopOnce();
@@ -174,6 +179,11 @@ public:
       if (myPacketCount != packetsSeen)
       {
         packetsSeen = myPacketCount;
+        lastPacket.setToNow();
+      }
+      if (progress && progress() != progressSeen)
+      {
+        progressSeen = progress();
         lastPacket.setToNow();
       }
     }

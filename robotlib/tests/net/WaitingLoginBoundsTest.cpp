@@ -281,15 +281,27 @@ TEST(WaitingLoginBoundsTest, ConnectionsThatNeverLogInLeaveRoomForAUserFromElsew
     // from one address, none of which ever logs in.
     silent = silentConnections(port, told[1] * 3 / 2);
     EXPECT_EQ(static_cast<int>(silent.size()), told[1] * 3 / 2);
-    // A user from another address logs in meanwhile.
-    EXPECT_TRUE(logsIn(port, "127.0.0.2"));
-    // The server kept only a few of them: at most a quarter of its
-    // descriptors wait to log in.
-    int held = 0;
-    for (int fd : silent)
-      held += !serverload::closedByServer(fd);
+    // The server keeps only a few of them: at most a quarter of its
+    // descriptors wait to log in once it has taken in all that came (on a
+    // busy machine that takes a while; the rest waits in the backlog
+    // meanwhile, open but not yet seen by the server).
+    const auto heldNow = [&]() {
+      int held = 0;
+      for (int fd : silent)
+        held += !serverload::closedByServer(fd);
+      return held;
+    };
+    int held = heldNow();
+    RyTime takingIn;
+    while (held > told[1] / 4 && takingIn.msecSince() < 30000)
+    {
+      RyUtil::sleep(5);
+      held = heldNow();
+    }
     EXPECT_GE(held, 1);
     EXPECT_LE(held, told[1] / 4);
+    // A user from another address logs in while they are held.
+    EXPECT_TRUE(logsIn(port, "127.0.0.2"));
     // Those it holds go away one by one: the server notes each departure.
     for (int fd : silent)
       ::close(fd);

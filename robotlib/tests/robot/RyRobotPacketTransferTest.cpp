@@ -184,31 +184,61 @@ TEST(RyRobotPacketReceiverTest, QuietLinesAndSilencesInsideAPacket)
   EXPECT_EQ(receiver.receivePacket(0), nullptr);
   EXPECT_EQ(quiet.reads(), 1);
 
-  // The rest of a packet 60 ms after its start is still received, though
-  // the wait was 0; after 160 ms of silence it is dropped.
+  // The packet comes in parts, each due some milliseconds after the call
+  // starts. A packet under way is read to its end after the wait, as long
+  // as its bytes keep coming; a silence longer than the limit drops it. A
+  // reader that gets the processor back late still takes what came
+  // meanwhile, but not a line that stays silent.
   const Bytes packet = SimulatedController::frame(0x32, {1, 2, 3, 4, 5, 6});
+  const size_t end = packet.size();
+  struct Part
+  {
+    int dueMs;
+    size_t upTo; ///< the part ends before this byte of the packet
+  };
   struct Case
   {
-    int pauseMs;
+    const char *what;
+    std::vector<Part> parts;
+    unsigned int waitMs;
+    int lateMs;
     bool received;
   };
-  const Case cases[] = {{60, true}, {160, false}};
+  const Case cases[] = {
+    {"the rest 60 ms after the start", {{0, 5}, {60, end}}, 0, 0, true},
+    {"the rest 160 ms after the start", {{0, 5}, {160, end}}, 0, 0, false},
+    {"a byte every 60 ms, 180 ms in all", {{0, 5}, {60, 8}, {120, 10}, {180, end}}, 0, 0, true},
+    {"silent after the first sync byte", {{0, 1}, {160, end}}, 0, 0, false},
+    {"silent after the second sync byte", {{0, 2}, {160, end}}, 0, 0, false},
+    {"the packet starts within the wait", {{30, end}}, 50, 0, true},
+    {"the packet starts within the wait and ends after it", {{40, 5}, {90, end}}, 50, 0, true},
+    {"the packet starts after the wait", {{80, end}}, 50, 0, false},
+    {"a late reader takes the rest that came meanwhile", {{0, 5}, {60, end}}, 0, 150, true},
+    {"a late reader takes the second sync byte", {{0, 1}, {120, end}}, 0, 150, true},
+    {"a late reader on a silent line", {{0, 5}, {400, end}}, 0, 150, false},
+  };
   for (const Case &c : cases)
   {
     FakeConnection connection;
+    connection.useVirtualClock();
+    connection.setLateAfterEmptyReads(c.lateMs);
     RyRobotPacketReceiver slowReceiver(&connection);
-    connection.feed(Bytes(packet.begin(), packet.begin() + 5));
-    connection.feed(Bytes(packet.begin() + 5, packet.end()), c.pauseMs);
-    EXPECT_EQ(slowReceiver.receivePacket(0) != nullptr, c.received) << c.pauseMs;
+    slowReceiver.setClock(connection.virtualClock());
+    size_t from = 0;
+    for (const Part &part : c.parts)
+    {
+      connection.feed(Bytes(packet.begin() + from, packet.begin() + part.upTo), part.dueMs);
+      from = part.upTo;
+    }
+    RyRobotPacket *got = slowReceiver.receivePacket(c.waitMs);
+    EXPECT_EQ(got != nullptr, c.received) << c.what;
+    if (got != nullptr)
+      EXPECT_EQ(got->getPacketId(), 0x32) << c.what;
+    else if (c.parts.front().dueMs > static_cast<int>(c.waitMs))
+      EXPECT_EQ(connection.virtualMs(), c.waitMs) << c.what;
+    else // given up, not waited out
+      EXPECT_LT(connection.virtualMs(), c.parts.back().dueMs) << c.what;
   }
-
-  // A line falling silent between the two sync bytes gives up too.
-  FakeConnection halfSync;
-  RyRobotPacketReceiver halfReceiver(&halfSync);
-  halfSync.feed({0xFA});
-  RyTime start;
-  EXPECT_EQ(halfReceiver.receivePacket(0), nullptr);
-  EXPECT_LT(start.msecSince(), 1000);
 
   // No connection, or one that is not open: nothing at once.
   RyRobotPacketReceiver none;
