@@ -2,6 +2,7 @@
 #define RYQCLIENTDIRDATA_H
 
 #include <QList>
+#include <QVariant>
 #include <QString>
 
 #include "RyFunctor.h"
@@ -45,6 +46,9 @@ public:
 
   /// The server's default directory; "." until it is known.
   QString getDefaultDir();
+  QString listingError() override;
+  /// The lister's limits of one listing (tests; 0 keeps a limit).
+  void setListingLimits(size_t maxEntries, size_t maxBytes);
 
 public slots:
   void setPath(const QString &path) override;
@@ -64,6 +68,9 @@ protected:
   void startFolderChange();
 
   void customEvent(QEvent *event) override;
+  /// GUI thread: the error of the listing whose end is told now, by its
+  /// return code.
+  void takeListingError(const QVariant *returnCode);
   void setReady(int stage);
   void deleteEntries(QList<RyQFileData *> *list);
 
@@ -80,6 +87,12 @@ protected:
   bool myIsReady[2];
   /// A listing has been asked for and its end (or failure) not yet heard.
   bool myIsListingAwaited = false;
+  /// Why the last listing the lister refused was too large (network
+  /// thread, under the lock); the GUI thread takes it as myListingError
+  /// when it tells that listing's end.
+  QString myRefusalText;
+  /// What listingError() answers (GUI thread).
+  QString myListingError;
 };
 
 #endif // RYQCLIENTDIRDATA_H
