@@ -111,8 +111,8 @@ protected:
   virtual void fillDirList();
   virtual void changeDir(const QString &name);
   virtual bool isFileShown(RyQFileData *fileData);
-  /// Shows why the data's last listing failed on this side, when it did;
-  /// true when something was shown.
+  /// Shows why the data's last listing failed on this side, when it did
+  /// and the box is visible; true when something was shown.
   bool showListingError();
   /// Fills the folder list and the table from the data again.
   void rebuildTable();

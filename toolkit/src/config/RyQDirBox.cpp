@@ -218,8 +218,10 @@ void RyQDirBox::handleListingEndedBeforeInit()
 
 bool RyQDirBox::showListingError()
 {
+  // The data is shared by every view of the robot's files: a hidden one
+  // (a file chooser kept for later) tells nothing.
   const QString text = myDirData.isNull() ? QString() : myDirData->listingError();
-  if (text.isEmpty())
+  if (text.isEmpty() || !isVisible())
     return false;
   RyQMessageBox::information(this, RyQEnv::getIt()->getAppName(), text, tr("OK"), QString(),
                              QString(), 0, -1, Qt::PlainText);

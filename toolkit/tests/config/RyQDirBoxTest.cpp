@@ -259,6 +259,7 @@ TEST_F(RobotDirBoxTest, AListingPastTheLimitsIsToldAndTheLastGoodOneStays)
   ASSERT_TRUE(ryqWaitUntil([&] { return data.isInitialized() && firstListing.size() == 1; }));
   data.setListingLimits(5, 0);
   RyQDirBox box(&data, false, ALL_PARTS);
+  box.show();
   QTableWidget *table = box.fileTable();
   ASSERT_TRUE(ryqWaitUntil([&] { return table->rowCount() == 2; }));
   QStringList messages;
@@ -296,7 +297,8 @@ TEST_F(RobotDirBoxTest, AListingPastTheLimitsIsToldAndTheLastGoodOneStays)
 
 // A robot that answers the first listing without end: the folder never
 // comes up, yet the user is told why, by a box that waits for the data and
-// by one set on the data after the listing was refused.
+// by one set on the data after the listing was refused; a hidden box of
+// the same data tells nothing.
 TEST_F(RobotDirBoxTest, AnEndlessFirstListingIsToldThoughTheFolderNeverCameUp)
 {
   RyQScriptedServer peer;
@@ -340,6 +342,9 @@ TEST_F(RobotDirBoxTest, AnEndlessFirstListingIsToldThoughTheFolderNeverCameUp)
     RyQClientDirData data(robotId, &client);
     data.setListingLimits(1000, 0);
     RyQDirBox waiting(&data, false, ALL_PARTS);
+    waiting.show();
+    // A hidden view of the same data tells nothing.
+    RyQDirBox hidden(&data, false, ALL_PARTS);
     go = true;
     ASSERT_TRUE(ryqWaitUntil([&] { return !messages.isEmpty(); }));
     const QString told = "The robot's listing of folder maps passed 1000 entries or 64 MB, more "
@@ -349,6 +354,7 @@ TEST_F(RobotDirBoxTest, AnEndlessFirstListingIsToldThoughTheFolderNeverCameUp)
     EXPECT_EQ(waiting.fileTable()->rowCount(), 0);
 
     RyQDirBox later(&data, false, ALL_PARTS);
+    later.show();
     ASSERT_TRUE(ryqWaitUntil([&] { return messages.size() == 2; }));
     EXPECT_EQ(messages[1], told);
     ryqDeliverPostedEvents();
