@@ -162,10 +162,9 @@ protected:
         // Not before the robot's default folder is known: its own change
         // of folder would replace the one asked for here.
         EXPECT_TRUE(kweWaitFor([data] { return data->isInitialized() && data->contains("maps"); }));
-        // The folder's name changes with its listing's first packet: only
-        // the listing's end says that all its files are known (an Open of
-        // a file not listed yet does nothing, and a Save would not ask
-        // before replacing it).
+        // The listing's end says that the folder and all its files are
+        // known (an Open of a file not listed yet does nothing, and a Save
+        // would not ask before replacing it).
         bool isListed = false;
         const QMetaObject::Connection done =
             QObject::connect(data, &RyQDirData::cdComplete, [data, folder, &isListed](bool ok) {
