@@ -141,6 +141,7 @@ void RyClientFileLister::requestLocked(const std::string &dir)
 {
   myWaitingForDir = cut(dir.c_str());
   myLastRequested.setToNow();
+  ++myRequestCount;
   // A listing still on its way is not wanted any more.
   myPending.clear();
   myIsListingRefused = false;
@@ -239,6 +240,22 @@ std::list<RyClientFileListerItem> RyClientFileLister::getFiles()
   return ret;
 }
 
+uint64_t RyClientFileLister::getRequestCount()
+{
+  myDataMutex.lock();
+  uint64_t ret = myRequestCount;
+  myDataMutex.unlock();
+  return ret;
+}
+
+uint64_t RyClientFileLister::getAnsweredRequest()
+{
+  myDataMutex.lock();
+  uint64_t ret = myAnsweredRequest;
+  myDataMutex.unlock();
+  return ret;
+}
+
 RyTime RyClientFileLister::getLastRequestedTime()
 {
   myDataMutex.lock();
@@ -317,6 +334,7 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
   uint16_t ret = packet->readUInt16();
   if (ret != 0)
   {
+    myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
     RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
     myCallbacks.invoke(static_cast<int>(ret));
@@ -343,6 +361,7 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
       if (!readEntry(packet, kind, &listing, &tooLarge))
         break;
   }
+  myAnsweredRequest = myRequestCount;
   if (tooLarge)
   {
     logTooLargeLocked(dir, listing);
@@ -367,7 +386,10 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
     if (accepted && !myNewListing)
       takeLocked(myPendingDir, &myPending);
     if (accepted)
+    {
       myNewListing = true;
+      myAnsweredRequest = myRequestCount;
+    }
     myDataMutex.unlock();
     if (accepted)
       myCallbacks.invoke(0);
@@ -377,6 +399,7 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
   if (ret != 0)
   {
     myListingAccepted = false;
+    myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
     RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
     myCallbacks.invoke(static_cast<int>(ret));
@@ -423,6 +446,7 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
     myIsListingRefused = true;
     myListingAccepted = false;
     myNewListing = true;
+    myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
     myCallbacks.invoke(RETURN_TOO_LARGE);
     return;

@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <QString>
 
+#include <cstdint>
+#include <deque>
+
 #include "RyFunctor.h"
 #include "RyQDirData.h"
 
@@ -15,9 +18,12 @@ class RyNetPacket;
 
 /// A robot's directories, listed over its connection.  Navigation goes to
 /// the server at once; its answer comes back as cdComplete (or
-/// refreshComplete while a refresh waits) on the GUI thread.  The data is
-/// initialized once the server's default directory is known (or the server
-/// has none) and one listing has succeeded.
+/// refreshComplete while a refresh waits) on the GUI thread.  Only the
+/// newest request's end is told: one replaced by a newer request before
+/// its end reached the GUI thread (the default folder's own listing, a
+/// refresh) is dropped there, so it never passes for the newer one's end.
+/// The data is initialized once the server's default directory is known
+/// (or the server has none) and one listing has succeeded.
 class RyQClientDirData : public RyQDirData
 {
   Q_OBJECT
@@ -68,6 +74,10 @@ protected:
   void startFolderChange();
 
   void customEvent(QEvent *event) override;
+  /// For the end of a listing reaching the GUI thread: whether a newer
+  /// request replaced the one it answers (the end is then dropped); when
+  /// not, no listing is awaited any more.
+  bool isReplacedListingEnd();
   /// GUI thread: the error of the listing whose end is told now, by its
   /// return code.
   void takeListingError(const QVariant *returnCode);
@@ -85,8 +95,12 @@ protected:
   QString myDefaultDir;
   bool myIsRefreshPending;
   bool myIsReady[2];
-  /// A listing has been asked for and its end (or failure) not yet heard.
+  /// A listing has been asked for and its end (or failure) not yet told
+  /// on the GUI thread.
   bool myIsListingAwaited = false;
+  /// Per end posted to the GUI thread and not yet handled there: the
+  /// number of the lister's request it answers.
+  std::deque<uint64_t> myAnsweredRequests;
   /// Why the last listing the lister refused was too large (network
   /// thread, under the lock); the GUI thread takes it as myListingError
   /// when it tells that listing's end.
