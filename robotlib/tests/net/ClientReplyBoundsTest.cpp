@@ -185,6 +185,9 @@ TEST(ClientReplyBoundsTest, AListingPastTheLimitsIsRefusedAndTheLastGoodOneKept)
     client.receive(listingPacket("big", c.second));
     ASSERT_EQ(codes.codes.size(), 2u);
     EXPECT_EQ(codes.codes.back(), RyClientFileLister::RETURN_TOO_LARGE);
+    // The refusal answers the request for it: it is not taken for the end
+    // of an older, replaced one.
+    EXPECT_EQ(lister.getAnsweredRequest(), lister.getRequestCount());
     EXPECT_EQ(lister.getCurrentDir(), "maps");
     EXPECT_EQ(names(lister.getFiles()), std::vector<std::string>{"a.map"});
     EXPECT_EQ(names(lister.getDirectories()), std::vector<std::string>{"sub"});
@@ -221,6 +224,7 @@ TEST(ClientReplyBoundsTest, AListingPastTheLimitsIsRefusedAndTheLastGoodOneKept)
   lister.listDirectory("big");
   client.receive(singleListing("big", {"d1", "d2"}, {"x", "y"}));
   EXPECT_EQ(codes.codes.back(), RyClientFileLister::RETURN_TOO_LARGE);
+  EXPECT_EQ(lister.getAnsweredRequest(), lister.getRequestCount());
   EXPECT_EQ(lister.getCurrentDir(), "maps");
   EXPECT_EQ(names(lister.getFiles()), (std::vector<std::string>{"a.map", "b.map"}));
   EXPECT_EQ(lister.getHeldEntries(), 3u);
