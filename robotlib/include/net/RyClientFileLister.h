@@ -45,10 +45,10 @@ public:
   /// How many listings have been asked for so far.
   uint64_t getRequestCount();
   /// The number (counted as getRequestCount() counts) of the request that
-  /// the last update told with 0 or a server's return code answered.  An
-  /// update callback reads it to know which request it tells of: one
-  /// smaller than getRequestCount() was replaced by a newer request still
-  /// on its way.
+  /// the last update told with 0, a server's return code or
+  /// RETURN_TOO_LARGE answered.  An update callback reads it to know which
+  /// request it tells of: one smaller than getRequestCount() was replaced
+  /// by a newer request still on its way.
   uint64_t getAnsweredRequest();
   void log(bool withDetails);
 
@@ -58,13 +58,51 @@ public:
   void netGetDirListing(RyNetPacket *packet);
   void netGetDirListingMultiplePackets(RyNetPacket *packet);
 
+  /// Bounds one listing: at most maxEntries entries and maxBytes bytes by
+  /// the lister's count of what it holds (each entry's record and name).
+  /// 0 leaves a bound as it is.  Defaults: DEFAULT_MAX_ENTRIES and
+  /// DEFAULT_MAX_BYTES.
+  void setLimits(size_t maxEntries, size_t maxBytes);
+  size_t getMaxEntries();
+  size_t getMaxBytes();
+  /// What the lister holds now, the last accepted listing and the one on
+  /// its way together: entries, and bytes by the lister's count.
+  size_t getHeldEntries();
+  size_t getHeldBytes();
+  /// The bytes the lister counts for an entry of that name.
+  static size_t entryBytes(const char *name);
+
   /// Longest directory text kept (without the terminator).
   static constexpr size_t MAX_DIR_LENGTH = 2047;
+  /// Code for the update callbacks: the listing passed the limits and was
+  /// refused.
+  static constexpr int RETURN_TOO_LARGE = -7;
+  /// Far more than a real folder holds; a listing that big would take
+  /// about 100 MB here.
+  static constexpr size_t DEFAULT_MAX_ENTRIES = 1000000;
+  static constexpr size_t DEFAULT_MAX_BYTES = 64u * 1024u * 1024u;
 
 protected:
+  /// Entries read from one reply, before they are taken.
+  struct Listing
+  {
+    std::list<RyClientFileListerItem> directories;
+    std::list<RyClientFileListerItem> files;
+    size_t entries = 0;
+    size_t bytes = 0;
+    void clear();
+  };
+
   // Under the data mutex: the request for the awaited directory.
   void requestLocked(const std::string &dir);
-  bool readEntry(RyNetPacket *packet, int kind);
+  // Under the data mutex: reads one entry into the listing; false when
+  // the packet does not hold it, or (with *tooLarge set) when it would
+  // pass the limits.
+  bool readEntry(RyNetPacket *packet, int kind, Listing *listing, bool *tooLarge);
+  // Under the data mutex: the listing becomes the accepted one.
+  void takeLocked(const std::string &dir, Listing *listing);
+  // Under the data mutex: logs a refused listing.
+  void logTooLargeLocked(const char *dir, const Listing &listing);
   void logItemsLocked(const std::list<RyClientFileListerItem> &items, bool withDetails);
 
   RyClientBase *myClient;
@@ -74,8 +112,19 @@ protected:
   std::string myWaitingForDir;
   std::list<RyClientFileListerItem> myDirectories;
   std::list<RyClientFileListerItem> myFiles;
+  /// Entries and bytes of the accepted listing.
+  size_t myHeldEntries = 0;
+  size_t myHeldBytes = 0;
+  /// The listing on its way (several packets) and its directory.
+  Listing myPending;
+  std::string myPendingDir;
   bool myListingAccepted = false;
   bool myNewListing = true;
+  /// The awaited listing passed the limits: the rest of it is ignored
+  /// until the next request.
+  bool myIsListingRefused = false;
+  size_t myMaxEntries = DEFAULT_MAX_ENTRIES;
+  size_t myMaxBytes = DEFAULT_MAX_BYTES;
   RyTime myLastRequested;
   uint64_t myRequestCount = 0;
   uint64_t myAnsweredRequest = 0;

@@ -1,6 +1,7 @@
 #ifndef RYCLIENTFILETOCLIENT_H
 #define RYCLIENTFILETOCLIENT_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,8 +33,13 @@ public:
     RETURN_TIMED_OUT = -3,     ///< the server sent nothing within the time-out
     RETURN_CANCELLED = -4,     ///< cancelDownload
     RETURN_BAD_REPLY = -5,     ///< a reply that does not hold what it says
-    RETURN_WRITE_FAILED = -6   ///< writing the local file failed
+    RETURN_WRITE_FAILED = -6,  ///< writing the local file failed
+    RETURN_TOO_LARGE = -7      ///< the file grew past the size limit
   };
+
+  /// The size limit a download starts with: far above any file a robot
+  /// keeps, yet an endless reply cannot fill the disk.
+  static constexpr uint64_t DEFAULT_MAX_FILE_SIZE = 4ull * 1024 * 1024 * 1024;
 
   explicit RyClientFileToClient(RyClientBase *client);
   virtual ~RyClientFileToClient();
@@ -62,6 +68,10 @@ public:
   /// origin; tests give their own. An empty function restores the monotonic
   /// clock.
   void setClock(std::function<long long()> msClock);
+  /// The most bytes a downloaded file may have (0: no limit); a reply
+  /// that brings more fails the download with RETURN_TOO_LARGE.
+  void setMaxFileSize(uint64_t bytes);
+  uint64_t getMaxFileSize();
 
   void addUpdateCallback(RyFunctor1<int> *functor, int position = 2);
   void removeUpdateCallback(RyFunctor1<int> *functor);
@@ -95,6 +105,9 @@ protected:
   // When the server last sent something during the download, on myClock.
   long long myLastActivity = 0;
   int myTimeout = 30000;
+  uint64_t myMaxFileSize = DEFAULT_MAX_FILE_SIZE;
+  /// Bytes of the download under way written so far.
+  uint64_t myReceivedBytes = 0;
   RyMutex myDataMutex;
   std::function<long long()> myClock;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;

@@ -24,6 +24,11 @@ class RyNetPacket;
 /// callbacks (called with the callback mutex held and the data mutex
 /// released) and the flags. A defaults request the server never answers
 /// stops counting as pending after the defaults time-out.
+///
+/// The server decides how long its configuration is: one download may
+/// bring at most the limits' number of records (sections and parameters)
+/// and bytes; past them the configuration is dropped, the rest of that
+/// reply ignored, and the get-config-failed callbacks are told why.
 class RyClientHandlerConfig
 {
 public:
@@ -60,6 +65,15 @@ public:
   void removeSaveFailedCallback(RyFunctor1<const char *> *functor);
   void addGotConfigDefaultsCB(RyFunctor *functor, int position = 2);
   void removeDefaultsArrivedCallback(RyFunctor *functor);
+  /// Called with the reason when a configuration download is refused.
+  void addGetConfigFailedCB(RyFunctor1<const char *> *functor, int position = 2);
+  void removeGetConfigFailedCallback(RyFunctor1<const char *> *functor);
+
+  /// Bounds one configuration download (0 leaves a bound as it is).
+  void setLimits(size_t maxRecords, size_t maxBytes);
+  /// Far more than a robot's configuration holds.
+  static constexpr size_t DEFAULT_MAX_RECORDS = 100000;
+  static constexpr size_t DEFAULT_MAX_BYTES = 32u * 1024u * 1024u;
 
   bool isDefaultsRequestPending();
   bool haveGottenDefaults();
@@ -102,12 +116,21 @@ protected:
   bool myIsQuiet = false;
   int myDefaultsTimeout = 10000;
   RyTime myDefaultsRequested;
+  size_t myMaxRecords = DEFAULT_MAX_RECORDS;
+  size_t myMaxBytes = DEFAULT_MAX_BYTES;
+  /// Records and data bytes of the configuration download under way.
+  size_t myRecords = 0;
+  size_t myBytes = 0;
+  /// The download passed the limits: its rest is ignored until the next
+  /// request.
+  bool myIsConfigRefused = false;
   RyMutex myDataMutex;
 
   RyOrderedCallbacks<RyFunctor> myGotConfigCBs;
   RyOrderedCallbacks<RyFunctor> mySaveSucceededCBs;
   RyOrderedCallbacks<RyFunctor1<const char *>> mySaveFailedCBs;
   RyOrderedCallbacks<RyFunctor> myGotDefaultsCBs;
+  RyOrderedCallbacks<RyFunctor1<const char *>> myGetConfigFailedCBs;
 
   RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigBySectionsCB;
   RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigCB;

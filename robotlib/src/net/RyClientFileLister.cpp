@@ -78,11 +78,73 @@ bool RyClientFileLister::isAvailable()
          (myClient->hasData("getDirListing") || myClient->hasData("getDirListingMultiplePackets"));
 }
 
+void RyClientFileLister::Listing::clear()
+{
+  // Swapped out, so the memory goes back at once.
+  std::list<RyClientFileListerItem>().swap(directories);
+  std::list<RyClientFileListerItem>().swap(files);
+  entries = 0;
+  bytes = 0;
+}
+
+size_t RyClientFileLister::entryBytes(const char *name)
+{
+  // The entry's record, the list's links and the allocator's bookkeeping,
+  // and the name.
+  return sizeof(RyClientFileListerItem) + 4 * sizeof(void *) +
+         (name != nullptr ? std::strlen(name) : 0) + 1;
+}
+
+void RyClientFileLister::setLimits(size_t maxEntries, size_t maxBytes)
+{
+  myDataMutex.lock();
+  if (maxEntries > 0)
+    myMaxEntries = maxEntries;
+  if (maxBytes > 0)
+    myMaxBytes = maxBytes;
+  myDataMutex.unlock();
+}
+
+size_t RyClientFileLister::getMaxEntries()
+{
+  myDataMutex.lock();
+  size_t ret = myMaxEntries;
+  myDataMutex.unlock();
+  return ret;
+}
+
+size_t RyClientFileLister::getMaxBytes()
+{
+  myDataMutex.lock();
+  size_t ret = myMaxBytes;
+  myDataMutex.unlock();
+  return ret;
+}
+
+size_t RyClientFileLister::getHeldEntries()
+{
+  myDataMutex.lock();
+  size_t ret = myHeldEntries + myPending.entries;
+  myDataMutex.unlock();
+  return ret;
+}
+
+size_t RyClientFileLister::getHeldBytes()
+{
+  myDataMutex.lock();
+  size_t ret = myHeldBytes + myPending.bytes;
+  myDataMutex.unlock();
+  return ret;
+}
+
 void RyClientFileLister::requestLocked(const std::string &dir)
 {
   myWaitingForDir = cut(dir.c_str());
   myLastRequested.setToNow();
   ++myRequestCount;
+  // A listing still on its way is not wanted any more.
+  myPending.clear();
+  myIsListingRefused = false;
   if (myIsMultiplePackets)
   {
     myListingAccepted = false;
@@ -212,7 +274,8 @@ void RyClientFileLister::removeUpdateCallback(RyFunctor1<int> *functor)
   myCallbacks.remove(functor);
 }
 
-bool RyClientFileLister::readEntry(RyNetPacket *packet, int kind)
+bool RyClientFileLister::readEntry(RyNetPacket *packet, int kind, Listing *listing,
+                                   bool *tooLarge)
 {
   char name[TEXT_LENGTH];
   packet->bufToStr(name, sizeof(name));
@@ -221,15 +284,45 @@ bool RyClientFileLister::readEntry(RyNetPacket *packet, int kind)
   uint32_t bytes = packet->readUInt32();
   if (!packet->isValid())
     return false;
-  if (kind == 1)
-    myDirectories.emplace_back(name, modified, accessed, bytes);
-  else if (kind == 2)
-    myFiles.emplace_back(name, modified, accessed, bytes);
-  else
+  if (kind != 1 && kind != 2)
+  {
     RyLog::log(RyLog::Normal,
                "RyClientFileLister: Got unknown file type (%d) for file %s (ignoring it)", kind,
                name);
+    return true;
+  }
+  const size_t size = entryBytes(name);
+  if (listing->entries >= myMaxEntries || listing->bytes + size > myMaxBytes)
+  {
+    *tooLarge = true;
+    return false;
+  }
+  if (kind == 1)
+    listing->directories.emplace_back(name, modified, accessed, bytes);
+  else
+    listing->files.emplace_back(name, modified, accessed, bytes);
+  ++listing->entries;
+  listing->bytes += size;
   return true;
+}
+
+void RyClientFileLister::takeLocked(const std::string &dir, Listing *listing)
+{
+  myCurrentDir = dir;
+  myDirectories.swap(listing->directories);
+  myFiles.swap(listing->files);
+  myHeldEntries = listing->entries;
+  myHeldBytes = listing->bytes;
+  listing->clear();
+}
+
+void RyClientFileLister::logTooLargeLocked(const char *dir, const Listing &listing)
+{
+  RyLog::log(RyLog::Normal,
+             "RyClientFileLister: Refused the listing of '%s': it passed %zu entries or %zu bytes "
+             "(%zu entries, %zu bytes when it was stopped)",
+             RyLog::escaped(dir).c_str(), myMaxEntries, myMaxBytes, listing.entries,
+             listing.bytes);
 }
 
 void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
@@ -257,19 +350,26 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
     myCallbacks.invoke(-1);
     return;
   }
-  myCurrentDir = dir;
-  myDirectories.clear();
-  myFiles.clear();
   // Counts come from the peer: an entry takes at least 13 bytes, so the
   // loops end where the packet's data ends.
-  for (int kind = 1; kind <= 2; ++kind)
+  Listing listing;
+  bool tooLarge = false;
+  for (int kind = 1; kind <= 2 && !tooLarge; ++kind)
   {
     uint16_t count = packet->readUInt16();
     for (uint16_t i = 0; i < count && remaining(packet, 13); ++i)
-      if (!readEntry(packet, kind))
+      if (!readEntry(packet, kind, &listing, &tooLarge))
         break;
   }
   myAnsweredRequest = myRequestCount;
+  if (tooLarge)
+  {
+    logTooLargeLocked(dir, listing);
+    myDataMutex.unlock();
+    myCallbacks.invoke(RETURN_TOO_LARGE);
+    return;
+  }
+  takeLocked(dir, &listing);
   myDataMutex.unlock();
   myCallbacks.invoke(0);
 }
@@ -283,6 +383,8 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
   if (packet->getDataLength() == 0)
   {
     bool accepted = myListingAccepted;
+    if (accepted && !myNewListing)
+      takeLocked(myPendingDir, &myPending);
     if (accepted)
     {
       myNewListing = true;
@@ -313,23 +415,41 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
     myCallbacks.invoke(-1);
     return;
   }
+  if (myIsListingRefused)
+  {
+    // The rest of a listing refused already.
+    myDataMutex.unlock();
+    return;
+  }
   myListingAccepted = true;
   if (myNewListing)
   {
-    myCurrentDir = dir;
-    myDirectories.clear();
-    myFiles.clear();
+    myPendingDir = dir;
+    myPending.clear();
     myNewListing = false;
   }
   uint16_t count = packet->readUInt16();
   RyLog::log(RyLog::Verbose,
              "RyClientFileLister: Got dir listing (multiple packets) for %s (num = %i)", dir,
              count);
+  bool tooLarge = false;
   for (uint16_t i = 0; i < count && remaining(packet, 14); ++i)
   {
     int kind = packet->readInt8();
-    if (!readEntry(packet, kind))
+    if (!readEntry(packet, kind, &myPending, &tooLarge))
       break;
+  }
+  if (tooLarge)
+  {
+    logTooLargeLocked(dir, myPending);
+    myPending.clear();
+    myIsListingRefused = true;
+    myListingAccepted = false;
+    myNewListing = true;
+    myAnsweredRequest = myRequestCount;
+    myDataMutex.unlock();
+    myCallbacks.invoke(RETURN_TOO_LARGE);
+    return;
   }
   myDataMutex.unlock();
 }

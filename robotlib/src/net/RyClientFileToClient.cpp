@@ -103,6 +103,7 @@ bool RyClientFileToClient::getFileFromDirectory(const char *directory, const cha
   else if (isSetTimestamp)
     RyLog::log(RyLog::Normal, "File timestamps are not available, using getFile");
   myIsDownloading = true;
+  myReceivedBytes = 0;
   myStartedTime.setToNow();
   myLastActivity = clockNowLocked();
   myDataMutex.unlock();
@@ -207,9 +208,20 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
       code = committed ? 0 : RETURN_WRITE_FAILED;
       done = true;
     }
+    else if (myMaxFileSize > 0 && myReceivedBytes + numBytes > myMaxFileSize)
+    {
+      // An endless reply must not fill the disk.
+      RyLog::log(RyLog::Normal,
+                 "RyClientFileToClient: Refused file %s: it passed the size limit of %llu bytes",
+                 RyLog::escaped(name).c_str(), static_cast<unsigned long long>(myMaxFileSize));
+      failLocked();
+      code = RETURN_TOO_LARGE;
+      done = true;
+    }
     else
     {
       RyLog::log(RyLog::Verbose, "Got %d bytes of file '%s'", static_cast<int>(numBytes), name);
+      myReceivedBytes += numBytes;
       const char *data = packet->getBuf() + packet->getReadLength();
       packet->setReadLength(static_cast<uint16_t>(packet->getReadLength() + numBytes));
       if (!myFile.write(data, numBytes))
@@ -278,6 +290,21 @@ void RyClientFileToClient::setTimeout(int msecs)
   myDataMutex.lock();
   myTimeout = msecs;
   myDataMutex.unlock();
+}
+
+void RyClientFileToClient::setMaxFileSize(uint64_t bytes)
+{
+  myDataMutex.lock();
+  myMaxFileSize = bytes;
+  myDataMutex.unlock();
+}
+
+uint64_t RyClientFileToClient::getMaxFileSize()
+{
+  myDataMutex.lock();
+  uint64_t ret = myMaxFileSize;
+  myDataMutex.unlock();
+  return ret;
 }
 
 bool RyClientFileToClient::isTransferring()

@@ -1,5 +1,6 @@
 #include "RyClientHandlerConfig.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,7 @@ RyClientHandlerConfig::RyClientHandlerConfig(RyClientBase *client, bool ignoreBo
     mySaveSucceededCBs("RyClientConfigHandler::mySaveSucceededCBs"),
     mySaveFailedCBs("RyClientConfigHandler::mySaveFailedCBs"),
     myGotDefaultsCBs("RyClientConfigHandler::myGotDefaultsCBs"),
+    myGetConfigFailedCBs("RyClientConfigHandler::myGetConfigFailedCBs"),
     myHandleGetConfigBySectionsCB(this, &RyClientHandlerConfig::handleGetConfigBySections),
     myHandleGetConfigCB(this, &RyClientHandlerConfig::handleGetConfig),
     myHandleSetConfigCB(this, &RyClientHandlerConfig::handleSetConfig),
@@ -64,6 +66,9 @@ void RyClientHandlerConfig::requestConfigFromServer()
              myLogPrefix.c_str());
   myConfig.clearSections();
   myHaveGottenConfig = false;
+  myRecords = 0;
+  myBytes = 0;
+  myIsConfigRefused = false;
   myDataMutex.unlock();
 
   if (bySections)
@@ -109,11 +114,25 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
   std::vector<char> name(SECTION_TEXT_LENGTH), comment(SECTION_TEXT_LENGTH);
   std::string section;
   bool anyEntry = false;
+  bool tooLarge = false;
 
   myDataMutex.lock();
-  while (packet->isValid() && packet->getDataReadLength() < packet->getDataLength())
+  if (myIsConfigRefused)
+  {
+    // The rest of a download refused already.
+    myDataMutex.unlock();
+    return;
+  }
+  myBytes += static_cast<size_t>(packet->getDataLength());
+  tooLarge = myBytes > myMaxBytes;
+  while (!tooLarge && packet->isValid() && packet->getDataReadLength() < packet->getDataLength())
   {
     anyEntry = true;
+    if (++myRecords > myMaxRecords)
+    {
+      tooLarge = true;
+      break;
+    }
     char kind = static_cast<char>(packet->readInt8());
     if (kind == 'S')
     {
@@ -135,15 +154,32 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
     else
       RyLog::log(RyLog::Terse, "RyClientHandlerConfig unknown type");
   }
-  if (!isMultiplePackets || !anyEntry)
+  std::string failure;
+  if (tooLarge)
+  {
+    char text[256];
+    snprintf(text, sizeof(text),
+             "The configuration the robot sent passed %zu entries or %zu bytes.", myMaxRecords,
+             myMaxBytes);
+    failure = text;
+    RyLog::log(RyLog::Normal, "%sRefused the configuration from the server: it passed %zu "
+               "entries or %zu bytes",
+               myLogPrefix.c_str(), myMaxRecords, myMaxBytes);
+    myConfig.clearSections();
+    myHaveGottenConfig = false;
+    myIsConfigRefused = true;
+  }
+  else if (!isMultiplePackets || !anyEntry)
   {
     RyLog::log(RyLog::Normal, "%sGot config from server.", myLogPrefix.c_str());
     myHaveGottenConfig = true;
   }
-  bool complete = myHaveGottenConfig;
+  bool complete = !tooLarge && myHaveGottenConfig;
   myDataMutex.unlock();
 
-  if (complete)
+  if (tooLarge)
+    myGetConfigFailedCBs.invoke(failure.c_str());
+  else if (complete)
     myGotConfigCBs.invoke();
 }
 
@@ -306,6 +342,27 @@ void RyClientHandlerConfig::addGotConfigDefaultsCB(RyFunctor *functor, int posit
 void RyClientHandlerConfig::removeDefaultsArrivedCallback(RyFunctor *functor)
 {
   myGotDefaultsCBs.remove(functor);
+}
+
+void RyClientHandlerConfig::addGetConfigFailedCB(RyFunctor1<const char *> *functor, int position)
+{
+  myGetConfigFailedCBs.add(functor, position,
+                           "RyClientHandlerConfig::addGetConfigFailedCB: Invalid position.");
+}
+
+void RyClientHandlerConfig::removeGetConfigFailedCallback(RyFunctor1<const char *> *functor)
+{
+  myGetConfigFailedCBs.remove(functor);
+}
+
+void RyClientHandlerConfig::setLimits(size_t maxRecords, size_t maxBytes)
+{
+  myDataMutex.lock();
+  if (maxRecords > 0)
+    myMaxRecords = maxRecords;
+  if (maxBytes > 0)
+    myMaxBytes = maxBytes;
+  myDataMutex.unlock();
 }
 
 void RyClientHandlerConfig::setDefaultsTimeout(int msecs)

@@ -82,12 +82,17 @@ public:
 
   /// How long a request for defaults may stay unanswered (milliseconds).
   void setDefaultsTimeout(int ms);
+  /// Bounds one configuration download (records, bytes; 0 keeps a bound):
+  /// past them the download fails and the download status says why.
+  void setDownloadLimits(size_t maxRecords, size_t maxBytes);
 
 protected:
   void handleConfigDataReceived();
   void handleConfigResetToDefault();
   void handleConfigSaveSucceeded();
   void handleConfigSaveFailed(const char *text);
+  /// The configuration the robot sent was refused (network thread).
+  void handleConfigDownloadFailed(const char *text);
   void handleConfigUpdatePacket(RyNetPacket *packet);
   void handleDefaultConfigUpdatePacket(RyNetPacket *packet);
   void handleDefaultsTimeout();
@@ -129,6 +134,7 @@ protected:
   RyFunctorC<RyQClientConfigData> *myResetToDefaultCB;
   RyFunctorC<RyQClientConfigData> *mySaveSucceededCB;
   RyFunctor1C<RyQClientConfigData, const char *> *mySaveFailedCB;
+  RyFunctor1C<RyQClientConfigData, const char *> *myGetConfigFailedCB = nullptr;
   RyFunctor1C<RyQClientConfigData, RyNetPacket *> *myConfigUpdatedCB;
   RyFunctor1C<RyQClientConfigData, RyNetPacket *> *myDefaultsUpdatedCB;
   std::vector<std::string> myArgStrings;

@@ -2,6 +2,7 @@
 #define RYQCLIENTDIRDATA_H
 
 #include <QList>
+#include <QVariant>
 #include <QString>
 
 #include <cstdint>
@@ -51,6 +52,9 @@ public:
 
   /// The server's default directory; "." until it is known.
   QString getDefaultDir();
+  QString listingError() override;
+  /// The lister's limits of one listing (tests; 0 keeps a limit).
+  void setListingLimits(size_t maxEntries, size_t maxBytes);
 
 public slots:
   void setPath(const QString &path) override;
@@ -74,6 +78,9 @@ protected:
   /// request replaced the one it answers (the end is then dropped); when
   /// not, no listing is awaited any more.
   bool isReplacedListingEnd();
+  /// GUI thread: the error of the listing whose end is told now, by its
+  /// return code.
+  void takeListingError(const QVariant *returnCode);
   void setReady(int stage);
   void deleteEntries(QList<RyQFileData *> *list);
 
@@ -94,6 +101,12 @@ protected:
   /// Per end posted to the GUI thread and not yet handled there: the
   /// number of the lister's request it answers.
   std::deque<uint64_t> myAnsweredRequests;
+  /// Why the last listing the lister refused was too large (network
+  /// thread, under the lock); the GUI thread takes it as myListingError
+  /// when it tells that listing's end.
+  QString myRefusalText;
+  /// What listingError() answers (GUI thread).
+  QString myListingError;
 };
 
 #endif // RYQCLIENTDIRDATA_H

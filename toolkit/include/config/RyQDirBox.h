@@ -86,6 +86,9 @@ public slots:
   virtual void handleDataDestroyed();
   virtual void handleCdComplete(bool success);
   virtual void handleRefreshComplete();
+  /// A listing ended before the data was initialized: only its error, if
+  /// it has one, is shown.
+  virtual void handleListingEndedBeforeInit();
   virtual void handleDirComboBoxActivated(int index);
   virtual void handleFilterComboBoxActivated(int index);
   virtual void handleCdUp();
@@ -108,6 +111,11 @@ protected:
   virtual void fillDirList();
   virtual void changeDir(const QString &name);
   virtual bool isFileShown(RyQFileData *fileData);
+  /// Shows why the data's last listing failed on this side, when it did
+  /// and the box is visible; true when something was shown.
+  bool showListingError();
+  /// Fills the folder list and the table from the data again.
+  void rebuildTable();
   /// The entry of a row; null when the row has none (any more).
   RyQFileData *rowFileData(int row);
   QList<int> selectedRows();

@@ -27,7 +27,9 @@ class RyQClientRobotToolkit;
 ///
 /// The attempt runs step by step, so a quit or the toolkit's shutdown ends
 /// it within a few milliseconds rather than after the connect time-out.
-/// No password reaches a log line or a message.
+/// When the robot-server preferences ask for user details
+/// (isShowAndLogUserDetails), a refused login is logged with the robot's
+/// name and the user name.  No password reaches a log line or a message.
 class RyQClientConnectThread : public RyQThread
 {
   Q_OBJECT

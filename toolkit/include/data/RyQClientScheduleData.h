@@ -2,6 +2,7 @@
 #define RYQCLIENTSCHEDULEDATA_H
 
 #include <QDateTime>
+#include <atomic>
 #include <list>
 #include <map>
 #include <string>
@@ -30,6 +31,12 @@ class RyQTaskData;
 /// cut short, or with a count it cannot hold, is refused with a log line.
 /// One rebuild runs at a time: an update that arrives during a rebuild is
 /// kept (the latest one) and applied when the rebuild ends.
+///
+/// The server decides how many items it sends: the schedule holds at most
+/// the bound of items, and at most MAX_PENDING_ITEM_PACKETS item packets
+/// wait for the GUI thread.  A schedule past them is refused (emptied,
+/// the rest of its download ignored, a log line says why); status changes
+/// past them are dropped.
 class RyQClientScheduleData : public RyQScheduleData
 {
   Q_OBJECT
@@ -40,6 +47,12 @@ public:
 
   /// The server offers "getSchedule" and "schedStatusChange".
   static bool isSupported(RyClientBase *client);
+  /// Far more items than a robot's schedule holds.
+  static const int DEFAULT_MAX_ITEMS = 100000;
+  /// Item packets that may wait for the GUI thread.
+  static const int MAX_PENDING_ITEM_PACKETS = 10000;
+  /// The most items the schedule holds.
+  void setMaxItems(int maxItems);
 
   int robotId() override;
   /// Lets go of the connection's handlers first.
@@ -84,6 +97,11 @@ protected:
   void customEvent(QEvent *event) override;
   /// Starts a rebuild with the schedule's name (GUI thread).
   void applyScheduleUpdate(const QString &name);
+  /// Network thread: queues an item packet for the GUI thread, unless too
+  /// many wait already.
+  void queueItemPacket(int kind, RyNetPacket *packet);
+  /// GUI thread, locked: the schedule being received passed a bound.
+  void refuseSchedule(const char *why);
   /// The item of an item packet, read past its times; null when none.
   RyQHasSchedTime *makeItem(RyNetPacket *packet, const QDateTime &startTime, bool *isMalformed);
 
@@ -106,6 +124,15 @@ protected:
   bool myIsUpdatePending;
   std::string myPendingScheduleName;
   bool myIsPartReceived[3];
+  int myMaxItems = DEFAULT_MAX_ITEMS;
+  /// Item packets posted and not yet read.
+  std::atomic<int> myPendingItemPackets{0};
+  /// A packet of the schedule being received was dropped (network thread).
+  std::atomic<bool> myIsScheduleOverrun{false};
+  /// The schedule being received was refused: its rest is ignored.
+  bool myIsScheduleRefused = false;
+  /// Status changes were dropped since the last log line about it.
+  bool myIsStatusDropLogged = false;
 };
 
 #endif // RYQCLIENTSCHEDULEDATA_H

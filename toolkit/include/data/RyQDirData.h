@@ -47,6 +47,11 @@ public:
   /// Whether a listing asked for earlier is still on its way (its end not
   /// yet told); false for data that lists at once.
   virtual bool isListingUnderway();
+  /// Why the listing told by the last cdComplete or refreshComplete failed
+  /// on this side (the robot sent more than is kept), as a sentence for
+  /// the user; empty when it did not fail so.  A listing refused by the
+  /// server has its own message in the views.
+  virtual QString listingError();
 
 public slots:
   virtual void setPath(const QString &path) = 0;

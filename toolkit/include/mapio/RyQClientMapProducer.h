@@ -107,6 +107,14 @@ public:
   /// Why the last download was refused, or empty (GUI thread, after the
   /// download ended).
   QString lastError();
+  /// Bounds what one download may bring (0 keeps a bound): past any of
+  /// them the download is refused, as a broken one is.
+  void setDownloadLimits(qint64 maxPoints, qint64 maxLines, qint64 maxTextBytes);
+  /// Far above the maps of real buildings (a few million points), yet an
+  /// endless download cannot take all memory.
+  static constexpr qint64 DEFAULT_MAX_POINTS = 64000000;
+  static constexpr qint64 DEFAULT_MAX_LINES = 16000000;
+  static constexpr qint64 DEFAULT_MAX_TEXT_BYTES = 64 * 1024 * 1024;
 
 public slots:
   /// Tries the create-map step again after it could not go on.
@@ -144,11 +152,21 @@ protected:
   /// of itemSize bytes; false (with the reason kept) otherwise.
   bool readBlockCount(RyNetPacket *packet, int itemSize, const char *handlerName, int *countOut);
   /// Loads a block of count points (x, y) or line segments (x1, y1, x2,
-  /// y2) into the map being made; the count was checked against the packet.
-  void loadPointBlock(RyNetPacket *packet, int count);
-  void loadLineBlock(RyNetPacket *packet, int count);
-  /// Hands the line buffer to the robot-library map.
-  void readMapTextLine();
+  /// y2) into the map being made; the count was checked against the
+  /// packet.  A block past the limits refuses the download instead.
+  void loadPointBlock(RyNetPacket *packet, int count, const char *handlerName);
+  void loadLineBlock(RyNetPacket *packet, int count, const char *handlerName);
+  /// Hands the line buffer to the robot-library map, unless it passes the
+  /// limits (which refuses the download).  isTextForm: the map comes as
+  /// text only, its points and line segments as lines too.
+  void readMapTextLine(const char *handlerName, bool isTextForm);
+  /// Counts points, lines and text bytes into the download; false (with
+  /// the download refused) when that passes a limit.  Under the state lock.
+  bool takeWithinLimits(const char *handlerName, qint64 points, qint64 lines, qint64 textBytes);
+  void resetDownloadCounts();
+  /// The most bytes of binary packets one download may queue for the GUI
+  /// thread.
+  qint64 maxQueuedBytes() const;
   /// The download is broken: the rest of it is ignored and the map is
   /// processed as far as it came.  Under the state lock.
   void abandonDownload(const char *handlerName, const char *reason);
@@ -168,6 +186,14 @@ protected:
   RyFunctor1C<RyQClientMapProducer, RyNetPacket *> *myExtendedMapCB;
   RyFunctor1C<RyQClientMapProducer, RyNetPacket *> *myMapUpdateCB;
   int myPointCount;
+  /// Line segments and bytes of map text of the download under way, and
+  /// the bytes of binary packets it has queued.
+  qint64 myLineCount = 0;
+  qint64 myTextBytes = 0;
+  qint64 myQueuedBytes = 0;
+  qint64 myMaxPoints = DEFAULT_MAX_POINTS;
+  qint64 myMaxLines = DEFAULT_MAX_LINES;
+  qint64 myMaxTextBytes = DEFAULT_MAX_TEXT_BYTES;
   bool myIsPointDataDone;
   bool myIsLineDataDone;
   int myPendingCompleteNotices;

@@ -1,6 +1,8 @@
 #ifndef RYQROBOTSERVERUSERPREFS_H
 #define RYQROBOTSERVERUSERPREFS_H
 
+#include <atomic>
+
 #include "RyQStringHistoryUserPrefs.h"
 
 /// The robot servers the user connected to, most recent first, with the
@@ -32,6 +34,7 @@ public:
   virtual bool isAutoConnect();
   virtual int getConnectTimeout();
   virtual int getLongConnectTimeout();
+  /// Read by the connect threads as well.
   virtual bool isShowAndLogUserDetails();
   virtual bool isDelaySubRobotChanges();
 
@@ -65,7 +68,8 @@ protected:
   bool myIsAutoConnectThisSession;
   int myConnectTimeout;
   int myLongConnectTimeout;
-  bool myIsShowAndLogUserDetails;
+  /// Set on the GUI thread, read by connect threads.
+  std::atomic<bool> myIsShowAndLogUserDetails;
   bool myIsDelaySubRobotChanges;
 };
 

@@ -28,6 +28,10 @@ class RyNetPacket;
 /// claims): the records after it cannot be found, so none is made up from
 /// misread bytes.  A record cut short before its parameters is refused
 /// whole with a log line.
+///
+/// The server decides how long its list is: past the producer's bound of
+/// tasks the list is refused (the tasks taken from it are let go, its rest
+/// ignored, a log line says why) and stays uninitialized.
 class RyQClientRobotTaskListProducer : public QObject,
                                        public RyQRobotTaskListProducer,
                                        public RyQHasRobotId
@@ -44,6 +48,10 @@ public:
   void stopProduction() override;
   /// The request asked for.
   QString packetName();
+  /// The most tasks a list may hold (network thread's count).
+  void setMaxTasks(int maxTasks);
+  /// Far more than a robot offers.
+  static const int DEFAULT_MAX_TASKS = 100000;
 
   /// Network thread: queues a copy of the packet for the GUI thread.
   virtual void handlePacketReceived(RyNetPacket *packet);
@@ -62,6 +70,12 @@ protected:
   bool myIsRobotTaskList;
   QRecursiveMutex myQueueMutex;
   std::list<RyNetPacket *> myPacketQueue;
+  /// Under myQueueMutex: the bound, the tasks the list brought so far, and
+  /// whether it was refused (the GUI thread then lets its tasks go).
+  int myMaxTasks = DEFAULT_MAX_TASKS;
+  int myReceivedTasks = 0;
+  bool myIsRefused = false;
+  bool myIsRefusalTaken = false;
 };
 
 #endif // RYQCLIENTROBOTTASKLISTPRODUCER_H

@@ -28,6 +28,11 @@ class RyNetPacket;
 /// and subscribed while the route list has listeners.  Every download that
 /// an announcement started is reported in the robot's download status
 /// (and, for a central server, in each of its robots').
+///
+/// The server decides how long its list is: past the producer's bound of
+/// routes and goals in one download the list is refused (emptied, the
+/// rest of that download ignored, the failure logged and reported in the
+/// download status).
 class RyQClientRouteListProducer : public QObject, public RyQRouteListProducer, public RyQHasRobotId
 {
   Q_OBJECT
@@ -46,8 +51,11 @@ public:
   enum SignalId
   {
     ROUTE_RECEIVED_SIGNAL_ID = 89856,
-    ROUTES_ENDED_SIGNAL_ID = 89857
+    ROUTES_ENDED_SIGNAL_ID = 89857,
+    ROUTES_REFUSED_SIGNAL_ID = 89858
   };
+  /// Far more routes and goals than a robot keeps.
+  static const int DEFAULT_MAX_ITEMS = 100000;
 
   RyQClientRouteListProducer(int robotId, RyClientBase *client);
   /// Deletes the handlers; unregisters nothing (stopProduction does).
@@ -74,6 +82,8 @@ public:
   /// line to each of its robots' when the robot is a central server.
   virtual void reportStatus(const QString &text, const QString &centralServerText, int addType);
   virtual void reportRobotStatus(int robotId, const QString &text, int addType);
+  /// The most routes and goals, together, one download may bring.
+  void setMaxItems(int maxItems);
 
 protected:
   using Handler = RyFunctor1C<RyQClientRouteListProducer, RyNetPacket *>;
@@ -81,8 +91,11 @@ protected:
   void customEvent(QEvent *event) override;
   /// GUI thread: one route from its name and goal names.
   void buildRoute(const QString &routeName, const QStringList &goalNames);
-  void handleRoutesEnded();
+  /// The download ended, or was refused for its size.
+  void handleRoutesEnded(bool isRefused = false);
   void handleRoutesUpdated();
+  /// A download starts: nothing counted yet; myPacketMutex held.
+  void startCounting();
   /// One datum has answered once; myPacketMutex held.
   void setDataReceived(int dataType);
   /// The patrol data's names and handlers, in request order.
@@ -107,6 +120,11 @@ protected:
   QRecursiveMutex myPacketMutex;
   bool myIsDownloading;
   bool myIsUpdatePending;
+  /// Under myPacketMutex: the bound, the routes and goals of the download
+  /// under way, and whether it was refused.
+  int myMaxItems = DEFAULT_MAX_ITEMS;
+  int myReceivedItems = 0;
+  bool myIsRoutesRefused = false;
   char myBuffer[512];
   bool myHasData[DATA_COUNT];
   bool myIsDataReceived[DATA_COUNT];

@@ -62,6 +62,8 @@ RyQClientConfigData::RyQClientConfigData(int robotId, RyClientBase *client)
       new RyFunctorC<RyQClientConfigData>(this, &RyQClientConfigData::handleConfigSaveSucceeded);
   mySaveFailedCB = new RyFunctor1C<RyQClientConfigData, const char *>(
       this, &RyQClientConfigData::handleConfigSaveFailed);
+  myGetConfigFailedCB = new RyFunctor1C<RyQClientConfigData, const char *>(
+      this, &RyQClientConfigData::handleConfigDownloadFailed);
   myConfigUpdatedCB = new RyFunctor1C<RyQClientConfigData, RyNetPacket *>(
       this, &RyQClientConfigData::handleConfigUpdatePacket);
   myDefaultsUpdatedCB = new RyFunctor1C<RyQClientConfigData, RyNetPacket *>(
@@ -74,6 +76,7 @@ RyQClientConfigData::RyQClientConfigData(int robotId, RyClientBase *client)
   myClientHandler->addGotConfigDefaultsCB(myResetToDefaultCB, 2);
   myClientHandler->addSaveConfigSucceededCB(mySaveSucceededCB, 2);
   myClientHandler->addSaveConfigFailedCB(mySaveFailedCB, 2);
+  myClientHandler->addGetConfigFailedCB(myGetConfigFailedCB, 2);
 
   const QStringList args = QCoreApplication::arguments();
   for (const QString &arg : args)
@@ -96,6 +99,7 @@ RyQClientConfigData::~RyQClientConfigData()
   delete myResetToDefaultCB;
   delete mySaveSucceededCB;
   delete mySaveFailedCB;
+  delete myGetConfigFailedCB;
   delete myConfigUpdatedCB;
   delete myDefaultsUpdatedCB;
   delete myConfigs[USER_CONFIG];
@@ -111,6 +115,7 @@ void RyQClientConfigData::removeCallbacks()
     myClientHandler->removeDefaultsArrivedCallback(myResetToDefaultCB);
     myClientHandler->removeSaveSucceededCallback(mySaveSucceededCB);
     myClientHandler->removeSaveFailedCallback(mySaveFailedCB);
+    myClientHandler->removeGetConfigFailedCallback(myGetConfigFailedCB);
   }
   if (myClient != nullptr)
   {
@@ -168,6 +173,12 @@ void RyQClientConfigData::setDefaultsTimeout(int ms)
   myDefaultsTimer->setInterval(ms);
   if (myClientHandler != nullptr)
     myClientHandler->setDefaultsTimeout(ms);
+}
+
+void RyQClientConfigData::setDownloadLimits(size_t maxRecords, size_t maxBytes)
+{
+  if (myClientHandler != nullptr)
+    myClientHandler->setLimits(maxRecords, maxBytes);
 }
 
 void RyQClientConfigData::startInit()
@@ -346,6 +357,30 @@ void RyQClientConfigData::handleConfigDataReceived()
     handleConfigUpdatePacket(nullptr);
   }
   unlock("RyQClientConfigData::handleConfigDataReceived()");
+}
+
+void RyQClientConfigData::handleConfigDownloadFailed(const char *text)
+{
+  const QString reason = RyQ::toQString(text != nullptr ? text : "");
+  qWarning("%sRyQClientConfigData: the configuration download failed: %s",
+           RyQ::logPrefix(myRobotId), qUtf8Printable(reason));
+  // The request has ended: a later update of the robot's configuration
+  // asks again.
+  lock("RyQClientConfigData::handleConfigDownloadFailed()");
+  myIsConfigRequestPending = false;
+  myIsResetToCurrentPending = false;
+  // The notice of the update's start, when there was one, gets its end.
+  const bool isNoticed = myPendingUpdateNotices > 0;
+  if (isNoticed)
+    --myPendingUpdateNotices;
+  const bool isUpdatePending = myIsUpdatePending;
+  myIsUpdatePending = false;
+  unlock("RyQClientConfigData::handleConfigDownloadFailed()");
+  postDownloadInfo(tr("Configuration download failed: %1").arg(reason),
+                   tr("Central server configuration download failed: %1").arg(reason),
+                   isNoticed ? RyQDownloadStatusData::ADD_END : RyQDownloadStatusData::ADD_INFO);
+  if (isUpdatePending)
+    handleConfigUpdatePacket(nullptr);
 }
 
 bool RyQClientConfigData::save()

@@ -85,6 +85,26 @@ void RyQClientDirData::destroy()
   RyQDirData::destroy();
 }
 
+QString RyQClientDirData::listingError() { return myListingError; }
+
+void RyQClientDirData::takeListingError(const QVariant *returnCode)
+{
+  const bool isRefused = returnCode != nullptr &&
+                         returnCode->toInt() == RyClientFileLister::RETURN_TOO_LARGE;
+  lock();
+  myListingError = isRefused ? myRefusalText : QString();
+  unlock();
+}
+
+void RyQClientDirData::setListingLimits(size_t maxEntries, size_t maxBytes)
+{
+  lock();
+  RyClientFileLister *lister = myFileLister;
+  unlock();
+  if (lister != nullptr)
+    lister->setLimits(maxEntries, maxBytes);
+}
+
 QString RyQClientDirData::getDefaultDir()
 {
   lock();
@@ -133,6 +153,24 @@ void RyQClientDirData::handleUpdated(int returnCode)
     return;
   if (returnCode == 0)
     setReady(0);
+  QString refusal;
+  if (returnCode == RyClientFileLister::RETURN_TOO_LARGE)
+  {
+    lock();
+    RyClientFileLister *lister = myFileLister;
+    unlock();
+    if (lister != nullptr)
+    {
+      QString folder = RyQ::fromStdPath(lister->getPendingDirectory());
+      if (folder.isEmpty())
+        folder = QStringLiteral("/");
+      const size_t megabytes = lister->getMaxBytes() / (1024 * 1024);
+      refusal = tr("The robot's listing of folder %1 passed %2 entries or %3 MB, more than is "
+                   "kept here, and was stopped.")
+                    .arg(folder, QString::number(lister->getMaxEntries()),
+                         QString::number(megabytes));
+    }
+  }
   // Which request this end answers is known only here (the lister handles
   // no other reply while it calls back).  Whether a newer one has been
   // asked for since is decided on the GUI thread, where the end is told:
@@ -142,9 +180,11 @@ void RyQClientDirData::handleUpdated(int returnCode)
   const bool isRefresh = myIsRefreshPending;
   myIsRefreshPending = false;
   myAnsweredRequests.push_back(answered);
+  myRefusalText = refusal;
   unlock();
   if (isRefresh)
-    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(REFRESH_COMPLETE_SIGNAL_ID));
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(REFRESH_COMPLETE_SIGNAL_ID,
+                                                             new QVariant(returnCode)));
   else
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(CD_COMPLETE_SIGNAL_ID,
                                                              new QVariant(returnCode == 0),
@@ -311,11 +351,13 @@ void RyQClientDirData::customEvent(QEvent *event)
   case CD_COMPLETE_SIGNAL_ID:
   {
     const QVariant *param = sigEvt->getSignalParam();
+    takeListingError(sigEvt->getSignalParam2());
     clearFileList();
     emit cdComplete(param != nullptr && param->toBool());
     break;
   }
   case REFRESH_COMPLETE_SIGNAL_ID:
+    takeListingError(sigEvt->getSignalParam());
     clearFileList();
     emit refreshComplete();
     break;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "RyQDirData.h"
@@ -181,17 +182,50 @@ void RyQDirBox::setDirData(RyQDirData *dirData, bool refresh)
     return;
   connect(dirData, &QObject::destroyed, this, &RyQDirBox::handleDataDestroyed);
   if (dirData->isInitialized())
+  {
     connectDirData(refresh);
-  else
-    connect(dirData, &RyQDataSubject::initialized, this, &RyQDirBox::handleInitialized);
+    return;
+  }
+  connect(dirData, &RyQDataSubject::initialized, this, &RyQDirBox::handleInitialized);
+  // Until a listing succeeds the box shows nothing; a listing that fails
+  // on this side meanwhile (the first one too) is told all the same.
+  connect(dirData, &RyQDirData::cdComplete, this, &RyQDirBox::handleListingEndedBeforeInit);
+  connect(dirData, &RyQDirData::refreshComplete, this,
+          &RyQDirBox::handleListingEndedBeforeInit);
+  if (!dirData->listingError().isEmpty())
+    QTimer::singleShot(0, this, &RyQDirBox::handleListingEndedBeforeInit);
 }
 
 void RyQDirBox::handleInitialized()
 {
   if (!myDirData.isNull())
+  {
     disconnect(myDirData.data(), &RyQDataSubject::initialized, this,
                &RyQDirBox::handleInitialized);
+    disconnect(myDirData.data(), &RyQDirData::cdComplete, this,
+               &RyQDirBox::handleListingEndedBeforeInit);
+    disconnect(myDirData.data(), &RyQDirData::refreshComplete, this,
+               &RyQDirBox::handleListingEndedBeforeInit);
+  }
   connectDirData(true);
+}
+
+void RyQDirBox::handleListingEndedBeforeInit()
+{
+  if (!myDirData.isNull() && !myDirData->isInitialized())
+    showListingError();
+}
+
+bool RyQDirBox::showListingError()
+{
+  // The data is shared by every view of the robot's files: a hidden one
+  // (a file chooser kept for later) tells nothing.
+  const QString text = myDirData.isNull() ? QString() : myDirData->listingError();
+  if (text.isEmpty() || !isVisible())
+    return false;
+  RyQMessageBox::information(this, RyQEnv::getIt()->getAppName(), text, tr("OK"), QString(),
+                             QString(), 0, -1, Qt::PlainText);
+  return true;
 }
 
 void RyQDirBox::connectDirData(bool refresh)
@@ -586,7 +620,8 @@ void RyQDirBox::handleFilterComboBoxActivated(int index)
   if (index == myCurrentFilter)
     return;
   myCurrentFilter = index;
-  handleRefreshComplete();
+  if (myFileTable != nullptr && !myDirData.isNull())
+    rebuildTable();
 }
 
 void RyQDirBox::handleFileNameEditReturnPressed()
@@ -672,7 +707,7 @@ void RyQDirBox::handleCdComplete(bool success)
   }
   else
   {
-    if (!myPendingPath.isEmpty())
+    if (!showListingError() && !myPendingPath.isEmpty())
     {
       RyQMessageBox::information(this, RyQEnv::getIt()->getAppName(),
                                  tr("Error changing to folder %1.  It may be unreadable.")
@@ -704,6 +739,13 @@ void RyQDirBox::handleRefreshComplete()
 {
   if (myFileTable == nullptr || myDirData.isNull())
     return;
+  rebuildTable();
+  // The last good listing stays shown under the message.
+  showListingError();
+}
+
+void RyQDirBox::rebuildTable()
+{
   setCursor(Qt::WaitCursor);
   updateDirList();
   clearTable();

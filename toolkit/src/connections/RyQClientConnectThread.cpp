@@ -6,9 +6,12 @@
 #include <string>
 
 #include "RyClientBase.h"
+#include "RyLog.h"
 #include "RyQClientRobotToolkit.h"
+#include "RyQEnv.h"
 #include "RyQEventTypes.h"
 #include "RyQGlobal.h"
+#include "RyQRobotServerUserPrefs.h"
 #include "RyUtil.h"
 
 namespace {
@@ -26,6 +29,26 @@ const int SLOW_RETRY_FACTOR = 100;
 // Rejection reasons the server gives.
 const int REJECT_USER_PASSWORD = 1;
 const int REJECT_NO_DIRECT = 2;
+
+/// Whether the user asked that a refused login be logged with the robot
+/// and the user name.  Read without any lock of the thread's own held:
+/// the environment takes its own.
+bool isShowAndLogUserDetails()
+{
+  RyQEnv *env = RyQEnv::getIt();
+  RyQRobotServerUserPrefs *prefs = env != nullptr ? env->getRobotServerUserPrefs() : nullptr;
+  return prefs != nullptr && prefs->isShowAndLogUserDetails();
+}
+
+/// The robot's words for why it refused, as the log line gives them.
+const char *rejectionText(int reason)
+{
+  if (reason == REJECT_USER_PASSWORD)
+    return "invalid user name or password";
+  if (reason == REJECT_NO_DIRECT)
+    return "no direct connections";
+  return "for another reason";
+}
 
 } // namespace
 
@@ -125,6 +148,12 @@ void RyQClientConnectThread::run()
     if (ret == RyClientBase::CONNECT_PENDING)
       break; // told to stop in the middle of the attempt
 
+    // Read before the lock: the preferences are the environment's.
+    const bool isLogUserDetails =
+        ret != RyClientBase::CONNECT_DONE &&
+        myClientBase->getState() == RyClientBase::STATE_CONNECTION_REJECTED &&
+        isShowAndLogUserDetails();
+
     int retryDelay = 0;
     myMutex.lock();
     if (myToolkit == nullptr || myToolkit->isShutdownStarted())
@@ -147,6 +176,16 @@ void RyQClientConnectThread::run()
       if (state == RyClientBase::STATE_CONNECTION_REJECTED)
       {
         const int reason = myClientBase->getRejectionReason();
+        if (isLogUserDetails)
+        {
+          // The user asked for the robot and the user name; the password
+          // is never written.
+          std::string robotName;
+          RyQ::toStdString(&robotName, name);
+          RyLog::log(RyLog::Normal, "%sRobot %s refused the login of user \"%s\" (%s)",
+                     prefix.c_str(), RyLog::escaped(robotName).c_str(),
+                     RyLog::escaped(user.getUserName()).c_str(), rejectionText(reason));
+        }
         if (reason == REJECT_USER_PASSWORD)
         {
           finalMessage = QString("Invalid user/password for %1").arg(name);

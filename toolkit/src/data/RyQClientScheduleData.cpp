@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 #include "RyArgumentBuilder.h"
 #include "RyClientBase.h"
 #include "RyConfigArg.h"
@@ -234,6 +236,9 @@ void RyQClientScheduleData::handleMapDataInit()
   {
     clearSchedule();
     myIsGetScheduleActive = true;
+    myIsScheduleRefused = false;
+    myIsScheduleOverrun = false;
+    myIsStatusDropLogged = false;
   }
   myIsWaitingForMapData = false;
   unlock("RyQClientScheduleData::handleMapDataInit()");
@@ -262,13 +267,46 @@ void RyQClientScheduleData::handleAboutToDeleteMapData(const QString &mapName)
 void RyQClientScheduleData::handleGetSchedule(RyNetPacket *packet)
 {
   if (RYQ_ASSERT(packet != NULL))
-    QCoreApplication::postEvent(this, new RyQItemPacketEvent(GET_SCHEDULE_ITEM, packet));
+    queueItemPacket(GET_SCHEDULE_ITEM, packet);
 }
 
 void RyQClientScheduleData::handleSchedStatusChange(RyNetPacket *packet)
 {
   if (RYQ_ASSERT(packet != NULL))
-    QCoreApplication::postEvent(this, new RyQItemPacketEvent(STATUS_CHANGE_ITEM, packet));
+    queueItemPacket(STATUS_CHANGE_ITEM, packet);
+}
+
+void RyQClientScheduleData::queueItemPacket(int kind, RyNetPacket *packet)
+{
+  if (myPendingItemPackets.load() >= MAX_PENDING_ITEM_PACKETS)
+  {
+    // The schedule being received cannot be whole any more; a status
+    // change is superseded by the next one.
+    if (kind == GET_SCHEDULE_ITEM)
+      myIsScheduleOverrun = true;
+    return;
+  }
+  ++myPendingItemPackets;
+  QCoreApplication::postEvent(this, new RyQItemPacketEvent(kind, packet));
+}
+
+void RyQClientScheduleData::setMaxItems(int maxItems)
+{
+  lock("RyQClientScheduleData::setMaxItems()");
+  if (maxItems > 0)
+    myMaxItems = maxItems;
+  unlock("RyQClientScheduleData::setMaxItems()");
+}
+
+void RyQClientScheduleData::refuseSchedule(const char *why)
+{
+  if (myIsScheduleRefused)
+    return;
+  RyLog::log(RyLog::Normal, "%sRyQClientScheduleData: refused the schedule: %s",
+             RyQ::logPrefix(myRobotId), why);
+  myIsScheduleRefused = true;
+  // None of a refused schedule is kept.
+  clearSchedule();
 }
 
 void RyQClientScheduleData::handleScheduleUpdated(RyNetPacket *packet)
@@ -563,7 +601,16 @@ void RyQClientScheduleData::unpackItemPacket(RyNetPacket *packet, bool isGetSche
   if (!RYQ_ASSERT(packet != NULL))
     return;
   lock("RyQClientScheduleData::unpackItemPacket()");
-  if (!(isGetSchedule && packet->getDataLength() == 0))
+  const bool isEnd = isGetSchedule && packet->getDataLength() == 0;
+  if (isGetSchedule && myIsScheduleOverrun.exchange(false))
+    refuseSchedule("more of its packets came than can wait to be read");
+  if (isGetSchedule && !isEnd && myIsScheduleRefused)
+  {
+    // The rest of a refused schedule.
+    unlock("RyQClientScheduleData::unpackItemPacket()");
+    return;
+  }
+  if (!isEnd)
   {
     const int id = packet->readInt32();
     const QDateTime startTime = toDateTime(packet->readInt32());
@@ -586,6 +633,24 @@ void RyQClientScheduleData::unpackItemPacket(RyNetPacket *packet, bool isGetSche
       known->setStatus(status);
       known->setFirstReportedTime(first);
       known->setSecondReportedTime(second);
+      unlock("RyQClientScheduleData::unpackItemPacket()");
+      return;
+    }
+    if (static_cast<int>(myItemsById.size()) >= myMaxItems)
+    {
+      if (isGetSchedule)
+      {
+        char why[96];
+        std::snprintf(why, sizeof(why), "it holds more than %d items", myMaxItems);
+        refuseSchedule(why);
+      }
+      else if (!myIsStatusDropLogged)
+      {
+        myIsStatusDropLogged = true;
+        RyLog::log(RyLog::Normal, "%sRyQClientScheduleData: dropped status changes of unknown "
+                   "items: the schedule holds %d items already",
+                   RyQ::logPrefix(myRobotId), myMaxItems);
+      }
       unlock("RyQClientScheduleData::unpackItemPacket()");
       return;
     }
@@ -618,9 +683,10 @@ void RyQClientScheduleData::unpackItemPacket(RyNetPacket *packet, bool isGetSche
     unlock("RyQClientScheduleData::unpackItemPacket()");
     return;
   }
-  // The end of the schedule.
+  // The end of the schedule; a refused one is not taken as received.
   myIsGetScheduleActive = false;
-  setPartReceived(0);
+  if (!myIsScheduleRefused)
+    setPartReceived(0);
   if (myIsUpdatePending)
   {
     myIsUpdatePending = false;
@@ -651,6 +717,9 @@ void RyQClientScheduleData::applyScheduleUpdate(const QString &scheduleName)
   }
   clearSchedule();
   myIsGetScheduleActive = true;
+  myIsScheduleRefused = false;
+  myIsScheduleOverrun = false;
+  myIsStatusDropLogged = false;
   unlock("RyQClientScheduleData::applyScheduleUpdate()");
   client->requestOnce("getSchedule");
 }
@@ -679,6 +748,7 @@ void RyQClientScheduleData::customEvent(QEvent *event)
   if (event->type() == RyQItemPacketEvent::eventType())
   {
     auto *packetEvt = dynamic_cast<RyQItemPacketEvent *>(event);
+    --myPendingItemPackets;
     if (RYQ_ASSERT(packetEvt != NULL))
       unpackItemPacket(packetEvt->getPacket(), packetEvt->getKind() == GET_SCHEDULE_ITEM);
     return;

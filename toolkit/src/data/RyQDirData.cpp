@@ -31,6 +31,8 @@ bool RyQDirData::isBareName(const QString &name)
 
 bool RyQDirData::isListingUnderway() { return false; }
 
+QString RyQDirData::listingError() { return QString(); }
+
 bool RyQDirData::refreshAndWait(int timeoutMs)
 {
   // Waits for the end of one listing: the refresh's, or a change of

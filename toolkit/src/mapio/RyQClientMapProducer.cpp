@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QtGlobal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <QMutexLocker>
@@ -41,6 +42,7 @@ const char *const CENTRAL_SERVER_PUSH_MAP = "centralServerPushMap";
 const char *const MULTI_SCANS_HANDLER = "RyQClientMapProducer::handleMapDataMultiScansPacket";
 const char *const EXTENDED_HANDLER = "RyQClientMapProducer::doHandleExtendedMap";
 const char *const BINARY_HANDLER = "RyQClientMapProducer::handleMapDataPacketBinary";
+const char *const TEXT_HANDLER = "RyQClientMapProducer::handleMapDataPacket";
 
 /// The toolkit registered for the robot, without the warning that
 /// RyQRobotToolkit::getIt gives for an id the environment never knew.
@@ -472,6 +474,8 @@ void RyQClientMapProducer::createMap(const RyQNullableString &mapName, bool isCr
     myIsLineDataDone = false;
     myIsDownloadEnded = false;
     myLastError.clear();
+    resetDownloadCounts();
+    myQueuedBytes = 0;
     unlockState("RyQClientMapProducer::customEvent(CREATE_MAP_SIGNAL_ID)");
 
     if (myClient->hasData(EXTENDED_MAP_REQUEST))
@@ -569,10 +573,73 @@ void RyQClientMapProducer::handleRetryCreateMapTimeout()
 
 // ---- Downloads ---------------------------------------------------------------------
 
-void RyQClientMapProducer::readMapTextLine()
+void RyQClientMapProducer::readMapTextLine(const char *handlerName, bool isTextForm)
 {
+  // In the text form a line of numbers inside the points or the lines
+  // section is a point or a line segment; every other text line (the
+  // sections' keywords too) is map text.
+  const char first = myLineBuffer[0];
+  const bool isNumbers = (first >= '0' && first <= '9') || first == '-' || first == '+';
+  const bool isPoint = isTextForm && isNumbers && myUmboMap->isPointsSectionRead();
+  const bool isLine =
+      isTextForm && isNumbers && !isPoint && myUmboMap->isLinesSectionRead();
+  if (!takeWithinLimits(handlerName, isPoint ? 1 : 0, isLine ? 1 : 0,
+                        isPoint || isLine ? 0 : static_cast<qint64>(std::strlen(myLineBuffer)) + 1))
+    return;
   // The parser cuts the line it is given into its words in place.
   myUmboMap->parseLine(myLineBuffer);
+}
+
+bool RyQClientMapProducer::takeWithinLimits(const char *handlerName, qint64 points, qint64 lines,
+                                            qint64 textBytes)
+{
+  char reason[128];
+  reason[0] = '\0';
+  if (points > 0 && static_cast<qint64>(myPointCount) + points > myMaxPoints)
+    std::snprintf(reason, sizeof(reason), "the map holds more than %lld points",
+                  static_cast<long long>(myMaxPoints));
+  else if (lines > 0 && myLineCount + lines > myMaxLines)
+    std::snprintf(reason, sizeof(reason), "the map holds more than %lld lines",
+                  static_cast<long long>(myMaxLines));
+  else if (textBytes > 0 && myTextBytes + textBytes > myMaxTextBytes)
+    std::snprintf(reason, sizeof(reason), "the map holds more than %lld bytes of text",
+                  static_cast<long long>(myMaxTextBytes));
+  if (reason[0] != '\0')
+  {
+    abandonDownload(handlerName, reason);
+    return false;
+  }
+  myPointCount += static_cast<int>(points);
+  myLineCount += lines;
+  myTextBytes += textBytes;
+  return true;
+}
+
+void RyQClientMapProducer::resetDownloadCounts()
+{
+  myPointCount = 0;
+  myLineCount = 0;
+  myTextBytes = 0;
+}
+
+void RyQClientMapProducer::setDownloadLimits(qint64 maxPoints, qint64 maxLines,
+                                             qint64 maxTextBytes)
+{
+  lockState("RyQClientMapProducer::setDownloadLimits()");
+  if (maxPoints > 0)
+    myMaxPoints = maxPoints;
+  if (maxLines > 0)
+    myMaxLines = maxLines;
+  if (maxTextBytes > 0)
+    myMaxTextBytes = maxTextBytes;
+  unlockState("RyQClientMapProducer::setDownloadLimits()");
+}
+
+qint64 RyQClientMapProducer::maxQueuedBytes() const
+{
+  // As much as a map within the limits can take in binary blocks (a point
+  // 8 bytes and a line 16, each block with its count), and its text.
+  return 12 * myMaxPoints + 20 * myMaxLines + myMaxTextBytes + RyNetPacket::MAX_LENGTH;
 }
 
 void RyQClientMapProducer::endDownload()
@@ -609,8 +676,11 @@ bool RyQClientMapProducer::readBlockCount(RyNetPacket *packet, int itemSize,
   return true;
 }
 
-void RyQClientMapProducer::loadPointBlock(RyNetPacket *packet, int count)
+void RyQClientMapProducer::loadPointBlock(RyNetPacket *packet, int count,
+                                          const char *handlerName)
 {
+  if (count <= 0 || !takeWithinLimits(handlerName, count, 0, 0))
+    return;
   for (int i = 0; i < count; ++i)
   {
     const int x = packet->readInt32();
@@ -619,8 +689,11 @@ void RyQClientMapProducer::loadPointBlock(RyNetPacket *packet, int count)
   }
 }
 
-void RyQClientMapProducer::loadLineBlock(RyNetPacket *packet, int count)
+void RyQClientMapProducer::loadLineBlock(RyNetPacket *packet, int count,
+                                         const char *handlerName)
 {
+  if (count <= 0 || !takeWithinLimits(handlerName, 0, count, 0))
+    return;
   for (int i = 0; i < count; ++i)
   {
     const int x1 = packet->readInt32();
@@ -658,12 +731,10 @@ void RyQClientMapProducer::handleMapDataPacket(RyNetPacket *packet)
     if (myIsFirstPacket)
     {
       myIsFirstPacket = false;
-      myPointCount = 0;
+      resetDownloadCounts();
       isFirstPacket = true;
     }
-    if (myUmboMap->isPointsSectionRead())
-      ++myPointCount;
-    readMapTextLine();
+    readMapTextLine(TEXT_HANDLER, true);
   }
   else
   {
@@ -684,7 +755,25 @@ void RyQClientMapProducer::queueMapDataBinaryPacket(RyNetPacket *packet)
 {
   if (packet == nullptr)
     return;
-  QCoreApplication::postEvent(this, new RyQPacketEvent(BINARY_PACKET_TYPE, packet));
+  // The packets wait for the GUI thread: what they may take is bounded
+  // here, and nothing more is queued once the download has ended.
+  lockState("RyQClientMapProducer::queueMapDataBinaryPacket()");
+  bool isQueued = !myIsDownloadEnded;
+  if (isQueued && myUmboMap != nullptr)
+  {
+    myQueuedBytes += packet->getDataLength();
+    if (myQueuedBytes > maxQueuedBytes())
+    {
+      char reason[128];
+      std::snprintf(reason, sizeof(reason), "the map holds more than %lld bytes of data",
+                    static_cast<long long>(maxQueuedBytes()));
+      abandonDownload(BINARY_HANDLER, reason);
+      isQueued = false;
+    }
+  }
+  unlockState("RyQClientMapProducer::queueMapDataBinaryPacket()");
+  if (isQueued)
+    QCoreApplication::postEvent(this, new RyQPacketEvent(BINARY_PACKET_TYPE, packet));
 }
 
 void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
@@ -717,7 +806,7 @@ void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
     qDebug("%sRyQClientMapProducer::handleMapDataBinaryPacket(%s) first packet received ",
            RyQ::logPrefix(myRobotId), myMapFileName.c_str());
     myIsFirstPacket = false;
-    myPointCount = 0;
+    resetDownloadCounts();
     isFirstPacket = true;
   }
   const bool isPointsStarted = myUmboMap->isPointsSectionRead();
@@ -726,7 +815,7 @@ void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
   if (!isPointsStarted && !isLinesStarted)
   {
     if (readLine(packet))
-      readMapTextLine();
+      readMapTextLine(BINARY_HANDLER, false);
     else
       abandonDownload(BINARY_HANDLER, "a map line without its end");
   }
@@ -748,8 +837,7 @@ void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
       }
       else
       {
-        myPointCount += count;
-        loadPointBlock(packet, count);
+        loadPointBlock(packet, count, BINARY_HANDLER);
       }
     }
   }
@@ -759,13 +847,13 @@ void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
     {
       if (count <= 0)
         myIsLineDataDone = true;
-      loadLineBlock(packet, count);
+      loadLineBlock(packet, count, BINARY_HANDLER);
     }
   }
   else
   {
     if (readLine(packet))
-      readMapTextLine();
+      readMapTextLine(BINARY_HANDLER, false);
     else
       abandonDownload(BINARY_HANDLER, "a map line without its end");
   }
@@ -812,7 +900,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
     qDebug("%s%s(%s) first packet received ", RyQ::logPrefix(myRobotId), handlerName,
            myMapFileName.c_str());
     myIsFirstPacket = false;
-    myPointCount = 0;
+    resetDownloadCounts();
     isFirstPacket = true;
   }
   if (packet->getDataReadLength() >= packet->getDataLength())
@@ -831,7 +919,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
     if (!isPointsStarted && !isLinesStarted)
     {
       if (readLine(packet))
-        readMapTextLine();
+        readMapTextLine(handlerName, false);
       else
         abandonDownload(handlerName, "a map line without its end");
     }
@@ -842,8 +930,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
         // The end of one scan's points: another scan may follow.
         if (count <= 0)
           myIsPointDataDone = true;
-        myPointCount += count > 0 ? count : 0;
-        loadPointBlock(packet, count);
+        loadPointBlock(packet, count, handlerName);
       }
     }
     else if (isLinesStarted && !myIsLineDataDone)
@@ -852,7 +939,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
       {
         if (count <= 0)
           myIsLineDataDone = true;
-        loadLineBlock(packet, count);
+        loadLineBlock(packet, count, handlerName);
       }
     }
     else if (!readLine(packet))
@@ -862,7 +949,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
     else
     {
       const std::string line = myLineBuffer;
-      readMapTextLine();
+      readMapTextLine(handlerName, false);
       // The next scan's data keyword opens its blocks.
       if (line.find("LINES") != std::string::npos)
         myIsLineDataDone = false;

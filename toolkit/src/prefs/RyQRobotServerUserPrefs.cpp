@@ -85,7 +85,7 @@ bool RyQRobotServerUserPrefs::copyFrom(RyQUserPrefs *other)
   myIsAutoConnectThisSession = prefs->myIsAutoConnectThisSession;
   myConnectTimeout = prefs->myConnectTimeout;
   myLongConnectTimeout = prefs->myLongConnectTimeout;
-  myIsShowAndLogUserDetails = prefs->myIsShowAndLogUserDetails;
+  myIsShowAndLogUserDetails = prefs->myIsShowAndLogUserDetails.load();
   myIsDelaySubRobotChanges = prefs->myIsDelaySubRobotChanges;
   return true;
 }
@@ -121,7 +121,7 @@ void RyQRobotServerUserPrefs::doSaveState(QSettings *settings)
   writeEntry(settings, "/normalConn", myConnectTimeout);
   writeEntry(settings, "/longConn", myLongConnectTimeout);
   settings->endGroup();
-  writeEntry(settings, "/showAndLogUserDetails", myIsShowAndLogUserDetails);
+  writeEntry(settings, "/showAndLogUserDetails", myIsShowAndLogUserDetails.load());
   writeEntry(settings, "/delaySubRobotChanges", myIsDelaySubRobotChanges);
 }
 
@@ -134,7 +134,7 @@ void RyQRobotServerUserPrefs::doReadState(QSettings *settings)
   myLongConnectTimeout = readNumEntry(settings, "/longConn", myLongConnectTimeout);
   settings->endGroup();
   myIsShowAndLogUserDetails =
-      readBoolEntry(settings, "/showAndLogUserDetails", myIsShowAndLogUserDetails);
+      readBoolEntry(settings, "/showAndLogUserDetails", myIsShowAndLogUserDetails.load());
   myIsDelaySubRobotChanges =
       readBoolEntry(settings, "/delaySubRobotChanges", myIsDelaySubRobotChanges);
 }

@@ -469,6 +469,13 @@ QString RyQClientFileTransferMgr::getErrorMessage(int transferId, int status)
       return tr("Robot %1 did not answer in time.").arg(robotName);
     case RyClientFileToClient::RETURN_BAD_REPLY:
       return tr("Robot %1 sent a reply that could not be read.").arg(robotName);
+    case RyClientFileToClient::RETURN_TOO_LARGE:
+      return tr("File %1 on robot %2 is larger than a download may be (%3 MB); it was "
+                "stopped.")
+          .arg(robotPath, robotName,
+               QString::number(myFileToClient != nullptr
+                                   ? myFileToClient->getMaxFileSize() / (1024 * 1024)
+                                   : RyClientFileToClient::DEFAULT_MAX_FILE_SIZE / (1024 * 1024)));
     default: break;
     }
   }

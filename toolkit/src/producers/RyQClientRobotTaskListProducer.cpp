@@ -58,6 +58,11 @@ void RyQClientRobotTaskListProducer::setTaskListData(RyQTaskListData *taskListDa
   lock();
   myTaskListData = taskListData;
   unlock();
+  myQueueMutex.lock();
+  myReceivedTasks = 0;
+  myIsRefused = false;
+  myIsRefusalTaken = false;
+  myQueueMutex.unlock();
   myClient->addHandler(myPacketName.c_str(), myPacketCB);
   myClient->requestOnce(myPacketName.c_str());
   lock();
@@ -86,11 +91,43 @@ void RyQClientRobotTaskListProducer::handlePacketReceived(RyNetPacket *packet)
   auto *copy = new RyNetPacket(32005);
   copy->copyFrom(packet);
   copy->resetRead();
+  // A packet without data, or whose name is empty, ends the list.
+  const bool isEnd = copy->getDataLength() == 0 || copy->readInt8() == 0;
+  copy->resetRead();
   myQueueMutex.lock();
-  myPacketQueue.push_back(copy);
-  myQueueMutex.unlock();
+  if (myIsRefused)
+  {
+    myQueueMutex.unlock();
+    delete copy;
+    return;
+  }
+  if (!isEnd && ++myReceivedTasks > myMaxTasks)
+  {
+    myIsRefused = true;
+    for (RyNetPacket *queued : myPacketQueue)
+      delete queued;
+    myPacketQueue.clear();
+    const int bound = myMaxTasks;
+    myQueueMutex.unlock();
+    delete copy;
+    RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused the task list: it "
+               "holds more than %i tasks", RyQ::logPrefix(myRobotId), bound);
+  }
+  else
+  {
+    myPacketQueue.push_back(copy);
+    myQueueMutex.unlock();
+  }
   QCoreApplication::postEvent(this,
                               new QEvent(RyQEventTypes::toType(RyQEventTypes::TASK_LIST_RECEIVED)));
+}
+
+void RyQClientRobotTaskListProducer::setMaxTasks(int maxTasks)
+{
+  myQueueMutex.lock();
+  if (maxTasks > 0)
+    myMaxTasks = maxTasks;
+  myQueueMutex.unlock();
 }
 
 void RyQClientRobotTaskListProducer::customEvent(QEvent *event)
@@ -108,7 +145,12 @@ void RyQClientRobotTaskListProducer::customEvent(QEvent *event)
         handlePacket(packet);
       delete packet;
     }
+    const bool isRefusal = myIsRefused && !myIsRefusalTaken;
+    myIsRefusalTaken = myIsRefused;
     myQueueMutex.unlock();
+    // A refused list keeps none of its tasks.
+    if (isRefusal && myTaskListData != nullptr)
+      myTaskListData->clear(true, true);
   }
   QObject::customEvent(event);
 }

@@ -73,6 +73,7 @@ void RyQClientRouteListProducer::setRouteListData(RyQRouteListData *routeListDat
     return;
   myPacketMutex.lock();
   myRouteListData = routeListData;
+  startCounting();
   myHasData[ROUTES_DATA] = true;
   for (const Patrol *p = patrols(); p->name != nullptr; ++p)
     myHasData[p->dataType] = myClient->hasData(p->name);
@@ -163,10 +164,29 @@ void RyQClientRouteListProducer::stopProduction()
   myPacketMutex.unlock();
 }
 
+void RyQClientRouteListProducer::startCounting()
+{
+  myReceivedItems = 0;
+  myIsRoutesRefused = false;
+}
+
+void RyQClientRouteListProducer::setMaxItems(int maxItems)
+{
+  myPacketMutex.lock();
+  if (maxItems > 0)
+    myMaxItems = maxItems;
+  myPacketMutex.unlock();
+}
+
 void RyQClientRouteListProducer::handleRoutesPacket(RyNetPacket *packet)
 {
   if (packet == nullptr)
     return;
+  myPacketMutex.lock();
+  const bool isRefused = myIsRoutesRefused;
+  myPacketMutex.unlock();
+  if (isRefused)
+    return; // the rest of a download refused already
   if (packet->getDataLength() == 0)
   {
     myPacketMutex.lock();
@@ -190,6 +210,21 @@ void RyQClientRouteListProducer::handleRoutesPacket(RyNetPacket *packet)
     // A name cut off by the packet's end: the route would be garbage.
     RyLog::log(RyLog::Normal, "%sRyQClientRouteListProducer: refused a route packet that ends "
                "inside a name (route %s)", RyQ::logPrefix(myRobotId), name);
+    return;
+  }
+  myPacketMutex.lock();
+  myReceivedItems += 1 + static_cast<int>(goals.size());
+  const int bound = myMaxItems;
+  const bool isTooMany = myReceivedItems > bound;
+  if (isTooMany)
+    myIsRoutesRefused = true;
+  myPacketMutex.unlock();
+  if (isTooMany)
+  {
+    RyLog::log(RyLog::Normal, "%sRyQClientRouteListProducer: refused the route list: it holds "
+               "more than %i routes and goals", RyQ::logPrefix(myRobotId), bound);
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(ROUTES_REFUSED_SIGNAL_ID,
+                                                             new QVariant(bound)));
     return;
   }
   QCoreApplication::postEvent(this,
@@ -300,6 +335,10 @@ void RyQClientRouteListProducer::customEvent(QEvent *event)
   {
     handleRoutesEnded();
   }
+  else if (sigEvt->getSignalId() == ROUTES_REFUSED_SIGNAL_ID)
+  {
+    handleRoutesEnded(true);
+  }
   QObject::customEvent(event);
 }
 
@@ -350,15 +389,31 @@ void RyQClientRouteListProducer::handleRoutesUpdated()
                RyQDownloadStatusData::ADD_INFO);
   ++myUpdateCount;
   myRouteListData->clear(true, true);
+  startCounting();
   myPacketMutex.unlock();
   if (myClient != nullptr)
     myClient->requestOnce(getPacketName());
 }
 
-void RyQClientRouteListProducer::handleRoutesEnded()
+void RyQClientRouteListProducer::handleRoutesEnded(bool isRefused)
 {
   myPacketMutex.lock();
-  if (myUpdateCount > 0)
+  if (isRefused)
+  {
+    // None of a refused list is kept.
+    if (myRouteListData != nullptr)
+      myRouteListData->clear(true, true);
+    const QString bound = QString::number(myMaxItems);
+    if (myUpdateCount > 0)
+      --myUpdateCount;
+    reportStatus(tr("Routes download failed: the robot sent more than %1 routes and goals")
+                     .arg(bound),
+                 tr("Central server routes download failed: the robot sent more than %1 "
+                    "routes and goals")
+                     .arg(bound),
+                 RyQDownloadStatusData::ADD_INFO);
+  }
+  else if (myUpdateCount > 0)
   {
     --myUpdateCount;
     reportStatus(tr("Routes download complete"), tr("Central server routes download complete"),

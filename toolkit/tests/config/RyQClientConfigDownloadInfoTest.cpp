@@ -228,3 +228,28 @@ TEST_F(ConfigDownloadInfoTest, ADownloadStatusFirstAskedForOnTheNetworkThreadSti
   ASSERT_TRUE(ryqWaitUntil([&] { return notices.size() >= 1; }, 2000));
   EXPECT_EQ(notices.take(), (std::vector<Notice>{{"Configuration download complete", 2}}));
 }
+
+// A configuration past the client's limits is refused: the download status
+// says so in the user's words and the download has ended; within the
+// limits the next update downloads it again.
+TEST_F(ConfigDownloadInfoTest, AConfigurationPastTheLimitsIsToldAsAFailedDownload)
+{
+  start();
+  Notices notices(toolkit->getDownloadStatusData());
+  RyQTestWarnings warnings;
+  data->setDownloadLimits(1, 0);
+  announce("configUpdated");
+  ASSERT_TRUE(ryqWaitUntil([&] { return notices.size() >= 2; }));
+  EXPECT_EQ(notices.take(),
+            (std::vector<Notice>{{"Configuration updated", 0},
+                                 {"Configuration download failed: The configuration the robot "
+                                  "sent passed 1 entries or 33554432 bytes.",
+                                  2}}));
+  EXPECT_FALSE(toolkit->getDownloadStatusData()->isDownloadInProgress());
+
+  data->setDownloadLimits(100, 0);
+  announce("configUpdated");
+  ASSERT_TRUE(ryqWaitUntil([&] { return notices.size() >= 2; }));
+  EXPECT_EQ(notices.take(), (std::vector<Notice>{{"Configuration updated", 0},
+                                                 {"Configuration download complete", 2}}));
+}

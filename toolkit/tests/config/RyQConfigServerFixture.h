@@ -64,6 +64,14 @@ protected:
     data.reset();
     client.stopRunning();
     client.disconnect();
+    // The server's thread ends before its configuration handler goes
+    // (members are destroyed handler first): a request still in flight
+    // would reach it.
+    if (handler)
+    {
+      server.stopRunning();
+      server.join();
+    }
     ryqDeliverPostedEvents();
     if (toolkit)
       env.removeToolkit(toolkit->robotId());

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "RyQFileServerFixture.h"
 #include "RyQLocalDirData.h"
 #include "RyQMessageBox.h"
+#include "RyQScriptedServer.h"
 #include "RyQSignalSpy.h"
 
 namespace {
@@ -240,4 +242,126 @@ TEST_F(RobotDirBoxTest, ARefusedFolderIsReportedAndTheBoxGoesBack)
   ASSERT_TRUE(ryqWaitUntil([&] { return !messages.isEmpty(); }));
   EXPECT_EQ(messages[0], "Error changing to folder locked.  It may be unreadable.");
   ASSERT_TRUE(ryqWaitUntil([&] { return rowOf(table, "maps") >= 0; }));
+}
+
+// A listing past the robot's directory data's limits (small here) is told
+// in the user's words, naming the folder; the box keeps or goes back to
+// the last good listing, whether the listing was a change of folder or a
+// refresh.
+TEST_F(RobotDirBoxTest, AListingPastTheLimitsIsToldAndTheLastGoodOneStays)
+{
+  ryqWriteFile(base.path(), "maps/office.map", "office\n");
+  for (int i = 0; i < 10; ++i)
+    ryqWriteFile(base.path(), QString("big/f%1.map").arg(i), "f\n");
+  startServer();
+  RyQClientDirData data(robotId, &client);
+  RyQSignalSpy firstListing(&data, &RyQDirData::cdComplete);
+  ASSERT_TRUE(ryqWaitUntil([&] { return data.isInitialized() && firstListing.size() == 1; }));
+  data.setListingLimits(5, 0);
+  RyQDirBox box(&data, false, ALL_PARTS);
+  box.show();
+  QTableWidget *table = box.fileTable();
+  ASSERT_TRUE(ryqWaitUntil([&] { return table->rowCount() == 2; }));
+  QStringList messages;
+  RyQMessageBox::setAnswerHook([&](RyQMessageBox *msg) {
+    messages.append(msg->text());
+    return 0;
+  });
+
+  box.activateTableRow(rowOf(table, "big"));
+  ASSERT_TRUE(ryqWaitUntil([&] { return !messages.isEmpty(); }));
+  EXPECT_EQ(messages, QStringList({"The robot's listing of folder big passed 5 entries or 64 MB, "
+                                   "more than is kept here, and was stopped."}));
+  ASSERT_TRUE(ryqWaitUntil([&] { return rowOf(table, "maps") >= 0 && rowOf(table, "big") >= 0; }))
+      << "back in the top folder";
+  EXPECT_EQ(data.path(), QString());
+
+  // The top folder grows past the limits: its refresh is told, and its
+  // last good listing stays shown.
+  for (int i = 0; i < 4; ++i)
+    ryqWriteFile(base.path(), QString("t%1.txt").arg(i), "t\n");
+  data.refresh();
+  ASSERT_TRUE(ryqWaitUntil([&] { return messages.size() == 2; }));
+  EXPECT_EQ(messages[1], "The robot's listing of folder / passed 5 entries or 64 MB, more than "
+                         "is kept here, and was stopped.");
+  EXPECT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(data.fileList().size(), 2);
+
+  // Within the limits again, nothing is told and the folder is shown.
+  data.setListingLimits(100, 0);
+  data.refresh();
+  ASSERT_TRUE(ryqWaitUntil([&] { return table->rowCount() == 6; }));
+  EXPECT_EQ(messages.size(), 2);
+  EXPECT_TRUE(data.listingError().isEmpty());
+}
+
+// A robot that answers the first listing without end: the folder never
+// comes up, yet the user is told why, by a box that waits for the data and
+// by one set on the data after the listing was refused; a hidden box of
+// the same data tells nothing.
+TEST_F(RobotDirBoxTest, AnEndlessFirstListingIsToldThoughTheFolderNeverCameUp)
+{
+  RyQScriptedServer peer;
+  ASSERT_TRUE(peer.listening());
+  std::atomic<bool> go{false};
+  peer.run([&go](RyQScriptedServer &s) {
+    if (!s.login({"getDirListingMultiplePackets", "getDefaultUploadDownloadDir"}))
+      return;
+    if (!s.expect(RyQScriptedServer::FIRST_COMMAND + 1))
+      return;
+    while (!go.load() && !s.done())
+      QThread::msleep(1);
+    if (!s.sendText(RyQScriptedServer::FIRST_COMMAND + 1, "maps") ||
+        !s.expect(RyQScriptedServer::FIRST_COMMAND))
+      return;
+    RyNetPacket packet;
+    packet.setCommand(RyQScriptedServer::FIRST_COMMAND);
+    packet.writeUInt16(0);
+    packet.writeString("maps");
+    packet.writeUInt16(100);
+    for (int i = 0; i < 100; ++i)
+    {
+      packet.writeInt8(2);
+      packet.writeString("x.map");
+      packet.writeUInt32(1);
+      packet.writeUInt32(2);
+      packet.writeUInt32(3);
+    }
+    while (s.send(packet))
+    {
+    }
+  });
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", peer.port(), false));
+  client.runAsync();
+  QStringList messages;
+  RyQMessageBox::setAnswerHook([&](RyQMessageBox *msg) {
+    messages.append(msg->text());
+    return 0;
+  });
+  {
+    RyQClientDirData data(robotId, &client);
+    data.setListingLimits(1000, 0);
+    RyQDirBox waiting(&data, false, ALL_PARTS);
+    waiting.show();
+    // A hidden view of the same data tells nothing.
+    RyQDirBox hidden(&data, false, ALL_PARTS);
+    go = true;
+    ASSERT_TRUE(ryqWaitUntil([&] { return !messages.isEmpty(); }));
+    const QString told = "The robot's listing of folder maps passed 1000 entries or 64 MB, more "
+                         "than is kept here, and was stopped.";
+    EXPECT_EQ(messages, QStringList({told}));
+    EXPECT_FALSE(data.isInitialized());
+    EXPECT_EQ(waiting.fileTable()->rowCount(), 0);
+
+    RyQDirBox later(&data, false, ALL_PARTS);
+    later.show();
+    ASSERT_TRUE(ryqWaitUntil([&] { return messages.size() == 2; }));
+    EXPECT_EQ(messages[1], told);
+    ryqDeliverPostedEvents();
+    EXPECT_EQ(messages.size(), 2) << "each box tells it once";
+    peer.stop();
+    client.stopRunning();
+    client.disconnect();
+  }
+  peer.join();
 }

@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QThread>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -20,6 +24,8 @@
 #include "RyQClientBaseManager.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQClientRobotUserPrefs.h"
+#include "RyQLogLines.h"
+#include "RyQRobotServerUserPrefs.h"
 #include "RyQScriptedServer.h"
 #include "RyQSignalSpy.h"
 #include "RyQTestEnv.h"
@@ -40,8 +46,8 @@ const char *const PASSWORD = "s3cret-pw";
 class TestToolkit : public RyQClientRobotToolkit
 {
 public:
-  TestToolkit(int robotId, int port, bool isRetry = false)
-    : RyQClientRobotToolkit(robotId, RyQUserInfo("ann", PASSWORD),
+  TestToolkit(int robotId, int port, bool isRetry = false, const char *user = "ann")
+    : RyQClientRobotToolkit(robotId, RyQUserInfo(user, PASSWORD),
                             RyQRobotServerInfo("127.0.0.1", port, "alpha"))
   {
     RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs();
@@ -364,4 +370,67 @@ TEST(RyQClientConnectThread, AToolkitConnectsToOurOwnServer)
   toolkit->client()->remHandler("getMapName", &handler);
   delete toolkit.data();
   ryqDeliverPostedEvents();
+}
+
+// A robot (our own server, with a user file that does not know the user)
+// refuses the login.  With the robot-server preference for user details set
+// the log names the robot and the user, escaped as outside text; with it
+// clear no such line is written.  The password is in no line either way.
+TEST(RyQClientConnectThread, ARefusedLoginNamesTheRobotAndUserOnlyWhenAskedTo)
+{
+  struct Row
+  {
+    bool isShown;
+    const char *user;
+    const char *logged;
+  };
+  const Row rows[] = {
+      {true, "ann", "Robot alpha refused the login of user \"ann\" (invalid user name or password)"},
+      {false, "ann", nullptr},
+      {true, "Zo\xc3\xab \"Z\"\n", "refused the login of user \"Zo\xc3\xab \"Z\"\\x0a\""},
+      {false, "Zo\xc3\xab \"Z\"\n", nullptr},
+  };
+  for (const Row &row : rows)
+  {
+    SCOPED_TRACE(std::string(row.user) + (row.isShown ? " shown" : " not shown"));
+    RyQTestEnv env;
+    // The log is set up from its preferences before it is caught.
+    env.getLogUserPrefs();
+    env.getRobotServerUserPrefs()->setShowAndLogUserDetails(row.isShown);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString users = QDir(dir.path()).filePath("users.txt");
+    QFile file(users);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("UserInfoVersion1\nuser bob otherpw Map\n");
+    file.close();
+    OwnRobotServer robot;
+    ASSERT_TRUE(robot.server.loadUserInfo(QFile::encodeName(users).constData()));
+    ASSERT_TRUE(robot.server.open(0, "127.0.0.1", true));
+    robot.server.runAsync();
+
+    RyLogLines log(RyLog::Verbose);
+    RyQTestWarnings warnings;
+    QPointer<TestToolkit> toolkit =
+        new TestToolkit(env.getNextRobotId(), robot.server.getTcpPort(), false, row.user);
+    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+    toolkit->init();
+    ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }));
+    EXPECT_EQ(toolkit->getExitErrorCode(), 1);
+    EXPECT_EQ(toolkit->getErrorMessage(), QString("Invalid user/password for alpha"));
+    if (row.logged != nullptr)
+    {
+      EXPECT_EQ(RyLogLines::count(row.logged), 1);
+    }
+    EXPECT_EQ(RyLogLines::count("refused the login of user"), row.logged != nullptr ? 1 : 0);
+    EXPECT_EQ(RyLogLines::count(PASSWORD), 0);
+    EXPECT_EQ(RyLogLines::count("otherpw"), 0);
+    expectNoPassword(warnings);
+
+    EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
+    delete toolkit.data();
+    ryqDeliverPostedEvents();
+    robot.server.stopRunning();
+    robot.server.join();
+  }
 }

@@ -219,3 +219,44 @@ TEST(RyQClientScheduleData, ItemPacketsCutShortOrLyingAreRefused)
   EXPECT_TRUE(log.contains("refused a schedule item cut short"));
   EXPECT_TRUE(log.contains("refused schedule item 6"));
 }
+
+// A schedule past the bound of items is refused (emptied, its rest and its
+// end ignored, a log line says why); status changes of unknown items past
+// the bound are dropped; the next rebuild within the bound is taken.
+TEST(RyQClientScheduleData, AScheduleOrStatusChangesPastTheBoundAreRefused)
+{
+  RyLogLines log;
+  Net n;
+  ASSERT_NE(n.schedule, nullptr);
+  n.schedule->setMaxItems(2);
+  n.deliver("getSchedule", routeItem(1, "Patrol"));
+  n.deliver("getSchedule", routeItem(2, "Patrol"));
+  pump();
+  EXPECT_EQ(n.schedule->taskList(0)->count(), 2);
+  n.deliver("getSchedule", routeItem(3, "Patrol"));
+  n.deliver("getSchedule", routeItem(4, "Patrol"));
+  n.end();
+  pump();
+  EXPECT_EQ(n.schedule->taskList(0)->count(), 0);
+  EXPECT_EQ(n.schedule->findItem(1), nullptr);
+  EXPECT_EQ(log.count("refused the schedule: it holds more than 2 items"), 1);
+
+  RyNetPacket update;
+  update.writeString("");
+  n.deliver("scheduleUpdated", update);
+  pump();
+  EXPECT_EQ(n.client->sentOnce("getSchedule").size(), 2u);
+  n.deliver("getSchedule", routeItem(5, "Patrol"));
+  n.deliver("getSchedule", routeItem(6, "Patrol"));
+  n.end();
+  pump();
+  EXPECT_EQ(n.schedule->taskList(0)->count(), 2);
+  for (int id = 7; id < 10; ++id)
+  {
+    RyNetPacket change = routeItem(id, "Patrol");
+    n.deliver("schedStatusChange", change);
+  }
+  pump();
+  EXPECT_EQ(n.schedule->taskList(0)->count(), 2) << "unknown items past the bound are dropped";
+  EXPECT_EQ(log.count("dropped status changes of unknown items"), 1);
+}

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QVariant>
 #include <type_traits>
 #include <QTimer>
@@ -253,6 +255,8 @@ protected:
     ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.getTcpPort(), false));
     client.runAsync();
     producer = std::make_unique<RyQClientMapProducer>(robotId, &client, false);
+    if (prepare)
+      prepare(producer.get());
     downloading = spyOn(producer.get(), &RyQClientMapProducer::downloadingMapData);
     complete = spyOn(producer.get(), &RyQClientMapProducer::downloadMapDataComplete);
     statuses = spyOn(producer.get(), &RyQClientMapProducer::statusMessageChanged);
@@ -307,6 +311,8 @@ protected:
   std::unique_ptr<Spy> downloading;
   std::unique_ptr<Spy> complete;
   std::unique_ptr<Spy> statuses;
+  /// Runs on the producer before its production starts.
+  std::function<void(RyQClientMapProducer *)> prepare;
 };
 
 struct FormCase
@@ -949,4 +955,124 @@ TEST_F(MapServerTest, AMapIdentityPacketNamesTheMapToShow)
   ASSERT_TRUE(ryqWaitFor([&] { return env.getRobotMapData(robotId) == other.data(); }));
   EXPECT_EQ(downloading->count(), 1);
   delete other.data();
+}
+
+namespace {
+
+struct LimitCase
+{
+  const char *name;
+  int form;
+  qint64 maxPoints;
+  qint64 maxLines;
+  qint64 maxTextBytes;
+  const char *reason;
+};
+void PrintTo(const LimitCase &limit, std::ostream *out) { *out << limit.name; }
+
+class MapLimitTest : public MapServerTest, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+} // namespace
+
+// The server decides how much map it sends, the producer how much of it it
+// holds: past its limit of points, line segments or text a download is
+// refused in every form with a message that says which, nothing of it is
+// shown, and with limits just at the map's size the robot's next map is
+// shown whole.
+TEST_P(MapLimitTest, AMapPastTheLimitsIsRefused)
+{
+  const LimitCase &limit = GetParam();
+  loadServerMap(ONE_SCAN_MAP);
+  prepare = [&limit](RyQClientMapProducer *p) {
+    p->setDownloadLimits(limit.maxPoints, limit.maxLines, limit.maxTextBytes);
+  };
+  start(limit.form);
+  ASSERT_TRUE(waitForIdle());
+  EXPECT_EQ(producer->lastError().toStdString(), limit.reason);
+  EXPECT_EQ(complete->count(), 0);
+  EXPECT_TRUE(statusTexts().contains(QString("Map download failed: %1").arg(limit.reason)))
+      << statusTexts().join(" | ").toStdString();
+  RyQMapData *mapData = env.getRobotMapData(robotId);
+  ASSERT_NE(mapData, nullptr);
+  EXPECT_FALSE(mapData->isInitialized());
+
+  // Limits just at the map's size (6 points, 3 line segments), and the
+  // robot's next map.
+  producer->setDownloadLimits(6, 3, 100000);
+  handler->mapChanged("kitchen2.map");
+  ASSERT_TRUE(waitForDownloads(1)) << producer->lastError().toStdString();
+  EXPECT_EQ(producer->getMapData()->mapId().toQString(), QString("kitchen2.map"));
+  EXPECT_TRUE(producer->lastError().isEmpty());
+  RyMapSimple *map = producer->getUmboMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(pointsOf(map, ""), pointsOf(&fileMap, ""));
+  EXPECT_EQ(linesOf(map, ""), linesOf(&fileMap, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, MapLimitTest,
+    ::testing::Values(
+        LimitCase{"TextPoints", RyServerHandlerMap::TEXT, 5, 0, 0,
+                  "the map holds more than 5 points"},
+        LimitCase{"TextLines", RyServerHandlerMap::TEXT, 0, 2, 0,
+                  "the map holds more than 2 lines"},
+        LimitCase{"TextText", RyServerHandlerMap::TEXT, 0, 0, 100,
+                  "the map holds more than 100 bytes of text"},
+        LimitCase{"BinaryPoints", RyServerHandlerMap::BINARY, 5, 0, 0,
+                  "the map holds more than 5 points"},
+        LimitCase{"BinaryText", RyServerHandlerMap::BINARY, 0, 0, 100,
+                  "the map holds more than 100 bytes of text"},
+        LimitCase{"MultiScansPoints", RyServerHandlerMap::MULTI_SCANS, 5, 0, 0,
+                  "the map holds more than 5 points"},
+        LimitCase{"MultiScansLines", RyServerHandlerMap::MULTI_SCANS, 0, 2, 0,
+                  "the map holds more than 2 lines"},
+        LimitCase{"ExtendedPoints", RyServerHandlerMap::MAX_CATEGORY, 5, 0, 0,
+                  "the map holds more than 5 points"},
+        LimitCase{"ExtendedLines", RyServerHandlerMap::MAX_CATEGORY, 0, 2, 0,
+                  "the map holds more than 2 lines"},
+        LimitCase{"ExtendedText", RyServerHandlerMap::MAX_CATEGORY, 0, 0, 100,
+                  "the map holds more than 100 bytes of text"}),
+    [](const ::testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
+
+// A server that sends points without end in the binary form while the GUI
+// thread is busy: the packets that wait for it are bounded by what the
+// limits allow (12 bytes a point, 20 a line segment, the text, one packet
+// more), and the download is refused on the network thread once they pass
+// that, however far behind the GUI thread is.
+TEST_F(MapServerTest, AnEndlessBinaryMapIsRefusedWhileItsPacketsWait)
+{
+  std::atomic<int> blocks{0};
+  script("getMapBinary", [&blocks](RyServerClient *client) {
+    sendText(client, "2D-Map");
+    sendText(client, "DATA");
+    std::vector<int> block{500};
+    for (int i = 0; i < 500; ++i)
+    {
+      block.push_back(i);
+      block.push_back(-i);
+    }
+    // Far past the limits; the server's queue takes it all.
+    for (int i = 0; i < 400; ++i, ++blocks)
+      sendInts(client, block);
+  });
+  script("getMapName", [](RyServerClient *client) { sendText(client, "endless.map"); });
+  script("mapUpdated", [](RyServerClient *) {});
+  prepare = [](RyQClientMapProducer *p) { p->setDownloadLimits(10000, 10, 1000); };
+  start(0);
+  ASSERT_TRUE(ryqWaitFor([&] { return downloading->count() == 1; }));
+  // From here on the GUI thread takes none of the packets.
+  QElapsedTimer timer;
+  timer.start();
+  while (producer->lastError().isEmpty() && timer.elapsed() < 10000)
+    QThread::msleep(1);
+  EXPECT_EQ(producer->lastError().toStdString(), "the map holds more than 153200 bytes of data");
+  ASSERT_TRUE(waitForIdle());
+  EXPECT_EQ(complete->count(), 0);
+  EXPECT_TRUE(statusTexts().contains(
+      "Map download failed: the map holds more than 153200 bytes of data"));
+  RyQMapData *mapData = env.getRobotMapData(robotId);
+  ASSERT_NE(mapData, nullptr);
+  EXPECT_FALSE(mapData->isInitialized());
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "RyClientFileToClient.h"
 #include "RyQClientFileTransferMgr.h"
 #include "RyQFileServerFixture.h"
 #include "RyQFileTransferRequest.h"
@@ -190,6 +191,9 @@ TEST_F(ClientFileTransferTest, MessagesOfTheTwoTables)
   EXPECT_EQ(mgr->getErrorMessage(put, 1), "A file is currently being downloaded.");
   EXPECT_EQ(mgr->getErrorMessage(put, 3), "Folder maps/ does not exist on robot Kara.");
   EXPECT_EQ(mgr->getErrorMessage(get, 1), "Access to folder maps/ is not allowed on robot Kara.");
+  EXPECT_EQ(mgr->getErrorMessage(get, RyClientFileToClient::RETURN_TOO_LARGE),
+            "File maps/x.map on robot Kara is larger than a download may be (4096 MB); it was "
+            "stopped.");
   for (int id : {put, get})
     EXPECT_TRUE(mgr->getErrorMessage(id, 0).isNull());
   // An id no longer known reads from the download table, with empty paths.

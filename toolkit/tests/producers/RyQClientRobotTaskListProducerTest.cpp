@@ -296,3 +296,35 @@ TEST(RyQClientRobotTaskListProducer, AnEmptyNameOrAnEmptyPacketCompletesTheList)
     EXPECT_EQ(log.count("refused"), 0);
   }
 }
+
+// A robot that offers more tasks than the producer's bound: the list is
+// refused whole, its rest and its end change nothing, and the log says why.
+TEST(RyQClientRobotTaskListProducer, AListPastTheBoundIsRefused)
+{
+  RyLogLines log;
+  OfferedTasks offered({"getRobotTaskList"});
+  RyQTaskListData *tasks = offered.tasks;
+  ASSERT_NE(tasks, nullptr);
+  auto *producer =
+      dynamic_cast<RyQClientRobotTaskListProducer *>(offered.toolkit->getTaskListProducer());
+  ASSERT_NE(producer, nullptr);
+  producer->setMaxTasks(3);
+  for (const char *name : {"a", "b", "c"})
+  {
+    RyNetPacket task = taskPacket(name, "Misc", {});
+    offered.client->deliver("getRobotTaskList", &task);
+  }
+  pump();
+  EXPECT_EQ(tasks->count(), 3) << "within the bound";
+  for (const char *name : {"d", "e"})
+  {
+    RyNetPacket task = taskPacket(name, "Misc", {});
+    offered.client->deliver("getRobotTaskList", &task);
+  }
+  RyNetPacket end = endPacket();
+  offered.client->deliver("getRobotTaskList", &end);
+  pump();
+  EXPECT_EQ(tasks->count(), 0) << "none of a refused list is kept";
+  EXPECT_FALSE(tasks->isInitialized());
+  EXPECT_EQ(log.count("refused the task list: it holds more than 3 tasks"), 1);
+}

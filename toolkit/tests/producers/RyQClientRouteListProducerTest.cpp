@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RyNetPacket.h"
+#include "RyQClientRouteListProducer.h"
 #include "RyQDataProducer.h"
 #include "RyQDownloadStatusData.h"
 #include "RyQGoalData.h"
@@ -196,4 +197,47 @@ TEST(RyQClientRouteListProducer, PatrolStateIsAskedOnceThenFollowedWhileListened
   EXPECT_TRUE(producer->isPaused());
   for (const char *name : {"patrolInProgress", "gotoGoalInProgress", "patrolResumable"})
     EXPECT_EQ(client->stops(name), 1) << name;
+}
+
+// A route list past the producer's bound of routes and goals is refused:
+// emptied, its rest ignored, the failure logged and in the download status;
+// the next download within the bound is taken.
+TEST(RyQClientRouteListProducer, AListPastTheBoundIsRefused)
+{
+  RyLogLines log;
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"getRoutes", "routesUpdated"});
+  RyQTestClient *client = toolkit->client();
+  RyQRouteListData *routes = toolkit->getRouteListData();
+  ASSERT_NE(routes, nullptr);
+  auto *producer = dynamic_cast<RyQClientRouteListProducer *>(toolkit->getRouteListProducer());
+  ASSERT_NE(producer, nullptr);
+  producer->setMaxItems(5);
+  deliverRoute(client, "A", {"g1", "g2"});
+  deliverRoute(client, "B", {"g3"});
+  pump();
+  EXPECT_EQ(routes->count(), 2) << "five routes and goals are within the bound";
+  deliverRoute(client, "C", {});
+  deliverRoute(client, "D", {"g4"});
+  deliverEnd(client);
+  pump();
+  EXPECT_EQ(routes->count(), 0);
+  EXPECT_FALSE(routes->isInitialized());
+  EXPECT_EQ(log.count("refused the route list: it holds more than 5 routes and goals"), 1);
+  const QStringList info = toolkit->getDownloadStatusData()->getDownloadInfo();
+  ASSERT_EQ(info.size(), 1);
+  EXPECT_TRUE(info[0].endsWith(" - Routes download failed: the robot sent more than 5 routes "
+                               "and goals"))
+      << info[0].toStdString();
+
+  RyNetPacket updated;
+  client->deliver("routesUpdated", &updated);
+  pump();
+  EXPECT_EQ(client->sentOnce("getRoutes").size(), 2u);
+  deliverRoute(client, "Night", {"Door"});
+  deliverEnd(client);
+  pump();
+  EXPECT_EQ(routes->routeNames(), QStringList({"Night"}));
+  EXPECT_TRUE(routes->isInitialized());
 }

@@ -162,10 +162,9 @@ protected:
         // Not before the robot's default folder is known: its own change
         // of folder would replace the one asked for here.
         EXPECT_TRUE(kweWaitFor([data] { return data->isInitialized() && data->contains("maps"); }));
-        // The folder's name changes with its listing's first packet: only
-        // the listing's end says that all its files are known (an Open of
-        // a file not listed yet does nothing, and a Save would not ask
-        // before replacing it).
+        // The listing's end says that the folder and all its files are
+        // known (an Open of a file not listed yet does nothing, and a Save
+        // would not ask before replacing it).
         bool isListed = false;
         const QMetaObject::Connection done =
             QObject::connect(data, &RyQDirData::cdComplete, [data, folder, &isListed](bool ok) {
@@ -1090,6 +1089,70 @@ TEST_F(KwERobotFilesTest, AConnectionThatBreaksIsToldAsAnError)
   ASSERT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
   EXPECT_EQ(texts[0], QString("Robot %1 disconnected after an error.\n").arg(robotName));
   EXPECT_TRUE(toolkit->getDisconnectMessage().contains("after an error"));
+  peer.stop();
+  peer.join();
+}
+
+// A robot that answers the listing of its files without end: the transfer
+// window tells the user that the listing was stopped and why, and the
+// editor holds no more of it than the directory data's limit.
+TEST_F(KwERobotFilesTest, AnEndlessListingIsStoppedAndToldInTheTransferWindow)
+{
+  start();
+  RyQScriptedServer peer;
+  ASSERT_TRUE(peer.listening());
+  std::atomic<long long> sent{0};
+  peer.run([&sent](RyQScriptedServer &s) {
+    if (!s.login({"getDirListingMultiplePackets", "getFile", "getDefaultUploadDownloadDir"}))
+      return;
+    const int listing = RyQScriptedServer::FIRST_COMMAND;
+    const int defaultDir = RyQScriptedServer::FIRST_COMMAND + 2;
+    if (!s.expect(defaultDir) || !s.sendText(defaultDir, "") || !s.expect(listing))
+      return;
+    RyNetPacket packet;
+    packet.setCommand(static_cast<uint16_t>(listing));
+    packet.writeUInt16(0);
+    packet.writeString("");
+    packet.writeUInt16(1500);
+    for (int i = 0; i < 1500; ++i) {
+      packet.writeInt8(2);
+      packet.writeString("x12345");
+      packet.writeUInt32(1);
+      packet.writeUInt32(2);
+      packet.writeUInt32(3);
+    }
+    while (s.send(packet))
+      sent += 1500;
+  });
+  const int robotId = RyQEnv::getIt()->getNextRobotId();
+  QPointer<KwEClientRobotToolkit> toolkit = new KwEClientRobotToolkit(
+      robotId, RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", peer.port(), "Kara"));
+  toolkit->getClientRobotUserPrefs()->setRetryConnect(false);
+  RyQRobotToolkit::setIt(toolkit);
+  toolkit->init();
+  ASSERT_TRUE(kweWaitFor([&toolkit] { return toolkit->isConnected(); }));
+  const QString robotName = toolkit->getRobotName();
+
+  QStringList texts;
+  RyQMessageBox::setAnswerHook([&texts](RyQMessageBox *box) {
+    texts << box->text();
+    return 0;
+  });
+  ASSERT_TRUE(myActions->transferFiles(robotName));
+  auto *dialog = qobject_cast<KwEFileTransferDialog *>(myActions->findTransferDialog(robotName));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(kweWaitFor([&texts] { return !texts.isEmpty(); }));
+  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  ASSERT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
+  EXPECT_EQ(texts[0], "The robot's listing of folder / passed 1000000 entries or 64 MB, more than "
+                      "is kept here, and was stopped.");
+  EXPECT_GT(sent.load(), 700000) << "the limit was reached first";
+  RyQDirData *robotData = dialog->dirBox(0)->getDirData();
+  ASSERT_NE(robotData, nullptr);
+  EXPECT_FALSE(robotData->isInitialized());
+  EXPECT_EQ(dialog->dirBox(0)->fileTable()->rowCount(), 0);
+  EXPECT_TRUE(dialog->isVisible());
+
   peer.stop();
   peer.join();
 }

@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <cstring>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FakeClient.h"
+#include "LogCapture.h"
+#include "RyClientBase.h"
+#include "RyClientFileLister.h"
+#include "RyClientFileToClient.h"
+#include "RyClientHandlerConfig.h"
+#include "RyUtil.h"
+#include "ScratchDir.h"
+#include "ScriptedServer.h"
+
+// A server decides how much it sends; the library's clients decide how much
+// of it they hold. A listing, a download or a configuration past the
+// client's limits fails with a clear code and leaves what was good before.
+
+namespace
+{
+enum
+{
+  GET_FILE = 300,
+  LISTING = 301,
+  SINGLE_LISTING = 302,
+  CONFIG = 303
+};
+
+struct Codes
+{
+  Codes() : cb(this, &Codes::got) {}
+  void got(int code)
+  {
+    codes.push_back(code);
+    last = code;
+  }
+  std::vector<int> codes;
+  std::atomic<int> last{1};
+  RyFunctor1C<Codes, int> cb;
+};
+
+struct Entry
+{
+  int kind;
+  std::string name;
+};
+
+RyNetPacket listingPacket(const char *dir, const std::vector<Entry> &entries)
+{
+  RyNetPacket reply;
+  reply.setCommand(LISTING);
+  reply.writeUInt16(0);
+  reply.writeString(dir);
+  reply.writeUInt16(static_cast<uint16_t>(entries.size()));
+  for (const Entry &entry : entries)
+  {
+    reply.writeInt8(static_cast<int8_t>(entry.kind));
+    reply.writeString(entry.name.c_str());
+    reply.writeUInt32(1);
+    reply.writeUInt32(2);
+    reply.writeUInt32(3);
+  }
+  return reply;
+}
+
+RyNetPacket endOfListing()
+{
+  RyNetPacket reply;
+  reply.setCommand(LISTING);
+  return reply;
+}
+
+/// The old form: one packet, directories then files.
+RyNetPacket singleListing(const char *dir, const std::vector<std::string> &dirs,
+                          const std::vector<std::string> &files)
+{
+  RyNetPacket reply;
+  reply.setCommand(SINGLE_LISTING);
+  reply.writeUInt16(0);
+  reply.writeString(dir);
+  for (const std::vector<std::string> *names : {&dirs, &files})
+  {
+    reply.writeUInt16(static_cast<uint16_t>(names->size()));
+    for (const std::string &name : *names)
+    {
+      reply.writeString(name.c_str());
+      reply.writeUInt32(1);
+      reply.writeUInt32(2);
+      reply.writeUInt32(3);
+    }
+  }
+  return reply;
+}
+
+std::vector<Entry> files(int count, const std::string &stem = "f")
+{
+  std::vector<Entry> entries;
+  for (int i = 0; i < count; ++i)
+    entries.push_back({2, stem + std::to_string(i)});
+  return entries;
+}
+
+std::vector<std::string> names(const std::list<RyClientFileListerItem> &items)
+{
+  std::vector<std::string> result;
+  for (const RyClientFileListerItem &item : items)
+    result.push_back(item.getName());
+  return result;
+}
+
+int entriesInFolder(const std::string &dir)
+{
+  DIR *folder = opendir(dir.c_str());
+  if (folder == nullptr)
+    return -1;
+  int n = 0;
+  while (const dirent *entry = readdir(folder))
+    n += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+  closedir(folder);
+  return n;
+}
+
+std::string readAll(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+} // namespace
+
+// The limits by entries and by bytes, for the listing in several packets and
+// for the old one-packet form: past a limit the listing is refused with
+// RETURN_TOO_LARGE, the last good listing stays, the rest of the refused one
+// (its end too) changes nothing, and the next request is served again.
+TEST(ClientReplyBoundsTest, AListingPastTheLimitsIsRefusedAndTheLastGoodOneKept)
+{
+  struct Case
+  {
+    const char *name;
+    size_t maxEntries;
+    size_t maxBytes;
+    std::vector<Entry> first;
+    std::vector<Entry> second;
+  };
+  const std::string longName(1500, 'n');
+  const std::vector<Case> cases = {
+      {"entries", 5, 0, files(3), files(3, "g")},
+      {"bytes", 0, RyClientFileLister::entryBytes(longName.c_str()) * 2 + 10,
+       {{2, longName + "1"}}, {{2, longName + "2"}, {1, "d"}}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Normal);
+    FakeClient client;
+    client.connectWith({{LISTING, "getDirListingMultiplePackets"}});
+    RyClientFileLister lister(&client);
+    lister.setLimits(c.maxEntries, c.maxBytes);
+    Codes codes;
+    lister.addUpdateCallback(&codes.cb);
+
+    // A listing within the limits.
+    lister.enterDirectory("maps");
+    client.receive(listingPacket("maps", {{2, "a.map"}, {1, "sub"}}));
+    client.receive(endOfListing());
+    ASSERT_EQ(codes.codes, std::vector<int>{0});
+    const size_t heldBytes = lister.getHeldBytes();
+    EXPECT_EQ(lister.getHeldEntries(), 2u);
+    EXPECT_EQ(heldBytes, RyClientFileLister::entryBytes("a.map") +
+                             RyClientFileLister::entryBytes("sub"));
+
+    // One past them.
+    lister.listDirectory("big");
+    client.receive(listingPacket("big", c.first));
+    EXPECT_EQ(codes.codes.size(), 1u) << "nothing told before its end";
+    client.receive(listingPacket("big", c.second));
+    ASSERT_EQ(codes.codes.size(), 2u);
+    EXPECT_EQ(codes.codes.back(), RyClientFileLister::RETURN_TOO_LARGE);
+    // The refusal answers the request for it: it is not taken for the end
+    // of an older, replaced one.
+    EXPECT_EQ(lister.getAnsweredRequest(), lister.getRequestCount());
+    EXPECT_EQ(lister.getCurrentDir(), "maps");
+    EXPECT_EQ(names(lister.getFiles()), std::vector<std::string>{"a.map"});
+    EXPECT_EQ(names(lister.getDirectories()), std::vector<std::string>{"sub"});
+    EXPECT_EQ(lister.getHeldBytes(), heldBytes) << "what was read of it is let go";
+    EXPECT_TRUE(capture.contains("RyClientFileLister: Refused the listing of 'big'"));
+
+    // Its rest and its end are ignored.
+    client.receive(listingPacket("big", files(2, "h")));
+    client.receive(endOfListing());
+    EXPECT_EQ(codes.codes.size(), 2u);
+    EXPECT_EQ(lister.getCurrentDir(), "maps");
+    EXPECT_EQ(lister.getHeldBytes(), heldBytes);
+
+    // The next request is served as before, also for the same folder.
+    lister.listDirectory("big");
+    client.receive(listingPacket("big", {{2, "z.map"}}));
+    client.receive(endOfListing());
+    EXPECT_EQ(codes.codes.back(), 0);
+    EXPECT_EQ(lister.getCurrentDir(), "big");
+    EXPECT_EQ(names(lister.getFiles()), std::vector<std::string>{"z.map"});
+    EXPECT_EQ(lister.getHeldEntries(), 1u);
+  }
+
+  // The one-packet form: refused whole, the last listing kept.
+  FakeClient client;
+  client.connectWith({{SINGLE_LISTING, "getDirListing"}});
+  RyClientFileLister lister(&client);
+  lister.setLimits(3, 0);
+  Codes codes;
+  lister.addUpdateCallback(&codes.cb);
+  lister.listDirectory("maps");
+  client.receive(singleListing("maps", {"sub"}, {"a.map", "b.map"}));
+  ASSERT_EQ(codes.codes, std::vector<int>{0});
+  lister.listDirectory("big");
+  client.receive(singleListing("big", {"d1", "d2"}, {"x", "y"}));
+  EXPECT_EQ(codes.codes.back(), RyClientFileLister::RETURN_TOO_LARGE);
+  EXPECT_EQ(lister.getAnsweredRequest(), lister.getRequestCount());
+  EXPECT_EQ(lister.getCurrentDir(), "maps");
+  EXPECT_EQ(names(lister.getFiles()), (std::vector<std::string>{"a.map", "b.map"}));
+  EXPECT_EQ(lister.getHeldEntries(), 3u);
+}
+
+// A hostile server on 127.0.0.1 answers a listing and never sends its end:
+// entries without end, as fast as the client takes them. With the lister's
+// own limits the listing is refused once it holds 64 MiB by its count, and
+// what it holds stays there while the server goes on sending.
+TEST(ClientReplyBoundsTest, AnEndlessListingStopsAtTheLimits)
+{
+  LogCapture capture(RyLog::Normal);
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> stop{false};
+  std::atomic<long long> sent{0};
+  std::atomic<bool> requested{false};
+  server.run([&](ScriptedServer &s) {
+    if (!s.accept())
+      return;
+    RyNetPacket intro = ScriptedServer::introduction(0);
+    if (!s.send(intro) || !s.expect(2))
+      return;
+    RyNetPacket list = ScriptedServer::dataList(256, "getDirListingMultiplePackets");
+    if (!s.sendCommand(5) || !s.send(list) || !s.expect(256))
+      return;
+    requested = true;
+    std::vector<Entry> entries;
+    for (int i = 0; i < 1500; ++i)
+      entries.push_back({2, "x12345"});
+    RyNetPacket packet = listingPacket("", entries);
+    packet.setCommand(256);
+    while (!stop && s.send(packet))
+      sent += static_cast<long long>(entries.size());
+  });
+
+  RyClientBase client;
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.port(), false));
+  client.runAsync();
+  RyClientFileLister lister(&client);
+  EXPECT_EQ(lister.getMaxBytes(), RyClientFileLister::DEFAULT_MAX_BYTES);
+  EXPECT_EQ(lister.getMaxEntries(), RyClientFileLister::DEFAULT_MAX_ENTRIES);
+  Codes codes;
+  lister.addUpdateCallback(&codes.cb);
+  lister.listTopDirectory();
+
+  // What the lister holds, at its highest, until the listing is refused
+  // and for as many entries again after that.
+  size_t most = 0;
+  long long sentAtRefusal = -1;
+  RyTime start;
+  while (start.msecSince() < 60000)
+  {
+    most = std::max(most, lister.getHeldBytes());
+    if (sentAtRefusal < 0 && codes.last == RyClientFileLister::RETURN_TOO_LARGE)
+      sentAtRefusal = sent;
+    if (sentAtRefusal >= 0 && sent > 2 * sentAtRefusal)
+      break;
+    RyUtil::sleep(1);
+  }
+  stop = true;
+  EXPECT_TRUE(requested);
+  ASSERT_GE(sentAtRefusal, 0) << "the listing was never refused; " << sent << " entries sent";
+  EXPECT_GT(sent, 2 * sentAtRefusal) << "the server went on sending";
+  EXPECT_EQ(codes.codes, std::vector<int>{RyClientFileLister::RETURN_TOO_LARGE});
+  EXPECT_LE(most, RyClientFileLister::DEFAULT_MAX_BYTES);
+  // Refused only once the limit was reached, not before.
+  EXPECT_GE(sentAtRefusal, static_cast<long long>(RyClientFileLister::DEFAULT_MAX_BYTES /
+                                                  RyClientFileLister::entryBytes("x12345")));
+  EXPECT_EQ(lister.getHeldEntries(), 0u);
+  EXPECT_EQ(lister.getHeldBytes(), 0u);
+  EXPECT_TRUE(lister.getFiles().empty());
+  EXPECT_TRUE(capture.contains("RyClientFileLister: Refused the listing of ''"));
+
+  client.stopRunning();
+  client.disconnect();
+  server.join();
+}
+
+// A download stops at the size limit: the old local file stays, no
+// temporary file is left, and the code says why.
+TEST(ClientReplyBoundsTest, ADownloadPastTheSizeLimitFailsAndLeavesTheOldFile)
+{
+  LogCapture capture(RyLog::Normal);
+  ScratchDir local;
+  const std::string target = local.write("office.map", "the old copy");
+  FakeClient client;
+  client.connectWith({{GET_FILE, "getFile"}});
+  RyClientFileToClient getter(&client);
+  EXPECT_EQ(getter.getMaxFileSize(), RyClientFileToClient::DEFAULT_MAX_FILE_SIZE);
+  getter.setMaxFileSize(10);
+  Codes codes;
+  getter.addUpdateCallback(&codes.cb);
+  auto chunk = [](const std::string &data) {
+    RyNetPacket reply;
+    reply.setCommand(GET_FILE);
+    reply.writeUInt16(0);
+    reply.writeString("office.map");
+    reply.writeUInt32(static_cast<uint32_t>(data.size()));
+    reply.writeBytes(data.data(), static_cast<int>(data.size()));
+    return reply;
+  };
+
+  // Exactly the limit is taken.
+  ASSERT_TRUE(getter.getFileFromDirectory(nullptr, "office.map", target.c_str()));
+  client.receive(chunk("0123456"));
+  client.receive(chunk("789"));
+  client.receive(chunk(""));
+  ASSERT_EQ(codes.codes, std::vector<int>{0});
+  EXPECT_EQ(readAll(target), "0123456789");
+
+  // One byte more is not, whatever comes after.
+  ASSERT_TRUE(getter.getFileFromDirectory(nullptr, "office.map", target.c_str()));
+  client.receive(chunk("abcdefg"));
+  client.receive(chunk("hijk"));
+  ASSERT_EQ(codes.codes.size(), 2u);
+  EXPECT_EQ(codes.codes.back(), RyClientFileToClient::RETURN_TOO_LARGE);
+  EXPECT_FALSE(getter.isTransferring());
+  client.receive(chunk("l"));
+  client.receive(chunk(""));
+  EXPECT_EQ(codes.codes.size(), 2u);
+  EXPECT_EQ(readAll(target), "0123456789");
+  EXPECT_EQ(entriesInFolder(local.path()), 1) << "no temporary file left";
+  EXPECT_TRUE(capture.contains("RyClientFileToClient: Refused file office.map: it passed the "
+                               "size limit of 10 bytes"));
+}
+
+namespace
+{
+RyNetPacket sections(int first, int count)
+{
+  RyNetPacket reply;
+  reply.setCommand(CONFIG);
+  for (int i = first; i < first + count; ++i)
+  {
+    reply.writeInt8('S');
+    reply.writeString(("Section " + std::to_string(i)).c_str());
+    reply.writeString("");
+  }
+  return reply;
+}
+
+struct ConfigEvents
+{
+  ConfigEvents() : gotCB(this, &ConfigEvents::got), failedCB(this, &ConfigEvents::failed) {}
+  void got() { ++gotCount; }
+  void failed(const char *text) { failures.push_back(text); }
+  int gotCount = 0;
+  std::vector<std::string> failures;
+  RyFunctorC<ConfigEvents> gotCB;
+  RyFunctor1C<ConfigEvents, const char *> failedCB;
+};
+} // namespace
+
+// The configuration by sections: within the limits it arrives whole; past
+// them it is dropped with a reason, its rest ignored, and the next request
+// is served again. The bytes count as well as the records.
+TEST(ClientReplyBoundsTest, AConfigurationPastTheLimitsIsRefused)
+{
+  struct Case
+  {
+    const char *name;
+    size_t maxRecords;
+    size_t maxBytes;
+    const char *reason;
+  };
+  const std::vector<Case> cases = {
+      {"records", 5, 0, "The configuration the robot sent passed 5 entries or"},
+      {"bytes", 0, 40, "passed 100000 entries or 40 bytes."},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Normal);
+    FakeClient client;
+    client.connectWith({{CONFIG, "getConfigBySections"}});
+    RyClientHandlerConfig handler(&client);
+    handler.setLimits(c.maxRecords, c.maxBytes);
+    ConfigEvents events;
+    handler.addGotConfigCB(&events.gotCB);
+    handler.addGetConfigFailedCB(&events.failedCB);
+
+    handler.requestConfigFromServer();
+    client.receive(sections(0, 2));
+    client.receive(sections(2, 4));
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_NE(events.failures[0].find(c.reason), std::string::npos) << events.failures[0];
+    EXPECT_FALSE(handler.hasWholeConfig());
+    handler.lock();
+    EXPECT_TRUE(handler.getConfig()->getSections()->empty()) << "what came is let go";
+    handler.unlock();
+    EXPECT_TRUE(capture.contains("Refused the configuration from the server"));
+    client.receive(sections(6, 1));
+    RyNetPacket endOfRefused;
+    endOfRefused.setCommand(CONFIG);
+    client.receive(endOfRefused);
+    EXPECT_EQ(events.gotCount, 0) << "the rest of the refused reply is ignored";
+    EXPECT_EQ(events.failures.size(), 1u);
+
+    handler.requestConfigFromServer();
+    client.receive(sections(0, 1));
+    RyNetPacket end;
+    end.setCommand(CONFIG);
+    client.receive(end);
+    EXPECT_EQ(events.gotCount, 1);
+    EXPECT_TRUE(handler.hasWholeConfig());
+    handler.lock();
+    EXPECT_EQ(handler.getConfig()->getSections()->size(), 1u);
+    handler.unlock();
+  }
+}
