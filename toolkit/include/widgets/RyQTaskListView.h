@@ -45,6 +45,9 @@ public:
   /// a view without renaming.  Flags 0 take the default item flags.
   virtual RyQTaskItem *createItem(RyQTaskData *task, QTreeWidgetItem *parent, int itemFlags);
   virtual RyQTaskItem *lastCreatedItem() const;
+  /// The most characters a row's name may have (the renaming field takes
+  /// no more); -1 for no limit.
+  virtual int maxNameLength() const { return -1; }
   virtual bool isRenameEnabled() const;
   virtual void setRenameEnabled(bool isEnabled);
   virtual int maxDepth() const;

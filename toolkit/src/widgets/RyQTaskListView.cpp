@@ -40,7 +40,9 @@ public:
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
       line->setObjectName(QLatin1String(RENAME_EDITOR_NAME));
-      line->setValidator(new RyQNameValidator(line));
+      auto *validator = new RyQNameValidator(line);
+      validator->setMaxLength(myView->maxNameLength());
+      line->setValidator(validator);
     }
     return editor;
   }

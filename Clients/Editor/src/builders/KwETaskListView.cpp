@@ -30,6 +30,7 @@
 #include "RyQCoordDataSubject.h"
 #include "RyQCoordTaskData.h"
 #include "RyQEnv.h"
+#include "RyQMapFileText.h"
 #include "RyQGlobal.h"
 #include "RyQGoalTaskData.h"
 #include "RyQMacroTaskData.h"
@@ -95,24 +96,39 @@ KwETaskListView::~KwETaskListView() = default;
 
 // ---- Names that the map file can hold ------------------------------------
 
-bool KwETaskListView::isWritableValue(const QString &value, QString *reason)
+bool KwETaskListView::isWritableValue(const QString &value, QString *reason, int maxLength)
 {
-  for (const QChar c : value)
-    if (c == QChar('"') || c.category() == QChar::Other_Control) {
-      if (reason != nullptr)
-        *reason = c == QChar('"') ? tr("It must not contain a double quote (\").")
-                                  : tr("It must not contain line breaks or other control characters.");
-      return false;
-    }
-  if (value != value.trimmed() || value.contains(QStringLiteral("  "))) {
-    if (reason != nullptr)
+  const RyQMapFileText::Problem problem = RyQMapFileText::problem(value, maxLength);
+  if (problem == RyQMapFileText::NO_PROBLEM)
+    return true;
+  if (reason != nullptr) {
+    switch (problem) {
+    case RyQMapFileText::REFUSED_CHARACTER:
+      *reason = value.contains(QChar('"'))
+                  ? tr("It must not contain a double quote (\").")
+                  : tr("It must not contain line breaks or other control characters.");
+      break;
+    case RyQMapFileText::OUTSIDE_LATIN1:
+      *reason = tr("It must not contain letters outside Latin-1.");
+      break;
+    case RyQMapFileText::BLANK_AT_END:
+    case RyQMapFileText::DOUBLED_BLANK:
       *reason = tr("It must not begin or end with a blank or hold two blanks in a row.");
-    return false;
+      break;
+    case RyQMapFileText::BACKSLASH_BEFORE_BLANK:
+      *reason = tr("It must not hold a backslash before a blank.");
+      break;
+    case RyQMapFileText::TOO_LONG:
+      *reason = tr("It must not be longer than %1 characters.").arg(maxLength);
+      break;
+    case RyQMapFileText::NO_PROBLEM:
+      break;
+    }
   }
-  return true;
+  return false;
 }
 
-bool KwETaskListView::isWritableName(const QString &name, QString *reason)
+bool KwETaskListView::isWritableName(const QString &name, QString *reason, int maxLength)
 {
   for (const QChar c : name)
     if (c == QChar('#') || c == QChar(';') || c == QChar('%')) {
@@ -120,7 +136,24 @@ bool KwETaskListView::isWritableName(const QString &name, QString *reason)
         *reason = tr("It must not contain #, ; or %.");
       return false;
     }
-  return isWritableValue(name, reason);
+  return isWritableValue(name, reason, maxLength);
+}
+
+int KwETaskListView::maxNameLength() const
+{
+  RyQMapData *data = mapData();
+  RyQTaskListData *list = taskList();
+  if (data == nullptr || list == nullptr)
+    return -1;
+  if (list == data->taskList(RyQMapData::ROUTE_LIST))
+    return RyQMapFileText::maxRouteNameLength();
+  if (list == data->taskList(RyQMapData::MACRO_TASK_LIST))
+    return RyQMapFileText::maxMacroNameLength();
+  if (list == data->taskList(RyQMapData::SAVED_SCHEDULE_LIST))
+    return RyQMapFileText::maxScheduleNameLength(false);
+  if (list == data->taskList(RyQMapData::HOLIDAY_SCHEDULE_LIST))
+    return RyQMapFileText::maxScheduleNameLength(true);
+  return -1;
 }
 
 // ---- Editable state, selection and keys -----------------------------------
@@ -305,7 +338,7 @@ bool KwETaskListView::validateRename(QTreeWidgetItem *item, const QString &text)
   if (row == nullptr || row->task() == nullptr)
     return true;
   RyQTaskData *task = row->task();
-  if (text.isEmpty() || !isWritableName(text))
+  if (text.isEmpty() || !isWritableName(text, nullptr, maxNameLength()))
     return false;
   RyQTaskListData *list = task->parentTaskList();
   if (list != nullptr && list->isNameIndexed()) {
@@ -324,7 +357,7 @@ void KwETaskListView::refuseName(RyQTaskItem *row, const QString &text)
   QString reason;
   if (text.isEmpty()) {
     message = tr("The name must be non-empty.");
-  } else if (!isWritableName(text, &reason)) {
+  } else if (!isWritableName(text, &reason, maxNameLength())) {
     message = tr("%1 cannot be used as a name.\n%2\n\nPlease select another name.").arg(text, reason);
   } else {
     RyQTaskListData *list = task->parentTaskList();

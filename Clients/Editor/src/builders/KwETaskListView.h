@@ -51,10 +51,18 @@ public:
   ~KwETaskListView() override;
 
   /// Whether a name can be written to the map file and read back as it
-  /// is; when not, *reason (if given) says why.
-  static bool isWritableName(const QString &name, QString *reason = nullptr);
-  /// The same for a text parameter value (which may be empty).
-  static bool isWritableValue(const QString &value, QString *reason = nullptr);
+  /// is (RyQMapFileText, and no #, ; or %), at most maxLength characters
+  /// long when that is not negative; when not, *reason (if given) says
+  /// why.
+  static bool isWritableName(const QString &name, QString *reason = nullptr,
+                             int maxLength = -1);
+  /// The same for a text parameter value (which may be empty and hold
+  /// #, ; and %).
+  static bool isWritableValue(const QString &value, QString *reason = nullptr,
+                              int maxLength = -1);
+  /// The most characters a name in this list may have: the room of its
+  /// line in the map file (RyQMapFileText); -1 for a list without one.
+  int maxNameLength() const override;
 
   // The base's editing switches under the names this view's owners use.
   void setEditable(bool isEditable);

@@ -15,6 +15,7 @@
 #include "KwEMapView.h"
 #include "KwEMapViewModeManager.h"
 #include "RyQEnv.h"
+#include "RyQMapFileText.h"
 #include "RyQPopupMenu.h"
 
 #include "../../../../robotlib/tests/audio/FakeSoundCard.h"
@@ -216,8 +217,6 @@ TEST_F(KwETaskListEditTest, NamesTheMapFileCannotHoldAreRefusedAndTheEditorReope
     {"", "The name must be non-empty."},
     {"Patrol", "Patrol (Route) already exists.\n\nPlease select another name."},
     {"G1", "G1 (Goal) already exists.\n\nPlease select another name."},
-    {" Night", "blank"},
-    {"Night  shift", "blank"},
   };
   routes->newTask();
   for (const auto &c : cases) {
@@ -229,14 +228,51 @@ TEST_F(KwETaskListEditTest, NamesTheMapFileCannotHoldAreRefusedAndTheEditorReope
     settle();
     ASSERT_NE(nameEditor(routes), nullptr) << c.name;
   }
-  // The characters of the file's grammar cannot even be typed.
+  // Names that would not read back from the map file as typed, put in
+  // whole past the field's own check: refused when taken, and the editor
+  // opens again.
+  const int room = RyQMapFileText::maxRouteNameLength();
+  EXPECT_EQ(routes->maxNameLength(), room);
+  EXPECT_EQ(macros->maxNameLength(), RyQMapFileText::maxMacroNameLength());
+  const struct
+  {
+    QString name;
+    QString message;
+  } unkept[] = {
+    {QStringLiteral(" Night"), QStringLiteral("blank")},
+    {QStringLiteral("Night  shift"), QStringLiteral("blank")},
+    {QStringLiteral("Night "), QStringLiteral("blank")},
+    {QStringLiteral("a\\ b"), QStringLiteral("backslash before a blank")},
+    {QString::fromUtf8("Кухня"), QStringLiteral("Latin-1")},
+    {QString::fromUtf8("Gate → A"), QStringLiteral("Latin-1")},
+    {QString(room + 1, QLatin1Char('n')), QStringLiteral("longer than %1 characters").arg(room)},
+  };
+  for (const auto &c : unkept) {
+    boxes.texts.clear();
+    settle();
+    QLineEdit *editor = nameEditor(routes);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(c.name);
+    key(editor, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(boxes.texts.size(), 1) << c.name.left(20).toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(c.message)) << boxes.texts[0].toStdString();
+    ASSERT_NE(nameEditor(routes), nullptr);
+  }
+  // The characters of the file's grammar, and what would add to what it
+  // cannot read back, cannot even be typed.
   QLineEdit *editor = nameEditor(routes);
   editor->setText(QString());
-  for (const char *typed : {"#", ";", "%", "\""}) {
+  for (const char *typed : {"#", ";", "%", "\"", " "}) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
     QCoreApplication::sendEvent(editor, &press);
   }
   EXPECT_EQ(editor->text(), QString());
+  for (const QString &pasted : {QString::fromUtf8("Кухня"), QStringLiteral("two  blanks"),
+                                QString(room + 1, QLatin1Char('n'))}) {
+    editor->insert(pasted);
+    EXPECT_EQ(editor->text(), QString()) << pasted.left(20).toStdString();
+  }
   boxes.texts.clear();
   typeName(routes, "Night");
   EXPECT_TRUE(boxes.texts.isEmpty());

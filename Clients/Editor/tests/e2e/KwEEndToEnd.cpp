@@ -54,6 +54,9 @@ QStringList displayEnvironment(const QString &display)
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
   env.remove("QT_QPA_PLATFORM");
+  // xdotool reads the text it types in the locale's encoding: letters
+  // beyond ASCII arrive only under a UTF-8 one.
+  env.insert("LC_ALL", "C.UTF-8");
   return env.toStringList();
 }
 
