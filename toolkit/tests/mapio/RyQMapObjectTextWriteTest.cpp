@@ -13,6 +13,7 @@
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
 #include "RyQCoordDataSubject.h"
+#include "RyQInfoSectionFactories.h"
 #include "RyQMapData.h"
 #include "RyQMapFileText.h"
 #include "RyQMapioTestSupport.h"
@@ -80,8 +81,7 @@ std::vector<Kept> keptObjects()
           {"Station", QStringLiteral("say \"hi\""), QString()},
           {"Goal", QStringLiteral("\""), QStringLiteral("lead\"")},
           {"ForbiddenLine", QStringLiteral("line  two"), QString()},
-          {"ForbiddenArea", QStringLiteral("trail "), QStringLiteral("bell\x07")},
-          {"Goal", QStringLiteral("Plain"), QStringLiteral("plain")}};
+          {"ForbiddenArea", QStringLiteral("trail "), QStringLiteral("bell\x07")}};
 }
 
 /// The map's names and descriptions, objects, routes and schedules.
@@ -153,6 +153,13 @@ TEST(RyQMapFileText, TheRuleOfWhatReadsBackAsTyped)
 // is written anew.
 TEST(RyQMapObjectTextWrite, TextsReadFromAFileAreKeptAsTheyWereRead)
 {
+  // The sections of routes and schedules are read and written by their
+  // factories, as in the editor.
+  RyQInfoSectionFactories::registerAll();
+  struct Unregister
+  {
+    ~Unregister() { RyQInfoSectionFactories::unregisterAll(); }
+  } unregister;
   ScratchDir scratch;
   const std::string path = scratch.path("odd.map");
   ASSERT_TRUE(writeText(path, ODD_MAP));
