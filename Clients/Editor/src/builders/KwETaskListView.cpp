@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 #include "KwECmdGoalSetListEnabled.h"
 #include "KwECmdMapItemDelete.h"
@@ -139,10 +140,11 @@ bool KwETaskListView::isWritableName(const QString &name, QString *reason, int m
   return isWritableValue(name, reason, maxLength);
 }
 
-int KwETaskListView::maxNameLength() const
+int KwETaskListView::maxNameLength() const { return maxNameLengthOf(taskList()); }
+
+int KwETaskListView::maxNameLengthOf(RyQTaskListData *list) const
 {
   RyQMapData *data = mapData();
-  RyQTaskListData *list = taskList();
   if (data == nullptr || list == nullptr)
     return -1;
   if (list == data->taskList(RyQMapData::ROUTE_LIST))
@@ -496,11 +498,22 @@ QList<RyQTaskItem *> KwETaskListView::editCandidates() const
   return candidates;
 }
 
-QString KwETaskListView::copyName(const QString &name, RyQTaskListData *list)
+QString KwETaskListView::copyName(const QString &name, RyQTaskListData *list, int maxLength)
 {
-  QString copy = tr("Copy of %1").arg(name);
+  // A name at the limit leaves no room for the words around it: as much of
+  // it as fits, without a blank at the cut (a name cannot end in one).
+  const auto fitted = [&name, maxLength](const QString &words) {
+    const qsizetype room = maxLength - (words.size() - 2);
+    if (maxLength < 0 || name.size() <= room)
+      return words.arg(name);
+    QString cut = name.left(std::max<qsizetype>(0, room));
+    while (cut.endsWith(QLatin1Char(' ')))
+      cut.chop(1);
+    return words.arg(cut);
+  };
+  QString copy = fitted(tr("Copy of %1"));
   for (int n = 2; list != nullptr && list->findTask(copy) != nullptr; ++n)
-    copy = tr("Copy (%1) of %2").arg(QString::number(n), name);
+    copy = fitted(tr("Copy (%1) of %2").arg(QString::number(n), QStringLiteral("%1")));
   return copy;
 }
 
@@ -535,7 +548,7 @@ void KwETaskListView::duplicateSelected()
       continue;
     // A list of unique names gets a free name for the copy.
     if (list->isNameIndexed())
-      copy->setTaskName(copyName(task->taskName(), list), false);
+      copy->setTaskName(copyName(task->taskName(), list, maxNameLengthOf(list)), false);
     pushTaskInto(copy, index, list);
     ++index;
   }
@@ -1211,7 +1224,7 @@ void KwETaskListView::duplicateMacro(RyQTaskData *task)
     QApplication::beep();
     return;
   }
-  copy->setTaskName(copyName(task->taskName(), list), false);
+  copy->setTaskName(copyName(task->taskName(), list, maxNameLengthOf(list)), false);
   beginNewTaskMacro();
   myUndoStackPtr->push(new KwECmdTaskListAppend(copy, list, mapData()));
   if (RyQTaskItem *row = findTopLevelItem(copy))

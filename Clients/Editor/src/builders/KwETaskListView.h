@@ -166,8 +166,13 @@ private:
   void showProperties(RyQTaskData *task);
   void duplicateMacro(RyQTaskData *task);
   /// "Copy of %1", or "Copy (n) of %1" with the first n that list does not
-  /// hold yet.
-  static QString copyName(const QString &name, RyQTaskListData *list);
+  /// hold yet; with maxLength not negative the name is cut short where the
+  /// whole would be longer (its line in the map file holds no more), and
+  /// blanks left at the cut taken away.
+  static QString copyName(const QString &name, RyQTaskListData *list, int maxLength = -1);
+  /// The room of a name in the list's line of the map file
+  /// (RyQMapFileText); -1 for a list without one.
+  int maxNameLengthOf(RyQTaskListData *list) const;
   bool isInactiveType(RyQTaskData *task) const;
 
   int myTaskListIndex = -1;

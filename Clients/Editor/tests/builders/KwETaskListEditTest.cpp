@@ -171,6 +171,55 @@ TEST_F(KwETaskListEditTest, ADuplicatedRouteTakesAFreeNameAndIsNamedInPlace)
   EXPECT_EQ(list(RyQMapData::ROUTE_LIST)->count(), 1);
 }
 
+// A copy of a route or a macro whose name takes all the room its line in
+// the map file holds gets as much of the name as fits with the words of
+// the copy, no blank left at the cut, and the map saves.
+TEST_F(KwETaskListEditTest, ACopyOfANameAtTheLimitIsCutToFitItsLine)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  for (KwETaskListView *view : {routes, macros}) {
+    const int room = view->maxNameLength();
+    SCOPED_TRACE(room);
+    ASSERT_GT(room, 9000);
+    // The cut of "Copy of " falls right after a blank.
+    const QString name = QString(room - 9, QLatin1Char(view == routes ? 'R' : 'M')) +
+                         QStringLiteral(" next one");
+    ASSERT_EQ(name.size(), room);
+    RyQTaskData *original = makeNamed(view, name);
+    ASSERT_NE(original, nullptr);
+    const QString kept = name.left(room - 9);
+    for (const QString &copyName : {QStringLiteral("Copy of ") + kept,
+                                    QStringLiteral("Copy (2) of ") + name.left(room - 12)}) {
+      chooseFromMenu(view, view->findTopLevelItem(original), "Duplicate");
+      RyQTaskData *copy = view->taskList()->findTask(copyName);
+      ASSERT_NE(copy, nullptr) << view->taskList()->count();
+      EXPECT_EQ(copy->taskName().size(), copyName.size());
+      // The copy is named in place: Return takes the name as it is.
+      if (QLineEdit *editor = nameEditor(view)) {
+        EXPECT_EQ(editor->text(), copyName);
+        key(editor, Qt::Key_Return);
+        settle();
+      }
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").left(300).toStdString();
+      EXPECT_NE(view->taskList()->findTask(copyName), nullptr);
+    }
+  }
+  int saves = 0;
+  bool isSaved = false;
+  QString saveText;
+  QObject context;
+  QObject::connect(data, &RyQMapData::saveComplete, &context, [&](bool ok, const QString &text) {
+    ++saves;
+    isSaved = ok;
+    saveText = text;
+  });
+  data->save();
+  ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
+  EXPECT_TRUE(isSaved) << saveText.left(300).toStdString();
+}
+
 TEST_F(KwETaskListEditTest, ContextMenuActsOnTheClickedTask)
 {
   if (!isSetUp())
