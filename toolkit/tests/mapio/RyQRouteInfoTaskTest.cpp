@@ -246,12 +246,11 @@ TEST_F(RyQRouteInfoTaskTest, QuotesAndOddBlanksReadFromAFileAreSavedAsTheyWereRe
       ASSERT_TRUE(again);
       EXPECT_TRUE(again->outcome().readText.isEmpty()) << again->outcome().readText.toStdString();
       EXPECT_NE(nullptr, again->mapData()->taskList(RyQMapData::ROUTE_LIST)->findTask(name));
-      RyQTaskData *say = again->mapData()
-                             ->taskList(RyQMapData::MACRO_TASK_LIST)
-                             ->findTask("Inspect")
-                             ->taskList(0)
-                             ->task(0);
-      EXPECT_STREQ(text, say->params()->front().getString());
+      RyQTaskData *inspect =
+          again->mapData()->taskList(RyQMapData::MACRO_TASK_LIST)->findTask("Inspect");
+      ASSERT_NE(nullptr, inspect);
+      ASSERT_EQ(1, inspect->taskList(0)->count());
+      EXPECT_STREQ(text, inspect->taskList(0)->task(0)->params()->front().getString());
       if (std::string(copy) == "kept.map")
         ASSERT_TRUE(save(again.get(), "again.map"));
     }

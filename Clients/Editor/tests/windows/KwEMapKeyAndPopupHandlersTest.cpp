@@ -143,6 +143,7 @@ TEST_F(KwEMapKeyAndPopupHandlersTest, ACopyOfANameAtTheLimitIsCutToFitItsLine)
 {
   KwEMapViewMousePopupHandler *handler = popup();
   ASSERT_NE(handler, nullptr);
+  KwEBoxAnswers answers;
   struct Kind
   {
     const char *name;
@@ -174,6 +175,7 @@ TEST_F(KwEMapKeyAndPopupHandlersTest, ACopyOfANameAtTheLimitIsCutToFitItsLine)
     }
   }
   EXPECT_EQ(stack->undoDescriptions().size(), 4);
+  EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").left(300).toStdString();
 
   int saves = 0;
   bool isSaved = false;
@@ -200,7 +202,7 @@ TEST_F(KwEMapKeyAndPopupHandlersTest, ACopyOfANameAtTheLimitIsCutToFitItsLine)
   const int room = RyQUmboMapProducer::maxObjectTextLength(goal, goal->getType());
   goal->setDescription(QString(room - 3, QLatin1Char('d')));
   const int goals = static_cast<int>(data->objects("Goal", true).size());
-  KwEBoxAnswers answers;
+  answers.texts.clear();
   click(at(4000, 2000), Qt::RightButton);
   ASSERT_TRUE(handler->menu()->isVisible());
   handler->entry(2)->trigger();
