@@ -41,7 +41,8 @@ public:
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
       line->setObjectName(QLatin1String(RENAME_EDITOR_NAME));
       auto *validator = new RyQNameValidator(line);
-      validator->setMaxLength(myView->maxNameLength());
+      RyQTaskItem *row = RyQTaskItem::toTaskItem(myView->itemFromIndex(index));
+      validator->setMaxLength(myView->maxNameLength(row != nullptr ? row->task() : nullptr));
       line->setValidator(validator);
     }
     return editor;

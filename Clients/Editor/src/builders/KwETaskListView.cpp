@@ -46,6 +46,7 @@
 #include "RyQTaskDrag.h"
 #include "RyQGoalTaskItem.h"
 #include "RyQTaskItem.h"
+#include "RyQUmboMapProducer.h"
 #include "RyQTaskListData.h"
 #include "RyQTaskListRowItem.h"
 
@@ -140,7 +141,14 @@ bool KwETaskListView::isWritableName(const QString &name, QString *reason, int m
   return isWritableValue(name, reason, maxLength);
 }
 
-int KwETaskListView::maxNameLength() const { return maxNameLengthOf(taskList()); }
+int KwETaskListView::maxNameLength(RyQTaskData *task) const
+{
+  if (RyQCoordDataSubject *object = task != nullptr ? objectOf(task) : nullptr)
+    return std::max(0, RyQUmboMapProducer::maxObjectTextLength(object, object->getType()) -
+                         static_cast<int>(object->getDescription().size()));
+  RyQTaskListData *list = task != nullptr ? task->parentTaskList() : nullptr;
+  return maxNameLengthOf(list != nullptr ? list : taskList());
+}
 
 int KwETaskListView::maxNameLengthOf(RyQTaskListData *list) const
 {
@@ -340,7 +348,11 @@ bool KwETaskListView::validateRename(QTreeWidgetItem *item, const QString &text)
   if (row == nullptr || row->task() == nullptr)
     return true;
   RyQTaskData *task = row->task();
-  if (text.isEmpty() || !isWritableName(text, nullptr, maxNameLength()))
+  // A name left as it was (one read from a file that a field would not
+  // take among them) is kept as it is.
+  if (!text.isEmpty() && text == task->displayName())
+    return true;
+  if (text.isEmpty() || !isWritableName(text, nullptr, maxNameLength(task)))
     return false;
   RyQTaskListData *list = task->parentTaskList();
   if (list != nullptr && list->isNameIndexed()) {
@@ -359,7 +371,7 @@ void KwETaskListView::refuseName(RyQTaskItem *row, const QString &text)
   QString reason;
   if (text.isEmpty()) {
     message = tr("The name must be non-empty.");
-  } else if (!isWritableName(text, &reason, maxNameLength())) {
+  } else if (!isWritableName(text, &reason, maxNameLength(task))) {
     message = tr("%1 cannot be used as a name.\n%2\n\nPlease select another name.").arg(text, reason);
   } else {
     RyQTaskListData *list = task->parentTaskList();

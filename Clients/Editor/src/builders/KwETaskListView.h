@@ -60,9 +60,11 @@ public:
   /// #, ; and %).
   static bool isWritableValue(const QString &value, QString *reason = nullptr,
                               int maxLength = -1);
-  /// The most characters a name in this list may have: the room of its
-  /// line in the map file (RyQMapFileText); -1 for a list without one.
-  int maxNameLength() const override;
+  /// The most characters the task's name may have: for a map object's row
+  /// what its line in the map file leaves with its description, else the
+  /// room of its list's line (RyQMapFileText), for a null task of the
+  /// view's list; -1 where there is none.
+  int maxNameLength(RyQTaskData *task) const override;
 
   // The base's editing switches under the names this view's owners use.
   void setEditable(bool isEditable);

@@ -17,6 +17,8 @@
 #include "RyQEnv.h"
 #include "RyQMapFileText.h"
 #include "RyQPopupMenu.h"
+#include "RyQCoordDataSubject.h"
+#include "RyQUmboMapProducer.h"
 
 #include "../../../../robotlib/tests/audio/FakeSoundCard.h"
 #include "KwERouteBuilderSupport.h"
@@ -180,7 +182,7 @@ TEST_F(KwETaskListEditTest, ACopyOfANameAtTheLimitIsCutToFitItsLine)
     return;
   KwEBoxAnswers boxes;
   for (KwETaskListView *view : {routes, macros}) {
-    const int room = view->maxNameLength();
+    const int room = view->maxNameLength(nullptr);
     SCOPED_TRACE(room);
     ASSERT_GT(room, 9000);
     // The cut of "Copy of " falls right after a blank.
@@ -281,8 +283,8 @@ TEST_F(KwETaskListEditTest, NamesTheMapFileCannotHoldAreRefusedAndTheEditorReope
   // whole past the field's own check: refused when taken, and the editor
   // opens again.
   const int room = RyQMapFileText::maxRouteNameLength();
-  EXPECT_EQ(routes->maxNameLength(), room);
-  EXPECT_EQ(macros->maxNameLength(), RyQMapFileText::maxMacroNameLength());
+  EXPECT_EQ(routes->maxNameLength(nullptr), room);
+  EXPECT_EQ(macros->maxNameLength(nullptr), RyQMapFileText::maxMacroNameLength());
   const struct
   {
     QString name;
@@ -327,6 +329,67 @@ TEST_F(KwETaskListEditTest, NamesTheMapFileCannotHoldAreRefusedAndTheEditorReope
   EXPECT_TRUE(boxes.texts.isEmpty());
   EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: ", "Night: "}));
   EXPECT_EQ(stack->undoDescription(), "Add Route");
+}
+
+// A goal renamed in its list shares its line in the map file with its
+// description, as in its properties dialog: the name field holds no more
+// than the line leaves, and a longer name is refused.  A name left as it
+// was, one read from a file that a field would not take among them, is
+// kept without a word.
+TEST_F(KwETaskListEditTest, AGoalRenamedInItsListIsHeldToItsLineAndAnUnchangedNameIsKept)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  KwETaskListView *goalView = pane->targetView(RyQMapData::GOAL_TASK_LIST);
+  ASSERT_NE(goalView, nullptr);
+  pane->targetTab()->setCurrentWidget(goalView);
+  settle();
+  RyQTaskData *g1 = list(RyQMapData::GOAL_TASK_LIST)->findTask("G1", true);
+  ASSERT_NE(g1, nullptr);
+  RyQCoordDataSubject *goal = data->findObject("G1", true);
+  ASSERT_NE(goal, nullptr);
+  goal->setDescription(QStringLiteral("near the door"));
+  const int room = RyQUmboMapProducer::maxObjectTextLength(goal, goal->getType()) - 13;
+  EXPECT_EQ(goalView->maxNameLength(g1), room);
+
+  goalView->findTopLevelItem(g1)->startRename(0);
+  settle();
+  QLineEdit *editor = nameEditor(goalView);
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  editor->insert(QString(room + 1, QLatin1Char('g')));
+  EXPECT_EQ(editor->text(), "G1") << "a paste past the room is refused";
+  editor->setText(QString(room + 1, QLatin1Char('g')));
+  key(editor, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("longer than %1 characters").arg(room)))
+    << boxes.texts[0].left(200).toStdString();
+  EXPECT_EQ(goal->getMapObjectName(), "G1");
+  const QString longest(room, QLatin1Char('g'));
+  typeName(goalView, longest);
+  EXPECT_EQ(goal->getMapObjectName(), longest);
+  EXPECT_EQ(boxes.texts.size(), 1);
+
+  // A route read with two blanks in its name: Return on it as it is.
+  RyQTaskData *odd = makeNamed(routes, "Odd");
+  ASSERT_NE(odd, nullptr);
+  odd->setTaskName(QStringLiteral("a  b"), false);
+  routes->findTopLevelItem(odd)->updateText();
+  boxes.texts.clear();
+  routes->findTopLevelItem(odd)->startRename(0);
+  settle();
+  editor = nameEditor(routes);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "a  b");
+  const QString lastStep = stack->undoDescription();
+  key(editor, Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(nameEditor(routes), nullptr);
+  EXPECT_EQ(odd->taskName(), "a  b");
+  EXPECT_EQ(stack->undoDescription(), lastStep) << "nothing changed";
 }
 
 TEST_F(KwETaskListEditTest, ParameterValueWithADoubleQuoteKeepsTheDialogOpen)
