@@ -359,7 +359,8 @@ TEST_F(KwETaskListEditTest, AGoalRenamedInItsListIsHeldToItsLineAndAnUnchangedNa
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
   editor->insert(QString(room + 1, QLatin1Char('g')));
-  EXPECT_EQ(editor->text(), "G1") << "a paste past the room is refused";
+  EXPECT_TRUE(editor->text() == "G1") << "a paste past the room is refused, not "
+                                      << editor->text().size() << " characters";
   editor->setText(QString(room + 1, QLatin1Char('g')));
   key(editor, Qt::Key_Return);
   settle();
@@ -369,7 +370,7 @@ TEST_F(KwETaskListEditTest, AGoalRenamedInItsListIsHeldToItsLineAndAnUnchangedNa
   EXPECT_EQ(goal->getMapObjectName(), "G1");
   const QString longest(room, QLatin1Char('g'));
   typeName(goalView, longest);
-  EXPECT_EQ(goal->getMapObjectName(), longest);
+  EXPECT_TRUE(goal->getMapObjectName() == longest) << goal->getMapObjectName().size();
   EXPECT_EQ(boxes.texts.size(), 1);
 
   // A route read with two blanks in its name: Return on it as it is.
