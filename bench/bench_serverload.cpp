@@ -19,7 +19,11 @@
 // that never log in (from 127.0.0.3, opened again whenever the server
 // closes them): the guesses judged and the connections the server held are
 // printed, and a user from 127.0.0.4 and one from the editors' address log
-// in half way through, within 1 s.
+// in half way through, within 1 s. And a log flooder from 127.0.0.5: on one
+// connection unknown commands before its login, on another, logged in,
+// unknown commands and deletions of a missing 1,000-byte name, as fast as
+// the server reads them; the server logs at its usual level meanwhile, and
+// the bytes its log grew by are printed (goal: under 1 MB).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,9 +73,9 @@ class RawPeer
 public:
   RawPeer() : myCB(this, &RawPeer::got) { myReceiver.setPacketCallback(&myCB); }
 
-  bool login(int port, const char *user, const char *password)
+  bool login(int port, const char *user, const char *password, const char *from = nullptr)
   {
-    return open(port) && sendLogin(user, password, 10000) && take(5, nullptr, 10000) &&
+    return open(port, from) && sendLogin(user, password, 10000) && take(5, nullptr, 10000) &&
            readList();
   }
   /// Connects (from another loopback address, from).
@@ -155,6 +159,12 @@ public:
     packet.finish();
     writeAll(std::string(packet.getBuf(), packet.getLength()));
   }
+  /// Writes what the socket takes now: the bytes written, -1 once closed.
+  int writeSome(const std::string &bytes)
+  {
+    const int n = myTcp.write(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    return n < 0 && errno != EAGAIN && errno != EWOULDBLOCK ? -1 : std::max(n, 0);
+  }
   void writeAll(const std::string &bytes)
   {
     size_t sent = 0;
@@ -202,6 +212,103 @@ private:
   RyFunctor1C<RawPeer, RyNetPacket *> myCB;
   std::map<std::string, unsigned int> myCommands;
 };
+
+/// The bytes the server's log grows by at its usual level (Normal), counted
+/// instead of written while it lives.
+class LogCounter
+{
+public:
+  LogCounter()
+    : myType(RyLog::ourType), myLevel(RyLog::ourLevel), myHook(RyLog::quilletPrint)
+  {
+    ourBytes = 0;
+    RyLog::ourMutex.lock();
+    RyLog::ourType = RyLog::Quillet;
+    RyLog::LogLevel normal = RyLog::Normal;
+    __atomic_store(&RyLog::ourLevel, &normal, __ATOMIC_RELAXED);
+    RyLog::quilletPrint = &LogCounter::count;
+    RyLog::ourMutex.unlock();
+  }
+  ~LogCounter()
+  {
+    RyLog::ourMutex.lock();
+    RyLog::ourType = myType;
+    __atomic_store(&RyLog::ourLevel, &myLevel, __ATOMIC_RELAXED);
+    RyLog::quilletPrint = myHook;
+    RyLog::ourMutex.unlock();
+  }
+  LogCounter(const LogCounter &) = delete;
+  LogCounter &operator=(const LogCounter &) = delete;
+  static long long bytes() { return ourBytes.load(); }
+
+private:
+  static void count(int, const char *line)
+  {
+    ourBytes += static_cast<long long>(std::strlen(line)) + 1;
+  }
+  static std::atomic<long long> ourBytes;
+  RyLog::LogType myType;
+  RyLog::LogLevel myLevel;
+  void (*myHook)(int, const char *);
+};
+std::atomic<long long> LogCounter::ourBytes{0};
+
+/// The log flooder from 127.0.0.5 (see the top of this file): counts the
+/// packets it got written to the server.
+void floodTheLog(int port, const std::atomic<bool> &stop, std::atomic<long> *packets)
+{
+  RawPeer stranger;
+  RawPeer user;
+  if (!stranger.open(port, "127.0.0.5") ||
+      !user.login(port, "editor", "secret1", "127.0.0.5"))
+    return;
+  RyNetPacket unknown;
+  unknown.setCommand(9999);
+  unknown.finish();
+  const std::string one(unknown.getBuf(), unknown.getLength());
+  RyNetPacket deletion;
+  deletion.setCommand(static_cast<uint16_t>(user.command("deleteFile")));
+  deletion.writeString(std::string(1000, 'x').c_str());
+  deletion.finish();
+  // The user's burst: pairs of an unknown command and a deletion.
+  const std::string pair = one + std::string(deletion.getBuf(), deletion.getLength());
+  std::string strangerBurst;
+  std::string userBurst;
+  for (int i = 0; i < 1000; ++i)
+    strangerBurst += one;
+  for (int i = 0; i < 50; ++i)
+    userBurst += pair;
+  std::string strangerLeft = strangerBurst;
+  std::string userLeft = userBurst;
+  while (!stop.load())
+  {
+    const int toStranger = stranger.writeSome(strangerLeft);
+    const int toUser = user.writeSome(userLeft);
+    if (toStranger < 0 && toUser < 0)
+      return;
+    if (toStranger > 0)
+    {
+      *packets += toStranger / static_cast<long>(one.size());
+      strangerLeft.erase(0, static_cast<size_t>(toStranger));
+      if (strangerLeft.empty())
+        strangerLeft = strangerBurst;
+    }
+    if (toUser > 0)
+    {
+      *packets += 2L * toUser / static_cast<long>(pair.size());
+      userLeft.erase(0, static_cast<size_t>(toUser));
+      if (userLeft.empty())
+        userLeft = userBurst;
+    }
+    // The refusals are read and dropped.
+    stranger.poll();
+    user.poll();
+    stranger.myPackets.clear();
+    user.myPackets.clear();
+    if (toStranger <= 0 && toUser <= 0)
+      RyUtil::sleep(1);
+  }
+}
 
 int descriptorsInUse()
 {
@@ -427,6 +534,8 @@ struct Figures
   int peakWaitingLogins = 0;
   int lateLoginMs = -1;
   int lateLoginEditorsAddressMs = -1;
+  long logFloodPackets = 0;
+  long long logBytes = 0;
   int peakDescriptors = 0;
   long descriptorLimit = 0;
   long peakResidentMB = 0;
@@ -490,6 +599,8 @@ Figures run(int clients, int seconds)
     figures.memoryLimit = std::to_string(limit.rlim_cur >> 20) + " MB";
 
   {
+    // The server's log at its usual level: only its size is kept.
+    LogCounter log;
     serverload::LoadServer server;
     std::unique_ptr<RyServerHandlerFiles> files(
       new RyServerHandlerFiles(&server.server(), base.c_str()));
@@ -599,9 +710,11 @@ Figures run(int clients, int seconds)
     if (!listerIn.load() || !flooderIn.load())
       figures.problems.push_back("a hostile peer could not log in");
 
-    // The guesser and the connections that never log in.
+    // The guesser, the log flooder and the connections that never log in.
     Guesser guesser;
     std::thread guessing([&]() { guesser.run(server.port(), stop); });
+    std::atomic<long> logFloodPackets{0};
+    std::thread logFlooding([&]() { floodTheLog(server.port(), stop, &logFloodPackets); });
     silent.go(server.port());
 
     serverload::Options options;
@@ -642,6 +755,8 @@ Figures run(int clients, int seconds)
     lister.join();
     flooder.join();
     guessing.join();
+    logFlooding.join();
+    figures.logFloodPackets = logFloodPackets;
     long silentFigures[3] = {0, 0, 0};
     if (!silent.finish(silentFigures))
       figures.problems.push_back("the silent connections' process did not report");
@@ -654,6 +769,7 @@ Figures run(int clients, int seconds)
     figures.passwordFound = guesser.found;
     server.server().close();
     files.reset();
+    figures.logBytes = LogCounter::bytes();
 
     bool first = true;
     for (size_t i = 0; i < editors.size(); ++i)
@@ -738,6 +854,9 @@ int main()
   std::printf("  a user logging in half way through: from 127.0.0.4 in %d ms, from the editors' "
               "address in %d ms (-1: not in)\n",
               figures.lateLoginMs, figures.lateLoginEditorsAddressMs);
+  std::printf("  log flooder (from 127.0.0.5): %ld packets written to the server; the log grew "
+              "by %lld bytes\n",
+              figures.logFloodPackets, figures.logBytes);
   std::printf("  descriptors in use at most %d of %ld; peak resident size %ld MB (memory limit "
               "%s)\n",
               figures.peakDescriptors, figures.descriptorLimit, figures.peakResidentMB,
@@ -751,9 +870,10 @@ int main()
                    !figures.passwordFound && figures.guessesJudgedFirstMinute <= 36 &&
                    figures.lateLoginMs >= 0 && figures.lateLoginMs <= 1000 &&
                    figures.lateLoginEditorsAddressMs >= 0 &&
-                   figures.lateLoginEditorsAddressMs <= 1000;
+                   figures.lateLoginEditorsAddressMs <= 1000 &&
+                   figures.logBytes < 1024 * 1024;
   std::printf("  goal (every client served within 1 s, no limit reached, few guesses judged, "
-              "late users in within 1 s): %s\n",
+              "late users in within 1 s, the log under 1 MB): %s\n",
               met ? "met" : "NOT met");
   return 0;
 }

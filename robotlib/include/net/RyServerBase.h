@@ -181,6 +181,13 @@ public:
   void setWaitingLoginBounds(int perAddress, int total, int heldAfterMs = 2000);
   /// Connections accepted that have not logged in yet.
   int getWaitingLoginCount();
+  /// The limiters of the lines peers can repeat (see
+  /// RyServerClient::setPeerLogs): failures, refusals and stray packets
+  /// are logged once per 10 s per address and kind, 64 lines of all per
+  /// 10 s at most; connections and transfers 8 per 10 s per address and
+  /// kind. Their clocks and bounds can be set (tests).
+  RyLogLimiter *getPeerLog() { return &myPeerLog; }
+  RyLogLimiter *getActivityLog() { return &myActivityLog; }
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -293,6 +300,8 @@ protected:
   RyLogLimiter myPenalisedLog{10000};
   RyLogLimiter myAddressBoundLog{10000};
   RyLogLimiter myTotalBoundLog{10000};
+  RyLogLimiter myPeerLog{10000};
+  RyLogLimiter myActivityLog{10000};
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;
