@@ -586,6 +586,21 @@ bool KwEXInput::type(const QString &text)
   return xdotool({"type", "--delay", "15", text});
 }
 
+bool KwEXInput::setKeyboardLayout(const QString &layout)
+{
+  const QString program = toolPath("setxkbmap");
+  if (program.isEmpty())
+  {
+    ADD_FAILURE() << "setxkbmap is not installed (it comes with Xvfb)";
+    return false;
+  }
+  QByteArray out;
+  const int code = kweRunProgram(program, {layout}, displayEnvironment(myDisplay), &out);
+  if (code != 0)
+    ADD_FAILURE() << "setxkbmap " << layout.toStdString() << " failed: " << out.toStdString();
+  return code == 0;
+}
+
 QStringList KwEXInput::windowTitles()
 {
   QByteArray ids;

@@ -63,7 +63,9 @@ TEST_F(KwENameFieldsEndToEndTest, ANameTheFileCannotKeepIsRefusedAndAGoodOneIsSa
   EXPECT_EQ(now.undoCount, 0) << "nothing was added";
 
   // Letters outside Latin-1 cannot be typed at all (the file would hold
-  // "?" for each); Latin-1 letters with accents can.
+  // "?" for each); Latin-1 letters with accents can (on a keyboard that
+  // has keys for them, as a person typing them has).
+  ASSERT_TRUE(input().setKeyboardLayout("ch"));
   ASSERT_TRUE(replaceText(QString::fromUtf8("Кухня")));
   ASSERT_TRUE(input().type(QString::fromUtf8("Küche à l'est")));
   ASSERT_TRUE(keys({"Return"}));
