@@ -46,6 +46,31 @@ public:
   /// one line (logged): the line break is never what is cut, so no line
   /// runs into the next.
   static void finishLine(std::string *text, const char *endOfLineChars);
+  /// Whether the text, written between double quotes as a field of a map
+  /// file line, reads back as itself.  A reader splits a line at white
+  /// space, joins the words of a quoted field again with one blank, takes
+  /// a backslash before a blank for an escape and keeps a field only up to
+  /// its closing quote; so the text may hold no double quote and no
+  /// control character, may not begin or end with a blank, and may hold
+  /// neither two blanks in a row nor a backslash before a blank.  (Whether
+  /// its line can hold it is the line's business.)
+  static bool isQuotedTextKept(const std::string &text);
+  /// Whether quoteText gives a field that reads back as the text: false
+  /// when it holds a NUL byte or white space other than blanks (tab, line
+  /// break, vertical tab, form feed, carriage return), which no field can
+  /// hold.
+  static bool isQuotable(const std::string &text);
+  /// The text as a quoted field of a line: "text" when that reads back as
+  /// the text (isQuotedTextKept), else with every blank escaped by a
+  /// backslash, which a reader takes as one word whatever its blanks,
+  /// double quotes and backslashes (a text read from a file that no one
+  /// typed so, kept as it was read).
+  static std::string quoteText(const std::string &text);
+  /// The room a line leaves for its quoted texts: MAX_LINE_LENGTH less the
+  /// line break ("\n") and the line's other characters (its quotes
+  /// included); 0 when they alone fill it.
+  static size_t roomForTexts(size_t otherCharacters);
+
   /// Formats a line's text and hands it to the functor, finished as above.
   static void writeLine(RyFunctor1<const char *> *functor, const char *endOfLineChars,
                         const char *format, ...) __attribute__((format(printf, 3, 4)));

@@ -43,8 +43,28 @@ public:
   RyPose getRegionCenter() const;
   std::list<RyLineSegment> getEdgeSegments() const { return myEdgeSegments; }
 
-  /// The object's text as written after the keyword of its line.
+  /// The object's text as written after the keyword of its line.  Its
+  /// description and name are quoted so that they read back as they are
+  /// (RyMapInterface::quoteText).
   const char *toString() const;
+
+  /// Widest text of a coordinate in an object line: a sign and ten digits,
+  /// which every coordinate below 10^10 in size takes ("%.0f").  Map
+  /// coordinates are whole numbers within an int, and an area's corners
+  /// and centre turned about the origin stay within twice that.
+  static constexpr size_t MAX_COORD_TEXT = 11;
+  /// Widest text of a heading (RyUtil::fixedRealText of an angle between
+  /// -180 and 180 degrees): a sign, 17 digits, the point and an exponent
+  /// such as "e-308".
+  static constexpr size_t MAX_HEADING_TEXT = 24;
+  /// The most characters an object's description and name may hold
+  /// together so that its line, "<keyword> <type> <x> <y> <heading>
+  /// "<description>" <iconName> "<name>"" and for a line or an area
+  /// " <x1> <y1> <x2> <y2>" after it, fits a map file line wherever the
+  /// object lies and however it is turned: every number taken at its
+  /// widest, the texts in their plain quoted form.
+  static size_t maxTextLength(const char *keyword, const char *type, const char *iconName,
+                              bool hasFromTo);
   void log(const char *intro = nullptr) const;
 
   bool operator<(const RyMapObject &other) const;

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 #include "RyArgumentBuilder.h"
 #include "RyFileParser.h"
 #include "RyLog.h"
@@ -303,6 +305,28 @@ bool RyMapInfo::handleInfo(RyArgumentBuilder *arg)
 {
   if (arg == nullptr)
     return false;
+  // A word holding a blank had it escaped in the file: the line is kept in
+  // a form that splits into the same words again, since an unedited
+  // section is written back as it is held here.
+  bool hasBlankInWord = false;
+  for (size_t i = 0; i < arg->getCount() && !hasBlankInWord; ++i)
+    hasBlankInWord = std::strchr(arg->getArg(i), ' ') != nullptr;
+  if (hasBlankInWord)
+  {
+    std::string line;
+    for (size_t i = 0; i < arg->getCount(); ++i)
+    {
+      if (i > 0)
+        line += ' ';
+      for (const char *c = arg->getArg(i); *c != '\0'; ++c)
+      {
+        if (*c == ' ')
+          line += '\\';
+        line += *c;
+      }
+    }
+    arg->setFullString(line.c_str());
+  }
   arg->joinQuoted(false);
   const char *keyword = arg->getKeyword();
   auto keywordIt = myKeywordToInfoNameMap.find(keyword != nullptr ? keyword : "");

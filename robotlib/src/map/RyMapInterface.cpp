@@ -29,6 +29,55 @@ void RyMapInterface::finishLine(std::string *text, const char *endOfLineChars)
   text->append(eol, eolLength);
 }
 
+bool RyMapInterface::isQuotedTextKept(const std::string &text)
+{
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+    return false;
+  for (size_t i = 0; i < text.size(); ++i)
+  {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c < 0x20 || c == 0x7F)
+      return false;
+    if (c == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
+      return false;
+    if (c == '\\' && i + 1 < text.size() && text[i + 1] == ' ')
+      return false;
+  }
+  return true;
+}
+
+bool RyMapInterface::isQuotable(const std::string &text)
+{
+  // The white space of the reader's split in every locale a reader runs
+  // in: no byte above 0x7F is white space there (a no-break space is not).
+  return text.find_first_of(std::string("\0\t\n\v\f\r", 6)) == std::string::npos;
+}
+
+std::string RyMapInterface::quoteText(const std::string &text)
+{
+  if (isQuotedTextKept(text))
+    return "\"" + text + "\"";
+  // Every blank escaped: the field is one word to the reader, from its
+  // opening to its closing quote, and only a backslash right before a
+  // blank is taken away (one is put before each).
+  std::string quoted = "\"";
+  quoted.reserve(text.size() * 2 + 2);
+  for (const char c : text)
+  {
+    if (c == ' ')
+      quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+size_t RyMapInterface::roomForTexts(size_t otherCharacters)
+{
+  const size_t used = otherCharacters + 1;
+  return used < MAX_LINE_LENGTH ? MAX_LINE_LENGTH - used : 0;
+}
+
 void RyMapInterface::writeLine(RyFunctor1<const char *> *functor, const char *endOfLineChars,
                                const char *format, ...)
 {

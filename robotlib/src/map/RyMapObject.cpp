@@ -6,6 +6,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
+#include "RyMapInterface.h"
 #include "RyUtil.h"
 
 namespace
@@ -130,8 +131,8 @@ const char *RyMapObject::toString() const
     // The heading reads back as the same value (see RyUtil::fixedRealText).
     snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", myPose.getX(), myPose.getY(),
              RyUtil::fixedRealText(myPose.getTh()).c_str());
-    myText = myType + " " + numbers + " \"" + myDescription + "\" " + myIconName + " \"" +
-             myName + "\"";
+    myText = myType + " " + numbers + " " + RyMapInterface::quoteText(myDescription) + " " +
+             myIconName + " " + RyMapInterface::quoteText(myName);
     if (myHasFromTo)
     {
       snprintf(numbers, sizeof(numbers), " %.0f %.0f %.0f %.0f", myFromPose.getX(),
@@ -140,6 +141,20 @@ const char *RyMapObject::toString() const
     }
   }
   return myText.c_str();
+}
+
+size_t RyMapObject::maxTextLength(const char *keyword, const char *type, const char *iconName,
+                                  bool hasFromTo)
+{
+  // Blanks between the fields: after the keyword, the type, x, y, the
+  // heading, the description and the icon name; four quotes.
+  size_t others = std::strlen(keyword != nullptr ? keyword : "") +
+                  std::strlen(type != nullptr ? type : "") +
+                  std::strlen(iconName != nullptr ? iconName : "") + 7 + 4 +
+                  2 * MAX_COORD_TEXT + MAX_HEADING_TEXT;
+  if (hasFromTo)
+    others += 4 * (1 + MAX_COORD_TEXT);
+  return RyMapInterface::roomForTexts(others);
 }
 
 void RyMapObject::log(const char *intro) const

@@ -52,11 +52,10 @@ public:
   /// there is none.
   static RyQTaskData *takeOrphanTask();
 
-  /// Whether the text survives a written line unchanged: a double quote
-  /// inside a quoted name would split or shorten it when read back.
+  /// Whether the text can be written so that it reads back unchanged
+  /// (RyQMapFileText::isWritable).
   static bool isWritableText(const QString &text);
-  /// Appends the text enclosed in double quotes, split at blanks as every
-  /// info line is.
+  /// Appends the text as one quoted field (RyQMapFileText::quoted).
   static void addQuoted(RyArgumentBuilder *line, const QString &text);
   /// Appends unquoted text, split at blanks.
   static void addText(RyArgumentBuilder *line, const QString &text);

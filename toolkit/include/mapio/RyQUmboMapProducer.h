@@ -119,6 +119,10 @@ public:
   /// Whether the object's name and description can be written into its
   /// line; when not, the reason becomes the update's error.
   bool checkObjectTexts(RyQCoordDataSubject *object, const QString &type);
+  /// False (with the update error) when the object's line is too long for
+  /// a map file.
+  bool checkObjectLine(const RyMapObject *mapObject, RyQCoordDataSubject *object,
+                       const QString &type);
   virtual bool createScanPoints(RyQMapData *mapData);
   virtual bool createScanLines(RyQMapData *mapData);
   virtual bool createMapInfo(RyQMapData *mapData);
@@ -160,6 +164,15 @@ public:
   /// Why the last copy of the map data into the library map failed, when
   /// it can tell; empty otherwise.
   QString updateError() const;
+  /// False (with the update error) when one of the lines of an info
+  /// section (its keyword given) is too long for a map file, where it
+  /// would be cut.
+  bool checkInfoLines(const char *keyword, const std::list<RyArgumentBuilder *> &lines);
+  /// The most characters the name and the description of an object of
+  /// the type (the object, or its kind's prototype, tells its shape) may
+  /// hold together so that its line fits a map file wherever it lies and
+  /// however it is turned (RyMapObject::maxTextLength).
+  static int maxObjectTextLength(RyQCoordDataSubject *object, const QString &type);
   /// Waits until a running writer thread has finished its job.
   void waitForWriter();
   /// The robot-library map (owned), or null.

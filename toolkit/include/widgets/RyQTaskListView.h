@@ -45,6 +45,10 @@ public:
   /// a view without renaming.  Flags 0 take the default item flags.
   virtual RyQTaskItem *createItem(RyQTaskData *task, QTreeWidgetItem *parent, int itemFlags);
   virtual RyQTaskItem *lastCreatedItem() const;
+  /// The most characters the name of the task's row may have (the
+  /// renaming field takes no more); -1 for no limit.  A null task asks
+  /// for the rows of the view's list.
+  virtual int maxNameLength(RyQTaskData *) const { return -1; }
   virtual bool isRenameEnabled() const;
   virtual void setRenameEnabled(bool isEnabled);
   virtual int maxDepth() const;

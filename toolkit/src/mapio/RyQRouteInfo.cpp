@@ -7,6 +7,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyQGlobal.h"
 #include "RyQGoalTaskData.h"
+#include "RyQMapFileText.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 
@@ -77,13 +78,13 @@ void RyQRouteInfo::keepOrphanTask(RyQTaskData *task)
 
 RyQTaskData *RyQRouteInfo::takeOrphanTask() { return orphanRef().release(); }
 
-bool RyQRouteInfo::isWritableText(const QString &text) { return !text.contains(QChar('"')); }
+bool RyQRouteInfo::isWritableText(const QString &text) { return RyQMapFileText::isWritable(text); }
 
 void RyQRouteInfo::addQuoted(RyArgumentBuilder *line, const QString &text)
 {
-  std::string bytes;
-  RyQ::toStdString(&bytes, text);
-  line->addSplit(("\"" + bytes + "\"").c_str());
+  // One word, not split: a text read from a file with a double quote or
+  // odd blanks in it keeps them escaped, as it was read.
+  line->addUnsplit(RyQMapFileText::quoted(text).c_str());
 }
 
 void RyQRouteInfo::addText(RyArgumentBuilder *line, const QString &text)

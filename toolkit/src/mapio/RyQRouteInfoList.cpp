@@ -33,8 +33,8 @@ int RyQRouteInfoList::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   const QString name = taskList->taskListName();
   if (!isWritableText(name))
   {
-    qWarning("RyQRouteInfoList::addArgBuilder() cannot save list %s: a double quote in a name "
-             "cannot be written",
+    qWarning("RyQRouteInfoList::addArgBuilder() cannot save list %s: its name holds a tab, a line "
+             "break or a letter outside Latin-1",
              qPrintable(name));
     return FAILED;
   }

@@ -251,6 +251,8 @@ bool RyQRouteInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     writeList(route->taskList(0), routeInfo);
   }
 
+  if (!producer->checkInfoLines("RouteInfo:", lines))
+    result = false;
   umboMap->setInfo("RouteInfo:", &lines, producer->mapChangeDetails());
   for (RyArgumentBuilder *line : lines)
     delete line;

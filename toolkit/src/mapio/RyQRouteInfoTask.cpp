@@ -170,8 +170,8 @@ bool RyQRouteInfoTask::addParamArg(RyConfigArg *param, RyArgumentBuilder *args)
     const QString value = RyQ::toQString(param->getString());
     if (!isWritableText(value))
     {
-      qWarning("RyQRouteInfoTask::addParamArg() parameter %s: a double quote in a value cannot "
-               "be written",
+      qWarning("RyQRouteInfoTask::addParamArg() parameter %s: its value holds a tab, a line "
+               "break or a letter outside Latin-1",
                param->getName());
       return false;
     }
@@ -258,8 +258,8 @@ RyArgumentBuilder *RyQRouteInfoTask::buildTaskLine(RyQTaskData *task, int *statu
   }
   if (!isWritableText(taskName))
   {
-    qWarning("RyQRouteInfoTask::addArgBuilder() cannot save task %s: a double quote in a name "
-             "cannot be written",
+    qWarning("RyQRouteInfoTask::addArgBuilder() cannot save task %s: its name holds a tab, a line "
+             "break or a letter outside Latin-1",
              qPrintable(taskName));
     *status = FAILED;
     return nullptr;

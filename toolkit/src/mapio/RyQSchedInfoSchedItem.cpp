@@ -90,8 +90,8 @@ int RyQSchedInfoSchedItem::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
     return NOT_HANDLED;
   if (!isWritableText(task->taskName()))
   {
-    qWarning("RyQSchedInfoSchedItem::addArgBuilder() cannot save item %s: a double quote in a "
-             "name cannot be written",
+    qWarning("RyQSchedInfoSchedItem::addArgBuilder() cannot save item %s: its name holds a tab, a "
+             "line break or a letter outside Latin-1",
              qPrintable(task->taskName()));
     return FAILED;
   }

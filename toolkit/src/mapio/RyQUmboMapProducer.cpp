@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "RyMapChangeDetails.h"
 #include "RyMapFileIdentity.h"
 #include "RyMapInfoInterface.h"
+#include "RyMapInterface.h"
 #include "RyMapObject.h"
+#include "RyMapObjects.h"
 #include "RyMapObjectsInterface.h"
 #include "RyMapSimple.h"
 #include "RyMathUtil.h"
@@ -29,6 +32,7 @@
 #include "RyQGlobal.h"
 #include "RyQLineData.h"
 #include "RyQMapData.h"
+#include "RyQMapFileText.h"
 #include "RyQMapInfo.h"
 #include "RyQMapInfoArgDesc.h"
 #include "RyQMapInfoBoundary.h"
@@ -1172,11 +1176,24 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
 
 QString RyQUmboMapProducer::updateError() const { return myImpl->myUpdateError; }
 
+namespace {
+
+/// A name in a message: a text of thousands of letters is cut short.
+QString shownName(const QString &name)
+{
+  const int SHOWN = 60;
+  return name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name;
+}
+
+} // namespace
+
 bool RyQUmboMapProducer::checkObjectTexts(RyQCoordDataSubject *object, const QString &type)
 {
   const QString name = object->getMapObjectName();
-  if (RyQCoordDataSubject::isFileSafeText(name) &&
-      RyQCoordDataSubject::isFileSafeText(object->getDescription()))
+  // A name or a description read from a file is written as it was read,
+  // escaped where the plain form would not read back; only what no line
+  // can hold is refused.
+  if (RyQMapFileText::isWritable(name) && RyQMapFileText::isWritable(object->getDescription()))
     return true;
   // A file that could not be read back is never written.
   qWarning("RyQUmboMapProducer::createMapObjects() %s \"%s\" has a name or description that "
@@ -1184,9 +1201,69 @@ bool RyQUmboMapProducer::checkObjectTexts(RyQCoordDataSubject *object, const QSt
            qUtf8Printable(type), qUtf8Printable(name));
   myImpl->myUpdateError =
     tr("The %1 \"%2\" has a name or description that a map file cannot keep: names and "
-       "descriptions may not hold a double quote (\") or a line break.")
-      .arg(type, name);
+       "descriptions may not hold a tab, a line break or a letter outside Latin-1.")
+      .arg(type, shownName(name));
   return false;
+}
+
+bool RyQUmboMapProducer::checkObjectLine(const RyMapObject *mapObject,
+                                         RyQCoordDataSubject *object, const QString &type)
+{
+  const size_t length = std::strlen(RyMapObjects::DEFAULT_KEYWORD) + 1 +
+                        std::strlen(mapObject->toString()) + 1;
+  if (length <= RyMapInterface::MAX_LINE_LENGTH)
+    return true;
+  // Cut, the line would lose the rest of its texts and their closing
+  // quote: the save is refused instead.
+  const QString name = object->getMapObjectName();
+  qWarning("RyQUmboMapProducer::createMapObjects() the line of %s \"%s\" would be %i "
+           "characters long",
+           qUtf8Printable(type), qUtf8Printable(name), static_cast<int>(length));
+  myImpl->myUpdateError =
+    tr("The %1 \"%2\" has a name and a description that a map file cannot keep: together "
+       "they are too long for the object's line in the file.")
+      .arg(type, shownName(name));
+  return false;
+}
+
+bool RyQUmboMapProducer::checkInfoLines(const char *keyword,
+                                        const std::list<RyArgumentBuilder *> &lines)
+{
+  const size_t keywordLength = std::strlen(keyword != nullptr ? keyword : "");
+  for (const RyArgumentBuilder *line : lines)
+  {
+    const size_t length = keywordLength + 1 + std::strlen(line->getFullString()) + 1;
+    if (length <= RyMapInterface::MAX_LINE_LENGTH)
+      continue;
+    // A cut line would lose its end and the closing quote of a name on it.
+    const QString text = RyQ::toQString(line->getFullString());
+    qWarning("RyQUmboMapProducer: a %s line of %i characters is too long for a map file",
+             keyword, static_cast<int>(length));
+    myImpl->myUpdateError =
+      tr("A line of the map's %1 section is too long for a map file (a name or a value on it is "
+         "too long): %2")
+        .arg(RyQ::toQString(keyword), shownName(text));
+    return false;
+  }
+  return true;
+}
+
+int RyQUmboMapProducer::maxObjectTextLength(RyQCoordDataSubject *object, const QString &type)
+{
+  QString fileType = type;
+  bool hasFromTo = true;
+  if (type == QLatin1String("HomeArea") || type == QLatin1String("HomePoint"))
+    fileType = QStringLiteral("RobotHome");
+  auto *pose = qobject_cast<RyQPoseData *>(object);
+  if (pose != nullptr)
+  {
+    hasFromTo = false;
+    // The heading may be switched on later: the longer type is counted.
+    if (pose->headingMode() == 1)
+      fileType += QLatin1String(WITH_HEADING);
+  }
+  return static_cast<int>(RyMapObject::maxTextLength(RyMapObjects::DEFAULT_KEYWORD,
+                                                     toStd(fileType).c_str(), "ICON", hasFromTo));
 }
 
 bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &type,
@@ -1205,8 +1282,10 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
     const RyPose pose(poseData->x(), poseData->y(), RyMathUtil::normalizeAngle(poseData->heading()));
     const std::string description = toStd(poseData->getDescription());
     const std::string name = toStd(poseData->getMapObjectName());
-    objects->push_back(new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
-                                       name.c_str(), false, pose, pose));
+    auto *mapObject = new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
+                                       name.c_str(), false, pose, pose);
+    isOk = checkObjectLine(mapObject, poseData, type) && isOk;
+    objects->push_back(mapObject);
   }
   return isOk;
 }
@@ -1229,8 +1308,10 @@ bool RyQUmboMapProducer::createLineObjects(RyQMapData *mapData, const QString &t
     const RyPose pose((from.getX() + to.getX()) / 2.0, (from.getY() + to.getY()) / 2.0, 0);
     const std::string description = toStd(object->getDescription());
     const std::string name = toStd(object->getMapObjectName());
-    objects->push_back(new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
-                                       true, from, to));
+    auto *mapObject = new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
+                                       true, from, to);
+    isOk = checkObjectLine(mapObject, object, type) && isOk;
+    objects->push_back(mapObject);
   }
   return isOk;
 }
@@ -1262,8 +1343,10 @@ bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &t
                       midX * std::sin(radians) + midY * std::cos(radians), rotation);
     const std::string description = toStd(rectData->getDescription());
     const std::string name = toStd(rectData->getMapObjectName());
-    objects->push_back(new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
-                                       true, from, to));
+    auto *mapObject = new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
+                                       true, from, to);
+    isOk = checkObjectLine(mapObject, rectData, type) && isOk;
+    objects->push_back(mapObject);
   }
   return isOk;
 }

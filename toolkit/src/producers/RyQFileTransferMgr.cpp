@@ -83,13 +83,14 @@ int RyQFileTransferMgr::addRequest(int type, const QString &fileName,
   lock();
   RyQFileTransferRequest *request = new RyQFileTransferRequest(type, fileName, otherFileName);
   const int id = request->getId();
+  RyQFileTransferRequest *ended = nullptr;
   auto it = myRequests.find(id);
   if (it != myRequests.end())
   {
     // A request that is still queued or running stays alive (the thread
     // holds it) until the manager goes; an ended one is deleted.
     if (it->second->getStatus() > RyQFileTransferRequest::IN_PROGRESS)
-      delete it->second;
+      ended = it->second;
     else
       myRetiredRequests.push_back(it->second);
     it->second = request;
@@ -100,6 +101,28 @@ int RyQFileTransferMgr::addRequest(int type, const QString &fileName,
   }
   RyQFileTransferThread *thread = myThread;
   unlock();
+
+  if (ended != nullptr)
+  {
+    // An ended request is still the thread's current one until its
+    // completion has been handled here: it stays alive until then.
+    bool isHeld = false;
+    if (thread != nullptr)
+    {
+      QMutexLocker<QRecursiveMutex> locker(&thread->myMutex);
+      isHeld = thread->myCurrent == ended;
+    }
+    if (isHeld)
+    {
+      lock();
+      myRetiredRequests.push_back(ended);
+      unlock();
+    }
+    else
+    {
+      delete ended;
+    }
+  }
 
   bool isQueued = false;
   if (thread != nullptr)

@@ -40,7 +40,10 @@ public:
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
       line->setObjectName(QLatin1String(RENAME_EDITOR_NAME));
-      line->setValidator(new RyQNameValidator(line));
+      auto *validator = new RyQNameValidator(line);
+      RyQTaskItem *row = RyQTaskItem::toTaskItem(myView->itemFromIndex(index));
+      validator->setMaxLength(myView->maxNameLength(row != nullptr ? row->task() : nullptr));
+      line->setValidator(validator);
     }
     return editor;
   }

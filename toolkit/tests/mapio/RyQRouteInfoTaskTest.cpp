@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <vector>
 #include <sstream>
 #include <string>
 
+#include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
+#include "RyMapSimple.h"
 #include "RyQMacroTaskData.h"
 #include "RyQMapData.h"
 #include "RyQTestWarnings.h"
@@ -23,6 +26,14 @@
 using namespace RyQSectionTest;
 
 namespace {
+
+std::string fileText(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 RyQTaskListData *routeList(RyQMapData *mapData, const char *name)
 {
@@ -167,13 +178,14 @@ TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)
          delete say;
        },
        "RyQRouteInfoTask::addArgBuilder() cannot save task Say"},
-      {"quote in a route name",
+      // White space other than blanks no quoted field can hold.
+      {"tab in a route name",
        [](RyQMapData *mapData) {
-         mapData->taskList(RyQMapData::ROUTE_LIST)->findTask("Quick")->setTaskName("Qu\"ick",
+         mapData->taskList(RyQMapData::ROUTE_LIST)->findTask("Quick")->setTaskName("Qu\tick",
                                                                                   false);
        },
-       "RyQRouteInfoList::addArgBuilder() cannot save list Qu\"ick"},
-      {"quote in a string value",
+       "RyQRouteInfoList::addArgBuilder() cannot save list Qu\tick"},
+      {"line break in a string value",
        [](RyQMapData *mapData) {
          mapData->taskList(RyQMapData::MACRO_TASK_LIST)
              ->findTask("Inspect")
@@ -181,7 +193,7 @@ TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)
              ->task(0)
              ->params()
              ->front()
-             .setString("say \"hi\"");
+             .setString("two\nlines");
        },
        "RyQRouteInfoTask::addParamArg() parameter Text"},
   };
@@ -195,6 +207,71 @@ TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)
     RyQTestWarnings log;
     EXPECT_FALSE(save(loaded.get(), "changed.map"));
     EXPECT_TRUE(log.hasWarningStartingWith(c.logStart)) << log.warnings().join("\n").toStdString();
+  }
+}
+
+// Route names and text values that a name field would not take, read from
+// a file (a double quote, blanks at the ends or doubled, a backslash before
+// a blank), are saved so that they read back exactly as they were read: by
+// the editor and by the robot library's reader alike, saved again unedited
+// or written anew.
+TEST_F(RyQRouteInfoTaskTest, QuotesAndOddBlanksReadFromAFileAreSavedAsTheyWereRead)
+{
+  const char *const texts[] = {"Qu\"ick", "say \"hi\"", "\"", " lead", "trail ",
+                               "two  blanks", "a\\ b", "ends in \\", "\xe9t\xe9 \"1\""};
+  int robotId = 7520;
+  for (const char *text : texts)
+  {
+    SCOPED_TRACE(text);
+    const QString name = QString::fromLatin1(text);
+    auto loaded = load(basicMap(), ++robotId);
+    ASSERT_TRUE(loaded);
+    RyQMapData *mapData = loaded->mapData();
+    mapData->taskList(RyQMapData::ROUTE_LIST)->findTask("Quick")->setTaskName(name, false);
+    mapData->taskList(RyQMapData::MACRO_TASK_LIST)
+        ->findTask("Inspect")
+        ->taskList(0)
+        ->task(0)
+        ->params()
+        ->front()
+        .setString(text);
+    mapData->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
+    ASSERT_TRUE(save(loaded.get(), "kept.map"));
+    const std::string path = myScratch.path("kept.map");
+
+    // The editor reads them back, and saves them again as they were read.
+    for (const char *copy : {"kept.map", "again.map"})
+    {
+      auto again = load(fileText(myScratch.path(copy)), ++robotId);
+      ASSERT_TRUE(again);
+      EXPECT_TRUE(again->outcome().readText.isEmpty()) << again->outcome().readText.toStdString();
+      EXPECT_NE(nullptr, again->mapData()->taskList(RyQMapData::ROUTE_LIST)->findTask(name));
+      RyQTaskData *inspect =
+          again->mapData()->taskList(RyQMapData::MACRO_TASK_LIST)->findTask("Inspect");
+      ASSERT_NE(nullptr, inspect);
+      ASSERT_EQ(1, inspect->taskList(0)->count());
+      EXPECT_STREQ(text, inspect->taskList(0)->task(0)->params()->front().getString());
+      if (std::string(copy) == "kept.map")
+        ASSERT_TRUE(save(again.get(), "again.map"));
+    }
+
+    // The library reads the file whole, each name one quoted word.
+    RyMapSimple map;
+    ASSERT_TRUE(map.readFile(path.c_str()));
+    EXPECT_EQ(0, map.getUnreadLineCount());
+    std::list<RyArgumentBuilder *> *lines = map.getInfo("RouteInfo:");
+    ASSERT_NE(nullptr, lines);
+    int found = 0;
+    for (RyArgumentBuilder *line : *lines)
+    {
+      const std::string keyword = line->getCount() > 0 ? line->getArg(0) : "";
+      const std::string quoted = std::string("\"") + text + "\"";
+      if (keyword == "Route" && line->getCount() == 2 && quoted == line->getArg(1))
+        ++found;
+      if (keyword == "Task" && line->getCount() >= 3 && quoted == line->getArg(2))
+        ++found;
+    }
+    EXPECT_EQ(2, found) << RyQMapioTest::sectionOf(path, "RouteInfo:");
   }
 }
 

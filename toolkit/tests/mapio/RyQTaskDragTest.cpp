@@ -176,12 +176,24 @@ TEST_F(RyQTaskDragTest, TasksThatALineCannotCarryAreNotDragged)
     const char *value;
     bool isDraggable;
   };
-  const std::vector<Case> cases = {
-      {"plain words", true}, {"semi;colon", false}, {"a \"quote\"", false}};
+  // A value read from a file with a double quote or odd blanks in it is
+  // carried escaped, as a save writes it, and dropped exactly as it was;
+  // the line separator and white space other than blanks are not carried.
+  const std::vector<Case> cases = {{"plain words", true},     {"a \"quote\"", true},
+                                   {"\"", true},               {" lead  and trail ", true},
+                                   {"a\\ b", true},            {"semi;colon", false},
+                                   {"tab\there", false},       {"two\nlines", false}};
   for (const Case &c : cases)
   {
+    SCOPED_TRACE(c.value);
     ASSERT_TRUE(say->params()->front().setString(c.value));
-    EXPECT_EQ(c.isDraggable, !RyQTaskDrag::encode({say}).isEmpty()) << c.value;
+    const QByteArray payload = RyQTaskDrag::encode({say});
+    EXPECT_EQ(c.isDraggable, !payload.isEmpty());
+    if (payload.isEmpty())
+      continue;
+    const QList<RyQTaskData *> dropped = decode(payload, mapData);
+    ASSERT_EQ(1, dropped.size());
+    EXPECT_STREQ(c.value, dropped.first()->params()->front().getString());
   }
   // A goal task without its goal cannot be written: nothing is stored.
   RyQGoalTaskData orphanGoalTask(nullptr);

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
 #include <memory>
 
@@ -239,6 +240,13 @@ TEST_F(FileTransferMgrTest, IdsWrapAfter999999AndReplaceTheOldRecord)
   RyQFileTransferRequest::setNextId(1);
   const int first = mgr->getFileFromRobot("old", "/tmp/old");
   ASSERT_EQ(first, 1);
+  // The first has ended on the thread, and its completion is not handled
+  // yet (no events are processed here): the record that replaces it must
+  // not free the request the thread still holds as its current one.
+  for (int i = 0; i < 5000 && mgr->findRequest(first)->getStatus() !=
+                                  RyQFileTransferRequest::COMPLETE; ++i)
+    QThread::msleep(1);
+  ASSERT_EQ(mgr->findRequest(first)->getStatus(), RyQFileTransferRequest::COMPLETE);
   RyQFileTransferRequest::setNextId(999999);
   EXPECT_EQ(mgr->getFileFromRobot("last", "/tmp/last"), 999999);
   EXPECT_EQ(mgr->getFileFromRobot("new", "/tmp/new"), 1);
@@ -258,7 +266,11 @@ TEST_F(FileTransferMgrTest, TheToolkitsShutdownCancelsEverythingAndStopsTheThrea
   mgr->myIsAutoComplete = false;
   const int a = mgr->getFileFromRobot("a", "/tmp/a");
   const int b = mgr->getFileFromRobot("b", "/tmp/b");
-  ASSERT_TRUE(ryqWaitUntil([&] { return recorder->count("started") == 1; }));
+  // The thread tells of a start before it calls the manager's start: both
+  // have happened before the shutdown, or the count below reads a start
+  // still on its way.
+  ASSERT_TRUE(ryqWaitUntil(
+      [&] { return recorder->count("started") == 1 && mgr->myStarts.load() == 1; }));
   toolkit->startNonBlockingShutdown();
   ASSERT_TRUE(ryqWaitUntil([&] { return recorder->count("complete") == 2; }));
   EXPECT_TRUE(recorder->myEvents.contains(QString("complete %1 -101").arg(a)));

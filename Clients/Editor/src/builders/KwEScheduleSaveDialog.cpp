@@ -10,6 +10,7 @@
 #include "RyQLineEdit.h"
 #include "RyQListBox.h"
 #include "RyQMapData.h"
+#include "RyQMapFileText.h"
 #include "RyQMessageBox.h"
 #include "RyQNameValidator.h"
 #include "RyQPushButton.h"
@@ -19,10 +20,18 @@
 
 // The number sign, semicolon, percent sign and double quote have meanings
 // in the map file's info lines; line breaks and other control characters
-// would split a line.
-bool KwEScheduleSaveDialog::isValidName(const QString &name)
+// would split a line; and what is typed must read back from the file as
+// typed (RyQMapFileText), within the room of the schedule's line.
+bool KwEScheduleSaveDialog::isValidName(const QString &name, int maxLength)
 {
-  return !RyQNameValidator::hasRefusedCharacter(name);
+  return !RyQNameValidator::hasRefusedCharacter(name) && RyQMapFileText::isKept(name, maxLength);
+}
+
+void KwEScheduleSaveDialog::updateNameRoom()
+{
+  const bool isHoliday = (myMapData != nullptr) && (myTaskList != nullptr) &&
+                         (myTaskList == myMapData->taskList(RyQMapData::HOLIDAY_SCHEDULE_LIST));
+  myNameValidator->setMaxLength(RyQMapFileText::maxScheduleNameLength(isHoliday));
 }
 
 KwEScheduleSaveDialog::KwEScheduleSaveDialog(const QString &caption, int dialogFlags,
@@ -36,7 +45,9 @@ KwEScheduleSaveDialog::KwEScheduleSaveDialog(const QString &caption, int dialogF
   myNameLabel = new RyQLabel(this);
   myNameLabel->setTextFormat(Qt::PlainText);
   myNameEdit = new RyQLineEdit(this);
-  myNameEdit->setValidator(new RyQNameValidator(myNameEdit));
+  myNameValidator = new RyQNameValidator(myNameEdit);
+  myNameValidator->setMaxLength(RyQMapFileText::maxScheduleNameLength(false));
+  myNameEdit->setValidator(myNameValidator);
   grid->addWidget(myNameLabel, row, 0);
   grid->addWidget(myNameEdit, row++, 1);
   grid->setRowMinimumHeight(row++, 6);
@@ -95,6 +106,7 @@ void KwEScheduleSaveDialog::setDate(const QDate &date)
 void KwEScheduleSaveDialog::setTaskList(RyQTaskListData *list)
 {
   myTaskList = list;
+  updateNameRoom();
   const QSignalBlocker blocker(myListBox);
   myListBox->clear();
   if (list == nullptr)
@@ -113,7 +125,11 @@ void KwEScheduleSaveDialog::setTaskList(RyQTaskListData *list)
                            : tr("%1 %2 Name:").arg(myKindWord, list->itemTypeName()));
 }
 
-void KwEScheduleSaveDialog::setMapData(RyQMapData *mapData) { myMapData = mapData; }
+void KwEScheduleSaveDialog::setMapData(RyQMapData *mapData)
+{
+  myMapData = mapData;
+  updateNameRoom();
+}
 
 QString KwEScheduleSaveDialog::name() { return myNameEdit->text(); }
 
@@ -151,15 +167,18 @@ void KwEScheduleSaveDialog::accept()
     QDialog::accept();
     return;
   }
-  // A name put in from a list or a schedule bypasses the field's check.
-  if (name.isEmpty() || !isValidName(name))
+  // A name put in from a list or a schedule bypasses the field's check;
+  // the name of a schedule the list holds is kept as it was read.
+  RyQTaskData *existing = myTaskList->findTask(name);
+  if (name.isEmpty() ||
+      ((existing == nullptr) && !isValidName(name, myNameValidator->maxLength())))
   {
-    warn(tr("The name \"%1\" cannot be used.\n\nA schedule name must not be empty and must "
-            "not hold #, ;, %, \" or control characters.")
-             .arg(name));
+    const int SHOWN = 60;
+    warn(tr("The name \"%1\" cannot be used.\n\nA schedule name must not be empty. %2")
+             .arg(name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name,
+                  myNameValidator->refusal()));
     return;
   }
-  RyQTaskData *existing = myTaskList->findTask(name);
   if (existing != nullptr)
   {
     if (existing != mySchedule)

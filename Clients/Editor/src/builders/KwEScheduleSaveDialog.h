@@ -7,6 +7,7 @@
 class QDateEdit;
 class RyQLabel;
 class RyQLineEdit;
+class RyQNameValidator;
 class RyQListBox;
 class RyQMapData;
 class RyQPushButton;
@@ -39,8 +40,10 @@ public:
   /// 0 the name field, an odd value the date field, else none.
   virtual void setInitialFocus(int field);
 
-  /// Whether a name can stand in the map file's schedule lines.
-  static bool isValidName(const QString &name);
+  /// Whether a name can stand in the map file's schedule lines and read
+  /// back as it is, at most maxLength characters long when that is not
+  /// negative.
+  static bool isValidName(const QString &name, int maxLength = -1);
 
   RyQLineEdit *nameEdit() const { return myNameEdit; }
   QDateEdit *dateEdit() const { return myDateEdit; }
@@ -57,6 +60,8 @@ protected:
   void showEvent(QShowEvent *event) override;
   /// The warning box of a refusal; the dialog stays open.
   void warn(const QString &text);
+  /// The name field takes as much as the list's line in the map file holds.
+  void updateNameRoom();
 
   RyQScheduleData *mySchedule = nullptr;
   bool myIsDuplicate = false;
@@ -68,6 +73,7 @@ protected:
   RyQListBox *myListBox;
   RyQLabel *myNameLabel;
   RyQLineEdit *myNameEdit;
+  RyQNameValidator *myNameValidator = nullptr;
   RyQLabel *myDateLabel = nullptr;
   QDateEdit *myDateEdit = nullptr;
   RyQPushButton *myOkButton;

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 #include "KwECmdGoalSetListEnabled.h"
 #include "KwECmdMapItemDelete.h"
@@ -30,6 +31,7 @@
 #include "RyQCoordDataSubject.h"
 #include "RyQCoordTaskData.h"
 #include "RyQEnv.h"
+#include "RyQMapFileText.h"
 #include "RyQGlobal.h"
 #include "RyQGoalTaskData.h"
 #include "RyQMacroTaskData.h"
@@ -44,6 +46,7 @@
 #include "RyQTaskDrag.h"
 #include "RyQGoalTaskItem.h"
 #include "RyQTaskItem.h"
+#include "RyQUmboMapProducer.h"
 #include "RyQTaskListData.h"
 #include "RyQTaskListRowItem.h"
 
@@ -95,24 +98,39 @@ KwETaskListView::~KwETaskListView() = default;
 
 // ---- Names that the map file can hold ------------------------------------
 
-bool KwETaskListView::isWritableValue(const QString &value, QString *reason)
+bool KwETaskListView::isWritableValue(const QString &value, QString *reason, int maxLength)
 {
-  for (const QChar c : value)
-    if (c == QChar('"') || c.category() == QChar::Other_Control) {
-      if (reason != nullptr)
-        *reason = c == QChar('"') ? tr("It must not contain a double quote (\").")
-                                  : tr("It must not contain line breaks or other control characters.");
-      return false;
-    }
-  if (value != value.trimmed() || value.contains(QStringLiteral("  "))) {
-    if (reason != nullptr)
+  const RyQMapFileText::Problem problem = RyQMapFileText::problem(value, maxLength);
+  if (problem == RyQMapFileText::NO_PROBLEM)
+    return true;
+  if (reason != nullptr) {
+    switch (problem) {
+    case RyQMapFileText::REFUSED_CHARACTER:
+      *reason = value.contains(QChar('"'))
+                  ? tr("It must not contain a double quote (\").")
+                  : tr("It must not contain line breaks or other control characters.");
+      break;
+    case RyQMapFileText::OUTSIDE_LATIN1:
+      *reason = tr("It must not contain letters outside Latin-1.");
+      break;
+    case RyQMapFileText::BLANK_AT_END:
+    case RyQMapFileText::DOUBLED_BLANK:
       *reason = tr("It must not begin or end with a blank or hold two blanks in a row.");
-    return false;
+      break;
+    case RyQMapFileText::BACKSLASH_BEFORE_BLANK:
+      *reason = tr("It must not hold a backslash before a blank.");
+      break;
+    case RyQMapFileText::TOO_LONG:
+      *reason = tr("It must not be longer than %1 characters.").arg(maxLength);
+      break;
+    case RyQMapFileText::NO_PROBLEM:
+      break;
+    }
   }
-  return true;
+  return false;
 }
 
-bool KwETaskListView::isWritableName(const QString &name, QString *reason)
+bool KwETaskListView::isWritableName(const QString &name, QString *reason, int maxLength)
 {
   for (const QChar c : name)
     if (c == QChar('#') || c == QChar(';') || c == QChar('%')) {
@@ -120,7 +138,32 @@ bool KwETaskListView::isWritableName(const QString &name, QString *reason)
         *reason = tr("It must not contain #, ; or %.");
       return false;
     }
-  return isWritableValue(name, reason);
+  return isWritableValue(name, reason, maxLength);
+}
+
+int KwETaskListView::maxNameLength(RyQTaskData *task) const
+{
+  if (RyQCoordDataSubject *object = task != nullptr ? objectOf(task) : nullptr)
+    return std::max(0, RyQUmboMapProducer::maxObjectTextLength(object, object->getType()) -
+                         static_cast<int>(object->getDescription().size()));
+  RyQTaskListData *list = task != nullptr ? task->parentTaskList() : nullptr;
+  return maxNameLengthOf(list != nullptr ? list : taskList());
+}
+
+int KwETaskListView::maxNameLengthOf(RyQTaskListData *list) const
+{
+  RyQMapData *data = mapData();
+  if (data == nullptr || list == nullptr)
+    return -1;
+  if (list == data->taskList(RyQMapData::ROUTE_LIST))
+    return RyQMapFileText::maxRouteNameLength();
+  if (list == data->taskList(RyQMapData::MACRO_TASK_LIST))
+    return RyQMapFileText::maxMacroNameLength();
+  if (list == data->taskList(RyQMapData::SAVED_SCHEDULE_LIST))
+    return RyQMapFileText::maxScheduleNameLength(false);
+  if (list == data->taskList(RyQMapData::HOLIDAY_SCHEDULE_LIST))
+    return RyQMapFileText::maxScheduleNameLength(true);
+  return -1;
 }
 
 // ---- Editable state, selection and keys -----------------------------------
@@ -305,7 +348,11 @@ bool KwETaskListView::validateRename(QTreeWidgetItem *item, const QString &text)
   if (row == nullptr || row->task() == nullptr)
     return true;
   RyQTaskData *task = row->task();
-  if (text.isEmpty() || !isWritableName(text))
+  // A name left as it was (one read from a file that a field would not
+  // take among them) is kept as it is.
+  if (!text.isEmpty() && text == task->displayName())
+    return true;
+  if (text.isEmpty() || !isWritableName(text, nullptr, maxNameLength(task)))
     return false;
   RyQTaskListData *list = task->parentTaskList();
   if (list != nullptr && list->isNameIndexed()) {
@@ -324,7 +371,7 @@ void KwETaskListView::refuseName(RyQTaskItem *row, const QString &text)
   QString reason;
   if (text.isEmpty()) {
     message = tr("The name must be non-empty.");
-  } else if (!isWritableName(text, &reason)) {
+  } else if (!isWritableName(text, &reason, maxNameLength(task))) {
     message = tr("%1 cannot be used as a name.\n%2\n\nPlease select another name.").arg(text, reason);
   } else {
     RyQTaskListData *list = task->parentTaskList();
@@ -463,11 +510,22 @@ QList<RyQTaskItem *> KwETaskListView::editCandidates() const
   return candidates;
 }
 
-QString KwETaskListView::copyName(const QString &name, RyQTaskListData *list)
+QString KwETaskListView::copyName(const QString &name, RyQTaskListData *list, int maxLength)
 {
-  QString copy = tr("Copy of %1").arg(name);
+  // A name at the limit leaves no room for the words around it: as much of
+  // it as fits, without a blank at the cut (a name cannot end in one).
+  const auto fitted = [&name, maxLength](const QString &words) {
+    const qsizetype room = maxLength - (words.size() - 2);
+    if (maxLength < 0 || name.size() <= room)
+      return words.arg(name);
+    QString cut = name.left(std::max<qsizetype>(0, room));
+    while (cut.endsWith(QLatin1Char(' ')))
+      cut.chop(1);
+    return words.arg(cut);
+  };
+  QString copy = fitted(tr("Copy of %1"));
   for (int n = 2; list != nullptr && list->findTask(copy) != nullptr; ++n)
-    copy = tr("Copy (%1) of %2").arg(QString::number(n), name);
+    copy = fitted(tr("Copy (%1) of %2").arg(QString::number(n), QStringLiteral("%1")));
   return copy;
 }
 
@@ -502,7 +560,7 @@ void KwETaskListView::duplicateSelected()
       continue;
     // A list of unique names gets a free name for the copy.
     if (list->isNameIndexed())
-      copy->setTaskName(copyName(task->taskName(), list), false);
+      copy->setTaskName(copyName(task->taskName(), list, maxNameLengthOf(list)), false);
     pushTaskInto(copy, index, list);
     ++index;
   }
@@ -1178,7 +1236,7 @@ void KwETaskListView::duplicateMacro(RyQTaskData *task)
     QApplication::beep();
     return;
   }
-  copy->setTaskName(copyName(task->taskName(), list), false);
+  copy->setTaskName(copyName(task->taskName(), list, maxNameLengthOf(list)), false);
   beginNewTaskMacro();
   myUndoStackPtr->push(new KwECmdTaskListAppend(copy, list, mapData()));
   if (RyQTaskItem *row = findTopLevelItem(copy))

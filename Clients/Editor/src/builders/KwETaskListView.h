@@ -51,10 +51,20 @@ public:
   ~KwETaskListView() override;
 
   /// Whether a name can be written to the map file and read back as it
-  /// is; when not, *reason (if given) says why.
-  static bool isWritableName(const QString &name, QString *reason = nullptr);
-  /// The same for a text parameter value (which may be empty).
-  static bool isWritableValue(const QString &value, QString *reason = nullptr);
+  /// is (RyQMapFileText, and no #, ; or %), at most maxLength characters
+  /// long when that is not negative; when not, *reason (if given) says
+  /// why.
+  static bool isWritableName(const QString &name, QString *reason = nullptr,
+                             int maxLength = -1);
+  /// The same for a text parameter value (which may be empty and hold
+  /// #, ; and %).
+  static bool isWritableValue(const QString &value, QString *reason = nullptr,
+                              int maxLength = -1);
+  /// The most characters the task's name may have: for a map object's row
+  /// what its line in the map file leaves with its description, else the
+  /// room of its list's line (RyQMapFileText), for a null task of the
+  /// view's list; -1 where there is none.
+  int maxNameLength(RyQTaskData *task) const override;
 
   // The base's editing switches under the names this view's owners use.
   void setEditable(bool isEditable);
@@ -158,8 +168,13 @@ private:
   void showProperties(RyQTaskData *task);
   void duplicateMacro(RyQTaskData *task);
   /// "Copy of %1", or "Copy (n) of %1" with the first n that list does not
-  /// hold yet.
-  static QString copyName(const QString &name, RyQTaskListData *list);
+  /// hold yet; with maxLength not negative the name is cut short where the
+  /// whole would be longer (its line in the map file holds no more), and
+  /// blanks left at the cut taken away.
+  static QString copyName(const QString &name, RyQTaskListData *list, int maxLength = -1);
+  /// The room of a name in the list's line of the map file
+  /// (RyQMapFileText); -1 for a list without one.
+  int maxNameLengthOf(RyQTaskListData *list) const;
   bool isInactiveType(RyQTaskData *task) const;
 
   int myTaskListIndex = -1;

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "KwECmdMapItemRename.h"
@@ -35,6 +36,7 @@
 #include "RyQNameValidator.h"
 #include "RyQScrollLabel.h"
 #include "RyQTaskListData.h"
+#include "RyQUmboMapProducer.h"
 
 namespace
 {
@@ -97,14 +99,19 @@ KwEEditBoxMapItem::KwEEditBoxMapItem(RyQCoordDataSubject *, RyQMapView *mapView,
 
   myNameLabel = addRowLabel(tr("Name:"), 0);
   myNameEdit = new RyQLineEdit(this, "name");
-  myNameEdit->setValidator(new RyQNameValidator(myNameEdit));
+  myNameValidator = new RyQNameValidator(myNameEdit);
+  myNameEdit->setValidator(myNameValidator);
   myLayout->addWidget(myNameEdit, 0, 1, 1, LAST_COLUMN);
 
   RyQLabel *descriptionLabel = addRowLabel(tr("Description:"), 1);
   myLayout->setAlignment(descriptionLabel, Qt::AlignLeft | Qt::AlignTop);
   myDescriptionEdit = new RyQLineEdit(this, "description");
-  myDescriptionEdit->setValidator(new RyQNameValidator(
-    tr("A description cannot hold #, ;, %, a double quote or a line break."), myDescriptionEdit));
+  myDescriptionValidator = new RyQNameValidator(
+    tr("A description cannot hold #, ;, %, a double quote, a line break or a letter outside "
+       "Latin-1, begin or end with a blank, or hold two blanks in a row or a backslash before "
+       "a blank."),
+    myDescriptionEdit);
+  myDescriptionEdit->setValidator(myDescriptionValidator);
   myLayout->addWidget(myDescriptionEdit, 1, 1, 1, LAST_COLUMN);
 
   if (withTypeField)
@@ -119,6 +126,14 @@ KwEEditBoxMapItem::KwEEditBoxMapItem(RyQCoordDataSubject *, RyQMapView *mapView,
   connect(myNameEdit, &QLineEdit::editingFinished, this,
           &KwEEditBoxMapItem::handleInterimChanges);
   connect(myDescriptionEdit, &QLineEdit::textChanged, this, &KwEEditBoxMapItem::handleEdited);
+  // Return in a text field finishes its editing and then presses OK,
+  // which checks the fields itself: one refusal, not two.
+  for (QLineEdit *field : {static_cast<QLineEdit *>(myNameEdit),
+                           static_cast<QLineEdit *>(myDescriptionEdit)})
+    connect(field, &QLineEdit::returnPressed, this, [this] { myIsReturnPressed = true; });
+  // The name and the description share their line in the map file.
+  connect(myNameEdit, &QLineEdit::textChanged, this, &KwEEditBoxMapItem::updateTextRoom);
+  connect(myDescriptionEdit, &QLineEdit::textChanged, this, &KwEEditBoxMapItem::updateTextRoom);
   connect(myDescriptionEdit, &QLineEdit::editingFinished, this,
           &KwEEditBoxMapItem::handleInterimChanges);
   if (myTypeCombo != nullptr)
@@ -128,6 +143,8 @@ KwEEditBoxMapItem::KwEEditBoxMapItem(RyQCoordDataSubject *, RyQMapView *mapView,
     connect(myTypeCombo, qOverload<int>(&QComboBox::activated), this,
             &KwEEditBoxMapItem::handleInterimChanges);
     connect(myTypeCombo, &QComboBox::currentTextChanged, this, &KwEEditBoxMapItem::handleEdited);
+    connect(myTypeCombo, &QComboBox::currentIndexChanged, this,
+            &KwEEditBoxMapItem::updateTextRoom);
   }
   setEnabled(false);
 }
@@ -437,6 +454,7 @@ void KwEEditBoxMapItem::setSubject(RyQCoordDataSubject *subject)
       updateTypeCombo(subject);
   }
   markTextFieldsApplied();
+  updateTextRoom();
   myIsUpdating = false;
   // The OK button follows the new object's name, not the last object's.
   setValid(subject == nullptr || myNameEdit == nullptr || !myNameEdit->text().isEmpty() ||
@@ -512,10 +530,15 @@ bool KwEEditBoxMapItem::validate(QString *message)
     const QString name = myNameEdit->text();
     if (!isNameEmpty)
     {
-      if (!RyQCoordDataSubject::isFileSafeText(name))
-        return fail(tr("The name \"%1\" cannot be kept in a map file.\n\nNames may not "
-                       "hold a double quote (\") or a line break.")
-                      .arg(name));
+      // What is typed must read back from the map file as typed; what the
+      // object already holds (read from a file) is kept as it is.
+      if (message != nullptr && name != mySubjectPtr->getMapObjectName())
+      {
+        updateTextRoom();
+        if (!myNameValidator->isAcceptable(name))
+          return fail(tr("The name \"%1\" cannot be kept in a map file.\n\n%2")
+                        .arg(shownText(name), myNameValidator->refusal()));
+      }
       QString kind;
       if (data->isNameExists(name, mySubjectPtr.data(), nullptr, kind))
       {
@@ -537,11 +560,14 @@ bool KwEEditBoxMapItem::validate(QString *message)
       }
     }
   }
-  if (myDescriptionEdit != nullptr &&
-      !RyQCoordDataSubject::isFileSafeText(myDescriptionEdit->text()))
-    return fail(tr("The description \"%1\" cannot be kept in a map file.\n\n"
-                   "Descriptions may not hold a double quote (\") or a line break.")
-                  .arg(myDescriptionEdit->text()));
+  if (myDescriptionEdit != nullptr && message != nullptr &&
+      myDescriptionEdit->text() != mySubjectPtr->getDescription())
+  {
+    updateTextRoom();
+    if (!myDescriptionValidator->isAcceptable(myDescriptionEdit->text()))
+      return fail(tr("The description \"%1\" cannot be kept in a map file.\n\n%2")
+                    .arg(shownText(myDescriptionEdit->text()), myDescriptionValidator->refusal()));
+  }
   if (myIsCommitting && myParamTable != nullptr)
   {
     mySubjectPtr->lock();
@@ -552,6 +578,40 @@ bool KwEEditBoxMapItem::validate(QString *message)
       return fail(QString());
   }
   return true;
+}
+
+QString KwEEditBoxMapItem::shownText(const QString &text)
+{
+  const int SHOWN = 60;
+  return text.size() > SHOWN ? text.left(SHOWN) + QChar(0x2026) : text;
+}
+
+QString KwEEditBoxMapItem::committedType()
+{
+  if (!mySubjectPtr)
+    return QString();
+  if (myIsTypeChanged && myTypeCombo != nullptr)
+  {
+    const int index = myTypeCombo->currentIndex();
+    if (index >= 0 && index < myDisplayedSiblings.size())
+      return myDisplayedSiblings.at(index);
+  }
+  return mySubjectPtr->getType();
+}
+
+void KwEEditBoxMapItem::updateTextRoom()
+{
+  if (!mySubjectPtr || myNameValidator == nullptr || myDescriptionValidator == nullptr)
+    return;
+  const int room = RyQUmboMapProducer::maxObjectTextLength(mySubjectPtr.data(), committedType());
+  const int nameLength = static_cast<int>(myNameEdit->text().size());
+  const int descriptionLength = static_cast<int>(myDescriptionEdit->text().size());
+  myNameValidator->setMaxLength(std::max(0, room - descriptionLength),
+                                tr("With this description it can be at most %1 characters "
+                                   "long."));
+  myDescriptionValidator->setMaxLength(std::max(0, room - nameLength),
+                                       tr("With this name it can be at most %1 characters "
+                                          "long."));
 }
 
 bool KwEEditBoxMapItem::readParams(std::list<RyConfigArg> *params)
@@ -613,6 +673,8 @@ void KwEEditBoxMapItem::showWarning(const QString &message)
 
 void KwEEditBoxMapItem::handleInterimChanges()
 {
+  const bool isReturnPressed = myIsReturnPressed;
+  myIsReturnPressed = false;
   if (myIsCommitting)
     return;
   if (myTypeCombo != nullptr && sender() == myTypeCombo)
@@ -636,7 +698,7 @@ void KwEEditBoxMapItem::handleInterimChanges()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  else if (!message.isEmpty() && !myIsErrorShown)
+  else if (!message.isEmpty() && !myIsErrorShown && !isReturnPressed)
   {
     myIsErrorShown = true;
     showWarning(message);
@@ -732,6 +794,7 @@ bool KwEEditBoxMapItem::commitChanges()
     bool &flag;
     ~Reset() { flag = false; }
   } reset{myIsCommitting};
+  myIsReturnPressed = false;
 
   if (!isValid())
     return false;

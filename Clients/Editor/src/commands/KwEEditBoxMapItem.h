@@ -25,6 +25,7 @@ class RyQLineEdit;
 class RyQMap;
 class RyQMapData;
 class RyQMapView;
+class RyQNameValidator;
 class RyQScrollLabel;
 
 /// The widget that shows and edits one map object's name, description and
@@ -135,6 +136,14 @@ protected:
   void markTextFieldsApplied();
   /// A warning box with the application's name as caption.
   void showWarning(const QString &message);
+  /// The type the object has once OK takes the dialog's choice.
+  QString committedType();
+  /// Tells the name and description fields how long each may be: the two
+  /// share the object's line in the map file
+  /// (RyQUmboMapProducer::maxObjectTextLength).
+  void updateTextRoom();
+  /// A text in a message: one of thousands of letters is cut short.
+  static QString shownText(const QString &text);
   /// A label for a row, fixed at its natural size.
   RyQLabel *addRowLabel(const QString &text, int row);
   /// The shape boxes' check of their coordinate fields: every field must
@@ -162,6 +171,11 @@ protected:
   RyQLabel *myNameLabel;
   RyQLineEdit *myNameEdit;
   RyQLineEdit *myDescriptionEdit;
+  RyQNameValidator *myNameValidator = nullptr;
+  RyQNameValidator *myDescriptionValidator = nullptr;
+  /// Return was pressed in a text field: the OK it presses next tells a
+  /// refusal, the field's finished editing does not.
+  bool myIsReturnPressed = false;
   RyQComboBox *myTypeCombo;
   RyQLabel *myParamLabel;
   QFrame *myArgInfoBox;

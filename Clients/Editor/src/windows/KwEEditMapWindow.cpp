@@ -39,6 +39,7 @@
 #include "KwELocalRobotToolkit.h"
 #include "KwEMainWindow.h"
 #include "KwEMapErrorDialog.h"
+#include "RyQMapFileText.h"
 #include "KwEMapInserter.h"
 #include "KwEMapViewModeManager.h"
 #include "KwEPaneMap.h"
@@ -1084,16 +1085,25 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
     } else if (!errorText.isEmpty()) {
       problem = tr("<p><b><nobr>An error occurred while parsing %1.</nobr></b></p>").arg(name);
     }
+    // Names and descriptions that a field would not take as they are (a
+    // file written by hand or by an older editor): the user is told, and a
+    // save keeps them as they were read.
+    const QString texts = textsNotKeptMessage(data);
     if (!problem.isEmpty()) {
       const QString message =
           tr("%1<p>If you save this file, there is a risk that data will be lost.  It is "
              "recommended that you use <nobr>\"Save As...\"</nobr> to create a new copy of the "
              "map file.</p><p><nobr>You may need to upgrade to a more recent version of "
              "%2.</nobr></p><p>Please consult your robot administrator for additional "
-             "help.</p>")
-              .arg(problem, appName().toHtmlEscaped());
+             "help.</p>%3")
+              .arg(problem, appName().toHtmlEscaped(), texts);
       auto *dialog = new KwEMapErrorDialog(message, mapData(), appName(), this,
                                            "mapErrorDialog", false);
+      dialog->setAttribute(Qt::WA_DeleteOnClose);
+      dialog->show();
+    } else if (!texts.isEmpty()) {
+      auto *dialog = new KwEMapErrorDialog(texts, nullptr, appName(), this, "mapTextsDialog",
+                                           false);
       dialog->setAttribute(Qt::WA_DeleteOnClose);
       dialog->show();
     }
@@ -1114,6 +1124,24 @@ void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &
     KwEFileHistoryUserPrefs::getIt()->remove(path);
   if (!self.isNull())
     close();
+}
+
+QString KwEEditMapWindow::textsNotKeptMessage(RyQMapData *data)
+{
+  const QStringList found = RyQMapFileText::findTextsNotKept(data);
+  if (found.isEmpty())
+    return QString();
+  const int SHOWN = 10;
+  QStringList lines;
+  for (int i = 0; i < found.size() && i < SHOWN; ++i)
+    lines.append(found.at(i).toHtmlEscaped());
+  if (found.size() > SHOWN)
+    lines.append(tr("and %n more", nullptr, static_cast<int>(found.size() - SHOWN)));
+  return tr("<p><b><nobr>The map file %1 holds names or descriptions that a name field would "
+            "not take as they are:</nobr></b></p><p>%2</p><p>Saving the map keeps them as they "
+            "were read. A name or a description you change must read back from the map file "
+            "exactly as you type it.</p>")
+      .arg(getDisplayName().toHtmlEscaped(), lines.join(QStringLiteral("<br>")));
 }
 
 void KwEEditMapWindow::save()

@@ -186,6 +186,10 @@ protected:
   /// the map's, the route actions told the active window, and a warning
   /// when the robot uses its central server's map.
   void handleRobotFileRead();
+  /// The paragraphs that tell the names and descriptions of the map that
+  /// a field would not take as they are (RyQMapFileText::findTextsNotKept);
+  /// empty when there are none.  Rich text.
+  QString textsNotKeptMessage(RyQMapData *data);
 
 public slots:
   /// Switches the undo stack with the inserter's state and tells what the

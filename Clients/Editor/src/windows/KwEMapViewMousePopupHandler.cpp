@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "KwECmdMapItemAdd.h"
 #include "KwEEditDialogMapItem.h"
@@ -12,16 +13,28 @@
 #include "KwEMapView.h"
 #include "KwEUndoStack.h"
 #include "RyQCoordDataSubject.h"
+#include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
 #include "RyQMapCoordItem.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
+#include "RyQMessageBox.h"
 #include "RyQPopupMenu.h"
+#include "RyQUmboMapProducer.h"
 
 namespace {
 enum EntryId { PROPERTIES = 1, DUPLICATE = 2, CUT = 3, SHOW_MATCHES = 4, HIDE_MATCHES = 5 };
+
+QString appName() { return RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString(); }
+
+/// A name in a message: one of thousands of letters is cut short.
+QString shownName(const QString &name)
+{
+  const int SHOWN = 60;
+  return name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name;
+}
 } // namespace
 
 KwEMapViewMousePopupHandler::KwEMapViewMousePopupHandler(KwEEditMapWindow *mapWindow,
@@ -110,9 +123,18 @@ void KwEMapViewMousePopupHandler::handlePropertiesItem()
                      myMapWindow ? myMapWindow->canDraw() : true);
 }
 
-QString KwEMapViewMousePopupHandler::copyName(RyQMapData *mapData, const QString &name)
+QString KwEMapViewMousePopupHandler::copyName(RyQMapData *mapData, const QString &name,
+                                              int maxLength)
 {
-  const QString base = QStringLiteral("%1_Copy").arg(name);
+  // The ending goes after the name: as much of the name as fits with it.
+  // What is cut away is the name's end, so no blank comes to stand at an
+  // end of the copy's name.
+  const auto fitted = [&name, maxLength](const QString &ending) {
+    const qsizetype room = maxLength - ending.size();
+    return (maxLength < 0 || name.size() <= room ? name : name.left(std::max<qsizetype>(0, room))) +
+           ending;
+  };
+  const QString base = fitted(QStringLiteral("_Copy"));
   if (mapData == nullptr || mapData->findObject(base, true) == nullptr)
     return base;
   // Every name in use, gathered once: then the first free number is found
@@ -125,7 +147,7 @@ QString KwEMapViewMousePopupHandler::copyName(RyQMapData *mapData, const QString
       for (RyQCoordDataSubject *object : mapData->objects(type, true))
         names.insert(object->getMapObjectName().toLower());
   for (int i = 0;; ++i) {
-    const QString candidate = QStringLiteral("%1_%2").arg(base, QString::number(i));
+    const QString candidate = fitted(QStringLiteral("_Copy_%1").arg(i));
     if (!names.contains(candidate.toLower()))
       return candidate;
   }
@@ -141,12 +163,29 @@ void KwEMapViewMousePopupHandler::handleDuplicateItem()
   if (!RYQ_ASSERT(undoStack != NULL))
     return;
   RyQCoordDataSubject *subject = myPickedItemPtr->subject();
+  const QString name = subject->getMapObjectName();
+  QString copyText;
+  if (!name.isEmpty()) {
+    // The copy's name shares its line in the map file with the
+    // description: a name at the limit is cut short to make room for the
+    // ending, rather than give a copy that no save could write.
+    const int room = RyQUmboMapProducer::maxObjectTextLength(subject, subject->getType()) -
+                     static_cast<int>(subject->getDescription().size());
+    copyText = copyName(myMapWindow->mapData(), name, room);
+    if (copyText.size() > room) {
+      RyQMessageBox::warning(myMapViewPtr, appName(),
+                             tr("%1 cannot be duplicated: its description leaves no room for "
+                                "a name of the copy in the map file.")
+                               .arg(shownName(name)),
+                             tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+      return;
+    }
+  }
   RyQCoordDataSubject *copy = subject->clone();
   if (copy == nullptr)
     return;
-  const QString name = subject->getMapObjectName();
   if (!name.isEmpty())
-    copy->setMapObjectName(copyName(myMapWindow->mapData(), name));
+    copy->setMapObjectName(copyText);
   const RyQRect bounds = copy->getBoundingRect();
   const QPointF center = myMapViewPtr ? myMapViewPtr->center() : QPointF();
   copy->translate(

@@ -13,8 +13,9 @@ class QAction;
 class RyQMapData;
 
 /// The context menu of a map item under a right click: edit its
-/// properties, duplicate it (the copy gets a free name and lands in the
-/// middle of the view), cut it and, when the preferences ask for it, show
+/// properties, duplicate it (the copy gets a free name that its line in the
+/// map file holds with its description, and lands in the middle of the
+/// view), cut it and, when the preferences ask for it, show
 /// or hide the items whose descriptions carry the same tags.  A right drag
 /// of more than 2 pixels (which pans the view) opens no menu.
 class KwEMapViewMousePopupHandler : public KwEMapViewMouseItemPickHandler
@@ -38,8 +39,12 @@ public:
   QAction *entry(int id) const;
 
   /// A name for a copy of an object named name that no object of the map
-  /// has: "name_Copy", else "name_Copy_0", "name_Copy_1" and so on.
-  static QString copyName(RyQMapData *mapData, const QString &name);
+  /// has: "name_Copy", else "name_Copy_0", "name_Copy_1" and so on.  With
+  /// maxLength not negative the name is cut short where the whole would be
+  /// longer ("nam_Copy"), since the copy's line in the map file holds no
+  /// more; the result is longer only when maxLength leaves no room for the
+  /// ending itself.
+  static QString copyName(RyQMapData *mapData, const QString &name, int maxLength = -1);
 
 public slots:
   virtual void handlePropertiesItem();

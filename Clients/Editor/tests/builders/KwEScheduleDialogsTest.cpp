@@ -15,6 +15,7 @@
 #include "RyQLabel.h"
 #include "RyQLineEdit.h"
 #include "RyQListBox.h"
+#include "RyQMapFileText.h"
 #include "RyQPushButton.h"
 #include "RyQTable.h"
 
@@ -167,16 +168,27 @@ TEST_F(KwEScheduleTest, TheSaveDialogRefusesNamesAndDatesThatClash)
   RyQScheduleData *christmas = schedule(RyQMapData::HOLIDAY_SCHEDULE_LIST, "Christmas");
   struct Case
   {
-    const char *name;
+    QString name;
     QDate date;
     bool isAccepted;
     const char *message;
   };
+  // A holiday's name may be as long as its line holds with the date.
+  const int room = RyQMapFileText::maxScheduleNameLength(true);
   const Case cases[] = {
       {"Easter", QDate(2010, 4, 4), true, nullptr},
+      {QString::fromUtf8("Pâques à l'est"), QDate(2010, 4, 4), true, nullptr},
+      {QString(room, QLatin1Char('h')), QDate(2010, 4, 4), true, nullptr},
+      {QString(room + 1, QLatin1Char('h')), QDate(2010, 4, 4), false, "at most"},
       {"Bad\"Name", QDate(2010, 4, 4), false, "cannot be used"},
       {"Two\nLines", QDate(2010, 4, 4), false, "cannot be used"},
       {"Fifty%", QDate(2010, 4, 4), false, "cannot be used"},
+      {" Lead", QDate(2010, 4, 4), false, "begin or end with a blank"},
+      {"Trail ", QDate(2010, 4, 4), false, "begin or end with a blank"},
+      {"Two  Blanks", QDate(2010, 4, 4), false, "two blanks in a row"},
+      {"A\\ B", QDate(2010, 4, 4), false, "backslash before a blank"},
+      {QString::fromUtf8("Кухня"), QDate(2010, 4, 4), false, "outside Latin-1"},
+      {QString::fromUtf8("Gate → A"), QDate(2010, 4, 4), false, "outside Latin-1"},
       {"Patrol", QDate(2010, 4, 4), false, "is already in use"},
       {"G1", QDate(2010, 4, 4), false, "is already in use"},
       {"Christmas", QDate(2010, 4, 4), false, "Overwrite schedule Christmas?"},
@@ -184,6 +196,7 @@ TEST_F(KwEScheduleTest, TheSaveDialogRefusesNamesAndDatesThatClash)
   };
   for (const Case &c : cases)
   {
+    SCOPED_TRACE(c.name.left(20).toStdString());
     KwEBoxAnswers answers;
     answers.answers = {1}; // "No" to an overwrite question
     dialog.setLabels("Save", QString());
@@ -191,23 +204,23 @@ TEST_F(KwEScheduleTest, TheSaveDialogRefusesNamesAndDatesThatClash)
     dialog.setDate(c.date);
     dialog.setMapData(data);
     dialog.setTaskList(list(RyQMapData::HOLIDAY_SCHEDULE_LIST));
-    dialog.nameEdit()->setText(QString::fromLatin1(c.name));
+    dialog.nameEdit()->setText(c.name);
     dialog.setResult(QDialog::Rejected);
     dialog.accept();
-    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.isAccepted) << c.name;
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.isAccepted);
     if (c.message == nullptr)
-      EXPECT_TRUE(answers.texts.isEmpty()) << c.name;
+      EXPECT_TRUE(answers.texts.isEmpty());
     else
       EXPECT_TRUE(answers.texts.size() == 1 && answers.texts.first().contains(c.message))
-          << c.name << ": " << answers.texts.join('|').toStdString();
+          << answers.texts.join('|').toStdString();
   }
 
   // The field itself does not take the characters that break the lines.
   KwEScheduleSaveDialog typed("test", 0);
   int position = 0;
-  for (const char *name : {"a#b", "a;b", "a%b", "a\"b"})
+  for (const char *name : {"a#b", "a;b", "a%b", "a\"b", " a", "a  b", "a\\ b", "\xd0\x9a"})
   {
-    QString text = QString::fromLatin1(name);
+    QString text = QString::fromUtf8(name);
     EXPECT_EQ(typed.nameEdit()->validator()->validate(text, position), QValidator::Invalid)
         << name;
   }

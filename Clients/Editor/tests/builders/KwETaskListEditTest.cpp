@@ -15,7 +15,10 @@
 #include "KwEMapView.h"
 #include "KwEMapViewModeManager.h"
 #include "RyQEnv.h"
+#include "RyQMapFileText.h"
 #include "RyQPopupMenu.h"
+#include "RyQCoordDataSubject.h"
+#include "RyQUmboMapProducer.h"
 
 #include "../../../../robotlib/tests/audio/FakeSoundCard.h"
 #include "KwERouteBuilderSupport.h"
@@ -170,6 +173,55 @@ TEST_F(KwETaskListEditTest, ADuplicatedRouteTakesAFreeNameAndIsNamedInPlace)
   EXPECT_EQ(list(RyQMapData::ROUTE_LIST)->count(), 1);
 }
 
+// A copy of a route or a macro whose name takes all the room its line in
+// the map file holds gets as much of the name as fits with the words of
+// the copy, no blank left at the cut, and the map saves.
+TEST_F(KwETaskListEditTest, ACopyOfANameAtTheLimitIsCutToFitItsLine)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  for (KwETaskListView *view : {routes, macros}) {
+    const int room = view->maxNameLength(nullptr);
+    SCOPED_TRACE(room);
+    ASSERT_GT(room, 9000);
+    // The cut of "Copy of " falls right after a blank.
+    const QString name = QString(room - 9, QLatin1Char(view == routes ? 'R' : 'M')) +
+                         QStringLiteral(" next one");
+    ASSERT_EQ(name.size(), room);
+    RyQTaskData *original = makeNamed(view, name);
+    ASSERT_NE(original, nullptr);
+    const QString kept = name.left(room - 9);
+    for (const QString &copyName : {QStringLiteral("Copy of ") + kept,
+                                    QStringLiteral("Copy (2) of ") + name.left(room - 12)}) {
+      chooseFromMenu(view, view->findTopLevelItem(original), "Duplicate");
+      RyQTaskData *copy = view->taskList()->findTask(copyName);
+      ASSERT_NE(copy, nullptr) << view->taskList()->count();
+      EXPECT_EQ(copy->taskName().size(), copyName.size());
+      // The copy is named in place: Return takes the name as it is.
+      if (QLineEdit *editor = nameEditor(view)) {
+        EXPECT_EQ(editor->text(), copyName);
+        key(editor, Qt::Key_Return);
+        settle();
+      }
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").left(300).toStdString();
+      EXPECT_NE(view->taskList()->findTask(copyName), nullptr);
+    }
+  }
+  int saves = 0;
+  bool isSaved = false;
+  QString saveText;
+  QObject context;
+  QObject::connect(data, &RyQMapData::saveComplete, &context, [&](bool ok, const QString &text) {
+    ++saves;
+    isSaved = ok;
+    saveText = text;
+  });
+  data->save();
+  ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
+  EXPECT_TRUE(isSaved) << saveText.left(300).toStdString();
+}
+
 TEST_F(KwETaskListEditTest, ContextMenuActsOnTheClickedTask)
 {
   if (!isSetUp())
@@ -216,8 +268,6 @@ TEST_F(KwETaskListEditTest, NamesTheMapFileCannotHoldAreRefusedAndTheEditorReope
     {"", "The name must be non-empty."},
     {"Patrol", "Patrol (Route) already exists.\n\nPlease select another name."},
     {"G1", "G1 (Goal) already exists.\n\nPlease select another name."},
-    {" Night", "blank"},
-    {"Night  shift", "blank"},
   };
   routes->newTask();
   for (const auto &c : cases) {
@@ -229,19 +279,118 @@ TEST_F(KwETaskListEditTest, NamesTheMapFileCannotHoldAreRefusedAndTheEditorReope
     settle();
     ASSERT_NE(nameEditor(routes), nullptr) << c.name;
   }
-  // The characters of the file's grammar cannot even be typed.
+  // Names that would not read back from the map file as typed, put in
+  // whole past the field's own check: refused when taken, and the editor
+  // opens again.
+  const int room = RyQMapFileText::maxRouteNameLength();
+  EXPECT_EQ(routes->maxNameLength(nullptr), room);
+  EXPECT_EQ(macros->maxNameLength(nullptr), RyQMapFileText::maxMacroNameLength());
+  const struct
+  {
+    QString name;
+    QString message;
+  } unkept[] = {
+    {QStringLiteral(" Night"), QStringLiteral("blank")},
+    {QStringLiteral("Night  shift"), QStringLiteral("blank")},
+    {QStringLiteral("Night "), QStringLiteral("blank")},
+    {QStringLiteral("a\\ b"), QStringLiteral("backslash before a blank")},
+    {QString::fromUtf8("Кухня"), QStringLiteral("Latin-1")},
+    {QString::fromUtf8("Gate → A"), QStringLiteral("Latin-1")},
+    {QString(room + 1, QLatin1Char('n')), QStringLiteral("longer than %1 characters").arg(room)},
+  };
+  for (const auto &c : unkept) {
+    boxes.texts.clear();
+    settle();
+    QLineEdit *editor = nameEditor(routes);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(c.name);
+    key(editor, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(boxes.texts.size(), 1) << c.name.left(20).toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(c.message)) << boxes.texts[0].toStdString();
+    ASSERT_NE(nameEditor(routes), nullptr);
+  }
+  // The characters of the file's grammar, and what would add to what it
+  // cannot read back, cannot even be typed.
   QLineEdit *editor = nameEditor(routes);
   editor->setText(QString());
-  for (const char *typed : {"#", ";", "%", "\""}) {
+  for (const char *typed : {"#", ";", "%", "\"", " "}) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
     QCoreApplication::sendEvent(editor, &press);
   }
   EXPECT_EQ(editor->text(), QString());
+  for (const QString &pasted : {QString::fromUtf8("Кухня"), QStringLiteral("two  blanks"),
+                                QString(room + 1, QLatin1Char('n'))}) {
+    editor->insert(pasted);
+    EXPECT_EQ(editor->text(), QString()) << pasted.left(20).toStdString();
+  }
   boxes.texts.clear();
   typeName(routes, "Night");
   EXPECT_TRUE(boxes.texts.isEmpty());
   EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), QStringList({"Patrol: ", "Night: "}));
   EXPECT_EQ(stack->undoDescription(), "Add Route");
+}
+
+// A goal renamed in its list shares its line in the map file with its
+// description, as in its properties dialog: the name field holds no more
+// than the line leaves, and a longer name is refused.  A name left as it
+// was, one read from a file that a field would not take among them, is
+// kept without a word.
+TEST_F(KwETaskListEditTest, AGoalRenamedInItsListIsHeldToItsLineAndAnUnchangedNameIsKept)
+{
+  if (!isSetUp())
+    return;
+  KwEBoxAnswers boxes;
+  KwETaskListView *goalView = pane->targetView(RyQMapData::GOAL_TASK_LIST);
+  ASSERT_NE(goalView, nullptr);
+  pane->targetTab()->setCurrentWidget(goalView);
+  settle();
+  RyQTaskData *g1 = list(RyQMapData::GOAL_TASK_LIST)->findTask("G1", true);
+  ASSERT_NE(g1, nullptr);
+  RyQCoordDataSubject *goal = data->findObject("G1", true);
+  ASSERT_NE(goal, nullptr);
+  goal->setDescription(QStringLiteral("near the door"));
+  const int room = RyQUmboMapProducer::maxObjectTextLength(goal, goal->getType()) - 13;
+  EXPECT_EQ(goalView->maxNameLength(g1), room);
+
+  goalView->findTopLevelItem(g1)->startRename(0);
+  settle();
+  QLineEdit *editor = nameEditor(goalView);
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  editor->insert(QString(room + 1, QLatin1Char('g')));
+  EXPECT_TRUE(editor->text() == "G1") << "a paste past the room is refused, not "
+                                      << editor->text().size() << " characters";
+  editor->setText(QString(room + 1, QLatin1Char('g')));
+  key(editor, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("longer than %1 characters").arg(room)))
+    << boxes.texts[0].left(200).toStdString();
+  EXPECT_EQ(goal->getMapObjectName(), "G1");
+  const QString longest(room, QLatin1Char('g'));
+  typeName(goalView, longest);
+  EXPECT_TRUE(goal->getMapObjectName() == longest) << goal->getMapObjectName().size();
+  EXPECT_EQ(boxes.texts.size(), 1);
+
+  // A route read with two blanks in its name: Return on it as it is.
+  RyQTaskData *odd = makeNamed(routes, "Odd");
+  ASSERT_NE(odd, nullptr);
+  odd->setTaskName(QStringLiteral("a  b"), false);
+  routes->findTopLevelItem(odd)->updateText();
+  boxes.texts.clear();
+  routes->findTopLevelItem(odd)->startRename(0);
+  settle();
+  editor = nameEditor(routes);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "a  b");
+  const QString lastStep = stack->undoDescription();
+  key(editor, Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(nameEditor(routes), nullptr);
+  EXPECT_EQ(odd->taskName(), "a  b");
+  EXPECT_EQ(stack->undoDescription(), lastStep) << "nothing changed";
 }
 
 TEST_F(KwETaskListEditTest, ParameterValueWithADoubleQuoteKeepsTheDialogOpen)

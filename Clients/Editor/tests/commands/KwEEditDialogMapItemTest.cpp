@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <map>
+#include <vector>
 
 #include "KwECoordEdit.h"
 #include "KwEEditBoxMapItem.h"
@@ -23,6 +25,9 @@
 #include "KwETestSupport.h"
 #include "KwEUndoStack.h"
 #include "RyConfigArg.h"
+#include "RyMapInterface.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
 #include "RyQArgTable.h"
 #include "RyQCheckBox.h"
 #include "RyQComboBox.h"
@@ -38,6 +43,7 @@
 #include "RyQTableEditItem.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
+#include "RyQUmboMapProducer.h"
 
 namespace {
 
@@ -499,4 +505,173 @@ TEST_F(KwEEditDialogMapItemTest, AnObjectAddedWhileASaveHoldsTheHistoryIsRefused
   EXPECT_TRUE(copy.isNull()) << "the refused object was kept";
   EXPECT_TRUE(myStack->undoDescriptions().isEmpty());
   EXPECT_EQ(myWindow->mapData()->objects("Goal", true).size(), goals);
+}
+
+// A name or a description that the map file would not read back exactly
+// as typed is refused, for every kind of object the dialog edits (the
+// add dialogs are the same boxes): a key that adds it is refused, a text
+// put in whole is refused at OK with the field's tip in the message, and
+// what passes is saved and read back as it was typed.  A name may be as
+// long as the object's line leaves room for with its description, and not
+// one letter longer.
+TEST_F(KwEEditDialogMapItemTest, TextsThatWouldNotReadBackAreRefusedForEveryKind)
+{
+  KwEBoxAnswers answers;
+  // Return in the field finishes its editing and presses OK: the refusal
+  // is told once, and the dialog stays.
+  {
+    auto *box = open<KwEEditBoxMapItem>(object("G1"));
+    box->nameEdit()->setText(QStringLiteral("say \"hi\""));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->nameEdit(), &press);
+    deliver();
+    EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join("|").toStdString();
+    EXPECT_TRUE(myDialog->isVisible());
+    myDialog->reject();
+    deliver();
+  }
+
+  // Goal and Pickup are goals of the map's own kinds, Spot a location of
+  // its own kind; the forbidden line and area are built in.
+  const char *const kinds[] = {"G1", "P1", "S1", "FL1", "FA1"};
+
+  // The room of the forbidden area's line, counted by hand: "Vizev:
+  // ForbiddenArea <x> <y> <heading> "<description>" ICON "<name>" <x1>
+  // <y1> <x2> <y2>" with every number at its widest, and the line break.
+  const int areaOthers = 6 + 1 + 13 + 1 + 11 + 1 + 11 + 1 + 24 + 1 + 2 + 1 + 4 + 1 + 2 + 4 * 12;
+  EXPECT_EQ(RyQUmboMapProducer::maxObjectTextLength(object("FA1"), QStringLiteral("ForbiddenArea")),
+            static_cast<int>(RyMapInterface::MAX_LINE_LENGTH) - areaOthers - 1);
+
+  struct Text
+  {
+    QString text;
+    bool isTaken;
+  };
+  for (const char *kind : kinds)
+  {
+    RyQCoordDataSubject *subject = object(kind);
+    ASSERT_NE(subject, nullptr) << kind;
+    const int room = RyQUmboMapProducer::maxObjectTextLength(subject, subject->getType());
+    const QString name = subject->getMapObjectName();
+    const QString description = subject->getDescription();
+    const Text texts[] = {
+      {QStringLiteral(" lead"), false},
+      {QStringLiteral("trail "), false},
+      {QStringLiteral("two  blanks"), false},
+      {QStringLiteral("a\\ b"), false},
+      {QString::fromUtf8("Кухня"), false},
+      {QString::fromUtf8("Gate → A"), false},
+      {QStringLiteral("say \"hi\""), false},
+      {QString::fromUtf8("Küche à l'est"), true},
+      {QStringLiteral("a\\b c\\"), true},
+    };
+    for (bool isName : {true, false})
+    {
+      const QString own = isName ? description : name;
+      std::vector<Text> cases(std::begin(texts), std::end(texts));
+      // At the room the line leaves with the other text, and one over.
+      cases.push_back({QString(room - own.size(), QLatin1Char('n')), true});
+      cases.push_back({QString(room - own.size() + 1, QLatin1Char('n')), false});
+      for (const Text &c : cases)
+      {
+        SCOPED_TRACE(std::string(kind) + (isName ? " name " : " description ") +
+                     c.text.left(20).toStdString() + " (" + std::to_string(c.text.size()) + ")");
+        answers.texts.clear();
+        auto *box = open<KwEEditBoxMapItem>(subject);
+        QLineEdit *field = isName ? box->nameEdit() : box->descriptionEdit();
+        field->setText(c.text);
+        myDialog->handleOk();
+        if (c.isTaken)
+        {
+          EXPECT_FALSE(myDialog->isVisible());
+          EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+          EXPECT_EQ(isName ? subject->getMapObjectName() : subject->getDescription(), c.text);
+          myStack->undo();
+          deliver();
+        }
+        else
+        {
+          EXPECT_TRUE(myDialog->isVisible()) << "the dialog stays open";
+          ASSERT_EQ(answers.texts.size(), 1);
+          const QString &message = answers.texts[0];
+          EXPECT_TRUE(message.contains("cannot be kept in a map file")) << message.toStdString();
+          EXPECT_TRUE(message.contains(isName ? "A name cannot hold" : "A description cannot hold"))
+            << message.toStdString();
+          EXPECT_TRUE(message.contains(QString::number(room - own.size()) + " characters"))
+            << message.toStdString();
+          myDialog->reject();
+          deliver();
+        }
+        EXPECT_EQ(subject->getMapObjectName(), name);
+        EXPECT_EQ(subject->getDescription(), description);
+        EXPECT_FALSE(myStack->canUndo());
+      }
+    }
+
+    // Keys that would add what the file cannot keep are refused one by
+    // one, the rest is kept.
+    struct Typed
+    {
+      QString keys;
+      QString kept;
+    };
+    for (const Typed &t :
+         {Typed{QStringLiteral(" lead"), QStringLiteral("lead")},
+          Typed{QStringLiteral("two  blanks"), QStringLiteral("two blanks")},
+          Typed{QStringLiteral("a\\ b"), QStringLiteral("a\\b")},
+          Typed{QString::fromUtf8("Кухня 1"), QStringLiteral("1")},
+          Typed{QString::fromUtf8("Gate → A"), QStringLiteral("Gate A")},
+          Typed{QString::fromUtf8("Küche é"), QString::fromUtf8("Küche é")}})
+    {
+      auto *box = open<KwEEditBoxMapItem>(subject);
+      typeInto(box->nameEdit(), t.keys);
+      EXPECT_EQ(box->nameEdit()->text(), t.kept) << kind << " " << t.keys.toStdString();
+      typeInto(box->descriptionEdit(), t.keys);
+      EXPECT_EQ(box->descriptionEdit()->text(), t.kept) << kind << " " << t.keys.toStdString();
+      myDialog->reject();
+      deliver();
+    }
+  }
+
+  // What passed is saved and read back exactly: an accented name, and a
+  // name as long as the area's line holds.
+  const int areaRoom = RyQUmboMapProducer::maxObjectTextLength(object("FA1"), QStringLiteral("ForbiddenArea"));
+  const QString longName(areaRoom - 4, QLatin1Char('x'));
+  struct Edit
+  {
+    const char *kind;
+    QString name;
+    QString description;
+  };
+  for (const Edit &e : {Edit{"G1", QString::fromUtf8("Küche à l'est"), QStringLiteral("a\\b")},
+                        Edit{"FA1", longName, QStringLiteral("keep")}})
+  {
+    auto *box = open<KwEEditBoxMapItem>(object(e.kind));
+    box->nameEdit()->setText(e.name);
+    box->descriptionEdit()->setText(e.description);
+    myDialog->handleOk();
+    ASSERT_FALSE(myDialog->isVisible()) << e.kind << " " << answers.texts.join("|").toStdString();
+  }
+  int saves = 0;
+  bool isSaved = false;
+  QObject context;
+  QObject::connect(myWindow->mapData(), &RyQMapData::saveComplete, &context,
+                   [&](bool ok, const QString &) {
+                     ++saves;
+                     isSaved = ok;
+                   });
+  myWindow->mapData()->save();
+  ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
+  ASSERT_TRUE(isSaved);
+  RyMapSimple saved;
+  ASSERT_TRUE(saved.readFile(myDir.filePath("objects.map").toLocal8Bit().constData()));
+  std::map<std::string, std::string> descriptions;
+  for (RyMapObject *o : *saved.getMapObjects())
+    descriptions[o->getName()] = o->getDescription();
+  std::string accented;
+  RyQ::toStdString(&accented, QString::fromUtf8("Küche à l'est"));
+  ASSERT_EQ(descriptions.count(accented), 1u);
+  EXPECT_EQ(descriptions[accented], "a\\b");
+  ASSERT_EQ(descriptions.count(longName.toStdString()), 1u);
+  EXPECT_EQ(descriptions[longName.toStdString()], "keep");
 }

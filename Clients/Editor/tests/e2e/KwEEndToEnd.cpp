@@ -54,6 +54,9 @@ QStringList displayEnvironment(const QString &display)
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
   env.remove("QT_QPA_PLATFORM");
+  // xdotool reads the text it types in the locale's encoding: letters
+  // beyond ASCII arrive only under a UTF-8 one.
+  env.insert("LC_ALL", "C.UTF-8");
   return env.toStringList();
 }
 
@@ -582,6 +585,21 @@ bool KwEXInput::keys(const QStringList &combinations)
 bool KwEXInput::type(const QString &text)
 {
   return xdotool({"type", "--delay", "15", text});
+}
+
+bool KwEXInput::setKeyboardLayout(const QString &layout)
+{
+  const QString program = toolPath("setxkbmap");
+  if (program.isEmpty())
+  {
+    ADD_FAILURE() << "setxkbmap is not installed (it comes with Xvfb)";
+    return false;
+  }
+  QByteArray out;
+  const int code = kweRunProgram(program, {layout}, displayEnvironment(myDisplay), &out);
+  if (code != 0)
+    ADD_FAILURE() << "setxkbmap " << layout.toStdString() << " failed: " << out.toStdString();
+  return code == 0;
 }
 
 QStringList KwEXInput::windowTitles()

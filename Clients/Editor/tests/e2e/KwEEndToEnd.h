@@ -260,8 +260,14 @@ public:
   /// Key combinations as xdotool names them ("alt+f", "ctrl+z", "Return",
   /// "Delete"), pressed one after the other.
   bool keys(const QStringList &combinations);
-  /// Types a text as keys.
+  /// Types a text as keys.  A letter the display's keyboard has no key
+  /// for is typed through a key xdotool maps to it for the moment, which
+  /// the program may read after the mapping has gone (the letter lost):
+  /// give the keyboard a layout with the letters first.
   bool type(const QString &text);
+  /// Gives the display's keyboard an XKB layout ("ch": the Swiss one, with
+  /// keys for ü, ä, ö, à, é and è).
+  bool setKeyboardLayout(const QString &layout);
   /// The titles of the display's visible top-level windows.
   QStringList windowTitles();
   /// Where the visible top-level window of that title is on the screen;

@@ -1248,7 +1248,9 @@ TEST_F(KwERobotFilesTest, TheTransferLogKeepsTheRequestsOfEarlierConnections)
 
 // A name typed without an extension in Save on Robot gets the chosen
 // format's, as in a local Save As, so that Open on Robot lists the file;
-// a name with it stays as it is.
+// a name with it stays as it is.  The file name is the robot's, not a text
+// of the map file: letters outside Latin-1, doubled blanks and quotes
+// reach the robot exactly as typed.
 TEST_F(KwERobotFilesTest, SaveOnRobotAddsTheChosenFormatsExtension)
 {
   start();
@@ -1260,7 +1262,10 @@ TEST_F(KwERobotFilesTest, SaveOnRobotAddsTheChosenFormatsExtension)
     const char *goal; // G1's new name, to find the save in the file
   };
   const Case cases[] = {{"willow-copy", "maps/willow-copy.map", "Willow"},
-                        {"plan.map", "maps/plan.map", "Plan"}};
+                        {"plan.map", "maps/plan.map", "Plan"},
+                        {"Кухня → A", "maps/Кухня → A.map", "Kitchen"},
+                        {"two  blanks.map", "maps/two  blanks.map", "Two"},
+                        {"say \"hi\"", "maps/say \"hi\".map", "Quoted"}};
   QString goal = "G1";
   bool isLoggedIn = false;
   for (const Case &c : cases) {
@@ -1303,6 +1308,7 @@ TEST_F(KwERobotFilesTest, SaveOnRobotAddsTheChosenFormatsExtension)
   EXPECT_TRUE(myActions->openFileOnRobot(myServer.name()));
   EXPECT_TRUE(listed.contains("willow-copy.map")) << listed.join(", ").toStdString();
   EXPECT_TRUE(listed.contains("plan.map")) << listed.join(", ").toStdString();
+  EXPECT_TRUE(listed.contains("Кухня → A.map")) << listed.join(", ").toStdString();
 }
 
 // A file that appears on the robot after its folder was listed is asked

@@ -6,7 +6,10 @@
 #include "KwEEditDialogMapItem.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMapViewMousePopupHandler.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
 #include "RyQPopupMenu.h"
+#include "RyQUmboMapProducer.h"
 
 namespace {
 class KwEMapKeyAndPopupHandlersTest : public KwEMapEditTest
@@ -129,4 +132,83 @@ TEST_F(KwEMapKeyAndPopupHandlersTest, AnObjectThatGoesWhileItsMenuIsOpenIsLetGo)
   settle();
   EXPECT_FALSE(stack->canUndo()) << "nothing to act on";
   EXPECT_EQ(object("G1_Copy"), nullptr);
+}
+
+// A copy's name shares its line in the map file with its description: the
+// copy of an object whose name takes all the room the line leaves gets as
+// much of the name as fits with "_Copy", still free, and the map saves and
+// reads back with it; where the description leaves no room for a name at
+// all, Duplicate says so and adds nothing.
+TEST_F(KwEMapKeyAndPopupHandlersTest, ACopyOfANameAtTheLimitIsCutToFitItsLine)
+{
+  KwEMapViewMousePopupHandler *handler = popup();
+  ASSERT_NE(handler, nullptr);
+  KwEBoxAnswers answers;
+  struct Kind
+  {
+    const char *name;
+    QPoint at;
+  };
+  const Kind kinds[] = {{"G1", at(2000, 2000)}, {"FA1", at(8000, 3000)}};
+  QStringList copies;
+  for (const Kind &k : kinds) {
+    SCOPED_TRACE(k.name);
+    RyQCoordDataSubject *subject = object(k.name);
+    ASSERT_NE(subject, nullptr);
+    subject->setDescription(QStringLiteral("near the door"));
+    const int room = RyQUmboMapProducer::maxObjectTextLength(subject, subject->getType()) -
+                     static_cast<int>(subject->getDescription().size());
+    ASSERT_GT(room, 9000);
+    const QString name = QString(room - 1, QLatin1Char(k.name[0])) + QStringLiteral("x");
+    subject->setMapObjectName(name);
+    for (const QString &ending : {QStringLiteral("_Copy"), QStringLiteral("_Copy_0")}) {
+      click(k.at, Qt::RightButton);
+      ASSERT_TRUE(handler->menu()->isVisible());
+      handler->entry(2)->trigger();
+      settle();
+      const QString expected = name.left(room - ending.size()) + ending;
+      RyQCoordDataSubject *copy = object(expected);
+      ASSERT_NE(copy, nullptr) << ending.toStdString();
+      EXPECT_EQ(copy->getMapObjectName().size(), room);
+      EXPECT_EQ(copy->getDescription(), subject->getDescription());
+      copies.append(expected);
+    }
+  }
+  EXPECT_EQ(stack->undoDescriptions().size(), 4);
+  EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").left(300).toStdString();
+
+  int saves = 0;
+  bool isSaved = false;
+  QObject context;
+  QObject::connect(data, &RyQMapData::saveComplete, &context, [&](bool ok, const QString &) {
+    ++saves;
+    isSaved = ok;
+  });
+  data->save();
+  ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
+  ASSERT_TRUE(isSaved) << "every copy fits its line";
+  RyMapSimple saved;
+  ASSERT_TRUE(saved.readFile(myPath.toLocal8Bit().constData()));
+  QStringList names;
+  for (RyMapObject *o : *saved.getMapObjects())
+    names.append(QString::fromLatin1(o->getName()));
+  for (const QString &copy : copies)
+    EXPECT_TRUE(names.contains(copy)) << copy.right(10).toStdString();
+
+  // A description that fills the line: no copy, and a word why.
+  stack->clear();
+  RyQCoordDataSubject *goal = object("G2");
+  ASSERT_NE(goal, nullptr);
+  const int room = RyQUmboMapProducer::maxObjectTextLength(goal, goal->getType());
+  goal->setDescription(QString(room - 3, QLatin1Char('d')));
+  const int goals = static_cast<int>(data->objects("Goal", true).size());
+  answers.texts.clear();
+  click(at(4000, 2000), Qt::RightButton);
+  ASSERT_TRUE(handler->menu()->isVisible());
+  handler->entry(2)->trigger();
+  settle();
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_TRUE(answers.texts[0].contains("G2 cannot be duplicated")) << answers.texts[0].toStdString();
+  EXPECT_FALSE(stack->canUndo());
+  EXPECT_EQ(static_cast<int>(data->objects("Goal", true).size()), goals);
 }

@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
+#include <list>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "KwETestSupport.h"
 #include "KwEEditMapWindow.h"
@@ -22,6 +25,10 @@
 #include "KwEImageUserPrefs.h"
 #include "KwEMainWindow.h"
 #include "KwEMapErrorDialog.h"
+#include "RyArgumentBuilder.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+#include "RyQInfoSectionFactories.h"
 #include "RyQMapData.h"
 #include "RyQEnv.h"
 #include "RyQLabel.h"
@@ -210,6 +217,107 @@ TEST_F(KwEMapWindowDialogsTest, LinesTheReaderSkippedOrDidNotKnowOpenTheErrorDia
       EXPECT_TRUE(dialog->detailsEdit()->toPlainText().startsWith(c.details))
           << dialog->detailsEdit()->toPlainText().toStdString();
     }
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
+}
+
+// A map whose file holds names or descriptions that a field would not take
+// as they are (written by hand or by an older editor) opens with a word
+// that lists them, in a dialog of its own or as a paragraph of the error
+// dialog when the file has other problems too; a save keeps them exactly
+// as they were read, also when their sections are written anew.
+TEST_F(KwEMapWindowDialogsTest, TextsAFieldWouldNotTakeAreToldWhenTheMapOpensAndSavedAsRead)
+{
+  RyQInfoSectionFactories::registerAll();
+  struct Unregister {
+    ~Unregister() { RyQInfoSectionFactories::unregisterAll(); }
+  } unregister;
+  const QByteArray head = "2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\n"
+                          "Resolution: 10\nMapInfo: GoalType Name=Goal\n"
+                          "TaskInfo: TaskDesc \"Name=Wait\" \"Desc=Wait a while\"\n"
+                          "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
+                          "\"Priority=Important\" \"Desc=How long\" \"Value=10\"\n"
+                          // " lead", described "two  blanks"
+                          "Vizev: Goal 500 500 0.0 \"two\\ \\ blanks\" ICON \"\\ lead\"\n"
+                          "Vizev: Goal 700 700 0.0 \"\" ICON \"Plain\"\n"
+                          // "a  b"
+                          "RouteInfo: Route \"a\\ \\ b\"\n"
+                          "RouteInfo: Task \"Wait\" 5\n";
+  struct Case {
+    const char *name;
+    QByteArray text;
+    const char *dialogName;
+  };
+  const Case cases[] = {
+      {"only-texts", head + "DATA\n0 0\n1000 1000\n", "mapTextsDialog"},
+      {"with-an-unknown-line", head + "Frobnicate: 1 2\nDATA\n0 0\n1000 1000\n", "mapErrorDialog"},
+  };
+  auto main = std::make_unique<KwEMainWindow>();
+  const bool wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+  RyQEnv::getIt()->setAutoDeleteMapData(true);
+  KwEBoxAnswers answers;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = myDir.filePath(QString("%1.map").arg(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.text);
+    file.close();
+    QPointer<KwEEditMapWindow> window = new KwEEditMapWindow(path);
+    window->ensurePolished();
+    ASSERT_TRUE(kweWaitFor([&] {
+      return window.isNull() || (window->mapData() != nullptr && window->mapData()->isInitialized());
+    }));
+    ASSERT_FALSE(window.isNull());
+    QCoreApplication::processEvents();
+    const QList<KwEMapErrorDialog *> dialogs = window->findChildren<KwEMapErrorDialog *>();
+    ASSERT_EQ(dialogs.size(), 1) << "one word, not two";
+    KwEMapErrorDialog *dialog = dialogs.first();
+    EXPECT_EQ(dialog->objectName(), c.dialogName);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    const QString message = dialog->messageLabel()->text();
+    for (const char *line : {"Goal &quot; lead&quot;: its name begins or ends with a blank",
+                             "Goal &quot; lead&quot;: its description holds two blanks in a row",
+                             "Route &quot;a  b&quot;: its name holds two blanks in a row",
+                             "Saving the map keeps them as they were read"})
+      EXPECT_TRUE(message.contains(line)) << line << "\n" << message.toStdString();
+    EXPECT_FALSE(message.contains("Plain"));
+    dialog->accept();
+
+    // Saved with the objects and the routes written anew.
+    RyQMapData *data = window->mapData();
+    data->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    data->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
+    int saves = 0;
+    bool isSaved = false;
+    QObject context;
+    QObject::connect(data, &RyQMapData::saveComplete, &context, [&](bool ok, const QString &) {
+      ++saves;
+      isSaved = ok;
+    });
+    window->save();
+    ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
+    EXPECT_TRUE(isSaved);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+    RyMapSimple saved;
+    ASSERT_TRUE(saved.readFile(QFile::encodeName(path).constData()));
+    std::map<std::string, std::string> descriptions;
+    for (RyMapObject *o : *saved.getMapObjects())
+      descriptions[o->getName()] = o->getDescription();
+    EXPECT_EQ(descriptions[" lead"], "two  blanks");
+    EXPECT_EQ(descriptions.count("Plain"), 1u);
+    std::list<RyArgumentBuilder *> *routes = saved.getInfo("RouteInfo:");
+    ASSERT_NE(routes, nullptr);
+    bool isRouteKept = false;
+    for (RyArgumentBuilder *line : *routes)
+      isRouteKept |= line->getCount() == 2 && std::string(line->getArg(0)) == "Route" &&
+                     std::string(line->getArg(1)) == "\"a  b\"";
+    EXPECT_TRUE(isRouteKept) << kweReadFile(path).toStdString();
+
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
