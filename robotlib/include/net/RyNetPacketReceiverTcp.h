@@ -1,6 +1,7 @@
 #ifndef RYNETPACKETRECEIVERTCP_H
 #define RYNETPACKETRECEIVERTCP_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
   Ret readPacket();
 
   State getState() const { return myState; }
+  /// Bytes read from the socket so far.
+  long long getBytesRead() const { return myBytesRead; }
   /// Forgets a partly read packet and the bytes read ahead, for a new
   /// connection on the same socket object: its first bytes are a packet of
   /// their own, not the rest of one the previous peer never finished.
@@ -88,7 +91,8 @@ protected:
   RyFunctor1<RyNetPacket *> *myProcessPacketCB = nullptr;
   bool myQuiet = false;
   RySocket *mySocket = nullptr;
-  RyNetPacket myPacket;
+  // Made at the first packet's start.
+  std::unique_ptr<RyNetPacket> myPacket;
   // The bytes of a packet after its first four; one packet at most.
   std::vector<char> myReadBuff;
   int myReadCount = 0;

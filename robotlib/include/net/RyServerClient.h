@@ -102,6 +102,12 @@ public:
   /// Ends a connection that has not logged in at once: its descriptor is
   /// closed now, and the server drops the client in its next pass.
   void closeWaitingConnection();
+  /// Reads what a connection that has not logged in yet has sent (a login
+  /// is handled at once); false when the peer has gone, whose connection is
+  /// then closed as by closeWaitingConnection. Loop thread only.
+  bool readWhileWaiting();
+  /// Whether the peer has sent anything on the connection yet.
+  bool hasSentAnything() const { return myTcpReceiver.getBytesRead() > 0; }
   void setBackupTimeout(double timeoutInMins);
   /// Minutes a backed-up connection is kept (-1: no limit).
   double getBackupTimeout() const { return myBackupTimeout; }

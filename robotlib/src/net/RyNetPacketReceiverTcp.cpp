@@ -17,10 +17,9 @@ const int READ_BUFFER_SIZE = 32008;
 const int INPUT_CHUNK_SIZE = 16384;
 }
 
-RyNetPacketReceiverTcp::RyNetPacketReceiverTcp()
-  : myReadBuff(READ_BUFFER_SIZE, 0), myInBuff(INPUT_CHUNK_SIZE, 0)
-{
-}
+// The packet and the buffers are made on first use: a connection that never
+// sends takes no room for them.
+RyNetPacketReceiverTcp::RyNetPacketReceiverTcp() = default;
 
 RyNetPacketReceiverTcp::~RyNetPacketReceiverTcp() = default;
 
@@ -42,6 +41,8 @@ int RyNetPacketReceiverTcp::fillInput()
 {
   myInStart = 0;
   myInEnd = 0;
+  if (myInBuff.empty())
+    myInBuff.resize(INPUT_CHUNK_SIZE);
   errno = 0;
   int n = mySocket->read(myInBuff.data(), static_cast<unsigned int>(myInBuff.size()), 0);
   if (n < 0)
@@ -91,9 +92,11 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         RyLog::log(RyLog::Verbose, "%sBad char in sync1 %d", prefix, static_cast<int>(c));
         return RET_BAD_PACKET;
       }
-      myPacket.empty();
-      myPacket.setLength(0);
-      myPacket.writeUInt8(c);
+      if (!myPacket)
+        myPacket.reset(new RyNetPacket);
+      myPacket->empty();
+      myPacket->setLength(0);
+      myPacket->writeUInt8(c);
       myState = STATE_SECOND_SYNC;
       break;
     case STATE_SECOND_SYNC:
@@ -104,17 +107,17 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         myState = STATE_FIRST_SYNC;
         return RET_BAD_PACKET;
       }
-      myPacket.writeUInt8(c);
+      myPacket->writeUInt8(c);
       myState = STATE_LENGTH_LOW;
       break;
     case STATE_LENGTH_LOW:
       myLength = c;
-      myPacket.writeUInt8(c);
+      myPacket->writeUInt8(c);
       myState = STATE_LENGTH_HIGH;
       break;
     case STATE_LENGTH_HIGH:
       myLength += c * 256;
-      myPacket.writeUInt8(c);
+      myPacket->writeUInt8(c);
       myReadCount = 0;
       myState = STATE_DATA;
       break;
@@ -134,6 +137,8 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         return RET_BAD_PACKET;
       }
       const int want = myLength - 4;
+      if (myReadBuff.empty())
+        myReadBuff.resize(READ_BUFFER_SIZE);
       while (myReadCount < want)
       {
         if (myInStart == myInEnd)
@@ -150,17 +155,17 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         myInStart += take;
         myReadCount += take;
       }
-      myPacket.dataToBuf(myReadBuff.data(), want);
+      myPacket->dataToBuf(myReadBuff.data(), want);
       myState = STATE_FIRST_SYNC;
-      if (myPacket.checksumMatches())
+      if (myPacket->checksumMatches())
       {
-        myPacket.resetRead();
+        myPacket->resetRead();
         return RET_GOT_PACKET;
       }
-      myPacket.resetRead();
+      myPacket->resetRead();
       RyLog::log(RyLog::Normal,
                  "%sRyNetPacketReceiverTcp::receivePacket: bad packet, bad checksum on packet %d",
-                 prefix, static_cast<int>(myPacket.getCommand()));
+                 prefix, static_cast<int>(myPacket->getCommand()));
       return RET_BAD_PACKET;
     }
     }
@@ -181,9 +186,9 @@ bool RyNetPacketReceiverTcp::receivePacket()
     Ret ret = readPacket();
     if (ret == RET_GOT_PACKET)
     {
-      myPacket.setTransport(RyNetPacket::Tcp);
+      myPacket->setTransport(RyNetPacket::Tcp);
       if (myProcessPacketCB != nullptr)
-        myProcessPacketCB->invoke(&myPacket);
+        myProcessPacketCB->invoke(myPacket.get());
       // The callback may have closed the connection: what was read ahead
       // belongs to it and goes with it.
       if (mySocket == nullptr || mySocket->getFD() < 0)

@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <sys/random.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,27 +24,45 @@
 namespace
 {
 // Keys and password seeds come from the system's random source, so that a
-// peer cannot predict them from earlier ones.
-uint32_t randomNumber()
+// peer cannot predict them from earlier ones. All that one connection needs
+// is drawn at once: connections may come by the thousand.
+void randomNumbers(uint32_t *values, size_t count)
 {
-  uint32_t value = 0;
+  const size_t bytes = count * sizeof(uint32_t);
   ssize_t got;
   do
   {
-    got = getrandom(&value, sizeof(value), 0);
+    got = getrandom(values, bytes, 0);
   } while (got < 0 && errno == EINTR);
-  if (got == static_cast<ssize_t>(sizeof(value)))
-    return value;
+  if (got == static_cast<ssize_t>(bytes))
+    return;
   int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
   if (fd >= 0)
   {
-    ssize_t n = ::read(fd, &value, sizeof(value));
+    ssize_t n = ::read(fd, values, bytes);
     ::close(fd);
-    if (n == static_cast<ssize_t>(sizeof(value)))
-      return value;
+    if (n == static_cast<ssize_t>(bytes))
+      return;
   }
   RyLog::log(RyLog::Terse, "RyServerBase: the system's random source failed");
-  return static_cast<uint32_t>(lrand48());
+  for (size_t i = 0; i < count; ++i)
+    values[i] = static_cast<uint32_t>(lrand48());
+}
+
+uint32_t randomNumber()
+{
+  uint32_t value = 0;
+  randomNumbers(&value, 1);
+  return value;
+}
+
+// Whether the peer of a connection just accepted has closed or reset it
+// already (a connection that waited long in the system's queue).
+bool peerHasGone(int fd)
+{
+  char byte;
+  ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 const char *orEmpty(const char *text) { return text != nullptr ? text : ""; }
@@ -345,14 +364,17 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
     }
   }
   myClientsMutex.unlock();
-  uint32_t introKey = randomNumber();
+  // The intro key, the password key's length and its characters.
+  uint32_t drawn[2 + 99];
+  randomNumbers(drawn, usePasswordKey ? 2 + 99 : 1);
+  uint32_t introKey = drawn[0];
 
   std::string passwordKey;
   if (usePasswordKey)
   {
-    size_t length = randomNumber() % 100;
+    size_t length = drawn[1] % 100;
     for (size_t i = 0; i < length; ++i)
-      passwordKey += static_cast<char>('0' + randomNumber() % 74);
+      passwordKey += static_cast<char>('0' + drawn[2 + i] % 74);
   }
 
   myDataMutex.lock();
@@ -391,6 +413,8 @@ struct RyServerBase::WaitingLogins
     RyServerClient *client;
     uint32_t address;
     long long acceptedAt;
+    // Nothing has been read from it yet.
+    bool silent;
   };
   struct Count
   {
@@ -407,19 +431,28 @@ struct RyServerBase::WaitingLogins
 
   void add(RyServerClient *client, uint32_t address, long long acceptedAt)
   {
-    entries.push_back({client, address, acceptedAt});
+    entries.push_back({client, address, acceptedAt, !client->hasSentAnything()});
     Count &count = perAddress[address];
     ++count.waiting;
     count.held += now - acceptedAt >= heldAfterMs;
   }
-  // The oldest connection of the address with the most waiting (of two
-  // such, the one whose oldest waited longest); it is taken out.
-  Entry takeFromBusiest()
+  // The one to close first: of the connections that have sent nothing (or
+  // of all, when every one has sent something), the oldest of the address
+  // with the most waiting (of two such, the one whose oldest waited
+  // longest).
+  size_t pickToClose()
   {
-    size_t pick = 0;
-    for (size_t i = 1; i < entries.size(); ++i)
-      if (perAddress[entries[i].address].waiting > perAddress[entries[pick].address].waiting)
+    size_t pick = entries.size();
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (pick == entries.size() || (entries[i].silent && !entries[pick].silent) ||
+          (entries[i].silent == entries[pick].silent &&
+           perAddress[entries[i].address].waiting > perAddress[entries[pick].address].waiting))
         pick = i;
+    return pick;
+  }
+  // Takes the entry out.
+  Entry take(size_t pick)
+  {
     Entry entry = entries[pick];
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(pick));
     Count &count = perAddress[entry.address];
@@ -499,20 +532,44 @@ bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
                  waiting->heldAfterMs, leftOut);
     return false;
   }
-  // Beyond the total the address with the most waiting loses its oldest,
-  // so that one address cannot push out the users of another.
-  while (!waiting->entries.empty() &&
+  // Beyond the total the address with the most waiting loses its oldest
+  // connection that has sent nothing, so that one address cannot push out
+  // the users of another, and a user whose login has arrived is not closed
+  // in favour of connections that never speak.
+  // Clients go only under the clients' mutex, while the server is open.
+  myClientsMutex.lock();
+  while (myOpened && !waiting->entries.empty() &&
          static_cast<int>(waiting->entries.size()) >= waiting->maxTotal)
   {
-    RyServerClient *oldest = waiting->takeFromBusiest().client;
+    const size_t pick = waiting->pickToClose();
+    RyServerClient *client = waiting->entries[pick].client;
+    // What has arrived is read first: a login is served, a peer that has
+    // gone frees its place, and one that has sent something goes after
+    // those that have not.
+    if (waiting->entries[pick].silent)
+    {
+      client->readWhileWaiting();
+      if (client->getState() != RyServerClient::STATE_SENT_INTRO)
+      {
+        waiting->take(pick);
+        continue;
+      }
+      if (client->hasSentAnything())
+      {
+        waiting->entries[pick].silent = false;
+        continue;
+      }
+    }
+    waiting->take(pick);
     if (myTotalBoundLog.allow(&leftOut))
       RyLog::log(RyLog::Normal,
                  "%sClosing a connection not logged in (from %s): %d connections have not "
                  "logged in yet (%ld more such closings not logged)",
-                 myLogPrefix.c_str(), oldest->getIPString(), waiting->maxTotal, leftOut);
+                 myLogPrefix.c_str(), client->getIPString(), waiting->maxTotal, leftOut);
     // Its descriptor is free for the newcomer at once.
-    oldest->closeWaitingConnection();
+    client->closeWaitingConnection();
   }
+  myClientsMutex.unlock();
   return true;
 }
 
@@ -567,6 +624,13 @@ void RyServerBase::loopOnce()
       }
       if (myAcceptingSocket.getFD() < 0)
         break;
+      // A peer that has gone while its connection waited to be accepted
+      // takes no one's place.
+      if (peerHasGone(myAcceptingSocket.getFD()))
+      {
+        myAcceptingSocket.close();
+        continue;
+      }
       if (!counted)
       {
         countWaitingLogins(&waiting);

@@ -71,7 +71,9 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
   myTcpSender.setDetailedLogging(myDebugLogging);
   myStateStart.setToNow();
 
-  RyNetPacket packet;
+  // Room for the version, the ports, the keys and a password key of up to
+  // 99 characters.
+  RyNetPacket packet(256);
   packet.setCommand(CMD_INTRODUCTION);
   packet.writeString("alpha");
   packet.writeUInt16(static_cast<uint16_t>(udpPort));
@@ -79,6 +81,9 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
   packet.writeUInt32(myIntroKey);
   packet.writeString(myPasswordKey.c_str());
   sendPacketTcp(&packet);
+  // Written now rather than at the loop's next turn, so that the peer can
+  // answer it while the server is still accepting others.
+  myTcpSender.sendData();
   resetTracking();
 }
 
@@ -775,6 +780,21 @@ void RyServerClient::closeWaitingConnection()
   // handler and no queued packet of another thread can be using it.
   setState(STATE_DISCONNECTED);
   myTcpSocket.close();
+}
+
+bool RyServerClient::readWhileWaiting()
+{
+  if (myState.load() != STATE_SENT_INTRO)
+    return true;
+  if (myTcpReceiver.receivePacket())
+    return true;
+  // The peer has gone. A login read just now may have been let in: that
+  // connection is left to the loop, which drops it at its next turn.
+  if (myState.load() == STATE_SENT_INTRO)
+    closeWaitingConnection();
+  else
+    setState(STATE_DISCONNECTED);
+  return false;
 }
 
 void RyServerClient::setBackupTimeout(double timeoutInMins)

@@ -21,6 +21,7 @@
 #include "RyServerHandlerFiles.h"
 #include "ScratchDir.h"
 #include "ServerLoad.h"
+#include "HostilePeers.h"
 #include "ServerTestPeer.h"
 
 // Connections that never log in must not take the room of those who do:
@@ -303,4 +304,51 @@ TEST(WaitingLoginBoundsTest, ConnectionsThatNeverLogInLeaveRoomForAUserFromElsew
   ASSERT_TRUE(opened) << "the server did not open";
   ASSERT_TRUE(WIFEXITED(status)) << "the server died";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
+}
+
+TEST(WaitingLoginBoundsTest, AUserIsServedWhileSilentConnectionsFromThousandsOfAddressesChurn)
+{
+  // Three attackers, a thousand addresses each, one connection per address
+  // that never sends a byte and is reset once 300 newer ones are open: every
+  // waiting connection comes from an address of its own, so all tie, and
+  // the user's connection (from 127.0.0.2, its login sent) must not be the
+  // one closed to make room.
+  const int threads = 3;
+  const int keep = 300;
+  ASSERT_GE(hostilepeers::raiseDescriptorLimit(4096), threads * keep + 1024)
+    << "too few descriptors for the attack";
+  LogCapture capture(RyLog::Terse);
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/users.txt")
+    << "UserInfoVersion1\nuser editor pw1 FileDownloading\n";
+  dir.write("served/notes.txt", "notes\n");
+  RyServerBase server(false, "Churned");
+  ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+  RyServerHandlerFiles files(&server, dir.file("served").c_str());
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  server.runAsync();
+
+  hostilepeers::SilentChurn churn;
+  churn.start(server.getTcpPort(), threads, 1000, keep);
+  // The table of waiting connections is full and churning before the user
+  // comes.
+  RyTime filling;
+  while (churn.opened() < 2000 && filling.msecSince() < 20000)
+    RyUtil::sleep(5);
+  ASSERT_GE(churn.opened(), 2000);
+  const long before = churn.opened();
+  int served = 0;
+  for (int i = 0; i < 10; ++i)
+  {
+    int entries = 0;
+    const int ms = hostilepeers::listTopFolder(server.getTcpPort(), "127.0.0.2", "editor", "pw1",
+                                               10, &entries);
+    served += ms >= 0 && entries == 1;
+  }
+  const long during = churn.opened() - before;
+  churn.stop();
+  EXPECT_EQ(served, 10);
+  // The churn went on all along.
+  EXPECT_GE(during, 1000);
+  server.close();
 }
