@@ -178,6 +178,68 @@ TEST(WaitingLoginBoundsTest, ManyLoggingInAtOnceFromOneAddressGetInThoseWhoHoldO
   }
 }
 
+TEST(WaitingLoginBoundsTest, BeyondTheTotalThoseThatSentNothingGoFirstAndALoginThatArrivedIsServed)
+{
+  // Four addresses with one waiting connection each fill the total; the
+  // oldest has sent something the server has not read yet.
+  struct Case
+  {
+    const char *name;
+    bool sendsLogin; // else a few bytes that are no packet yet
+    bool oldestStays;
+    bool oldestLogsIn;
+  };
+  const Case cases[] = {
+    {"its login", true, true, true},
+    {"part of a packet", false, true, false},
+  };
+  LogCapture capture(RyLog::Terse);
+  for (const Case &c : cases)
+  {
+    ScratchDir dir;
+    std::ofstream(dir.path() + "/users.txt") << "UserInfoVersion1\nuser editor pw1\n";
+    RyServerBase server(false, "Bounded");
+    ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+    server.setWaitingLoginBounds(4, 4, 0);
+    std::vector<std::unique_ptr<ServerTestPeer>> peers;
+    for (const char *from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+    {
+      peers.emplace_back(new ServerTestPeer);
+      ASSERT_TRUE(introduced(server, *peers.back(), from)) << c.name;
+    }
+    ServerTestPeer &oldest = *peers[0];
+    if (c.sendsLogin)
+    {
+      RyNetPacket intro;
+      ASSERT_TRUE(oldest.take(server, 2, &intro));
+      oldest.login(oldest.readIntro(intro), "editor", "pw1");
+    }
+    else
+      oldest.sendRaw("\x0f\x0c\x20", 3);
+    // Sent (loopback hands it over at once), but not yet read by the
+    // server: the newcomer comes first.
+    ServerTestPeer newcomer;
+    ASSERT_TRUE(newcomer.connect(server.getTcpPort(), "127.0.0.6")) << c.name;
+    // The newcomer is let in; the second oldest goes unless the login
+    // made room.
+    EXPECT_TRUE(newcomer.pumpUntil(server, [&]() { return hasPacket(newcomer, 2); })) << c.name;
+    for (int pass = 0; pass < 5; ++pass)
+    {
+      server.loopOnce();
+      for (auto &peer : peers)
+        peer->poll();
+    }
+    EXPECT_EQ(!oldest.closed(), c.oldestStays) << c.name;
+    EXPECT_EQ(hasPacket(oldest, 5), c.oldestLogsIn) << c.name;
+    EXPECT_EQ(peers[1]->closed(), !c.oldestLogsIn) << c.name;
+    EXPECT_FALSE(peers[2]->closed()) << c.name;
+    EXPECT_FALSE(peers[3]->closed()) << c.name;
+    EXPECT_EQ(server.getWaitingLoginCount(), 4) << c.name;
+    server.close();
+  }
+}
+
 namespace
 {
 int lowestFreeDescriptor()
