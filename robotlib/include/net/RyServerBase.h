@@ -181,6 +181,18 @@ public:
   void setWaitingLoginBounds(int perAddress, int total, int heldAfterMs = 2000);
   /// Connections accepted that have not logged in yet.
   int getWaitingLoginCount();
+  /// Logged in connections are bounded too, so that one user, or one
+  /// address, cannot take the descriptors everybody else needs: at most
+  /// perUser (64) per user name, when the server checks users, and at most
+  /// perAddress (128) per peer address whether it checks users or not; in
+  /// all never more than half the process's descriptor limit, which keeps
+  /// the rest for connections logging in and for transfers. A right login
+  /// beyond a bound is refused with a text that says which bound it met
+  /// (RyServerClient::REJECT_TOO_MANY_CONNECTIONS); the refusals are logged
+  /// once per interval with a count. Applies to logins from then on.
+  void setLoggedInBounds(int perUser, int perAddress);
+  /// Connections logged in now.
+  int getLoggedInCount();
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -224,6 +236,11 @@ protected:
   // connection of the busiest address is closed to make room.
   bool admitConnection(WaitingLogins *waiting, RySocket *socket);
   RyServerClient *finishAccept(RySocket *socket, bool usePasswordKey, bool ignoreRejection);
+  // The clients' login admission: the refusal's text, or empty (and the
+  // client counted) when the user and its address are below their bounds.
+  std::string admitLogin(RyServerClient *client, const char *user);
+  // A client goes: it no longer counts against its user and address.
+  void forgetLogin(RyServerClient *client);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
                        RyServerClient *excludeClient, bool match,
                        const RyServerClientIdentifier &identifier, bool matchConnectionID);
@@ -290,6 +307,21 @@ protected:
   std::atomic<int> myMaxWaitingPerAddress{64};
   std::atomic<int> myMaxWaiting{256};
   std::atomic<int> myHeldAfterMs{2000};
+  // Logged in clients, counted per user (when users are checked) and per
+  // address, under their own mutex.
+  struct LoggedIn
+  {
+    std::string user;
+    bool hasUser;
+    uint32_t address;
+  };
+  RyMutex myLoggedInMutex;
+  std::map<RyServerClient *, LoggedIn> myLoggedIn;
+  std::map<std::string, int> myLoggedInPerUser;
+  std::map<uint32_t, int> myLoggedInPerAddress;
+  std::atomic<int> myMaxLoggedInPerUser{64};
+  std::atomic<int> myMaxLoggedInPerAddress{128};
+  RyLogLimiter myLoggedInBoundLog{10000};
   RyLogLimiter myPenalisedLog{10000};
   RyLogLimiter myAddressBoundLog{10000};
   RyLogLimiter myTotalBoundLog{10000};

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -54,14 +55,20 @@ public:
   enum RejectReason
   {
     REJECT_BAD_LOGIN = 1,          ///< unknown user or wrong password
-    REJECT_CENTRAL_SERVER = 2,     ///< the robot is managed by a central server
-    REJECT_DATA_LIST_TOO_LARGE = 3 ///< the data list does not fit in one packet
+    REJECT_CENTRAL_SERVER = 2,      ///< the robot is managed by a central server
+    REJECT_DATA_LIST_TOO_LARGE = 3, ///< the data list does not fit in one packet
+    REJECT_TOO_MANY_CONNECTIONS = 4 ///< the user, its address or the server holds as many
+                                    ///< connections as the server lets it (the text says which)
   };
 
   /// The server's UDP sender: packet and address.
   typedef RyRetFunctor2<bool, RyNetPacket *, sockaddr_in *> SendUdpFunctor;
   /// The server's registry, by command number.
   typedef std::map<unsigned int, RyServerData *> DataMap;
+  /// Asked once a login has been judged right: the user's name (null when
+  /// the server checks no users) and the client; answers the text of a
+  /// refusal, or an empty text to let the client in.
+  typedef std::function<std::string(RyServerClient *client, const char *user)> LoginAdmission;
 
   /// Takes over the accepted socket's connection and sends the introduction.
   /// The registry is read under dataMutex, which the server also holds while
@@ -118,6 +125,9 @@ public:
   /// raises its address's penalty, and the login of a penalised address is
   /// not judged, its connection is closed at once.
   void setLoginThrottle(RyLoginThrottle *throttle) { myLoginThrottle = throttle; }
+  /// Whether a right login may go in (none: every one may); a refused one
+  /// is answered with REJECT_TOO_MANY_CONNECTIONS and the refusal's text.
+  void setLoginAdmission(LoginAdmission admission) { myLoginAdmission = std::move(admission); }
 
   unsigned int getCommand();
   void pushCommand(unsigned int command);
@@ -263,6 +273,7 @@ protected:
   double myBackupTimeout = -1;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;
+  LoginAdmission myLoginAdmission;
   // A login from a penalised address: the connection goes at the next
   // pass, without an answer.
   bool myCloseAtOnce = false;

@@ -212,7 +212,10 @@ RyServerBase::~RyServerBase()
   // Clients accepted but never moved to the list.
   myAddListMutex.lock();
   for (RyServerClient *client : myAddList)
+  {
+    forgetLogin(client);
     delete client;
+  }
   myAddList.clear();
   myAddListMutex.unlock();
   myDataMutex.lock();
@@ -306,6 +309,7 @@ void RyServerBase::close()
     myRemoveSetMutex.unlock();
     for (RyFunctor1<RyServerClient *> *functor : removed)
       functor->invoke(client);
+    forgetLogin(client);
     delete client;
   }
   myClientsMutex.unlock();
@@ -397,11 +401,98 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   client->setBackupTimeout(myBackupTimeout);
   client->setLoginTimeLimit(myLoginTimeLimit.load());
   client->setLoginThrottle(&myLoginThrottle);
+  client->setLoginAdmission(
+    [this](RyServerClient *admitted, const char *user) { return admitLogin(admitted, user); });
   client->setAcceptedAt(myLoginThrottle.now());
   myAddListMutex.lock();
   myAddList.push_back(client);
   myAddListMutex.unlock();
   return client;
+}
+
+// --- connections logged in ---------------------------------------------------------
+
+void RyServerBase::setLoggedInBounds(int perUser, int perAddress)
+{
+  myMaxLoggedInPerUser = std::max(1, perUser);
+  myMaxLoggedInPerAddress = std::max(1, perAddress);
+}
+
+int RyServerBase::getLoggedInCount()
+{
+  myLoggedInMutex.lock();
+  const int count = static_cast<int>(myLoggedIn.size());
+  myLoggedInMutex.unlock();
+  return count;
+}
+
+std::string RyServerBase::admitLogin(RyServerClient *client, const char *user)
+{
+  const uint32_t address = client->getPeerAddress();
+  const int perUser = myMaxLoggedInPerUser.load();
+  const int perAddress = myMaxLoggedInPerAddress.load();
+  // Half the descriptors at most: the rest stays for those logging in
+  // (a quarter at most wait) and for transfers.
+  int total = 0;
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    total = static_cast<int>(std::min<rlim_t>(limit.rlim_cur / 2, 1 << 30));
+  char refusal[512] = "";
+  myLoggedInMutex.lock();
+  if (myLoggedIn.count(client) > 0)
+  {
+    myLoggedInMutex.unlock();
+    return "";
+  }
+  if (total > 0 && static_cast<int>(myLoggedIn.size()) >= total)
+    std::snprintf(refusal, sizeof(refusal),
+                  "The server has as many connections as it takes (%d); try again later.", total);
+  else if (myLoggedInPerAddress[address] >= perAddress)
+    std::snprintf(refusal, sizeof(refusal),
+                  "Your address (%s) has as many connections to this server as it allows one "
+                  "address (%d); close one and try again.",
+                  client->getIPString(), perAddress);
+  else if (user != nullptr && myLoggedInPerUser[user] >= perUser)
+    std::snprintf(refusal, sizeof(refusal),
+                  "User %s has as many connections to this server as it allows one user (%d); "
+                  "close one and try again.",
+                  RyLog::escaped(user).c_str(), perUser);
+  if (refusal[0] == '\0')
+  {
+    myLoggedIn[client] = LoggedIn{user != nullptr ? user : "", user != nullptr, address};
+    ++myLoggedInPerAddress[address];
+    if (user != nullptr)
+      ++myLoggedInPerUser[user];
+    myLoggedInMutex.unlock();
+    return "";
+  }
+  // The counts looked at for a refusal are not kept.
+  if (myLoggedInPerAddress[address] == 0)
+    myLoggedInPerAddress.erase(address);
+  if (user != nullptr && myLoggedInPerUser[user] == 0)
+    myLoggedInPerUser.erase(user);
+  myLoggedInMutex.unlock();
+  long leftOut = 0;
+  if (myLoggedInBoundLog.allow(&leftOut))
+    RyLog::log(RyLog::Normal,
+               "%sRefused a login from %s: %s (%ld more such refusals not logged)",
+               myLogPrefix.c_str(), client->getIPString(), refusal, leftOut);
+  return refusal;
+}
+
+void RyServerBase::forgetLogin(RyServerClient *client)
+{
+  myLoggedInMutex.lock();
+  auto it = myLoggedIn.find(client);
+  if (it != myLoggedIn.end())
+  {
+    if (--myLoggedInPerAddress[it->second.address] <= 0)
+      myLoggedInPerAddress.erase(it->second.address);
+    if (it->second.hasUser && --myLoggedInPerUser[it->second.user] <= 0)
+      myLoggedInPerUser.erase(it->second.user);
+    myLoggedIn.erase(it);
+  }
+  myLoggedInMutex.unlock();
 }
 
 // --- connections not logged in ---------------------------------------------------
@@ -707,6 +798,7 @@ void RyServerBase::loopOnce()
       for (RyFunctor1<RyServerClient *> *functor : removed)
         functor->invoke(client);
       myRemoveSet.erase(client);
+      forgetLogin(client);
       delete client;
     }
     myRemoveSetMutex.unlock();

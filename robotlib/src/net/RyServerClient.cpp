@@ -32,6 +32,8 @@ enum
 
 // Longest user name a login may carry.
 const int MAX_USER_LENGTH = 512;
+// How long a refused connection is kept for its refusal to be written.
+const int REFUSAL_WRITE_MS = 1000;
 }
 
 RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32_t authKey,
@@ -174,9 +176,12 @@ bool RyServerClient::processTcp()
   {
     if (myCloseAtOnce)
       return false;
-    myTcpSender.sendData();
-    RyUtil::sleep(10);
-    return false;
+    // The refusal goes out as the socket takes it, without holding up the
+    // loop: the connection ends once it is written (closing delivers what
+    // was written), or after a short while for a peer that reads nothing.
+    if (!myTcpSender.sendData())
+      return false;
+    return myTcpSender.getQueuedCount() > 0 && myStateStart.msecSince() < REFUSAL_WRITE_MS;
   }
   if (state == STATE_DISCONNECTED)
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
@@ -335,6 +340,22 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
     sendPacketTcp(&reply);
     setState(STATE_REJECTED);
     return;
+  }
+  // Judged right, but the user, its address or the server may hold all the
+  // connections they may have: told so, in words the user is shown.
+  if (myLoginAdmission)
+  {
+    const std::string refusal = myLoginAdmission(this, myUserInfo ? user : nullptr);
+    if (!refusal.empty())
+    {
+      RyNetPacket reply;
+      reply.setCommand(CMD_REJECTED);
+      reply.writeInt16(REJECT_TOO_MANY_CONNECTIONS);
+      reply.writeString(refusal.c_str());
+      sendPacketTcp(&reply);
+      setState(STATE_REJECTED);
+      return;
+    }
   }
   myUdpSin.sin_family = AF_INET;
   myUdpSin.sin_addr = myTcpSocket.getAddress()->sin_addr;
