@@ -92,7 +92,9 @@ TEST(LoggedInBoundsTest, BeyondTheBoundOfItsUserOrItsAddressALoginIsRefusedInWor
       << "UserInfoVersion1\nuser ann pw1 FileDownloading\nuser bob pw2 FileDownloading\n";
     RyServerBase server(false, "Bounded");
     if (c.users)
+    {
       ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+    }
     ASSERT_TRUE(server.open(0, "127.0.0.1"));
     server.setLoggedInBounds(3, 5);
 
