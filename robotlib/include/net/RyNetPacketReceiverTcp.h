@@ -1,6 +1,7 @@
 #ifndef RYNETPACKETRECEIVERTCP_H
 #define RYNETPACKETRECEIVERTCP_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +68,9 @@ public:
   /// Reads the complete packets available now, up to the limits per call,
   /// and hands each to the callback. True while the connection is fine
   /// (also when no more data is waiting, or more waits for the next call),
-  /// false when it is closed or failed.
-  bool receivePacket();
+  /// false when it is closed or failed. With goOn, the call also ends after
+  /// a packet once goOn answers false.
+  bool receivePacket(const std::function<bool()> *goOn = nullptr);
   /// One step of the reader.
   Ret readPacket();
 

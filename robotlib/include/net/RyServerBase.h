@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "RyNetPacketReceiverUdp.h"
 #include "RyServerClientIdentifier.h"
 #include "RySocket.h"
+#include "RyTime.h"
 
 class RyNetPacket;
 class RyServerClient;
@@ -193,6 +195,20 @@ public:
   void setLoggedInBounds(int perUser, int perAddress);
   /// Connections logged in now.
   int getLoggedInCount();
+  /// Every reply is bounded: while what a client's send queue holds (its
+  /// bytes, and RyServerClient::QUEUED_PACKET_COST for each packet) is
+  /// over perClient (2 MB by default), its requests are not read and its
+  /// periodic data not sent, and a client whose queue stays over it for
+  /// stalledMs (60 s; negative: never) is dropped. When the queues of all
+  /// clients together hold more than allClients (32 MB), every client over
+  /// its own bound is dropped at once. Applies to connections accepted
+  /// afterwards (the sum, at once).
+  void setSendQueueBounds(long perClient, long allClients, int stalledMs = 60000);
+  /// What the send queues of all clients hold, as those bounds count it.
+  long getQueuedReplyBytes();
+  /// The clock of the clients' send time-out (milliseconds, any origin);
+  /// tests replace it before clients connect.
+  void setClock(std::function<long long()> msClock);
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -322,6 +338,14 @@ protected:
   std::atomic<int> myMaxLoggedInPerUser{64};
   std::atomic<int> myMaxLoggedInPerAddress{128};
   RyLogLimiter myLoggedInBoundLog{10000};
+  std::atomic<long> mySendQueueBound{2L * 1024 * 1024};
+  std::atomic<long> myAllSendQueuesBound{32L * 1024 * 1024};
+  std::atomic<int> mySendStalledMs{60 * 1000};
+  std::atomic<long> myQueuedReplyBytes{0};
+  RyLogLimiter myAllSendQueuesLog{10000};
+  // Under the data mutex.
+  std::function<long long()> myClock;
+  RyTime myStarted;
   RyLogLimiter myPenalisedLog{10000};
   RyLogLimiter myAddressBoundLog{10000};
   RyLogLimiter myTotalBoundLog{10000};

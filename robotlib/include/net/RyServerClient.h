@@ -102,10 +102,27 @@ public:
   int getTcpQueuedCount() { return myTcpSender.getQueuedCount(); }
   /// Bytes of the TCP packets queued for this client and not yet written.
   long getTcpQueuedBytes() { return myTcpSender.getQueuedBytes(); }
+  /// What the TCP packets queued for this client hold: their bytes and
+  /// QUEUED_PACKET_COST for each.
+  long getTcpQueuedHeld();
+  /// Bounds every reply: while the client's queue holds more than
+  /// queueBytes, its requests are not read and its periodic data not sent,
+  /// so that a client that reads nothing makes the server hold no more;
+  /// once the queue has stayed over it for stalledMs (negative: never), the
+  /// server drops the client. Defaults: 2 MB, 60 s.
+  void setSendQueueBound(long queueBytes, int stalledMs);
+  /// Whether the queue holds more than its bound now.
+  bool isSendQueueOverBound() { return getTcpQueuedHeld() > mySendQueueBound; }
+  /// The clock of the time-out (milliseconds, any origin); tests replace it.
+  void setClock(std::function<long long()> msClock) { myClock = std::move(msClock); }
   void broadcastPacketUdp(RyNetPacket *packet);
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
   void forceDisconnect(bool quiet);
+  /// Ends the connection, when it is closed, with a reset rather than a
+  /// goodbye: what waits to go to a peer that reads nothing is given up at
+  /// once, in the system's buffers too.
+  void resetOnClose();
   /// Ends a connection that has not logged in at once: its descriptor is
   /// closed now, and the server drops the client in its next pass.
   void closeWaitingConnection();
@@ -171,6 +188,9 @@ public:
   /// hold at most: past either, a command is dropped with a log line.
   static constexpr int MAX_QUEUED_PACKETS = 10000;
   static constexpr long MAX_QUEUED_BYTES = 32L * 1024 * 1024;
+  /// What each packet queued for sending is reckoned to take besides its
+  /// bytes (the packet object, its place in the queue).
+  static constexpr long QUEUED_PACKET_COST = 256;
   bool hasSlowPackets() const { return myHaveSlowPackets.load(); }
   bool hasIdlePackets() const { return myHaveIdlePackets.load(); }
 
@@ -271,6 +291,12 @@ protected:
   uint32_t myPeerAddress = 0;
   long long myAcceptedAt = 0;
   double myBackupTimeout = -1;
+  long mySendQueueBound = 2L * 1024 * 1024;
+  int mySendStalledMs = 60 * 1000;
+  // Since when the queue is over its bound (-1: it is not).
+  long long myOverBoundSince = -1;
+  std::function<long long()> myClock;
+  RyTime myCreated;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;
   LoginAdmission myLoginAdmission;

@@ -172,7 +172,7 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
   }
 }
 
-bool RyNetPacketReceiverTcp::receivePacket()
+bool RyNetPacketReceiverTcp::receivePacket(const std::function<bool()> *goOn)
 {
   const char *prefix = myLogPrefix.c_str();
   const long long bytesBefore = myBytesRead;
@@ -196,7 +196,7 @@ bool RyNetPacketReceiverTcp::receivePacket()
         myInStart = 0;
         myInEnd = 0;
       }
-      if (++packets >= MAX_PACKETS_PER_CALL)
+      if (++packets >= MAX_PACKETS_PER_CALL || (goOn != nullptr && !(*goOn)()))
         return true;
     }
     else if (ret == RET_BAD_PACKET)

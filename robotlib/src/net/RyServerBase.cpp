@@ -403,6 +403,11 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   client->setLoginThrottle(&myLoginThrottle);
   client->setLoginAdmission(
     [this](RyServerClient *admitted, const char *user) { return admitLogin(admitted, user); });
+  client->setSendQueueBound(mySendQueueBound.load(), mySendStalledMs.load());
+  myDataMutex.lock();
+  if (myClock)
+    client->setClock(myClock);
+  myDataMutex.unlock();
   client->setAcceptedAt(myLoginThrottle.now());
   myAddListMutex.lock();
   myAddList.push_back(client);
@@ -493,6 +498,24 @@ void RyServerBase::forgetLogin(RyServerClient *client)
     myLoggedIn.erase(it);
   }
   myLoggedInMutex.unlock();
+}
+
+// --- replies waiting ----------------------------------------------------------------
+
+void RyServerBase::setSendQueueBounds(long perClient, long allClients, int stalledMs)
+{
+  mySendQueueBound = std::max(1L, perClient);
+  myAllSendQueuesBound = std::max(1L, allClients);
+  mySendStalledMs = stalledMs;
+}
+
+long RyServerBase::getQueuedReplyBytes() { return myQueuedReplyBytes.load(); }
+
+void RyServerBase::setClock(std::function<long long()> msClock)
+{
+  myDataMutex.lock();
+  myClock = std::move(msClock);
+  myDataMutex.unlock();
 }
 
 // --- connections not logged in ---------------------------------------------------
@@ -761,12 +784,14 @@ void RyServerBase::loopOnce()
   int count = 0;
   bool anySlow = false;
   bool anyIdle = false;
+  long queued = 0;
   for (RyServerClient *client : myClients)
   {
     if (client->processTcp())
     {
       anySlow = anySlow || client->hasSlowPackets();
       anyIdle = anyIdle || client->hasIdlePackets();
+      queued += client->getTcpQueuedHeld();
     }
     else
     {
@@ -777,6 +802,27 @@ void RyServerBase::loopOnce()
     }
     ++count;
   }
+  // Many clients that read nothing could together hold more than the
+  // server may spend on replies: then those over their own bound go.
+  if (queued > myAllSendQueuesBound.load())
+    for (RyServerClient *client : myClients)
+      if (client->getState() == RyServerClient::STATE_CONNECTED &&
+          client->isSendQueueOverBound())
+      {
+        long leftOut = 0;
+        if (myAllSendQueuesLog.allow(&leftOut))
+          RyLog::log(RyLog::Normal,
+                     "%sThe clients' replies wait with %ld bytes in all; dropping %s, which "
+                     "reads too little of them (%ld more such clients dropped and not logged)",
+                     myLogPrefix.c_str(), queued, client->getIPString(), leftOut);
+        queued -= client->getTcpQueuedHeld();
+        client->resetOnClose();
+        client->forceDisconnect(true);
+        myRemoveSetMutex.lock();
+        myRemoveSet.insert(client);
+        myRemoveSetMutex.unlock();
+      }
+  myQueuedReplyBytes = queued;
   myClientsMutex.unlock();
   myHaveSlowPackets = anySlow;
   myHaveIdlePackets = anyIdle;

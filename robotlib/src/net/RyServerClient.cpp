@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <sys/socket.h>
 #include <strings.h>
 
 #include "RyLog.h"
@@ -34,6 +35,9 @@ enum
 const int MAX_USER_LENGTH = 512;
 // How long a refused connection is kept for its refusal to be written.
 const int REFUSAL_WRITE_MS = 1000;
+// Clients dropped for replies they did not read, of every server: logged
+// once per interval.
+RyLogLimiter ourStalledLog(10000);
 }
 
 RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32_t authKey,
@@ -198,7 +202,11 @@ bool RyServerClient::processTcp()
     sendPacketTcp(&packet);
     myToldTcpOnly = true;
   }
-  if (!myTcpReceiver.receivePacket())
+  // Back-pressure: while its replies wait, a client's requests wait in the
+  // system's buffers, and its sending stops there. Reading stops at the
+  // request whose reply takes the queue over its bound.
+  const std::function<bool()> roomLeft = [this]() { return !isSendQueueOverBound(); };
+  if (roomLeft() && !myTcpReceiver.receivePacket(&roomLeft))
   {
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble receiving tcp data from %s",
                myLogPrefix.c_str(), myIPString.c_str());
@@ -211,6 +219,27 @@ bool RyServerClient::processTcp()
                myLogPrefix.c_str(), myIPString.c_str());
     setState(STATE_DISCONNECTED);
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+  }
+  if (!isSendQueueOverBound())
+    myOverBoundSince = -1;
+  else
+  {
+    const long long now = myClock ? myClock() : static_cast<long long>(myCreated.msecSince());
+    if (myOverBoundSince < 0)
+      myOverBoundSince = now;
+    else if (mySendStalledMs >= 0 && now - myOverBoundSince > mySendStalledMs)
+    {
+      long leftOut = 0;
+      if (ourStalledLog.allow(&leftOut))
+        RyLog::log(RyLog::Normal,
+                   "%s%s read too little of its replies: %ld bytes of them waited for more than "
+                   "%d ms; dropped (%ld more such clients dropped and not logged)",
+                   myLogPrefix.c_str(), myIPString.c_str(), getTcpQueuedBytes(), mySendStalledMs,
+                   leftOut);
+      resetOnClose();
+      setState(STATE_DISCONNECTED);
+      return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+    }
   }
   // A goodbye read in this pass ends the connection now.
   if (myState.load() == STATE_DISCONNECTED)
@@ -656,7 +685,8 @@ void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
 
 void RyServerClient::handleRequests()
 {
-  if (myState.load() != STATE_CONNECTED)
+  // A client whose replies wait is sent no more until they go out.
+  if (myState.load() != STATE_CONNECTED || isSendQueueOverBound())
     return;
   for (auto &entry : myRequests)
   {
@@ -795,12 +825,30 @@ void RyServerClient::forceDisconnect(bool quiet)
   setState(STATE_DISCONNECTED);
 }
 
+void RyServerClient::resetOnClose()
+{
+  linger hard = {1, 0};
+  if (myTcpSocket.getFD() >= 0)
+    ::setsockopt(myTcpSocket.getFD(), SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
+}
+
 void RyServerClient::closeWaitingConnection()
 {
   // Nothing but the loop touches a connection before its login: no
   // handler and no queued packet of another thread can be using it.
   setState(STATE_DISCONNECTED);
   myTcpSocket.close();
+}
+
+long RyServerClient::getTcpQueuedHeld()
+{
+  return myTcpSender.getQueuedBytes() + myTcpSender.getQueuedCount() * QUEUED_PACKET_COST;
+}
+
+void RyServerClient::setSendQueueBound(long queueBytes, int stalledMs)
+{
+  mySendQueueBound = queueBytes;
+  mySendStalledMs = stalledMs;
 }
 
 bool RyServerClient::readWhileWaiting()
