@@ -346,34 +346,31 @@ inline int listTopFolder(int port, const char *from, const char *user, const cha
   client.setConnectTimeout(timeoutSec);
   if (!client.blockingConnect("127.0.0.1", port, false, user, password, from))
     return -1;
+  struct Done
+  {
+    std::atomic<int> code{-2};
+    void got(int value) { code = value; }
+  } done;
+  RyFunctor1C<Done, int> doneCB(&done, &Done::got);
   int served = -1;
   {
     RyClientFileLister lister(&client);
-    std::atomic<int> code{-2};
-    RyFunctor1<int> *done = nullptr;
-    struct Done
-    {
-      std::atomic<int> *code;
-      void got(int value) { *code = value; }
-    } sink{&code};
-    RyFunctor1C<Done, int> doneCB(&sink, &Done::got);
-    done = &doneCB;
-    lister.addUpdateCallback(done);
+    lister.addUpdateCallback(&doneCB);
     lister.listTopDirectory();
     RyTime listing;
-    while (code.load() == -2 && listing.msecSince() < timeoutSec * 1000 &&
+    while (done.code.load() == -2 && listing.msecSince() < timeoutSec * 1000 &&
            client.getState() == RyClientBase::STATE_CONNECTED)
     {
       client.runCycle();
       RyUtil::sleep(1);
     }
-    if (code.load() == 0)
+    if (done.code.load() == 0)
     {
       served = start.msecSince();
       if (entries != nullptr)
         *entries = static_cast<int>(lister.getFiles().size() + lister.getDirectories().size());
     }
-    lister.removeUpdateCallback(done);
+    lister.removeUpdateCallback(&doneCB);
   }
   client.disconnect();
   return served;
