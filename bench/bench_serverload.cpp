@@ -27,7 +27,11 @@
 // lets it, keeping every connection (how many it got, how many were
 // refused); and a peer from 127.0.0.8 that sends 1,000,000 small requests
 // and reads nothing (the most the server held of the replies waiting for
-// all clients).
+// all clients). And a log flooder from 127.0.0.5: on one connection
+// unknown commands before its login, on another, logged in, unknown
+// commands and deletions of a missing 1,000-byte name, as fast as the
+// server reads them; the server logs at its usual level meanwhile, and the
+// bytes its log grew by are printed (goal: under 1 MB).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +76,108 @@ bool report(const serverload::Options &options, const serverload::Result &result
 namespace hostile
 {
 using hostilepeers::RawPeer;
+
+/// The bytes the server's log grows by at its usual level (Normal), counted
+/// instead of written while it lives.
+class LogCounter
+{
+public:
+  LogCounter()
+    : myType(RyLog::ourType), myLevel(RyLog::ourLevel), myHook(RyLog::quilletPrint)
+  {
+    ourBytes = 0;
+    RyLog::ourMutex.lock();
+    RyLog::ourType = RyLog::Quillet;
+    RyLog::LogLevel normal = RyLog::Normal;
+    __atomic_store(&RyLog::ourLevel, &normal, __ATOMIC_RELAXED);
+    RyLog::quilletPrint = &LogCounter::count;
+    RyLog::ourMutex.unlock();
+  }
+  ~LogCounter()
+  {
+    RyLog::ourMutex.lock();
+    RyLog::ourType = myType;
+    __atomic_store(&RyLog::ourLevel, &myLevel, __ATOMIC_RELAXED);
+    RyLog::quilletPrint = myHook;
+    RyLog::ourMutex.unlock();
+  }
+  LogCounter(const LogCounter &) = delete;
+  LogCounter &operator=(const LogCounter &) = delete;
+  static long long bytes() { return ourBytes.load(); }
+
+private:
+  static void count(int, const char *line)
+  {
+    ourBytes += static_cast<long long>(std::strlen(line)) + 1;
+  }
+  static std::atomic<long long> ourBytes;
+  RyLog::LogType myType;
+  RyLog::LogLevel myLevel;
+  void (*myHook)(int, const char *);
+};
+std::atomic<long long> LogCounter::ourBytes{0};
+
+/// The log flooder from 127.0.0.5 (see the top of this file): counts the
+/// packets it got written to the server.
+void floodTheLog(int port, const std::atomic<bool> &stop, std::atomic<long> *packets)
+{
+  RawPeer stranger;
+  RawPeer user;
+  if (!stranger.open(port, "127.0.0.5") ||
+      user.login(port, "editor", "secret1", 10000, "127.0.0.5") != 5)
+    return;
+  RyNetPacket unknown;
+  unknown.setCommand(9999);
+  unknown.finish();
+  const std::string one(unknown.getBuf(), unknown.getLength());
+  RyNetPacket deletion;
+  deletion.setCommand(static_cast<uint16_t>(user.command("deleteFile")));
+  deletion.writeString(std::string(1000, 'x').c_str());
+  deletion.finish();
+  // The user's burst: pairs of an unknown command and a deletion.
+  const std::string pair = one + std::string(deletion.getBuf(), deletion.getLength());
+  std::string strangerBurst;
+  std::string userBurst;
+  for (int i = 0; i < 1000; ++i)
+    strangerBurst += one;
+  for (int i = 0; i < 50; ++i)
+    userBurst += pair;
+  // Where each is in its burst; -1 once the server closed it.
+  long strangerAt = 0;
+  long userAt = 0;
+  while (!stop.load() && (strangerAt >= 0 || userAt >= 0))
+  {
+    bool wrote = false;
+    if (strangerAt >= 0)
+    {
+      const long at = stranger.writeSome(strangerBurst, strangerAt);
+      if (at > strangerAt)
+      {
+        wrote = true;
+        *packets += at / static_cast<long>(one.size()) - strangerAt / static_cast<long>(one.size());
+      }
+      strangerAt = at == static_cast<long>(strangerBurst.size()) ? 0 : at;
+    }
+    if (userAt >= 0)
+    {
+      const long at = user.writeSome(userBurst, userAt);
+      if (at > userAt)
+      {
+        wrote = true;
+        *packets +=
+          2 * (at / static_cast<long>(pair.size()) - userAt / static_cast<long>(pair.size()));
+      }
+      userAt = at == static_cast<long>(userBurst.size()) ? 0 : at;
+    }
+    // The refusals are read and dropped.
+    stranger.poll();
+    user.poll();
+    stranger.myPackets.clear();
+    user.myPackets.clear();
+    if (!wrote)
+      RyUtil::sleep(1);
+  }
+}
 
 int descriptorsInUse()
 {
@@ -386,6 +492,8 @@ struct Figures
   bool unreadDropped = false;
   int lateLoginMs = -1;
   int lateLoginEditorsAddressMs = -1;
+  long logFloodPackets = 0;
+  long long logBytes = 0;
   int peakDescriptors = 0;
   long descriptorLimit = 0;
   long peakResidentMB = 0;
@@ -454,6 +562,8 @@ Figures run(int clients, int seconds)
     figures.memoryLimit = std::to_string(limit.rlim_cur >> 20) + " MB";
 
   {
+    // The server's log at its usual level: only its size is kept.
+    LogCounter log;
     serverload::LoadServer server;
     std::unique_ptr<RyServerHandlerFiles> files(
       new RyServerHandlerFiles(&server.server(), base.c_str()));
@@ -563,9 +673,11 @@ Figures run(int clients, int seconds)
     if (!listerIn.load() || !flooderIn.load())
       figures.problems.push_back("a hostile peer could not log in");
 
-    // The guesser and the connections that never log in.
+    // The guesser, the log flooder and the connections that never log in.
     Guesser guesser;
     std::thread guessing([&]() { guesser.run(server.port(), stop); });
+    std::atomic<long> logFloodPackets{0};
+    std::thread logFlooding([&]() { floodTheLog(server.port(), stop, &logFloodPackets); });
     silent.go(server.port());
 
     // Silent connections from 3,000 addresses churn, and a user from
@@ -631,10 +743,6 @@ Figures run(int clients, int seconds)
       unreadDropped = offset < 0 || peer.closedWithoutReading();
     });
 
-    // Log floods (a peer repeating what the server logs, before and after
-    // its login) go here, beside the others, with the log's growth among
-    // the figures.
-
     serverload::Options options;
     options.clients = clients;
     options.seconds = seconds;
@@ -686,6 +794,8 @@ Figures run(int clients, int seconds)
     figures.hogRefused = hogRefused;
     figures.unreadRequestsWritten = unreadWritten;
     figures.unreadDropped = unreadDropped;
+    logFlooding.join();
+    figures.logFloodPackets = logFloodPackets;
     long silentFigures[3] = {0, 0, 0};
     if (!silent.finish(silentFigures))
       figures.problems.push_back("the silent connections' process did not report");
@@ -698,6 +808,7 @@ Figures run(int clients, int seconds)
     figures.passwordFound = guesser.found;
     server.server().close();
     files.reset();
+    figures.logBytes = LogCounter::bytes();
 
     bool first = true;
     for (size_t i = 0; i < editors.size(); ++i)
@@ -794,6 +905,9 @@ int main()
   std::printf("  a peer from 127.0.0.8 sending 1,000,000 small requests and reading nothing: %ld "
               "written; replies waiting in the server for all clients at most %ld KB\n",
               figures.unreadRequestsWritten, figures.peakQueuedReplies / 1024);
+  std::printf("  log flooder (from 127.0.0.5): %ld packets written to the server; the log grew "
+              "by %lld bytes\n",
+              figures.logFloodPackets, figures.logBytes);
   std::printf("  descriptors in use at most %d of %ld; peak resident size %ld MB (memory limit "
               "%s)\n",
               figures.peakDescriptors, figures.descriptorLimit, figures.peakResidentMB,
@@ -809,11 +923,11 @@ int main()
                    figures.lateLoginEditorsAddressMs >= 0 &&
                    figures.lateLoginEditorsAddressMs <= 1000 && figures.churnUserServed == 10 &&
                    figures.churnUserSlowestMs <= 2000 && figures.hogIn <= 64 &&
-                   figures.peakQueuedReplies <= 64L * 1024 * 1024;
+                   figures.peakQueuedReplies <= 64L * 1024 * 1024 && figures.logBytes < 1024 * 1024;
   std::printf("  goal (every client served within 1 s, no limit reached, few guesses judged, "
               "late users in within 1 s, the user among churning connections served 10 of 10 "
               "within 2 s each, one user's connections bounded, the replies waiting under "
-              "64 MB): %s\n",
+              "64 MB, the log under 1 MB): %s\n",
               met ? "met" : "NOT met");
   return 0;
 }

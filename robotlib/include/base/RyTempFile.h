@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include <fcntl.h>
+
 /// A file written beside its target under a temporary name (created
 /// exclusively, never through a link) and renamed over the target only when
 /// everything was written and flushed: until then, and after a failure or
@@ -27,6 +29,13 @@ public:
   /// Creates the temporary file beside target; false (errno kept) when the
   /// directory does not take it. An open file is abandoned first.
   bool open(const char *target);
+  /// The same for the entry name (a bare name) of the folder open as
+  /// directoryFd: the file is made, renamed into place and removed by name
+  /// in that folder only (the *at calls, on a copy of the descriptor kept
+  /// until the file is committed or abandoned), so that a link swapped into
+  /// the folder's path meanwhile cannot lead it anywhere else. The target
+  /// and temporary names are then bare names of that folder.
+  bool openAt(int directoryFd, const char *name);
   bool isOpen() const { return myFd >= 0; }
   /// Writes all of the bytes; false on any error (the file is then bad and
   /// commit fails).
@@ -47,6 +56,9 @@ public:
   /// mode follows the umask). Gives the descriptor and the name, or -1
   /// (errno kept).
   static int createBeside(const std::string &target, std::string *tempName);
+  /// The same in the folder open as directoryFd, beside its entry name:
+  /// created with O_CREAT | O_EXCL | O_NOFOLLOW; tempName gets a bare name.
+  static int createAt(int directoryFd, const std::string &name, std::string *tempName);
 
   /// Whether a bare file name has the form of the temporary names.
   static bool isTempName(const char *name);
@@ -57,11 +69,15 @@ public:
 
 protected:
   /// The part of the temporary name between "." and ".part.": the target's
-  /// name, or (when the whole would not fit the folder's name length) its
-  /// start and a hash of it.
-  static std::string tempStem(const std::string &directory, const std::string &baseName);
+  /// name, or (when the whole would not fit the folder's name length,
+  /// nameMax; 0 or less when unknown) its start and a hash of it.
+  static std::string tempStem(long nameMax, const std::string &baseName);
+  /// Closes the folder of openAt.
+  void releaseFolder();
 
   int myFd = -1;
+  // The folder of openAt (owned), or AT_FDCWD for open's full paths.
+  int myDirFd = AT_FDCWD;
   bool myFailed = false;
   int myError = 0;
   std::string myTarget;

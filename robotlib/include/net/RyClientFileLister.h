@@ -1,6 +1,7 @@
 #ifndef RYCLIENTFILELISTER_H
 #define RYCLIENTFILELISTER_H
 
+#include <cstdint>
 #include <list>
 #include <string>
 
@@ -41,6 +42,14 @@ public:
   std::list<RyClientFileListerItem> getDirectories();
   std::list<RyClientFileListerItem> getFiles();
   RyTime getLastRequestedTime();
+  /// How many listings have been asked for so far.
+  uint64_t getRequestCount();
+  /// The number (counted as getRequestCount() counts) of the request that
+  /// the last update told with 0 or a server's return code answered.  An
+  /// update callback reads it to know which request it tells of: one
+  /// smaller than getRequestCount() was replaced by a newer request still
+  /// on its way.
+  uint64_t getAnsweredRequest();
   void log(bool withDetails);
 
   void addUpdateCallback(RyFunctor1<int> *functor, int position = 2);
@@ -68,6 +77,8 @@ protected:
   bool myListingAccepted = false;
   bool myNewListing = true;
   RyTime myLastRequested;
+  uint64_t myRequestCount = 0;
+  uint64_t myAnsweredRequest = 0;
   RyMutex myDataMutex;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
   RyFunctor1C<RyClientFileLister, RyNetPacket *> myGetDirListingCB;

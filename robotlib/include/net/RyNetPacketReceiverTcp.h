@@ -9,6 +9,7 @@
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
 
+class RyLogLimiter;
 class RySocket;
 
 /// Cuts the byte stream of a connected, non-blocking TCP socket into
@@ -64,6 +65,10 @@ public:
   void setLogPrefix(const char *prefix);
   /// Connection-level failures go unlogged.
   void setQuietFailures(bool quiet) { myQuiet = quiet; }
+  /// The lines a peer can repeat (bad packets, failed reads) go through
+  /// the limiter (not owned), counted under the key (the peer's) with the
+  /// kind of line; null: every one is logged.
+  void setLogLimiter(RyLogLimiter *limiter, const std::string &key);
 
   /// Reads the complete packets available now, up to the limits per call,
   /// and hands each to the callback. True while the connection is fine
@@ -109,6 +114,12 @@ protected:
   // its share against MAX_BYTES_PER_CALL.
   long long myBytesRead = 0;
   std::string myLogPrefix;
+  RyLogLimiter *myLogLimiter = nullptr;
+  std::string myLogKey;
+
+  // Whether a line of the kind is logged now; leftOut the text of those
+  // left out before it.
+  bool allowLine(const char *kind, std::string *leftOut);
 
   static const unsigned char SYNC1 = 0x0F;
   static const unsigned char SYNC2 = 0x0C;

@@ -1,6 +1,7 @@
 #ifndef RYNETPACKETRECEIVERUDP_H
 #define RYNETPACKETRECEIVERUDP_H
 
+#include <string>
 #include <vector>
 
 #include <netinet/in.h>
@@ -8,6 +9,7 @@
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
 
+class RyLogLimiter;
 class RySocket;
 
 /// Turns the datagrams waiting on a bound, non-blocking UDP socket into
@@ -40,6 +42,11 @@ public:
   }
   RyFunctor2<RyNetPacket *, sockaddr_in *> *getPacketCallback() { return myProcessPacketCB; }
 
+  /// The lines a sender can repeat (datagrams dropped) go through the
+  /// limiter (not owned), counted per sender's address and kind of line;
+  /// null: every one is logged.
+  void setLogLimiter(RyLogLimiter *limiter) { myLogLimiter = limiter; }
+
   /// Reads the datagrams waiting now, up to the limit per call: true when
   /// the socket has nothing more or the rest waits for the next call, false
   /// on a socket failure or without a socket.
@@ -50,6 +57,11 @@ protected:
   RySocket *mySocket = nullptr;
   RyNetPacket myPacket;
   std::vector<char> myBuff;
+  RyLogLimiter *myLogLimiter = nullptr;
+
+  // Whether a line of the kind about the sender is logged now; leftOut the
+  // text of those left out before it.
+  bool allowLine(const char *kind, const sockaddr_in &from, std::string *leftOut);
 };
 
 #endif

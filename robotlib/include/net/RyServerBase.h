@@ -209,6 +209,13 @@ public:
   /// The clock of the clients' send time-out (milliseconds, any origin);
   /// tests replace it before clients connect.
   void setClock(std::function<long long()> msClock);
+  /// The limiters of the lines peers can repeat (see
+  /// RyServerClient::setPeerLogs): failures, refusals and stray packets
+  /// are logged once per 10 s per address and kind, 64 lines of all per
+  /// 10 s at most; connections and transfers 8 per 10 s per address and
+  /// kind. Their clocks and bounds can be set (tests).
+  RyLogLimiter *getPeerLog() { return &myPeerLog; }
+  RyLogLimiter *getActivityLog() { return &myActivityLog; }
   bool processFile();
   void setDebugLogging(bool debugLogging = false);
   bool getDebugLogging() const { return myDebugLogging; }
@@ -349,6 +356,8 @@ protected:
   RyLogLimiter myPenalisedLog{10000};
   RyLogLimiter myAddressBoundLog{10000};
   RyLogLimiter myTotalBoundLog{10000};
+  RyLogLimiter myPeerLog{10000};
+  RyLogLimiter myActivityLog{10000};
   bool myDebugLogging = false;
   int myVerboseLogLevel; // a RyLog::LogLevel
   bool myLogPasswordFailureVerbosely;

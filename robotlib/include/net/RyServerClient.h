@@ -145,6 +145,19 @@ public:
   /// Whether a right login may go in (none: every one may); a refused one
   /// is answered with REJECT_TOO_MANY_CONNECTIONS and the refusal's text.
   void setLoginAdmission(LoginAdmission admission) { myLoginAdmission = std::move(admission); }
+  /// The server's limiters (not owned) of the lines this peer can repeat:
+  /// failures, refusals and stray packets (peerLog), and connections and
+  /// transfers (activityLog). Each counts per peer address and in all, so
+  /// that neither one peer nor many can flood the log. Null: the client's
+  /// own, for this connection alone.
+  void setPeerLogs(RyLogLimiter *peerLog, RyLogLimiter *activityLog);
+  /// Whether a line of that kind (a failure, a refusal, a stray packet)
+  /// about this peer is logged now; leftOut (when not null) gets the text
+  /// that tells how many of the kind were left out before it (see
+  /// RyLogLimiter::leftOutText). For handlers, too.
+  bool allowPeerLine(const char *kind, std::string *leftOut = nullptr);
+  /// The same for lines of the peer's connections and transfers.
+  bool allowActivityLine(const char *kind, std::string *leftOut = nullptr);
 
   unsigned int getCommand();
   void pushCommand(unsigned int command);
@@ -303,8 +316,10 @@ protected:
   // A login from a penalised address: the connection goes at the next
   // pass, without an answer.
   bool myCloseAtOnce = false;
-  // Refused periodic requests are logged once per interval.
-  RyLogLimiter myRefusedRequestLog;
+  RyLogLimiter *myPeerLog = nullptr;
+  RyLogLimiter *myActivityLog = nullptr;
+  RyLogLimiter myOwnPeerLog;
+  RyLogLimiter myOwnActivityLog;
 
   RyMutex myTrackingMutex;
   RyTime myTrackingStarted;

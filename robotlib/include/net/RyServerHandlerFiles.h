@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
@@ -31,20 +33,27 @@ class RyServerClient;
 /// path a peer may name, that is the empty path, the base folder's top).
 ///
 /// Every path a peer names is relative to the base folder: absolute paths,
-/// ".." and control characters are refused, and so is any path whose real
-/// location (after symbolic links) lies outside the base folder. Names
-/// starting with "." are neither listed, served, written nor deleted, in any
-/// part of a path and wherever a link leads: they are hidden files and the
-/// temporary files of uploads under way. An upload is written to a
-/// temporary file beside its target and renamed into place only when its
-/// end arrives; a cancelled, failed or abandoned upload leaves the old file
-/// intact; the temporary files of a server that ended during uploads are
-/// removed when the next one starts. Downloads go out a few chunks per
-/// server cycle, as the client's connection takes them.
+/// ".." and control characters are refused, and so is any path that leads
+/// outside the base folder. A path is walked from a descriptor of the base
+/// folder one name at a time, never letting the system follow a link: a link
+/// met on the way is read and its text walked in its place (from the base
+/// folder when it is absolute, which must then name a place inside it), so
+/// links inside the base folder are followed, while one that leads out of it
+/// is refused however it was swapped in; what is opened, created, renamed or
+/// removed is named in the folder the walk ended in (the *at calls on its
+/// descriptor), never by a path walked again. Names starting with "." are
+/// neither listed, served, written nor deleted, in any part of a path and
+/// wherever a link leads: they are hidden files and the temporary files of
+/// uploads under way. An upload is written to a temporary file beside its
+/// target and renamed into place only when its end arrives; a cancelled,
+/// failed or abandoned upload leaves the old file intact; the temporary
+/// files of a server that ended during uploads are removed when the next one
+/// starts. Downloads go out a few chunks per server cycle, as the client's
+/// connection takes them.
 ///
 /// One client cannot take the server from the others: it has at most one
 /// download, one listing and one upload under way, each holding one
-/// descriptor; further downloads and listings wait their turn in the
+/// descriptor (an upload two: its file and its folder); further downloads and listings wait their turn in the
 /// client's queue (MAX_WAITING_DOWNLOADS, MAX_WAITING_LISTINGS), and beyond
 /// that they are refused with RETURN_BUSY. A listing reads a bounded number
 /// of entries per turn of the server's loop, so a folder of 100,000 files
@@ -52,8 +61,11 @@ class RyServerClient;
 /// reserve of descriptors free for accepting and logging in: a file or
 /// folder is opened only while the descriptors below the limit less the
 /// reserve are not all taken; otherwise the request waits. The commands are
-/// one-shot: a periodic request for any of them is refused. Failures that
-/// repeat are logged once per interval.
+/// one-shot: a periodic request for any of them is refused. Lines a client
+/// can repeat are logged through the server's limiters of its peers
+/// (RyServerClient::allowPeerLine, allowActivityLine): refusals and
+/// failures once per interval per address, transfers a few per interval,
+/// each with the count of those left out.
 ///
 /// Listing and downloading are in the command group "FileDownloading",
 /// uploading and deleting in "FileUploading": with a user file, a user
@@ -95,14 +107,15 @@ public:
     UPLOAD_TIMED_OUT = 8,   ///< the upload stalled and was dropped
     UPLOAD_GO_AHEAD = 10    ///< interleaved upload: send the next chunk
   };
-  /// What a path given by a peer amounts to (checkPath).
+  /// What a path given by a peer amounts to (walkPath).
   enum PathCheck
   {
     PATH_OK,
     PATH_BAD_NAME,    ///< absolute, a name starting with "." (".." too), control characters,
                       ///< or (for writing) a folder or link
     PATH_NOT_ALLOWED, ///< it, or its folder, lies outside the base folder
-    PATH_NO_FOLDER    ///< its folder does not exist
+    PATH_NO_FOLDER,   ///< its folder does not exist
+    PATH_NOT_A_FOLDER ///< its folder is a file: nothing there can be read or written
   };
 
   /// One entry of a listing.
@@ -145,17 +158,44 @@ public:
   /// Whether a transfer may open one more file now: the lowest free
   /// descriptor lies below the limit less the reserve.
   bool descriptorToSpare();
-  /// Logs the refusal of a request ("listing", "download") of that name,
-  /// at most once per interval with the count of those left out.
-  void logRefusal(const char *what, const char *name, int code);
-  /// The repeated-failure lines are logged at most once per interval (5 s).
+  /// Logs the refusal of a request ("listing", "download", "upload",
+  /// "deletion") of that name: per client's address and kind at most once
+  /// per interval, with the count of those left out (the server's peer log,
+  /// RyServerClient::allowPeerLine).
+  void logRefusal(RyServerClient *client, const char *what, const char *name, int code);
+  /// The line of a descriptor shortage is logged at most once per interval
+  /// (5 s).
   void setRepeatLogInterval(int msecs);
-  /// Resolves a path given by a peer to a path under the base folder; false
-  /// when it is refused. forWriting: the file itself need not exist, but
-  /// its folder must, inside the base folder, and it must not be a link.
-  bool resolvePath(const char *peerPath, std::string *fullPath, bool forWriting);
-  /// The same, with the reason of a refusal.
-  PathCheck checkPath(const char *peerPath, std::string *fullPath, bool forWriting);
+  /// Where a peer's path leads, walked from the base folder (see the class).
+  struct Walk
+  {
+    Walk() = default;
+    ~Walk();
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+    /// Opens the target read-only (flags may add O_DIRECTORY), never
+    /// through a link nor blocking on what is no file, and only while it is
+    /// still the file info tells of: the descriptor (the caller's), or -1.
+    int open(int flags = 0) const;
+    /// The target's path below the base folder, as walked: the real
+    /// folders' names, then its name.
+    std::string walked() const;
+
+    int folder = -1;                  ///< the folder holding the target (owned)
+    std::vector<std::string> folders; ///< that folder below the base folder, name by name
+    std::string name;                 ///< the target's name in it; "" for that folder itself
+    bool exists = false;              ///< reading: the target exists, and info tells
+                                      ///< what it is (never a link)
+    struct stat info = {};
+    int links = 0;                    ///< links followed on the way
+  };
+  /// Walks a peer's path. forWriting: the last name is not followed (a link
+  /// or a folder there is refused, as is a name longer than the folder
+  /// takes) and need not exist, but every folder before it must. Reading:
+  /// a link at the end is followed too, and the target is looked at
+  /// (Walk::info) but not opened (Walk::open). The reason of a refusal, or
+  /// PATH_OK.
+  PathCheck walkPath(const char *peerPath, bool forWriting, Walk *walk);
 
   void netGetDirListing(RyServerClient *client, RyNetPacket *packet);
   void netGetDirListingMultiplePackets(RyServerClient *client, RyNetPacket *packet);
@@ -188,7 +228,8 @@ protected:
     bool multiplePackets = false;
     bool badPacket = false;
     DIR *dir = nullptr;
-    std::string full;
+    // The folder's path below the base folder, as walked.
+    std::string walked;
     // Multiple packets: the entries read and not sent yet, their size, and
     // whether a packet went out. One packet: the entries kept, their size,
     // and how many did not fit.
@@ -202,7 +243,8 @@ protected:
   {
     std::unique_ptr<RyTempFile> file;
     std::string name;
-    std::string fullPath;
+    // The target's path below the base folder, as walked.
+    std::string walked;
     uint16_t command = 0;
     bool interleaved = false;
     time_t timestamp = -1;
@@ -219,22 +261,35 @@ protected:
   void closeListing(Listing *listing);
   // Opens the file of a download that waited; RETURN_OK, a refusal code,
   // or -1 when no descriptor is to spare yet.
-  int openDownload(Download *download);
+  int openDownload(RyServerClient *client, Download *download);
   void startDownload(RyServerClient *client, RyNetPacket *packet, bool withTimestamp);
   // Sends one download packet; false when the file is done (or failed).
   bool sendChunk(RyServerClient *client, Download *download);
   void sendCode(RyServerClient *client, uint16_t command, uint16_t code, const char *name);
+  /// Whether a line of the client's transfers is logged now (see
+  /// RyServerClient::allowActivityLine).
+  bool allowActivityLine(RyServerClient *client, const char *kind, std::string *more);
   void closeDownload(Download *download);
-  bool insideBase(const std::string &realPath);
-  /// Whether a real path inside the base folder has a component below the
-  /// base folder that starts with "." (a link leading to a hidden name).
-  bool hiddenBelowBase(const std::string &realPath);
-  /// Whether another client is uploading to that full path (data mutex held).
-  bool isUploadingElsewhere(RyServerClient *client, const std::string &fullPath);
+  /// A walk's step to the folder above: PATH_NOT_ALLOWED above the base
+  /// folder.
+  PathCheck leaveFolder(Walk *walk);
+  /// Reads the link of that name in the walk's folder and puts the names of
+  /// its text before the pending ones (an absolute one from the base folder,
+  /// which it must lie in).
+  PathCheck followLink(Walk *walk, const std::string &name, std::deque<std::string> *pending);
+  /// Whether another client is uploading to that path below the base
+  /// folder, as walked (data mutex held).
+  bool isUploadingElsewhere(RyServerClient *client, const std::string &walked);
 
   RyServerBase *myServer;
   std::string myBaseDirectory;
   std::string myRealBase;
+  // The base folder as given, when absolute (a link's absolute text may
+  // name it so), without a trailing "/".
+  std::string myAbsoluteBase;
+  // The base folder, open for the lifetime of the handler: every path is
+  // walked from it.
+  int myBaseFd = -1;
   int myUploadTimeout = 60000;
   RyMutex myDataMutex;
   // Per client in the order asked: the first is under way (its file open
@@ -244,7 +299,6 @@ protected:
   std::map<RyServerClient *, std::deque<Listing>> myListings;
   int myDescriptorReserve = 64;
   int myDescriptorLimit = 0;
-  RyLogLimiter myRefusalLog{5000};
   RyLogLimiter myDescriptorLog{5000};
   std::map<RyServerClient *, Upload> myUploads;
 

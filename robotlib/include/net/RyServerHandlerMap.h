@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "RyFunctor.h"
-#include "RyLogLimiter.h"
 #include "RyNetPacket.h"
 #include "RyTime.h"
 
@@ -46,7 +45,7 @@ class RyServerClient;
 /// (QUEUE_ROOM_BYTES, counting each packet's memory), a slice per turn of
 /// the server's loop. One client has one map download under way; up to
 /// MAX_WAITING_SENDS more wait their turn, and further requests are
-/// refused (logged once per interval, nothing sent). A client whose send
+/// refused (logged once per interval per address, nothing sent). A client whose send
 /// queue stays full for the send time-out (60 s) is dropped. The contents
 /// of each form are made once per version of the map and shared by every
 /// download of that form; a download under way goes on with the version
@@ -182,7 +181,6 @@ protected:
   int mySendTimeout = 60000;
   std::function<long long()> myClock;
   RyTime myStarted;
-  RyLogLimiter myRefusalLog{5000};
   std::mutex myCacheMutex;
   std::map<std::string, CacheEntry> myCache;
   std::atomic<unsigned long> myGeneration{0};

@@ -1,5 +1,7 @@
 #include "RyLogLimiter.h"
 
+#include <cstdio>
+
 RyLogLimiter::RyLogLimiter(int intervalMs) : myIntervalMs(intervalMs)
 {
   myMutex.setLogName("RyLogLimiter::myMutex");
@@ -19,10 +21,15 @@ void RyLogLimiter::setClock(std::function<long long()> msClock)
   myMutex.unlock();
 }
 
+long long RyLogLimiter::now()
+{
+  return myClock ? myClock() : static_cast<long long>(myStarted.msecSince());
+}
+
 bool RyLogLimiter::allow(long *leftOut)
 {
   myMutex.lock();
-  long long now = myClock ? myClock() : static_cast<long long>(myStarted.msecSince());
+  long long now = this->now();
   bool log = !myLogged || now - myLastLogged >= myIntervalMs;
   if (log)
   {
@@ -36,4 +43,73 @@ bool RyLogLimiter::allow(long *leftOut)
     ++myLeftOut;
   myMutex.unlock();
   return log;
+}
+
+void RyLogLimiter::setKeyedBounds(int perKey, int total)
+{
+  myMutex.lock();
+  myPerKey = perKey < 1 ? 1 : perKey;
+  myTotal = total < 1 ? 1 : total;
+  myMutex.unlock();
+}
+
+bool RyLogLimiter::allow(const std::string &key, long *leftOut)
+{
+  myMutex.lock();
+  const long long now = this->now();
+  if (!myTotalStarted || now - myTotalStart >= myIntervalMs)
+  {
+    myTotalStarted = true;
+    myTotalStart = now;
+    myTotalLines = 0;
+  }
+  auto it = myKeys.find(key);
+  if (it == myKeys.end() && myKeys.size() >= MAX_KEYS &&
+      (!myPurged || now - myLastPurge >= myIntervalMs))
+  {
+    // Full: the keys quiet for an interval are forgotten (once per
+    // interval at most, so that a flood of new keys costs no more).
+    myPurged = true;
+    myLastPurge = now;
+    for (auto old = myKeys.begin(); old != myKeys.end();)
+      if (now - old->second.windowStart >= myIntervalMs)
+        old = myKeys.erase(old);
+      else
+        ++old;
+  }
+  KeyCount *count = &myOverflow;
+  if (it != myKeys.end())
+    count = &it->second;
+  else if (myKeys.size() < MAX_KEYS)
+  {
+    count = &myKeys[key];
+    count->windowStart = now - myIntervalMs;
+  }
+  if (now - count->windowStart >= myIntervalMs)
+  {
+    count->windowStart = now;
+    count->lines = 0;
+  }
+  bool log = count->lines < myPerKey && myTotalLines < myTotal;
+  if (log)
+  {
+    ++count->lines;
+    ++myTotalLines;
+    if (leftOut != nullptr)
+      *leftOut = count->leftOut;
+    count->leftOut = 0;
+  }
+  else
+    ++count->leftOut;
+  myMutex.unlock();
+  return log;
+}
+
+std::string RyLogLimiter::leftOutText(long leftOut)
+{
+  if (leftOut <= 0)
+    return "";
+  char text[64];
+  std::snprintf(text, sizeof(text), " (%ld more not logged)", leftOut);
+  return text;
 }

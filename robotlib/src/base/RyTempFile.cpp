@@ -38,11 +38,25 @@ uint64_t hashOf(const std::string &text)
   }
   return hash;
 }
+
+/// Gives a new temporary file the mode of the target it replaces (a new
+/// target: the umask's) and locks it.
+void prepare(int fd, bool targetIsFile, mode_t targetMode)
+{
+  // Held while the file is in use, so that a clean-up of stale temporary
+  // files (removeIfStale) passes over it; it goes with the descriptor.
+  flock(fd, LOCK_EX | LOCK_NB);
+  if (targetIsFile)
+    fchmod(fd, targetMode & 0777);
+  else
+    fchmod(fd, 0666 & ~currentUmask());
 }
 
-std::string RyTempFile::tempStem(const std::string &directory, const std::string &baseName)
+const char UNIQUE_LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+}
+
+std::string RyTempFile::tempStem(long nameMax, const std::string &baseName)
 {
-  long nameMax = pathconf(directory.c_str(), _PC_NAME_MAX);
   if (nameMax <= 0)
     nameMax = 255;
   const size_t fixed = 1 + PART_MARK_LENGTH + UNIQUE_LENGTH;
@@ -130,24 +144,58 @@ int RyTempFile::createBeside(const std::string &target, std::string *tempName)
     baseName = target.substr(slash + 1);
   }
   std::string pattern = directory + (directory == "/" ? "" : "/") + "." +
-                        tempStem(directory, baseName) + ".part.XXXXXX";
+                        tempStem(pathconf(directory.c_str(), _PC_NAME_MAX), baseName) +
+                        ".part.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkostemp creates with O_EXCL: never through a link left in the way.
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0)
     return -1;
-  // Held while the file is in use, so that a clean-up of stale temporary
-  // files (removeIfStale) passes over it; it goes with the descriptor.
-  flock(fd, LOCK_EX | LOCK_NB);
   struct stat info;
-  if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    fchmod(fd, info.st_mode & 0777);
-  else
-    fchmod(fd, 0666 & ~currentUmask());
+  const bool isFile = stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  prepare(fd, isFile, isFile ? info.st_mode : 0);
   if (tempName != nullptr)
     *tempName = name.data();
   return fd;
+}
+
+int RyTempFile::createAt(int directoryFd, const std::string &name, std::string *tempName)
+{
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+  {
+    errno = EINVAL;
+    return -1;
+  }
+  const std::string stem = "." + tempStem(fpathconf(directoryFd, _PC_NAME_MAX), name) + PART_MARK;
+  const size_t letters = sizeof(UNIQUE_LETTERS) - 1;
+  for (int attempt = 0; attempt < 100; ++attempt)
+  {
+    unsigned char random[UNIQUE_LENGTH];
+    if (getentropy(random, sizeof(random)) != 0)
+      return -1;
+    std::string candidate = stem;
+    for (unsigned char byte : random)
+      candidate += UNIQUE_LETTERS[byte % letters];
+    // Created exclusively and never through a link, in that folder only.
+    int fd = openat(directoryFd, candidate.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+      if (errno == EEXIST)
+        continue;
+      return -1;
+    }
+    struct stat info;
+    const bool isFile = fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISREG(info.st_mode);
+    prepare(fd, isFile, isFile ? info.st_mode : 0);
+    if (tempName != nullptr)
+      *tempName = candidate;
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 bool RyTempFile::open(const char *target)
@@ -164,6 +212,37 @@ bool RyTempFile::open(const char *target)
     return false;
   }
   return true;
+}
+
+bool RyTempFile::openAt(int directoryFd, const char *name)
+{
+  abandon();
+  myFailed = false;
+  myError = 0;
+  myTarget = name != nullptr ? name : "";
+  myDirFd = fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
+  if (myDirFd < 0)
+  {
+    myError = errno;
+    myDirFd = AT_FDCWD;
+    return false;
+  }
+  myFd = createAt(myDirFd, myTarget, &myTempName);
+  if (myFd < 0)
+  {
+    myError = errno;
+    myTempName.clear();
+    releaseFolder();
+    return false;
+  }
+  return true;
+}
+
+void RyTempFile::releaseFolder()
+{
+  if (myDirFd >= 0)
+    ::close(myDirFd);
+  myDirFd = AT_FDCWD;
 }
 
 bool RyTempFile::write(const void *data, size_t length)
@@ -198,25 +277,41 @@ bool RyTempFile::commit(time_t timestamp)
     myError = errno;
     ok = false;
   }
+  // A file in a folder of its own is given its time through its
+  // descriptor: its name is walked by nothing else.
+  if (ok && timestamp >= 0 && myDirFd != AT_FDCWD)
+  {
+    struct timespec times[2];
+    times[0].tv_sec = timestamp;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (futimens(myFd, times) != 0)
+    {
+      myError = errno;
+      ok = false;
+    }
+  }
   if (::close(myFd) != 0 && ok)
   {
     myError = errno;
     ok = false;
   }
   myFd = -1;
-  if (ok && timestamp >= 0 && !RyUtil::setFileTimestamp(myTempName.c_str(), timestamp))
+  if (ok && timestamp >= 0 && myDirFd == AT_FDCWD &&
+      !RyUtil::setFileTimestamp(myTempName.c_str(), timestamp))
   {
     myError = errno;
     ok = false;
   }
-  if (ok && rename(myTempName.c_str(), myTarget.c_str()) != 0)
+  if (ok && renameat(myDirFd, myTempName.c_str(), myDirFd, myTarget.c_str()) != 0)
   {
     myError = errno;
     ok = false;
   }
   if (!ok)
-    unlink(myTempName.c_str());
+    unlinkat(myDirFd, myTempName.c_str(), 0);
   myTempName.clear();
+  releaseFolder();
   return ok;
 }
 
@@ -229,7 +324,8 @@ void RyTempFile::abandon()
   }
   if (!myTempName.empty())
   {
-    unlink(myTempName.c_str());
+    unlinkat(myDirFd, myTempName.c_str(), 0);
     myTempName.clear();
   }
+  releaseFolder();
 }

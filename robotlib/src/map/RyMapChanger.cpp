@@ -30,6 +30,14 @@ const char *RyMapChanger::CHANGES_IN_PROGRESS_PACKET_NAME = "mapChangesInProgres
 
 namespace
 {
+/// Whether a line a client can repeat packet after packet is logged now
+/// (per its address once per interval, see RyServerClient::allowPeerLine);
+/// more gets the count of those left out.
+bool allowPeerLine(RyServerClient *client, const char *kind, std::string *more)
+{
+  return client == nullptr || client->allowPeerLine(kind, more);
+}
+
 const char *IDLE_PROCESSING_PACKET_NAME = "idleProcessingPending";
 const int DEFAULT_REPLY_TIMEOUT_SECONDS = 30;
 /// Longest text line handed to a keyword parser, terminator included.
@@ -564,9 +572,12 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
 {
   if (packet == nullptr)
     return;
+  std::string more;
   if (myMap == nullptr)
   {
-    RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket no map to change");
+    if (allowPeerLine(client, "change without a map", &more))
+      RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket no map to change%s",
+                 more.c_str());
     return;
   }
 
@@ -579,15 +590,20 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
   RyMapFileIdentity newMapId;
   if (!unpackHeader(packet, &msgType, &origMapId, &newMapId, nullptr, nullptr, nullptr))
   {
-    RyLog::log(RyLog::Terse, "RyMapChanger::handleChangePacket() cannot unpack header");
+    const bool logged = allowPeerLine(client, "bad change packet", &more);
+    if (logged)
+      RyLog::log(RyLog::Terse, "RyMapChanger::handleChangePacket() cannot unpack header%s",
+                 more.c_str());
     // The set this packet belonged to lacks it now: applying the rest would
     // not give the sender's map.
     bool isDropped = false;
     myClientInfoMutex.lock();
     if (myClientInfo != nullptr && myClientInfo->getClient() == client)
     {
-      RyLog::log(RyLog::Terse,
-                 "RyMapChanger::handleChangePacket() dropping the changes of the client that sent it");
+      if (logged)
+        RyLog::log(RyLog::Terse,
+                   "RyMapChanger::handleChangePacket() dropping the changes of the client that "
+                   "sent it");
       delete myClientInfo;
       myClientInfo = nullptr;
       isDropped = true;
@@ -609,10 +625,11 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
   {
     if (msgType == MESSAGE_FINISH)
       replyOtherMap(client, thisMapId, origMapId, newMapId);
-    else if (msgType == MESSAGE_BEGIN)
+    else if (msgType == MESSAGE_BEGIN &&
+             allowPeerLine(client, "changes begun for another map", &more))
       RyLog::log(RyLog::Normal,
-                 "RyMapChanger::handleChangePacket() changes begun for other map %s, ignored",
-                 origMapId.getFileName());
+                 "RyMapChanger::handleChangePacket() changes begun for other map %s, ignored%s",
+                 RyLog::escaped(origMapId.getFileName()).c_str(), more.c_str());
     return;
   }
 
@@ -639,6 +656,7 @@ RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *cl
 {
   const long long now = getClockMSec();
   ReceiveResult result = RECEIVE_NOTHING;
+  std::string more;
   myClientInfoMutex.lock();
   switch (msgType)
   {
@@ -647,16 +665,21 @@ RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *cl
         now - myClientInfo->getLastPacketMSec() < CLIENT_INFO_TIMEOUT_SECONDS * 1000LL)
     {
       // Another client's change set is on its way: this one is not taken.
-      RyLog::log(RyLog::Normal,
-                 "RyMapChanger::handleChangePacket() changes from another client in progress, begin dropped");
+      if (allowPeerLine(client, "change set begin refused", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger::handleChangePacket() changes from another client in progress, "
+                   "begin dropped%s",
+                   more.c_str());
       break;
     }
-    if (myClientInfo != nullptr)
-    {
-      RyLog::log(RyLog::Normal,
+    if (myClientInfo != nullptr && allowPeerLine(client, "change set begun again", &more))
+      RyLog::log(RyLog::Normal, "%s%s",
                  myClientInfo->getClient() == client
                    ? "RyMapChanger::handleChangePacket() client begins anew, its unfinished changes dropped"
-                   : "RyMapChanger::handleChangePacket() unfinished changes of another client dropped");
+                   : "RyMapChanger::handleChangePacket() unfinished changes of another client dropped",
+                 more.c_str());
+    if (myClientInfo != nullptr)
+    {
       delete myClientInfo;
     }
     myClientInfo = new ClientInfo(client, now);
@@ -697,8 +720,10 @@ RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *cl
   case MESSAGE_FINISH:
     if (myClientInfo == nullptr || myClientInfo->getClient() != client)
     {
-      RyLog::log(RyLog::Normal,
-                 "RyMapChanger::handleChangePacket() cannot finish changes from other client");
+      if (allowPeerLine(client, "change set finish refused", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger::handleChangePacket() cannot finish changes from other client%s",
+                   more.c_str());
       result = RECEIVE_ENDED_FAILURE;
       break;
     }
@@ -712,12 +737,16 @@ RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *cl
   default:
     if (myClientInfo == nullptr || myClientInfo->getClient() != client)
     {
-      RyLog::log(RyLog::Normal,
-                 "RyMapChanger::handleChangePacket() cannot cancel changes from other client");
+      if (allowPeerLine(client, "change set cancel refused", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger::handleChangePacket() cannot cancel changes from other client%s",
+                   more.c_str());
       result = RECEIVE_ENDED_FAILURE;
       break;
     }
-    RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket() cancelling changes");
+    if (client == nullptr || client->allowActivityLine("change set cancelled", &more))
+      RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket() cancelling changes%s",
+                 more.c_str());
     delete myClientInfo;
     myClientInfo = nullptr;
     result = RECEIVE_ENDED_SUCCESS;
@@ -818,10 +847,16 @@ void RyMapChanger::replyOtherMap(RyServerClient *client, const RyMapFileIdentity
                                  const RyMapFileIdentity &origMapId,
                                  const RyMapFileIdentity &newMapId)
 {
-  RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket() packet received for other map");
-  thisMapId.log("This Map");
-  origMapId.log("Received Map - Original");
-  newMapId.log("Received Map - New");
+  std::string more;
+  const bool logged = allowPeerLine(client, "changes of another map", &more);
+  if (logged)
+  {
+    RyLog::log(RyLog::Normal, "RyMapChanger::handleChangePacket() packet received for other map%s",
+               more.c_str());
+    thisMapId.log("This Map");
+    origMapId.log("Received Map - Original");
+    newMapId.log("Received Map - New");
+  }
   sendReply(client, false);
   if (client == nullptr)
     return;
@@ -829,16 +864,18 @@ void RyMapChanger::replyOtherMap(RyServerClient *client, const RyMapFileIdentity
   const unsigned int command = client->findCommandFromName("getMapId");
   if (command == 0)
   {
-    RyLog::log(RyLog::Normal,
-               "RyMapChanger::internalChangeMap() no \"getMapId\" command, map Id not sent");
+    if (logged)
+      RyLog::log(RyLog::Normal,
+                 "RyMapChanger::internalChangeMap() no \"getMapId\" command, map Id not sent");
     return;
   }
   RyNetPacket idPacket;
   idPacket.setCommand(static_cast<uint16_t>(command));
   RyMapFileIdentity::writeToPacket(thisMapId, &idPacket);
-  RyLog::log(RyLog::Normal,
-             "RyMapChanger::internalChangeMap() packet sending map Id packet command = %i",
-             static_cast<int>(command));
+  if (logged)
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::internalChangeMap() packet sending map Id packet command = %i",
+               static_cast<int>(command));
   client->sendPacketTcp(&idPacket);
 }
 

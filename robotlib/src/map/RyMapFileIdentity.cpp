@@ -100,10 +100,11 @@ void RyMapFileIdentity::log(const char *prefix) const
   }
   const char *checksum = getDisplayChecksum();
   const bool hasPrefix = !RyUtil::isEmptyText(prefix);
+  // The names may be a peer's text.
   RyLog::log(RyLog::Normal, "%s%smap %s %s%s checksum = \"%s\" size = %i  time = %s",
-             hasPrefix ? prefix : "", hasPrefix ? " " : "", myFileName.c_str(),
-             mySource.empty() ? "" : "source ", mySource.c_str(), checksum ? checksum : "",
-             mySize, timeText);
+             hasPrefix ? prefix : "", hasPrefix ? " " : "", RyLog::escaped(myFileName).c_str(),
+             mySource.empty() ? "" : "source ", RyLog::escaped(mySource).c_str(),
+             checksum ? checksum : "", mySize, timeText);
 }
 
 bool RyMapFileIdentity::createFromFile(const char *fileName, RyMapFileIdentity *identity)

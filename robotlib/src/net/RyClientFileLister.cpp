@@ -82,6 +82,7 @@ void RyClientFileLister::requestLocked(const std::string &dir)
 {
   myWaitingForDir = cut(dir.c_str());
   myLastRequested.setToNow();
+  ++myRequestCount;
   if (myIsMultiplePackets)
   {
     myListingAccepted = false;
@@ -177,6 +178,22 @@ std::list<RyClientFileListerItem> RyClientFileLister::getFiles()
   return ret;
 }
 
+uint64_t RyClientFileLister::getRequestCount()
+{
+  myDataMutex.lock();
+  uint64_t ret = myRequestCount;
+  myDataMutex.unlock();
+  return ret;
+}
+
+uint64_t RyClientFileLister::getAnsweredRequest()
+{
+  myDataMutex.lock();
+  uint64_t ret = myAnsweredRequest;
+  myDataMutex.unlock();
+  return ret;
+}
+
 RyTime RyClientFileLister::getLastRequestedTime()
 {
   myDataMutex.lock();
@@ -224,6 +241,7 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
   uint16_t ret = packet->readUInt16();
   if (ret != 0)
   {
+    myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
     RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
     myCallbacks.invoke(static_cast<int>(ret));
@@ -251,6 +269,7 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
       if (!readEntry(packet, kind))
         break;
   }
+  myAnsweredRequest = myRequestCount;
   myDataMutex.unlock();
   myCallbacks.invoke(0);
 }
@@ -265,7 +284,10 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
   {
     bool accepted = myListingAccepted;
     if (accepted)
+    {
       myNewListing = true;
+      myAnsweredRequest = myRequestCount;
+    }
     myDataMutex.unlock();
     if (accepted)
       myCallbacks.invoke(0);
@@ -275,6 +297,7 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
   if (ret != 0)
   {
     myListingAccepted = false;
+    myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
     RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
     myCallbacks.invoke(static_cast<int>(ret));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RySocket.h"
 
 namespace
@@ -128,11 +129,13 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
       // cannot be one, so the buffer is never overrun.
       if (myLength > RyNetPacket::MAX_LENGTH || myLength < minLength)
       {
-        if (!myQuiet)
+        std::string more;
+        if (!myQuiet && allowLine("bad length", &more))
           RyLog::log(RyLog::Normal,
                      "%sRyNetPacketReceiverTcp::readPacket: bad packet length, it is %d which "
-                     "is more than max length of %d bytes or less than the minimum %d",
-                     prefix, myLength, static_cast<int>(RyNetPacket::MAX_LENGTH), minLength);
+                     "is more than max length of %d bytes or less than the minimum %d%s",
+                     prefix, myLength, static_cast<int>(RyNetPacket::MAX_LENGTH), minLength,
+                     more.c_str());
         myState = STATE_FIRST_SYNC;
         return RET_BAD_PACKET;
       }
@@ -163,9 +166,12 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         return RET_GOT_PACKET;
       }
       myPacket->resetRead();
-      RyLog::log(RyLog::Normal,
-                 "%sRyNetPacketReceiverTcp::receivePacket: bad packet, bad checksum on packet %d",
-                 prefix, static_cast<int>(myPacket->getCommand()));
+      std::string more;
+      if (allowLine("bad checksum", &more))
+        RyLog::log(RyLog::Normal,
+                   "%sRyNetPacketReceiverTcp::receivePacket: bad packet, bad checksum on packet "
+                   "%d%s",
+                   prefix, static_cast<int>(myPacket->getCommand()), more.c_str());
       return RET_BAD_PACKET;
     }
     }
@@ -207,19 +213,40 @@ bool RyNetPacketReceiverTcp::receivePacket(const std::function<bool()> *goOn)
     {
       if (myLastErrno == EAGAIN || myLastErrno == EWOULDBLOCK)
         return true;
-      if (!myQuiet)
+      std::string more;
+      if (!myQuiet && allowLine("read failed", &more))
       {
-        RyLog::log(RyLog::Terse, "%sFailed on read TCP, error %d", prefix, myLastErrno);
+        RyLog::log(RyLog::Terse, "%sFailed on read TCP, error %d%s", prefix, myLastErrno,
+                   more.c_str());
         RyLog::log(RyLog::Terse, "%sFailed on the tcp read", prefix);
       }
       return false;
     }
     else
     {
-      if (!myQuiet)
-        RyLog::log(RyLog::Terse, "%sConnection to %s closed", prefix,
-                   mySocket != nullptr ? mySocket->getIPString() : "");
+      std::string more;
+      if (!myQuiet && allowLine("closed", &more))
+        RyLog::log(RyLog::Terse, "%sConnection to %s closed%s", prefix,
+                   mySocket != nullptr ? mySocket->getIPString() : "", more.c_str());
       return false;
     }
   }
+}
+
+void RyNetPacketReceiverTcp::setLogLimiter(RyLogLimiter *limiter, const std::string &key)
+{
+  myLogLimiter = limiter;
+  myLogKey = key;
+}
+
+bool RyNetPacketReceiverTcp::allowLine(const char *kind, std::string *leftOut)
+{
+  leftOut->clear();
+  if (myLogLimiter == nullptr)
+    return true;
+  long count = 0;
+  if (!myLogLimiter->allow(std::string(kind) + " " + myLogKey, &count))
+    return false;
+  *leftOut = RyLogLimiter::leftOutText(count);
+  return true;
 }

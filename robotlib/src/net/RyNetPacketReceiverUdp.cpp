@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RySocket.h"
 
 RyNetPacketReceiverUdp::RyNetPacketReceiverUdp() : myPacket(0), myBuff(RECEIVE_SIZE, 0)
@@ -13,6 +14,20 @@ RyNetPacketReceiverUdp::RyNetPacketReceiverUdp() : myPacket(0), myBuff(RECEIVE_S
 }
 
 RyNetPacketReceiverUdp::~RyNetPacketReceiverUdp() = default;
+
+bool RyNetPacketReceiverUdp::allowLine(const char *kind, const sockaddr_in &from,
+                                       std::string *leftOut)
+{
+  leftOut->clear();
+  if (myLogLimiter == nullptr)
+    return true;
+  long count = 0;
+  if (!myLogLimiter->allow(std::string(kind) + " " + std::to_string(from.sin_addr.s_addr),
+                           &count))
+    return false;
+  *leftOut = RyLogLimiter::leftOutText(count);
+  return true;
+}
 
 bool RyNetPacketReceiverUdp::receivePacket()
 {
@@ -42,25 +57,29 @@ bool RyNetPacketReceiverUdp::receivePacket()
       return true;
     }
     // Too short to hold its own length: nothing in it can be trusted.
+    std::string more;
     if (n < 4)
     {
-      RyLog::log(RyLog::Normal,
-                 "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of %d bytes, too "
-                 "short for a packet",
-                 n);
+      if (allowLine("short datagram", sin, &more))
+        RyLog::log(RyLog::Normal,
+                   "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of %d bytes, too "
+                   "short for a packet%s",
+                   n, more.c_str());
       continue;
     }
     int length = static_cast<unsigned char>(buf[2]) | (static_cast<unsigned char>(buf[3]) << 8);
-    if (length != n)
-      std::fprintf(stderr, "packet length %d not equal to udp packet length %d\n", length, n);
+    if (length != n && allowLine("datagram length", sin, &more))
+      std::fprintf(stderr, "packet length %d not equal to udp packet length %d%s\n", length, n,
+                   more.c_str());
     // A datagram that brings less than its header states is cut or forged;
     // the missing bytes are never made up.
     if (length > n)
     {
-      RyLog::log(RyLog::Normal,
-                 "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of %d bytes whose "
-                 "header states %d",
-                 n, length);
+      if (allowLine("cut datagram", sin, &more))
+        RyLog::log(RyLog::Normal,
+                   "RyNetPacketReceiverUdp::receivePacket: dropped a datagram of %d bytes whose "
+                   "header states %d%s",
+                   n, length, more.c_str());
       continue;
     }
     myPacket.setLength(static_cast<uint16_t>(length));
@@ -74,9 +93,10 @@ bool RyNetPacketReceiverUdp::receivePacket()
     else
     {
       myPacket.resetRead();
-      RyLog::log(RyLog::Normal,
-                 "RyNetPacketReceiverUdp::receivePacket: bad packet, bad checksum on packet %d",
-                 static_cast<int>(myPacket.getCommand()));
+      if (allowLine("bad checksum", sin, &more))
+        RyLog::log(RyLog::Normal,
+                   "RyNetPacketReceiverUdp::receivePacket: bad packet, bad checksum on packet %d%s",
+                   static_cast<int>(myPacket.getCommand()), more.c_str());
     }
   }
   // The rest waits for the next call.

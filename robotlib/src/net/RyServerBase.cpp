@@ -127,6 +127,8 @@ RyServerBase::RyServerBase(bool addExitCallback, const char *serverName,
   myProcessingSlowIdleMutex.setLogName("RyServerBase::myProcessingSlowIdleMutex");
   myIdleCallbacksMutex.setLogName("RyServerBase::myIdleCallbacksMutex");
   myUdpReceiver.setPacketCallback(&myProcessPacketCB);
+  myUdpReceiver.setLogLimiter(&myPeerLog);
+  myActivityLog.setKeyedBounds(8, 64);
   myBackupTimeout = addBackupTimeoutToConfig ? 10 : -1;
   myExitCB.setName("RyServerBaseExit");
   myProcessFileCB.setName("RyServerBase");
@@ -345,7 +347,12 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
                                            bool ignoreRejection)
 {
   std::string peer = socket->getIPString();
-  RyLog::log(RyLog::Normal, "%sNew connection from %s", myLogPrefix.c_str(), peer.c_str());
+  long leftOut = 0;
+  // A flood of connections is told of once per interval per address.
+  if (myActivityLog.allow("connection " + std::to_string(socket->getAddress()->sin_addr.s_addr),
+                          &leftOut))
+    RyLog::log(RyLog::Normal, "%sNew connection from %s%s", myLogPrefix.c_str(), peer.c_str(),
+               RyLogLimiter::leftOutText(leftOut).c_str());
 
   uint32_t authKey = 0;
   myClientsMutex.lock();
@@ -408,6 +415,7 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   if (myClock)
     client->setClock(myClock);
   myDataMutex.unlock();
+  client->setPeerLogs(&myPeerLog, &myActivityLog);
   client->setAcceptedAt(myLoginThrottle.now());
   myAddListMutex.lock();
   myAddList.push_back(client);
@@ -900,12 +908,18 @@ void RyServerBase::processPacket(RyNetPacket *packet, sockaddr_in *sin)
   auto it = myDataMap.find(command);
   std::string name = it != myDataMap.end() ? it->second->getName() : "";
   myDataMutex.unlock();
+  long leftOut = 0;
+  if (!myPeerLog.allow("udp bogus source " + std::to_string(sin->sin_addr.s_addr), &leftOut))
+    return;
+  const std::string more = RyLogLimiter::leftOutText(leftOut);
   if (!name.empty())
-    RyLog::log(RyLog::Normal, "UDP Packet %s from bogus source %d.%d.%d.%d %d\n", name.c_str(),
-               bytes[0], bytes[1], bytes[2], bytes[3], static_cast<int>(ntohs(sin->sin_port)));
+    RyLog::log(RyLog::Normal, "UDP Packet %s from bogus source %d.%d.%d.%d %d%s\n", name.c_str(),
+               bytes[0], bytes[1], bytes[2], bytes[3], static_cast<int>(ntohs(sin->sin_port)),
+               more.c_str());
   else
-    RyLog::log(RyLog::Normal, "UDP Packet unknown from bogus source %d.%d.%d.%d %d\n", bytes[0],
-               bytes[1], bytes[2], bytes[3], static_cast<int>(ntohs(sin->sin_port)));
+    RyLog::log(RyLog::Normal, "UDP Packet unknown from bogus source %d.%d.%d.%d %d%s\n",
+               bytes[0], bytes[1], bytes[2], bytes[3], static_cast<int>(ntohs(sin->sin_port)),
+               more.c_str());
 }
 
 bool RyServerBase::sendUdp(RyNetPacket *packet, sockaddr_in *sin)

@@ -72,6 +72,8 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
   myTcpReceiver.setSocket(&myTcpSocket);
   myTcpReceiver.setPacketCallback(&myProcessPacketCB);
   myTcpReceiver.setLogPrefix(myLogPrefix.c_str());
+  myOwnActivityLog.setKeyedBounds(8, 64);
+  setPeerLogs(nullptr, nullptr);
   myTcpSender.setSocket(&myTcpSocket);
   myTcpSender.setLogPrefix(myLogPrefix.c_str());
   myTcpSender.setDetailedLogging(myDebugLogging);
@@ -162,6 +164,36 @@ const char *RyServerClient::findCommandName(unsigned int command)
 {
   RyServerData *data = findData(command);
   return data != nullptr ? data->getName() : nullptr;
+}
+
+void RyServerClient::setPeerLogs(RyLogLimiter *peerLog, RyLogLimiter *activityLog)
+{
+  myPeerLog = peerLog != nullptr ? peerLog : &myOwnPeerLog;
+  myActivityLog = activityLog != nullptr ? activityLog : &myOwnActivityLog;
+  myTcpReceiver.setLogLimiter(myPeerLog, std::to_string(myPeerAddress));
+}
+
+namespace
+{
+bool allowLine(RyLogLimiter *limiter, const char *kind, uint32_t address, std::string *leftOut)
+{
+  long count = 0;
+  if (!limiter->allow(std::string(kind) + " " + std::to_string(address), &count))
+    return false;
+  if (leftOut != nullptr)
+    *leftOut = RyLogLimiter::leftOutText(count);
+  return true;
+}
+}
+
+bool RyServerClient::allowPeerLine(const char *kind, std::string *leftOut)
+{
+  return allowLine(myPeerLog, kind, myPeerAddress, leftOut);
+}
+
+bool RyServerClient::allowActivityLine(const char *kind, std::string *leftOut)
+{
+  return allowLine(myActivityLog, kind, myPeerAddress, leftOut);
 }
 
 bool RyServerClient::hasGroupAccess(const char *group)
@@ -256,11 +288,18 @@ void RyServerClient::processPacket(RyNetPacket *packet, bool tcp)
   ClientState state = myState.load();
   const char *prefix = myLogPrefix.c_str();
   RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
+  // Every line a peer can repeat packet after packet is logged once per
+  // interval, with the count of those left out.
+  std::string more;
 
   if (command == CMD_INTRODUCTION && state == STATE_SENT_INTRO)
     handleLogin(packet);
   else if (command == CMD_INTRODUCTION)
-    RyLog::log(RyLog::Terse, "%sReceived introduction when not in intro mode", prefix);
+  {
+    if (allowPeerLine("introduction again", &more))
+      RyLog::log(RyLog::Terse, "%sReceived introduction when not in intro mode%s", prefix,
+                 more.c_str());
+  }
   else if (command == CMD_UDP_INTRODUCTION)
   {
     if (!myTcpOnly.load())
@@ -277,7 +316,11 @@ void RyServerClient::processPacket(RyNetPacket *packet, bool tcp)
     RyLog::log(verbose, "%s: udp connection to client confirmed.", prefix);
   }
   else if (command == CMD_UDP_CONFIRMATION)
-    RyLog::log(RyLog::Normal, "%sReceived udp confirmation when not connected.", prefix);
+  {
+    if (allowPeerLine("udp confirmation", &more))
+      RyLog::log(RyLog::Normal, "%sReceived udp confirmation when not connected.%s", prefix,
+                 more.c_str());
+  }
   else if (command == CMD_TCP_ONLY)
   {
     RyLog::log(verbose, "%sClient only wants tcp data.", prefix);
@@ -285,22 +328,33 @@ void RyServerClient::processPacket(RyNetPacket *packet, bool tcp)
   }
   else if (command == CMD_SHUTDOWN)
   {
-    RyLog::log(RyLog::Normal, "%sClient from %s has disconnected.", prefix, myIPString.c_str());
+    if (allowActivityLine("disconnected", &more))
+      RyLog::log(RyLog::Normal, "%sClient from %s has disconnected.%s", prefix, myIPString.c_str(),
+                 more.c_str());
     setState(STATE_DISCONNECTED);
   }
   else if (command == CMD_REQUEST && state == STATE_CONNECTED)
     handleRequest(packet, tcp);
   else if (command == CMD_REQUEST)
-    RyLog::log(RyLog::Normal, "Got a request while not connected.");
+  {
+    if (allowPeerLine("request before login", &more))
+      RyLog::log(RyLog::Normal, "%sGot a request while not connected (from %s).%s", prefix,
+                 myIPString.c_str(), more.c_str());
+  }
   else if (command == CMD_REQUEST_STOP && state == STATE_CONNECTED)
     handleRequestStop(packet, tcp);
   else if (command == CMD_REQUEST_STOP)
-    RyLog::log(RyLog::Normal, "%sGot a requeststop while not connected.", prefix);
+  {
+    if (allowPeerLine("request stop before login", &more))
+      RyLog::log(RyLog::Normal, "%sGot a requeststop while not connected (from %s).%s", prefix,
+                 myIPString.c_str(), more.c_str());
+  }
   else if (state == STATE_CONNECTED)
     handleCommand(packet, tcp);
-  else
-    RyLog::log(RyLog::Terse, "%sRogue packet command %s in state %d", prefix, nameForLog(command),
-               static_cast<int>(state));
+  else if (allowPeerLine("rogue", &more))
+    RyLog::log(RyLog::Terse, "%sRogue packet command %s (%u) from %s in state %d%s", prefix,
+               nameForLog(command), command, myIPString.c_str(), static_cast<int>(state),
+               more.c_str());
 }
 
 void RyServerClient::handleLogin(RyNetPacket *packet)
@@ -333,9 +387,11 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
     reply.writeInt16(static_cast<int16_t>(myRejecting));
     reply.writeString(myRejectingString.c_str());
     sendPacketTcp(&reply);
-    if (myRejecting == 2)
-      RyLog::log(RyLog::Normal, "%sRejected connection from %s since we're using a central server at %s",
-                 prefix, myIPString.c_str(), myRejectingString.c_str());
+    std::string more;
+    if (myRejecting == 2 && allowActivityLine("rejected", &more))
+      RyLog::log(RyLog::Normal,
+                 "%sRejected connection from %s since we're using a central server at %s%s",
+                 prefix, myIPString.c_str(), myRejectingString.c_str(), more.c_str());
     setState(STATE_REJECTED);
     return;
   }
@@ -389,11 +445,16 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
   myUdpSin.sin_family = AF_INET;
   myUdpSin.sin_addr = myTcpSocket.getAddress()->sin_addr;
   myUdpSin.sin_port = htons(udpPort);
-  if (myUserInfo)
-    RyLog::log(RyLog::Normal, "%sClient connected from %s with user %s", prefix,
-               myIPString.c_str(), RyLog::escaped(user).c_str());
-  else
-    RyLog::log(RyLog::Normal, "%sClient connected from %s", prefix, myIPString.c_str());
+  std::string more;
+  if (allowActivityLine("connected", &more))
+  {
+    if (myUserInfo)
+      RyLog::log(RyLog::Normal, "%sClient connected from %s with user %s%s", prefix,
+                 myIPString.c_str(), RyLog::escaped(user).c_str(), more.c_str());
+    else
+      RyLog::log(RyLog::Normal, "%sClient connected from %s%s", prefix, myIPString.c_str(),
+                 more.c_str());
+  }
 
   RyNetPacket connected;
   connected.setCommand(CMD_CONNECTED);
@@ -411,8 +472,10 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
 
 void RyServerClient::refuseLogin(const char *user)
 {
-  RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s", myLogPrefix.c_str(),
-             RyLog::escaped(user).c_str(), myIPString.c_str());
+  std::string more;
+  if (allowActivityLine("login refused", &more))
+    RyLog::log(RyLog::Normal, "%sRejected user '%s' or password from %s%s", myLogPrefix.c_str(),
+               RyLog::escaped(user).c_str(), myIPString.c_str(), more.c_str());
   setState(STATE_REJECTED);
   sendRefusal();
   if (myLoginThrottle == nullptr)
@@ -502,7 +565,11 @@ void RyServerClient::processAuthPacket(RyNetPacket *packet, sockaddr_in *sin)
   uint32_t authKey = packet->readUInt32();
   if (!packet->isValid() || authKey != myAuthKey)
   {
-    RyLog::log(RyLog::Terse, "RyServerClient: authKey given does not match actual authKey, horrible error.");
+    std::string more;
+    if (allowPeerLine("udp key", &more))
+      RyLog::log(RyLog::Terse,
+                 "RyServerClient: authKey given does not match actual authKey, horrible error.%s",
+                 more.c_str());
     return;
   }
   RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
@@ -533,9 +600,12 @@ void RyServerClient::handleRequest(RyNetPacket *packet, bool tcp)
   RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
   unsigned int command = packet->readUInt16();
   long mSec = packet->readInt32();
+  std::string more;
   if (!packet->isValid())
   {
-    RyLog::log(RyLog::Terse, "%sGot a request too short to name a command", prefix);
+    if (allowPeerLine("short request", &more))
+      RyLog::log(RyLog::Terse, "%sGot a request too short to name a command%s", prefix,
+                 more.c_str());
     return;
   }
 
@@ -555,13 +625,18 @@ void RyServerClient::handleRequest(RyNetPacket *packet, bool tcp)
   RyServerData *data = findData(command);
   if (data == nullptr)
   {
-    RyLog::log(RyLog::Terse, "%sGot request for command %u which doesn't exist", prefix, command);
+    if (allowPeerLine("unknown request", &more))
+      RyLog::log(RyLog::Terse, "%sGot request for command %u which doesn't exist%s", prefix,
+                 command, more.c_str());
     return;
   }
   if (!hasGroupAccess(data->getCommandGroup()))
   {
-    RyLog::log(RyLog::Normal, "%s%s tried to request command '%s' but it doesn't have access to that command",
-               prefix, myIPString.c_str(), data->getName());
+    if (allowPeerLine("request without access", &more))
+      RyLog::log(RyLog::Normal,
+                 "%s%s tried to request command '%s' but it doesn't have access to that "
+                 "command%s",
+                 prefix, myIPString.c_str(), data->getName(), more.c_str());
     return;
   }
   trackPacket(myTrackingReceivedMap, packet, tcp);
@@ -569,9 +644,9 @@ void RyServerClient::handleRequest(RyNetPacket *packet, bool tcp)
     return;
   RyServerClientData *request = new RyServerClientData(data, mSec, packet);
   RyLog::log(verbose, "%sadded request for command %s every %ld mSec", prefix, data->getName(), mSec);
-  if (mSec == 0)
-    RyLog::log(RyLog::Normal, "%sClient from %s requested command %s every at 0 msec", prefix,
-               myIPString.c_str(), data->getName());
+  if (mSec == 0 && allowPeerLine("request every 0 ms", &more))
+    RyLog::log(RyLog::Normal, "%sClient from %s requested command %s every at 0 msec%s", prefix,
+               myIPString.c_str(), data->getName(), more.c_str());
   myRequests[command] = request;
   data->callRequestChangedFunctor();
   pushCommand(command);
@@ -589,12 +664,11 @@ bool RyServerClient::refusePeriodic(RyServerData *data, long mSec)
   // need. A request for broadcasts only (negative interval) runs once.
   if (data == nullptr || !data->isOneShot() || mSec < 0)
     return false;
-  long leftOut = 0;
-  if (myRefusedRequestLog.allow(&leftOut))
+  std::string more;
+  if (allowPeerLine("periodic request", &more))
     RyLog::log(RyLog::Normal,
-               "%s%s asked for command %s every %ld ms, which is not meant to repeat; refused "
-               "(%ld more such requests not logged)",
-               myLogPrefix.c_str(), myIPString.c_str(), data->getName(), mSec, leftOut);
+               "%s%s asked for command %s every %ld ms, which is not meant to repeat; refused%s",
+               myLogPrefix.c_str(), myIPString.c_str(), data->getName(), mSec, more.c_str());
   return true;
 }
 
@@ -602,9 +676,12 @@ void RyServerClient::handleRequestStop(RyNetPacket *packet, bool tcp)
 {
   const char *prefix = myLogPrefix.c_str();
   unsigned int command = packet->readUInt16();
+  std::string more;
   if (!packet->isValid())
   {
-    RyLog::log(RyLog::Terse, "%sGot a requeststop too short to name a command", prefix);
+    if (allowPeerLine("short request stop", &more))
+      RyLog::log(RyLog::Terse, "%sGot a requeststop too short to name a command%s", prefix,
+                 more.c_str());
     return;
   }
   auto it = myRequests.find(command);
@@ -622,13 +699,15 @@ void RyServerClient::handleRequestStop(RyNetPacket *packet, bool tcp)
   RyServerData *data = findData(command);
   if (data == nullptr)
   {
-    RyLog::log(RyLog::Terse, "%sGot a requeststop for command %u which doesn't exist", prefix,
-               command);
+    if (allowPeerLine("unknown request stop", &more))
+      RyLog::log(RyLog::Terse, "%sGot a requeststop for command %u which doesn't exist%s", prefix,
+                 command, more.c_str());
     return;
   }
   trackPacket(myTrackingReceivedMap, packet, tcp);
-  RyLog::log(RyLog::Normal, "%s: Got a stop request for command %s that isn't requested", prefix,
-             data->getName());
+  if (allowPeerLine("request stop not requested", &more))
+    RyLog::log(RyLog::Normal, "%s: Got a stop request for command %s that isn't requested%s",
+               prefix, data->getName(), more.c_str());
 }
 
 void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
@@ -637,17 +716,22 @@ void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
   RyLog::LogLevel verbose = static_cast<RyLog::LogLevel>(myVerboseLogLevel);
   unsigned int command = packet->getCommand();
   RyServerData *data = findData(command);
+  std::string more;
   if (data == nullptr)
   {
-    RyLog::log(RyLog::Terse, "%sRyServerClient got request for command %u which doesn't exist",
-               prefix, command);
+    if (allowPeerLine("unknown command", &more))
+      RyLog::log(RyLog::Terse,
+                 "%sRyServerClient got request for command %u which doesn't exist%s", prefix,
+                 command, more.c_str());
     return;
   }
   if (!hasGroupAccess(data->getCommandGroup()))
   {
-    RyLog::log(RyLog::Normal,
-               "%s%s tried to request command '%s' once but it doesn't have access to that command",
-               prefix, myIPString.c_str(), data->getName());
+    if (allowPeerLine("command without access", &more))
+      RyLog::log(RyLog::Normal,
+                 "%s%s tried to request command '%s' once but it doesn't have access to that "
+                 "command%s",
+                 prefix, myIPString.c_str(), data->getName(), more.c_str());
     return;
   }
   trackPacket(myTrackingReceivedMap, packet, tcp);
@@ -820,8 +904,10 @@ void RyServerClient::shutdown()
 
 void RyServerClient::forceDisconnect(bool quiet)
 {
-  if (!quiet)
-    RyLog::log(RyLog::Normal, "Client from %s has been forcibly disconnected.", myIPString.c_str());
+  std::string more;
+  if (!quiet && allowActivityLine("disconnected", &more))
+    RyLog::log(RyLog::Normal, "Client from %s has been forcibly disconnected.%s",
+               myIPString.c_str(), more.c_str());
   setState(STATE_DISCONNECTED);
 }
 
@@ -968,9 +1054,10 @@ void RyServerClient::setIdentifier(RyServerClientIdentifier identifier)
     newText += std::string(" ") + RyLog::escaped(identifier.getIDString());
   myIPString = newText;
   myIdentifierMutex.unlock();
-  if (!oldText.empty() && oldText != newText)
-    RyLog::log(RyLog::Normal, "%s%s changed to %s", myLogPrefix.c_str(), oldText.c_str(),
-               newText.c_str());
+  std::string more;
+  if (!oldText.empty() && oldText != newText && allowPeerLine("identifier", &more))
+    RyLog::log(RyLog::Normal, "%s%s changed to %s%s", myLogPrefix.c_str(), oldText.c_str(),
+               newText.c_str(), more.c_str());
 }
 
 // --- slow and idle packets -------------------------------------------------

@@ -111,9 +111,12 @@ void RyServerHandlerConfig::sendConfig(RyServerClient *client, bool bySections, 
       {
         if (!bySections)
         {
-          RyLog::log(RyLog::Terse,
-                     "RyServerHandlerConfig: The configuration does not fit in one packet; "
-                     "parameters left out (ask with getConfigBySections)");
+          std::string more;
+          if (client->allowPeerLine("configuration too long", &more))
+            RyLog::log(RyLog::Terse,
+                       "RyServerHandlerConfig: The configuration does not fit in one packet; "
+                       "parameters left out (ask with getConfigBySections)%s",
+                       more.c_str());
           break;
         }
         client->sendPacketTcp(&reply);
@@ -177,25 +180,33 @@ void RyServerHandlerConfig::netSetConfig(RyServerClient *client, RyNetPacket *pa
   if (firstError.empty() && !myFileName.empty() && !myConfig->writeFile(myFileName.c_str()))
     firstError = "Could not save the configuration file";
   myDataMutex.unlock();
+  // A peer may send these as often as it likes.
+  std::string more;
   if (!firstError.empty())
-    RyLog::log(RyLog::Normal, "RyServerHandlerConfig: setConfig from %s failed: %s",
-               client->getIPString(), RyLog::escaped(firstError).c_str());
-  else
-    RyLog::log(RyLog::Normal, "RyServerHandlerConfig: Configuration set by %s",
-               client->getIPString());
+  {
+    if (client->allowPeerLine("set configuration failed", &more))
+      RyLog::log(RyLog::Normal, "RyServerHandlerConfig: setConfig from %s failed: %s%s",
+                 client->getIPString(), RyLog::escaped(firstError).c_str(), more.c_str());
+  }
+  else if (client->allowActivityLine("configuration set", &more))
+    RyLog::log(RyLog::Normal, "RyServerHandlerConfig: Configuration set by %s%s",
+               client->getIPString(), more.c_str());
   RyNetPacket reply(32005);
   reply.writeString(firstError.c_str());
   client->sendPacketTcp(&reply);
 }
 
-void RyServerHandlerConfig::netReloadConfig(RyServerClient *, RyNetPacket *)
+void RyServerHandlerConfig::netReloadConfig(RyServerClient *client, RyNetPacket *)
 {
   if (myFileName.empty())
     return;
   myDataMutex.lock();
-  if (!myConfig->parseFile(myFileName.c_str(), true))
-    RyLog::log(RyLog::Normal, "RyServerHandlerConfig: Could not reload '%s'", myFileName.c_str());
+  const bool reloaded = myConfig->parseFile(myFileName.c_str(), true);
   myDataMutex.unlock();
+  std::string more;
+  if (!reloaded && (client == nullptr || client->allowPeerLine("reload failed", &more)))
+    RyLog::log(RyLog::Normal, "RyServerHandlerConfig: Could not reload '%s'%s",
+               myFileName.c_str(), more.c_str());
 }
 
 void RyServerHandlerConfig::netGetConfigDefaults(RyServerClient *client, RyNetPacket *packet)
@@ -225,7 +236,10 @@ void RyServerHandlerConfig::netGetConfigDefaults(RyServerClient *client, RyNetPa
   myDataMutex.unlock();
   if (!reply.isValid())
   {
-    RyLog::log(RyLog::Terse, "RyServerHandlerConfig: The defaults do not fit in one packet");
+    std::string more;
+    if (client->allowPeerLine("defaults too long", &more))
+      RyLog::log(RyLog::Terse, "RyServerHandlerConfig: The defaults do not fit in one packet%s",
+                 more.c_str());
     return;
   }
   client->sendPacketTcp(&reply);

@@ -114,7 +114,15 @@ RyServerHandlerFiles::RyServerHandlerFiles(RyServerBase *server, const char *bas
     myBaseDirectory = "./";
   RyUtil::ensureTrailingSeparator(myBaseDirectory);
   myRealBase = realPathOf(myBaseDirectory);
-  if (myRealBase.empty())
+  if (myBaseDirectory[0] == '/')
+  {
+    myAbsoluteBase = myBaseDirectory;
+    while (myAbsoluteBase.size() > 1 && myAbsoluteBase.back() == '/')
+      myAbsoluteBase.pop_back();
+  }
+  if (!myRealBase.empty())
+    myBaseFd = ::open(myRealBase.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (myBaseFd < 0)
     RyLog::log(RyLog::Terse,
                "RyServerHandlerFiles: The base folder '%s' does not exist; every file request "
                "will be refused",
@@ -199,13 +207,15 @@ RyServerHandlerFiles::~RyServerHandlerFiles()
   myListings.clear();
   myUploads.clear();
   myDataMutex.unlock();
+  if (myBaseFd >= 0)
+    ::close(myBaseFd);
 }
 
 int RyServerHandlerFiles::removeStaleTempFiles()
 {
-  if (myRealBase.empty())
+  if (myBaseFd < 0)
     return 0;
-  int fd = ::open(myRealBase.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = openat(myBaseFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0)
     return 0;
   const int removed = removeStaleIn(fd, 0);
@@ -240,18 +250,26 @@ void RyServerHandlerFiles::setDescriptorLimit(int limit)
 
 void RyServerHandlerFiles::setRepeatLogInterval(int msecs)
 {
-  myRefusalLog.setInterval(msecs);
   myDescriptorLog.setInterval(msecs);
 }
 
-void RyServerHandlerFiles::logRefusal(const char *what, const char *name, int code)
+void RyServerHandlerFiles::logRefusal(RyServerClient *client, const char *what, const char *name,
+                                      int code)
 {
-  long leftOut = 0;
-  if (myRefusalLog.allow(&leftOut))
-    RyLog::log(RyLog::Normal,
-               "RyServerHandlerFiles: Refused %s of '%s' (%d)%s (%ld more refusals not logged)",
-               what, RyLog::escaped(name).c_str(), code,
-               code == RETURN_BUSY ? ": too many requests of the client wait" : "", leftOut);
+  std::string more;
+  if (client != nullptr && !client->allowPeerLine((std::string(what) + " refused").c_str(), &more))
+    return;
+  // Uploads have codes of their own.
+  const bool busy = code == RETURN_BUSY && std::strcmp(what, "upload") != 0;
+  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused %s of '%s' (%d)%s%s", what,
+             RyLog::escaped(name).c_str(), code,
+             busy ? ": too many requests of the client wait" : "", more.c_str());
+}
+
+bool RyServerHandlerFiles::allowActivityLine(RyServerClient *client, const char *kind,
+                                             std::string *more)
+{
+  return client == nullptr || client->allowActivityLine(kind, more);
 }
 
 bool RyServerHandlerFiles::descriptorToSpare()
@@ -290,49 +308,170 @@ bool RyServerHandlerFiles::descriptorToSpare()
   return spare;
 }
 
-bool RyServerHandlerFiles::insideBase(const std::string &realPath)
+RyServerHandlerFiles::Walk::~Walk()
 {
-  if (myRealBase.empty() || realPath.empty())
-    return false;
-  if (realPath == myRealBase)
-    return true;
-  std::string prefix = myRealBase;
-  if (prefix.back() != '/')
-    prefix += '/';
-  return realPath.compare(0, prefix.size(), prefix) == 0;
+  if (folder >= 0)
+    ::close(folder);
 }
 
-bool RyServerHandlerFiles::hiddenBelowBase(const std::string &realPath)
+std::string RyServerHandlerFiles::Walk::walked() const
 {
-  if (!insideBase(realPath) || realPath.size() <= myRealBase.size())
-    return false;
-  // realPath is myRealBase, a "/" (unless the base is "/"), then the rest.
-  std::string::size_type at = myRealBase.size();
-  if (myRealBase.back() != '/')
-    ++at;
-  while (at < realPath.size())
+  std::string path;
+  for (const std::string &part : folders)
+    path += (path.empty() ? "" : "/") + part;
+  if (!name.empty())
+    path += (path.empty() ? "" : "/") + name;
+  return path;
+}
+
+int RyServerHandlerFiles::Walk::open(int flags) const
+{
+  if (!exists || folder < 0)
   {
-    if (realPath[at] == '.')
-      return true;
-    std::string::size_type slash = realPath.find('/', at);
-    if (slash == std::string::npos)
-      break;
-    at = slash + 1;
+    errno = ENOENT;
+    return -1;
   }
-  return false;
+  const int fd = name.empty()
+                   ? openat(folder, ".", O_RDONLY | O_CLOEXEC | flags)
+                   : openat(folder, name.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
+  if (fd < 0)
+    return -1;
+  // Only the file looked at: another one swapped in since is not opened.
+  struct stat now;
+  if (fstat(fd, &now) != 0 || now.st_dev != info.st_dev || now.st_ino != info.st_ino)
+  {
+    ::close(fd);
+    errno = ESTALE;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
-bool RyServerHandlerFiles::resolvePath(const char *peerPath, std::string *fullPath,
-                                       bool forWriting)
+namespace
 {
-  return checkPath(peerPath, fullPath, forWriting) == PATH_OK;
+typedef RyServerHandlerFiles::Walk Walk;
+
+// Links one walk follows at most, as the system does: a loop of links
+// ends there.
+constexpr int MAX_LINKS = 40;
+
+// Makes the base folder the walk's folder again. The folders of a walk are
+// held as paths (O_PATH): a folder one may pass through but not read is
+// passed through as before.
+bool walkToBase(int baseFd, Walk *walk)
+{
+  if (walk->folder >= 0)
+    ::close(walk->folder);
+  walk->folders.clear();
+  walk->folder = openat(baseFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return walk->folder >= 0;
 }
 
-RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peerPath,
-                                                                std::string *fullPath,
-                                                                bool forWriting)
+// Enters the folder of that name in the walk's folder, never through a
+// link: 0, or the error.
+int enterFolder(Walk *walk, const std::string &name)
 {
-  if (peerPath == nullptr || myRealBase.empty())
+  const int fd =
+      openat(walk->folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return errno != 0 ? errno : ENOENT;
+  ::close(walk->folder);
+  walk->folder = fd;
+  walk->folders.push_back(name);
+  return 0;
+}
+
+// The names of a path, "." and empty ones left out.
+std::vector<std::string> namesOf(const std::string &path)
+{
+  std::vector<std::string> names;
+  std::string::size_type start = 0;
+  while (start <= path.size())
+  {
+    std::string::size_type slash = path.find('/', start);
+    if (slash == std::string::npos)
+      slash = path.size();
+    std::string name = path.substr(start, slash - start);
+    if (!name.empty() && name != ".")
+      names.push_back(name);
+    start = slash + 1;
+  }
+  return names;
+}
+}
+
+RyServerHandlerFiles::PathCheck RyServerHandlerFiles::leaveFolder(Walk *walk)
+{
+  // A folder's own ".." is not trusted (the folder may have been moved
+  // meanwhile): the walk goes from the base folder again along the names.
+  if (walk->folders.empty())
+    return PATH_NOT_ALLOWED;
+  const std::vector<std::string> above(walk->folders.begin(), walk->folders.end() - 1);
+  if (!walkToBase(myBaseFd, walk))
+    return PATH_NO_FOLDER;
+  for (const std::string &name : above)
+    if (enterFolder(walk, name) != 0)
+      return PATH_NO_FOLDER;
+  return PATH_OK;
+}
+
+RyServerHandlerFiles::PathCheck RyServerHandlerFiles::followLink(Walk *walk,
+                                                                 const std::string &name,
+                                                                 std::deque<std::string> *pending)
+{
+  if (++walk->links > MAX_LINKS)
+    return PATH_NO_FOLDER;
+  std::vector<char> text(PATH_MAX);
+  const ssize_t length = readlinkat(walk->folder, name.c_str(), text.data(), text.size());
+  if (length < 0)
+  {
+    // No longer a link (swapped back meanwhile): the name is walked again.
+    pending->push_front(name);
+    return PATH_OK;
+  }
+  if (length == 0 || static_cast<size_t>(length) >= text.size())
+    return PATH_NO_FOLDER;
+  std::string target(text.data(), static_cast<size_t>(length));
+  if (target[0] == '/')
+  {
+    // An absolute link must name a place inside the base folder; the rest
+    // of its text is walked from there.
+    std::string rest;
+    bool below = false;
+    for (const std::string &base : {myRealBase, myAbsoluteBase})
+    {
+      if (base.empty())
+        continue;
+      if (base == "/")
+      {
+        rest = target;
+        below = true;
+      }
+      else if (target == base || target.compare(0, base.size() + 1, base + "/") == 0)
+      {
+        rest = target.size() > base.size() ? target.substr(base.size() + 1) : "";
+        below = true;
+      }
+      if (below)
+        break;
+    }
+    if (!below)
+      return PATH_NOT_ALLOWED;
+    if (!walkToBase(myBaseFd, walk))
+      return PATH_NO_FOLDER;
+    target = rest;
+  }
+  const std::vector<std::string> names = namesOf(target);
+  pending->insert(pending->begin(), names.begin(), names.end());
+  return PATH_OK;
+}
+
+RyServerHandlerFiles::PathCheck RyServerHandlerFiles::walkPath(const char *peerPath,
+                                                               bool forWriting, Walk *walk)
+{
+  if (peerPath == nullptr || walk == nullptr || myBaseFd < 0)
     return PATH_BAD_NAME;
   std::string path = peerPath;
   for (char &c : path)
@@ -344,72 +483,101 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::checkPath(const char *peer
   }
   if (!path.empty() && path[0] == '/')
     return PATH_BAD_NAME;
-  // Split into components: "." and empty ones drop out, ".." and every
-  // other name starting with "." are refused.
-  std::list<std::string> parts;
-  std::string lastPart;
-  std::string::size_type start = 0;
-  while (start <= path.size())
-  {
-    std::string::size_type slash = path.find('/', start);
-    if (slash == std::string::npos)
-      slash = path.size();
-    std::string part = path.substr(start, slash - start);
-    lastPart = part;
-    // Hidden names (".." among them) are neither listed nor served: they
-    // are the users' own hidden files and the temporary files of uploads.
-    if (part.size() > 1 && part[0] == '.')
-      return PATH_BAD_NAME;
-    if (!part.empty() && part != ".")
-      parts.push_back(part);
-    start = slash + 1;
-  }
-  std::string joined = myRealBase;
+  // Hidden names (".." among them) are neither listed nor served: they
+  // are the users' own hidden files and the temporary files of uploads.
+  const std::vector<std::string> parts = namesOf(path);
   for (const std::string &part : parts)
-    joined += "/" + part;
-
-  std::string real = realPathOf(joined);
-  if (!forWriting && !real.empty())
-  {
-    if (!insideBase(real))
-      return PATH_NOT_ALLOWED;
-    // A link may not lead to a hidden name either.
-    if (hiddenBelowBase(real))
+    if (part[0] == '.')
       return PATH_BAD_NAME;
-    *fullPath = joined;
-    return PATH_OK;
-  }
-  // Something new, or missing: its folder must lie inside the base folder.
-  if (parts.empty())
-    return PATH_BAD_NAME;
-  std::string parent = joined.substr(0, joined.find_last_of('/'));
-  std::string realParent = realPathOf(parent);
-  if (realParent.empty())
-    return PATH_NO_FOLDER;
-  if (!insideBase(realParent))
-    return PATH_NOT_ALLOWED;
-  if (hiddenBelowBase(realParent))
-    return PATH_BAD_NAME;
-  if (!forWriting)
-  {
-    *fullPath = joined;
-    return PATH_OK;
-  }
   // A file is written under the last name given: "newdir/" names a folder,
-  // not a file "newdir". A name the folder cannot hold would fail only at
-  // the very end, after the whole file was sent.
-  if (lastPart.empty() || lastPart == ".")
+  // not a file "newdir".
+  const std::string::size_type slash = path.find_last_of('/');
+  const std::string lastPart = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (forWriting && (parts.empty() || lastPart.empty() || lastPart == "."))
     return PATH_BAD_NAME;
-  long nameMax = pathconf(realParent.c_str(), _PC_NAME_MAX);
-  if (nameMax <= 0)
-    nameMax = NAME_MAX;
-  if (parts.back().size() > static_cast<size_t>(nameMax) ||
-      realParent.size() + 1 + parts.back().size() >= PATH_MAX)
+
+  walk->name.clear();
+  walk->exists = false;
+  walk->links = 0;
+  if (!walkToBase(myBaseFd, walk))
+    return PATH_NO_FOLDER;
+  std::deque<std::string> pending(parts.begin(), parts.end());
+  while (!pending.empty())
+  {
+    const std::string part = pending.front();
+    pending.pop_front();
+    // Only a link's text brings "..".
+    if (part == "..")
+    {
+      const PathCheck up = leaveFolder(walk);
+      if (up != PATH_OK)
+        return up;
+      continue;
+    }
+    // Nor does a link lead to a hidden name.
+    if (part[0] == '.')
+      return PATH_BAD_NAME;
+    struct stat info;
+    if (!pending.empty())
+    {
+      const int error = enterFolder(walk, part);
+      if (error == 0)
+        continue;
+      if ((error == ELOOP || error == ENOTDIR) &&
+          fstatat(walk->folder, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(info.st_mode))
+      {
+        const PathCheck followed = followLink(walk, part, &pending);
+        if (followed != PATH_OK)
+          return followed;
+        continue;
+      }
+      // The folder of the last name is a file: as a name that cannot be
+      // read or written there, not as a folder missing.
+      if (error == ENOTDIR && pending.size() == 1)
+        return PATH_NOT_A_FOLDER;
+      return PATH_NO_FOLDER;
+    }
+    walk->name = part;
+    if (forWriting)
+    {
+      // A name the folder cannot hold would fail only at the very end,
+      // after the whole file was sent.
+      long nameMax = fpathconf(walk->folder, _PC_NAME_MAX);
+      if (nameMax <= 0)
+        nameMax = NAME_MAX;
+      if (part.size() > static_cast<size_t>(nameMax) ||
+          myRealBase.size() + 1 + walk->walked().size() >= PATH_MAX)
+        return PATH_BAD_NAME;
+      if (fstatat(walk->folder, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+      {
+        walk->exists = true;
+        walk->info = info;
+        if (S_ISLNK(info.st_mode) || S_ISDIR(info.st_mode))
+          return PATH_BAD_NAME;
+      }
+      return PATH_OK;
+    }
+    if (fstatat(walk->folder, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return PATH_OK; // missing: the caller tells
+    if (S_ISLNK(info.st_mode))
+    {
+      walk->name.clear();
+      const PathCheck followed = followLink(walk, part, &pending);
+      if (followed != PATH_OK)
+        return followed;
+      continue;
+    }
+    walk->exists = true;
+    walk->info = info;
+    return PATH_OK;
+  }
+  // The names ran out on a folder (the top, or where a link led): the
+  // target is that folder itself.
+  if (forWriting)
     return PATH_BAD_NAME;
-  struct stat info;
-  if (lstat(joined.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || S_ISDIR(info.st_mode)))
-    return PATH_BAD_NAME;
-  *fullPath = joined;
+  walk->name.clear();
+  walk->exists = fstat(walk->folder, &walk->info) == 0;
   return PATH_OK;
 }
 
@@ -421,6 +589,7 @@ uint16_t refusalCode(RyServerHandlerFiles::PathCheck check)
   {
   case RyServerHandlerFiles::PATH_NOT_ALLOWED: return RyServerHandlerFiles::RETURN_NOT_ALLOWED;
   case RyServerHandlerFiles::PATH_NO_FOLDER: return RyServerHandlerFiles::RETURN_NOT_FOUND;
+  case RyServerHandlerFiles::PATH_NOT_A_FOLDER: return RyServerHandlerFiles::RETURN_NOT_FOUND;
   default: return RyServerHandlerFiles::RETURN_BAD_NAME;
   }
 }
@@ -432,6 +601,7 @@ uint16_t uploadRefusalCode(RyServerHandlerFiles::PathCheck check)
   {
   case RyServerHandlerFiles::PATH_NOT_ALLOWED: return RyServerHandlerFiles::UPLOAD_NOT_ALLOWED;
   case RyServerHandlerFiles::PATH_NO_FOLDER: return RyServerHandlerFiles::UPLOAD_NO_FOLDER;
+  case RyServerHandlerFiles::PATH_NOT_A_FOLDER: return RyServerHandlerFiles::UPLOAD_TEMP_ERROR;
   default: return RyServerHandlerFiles::UPLOAD_BAD_NAME;
   }
 }
@@ -466,7 +636,7 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
   if (queue.size() > static_cast<size_t>(MAX_WAITING_LISTINGS))
   {
     myDataMutex.unlock();
-    logRefusal("listing", dirName, RETURN_BUSY);
+    logRefusal(client, "listing", dirName, RETURN_BUSY);
     RyNetPacket reply(32005);
     reply.setCommand(request.command);
     reply.writeUInt16(RETURN_BUSY);
@@ -516,17 +686,27 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
   if (listing->dir == nullptr)
   {
     uint16_t code = RETURN_OK;
+    Walk walk;
     const PathCheck check =
-        listing->badPacket ? PATH_BAD_NAME : checkPath(dirName, &listing->full, false);
+        listing->badPacket ? PATH_BAD_NAME : walkPath(dirName, false, &walk);
+    int fd = -1;
     if (check != PATH_OK)
       code = refusalCode(check);
+    else if (!walk.exists || !S_ISDIR(walk.info.st_mode))
+      code = RETURN_NOT_FOUND;
     else if (!descriptorToSpare())
       return false;
-    else if ((listing->dir = opendir(listing->full.c_str())) == nullptr)
+    else if ((fd = walk.open(O_DIRECTORY)) < 0 || (listing->dir = fdopendir(fd)) == nullptr)
+    {
+      if (fd >= 0)
+        ::close(fd);
       code = RETURN_NOT_FOUND;
+    }
+    else
+      listing->walked = walk.walked();
     if (code != RETURN_OK)
     {
-      logRefusal("listing", dirName, code);
+      logRefusal(client, "listing", dirName, code);
       RyNetPacket reply(32005);
       reply.setCommand(listing->command);
       reply.writeUInt16(code);
@@ -555,15 +735,20 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
     }
     if (item->d_name[0] == '.')
       continue;
-    std::string path = listing->full + "/" + item->d_name;
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
+    if (fstatat(dirfd(listing->dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
       continue;
     if (S_ISLNK(info.st_mode))
     {
-      const std::string real = realPathOf(path);
-      if (!insideBase(real) || hiddenBelowBase(real) || stat(path.c_str(), &info) != 0)
+      // Shown where it leads, when that lies inside the base folder and is
+      // not hidden.
+      Walk walk;
+      const std::string path = listing->walked.empty()
+                                 ? std::string(item->d_name)
+                                 : listing->walked + "/" + item->d_name;
+      if (walkPath(path.c_str(), false, &walk) != PATH_OK || !walk.exists)
         continue;
+      info = walk.info;
     }
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
       continue;
@@ -616,11 +801,12 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
     client->sendPacketTcp(&end);
     return true;
   }
-  if (listing->dropped > 0)
+  std::string more;
+  if (listing->dropped > 0 && client->allowPeerLine("listing too long", &more))
     RyLog::log(RyLog::Normal,
                "RyServerHandlerFiles: Listing of '%s' too long for one packet, %d entries left "
-               "out",
-               RyLog::escaped(dirName).c_str(), static_cast<int>(listing->dropped));
+               "out%s",
+               RyLog::escaped(dirName).c_str(), static_cast<int>(listing->dropped), more.c_str());
   RyNetPacket reply(32005);
   reply.setCommand(listing->command);
   reply.writeUInt16(RETURN_OK);
@@ -674,46 +860,53 @@ void RyServerHandlerFiles::startDownload(RyServerClient *client, RyNetPacket *pa
   if (queued > static_cast<size_t>(MAX_WAITING_DOWNLOADS))
     code = RETURN_BUSY;
   else if (queued == 0)
-    code = openDownload(&download);
+    code = openDownload(client, &download);
   // Under way, or waiting its turn (for the client's download before it,
   // or for a descriptor) without holding a descriptor meanwhile.
   if (code == RETURN_OK || code < 0)
     myDownloads.emplace(client, download);
   myDataMutex.unlock();
   if (code == RETURN_BUSY)
-    logRefusal("download", name, code);
+    logRefusal(client, "download", name, code);
   if (code > 0)
     sendCode(client, download.command, static_cast<uint16_t>(code), name);
 }
 
-int RyServerHandlerFiles::openDownload(Download *download)
+int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *download)
 {
   const char *name = download->name.c_str();
-  std::string full;
   int code = RETURN_OK;
   FILE *file = nullptr;
-  struct stat info;
+  Walk walk;
+  const struct stat &info = walk.info;
+  int fd = -1;
   // Long names would leave no room for data in a packet.
   const PathCheck check = (download->badPacket || download->name.size() > 1024)
                               ? PATH_BAD_NAME
-                              : checkPath(name, &full, false);
+                              : walkPath(name, false, &walk);
   if (check != PATH_OK)
     code = refusalCode(check);
-  else if (stat(full.c_str(), &info) != 0)
+  else if (!walk.exists)
     code = RETURN_NOT_FOUND;
   else if (!S_ISREG(info.st_mode))
     code = RETURN_BAD_NAME;
   else if (!descriptorToSpare())
     return -1;
-  else if ((file = RyUtil::openFile(full.c_str(), "rb")) == nullptr)
+  else if ((fd = walk.open()) < 0 || (file = fdopen(fd, "rb")) == nullptr)
+  {
+    if (fd >= 0)
+      ::close(fd);
     code = RETURN_IO_ERROR;
+  }
   if (code != RETURN_OK)
   {
-    logRefusal("download", name, code);
+    logRefusal(client, "download", name, code);
     return code;
   }
-  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'",
-             RyLog::escaped(name).c_str());
+  std::string more;
+  if (allowActivityLine(client, "download", &more))
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'%s",
+               RyLog::escaped(name).c_str(), more.c_str());
   download->file = file;
   download->timestamp = static_cast<int32_t>(info.st_mtime);
   return RETURN_OK;
@@ -734,10 +927,12 @@ bool RyServerHandlerFiles::sendChunk(RyServerClient *client, Download *download)
     room = 30000;
   std::vector<char> data(static_cast<size_t>(room));
   size_t got = fread(data.data(), 1, data.size(), download->file);
+  std::string more;
   if (got == 0 && ferror(download->file))
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not read '%s'",
-               RyLog::escaped(download->name).c_str());
+    if (client->allowPeerLine("read failed", &more))
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not read '%s'%s",
+                 RyLog::escaped(download->name).c_str(), more.c_str());
     sendCode(client, download->command, RETURN_IO_ERROR, download->name.c_str());
     return false;
   }
@@ -774,32 +969,33 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     int32_t timestamp = withTimestamp ? packet->readInt32() : -1;
     if (it != myUploads.end())
       myUploads.erase(it);
-    std::string full;
     uint16_t code = RETURN_OK;
     std::unique_ptr<RyTempFile> file(new RyTempFile);
-    const PathCheck check = checkPath(name, &full, true);
+    Walk walk;
+    const PathCheck check = walkPath(name, true, &walk);
     if (check != PATH_OK)
       code = uploadRefusalCode(check);
-    else if (isUploadingElsewhere(client, full))
+    else if (isUploadingElsewhere(client, walk.walked()))
       code = UPLOAD_BUSY;
     else if (!descriptorToSpare())
       code = UPLOAD_TEMP_ERROR;
-    else if (!file->open(full.c_str()))
+    else if (!file->openAt(walk.folder, walk.name.c_str()))
       code = UPLOAD_TEMP_ERROR;
     if (code != RETURN_OK)
     {
       myDataMutex.unlock();
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Refused upload of '%s' (%d)",
-                 RyLog::escaped(name).c_str(), code);
+      logRefusal(client, "upload", name, code);
       sendCode(client, command, code, name);
       return;
     }
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'",
-               RyLog::escaped(name).c_str());
+    std::string more;
+    if (allowActivityLine(client, "upload", &more))
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'%s",
+                 RyLog::escaped(name).c_str(), more.c_str());
     Upload &upload = myUploads[client];
     upload.file = std::move(file);
     upload.name = name;
-    upload.fullPath = full;
+    upload.walked = walk.walked();
     upload.command = command;
     upload.interleaved = interleaved;
     upload.timestamp = withTimestamp ? static_cast<time_t>(timestamp) : -1;
@@ -834,9 +1030,11 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     }
     else if (!upload.file->write(packet->getBuf() + packet->getReadLength(), numBytes))
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)",
-                 RyLog::escaped(name).c_str(),
-                 std::strerror(upload.file->getError()));
+      std::string more;
+      if (client->allowPeerLine("write failed", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)%s",
+                   RyLog::escaped(name).c_str(), std::strerror(upload.file->getError()),
+                   more.c_str());
       code = UPLOAD_TEMP_ERROR;
       finished = true;
     }
@@ -848,21 +1046,28 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
   else if (step == 2)
   {
     finished = true;
+    std::string more;
     if (upload.file->commit(upload.timestamp))
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Received file '%s'",
-                 RyLog::escaped(name).c_str());
+    {
+      if (allowActivityLine(client, "upload received", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Received file '%s'%s",
+                   RyLog::escaped(name).c_str(), more.c_str());
+    }
     else
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)",
-                 RyLog::escaped(name).c_str(),
-                 std::strerror(upload.file->getError()));
+      if (client->allowPeerLine("save failed", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Could not write '%s' (%s)%s",
+                   RyLog::escaped(name).c_str(), std::strerror(upload.file->getError()),
+                   more.c_str());
       code = UPLOAD_SAVE_ERROR;
     }
   }
   else if (step == 3)
   {
-    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' cancelled",
-               RyLog::escaped(name).c_str());
+    std::string more;
+    if (allowActivityLine(client, "upload cancelled", &more))
+      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' cancelled%s",
+                 RyLog::escaped(name).c_str(), more.c_str());
     finished = true;
     code = 0xffff;
   }
@@ -879,10 +1084,10 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
 }
 
 bool RyServerHandlerFiles::isUploadingElsewhere(RyServerClient *client,
-                                                const std::string &fullPath)
+                                                const std::string &walked)
 {
   for (const auto &upload : myUploads)
-    if (upload.first != client && upload.second.fullPath == fullPath)
+    if (upload.first != client && upload.second.walked == walked)
       return true;
   return false;
 }
@@ -894,18 +1099,23 @@ void RyServerHandlerFiles::netDeleteFile(RyServerClient *client, RyNetPacket *pa
   char name[TEXT_LENGTH];
   packet->bufToStr(name, sizeof(name));
   uint16_t command = static_cast<uint16_t>(client->getCommand());
-  std::string full;
   uint16_t code = RETURN_OK;
-  struct stat info;
-  const PathCheck check = packet->isValid() ? checkPath(name, &full, true) : PATH_BAD_NAME;
+  Walk walk;
+  // Removed by its name in the folder walked to, never through a link.
+  const PathCheck check = packet->isValid() ? walkPath(name, true, &walk) : PATH_BAD_NAME;
   if (check != PATH_OK)
     code = refusalCode(check);
-  else if (lstat(full.c_str(), &info) != 0)
+  else if (!walk.exists)
     code = RETURN_NOT_FOUND;
-  else if (unlink(full.c_str()) != 0)
+  else if (unlinkat(walk.folder, walk.name.c_str(), 0) != 0)
     code = RETURN_IO_ERROR;
-  RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Delete of '%s': %d",
-             RyLog::escaped(name).c_str(), code);
+  // Deletions done and refused are counted apart: a flood of refusals
+  // hides no deletion.
+  std::string more;
+  if (code == RETURN_OK ? allowActivityLine(client, "deletion", &more)
+                        : client->allowPeerLine("deletion refused", &more))
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Delete of '%s': %d%s",
+               RyLog::escaped(name).c_str(), code, more.c_str());
   sendCode(client, command, code, name);
 }
 
@@ -930,7 +1140,7 @@ void RyServerHandlerFiles::cycle()
     Download &download = it->second;
     if (download.file == nullptr)
     {
-      int code = openDownload(&download);
+      int code = openDownload(client, &download);
       if (code < 0)
       {
         it = myDownloads.upper_bound(client);
@@ -973,8 +1183,10 @@ void RyServerHandlerFiles::cycle()
   {
     if (myUploadTimeout > 0 && it->second.lastPacket.msecSince() > myUploadTimeout)
     {
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' stalled, dropped",
-                 RyLog::escaped(it->second.name).c_str());
+      std::string more;
+      if (allowActivityLine(it->first, "upload stalled", &more))
+        RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Upload of '%s' stalled, dropped%s",
+                   RyLog::escaped(it->second.name).c_str(), more.c_str());
       sendCode(it->first, it->second.command, UPLOAD_TIMED_OUT, it->second.name.c_str());
       it = myUploads.erase(it);
     }

@@ -278,12 +278,12 @@ void RyServerHandlerMap::queueSend(RyServerClient *client, int form, const char 
   {
     const size_t waiting = queue.size();
     guard.unlock();
-    long leftOut = 0;
-    if (myRefusalLog.allow(&leftOut))
+    std::string more;
+    if (client->allowPeerLine("map download refused", &more))
       RyLog::log(RyLog::Normal,
                  "RyServerHandlerMap: Refused a map download for %s: %d of its downloads are "
-                 "under way or wait already (%ld more refusals not logged)",
-                 client->getIPString(), static_cast<int>(waiting), leftOut);
+                 "under way or wait already%s",
+                 client->getIPString(), static_cast<int>(waiting), more.c_str());
     return;
   }
   queue.push_back(send);
@@ -337,9 +337,12 @@ void RyServerHandlerMap::cycle()
     {
       // Its queue has stayed full: it reads nothing. The server removes it
       // at its next turn (the client-removed callback finds nothing left).
-      RyLog::log(RyLog::Normal,
-                 "RyServerHandlerMap: %s read nothing of its map download for %d ms, dropped",
-                 client->getIPString(), mySendTimeout);
+      std::string more;
+      if (client->allowActivityLine("map download stalled", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyServerHandlerMap: %s read nothing of its map download for %d ms, "
+                   "dropped%s",
+                   client->getIPString(), mySendTimeout, more.c_str());
       client->forceDisconnect(true);
       queue.clear();
     }

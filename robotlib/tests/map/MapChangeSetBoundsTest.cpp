@@ -40,7 +40,12 @@ std::string gridMap(int n)
 class CountingChanger : public RyMapChanger
 {
 public:
-  using RyMapChanger::RyMapChanger;
+  CountingChanger(RyServerBase *server, RyMapSimple *map) : RyMapChanger(server, map)
+  {
+    // The limiter's interval passes only when a test says so: a flood that
+    // takes longer than the interval on a loaded machine is still one burst.
+    myStrayPacketLog.setClock([this] { return myLogClock; });
+  }
   void handleChangePacket(RyServerClient *client, RyNetPacket *packet) override
   {
     RyMapChanger::handleChangePacket(client, packet);
@@ -55,6 +60,7 @@ public:
     return held;
   }
   long long myPeak = 0;
+  long long myLogClock = 0;
 };
 
 /// Turns change details into the packets a sender sends.

@@ -414,10 +414,21 @@ TEST_F(ServerChangerTest, MalformedOrOutOfOrderChangePacketsAreRefusedAndTheFile
      "RyMapChanger::handleChangePacket() packet received for other map"},
   };
 
+  // A peer's refused packets are logged once per interval: each case has
+  // an interval of its own.
+  std::atomic<long long> logClock{0};
+  myServer.getPeerLog()->setClock([&logClock] { return logClock.load(); });
+  // The server's thread goes on after this test's body.
+  struct ClockReset
+  {
+    ~ClockReset() { limiter->setClock(nullptr); }
+    RyLogLimiter *limiter;
+  } clockReset{myServer.getPeerLog()};
   size_t expectedReplies = 0;
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.name);
+    logClock += 10000;
     LogCapture log;
     for (RyNetPacket packet : c.packets())
       ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));

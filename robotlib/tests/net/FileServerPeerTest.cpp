@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,6 +106,55 @@ struct FileServerPeer : public ::testing::Test
     end.writeString(path.c_str());
     peer.send(end);
     return replyCode("putFile");
+  }
+  /// A whole download: the code, and the file's bytes when it is 0.
+  int download(const std::string &path, std::string *data)
+  {
+    request("getFile", path, true);
+    data->clear();
+    while (true)
+    {
+      RyNetPacket reply;
+      const int code = replyCode("getFile", &reply);
+      if (code != 0)
+        return code;
+      reply.readUInt16();
+      char name[2048];
+      reply.bufToStr(name, sizeof(name));
+      const uint32_t length = reply.readUInt32();
+      if (length == 0 || !reply.isValid())
+        return reply.isValid() ? 0 : -1;
+      std::string chunk(length, '\0');
+      reply.bufToData(&chunk[0], static_cast<int>(length));
+      *data += chunk;
+    }
+  }
+  /// The names of a listing's reply, or its code when it was refused.
+  std::vector<std::string> listed(const std::string &path, int *code)
+  {
+    request("getDirListing", path);
+    RyNetPacket reply;
+    *code = replyCode("getDirListing", &reply);
+    std::vector<std::string> names;
+    if (*code != 0)
+      return names;
+    reply.readUInt16();
+    char text[2048];
+    reply.bufToStr(text, sizeof(text));
+    for (int kind = 0; kind < 2; ++kind)
+    {
+      const uint16_t count = reply.readUInt16();
+      for (uint16_t i = 0; i < count && reply.isValid(); ++i)
+      {
+        reply.bufToStr(text, sizeof(text));
+        names.push_back(text);
+        reply.readUInt32();
+        reply.readUInt32();
+        reply.readUInt32();
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   ScratchDir base;
@@ -497,4 +550,178 @@ TEST_F(FileServerPeer, AMapWriteCutShortByACrashLeavesAFileTheCleanUpRemoves)
   start();
   EXPECT_EQ(namesIn(base.path() + "/maps"), std::vector<std::string>{"office.map"});
   EXPECT_EQ(getFile("maps/" + names[0]), Handler::RETURN_BAD_NAME);
+}
+
+// Links inside the folder lead where they lead; a link that leads out of it,
+// however it gets there, is refused with the code of a path outside.
+TEST_F(FileServerPeer, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
+{
+  LogCapture capture;
+  base.write("maps/office.map", "office\n");
+  base.write("maps/old/2007.map", "old\n");
+  outside.write("secret.txt", "secret\n");
+  const std::string absoluteBase = base.path();
+  struct Link
+  {
+    const char *name;
+    std::string target;
+  };
+  const std::vector<Link> links = {
+    {"office", "maps/office.map"},
+    {"mapdir", "maps"},
+    {"absolute", absoluteBase + "/maps/old"},
+    {"chain", "office"},
+    {"maps/up", "../maps/old/2007.map"},
+    {"maps/escape", "../../" + outside.path().substr(outside.path().find_last_of('/') + 1)},
+    {"away", outside.path()},
+    {"awayfile", outside.file("secret.txt")},
+    {"dotdot", absoluteBase + "/../" +
+                 outside.path().substr(outside.path().find_last_of('/') + 1)},
+    {"loop1", "loop2"},
+    {"loop2", "loop1"},
+    {"dangling", "maps/none.map"},
+    {"top", "."},
+  };
+  for (const Link &link : links)
+    ASSERT_EQ(symlink(link.target.c_str(), base.file(link.name).c_str()), 0) << link.name;
+  start();
+
+  const int notAllowed = Handler::RETURN_NOT_ALLOWED;
+  const int notFound = Handler::RETURN_NOT_FOUND;
+  struct Case
+  {
+    std::string path;
+    int code;
+    std::string data;
+  };
+  const std::vector<Case> downloads = {
+    {"office", 0, "office\n"},          {"chain", 0, "office\n"},
+    {"mapdir/office.map", 0, "office\n"}, {"absolute/2007.map", 0, "old\n"},
+    {"maps/up", 0, "old\n"},            {"top/maps/office.map", 0, "office\n"},
+    {"away/secret.txt", notAllowed, ""}, {"awayfile", notAllowed, ""},
+    {"dotdot/secret.txt", notAllowed, ""}, {"maps/escape/secret.txt", notAllowed, ""},
+    {"loop1", notFound, ""},            {"loop1/x", notFound, ""},
+    {"dangling", notFound, ""}};
+  for (const Case &c : downloads)
+  {
+    std::string data;
+    EXPECT_EQ(download(c.path, &data), c.code) << c.path;
+    EXPECT_EQ(data, c.data) << c.path;
+  }
+
+  int code = -1;
+  EXPECT_EQ(listed("mapdir", &code), (std::vector<std::string>{"office.map", "old", "up"}));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(listed("absolute", &code), std::vector<std::string>{"2007.map"});
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(listed("away", &code).empty());
+  EXPECT_EQ(code, notAllowed);
+  // The top lists the links that stay inside and leaves out the others.
+  EXPECT_EQ(listed("", &code), (std::vector<std::string>{"absolute", "chain", "mapdir", "maps",
+                                                           "office", "top"}));
+
+  // Uploads and deletions through a folder link land inside; at the link
+  // itself they are refused (a link is neither written over nor removed).
+  EXPECT_EQ(putFile("mapdir/new.map", "new"), 0);
+  EXPECT_EQ(ScratchDir::read(base.file("maps/new.map")), "new");
+  EXPECT_EQ(putFile("away/new.map", "new"), Handler::UPLOAD_NOT_ALLOWED);
+  EXPECT_EQ(putFile("office", "over"), Handler::UPLOAD_BAD_NAME);
+  EXPECT_EQ(putFile("loop1/x", "x"), Handler::UPLOAD_NO_FOLDER);
+  // A folder that is a file holds nothing to write, read or delete.
+  EXPECT_EQ(putFile("maps/office.map/x", "x"), Handler::UPLOAD_TEMP_ERROR);
+  EXPECT_EQ(putFile("maps/office.map/x/y", "x"), Handler::UPLOAD_NO_FOLDER);
+  EXPECT_EQ(deleteFile("office/x"), notFound);
+  EXPECT_EQ(deleteFile("absolute/2007.map"), 0);
+  EXPECT_FALSE(exists(base.file("maps/old/2007.map")));
+  EXPECT_EQ(deleteFile("away/secret.txt"), notAllowed);
+  EXPECT_EQ(deleteFile("office"), Handler::RETURN_BAD_NAME);
+  EXPECT_EQ(ScratchDir::read(outside.file("secret.txt")), "secret\n");
+  EXPECT_EQ(namesIn(outside.path()), std::vector<std::string>{"secret.txt"});
+  EXPECT_EQ(ScratchDir::read(base.file("maps/office.map")), "office\n");
+}
+
+// The attack itself: a folder the requests walk through is swapped, over
+// and over, with a link to a folder outside while listings, deletions,
+// uploads and downloads of its files go on. Whatever a request meets, it
+// never reads, lists, writes or removes anything outside, nor leaves anything
+// there.
+TEST_F(FileServerPeer, AFolderSwappedWithALinkOutsideNeverLeadsOutside)
+{
+  LogCapture capture(RyLog::Terse);
+  const std::string secret = "outside, not to be touched";
+  base.write("sub/victim.txt", "inside");
+  outside.write("victim.txt", secret);
+  outside.write("outside-only.txt", secret);
+  ASSERT_EQ(symlink(outside.path().c_str(), base.file("lnk").c_str()), 0);
+  // The real folder, wherever its name is at the moment.
+  const int subFd = open(base.file("sub").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(subFd, 0);
+  start();
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> swaps{0};
+  std::thread swapper([&]() {
+    const std::string sub = base.file("sub");
+    const std::string lnk = base.file("lnk");
+    while (!stop)
+      if (renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, lnk.c_str(), RENAME_EXCHANGE) == 0)
+        ++swaps;
+  });
+
+  int readOutside = 0;
+  int listedOutside = 0;
+  int deletedOutside = 0;
+  int wroteOutside = 0;
+  int servedInside = 0;
+  auto restoreOutside = [&](int *count) {
+    if (ScratchDir::read(outside.file("victim.txt")) != secret)
+    {
+      ++*count;
+      outside.write("victim.txt", secret);
+    }
+  };
+  // An upload waits for its file to reach the disk: fewer of them.
+  const int rounds = 60;
+  for (int round = 0; round < rounds; ++round)
+  {
+    std::string data;
+    const int code = download("sub/victim.txt", &data);
+    if (data == secret)
+      ++readOutside;
+    else if (code == 0)
+      ++servedInside;
+    ASSERT_NE(code, -1000) << round;
+    int listCode = 0;
+    const std::vector<std::string> names = listed("sub", &listCode);
+    if (std::find(names.begin(), names.end(), "outside-only.txt") != names.end())
+      ++listedOutside;
+    ASSERT_NE(listCode, -1000) << round;
+
+    ASSERT_NE(deleteFile("sub/victim.txt"), -1000) << round;
+    restoreOutside(&deletedOutside);
+    const int fd = openat(subFd, "victim.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    if (round % 3 == 0)
+    {
+      ASSERT_NE(putFile("sub/victim.txt", "uploaded"), -1000) << round;
+      restoreOutside(&wroteOutside);
+    }
+  }
+  stop = true;
+  swapper.join();
+  ::close(subFd);
+
+  EXPECT_GT(swaps.load(), rounds);
+  EXPECT_EQ(readOutside, 0);
+  EXPECT_EQ(listedOutside, 0);
+  EXPECT_EQ(deletedOutside, 0);
+  EXPECT_EQ(wroteOutside, 0);
+  std::vector<std::string> left = namesIn(outside.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"outside-only.txt", "victim.txt"}));
+  EXPECT_EQ(ScratchDir::read(outside.file("victim.txt")), secret);
+  // The swaps still leave many requests their folder.
+  EXPECT_GT(servedInside, 0);
 }

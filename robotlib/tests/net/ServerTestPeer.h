@@ -75,16 +75,20 @@ public:
     }
   }
   /// Writes all the bytes, turning the server's loop whenever the socket
-  /// takes no more, so that more can be sent than the socket holds.
+  /// takes no more, so that more can be sent than the socket holds. Gives
+  /// up only when the server has taken nothing for 20 s: a large flood on a
+  /// loaded machine may take longer than that in all.
   bool sendPumping(RyServerBase &server, const std::string &bytes)
   {
     size_t sent = 0;
-    RyTime start;
-    while (sent < bytes.size() && start.msecSince() < 20000)
+    RyTime lastProgress;
+    while (sent < bytes.size() && lastProgress.msecSince() < 20000)
     {
       int n = myTcp.write(bytes.data() + sent, static_cast<unsigned int>(bytes.size() - sent));
       if (n < 0)
         return false;
+      if (n > 0)
+        lastProgress.setToNow();
       sent += static_cast<size_t>(n);
       server.loopOnce();
       poll();
@@ -152,16 +156,26 @@ public:
     send(reply);
   }
 
-  /// Turns the server's loop until the condition holds (at most 5 s).
+  /// Turns the server's loop until the condition holds. Gives up after 5 s
+  /// in which no packet came, or after 60 s in all: a peer that drains
+  /// megabytes the server queued for it may need longer than 5 s on a
+  /// loaded machine, and is making progress all the while.
   bool pumpUntil(RyServerBase &server, const std::function<bool()> &done)
   {
     RyTime start;
-    while (start.msecSince() < 5000)
+    RyTime lastPacket;
+    long long packetsSeen = myPacketCount;
+    while (lastPacket.msecSince() < 5000 && start.msecSince() < 60000)
     {
       server.loopOnce();
       poll();
       if (done())
         return true;
+      if (myPacketCount != packetsSeen)
+      {
+        packetsSeen = myPacketCount;
+        lastPacket.setToNow();
+      }
     }
     return false;
   }
@@ -256,8 +270,16 @@ public:
   RyNetPacket myGroupList;
 
 private:
-  void gotTcp(RyNetPacket *packet) { myPackets.push_back(*packet); }
-  void gotUdp(RyNetPacket *packet, sockaddr_in *) { myUdpPackets.push_back(*packet); }
+  void gotTcp(RyNetPacket *packet)
+  {
+    myPackets.push_back(*packet);
+    ++myPacketCount;
+  }
+  void gotUdp(RyNetPacket *packet, sockaddr_in *)
+  {
+    myUdpPackets.push_back(*packet);
+    ++myPacketCount;
+  }
 
   RySocket myTcp;
   RySocket myUdp;
@@ -266,6 +288,7 @@ private:
   RyFunctor1C<ServerTestPeer, RyNetPacket *> myTcpCB;
   RyFunctor2C<ServerTestPeer, RyNetPacket *, sockaddr_in *> myUdpCB;
   bool myClosed = false;
+  long long myPacketCount = 0;
 };
 
 #endif

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+#include <deque>
+
 #include "RyFunctor.h"
 #include "RyQDirData.h"
 
@@ -14,9 +17,12 @@ class RyNetPacket;
 
 /// A robot's directories, listed over its connection.  Navigation goes to
 /// the server at once; its answer comes back as cdComplete (or
-/// refreshComplete while a refresh waits) on the GUI thread.  The data is
-/// initialized once the server's default directory is known (or the server
-/// has none) and one listing has succeeded.
+/// refreshComplete while a refresh waits) on the GUI thread.  Only the
+/// newest request's end is told: one replaced by a newer request before
+/// its end reached the GUI thread (the default folder's own listing, a
+/// refresh) is dropped there, so it never passes for the newer one's end.
+/// The data is initialized once the server's default directory is known
+/// (or the server has none) and one listing has succeeded.
 class RyQClientDirData : public RyQDirData
 {
   Q_OBJECT
@@ -64,6 +70,10 @@ protected:
   void startFolderChange();
 
   void customEvent(QEvent *event) override;
+  /// For the end of a listing reaching the GUI thread: whether a newer
+  /// request replaced the one it answers (the end is then dropped); when
+  /// not, no listing is awaited any more.
+  bool isReplacedListingEnd();
   void setReady(int stage);
   void deleteEntries(QList<RyQFileData *> *list);
 
@@ -78,8 +88,12 @@ protected:
   QString myDefaultDir;
   bool myIsRefreshPending;
   bool myIsReady[2];
-  /// A listing has been asked for and its end (or failure) not yet heard.
+  /// A listing has been asked for and its end (or failure) not yet told
+  /// on the GUI thread.
   bool myIsListingAwaited = false;
+  /// Per end posted to the GUI thread and not yet handled there: the
+  /// number of the lister's request it answers.
+  std::deque<uint64_t> myAnsweredRequests;
 };
 
 #endif // RYQCLIENTDIRDATA_H

@@ -4,15 +4,14 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <list>
-#include <map>
 #include <string>
 
 #include "RyQArgInfo.h"
 
 class RyQCoordDataSubject;
 class RyQMapCoordItem;
+class RyQMapItemUserPrefs;
 class RyQMapPrototypeMgr;
 
 /// The base of the "MapInfo" descriptors that each define map object types
@@ -26,21 +25,13 @@ class RyQMapPrototypeMgr;
 /// registered only in letter case is refused, so that a save cannot drop
 /// one of the two.
 ///
-/// The drawing arguments of a type (colours, size, font, shape) are kept
-/// by the descriptor per type name as read, and written back from there.
+/// The drawing arguments of a type (colours, size, font, shape) become the
+/// type's item preferences and the item class that draws its objects (the
+/// pose, line and rectangle descriptors); they are written back from the
+/// registered item prototype.
 class RyQMapInfo : public RyQArgInfo
 {
 public:
-  /// The drawing arguments of one type, as they take effect.
-  struct TypeStyle
-  {
-    QColor myColors[3];
-    int mySize = 0;
-    int myFtFix = 0;
-    int myFtSize = 0;
-    QString myShape;
-  };
-
   RyQMapInfo(const char *parentType, RyQMapData *mapData, const char *keyword,
              const char *infoName);
   ~RyQMapInfo() override;
@@ -58,7 +49,7 @@ public:
   virtual bool isActive();
   virtual void setActive(bool isActive);
   /// Appends the line of a registered type: 1 written, 2 when the type has
-  /// no subject prototype, 0 for an empty type name.
+  /// no item or no subject prototype, 0 for an empty type name.
   virtual int addArgBuilder(std::list<RyArgumentBuilder *> *lines, const QString &type);
   /// The key's value as a colour ("0x" hexadecimal, leading "0" octal,
   /// else decimal; the low 24 bits are red, green and blue); black with ok
@@ -81,13 +72,10 @@ public:
   virtual void addTaskClassArgs(RyArgumentBuilder *builder, const QString &type,
                                 RyQMapPrototypeMgr *prototypeMgr, RyQMapCoordItem *item,
                                 RyQCoordDataSubject *subject);
-  /// Appends colour i under keys[i] (at most three) where it differs from
-  /// the key's default.
-  virtual void addColorArgs(RyArgumentBuilder *builder, const QColor *colors,
+  /// Appends colour i of the preferences under keys[i] (at most three)
+  /// where it differs from the key's default.
+  virtual void addColorArgs(RyArgumentBuilder *builder, RyQMapItemUserPrefs *userPrefs,
                             const QStringList &keys);
-
-  /// The drawing arguments recorded for a type, or null.
-  const TypeStyle *typeStyle(const QString &type) const;
   /// "0x" and six lower-case hexadecimal digits.
   static QString colorText(const QColor &color);
   /// A list value: entries joined by "|" / split at "|" without empty ones.
@@ -98,32 +86,33 @@ protected:
   /// Whether another registered type of the same activeness has this name
   /// in another letter case (reported as a warning).
   bool isCaseConflict(const QString &name);
-  /// Registers the type; refuses a case conflict.
-  bool registerType(const QString &name, RyQMapCoordItem *item, RyQCoordDataSubject *subject,
-                    const QString &label, const QString &description, int visibility,
-                    bool isData);
   RyQMapPrototypeMgr *prototypeMgr();
 
   // What the line, pose and rectangle descriptors read and write alike.
-  /// Reads a type line and registers its type: the name (false, with a
-  /// warning naming the owner class and the kind of type, when there is
-  /// none), the label (the name when absent), the description, "Vis",
-  /// "IsData", colourCount colours from "Color0" on (the others take the
-  /// first), with withSizeAndFont "Size", "FtFix" and "FtSize" (else the
-  /// size 1), and the shape, one of the shapes or else "Plain" (logged).
-  /// The subject, made once the name is known, goes to the registry or is
-  /// deleted when the type is refused.
-  bool processStyledType(const char *owner, const char *kind, const QStringList &shapes,
-                         int colorCount, bool withSizeAndFont,
-                         const std::function<RyQCoordDataSubject *()> &makeSubject);
-  /// Appends the colours under the keys, with withSizeAndFont the size and
-  /// the font, then the shape, each where it differs from its default.
-  void addStyleArgs(RyArgumentBuilder *builder, const TypeStyle &style,
-                    const QStringList &colorKeys, bool withSizeAndFont);
+  /// The "Name" value, or null (with the warning) when the line has none.
+  QString readTypeName(const char *warning);
+  /// The "Label" value, or the name when it has none.
+  QString readTypeLabel(const QString &name);
+  /// Gives the preferences the font of "FtFix" (0: scalable) and "FtSize".
+  void readFont(RyQMapItemUserPrefs *userPrefs);
+  /// Gives the shape item the type's preferences, makes the proxy that
+  /// draws a copy of it for the subject on the layer and registers the
+  /// type with it.  A type refused (a name that differs from a registered
+  /// one only in letter case) leaves nothing behind: the proxy, the subject
+  /// and the preferences are deleted.
+  bool registerShapedType(const QString &name, const QString &label,
+                          RyQMapItemUserPrefs *userPrefs, RyQCoordDataSubject *subject,
+                          RyQMapCoordItem *shapeItem, int layer);
+  /// Appends "Size" when the preferences' dimension differs from its
+  /// default, then "FtFix" and "FtSize" together when either differs from
+  /// its default: the font as the line asked for it, so that a font the
+  /// machine draws otherwise is written back as it was read.
+  void addSizeAndFontArgs(RyArgumentBuilder *builder, RyQMapItemUserPrefs *userPrefs);
+  /// Appends "Shape" when the shape differs from the default.
+  void addShapeArg(RyArgumentBuilder *builder, const QString &shapeId);
 
   std::string myParentType;
   bool myIsActive;
-  std::map<std::string, TypeStyle> myTypeStyles;
   static std::list<std::string> ourSeenTypes;
 };
 

@@ -1,6 +1,10 @@
 #ifndef RYQMAPINFOLINE_H
 #define RYQMAPINFOLINE_H
 
+#include <QString>
+#include <map>
+#include <memory>
+
 #include "RyQMapInfo.h"
 
 class RyQLineData;
@@ -10,7 +14,8 @@ class RyQLineData;
 class RyQMapInfoLine : public RyQMapInfo
 {
 public:
-  static const QStringList SHAPES;
+  /// The layer of the shape items and of the types' item prototypes.
+  static constexpr int LAYER = -10;
 
   RyQMapInfoLine(const char *parentType, RyQMapData *mapData, const char *keyword,
                  const char *infoName);
@@ -21,6 +26,13 @@ public:
                     RyQMapPrototypeMgr *prototypeMgr, RyQMapCoordItem *item,
                     RyQCoordDataSubject *subject) override;
   virtual RyQLineData *createSubject() = 0;
+
+  /// The shape item of a shape id, or null.
+  RyQMapCoordItem *shapeItem(const QString &shapeId) const;
+
+protected:
+  std::unique_ptr<RyQMapItemUserPrefs> myShapePrefs;
+  std::map<QString, std::unique_ptr<RyQMapCoordItem>> myShapeMap;
 };
 
 #endif // RYQMAPINFOLINE_H

@@ -133,10 +133,15 @@ void RyQClientDirData::handleUpdated(int returnCode)
     return;
   if (returnCode == 0)
     setReady(0);
+  // Which request this end answers is known only here (the lister handles
+  // no other reply while it calls back).  Whether a newer one has been
+  // asked for since is decided on the GUI thread, where the end is told:
+  // the user may pick another folder right now.
+  const uint64_t answered = myFileLister != nullptr ? myFileLister->getAnsweredRequest() : 0;
   lock();
   const bool isRefresh = myIsRefreshPending;
   myIsRefreshPending = false;
-  myIsListingAwaited = false;
+  myAnsweredRequests.push_back(answered);
   unlock();
   if (isRefresh)
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(REFRESH_COMPLETE_SIGNAL_ID));
@@ -297,7 +302,11 @@ void RyQClientDirData::customEvent(QEvent *event)
   RyQEmitSignalEvent *sigEvt = RyQEmitSignalEvent::fromEvent(event);
   if (!RYQ_ASSERT(sigEvt != NULL))
     return;
-  switch (sigEvt->getSignalId())
+  const unsigned int signalId = sigEvt->getSignalId();
+  if ((signalId == CD_COMPLETE_SIGNAL_ID || signalId == REFRESH_COMPLETE_SIGNAL_ID) &&
+      isReplacedListingEnd())
+    return;
+  switch (signalId)
   {
   case CD_COMPLETE_SIGNAL_ID:
   {
@@ -314,4 +323,25 @@ void RyQClientDirData::customEvent(QEvent *event)
     RyQDirData::customEvent(event);
     break;
   }
+}
+
+bool RyQClientDirData::isReplacedListingEnd()
+{
+  lock();
+  uint64_t answered = 0;
+  const bool isKnown = !myAnsweredRequests.empty();
+  if (isKnown)
+  {
+    answered = myAnsweredRequests.front();
+    myAnsweredRequests.pop_front();
+  }
+  RyClientFileLister *lister = myFileLister;
+  // A folder asked for since (a click into it while this listing was
+  // still on its way) is awaited on: telling this end would pass for that
+  // folder's, and a refresh asked for meanwhile would replace that folder.
+  const bool isReplaced = isKnown && lister != nullptr && answered < lister->getRequestCount();
+  if (!isReplaced)
+    myIsListingAwaited = false;
+  unlock();
+  return isReplaced;
 }

@@ -360,7 +360,13 @@ RyQRect RyQMapPose::highlightRect(RyQMapView *view)
 
 bool RyQMapPose::isDrawnIn(const RyQRect &rect, RyQMapView *view)
 {
-  if (!myBoundingRect.intersects(rect))
+  // A fixed-font label that is shown at every size lies beside the symbol
+  // as many pixels wide as its text, however far out the view is, so the
+  // bounds (kept finite for the map's extent) cannot hold it: its own
+  // rectangle on the screen decides.
+  const bool isLabelBeyondBounds =
+      !myIsFontScalable && myMinLabelPixels <= 0 && myIsLabelInScreenCoords && view != nullptr;
+  if (!myBoundingRect.intersects(rect) && !isLabelBeyondBounds)
     return false;
   if (myShapeRect.intersects(rect))
     return true;

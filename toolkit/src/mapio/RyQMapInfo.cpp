@@ -1,5 +1,6 @@
 #include "RyQMapInfo.h"
 
+#include <QFont>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
+#include "RyQMapInfoItemUserPrefs.h"
+#include "RyQMapItemProxy.h"
+#include "RyQMapItemUserPrefs.h"
 #include "RyQMapPrototypeMgr.h"
 
 std::list<std::string> RyQMapInfo::ourSeenTypes;
@@ -155,94 +159,83 @@ bool RyQMapInfo::isCaseConflict(const QString &name)
   return false;
 }
 
-bool RyQMapInfo::registerType(const QString &name, RyQMapCoordItem *item,
-                              RyQCoordDataSubject *subject, const QString &label,
-                              const QString &description, int visibility, bool isData)
+QString RyQMapInfo::readTypeName(const char *warning)
+{
+  bool ok = false;
+  const QString name = getParamValue(NAME_KEY, &ok);
+  if (!ok || name.isEmpty())
+  {
+    qWarning("%s", warning);
+    return QString();
+  }
+  return name;
+}
+
+QString RyQMapInfo::readTypeLabel(const QString &name)
+{
+  bool ok = false;
+  const QString label = getParamValue("Label", &ok);
+  return (ok && !label.isEmpty()) ? label : name;
+}
+
+void RyQMapInfo::readFont(RyQMapItemUserPrefs *userPrefs)
+{
+  const int fixed = getParamInt("FtFix");
+  const int fontSize = getParamInt("FtSize");
+  QFont font = userPrefs->getFont();
+  // A point size Qt refuses (0 or less) keeps the font's own.
+  if (fontSize > 0)
+    font.setPointSize(fontSize);
+  userPrefs->setFont(font, fixed == 0);
+}
+
+bool RyQMapInfo::registerShapedType(const QString &name, const QString &label,
+                                    RyQMapItemUserPrefs *userPrefs,
+                                    RyQCoordDataSubject *subject, RyQMapCoordItem *shapeItem,
+                                    int layer)
 {
   RyQMapPrototypeMgr *mgr = prototypeMgr();
   if (!RYQ_ASSERT(mgr != NULL) || isCaseConflict(name))
   {
     delete subject;
+    delete userPrefs;
     return false;
   }
-  return mgr->registerType(name, item, subject, label, RyQ::toQString(myParentType), description,
-                           visibility, isData, myIsActive);
+  shapeItem->setItemPrefs(userPrefs);
+  auto *proxy = new RyQMapItemProxy(subject, shapeItem, nullptr, layer);
+  return mgr->registerType(name, proxy, subject, label, RyQ::toQString(myParentType),
+                           getParamValue("Desc"), getParamVisibility("Vis"),
+                           getParamBool("IsData"), myIsActive);
 }
 
-bool RyQMapInfo::processStyledType(const char *owner, const char *kind,
-                                   const QStringList &shapes, int colorCount,
-                                   bool withSizeAndFont,
-                                   const std::function<RyQCoordDataSubject *()> &makeSubject)
+void RyQMapInfo::addSizeAndFontArgs(RyArgumentBuilder *builder, RyQMapItemUserPrefs *userPrefs)
 {
   bool ok = false;
-  const QString name = getParamValue(NAME_KEY, &ok);
-  if (!ok)
+  const int defaultSize = getParamDefault("Size").toInt(&ok);
+  if (ok && (defaultSize != userPrefs->getDimension()))
+    addArg(builder, "Size", userPrefs->getDimension());
+  bool isFixOk = false;
+  bool isSizeOk = false;
+  const int defaultFix = getParamDefault("FtFix").toInt(&isFixOk);
+  const int defaultFontSize = getParamDefault("FtSize").toInt(&isSizeOk);
+  // A declared type's font as its line asked for it; a built-in type's as
+  // it is drawn.
+  auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(userPrefs);
+  const bool isFixed = (declared != nullptr) ? !declared->isRequestedFontScalable()
+                                             : !userPrefs->isFontScalable();
+  const int fontSize =
+      ((declared != nullptr) ? declared->requestedFont() : userPrefs->getFont()).pointSize();
+  if (isFixOk && isSizeOk && (((defaultFix != 0) != isFixed) || (defaultFontSize != fontSize)))
   {
-    qWarning("%s::processParams() cannot create %s type with no name", owner, kind);
-    return false;
+    addArg(builder, "FtFix", QString(isFixed ? "1" : "0"));
+    addArg(builder, "FtSize", fontSize);
   }
-  QString label = getParamValue("Label", &ok);
-  if (!ok)
-    label = name;
-  const QString description = getParamValue("Desc");
-  TypeStyle style;
-  const char *const colorKeys[3] = {"Color0", "Color1", "Color2"};
-  for (int i = 0; i < 3; ++i)
-    style.myColors[i] = (i < colorCount) ? getParamColor(colorKeys[i]) : style.myColors[0];
-  if (withSizeAndFont)
-  {
-    style.mySize = getParamInt("Size");
-    style.myFtFix = (getParamInt("FtFix") != 0) ? 1 : 0;
-    style.myFtSize = getParamInt("FtSize");
-  }
-  else
-  {
-    style.mySize = 1;
-  }
-  style.myShape = getParamValue("Shape");
-  const int visibility = getParamVisibility("Vis");
-  const bool isData = getParamBool("IsData");
-  RyQCoordDataSubject *subject = makeSubject();
-  if (!RYQ_ASSERT(subject != NULL))
-    return false;
-  if (!shapes.contains(style.myShape))
-  {
-    qDebug("%s::processParams() unrecognized shape = %s, using default for %s", owner,
-           qPrintable(style.myShape), qPrintable(name));
-    style.myShape = QStringLiteral("Plain");
-  }
-  if (!registerType(name, nullptr, subject, label, description, visibility, isData))
-    return false;
-  std::string key;
-  RyQ::toStdString(&key, name);
-  myTypeStyles[key] = style;
-  return true;
 }
 
-void RyQMapInfo::addStyleArgs(RyArgumentBuilder *builder, const TypeStyle &style,
-                              const QStringList &colorKeys, bool withSizeAndFont)
+void RyQMapInfo::addShapeArg(RyArgumentBuilder *builder, const QString &shapeId)
 {
-  addColorArgs(builder, style.myColors, colorKeys);
-  if (withSizeAndFont)
-  {
-    bool ok = false;
-    const int defaultSize = getParamDefault("Size").toInt(&ok);
-    if (ok && (defaultSize != style.mySize))
-      addArg(builder, "Size", style.mySize);
-    bool isFixOk = false;
-    bool isSizeOk = false;
-    const int defaultFix = getParamDefault("FtFix").toInt(&isFixOk);
-    const int defaultFontSize = getParamDefault("FtSize").toInt(&isSizeOk);
-    // The font is written whole when either half differs.
-    if (isFixOk && isSizeOk &&
-        (((defaultFix != 0) != (style.myFtFix != 0)) || (defaultFontSize != style.myFtSize)))
-    {
-      addArg(builder, "FtFix", QString(style.myFtFix != 0 ? "1" : "0"));
-      addArg(builder, "FtSize", style.myFtSize);
-    }
-  }
-  if (style.myShape != getParamDefault("Shape"))
-    addArg(builder, "Shape", style.myShape);
+  if (shapeId != getParamDefault("Shape"))
+    addArg(builder, "Shape", shapeId);
 }
 
 int RyQMapInfo::addArgBuilder(std::list<RyArgumentBuilder *> *lines, const QString &type)
@@ -254,7 +247,7 @@ int RyQMapInfo::addArgBuilder(std::list<RyArgumentBuilder *> *lines, const QStri
     return FAILED;
   RyQMapCoordItem *item = mgr->itemPrototype(type);
   RyQCoordDataSubject *subject = mgr->subjectPrototype(type);
-  if (!RYQ_ASSERT(subject != NULL) || !RYQ_ASSERT(lines != NULL))
+  if (!RYQ_ASSERT((item != NULL) && (subject != NULL)) || !RYQ_ASSERT(lines != NULL))
     return FAILED;
   auto *builder = new RyArgumentBuilder(ARG_CAPACITY, '\0');
   addKeyword(builder);
@@ -284,9 +277,9 @@ int RyQMapInfo::addArgBuilder(std::list<RyArgumentBuilder *> *lines, const QStri
 }
 
 void RyQMapInfo::addShapeArgs(RyArgumentBuilder *builder, const QString &, RyQMapPrototypeMgr *,
-                              RyQMapCoordItem *, RyQCoordDataSubject *subject)
+                              RyQMapCoordItem *item, RyQCoordDataSubject *subject)
 {
-  RYQ_ASSERT((builder != NULL) && (subject != NULL));
+  RYQ_ASSERT((builder != NULL) && (item != NULL) && (subject != NULL));
 }
 
 void RyQMapInfo::addTaskListArgs(RyArgumentBuilder *builder, const QString &,
@@ -316,22 +309,15 @@ void RyQMapInfo::addTaskClassArgs(RyArgumentBuilder *builder, const QString &,
     addArg(builder, "TaskClasses", listText(classes));
 }
 
-void RyQMapInfo::addColorArgs(RyArgumentBuilder *builder, const QColor *colors,
+void RyQMapInfo::addColorArgs(RyArgumentBuilder *builder, RyQMapItemUserPrefs *userPrefs,
                               const QStringList &keys)
 {
-  if (!RYQ_ASSERT((builder != NULL) && (colors != NULL)))
+  if (!RYQ_ASSERT((builder != NULL) && (userPrefs != NULL)))
     return;
   for (int i = 0; (i < keys.count()) && (i < 3); ++i)
   {
-    if ((colors[i].rgb() & 0xffffff) != (getParamDefaultColor(keys.at(i)).rgb() & 0xffffff))
-      addArg(builder, keys.at(i), colorText(colors[i]));
+    const QColor color = userPrefs->getColor(static_cast<RyQMapItemUserPrefs::ColorId>(i));
+    if ((color.rgb() & 0xffffff) != (getParamDefaultColor(keys.at(i)).rgb() & 0xffffff))
+      addArg(builder, keys.at(i), colorText(color));
   }
-}
-
-const RyQMapInfo::TypeStyle *RyQMapInfo::typeStyle(const QString &type) const
-{
-  std::string key;
-  RyQ::toStdString(&key, type);
-  auto iter = myTypeStyles.find(key);
-  return (iter != myTypeStyles.end()) ? &iter->second : nullptr;
 }

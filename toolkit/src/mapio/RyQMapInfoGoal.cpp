@@ -36,7 +36,7 @@ void RyQMapInfoGoal::addShapeArgs(RyArgumentBuilder *builder, const QString &typ
                                   RyQMapPrototypeMgr *prototypeMgr, RyQMapCoordItem *item,
                                   RyQCoordDataSubject *subject)
 {
-  if (!RYQ_ASSERT((builder != NULL) && (subject != NULL)))
+  if (!RYQ_ASSERT((builder != NULL) && (item != NULL) && (subject != NULL)))
     return;
   RyQMapInfoPose::addShapeArgs(builder, type, prototypeMgr, item, subject);
 }

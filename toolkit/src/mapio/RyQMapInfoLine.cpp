@@ -3,9 +3,11 @@
 #include <QtGlobal>
 
 #include "RyQGlobal.h"
+#include "RyQMapData.h"
 #include "RyQLineData.h"
-
-const QStringList RyQMapInfoLine::SHAPES = {"Measure", "Plain"};
+#include "RyQMapInfoItemUserPrefs.h"
+#include "RyQMapLine.h"
+#include "RyQMapLineMeasure.h"
 
 RyQMapInfoLine::RyQMapInfoLine(const char *parentType, RyQMapData *mapData, const char *keyword,
                                const char *infoName)
@@ -18,25 +20,79 @@ RyQMapInfoLine::RyQMapInfoLine(const char *parentType, RyQMapData *mapData, cons
   setParamDefault("NameRequired", 0);
   setParamDefault("FtFix", 0);
   setParamDefault("FtSize", 300);
+
+  myShapePrefs =
+      std::make_unique<RyQMapItemUserPrefs>(QString(), QColor(192, 192, 192), 2, false);
+  RyQMapItemUserPrefs *prefs = myShapePrefs.get();
+  RyQMapLine *shapes[] = {new RyQMapLineMeasure(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapLine(nullptr, prefs, nullptr, LAYER, false)};
+  for (RyQMapLine *line : shapes)
+  {
+    std::unique_ptr<RyQMapCoordItem> item(line);
+    if (!RYQ_ASSERT(!line->shapeId().isNull()))
+      continue;
+    myShapeMap[line->shapeId()] = std::move(item);
+  }
 }
 
-RyQMapInfoLine::~RyQMapInfoLine() = default;
+RyQMapInfoLine::~RyQMapInfoLine() { myShapeMap.clear(); }
+
+RyQMapCoordItem *RyQMapInfoLine::shapeItem(const QString &shapeId) const
+{
+  auto iter = myShapeMap.find(shapeId);
+  return (iter != myShapeMap.end()) ? iter->second.get() : nullptr;
+}
 
 bool RyQMapInfoLine::processParams()
 {
   if (!RYQ_ASSERT(myMapData != NULL))
     return false;
-  return processStyledType("RyQMapInfoLine", "line", SHAPES, 1, true,
-                           [this]() -> RyQCoordDataSubject * { return createSubject(); });
+  const QString name =
+      readTypeName("RyQMapInfoLine::processParams() cannot create line type with no name");
+  if (name.isNull())
+    return false;
+  const QString label = readTypeLabel(name);
+  const QColor color0 = getParamColor("Color0");
+  const int size = getParamInt("Size");
+  const QString shape = getParamValue("Shape");
+
+  auto *prefs = new RyQMapInfoItemUserPrefs(color0, color0, color0, size, myMapData);
+  readFont(prefs);
+
+  RyQLineData *subject = createSubject();
+  if (!RYQ_ASSERT(subject != NULL))
+  {
+    delete prefs;
+    return false;
+  }
+  RyQMapCoordItem *item = shapeItem(shape);
+  if (item == nullptr)
+  {
+    qDebug("RyQMapInfoLine::processParams() unrecognized shape = %s, using default for %s",
+           qUtf8Printable(shape), qUtf8Printable(name));
+    item = shapeItem(QStringLiteral("Plain"));
+  }
+  if (!RYQ_ASSERT(item != NULL))
+  {
+    delete subject;
+    delete prefs;
+    return false;
+  }
+  return registerShapedType(name, label, prefs, subject, item, LAYER);
 }
 
-void RyQMapInfoLine::addShapeArgs(RyArgumentBuilder *builder, const QString &type,
-                                  RyQMapPrototypeMgr *, RyQMapCoordItem *,
+void RyQMapInfoLine::addShapeArgs(RyArgumentBuilder *builder, const QString &,
+                                  RyQMapPrototypeMgr *, RyQMapCoordItem *item,
                                   RyQCoordDataSubject *subject)
 {
-  if (!RYQ_ASSERT((builder != NULL) && (subject != NULL)))
+  if (!RYQ_ASSERT((builder != NULL) && (item != NULL) && (subject != NULL)))
     return;
-  const TypeStyle *style = typeStyle(type);
-  if (style != nullptr)
-    addStyleArgs(builder, *style, {"Color0"}, true);
+  RyQMapItemUserPrefs *userPrefs = item->userPrefs();
+  if (!RYQ_ASSERT(userPrefs != NULL))
+    return;
+  addColorArgs(builder, userPrefs, {"Color0"});
+  addSizeAndFontArgs(builder, userPrefs);
+  RyQMapLine *line = qobject_cast<RyQMapLine *>(item->realItem());
+  if (line != nullptr)
+    addShapeArg(builder, line->shapeId());
 }

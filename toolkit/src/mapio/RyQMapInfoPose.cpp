@@ -3,10 +3,18 @@
 #include <QtGlobal>
 
 #include "RyQGlobal.h"
+#include "RyQMapData.h"
+#include "RyQMapInfoItemUserPrefs.h"
+#include "RyQMapPose.h"
+#include "RyQMapPoseCross.h"
+#include "RyQMapPoseHBars.h"
+#include "RyQMapPoseT.h"
+#include "RyQMapPoseTriangle.h"
+#include "RyQMapPoseU.h"
+#include "RyQMapPoseVBars.h"
+#include "RyQMapPoseX.h"
+#include "RyQMapTextLabel.h"
 #include "RyQPoseData.h"
-
-const QStringList RyQMapInfoPose::SHAPES = {"Cross",    "HBars", "Plain", "T",    "Triangle",
-                                            "U",        "VBars", "X",     "Label"};
 
 RyQMapInfoPose::RyQMapInfoPose(const char *parentType, RyQMapData *mapData, const char *keyword,
                                const char *infoName)
@@ -20,9 +28,41 @@ RyQMapInfoPose::RyQMapInfoPose(const char *parentType, RyQMapData *mapData, cons
   setParamDefault("Size", 400);
   setParamDefault("FtFix", 0);
   setParamDefault("FtSize", 300);
+
+  // The shape items' own preferences only stand in until a type line gives
+  // a shape item the type's; they live as long as the items.
+  myShapePrefs = std::make_unique<RyQMapItemUserPrefs>(
+      QString(), QColor(0, 0, 0), QColor(255, 255, 255), QColor(0, 0, 0), 400, false);
+  RyQMapItemUserPrefs *prefs = myShapePrefs.get();
+  RyQMapPose *shapes[] = {new RyQMapPoseCross(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapPoseHBars(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapPose(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapPoseT(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapPoseTriangle(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapPoseU(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapPoseVBars(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapPoseX(nullptr, prefs, nullptr, LAYER),
+                          new RyQMapTextLabel(nullptr, prefs, nullptr, LAYER)};
+  for (RyQMapPose *pose : shapes)
+  {
+    std::unique_ptr<RyQMapCoordItem> item(pose);
+    if (!RYQ_ASSERT(!pose->shapeId().isNull()))
+      continue;
+    myShapeMap[pose->shapeId()] = std::move(item);
+  }
 }
 
-RyQMapInfoPose::~RyQMapInfoPose() = default;
+RyQMapInfoPose::~RyQMapInfoPose()
+{
+  // The items go before the preferences they were made with.
+  myShapeMap.clear();
+}
+
+RyQMapCoordItem *RyQMapInfoPose::shapeItem(const QString &shapeId) const
+{
+  auto iter = myShapeMap.find(shapeId);
+  return (iter != myShapeMap.end()) ? iter->second.get() : nullptr;
+}
 
 int RyQMapInfoPose::getHeadingMode()
 {
@@ -47,19 +87,56 @@ bool RyQMapInfoPose::processParams()
 {
   if (!RYQ_ASSERT(myMapData != NULL))
     return false;
-  return processStyledType("RyQMapInfoPose", "pose", SHAPES, 3, true,
-                           [this]() -> RyQCoordDataSubject * { return createSubject(); });
+  const QString name =
+      readTypeName("RyQMapInfoPose::processParams() cannot create pose type with no name");
+  if (name.isNull())
+    return false;
+  const QString label = readTypeLabel(name);
+  const QColor color0 = getParamColor("Color0");
+  const QColor color1 = getParamColor("Color1");
+  const QColor color2 = getParamColor("Color2");
+  const int size = getParamInt("Size");
+  const QString shape = getParamValue("Shape");
+
+  auto *prefs = new RyQMapInfoItemUserPrefs(color0, color1, color2, size, myMapData);
+  readFont(prefs);
+
+  RyQPoseData *subject = createSubject();
+  if (!RYQ_ASSERT(subject != NULL))
+  {
+    delete prefs;
+    return false;
+  }
+  RyQMapCoordItem *item = shapeItem(shape);
+  if (item == nullptr)
+  {
+    qDebug("RyQMapInfoPose::processParams() unrecognized shape = %s, using default for %s",
+           qUtf8Printable(shape), qUtf8Printable(name));
+    item = shapeItem(QStringLiteral("Plain"));
+  }
+  if (!RYQ_ASSERT(item != NULL))
+  {
+    delete subject;
+    delete prefs;
+    return false;
+  }
+  return registerShapedType(name, label, prefs, subject, item, LAYER);
 }
 
-void RyQMapInfoPose::addShapeArgs(RyArgumentBuilder *builder, const QString &type,
-                                  RyQMapPrototypeMgr *, RyQMapCoordItem *,
+void RyQMapInfoPose::addShapeArgs(RyArgumentBuilder *builder, const QString &,
+                                  RyQMapPrototypeMgr *, RyQMapCoordItem *item,
                                   RyQCoordDataSubject *subject)
 {
-  if (!RYQ_ASSERT((builder != NULL) && (subject != NULL)))
+  if (!RYQ_ASSERT((builder != NULL) && (item != NULL) && (subject != NULL)))
     return;
-  const TypeStyle *style = typeStyle(type);
-  if (style != nullptr)
-    addStyleArgs(builder, *style, {"Color0", "Color1", "Color2"}, true);
+  RyQMapItemUserPrefs *userPrefs = item->userPrefs();
+  if (!RYQ_ASSERT(userPrefs != NULL))
+    return;
+  addColorArgs(builder, userPrefs, {"Color0", "Color1", "Color2"});
+  addSizeAndFontArgs(builder, userPrefs);
+  RyQMapPose *pose = qobject_cast<RyQMapPose *>(item->realItem());
+  if (pose != nullptr)
+    addShapeArg(builder, pose->shapeId());
   RyQPoseData *poseData = qobject_cast<RyQPoseData *>(subject);
   if (poseData != nullptr)
   {

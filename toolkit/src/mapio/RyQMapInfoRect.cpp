@@ -3,9 +3,11 @@
 #include <QtGlobal>
 
 #include "RyQGlobal.h"
+#include "RyQMapData.h"
+#include "RyQMapInfoItemUserPrefs.h"
+#include "RyQMapRect.h"
+#include "RyQMapRectArrow.h"
 #include "RyQRectData.h"
-
-const QStringList RyQMapInfoRect::SHAPES = {"Plain", "Arrow"};
 
 RyQMapInfoRect::RyQMapInfoRect(const char *parentType, RyQMapData *mapData, const char *keyword,
                                const char *infoName)
@@ -15,25 +17,79 @@ RyQMapInfoRect::RyQMapInfoRect(const char *parentType, RyQMapData *mapData, cons
   setParamDefaultColor("Color1", QColor(128, 128, 128));
   setParamDefault("Shape", "Plain");
   setParamDefault("NameRequired", 0);
+
+  myShapePrefs = std::make_unique<RyQMapItemUserPrefs>(
+      QString(), QColor(192, 192, 192), QColor(128, 128, 128), QColor(192, 192, 192), 0, false);
+  RyQMapItemUserPrefs *prefs = myShapePrefs.get();
+  RyQMapRect *shapes[] = {new RyQMapRect(nullptr, prefs, nullptr, SHAPE_LAYER, false),
+                          new RyQMapRectArrow(nullptr, prefs, nullptr, SHAPE_LAYER)};
+  for (RyQMapRect *rect : shapes)
+  {
+    std::unique_ptr<RyQMapCoordItem> item(rect);
+    if (!RYQ_ASSERT(!rect->shapeId().isNull()))
+      continue;
+    myShapeMap[rect->shapeId()] = std::move(item);
+  }
 }
 
-RyQMapInfoRect::~RyQMapInfoRect() = default;
+RyQMapInfoRect::~RyQMapInfoRect() { myShapeMap.clear(); }
+
+RyQMapCoordItem *RyQMapInfoRect::shapeItem(const QString &shapeId) const
+{
+  auto iter = myShapeMap.find(shapeId);
+  return (iter != myShapeMap.end()) ? iter->second.get() : nullptr;
+}
 
 bool RyQMapInfoRect::processParams()
 {
   if (!RYQ_ASSERT(myMapData != NULL))
     return false;
-  return processStyledType("RyQMapInfoRect", "rect", SHAPES, 2, false,
-                           [this]() -> RyQCoordDataSubject * { return createSubject(); });
+  const QString name =
+      readTypeName("RyQMapInfoRect::processParams() cannot create rect type with no name");
+  if (name.isNull())
+    return false;
+  const QString label = readTypeLabel(name);
+  const QColor color0 = getParamColor("Color0");
+  const QColor color1 = getParamColor("Color1");
+  const QString shape = getParamValue("Shape");
+
+  auto *prefs = new RyQMapInfoItemUserPrefs(color0, color1, color0, 1, myMapData);
+  if (shape == QLatin1String("Plain"))
+    prefs->setBrushStyle(Qt::Dense4Pattern);
+
+  RyQRectData *subject = createSubject();
+  if (!RYQ_ASSERT(subject != NULL))
+  {
+    delete prefs;
+    return false;
+  }
+  RyQMapCoordItem *item = shapeItem(shape);
+  if (item == nullptr)
+  {
+    qDebug("RyQMapInfoRect::processParams() unrecognized shape = %s, using default for %s",
+           qUtf8Printable(shape), qUtf8Printable(name));
+    item = shapeItem(QStringLiteral("Plain"));
+  }
+  if (!RYQ_ASSERT(item != NULL))
+  {
+    delete subject;
+    delete prefs;
+    return false;
+  }
+  return registerShapedType(name, label, prefs, subject, item, LAYER);
 }
 
-void RyQMapInfoRect::addShapeArgs(RyArgumentBuilder *builder, const QString &type,
-                                  RyQMapPrototypeMgr *, RyQMapCoordItem *,
+void RyQMapInfoRect::addShapeArgs(RyArgumentBuilder *builder, const QString &,
+                                  RyQMapPrototypeMgr *, RyQMapCoordItem *item,
                                   RyQCoordDataSubject *subject)
 {
-  if (!RYQ_ASSERT((builder != NULL) && (subject != NULL)))
+  if (!RYQ_ASSERT((builder != NULL) && (item != NULL) && (subject != NULL)))
     return;
-  const TypeStyle *style = typeStyle(type);
-  if (style != nullptr)
-    addStyleArgs(builder, *style, {"Color0", "Color1"}, false);
+  RyQMapItemUserPrefs *userPrefs = item->userPrefs();
+  if (!RYQ_ASSERT(userPrefs != NULL))
+    return;
+  addColorArgs(builder, userPrefs, {"Color0", "Color1"});
+  RyQMapRect *rect = qobject_cast<RyQMapRect *>(item->realItem());
+  if (rect != nullptr)
+    addShapeArg(builder, rect->shapeId());
 }

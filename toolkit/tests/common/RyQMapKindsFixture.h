@@ -8,6 +8,8 @@
 // writes it (a region's pose is its centre), and the corners of a
 // rectangle as the map shows them.
 
+#include <QByteArray>
+#include <QColor>
 #include <QPoint>
 #include <QString>
 #include <vector>
@@ -46,6 +48,100 @@ inline std::vector<QString> ryqKindsMapNames()
 
 /// The names of its areas (forbidden areas, the home area, its own kind).
 inline std::vector<QString> ryqKindsMapAreas() { return {"FA0", "FA30", "H1", "S0"}; }
+
+/// One object of a map's own kind in ryqOwnKindsMapText: its name, its
+/// type, the keyword that declared the type, the shape that draws it and
+/// its main colour, and where it lies (a pose's point, a line's ends, a
+/// rectangle's two opposite corners).
+struct RyQOwnKind
+{
+  const char *name;
+  const char *type;
+  const char *keyword;
+  const char *shape;
+  QColor color;
+  std::vector<QPoint> points;
+};
+
+/// The objects of ryqOwnKindsMapText, one of each type.
+inline const std::vector<RyQOwnKind> &ryqOwnKinds()
+{
+  static const std::vector<RyQOwnKind> kinds = {
+      {"P1", "Pickup", "GoalType", "Plain", QColor(0xc0, 0x00, 0x00), {{1000, 8000}}},
+      {"DR1", "Drop", "GoalType", "Cross", QColor(0x00, 0xa0, 0x00), {{2500, 8000}}},
+      {"C1", "Charger", "DockType", "T", QColor(0x00, 0x00, 0xc0), {{4000, 8000}}},
+      {"SP1", "Spot", "LocationType", "HBars", QColor(0xc0, 0x00, 0xc0), {{5500, 8000}}},
+      {"M1", "Mark", "LocationType", "Plain", QColor(0x80, 0x60, 0x00), {{7000, 8000}}},
+      {"CO1", "Cone", "LocationType", "Triangle", QColor(0x00, 0xc0, 0xc0), {{8500, 8000}}},
+      {"CU1", "Cup", "LocationType", "U", QColor(0xff, 0x80, 0x00), {{1000, 6000}}},
+      {"GA1", "Gate", "LocationType", "VBars", QColor(0x80, 0x00, 0xff), {{2500, 6000}}},
+      {"SK1", "Spike", "LocationType", "X", QColor(0x00, 0x80, 0x80), {{4000, 6000}}},
+      {"SG1", "Sign", "LocationType", "Label", QColor(0x40, 0x40, 0xa0), {{5500, 6000}}},
+      {"FE1", "Fence", "BoundaryType", "Plain", QColor(0xc0, 0x80, 0x00),
+       {{1000, 4000}, {3000, 4000}}},
+      {"RU1", "Ruler", "BoundaryType", "Measure", QColor(0x00, 0x80, 0xc0),
+       {{5000, 4000}, {8000, 4000}}},
+      {"SL1", "Slow", "SectorType", "Plain", QColor(0x60, 0xa0, 0x60),
+       {{1000, 1000}, {3000, 2500}}},
+      {"OW1", "OneWay", "SectorType", "Arrow", QColor(0xa0, 0x60, 0x60),
+       {{5000, 1000}, {8000, 2500}}},
+  };
+  return kinds;
+}
+
+/// A map whose MapInfo section declares its own kinds, a type of every
+/// keyword and every shape (ryqOwnKinds), with one object of each; each
+/// line as the editor writes it.  No built-in goal or dock is left: the
+/// goal and dock lines replace them.
+inline QByteArray ryqOwnKindsMapText()
+{
+  QByteArray text = "2D-Map\n"
+                    "MinPos: 0 0\n"
+                    "MaxPos: 10000 10000\n"
+                    "NumPoints: 2\n"
+                    "Resolution: 10\n";
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    const QByteArray color = QByteArray::number(kind.color.rgb() & 0xffffff, 16);
+    text += QByteArray("MapInfo: ") + kind.keyword + " Name=" + kind.type + " Color0=0x" +
+            color.rightJustified(6, '0');
+    if (QByteArray(kind.shape) != "Plain")
+      text += QByteArray(" Shape=") + kind.shape;
+    if (QByteArray(kind.keyword) == "SectorType")
+      text += " Color1=0x202080";
+    text += "\n";
+  }
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    const std::vector<QPoint> &p = kind.points;
+    QByteArray line = QByteArray("Vizev: ") + kind.type + ' ';
+    if (p.size() == 1) {
+      // A dock's heading is always kept.
+      const bool isDock = QByteArray(kind.keyword) == "DockType";
+      line += QByteArray::number(p[0].x()) + ' ' + QByteArray::number(p[0].y()) +
+              (isDock ? " 90.000000" : " 0.000000");
+      line += QByteArray(" \"\" ICON \"") + kind.name + "\"";
+    } else {
+      line += QByteArray::number((p[0].x() + p[1].x()) / 2) + ' ' +
+              QByteArray::number((p[0].y() + p[1].y()) / 2) + " 0.000000 \"\" ICON \"" +
+              kind.name + "\" " + QByteArray::number(p[0].x()) + ' ' +
+              QByteArray::number(p[0].y()) + ' ' + QByteArray::number(p[1].x()) + ' ' +
+              QByteArray::number(p[1].y());
+    }
+    text += line + '\n';
+  }
+  text += "DATA\n"
+          "0 0\n"
+          "10000 10000\n";
+  return text;
+}
+
+/// The names of the objects of ryqOwnKindsMapText.
+inline std::vector<QString> ryqOwnKindsMapNames()
+{
+  std::vector<QString> names;
+  for (const RyQOwnKind &kind : ryqOwnKinds())
+    names.push_back(kind.name);
+  return names;
+}
 
 /// The four corners of a rectangle as the map shows them.
 inline std::vector<QPoint> ryqCornersOf(RyQRectData &rect)

@@ -2,7 +2,9 @@
 // 127.0.0.1) and of the local disk.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "RyQClientDirData.h"
 #include "RyQClientFileData.h"
@@ -21,6 +23,67 @@ QStringList names(const QList<RyQFileData *> &list)
   return result;
 }
 
+/// Robot directory data whose next listing's end can be stopped on the
+/// connection's thread: once before the data hears of it, and once after,
+/// each until the test lets it go on.  While it stops, the connection
+/// handles no other reply.
+class SteppedDirData : public RyQClientDirData
+{
+public:
+  using RyQClientDirData::RyQClientDirData;
+  enum Step
+  {
+    NONE,
+    ARMED,
+    BEFORE,
+    AFTER
+  };
+  void holdNextEnd() { setStep(ARMED); }
+  /// Lets the held end go on to its next stop (or to its end).
+  void goOn()
+  {
+    std::lock_guard<std::mutex> guard(myStepMutex);
+    myStep = myStep == BEFORE ? ARMED : NONE;
+    myStepChanged.notify_all();
+  }
+  Step step()
+  {
+    std::lock_guard<std::mutex> guard(myStepMutex);
+    return myStep;
+  }
+
+protected:
+  void handleUpdated(int returnCode) override
+  {
+    const bool isHeld = stopAt(BEFORE);
+    RyQClientDirData::handleUpdated(returnCode);
+    if (isHeld)
+      stopAt(AFTER);
+  }
+
+private:
+  void setStep(Step step)
+  {
+    std::lock_guard<std::mutex> guard(myStepMutex);
+    myStep = step;
+    myStepChanged.notify_all();
+  }
+  /// Waits (a bounded time) while the step is the one reached.
+  bool stopAt(Step step)
+  {
+    std::unique_lock<std::mutex> guard(myStepMutex);
+    if (myStep != ARMED)
+      return false;
+    myStep = step;
+    myStepChanged.notify_all();
+    myStepChanged.wait_for(guard, std::chrono::seconds(10), [this, step] { return myStep != step; });
+    return true;
+  }
+  std::mutex myStepMutex;
+  std::condition_variable myStepChanged;
+  Step myStep = NONE;
+};
+
 class ClientDirDataTest : public RyQFileServerFixture
 {
 protected:
@@ -32,7 +95,7 @@ protected:
     ryqWriteFile(base.path(), "notes.txt", "notes\n");
     ryqWriteFile(base.path(), ".hidden", "h\n");
     startServer();
-    data.reset(new RyQClientDirData(robotId, &client));
+    data.reset(new SteppedDirData(robotId, &client));
     cds.reset(new RyQSignalSpy(data.get(), &RyQDirData::cdComplete));
     refreshes.reset(new RyQSignalSpy(data.get(), &RyQDirData::refreshComplete));
   }
@@ -57,7 +120,7 @@ protected:
       return false;
     return (*cds)[cds->size() - 1][0].toBool();
   }
-  std::unique_ptr<RyQClientDirData> data;
+  std::unique_ptr<SteppedDirData> data;
   std::unique_ptr<RyQSignalSpy> cds;
   std::unique_ptr<RyQSignalSpy> refreshes;
 };
@@ -177,6 +240,36 @@ TEST_F(ClientDirDataTest, ANewerFolderReplacesARefreshOrAListingStillUnderway)
   data->refresh();
   ASSERT_TRUE(ryqWaitUntil([&] { return refreshes->size() == 1; }));
   EXPECT_EQ(names(data->fileList()), (QStringList{"old/", "office.map"}));
+}
+
+// The user double-clicks a folder just as the listing before it (the box's
+// own refresh, the default folder's) ends: that end is not told as the
+// folder's, and a refresh asked for before the folder's listing is in
+// (the box shown again) does not replace the folder.
+TEST_F(ClientDirDataTest, AFolderAskedForAsTheListingBeforeItEndsIsNotLost)
+{
+  ASSERT_TRUE(waitForFirstListing());
+  QStringList told;
+  QObject::connect(data.get(), &RyQDirData::cdComplete, [&](bool ok) {
+    told << QString("cd %1 %2: %3").arg(ok).arg(data->path(), names(data->fileList()).join(" "));
+  });
+  QObject::connect(data.get(), &RyQDirData::refreshComplete, [&] {
+    told << QString("refresh %1: %2").arg(data->path(), names(data->fileList()).join(" "));
+  });
+  data->holdNextEnd();
+  data->refresh();
+  ASSERT_TRUE(ryqWaitUntil([&] { return data->step() == SteppedDirData::BEFORE; }));
+  data->cd("maps");
+  data->goOn();
+  ASSERT_TRUE(ryqWaitUntil([&] { return data->step() == SteppedDirData::AFTER; }));
+  EXPECT_TRUE(data->isListingUnderway()) << "the folder is still awaited";
+  data->refresh();
+  data->goOn();
+  ASSERT_TRUE(ryqWaitUntil([&] { return !told.isEmpty() && !data->isListingUnderway(); }))
+      << told.join("\n").toStdString();
+  // Whatever came late is told by now too.
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(told.join(" | ").toStdString(), "cd 1 maps: old/ office.map");
 }
 
 TEST(RyQClientFileData, PathsOfEntries)

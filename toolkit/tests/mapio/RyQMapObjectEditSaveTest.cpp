@@ -28,8 +28,22 @@ using namespace RyQMapioTest;
 
 namespace {
 
-const std::vector<QString> NAMES = ryqKindsMapNames();
-const std::vector<QString> AREAS = ryqKindsMapAreas();
+/// A map of every kind: its text, its objects' names, its areas' names.
+struct KindsMap
+{
+  std::string text;
+  std::vector<QString> names;
+  std::vector<QString> areas;
+};
+
+/// The built-in kinds, and the kinds a map declares itself.
+const std::vector<KindsMap> &kindsMaps()
+{
+  static const std::vector<KindsMap> maps = {
+    {ryqKindsMapText(), ryqKindsMapNames(), ryqKindsMapAreas()},
+    {ryqOwnKindsMapText().toStdString(), ryqOwnKindsMapNames(), {"SL1", "OW1"}}};
+  return maps;
+}
 
 /// What an object shows: its points (a pose's position, a line's ends, a
 /// rectangle's four corners), its heading or rotation, the size of a
@@ -77,10 +91,10 @@ struct Edit
   std::function<void(RyQCoordDataSubject *)> apply;
 };
 
-std::map<QString, Shown> shownObjects(RyQMapData *data)
+std::map<QString, Shown> shownObjects(RyQMapData *data, const std::vector<QString> &names)
 {
   std::map<QString, Shown> shown;
-  for (const QString &name : NAMES)
+  for (const QString &name : names)
   {
     RyQCoordDataSubject *subject = data->findObject(name, true);
     EXPECT_NE(subject, nullptr) << name.toStdString();
@@ -107,12 +121,12 @@ protected:
   /// Loads the map, applies the edit, saves under another name and loads
   /// that file: every object must show there what it showed before the
   /// save.  The edited object's file line is returned.
-  std::string editSaveAndReload(const Edit &edit)
+  std::string editSaveAndReload(const Edit &edit, const KindsMap &kinds)
   {
     SCOPED_TRACE(edit.text);
     const std::string source = myScratch.path("kinds.map");
     const std::string saved = myScratch.path("saved.map");
-    EXPECT_TRUE(writeText(source, ryqKindsMapText()));
+    EXPECT_TRUE(writeText(source, kinds.text));
     std::map<QString, Shown> before;
     {
       LoadedMap loaded(source, ++myRobotId);
@@ -125,7 +139,7 @@ protected:
         return std::string();
       edit.apply(subject);
       data->setEditedForType(subject->getType(), true);
-      before = shownObjects(data);
+      before = shownObjects(data, kinds.names);
       data->saveAs(QString::fromStdString(saved), "", "");
       EXPECT_TRUE(loaded.waitSave());
       EXPECT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
@@ -133,8 +147,8 @@ protected:
     LoadedMap reloaded(saved, ++myRobotId);
     EXPECT_TRUE(reloaded.waitRead());
     EXPECT_TRUE(reloaded.outcome().readOk);
-    const std::map<QString, Shown> after = shownObjects(reloaded.mapData());
-    for (const QString &name : NAMES)
+    const std::map<QString, Shown> after = shownObjects(reloaded.mapData(), kinds.names);
+    for (const QString &name : kinds.names)
     {
       SCOPED_TRACE(name.toStdString());
       const Shown &was = before[name];
@@ -189,13 +203,15 @@ RyQRectData *rectOf(RyQCoordDataSubject *subject)
 
 TEST_F(RyQMapObjectEditSaveTest, EveryKindOfObjectMovedIsSavedWhereItWasMoved)
 {
-  for (const QString &name : NAMES)
-  {
-    const std::string line = editSaveAndReload(
-      {"moved " + name.toStdString(), name,
-       [](RyQCoordDataSubject *subject) { subject->translate(2000, -700); }});
-    EXPECT_FALSE(line.empty()) << name.toStdString();
-  }
+  for (const KindsMap &kinds : kindsMaps())
+    for (const QString &name : kinds.names)
+    {
+      const std::string line = editSaveAndReload(
+        {"moved " + name.toStdString(), name,
+         [](RyQCoordDataSubject *subject) { subject->translate(2000, -700); }},
+        kinds);
+      EXPECT_FALSE(line.empty()) << name.toStdString();
+    }
 }
 
 TEST_F(RyQMapObjectEditSaveTest, EveryKindOfAreaTurnedResizedOrCarriedIsSavedAsShown)
@@ -228,9 +244,10 @@ TEST_F(RyQMapObjectEditSaveTest, EveryKindOfAreaTurnedResizedOrCarriedIsSavedAsS
        s->transform(matrix, true);
      }},
   };
-  for (const auto &[text, apply] : edits)
-    for (const QString &name : AREAS)
-      editSaveAndReload({text + " " + name.toStdString(), name, apply});
+  for (const KindsMap &kinds : kindsMaps())
+    for (const auto &[text, apply] : edits)
+      for (const QString &name : kinds.areas)
+        editSaveAndReload({text + " " + name.toStdString(), name, apply}, kinds);
 }
 
 TEST_F(RyQMapObjectEditSaveTest, AnAreaTurnedAboutItsCentreIsWrittenInTheTurnedFrame)
@@ -245,7 +262,8 @@ TEST_F(RyQMapObjectEditSaveTest, AnAreaTurnedAboutItsCentreIsWrittenInTheTurnedF
                                                 rect->setRect(QPoint(2000, 3500),
                                                               QPoint(6000, 5500), 0);
                                                 rect->setRotation(30);
-                                              }});
+                                              }},
+                                             kindsMaps().front());
   RyMapSimple map("");
   ASSERT_TRUE(map.readFile(myScratch.path("saved.map").c_str()));
   RyMapObject *area = map.findMapObject("FA0");

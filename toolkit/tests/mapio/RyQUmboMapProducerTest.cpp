@@ -23,8 +23,15 @@
 #include "RyQArgInfo.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
+#include "RyQGoalData.h"
 #include "RyQLineData.h"
 #include "RyQMapData.h"
+#include "RyQMapInfoItemUserPrefs.h"
+#include "RyQMapItemProxy.h"
+#include "RyQMapItemUserPrefs.h"
+#include "RyQMapLine.h"
+#include "RyQMapPose.h"
+#include "RyQMapRect.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapioTestSupport.h"
 #include "RyQTestWarnings.h"
@@ -426,7 +433,10 @@ TEST(RyQUmboMapProducerTest, TypeLinesAreWrittenWithWhatDiffersFromTheDefaults)
                     "MapInfo: DockType Name=Charger Heading=None\n"
                     "MapInfo: GoalType Name=Pickup\n"
                     "MapInfo: BoundaryType Name=Wall Color1=0x123456\n"
-                    "MapInfo: SectorType Name=Zone Size=5 Color1=012\n",
+                    "MapInfo: SectorType Name=Zone Size=5 Color1=012\n"
+                    "MapInfo: GoalType Name=Drop Shape=Cross\n"
+                    "MapInfo: BoundaryType Name=Ruler Shape=Measure Size=4\n"
+                    "MapInfo: SectorType Name=Way Shape=Arrow\n",
                     8901);
   ASSERT_TRUE(loaded->outcome().readOk);
   const std::string target = loaded.scratch().path("saved.map");
@@ -442,10 +452,167 @@ TEST(RyQUmboMapProducerTest, TypeLinesAreWrittenWithWhatDiffersFromTheDefaults)
   // reads its colour with C prefixes (012 is octal 10).
   const std::vector<std::string> expected = {
       "DockType \"Name=Charger\" \"Label=Charger\" \"NameRequired=1\" \"Heading=Required\"",
+      "GoalType \"Name=Drop\" \"Label=Drop\" \"NameRequired=1\" \"Shape=Cross\"",
       "GoalType \"Name=Pickup\" \"Label=Pickup\" \"NameRequired=1\" \"Color2=0x008080\"",
+      "BoundaryType \"Name=Ruler\" \"Label=Ruler\" \"Size=4\" \"Shape=Measure\"",
       "LocationType \"Name=Spot\" \"Label=Spot\"",
       "BoundaryType \"Name=Wall\" \"Label=Wall\"",
+      "SectorType \"Name=Way\" \"Label=Way\" \"Shape=Arrow\"",
       "SectorType \"Name=Zone\" \"Label=Zone\" \"Color1=0x00000a\""};
+  EXPECT_EQ(expected, lines);
+}
+
+// Each type line gives its type the item that draws it: the shape's item
+// class behind a proxy on the family's layer, with the type's own colours,
+// size, brush and font, and a subject made by the keyword's rules.
+TEST(RyQUmboMapProducerTest, EachTypeLineRegistersTheItemOfItsShapeInItsOwnStyle)
+{
+  struct Case
+  {
+    const char *line;
+    const char *type;
+    const char *shapeId;
+    int layer;
+    QColor colors[3];
+    int dimension;
+    Qt::BrushStyle brush;
+    int headingMode; // -1: not a pose
+    bool isNameRequired;
+    const char *subjectName;
+  };
+  const QColor teal(0, 128, 128);
+  const QColor plum(100, 38, 118);
+  const QColor white(255, 255, 255);
+  const QColor black(0, 0, 0);
+  const QColor boundary(0xad, 0x34, 0xd0);
+  const std::vector<Case> cases = {
+      // A plain goal's third colour follows its first.
+      {"GoalType Name=Pickup", "Pickup", "Plain", 10, {teal, QColor(0, 255, 255), teal}, 400,
+       Qt::SolidPattern, 1, true, "New Goal"},
+      {"GoalType Name=Drop Shape=Cross Color0=0x102030", "Drop", "Cross", 10,
+       {QColor(0x10, 0x20, 0x30), QColor(0, 255, 255), black}, 400, Qt::SolidPattern, 1, true,
+       "New Goal"},
+      // A dock's heading is always required, whatever the line says.
+      {"DockType Name=Charger Shape=T Heading=None", "Charger", "T", 10,
+       {QColor(255, 255, 0), black, black}, 500, Qt::SolidPattern, 0, true, "New Dock"},
+      {"LocationType Name=Spot Shape=HBars Heading=None", "Spot", "HBars", 10,
+       {plum, white, plum}, 500, Qt::SolidPattern, 2, true, "New Spot"},
+      {"LocationType Name=Cone Shape=Triangle Heading=none", "Cone", "Triangle", 10,
+       {plum, white, plum}, 500, Qt::SolidPattern, 1, true, "New Cone"},
+      {"LocationType Name=Cup Shape=U Size=700 Color2=0x000001", "Cup", "U", 10,
+       {plum, white, QColor(0, 0, 1)}, 700, Qt::SolidPattern, 1, true, "New Cup"},
+      {"LocationType Name=Gate Shape=VBars Heading=Required", "Gate", "VBars", 10,
+       {plum, white, plum}, 500, Qt::SolidPattern, 0, true, "New Gate"},
+      {"LocationType Name=Spike Shape=X NameRequired=0", "Spike", "X", 10, {plum, white, plum},
+       500, Qt::SolidPattern, 1, false, ""},
+      {"LocationType Name=Sign Shape=Label", "Sign", "Label", 10, {plum, white, plum}, 500,
+       Qt::SolidPattern, 1, true, "New Sign"},
+      // An unknown shape is drawn plain.
+      {"LocationType Name=Star Shape=Star", "Star", "Plain", 10, {plum, white, plum}, 500,
+       Qt::SolidPattern, 1, true, "New Star"},
+      // A line takes one colour for all three; "Color1" is not read.
+      {"BoundaryType Name=Wall Color1=0x123456", "Wall", "Plain", -10,
+       {boundary, boundary, boundary}, 2, Qt::SolidPattern, -1, false, ""},
+      {"BoundaryType Name=Ruler Shape=Measure Size=4 NameRequired=1", "Ruler", "Measure", -10,
+       {boundary, boundary, boundary}, 4, Qt::SolidPattern, -1, true, "New Ruler"},
+      // A plain area is filled with a dense pattern; its size is not read.
+      {"SectorType Name=Zone Size=5", "Zone", "Plain", -90,
+       {QColor(152, 129, 167), QColor(190, 164, 206), QColor(152, 129, 167)}, 1,
+       Qt::Dense4Pattern, -1, false, ""},
+      {"SectorType Name=Way Shape=Arrow Color1=0x202080", "Way", "Arrow", -90,
+       {QColor(152, 129, 167), QColor(0x20, 0x20, 0x80), QColor(152, 129, 167)}, 1,
+       Qt::SolidPattern, -1, false, ""},
+  };
+  std::string body;
+  for (const Case &c : cases)
+    body += std::string("MapInfo: ") + c.line + "\n";
+  RyQTestWarnings warnings;
+  LoadedText loaded(body, 8902);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  EXPECT_EQ(QString(""), loaded->outcome().readText);
+  EXPECT_EQ(1, warnings.debugCount(
+                   "RyQMapInfoPose::processParams() unrecognized shape = Star, using default for "
+                   "Star"));
+  RyQMapPrototypeMgr *mgr = loaded->mapData()->getPrototypeMgr();
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.line);
+    auto *proxy = qobject_cast<RyQMapItemProxy *>(mgr->itemPrototype(c.type));
+    ASSERT_NE(nullptr, proxy);
+    EXPECT_EQ(c.layer, proxy->layer());
+    EXPECT_TRUE(proxy->isVisible());
+    RyQMapCoordItem *real = proxy->realItem();
+    ASSERT_NE(nullptr, real);
+    QString shapeId;
+    if (auto *pose = qobject_cast<RyQMapPose *>(real))
+      shapeId = pose->shapeId();
+    else if (auto *line = qobject_cast<RyQMapLine *>(real))
+      shapeId = line->shapeId();
+    else if (auto *rect = qobject_cast<RyQMapRect *>(real))
+      shapeId = rect->shapeId();
+    EXPECT_EQ(QString(c.shapeId), shapeId);
+    RyQMapItemUserPrefs *prefs = proxy->userPrefs();
+    ASSERT_NE(nullptr, prefs);
+    EXPECT_EQ(prefs, real->userPrefs());
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(c.colors[i].rgb(),
+                prefs->getColor(static_cast<RyQMapItemUserPrefs::ColorId>(i)).rgb())
+          << i;
+    EXPECT_EQ(c.dimension, prefs->getDimension());
+    EXPECT_EQ(c.brush, prefs->getBrushStyle());
+    RyQCoordDataSubject *subject = mgr->subjectPrototype(c.type);
+    ASSERT_NE(nullptr, subject);
+    EXPECT_EQ(c.isNameRequired, subject->isNameRequired());
+    EXPECT_EQ(QString(c.subjectName), subject->getMapObjectName());
+    auto *pose = qobject_cast<RyQPoseData *>(subject);
+    EXPECT_EQ(c.headingMode >= 0, pose != nullptr);
+    if (pose != nullptr)
+      EXPECT_EQ(c.headingMode, pose->headingMode());
+    if (c.layer != -90)
+    {
+      // Poses and lines: a scalable label font of 300 points asked for.
+      auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(prefs);
+      ASSERT_NE(nullptr, declared);
+      EXPECT_TRUE(declared->isRequestedFontScalable());
+      EXPECT_EQ(300, declared->requestedFont().pointSize());
+    }
+    // A type's icon is drawn by its item.
+    EXPECT_FALSE(mgr->pixmap(c.type).isNull());
+  }
+  // Goal subjects are goals.
+  EXPECT_NE(nullptr, qobject_cast<RyQGoalData *>(mgr->subjectPrototype("Pickup")));
+  // Types that share a shape keep their own styles.
+  EXPECT_NE(mgr->itemPrototype("Pickup")->userPrefs(), mgr->itemPrototype("Star")->userPrefs());
+  EXPECT_EQ(0, warnings.assertCount("item != NULL"));
+}
+
+// A fixed label font is drawn at 48 points at most, but written back as the
+// line gave it; so is a scalable one whatever the fonts of the machine.
+TEST(RyQUmboMapProducerTest, ATypesFontIsDrawnByTheRulesAndWrittenAsRead)
+{
+  LoadedText loaded("MapInfo: LocationType Name=Big Shape=Label FtFix=1 FtSize=60\n"
+                    "MapInfo: BoundaryType Name=Small FtSize=200\n",
+                    8903);
+  ASSERT_TRUE(loaded->outcome().readOk);
+  RyQMapPrototypeMgr *mgr = loaded->mapData()->getPrototypeMgr();
+  RyQMapItemUserPrefs *big = mgr->itemPrototype("Big")->userPrefs();
+  ASSERT_NE(nullptr, big);
+  EXPECT_FALSE(big->isFontScalable());
+  EXPECT_EQ(48, big->getFont().pointSize());
+  auto *label = qobject_cast<RyQMapPose *>(mgr->itemPrototype("Big")->realItem());
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ(48, label->labelFont().pointSize());
+  const std::string target = loaded.scratch().path("saved.map");
+  loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
+  ASSERT_TRUE(loaded->waitSave());
+  RyMapSimple saved("");
+  ASSERT_TRUE(saved.readFile(target.c_str()));
+  std::vector<std::string> lines;
+  for (RyArgumentBuilder *line : *saved.getMapInfo())
+    lines.push_back(line->getFullString());
+  const std::vector<std::string> expected = {
+      "LocationType \"Name=Big\" \"Label=Big\" \"FtFix=1\" \"FtSize=60\" \"Shape=Label\"",
+      "BoundaryType \"Name=Small\" \"Label=Small\" \"FtFix=0\" \"FtSize=200\""};
   EXPECT_EQ(expected, lines);
 }
 

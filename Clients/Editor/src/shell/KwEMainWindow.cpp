@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QLayout>
 #include <QTimer>
 #include <QToolBar>
 
@@ -495,6 +496,11 @@ void KwEMainWindow::createToolBars()
   for (const QPointer<QToolBar> &toolBar : myToolBars)
     if (auto *ryToolBar = qobject_cast<RyQToolBar *>(toolBar.data()))
       ryToolBar->readState();
+  // A tool bar whose buttons change (a map's own kinds shown as it opens,
+  // the robot button) may no longer fit its line, nor the window.
+  for (int index : {0, 1, 2, 3})
+    if (QToolBar *bar = myToolBars.at(index))
+      bar->installEventFilter(this);
 }
 
 void KwEMainWindow::createStatusItems()
@@ -1180,6 +1186,28 @@ void KwEMainWindow::resizeEvent(QResizeEvent *e)
     wrapToolBars();
 }
 
+bool KwEMainWindow::eventFilter(QObject *watched, QEvent *e)
+{
+  switch (e->type())
+  {
+  case QEvent::LayoutRequest:
+  case QEvent::ShowToParent:
+  case QEvent::HideToParent:
+    if (!myIsWrapPending)
+    {
+      myIsWrapPending = true;
+      QTimer::singleShot(0, this, [this] {
+        myIsWrapPending = false;
+        wrapToolBars();
+      });
+    }
+    break;
+  default:
+    break;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
 void KwEMainWindow::wrapToolBars()
 {
   // The top area's tool bars in the order they stand: by line, then from
@@ -1196,6 +1224,17 @@ void KwEMainWindow::wrapToolBars()
   std::stable_sort(bars.begin(), bars.end(), [](QToolBar *a, QToolBar *b) {
     return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
   });
+  // No tool bar is cut short by the window: a tool bar wider than the
+  // window would hide its last buttons behind its extension, out of
+  // sight.  (The layout's own minimum counts too: an explicit minimum
+  // replaces it.)
+  int widest = 0;
+  for (QToolBar *bar : std::as_const(bars))
+    widest = std::max(widest, bar->sizeHint().width());
+  if (layout() != nullptr)
+    widest = std::max(widest, layout()->totalMinimumSize().width());
+  if (minimumWidth() != widest)
+    setMinimumWidth(widest);
   // The lines the user began stay; ours are worked out again.
   QList<QPointer<QToolBar>> wanted;
   int used = 0;

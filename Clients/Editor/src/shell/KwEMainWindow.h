@@ -161,10 +161,14 @@ protected:
   /// Starts a new line of tool bars before each tool bar of the top area
   /// that does not fit beside the ones before it, so that every button
   /// stays in reach; a line the program began is joined again when it is
-  /// no longer needed.  Lines the user made are left alone.  Runs when the
-  /// window's width, labels or icon size change, not when a label changes
-  /// its text (the map would jump with every new Undo text).
+  /// no longer needed.  Lines the user made are left alone.  The window is
+  /// never narrower than its widest tool bar, which has a line of its own
+  /// then.  Runs when the window's width, labels or icon size change, and
+  /// (once the events of the moment are handled) when a tool bar's buttons
+  /// change: shown, hidden or given another label.  (The Undo and Redo
+  /// buttons keep their labels, so editing moves no line.)
   void wrapToolBars();
+  bool eventFilter(QObject *watched, QEvent *e) override;
 
   /// Asks the active edit window to close; false when there is none or it
   /// is closing already.
@@ -197,6 +201,9 @@ protected:
   int myLoadWaitCount;
   /// The tool bars before which wrapToolBars() began a line.
   QList<QPointer<QToolBar>> myWrappedToolBars;
+  /// A wrap of the tool bars is asked for once the events of the moment
+  /// are handled.
+  bool myIsWrapPending = false;
   /// Map windows whose file is being read and built.
   QList<QPointer<QWidget>> myUnbuiltMapWindows;
 

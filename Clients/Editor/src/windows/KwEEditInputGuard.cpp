@@ -33,6 +33,15 @@ void KwEEditInputGuard::follow()
   myIsInstalled = isNeeded;
 }
 
+void KwEEditInputGuard::forgetReleased(Qt::MouseButtons down)
+{
+  // Every mouse event says which buttons are down: a refused button that
+  // is not came up where its release did not reach this filter (a modal
+  // box blocks the window's input meanwhile).
+  myRefusedButtons &= int(down);
+  follow();
+}
+
 void KwEEditInputGuard::setExempt(const QList<QWidget *> &widgets)
 {
   myExempt.clear();
@@ -54,24 +63,44 @@ bool KwEEditInputGuard::isInWindow(QObject *object) const
 
 bool KwEEditInputGuard::eventFilter(QObject *watched, QEvent *event)
 {
+  // A mouse event reaches a widget's top-level window first and then the
+  // widget: only the widget's copy counts.
+  const bool isWidget = watched->isWidgetType();
   switch (event->type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: {
-    if (!myIsOn || !isInWindow(watched))
+    if (!isWidget)
       return false;
-    myRefusedButtons |= static_cast<QMouseEvent *>(event)->button();
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // A press of a button refused before means that its release never
+    // came this way (a box that came up meanwhile took it): the refusal
+    // of that press is over.
+    forgetReleased(mouse->buttons() & ~mouse->button());
+    myRefusedButtons &= ~int(mouse->button());
+    if (!myIsOn || !isInWindow(watched)) {
+      follow();
+      return false;
+    }
+    myRefusedButtons |= mouse->button();
     emit refused();
     return true;
   }
-  case QEvent::MouseMove:
-    return myRefusedButtons != 0 && isInWindow(watched);
-  case QEvent::MouseButtonRelease: {
-    const int button = static_cast<QMouseEvent *>(event)->button();
-    if ((myRefusedButtons & button) == 0 || !isInWindow(watched))
+  case QEvent::MouseMove: {
+    if (!isWidget)
       return false;
-    myRefusedButtons &= ~button;
-    follow();
-    return true;
+    forgetReleased(static_cast<QMouseEvent *>(event)->buttons());
+    return myRefusedButtons != 0 && isInWindow(watched);
+  }
+  case QEvent::MouseButtonRelease: {
+    if (!isWidget)
+      return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Wherever a refused button comes up, its refusal ends; only inside
+    // the window is the release itself refused.
+    const bool isRefused = (myRefusedButtons & mouse->button()) != 0;
+    myRefusedButtons &= ~int(mouse->button());
+    forgetReleased(mouse->buttons());
+    return isRefused && isInWindow(watched);
   }
   case QEvent::KeyPress: {
     if (!myIsOn || !isInWindow(watched))

@@ -11,8 +11,10 @@ class QWidget;
 /// widgets inside it: mouse presses and double-clicks (with the moves and
 /// releases of the buttons so refused), key presses other than modifiers
 /// alone, and drops.  Hovering, the wheel and everything outside the window
-/// go on.  Each refused press emits refused() once.  A button refused while the guard was on is
-/// refused up to its release, even when the guard goes off meanwhile.
+/// go on.  Each refused press emits refused() once.  A button refused while
+/// the guard was on is refused up to its release, even when the guard goes
+/// off meanwhile; a release that never reaches the window (a modal box took
+/// it) ends the refusal as soon as any mouse event shows the button up.
 class KwEEditInputGuard : public QObject
 {
   Q_OBJECT
@@ -34,6 +36,8 @@ signals:
 private:
   bool isInWindow(QObject *object) const;
   void follow();
+  /// Forgets the refused buttons that are no longer down.
+  void forgetReleased(Qt::MouseButtons down);
 
   QPointer<QWidget> myWindow;
   QList<QPointer<QWidget>> myExempt;

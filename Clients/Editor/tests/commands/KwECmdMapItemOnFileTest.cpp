@@ -163,61 +163,66 @@ private:
 
 TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAndUndo)
 {
-  QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("kinds.map");
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ryqKindsMapText());
-  }
-  std::map<QString, QPolygon> shown;
-  std::map<QString, double> rotations;
-  {
-    OpenedMap opened(path);
-    ASSERT_TRUE(opened.read());
-    RyQMapData *data = opened.data();
-    RyQMap map(data);
-    KwEUndoStack stack;
-    for (const QString &name : ryqKindsMapNames()) {
-      SCOPED_TRACE(name.toStdString());
-      RyQCoordDataSubject *subject = data->findObject(name, true);
-      ASSERT_NE(subject, nullptr);
-      // Every object moved; an area then resized and turned, the turn
-      // undone and done again, and turned once more and undone.
-      stack.push(new KwECmdMapItemMove(&map, subject, 2000, -700));
-      if (auto *rect = qobject_cast<RyQRectData *>(subject)) {
-        stack.push(new KwECmdMapRectSetCorner(&map, rect, 2, rect->getCorner(2) + QPoint(300, 200)));
-        stack.push(new KwECmdMapRectSetRotation(&map, rect, rect->getRotation() + 30));
-        stack.undo();
-        stack.redo();
-        stack.push(new KwECmdMapRectSetRotation(&map, rect, rect->getRotation() + 45));
-        stack.undo();
-        rotations[name] = rect->getRotation();
+  // The built-in kinds, and the kinds a map declares itself.
+  const std::vector<std::pair<QByteArray, std::vector<QString>>> maps = {
+      {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
+  for (const auto &[text, names] : maps) {
+    QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("kinds.map");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(text);
+    }
+    std::map<QString, QPolygon> shown;
+    std::map<QString, double> rotations;
+    {
+      OpenedMap opened(path);
+      ASSERT_TRUE(opened.read());
+      RyQMapData *data = opened.data();
+      RyQMap map(data);
+      KwEUndoStack stack;
+      for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        RyQCoordDataSubject *subject = data->findObject(name, true);
+        ASSERT_NE(subject, nullptr);
+        // Every object moved; an area then resized and turned, the turn
+        // undone and done again, and turned once more and undone.
+        stack.push(new KwECmdMapItemMove(&map, subject, 2000, -700));
+        if (auto *rect = qobject_cast<RyQRectData *>(subject)) {
+          stack.push(new KwECmdMapRectSetCorner(&map, rect, 2, rect->getCorner(2) + QPoint(300, 200)));
+          stack.push(new KwECmdMapRectSetRotation(&map, rect, rect->getRotation() + 30));
+          stack.undo();
+          stack.redo();
+          stack.push(new KwECmdMapRectSetRotation(&map, rect, rect->getRotation() + 45));
+          stack.undo();
+          rotations[name] = rect->getRotation();
+        }
+        shown[name] = subject->getPoints();
       }
-      shown[name] = subject->getPoints();
+      ASSERT_TRUE(opened.save());
+      stack.clear();
     }
-    ASSERT_TRUE(opened.save());
-    stack.clear();
-  }
-  OpenedMap reopened(path);
-  ASSERT_TRUE(reopened.read());
-  for (const QString &name : ryqKindsMapNames()) {
-    SCOPED_TRACE(name.toStdString());
-    RyQCoordDataSubject *subject = reopened.data()->findObject(name, true);
-    ASSERT_NE(subject, nullptr);
-    const QPolygon points = subject->getPoints();
-    ASSERT_EQ(points.size(), shown[name].size());
-    auto *rect = qobject_cast<RyQRectData *>(subject);
-    if (rect != nullptr) {
-      EXPECT_NEAR(std::fmod(rect->getRotation() - rotations[name] + 360, 360), 0, 1e-6);
-    }
-    // A turned area's corners meet those shown within a millimetre; the
-    // others exactly.
-    const int tolerance = rect != nullptr ? 1 : 0;
-    for (int i = 0; i < points.size(); ++i) {
-      EXPECT_LE(std::abs(points[i].x() - shown[name][i].x()), tolerance) << i;
-      EXPECT_LE(std::abs(points[i].y() - shown[name][i].y()), tolerance) << i;
+    OpenedMap reopened(path);
+    ASSERT_TRUE(reopened.read());
+    for (const QString &name : names) {
+      SCOPED_TRACE(name.toStdString());
+      RyQCoordDataSubject *subject = reopened.data()->findObject(name, true);
+      ASSERT_NE(subject, nullptr);
+      const QPolygon points = subject->getPoints();
+      ASSERT_EQ(points.size(), shown[name].size());
+      auto *rect = qobject_cast<RyQRectData *>(subject);
+      if (rect != nullptr) {
+        EXPECT_NEAR(std::fmod(rect->getRotation() - rotations[name] + 360, 360), 0, 1e-6);
+      }
+      // A turned area's corners meet those shown within a millimetre; the
+      // others exactly.
+      const int tolerance = rect != nullptr ? 1 : 0;
+      for (int i = 0; i < points.size(); ++i) {
+        EXPECT_LE(std::abs(points[i].x() - shown[name][i].x()), tolerance) << i;
+        EXPECT_LE(std::abs(points[i].y() - shown[name][i].y()), tolerance) << i;
+      }
     }
   }
 }

@@ -71,6 +71,8 @@ protected:
 
   /// The map the test opens.
   virtual QByteArray mapText() const { return kweSmallMapText(); }
+  /// A type the map has objects of: the map is ready once they are drawn.
+  virtual QString readyType() const { return QStringLiteral("Goal"); }
 
   void SetUp() override
   {
@@ -91,7 +93,7 @@ protected:
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(kweWaitFor([this] {
       return window->mapData() != nullptr && window->mapData()->isInitialized() &&
-             window->map() != nullptr && !window->map()->itemsOfType("Goal").isEmpty();
+             window->map() != nullptr && !window->map()->itemsOfType(readyType()).isEmpty();
     }));
     if (QMdiSubWindow *sub = myMain->getWorkspace()->currentSubWindow())
       sub->showMaximized();

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -95,9 +97,16 @@ QStringList buttons(QToolBar *bar)
   return result;
 }
 
+/// Lets the window lay itself out (deferred work included).
+void settle()
+{
+  for (int i = 0; i < 5; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 KwEEditMapWindow *openSmallMap(KwEMainWindow &window, const QString &path)
 {
-  if (!kweWriteSmallMap(path, "Kitchen"))
+  if (!QFile::exists(path) && !kweWriteSmallMap(path, "Kitchen"))
     return nullptr;
   window.addEditWindow(path);
   auto *mapWindow = qobject_cast<KwEEditMapWindow *>(window.activeEditWindow());
@@ -315,20 +324,47 @@ TEST_F(KwEMenusAndToolBarsTest, ButtonsTheUserHidSurviveARestartAndTheProgramsDo
     << "the floating tool bars keep the user's choice too";
 }
 
-TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachInANarrowWindowWithLabels)
+// Every shown button of the top tool bars stays in reach, whatever the
+// window's width, labels and icon size: a tool bar that does not fit
+// beside the ones before it starts a new line, none is cut short behind
+// its extension ("»"), and no line is begun without need.  The map opens
+// once the window is up (as at the program's start with a map to open):
+// its own kinds' buttons, shown only then, make the drawing tools wider.
+TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachAtEveryWidth)
 {
+  const QString path = myFiles.filePath("own-kinds.map");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\nResolution: 10\n"
+               "MapInfo: LocationType Name=Spot\nMapInfo: BoundaryType Name=Rail\n"
+               "MapInfo: SectorType Name=Zone\n"
+               "Vizev: Goal 500 500 0.0 \"\" ICON \"Kitchen\"\nDATA\n0 0\n1000 1000\n");
+  }
+  // The buttons as the program shows them, with their icons (without
+  // icons a button shows its label in any look).
+  const QString icons = qEnvironmentVariable("RY_ICONS_DIR");
+  if (!icons.isEmpty())
+    RyQEnv::getIt()->setIconPath(icons + "/");
   MenuMainWindow window;
-  ASSERT_NE(openSmallMap(window, myFiles.filePath("small.map")), nullptr);
-  window.resize(1000, 700);
+  window.resize(1000, 600);
   window.show();
-  // The tool bars of the top area in their order; every shown button lies
-  // inside the window (none pushed into a tool bar's overflow menu).
+  ASSERT_NE(openSmallMap(window, path), nullptr);
+  auto *draw = qobject_cast<KwEToolBarDraw *>(window.getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  for (int kind = 2; kind < KwEToolBarDraw::KIND_COUNT; ++kind)
+    EXPECT_FALSE(draw->isButtonHiddenByApp(draw->indexOfButton(draw->kindButton(kind)))) << kind;
+
+  // The tool bars of the top area in their order.
   QList<QToolBar *> top;
   for (int index : {0, 2, 1, 3})
     top << window.getToolBar(index);
+  // Every shown button lies inside the window, and no tool bar shows its
+  // extension.
   auto outOfReach = [&window, &top]() {
     QStringList out;
     for (QToolBar *bar : top)
+    {
       for (QAction *action : bar->actions())
       {
         QWidget *button = bar->widgetForAction(action);
@@ -338,22 +374,52 @@ TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachInANarrowWindowWithLabels)
         if (!button->isVisible() || !window.rect().contains(onWindow))
           out << bar->windowTitle() + ": " + action->text();
       }
+      for (QToolButton *extension : bar->findChildren<QToolButton *>("qt_toolbar_ext_button"))
+        if (extension->isVisible())
+          out << bar->windowTitle() + ": its extension";
+    }
     return out;
   };
-  for (const Qt::ToolButtonStyle style : {Qt::ToolButtonTextUnderIcon, Qt::ToolButtonIconOnly})
+  struct Look
   {
-    window.setToolButtonStyle(style);
-    kweWaitFor([] { return true; });
-    QList<QToolBar *> placed = top;
-    std::stable_sort(placed.begin(), placed.end(), [](QToolBar *a, QToolBar *b) {
-      return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-    });
-    EXPECT_EQ(placed, top) << style;
-    // File and Edit share the first line; no line is begun without need.
-    EXPECT_EQ(top[0]->y(), top[1]->y()) << style;
-    for (QToolBar *bar : top)
-      EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
-    EXPECT_EQ(outOfReach(), QStringList()) << style;
+    const char *name;
+    Qt::ToolButtonStyle style;
+    int icon;
+  };
+  const Look looks[] = {{"labels", Qt::ToolButtonTextUnderIcon, 22},
+                        {"labels, large icons", Qt::ToolButtonTextUnderIcon, 32},
+                        {"icons only", Qt::ToolButtonIconOnly, 22}};
+  const int widths[] = {1000, 1920, 1280, 800, 640, 400, 200, 1000};
+  for (const Look &look : looks)
+  {
+    window.setToolButtonStyle(look.style);
+    window.setIconSize(QSize(look.icon, look.icon));
+    for (int width : widths)
+    {
+      SCOPED_TRACE(std::string(look.name) + ", " + std::to_string(width) + " pixels wide");
+      window.resize(width, 600);
+      settle();
+      int widest = 0;
+      int together = 0;
+      for (QToolBar *bar : top)
+      {
+        EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
+        widest = std::max(widest, bar->sizeHint().width());
+        together += bar->sizeHint().width();
+      }
+      // Narrower than its widest tool bar the window does not become.
+      EXPECT_EQ(window.width(), std::max(width, widest));
+      QList<QToolBar *> placed = top;
+      std::stable_sort(placed.begin(), placed.end(), [](QToolBar *a, QToolBar *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+      });
+      EXPECT_EQ(placed, top);
+      if (together <= window.width())
+      {
+        EXPECT_EQ(top.first()->y(), top.last()->y()) << "a line begun without need";
+      }
+      EXPECT_EQ(outOfReach(), QStringList());
+    }
   }
 }
 

@@ -188,3 +188,79 @@ TEST(KwEEditInputGuard, ARefusedPressIsRefusedUpToItsRelease)
   EXPECT_EQ(inside->count(QEvent::MouseButtonPress), 1);
   EXPECT_EQ(inside->count(QEvent::MouseButtonRelease), 1);
 }
+
+// A press refused while a save was under way whose release never reaches
+// the window: the save failed and its box, modal, took the release (or
+// the display dropped it while the box blocked the window).  Once the box
+// is gone the mouse is the window's again at once, whatever the person
+// does first: hover, click or drag.
+TEST(KwEEditInputGuard, ARefusedPressWhoseReleaseWentElsewhereIsForgotten)
+{
+  struct Road
+  {
+    const char *name;
+    bool isReleaseToBox;
+  };
+  const Road roads[] = {{"the box took the release", true}, {"the release never came", false}};
+  struct Gesture
+  {
+    const char *name;
+    std::function<void(QWidget *)> send;
+    QList<QEvent::Type> types;
+  };
+  const Gesture gestures[] = {
+      {"hover", [](QWidget *w) { mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::NoButton); },
+       {QEvent::MouseMove}},
+      {"click",
+       [](QWidget *w) {
+         mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+         mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+       },
+       {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}},
+      {"drag",
+       [](QWidget *w) {
+         mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+         mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+         mouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+         mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+       },
+       {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}},
+  };
+  for (const Road &road : roads)
+  {
+    for (const Gesture &first : gestures)
+    {
+      SCOPED_TRACE(std::string(road.name) + ", then " + first.name);
+      Recorder window;
+      auto *view = new Recorder(&window);
+      Recorder box;
+      KwEEditInputGuard guard(&window);
+      guard.setOn(true);
+      mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+      ASSERT_EQ(view->count(QEvent::MouseButtonPress), 0);
+      // The save fails: the guard goes off and its box comes up.
+      guard.setOn(false);
+      if (road.isReleaseToBox)
+      {
+        mouse(&box, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(box.count(QEvent::MouseButtonRelease), 1) << "the box's own release";
+      }
+      // The box is dismissed; the person goes on in the window, with each
+      // gesture after the first one too.
+      QList<const Gesture *> order{&first};
+      for (const Gesture &gesture : gestures)
+        if (&gesture != &first)
+          order.append(&gesture);
+      for (const Gesture *gesture : order)
+      {
+        SCOPED_TRACE(gesture->name);
+        QHash<int, int> before;
+        for (QEvent::Type type : gesture->types)
+          before[type] = view->count(type);
+        gesture->send(view);
+        for (QEvent::Type type : gesture->types)
+          EXPECT_GT(view->count(type), before[type]) << "event type " << type << " was eaten";
+      }
+    }
+  }
+}

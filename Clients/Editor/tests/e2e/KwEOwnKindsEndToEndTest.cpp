@@ -1,0 +1,203 @@
+// The map's own kinds of objects with real X input: a map whose MapInfo
+// section declares a goal, dock, point, line and area type of every shape
+// is opened; one object of each family is placed with the draw tools and
+// their sub-type menus (a click places a point and asks its name, a drag
+// draws a line or an area), one is moved, the move undone and redone, and
+// the map saved.  The file, read back with the robot library, holds them
+// where they were left and keeps the types' own lines; a screenshot shows
+// them; the log holds no failed assertion.
+
+#include <QPointF>
+#include <QString>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KwEEndToEnd.h"
+#include "RyArgumentBuilder.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+#include "RyPose.h"
+#include "RyQMapKindsFixture.h"
+
+namespace
+{
+const int SELECT_MODE = 5;
+const int ADD_ITEM_MODE = 6;
+
+/// The objects of the file of that type, in file order.
+std::vector<RyMapObject *> objectsOfType(RyMapSimple *map, const char *type)
+{
+  std::vector<RyMapObject *> found;
+  for (RyMapObject *object : *map->getMapObjects())
+    if (QByteArray(object->getType()) == type)
+      found.push_back(object);
+  return found;
+}
+} // namespace
+
+class KwEOwnKindsEndToEndTest : public KwEEndToEndTest
+{
+protected:
+  /// Opens the drop-down menu of a draw tool by its arrow and chooses the
+  /// entry at that place (1 the first) with the keys.
+  bool chooseSubType(const QString &tool, int entry)
+  {
+    KwEEditorState now;
+    if (!waitForState([&](const KwEEditorState &s) {
+          const KwEEditorState::Button *b = s.button(tool);
+          return b != nullptr && b->isEnabled;
+        }, &now))
+    {
+      ADD_FAILURE() << "no tool " << tool.toStdString();
+      return false;
+    }
+    const QRect rect = now.button(tool)->rect;
+    if (!input().click(QPoint(rect.right() - 3, rect.center().y())) ||
+        !waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }))
+    {
+      ADD_FAILURE() << "the menu of " << tool.toStdString() << " did not open";
+      return false;
+    }
+    QStringList downs;
+    for (int i = 0; i < entry; ++i)
+      downs << "Down";
+    return keys(downs) && keys({"Return"}) &&
+           waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); });
+  }
+
+  /// A click that places a point of a type that asks for a name.
+  bool placeNamed(const QPointF &at, const QString &name, int steps)
+  {
+    return clickAtMap(at) && waitForModal() && replaceText(name) && keys({"Return"}) &&
+           waitForSteps(steps);
+  }
+};
+
+TEST_F(KwEOwnKindsEndToEndTest, EachFamilyIsPlacedWithItsToolMovedUndoneAndSaved)
+{
+  const QString path = writeFile("own.map", ryqOwnKindsMapText());
+  std::unique_ptr<RyMapSimple> original = readMap(path);
+  ASSERT_TRUE(original);
+  const size_t originalCount = original->getMapObjects()->size();
+
+  // Wide enough for the draw tools of every kind on a line of their own.
+  editor().setSetting("MainWindow/Dimensions/width", 1270);
+  ASSERT_TRUE(startEditor({path}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForMap(path, &now));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(now.isModeActive(SELECT_MODE));
+  for (const QPointF &p : {QPointF(1500, 9200), QPointF(9300, 6800), QPointF(8500, 9200)})
+    ASSERT_TRUE(now.view.contains(now.toScreen(p))) << p.x() << ", " << p.y();
+
+  // A goal and a dock: their tools draw the map's first goal and dock type.
+  ASSERT_TRUE(pressButton("Goal"));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
+    return s.isModeActive(ADD_ITEM_MODE) && s.addType == "Goal";
+  }));
+  ASSERT_TRUE(placeNamed(QPointF(1500, 9200), "Desk", 1));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(pressButton("Dock"));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.addType == "Dock"; }));
+  ASSERT_TRUE(placeNamed(QPointF(3000, 9200), "Bay", 2));
+
+  // A point, a line and an area of the second type of their menus.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseSubType("Advanced Points", 2));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
+    return s.isModeActive(ADD_ITEM_MODE) && s.addType == "Location";
+  }));
+  ASSERT_TRUE(placeNamed(QPointF(4500, 9200), "Pole", 3));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseSubType("Advanced Lines", 2));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.addType == "Boundary"; }));
+  ASSERT_TRUE(dragOnMap(QPointF(6000, 9200), QPointF(8500, 9200)));
+  ASSERT_TRUE(waitForSteps(4));
+  ASSERT_TRUE(chooseSubType("Advanced Areas", 2));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.addType == "Sector"; }));
+  ASSERT_TRUE(dragOnMap(QPointF(7000, 5200), QPointF(9300, 6800)));
+  ASSERT_TRUE(waitForSteps(5));
+
+  // The point moved by 1 m with the select tool, undone and redone.
+  ASSERT_TRUE(pressButton("Select"));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isModeActive(SELECT_MODE); },
+                           &now));
+  // Selected with a click on its symbol and taken a little way off, on its
+  // other side: not a double-click, and away from the heading handle that
+  // a point without a heading has in its middle.
+  const QPoint pole = now.toScreen(QPointF(4500, 9200));
+  const int metre = int(std::lround(1000 * now.zoom));
+  ASSERT_GT(1000 * now.zoom * 0.25, 8) << "the map is shown too small to take a point by its edge";
+  ASSERT_TRUE(input().click(pole - QPoint(7, 0)));
+  ASSERT_TRUE(input().drag(pole + QPoint(7, 0), pole + QPoint(7 + metre, 0)));
+  ASSERT_TRUE(waitForSteps(6));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForSteps(5, 1));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForSteps(6, 0));
+  const QString shot = screenshot("own-kinds");
+  EXPECT_FALSE(shot.isEmpty()) << "the screenshot of the placed kinds";
+
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT")) << editor().log().toStdString();
+
+  std::unique_ptr<RyMapSimple> saved = readMap(path);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->getMapObjects()->size(), originalCount + 5);
+  struct Placed
+  {
+    const char *name;
+    const char *type;
+    QPointF at;
+  };
+  for (const Placed &p : {Placed{"Desk", "Pickup", QPointF(1500, 9200)},
+                          Placed{"Bay", "Charger", QPointF(3000, 9200)},
+                          Placed{"Pole", "Mark", QPointF(5500, 9200)}})
+  {
+    SCOPED_TRACE(p.name);
+    RyMapObject *object = findObject(saved.get(), p.name);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->getType(), p.type);
+    EXPECT_TRUE(isNear(QPointF(object->getPose().getX(), object->getPose().getY()), p.at,
+                       2.0 / now.zoom));
+  }
+  const std::vector<RyMapObject *> rulers = objectsOfType(saved.get(), "Ruler");
+  ASSERT_EQ(rulers.size(), 2u);
+  EXPECT_TRUE(isNear(QPointF(rulers[1]->getStartPose().getX(), rulers[1]->getStartPose().getY()),
+                     QPointF(6000, 9200), 2.0 / now.zoom));
+  EXPECT_TRUE(isNear(QPointF(rulers[1]->getEndPose().getX(), rulers[1]->getEndPose().getY()),
+                     QPointF(8500, 9200), 2.0 / now.zoom));
+  const std::vector<RyMapObject *> ways = objectsOfType(saved.get(), "OneWay");
+  ASSERT_EQ(ways.size(), 2u);
+  EXPECT_TRUE(isNear(QPointF(ways[1]->getRegionCenter().getX(), ways[1]->getRegionCenter().getY()),
+                     QPointF(8150, 6000), 2.0 / now.zoom));
+  // Every object of the file before is there as it was.
+  for (RyMapObject *object : *original->getMapObjects())
+  {
+    RyMapObject *kept = findObject(saved.get(), QString::fromLatin1(object->getName()));
+    ASSERT_NE(kept, nullptr) << object->getName();
+    EXPECT_STREQ(kept->toString(), object->toString());
+  }
+  // The types keep their shapes and colours.
+  const QStringList lines = fileLines(path, "MapInfo:");
+  for (const RyQOwnKind &kind : ryqOwnKinds())
+  {
+    SCOPED_TRACE(kind.type);
+    QString line;
+    for (const QString &each : lines)
+      if (each.contains(QString("\"Name=%1\"").arg(kind.type)))
+        line = each;
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_TRUE(line.startsWith(QString("MapInfo: %1 ").arg(kind.keyword))) << line.toStdString();
+    EXPECT_EQ(line.contains("Shape="), QByteArray(kind.shape) != "Plain") << line.toStdString();
+    if (QByteArray(kind.shape) != "Plain") {
+      EXPECT_TRUE(line.contains(QString("\"Shape=%1\"").arg(kind.shape))) << line.toStdString();
+    }
+    EXPECT_TRUE(line.contains(
+        QString("\"Color0=0x%1\"").arg(kind.color.rgb() & 0xffffff, 6, 16, QChar('0'))))
+        << line.toStdString();
+  }
+}

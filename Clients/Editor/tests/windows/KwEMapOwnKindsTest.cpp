@@ -1,0 +1,529 @@
+// The map's own kinds of objects (the types its MapInfo section declares)
+// met as a person meets them: drawn in their type's colours and shape,
+// picked, moved, reshaped and turned by their handles, opened in their
+// properties, added with the draw tools' sub-types, duplicated, cut, undone
+// and redone, and saved and reopened.  One table over a type of every
+// keyword and every shape.
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "KwEActionsDraw.h"
+#include "KwECmdMapPoseSetType.h"
+#include "KwEEditDialogMapItem.h"
+#include "KwEMapEditSupport.h"
+#include "KwEMapRectDecorator.h"
+#include "KwEMapViewMousePopupHandler.h"
+#include "KwEToolBarDraw.h"
+#include "RyQActionPlusString.h"
+#include "RyQActionsMap.h"
+#include "RyQLineData.h"
+#include "RyQMapLegendBox.h"
+#include "RyQMapItemProxy.h"
+#include "RyQMapPose.h"
+#include "RyQMapKindsFixture.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQPoseData.h"
+#include "RyQRectData.h"
+#include "RyQTestWarnings.h"
+
+namespace {
+
+/// Whether a pixel within the radius of the point has the colour (each
+/// channel within 12).
+bool hasColorNear(const QImage &image, const QPoint &point, const QColor &color, int radius)
+{
+  for (int y = point.y() - radius; y <= point.y() + radius; ++y)
+    for (int x = point.x() - radius; x <= point.x() + radius; ++x) {
+      if (!image.rect().contains(x, y))
+        continue;
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) <= 12 && std::abs(c.green() - color.green()) <= 12 &&
+          std::abs(c.blue() - color.blue()) <= 12)
+        return true;
+    }
+  return false;
+}
+
+class KwEMapOwnKindsTest : public KwEMapEditTest
+{
+protected:
+  QByteArray mapText() const override { return ryqOwnKindsMapText(); }
+  QString readyType() const override { return QStringLiteral("Pickup"); }
+
+  void TearDown() override
+  {
+    KwEEditDialogMapItem::setExecHook(KwEEditDialogMapItem::ExecHook());
+    KwEMapEditTest::TearDown();
+    // No broken precondition on any road.
+    for (const QString &warning : myWarnings.warnings())
+      EXPECT_FALSE(warning.startsWith("ASSERT")) << warning.toStdString();
+  }
+
+  /// A map point on the object: a pose's point, a quarter along a line (a
+  /// measuring line writes its length in its middle), a rectangle's middle.
+  static QPoint spotOf(const QPolygon &points)
+  {
+    if (points.size() == 2)
+      return points[0] + (points[1] - points[0]) / 4;
+    if (points.size() == 4)
+      return (points[0] + points[2]) / 2;
+    return points.value(0);
+  }
+  QPoint spotOf(const RyQOwnKind &kind) { return spotOf(object(kind.name)->getPoints()); }
+  QPoint screenOf(const QPoint &mapPoint) { return at(mapPoint.x(), mapPoint.y()); }
+  /// Where a person takes the object to move it: a line or an area at its
+  /// spot, a point by its symbol beside the heading handle in its middle,
+  /// a label by its text.
+  QPoint grabOf(const RyQOwnKind &kind)
+  {
+    RyQCoordDataSubject *subject = object(kind.name);
+    if (subject->getPoints().size() != 1)
+      return screenOf(spotOf(kind));
+    if (QByteArray(kind.shape) == "Label") {
+      auto *label = qobject_cast<RyQMapPose *>(itemOf(subject)->realItem());
+      view->grab(); // the label is laid out where it is drawn
+      if (label->isLabelInScreenCoords()) {
+        const RyQRect text = label->screenLabelRect();
+        return QPoint(int((text.left() + text.right()) / 2), int((text.top() + text.bottom()) / 2));
+      }
+      const RyQRect text = label->labelRect();
+      return at((text.left() + text.right()) / 2, (text.top() + text.bottom()) / 2);
+    }
+    return screenOf(spotOf(kind)) + QPoint(7, 0);
+  }
+  /// The map's item that shows the object.
+  RyQMapCoordItem *itemOf(RyQCoordDataSubject *subject)
+  {
+    for (RyQMapItem *item : map->itemsOfType(subject->getType()))
+      if (auto *coord = qobject_cast<RyQMapCoordItem *>(item))
+        if (coord->subject() == subject)
+          return coord;
+    return nullptr;
+  }
+
+  /// The dialog opens on the object: a name typed where one is asked for
+  /// (a name of its own unless the test gives one), then OK.
+  void answerDialogs()
+  {
+    KwEEditDialogMapItem::setExecHook([this](KwEEditDialogMapItem *dialog) {
+      ++myDialogs;
+      myDialogSubject = dialog->subject() != nullptr ? dialog->subject()->getMapObjectName()
+                                                     : QString();
+      if (myIsCancelling) {
+        dialog->reject();
+        return dialog->result();
+      }
+      if (!myName.isEmpty())
+        dialog->nameEdit()->setText(myName);
+      dialog->accept();
+      return dialog->result();
+    });
+  }
+
+  RyQTestWarnings myWarnings;
+  int myDialogs = 0;
+  QString myDialogSubject;
+  QString myName;
+  bool myIsCancelling = false;
+};
+
+} // namespace
+
+TEST_F(KwEMapOwnKindsTest, EveryKindIsDrawnInItsTypesColoursWhereItLies)
+{
+  RyQMapPrototypeMgr *types = data->getPrototypeMgr();
+  const QImage image = view->grab().toImage();
+  RyQMapLegendBox legend(window, nullptr, "legend", Qt::WindowFlags(), false);
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    SCOPED_TRACE(kind.name);
+    // In the legend, under its family, with its icon.
+    const QList<QTreeWidgetItem *> entries =
+        legend.listView()->findItems(kind.type, Qt::MatchRecursive | Qt::MatchExactly);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_FALSE(entries.first()->icon(0).isNull());
+    ASSERT_NE(entries.first()->parent(), nullptr);
+    EXPECT_EQ(entries.first()->parent()->text(0),
+              types->parentPluralDisplay(types->parentType(kind.type)));
+    ASSERT_NE(object(kind.name), nullptr);
+    EXPECT_EQ(object(kind.name)->getType(), kind.type);
+    // On the map, as its item: the type's proxy over its shape.
+    const QList<RyQMapItem *> items = map->itemsOfType(kind.type);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items.first()->isVisible());
+    auto *proxy = qobject_cast<RyQMapItemProxy *>(items.first());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR), kind.color);
+    // Its colour where it lies; a label is written a little beside it.
+    const int radius = QByteArray(kind.shape) == "Label" ? 25 : 10;
+    EXPECT_TRUE(hasColorNear(image, screenOf(spotOf(kind)), kind.color, radius));
+    // Its icon, in the legend and the draw tools' menus, in its colour too.
+    const QImage icon = types->pixmap(kind.type).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(hasColorNear(icon, QPoint(10, 10), kind.color, 9));
+  }
+  // Nowhere else: the place of nothing shows none of them.
+  for (const RyQOwnKind &kind : ryqOwnKinds())
+    EXPECT_FALSE(hasColorNear(image, at(9500, 9500), kind.color, 4)) << kind.name;
+}
+
+TEST_F(KwEMapOwnKindsTest, EveryKindIsPickedMovedAndOpenedAsTheBuiltInKindsAre)
+{
+  myIsCancelling = true;
+  answerDialogs();
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    SCOPED_TRACE(kind.name);
+    stack->clear();
+    const QPoint spot = screenOf(spotOf(kind));
+    click(spot);
+    ASSERT_EQ(selectedNames(), QStringList{kind.name});
+
+    const QPolygon before = object(kind.name)->getPoints();
+    const QPoint grab = grabOf(kind);
+    drag(grab, grab + QPoint(10, -5));
+    const QPolygon after = object(kind.name)->getPoints();
+    ASSERT_EQ(after.size(), before.size());
+    const QPoint offset = after[0] - before[0];
+    EXPECT_NEAR(offset.x(), 200, 25) << stack->undoDescriptions().join(", ").toStdString();
+    EXPECT_NEAR(offset.y(), 100, 25);
+    for (int i = 0; i < after.size(); ++i)
+      EXPECT_EQ(after[i], before[i] + offset) << i;
+    EXPECT_EQ(stack->undoDescriptions().size(), 1);
+    stack->undo();
+    settle();
+    EXPECT_EQ(object(kind.name)->getPoints(), before);
+    stack->redo();
+    settle();
+    EXPECT_EQ(object(kind.name)->getPoints(), after);
+
+    // A double-click opens its properties.
+    myDialogs = 0;
+    doubleClick(screenOf(spotOf(kind)));
+    EXPECT_EQ(myDialogs, 1);
+    EXPECT_EQ(myDialogSubject, kind.name);
+    key(Qt::Key_Space);
+  }
+}
+
+TEST_F(KwEMapOwnKindsTest, HandlesReshapeAndTurnTheKindsThatHaveThem)
+{
+  // A line's end.
+  auto *fence = qobject_cast<RyQLineData *>(object("FE1"));
+  ASSERT_NE(fence, nullptr);
+  click(screenOf(spotOf(fence->getPoints())));
+  ASSERT_EQ(selectedNames(), QStringList{"FE1"});
+  const QPoint end = fence->getEndPoint();
+  drag(screenOf(end), screenOf(end) + QPoint(0, -20));
+  EXPECT_EQ(fence->getStartPoint(), QPoint(1000, 4000));
+  EXPECT_NEAR(fence->getEndPoint().y(), 4400, 25);
+  EXPECT_EQ(stack->undoDescriptions(), QStringList{"Resize FE1"});
+  stack->undo();
+  settle();
+  EXPECT_EQ(fence->getEndPoint(), end);
+
+  // An area's corner, then its turn by the arrow of its handles.
+  for (const char *name : {"SL1", "OW1"}) {
+    SCOPED_TRACE(name);
+    stack->clear();
+    auto *area = qobject_cast<RyQRectData *>(object(name));
+    ASSERT_NE(area, nullptr);
+    click(screenOf(spotOf(area->getPoints())));
+    ASSERT_EQ(selectedNames(), QStringList{name});
+    const QPoint corner = area->getCorner(2);
+    drag(screenOf(corner), screenOf(corner) + QPoint(10, -10));
+    EXPECT_NEAR(area->getCorner(2).x(), corner.x() + 200, 25);
+    EXPECT_NEAR(area->getCorner(2).y(), corner.y() + 200, 25);
+    EXPECT_EQ(stack->undoDescriptions(), QStringList{QString("Resize %1").arg(name)});
+
+    view->grab(); // the handles are placed where they are drawn
+    KwEMapRectDecorator *decorator = nullptr;
+    for (KwEMapCoordItemDecorator *each : view->decorators())
+      if (auto *rect = qobject_cast<KwEMapRectDecorator *>(each))
+        if (rect->isVisible())
+          decorator = rect;
+    ASSERT_NE(decorator, nullptr);
+    const QRect head = decorator->rotationHandleRect();
+    ASSERT_TRUE(head.isValid());
+    const QPoint centre = decorator->rotationCenter();
+    const QPoint from = screenOf(head.center());
+    // A quarter turn about the centre, to the left.
+    const QPoint arm = head.center() - centre;
+    const QPoint to = screenOf(centre + QPoint(-arm.y(), arm.x()));
+    drag(from, to, 12);
+    EXPECT_NEAR(std::fmod(area->getRotation() + 360, 360), 90, 3);
+    ASSERT_EQ(stack->undoDescriptions().size(), 2);
+    stack->undo();
+    settle();
+    EXPECT_NEAR(area->getRotation(), 0, 1e-9);
+    stack->redo();
+    settle();
+    EXPECT_NEAR(std::fmod(area->getRotation() + 360, 360), 90, 3);
+    key(Qt::Key_Space);
+  }
+}
+
+TEST_F(KwEMapOwnKindsTest, EachSubTypeIsAddedWithItsToolAndTheNameItAsks)
+{
+  answerDialogs();
+  auto *draw = qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  auto *drawActions = qobject_cast<KwEActionsDraw *>(myMain->getActionSet(3));
+  ASSERT_NE(drawActions, nullptr);
+  struct Tool {
+    int kind;             // the tool bar's sub-type menu, or 0 for a draw tool
+    const char *parent;   // the draw tool's type
+  };
+  const std::map<QByteArray, Tool> tools = {{"GoalType", {0, "Goal"}},
+                                            {"DockType", {0, "Dock"}},
+                                            {"LocationType", {2, "Location"}},
+                                            {"BoundaryType", {3, "Boundary"}},
+                                            {"SectorType", {4, "Sector"}}};
+  int added = 0;
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    SCOPED_TRACE(kind.type);
+    const Tool &tool = tools.at(kind.keyword);
+    if (tool.kind == 0) {
+      // Goals and docks have no menu: their tool draws the first sub-type.
+      if (data->getPrototypeMgr()->subTypes(tool.parent).value(0) != kind.type)
+        continue;
+      RyQActionPlusString *action = drawActions->getDrawItemAction(tool.parent);
+      ASSERT_NE(action, nullptr);
+      action->setOn(true);
+    } else {
+      QMenu *menu = draw->kindMenu(tool.kind);
+      ASSERT_NE(menu, nullptr);
+      EXPECT_TRUE(menu->isEnabled());
+      QAction *entry = nullptr;
+      for (QAction *each : menu->actions())
+        if (each->text() == kind.type)
+          entry = each;
+      ASSERT_NE(entry, nullptr);
+      EXPECT_FALSE(entry->icon().isNull());
+      entry->trigger();
+      settle();
+      EXPECT_TRUE(entry->isChecked());
+    }
+    ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+    EXPECT_EQ(manager->getActiveSubType(), tool.parent);
+
+    stack->clear();
+    myDialogs = 0;
+    myName = QString("New %1 %2").arg(kind.type).arg(++added);
+    const int before = static_cast<int>(data->objects(kind.type, true).size());
+    // A pose is placed by a click, a line or an area drawn by a drag.
+    const QPoint from = at(1500, 9000);
+    const QPoint to = kind.points.size() == 1 ? from : from + QPoint(60, -30);
+    drag(from, to, 6);
+    const QList<RyQCoordDataSubject *> objects = data->objects(kind.type, true);
+    ASSERT_EQ(objects.size(), before + 1);
+    RyQCoordDataSubject *made = objects.last();
+    const bool isNamed = made->isNameRequired();
+    EXPECT_EQ(myDialogs, isNamed ? 1 : 0);
+    if (isNamed) {
+      EXPECT_EQ(made->getMapObjectName(), myName);
+    }
+    EXPECT_NEAR(made->getPoint(0).x(), kind.points.size() == 4 ? 1500 : 1500, 25);
+    ASSERT_EQ(stack->undoDescriptions().size(), 1);
+    const QPolygon points = made->getPoints();
+    // It is drawn on the map as its type says.
+    auto *proxy = qobject_cast<RyQMapItemProxy *>(itemOf(made));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR), kind.color);
+    stack->undo();
+    settle();
+    EXPECT_EQ(data->objects(kind.type, true).size(), before);
+    stack->redo();
+    settle();
+    ASSERT_EQ(data->objects(kind.type, true).size(), before + 1);
+    EXPECT_EQ(data->objects(kind.type, true).last()->getPoints(), points);
+    stack->undo();
+    settle();
+    manager->activate(KwEMapViewModeManager::SELECT_MODE);
+  }
+  EXPECT_GE(added, 12);
+}
+
+TEST_F(KwEMapOwnKindsTest, EveryKindIsDuplicatedAndCutFromItsMenuAndComesBack)
+{
+  auto *popup = qobject_cast<KwEMapViewMousePopupHandler *>(
+      manager->handler(KwEMapViewModeManager::POPUP_HANDLER));
+  ASSERT_NE(popup, nullptr);
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    SCOPED_TRACE(kind.name);
+    stack->clear();
+    RyQCoordDataSubject *original = object(kind.name);
+    const QPolygon points = original->getPoints();
+    click(screenOf(spotOf(kind)), Qt::RightButton);
+    ASSERT_TRUE(popup->menu()->isVisible());
+    popup->entry(2)->trigger(); // Duplicate
+    settle();
+    const QString copyName = QString("%1_Copy").arg(kind.name);
+    RyQCoordDataSubject *copy = object(copyName);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getType(), kind.type);
+    auto *proxy = qobject_cast<RyQMapItemProxy *>(itemOf(copy));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR), kind.color);
+    stack->undo();
+    settle();
+    EXPECT_EQ(object(copyName), nullptr);
+    stack->redo();
+    settle();
+    EXPECT_NE(object(copyName), nullptr);
+
+    click(screenOf(spotOf(kind)), Qt::RightButton);
+    ASSERT_TRUE(popup->menu()->isVisible());
+    popup->entry(3)->trigger(); // Cut
+    settle();
+    EXPECT_EQ(object(kind.name), nullptr);
+    EXPECT_TRUE(map->itemsOfType(kind.type).size() == 1);
+    stack->undo();
+    settle();
+    ASSERT_NE(object(kind.name), nullptr);
+    EXPECT_EQ(object(kind.name)->getPoints(), points);
+    EXPECT_EQ(map->itemsOfType(kind.type).size(), 2);
+    stack->redo();
+    settle();
+    EXPECT_EQ(object(kind.name), nullptr);
+    stack->undo();
+    stack->undo();
+    settle();
+    EXPECT_EQ(object(copyName), nullptr);
+    EXPECT_EQ(map->itemsOfType(kind.type).size(), 1);
+  }
+}
+
+TEST_F(KwEMapOwnKindsTest, MovedKindsAreReopenedWhereTheyWereLeftAndDrawnAsBefore)
+{
+  std::map<QString, QPolygon> shown;
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    const QPoint grab = grabOf(kind);
+    click(grab);
+    drag(grab, grab + QPoint(5, 5));
+    shown[kind.name] = object(kind.name)->getPoints();
+    EXPECT_NE(shown[kind.name].value(0), kind.points.front()) << kind.name;
+  }
+  key(Qt::Key_Space);
+  ASSERT_TRUE(window->saveAndWait());
+  myMain.reset();
+  settle();
+
+  myMain = std::make_unique<Main>();
+  myMain->resize(1200, 900);
+  myMain->show();
+  myMain->addEditWindow(myPath);
+  window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(kweWaitFor([this] {
+    return window->mapData() != nullptr && window->mapData()->isInitialized() &&
+           window->map() != nullptr && !window->map()->itemsOfType("Pickup").isEmpty();
+  }));
+  data = window->mapData();
+  map = window->map();
+  stack = window->undoStack();
+  EXPECT_TRUE(window->mapData()->getPrototypeMgr() != nullptr);
+  for (const RyQOwnKind &kind : ryqOwnKinds()) {
+    SCOPED_TRACE(kind.name);
+    RyQCoordDataSubject *subject = object(kind.name);
+    ASSERT_NE(subject, nullptr);
+    EXPECT_EQ(subject->getType(), kind.type);
+    EXPECT_EQ(subject->getPoints(), shown[kind.name]);
+    auto *proxy = qobject_cast<RyQMapItemProxy *>(itemOf(subject));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR), kind.color);
+    EXPECT_EQ(data->getPrototypeMgr()->parentType(kind.type),
+              QString(kind.keyword).chopped(4));
+  }
+}
+
+TEST_F(KwEMapOwnKindsTest, ATypeChangeRedrawsTheObjectInItsNewTypesShapeAndColours)
+{
+  auto *spot = qobject_cast<RyQPoseData *>(object("SP1"));
+  ASSERT_NE(spot, nullptr);
+  auto *proxy = qobject_cast<RyQMapItemProxy *>(itemOf(spot));
+  ASSERT_NE(proxy, nullptr);
+  auto shapeOf = [](RyQMapItemProxy *item) {
+    auto *pose = qobject_cast<RyQMapPose *>(item->realItem());
+    return pose != nullptr ? pose->shapeId() : QString();
+  };
+  EXPECT_EQ(shapeOf(proxy), "HBars");
+  const QColor spotColor = ryqOwnKinds()[3].color;
+  const QColor markColor = ryqOwnKinds()[4].color;
+  stack->push(new KwECmdMapPoseSetType(map, spot, "Mark"));
+  settle();
+  EXPECT_EQ(itemOf(spot), proxy);
+  EXPECT_EQ(shapeOf(proxy), "Plain");
+  EXPECT_EQ(proxy->realItem()->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR),
+            markColor);
+  const QPoint where = screenOf(spot->getPoint(0));
+  EXPECT_TRUE(hasColorNear(view->grab().toImage(), where, markColor, 3));
+  stack->undo();
+  settle();
+  EXPECT_EQ(shapeOf(proxy), "HBars");
+  EXPECT_TRUE(hasColorNear(view->grab().toImage(), where, spotColor, 10));
+  EXPECT_FALSE(hasColorNear(view->grab().toImage(), where, markColor, 10));
+}
+
+namespace {
+/// The map with kinds of its own that are map data, one of each
+/// visibility, and one that is never shown.
+class KwEMapOwnDataKindsTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    QByteArray text = ryqOwnKindsMapText();
+    text.replace("DATA\n",
+                 "MapInfo: SectorType Name=Shade IsData=1 Vis=DefaultOff Color0=0x303030\n"
+                 "MapInfo: BoundaryType Name=Seam IsData=1 Color0=0x505000\n"
+                 "MapInfo: LocationType Name=Beacon IsData=1 Vis=AlwaysOn NameRequired=0\n"
+                 "MapInfo: LocationType Name=Ghost Vis=AlwaysOff NameRequired=0\n"
+                 "Vizev: Shade 8000 6000 0.000000 \"\" ICON \"SH1\" 7500 5500 8500 6500\n"
+                 "Vizev: Seam 7250 7000 0.000000 \"\" ICON \"SE1\" 6500 7000 8000 7000\n"
+                 "Vizev: Beacon 9000 9000 0.000000 \"\" ICON \"BE1\"\n"
+                 "Vizev: Ghost 9000 8000 0.000000 \"\" ICON \"GH1\"\n"
+                 "DATA\n");
+    return text;
+  }
+};
+} // namespace
+
+TEST_F(KwEMapOwnDataKindsTest, MapDataEntriesShowAndHideTheKindsTheUserMayHide)
+{
+  auto *mapActions = qobject_cast<RyQActionsMap *>(myMain->getActionSet(4));
+  ASSERT_NE(mapActions, nullptr);
+  auto isShown = [this](const char *name) {
+    RyQMapCoordItem *item = itemOf(object(name));
+    return item != nullptr && item->isVisible();
+  };
+  // As their visibility says, before anyone chose.
+  EXPECT_FALSE(isShown("SH1"));
+  EXPECT_TRUE(isShown("SE1"));
+  EXPECT_TRUE(isShown("BE1"));
+  EXPECT_FALSE(isShown("GH1"));
+  // The user's entries, for the kinds the user may hide.
+  for (const char *type : {"Shade", "Seam"}) {
+    SCOPED_TRACE(type);
+    RyQActionPlusString *entry = mapActions->getShowDataItemAction(type);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QString("%1 Items").arg(type));
+    const char *name = QByteArray(type) == "Shade" ? "SH1" : "SE1";
+    const bool wasOn = entry->isOn();
+    EXPECT_EQ(wasOn, isShown(name));
+    entry->setOn(!wasOn);
+    settle();
+    EXPECT_EQ(isShown(name), !wasOn);
+    entry->setOn(wasOn);
+    settle();
+    EXPECT_EQ(isShown(name), wasOn);
+  }
+  // A kind that is never shown is offered by no draw tool either.
+  auto *draw = qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  for (QAction *entry : draw->kindMenu(2)->actions())
+    EXPECT_NE(entry->text(), "Ghost");
+}
