@@ -24,8 +24,8 @@
 // newer ones, from a process of their own) while a user from 127.0.0.6 logs
 // in and lists the top folder 10 times, each within 2 s; a user with the
 // download right alone who logs in from 127.0.0.7 as often as the server
-// lets it, keeping every connection (how many it got, how many were
-// refused); and a peer from 127.0.0.8 that sends 1,000,000 small requests
+// lets it (four at a time), keeping every connection (how many it got, how
+// many were refused); and a peer from 127.0.0.8 that sends 1,000,000 small requests
 // and reads nothing (the most the server held of the replies waiting for
 // all clients). And a log flooder from 127.0.0.5: on one connection
 // unknown commands before its login, on another, logged in, unknown
@@ -698,25 +698,28 @@ Figures run(int clients, int seconds)
     });
 
     // A user with the download right alone logs in from 127.0.0.7 as often
-    // as the server lets it, and keeps every connection it gets.
+    // as the server lets it, four logins at a time, and keeps every
+    // connection it gets.
     std::atomic<int> hogIn{0}, hogRefused{0};
-    std::thread hog([&]() {
-      std::vector<std::unique_ptr<RawPeer>> kept;
-      while (!stop.load())
-      {
-        std::unique_ptr<RawPeer> peer(new RawPeer);
-        const int answer = peer->login(server.port(), "hog", "secret2", 2000, "127.0.0.7");
-        if (answer == 5)
+    std::vector<std::thread> hog;
+    for (int i = 0; i < 4; ++i)
+      hog.emplace_back([&]() {
+        std::vector<std::unique_ptr<RawPeer>> kept;
+        while (!stop.load())
         {
-          ++hogIn;
-          kept.push_back(std::move(peer));
+          std::unique_ptr<RawPeer> peer(new RawPeer);
+          const int answer = peer->login(server.port(), "hog", "secret2", 2000, "127.0.0.7");
+          if (answer == 5)
+          {
+            ++hogIn;
+            kept.push_back(std::move(peer));
+          }
+          else if (answer == 6)
+            ++hogRefused;
+          else
+            RyUtil::sleep(10);
         }
-        else if (answer == 6)
-          ++hogRefused;
-        else
-          RyUtil::sleep(10);
-      }
-    });
+      });
 
     // A peer from 127.0.0.8 sends 1,000,000 small requests and reads
     // nothing.
@@ -785,7 +788,8 @@ Figures run(int clients, int seconds)
     flooder.join();
     guessing.join();
     churnUser.join();
-    hog.join();
+    for (std::thread &thread : hog)
+      thread.join();
     unread.join();
     figures.churnOpened = churn.finish();
     figures.churnUserServed = churnUserServed;
