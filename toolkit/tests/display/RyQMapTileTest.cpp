@@ -482,3 +482,21 @@ TEST_F(RyQMapTileTest, PointsAtTheEndsOfTheIntegerRangeAreBinnedAndDrawn)
   std::unique_ptr<RyQMapView> view(makeView(&map, &prefs, 200, 200, QPointF(0, 0), 0.0001));
   EXPECT_EQ(renderView(view.get()).size(), QSize(200, 200));
 }
+
+// The map's extent, handed back to the map data, holds every point, also
+// those of tiles with no width or height (a lone point, a straight wall),
+// beside a drawn item that covers only part of the map.
+TEST_F(RyQMapTileTest, TilesOfALonePointOrAStraightWallCountInTheMapsExtent)
+{
+  std::vector<QPoint> points = {{0, 0}, {20000, 20000}, {20000, 0}};
+  for (int x = 5000; x <= 5100; x += 10)
+    points.emplace_back(x, 10000);
+  std::unique_ptr<RyQMapData> mapData(makeMapData({{"Laser", points}}));
+  RyQMap map(mapData.get(), nullptr, nullptr, false, RyQMap::CREATE_TILES);
+  ASSERT_NE(map.layerItems(-70), nullptr);
+  auto *item = new RyQTestRectItem(nullptr, &map, 5);
+  item->setBounds(RyQRect(9000, 9000, 11000, 11000));
+  item->setVisible(true);
+  EXPECT_EQ(map.boundingRect(RyQ::NULL_LAYER_ID), RyQRect(0, 0, 20000, 20000));
+  EXPECT_EQ(mapData->boundingRect("Laser"), RyQRect(0, 0, 20000, 20000));
+}

@@ -470,22 +470,35 @@ TEST_F(KwEMapInserterTest, ThePlacedMapIsBlueOverTheOpenMapsOwnPoints)
   const QColor background(200, 200, 250);
 
   startInsert(myInsertPath);
-  // Half a point spacing off, so that no placed point covers an open one.
-  inserter->mapInsertData()->moveBy(250, 250);
+  // The placed map is centred on its extent, which holds its rooms' labels
+  // too: it is moved so that its points lie half a point spacing off the
+  // open map's, and no placed point covers an open one.
+  KwEMapInsertData *placedData = inserter->mapInsertData();
+  const auto offGrid = [](double at) {
+    const int inGrid = ((static_cast<int>(std::lround(at)) % 500) + 500) % 500;
+    return 250 - inGrid;
+  };
+  placedData->moveBy(offGrid(placedData->transform().dx()),
+                     offGrid(placedData->transform().dy()));
   settle();
+  const RyQWMatrix placing = placedData->transform();
+  ASSERT_EQ(offGrid(placing.dx()), 0);
+  ASSERT_EQ(offGrid(placing.dy()), 0);
+  const QPointF placedAt[] = {placing.map(QPointF(2000, 2000)), placing.map(QPointF(5000, 7500))};
+  const QPointF between = placing.map(QPointF(1875, 2125));
   QImage shot = picture();
   for (const QPointF &own : {QPointF(2000, 2000), QPointF(5000, 7500), QPointF(8000, 3000)}) {
     EXPECT_TRUE(colourNear(shot, own, black)) << own.x() << "," << own.y();
     EXPECT_FALSE(colourNear(shot, own, blue)) << own.x() << "," << own.y();
   }
-  for (const QPointF &placed : {QPointF(2250, 2250), QPointF(5250, 7750)})
+  for (const QPointF &placed : placedAt)
     EXPECT_TRUE(colourNear(shot, placed, blue)) << placed.x() << "," << placed.y();
-  EXPECT_TRUE(colourNear(shot, QPointF(2125, 2375), background)) << "between the points";
+  EXPECT_TRUE(colourNear(shot, between, background)) << "between the points";
 
   inserter->cancelInsert();
   settle();
   shot = picture();
   EXPECT_TRUE(colourNear(shot, QPointF(2000, 2000), black));
-  EXPECT_FALSE(colourNear(shot, QPointF(2250, 2250), blue));
-  EXPECT_FALSE(colourNear(shot, QPointF(2125, 2375), background));
+  EXPECT_FALSE(colourNear(shot, placedAt[0], blue));
+  EXPECT_FALSE(colourNear(shot, between, background));
 }
