@@ -19,11 +19,19 @@
 // that never log in (from 127.0.0.3, opened again whenever the server
 // closes them): the guesses judged and the connections the server held are
 // printed, and a user from 127.0.0.4 and one from the editors' address log
-// in half way through, within 1 s. And a log flooder from 127.0.0.5: on one
-// connection unknown commands before its login, on another, logged in,
-// unknown commands and deletions of a missing 1,000-byte name, as fast as
-// the server reads them; the server logs at its usual level meanwhile, and
-// the bytes its log grew by are printed (goal: under 1 MB).
+// in half way through, within 1 s. And beside them: connections that never
+// send a byte from 3,000 addresses (127.20-22.x.y, one each, reset after 300
+// newer ones, from a process of their own) while a user from 127.0.0.6 logs
+// in and lists the top folder 10 times, each within 2 s; a user with the
+// download right alone who logs in from 127.0.0.7 as often as the server
+// lets it (four at a time), keeping every connection (how many it got, how
+// many were refused); and a peer from 127.0.0.8 that sends 1,000,000 small requests
+// and reads nothing (the most the server held of the replies waiting for
+// all clients). And a log flooder from 127.0.0.5: on one connection
+// unknown commands before its login, on another, logged in, unknown
+// commands and deletions of a missing 1,000-byte name, as fast as the
+// server reads them; the server logs at its usual level meanwhile, and the
+// bytes its log grew by are printed (goal: under 1 MB).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +48,7 @@
 #include "RyServerHandlerFiles.h"
 #include "RySocket.h"
 #include "md5.h"
+#include "../robotlib/tests/net/HostilePeers.h"
 #include "../robotlib/tests/net/ServerLoad.h"
 
 namespace
@@ -66,152 +75,7 @@ bool report(const serverload::Options &options, const serverload::Result &result
 
 namespace hostile
 {
-/// A peer of our protocol written by hand: it logs in and then writes
-/// whatever bytes it likes, in one write.
-class RawPeer
-{
-public:
-  RawPeer() : myCB(this, &RawPeer::got) { myReceiver.setPacketCallback(&myCB); }
-
-  bool login(int port, const char *user, const char *password, const char *from = nullptr)
-  {
-    return open(port, from) && sendLogin(user, password, 10000) && take(5, nullptr, 10000) &&
-           readList();
-  }
-  /// Connects (from another loopback address, from).
-  bool open(int port, const char *from = nullptr)
-  {
-    if (!myTcp.connect("127.0.0.1", port, RySocket::TCP, from))
-      return false;
-    myTcp.setNonBlocking();
-    myReceiver.setSocket(&myTcp);
-    myReceiver.setQuietFailures(true);
-    return true;
-  }
-  /// Waits for the introduction (at most waitMs) and answers it with the
-  /// login; false when none came.
-  bool sendLogin(const char *user, const char *password, int waitMs)
-  {
-    RyNetPacket intro;
-    if (!take(2, &intro, waitMs))
-      return false;
-    char text[2048];
-    intro.bufToStr(text, sizeof(text));
-    intro.readUInt16();
-    intro.readUInt32();
-    intro.readUInt32();
-    intro.bufToStr(text, sizeof(text));
-    const std::string key = text;
-    md5_state state;
-    unsigned char digest[16];
-    md5_init(&state);
-    md5_append(&state, reinterpret_cast<const uint8_t *>(key.data()),
-               static_cast<int32_t>(key.size()));
-    md5_append(&state, reinterpret_cast<const uint8_t *>(password),
-               static_cast<int32_t>(std::strlen(password)));
-    md5_finish(&state, digest);
-    RyNetPacket reply;
-    reply.setCommand(2);
-    reply.writeUInt16(0);
-    reply.writeString(user);
-    reply.dataToBuf(digest, 16);
-    send(reply);
-    return true;
-  }
-  /// After a login: 5 accepted, 6 refused, 0 closed or no answer in waitMs.
-  int answer(int waitMs)
-  {
-    RyTime start;
-    while (start.msecSince() < waitMs)
-    {
-      bool open = poll();
-      for (const RyNetPacket &packet : myPackets)
-        if (packet.getCommand() == 5 || packet.getCommand() == 6)
-          return packet.getCommand();
-      if (!open)
-        return 0;
-      RyUtil::sleep(1);
-    }
-    return 0;
-  }
-  bool readList()
-  {
-    char text[2048];
-    RyNetPacket list;
-    if (!take(129, &list, 10000))
-      return false;
-    RyNetPacket tcpOnly;
-    tcpOnly.setCommand(5);
-    send(tcpOnly);
-    uint16_t count = list.readUInt16();
-    for (uint16_t i = 0; i < count && list.isValid(); ++i)
-    {
-      uint16_t command = list.readUInt16();
-      list.bufToStr(text, sizeof(text));
-      myCommands[text] = command;
-      list.bufToStr(text, sizeof(text));
-    }
-    return true;
-  }
-  unsigned int command(const char *name) { return myCommands[name]; }
-  void send(RyNetPacket packet)
-  {
-    packet.finish();
-    writeAll(std::string(packet.getBuf(), packet.getLength()));
-  }
-  /// Writes what the socket takes now: the bytes written, -1 once closed.
-  int writeSome(const std::string &bytes)
-  {
-    const int n = myTcp.write(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    return n < 0 && errno != EAGAIN && errno != EWOULDBLOCK ? -1 : std::max(n, 0);
-  }
-  void writeAll(const std::string &bytes)
-  {
-    size_t sent = 0;
-    RyTime start;
-    while (sent < bytes.size() && start.msecSince() < 5000)
-    {
-      int n = myTcp.write(bytes.data() + sent, static_cast<unsigned int>(bytes.size() - sent));
-      if (n > 0)
-        sent += static_cast<size_t>(n);
-      else
-        RyUtil::sleep(1);
-    }
-  }
-  /// Reads what has come; false once the server closed the connection.
-  bool poll() { return myReceiver.receivePacket(); }
-  std::deque<RyNetPacket> myPackets;
-
-private:
-  bool take(uint16_t command, RyNetPacket *out, int waitMs)
-  {
-    RyTime start;
-    while (start.msecSince() < waitMs)
-    {
-      if (!poll())
-        return false;
-      for (auto it = myPackets.begin(); it != myPackets.end(); ++it)
-        if (it->getCommand() == command)
-        {
-          if (out != nullptr)
-          {
-            *out = *it;
-            out->resetRead();
-          }
-          myPackets.erase(it);
-          return true;
-        }
-      RyUtil::sleep(1);
-    }
-    return false;
-  }
-  void got(RyNetPacket *packet) { myPackets.push_back(*packet); }
-
-  RySocket myTcp;
-  RyNetPacketReceiverTcp myReceiver;
-  RyFunctor1C<RawPeer, RyNetPacket *> myCB;
-  std::map<std::string, unsigned int> myCommands;
-};
+using hostilepeers::RawPeer;
 
 /// The bytes the server's log grows by at its usual level (Normal), counted
 /// instead of written while it lives.
@@ -260,7 +124,7 @@ void floodTheLog(int port, const std::atomic<bool> &stop, std::atomic<long> *pac
   RawPeer stranger;
   RawPeer user;
   if (!stranger.open(port, "127.0.0.5") ||
-      !user.login(port, "editor", "secret1", "127.0.0.5"))
+      user.login(port, "editor", "secret1", 10000, "127.0.0.5") != 5)
     return;
   RyNetPacket unknown;
   unknown.setCommand(9999);
@@ -278,34 +142,39 @@ void floodTheLog(int port, const std::atomic<bool> &stop, std::atomic<long> *pac
     strangerBurst += one;
   for (int i = 0; i < 50; ++i)
     userBurst += pair;
-  std::string strangerLeft = strangerBurst;
-  std::string userLeft = userBurst;
-  while (!stop.load())
+  // Where each is in its burst; -1 once the server closed it.
+  long strangerAt = 0;
+  long userAt = 0;
+  while (!stop.load() && (strangerAt >= 0 || userAt >= 0))
   {
-    const int toStranger = stranger.writeSome(strangerLeft);
-    const int toUser = user.writeSome(userLeft);
-    if (toStranger < 0 && toUser < 0)
-      return;
-    if (toStranger > 0)
+    bool wrote = false;
+    if (strangerAt >= 0)
     {
-      *packets += toStranger / static_cast<long>(one.size());
-      strangerLeft.erase(0, static_cast<size_t>(toStranger));
-      if (strangerLeft.empty())
-        strangerLeft = strangerBurst;
+      const long at = stranger.writeSome(strangerBurst, strangerAt);
+      if (at > strangerAt)
+      {
+        wrote = true;
+        *packets += at / static_cast<long>(one.size()) - strangerAt / static_cast<long>(one.size());
+      }
+      strangerAt = at == static_cast<long>(strangerBurst.size()) ? 0 : at;
     }
-    if (toUser > 0)
+    if (userAt >= 0)
     {
-      *packets += 2L * toUser / static_cast<long>(pair.size());
-      userLeft.erase(0, static_cast<size_t>(toUser));
-      if (userLeft.empty())
-        userLeft = userBurst;
+      const long at = user.writeSome(userBurst, userAt);
+      if (at > userAt)
+      {
+        wrote = true;
+        *packets +=
+          2 * (at / static_cast<long>(pair.size()) - userAt / static_cast<long>(pair.size()));
+      }
+      userAt = at == static_cast<long>(userBurst.size()) ? 0 : at;
     }
     // The refusals are read and dropped.
     stranger.poll();
     user.poll();
     stranger.myPackets.clear();
     user.myPackets.clear();
-    if (toStranger <= 0 && toUser <= 0)
+    if (!wrote)
       RyUtil::sleep(1);
   }
 }
@@ -461,6 +330,86 @@ private:
   int myFromChild = -1;
 };
 
+/// Connections that never send a byte from 3,000 addresses (127.20-22.x.y,
+/// one at a time each, reset once 300 newer ones are open), from three
+/// threads of a child process of its own (with its own descriptor limit).
+class ChurnProcess
+{
+public:
+  ~ChurnProcess() { finish(); }
+  /// Forks the child; it waits for the port.
+  bool start()
+  {
+    int toChild[2];
+    int toParent[2];
+    if (::pipe(toChild) != 0)
+      return false;
+    if (::pipe(toParent) != 0)
+    {
+      ::close(toChild[0]);
+      ::close(toChild[1]);
+      return false;
+    }
+    myChild = fork();
+    if (myChild < 0)
+      return false;
+    if (myChild == 0)
+    {
+      ::close(toChild[1]);
+      ::close(toParent[0]);
+      _exit(runChild(toChild[0], toParent[1]));
+    }
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    myToChild = toChild[1];
+    myFromChild = toParent[0];
+    return true;
+  }
+  void go(int port)
+  {
+    if (::write(myToChild, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+      std::printf("  the churning connections could not be started\n");
+  }
+  /// Stops the child: the connections it opened (-1: no report).
+  long finish()
+  {
+    if (myChild <= 0)
+      return -1;
+    ::close(myToChild);
+    long opened = -1;
+    if (::read(myFromChild, &opened, sizeof(opened)) != static_cast<ssize_t>(sizeof(opened)))
+      opened = -1;
+    ::close(myFromChild);
+    int status = 0;
+    waitpid(myChild, &status, 0);
+    myChild = -1;
+    return opened;
+  }
+
+private:
+  static int runChild(int fromParent, int toParent)
+  {
+    int port = 0;
+    if (::read(fromParent, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+      return 0;
+    hostilepeers::raiseDescriptorLimit(2048);
+    hostilepeers::SilentChurn churn;
+    churn.start(port, 3, 1000, 300);
+    char byte;
+    while (::read(fromParent, &byte, 1) > 0)
+    {
+    }
+    churn.stop();
+    long opened = churn.opened();
+    return ::write(toParent, &opened, sizeof(opened)) == static_cast<ssize_t>(sizeof(opened)) ? 0
+                                                                                               : 1;
+  }
+
+  pid_t myChild = -1;
+  int myToChild = -1;
+  int myFromChild = -1;
+};
+
 /// The password guesser from 127.0.0.2: one connection per guess, each
 /// waiting at most 0.3 s for the introduction and 0.3 s for the answer,
 /// the right password the 300th of its list.
@@ -532,6 +481,15 @@ struct Figures
   long silentClosedByServer = 0;
   long silentHeldAtEnd = 0;
   int peakWaitingLogins = 0;
+  long churnOpened = 0;
+  int churnUserServed = 0;
+  int churnUserSlowestMs = -1;
+  int hogIn = 0;
+  int hogRefused = 0;
+  int peakLoggedIn = 0;
+  long peakQueuedReplies = 0;
+  long unreadRequestsWritten = 0;
+  bool unreadDropped = false;
   int lateLoginMs = -1;
   int lateLoginEditorsAddressMs = -1;
   long logFloodPackets = 0;
@@ -558,9 +516,14 @@ Figures run(int clients, int seconds)
   SilentConnections silent;
   if (!silent.start(1100, seconds))
     figures.problems.push_back("the silent connections' process did not start");
+  ChurnProcess churn;
+  if (!churn.start())
+    figures.problems.push_back("the churning connections' process did not start");
   if (FILE *file = std::fopen((dir + "/users.txt").c_str(), "w"))
   {
-    std::fputs("UserInfoVersion1\nuser editor secret1 Load FileDownloading FileUploading\n", file);
+    std::fputs("UserInfoVersion1\nuser editor secret1 Load FileDownloading FileUploading\n"
+               "user hog secret2 FileDownloading\nuser reader secret3 FileDownloading\n",
+               file);
     std::fclose(file);
   }
   const std::string base = dir + "/served";
@@ -618,7 +581,7 @@ Figures run(int clients, int seconds)
     std::atomic<bool> listerIn{false};
     std::thread lister([&]() {
       RawPeer peer;
-      if (!peer.login(server.port(), "editor", "secret1"))
+      if (peer.login(server.port(), "editor", "secret1", 10000) != 5)
         return;
       const unsigned int multiple = peer.command("getDirListingMultiplePackets");
       RyNetPacket periodic;
@@ -665,7 +628,7 @@ Figures run(int clients, int seconds)
     std::atomic<bool> flooderIn{false};
     std::thread flooder([&]() {
       RawPeer peer;
-      if (!peer.login(server.port(), "editor", "secret1"))
+      if (peer.login(server.port(), "editor", "secret1", 10000) != 5)
         return;
       const unsigned int getFile = peer.command("getFile");
       std::string burst;
@@ -717,6 +680,72 @@ Figures run(int clients, int seconds)
     std::thread logFlooding([&]() { floodTheLog(server.port(), stop, &logFloodPackets); });
     silent.go(server.port());
 
+    // Silent connections from 3,000 addresses churn, and a user from
+    // 127.0.0.6 lists the top folder ten times meanwhile.
+    churn.go(server.port());
+    std::atomic<int> churnUserServed{0}, churnUserSlowestMs{-1};
+    std::thread churnUser([&]() {
+      RyUtil::sleep(1000);
+      for (int i = 0; i < 10 && !stop.load(); ++i)
+      {
+        const int ms =
+          hostilepeers::listTopFolder(server.port(), "127.0.0.6", "editor", "secret1", 10);
+        if (ms >= 0)
+          ++churnUserServed;
+        churnUserSlowestMs = ms < 0 ? 100000 : std::max(churnUserSlowestMs.load(), ms);
+        RyUtil::sleep(200);
+      }
+    });
+
+    // A user with the download right alone logs in from 127.0.0.7 as often
+    // as the server lets it, four logins at a time, and keeps every
+    // connection it gets.
+    std::atomic<int> hogIn{0}, hogRefused{0};
+    std::vector<std::thread> hog;
+    for (int i = 0; i < 4; ++i)
+      hog.emplace_back([&]() {
+        std::vector<std::unique_ptr<RawPeer>> kept;
+        while (!stop.load())
+        {
+          std::unique_ptr<RawPeer> peer(new RawPeer);
+          const int answer = peer->login(server.port(), "hog", "secret2", 2000, "127.0.0.7");
+          if (answer == 5)
+          {
+            ++hogIn;
+            kept.push_back(std::move(peer));
+          }
+          else if (answer == 6)
+            ++hogRefused;
+          else
+            RyUtil::sleep(10);
+        }
+      });
+
+    // A peer from 127.0.0.8 sends 1,000,000 small requests and reads
+    // nothing.
+    std::atomic<long> unreadWritten{0};
+    std::atomic<bool> unreadDropped{false};
+    std::thread unread([&]() {
+      RawPeer peer;
+      if (peer.login(server.port(), "reader", "secret3", 10000, "127.0.0.8") != 5)
+        return;
+      RyNetPacket request;
+      request.setCommand(static_cast<uint16_t>(peer.command("getDefaultUploadDownloadDir")));
+      request.finish();
+      std::string all;
+      for (int i = 0; i < 1000000; ++i)
+        all.append(request.getBuf(), request.getLength());
+      long offset = 0;
+      while (!stop.load() && offset >= 0 && offset < static_cast<long>(all.size()))
+      {
+        offset = peer.writeSome(all, offset);
+        if (offset >= 0)
+          unreadWritten = offset / request.getLength();
+        RyUtil::sleep(1);
+      }
+      unreadDropped = offset < 0 || peer.closedWithoutReading();
+    });
+
     serverload::Options options;
     options.clients = clients;
     options.seconds = seconds;
@@ -737,6 +766,9 @@ Figures run(int clients, int seconds)
       figures.peakDescriptors = std::max(figures.peakDescriptors, descriptorsInUse());
       figures.peakWaitingLogins =
         std::max(figures.peakWaitingLogins, server.server().getWaitingLoginCount());
+      figures.peakLoggedIn = std::max(figures.peakLoggedIn, server.server().getLoggedInCount());
+      figures.peakQueuedReplies =
+        std::max(figures.peakQueuedReplies, server.server().getQueuedReplyBytes());
       // Half way through, a user from another address logs in, and one
       // from the editors' own.
       if (!lateTried && running.msecSince() >= seconds * 500)
@@ -755,6 +787,17 @@ Figures run(int clients, int seconds)
     lister.join();
     flooder.join();
     guessing.join();
+    churnUser.join();
+    for (std::thread &thread : hog)
+      thread.join();
+    unread.join();
+    figures.churnOpened = churn.finish();
+    figures.churnUserServed = churnUserServed;
+    figures.churnUserSlowestMs = churnUserSlowestMs;
+    figures.hogIn = hogIn;
+    figures.hogRefused = hogRefused;
+    figures.unreadRequestsWritten = unreadWritten;
+    figures.unreadDropped = unreadDropped;
     logFlooding.join();
     figures.logFloodPackets = logFloodPackets;
     long silentFigures[3] = {0, 0, 0};
@@ -832,8 +875,10 @@ int main()
   const int hostileSeconds = std::min(seconds, 20);
   hostile::Figures figures = hostile::run(50, hostileSeconds);
   std::printf("50 clients for %d s beside a peer listing a 100,000-file folder every ms, a "
-              "peer sending 1,100 getFile requests at once, a password guesser and 1,100 "
-              "connections that never log in:\n",
+              "peer sending 1,100 getFile requests at once, a password guesser, 1,100 "
+              "connections that never log in, silent connections churning from 3,000 "
+              "addresses, a user opening every connection it can and a peer that never reads "
+              "its replies:\n",
               hostileSeconds);
   std::printf("  %d connected, slowest connect %d ms, worst wait between periodic packets %d ms, "
               "fewest periodic %ld, lost %ld, garbled %ld\n",
@@ -854,6 +899,16 @@ int main()
   std::printf("  a user logging in half way through: from 127.0.0.4 in %d ms, from the editors' "
               "address in %d ms (-1: not in)\n",
               figures.lateLoginMs, figures.lateLoginEditorsAddressMs);
+  std::printf("  connections that never send a byte from 3,000 addresses: %ld opened; a user "
+              "from 127.0.0.6 listing the top folder meanwhile: served %d of 10, the slowest in "
+              "%d ms\n",
+              figures.churnOpened, figures.churnUserServed, figures.churnUserSlowestMs);
+  std::printf("  a user logging in again and again from 127.0.0.7: %d logins let in, %d refused; "
+              "logged in connections at most %d\n",
+              figures.hogIn, figures.hogRefused, figures.peakLoggedIn);
+  std::printf("  a peer from 127.0.0.8 sending 1,000,000 small requests and reading nothing: %ld "
+              "written; replies waiting in the server for all clients at most %ld KB\n",
+              figures.unreadRequestsWritten, figures.peakQueuedReplies / 1024);
   std::printf("  log flooder (from 127.0.0.5): %ld packets written to the server; the log grew "
               "by %lld bytes\n",
               figures.logFloodPackets, figures.logBytes);
@@ -870,10 +925,13 @@ int main()
                    !figures.passwordFound && figures.guessesJudgedFirstMinute <= 36 &&
                    figures.lateLoginMs >= 0 && figures.lateLoginMs <= 1000 &&
                    figures.lateLoginEditorsAddressMs >= 0 &&
-                   figures.lateLoginEditorsAddressMs <= 1000 &&
-                   figures.logBytes < 1024 * 1024;
+                   figures.lateLoginEditorsAddressMs <= 1000 && figures.churnUserServed == 10 &&
+                   figures.churnUserSlowestMs <= 2000 && figures.hogIn <= 64 &&
+                   figures.peakQueuedReplies <= 64L * 1024 * 1024 && figures.logBytes < 1024 * 1024;
   std::printf("  goal (every client served within 1 s, no limit reached, few guesses judged, "
-              "late users in within 1 s, the log under 1 MB): %s\n",
+              "late users in within 1 s, the user among churning connections served 10 of 10 "
+              "within 2 s each, one user's connections bounded, the replies waiting under "
+              "64 MB, the log under 1 MB): %s\n",
               met ? "met" : "NOT met");
   return 0;
 }

@@ -6,7 +6,9 @@
 //
 //   ryfileserver -base <folder> [-port <n>] [-ip <address>] [-users <file>]
 //                [-allowDoNotUse] [-changeMap <map file in the folder>]
-//                [-robotMap <map file>]
+//                [-robotMap <map file>] [-connectionsPerUser <n>]
+//                [-connectionsPerAddress <n>]
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,7 @@ int usage()
 {
   std::fprintf(stderr, "usage: ryfileserver -base <folder> [-port <n>] [-ip <address>] "
                        "[-users <file>] [-allowDoNotUse] [-changeMap <map>] [-robotMap <map>]\n"
+                       "                    [-connectionsPerUser <n>] [-connectionsPerAddress <n>]\n"
                        "  -port   TCP and UDP port (default 7272)\n"
                        "  -ip     address to listen on (default 127.0.0.1)\n"
                        "  -users  user file (\"UserInfoVersion1\", then \"user <name> "
@@ -46,8 +49,24 @@ int usage()
                        "changes clients may send; with a user file, users need the group "
                        "\"Map\"\n"
                        "  -robotMap  a map file of the folder served as the robot's current "
-                       "map (its name and its contents in every download form)\n");
+                       "map (its name and its contents in every download form)\n"
+                       "  -connectionsPerUser  logged in connections one user may have "
+                       "(default 64; with -users)\n"
+                       "  -connectionsPerAddress  logged in connections from one address "
+                       "(default 128)\n");
   return 2;
+}
+
+/// A count from the command line: a whole number from 1 up, or 0 when the
+/// text is none.
+int countArgument(const char *text)
+{
+  char *end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < 1 || value > 1000000)
+    return 0;
+  return static_cast<int>(value);
 }
 
 /// A path inside the base folder: relative, without "." or ".." parts or
@@ -172,6 +191,8 @@ int main(int argc, char **argv)
   int port = 7272;
   bool allowDoNotUse = false;
   std::string robotMap;
+  int perUser = 64;
+  int perAddress = 128;
   for (int i = 1; i < argc; ++i)
   {
     std::string arg = argv[i];
@@ -190,6 +211,16 @@ int main(int argc, char **argv)
       changeMap = argv[++i];
     else if (arg == "-robotMap" && hasValue)
       robotMap = argv[++i];
+    else if (arg == "-connectionsPerUser" && hasValue)
+    {
+      if ((perUser = countArgument(argv[++i])) == 0)
+        return usage();
+    }
+    else if (arg == "-connectionsPerAddress" && hasValue)
+    {
+      if ((perAddress = countArgument(argv[++i])) == 0)
+        return usage();
+    }
     else
       return usage();
   }
@@ -219,6 +250,7 @@ int main(int argc, char **argv)
   RyLog::init(RyLog::StdOut, RyLog::Normal, "", false, false, false);
   RyServerBase server(false, "FileServer");
   server.setAllowDoNotUse(allowDoNotUse);
+  server.setLoggedInBounds(perUser, perAddress);
   if (!users.empty() && !server.loadUserInfo(users.c_str()))
     return 1;
   RyServerHandlerFiles files(&server, base.c_str());

@@ -1,6 +1,8 @@
 #ifndef RYNETPACKETRECEIVERTCP_H
 #define RYNETPACKETRECEIVERTCP_H
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,12 +73,15 @@ public:
   /// Reads the complete packets available now, up to the limits per call,
   /// and hands each to the callback. True while the connection is fine
   /// (also when no more data is waiting, or more waits for the next call),
-  /// false when it is closed or failed.
-  bool receivePacket();
+  /// false when it is closed or failed. With goOn, the call also ends after
+  /// a packet once goOn answers false.
+  bool receivePacket(const std::function<bool()> *goOn = nullptr);
   /// One step of the reader.
   Ret readPacket();
 
   State getState() const { return myState; }
+  /// Bytes read from the socket so far.
+  long long getBytesRead() const { return myBytesRead; }
   /// Forgets a partly read packet and the bytes read ahead, for a new
   /// connection on the same socket object: its first bytes are a packet of
   /// their own, not the rest of one the previous peer never finished.
@@ -93,7 +98,8 @@ protected:
   RyFunctor1<RyNetPacket *> *myProcessPacketCB = nullptr;
   bool myQuiet = false;
   RySocket *mySocket = nullptr;
-  RyNetPacket myPacket;
+  // Made at the first packet's start.
+  std::unique_ptr<RyNetPacket> myPacket;
   // The bytes of a packet after its first four; one packet at most.
   std::vector<char> myReadBuff;
   int myReadCount = 0;

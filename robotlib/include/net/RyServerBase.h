@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "RyNetPacketReceiverUdp.h"
 #include "RyServerClientIdentifier.h"
 #include "RySocket.h"
+#include "RyTime.h"
 
 class RyNetPacket;
 class RyServerClient;
@@ -181,6 +183,32 @@ public:
   void setWaitingLoginBounds(int perAddress, int total, int heldAfterMs = 2000);
   /// Connections accepted that have not logged in yet.
   int getWaitingLoginCount();
+  /// Logged in connections are bounded too, so that one user, or one
+  /// address, cannot take the descriptors everybody else needs: at most
+  /// perUser (64) per user name, when the server checks users, and at most
+  /// perAddress (128) per peer address whether it checks users or not; in
+  /// all never more than half the process's descriptor limit, which keeps
+  /// the rest for connections logging in and for transfers. A right login
+  /// beyond a bound is refused with a text that says which bound it met
+  /// (RyServerClient::REJECT_TOO_MANY_CONNECTIONS); the refusals are logged
+  /// once per interval with a count. Applies to logins from then on.
+  void setLoggedInBounds(int perUser, int perAddress);
+  /// Connections logged in now.
+  int getLoggedInCount();
+  /// Every reply is bounded: while what a client's send queue holds (its
+  /// bytes, and RyServerClient::QUEUED_PACKET_COST for each packet) is
+  /// over perClient (2 MB by default), its requests are not read and its
+  /// periodic data not sent, and a client whose queue stays over it for
+  /// stalledMs (60 s; negative: never) is dropped. When the queues of all
+  /// clients together hold more than allClients (32 MB), every client over
+  /// its own bound is dropped at once. Applies to connections accepted
+  /// afterwards (the sum, at once).
+  void setSendQueueBounds(long perClient, long allClients, int stalledMs = 60000);
+  /// What the send queues of all clients hold, as those bounds count it.
+  long getQueuedReplyBytes();
+  /// The clock of the clients' send time-out (milliseconds, any origin);
+  /// tests replace it before clients connect.
+  void setClock(std::function<long long()> msClock);
   /// The limiters of the lines peers can repeat (see
   /// RyServerClient::setPeerLogs): failures, refusals and stray packets
   /// are logged once per 10 s per address and kind, 64 lines of all per
@@ -231,6 +259,11 @@ protected:
   // connection of the busiest address is closed to make room.
   bool admitConnection(WaitingLogins *waiting, RySocket *socket);
   RyServerClient *finishAccept(RySocket *socket, bool usePasswordKey, bool ignoreRejection);
+  // The clients' login admission: the refusal's text, or empty (and the
+  // client counted) when the user and its address are below their bounds.
+  std::string admitLogin(RyServerClient *client, const char *user);
+  // A client goes: it no longer counts against its user and address.
+  void forgetLogin(RyServerClient *client);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
                        RyServerClient *excludeClient, bool match,
                        const RyServerClientIdentifier &identifier, bool matchConnectionID);
@@ -297,6 +330,29 @@ protected:
   std::atomic<int> myMaxWaitingPerAddress{64};
   std::atomic<int> myMaxWaiting{256};
   std::atomic<int> myHeldAfterMs{2000};
+  // Logged in clients, counted per user (when users are checked) and per
+  // address, under their own mutex.
+  struct LoggedIn
+  {
+    std::string user;
+    bool hasUser;
+    uint32_t address;
+  };
+  RyMutex myLoggedInMutex;
+  std::map<RyServerClient *, LoggedIn> myLoggedIn;
+  std::map<std::string, int> myLoggedInPerUser;
+  std::map<uint32_t, int> myLoggedInPerAddress;
+  std::atomic<int> myMaxLoggedInPerUser{64};
+  std::atomic<int> myMaxLoggedInPerAddress{128};
+  RyLogLimiter myLoggedInBoundLog{10000};
+  std::atomic<long> mySendQueueBound{2L * 1024 * 1024};
+  std::atomic<long> myAllSendQueuesBound{32L * 1024 * 1024};
+  std::atomic<int> mySendStalledMs{60 * 1000};
+  std::atomic<long> myQueuedReplyBytes{0};
+  RyLogLimiter myAllSendQueuesLog{10000};
+  // Under the data mutex.
+  std::function<long long()> myClock;
+  RyTime myStarted;
   RyLogLimiter myPenalisedLog{10000};
   RyLogLimiter myAddressBoundLog{10000};
   RyLogLimiter myTotalBoundLog{10000};

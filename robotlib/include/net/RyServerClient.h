@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -54,14 +55,20 @@ public:
   enum RejectReason
   {
     REJECT_BAD_LOGIN = 1,          ///< unknown user or wrong password
-    REJECT_CENTRAL_SERVER = 2,     ///< the robot is managed by a central server
-    REJECT_DATA_LIST_TOO_LARGE = 3 ///< the data list does not fit in one packet
+    REJECT_CENTRAL_SERVER = 2,      ///< the robot is managed by a central server
+    REJECT_DATA_LIST_TOO_LARGE = 3, ///< the data list does not fit in one packet
+    REJECT_TOO_MANY_CONNECTIONS = 4 ///< the user, its address or the server holds as many
+                                    ///< connections as the server lets it (the text says which)
   };
 
   /// The server's UDP sender: packet and address.
   typedef RyRetFunctor2<bool, RyNetPacket *, sockaddr_in *> SendUdpFunctor;
   /// The server's registry, by command number.
   typedef std::map<unsigned int, RyServerData *> DataMap;
+  /// Asked once a login has been judged right: the user's name (null when
+  /// the server checks no users) and the client; answers the text of a
+  /// refusal, or an empty text to let the client in.
+  typedef std::function<std::string(RyServerClient *client, const char *user)> LoginAdmission;
 
   /// Takes over the accepted socket's connection and sends the introduction.
   /// The registry is read under dataMutex, which the server also holds while
@@ -95,13 +102,36 @@ public:
   int getTcpQueuedCount() { return myTcpSender.getQueuedCount(); }
   /// Bytes of the TCP packets queued for this client and not yet written.
   long getTcpQueuedBytes() { return myTcpSender.getQueuedBytes(); }
+  /// What the TCP packets queued for this client hold: their bytes and
+  /// QUEUED_PACKET_COST for each.
+  long getTcpQueuedHeld();
+  /// Bounds every reply: while the client's queue holds more than
+  /// queueBytes, its requests are not read and its periodic data not sent,
+  /// so that a client that reads nothing makes the server hold no more;
+  /// once the queue has stayed over it for stalledMs (negative: never), the
+  /// server drops the client. Defaults: 2 MB, 60 s.
+  void setSendQueueBound(long queueBytes, int stalledMs);
+  /// Whether the queue holds more than its bound now.
+  bool isSendQueueOverBound() { return getTcpQueuedHeld() > mySendQueueBound; }
+  /// The clock of the time-out (milliseconds, any origin); tests replace it.
+  void setClock(std::function<long long()> msClock) { myClock = std::move(msClock); }
   void broadcastPacketUdp(RyNetPacket *packet);
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
   void forceDisconnect(bool quiet);
+  /// Ends the connection, when it is closed, with a reset rather than a
+  /// goodbye: what waits to go to a peer that reads nothing is given up at
+  /// once, in the system's buffers too.
+  void resetOnClose();
   /// Ends a connection that has not logged in at once: its descriptor is
   /// closed now, and the server drops the client in its next pass.
   void closeWaitingConnection();
+  /// Reads what a connection that has not logged in yet has sent (a login
+  /// is handled at once); false when the peer has gone, whose connection is
+  /// then closed as by closeWaitingConnection. Loop thread only.
+  bool readWhileWaiting();
+  /// Whether the peer has sent anything on the connection yet.
+  bool hasSentAnything() const { return myTcpReceiver.getBytesRead() > 0; }
   void setBackupTimeout(double timeoutInMins);
   /// Minutes a backed-up connection is kept (-1: no limit).
   double getBackupTimeout() const { return myBackupTimeout; }
@@ -112,6 +142,9 @@ public:
   /// raises its address's penalty, and the login of a penalised address is
   /// not judged, its connection is closed at once.
   void setLoginThrottle(RyLoginThrottle *throttle) { myLoginThrottle = throttle; }
+  /// Whether a right login may go in (none: every one may); a refused one
+  /// is answered with REJECT_TOO_MANY_CONNECTIONS and the refusal's text.
+  void setLoginAdmission(LoginAdmission admission) { myLoginAdmission = std::move(admission); }
   /// The server's limiters (not owned) of the lines this peer can repeat:
   /// failures, refusals and stray packets (peerLog), and connections and
   /// transfers (activityLog). Each counts per peer address and in all, so
@@ -168,6 +201,9 @@ public:
   /// hold at most: past either, a command is dropped with a log line.
   static constexpr int MAX_QUEUED_PACKETS = 10000;
   static constexpr long MAX_QUEUED_BYTES = 32L * 1024 * 1024;
+  /// What each packet queued for sending is reckoned to take besides its
+  /// bytes (the packet object, its place in the queue).
+  static constexpr long QUEUED_PACKET_COST = 256;
   bool hasSlowPackets() const { return myHaveSlowPackets.load(); }
   bool hasIdlePackets() const { return myHaveIdlePackets.load(); }
 
@@ -268,8 +304,15 @@ protected:
   uint32_t myPeerAddress = 0;
   long long myAcceptedAt = 0;
   double myBackupTimeout = -1;
+  long mySendQueueBound = 2L * 1024 * 1024;
+  int mySendStalledMs = 60 * 1000;
+  // Since when the queue is over its bound (-1: it is not).
+  long long myOverBoundSince = -1;
+  std::function<long long()> myClock;
+  RyTime myCreated;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;
+  LoginAdmission myLoginAdmission;
   // A login from a penalised address: the connection goes at the next
   // pass, without an answer.
   bool myCloseAtOnce = false;

@@ -18,10 +18,9 @@ const int READ_BUFFER_SIZE = 32008;
 const int INPUT_CHUNK_SIZE = 16384;
 }
 
-RyNetPacketReceiverTcp::RyNetPacketReceiverTcp()
-  : myReadBuff(READ_BUFFER_SIZE, 0), myInBuff(INPUT_CHUNK_SIZE, 0)
-{
-}
+// The packet and the buffers are made on first use: a connection that never
+// sends takes no room for them.
+RyNetPacketReceiverTcp::RyNetPacketReceiverTcp() = default;
 
 RyNetPacketReceiverTcp::~RyNetPacketReceiverTcp() = default;
 
@@ -43,6 +42,8 @@ int RyNetPacketReceiverTcp::fillInput()
 {
   myInStart = 0;
   myInEnd = 0;
+  if (myInBuff.empty())
+    myInBuff.resize(INPUT_CHUNK_SIZE);
   errno = 0;
   int n = mySocket->read(myInBuff.data(), static_cast<unsigned int>(myInBuff.size()), 0);
   if (n < 0)
@@ -92,9 +93,11 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         RyLog::log(RyLog::Verbose, "%sBad char in sync1 %d", prefix, static_cast<int>(c));
         return RET_BAD_PACKET;
       }
-      myPacket.empty();
-      myPacket.setLength(0);
-      myPacket.writeUInt8(c);
+      if (!myPacket)
+        myPacket.reset(new RyNetPacket);
+      myPacket->empty();
+      myPacket->setLength(0);
+      myPacket->writeUInt8(c);
       myState = STATE_SECOND_SYNC;
       break;
     case STATE_SECOND_SYNC:
@@ -105,17 +108,17 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         myState = STATE_FIRST_SYNC;
         return RET_BAD_PACKET;
       }
-      myPacket.writeUInt8(c);
+      myPacket->writeUInt8(c);
       myState = STATE_LENGTH_LOW;
       break;
     case STATE_LENGTH_LOW:
       myLength = c;
-      myPacket.writeUInt8(c);
+      myPacket->writeUInt8(c);
       myState = STATE_LENGTH_HIGH;
       break;
     case STATE_LENGTH_HIGH:
       myLength += c * 256;
-      myPacket.writeUInt8(c);
+      myPacket->writeUInt8(c);
       myReadCount = 0;
       myState = STATE_DATA;
       break;
@@ -137,6 +140,8 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         return RET_BAD_PACKET;
       }
       const int want = myLength - 4;
+      if (myReadBuff.empty())
+        myReadBuff.resize(READ_BUFFER_SIZE);
       while (myReadCount < want)
       {
         if (myInStart == myInEnd)
@@ -153,27 +158,27 @@ RyNetPacketReceiverTcp::Ret RyNetPacketReceiverTcp::readPacket()
         myInStart += take;
         myReadCount += take;
       }
-      myPacket.dataToBuf(myReadBuff.data(), want);
+      myPacket->dataToBuf(myReadBuff.data(), want);
       myState = STATE_FIRST_SYNC;
-      if (myPacket.checksumMatches())
+      if (myPacket->checksumMatches())
       {
-        myPacket.resetRead();
+        myPacket->resetRead();
         return RET_GOT_PACKET;
       }
-      myPacket.resetRead();
+      myPacket->resetRead();
       std::string more;
       if (allowLine("bad checksum", &more))
         RyLog::log(RyLog::Normal,
                    "%sRyNetPacketReceiverTcp::receivePacket: bad packet, bad checksum on packet "
                    "%d%s",
-                   prefix, static_cast<int>(myPacket.getCommand()), more.c_str());
+                   prefix, static_cast<int>(myPacket->getCommand()), more.c_str());
       return RET_BAD_PACKET;
     }
     }
   }
 }
 
-bool RyNetPacketReceiverTcp::receivePacket()
+bool RyNetPacketReceiverTcp::receivePacket(const std::function<bool()> *goOn)
 {
   const char *prefix = myLogPrefix.c_str();
   const long long bytesBefore = myBytesRead;
@@ -187,9 +192,9 @@ bool RyNetPacketReceiverTcp::receivePacket()
     Ret ret = readPacket();
     if (ret == RET_GOT_PACKET)
     {
-      myPacket.setTransport(RyNetPacket::Tcp);
+      myPacket->setTransport(RyNetPacket::Tcp);
       if (myProcessPacketCB != nullptr)
-        myProcessPacketCB->invoke(&myPacket);
+        myProcessPacketCB->invoke(myPacket.get());
       // The callback may have closed the connection: what was read ahead
       // belongs to it and goes with it.
       if (mySocket == nullptr || mySocket->getFD() < 0)
@@ -197,7 +202,7 @@ bool RyNetPacketReceiverTcp::receivePacket()
         myInStart = 0;
         myInEnd = 0;
       }
-      if (++packets >= MAX_PACKETS_PER_CALL)
+      if (++packets >= MAX_PACKETS_PER_CALL || (goOn != nullptr && !(*goOn)()))
         return true;
     }
     else if (ret == RET_BAD_PACKET)

@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <sys/random.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,27 +24,45 @@
 namespace
 {
 // Keys and password seeds come from the system's random source, so that a
-// peer cannot predict them from earlier ones.
-uint32_t randomNumber()
+// peer cannot predict them from earlier ones. All that one connection needs
+// is drawn at once: connections may come by the thousand.
+void randomNumbers(uint32_t *values, size_t count)
 {
-  uint32_t value = 0;
+  const size_t bytes = count * sizeof(uint32_t);
   ssize_t got;
   do
   {
-    got = getrandom(&value, sizeof(value), 0);
+    got = getrandom(values, bytes, 0);
   } while (got < 0 && errno == EINTR);
-  if (got == static_cast<ssize_t>(sizeof(value)))
-    return value;
+  if (got == static_cast<ssize_t>(bytes))
+    return;
   int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
   if (fd >= 0)
   {
-    ssize_t n = ::read(fd, &value, sizeof(value));
+    ssize_t n = ::read(fd, values, bytes);
     ::close(fd);
-    if (n == static_cast<ssize_t>(sizeof(value)))
-      return value;
+    if (n == static_cast<ssize_t>(bytes))
+      return;
   }
   RyLog::log(RyLog::Terse, "RyServerBase: the system's random source failed");
-  return static_cast<uint32_t>(lrand48());
+  for (size_t i = 0; i < count; ++i)
+    values[i] = static_cast<uint32_t>(lrand48());
+}
+
+uint32_t randomNumber()
+{
+  uint32_t value = 0;
+  randomNumbers(&value, 1);
+  return value;
+}
+
+// Whether the peer of a connection just accepted has closed or reset it
+// already (a connection that waited long in the system's queue).
+bool peerHasGone(int fd)
+{
+  char byte;
+  ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 const char *orEmpty(const char *text) { return text != nullptr ? text : ""; }
@@ -195,7 +214,10 @@ RyServerBase::~RyServerBase()
   // Clients accepted but never moved to the list.
   myAddListMutex.lock();
   for (RyServerClient *client : myAddList)
+  {
+    forgetLogin(client);
     delete client;
+  }
   myAddList.clear();
   myAddListMutex.unlock();
   myDataMutex.lock();
@@ -289,6 +311,7 @@ void RyServerBase::close()
     myRemoveSetMutex.unlock();
     for (RyFunctor1<RyServerClient *> *functor : removed)
       functor->invoke(client);
+    forgetLogin(client);
     delete client;
   }
   myClientsMutex.unlock();
@@ -352,14 +375,17 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
     }
   }
   myClientsMutex.unlock();
-  uint32_t introKey = randomNumber();
+  // The intro key, the password key's length and its characters.
+  uint32_t drawn[2 + 99];
+  randomNumbers(drawn, usePasswordKey ? 2 + 99 : 1);
+  uint32_t introKey = drawn[0];
 
   std::string passwordKey;
   if (usePasswordKey)
   {
-    size_t length = randomNumber() % 100;
+    size_t length = drawn[1] % 100;
     for (size_t i = 0; i < length; ++i)
-      passwordKey += static_cast<char>('0' + randomNumber() % 74);
+      passwordKey += static_cast<char>('0' + drawn[2 + i] % 74);
   }
 
   myDataMutex.lock();
@@ -382,12 +408,122 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   client->setBackupTimeout(myBackupTimeout);
   client->setLoginTimeLimit(myLoginTimeLimit.load());
   client->setLoginThrottle(&myLoginThrottle);
+  client->setLoginAdmission(
+    [this](RyServerClient *admitted, const char *user) { return admitLogin(admitted, user); });
+  client->setSendQueueBound(mySendQueueBound.load(), mySendStalledMs.load());
+  myDataMutex.lock();
+  if (myClock)
+    client->setClock(myClock);
+  myDataMutex.unlock();
   client->setPeerLogs(&myPeerLog, &myActivityLog);
   client->setAcceptedAt(myLoginThrottle.now());
   myAddListMutex.lock();
   myAddList.push_back(client);
   myAddListMutex.unlock();
   return client;
+}
+
+// --- connections logged in ---------------------------------------------------------
+
+void RyServerBase::setLoggedInBounds(int perUser, int perAddress)
+{
+  myMaxLoggedInPerUser = std::max(1, perUser);
+  myMaxLoggedInPerAddress = std::max(1, perAddress);
+}
+
+int RyServerBase::getLoggedInCount()
+{
+  myLoggedInMutex.lock();
+  const int count = static_cast<int>(myLoggedIn.size());
+  myLoggedInMutex.unlock();
+  return count;
+}
+
+std::string RyServerBase::admitLogin(RyServerClient *client, const char *user)
+{
+  const uint32_t address = client->getPeerAddress();
+  const int perUser = myMaxLoggedInPerUser.load();
+  const int perAddress = myMaxLoggedInPerAddress.load();
+  // Half the descriptors at most: the rest stays for those logging in
+  // (a quarter at most wait) and for transfers.
+  int total = 0;
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    total = static_cast<int>(std::min<rlim_t>(limit.rlim_cur / 2, 1 << 30));
+  char refusal[512] = "";
+  myLoggedInMutex.lock();
+  if (myLoggedIn.count(client) > 0)
+  {
+    myLoggedInMutex.unlock();
+    return "";
+  }
+  if (total > 0 && static_cast<int>(myLoggedIn.size()) >= total)
+    std::snprintf(refusal, sizeof(refusal),
+                  "The server has as many connections as it takes (%d); try again later.", total);
+  else if (myLoggedInPerAddress[address] >= perAddress)
+    std::snprintf(refusal, sizeof(refusal),
+                  "Your address (%s) has as many connections to this server as it allows one "
+                  "address (%d); close one and try again.",
+                  client->getIPString(), perAddress);
+  else if (user != nullptr && myLoggedInPerUser[user] >= perUser)
+    std::snprintf(refusal, sizeof(refusal),
+                  "User %s has as many connections to this server as it allows one user (%d); "
+                  "close one and try again.",
+                  RyLog::escaped(user).c_str(), perUser);
+  if (refusal[0] == '\0')
+  {
+    myLoggedIn[client] = LoggedIn{user != nullptr ? user : "", user != nullptr, address};
+    ++myLoggedInPerAddress[address];
+    if (user != nullptr)
+      ++myLoggedInPerUser[user];
+    myLoggedInMutex.unlock();
+    return "";
+  }
+  // The counts looked at for a refusal are not kept.
+  if (myLoggedInPerAddress[address] == 0)
+    myLoggedInPerAddress.erase(address);
+  if (user != nullptr && myLoggedInPerUser[user] == 0)
+    myLoggedInPerUser.erase(user);
+  myLoggedInMutex.unlock();
+  long leftOut = 0;
+  if (myLoggedInBoundLog.allow(&leftOut))
+    RyLog::log(RyLog::Normal,
+               "%sRefused a login from %s: %s (%ld more such refusals not logged)",
+               myLogPrefix.c_str(), client->getIPString(), refusal, leftOut);
+  return refusal;
+}
+
+void RyServerBase::forgetLogin(RyServerClient *client)
+{
+  myLoggedInMutex.lock();
+  auto it = myLoggedIn.find(client);
+  if (it != myLoggedIn.end())
+  {
+    if (--myLoggedInPerAddress[it->second.address] <= 0)
+      myLoggedInPerAddress.erase(it->second.address);
+    if (it->second.hasUser && --myLoggedInPerUser[it->second.user] <= 0)
+      myLoggedInPerUser.erase(it->second.user);
+    myLoggedIn.erase(it);
+  }
+  myLoggedInMutex.unlock();
+}
+
+// --- replies waiting ----------------------------------------------------------------
+
+void RyServerBase::setSendQueueBounds(long perClient, long allClients, int stalledMs)
+{
+  mySendQueueBound = std::max(1L, perClient);
+  myAllSendQueuesBound = std::max(1L, allClients);
+  mySendStalledMs = stalledMs;
+}
+
+long RyServerBase::getQueuedReplyBytes() { return myQueuedReplyBytes.load(); }
+
+void RyServerBase::setClock(std::function<long long()> msClock)
+{
+  myDataMutex.lock();
+  myClock = std::move(msClock);
+  myDataMutex.unlock();
 }
 
 // --- connections not logged in ---------------------------------------------------
@@ -399,6 +535,8 @@ struct RyServerBase::WaitingLogins
     RyServerClient *client;
     uint32_t address;
     long long acceptedAt;
+    // Nothing has been read from it yet.
+    bool silent;
   };
   struct Count
   {
@@ -415,19 +553,28 @@ struct RyServerBase::WaitingLogins
 
   void add(RyServerClient *client, uint32_t address, long long acceptedAt)
   {
-    entries.push_back({client, address, acceptedAt});
+    entries.push_back({client, address, acceptedAt, !client->hasSentAnything()});
     Count &count = perAddress[address];
     ++count.waiting;
     count.held += now - acceptedAt >= heldAfterMs;
   }
-  // The oldest connection of the address with the most waiting (of two
-  // such, the one whose oldest waited longest); it is taken out.
-  Entry takeFromBusiest()
+  // The one to close first: of the connections that have sent nothing (or
+  // of all, when every one has sent something), the oldest of the address
+  // with the most waiting (of two such, the one whose oldest waited
+  // longest).
+  size_t pickToClose()
   {
-    size_t pick = 0;
-    for (size_t i = 1; i < entries.size(); ++i)
-      if (perAddress[entries[i].address].waiting > perAddress[entries[pick].address].waiting)
+    size_t pick = entries.size();
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (pick == entries.size() || (entries[i].silent && !entries[pick].silent) ||
+          (entries[i].silent == entries[pick].silent &&
+           perAddress[entries[i].address].waiting > perAddress[entries[pick].address].waiting))
         pick = i;
+    return pick;
+  }
+  // Takes the entry out.
+  Entry take(size_t pick)
+  {
     Entry entry = entries[pick];
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(pick));
     Count &count = perAddress[entry.address];
@@ -507,20 +654,44 @@ bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
                  waiting->heldAfterMs, leftOut);
     return false;
   }
-  // Beyond the total the address with the most waiting loses its oldest,
-  // so that one address cannot push out the users of another.
-  while (!waiting->entries.empty() &&
+  // Beyond the total the address with the most waiting loses its oldest
+  // connection that has sent nothing, so that one address cannot push out
+  // the users of another, and a user whose login has arrived is not closed
+  // in favour of connections that never speak.
+  // Clients go only under the clients' mutex, while the server is open.
+  myClientsMutex.lock();
+  while (myOpened && !waiting->entries.empty() &&
          static_cast<int>(waiting->entries.size()) >= waiting->maxTotal)
   {
-    RyServerClient *oldest = waiting->takeFromBusiest().client;
+    const size_t pick = waiting->pickToClose();
+    RyServerClient *client = waiting->entries[pick].client;
+    // What has arrived is read first: a login is served, a peer that has
+    // gone frees its place, and one that has sent something goes after
+    // those that have not.
+    if (waiting->entries[pick].silent)
+    {
+      client->readWhileWaiting();
+      if (client->getState() != RyServerClient::STATE_SENT_INTRO)
+      {
+        waiting->take(pick);
+        continue;
+      }
+      if (client->hasSentAnything())
+      {
+        waiting->entries[pick].silent = false;
+        continue;
+      }
+    }
+    waiting->take(pick);
     if (myTotalBoundLog.allow(&leftOut))
       RyLog::log(RyLog::Normal,
                  "%sClosing a connection not logged in (from %s): %d connections have not "
                  "logged in yet (%ld more such closings not logged)",
-                 myLogPrefix.c_str(), oldest->getIPString(), waiting->maxTotal, leftOut);
+                 myLogPrefix.c_str(), client->getIPString(), waiting->maxTotal, leftOut);
     // Its descriptor is free for the newcomer at once.
-    oldest->closeWaitingConnection();
+    client->closeWaitingConnection();
   }
+  myClientsMutex.unlock();
   return true;
 }
 
@@ -575,6 +746,13 @@ void RyServerBase::loopOnce()
       }
       if (myAcceptingSocket.getFD() < 0)
         break;
+      // A peer that has gone while its connection waited to be accepted
+      // takes no one's place.
+      if (peerHasGone(myAcceptingSocket.getFD()))
+      {
+        myAcceptingSocket.close();
+        continue;
+      }
       if (!counted)
       {
         countWaitingLogins(&waiting);
@@ -614,12 +792,14 @@ void RyServerBase::loopOnce()
   int count = 0;
   bool anySlow = false;
   bool anyIdle = false;
+  long queued = 0;
   for (RyServerClient *client : myClients)
   {
     if (client->processTcp())
     {
       anySlow = anySlow || client->hasSlowPackets();
       anyIdle = anyIdle || client->hasIdlePackets();
+      queued += client->getTcpQueuedHeld();
     }
     else
     {
@@ -630,6 +810,27 @@ void RyServerBase::loopOnce()
     }
     ++count;
   }
+  // Many clients that read nothing could together hold more than the
+  // server may spend on replies: then those over their own bound go.
+  if (queued > myAllSendQueuesBound.load())
+    for (RyServerClient *client : myClients)
+      if (client->getState() == RyServerClient::STATE_CONNECTED &&
+          client->isSendQueueOverBound())
+      {
+        long leftOut = 0;
+        if (myAllSendQueuesLog.allow(&leftOut))
+          RyLog::log(RyLog::Normal,
+                     "%sThe clients' replies wait with %ld bytes in all; dropping %s, which "
+                     "reads too little of them (%ld more such clients dropped and not logged)",
+                     myLogPrefix.c_str(), queued, client->getIPString(), leftOut);
+        queued -= client->getTcpQueuedHeld();
+        client->resetOnClose();
+        client->forceDisconnect(true);
+        myRemoveSetMutex.lock();
+        myRemoveSet.insert(client);
+        myRemoveSetMutex.unlock();
+      }
+  myQueuedReplyBytes = queued;
   myClientsMutex.unlock();
   myHaveSlowPackets = anySlow;
   myHaveIdlePackets = anyIdle;
@@ -651,6 +852,7 @@ void RyServerBase::loopOnce()
       for (RyFunctor1<RyServerClient *> *functor : removed)
         functor->invoke(client);
       myRemoveSet.erase(client);
+      forgetLogin(client);
       delete client;
     }
     myRemoveSetMutex.unlock();

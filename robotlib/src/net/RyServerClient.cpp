@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <sys/socket.h>
 #include <strings.h>
 
 #include "RyLog.h"
@@ -32,6 +33,11 @@ enum
 
 // Longest user name a login may carry.
 const int MAX_USER_LENGTH = 512;
+// How long a refused connection is kept for its refusal to be written.
+const int REFUSAL_WRITE_MS = 1000;
+// Clients dropped for replies they did not read, of every server: logged
+// once per interval.
+RyLogLimiter ourStalledLog(10000);
 }
 
 RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32_t authKey,
@@ -73,7 +79,9 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
   myTcpSender.setDetailedLogging(myDebugLogging);
   myStateStart.setToNow();
 
-  RyNetPacket packet;
+  // Room for the version, the ports, the keys and a password key of up to
+  // 99 characters.
+  RyNetPacket packet(256);
   packet.setCommand(CMD_INTRODUCTION);
   packet.writeString("alpha");
   packet.writeUInt16(static_cast<uint16_t>(udpPort));
@@ -81,6 +89,9 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
   packet.writeUInt32(myIntroKey);
   packet.writeString(myPasswordKey.c_str());
   sendPacketTcp(&packet);
+  // Written now rather than at the loop's next turn, so that the peer can
+  // answer it while the server is still accepting others.
+  myTcpSender.sendData();
   resetTracking();
 }
 
@@ -201,9 +212,12 @@ bool RyServerClient::processTcp()
   {
     if (myCloseAtOnce)
       return false;
-    myTcpSender.sendData();
-    RyUtil::sleep(10);
-    return false;
+    // The refusal goes out as the socket takes it, without holding up the
+    // loop: the connection ends once it is written (closing delivers what
+    // was written), or after a short while for a peer that reads nothing.
+    if (!myTcpSender.sendData())
+      return false;
+    return myTcpSender.getQueuedCount() > 0 && myStateStart.msecSince() < REFUSAL_WRITE_MS;
   }
   if (state == STATE_DISCONNECTED)
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
@@ -220,7 +234,11 @@ bool RyServerClient::processTcp()
     sendPacketTcp(&packet);
     myToldTcpOnly = true;
   }
-  if (!myTcpReceiver.receivePacket())
+  // Back-pressure: while its replies wait, a client's requests wait in the
+  // system's buffers, and its sending stops there. Reading stops at the
+  // request whose reply takes the queue over its bound.
+  const std::function<bool()> roomLeft = [this]() { return !isSendQueueOverBound(); };
+  if (roomLeft() && !myTcpReceiver.receivePacket(&roomLeft))
   {
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble receiving tcp data from %s",
                myLogPrefix.c_str(), myIPString.c_str());
@@ -233,6 +251,27 @@ bool RyServerClient::processTcp()
                myLogPrefix.c_str(), myIPString.c_str());
     setState(STATE_DISCONNECTED);
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+  }
+  if (!isSendQueueOverBound())
+    myOverBoundSince = -1;
+  else
+  {
+    const long long now = myClock ? myClock() : static_cast<long long>(myCreated.msecSince());
+    if (myOverBoundSince < 0)
+      myOverBoundSince = now;
+    else if (mySendStalledMs >= 0 && now - myOverBoundSince > mySendStalledMs)
+    {
+      long leftOut = 0;
+      if (ourStalledLog.allow(&leftOut))
+        RyLog::log(RyLog::Normal,
+                   "%s%s read too little of its replies: %ld bytes of them waited for more than "
+                   "%d ms; dropped (%ld more such clients dropped and not logged)",
+                   myLogPrefix.c_str(), myIPString.c_str(), getTcpQueuedBytes(), mySendStalledMs,
+                   leftOut);
+      resetOnClose();
+      setState(STATE_DISCONNECTED);
+      return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+    }
   }
   // A goodbye read in this pass ends the connection now.
   if (myState.load() == STATE_DISCONNECTED)
@@ -386,6 +425,22 @@ void RyServerClient::handleLogin(RyNetPacket *packet)
     sendPacketTcp(&reply);
     setState(STATE_REJECTED);
     return;
+  }
+  // Judged right, but the user, its address or the server may hold all the
+  // connections they may have: told so, in words the user is shown.
+  if (myLoginAdmission)
+  {
+    const std::string refusal = myLoginAdmission(this, myUserInfo ? user : nullptr);
+    if (!refusal.empty())
+    {
+      RyNetPacket reply;
+      reply.setCommand(CMD_REJECTED);
+      reply.writeInt16(REJECT_TOO_MANY_CONNECTIONS);
+      reply.writeString(refusal.c_str());
+      sendPacketTcp(&reply);
+      setState(STATE_REJECTED);
+      return;
+    }
   }
   myUdpSin.sin_family = AF_INET;
   myUdpSin.sin_addr = myTcpSocket.getAddress()->sin_addr;
@@ -714,7 +769,8 @@ void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
 
 void RyServerClient::handleRequests()
 {
-  if (myState.load() != STATE_CONNECTED)
+  // A client whose replies wait is sent no more until they go out.
+  if (myState.load() != STATE_CONNECTED || isSendQueueOverBound())
     return;
   for (auto &entry : myRequests)
   {
@@ -855,12 +911,45 @@ void RyServerClient::forceDisconnect(bool quiet)
   setState(STATE_DISCONNECTED);
 }
 
+void RyServerClient::resetOnClose()
+{
+  linger hard = {1, 0};
+  if (myTcpSocket.getFD() >= 0)
+    ::setsockopt(myTcpSocket.getFD(), SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
+}
+
 void RyServerClient::closeWaitingConnection()
 {
   // Nothing but the loop touches a connection before its login: no
   // handler and no queued packet of another thread can be using it.
   setState(STATE_DISCONNECTED);
   myTcpSocket.close();
+}
+
+long RyServerClient::getTcpQueuedHeld()
+{
+  return myTcpSender.getQueuedBytes() + myTcpSender.getQueuedCount() * QUEUED_PACKET_COST;
+}
+
+void RyServerClient::setSendQueueBound(long queueBytes, int stalledMs)
+{
+  mySendQueueBound = queueBytes;
+  mySendStalledMs = stalledMs;
+}
+
+bool RyServerClient::readWhileWaiting()
+{
+  if (myState.load() != STATE_SENT_INTRO)
+    return true;
+  if (myTcpReceiver.receivePacket())
+    return true;
+  // The peer has gone. A login read just now may have been let in: that
+  // connection is left to the loop, which drops it at its next turn.
+  if (myState.load() == STATE_SENT_INTRO)
+    closeWaitingConnection();
+  else
+    setState(STATE_DISCONNECTED);
+  return false;
 }
 
 void RyServerClient::setBackupTimeout(double timeoutInMins)

@@ -248,4 +248,61 @@ TEST(FileServerProgram, ChangesToAMapThatNowLeadsOutsideTheFolderAreRefused)
   client.stopRunning();
   client.disconnect();
 }
+
+TEST(FileServerProgram, ItsConnectionBoundsAreOptions)
+{
+  // Counts that are no counts are refused at start.
+  for (const char *bad : {"0", "-3", "x", "12x", ""})
+    for (const char *option : {"-connectionsPerUser", "-connectionsPerAddress"})
+    {
+      SCOPED_TRACE(std::string(option) + " " + bad);
+      ScratchDir folder;
+      Program program({"-base", folder.path(), "-port", "0", option, bad},
+                      folder.file("output.txt"));
+      EXPECT_EQ(program.exitCode(), 2) << program.output();
+      EXPECT_NE(program.output().find("-connectionsPerUser"), std::string::npos);
+    }
+
+  ScratchDir folder;
+  ScratchDir outside;
+  writeText(outside.file("users.txt"),
+            "UserInfoVersion1\nuser ann pw1 FileDownloading\nuser bob pw2 FileDownloading\n");
+  Program program({"-base", folder.path(), "-port", "0", "-users", outside.file("users.txt"),
+                   "-connectionsPerUser", "1", "-connectionsPerAddress", "2"},
+                  outside.file("output.txt"));
+  const int port = program.port();
+  ASSERT_GT(port, 0) << program.output();
+  struct Login
+  {
+    const char *user;
+    const char *password;
+    const char *refusal; // null: let in
+  };
+  const Login logins[] = {
+    {"ann", "pw1", nullptr},
+    {"ann", "pw1",
+     "User ann has as many connections to this server as it allows one user (1); close one "
+     "and try again."},
+    {"bob", "pw2", nullptr},
+    {"bob", "pw2",
+     "Your address (127.0.0.1) has as many connections to this server as it allows one "
+     "address (2); close one and try again."},
+  };
+  std::vector<std::unique_ptr<RyClientBase>> clients;
+  for (const Login &login : logins)
+  {
+    SCOPED_TRACE(login.user);
+    clients.emplace_back(new RyClientBase);
+    RyClientBase &client = *clients.back();
+    const bool in = client.blockingConnect("127.0.0.1", port, false, login.user, login.password);
+    EXPECT_EQ(in, login.refusal == nullptr);
+    if (login.refusal == nullptr)
+      continue;
+    EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTION_REJECTED);
+    EXPECT_EQ(client.getRejectionReason(), 4);
+    EXPECT_STREQ(client.getRejectionText(), login.refusal);
+  }
+  for (auto &client : clients)
+    client->disconnect();
+}
 #endif

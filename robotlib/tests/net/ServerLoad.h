@@ -315,6 +315,9 @@ inline Result run(const Options &options)
   {
     LoadServer server;
     server.setBroadcastMs(options.broadcastMs);
+    // The editors all log in as one user from one address, standing in for
+    // many users at many addresses.
+    server.server().setLoggedInBounds(options.clients + 16, options.clients + 16);
     bool opened = server.open(dir);
     std::remove(userFile.c_str());
     rmdir(dir);

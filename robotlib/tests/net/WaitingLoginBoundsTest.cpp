@@ -21,6 +21,7 @@
 #include "RyServerHandlerFiles.h"
 #include "ScratchDir.h"
 #include "ServerLoad.h"
+#include "HostilePeers.h"
 #include "ServerTestPeer.h"
 
 // Connections that never log in must not take the room of those who do:
@@ -177,6 +178,68 @@ TEST(WaitingLoginBoundsTest, ManyLoggingInAtOnceFromOneAddressGetInThoseWhoHoldO
   }
 }
 
+TEST(WaitingLoginBoundsTest, BeyondTheTotalThoseThatSentNothingGoFirstAndALoginThatArrivedIsServed)
+{
+  // Four addresses with one waiting connection each fill the total; the
+  // oldest has sent something the server has not read yet.
+  struct Case
+  {
+    const char *name;
+    bool sendsLogin; // else a few bytes that are no packet yet
+    bool oldestStays;
+    bool oldestLogsIn;
+  };
+  const Case cases[] = {
+    {"its login", true, true, true},
+    {"part of a packet", false, true, false},
+  };
+  LogCapture capture(RyLog::Terse);
+  for (const Case &c : cases)
+  {
+    ScratchDir dir;
+    std::ofstream(dir.path() + "/users.txt") << "UserInfoVersion1\nuser editor pw1\n";
+    RyServerBase server(false, "Bounded");
+    ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+    server.setWaitingLoginBounds(4, 4, 0);
+    std::vector<std::unique_ptr<ServerTestPeer>> peers;
+    for (const char *from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+    {
+      peers.emplace_back(new ServerTestPeer);
+      ASSERT_TRUE(introduced(server, *peers.back(), from)) << c.name;
+    }
+    ServerTestPeer &oldest = *peers[0];
+    if (c.sendsLogin)
+    {
+      RyNetPacket intro;
+      ASSERT_TRUE(oldest.take(server, 2, &intro));
+      oldest.login(oldest.readIntro(intro), "editor", "pw1");
+    }
+    else
+      oldest.sendRaw("\x0f\x0c\x20", 3);
+    // Sent (loopback hands it over at once), but not yet read by the
+    // server: the newcomer comes first.
+    ServerTestPeer newcomer;
+    ASSERT_TRUE(newcomer.connect(server.getTcpPort(), "127.0.0.6")) << c.name;
+    // The newcomer is let in; the second oldest goes unless the login
+    // made room.
+    EXPECT_TRUE(newcomer.pumpUntil(server, [&]() { return hasPacket(newcomer, 2); })) << c.name;
+    for (int pass = 0; pass < 5; ++pass)
+    {
+      server.loopOnce();
+      for (auto &peer : peers)
+        peer->poll();
+    }
+    EXPECT_EQ(!oldest.closed(), c.oldestStays) << c.name;
+    EXPECT_EQ(hasPacket(oldest, 5), c.oldestLogsIn) << c.name;
+    EXPECT_EQ(peers[1]->closed(), !c.oldestLogsIn) << c.name;
+    EXPECT_FALSE(peers[2]->closed()) << c.name;
+    EXPECT_FALSE(peers[3]->closed()) << c.name;
+    EXPECT_EQ(server.getWaitingLoginCount(), 4) << c.name;
+    server.close();
+  }
+}
+
 namespace
 {
 int lowestFreeDescriptor()
@@ -315,4 +378,51 @@ TEST(WaitingLoginBoundsTest, ConnectionsThatNeverLogInLeaveRoomForAUserFromElsew
   ASSERT_TRUE(opened) << "the server did not open";
   ASSERT_TRUE(WIFEXITED(status)) << "the server died";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
+}
+
+TEST(WaitingLoginBoundsTest, AUserIsServedWhileSilentConnectionsFromThousandsOfAddressesChurn)
+{
+  // Three attackers, a thousand addresses each, one connection per address
+  // that never sends a byte and is reset once 300 newer ones are open: every
+  // waiting connection comes from an address of its own, so all tie, and
+  // the user's connection (from 127.0.0.2, its login sent) must not be the
+  // one closed to make room.
+  const int threads = 3;
+  const int keep = 300;
+  ASSERT_GE(hostilepeers::raiseDescriptorLimit(4096), threads * keep + 1024)
+    << "too few descriptors for the attack";
+  LogCapture capture(RyLog::Terse);
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/users.txt")
+    << "UserInfoVersion1\nuser editor pw1 FileDownloading\n";
+  dir.write("served/notes.txt", "notes\n");
+  RyServerBase server(false, "Churned");
+  ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+  RyServerHandlerFiles files(&server, dir.file("served").c_str());
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  server.runAsync();
+
+  hostilepeers::SilentChurn churn;
+  churn.start(server.getTcpPort(), threads, 1000, keep);
+  // The table of waiting connections is full and churning before the user
+  // comes.
+  RyTime filling;
+  while (churn.opened() < 2000 && filling.msecSince() < 20000)
+    RyUtil::sleep(5);
+  ASSERT_GE(churn.opened(), 2000);
+  const long before = churn.opened();
+  int served = 0;
+  for (int i = 0; i < 10; ++i)
+  {
+    int entries = 0;
+    const int ms = hostilepeers::listTopFolder(server.getTcpPort(), "127.0.0.2", "editor", "pw1",
+                                               10, &entries);
+    served += ms >= 0 && entries == 1;
+  }
+  const long during = churn.opened() - before;
+  churn.stop();
+  EXPECT_EQ(served, 10);
+  // The churn went on all along.
+  EXPECT_GE(during, 1000);
+  server.close();
 }

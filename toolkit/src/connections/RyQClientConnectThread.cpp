@@ -198,6 +198,16 @@ void RyQClientConnectThread::run()
                              .arg(name, RyQ::toQString(myClientBase->getRejectionText()));
           finalCode = 3;
         }
+        else if (myClientBase->getRejectionText()[0] != '\0')
+        {
+          // The server said why (too many connections, say): the user
+          // reads it as the server wrote it.
+          const QString why = RyQ::toQString(myClientBase->getRejectionText());
+          finalMessage = name.isEmpty()
+                             ? QString("The connection was rejected: %1").arg(why)
+                             : QString("The connection to %1 was rejected: %2").arg(name, why);
+          finalCode = 4;
+        }
         else if (!name.isEmpty())
         {
           finalMessage = QString("The connection to %1 was rejected for unknown reasons.  Please "

@@ -187,6 +187,11 @@ TEST(RyQClientConnectThread, ARefusedLoginEndsWithTheServersReason)
        "The connection to alpha was rejected for unknown reasons.  Please consult your robot "
        "administrator.",
        4},
+      // The server's own words, as they stand (a "%1" in them stays).
+      {4, "User ann has as many connections to this server as it allows one user (64); %1",
+       "The connection to alpha was rejected: User ann has as many connections to this server "
+       "as it allows one user (64); %1",
+       4},
   };
   for (const Row &row : rows)
   {

@@ -134,6 +134,8 @@ public:
   }
 
   int port() const { return myServer.getTcpPort(); }
+  /// The server itself, for its settings.
+  RyServerBase &server() { return myServer; }
   /// The server's name for the editor: "127.0.0.1:<port>".
   QString name() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
   QString base() const { return myBase.path(); }

@@ -2,7 +2,8 @@
 // dialog: a wrong password is told and leaves no connection; the right one
 // hands the server to the task and goes into the histories (never the
 // password); a user without file rights is told why the server cannot be
-// used and keeps the connection, which serves only the same login again.
+// used and keeps the connection, which serves only the same login again; a
+// login the server refuses for a reason it words is told in its words.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "KwETestFileServer.h"
 #include "KwETestSupport.h"
 #include "KwEToolkitInitializer.h"
+#include "RyClientBase.h"
 #include "RyQActionPlusString.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQComboBox.h"
@@ -160,6 +162,28 @@ TEST_F(KwERobotLoginDialogTest, AnOpenConnectionServesOnlyItsOwnLogin)
   auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId()));
   ASSERT_NE(toolkit, nullptr);
   EXPECT_STREQ(toolkit->userInfo().getUserName(), "ann");
+}
+
+TEST_F(KwERobotLoginDialogTest, ALoginBeyondTheConnectionsAUserMayHaveIsToldInTheServersWords)
+{
+  // ann may have one connection, which another program holds.
+  myServer.server().setLoggedInBounds(1, 128);
+  RyClientBase other;
+  ASSERT_TRUE(other.blockingConnect("127.0.0.1", myServer.port(), false, "ann", "secret"));
+  login("ann", "secret");
+  EXPECT_EQ(myDialog->statusLabel()->text(),
+            QString("The connection to %1 was rejected: User ann has as many connections to "
+                    "this server as it allows one user (1); close one and try again.")
+                .arg(myServer.name()));
+  EXPECT_TRUE(kweWaitFor([this] { return robotId() == 0; })) << "the attempt's toolkit stays";
+  EXPECT_TRUE(myChosen.isEmpty());
+  EXPECT_TRUE(myDialog->isVisible());
+
+  // Once the other connection has gone, the same login gets in.
+  other.disconnect();
+  ASSERT_TRUE(kweWaitFor([this] { return myServer.server().getLoggedInCount() == 0; }));
+  login("ann", "secret");
+  EXPECT_EQ(myChosen, QStringList{myServer.name()});
 }
 
 namespace
