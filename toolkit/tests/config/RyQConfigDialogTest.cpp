@@ -134,12 +134,20 @@ TEST_F(ConfigDialogTest, CancelKeepsOrDiscardsTheEditsAsAnswered)
   EXPECT_EQ(boxTexts[0], "The robot configuration has been modified.\n\nDo you want to save the "
                          "changes on robot Kara?");
 
-  // "No" discards them by taking the server's values again.
+  // "No" discards them by taking the server's values again; they come
+  // before anything is edited again (else a late copy would meet the next
+  // edit and ask about it).
+  RyQSignalSpy changed(data.get(), &RyQConfigData::configChanged);
   answerBoxes(1);
   dialog->reject();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(dialog->getConfigBox()->isConfigModified());
-  ryqWaitUntil([&] { return false; }, 100);
+  ASSERT_TRUE(ryqWaitUntil([&] {
+    for (int i = 0; i < changed.size(); ++i)
+      if (changed[i][0].toInt() == RyQConfigData::USER_CONFIG)
+        return true;
+    return false;
+  }));
   EXPECT_EQ(serverValue(&accel), 500);
   EXPECT_EQ(userValue("Speed", "Accel"), 500);
 
