@@ -32,6 +32,7 @@
 // commands and deletions of a missing 1,000-byte name, as fast as the
 // server reads them; the server logs at its usual level meanwhile, and the
 // bytes its log grew by are printed (goal: under 1 MB).
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -196,19 +197,15 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *)
   return ::remove(path);
 }
 
-/// Connections from 127.0.0.3 that never log in, from a child process of
-/// their own (with its own descriptor limit): as many as asked are kept
-/// open, and each one the server closes is opened again twice a second.
-class SilentConnections
+/// A child process that an attack runs in (with its own descriptor limit):
+/// it waits for the server's port on one pipe and reports its figures on
+/// another when the parent closes the first.
+class AttackChild
 {
 public:
-  ~SilentConnections()
-  {
-    long figures[3];
-    finish(figures);
-  }
-  /// Forks the child; it waits for the port.
-  bool start(int connections, int seconds)
+  /// Forks the child; it runs body(fromParent, toParent) and exits with
+  /// its result.
+  bool start(const std::function<int(int, int)> &body)
   {
     int toChild[2];
     int toParent[2];
@@ -227,7 +224,7 @@ public:
     {
       ::close(toChild[1]);
       ::close(toParent[0]);
-      _exit(runChild(toChild[0], toParent[1], connections, seconds));
+      _exit(body(toChild[0], toParent[1]));
     }
     ::close(toChild[0]);
     ::close(toParent[1]);
@@ -236,26 +233,58 @@ public:
     return true;
   }
   /// Lets the attack begin.
-  void go(int port)
+  bool go(int port)
   {
-    if (::write(myToChild, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
-      std::printf("  the silent connections could not be started\n");
+    return ::write(myToChild, &port, sizeof(port)) == static_cast<ssize_t>(sizeof(port));
   }
-  /// Waits for the child's end: connections opened in all, closed by the
-  /// server, and still open at the end.
-  bool finish(long figures[3])
+  /// Stops the child and reads its figures; false when there was no child
+  /// or it gave none.
+  bool finish(void *figures, size_t size)
   {
     if (myChild <= 0)
       return false;
     ::close(myToChild);
-    bool read = ::read(myFromChild, figures, 3 * sizeof(long)) ==
-                static_cast<ssize_t>(3 * sizeof(long));
+    const bool read = ::read(myFromChild, figures, size) == static_cast<ssize_t>(size);
     ::close(myFromChild);
     int status = 0;
     waitpid(myChild, &status, 0);
     myChild = -1;
     return read;
   }
+
+private:
+  pid_t myChild = -1;
+  int myToChild = -1;
+  int myFromChild = -1;
+};
+
+/// Connections from 127.0.0.3 that never log in, from a child process of
+/// their own (with its own descriptor limit): as many as asked are kept
+/// open, and each one the server closes is opened again twice a second.
+class SilentConnections
+{
+public:
+  ~SilentConnections()
+  {
+    long figures[3];
+    finish(figures);
+  }
+  /// Forks the child; it waits for the port.
+  bool start(int connections, int seconds)
+  {
+    return myChild.start([connections, seconds](int fromParent, int toParent) {
+      return runChild(fromParent, toParent, connections, seconds);
+    });
+  }
+  /// Lets the attack begin.
+  void go(int port)
+  {
+    if (!myChild.go(port))
+      std::printf("  the silent connections could not be started\n");
+  }
+  /// Waits for the child's end: connections opened in all, closed by the
+  /// server, and still open at the end.
+  bool finish(long figures[3]) { return myChild.finish(figures, 3 * sizeof(long)); }
 
 private:
   static int connectFrom(int port)
@@ -325,9 +354,7 @@ private:
     return 0;
   }
 
-  pid_t myChild = -1;
-  int myToChild = -1;
-  int myFromChild = -1;
+  AttackChild myChild;
 };
 
 /// Connections that never send a byte from 3,000 addresses (127.20-22.x.y,
@@ -338,51 +365,18 @@ class ChurnProcess
 public:
   ~ChurnProcess() { finish(); }
   /// Forks the child; it waits for the port.
-  bool start()
-  {
-    int toChild[2];
-    int toParent[2];
-    if (::pipe(toChild) != 0)
-      return false;
-    if (::pipe(toParent) != 0)
-    {
-      ::close(toChild[0]);
-      ::close(toChild[1]);
-      return false;
-    }
-    myChild = fork();
-    if (myChild < 0)
-      return false;
-    if (myChild == 0)
-    {
-      ::close(toChild[1]);
-      ::close(toParent[0]);
-      _exit(runChild(toChild[0], toParent[1]));
-    }
-    ::close(toChild[0]);
-    ::close(toParent[1]);
-    myToChild = toChild[1];
-    myFromChild = toParent[0];
-    return true;
-  }
+  bool start() { return myChild.start(&ChurnProcess::runChild); }
   void go(int port)
   {
-    if (::write(myToChild, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+    if (!myChild.go(port))
       std::printf("  the churning connections could not be started\n");
   }
   /// Stops the child: the connections it opened (-1: no report).
   long finish()
   {
-    if (myChild <= 0)
-      return -1;
-    ::close(myToChild);
     long opened = -1;
-    if (::read(myFromChild, &opened, sizeof(opened)) != static_cast<ssize_t>(sizeof(opened)))
+    if (!myChild.finish(&opened, sizeof(opened)))
       opened = -1;
-    ::close(myFromChild);
-    int status = 0;
-    waitpid(myChild, &status, 0);
-    myChild = -1;
     return opened;
   }
 
@@ -405,9 +399,7 @@ private:
                                                                                                : 1;
   }
 
-  pid_t myChild = -1;
-  int myToChild = -1;
-  int myFromChild = -1;
+  AttackChild myChild;
 };
 
 /// The password guesser from 127.0.0.2: one connection per guess, each

@@ -2,6 +2,8 @@
 #define SCRATCHDIR_H
 
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <cstdlib>
 #include <fstream>
 #include <ftw.h>
@@ -48,6 +50,21 @@ public:
       std::fclose(fp);
     }
     return path;
+  }
+
+  /// How many entries the folder holds besides "." and ".." (-1 when it
+  /// cannot be read). Read directly: a shell's "ls | wc > dir/file" may or
+  /// may not list the file it writes to.
+  static int countEntries(const std::string &dir)
+  {
+    DIR *folder = opendir(dir.c_str());
+    if (folder == nullptr)
+      return -1;
+    int n = 0;
+    while (const dirent *entry = readdir(folder))
+      n += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+    closedir(folder);
+    return n;
   }
 
   /// Everything in the file at the path (empty when it cannot be read).

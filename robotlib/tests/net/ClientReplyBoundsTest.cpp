@@ -116,17 +116,6 @@ std::vector<std::string> names(const std::list<RyClientFileListerItem> &items)
   return result;
 }
 
-int entriesInFolder(const std::string &dir)
-{
-  DIR *folder = opendir(dir.c_str());
-  if (folder == nullptr)
-    return -1;
-  int n = 0;
-  while (const dirent *entry = readdir(folder))
-    n += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
-  closedir(folder);
-  return n;
-}
 
 std::string readAll(const std::string &path)
 {
@@ -347,7 +336,7 @@ TEST(ClientReplyBoundsTest, ADownloadPastTheSizeLimitFailsAndLeavesTheOldFile)
   client.receive(chunk(""));
   EXPECT_EQ(codes.codes.size(), 2u);
   EXPECT_EQ(readAll(target), "0123456789");
-  EXPECT_EQ(entriesInFolder(local.path()), 1) << "no temporary file left";
+  EXPECT_EQ(ScratchDir::countEntries(local.path()), 1) << "no temporary file left";
   EXPECT_TRUE(capture.contains("RyClientFileToClient: Refused file office.map: it passed the "
                                "size limit of 10 bytes"));
 }

@@ -68,19 +68,6 @@ RyNetPacket fileReply(const std::string &name, uint16_t code, uint32_t announced
   return reply;
 }
 
-int entriesInFolder(const std::string &dir)
-{
-  // Read directly: a shell's "ls | wc > dir/file" may or may not list the
-  // file it writes to, depending on which side of the pipe runs first.
-  DIR *folder = opendir(dir.c_str());
-  if (folder == nullptr)
-    return -1;
-  int n = 0;
-  while (const dirent *entry = readdir(folder))
-    n += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
-  closedir(folder);
-  return n;
-}
 }
 
 TEST(FileServicesPeerTest, TheRequestCarriesTheServersNameOfTheFile)
@@ -131,7 +118,7 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   ASSERT_EQ(codes.codes, std::vector<int>{RyClientFileToClient::RETURN_BAD_REPLY});
   EXPECT_FALSE(getter.isTransferring());
   EXPECT_EQ(readAll(target), "the old copy");
-  EXPECT_EQ(entriesInFolder(local.path()), 1);
+  EXPECT_EQ(ScratchDir::countEntries(local.path()), 1);
 
   // The server's error before any data: its code, and no file made.
   ASSERT_TRUE(getter.getFileFromDirectory(nullptr, "new.map", local.file("new.map").c_str()));
@@ -155,7 +142,7 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   EXPECT_EQ(codes.codes.back(), RyClientFileToClient::RETURN_TIMED_OUT);
   EXPECT_FALSE(getter.isTransferring());
   EXPECT_EQ(readAll(target), "the old copy");
-  EXPECT_EQ(entriesInFolder(local.path()), 1);
+  EXPECT_EQ(ScratchDir::countEntries(local.path()), 1);
 
   // A stale packet of the abandoned download changes nothing.
   client.receive(fileReply("maps/office.map", 0, 0, ""));
