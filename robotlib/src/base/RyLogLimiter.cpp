@@ -1,5 +1,7 @@
 #include "RyLogLimiter.h"
 
+#include "RyElapsed.h"
+
 #include <cstdio>
 
 RyLogLimiter::RyLogLimiter(int intervalMs) : myIntervalMs(intervalMs)
@@ -23,7 +25,7 @@ void RyLogLimiter::setClock(std::function<long long()> msClock)
 
 long long RyLogLimiter::now()
 {
-  return myClock ? myClock() : static_cast<long long>(myStarted.msecSince());
+  return myClock ? myClock() : ryMsecSince(myStarted);
 }
 
 bool RyLogLimiter::allow(long *leftOut)

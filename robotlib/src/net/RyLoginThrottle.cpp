@@ -1,5 +1,7 @@
 #include "RyLoginThrottle.h"
 
+#include "RyElapsed.h"
+
 #include <algorithm>
 
 RyLoginThrottle::RyLoginThrottle()
@@ -26,7 +28,7 @@ void RyLoginThrottle::setClock(std::function<long long()> msClock)
 
 long long RyLoginThrottle::clockNow() const
 {
-  return myClock ? myClock() : static_cast<long long>(myStarted.msecSince());
+  return myClock ? myClock() : ryMsecSince(myStarted);
 }
 
 long long RyLoginThrottle::now()

@@ -1,5 +1,7 @@
 #include "RyServerHandlerMap.h"
 
+#include "RyElapsed.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -173,7 +175,7 @@ void RyServerHandlerMap::setClock(std::function<long long()> msClock)
 
 long long RyServerHandlerMap::now()
 {
-  return myClock ? myClock() : static_cast<long long>(myStarted.msecSince());
+  return myClock ? myClock() : ryMsecSince(myStarted);
 }
 
 int RyServerHandlerMap::getSendCount()

@@ -1,4 +1,5 @@
 #include "RyTime.h"
+#include "RyElapsed.h"
 
 #include "CapturedLog.h"
 
@@ -71,4 +72,16 @@ TEST(RyTime, ReadingsNeverGoBackwards)
   EXPECT_GE(first.msecTo(second), 0);
   EXPECT_GE(second.getMSec(), 0);
   EXPECT_LE(second.getMSec(), 999);
+}
+
+// A server's clocks run for months: the time since a start weeks ago is
+// counted in full, where an int of milliseconds stops at about 24.8 days.
+TEST(RyTime, ElapsedTimeKeepsCountingPastAnIntOfMilliseconds)
+{
+  RyTime start;
+  start.setSec(start.getSec() - 30L * 24 * 3600);
+  const long long elapsed = ryMsecSince(start);
+  EXPECT_GE(elapsed, 30LL * 24 * 3600 * 1000);
+  EXPECT_LT(elapsed, 30LL * 24 * 3600 * 1000 + 60000);
+  EXPECT_EQ(start.msecSince(), 2147483647) << "the int difference stops";
 }
