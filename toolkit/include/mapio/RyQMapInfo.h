@@ -11,6 +11,7 @@
 
 class RyQCoordDataSubject;
 class RyQMapCoordItem;
+class RyQMapInfoItemUserPrefs;
 class RyQMapItemUserPrefs;
 class RyQMapPrototypeMgr;
 
@@ -97,12 +98,16 @@ protected:
   void readFont(RyQMapItemUserPrefs *userPrefs);
   /// Gives the shape item the type's preferences, makes the proxy that
   /// draws a copy of it for the subject on the layer and registers the
-  /// type with it.  A type refused (a name that differs from a registered
-  /// one only in letter case) leaves nothing behind: the proxy, the subject
-  /// and the preferences are deleted.
-  bool registerShapedType(const QString &name, const QString &label,
-                          RyQMapItemUserPrefs *userPrefs, RyQCoordDataSubject *subject,
-                          RyQMapCoordItem *shapeItem, int layer);
+  /// type with it.  The shape item is the family's table entry for shape;
+  /// an unknown shape (no entry) is drawn by the family's plain item, with
+  /// a debug line from caller, and its text is kept in the preferences to
+  /// be saved as read.  A type refused (no subject, no item, or a name that
+  /// differs from a registered one only in letter case) leaves nothing
+  /// behind: the proxy, the subject and the preferences are deleted.
+  bool registerShapedType(const char *caller, const QString &name, const QString &label,
+                          const QString &shape, RyQMapInfoItemUserPrefs *userPrefs,
+                          RyQCoordDataSubject *subject, RyQMapCoordItem *shapeItem,
+                          RyQMapCoordItem *plainItem, int layer);
   /// Appends "Size" when the preferences' dimension differs from its
   /// default, then "FtFix" and "FtSize" together when either differs from
   /// its default: the font as the line asked for it, so that a font the

@@ -189,13 +189,26 @@ void RyQMapInfo::readFont(RyQMapItemUserPrefs *userPrefs)
   userPrefs->setFont(font, fixed == 0);
 }
 
-bool RyQMapInfo::registerShapedType(const QString &name, const QString &label,
-                                    RyQMapItemUserPrefs *userPrefs,
+bool RyQMapInfo::registerShapedType(const char *caller, const QString &name,
+                                    const QString &label, const QString &shape,
+                                    RyQMapInfoItemUserPrefs *userPrefs,
                                     RyQCoordDataSubject *subject, RyQMapCoordItem *shapeItem,
-                                    int layer)
+                                    RyQMapCoordItem *plainItem, int layer)
 {
+  if (!RYQ_ASSERT(subject != NULL))
+  {
+    delete userPrefs;
+    return false;
+  }
+  if (shapeItem == nullptr)
+  {
+    qDebug("%s unrecognized shape = %s, using default for %s", caller, qUtf8Printable(shape),
+           qUtf8Printable(name));
+    shapeItem = plainItem;
+    userPrefs->setUnknownShape(shape);
+  }
   RyQMapPrototypeMgr *mgr = prototypeMgr();
-  if (!RYQ_ASSERT(mgr != NULL) || isCaseConflict(name))
+  if (!RYQ_ASSERT(shapeItem != NULL) || !RYQ_ASSERT(mgr != NULL) || isCaseConflict(name))
   {
     delete subject;
     delete userPrefs;

@@ -59,27 +59,8 @@ bool RyQMapInfoLine::processParams()
   auto *prefs = new RyQMapInfoItemUserPrefs(color0, color0, color0, size, myMapData);
   readFont(prefs);
 
-  RyQLineData *subject = createSubject();
-  if (!RYQ_ASSERT(subject != NULL))
-  {
-    delete prefs;
-    return false;
-  }
-  RyQMapCoordItem *item = shapeItem(shape);
-  if (item == nullptr)
-  {
-    qDebug("RyQMapInfoLine::processParams() unrecognized shape = %s, using default for %s",
-           qUtf8Printable(shape), qUtf8Printable(name));
-    item = shapeItem(QStringLiteral("Plain"));
-    prefs->setUnknownShape(shape);
-  }
-  if (!RYQ_ASSERT(item != NULL))
-  {
-    delete subject;
-    delete prefs;
-    return false;
-  }
-  return registerShapedType(name, label, prefs, subject, item, LAYER);
+  return registerShapedType("RyQMapInfoLine::processParams()", name, label, shape, prefs, createSubject(),
+                            shapeItem(shape), shapeItem(QStringLiteral("Plain")), LAYER);
 }
 
 void RyQMapInfoLine::addShapeArgs(RyArgumentBuilder *builder, const QString &,

@@ -101,27 +101,8 @@ bool RyQMapInfoPose::processParams()
   auto *prefs = new RyQMapInfoItemUserPrefs(color0, color1, color2, size, myMapData);
   readFont(prefs);
 
-  RyQPoseData *subject = createSubject();
-  if (!RYQ_ASSERT(subject != NULL))
-  {
-    delete prefs;
-    return false;
-  }
-  RyQMapCoordItem *item = shapeItem(shape);
-  if (item == nullptr)
-  {
-    qDebug("RyQMapInfoPose::processParams() unrecognized shape = %s, using default for %s",
-           qUtf8Printable(shape), qUtf8Printable(name));
-    item = shapeItem(QStringLiteral("Plain"));
-    prefs->setUnknownShape(shape);
-  }
-  if (!RYQ_ASSERT(item != NULL))
-  {
-    delete subject;
-    delete prefs;
-    return false;
-  }
-  return registerShapedType(name, label, prefs, subject, item, LAYER);
+  return registerShapedType("RyQMapInfoPose::processParams()", name, label, shape, prefs, createSubject(),
+                            shapeItem(shape), shapeItem(QStringLiteral("Plain")), LAYER);
 }
 
 void RyQMapInfoPose::addShapeArgs(RyArgumentBuilder *builder, const QString &,

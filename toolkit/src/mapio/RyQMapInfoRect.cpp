@@ -57,27 +57,8 @@ bool RyQMapInfoRect::processParams()
   if (shape == QLatin1String("Plain"))
     prefs->setBrushStyle(Qt::Dense4Pattern);
 
-  RyQRectData *subject = createSubject();
-  if (!RYQ_ASSERT(subject != NULL))
-  {
-    delete prefs;
-    return false;
-  }
-  RyQMapCoordItem *item = shapeItem(shape);
-  if (item == nullptr)
-  {
-    qDebug("RyQMapInfoRect::processParams() unrecognized shape = %s, using default for %s",
-           qUtf8Printable(shape), qUtf8Printable(name));
-    item = shapeItem(QStringLiteral("Plain"));
-    prefs->setUnknownShape(shape);
-  }
-  if (!RYQ_ASSERT(item != NULL))
-  {
-    delete subject;
-    delete prefs;
-    return false;
-  }
-  return registerShapedType(name, label, prefs, subject, item, LAYER);
+  return registerShapedType("RyQMapInfoRect::processParams()", name, label, shape, prefs, createSubject(),
+                            shapeItem(shape), shapeItem(QStringLiteral("Plain")), LAYER);
 }
 
 void RyQMapInfoRect::addShapeArgs(RyArgumentBuilder *builder, const QString &,
