@@ -380,11 +380,10 @@ bool RySocket::accept(RySocket *sock)
   sock->myAddress = peer;
   sock->myType = myType;
   sock->refreshIPString();
+  // accept4 has set close-on-exec already: under a flood of connections
+  // every call saved here is one more connection taken from the queue.
   if (fd >= 0)
-  {
-    RyUtil::setFileCloseOnExec(fd);
     return true;
-  }
   if (myNonBlocking && (err == EAGAIN || err == EWOULDBLOCK))
     return true;
   setError(CONNECTION_REFUSED, "Failed to accept on socket");

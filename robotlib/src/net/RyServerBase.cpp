@@ -556,20 +556,47 @@ struct RyServerBase::WaitingLogins
     entries.push_back({client, address, acceptedAt, !client->hasSentAnything()});
     Count &count = perAddress[address];
     ++count.waiting;
-    count.held += now - acceptedAt >= heldAfterMs;
+    count.held += held(entries.back());
   }
-  // The one to close first: of the connections that have sent nothing (or
-  // of all, when every one has sent something), the oldest of the address
-  // with the most waiting (of two such, the one whose oldest waited
-  // longest).
+  bool held(const Entry &entry) const { return now - entry.acceptedAt >= heldAfterMs; }
+  // The one to close first. Those that have sent nothing go before those
+  // that have (of which there are none to close unless every one has sent
+  // something). Of these, one that has waited long goes before one just
+  // accepted: of the long waiting, the oldest of the address holding the
+  // most such; of the just accepted, the oldest. Just accepted connections
+  // do not count against their address, so that a burst of users logging
+  // in at once from one address (behind one router) keeps its places
+  // while silent connections from many addresses churn; each of them has
+  // until the table turns over once to send its login.
   size_t pickToClose()
   {
     size_t pick = entries.size();
     for (size_t i = 0; i < entries.size(); ++i)
-      if (pick == entries.size() || (entries[i].silent && !entries[pick].silent) ||
-          (entries[i].silent == entries[pick].silent &&
-           perAddress[entries[i].address].waiting > perAddress[entries[pick].address].waiting))
+    {
+      if (pick == entries.size())
+      {
         pick = i;
+        continue;
+      }
+      const Entry &entry = entries[i];
+      const Entry &best = entries[pick];
+      if (entry.silent != best.silent)
+      {
+        if (entry.silent)
+          pick = i;
+        continue;
+      }
+      if (held(entry) != held(best))
+      {
+        if (held(entry))
+          pick = i;
+        continue;
+      }
+      // Of two alike the older (entries are oldest first), unless both
+      // have waited long and this one's address holds more such.
+      if (held(entry) && perAddress[entry.address].held > perAddress[best.address].held)
+        pick = i;
+    }
     return pick;
   }
   // Takes the entry out.
@@ -579,7 +606,7 @@ struct RyServerBase::WaitingLogins
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(pick));
     Count &count = perAddress[entry.address];
     --count.waiting;
-    count.held -= now - entry.acceptedAt >= heldAfterMs;
+    count.held -= held(entry);
     if (count.waiting <= 0)
       perAddress.erase(entry.address);
     return entry;
@@ -654,10 +681,11 @@ bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
                  waiting->heldAfterMs, leftOut);
     return false;
   }
-  // Beyond the total the address with the most waiting loses its oldest
-  // connection that has sent nothing, so that one address cannot push out
-  // the users of another, and a user whose login has arrived is not closed
-  // in favour of connections that never speak.
+  // Beyond the total one waiting connection that has sent nothing is
+  // closed (see pickToClose): one address holding many cannot push out the
+  // users of another, a user whose login has arrived is not closed in
+  // favour of connections that never speak, and a just accepted one is
+  // closed only when every other waiting connection is just accepted too.
   // Clients go only under the clients' mutex, while the server is open.
   myClientsMutex.lock();
   while (myOpened && !waiting->entries.empty() &&

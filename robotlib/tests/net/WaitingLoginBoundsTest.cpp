@@ -178,6 +178,71 @@ TEST(WaitingLoginBoundsTest, ManyLoggingInAtOnceFromOneAddressGetInThoseWhoHoldO
   }
 }
 
+TEST(WaitingLoginBoundsTest, BeyondTheTotalLongWaitingGoBeforeJustAcceptedAndABurstFromOneAddressStays)
+{
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/users.txt") << "UserInfoVersion1\nuser editor pw1\n";
+  RyServerBase server(false, "Bounded");
+  ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  std::atomic<long long> clock{0};
+  server.getLoginThrottle()->setClock([&]() { return clock.load(); });
+  server.setWaitingLoginBounds(4, 16, 2000);
+  const auto from = [](int i) { return "127.0.1." + std::to_string(i); };
+
+  // Eight addresses, one silent connection each, wait two seconds.
+  std::vector<std::unique_ptr<ServerTestPeer>> waited;
+  for (int i = 0; i < 8; ++i)
+  {
+    waited.emplace_back(new ServerTestPeer);
+    ASSERT_TRUE(introduced(server, *waited.back(), from(i).c_str())) << i;
+  }
+  clock = 2000;
+  // Eight users log in at once from one address: the table is full.
+  std::vector<std::unique_ptr<ServerTestPeer>> burst;
+  for (int i = 0; i < 8; ++i)
+  {
+    burst.emplace_back(new ServerTestPeer);
+    ASSERT_TRUE(introduced(server, *burst.back(), nullptr)) << i;
+  }
+  EXPECT_EQ(server.getWaitingLoginCount(), 16);
+  // Newcomers from other addresses push out those that waited long, the
+  // oldest first, never one of the burst, though its address has the most.
+  std::vector<std::unique_ptr<ServerTestPeer>> newcomers;
+  for (int i = 0; i < 8; ++i)
+  {
+    newcomers.emplace_back(new ServerTestPeer);
+    ASSERT_TRUE(introduced(server, *newcomers.back(), from(100 + i).c_str())) << i;
+    EXPECT_TRUE(waited[static_cast<size_t>(i)]->pumpUntil(
+      server, [&]() { return waited[static_cast<size_t>(i)]->closed(); }))
+      << i;
+  }
+  for (auto &peer : burst)
+  {
+    peer->poll();
+    EXPECT_FALSE(peer->closed());
+  }
+  // Every waiting one was just accepted: a further newcomer pushes out the
+  // oldest of them, the burst's first.
+  ServerTestPeer last;
+  ASSERT_TRUE(introduced(server, last, from(200).c_str()));
+  EXPECT_TRUE(burst[0]->pumpUntil(server, [&]() { return burst[0]->closed(); }));
+  EXPECT_EQ(server.getWaitingLoginCount(), 16);
+  // The rest of the burst logs in.
+  for (size_t i = 1; i < burst.size(); ++i)
+  {
+    RyNetPacket intro;
+    ASSERT_TRUE(burst[i]->take(server, 2, &intro)) << i;
+    burst[i]->login(burst[i]->readIntro(intro), "editor", "pw1");
+    EXPECT_TRUE(burst[i]->take(server, 5, nullptr)) << i;
+  }
+  for (auto &peer : newcomers)
+  {
+    peer->poll();
+    EXPECT_FALSE(peer->closed());
+  }
+}
+
 TEST(WaitingLoginBoundsTest, BeyondTheTotalThoseThatSentNothingGoFirstAndALoginThatArrivedIsServed)
 {
   // Four addresses with one waiting connection each fill the total; the
