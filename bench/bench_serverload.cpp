@@ -49,6 +49,8 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
+#include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -959,20 +961,33 @@ int main()
               figures.listenOverflows);
   for (const std::string &problem : figures.problems)
     std::printf("  problem: %s\n", problem.c_str());
-  const bool met = figures.connected == 50 && figures.worstGapMs <= 1000 &&
-                   figures.slowestConnectMs <= 2000 && figures.lost == 0 &&
-                   figures.garbled == 0 && figures.problems.empty() &&
-                   figures.peakDescriptors < figures.descriptorLimit &&
-                   !figures.passwordFound && figures.guessesJudgedFirstMinute <= 36 &&
-                   figures.lateLoginMs >= 0 && figures.lateLoginMs <= 1000 &&
-                   figures.lateLoginEditorsAddressMs >= 0 &&
-                   figures.lateLoginEditorsAddressMs <= 1000 && figures.churnUserServed == 10 &&
-                   figures.churnUserSlowestMs <= 2000 && figures.hogIn <= 64 &&
-                   figures.peakQueuedReplies <= 64L * 1024 * 1024 && figures.logBytes < 1024 * 1024;
-  std::printf("  goal (every client connected within 2 s and served within 1 s, no limit "
-              "reached, few guesses judged, late users in within 1 s, the user among churning connections served 10 of 10 "
-              "within 2 s each, one user's connections bounded, the replies waiting under "
-              "64 MB, the log under 1 MB): %s\n",
-              met ? "met" : "NOT met");
+  // Each part of the goal, so that a miss says which.
+  const std::pair<bool, const char *> parts[] = {
+    {figures.connected == 50, "every editor connected"},
+    {figures.slowestConnectMs <= 2000, "each within 2 s"},
+    {figures.worstGapMs <= 1000, "each served within 1 s"},
+    {figures.lost == 0 && figures.garbled == 0, "nothing lost or garbled"},
+    {figures.problems.empty(), "no problem"},
+    {figures.peakDescriptors < figures.descriptorLimit, "no limit reached"},
+    {!figures.passwordFound && figures.guessesJudgedFirstMinute <= 36, "few guesses judged"},
+    {figures.lateLoginMs >= 0 && figures.lateLoginMs <= 1000 &&
+       figures.lateLoginEditorsAddressMs >= 0 && figures.lateLoginEditorsAddressMs <= 1000,
+     "late users in within 1 s"},
+    {figures.churnUserServed == 10 && figures.churnUserSlowestMs <= 2000,
+     "the user among churning connections served 10 of 10 within 2 s each"},
+    {figures.hogIn <= 64, "one user's connections bounded"},
+    {figures.peakQueuedReplies <= 64L * 1024 * 1024, "the replies waiting under 64 MB"},
+    {figures.logBytes < 1024 * 1024, "the log under 1 MB"},
+  };
+  std::string missed;
+  std::string all;
+  for (const auto &part : parts)
+  {
+    all += std::string(all.empty() ? "" : ", ") + part.second;
+    if (!part.first)
+      missed += std::string(missed.empty() ? "" : "; ") + part.second;
+  }
+  std::printf("  goal (%s): %s%s%s\n", all.c_str(), missed.empty() ? "met" : "NOT met (missed: ",
+              missed.c_str(), missed.empty() ? "" : ")");
   return 0;
 }
