@@ -41,6 +41,15 @@ struct Options
   int periodMs = 100;
   int broadcastMs = 100;
   int connectTimeoutSec = 10;
+  // How often each client looks for what came. Every client runs in this
+  // one process: fifty of them looking every millisecond cost about a core,
+  // which on a machine busy with other tests starves the one server thread
+  // they all wait for.
+  int clientPollMs = 1;
+  // Clients one thread carries (each on a thread of its own: 1). Editors
+  // each run on a computer of their own; a test that runs fifty of them in
+  // one process beside other tests keeps their threads few.
+  int clientsPerThread = 1;
 };
 
 struct Result
@@ -176,37 +185,69 @@ public:
 
   void run(int port, const Options &options, std::atomic<bool> *go, std::atomic<bool> *stop)
   {
-    myClient.setConnectTimeout(options.connectTimeoutSec);
     while (!go->load())
       std::this_thread::yield();
-    RyTime start;
-    myConnected = myClient.blockingConnect("127.0.0.1", port, false, "editor", "secret1");
-    myConnectMs = start.msecSince();
-    myConnectDone = true;
-    if (!myConnected)
+    begin(port, options);
+    while (step(options, stop->load()))
+      RyUtil::sleep(static_cast<unsigned int>(options.clientPollMs));
+  }
+
+  /// Starts connecting; step then carries the client on.
+  void begin(int port, const Options &options)
+  {
+    myClient.setConnectTimeout(options.connectTimeoutSec);
+    myConnectStarted.setToNow();
+    myConnectStep = myClient.beginConnect("127.0.0.1", port, false, "editor", "secret1");
+    myLastConnectState = myClient.getState();
+  }
+  /// One turn: a step of the connection, or of being served until stop.
+  /// Whether the client has more to do.
+  bool step(const Options &options, bool stop)
+  {
+    if (myFinished)
+      return false;
+    if (!myConnectDone)
     {
-      myListening = false;
-      return;
+      // As blockingConnect does, keeping the last state before a failure,
+      // so that a client that did not connect says what it waited for.
+      if (myConnectStep == RyClientBase::CONNECT_PENDING)
+      {
+        myLastConnectState = myClient.getState();
+        myConnectStep = myClient.continueConnect();
+        if (myConnectStep == RyClientBase::CONNECT_PENDING)
+          return true;
+      }
+      myConnected = myConnectStep == RyClientBase::CONNECT_DONE;
+      myConnectMs = myConnectStarted.msecSince();
+      myConnectDone = true;
+      if (!myConnected)
+      {
+        myListening = false;
+        myFinished = true;
+        return false;
+      }
+      myClient.addHandler("periodic", &myPeriodicCB);
+      myClient.addHandler("broadcast", &myBroadcastCB);
+      myClient.request("broadcast", -1);
+      myLastPeriodicAt.setToNow();
+      myClient.request("periodic", options.periodMs);
+      myServed.setToNow();
     }
-    myClient.addHandler("periodic", &myPeriodicCB);
-    myClient.addHandler("broadcast", &myBroadcastCB);
-    myClient.request("broadcast", -1);
-    myLastPeriodicAt.setToNow();
-    myClient.request("periodic", options.periodMs);
-    RyTime served;
-    while (!stop->load() && myClient.getState() == RyClientBase::STATE_CONNECTED)
+    if (!stop && myClient.getState() == RyClientBase::STATE_CONNECTED)
     {
       myClient.runCycle();
-      RyUtil::sleep(1);
+      return true;
     }
     // Waiting since the last one counts too.
     myListening = false;
     myWorstGapMs = std::max(myWorstGapMs.load(), myLastPeriodicAt.msecSince());
-    myServedMs = served.msecSince();
+    myServedMs = myServed.msecSince();
     myStillConnected = myClient.getState() == RyClientBase::STATE_CONNECTED;
     myClient.stopRequest("periodic");
     myClient.stopRequest("broadcast");
     myClient.disconnect();
+    myFinished = true;
+    return false;
   }
 
   bool connected() const { return myConnected; }
@@ -216,6 +257,8 @@ public:
   bool listening() const { return myListening; }
   bool stillConnected() const { return myStillConnected; }
   int connectMs() const { return myConnectMs; }
+  /// The client's state before its connection failed (what it waited for).
+  int lastConnectState() const { return myLastConnectState; }
   int servedMs() const { return myServedMs; }
   long periodic() const { return myPeriodic; }
   long broadcasts() const { return myBroadcasts; }
@@ -279,6 +322,11 @@ private:
   std::atomic<long> myBroadcastsSeen{0};
   bool myStillConnected = false;
   int myConnectMs = 0;
+  int myLastConnectState = 0;
+  RyTime myConnectStarted;
+  RyTime myServed;
+  RyClientBase::NonBlockingConnectReturn myConnectStep = RyClientBase::CONNECT_FAILED;
+  bool myFinished = false;
   int myServedMs = 0;
   bool myHavePeriodic = false;
   bool myHaveBroadcast = false;
@@ -332,9 +380,30 @@ inline Result run(const Options &options)
     std::atomic<bool> stop{false};
     for (int i = 0; i < options.clients; ++i)
       clients.push_back(std::make_unique<LoadClient>());
-    for (int i = 0; i < options.clients; ++i)
-      threads.emplace_back(
-        [&, i]() { clients[static_cast<size_t>(i)]->run(server.port(), options, &go, &stop); });
+    const int perThread = std::max(1, options.clientsPerThread);
+    for (int first = 0; first < options.clients; first += perThread)
+      threads.emplace_back([&, first]() {
+        const int end = std::min(options.clients, first + perThread);
+        if (end - first == 1)
+        {
+          clients[static_cast<size_t>(first)]->run(server.port(), options, &go, &stop);
+          return;
+        }
+        while (!go.load())
+          std::this_thread::yield();
+        for (int i = first; i < end; ++i)
+          clients[static_cast<size_t>(i)]->begin(server.port(), options);
+        bool busy = true;
+        while (busy)
+        {
+          busy = false;
+          const bool stopping = stop.load();
+          for (int i = first; i < end; ++i)
+            busy = clients[static_cast<size_t>(i)]->step(options, stopping) || busy;
+          if (busy)
+            RyUtil::sleep(static_cast<unsigned int>(options.clientPollMs));
+        }
+      });
     go = true;
     // Every client is served for the whole run: it starts once each has
     // logged in or given up (each connection gives up after its time-out).
@@ -376,7 +445,8 @@ inline Result run(const Options &options)
       {
         if (result.problems.size() < 5)
           result.problems.push_back("client " + std::to_string(i) + " did not connect (" +
-                                    std::to_string(client.connectMs()) + " ms)");
+                                    std::to_string(client.connectMs()) + " ms, state " +
+                                    std::to_string(client.lastConnectState()) + ")");
         continue;
       }
       ++result.connected;

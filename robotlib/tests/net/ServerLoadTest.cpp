@@ -11,6 +11,8 @@ TEST(ServerLoadTest, FiftyClientsConnectingAtOnceAreAllServedWithoutLoss)
   serverload::Options options;
   options.clients = 50;
   options.seconds = 5;
+  options.clientPollMs = 10;
+  options.clientsPerThread = 10;
   serverload::Result result = serverload::run(options);
   for (const std::string &problem : result.problems)
     ADD_FAILURE() << problem;
