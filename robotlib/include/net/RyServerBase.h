@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <netinet/in.h>
 
@@ -250,6 +251,9 @@ public:
   static constexpr int MAX_ACCEPTS_PER_PASS = 256;
 
 protected:
+  // The clients as they are now, for the slow-and-idle thread, which must
+  // not walk the list while the loop adds to it.
+  std::vector<RyServerClient *> clientsNow();
   // The connections waiting to log in, oldest first, and their count per
   // address, as one pass of the loop's accepting sees them.
   struct WaitingLogins;

@@ -800,17 +800,16 @@ void RyServerBase::loopOnce()
   }
   mySocketsMutex.unlock();
 
-  if (myProcessingSlowIdleMutex.tryLock() == 0)
-  {
-    myClientsMutex.lock();
-    myAddListMutex.lock();
-    for (RyServerClient *client : myAddList)
-      myClients.push_back(client);
-    myAddList.clear();
-    myAddListMutex.unlock();
-    myClientsMutex.unlock();
-    myProcessingSlowIdleMutex.unlock();
-  }
+  // New clients join at once: the slow-and-idle thread walks a copy of the
+  // list, so a slow command that runs long holds up no one's login. (They
+  // go only while that thread is not inside one, below.)
+  myClientsMutex.lock();
+  myAddListMutex.lock();
+  for (RyServerClient *client : myAddList)
+    myClients.push_back(client);
+  myAddList.clear();
+  myAddListMutex.unlock();
+  myClientsMutex.unlock();
 
   publishIdleState();
 
@@ -1527,6 +1526,14 @@ void RyServerBase::resetTracking()
 
 // --- slow and idle processing --------------------------------------------------
 
+std::vector<RyServerClient *> RyServerBase::clientsNow()
+{
+  myClientsMutex.lock();
+  std::vector<RyServerClient *> clients(myClients.begin(), myClients.end());
+  myClientsMutex.unlock();
+  return clients;
+}
+
 void RyServerBase::slowIdleCallback()
 {
   if (myOpened)
@@ -1534,7 +1541,7 @@ void RyServerBase::slowIdleCallback()
     if (myAllowSlowPackets)
     {
       myProcessingSlowIdleMutex.lock();
-      for (RyServerClient *client : myClients)
+      for (RyServerClient *client : clientsNow())
         if (!client->processSlowPackets())
         {
           client->forceDisconnect(true);
@@ -1565,7 +1572,7 @@ void RyServerBase::slowIdleCallback()
       }
       myHaveIdleCallbacks = false;
       myIdleCallbacksMutex.unlock();
-      for (RyServerClient *client : myClients)
+      for (RyServerClient *client : clientsNow())
         if (!client->processIdlePackets())
         {
           client->forceDisconnect(true);

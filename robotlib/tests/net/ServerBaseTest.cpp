@@ -598,3 +598,38 @@ TEST(ServerBaseTest, IdlePacketsAndIdleCallbacksOnlyWhereAllowed)
   EXPECT_EQ(readText(reply), "warehouse.map");
   EXPECT_EQ(counter.calls, 1);
 }
+
+TEST(ServerBaseTest, AUserLogsInWhileAnotherUsersSlowCommandRuns)
+{
+  // A slow command runs on the slow thread as long as it takes; meanwhile
+  // the loop goes on, and a newcomer's login is served.
+  struct Slow
+  {
+    std::atomic<bool> started{false};
+    std::atomic<bool> released{false};
+    void handle(RyServerClient *, RyNetPacket *)
+    {
+      started = true;
+      RyTime start;
+      while (!released && start.msecSince() < 60000)
+        RyUtil::sleep(1);
+    }
+  } slow;
+  RyFunctor2C<Slow, RyServerClient *, RyNetPacket *> slowCB(&slow, &Slow::handle);
+  MapServer map(false, true, false);
+  struct Release
+  {
+    Slow &slow;
+    ~Release() { slow.released = true; }
+  } release{slow};
+  ASSERT_TRUE(map.server.addData("slowName", "", &slowCB, "", "", nullptr, "SLOW_PACKET"));
+  ServerTestPeer busy;
+  ASSERT_TRUE(busy.connectAndLogin(map.server));
+  RyNetPacket request;
+  request.setCommand(static_cast<uint16_t>(busy.command("slowName")));
+  busy.send(request);
+  ASSERT_TRUE(busy.pumpUntil(map.server, [&]() { return slow.started.load(); }));
+  ServerTestPeer newcomer;
+  EXPECT_TRUE(newcomer.connectAndLogin(map.server));
+  EXPECT_FALSE(slow.released.load());
+}
