@@ -7,6 +7,7 @@
 
 #include "RyFileParser.h"
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyMutex.h"
 
 class RyArgumentBuilder;
@@ -64,6 +65,9 @@ protected:
   RyRetFunctor1C<bool, RyServerUserInfo, RyArgumentBuilder *> myV1HeaderCB;
   RyRetFunctor1C<bool, RyServerUserInfo, RyArgumentBuilder *> myV1UserCB;
   RyRetFunctor1C<bool, RyServerUserInfo, RyArgumentBuilder *> myV1DoNotUseCB;
+  // Logins refused here are logged a few per interval per kind, with a
+  // count of those left out: peers from many addresses can repeat them.
+  mutable RyLogLimiter myDeniedLog;
 };
 
 #endif

@@ -29,6 +29,7 @@ RyServerUserInfo::RyServerUserInfo(const char *baseDirectory)
     myV1UserCB(this, &RyServerUserInfo::v1UserCallback),
     myV1DoNotUseCB(this, &RyServerUserInfo::v1DoNotUseCallback)
 {
+  myDeniedLog.setKeyedBounds(8, 64);
   myDataMutex.setLogName("RyServerUserInfo::myDataMutex");
   if (baseDirectory != nullptr && baseDirectory[0] != '\0')
     myParser.setBaseDirectory(baseDirectory);
@@ -145,16 +146,20 @@ bool RyServerUserInfo::matchUserPassword(const char *user, const unsigned char p
     user = "";
   if (!isAlphaNumeric(user))
   {
-    RyLog::log(RyLog::Normal,
-               "RyServerUserInfo: login denied: user '%s' has non alpha-numeric characters",
-               RyLog::escaped(user).c_str());
+    long leftOut = 0;
+    if (myDeniedLog.allow("characters", &leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyServerUserInfo: login denied: user '%s' has non alpha-numeric characters%s",
+                 RyLog::escaped(user).c_str(), RyLogLimiter::leftOutText(leftOut).c_str());
     return false;
   }
   auto it = myPasswords.find(user);
   if (it == myPasswords.end())
   {
-    RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: No user %s",
-               RyLog::escaped(user).c_str());
+    long leftOut = 0;
+    if (myDeniedLog.allow("no user", &leftOut))
+      RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: No user %s%s",
+                 RyLog::escaped(user).c_str(), RyLogLimiter::leftOutText(leftOut).c_str());
     return false;
   }
   if (serverKey == nullptr)
@@ -182,8 +187,10 @@ bool RyServerUserInfo::matchUserPassword(const char *user, const unsigned char p
   if (difference == 0)
     return true;
 
-  RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: Wrong password for user %s",
-             RyLog::escaped(user).c_str());
+  long leftOut = 0;
+  if (myDeniedLog.allow("wrong password", &leftOut))
+    RyLog::log(RyLog::Normal, "RyServerUserInfo: login denied: Wrong password for user %s%s",
+               RyLog::escaped(user).c_str(), RyLogLimiter::leftOutText(leftOut).c_str());
   if (logFailureVerbosely)
     RyLog::log(RyLog::Terse, "The password seed is '%s'", passwordKey);
   return false;

@@ -114,3 +114,37 @@ TEST(ServerUserInfoTest, LoginCheckTakesServerKeyThenPasswordKeyThenPassword)
     EXPECT_EQ(line.find("srvkey"), std::string::npos) << line;
   }
 }
+
+TEST(ServerUserInfoTest, RefusedLoginsRepeatedByAFloodAreLoggedAFewPerKind)
+{
+  // Logins from many addresses are each judged (the penalties are per
+  // address), so each kind of refusal is logged a few times per interval.
+  ScratchDir dir;
+  std::string path = writeFile(dir, "users.txt", "UserInfoVersion1\nuser alice secret1 Map\n");
+  RyServerUserInfo info;
+  ASSERT_TRUE(info.readFile(path.c_str()));
+  unsigned char wrong[16];
+  digest("srvkey", "seed42", "guess", wrong);
+  struct Kind
+  {
+    const char *user;
+    const char *line;
+  };
+  const Kind kinds[] = {
+    {"alice", "Wrong password for user alice"},
+    {"mallory", "No user mallory"},
+    {"b\xc3\xa9 \"x\"", "non alpha-numeric characters"},
+  };
+  LogCapture capture;
+  for (int i = 0; i < 2000; ++i)
+    for (const Kind &kind : kinds)
+      EXPECT_FALSE(info.matchUserPassword(kind.user, wrong, "seed42", "srvkey"));
+  for (const Kind &kind : kinds)
+  {
+    int lines = 0;
+    for (const std::string &line : LogCapture::lines())
+      lines += line.find(kind.line) != std::string::npos;
+    EXPECT_GE(lines, 1) << kind.line;
+    EXPECT_LE(lines, 8) << kind.line;
+  }
+}
