@@ -6,7 +6,7 @@
 #include <string>
 
 #include "RyMutex.h"
-#include "RyTime.h"
+#include "RyElapsed.h"
 
 /// Keeps a failure that repeats (a peer that floods requests, a system that
 /// has run out of descriptors) from filling the log: the first occurrence
@@ -60,8 +60,7 @@ protected:
   long long now();
 
   RyMutex myMutex;
-  std::function<long long()> myClock;
-  RyTime myStarted;
+  RyMsecClock myClock;
   int myIntervalMs;
   bool myLogged = false;
   long long myLastLogged = 0;

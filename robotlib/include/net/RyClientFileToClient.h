@@ -9,6 +9,7 @@
 #include "RyMutex.h"
 #include "RyOrderedCallbacks.h"
 #include "RyTempFile.h"
+#include "RyElapsed.h"
 #include "RyTime.h"
 
 class RyClientBase;
@@ -109,7 +110,7 @@ protected:
   /// Bytes of the download under way written so far.
   uint64_t myReceivedBytes = 0;
   RyMutex myDataMutex;
-  std::function<long long()> myClock;
+  RyMsecClock myClock;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
   RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileCB;
   RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileWithTimestampCB;

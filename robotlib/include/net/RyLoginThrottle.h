@@ -7,7 +7,7 @@
 #include <map>
 
 #include "RyMutex.h"
-#include "RyTime.h"
+#include "RyElapsed.h"
 
 /// Penalties per peer address, against password guessing. Every failed
 /// login from an address raises that address's count of failures; beyond
@@ -73,8 +73,7 @@ protected:
   long long clockNow() const;
 
   RyMutex myMutex;
-  std::function<long long()> myClock;
-  RyTime myStarted;
+  RyMsecClock myClock;
   int myFirstMs = 1000;
   int myCapMs = 5 * 60 * 1000;
   int myDecayMs = 60 * 1000;

@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <pthread.h>
 
+#include "RyElapsed.h"
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
 #include "RyLoginThrottle.h"
@@ -114,7 +115,7 @@ public:
   /// Whether the queue holds more than its bound now.
   bool isSendQueueOverBound() { return getTcpQueuedHeld() > mySendQueueBound; }
   /// The clock of the time-out (milliseconds, any origin); tests replace it.
-  void setClock(std::function<long long()> msClock) { myClock = std::move(msClock); }
+  void setClock(std::function<long long()> msClock) { myClock.set(std::move(msClock)); }
   void broadcastPacketUdp(RyNetPacket *packet);
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
@@ -308,8 +309,7 @@ protected:
   int mySendStalledMs = 60 * 1000;
   // Since when the queue is over its bound (-1: it is not).
   long long myOverBoundSince = -1;
-  std::function<long long()> myClock;
-  RyTime myCreated;
+  RyMsecClock myClock;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;
   LoginAdmission myLoginAdmission;

@@ -13,6 +13,7 @@
 
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
+#include "RyElapsed.h"
 #include "RyTime.h"
 
 class RyMapSimple;
@@ -179,8 +180,7 @@ protected:
   // Per client in the order asked: the first is under way.
   std::map<RyServerClient *, std::deque<Send>> mySends;
   int mySendTimeout = 60000;
-  std::function<long long()> myClock;
-  RyTime myStarted;
+  RyMsecClock myClock;
   std::mutex myCacheMutex;
   std::map<std::string, CacheEntry> myCache;
   std::atomic<unsigned long> myGeneration{0};

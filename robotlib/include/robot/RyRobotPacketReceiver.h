@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "RyElapsed.h"
 #include "RyRobotPacket.h"
 
 class RyDeviceConnection;
@@ -42,7 +43,7 @@ public:
   /// The clock that the wait and the silence limit are measured on, in
   /// milliseconds from any origin; tests give their own. An empty function
   /// restores the monotonic clock.
-  void setClock(std::function<long long()> msClock) { myClock = std::move(msClock); }
+  void setClock(std::function<long long()> msClock) { myClock.set(std::move(msClock)); }
 
 protected:
   RyRobotPacket *receiveFromLog(RyRobotPacket *packet);
@@ -53,7 +54,7 @@ protected:
   RyRobotPacket myPacket;
   uint8_t mySync1;
   uint8_t mySync2;
-  std::function<long long()> myClock;
+  RyMsecClock myClock;
 };
 
 #endif

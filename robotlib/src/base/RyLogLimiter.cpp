@@ -19,13 +19,13 @@ void RyLogLimiter::setInterval(int intervalMs)
 void RyLogLimiter::setClock(std::function<long long()> msClock)
 {
   myMutex.lock();
-  myClock = std::move(msClock);
+  myClock.set(std::move(msClock));
   myMutex.unlock();
 }
 
 long long RyLogLimiter::now()
 {
-  return myClock ? myClock() : ryMsecSince(myStarted);
+  return myClock.now();
 }
 
 bool RyLogLimiter::allow(long *leftOut)

@@ -1,6 +1,5 @@
 #include "RyClientFileToClient.h"
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -272,17 +271,13 @@ void RyClientFileToClient::checkTimeout()
 void RyClientFileToClient::setClock(std::function<long long()> msClock)
 {
   myDataMutex.lock();
-  myClock = std::move(msClock);
+  myClock.set(std::move(msClock));
   myDataMutex.unlock();
 }
 
 long long RyClientFileToClient::clockNowLocked() const
 {
-  if (myClock)
-    return myClock();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-           std::chrono::steady_clock::now().time_since_epoch())
-    .count();
+  return myClock.now();
 }
 
 void RyClientFileToClient::setTimeout(int msecs)

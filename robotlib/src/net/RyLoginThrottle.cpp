@@ -22,13 +22,13 @@ void RyLoginThrottle::setPenalties(int firstMs, int capMs, int decayMs, int free
 void RyLoginThrottle::setClock(std::function<long long()> msClock)
 {
   myMutex.lock();
-  myClock = std::move(msClock);
+  myClock.set(std::move(msClock));
   myMutex.unlock();
 }
 
 long long RyLoginThrottle::clockNow() const
 {
-  return myClock ? myClock() : ryMsecSince(myStarted);
+  return myClock.now();
 }
 
 long long RyLoginThrottle::now()

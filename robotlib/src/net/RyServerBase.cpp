@@ -67,6 +67,14 @@ bool peerHasGone(int fd)
 
 const char *orEmpty(const char *text) { return text != nullptr ? text : ""; }
 
+// A count kept in a map, 0 for a key it does not hold.
+template <typename Key>
+int countOf(const std::map<Key, int> &counts, const Key &key)
+{
+  const auto it = counts.find(key);
+  return it != counts.end() ? it->second : 0;
+}
+
 void noDelete(const RyServerUserInfo *) {}
 
 // Where the backup time-out sits in the library's configuration.
@@ -460,12 +468,12 @@ std::string RyServerBase::admitLogin(RyServerClient *client, const char *user)
   if (total > 0 && static_cast<int>(myLoggedIn.size()) >= total)
     std::snprintf(refusal, sizeof(refusal),
                   "The server has as many connections as it takes (%d); try again later.", total);
-  else if (myLoggedInPerAddress[address] >= perAddress)
+  else if (countOf(myLoggedInPerAddress, address) >= perAddress)
     std::snprintf(refusal, sizeof(refusal),
                   "Your address (%s) has as many connections to this server as it allows one "
                   "address (%d); close one and try again.",
                   client->getIPString(), perAddress);
-  else if (user != nullptr && myLoggedInPerUser[user] >= perUser)
+  else if (user != nullptr && countOf(myLoggedInPerUser, std::string(user)) >= perUser)
     std::snprintf(refusal, sizeof(refusal),
                   "User %s has as many connections to this server as it allows one user (%d); "
                   "close one and try again.",
@@ -479,11 +487,6 @@ std::string RyServerBase::admitLogin(RyServerClient *client, const char *user)
     myLoggedInMutex.unlock();
     return "";
   }
-  // The counts looked at for a refusal are not kept.
-  if (myLoggedInPerAddress[address] == 0)
-    myLoggedInPerAddress.erase(address);
-  if (user != nullptr && myLoggedInPerUser[user] == 0)
-    myLoggedInPerUser.erase(user);
   myLoggedInMutex.unlock();
   long leftOut = 0;
   if (myLoggedInBoundLog.allow(&leftOut))
@@ -535,8 +538,6 @@ struct RyServerBase::WaitingLogins
     RyServerClient *client;
     uint32_t address;
     long long acceptedAt;
-    // Nothing has been read from it yet.
-    bool silent;
   };
   struct Count
   {
@@ -553,7 +554,7 @@ struct RyServerBase::WaitingLogins
 
   void add(RyServerClient *client, uint32_t address, long long acceptedAt)
   {
-    entries.push_back({client, address, acceptedAt, !client->hasSentAnything()});
+    entries.push_back({client, address, acceptedAt});
     Count &count = perAddress[address];
     ++count.waiting;
     count.held += held(entries.back());
@@ -568,21 +569,20 @@ struct RyServerBase::WaitingLogins
   // in at once from one address (behind one router) keeps its places
   // while silent connections from many addresses churn; each of them has
   // until the table turns over once to send its login.
+  // Nothing has been read from it yet (asked on the loop's thread only,
+  // which does the reading).
+  static bool silent(const Entry &entry) { return !entry.client->hasSentAnything(); }
+  // Called with entries in it.
   size_t pickToClose()
   {
-    size_t pick = entries.size();
-    for (size_t i = 0; i < entries.size(); ++i)
+    size_t pick = 0;
+    for (size_t i = 1; i < entries.size(); ++i)
     {
-      if (pick == entries.size())
-      {
-        pick = i;
-        continue;
-      }
       const Entry &entry = entries[i];
       const Entry &best = entries[pick];
-      if (entry.silent != best.silent)
+      if (silent(entry) != silent(best))
       {
-        if (entry.silent)
+        if (silent(entry))
           pick = i;
         continue;
       }
@@ -696,7 +696,7 @@ bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
     // What has arrived is read first: a login is served, a peer that has
     // gone frees its place, and one that has sent something goes after
     // those that have not.
-    if (waiting->entries[pick].silent)
+    if (!client->hasSentAnything())
     {
       client->readWhileWaiting();
       if (client->getState() != RyServerClient::STATE_SENT_INTRO)
@@ -705,10 +705,7 @@ bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
         continue;
       }
       if (client->hasSentAnything())
-      {
-        waiting->entries[pick].silent = false;
         continue;
-      }
     }
     waiting->take(pick);
     if (myTotalBoundLog.allow(&leftOut))

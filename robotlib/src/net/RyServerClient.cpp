@@ -256,7 +256,7 @@ bool RyServerClient::processTcp()
     myOverBoundSince = -1;
   else
   {
-    const long long now = myClock ? myClock() : static_cast<long long>(myCreated.msecSince());
+    const long long now = myClock.now();
     if (myOverBoundSince < 0)
       myOverBoundSince = now;
     else if (mySendStalledMs >= 0 && now - myOverBoundSince > mySendStalledMs)

@@ -170,12 +170,12 @@ void RyServerHandlerMap::setSendTimeout(int msecs)
 void RyServerHandlerMap::setClock(std::function<long long()> msClock)
 {
   std::lock_guard<std::mutex> guard(mySendsMutex);
-  myClock = std::move(msClock);
+  myClock.set(std::move(msClock));
 }
 
 long long RyServerHandlerMap::now()
 {
-  return myClock ? myClock() : ryMsecSince(myStarted);
+  return myClock.now();
 }
 
 int RyServerHandlerMap::getSendCount()

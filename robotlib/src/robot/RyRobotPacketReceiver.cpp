@@ -1,6 +1,5 @@
 #include "RyRobotPacketReceiver.h"
 
-#include <chrono>
 
 #include "RyDeviceConnection.h"
 #include "RyLog.h"
@@ -39,13 +38,9 @@ RyRobotPacket *RyRobotPacketReceiver::receiveFromLog(RyRobotPacket *packet)
 
 long long RyRobotPacketReceiver::clockNow() const
 {
-  if (myClock)
-    return myClock();
   // Milliseconds as a 64-bit count: a connection kept for weeks must not
   // see its clock stop (a stopped clock would never end a silence).
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-           std::chrono::steady_clock::now().time_since_epoch())
-    .count();
+  return myClock.now();
 }
 
 RyRobotPacket *RyRobotPacketReceiver::receivePacket(unsigned int msWait)
