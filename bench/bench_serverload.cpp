@@ -44,7 +44,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -55,10 +54,7 @@
 #include <sys/wait.h>
 
 #include "RyLog.h"
-#include "RyNetPacketReceiverTcp.h"
 #include "RyServerHandlerFiles.h"
-#include "RySocket.h"
-#include "md5.h"
 #include "../robotlib/tests/net/HostilePeers.h"
 #include "../robotlib/tests/net/ServerLoad.h"
 
@@ -330,27 +326,8 @@ public:
   bool finish(long figures[3]) { return myChild.finish(figures, 3 * sizeof(long)); }
 
 private:
-  static int connectFrom(int port)
-  {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-      return -1;
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(0x7f000003);
-    sockaddr_in to = {};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof(local)) != 0 ||
-        (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0 &&
-         errno != EINPROGRESS))
-    {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
-  }
+  // From 127.0.0.3, without waiting for the server to take it.
+  static int connectFrom(int port) { return hostilepeers::connectFrom(0x7f000003, port, true); }
   static int runChild(int fromParent, int toParent, int connections, int seconds)
   {
     int port = 0;
@@ -524,7 +501,6 @@ struct Figures
   int peakLoggedIn = 0;
   long peakQueuedReplies = 0;
   long unreadRequestsWritten = 0;
-  bool unreadDropped = false;
   int lateLoginMs = -1;
   int lateLoginEditorsAddressMs = -1;
   long logFloodPackets = 0;
@@ -760,7 +736,6 @@ Figures run(int clients, int seconds)
     // A peer from 127.0.0.8 sends 1,000,000 small requests and reads
     // nothing.
     std::atomic<long> unreadWritten{0};
-    std::atomic<bool> unreadDropped{false};
     std::thread unread([&]() {
       RawPeer peer;
       if (peer.login(server.port(), "reader", "secret3", 10000, "127.0.0.8") != 5)
@@ -779,7 +754,6 @@ Figures run(int clients, int seconds)
           unreadWritten = offset / request.getLength();
         RyUtil::sleep(1);
       }
-      unreadDropped = offset < 0 || peer.closedWithoutReading();
     });
 
     serverload::Options options;
@@ -837,7 +811,6 @@ Figures run(int clients, int seconds)
     figures.hogIn = hogIn;
     figures.hogRefused = hogRefused;
     figures.unreadRequestsWritten = unreadWritten;
-    figures.unreadDropped = unreadDropped;
     logFlooding.join();
     figures.logFloodPackets = logFloodPackets;
     long silentFigures[3] = {0, 0, 0};

@@ -64,6 +64,14 @@ public:
         return true;
     return false;
   }
+  /// How many lines contain the text.
+  static int count(const std::string &text)
+  {
+    int n = 0;
+    for (const std::string &line : lines())
+      n += line.find(text) != std::string::npos;
+    return n;
+  }
   /// Whether some line is the text.
   static bool has(const std::string &text)
   {

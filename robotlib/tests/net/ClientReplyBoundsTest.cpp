@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
-#include <dirent.h>
-
-#include <cstring>
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,14 +111,6 @@ std::vector<std::string> names(const std::list<RyClientFileListerItem> &items)
   return result;
 }
 
-
-std::string readAll(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 } // namespace
 
 // The limits by entries and by bytes, for the listing in several packets and
@@ -323,7 +310,7 @@ TEST(ClientReplyBoundsTest, ADownloadPastTheSizeLimitFailsAndLeavesTheOldFile)
   client.receive(chunk("789"));
   client.receive(chunk(""));
   ASSERT_EQ(codes.codes, std::vector<int>{0});
-  EXPECT_EQ(readAll(target), "0123456789");
+  EXPECT_EQ(ScratchDir::read(target), "0123456789");
 
   // One byte more is not, whatever comes after.
   ASSERT_TRUE(getter.getFileFromDirectory(nullptr, "office.map", target.c_str()));
@@ -335,7 +322,7 @@ TEST(ClientReplyBoundsTest, ADownloadPastTheSizeLimitFailsAndLeavesTheOldFile)
   client.receive(chunk("l"));
   client.receive(chunk(""));
   EXPECT_EQ(codes.codes.size(), 2u);
-  EXPECT_EQ(readAll(target), "0123456789");
+  EXPECT_EQ(ScratchDir::read(target), "0123456789");
   EXPECT_EQ(ScratchDir::countEntries(local.path()), 1) << "no temporary file left";
   EXPECT_TRUE(capture.contains("RyClientFileToClient: Refused file office.map: it passed the "
                                "size limit of 10 bytes"));

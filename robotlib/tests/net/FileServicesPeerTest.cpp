@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <dirent.h>
-#include <cstring>
 
 #include <fstream>
 #include <sstream>

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -111,7 +110,6 @@ public:
           if (fd < 0)
           {
             // The address's last connection may linger still: go on.
-            ++myFailed;
             RyUtil::sleep(1);
             continue;
           }
@@ -140,7 +138,6 @@ private:
   std::vector<std::thread> myThreads;
   std::atomic<bool> myStop{false};
   std::atomic<long> myOpened{0};
-  std::atomic<long> myFailed{0};
 };
 
 /// A peer of our protocol written by hand: it logs in, and then sends
@@ -220,9 +217,6 @@ public:
             RyNetPacket refusal = packet;
             refusal.resetRead();
             myRefusalReason = refusal.readInt16();
-            char text[2048];
-            refusal.bufToStr(text, sizeof(text));
-            myRefusalText = text;
           }
           return packet.getCommand();
         }
@@ -296,12 +290,9 @@ public:
     entry.events = POLLRDHUP;
     return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
   }
-  int fd() const { return myTcp.getFD(); }
-  void close() { myTcp.close(); }
 
   std::deque<RyNetPacket> myPackets;
   int myRefusalReason = 0;
-  std::string myRefusalText;
 
 private:
   bool take(uint16_t command, RyNetPacket *out, int waitMs)

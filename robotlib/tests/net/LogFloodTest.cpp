@@ -33,14 +33,6 @@ size_t loggedBytes()
   return bytes;
 }
 
-int linesWith(const std::string &text)
-{
-  int count = 0;
-  for (const std::string &line : LogCapture::lines())
-    count += line.find(text) != std::string::npos ? 1 : 0;
-  return count;
-}
-
 std::string repeated(const std::string &bytes, int times)
 {
   std::string all;
@@ -153,21 +145,23 @@ TEST_F(LogFlood, APeersFloodsAreLoggedOncePerIntervalWithTheirCount)
       peer.myPackets.clear();
     }
     if (c.answered)
+    {
       ASSERT_TRUE(peer.pumpUntil(server, [&]() {
         answers += peer.myPackets.size();
         peer.myPackets.clear();
         return answers >= static_cast<size_t>(flood);
       }));
+    }
     ASSERT_TRUE(c.loggedIn ? answeredAfter(peer) : loginAfter(peer));
-    EXPECT_EQ(linesWith(c.line), 1);
+    EXPECT_EQ(LogCapture::count(c.line), 1);
     if (c.loggedIn)
     {
       // One more after the interval: its line tells how many were left out.
       clock += 10000;
       ASSERT_TRUE(peer.sendPumping(server, packet));
       ASSERT_TRUE(answeredAfter(peer));
-      EXPECT_EQ(linesWith(c.line), 2);
-      EXPECT_EQ(linesWith("(" + std::to_string(flood - 1) + " more not logged)"), 1);
+      EXPECT_EQ(LogCapture::count(c.line), 2);
+      EXPECT_EQ(LogCapture::count("(" + std::to_string(flood - 1) + " more not logged)"), 1);
     }
     // Without the bound: a line per packet, more than a megabyte.
     EXPECT_LT(loggedBytes(), 16u * 1024);
@@ -197,8 +191,8 @@ TEST_F(LogFlood, ManyPeersTogetherAreBoundedAsOne)
   for (auto &peer : all)
     ASSERT_TRUE(loginAfter(*peer));
   // Each address had its line until the lines of all of them were used up.
-  EXPECT_EQ(linesWith("Rogue packet command"), 20);
-  EXPECT_EQ(linesWith("New connection from"), 30);
+  EXPECT_EQ(LogCapture::count("Rogue packet command"), 20);
+  EXPECT_EQ(LogCapture::count("New connection from"), 30);
 
   // The next interval: the bound of all holds for every kind of line.
   clock += 10000;
@@ -207,7 +201,7 @@ TEST_F(LogFlood, ManyPeersTogetherAreBoundedAsOne)
     ASSERT_TRUE(peer->sendPumping(server, wire(9999, "")));
   for (auto &peer : all)
     ASSERT_TRUE(answeredAfter(*peer));
-  EXPECT_EQ(linesWith("which doesn't exist"), 20);
+  EXPECT_EQ(LogCapture::count("which doesn't exist"), 20);
 }
 
 TEST_F(LogFlood, ConnectionsAndDatagramsFromOneAddressAreBounded)
@@ -223,8 +217,8 @@ TEST_F(LogFlood, ConnectionsAndDatagramsFromOneAddressAreBounded)
   }
   for (int i = 0; i < 20; ++i)
     server.loopOnce();
-  EXPECT_EQ(linesWith("New connection from 127.0.6.1"), 8);
-  EXPECT_LE(linesWith("Connection to 127.0.6.1 closed"), 1);
+  EXPECT_EQ(LogCapture::count("New connection from 127.0.6.1"), 8);
+  EXPECT_LE(LogCapture::count("Connection to 127.0.6.1 closed"), 1);
 
   // Datagrams from a stranger, and broken ones.
   ServerTestPeer stranger;
@@ -236,6 +230,6 @@ TEST_F(LogFlood, ConnectionsAndDatagramsFromOneAddressAreBounded)
     for (int i = 0; i < 3; ++i)
       server.loopOnce();
   }
-  EXPECT_EQ(linesWith("from bogus source"), 1);
+  EXPECT_EQ(LogCapture::count("from bogus source"), 1);
   EXPECT_LT(loggedBytes(), 16u * 1024);
 }

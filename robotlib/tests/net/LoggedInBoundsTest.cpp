@@ -21,14 +21,6 @@
 
 namespace
 {
-int countLines(const std::string &text)
-{
-  int count = 0;
-  for (const std::string &line : LogCapture::lines())
-    count += line.find(text) != std::string::npos;
-  return count;
-}
-
 /// Logs in as the user from the address: 5 in, 6 refused (reason and
 /// text kept), 0 neither.
 struct Login
@@ -118,7 +110,7 @@ TEST(LoggedInBoundsTest, BeyondTheBoundOfItsUserOrItsAddressALoginIsRefusedInWor
     EXPECT_EQ(server.getLoggedInCount(), c.accepted) << c.name;
     // Five refusals, one line (with the count of the others when the next
     // is logged).
-    EXPECT_EQ(countLines("Refused a login from 127.0.0.2"), 1) << c.name;
+    EXPECT_EQ(LogCapture::count("Refused a login from 127.0.0.2"), 1) << c.name;
 
     // Another user, from the same address while it has room, and from
     // another address in any case, gets in.

@@ -535,11 +535,7 @@ TEST(ServerBaseTest, AFullSlowQueueDropsCommandsWithALogLineAndRunsTheRest)
     ASSERT_TRUE(peer.take(map.server, marker.getCommand(), nullptr)) << c.name;
 
     // Told at the 1st and 10th drop, not at every one.
-    int lines = 0;
-    for (const std::string &line : LogCapture::lines())
-      if (line.find("Dropped slow command slowName from 127.0.0.1") != std::string::npos)
-        ++lines;
-    EXPECT_EQ(lines, 2) << c.name;
+    EXPECT_EQ(LogCapture::count("Dropped slow command slowName from 127.0.0.1"), 2) << c.name;
     EXPECT_TRUE(LogCapture::contains("(10 dropped so far)")) << c.name;
 
     slow.released = true;

@@ -171,7 +171,9 @@ TEST(ServerEndToEndTest, LoginFailsClosedAndDoNotUseNeedsTheServersConsent)
     Robot robot;
     robot.server.setAllowDoNotUse(c.allowDoNotUse);
     if (c.file != nullptr)
+    {
       EXPECT_EQ(robot.server.loadUserInfo(c.file, dir.path().c_str()), c.loads) << c.name;
+    }
     ASSERT_TRUE(robot.server.open(0, "127.0.0.1"));
     robot.server.runAsync();
     Editor stranger;

@@ -185,11 +185,27 @@ public:
 
   void run(int port, const Options &options, std::atomic<bool> *go, std::atomic<bool> *stop)
   {
+    runTogether({this}, port, options, go, stop);
+  }
+  /// Carries the clients on the calling thread, from the go to their end.
+  static void runTogether(const std::vector<LoadClient *> &clients, int port,
+                          const Options &options, std::atomic<bool> *go,
+                          std::atomic<bool> *stop)
+  {
     while (!go->load())
       std::this_thread::yield();
-    begin(port, options);
-    while (step(options, stop->load()))
-      RyUtil::sleep(static_cast<unsigned int>(options.clientPollMs));
+    for (LoadClient *client : clients)
+      client->begin(port, options);
+    bool busy = true;
+    while (busy)
+    {
+      busy = false;
+      const bool stopping = stop->load();
+      for (LoadClient *client : clients)
+        busy = client->step(options, stopping) || busy;
+      if (busy)
+        RyUtil::sleep(static_cast<unsigned int>(options.clientPollMs));
+    }
   }
 
   /// Starts connecting; step then carries the client on.
@@ -204,7 +220,7 @@ public:
   /// Whether the client has more to do.
   bool step(const Options &options, bool stop)
   {
-    if (myFinished)
+    if (!myListening)
       return false;
     if (!myConnectDone)
     {
@@ -223,7 +239,6 @@ public:
       if (!myConnected)
       {
         myListening = false;
-        myFinished = true;
         return false;
       }
       myClient.addHandler("periodic", &myPeriodicCB);
@@ -246,7 +261,6 @@ public:
     myClient.stopRequest("periodic");
     myClient.stopRequest("broadcast");
     myClient.disconnect();
-    myFinished = true;
     return false;
   }
 
@@ -326,7 +340,6 @@ private:
   RyTime myConnectStarted;
   RyTime myServed;
   RyClientBase::NonBlockingConnectReturn myConnectStep = RyClientBase::CONNECT_FAILED;
-  bool myFinished = false;
   int myServedMs = 0;
   bool myHavePeriodic = false;
   bool myHaveBroadcast = false;
@@ -383,26 +396,10 @@ inline Result run(const Options &options)
     const int perThread = std::max(1, options.clientsPerThread);
     for (int first = 0; first < options.clients; first += perThread)
       threads.emplace_back([&, first]() {
-        const int end = std::min(options.clients, first + perThread);
-        if (end - first == 1)
-        {
-          clients[static_cast<size_t>(first)]->run(server.port(), options, &go, &stop);
-          return;
-        }
-        while (!go.load())
-          std::this_thread::yield();
-        for (int i = first; i < end; ++i)
-          clients[static_cast<size_t>(i)]->begin(server.port(), options);
-        bool busy = true;
-        while (busy)
-        {
-          busy = false;
-          const bool stopping = stop.load();
-          for (int i = first; i < end; ++i)
-            busy = clients[static_cast<size_t>(i)]->step(options, stopping) || busy;
-          if (busy)
-            RyUtil::sleep(static_cast<unsigned int>(options.clientPollMs));
-        }
+        std::vector<LoadClient *> mine;
+        for (int i = first; i < std::min(options.clients, first + perThread); ++i)
+          mine.push_back(clients[static_cast<size_t>(i)].get());
+        LoadClient::runTogether(mine, server.port(), options, &go, &stop);
       });
     go = true;
     // Every client is served for the whole run: it starts once each has

@@ -141,9 +141,7 @@ TEST(ServerUserInfoTest, RefusedLoginsRepeatedByAFloodAreLoggedAFewPerKind)
       EXPECT_FALSE(info.matchUserPassword(kind.user, wrong, "seed42", "srvkey"));
   for (const Kind &kind : kinds)
   {
-    int lines = 0;
-    for (const std::string &line : LogCapture::lines())
-      lines += line.find(kind.line) != std::string::npos;
+    const int lines = LogCapture::count(kind.line);
     EXPECT_GE(lines, 1) << kind.line;
     EXPECT_LE(lines, 8) << kind.line;
   }

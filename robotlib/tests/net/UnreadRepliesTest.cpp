@@ -85,7 +85,6 @@ TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTi
 
     // The requests, as fast as the connection takes them; nothing read.
     std::atomic<bool> stop{false};
-    std::atomic<long> written{0};
     std::thread asking([&]() {
       RyNetPacket request;
       if (c.periodic)
@@ -105,7 +104,6 @@ TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTi
       while (!stop.load() && offset >= 0 && offset < static_cast<long>(all.size()))
       {
         offset = ann.writeSome(all, offset);
-        written = offset;
         RyUtil::sleep(1);
       }
     });

@@ -46,14 +46,6 @@ bool introduced(RyServerBase &server, ServerTestPeer &peer, const char *from)
   peer.pumpUntil(server, [&]() { return peer.closed() || hasPacket(peer, 2); });
   return hasPacket(peer, 2);
 }
-
-int countLines(const std::string &text)
-{
-  int count = 0;
-  for (const std::string &line : LogCapture::lines())
-    count += line.find(text) != std::string::npos;
-  return count;
-}
 }
 
 TEST(WaitingLoginBoundsTest, BeyondItsAddressBoundTheNewestGoesBeyondTheTotalTheBusiestsOldest)
@@ -126,8 +118,8 @@ TEST(WaitingLoginBoundsTest, BeyondItsAddressBoundTheNewestGoesBeyondTheTotalThe
     more.emplace_back(new ServerTestPeer);
     introduced(server, *more.back(), "127.0.0.6");
   }
-  EXPECT_EQ(countLines("from there have waited to log in"), 1);
-  EXPECT_EQ(countLines("Closing a connection not logged in"), 1);
+  EXPECT_EQ(LogCapture::count("from there have waited to log in"), 1);
+  EXPECT_EQ(LogCapture::count("Closing a connection not logged in"), 1);
 }
 
 TEST(WaitingLoginBoundsTest, ManyLoggingInAtOnceFromOneAddressGetInThoseWhoHoldOnDoNot)
@@ -342,7 +334,7 @@ int serveWithFewDescriptors(const std::string &dir, int toParent, int fromParent
     server.loopOnce();
     RyUtil::sleep(1);
   }
-  if (countLines("Could not accept a connection") != 0)
+  if (LogCapture::count("Could not accept a connection") != 0)
     return 3;
   server.close();
   return 0;
