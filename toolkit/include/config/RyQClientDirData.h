@@ -78,9 +78,9 @@ protected:
   /// request replaced the one it answers (the end is then dropped); when
   /// not, no listing is awaited any more.
   bool isReplacedListingEnd();
-  /// GUI thread: the error of the listing whose end is told now, by its
-  /// return code.
-  void takeListingError(const QVariant *returnCode);
+  /// GUI thread: the error of the listing whose end is told now (the text
+  /// its end carries; empty or none: no error).
+  void takeListingError(const QVariant *refusal);
   void setReady(int stage);
   void deleteEntries(QList<RyQFileData *> *list);
 
@@ -101,10 +101,6 @@ protected:
   /// Per end posted to the GUI thread and not yet handled there: the
   /// number of the lister's request it answers.
   std::deque<uint64_t> myAnsweredRequests;
-  /// Why the last listing the lister refused was too large (network
-  /// thread, under the lock); the GUI thread takes it as myListingError
-  /// when it tells that listing's end.
-  QString myRefusalText;
   /// What listingError() answers (GUI thread).
   QString myListingError;
 };

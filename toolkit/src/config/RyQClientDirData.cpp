@@ -87,13 +87,9 @@ void RyQClientDirData::destroy()
 
 QString RyQClientDirData::listingError() { return myListingError; }
 
-void RyQClientDirData::takeListingError(const QVariant *returnCode)
+void RyQClientDirData::takeListingError(const QVariant *refusal)
 {
-  const bool isRefused = returnCode != nullptr &&
-                         returnCode->toInt() == RyClientFileLister::RETURN_TOO_LARGE;
-  lock();
-  myListingError = isRefused ? myRefusalText : QString();
-  unlock();
+  myListingError = refusal != nullptr ? refusal->toString() : QString();
 }
 
 void RyQClientDirData::setListingLimits(size_t maxEntries, size_t maxBytes)
@@ -180,15 +176,16 @@ void RyQClientDirData::handleUpdated(int returnCode)
   const bool isRefresh = myIsRefreshPending;
   myIsRefreshPending = false;
   myAnsweredRequests.push_back(answered);
-  myRefusalText = refusal;
   unlock();
+  // The end carries its own refusal, so that a later end told first cannot
+  // take its words.
   if (isRefresh)
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(REFRESH_COMPLETE_SIGNAL_ID,
-                                                             new QVariant(returnCode)));
+                                                             new QVariant(refusal)));
   else
     QCoreApplication::postEvent(this, new RyQEmitSignalEvent(CD_COMPLETE_SIGNAL_ID,
                                                              new QVariant(returnCode == 0),
-                                                             new QVariant(returnCode)));
+                                                             new QVariant(refusal)));
 }
 
 QString RyQClientDirData::path()
