@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakeClient.h"
+#include "FileServiceReplies.h"
 #include "LogCapture.h"
 #include "RyClientBase.h"
 #include "RyClientFileLister.h"
@@ -21,57 +22,19 @@
 
 namespace
 {
+using fileservice::Codes;
+using fileservice::endOfListing;
+using fileservice::Entry;
+using fileservice::fileReply;
+using fileservice::GET_FILE;
+using fileservice::LISTING;
+using fileservice::listingPacket;
+
 enum
 {
-  GET_FILE = 300,
-  LISTING = 301,
   SINGLE_LISTING = 302,
   CONFIG = 303
 };
-
-struct Codes
-{
-  Codes() : cb(this, &Codes::got) {}
-  void got(int code)
-  {
-    codes.push_back(code);
-    last = code;
-  }
-  std::vector<int> codes;
-  std::atomic<int> last{1};
-  RyFunctor1C<Codes, int> cb;
-};
-
-struct Entry
-{
-  int kind;
-  std::string name;
-};
-
-RyNetPacket listingPacket(const char *dir, const std::vector<Entry> &entries)
-{
-  RyNetPacket reply;
-  reply.setCommand(LISTING);
-  reply.writeUInt16(0);
-  reply.writeString(dir);
-  reply.writeUInt16(static_cast<uint16_t>(entries.size()));
-  for (const Entry &entry : entries)
-  {
-    reply.writeInt8(static_cast<int8_t>(entry.kind));
-    reply.writeString(entry.name.c_str());
-    reply.writeUInt32(1);
-    reply.writeUInt32(2);
-    reply.writeUInt32(3);
-  }
-  return reply;
-}
-
-RyNetPacket endOfListing()
-{
-  RyNetPacket reply;
-  reply.setCommand(LISTING);
-  return reply;
-}
 
 /// The old form: one packet, directories then files.
 RyNetPacket singleListing(const char *dir, const std::vector<std::string> &dirs,
@@ -295,13 +258,7 @@ TEST(ClientReplyBoundsTest, ADownloadPastTheSizeLimitFailsAndLeavesTheOldFile)
   Codes codes;
   getter.addUpdateCallback(&codes.cb);
   auto chunk = [](const std::string &data) {
-    RyNetPacket reply;
-    reply.setCommand(GET_FILE);
-    reply.writeUInt16(0);
-    reply.writeString("office.map");
-    reply.writeUInt32(static_cast<uint32_t>(data.size()));
-    reply.writeBytes(data.data(), static_cast<int>(data.size()));
-    return reply;
+    return fileReply("office.map", 0, static_cast<uint32_t>(data.size()), data);
   };
 
   // Exactly the limit is taken.

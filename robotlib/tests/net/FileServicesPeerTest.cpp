@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FakeClient.h"
+#include "FileServiceReplies.h"
 #include "LogCapture.h"
 #include "RyClientFileFromClient.h"
 #include "RyClientFileLister.h"
@@ -19,29 +18,19 @@
 
 namespace
 {
+using fileservice::Codes;
+using fileservice::endOfListing;
+using fileservice::Entry;
+using fileservice::fileReply;
+using fileservice::GET_FILE;
+using fileservice::LISTING;
+using fileservice::listingPacket;
+
 enum
 {
-  GET_FILE = 300,
-  LISTING = 301,
   PUT_FILE = 302,
   PUT_INTERLEAVED = 303
 };
-
-struct Codes
-{
-  Codes() : cb(this, &Codes::got) {}
-  void got(int code) { codes.push_back(code); }
-  std::vector<int> codes;
-  RyFunctor1C<Codes, int> cb;
-};
-
-std::string readAll(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string firstString(RyNetPacket packet)
 {
@@ -50,22 +39,6 @@ std::string firstString(RyNetPacket packet)
   packet.bufToStr(text, sizeof(text));
   return text;
 }
-
-RyNetPacket fileReply(const std::string &name, uint16_t code, uint32_t announced,
-                      const std::string &data)
-{
-  RyNetPacket reply;
-  reply.setCommand(GET_FILE);
-  reply.writeUInt16(code);
-  reply.writeString(name.c_str());
-  if (code == 0)
-  {
-    reply.writeUInt32(announced);
-    reply.writeBytes(data.data(), static_cast<int>(data.size()));
-  }
-  return reply;
-}
-
 }
 
 TEST(FileServicesPeerTest, TheRequestCarriesTheServersNameOfTheFile)
@@ -115,7 +88,7 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   client.receive(fileReply("maps/office.map", 0, 30000, "def"));
   ASSERT_EQ(codes.codes, std::vector<int>{RyClientFileToClient::RETURN_BAD_REPLY});
   EXPECT_FALSE(getter.isTransferring());
-  EXPECT_EQ(readAll(target), "the old copy");
+  EXPECT_EQ(ScratchDir::read(target), "the old copy");
   EXPECT_EQ(ScratchDir::countEntries(local.path()), 1);
 
   // The server's error before any data: its code, and no file made.
@@ -139,12 +112,12 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   getter.checkTimeout();
   EXPECT_EQ(codes.codes.back(), RyClientFileToClient::RETURN_TIMED_OUT);
   EXPECT_FALSE(getter.isTransferring());
-  EXPECT_EQ(readAll(target), "the old copy");
+  EXPECT_EQ(ScratchDir::read(target), "the old copy");
   EXPECT_EQ(ScratchDir::countEntries(local.path()), 1);
 
   // A stale packet of the abandoned download changes nothing.
   client.receive(fileReply("maps/office.map", 0, 0, ""));
-  EXPECT_EQ(readAll(target), "the old copy");
+  EXPECT_EQ(ScratchDir::read(target), "the old copy");
 
   // While the server still sends the rest of a file given up before, the
   // download waiting behind it does not time out.
@@ -158,42 +131,7 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   client.receive(fileReply("maps/office.map", 0, 3, "new"));
   client.receive(fileReply("maps/office.map", 0, 0, ""));
   EXPECT_EQ(codes.codes.back(), 0);
-  EXPECT_EQ(readAll(target), "new");
-}
-
-namespace
-{
-struct Entry
-{
-  int kind;
-  const char *name;
-};
-
-RyNetPacket listingPacket(const char *dir, const std::vector<Entry> &entries,
-                          uint16_t announced)
-{
-  RyNetPacket reply;
-  reply.setCommand(LISTING);
-  reply.writeUInt16(0);
-  reply.writeString(dir);
-  reply.writeUInt16(announced);
-  for (const Entry &entry : entries)
-  {
-    reply.writeInt8(static_cast<int8_t>(entry.kind));
-    reply.writeString(entry.name);
-    reply.writeUInt32(1);
-    reply.writeUInt32(2);
-    reply.writeUInt32(3);
-  }
-  return reply;
-}
-
-RyNetPacket emptyListingPacket()
-{
-  RyNetPacket reply;
-  reply.setCommand(LISTING);
-  return reply;
-}
+  EXPECT_EQ(ScratchDir::read(target), "new");
 }
 
 TEST(FileServicesPeerTest, MultiPacketListingsAreJoinedAndTheirCountsBounded)
@@ -206,7 +144,7 @@ TEST(FileServicesPeerTest, MultiPacketListingsAreJoinedAndTheirCountsBounded)
   lister.addUpdateCallback(&codes.cb);
 
   // An end before anything was accepted calls nobody.
-  client.receive(emptyListingPacket());
+  client.receive(endOfListing());
   EXPECT_TRUE(codes.codes.empty());
 
   lister.enterDirectory("maps");
@@ -217,7 +155,7 @@ TEST(FileServicesPeerTest, MultiPacketListingsAreJoinedAndTheirCountsBounded)
   // Kind 3 is skipped, the rest taken.
   client.receive(listingPacket("maps", {{3, "odd"}, {2, "c.map"}}, 2));
   EXPECT_TRUE(codes.codes.empty());
-  client.receive(emptyListingPacket());
+  client.receive(endOfListing());
   ASSERT_EQ(codes.codes, std::vector<int>{0});
   EXPECT_EQ(lister.getCurrentDir(), "maps");
   std::vector<std::string> files;
@@ -237,7 +175,7 @@ TEST(FileServicesPeerTest, MultiPacketListingsAreJoinedAndTheirCountsBounded)
   // The parent of a\b is a.
   lister.listDirectory("a\\b");
   client.receive(listingPacket("a\\b", {}, 0));
-  client.receive(emptyListingPacket());
+  client.receive(endOfListing());
   EXPECT_EQ(lister.getCurrentDir(), "a\\b");
   lister.goToParent();
   EXPECT_EQ(lister.getPendingDirectory(), "a");
