@@ -173,10 +173,8 @@ void KwEScheduleSaveDialog::accept()
   if (name.isEmpty() ||
       ((existing == nullptr) && !isValidName(name, myNameValidator->maxLength())))
   {
-    const int SHOWN = 60;
     warn(tr("The name \"%1\" cannot be used.\n\nA schedule name must not be empty. %2")
-             .arg(name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name,
-                  myNameValidator->refusal()));
+             .arg(RyQMapFileText::shownText(name), myNameValidator->refusal()));
     return;
   }
   if (existing != nullptr)

@@ -30,6 +30,7 @@
 #include "RyQLineEdit.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapFileText.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMessageBox.h"
@@ -537,7 +538,7 @@ bool KwEEditBoxMapItem::validate(QString *message)
         updateTextRoom();
         if (!myNameValidator->isAcceptable(name))
           return fail(tr("The name \"%1\" cannot be kept in a map file.\n\n%2")
-                        .arg(shownText(name), myNameValidator->refusal()));
+                        .arg(RyQMapFileText::shownText(name), myNameValidator->refusal()));
       }
       QString kind;
       if (data->isNameExists(name, mySubjectPtr.data(), nullptr, kind))
@@ -566,7 +567,7 @@ bool KwEEditBoxMapItem::validate(QString *message)
     updateTextRoom();
     if (!myDescriptionValidator->isAcceptable(myDescriptionEdit->text()))
       return fail(tr("The description \"%1\" cannot be kept in a map file.\n\n%2")
-                    .arg(shownText(myDescriptionEdit->text()), myDescriptionValidator->refusal()));
+                    .arg(RyQMapFileText::shownText(myDescriptionEdit->text()), myDescriptionValidator->refusal()));
   }
   if (myIsCommitting && myParamTable != nullptr)
   {
@@ -578,12 +579,6 @@ bool KwEEditBoxMapItem::validate(QString *message)
       return fail(QString());
   }
   return true;
-}
-
-QString KwEEditBoxMapItem::shownText(const QString &text)
-{
-  const int SHOWN = 60;
-  return text.size() > SHOWN ? text.left(SHOWN) + QChar(0x2026) : text;
 }
 
 QString KwEEditBoxMapItem::committedType()
