@@ -526,6 +526,9 @@ bool KwEEditBoxMapItem::validate(QString *message)
   if (mySubjectPtr->isNameRequired() && !myIsTypeChanged && isNameEmpty)
     return fail(tr("Objects of type %1 must have a name.\n")
                   .arg(displayName(prototypes, mySubjectPtr->getType())));
+  // The room of each text depends on the other one; it is worked out once,
+  // before the first of them is checked.
+  bool isTextRoomUpdated = false;
   if (myNameEdit != nullptr)
   {
     const QString name = myNameEdit->text();
@@ -536,6 +539,7 @@ bool KwEEditBoxMapItem::validate(QString *message)
       if (message != nullptr && name != mySubjectPtr->getMapObjectName())
       {
         updateTextRoom();
+        isTextRoomUpdated = true;
         if (!myNameValidator->isAcceptable(name))
           return fail(tr("The name \"%1\" cannot be kept in a map file.\n\n%2")
                         .arg(RyQMapFileText::shownText(name), myNameValidator->refusal()));
@@ -564,7 +568,8 @@ bool KwEEditBoxMapItem::validate(QString *message)
   if (myDescriptionEdit != nullptr && message != nullptr &&
       myDescriptionEdit->text() != mySubjectPtr->getDescription())
   {
-    updateTextRoom();
+    if (!isTextRoomUpdated)
+      updateTextRoom();
     if (!myDescriptionValidator->isAcceptable(myDescriptionEdit->text()))
       return fail(tr("The description \"%1\" cannot be kept in a map file.\n\n%2")
                     .arg(RyQMapFileText::shownText(myDescriptionEdit->text()), myDescriptionValidator->refusal()));
