@@ -139,10 +139,6 @@ public:
   /// matrix only translates; otherwise the direction of the mapped unit
   /// vector, between -90 and 270 (not normalised).
   static double mapAngle(double heading, const RyQWMatrix &matrix);
-  /// Whether a name or a description can be written into a map file's
-  /// quoted fields and read back unchanged: false when it holds a double
-  /// quote or a control character (a line break among them).
-  static bool isFileSafeText(const QString &text);
   static void printObjectCount();
 
 signals:

@@ -52,6 +52,8 @@ public:
   /// Whether the text holds a character the field refuses: '#', ';', '%',
   /// a double quote, a control character or a letter outside Latin-1.
   static bool hasRefusedCharacter(const QString &text);
+  /// Whether the field refuses this one character (hasRefusedCharacter).
+  static bool isRefusedCharacter(QChar c);
 
 signals:
   /// A text was refused; the tip with the text is up.

@@ -52,6 +52,10 @@ public:
   /// The problem in the words of a sentence about it: "begins or ends
   /// with a blank", ...; empty for NO_PROBLEM.
   static QString problemWords(Problem problem);
+  /// A text in a message: one of more than 60 characters is cut to its
+  /// first 60 and an ellipsis, so that thousands of letters do not fill
+  /// the screen.
+  static QString shownText(const QString &text);
 
   /// The names and descriptions of a map (read from a file) that a field
   /// would not take as they are (problem() without a length): one line for

@@ -549,16 +549,6 @@ bool RyQCoordDataSubject::setTaskClasses(const QStringList &classes)
   return result;
 }
 
-bool RyQCoordDataSubject::isFileSafeText(const QString &text)
-{
-  for (const QChar c : text)
-  {
-    if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-      return false;
-  }
-  return true;
-}
-
 double RyQCoordDataSubject::mapAngle(double heading, const RyQWMatrix &matrix)
 {
   if (matrix.m11() == 1.0 && matrix.m12() == 0.0 && matrix.m21() == 0.0 && matrix.m22() == 1.0)

@@ -1036,13 +1036,16 @@ RyQRect RyQMap::boundingRect(int minLayer)
         continue;
       item->computeBoundingRect();
       const RyQRect &bounds = item->boundingRect();
+      if (hasInfiniteSide(bounds))
+        continue;
       // A tile of one point, or of points along one wall, has no width or
       // no height, yet its points are part of the map: skipping it would
       // hand the map data an extent that leaves them out.
-      RyQMapTile *tile = dynamic_cast<RyQMapTile *>(item);
-      const bool isPointTile = tile != nullptr && !tile->points().isEmpty();
-      if ((isEmptyRect(bounds) && !isPointTile) || hasInfiniteSide(bounds))
-        continue;
+      if (isEmptyRect(bounds)) {
+        RyQMapTile *tile = dynamic_cast<RyQMapTile *>(item);
+        if (tile == nullptr || tile->points().isEmpty())
+          continue;
+      }
       result = isFirst ? bounds : result.unite(bounds);
       isFirst = false;
     }

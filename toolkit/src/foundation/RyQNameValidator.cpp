@@ -13,7 +13,7 @@ int countRefused(const QString &text)
 {
   int count = 0;
   for (const QChar c : text)
-    if (RyQNameValidator::hasRefusedCharacter(QString(c)))
+    if (RyQNameValidator::isRefusedCharacter(c))
       ++count;
   return count;
 }
@@ -46,14 +46,19 @@ RyQNameValidator::RyQNameValidator(const QString &refusal, QObject *parent)
 
 RyQNameValidator::~RyQNameValidator() = default;
 
-bool RyQNameValidator::hasRefusedCharacter(const QString &text)
+bool RyQNameValidator::isRefusedCharacter(QChar c)
 {
   // Control characters as the route builder's names refuse them (C0, DEL
   // and C1), so that a name taken here is taken there too.
+  return c == QLatin1Char('#') || c == QLatin1Char(';') || c == QLatin1Char('%') ||
+         c == QLatin1Char('"') || c.category() == QChar::Other_Control || c.unicode() > 0xFF;
+}
+
+bool RyQNameValidator::hasRefusedCharacter(const QString &text)
+{
   for (const QChar c : text)
   {
-    if (c == QLatin1Char('#') || c == QLatin1Char(';') || c == QLatin1Char('%') ||
-        c == QLatin1Char('"') || c.category() == QChar::Other_Control || c.unicode() > 0xFF)
+    if (isRefusedCharacter(c))
       return true;
   }
   return false;

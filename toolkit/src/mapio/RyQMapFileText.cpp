@@ -98,20 +98,24 @@ QString RyQMapFileText::problemWords(Problem problem)
   return QString();
 }
 
+QString RyQMapFileText::shownText(const QString &text)
+{
+  const int SHOWN = 60;
+  return text.size() > SHOWN ? text.left(SHOWN) + QChar(0x2026) : text;
+}
+
 QStringList RyQMapFileText::findTextsNotKept(RyQMapData *mapData)
 {
   QStringList found;
   if (mapData == nullptr)
     return found;
-  const int SHOWN = 60;
-  auto note = [&found, SHOWN](const QString &kind, const QString &name, const QString &what,
-                              const QString &text) {
+  auto note = [&found](const QString &kind, const QString &name, const QString &what,
+                       const QString &text) {
     const Problem p = problem(text);
     if (p == NO_PROBLEM)
       return;
-    const QString shown = name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name;
     found.append(QCoreApplication::translate("RyQMapFileText", "%1 \"%2\": its %3 %4")
-                   .arg(kind, shown, what, problemWords(p)));
+                   .arg(kind, shownText(name), what, problemWords(p)));
   };
   const QString nameWord = QCoreApplication::translate("RyQMapFileText", "name");
   const QString descriptionWord = QCoreApplication::translate("RyQMapFileText", "description");

@@ -1176,17 +1176,6 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
 
 QString RyQUmboMapProducer::updateError() const { return myImpl->myUpdateError; }
 
-namespace {
-
-/// A name in a message: a text of thousands of letters is cut short.
-QString shownName(const QString &name)
-{
-  const int SHOWN = 60;
-  return name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name;
-}
-
-} // namespace
-
 bool RyQUmboMapProducer::checkObjectTexts(RyQCoordDataSubject *object, const QString &type)
 {
   const QString name = object->getMapObjectName();
@@ -1202,7 +1191,7 @@ bool RyQUmboMapProducer::checkObjectTexts(RyQCoordDataSubject *object, const QSt
   myImpl->myUpdateError =
     tr("The %1 \"%2\" has a name or description that a map file cannot keep: names and "
        "descriptions may not hold a tab, a line break or a letter outside Latin-1.")
-      .arg(type, shownName(name));
+      .arg(type, RyQMapFileText::shownText(name));
   return false;
 }
 
@@ -1222,7 +1211,7 @@ bool RyQUmboMapProducer::checkObjectLine(const RyMapObject *mapObject,
   myImpl->myUpdateError =
     tr("The %1 \"%2\" has a name and a description that a map file cannot keep: together "
        "they are too long for the object's line in the file.")
-      .arg(type, shownName(name));
+      .arg(type, RyQMapFileText::shownText(name));
   return false;
 }
 
@@ -1242,7 +1231,7 @@ bool RyQUmboMapProducer::checkInfoLines(const char *keyword,
     myImpl->myUpdateError =
       tr("A line of the map's %1 section is too long for a map file (a name or a value on it is "
          "too long): %2")
-        .arg(RyQ::toQString(keyword), shownName(text));
+        .arg(RyQ::toQString(keyword), RyQMapFileText::shownText(text));
     return false;
   }
   return true;

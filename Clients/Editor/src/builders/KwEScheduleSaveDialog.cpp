@@ -18,15 +18,6 @@
 #include "RyQScheduleData.h"
 #include "RyQTaskListData.h"
 
-// The number sign, semicolon, percent sign and double quote have meanings
-// in the map file's info lines; line breaks and other control characters
-// would split a line; and what is typed must read back from the file as
-// typed (RyQMapFileText), within the room of the schedule's line.
-bool KwEScheduleSaveDialog::isValidName(const QString &name, int maxLength)
-{
-  return !RyQNameValidator::hasRefusedCharacter(name) && RyQMapFileText::isKept(name, maxLength);
-}
-
 void KwEScheduleSaveDialog::updateNameRoom()
 {
   const bool isHoliday = (myMapData != nullptr) && (myTaskList != nullptr) &&
@@ -171,12 +162,10 @@ void KwEScheduleSaveDialog::accept()
   // the name of a schedule the list holds is kept as it was read.
   RyQTaskData *existing = myTaskList->findTask(name);
   if (name.isEmpty() ||
-      ((existing == nullptr) && !isValidName(name, myNameValidator->maxLength())))
+      ((existing == nullptr) && !myNameValidator->isAcceptable(name)))
   {
-    const int SHOWN = 60;
     warn(tr("The name \"%1\" cannot be used.\n\nA schedule name must not be empty. %2")
-             .arg(name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name,
-                  myNameValidator->refusal()));
+             .arg(RyQMapFileText::shownText(name), myNameValidator->refusal()));
     return;
   }
   if (existing != nullptr)

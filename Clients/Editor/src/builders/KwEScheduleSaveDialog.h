@@ -40,11 +40,6 @@ public:
   /// 0 the name field, an odd value the date field, else none.
   virtual void setInitialFocus(int field);
 
-  /// Whether a name can stand in the map file's schedule lines and read
-  /// back as it is, at most maxLength characters long when that is not
-  /// negative.
-  static bool isValidName(const QString &name, int maxLength = -1);
-
   RyQLineEdit *nameEdit() const { return myNameEdit; }
   QDateEdit *dateEdit() const { return myDateEdit; }
   RyQListBox *listBox() const { return myListBox; }

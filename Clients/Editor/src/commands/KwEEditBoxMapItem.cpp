@@ -30,6 +30,7 @@
 #include "RyQLineEdit.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
+#include "RyQMapFileText.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMessageBox.h"
@@ -525,6 +526,9 @@ bool KwEEditBoxMapItem::validate(QString *message)
   if (mySubjectPtr->isNameRequired() && !myIsTypeChanged && isNameEmpty)
     return fail(tr("Objects of type %1 must have a name.\n")
                   .arg(displayName(prototypes, mySubjectPtr->getType())));
+  // The room of each text depends on the other one; it is worked out once,
+  // before the first of them is checked.
+  bool isTextRoomUpdated = false;
   if (myNameEdit != nullptr)
   {
     const QString name = myNameEdit->text();
@@ -535,9 +539,10 @@ bool KwEEditBoxMapItem::validate(QString *message)
       if (message != nullptr && name != mySubjectPtr->getMapObjectName())
       {
         updateTextRoom();
+        isTextRoomUpdated = true;
         if (!myNameValidator->isAcceptable(name))
           return fail(tr("The name \"%1\" cannot be kept in a map file.\n\n%2")
-                        .arg(shownText(name), myNameValidator->refusal()));
+                        .arg(RyQMapFileText::shownText(name), myNameValidator->refusal()));
       }
       QString kind;
       if (data->isNameExists(name, mySubjectPtr.data(), nullptr, kind))
@@ -563,10 +568,11 @@ bool KwEEditBoxMapItem::validate(QString *message)
   if (myDescriptionEdit != nullptr && message != nullptr &&
       myDescriptionEdit->text() != mySubjectPtr->getDescription())
   {
-    updateTextRoom();
+    if (!isTextRoomUpdated)
+      updateTextRoom();
     if (!myDescriptionValidator->isAcceptable(myDescriptionEdit->text()))
       return fail(tr("The description \"%1\" cannot be kept in a map file.\n\n%2")
-                    .arg(shownText(myDescriptionEdit->text()), myDescriptionValidator->refusal()));
+                    .arg(RyQMapFileText::shownText(myDescriptionEdit->text()), myDescriptionValidator->refusal()));
   }
   if (myIsCommitting && myParamTable != nullptr)
   {
@@ -578,12 +584,6 @@ bool KwEEditBoxMapItem::validate(QString *message)
       return fail(QString());
   }
   return true;
-}
-
-QString KwEEditBoxMapItem::shownText(const QString &text)
-{
-  const int SHOWN = 60;
-  return text.size() > SHOWN ? text.left(SHOWN) + QChar(0x2026) : text;
 }
 
 QString KwEEditBoxMapItem::committedType()

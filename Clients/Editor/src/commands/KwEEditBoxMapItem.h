@@ -142,8 +142,6 @@ protected:
   /// share the object's line in the map file
   /// (RyQUmboMapProducer::maxObjectTextLength).
   void updateTextRoom();
-  /// A text in a message: one of thousands of letters is cut short.
-  static QString shownText(const QString &text);
   /// A label for a row, fixed at its natural size.
   RyQLabel *addRowLabel(const QString &text, int row);
   /// The shape boxes' check of their coordinate fields: every field must

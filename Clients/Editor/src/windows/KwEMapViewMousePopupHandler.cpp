@@ -18,6 +18,7 @@
 #include "RyQMap.h"
 #include "RyQMapCoordItem.h"
 #include "RyQMapData.h"
+#include "RyQMapFileText.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
 #include "RyQMessageBox.h"
@@ -28,13 +29,6 @@ namespace {
 enum EntryId { PROPERTIES = 1, DUPLICATE = 2, CUT = 3, SHOW_MATCHES = 4, HIDE_MATCHES = 5 };
 
 QString appName() { return RyQEnv::getIt() != nullptr ? RyQEnv::getIt()->getAppName() : QString(); }
-
-/// A name in a message: one of thousands of letters is cut short.
-QString shownName(const QString &name)
-{
-  const int SHOWN = 60;
-  return name.size() > SHOWN ? name.left(SHOWN) + QChar(0x2026) : name;
-}
 } // namespace
 
 KwEMapViewMousePopupHandler::KwEMapViewMousePopupHandler(KwEEditMapWindow *mapWindow,
@@ -176,7 +170,7 @@ void KwEMapViewMousePopupHandler::handleDuplicateItem()
       RyQMessageBox::warning(myMapViewPtr, appName(),
                              tr("%1 cannot be duplicated: its description leaves no room for "
                                 "a name of the copy in the map file.")
-                               .arg(shownName(name)),
+                               .arg(RyQMapFileText::shownText(name)),
                              tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
       return;
     }

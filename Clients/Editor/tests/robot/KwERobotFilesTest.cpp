@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1133,16 +1134,15 @@ TEST_F(KwERobotFilesTest, AnEndlessListingIsStoppedAndToldInTheTransferWindow)
   ASSERT_TRUE(kweWaitFor([&toolkit] { return toolkit->isConnected(); }));
   const QString robotName = toolkit->getRobotName();
 
-  QStringList texts;
-  RyQMessageBox::setAnswerHook([&texts](RyQMessageBox *box) {
-    texts << box->text();
-    return 0;
-  });
+  // Boxes are answered only until the listing's message came; the hook
+  // goes also when an assertion ends the test early.
+  std::optional<KwEBoxAnswers> boxes(std::in_place);
   ASSERT_TRUE(myActions->transferFiles(robotName));
   auto *dialog = qobject_cast<KwEFileTransferDialog *>(myActions->findTransferDialog(robotName));
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(kweWaitFor([&texts] { return !texts.isEmpty(); }));
-  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  EXPECT_TRUE(kweWaitFor([&boxes] { return !boxes->texts.isEmpty(); }));
+  const QStringList texts = boxes->texts;
+  boxes.reset();
   ASSERT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
   EXPECT_EQ(texts[0], "The robot's listing of folder / passed 1000000 entries or 64 MB, more than "
                       "is kept here, and was stopped.");
