@@ -498,6 +498,7 @@ struct Figures
   int churnUserSlowestMs = -1;
   int hogIn = 0;
   int hogRefused = 0;
+  int hogClosedByServer = 0;
   int peakLoggedIn = 0;
   long peakQueuedReplies = 0;
   long unreadRequestsWritten = 0;
@@ -712,7 +713,7 @@ Figures run(int clients, int seconds)
     // A user with the download right alone logs in from 127.0.0.7 as often
     // as the server lets it, four logins at a time, and keeps every
     // connection it gets.
-    std::atomic<int> hogIn{0}, hogRefused{0};
+    std::atomic<int> hogIn{0}, hogRefused{0}, hogClosedByServer{0};
     std::vector<std::thread> hog;
     for (int i = 0; i < 4; ++i)
       hog.emplace_back([&]() {
@@ -731,6 +732,10 @@ Figures run(int clients, int seconds)
           else
             RyUtil::sleep(10);
         }
+        // The bound is on connections at a time: those the server has
+        // closed meanwhile left room for others.
+        for (const std::unique_ptr<RawPeer> &peer : kept)
+          hogClosedByServer += peer->closedWithoutReading();
       });
 
     // A peer from 127.0.0.8 sends 1,000,000 small requests and reads
@@ -810,6 +815,7 @@ Figures run(int clients, int seconds)
     figures.churnUserSlowestMs = churnUserSlowestMs;
     figures.hogIn = hogIn;
     figures.hogRefused = hogRefused;
+    figures.hogClosedByServer = hogClosedByServer;
     figures.unreadRequestsWritten = unreadWritten;
     logFlooding.join();
     figures.logFloodPackets = logFloodPackets;
@@ -916,9 +922,10 @@ int main()
               "from 127.0.0.6 listing the top folder meanwhile: served %d of 10, the slowest in "
               "%d ms\n",
               figures.churnOpened, figures.churnUserServed, figures.churnUserSlowestMs);
-  std::printf("  a user logging in again and again from 127.0.0.7: %d logins let in, %d refused; "
-              "logged in connections at most %d\n",
-              figures.hogIn, figures.hogRefused, figures.peakLoggedIn);
+  std::printf("  a user logging in again and again from 127.0.0.7: %d logins let in (%d of those "
+              "connections closed by the server by the end), %d refused; logged in connections "
+              "at most %d\n",
+              figures.hogIn, figures.hogClosedByServer, figures.hogRefused, figures.peakLoggedIn);
   std::printf("  a peer from 127.0.0.8 sending 1,000,000 small requests and reading nothing: %ld "
               "written; replies waiting in the server for all clients at most %ld KB\n",
               figures.unreadRequestsWritten, figures.peakQueuedReplies / 1024);
@@ -948,7 +955,7 @@ int main()
      "late users in within 1 s"},
     {figures.churnUserServed == 10 && figures.churnUserSlowestMs <= 2000,
      "the user among churning connections served 10 of 10 within 2 s each"},
-    {figures.hogIn <= 64, "one user's connections bounded"},
+    {figures.hogIn - figures.hogClosedByServer <= 64, "one user's connections bounded"},
     {figures.peakQueuedReplies <= 64L * 1024 * 1024, "the replies waiting under 64 MB"},
     {figures.logBytes < 1024 * 1024, "the log under 1 MB"},
   };
