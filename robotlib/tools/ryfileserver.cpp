@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "RyLog.h"
@@ -120,13 +121,30 @@ bool leadsInsideFolder(const std::string &folder, const std::string &path, std::
 /// before it looks at a change packet, the map is read again when its file
 /// is no longer the one it last read or wrote, so that the changes are
 /// checked against the file a client sees.
+///
+/// The map's file is reached as the file service reaches a peer's path:
+/// walked from the folder's descriptor one name at a time, links followed
+/// only by their text and only while they stay in the folder; it is read,
+/// written beside and renamed in the folder so found, never by its path.
+/// A link swapped in for the map, or for a folder on its way, meanwhile
+/// leads nothing outside.
 class FolderMapChanger : public RyMapChanger
 {
 public:
-  FolderMapChanger(RyServerBase *server, RyMapSimple *map, const std::string &mapName)
-    : RyMapChanger(server, map), myFolderMap(map), myMapName(mapName)
+  FolderMapChanger(RyServerBase *server, RyMapSimple *map, RyServerHandlerFiles *files,
+                   const std::string &mapName)
+    : RyMapChanger(server, map), myFolderMap(map), myFiles(files), myMapName(mapName)
   {
+    myFolderMap->setFolderLocator([this](const char *, std::string *entryName) {
+      RyServerHandlerFiles::Walk walk;
+      if (!walkToMap(&walk))
+        return -1;
+      *entryName = walk.name;
+      return fcntl(walk.folder, F_DUPFD_CLOEXEC, 0);
+    });
   }
+
+  ~FolderMapChanger() override { myFolderMap->setFolderLocator(nullptr); }
 
   void handleChangePacket(RyServerClient *client, RyNetPacket *packet) override
   {
@@ -136,16 +154,17 @@ public:
 
   /// The map's file is written only while it lies inside the folder: the
   /// map may have been replaced by a link leading out of it since the
-  /// server started.
+  /// server started. (Should it be swapped after this look, the write
+  /// still goes to the folder found, never through the link.)
   bool applyMapChanges(RyMapChangeDetails *changeDetails) override
   {
-    std::string realFile;
-    if (!leadsInsideFolder(myFolderMap->getBaseDirectory(), myMapName, &realFile))
+    RyServerHandlerFiles::Walk walk;
+    if (!walkToMap(&walk))
     {
       RyLog::log(RyLog::Terse,
-                 "ryfileserver: map %s no longer lies inside the folder (it leads to '%s'); its "
-                 "changes are refused",
-                 myMapName.c_str(), RyLog::escaped(realFile).c_str());
+                 "ryfileserver: map %s no longer lies inside the folder (or cannot be reached "
+                 "in it); its changes are refused",
+                 myMapName.c_str());
       return false;
     }
     return RyMapChanger::applyMapChanges(changeDetails);
@@ -164,12 +183,23 @@ public:
   }
 
 private:
+  /// Walks to the map's file: true when it lies in the folder, with the
+  /// walk's folder holding it and its name there (a regular file, or none
+  /// yet).
+  bool walkToMap(RyServerHandlerFiles::Walk *walk)
+  {
+    if (myFiles->walkPath(myMapName.c_str(), false, walk) != RyServerHandlerFiles::PATH_OK ||
+        walk->folder < 0 || walk->name.empty())
+      return false;
+    return !walk->exists || S_ISREG(walk->info.st_mode);
+  }
+
   void readAgainIfReplaced()
   {
-    const std::string path = std::string(myFolderMap->getBaseDirectory()) + "/" + myMapName;
-    struct stat now;
-    if (stat(path.c_str(), &now) != 0)
+    RyServerHandlerFiles::Walk walk;
+    if (!walkToMap(&walk) || !walk.exists)
       return;
+    const struct stat &now = walk.info;
     struct stat known = myFolderMap->getReadFileStat();
     if (now.st_ino == known.st_ino && now.st_dev == known.st_dev &&
         now.st_size == known.st_size && now.st_mtim.tv_sec == known.st_mtim.tv_sec &&
@@ -181,6 +211,7 @@ private:
   }
 
   RyMapSimple *myFolderMap;
+  RyServerHandlerFiles *myFiles;
   std::string myMapName;
 };
 }
@@ -258,7 +289,7 @@ int main(int argc, char **argv)
   std::unique_ptr<FolderMapChanger> changer;
   if (!changeMap.empty())
   {
-    changer = std::make_unique<FolderMapChanger>(&server, &map, changeMap);
+    changer = std::make_unique<FolderMapChanger>(&server, &map, &files, changeMap);
     if (!changer->read())
     {
       std::fprintf(stderr, "ryfileserver: cannot read the map %s in %s\n", changeMap.c_str(),

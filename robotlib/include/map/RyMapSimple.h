@@ -2,6 +2,7 @@
 #define RYMAPSIMPLE_H
 
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -105,6 +106,17 @@ public:
   /// the system gave.
   int getLastWriteError() const { return myLastWriteError; }
   const char *getBaseDirectory() override;
+  /// Where the map's file lies, for a map whose file must be reached from
+  /// an open folder rather than by its path (a server's map, in a folder
+  /// others may put links in): given the file name, the locator gives a
+  /// descriptor of the folder that holds the file (the caller's to close)
+  /// and the file's bare name there, or -1 when the file may not be reached.
+  /// The file is then read, written beside and renamed in that folder only,
+  /// with the *at calls and never through a link. Without one (the
+  /// default) paths are used. Belongs to this map object: assignment keeps
+  /// it.
+  typedef std::function<int(const char *fileName, std::string *entryName)> FolderLocator;
+  void setFolderLocator(FolderLocator locator);
   void setBaseDirectory(const char *baseDirectory) override;
   const char *getTempDirectory() override;
   void setTempDirectory(const char *tempDirectory) override;
@@ -226,6 +238,8 @@ protected:
   void updateSummaryScan();
   /// Renews the file identity from the file's status and the digest.
   void updateMapFileInfo(const char *realFileName, const unsigned char *digest);
+  /// The same from a status already taken (null: none to be had).
+  void updateMapFileInfo(const struct stat *fileStat, const unsigned char *digest);
   /// Parses the header lines up to the first data tag; a line too long
   /// for the line buffer is reported and skipped whole.
   bool parseHeader(FILE *file, const char *fileName, char *errorBuffer, size_t errorBufferLen);
@@ -321,6 +335,9 @@ protected:
     std::string targetName;
     std::string directory;
     std::string tempName;
+    // With a folder locator: the folder (owned) and the target's and the
+    // temporary file's bare names in it.
+    int folderFd = -1;
     FILE *file = nullptr;
     int error = 0;
     unsigned char digest[16] = {0};
@@ -328,6 +345,7 @@ protected:
     std::string category;
   };
   PendingFile *myRenderedFile;
+  FolderLocator myFolderLocator;
   int myLastWriteError = 0;
   /// What tells one content of the map from another: the change times of
   /// its parts, where its points and lines lie and how many there are.
@@ -344,6 +362,14 @@ protected:
   /// its target; on failure the temporary file is gone (or, when only the
   /// rename failed, left) and the target untouched.
   bool finishPendingFile(const char *fileName, PendingFile *pending, time_t fileTimestamp);
+  /// finishPendingFile's rename and the rest in the folder of a locator.
+  bool finishPendingFileAt(const char *fileName, PendingFile *pending, time_t fileTimestamp);
+  /// Removes the file of that name: in the folder when one is open, else
+  /// by its path.
+  static void unlinkAt(int folderFd, const std::string &name);
+  /// Opens the map's file for reading in the folder its locator finds, not
+  /// through a link and only a regular file; null when it cannot.
+  FILE *openInFolder(const char *fileName);
   /// Closes and removes what is left of a pending file, and frees it.
   static void discardPendingFile(PendingFile *pending);
   /// What the last read skipped (see getUnreadLines()).

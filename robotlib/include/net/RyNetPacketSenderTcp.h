@@ -1,12 +1,14 @@
 #ifndef RYNETPACKETSENDERTCP_H
 #define RYNETPACKETSENDERTCP_H
 
+#include <atomic>
 #include <list>
 #include <string>
 
 #include "RyMutex.h"
 #include "RyTime.h"
 
+class RyLogLimiter;
 class RyNetPacket;
 class RySocket;
 
@@ -39,6 +41,20 @@ public:
   void setDetailedLogging(bool detailed);
   bool getDetailedLogging() const { return myDetailedLogging; }
 
+  /// The lines a peer can make repeat (a failed write, the packets dropped
+  /// with its connection, a backed up connection) go through the limiter
+  /// (not owned), counted under the key (the peer's) with the kind of line;
+  /// null: every one is logged.
+  void setLogLimiter(RyLogLimiter *limiter, const std::string &key);
+  /// What the queue holds (its bytes, and perPacketCost for each packet) is
+  /// also counted in total (not owned), which the owner shares among many
+  /// senders to bound what they hold together; null: counted nowhere.
+  /// Set before anything is queued.
+  void setSharedCount(std::atomic<long> *total, long perPacketCost);
+  /// Drops what is still queued, saying how much (once per interval
+  /// through the limiter).
+  void dropQueued();
+
   /// Queues a copy of the finished packet and returns at once.
   void queuePacket(RyNetPacket *packet, const char *logText = nullptr);
   /// Writes as much of the queue as the socket takes now; false means the
@@ -52,6 +68,10 @@ public:
 protected:
   // Whether the connection has been backed up for the time-out; logs then.
   bool backedUp();
+  // Whether a line of the kind is logged now; leftOut gets the count text.
+  bool allowLine(const char *kind, std::string *leftOut);
+  // Counts bytes and packets coming (positive) or going (negative).
+  void account(long bytes, int packets);
 
   RyMutex myDataMutex;
   bool myDetailedLogging = false;
@@ -63,6 +83,10 @@ protected:
   int myAlreadySent = 0;
   int myLength = 0;
   long myQueuedBytes = 0;
+  RyLogLimiter *myLogLimiter = nullptr;
+  std::string myLogKey;
+  std::atomic<long> *mySharedCount = nullptr;
+  long myPerPacketCost = 0;
   double myBacklogTimeout = -1;
   RyTime myLastSent;
 };

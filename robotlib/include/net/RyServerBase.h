@@ -20,6 +20,7 @@
 #include "RyMutex.h"
 #include "RyNetPacketReceiverUdp.h"
 #include "RyServerClientIdentifier.h"
+#include "RyServerUserInfo.h"
 #include "RySocket.h"
 #include "RyTime.h"
 
@@ -186,7 +187,9 @@ public:
   int getWaitingLoginCount();
   /// Logged in connections are bounded too, so that one user, or one
   /// address, cannot take the descriptors everybody else needs: at most
-  /// perUser (64) per user name, when the server checks users, and at most
+  /// perUser (64) per account, when the server checks users (the names
+  /// of one account in any letter case count together, as the users file
+  /// matches them), and at most
   /// perAddress (128) per peer address whether it checks users or not; in
   /// all never more than half the process's descriptor limit, which keeps
   /// the rest for connections logging in and for transfers. A right login
@@ -200,10 +203,14 @@ public:
   /// bytes, and RyServerClient::QUEUED_PACKET_COST for each packet) is
   /// over perClient (2 MB by default), its requests are not read and its
   /// periodic data not sent, and a client whose queue stays over it for
-  /// stalledMs (60 s; negative: never) is dropped. When the queues of all
-  /// clients together hold more than allClients (32 MB), every client over
-  /// its own bound is dropped at once. Applies to connections accepted
-  /// afterwards (the sum, at once).
+  /// stalledMs (60 s; negative: never) is dropped. While the queues of all
+  /// clients together hold more than allClients (32 MB), the same holds
+  /// for every client whose queue holds more than its share of allClients
+  /// (divided among the clients): the clients holding the most are not
+  /// read until they drain, and are dropped when they stay over for
+  /// stalledMs, while those holding little are served on; and every
+  /// client over its own bound is dropped at once. Applies to connections
+  /// accepted afterwards (the sum, at once).
   void setSendQueueBounds(long perClient, long allClients, int stalledMs = 60000);
   /// What the send queues of all clients hold, as those bounds count it.
   long getQueuedReplyBytes();
@@ -344,7 +351,8 @@ protected:
   };
   RyMutex myLoggedInMutex;
   std::map<RyServerClient *, LoggedIn> myLoggedIn;
-  std::map<std::string, int> myLoggedInPerUser;
+  // By account: the users file's names match without case.
+  std::map<std::string, int, RyServerUserInfo::NoCaseLess> myLoggedInPerUser;
   std::map<uint32_t, int> myLoggedInPerAddress;
   std::atomic<int> myMaxLoggedInPerUser{64};
   std::atomic<int> myMaxLoggedInPerAddress{128};
@@ -353,6 +361,10 @@ protected:
   std::atomic<long> myAllSendQueuesBound{32L * 1024 * 1024};
   std::atomic<int> mySendStalledMs{60 * 1000};
   std::atomic<long> myQueuedReplyBytes{0};
+  // What the send queues of all clients hold at this moment (each client's
+  // queue counts its own in), and the clients that share the bound of all.
+  std::atomic<long> myQueuedReplyTotal{0};
+  std::atomic<int> mySharingClients{0};
   RyLogLimiter myAllSendQueuesLog{10000};
   // Under the data mutex.
   std::function<long long()> myClock;

@@ -112,8 +112,19 @@ public:
   /// once the queue has stayed over it for stalledMs (negative: never), the
   /// server drops the client. Defaults: 2 MB, 60 s.
   void setSendQueueBound(long queueBytes, int stalledMs);
-  /// Whether the queue holds more than its bound now.
-  bool isSendQueueOverBound() { return getTcpQueuedHeld() > mySendQueueBound; }
+  /// The bound of what the queues of all clients hold together: total
+  /// counts what they hold (each client's queue adds its own to it), and
+  /// while it is over allBound, a client whose own queue holds more than
+  /// its share (allBound divided among the clients, counted in clients)
+  /// is over its bound too, as long as it stays over: the clients that
+  /// hold the most stop being read until they drain, and are dropped when
+  /// they stay over for the time-out. Not owned (what is queued already
+  /// is counted in from then on); null for none.
+  void setSharedSendQueueBound(std::atomic<long> *total, const std::atomic<long> *allBound,
+                               const std::atomic<int> *clients);
+  /// Whether the queue holds more than its bound now (its own, or its
+  /// share of all clients' while those are over theirs).
+  bool isSendQueueOverBound();
   /// The clock of the time-out (milliseconds, any origin); tests replace it.
   void setClock(std::function<long long()> msClock) { myClock.set(std::move(msClock)); }
   void broadcastPacketUdp(RyNetPacket *packet);
@@ -131,8 +142,6 @@ public:
   /// is handled at once); false when the peer has gone, whose connection is
   /// then closed as by closeWaitingConnection. Loop thread only.
   bool readWhileWaiting();
-  /// Whether the peer has sent anything on the connection yet.
-  bool hasSentAnything() const { return myTcpReceiver.getBytesRead() > 0; }
   void setBackupTimeout(double timeoutInMins);
   /// Minutes a backed-up connection is kept (-1: no limit).
   double getBackupTimeout() const { return myBackupTimeout; }
@@ -307,6 +316,10 @@ protected:
   double myBackupTimeout = -1;
   long mySendQueueBound = 2L * 1024 * 1024;
   int mySendStalledMs = 60 * 1000;
+  // The bound of all clients' queues together (setSharedSendQueueBound).
+  std::atomic<long> *mySharedQueued = nullptr;
+  const std::atomic<long> *myAllQueuesBound = nullptr;
+  const std::atomic<int> *mySharingClients = nullptr;
   // Since when the queue is over its bound (-1: it is not).
   long long myOverBoundSince = -1;
   RyMsecClock myClock;

@@ -325,20 +325,21 @@ inline const char *parseUsualPoint(const char *p, const char *end, int *x, int *
   return p + 1;
 }
 
-/// A descriptor of the file at the path when it is a large regular file,
-/// else -1.  The file system gives a replaced file's space back when its
-/// last name and descriptor are gone, which for a large map takes as long as
-/// a good part of writing it; held across the rename, the descriptor lets
-/// that happen after the save, on a thread of its own.
-int holdLargeFile(const char *path)
+/// A descriptor of the file of that name in the folder (AT_FDCWD: the
+/// path) when it is a large regular file, not a link, else -1.  The file
+/// system gives a replaced file's space back when its last name and
+/// descriptor are gone, which for a large map takes as long as a good part
+/// of writing it; held across the rename, the descriptor lets that happen
+/// after the save, on a thread of its own.
+int holdLargeFile(int folderFd, const char *name)
 {
-  struct stat pathStat;
-  if (stat(path, &pathStat) != 0 || !S_ISREG(pathStat.st_mode) ||
-      pathStat.st_size < LARGE_OLD_FILE_BYTES)
+  struct stat nameStat;
+  if (fstatat(folderFd, name, &nameStat, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(nameStat.st_mode) || nameStat.st_size < LARGE_OLD_FILE_BYTES)
     return -1;
   // Not blocking: should something other than a file have taken the name
   // since, opening it waits for nothing.
-  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  int fd = openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   struct stat fdStat;
   if (fd >= 0 && (fstat(fd, &fdStat) != 0 || !S_ISREG(fdStat.st_mode)))
   {
@@ -1649,6 +1650,38 @@ void RyMapSimple::dropRenderedFile()
 bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
 {
   pending->realFileName = createRealFileName(fileName);
+  if (myFolderLocator)
+  {
+    // Beside the target in the folder found, made exclusively and never
+    // through a link; the names are bare names of that folder.
+    pending->folderFd = myFolderLocator(fileName, &pending->targetName);
+    int fd = -1;
+    int openError = 0;
+    if (pending->folderFd >= 0)
+    {
+      fd = RyTempFile::createAt(pending->folderFd, pending->targetName, &pending->tempName);
+      openError = errno;
+    }
+    if (fd >= 0)
+    {
+      pending->file = fdopen(fd, "wb");
+      if (pending->file == nullptr)
+      {
+        openError = errno;
+        close(fd);
+        unlinkat(pending->folderFd, pending->tempName.c_str(), 0);
+      }
+    }
+    if (pending->file == nullptr)
+    {
+      myLastWriteError = openError != 0 ? openError : EACCES;
+      RyLog::log(RyLog::Terse, "RyMap: Cannot open a file beside map %s for writing", fileName);
+      return false;
+    }
+    RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", fileName,
+               pending->tempName.c_str());
+    return true;
+  }
   // Replace what a link points at, not the link itself.
   pending->targetName = pending->realFileName;
   struct stat targetStat;
@@ -1724,11 +1757,13 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
     myLastWriteError = error;
     RyLog::log(RyLog::Terse, "Error saving map file %s.  Could not write \"%s\" (%s)", fileName,
                pending->tempName.c_str(), std::strerror(error));
-    unlink(pending->tempName.c_str());
+    unlinkAt(pending->folderFd, pending->tempName);
     return false;
   }
 
-  int oldFileFd = holdLargeFile(pending->targetName.c_str());
+  if (pending->folderFd >= 0)
+    return finishPendingFileAt(fileName, pending, fileTimestamp);
+  int oldFileFd = holdLargeFile(AT_FDCWD, pending->targetName.c_str());
   if (rename(pending->tempName.c_str(), pending->targetName.c_str()) != 0)
   {
     myLastWriteError = errno != 0 ? errno : EIO;
@@ -1757,6 +1792,50 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
   return true;
 }
 
+bool RyMapSimple::finishPendingFileAt(const char *fileName, PendingFile *pending,
+                                      time_t fileTimestamp)
+{
+  const int folder = pending->folderFd;
+  if (fileTimestamp != -1)
+  {
+    // On the file written, before it takes the target's name.
+    struct timespec times[2];
+    times[0].tv_sec = fileTimestamp;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    utimensat(folder, pending->tempName.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  }
+  int oldFileFd = holdLargeFile(folder, pending->targetName.c_str());
+  // Whatever the name is now (a link swapped in included), the name itself
+  // is replaced, in the folder found: nothing else is written.
+  if (renameat(folder, pending->tempName.c_str(), folder, pending->targetName.c_str()) != 0)
+  {
+    myLastWriteError = errno != 0 ? errno : EIO;
+    RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file %s cannot be moved (%s)",
+               fileName, pending->tempName.c_str(), std::strerror(myLastWriteError));
+    if (oldFileFd >= 0)
+      close(oldFileFd);
+    unlinkat(folder, pending->tempName.c_str(), 0);
+    return false;
+  }
+  int dirFd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0)
+  {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  closeInBackground(oldFileFd);
+  return true;
+}
+
+void RyMapSimple::unlinkAt(int folderFd, const std::string &name)
+{
+  if (folderFd >= 0)
+    unlinkat(folderFd, name.c_str(), 0);
+  else
+    unlink(name.c_str());
+}
+
 void RyMapSimple::discardPendingFile(PendingFile *pending)
 {
   if (pending == nullptr)
@@ -1764,9 +1843,19 @@ void RyMapSimple::discardPendingFile(PendingFile *pending)
   if (pending->file != nullptr)
   {
     fclose(pending->file);
-    unlink(pending->tempName.c_str());
+    unlinkAt(pending->folderFd, pending->tempName);
   }
+  if (pending->folderFd >= 0)
+    close(pending->folderFd);
   delete pending;
+}
+
+void RyMapSimple::setFolderLocator(FolderLocator locator)
+{
+  lock();
+  dropRenderedFile();
+  myFolderLocator = std::move(locator);
+  unlock();
 }
 
 bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
@@ -1822,7 +1911,15 @@ bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
   if (isWritten)
   {
     myFileName = fileName != nullptr ? fileName : "";
-    updateMapFileInfo(pending->targetName.c_str(), pending->digest);
+    struct stat written;
+    if (pending->folderFd < 0)
+      updateMapFileInfo(pending->targetName.c_str(), pending->digest);
+    else
+      updateMapFileInfo(fstatat(pending->folderFd, pending->targetName.c_str(), &written,
+                                AT_SYMLINK_NOFOLLOW) == 0
+                          ? &written
+                          : nullptr,
+                        pending->digest);
     copyDigest(pending->digest, md5DigestBuffer, md5DigestBufferLen);
   }
   discardPendingFile(pending);
@@ -1836,7 +1933,15 @@ bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
 
 void RyMapSimple::updateMapFileInfo(const char *realFileName, const unsigned char *digest)
 {
-  if (stat(realFileName, &myReadFileStat) != 0)
+  struct stat fileStat;
+  updateMapFileInfo(stat(realFileName, &fileStat) == 0 ? &fileStat : nullptr, digest);
+}
+
+void RyMapSimple::updateMapFileInfo(const struct stat *fileStat, const unsigned char *digest)
+{
+  if (fileStat != nullptr)
+    myReadFileStat = *fileStat;
+  else
     std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
   RyMapFileIdentity identity(myMapId.getSource(), myMapId.getFileName(),
                              digest, RyMD5Calculator::DIGEST_SIZE,
@@ -1871,7 +1976,8 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
 
   std::string realFileName = createRealFileName(fileName);
   RyLog::log(RyLog::Normal, "Opening map file %s, given %s", realFileName.c_str(), givenName);
-  FILE *file = RyUtil::openFile(realFileName.c_str(), "rb", true);
+  FILE *file = myFolderLocator ? openInFolder(givenName)
+                               : RyUtil::openFile(realFileName.c_str(), "rb", true);
   if (file == nullptr)
   {
     RyLog::log(RyLog::Terse, "Cannot open file '%s'", realFileName.c_str());
@@ -1955,9 +2061,12 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   RyLog::log(RyLog::Normal, "RyMapSimple::readFile() %s took %i msecs to read map of %i points",
              realFileName.c_str(), started.msecSince(),
              countScan != nullptr ? countScan->getNumPoints() : 0);
+  // The status of the file read, not of what its name may lead to now.
+  struct stat readStat;
+  const bool hasStat = fstat(fileno(file), &readStat) == 0;
   fclose(file);
 
-  updateMapFileInfo(realFileName.c_str(), myChecksumCalculator->getDigest());
+  updateMapFileInfo(hasStat ? &readStat : nullptr, myChecksumCalculator->getDigest());
   copyDigest(myChecksumCalculator->getDigest(), md5DigestBuffer, md5DigestBufferLen);
   myLoadingParser->setLineFilter(nullptr);
   myReserveLimitPoints = -1;
@@ -1973,6 +2082,30 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   }
   unlock();
   return isOk;
+}
+
+FILE *RyMapSimple::openInFolder(const char *fileName)
+{
+  std::string name;
+  const int folder = myFolderLocator(fileName, &name);
+  if (folder < 0)
+    return nullptr;
+  // Never through a link, never blocking on something that is no file.
+  int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  close(folder);
+  struct stat info;
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)))
+  {
+    close(fd);
+    fd = -1;
+  }
+  if (fd < 0)
+    return nullptr;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *file = fdopen(fd, "rb");
+  if (file == nullptr)
+    close(fd);
+  return file;
 }
 
 bool RyMapSimple::parseHeader(FILE *file, const char *fileName, char *errorBuffer,

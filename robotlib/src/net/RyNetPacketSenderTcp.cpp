@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RyNetPacket.h"
 #include "RySocket.h"
 
@@ -14,6 +15,12 @@ RyNetPacketSenderTcp::RyNetPacketSenderTcp() : myCouldNotSendLevel(RyLog::Verbos
 
 RyNetPacketSenderTcp::~RyNetPacketSenderTcp()
 {
+  dropQueued();
+}
+
+void RyNetPacketSenderTcp::dropQueued()
+{
+  myDataMutex.lock();
   int count = 0;
   long bytes = 0;
   if (myPacket != nullptr)
@@ -30,8 +37,51 @@ RyNetPacketSenderTcp::~RyNetPacketSenderTcp()
     delete packet;
   }
   myPacketList.clear();
-  if (count > 0)
-    RyLog::log(RyLog::Normal, "Deleted %d packets of %d bytes", count, static_cast<int>(bytes));
+  account(-bytes, -count);
+  myDataMutex.unlock();
+  std::string more;
+  if (count > 0 && allowLine("packets dropped", &more))
+    RyLog::log(RyLog::Normal, "%sDeleted %d packets of %ld bytes%s", myLogPrefix.c_str(), count,
+               bytes, more.c_str());
+}
+
+void RyNetPacketSenderTcp::setLogLimiter(RyLogLimiter *limiter, const std::string &key)
+{
+  myLogLimiter = limiter;
+  myLogKey = key;
+}
+
+bool RyNetPacketSenderTcp::allowLine(const char *kind, std::string *leftOut)
+{
+  leftOut->clear();
+  if (myLogLimiter == nullptr)
+    return true;
+  long count = 0;
+  if (!myLogLimiter->allow(std::string(kind) + " " + myLogKey, &count))
+    return false;
+  *leftOut = RyLogLimiter::leftOutText(count);
+  return true;
+}
+
+void RyNetPacketSenderTcp::setSharedCount(std::atomic<long> *total, long perPacketCost)
+{
+  myDataMutex.lock();
+  // What is queued already moves from the old count to the new one.
+  const long packets = static_cast<long>(myPacketList.size()) + (myPacket != nullptr ? 1 : 0);
+  if (mySharedCount != nullptr)
+    *mySharedCount -= myQueuedBytes + packets * myPerPacketCost;
+  mySharedCount = total;
+  myPerPacketCost = perPacketCost;
+  if (mySharedCount != nullptr)
+    *mySharedCount += myQueuedBytes + packets * myPerPacketCost;
+  myDataMutex.unlock();
+}
+
+void RyNetPacketSenderTcp::account(long bytes, int packets)
+{
+  myQueuedBytes += bytes;
+  if (mySharedCount != nullptr)
+    *mySharedCount += bytes + packets * myPerPacketCost;
 }
 
 void RyNetPacketSenderTcp::setSocket(RySocket *socket)
@@ -63,7 +113,7 @@ void RyNetPacketSenderTcp::queuePacket(RyNetPacket *packet, const char *logText)
     copy->setLogText("");
   myDataMutex.lock();
   myPacketList.push_back(copy);
-  myQueuedBytes += copy->getLength();
+  account(copy->getLength(), 1);
   myDataMutex.unlock();
 }
 
@@ -90,9 +140,11 @@ bool RyNetPacketSenderTcp::backedUp()
   int seconds = myLastSent.secondsSince();
   if (seconds <= 4 || seconds / 60.0 < myBacklogTimeout)
     return false;
-  RyLog::log(RyLog::Normal, "%sConnection to %s backed up for %g minutes and is being closed",
-             myLogPrefix.c_str(), mySocket != nullptr ? mySocket->getIPString() : "",
-             myBacklogTimeout);
+  std::string more;
+  if (allowLine("backed up", &more))
+    RyLog::log(RyLog::Normal, "%sConnection to %s backed up for %g minutes and is being closed%s",
+               myLogPrefix.c_str(), mySocket != nullptr ? mySocket->getIPString() : "",
+               myBacklogTimeout, more.c_str());
   return true;
 }
 
@@ -131,7 +183,7 @@ bool RyNetPacketSenderTcp::sendData()
     {
       RyLog::log(RyLog::Terse, "%sRyNetPacketSenderTcp: getLength for command %d packet is bad at %d",
                  prefix, command, myLength);
-      myQueuedBytes -= myPacket->getLength();
+      account(-myPacket->getLength(), -1);
       delete myPacket;
       myPacket = nullptr;
       continue;
@@ -153,7 +205,7 @@ bool RyNetPacketSenderTcp::sendData()
         if (detailed)
           RyLog::log(RyLog::Normal, "%s%sFinished sending tcp command %d", prefix,
                      myPacket->getLogText(), command);
-        myQueuedBytes -= myPacket->getLength();
+        account(-myPacket->getLength(), -1);
         delete myPacket;
         myPacket = nullptr;
       }
@@ -191,9 +243,13 @@ bool RyNetPacketSenderTcp::sendData()
       myDataMutex.unlock();
       return true;
     }
-    RyLog::log(RyLog::Normal, "%sLinux failed write with error %d on packet %d with length of %d",
-               prefix, err, command, myLength);
     myDataMutex.unlock();
+    // A peer that resets its connection makes this at will.
+    std::string more;
+    if (allowLine("write failed", &more))
+      RyLog::log(RyLog::Normal,
+                 "%sLinux failed write with error %d on packet %d with length of %d%s", prefix,
+                 err, command, myLength, more.c_str());
     return false;
   }
 }

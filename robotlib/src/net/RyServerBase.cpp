@@ -68,8 +68,8 @@ bool peerHasGone(int fd)
 const char *orEmpty(const char *text) { return text != nullptr ? text : ""; }
 
 // A count kept in a map, 0 for a key it does not hold.
-template <typename Key>
-int countOf(const std::map<Key, int> &counts, const Key &key)
+template <typename Key, typename Less>
+int countOf(const std::map<Key, int, Less> &counts, const Key &key)
 {
   const auto it = counts.find(key);
   return it != counts.end() ? it->second : 0;
@@ -419,6 +419,7 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   client->setLoginAdmission(
     [this](RyServerClient *admitted, const char *user) { return admitLogin(admitted, user); });
   client->setSendQueueBound(mySendQueueBound.load(), mySendStalledMs.load());
+  client->setSharedSendQueueBound(&myQueuedReplyTotal, &myAllSendQueuesBound, &mySharingClients);
   myDataMutex.lock();
   if (myClock)
     client->setClock(myClock);
@@ -560,18 +561,19 @@ struct RyServerBase::WaitingLogins
     count.held += held(entries.back());
   }
   bool held(const Entry &entry) const { return now - entry.acceptedAt >= heldAfterMs; }
-  // The one to close first. Those that have sent nothing go before those
-  // that have (of which there are none to close unless every one has sent
-  // something). Of these, one that has waited long goes before one just
-  // accepted: of the long waiting, the oldest of the address holding the
+  // The one to close first. What a waiting connection has sent counts
+  // only as far as it makes a whole packet: a login that has arrived is
+  // read and served before anyone is closed (admitConnection), while part
+  // of a packet that stops is no better than silence, and one byte must
+  // not outrank a user whose login is still on its way. So they are judged
+  // by how long they have waited: one that has waited long goes before one
+  // just accepted, since a user's login arrives within a round trip of its
+  // connection. Of the long waiting, the oldest of the address holding the
   // most such; of the just accepted, the oldest. Just accepted connections
   // do not count against their address, so that a burst of users logging
   // in at once from one address (behind one router) keeps its places
-  // while silent connections from many addresses churn; each of them has
-  // until the table turns over once to send its login.
-  // Nothing has been read from it yet (asked on the loop's thread only,
-  // which does the reading).
-  static bool silent(const Entry &entry) { return !entry.client->hasSentAnything(); }
+  // while connections from many addresses churn; each of them has until
+  // the table turns over once to send its login.
   // Called with entries in it.
   size_t pickToClose()
   {
@@ -580,12 +582,6 @@ struct RyServerBase::WaitingLogins
     {
       const Entry &entry = entries[i];
       const Entry &best = entries[pick];
-      if (silent(entry) != silent(best))
-      {
-        if (silent(entry))
-          pick = i;
-        continue;
-      }
       if (held(entry) != held(best))
       {
         if (held(entry))
@@ -681,11 +677,11 @@ bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
                  waiting->heldAfterMs, leftOut);
     return false;
   }
-  // Beyond the total one waiting connection that has sent nothing is
-  // closed (see pickToClose): one address holding many cannot push out the
-  // users of another, a user whose login has arrived is not closed in
-  // favour of connections that never speak, and a just accepted one is
-  // closed only when every other waiting connection is just accepted too.
+  // Beyond the total one waiting connection is closed (see pickToClose):
+  // one address holding many cannot push out the users of another, a user
+  // whose login has arrived is served rather than closed, and a just
+  // accepted one is closed only when every other waiting connection is
+  // just accepted too.
   // Clients go only under the clients' mutex, while the server is open.
   myClientsMutex.lock();
   while (myOpened && !waiting->entries.empty() &&
@@ -693,21 +689,12 @@ bool RyServerBase::admitConnection(WaitingLogins *waiting, RySocket *socket)
   {
     const size_t pick = waiting->pickToClose();
     RyServerClient *client = waiting->entries[pick].client;
-    // What has arrived is read first: a login is served, a peer that has
-    // gone frees its place, and one that has sent something goes after
-    // those that have not.
-    if (!client->hasSentAnything())
-    {
-      client->readWhileWaiting();
-      if (client->getState() != RyServerClient::STATE_SENT_INTRO)
-      {
-        waiting->take(pick);
-        continue;
-      }
-      if (client->hasSentAnything())
-        continue;
-    }
+    // What has arrived is read first: a login is served, and a peer that
+    // has gone frees its place.
+    client->readWhileWaiting();
     waiting->take(pick);
+    if (client->getState() != RyServerClient::STATE_SENT_INTRO)
+      continue;
     if (myTotalBoundLog.allow(&leftOut))
       RyLog::log(RyLog::Normal,
                  "%sClosing a connection not logged in (from %s): %d connections have not "
@@ -859,6 +846,7 @@ void RyServerBase::loopOnce()
   myHaveSlowPackets = anySlow;
   myHaveIdlePackets = anyIdle;
   myNumClients = count;
+  mySharingClients = count;
   if (count > myMostClients)
     myMostClients = count;
 

@@ -1,4 +1,5 @@
 #include "RyServerClient.h"
+#include <algorithm>
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -97,6 +98,8 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
 
 RyServerClient::~RyServerClient()
 {
+  // Said while the line's limiter is still there.
+  myTcpSender.dropQueued();
   myTcpReceiver.setSocket(nullptr);
   myTcpSender.setSocket(nullptr);
   myTcpSocket.close();
@@ -171,6 +174,7 @@ void RyServerClient::setPeerLogs(RyLogLimiter *peerLog, RyLogLimiter *activityLo
   myPeerLog = peerLog != nullptr ? peerLog : &myOwnPeerLog;
   myActivityLog = activityLog != nullptr ? activityLog : &myOwnActivityLog;
   myTcpReceiver.setLogLimiter(myPeerLog, std::to_string(myPeerAddress));
+  myTcpSender.setLogLimiter(myPeerLog, std::to_string(myPeerAddress));
 }
 
 namespace
@@ -304,8 +308,10 @@ void RyServerClient::processPacket(RyNetPacket *packet, bool tcp)
   {
     if (!myTcpOnly.load())
     {
-      RyLog::log(RyLog::Normal, "%sGot UDP introduction over tcp, assuming client only wants tcp data.",
-                 prefix);
+      if (allowPeerLine("udp introduction over tcp", &more))
+        RyLog::log(RyLog::Normal,
+                   "%sGot UDP introduction over tcp, assuming client only wants tcp data.%s",
+                   prefix, more.c_str());
       myTcpOnly = true;
     }
   }
@@ -929,6 +935,30 @@ void RyServerClient::closeWaitingConnection()
 long RyServerClient::getTcpQueuedHeld()
 {
   return myTcpSender.getQueuedBytes() + myTcpSender.getQueuedCount() * QUEUED_PACKET_COST;
+}
+
+void RyServerClient::setSharedSendQueueBound(std::atomic<long> *total,
+                                             const std::atomic<long> *allBound,
+                                             const std::atomic<int> *clients)
+{
+  myTcpSender.setSharedCount(total, QUEUED_PACKET_COST);
+  mySharedQueued = total;
+  myAllQueuesBound = allBound;
+  mySharingClients = clients;
+}
+
+bool RyServerClient::isSendQueueOverBound()
+{
+  const long held = getTcpQueuedHeld();
+  if (held > mySendQueueBound)
+    return true;
+  if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
+    return false;
+  const long all = myAllQueuesBound->load();
+  if (mySharedQueued->load() <= all)
+    return false;
+  // Past the bound of all: those holding more than their share wait.
+  return held > all / std::max(1, mySharingClients->load());
 }
 
 void RyServerClient::setSendQueueBound(long queueBytes, int stalledMs)

@@ -724,8 +724,9 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
   for (int read = 0; read < LISTING_ENTRIES_PER_TURN; ++read)
   {
     // The packets of a long listing wait in the client's queue only as
-    // far as its connection takes them.
-    if (listing->multiplePackets && client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS)
+    // far as its connection takes them, and the server's bounds allow.
+    if (listing->multiplePackets && (client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS ||
+                                     client->isSendQueueOverBound()))
       break;
     dirent *item = readdir(listing->dir);
     if (item == nullptr)
@@ -1156,7 +1157,8 @@ void RyServerHandlerFiles::cycle()
     }
     bool more = true;
     for (int i = 0; i < CHUNKS_PER_CYCLE && more &&
-                    client->getTcpQueuedCount() < MAX_QUEUED_CHUNKS;
+                    client->getTcpQueuedCount() < MAX_QUEUED_CHUNKS &&
+                    !client->isSendQueueOverBound();
          ++i)
       more = sendChunk(client, &download);
     if (!more)

@@ -307,7 +307,9 @@ bool RyServerHandlerMap::continueSend(RyServerClient *client, Send *send, long l
   // once and counted on.
   long held = client->getTcpQueuedBytes() + client->getTcpQueuedCount() * PACKET_COST;
   int made = 0;
-  while (send->next < snapshot.ends.size() && held < QUEUE_ROOM_BYTES)
+  // Nor beyond what the server's bounds allow the client.
+  while (send->next < snapshot.ends.size() && held < QUEUE_ROOM_BYTES &&
+         !client->isSendQueueOverBound())
   {
     const uint32_t begin = send->next == 0 ? 0 : snapshot.ends[send->next - 1];
     const uint32_t length = snapshot.ends[send->next] - begin;

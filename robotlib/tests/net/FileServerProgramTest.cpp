@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -247,6 +252,96 @@ TEST(FileServerProgram, ChangesToAMapThatNowLeadsOutsideTheFolderAreRefused)
     << program.output();
   client.stopRunning();
   client.disconnect();
+}
+
+namespace
+{
+/// The map's text and time, read through whichever of the two names holds
+/// the file (the other holds the link): false when neither could be read.
+bool readSwappedMap(const ScratchDir &folder, std::string *text, struct timespec *modified)
+{
+  for (int attempt = 0; attempt < 1000; ++attempt)
+    for (const char *name : {"m.map", "swap"})
+    {
+      const int fd = ::open(folder.file(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0)
+        continue;
+      struct stat info;
+      text->clear();
+      char buffer[4096];
+      ssize_t got;
+      while ((got = ::read(fd, buffer, sizeof(buffer))) > 0)
+        text->append(buffer, static_cast<size_t>(got));
+      const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+      ::close(fd);
+      if (ok)
+      {
+        *modified = info.st_mtim;
+        return true;
+      }
+    }
+  return false;
+}
+}
+
+TEST(FileServerProgram, AMapSwappedWithALinkOutsideWhileChangesArriveChangesNothingOutside)
+{
+  ScratchDir folder;
+  ScratchDir outside;
+  ScratchDir editorDir;
+  writeMap(folder.file("m.map"));
+  writeMap(outside.file("target.map"));
+  const std::string targetText = ScratchDir::read(outside.file("target.map"));
+  ASSERT_EQ(symlink(outside.file("target.map").c_str(), folder.file("swap").c_str()), 0);
+  Program program({"-base", folder.path(), "-port", "0", "-changeMap", "m.map"},
+                  editorDir.file("output.txt"));
+  const int port = program.port();
+  ASSERT_GT(port, 0) << program.output();
+  RyClientBase client;
+  client.setLogIdentity("robot");
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", port, false));
+  client.runAsync();
+  ASSERT_TRUE(client.hasData("processMapChanges"));
+
+  // A peer on the machine swaps the map with its link to the outside file,
+  // back and forth, all the while the changes arrive.
+  std::atomic<bool> swapping{true};
+  std::atomic<long> swaps{0};
+  std::thread swapper([&]() {
+    while (swapping)
+      if (renameat2(AT_FDCWD, folder.file("m.map").c_str(), AT_FDCWD, folder.file("swap").c_str(),
+                    RENAME_EXCHANGE) == 0)
+        ++swaps;
+  });
+  int applied = 0;
+  for (int attempt = 0; attempt < 100; ++attempt)
+  {
+    std::string text;
+    struct timespec modified;
+    ASSERT_TRUE(readSwappedMap(folder, &text, &modified));
+    writeText(editorDir.file("copy.map"), text);
+    const struct timespec times[2] = {modified, modified};
+    utimensat(AT_FDCWD, editorDir.file("copy.map").c_str(), times, 0);
+    applied += sendPointAdded(&client, editorDir.file("copy.map"), "m.map", 10 + attempt);
+  }
+  swapping = false;
+  swapper.join();
+  client.stopRunning();
+  client.disconnect();
+
+  EXPECT_GT(swaps.load(), 100);
+  // Nothing outside was written, not even a temporary file beside it.
+  EXPECT_EQ(ScratchDir::read(outside.file("target.map")), targetText);
+  DIR *dir = opendir(outside.path().c_str());
+  ASSERT_NE(dir, nullptr);
+  std::vector<std::string> names;
+  while (dirent *entry = readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.push_back(entry->d_name);
+  closedir(dir);
+  EXPECT_EQ(names, std::vector<std::string>{"target.map"});
+  // The map inside took the changes that met it in place.
+  EXPECT_GT(applied, 0) << program.output();
 }
 
 TEST(FileServerProgram, ItsConnectionBoundsAreOptions)

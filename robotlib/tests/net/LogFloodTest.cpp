@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "HostilePeers.h"
 #include "LogCapture.h"
 #include "RyLogLimiter.h"
 #include "RyNetPacket.h"
@@ -232,4 +235,71 @@ TEST_F(LogFlood, ConnectionsAndDatagramsFromOneAddressAreBounded)
   }
   EXPECT_EQ(LogCapture::count("from bogus source"), 1);
   EXPECT_LT(loggedBytes(), 16u * 1024);
+}
+
+TEST_F(LogFlood, PeersThatResetOrIntroduceUdpOverTcpBeforeTheirLoginAreBounded)
+{
+  // Each connection sends something before its login and goes: one byte
+  // and a reset before the server took the connection in (its introduction
+  // then cannot be written, and is dropped with the connection), or a UDP
+  // introduction over TCP and a close.
+  struct Case
+  {
+    const char *name;
+    std::string bytes;
+    bool resets;
+    std::vector<const char *> lines;
+  };
+  const Case cases[] = {
+    {"one byte and a reset", std::string(1, '\x0f'), true,
+     {"Linux failed write with error", "Deleted 1 packets"}},
+    {"a udp introduction over tcp", wire(3, ""), false, {"Got UDP introduction over tcp"}},
+  };
+  LogCapture capture(RyLog::Normal);
+  int round = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ++round;
+    // The next interval for every case.
+    clock += 10000;
+    LogCapture::clearLines();
+    // From one address, then from many: a line per address and kind, and
+    // no more than the bound of all together.
+    const auto flood = [&](int addresses, int perAddress) {
+      for (int i = 0; i < perAddress; ++i)
+      {
+        for (int a = 0; a < addresses; ++a)
+        {
+          const uint32_t from = (127u << 24) | (static_cast<uint32_t>(round) << 16) |
+                                (static_cast<uint32_t>(addresses) << 8) |
+                                static_cast<uint32_t>(a + 1);
+          const int fd = hostilepeers::connectFrom(from, server.getTcpPort());
+          ASSERT_GE(fd, 0);
+          ASSERT_EQ(::write(fd, c.bytes.data(), c.bytes.size()),
+                    static_cast<ssize_t>(c.bytes.size()));
+          if (c.resets)
+            hostilepeers::resetConnection(fd);
+          else
+          {
+            // Read before it goes.
+            server.loopOnce();
+            server.loopOnce();
+            ::close(fd);
+          }
+        }
+        for (int pass = 0; pass < 3; ++pass)
+          server.loopOnce();
+      }
+      for (int pass = 0; pass < 10; ++pass)
+        server.loopOnce();
+    };
+    flood(1, 200);
+    for (const char *line : c.lines)
+      EXPECT_EQ(LogCapture::count(line), 1) << line;
+    flood(100, 2);
+    for (const char *line : c.lines)
+      EXPECT_LE(LogCapture::count(line), 64) << line;
+    EXPECT_LT(loggedBytes(), 64u * 1024);
+  }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -142,60 +143,77 @@ TEST(LoggedInBoundsTest, BeyondTheBoundOfItsUserOrItsAddressALoginIsRefusedInWor
 TEST(LoggedInBoundsTest, AnotherUserLogsInWhileOneUserOpensAllTheConnectionsItCan)
 {
   // A user with the download right alone logs in again and again from one
-  // address, keeping every connection it gets, as fast as it can.
-  LogCapture capture(RyLog::Terse);
-  ScratchDir dir;
-  std::ofstream(dir.path() + "/users.txt")
-    << "UserInfoVersion1\nuser ann pw1 FileDownloading\nuser bob pw2 FileDownloading\n";
-  dir.write("served/notes.txt", "notes\n");
-  RyServerBase server(false, "Hogged");
-  ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
-  RyServerHandlerFiles files(&server, dir.file("served").c_str());
-  ASSERT_TRUE(server.open(0, "127.0.0.1"));
-  server.runAsync();
-
-  std::atomic<bool> stop{false};
-  std::atomic<int> in{0};
-  std::atomic<int> refused{0};
-  std::atomic<int> wrongReason{0};
-  std::thread hog([&]() {
-    std::vector<std::unique_ptr<hostilepeers::RawPeer>> kept;
-    while (!stop.load() && in.load() + refused.load() < 1019)
-    {
-      std::unique_ptr<hostilepeers::RawPeer> peer(new hostilepeers::RawPeer);
-      const int answer = peer->login(server.getTcpPort(), "ann", "pw1", 5000, "127.0.0.2");
-      if (answer == 5)
-      {
-        ++in;
-        kept.push_back(std::move(peer));
-      }
-      else if (answer == 6)
-      {
-        ++refused;
-        wrongReason += peer->myRefusalReason != RyServerClient::REJECT_TOO_MANY_CONNECTIONS;
-      }
-    }
-  });
-  RyTime hogging;
-  while (refused.load() < 20 && hogging.msecSince() < 30000)
-    RyUtil::sleep(5);
-  ASSERT_GE(refused.load(), 20) << "the bound was never met";
-  // Another user logs in and is served, again and again, while the first
-  // goes on.
-  int served = 0;
-  for (int i = 0; i < 5; ++i)
+  // address, keeping every connection it gets, as fast as it can: by its
+  // name as the users file gives it, or by every spelling of it in other
+  // letter cases (the file's names match without case, and so does the
+  // bound: it counts the account).
+  struct Case
   {
-    int entries = 0;
-    served += hostilepeers::listTopFolder(server.getTcpPort(), "127.0.0.3", "bob", "pw2", 10,
-                                          &entries) >= 0 &&
-              entries == 1;
+    const char *name;
+    bool changesCase;
+  };
+  for (const Case &c : {Case{"its name", false}, Case{"its name in every letter case", true}})
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Terse);
+    ScratchDir dir;
+    std::ofstream(dir.path() + "/users.txt")
+      << "UserInfoVersion1\nuser ann pw1 FileDownloading\nuser bob pw2 FileDownloading\n";
+    dir.write("served/notes.txt", "notes\n");
+    RyServerBase server(false, "Hogged");
+    ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+    RyServerHandlerFiles files(&server, dir.file("served").c_str());
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+    server.runAsync();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> in{0};
+    std::atomic<int> refused{0};
+    std::atomic<int> wrongReason{0};
+    std::thread hog([&]() {
+      std::vector<std::unique_ptr<hostilepeers::RawPeer>> kept;
+      for (unsigned attempt = 0; !stop.load() && in.load() + refused.load() < 1019; ++attempt)
+      {
+        std::string user = "ann";
+        if (c.changesCase)
+          for (size_t letter = 0; letter < user.size(); ++letter)
+            if ((attempt >> letter) & 1)
+              user[letter] = static_cast<char>(std::toupper(user[letter]));
+        std::unique_ptr<hostilepeers::RawPeer> peer(new hostilepeers::RawPeer);
+        const int answer = peer->login(server.getTcpPort(), user.c_str(), "pw1", 5000, "127.0.0.2");
+        if (answer == 5)
+        {
+          ++in;
+          kept.push_back(std::move(peer));
+        }
+        else if (answer == 6)
+        {
+          ++refused;
+          wrongReason += peer->myRefusalReason != RyServerClient::REJECT_TOO_MANY_CONNECTIONS;
+        }
+      }
+    });
+    RyTime hogging;
+    while (refused.load() < 20 && hogging.msecSince() < 30000)
+      RyUtil::sleep(5);
+    ASSERT_GE(refused.load(), 20) << "the bound was never met";
+    // Another user logs in and is served, again and again, while the first
+    // goes on.
+    int served = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+      int entries = 0;
+      served += hostilepeers::listTopFolder(server.getTcpPort(), "127.0.0.3", "bob", "pw2", 10,
+                                            &entries) >= 0 &&
+                entries == 1;
+    }
+    const int refusedDuring = refused.load();
+    stop = true;
+    hog.join();
+    EXPECT_EQ(served, 10);
+    EXPECT_EQ(in.load(), 64) << "the default bound of one user";
+    EXPECT_EQ(wrongReason.load(), 0);
+    EXPECT_GT(refusedDuring, 20) << "the attack went on";
+    server.close();
   }
-  const int refusedDuring = refused.load();
-  stop = true;
-  hog.join();
-  EXPECT_EQ(served, 5);
-  EXPECT_EQ(in.load(), 64) << "the default bound of one user";
-  EXPECT_EQ(wrongReason.load(), 0);
-  EXPECT_GT(refusedDuring, 20) << "the attack went on";
-  server.close();
 }

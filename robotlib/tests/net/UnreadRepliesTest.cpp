@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "HostilePeers.h"
 #include "LogCapture.h"
@@ -147,4 +150,91 @@ TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTi
       RyUtil::sleep(5);
     EXPECT_EQ(robot.server.getQueuedReplyBytes(), 0);
   }
+}
+
+TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDroppedInTime)
+{
+  // Each peer asks as fast as its connection takes it and reads nothing;
+  // alone, each would stay under its own bound, but together they would
+  // hold many times the bound of all.
+  const long perClient = 256L * 1024;
+  const long allClients = 1024L * 1024;
+  const int peers = 40;
+  LogCapture capture(RyLog::Terse);
+  StatusServer robot;
+  robot.server.setSendQueueBounds(perClient, allClients, 60000);
+  ASSERT_TRUE(robot.open());
+  const int port = robot.server.getTcpPort();
+  std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
+  for (int i = 0; i < peers; ++i)
+  {
+    slow.emplace_back(new hostilepeers::RawPeer);
+    const std::string from = "127.0.8." + std::to_string(i % 4 + 1);
+    ASSERT_EQ(slow.back()->login(port, "ann", "pw1", 10000, from.c_str()), 5) << i;
+  }
+  RyNetPacket request;
+  request.setCommand(static_cast<uint16_t>(slow[0]->command("status")));
+  request.finish();
+  const std::string one(request.getBuf(), request.getLength());
+  std::string all;
+  for (int i = 0; i < 100000; ++i)
+    all += one;
+  std::atomic<bool> stop{false};
+  std::thread asking([&]() {
+    std::vector<long> offsets(slow.size(), 0);
+    while (!stop.load())
+    {
+      for (size_t i = 0; i < slow.size(); ++i)
+        if (offsets[i] >= 0 && offsets[i] < static_cast<long>(all.size()))
+          offsets[i] = slow[i]->writeSome(all, offsets[i]);
+      RyUtil::sleep(1);
+    }
+  });
+
+  // What one client may hold past its share: the reply that took it over,
+  // and the packet's cost.
+  const long reply = 8000 + 8 + RyServerClient::QUEUED_PACKET_COST;
+  const long mostHeld = 2 * allClients + (peers + 1) * 2 * reply;
+  long most = 0;
+  bool over = false;
+  RyTime watching;
+  while (watching.msecSince() < 20000)
+  {
+    const long held = robot.server.getQueuedReplyBytes();
+    most = std::max(most, held);
+    over = over || held > allClients;
+    if (over && watching.msecSince() > 1500)
+      break;
+    RyUtil::sleep(5);
+  }
+  EXPECT_TRUE(over) << "the peers never held the bound of all";
+  EXPECT_LE(most, mostHeld);
+
+  // Meanwhile another user is served.
+  for (int i = 0; i < 3; ++i)
+  {
+    int entries = 0;
+    EXPECT_GE(hostilepeers::listTopFolder(port, "127.0.0.3", "bob", "pw2", 10, &entries), 0);
+    EXPECT_EQ(entries, 1);
+  }
+  EXPECT_LE(robot.server.getQueuedReplyBytes(), mostHeld);
+
+  // Their replies stay unread: past the time-out every one is dropped.
+  robot.clock = 60001;
+  RyTime dropping;
+  const auto dropped = [&]() {
+    int count = 0;
+    for (auto &peer : slow)
+      count += peer->closedWithoutReading();
+    return count;
+  };
+  while (dropped() < peers && dropping.msecSince() < 10000)
+    RyUtil::sleep(5);
+  EXPECT_EQ(dropped(), peers);
+  stop = true;
+  asking.join();
+  RyTime emptying;
+  while (robot.server.getQueuedReplyBytes() > 0 && emptying.msecSince() < 10000)
+    RyUtil::sleep(5);
+  EXPECT_EQ(robot.server.getQueuedReplyBytes(), 0);
 }

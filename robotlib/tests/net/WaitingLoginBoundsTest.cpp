@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -235,20 +238,23 @@ TEST(WaitingLoginBoundsTest, BeyondTheTotalLongWaitingGoBeforeJustAcceptedAndABu
   }
 }
 
-TEST(WaitingLoginBoundsTest, BeyondTheTotalThoseThatSentNothingGoFirstAndALoginThatArrivedIsServed)
+TEST(WaitingLoginBoundsTest, BeyondTheTotalTheLongestWaitingGoesFirstAndALoginThatArrivedIsServed)
 {
   // Four addresses with one waiting connection each fill the total; the
-  // oldest has sent something the server has not read yet.
+  // oldest has sent its login, which the server has not read yet, or part
+  // of a packet, which is no better than nothing.
   struct Case
   {
     const char *name;
-    bool sendsLogin; // else a few bytes that are no packet yet
-    bool oldestStays;
+    bool sendsLogin; // else the bytes, which are no packet yet
+    const char *bytes;
     bool oldestLogsIn;
   };
   const Case cases[] = {
-    {"its login", true, true, true},
-    {"part of a packet", false, true, false},
+    {"its login", true, "", true},
+    {"part of a packet", false, "\x0f\x0c\x20", false},
+    {"one byte", false, "\x0f", false},
+    {"nothing", false, "", false},
   };
   LogCapture capture(RyLog::Terse);
   for (const Case &c : cases)
@@ -272,14 +278,13 @@ TEST(WaitingLoginBoundsTest, BeyondTheTotalThoseThatSentNothingGoFirstAndALoginT
       ASSERT_TRUE(oldest.take(server, 2, &intro));
       oldest.login(oldest.readIntro(intro), "editor", "pw1");
     }
-    else
-      oldest.sendRaw("\x0f\x0c\x20", 3);
+    else if (c.bytes[0] != '\0')
+      oldest.sendRaw(c.bytes, std::strlen(c.bytes));
     // Sent (loopback hands it over at once), but not yet read by the
     // server: the newcomer comes first.
     ServerTestPeer newcomer;
     ASSERT_TRUE(newcomer.connect(server.getTcpPort(), "127.0.0.6")) << c.name;
-    // The newcomer is let in; the second oldest goes unless the login
-    // made room.
+    // The newcomer is let in; the oldest goes unless its login made room.
     EXPECT_TRUE(newcomer.pumpUntil(server, [&]() { return hasPacket(newcomer, 2); })) << c.name;
     for (int pass = 0; pass < 5; ++pass)
     {
@@ -287,9 +292,9 @@ TEST(WaitingLoginBoundsTest, BeyondTheTotalThoseThatSentNothingGoFirstAndALoginT
       for (auto &peer : peers)
         peer->poll();
     }
-    EXPECT_EQ(!oldest.closed(), c.oldestStays) << c.name;
+    EXPECT_EQ(!oldest.closed(), c.oldestLogsIn) << c.name;
     EXPECT_EQ(hasPacket(oldest, 5), c.oldestLogsIn) << c.name;
-    EXPECT_EQ(peers[1]->closed(), !c.oldestLogsIn) << c.name;
+    EXPECT_FALSE(peers[1]->closed()) << c.name;
     EXPECT_FALSE(peers[2]->closed()) << c.name;
     EXPECT_FALSE(peers[3]->closed()) << c.name;
     EXPECT_EQ(server.getWaitingLoginCount(), 4) << c.name;
@@ -481,5 +486,84 @@ TEST(WaitingLoginBoundsTest, AUserIsServedWhileSilentConnectionsFromThousandsOfA
   EXPECT_EQ(served, 10);
   // The churn went on all along.
   EXPECT_GE(during, 1000);
+  server.close();
+}
+
+TEST(WaitingLoginBoundsTest, AUserFarAwayLogsInWhileOneByteConnectionsChurn)
+{
+  // The table of waiting connections is filled with connections that each
+  // send one byte, and one more comes every 10 ms from eight addresses; a
+  // user whose login arrives 50 ms after its connection (a network away)
+  // must not be the one closed to make room.
+  ASSERT_GE(hostilepeers::raiseDescriptorLimit(2048), 1024) << "too few descriptors";
+  LogCapture capture(RyLog::Terse);
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/users.txt") << "UserInfoVersion1\nuser editor pw1\n";
+  RyServerBase server(false, "OneBytes");
+  ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  server.runAsync();
+  const int port = server.getTcpPort();
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> opened{0};
+  std::thread attacker([&]() {
+    std::deque<int> kept;
+    const auto oneMore = [&]() {
+      const uint32_t from = (127u << 24) | (9u << 16) | static_cast<uint32_t>(opened % 8 + 1);
+      const int fd = hostilepeers::connectFrom(from, port);
+      if (fd < 0)
+        return;
+      if (::write(fd, "\x0f", 1) != 1)
+      {
+        ::close(fd);
+        return;
+      }
+      kept.push_back(fd);
+      ++opened;
+      // The server has closed the oldest long since: their descriptors go.
+      while (kept.size() > 600)
+      {
+        ::close(kept.front());
+        kept.pop_front();
+      }
+    };
+    for (int i = 0; i < 256; ++i)
+      oneMore();
+    while (!stop)
+    {
+      oneMore();
+      RyUtil::sleep(10);
+    }
+    for (int fd : kept)
+      ::close(fd);
+  });
+  RyTime filling;
+  while (opened.load() < 300 && filling.msecSince() < 20000)
+    RyUtil::sleep(5);
+  ASSERT_GE(opened.load(), 300);
+
+  int in = 0;
+  for (int user = 0; user < 10; ++user)
+  {
+    RyTime trying;
+    bool loggedIn = false;
+    while (!loggedIn && trying.msecSince() < 2000)
+    {
+      hostilepeers::RawPeer peer;
+      if (!peer.open(port, "127.0.0.2"))
+        continue;
+      // Its login is on its way for 50 ms.
+      RyUtil::sleep(50);
+      loggedIn = peer.sendLogin("editor", "pw1", 1000) && peer.answer(1000) == 5;
+    }
+    in += loggedIn;
+  }
+  const long during = opened.load();
+  stop = true;
+  attacker.join();
+  EXPECT_EQ(in, 10);
+  // The attack went on all along.
+  EXPECT_GT(during, 300);
   server.close();
 }
