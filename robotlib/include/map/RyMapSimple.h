@@ -113,8 +113,8 @@ public:
   /// and the file's bare name there, or -1 when the file may not be reached.
   /// The file is then read, written beside and renamed in that folder only,
   /// with the *at calls and never through a link. Without one (the
-  /// default) paths are used. Belongs to this map object: assignment keeps
-  /// it.
+  /// default) paths are used. A copy of the map (a clone, an assignment)
+  /// reaches its file the same way, as it takes the file's other settings.
   typedef std::function<int(const char *fileName, std::string *entryName)> FolderLocator;
   void setFolderLocator(FolderLocator locator);
   void setBaseDirectory(const char *baseDirectory) override;

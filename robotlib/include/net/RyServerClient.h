@@ -125,6 +125,8 @@ public:
   /// Whether the queue holds more than its bound now (its own, or its
   /// share of all clients' while those are over theirs).
   bool isSendQueueOverBound();
+  /// Whether the queue holds more than its own bound now.
+  bool isSendQueueOverOwnBound() { return getTcpQueuedHeld() > mySendQueueBound; }
   /// The clock of the time-out (milliseconds, any origin); tests replace it.
   void setClock(std::function<long long()> msClock) { myClock.set(std::move(msClock)); }
   void broadcastPacketUdp(RyNetPacket *packet);
@@ -138,6 +140,11 @@ public:
   /// Ends a connection that has not logged in at once: its descriptor is
   /// closed now, and the server drops the client in its next pass.
   void closeWaitingConnection();
+  /// Writes what is queued (the introduction) as far as the connection
+  /// takes it now, rather than at the loop's next turn, so that the peer
+  /// can answer while the server is still accepting others. A failure
+  /// shows at the loop's next turn.
+  void writeQueuedNow();
   /// Reads what a connection that has not logged in yet has sent (a login
   /// is handled at once); false when the peer has gone, whose connection is
   /// then closed as by closeWaitingConnection. Loop thread only.

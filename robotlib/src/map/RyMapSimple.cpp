@@ -468,7 +468,8 @@ RyMapSimple::RyMapSimple(const RyMapSimple &other)
     myIsQuiet(other.myIsQuiet),
     myHeaderLineCB(this, &RyMapSimple::handleHeaderLine),
     myHeaderLineNum(0),
-    myRenderedFile(nullptr)
+    myRenderedFile(nullptr),
+    myFolderLocator(other.myFolderLocator)
 {
   myMutex.setLogName("RyMapSimple::myMutex");
   myMapId.log("RyMapSimple::copy_ctor");
@@ -521,6 +522,7 @@ void RyMapSimple::copyFileSettingsFrom(const RyMapSimple &other)
   myReadFileStat = other.myReadFileStat;
   myTempDirectory = other.myTempDirectory;
   myIsWriteToTempFile = other.myIsWriteToTempFile;
+  myFolderLocator = other.myFolderLocator;
   myMapId = other.myMapId;
   myMapId.log("RyMapSimple::operator=");
   myIsStoredFlag = other.myIsStoredFlag;

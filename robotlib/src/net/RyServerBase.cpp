@@ -426,6 +426,7 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   myDataMutex.unlock();
   client->setPeerLogs(&myPeerLog, &myActivityLog);
   client->setAcceptedAt(myLoginThrottle.now());
+  client->writeQueuedNow();
   myAddListMutex.lock();
   myAddList.push_back(client);
   myAddListMutex.unlock();
@@ -826,7 +827,7 @@ void RyServerBase::loopOnce()
   if (queued > myAllSendQueuesBound.load())
     for (RyServerClient *client : myClients)
       if (client->getState() == RyServerClient::STATE_CONNECTED &&
-          client->isSendQueueOverBound())
+          client->isSendQueueOverOwnBound())
       {
         long leftOut = 0;
         if (myAllSendQueuesLog.allow(&leftOut))

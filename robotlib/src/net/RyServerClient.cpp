@@ -89,11 +89,14 @@ RyServerClient::RyServerClient(RySocket *tcpSocket, unsigned int udpPort, uint32
   packet.writeUInt32(myAuthKey);
   packet.writeUInt32(myIntroKey);
   packet.writeString(myPasswordKey.c_str());
+  // Written by the server once it has set the client up (writeQueuedNow).
   sendPacketTcp(&packet);
-  // Written now rather than at the loop's next turn, so that the peer can
-  // answer it while the server is still accepting others.
-  myTcpSender.sendData();
   resetTracking();
+}
+
+void RyServerClient::writeQueuedNow()
+{
+  myTcpSender.sendData();
 }
 
 RyServerClient::~RyServerClient()

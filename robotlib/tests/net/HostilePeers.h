@@ -160,6 +160,14 @@ public:
     myReceiver.setSocket(&myTcp);
     return true;
   }
+  /// Keeps the system from buffering more than about that many bytes of
+  /// what the server sends (a reader that never reads then backs up into
+  /// the server's queue at once, as many of them would on a loaded
+  /// machine).
+  void setReceiveBuffer(int bytes)
+  {
+    ::setsockopt(myTcp.getFD(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+  }
   /// Connects and logs in: 5 accepted (the data list read), 6 refused, 0
   /// closed or no answer within waitMs.
   int login(int port, const char *user, const char *password, int waitMs,

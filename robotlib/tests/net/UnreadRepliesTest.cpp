@@ -83,6 +83,10 @@ TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTi
     const int port = robot.server.getTcpPort();
     hostilepeers::RawPeer ann;
     ASSERT_EQ(ann.login(port, "ann", "pw1", 10000), 5);
+    // The system's buffers do not grow meanwhile: what it took of the
+    // replies while the clock stood still would make the queue dip under
+    // its bound and start its time-out again.
+    ann.setReceiveBuffer(4096);
     const unsigned int status = ann.command("status");
     ASSERT_NE(status, 0u);
 
@@ -171,6 +175,7 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
     slow.emplace_back(new hostilepeers::RawPeer);
     const std::string from = "127.0.8." + std::to_string(i % 4 + 1);
     ASSERT_EQ(slow.back()->login(port, "ann", "pw1", 10000, from.c_str()), 5) << i;
+    slow.back()->setReceiveBuffer(4096);
   }
   RyNetPacket request;
   request.setCommand(static_cast<uint16_t>(slow[0]->command("status")));
