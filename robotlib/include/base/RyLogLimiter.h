@@ -49,6 +49,10 @@ public:
   /// What a line allowed after some were left out adds at its end:
   /// " (N more not logged)", or nothing when none was.
   static std::string leftOutText(long leftOut);
+  /// A keyed line through the limiter (null: every line is logged): true
+  /// when it is to be logged now, and then *leftOut (when not null) gets
+  /// leftOutText of the key's occurrences left out.
+  static bool allowLine(RyLogLimiter *limiter, const std::string &key, std::string *leftOut);
 
 protected:
   struct KeyCount

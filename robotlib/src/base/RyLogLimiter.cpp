@@ -115,3 +115,17 @@ std::string RyLogLimiter::leftOutText(long leftOut)
   std::snprintf(text, sizeof(text), " (%ld more not logged)", leftOut);
   return text;
 }
+
+bool RyLogLimiter::allowLine(RyLogLimiter *limiter, const std::string &key, std::string *leftOut)
+{
+  if (leftOut != nullptr)
+    leftOut->clear();
+  if (limiter == nullptr)
+    return true;
+  long count = 0;
+  if (!limiter->allow(key, &count))
+    return false;
+  if (leftOut != nullptr)
+    *leftOut = leftOutText(count);
+  return true;
+}

@@ -241,12 +241,5 @@ void RyNetPacketReceiverTcp::setLogLimiter(RyLogLimiter *limiter, const std::str
 
 bool RyNetPacketReceiverTcp::allowLine(const char *kind, std::string *leftOut)
 {
-  leftOut->clear();
-  if (myLogLimiter == nullptr)
-    return true;
-  long count = 0;
-  if (!myLogLimiter->allow(std::string(kind) + " " + myLogKey, &count))
-    return false;
-  *leftOut = RyLogLimiter::leftOutText(count);
-  return true;
+  return RyLogLimiter::allowLine(myLogLimiter, std::string(kind) + " " + myLogKey, leftOut);
 }

@@ -41,8 +41,7 @@ void RyNetPacketSenderTcp::dropQueued()
   myDataMutex.unlock();
   std::string more;
   if (count > 0 && allowLine("packets dropped", &more))
-    RyLog::log(RyLog::Normal, "%sDeleted %d packets of %ld bytes%s", myLogPrefix.c_str(), count,
-               bytes, more.c_str());
+    RyLog::log(RyLog::Normal, "Deleted %d packets of %ld bytes%s", count, bytes, more.c_str());
 }
 
 void RyNetPacketSenderTcp::setLogLimiter(RyLogLimiter *limiter, const std::string &key)
@@ -53,14 +52,7 @@ void RyNetPacketSenderTcp::setLogLimiter(RyLogLimiter *limiter, const std::strin
 
 bool RyNetPacketSenderTcp::allowLine(const char *kind, std::string *leftOut)
 {
-  leftOut->clear();
-  if (myLogLimiter == nullptr)
-    return true;
-  long count = 0;
-  if (!myLogLimiter->allow(std::string(kind) + " " + myLogKey, &count))
-    return false;
-  *leftOut = RyLogLimiter::leftOutText(count);
-  return true;
+  return RyLogLimiter::allowLine(myLogLimiter, std::string(kind) + " " + myLogKey, leftOut);
 }
 
 void RyNetPacketSenderTcp::setSharedCount(std::atomic<long> *total, long perPacketCost)

@@ -184,12 +184,8 @@ namespace
 {
 bool allowLine(RyLogLimiter *limiter, const char *kind, uint32_t address, std::string *leftOut)
 {
-  long count = 0;
-  if (!limiter->allow(std::string(kind) + " " + std::to_string(address), &count))
-    return false;
-  if (leftOut != nullptr)
-    *leftOut = RyLogLimiter::leftOutText(count);
-  return true;
+  return RyLogLimiter::allowLine(limiter, std::string(kind) + " " + std::to_string(address),
+                                 leftOut);
 }
 }
 

@@ -163,6 +163,22 @@ bool sendPointAdded(RyClientBase *client, const std::string &copyPath, const cha
 }
 }
 
+namespace
+{
+/// Connects as the editor does to send a map's changes: whether the server
+/// takes them.
+bool connectAsEditor(RyClientBase *client, int port)
+{
+  // Named as the editor names its connection: after the robot, whose name
+  // its copy of the map carries.
+  client->setLogIdentity("robot");
+  if (!client->blockingConnect("127.0.0.1", port, false))
+    return false;
+  client->runAsync();
+  return client->hasData("processMapChanges");
+}
+}
+
 TEST(FileServerProgram, AMapThatLeadsOutsideTheFolderIsRefusedAtStart)
 {
   struct Case
@@ -218,12 +234,7 @@ TEST(FileServerProgram, ChangesToAMapThatNowLeadsOutsideTheFolderAreRefused)
   ASSERT_GT(port, 0) << program.output();
 
   RyClientBase client;
-  // Named as the editor names its connection: after the robot, whose name
-  // its copy of the map carries.
-  client.setLogIdentity("robot");
-  ASSERT_TRUE(client.blockingConnect("127.0.0.1", port, false));
-  client.runAsync();
-  ASSERT_TRUE(client.hasData("processMapChanges"));
+  ASSERT_TRUE(connectAsEditor(&client, port));
 
   // The map inside the folder takes the changes.
   maptest::writeCopy(editorDir.file("copy.map"), ScratchDir::read(folder.file("office.map")),
@@ -298,10 +309,7 @@ TEST(FileServerProgram, AMapSwappedWithALinkOutsideWhileChangesArriveChangesNoth
   const int port = program.port();
   ASSERT_GT(port, 0) << program.output();
   RyClientBase client;
-  client.setLogIdentity("robot");
-  ASSERT_TRUE(client.blockingConnect("127.0.0.1", port, false));
-  client.runAsync();
-  ASSERT_TRUE(client.hasData("processMapChanges"));
+  ASSERT_TRUE(connectAsEditor(&client, port));
 
   // A peer on the machine swaps the map with its link to the outside file,
   // back and forth, all the while the changes arrive.

@@ -44,6 +44,15 @@ struct StatusServer
     server.runAsync();
     return true;
   }
+  /// What the replies waiting hold once the dropped clients have gone
+  /// (10 s at most).
+  long queuedOnceEmptied()
+  {
+    RyTime emptying;
+    while (server.getQueuedReplyBytes() > 0 && emptying.msecSince() < 10000)
+      RyUtil::sleep(5);
+    return server.getQueuedReplyBytes();
+  }
   void status(RyServerClient *client, RyNetPacket *)
   {
     RyNetPacket reply;
@@ -149,10 +158,7 @@ TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTi
     EXPECT_TRUE(ann.closedWithoutReading());
     stop = true;
     asking.join();
-    RyTime emptying;
-    while (robot.server.getQueuedReplyBytes() > 0 && emptying.msecSince() < 10000)
-      RyUtil::sleep(5);
-    EXPECT_EQ(robot.server.getQueuedReplyBytes(), 0);
+    EXPECT_EQ(robot.queuedOnceEmptied(), 0);
   }
 }
 
@@ -238,8 +244,5 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
   EXPECT_EQ(dropped(), peers);
   stop = true;
   asking.join();
-  RyTime emptying;
-  while (robot.server.getQueuedReplyBytes() > 0 && emptying.msecSince() < 10000)
-    RyUtil::sleep(5);
-  EXPECT_EQ(robot.server.getQueuedReplyBytes(), 0);
+  EXPECT_EQ(robot.queuedOnceEmptied(), 0);
 }
