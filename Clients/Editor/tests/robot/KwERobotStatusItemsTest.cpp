@@ -116,12 +116,8 @@ TEST_F(KwERobotDownloadStatusTest, TheRobotsDownloadNoticesShowInTheStatusBar)
   auto *item = qobject_cast<KwEStatusRobotConnection *>(myMain->getStatusItem(5));
   ASSERT_NE(item, nullptr);
   const QString robot = myToolkit->getRobotName();
-  // The configuration came with the connection: the item's tip says so
-  // under the robot's name.
-  ASSERT_TRUE(kweWaitFor([&] {
-    return item->isVisible() && item->toolTip().contains("Configuration download complete");
-  })) << item->toolTip().toStdString();
-  EXPECT_LT(item->toolTip().indexOf(robot), item->toolTip().indexOf("Configuration download"));
+  ASSERT_TRUE(kweWaitFor([&] { return item->isVisible(); }));
+  EXPECT_FALSE(item->toolTip().contains("Configuration")) << "nothing told yet";
 
   // The robot's configuration changes: the user is told, and told when
   // the new one has come.
@@ -139,6 +135,11 @@ TEST_F(KwERobotDownloadStatusTest, TheRobotsDownloadNoticesShowInTheStatusBar)
   EXPECT_TRUE(messages.at(messages.size() - 2).endsWith(" - Configuration updated"));
   for (const QString &message : messages)
     EXPECT_TRUE(message.startsWith(robot + ": ")) << message.toStdString();
+  // The item's tip keeps the last line under the robot's name.
+  EXPECT_TRUE(item->toolTip().contains("Configuration download complete"))
+      << item->toolTip().toStdString();
+  EXPECT_LT(item->toolTip().indexOf(robot.toHtmlEscaped()),
+            item->toolTip().indexOf("Configuration download"));
   EXPECT_EQ(myMain->statusBar()->currentMessage(), messages.last());
 }
 
