@@ -41,6 +41,7 @@
 #include "RyQFileTransferRequest.h"
 #include "KwEMainWindow.h"
 #include "KwETaskListDownloadBase.h"
+#include "KwETaskListDialogs.h"
 #include "KwEPaneSchedules.h"
 #include "KwETabWidget.h"
 #include "RyQCalendarDay.h"
@@ -787,18 +788,8 @@ TEST_F(KwERobotFilesTest, ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
 {
   start();
   const QString local = myDir.filePath("local.map");
-  {
-    QFile file(local);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kweSmallMapText());
-  }
-  myMain->addEditWindow(local);
-  auto *window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(kweWaitFor([window] {
-    return window->mapData() != nullptr && window->mapData()->isInitialized() &&
-           window->mapData()->findObject("G1", true) != nullptr && window->canDraw();
-  }));
   renameGoal(window, "G1", "Desk");
 
   answerDirDialogs("maps", "office.map");
@@ -833,33 +824,12 @@ TEST_F(KwERobotFilesTest, ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
   EXPECT_EQ(myServer.read("maps/small.map"), kweSmallMapText());
 }
 
-/// The visible task-list download dialogs of the robot.
-static QList<KwETaskListDownloadBase *> shownTaskDialogs()
-{
-  QList<KwETaskListDownloadBase *> shown;
-  for (QWidget *widget : QApplication::topLevelWidgets())
-    if (auto *dialog = qobject_cast<KwETaskListDownloadBase *>(widget))
-      if (dialog->isVisible())
-        shown.append(dialog);
-  return shown;
-}
-
 TEST_F(KwERobotFilesTest, SavingOnARobotOffersItsTaskListsWhereTheyDiffer)
 {
   myServer.offerTaskLists({"say", "dock"}, {"charge"});
   start();
-  const QString local = myDir.filePath("local.map");
-  {
-    QFile file(local);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kweSmallMapText());
-  }
-  myMain->addEditWindow(local);
-  auto *window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(kweWaitFor([window] {
-    return window->mapData() != nullptr && window->mapData()->isInitialized() && window->canDraw();
-  }));
   // The map knows a task and a schedule task that the robot has not.
   RyQTaskListData *tasks = window->mapData()->taskList(RyQMapData::MASTER_TASK_LIST);
   RyQTaskListData *schedTasks = window->mapData()->taskList(RyQMapData::SCHEDULE_TASK_LIST);
@@ -879,7 +849,7 @@ TEST_F(KwERobotFilesTest, SavingOnARobotOffersItsTaskListsWhereTheyDiffer)
   const QString robot = RyQEnv::getIt()->getRobotName(window->getRobotId());
   KwETaskListDownloadBase *robotDialog = nullptr;
   KwETaskListDownloadBase *schedDialog = nullptr;
-  for (KwETaskListDownloadBase *dialog : shownTaskDialogs()) {
+  for (KwETaskListDownloadBase *dialog : kweShownTaskListDialogs()) {
     if (dialog->windowTitle() == QString("%1 - Robot Tasks (%2)").arg(RyQEnv::getIt()->getAppName(), robot))
       robotDialog = dialog;
     if (dialog->windowTitle() ==
@@ -898,7 +868,7 @@ TEST_F(KwERobotFilesTest, SavingOnARobotOffersItsTaskListsWhereTheyDiffer)
   robotDialog->okButton()->click();
   schedDialog->replaceAllButton()->setChecked(true);
   schedDialog->okButton()->click();
-  EXPECT_TRUE(kweWaitFor([] { return shownTaskDialogs().isEmpty(); }));
+  EXPECT_TRUE(kweWaitFor([] { return kweShownTaskListDialogs().isEmpty(); }));
   EXPECT_EQ(tasks->taskNames(), QStringList({"patrol", "say", "dock"}));
   EXPECT_TRUE(schedTasks->findTask("charge") != nullptr);
   EXPECT_TRUE(schedTasks->findTask("announce") == nullptr);
@@ -921,7 +891,7 @@ TEST_F(KwERobotFilesTest, SavingOnARobotOffersItsTaskListsWhereTheyDiffer)
   EXPECT_TRUE(myBoxes.texts.contains("Some tasks in the map are not available on the "
                                      "robot.\n\nRemove the extra tasks from the map?\n\n"))
       << myBoxes.texts.join("|").toStdString();
-  EXPECT_TRUE(shownTaskDialogs().isEmpty());
+  EXPECT_TRUE(kweShownTaskListDialogs().isEmpty());
   EXPECT_EQ(tasks->taskNames(), QStringList({"patrol", "say", "dock"}));
 }
 
