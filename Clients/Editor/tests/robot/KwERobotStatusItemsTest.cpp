@@ -34,6 +34,13 @@
 
 namespace {
 
+/// The robot of these tests, taking two steps.
+std::unique_ptr<RyQTestRobotServer> makeServer()
+{
+  return std::make_unique<RyQTestRobotServer>(
+      std::vector<RyQTestRobotServer::Waypoint>{{3000, 3000}, {3100, 3000}});
+}
+
 class KwERobotStatusItemsTest : public KwERobotServerTest
 {
 protected:
@@ -42,8 +49,7 @@ protected:
     KwERobotServerTest::SetUp();
     if (HasFatalFailure())
       return;
-    auto server = std::make_unique<RyQTestRobotServer>(
-        std::vector<RyQTestRobotServer::Waypoint>{{3000, 3000}, {3100, 3000}});
+    auto server = makeServer();
     server->offerCustomCommandsAndMapping();
     connectRobot(std::move(server));
     if (HasFatalFailure())
@@ -85,8 +91,7 @@ protected:
     KwERobotServerTest::SetUp();
     if (HasFatalFailure())
       return;
-    auto server = std::make_unique<RyQTestRobotServer>(
-        std::vector<RyQTestRobotServer::Waypoint>{{3000, 3000}, {3100, 3000}});
+    auto server = makeServer();
     myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
                                   sizeof(myMapName)),
                       "Files", 0);
