@@ -163,6 +163,8 @@ void KwEPaneSchedules::showEvent(QShowEvent *event)
 {
   KwEMainSplitterPane::showEvent(event);
   KwEPaneRoutes::shareRoomWithMap(this);
+  // A map saved on a robot since the pane was made is that robot's now.
+  showRobotSchedule();
 }
 
 void KwEPaneSchedules::handleMapDataSet()

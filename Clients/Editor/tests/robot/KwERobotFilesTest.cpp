@@ -941,6 +941,30 @@ TEST_F(KwERobotFilesTest, TheScheduleBuilderShowsTheScheduleTheRobotRunsReadOnly
   EXPECT_EQ(pane->targetTab()->count(), 3);
 }
 
+TEST_F(KwERobotFilesTest, AMapSavedOnARobotShowsTheScheduleTheRobotRuns)
+{
+  myServer.offerSchedule({"Lobby"});
+  start();
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
+  ASSERT_NE(window, nullptr);
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);
+  auto *pane = qobject_cast<KwEPaneSchedules *>(window->getPane(KwEEditMapWindow::SCHEDULES_PANE));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->robotSchedulePage(), nullptr) << "a local map has no robot";
+
+  answerDirDialogs("maps", "office.map");
+  ProgressCloser closer;
+  runWithLogin(&KwEActionsRobotServer::handleSaveAsRemoteFile, KwEActionsRobotServer::SAVE_TASK,
+               "ann", "secret");
+  ASSERT_TRUE(window->isRemoteFile());
+  // Shown again, the builder has the robot's page.
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, false);
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);
+  ASSERT_NE(pane->robotSchedulePage(), nullptr);
+  RyQCalendarDayView *calendar = pane->robotCalendar();
+  EXPECT_TRUE(kweWaitFor([calendar] { return calendar->calendarDay()->items().size() == 1; }));
+}
+
 TEST_F(KwERobotFilesTest, LocalCopiesGoOnlyIntoAPrivateFolder)
 {
   start();
