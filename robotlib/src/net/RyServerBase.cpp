@@ -17,6 +17,7 @@
 #include "RyNetPacket.h"
 #include "RyServerClient.h"
 #include "RyServerData.h"
+#include "RyServerMode.h"
 #include "RyServerUserInfo.h"
 #include "RyUtil.h"
 #include "Umbo.h"
@@ -1537,8 +1538,10 @@ void RyServerBase::slowIdleCallback()
         }
       myProcessingSlowIdleMutex.unlock();
     }
-    // No server modes run here, so the robot always counts as idle.
-    if (myAllowIdlePackets)
+    // Idle work waits while the active server mode has been busy within
+    // the last whole second or two (-1: no mode is active).
+    const int idleSecs = RyServerMode::getActiveModeActivityTimeSecSince();
+    if (myAllowIdlePackets && (idleSecs < 0 || idleSecs > 1))
     {
       myProcessingSlowIdleMutex.lock();
       myIdleCallbacksMutex.lock();

@@ -122,6 +122,44 @@ TEST_F(ModeFixture, TheIdleModeTakesOverWhileIdleProcessingIsPending)
   EXPECT_TRUE(RyServerMode::getRequestedActivateModes()->empty());
 }
 
+TEST_F(ModeFixture, IdleWorkWaitsUntilTheActiveModeHasBeenQuietForTwoSeconds)
+{
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  TestMode a(&robot, &server, "a");
+  a.activate();
+  std::atomic<int> runs{0};
+  struct Counter
+  {
+    std::atomic<int> *runs;
+    void run() { ++*runs; }
+  } counter{&runs};
+  RyFunctorC<Counter> work(&counter, &Counter::run);
+  ASSERT_TRUE(server.addIdleSingleShotCallback(&work));
+
+  // While the mode reports activity every 50 ms, the idle work waits.
+  RyTime busy;
+  while (busy.msecSince() < 1200)
+  {
+    a.setActivityTimeToNow();
+    RyUtil::sleep(50);
+  }
+  EXPECT_EQ(runs.load(), 0) << "idle work ran while the mode was busy";
+  EXPECT_TRUE(server.isIdleProcessingPending());
+
+  // Quiet for two whole seconds: it runs.
+  ASSERT_TRUE(waitFor([&]() { return runs.load() == 1; }));
+  EXPECT_GE(a.getActivityTime().msecSince(), 2000);
+
+  // With no mode active, idle work runs whatever an inactive mode reports.
+  ASSERT_TRUE(server.addIdleSingleShotCallback(&work));
+  a.deactivate();
+  ASSERT_EQ(RyServerMode::getActiveMode(), nullptr);
+  ASSERT_TRUE(waitFor([&]() {
+    a.setActivityTimeToNow();
+    return runs.load() == 2;
+  }));
+}
+
 TEST_F(ModeFixture, ADefaultModeStepsInWhenNothingIsActive)
 {
   LogCapture capture;

@@ -72,6 +72,7 @@
 #include "RyQRobotStatusData.h"
 #include "RyLog.h"
 #include "RyUtil.h"
+#include "Umbo.h"
 
 
 namespace {
@@ -489,6 +490,10 @@ void RyQClientRobotToolkit::init()
     unlock("RyQClientRobotToolkit::init()");
     return;
   }
+  // The robot library starts with the first connection (later calls do
+  // nothing): its random numbers are seeded and this thread joins its
+  // thread table.  Signals stay the program's own to handle.
+  Umbo::init(Umbo::SigHandleNone, true, true);
   connectLogPrefs();
   myLogPrefix.clear();
   const std::string displayName = myServerInfo.getDisplayName();

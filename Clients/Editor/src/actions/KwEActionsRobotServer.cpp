@@ -38,6 +38,7 @@
 #include "RyQPushButton.h"
 #include "RyQRobotServerUserPrefs.h"
 #include "RyQRobotToolkit.h"
+#include "RyQTaskListData.h"
 #include "RyQUserNameUserPrefs.h"
 #include "RyUtil.h"
 
@@ -655,6 +656,7 @@ bool KwEActionsRobotServer::saveFileOnRobot(const QString &robotName)
     return false;
   QPointer<RyQDirDialog> guard(dialog);
   QPointer<KwEEditMapWindow> windowGuard(mapWindow);
+  bool isSaved = false;
   for (;;) {
     const int result = dialog->exec();
     if (guard.isNull() || windowGuard.isNull() || result != QDialog::Accepted)
@@ -765,10 +767,7 @@ bool KwEActionsRobotServer::saveFileOnRobot(const QString &robotName)
         QFile::remove(oldPath);
       if (KwEUndoStack *saved = mapWindow->undoStack())
         saved->setSaved();
-      // The route builders compare the robot's tasks with the map's here.
-      if (auto *routes =
-              qobject_cast<KwEActionsRoute *>(mainWindow->getActionSet(KwEMainWindow::ROUTE_ACTIONS)))
-        routes->handleEditWindowActivated(mainWindow->activeEditWindow());
+      isSaved = true;
     } else if (status != STATUS_COMPLETED) {
       // The robot does not hold the file (the box of the progress dialog
       // told why): nothing may say that it does.
@@ -782,7 +781,33 @@ bool KwEActionsRobotServer::saveFileOnRobot(const QString &robotName)
     if (isOver)
       break;
   }
+  if (isSaved && !windowGuard.isNull())
+    offerRobotTasks(robotName);
   return true;
+}
+
+void KwEActionsRobotServer::offerRobotTasks(const QString &robotName)
+{
+  // Once the robot holds the map (and the map's undo stack takes commands
+  // again), the map is offered the robot's current task lists, as when a
+  // map is read from a robot.
+  const int robotId = RyQEnv::getIt()->findRobotId(robotName);
+  if (RyQRobotToolkit *toolkit =
+          robotId != RyQ::NULL_ROBOT_ID ? RyQRobotToolkit::getIt(robotId) : nullptr) {
+    if (RyQTaskListData *tasks = toolkit->getTaskListData()) {
+      qDebug("KwEEditMapWindow::handleMapDataReadComplete() about to compare robot tasks");
+      compareRobotTaskList(tasks);
+    }
+    // The first question may have outlived the robot's connection.
+    toolkit = RyQRobotToolkit::getIt(robotId);
+    compareSchedTaskList(toolkit != nullptr ? toolkit->getSchedTaskListData() : nullptr);
+  }
+  KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
+  if (mainWindow == nullptr)
+    return;
+  if (auto *routes =
+          qobject_cast<KwEActionsRoute *>(mainWindow->getActionSet(KwEMainWindow::ROUTE_ACTIONS)))
+    routes->handleEditWindowActivated(mainWindow->activeEditWindow());
 }
 
 bool KwEActionsRobotServer::saveRemoteFile(const QString &robotName, const QString &remotePath,

@@ -124,6 +124,10 @@ protected:
   using DialogTable = QMap<QString, QPointer<QDialog>>;
   virtual void removeDialog(const QString &robotName, DialogTable &table);
   RyQActionPlusString *chooser(int task, const QString &robotName, const char *slot);
+  /// After a save on the robot: the robot's task and schedule task lists
+  /// are compared with the active map's, then the route actions follow
+  /// the window.
+  void offerRobotTasks(const QString &robotName);
   /// Waits, with the interface live, while the manager is busy; false when
   /// the manager went away meanwhile.
   bool waitForIdle(QPointer<RyQFileTransferMgr> &mgr);

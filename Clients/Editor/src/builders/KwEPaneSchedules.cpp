@@ -1,9 +1,11 @@
 #include "KwEPaneSchedules.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWhatsThis>
 
 #include "KwEActionsRoute.h"
@@ -20,12 +22,15 @@
 #include "KwETaskListView.h"
 #include "KwEUndoStack.h"
 #include "RyQAction.h"
+#include "RyQCalendarDayView.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQHasSchedTime.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapView.h"
+#include "RyQRobotToolkit.h"
+#include "RyQScheduleData.h"
 #include "RyQTaskData.h"
 #include "RyQTaskItem.h"
 #include "RyQTaskListData.h"
@@ -97,6 +102,11 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   connect(myArrowButton, &QToolButton::clicked, this, &KwEPaneSchedules::handleArrowClicked);
   connect(myCloseButton, &QToolButton::clicked, this, &KwEPaneSchedules::handleCloseClicked);
   connect(mapWindow, &KwEEditWindow::canDrawChanged, this, &KwEPaneSchedules::handleCanDrawChanged);
+  connect(RyQEnv::getIt(), &RyQEnv::robotToolkitInitialized, this,
+          &KwEPaneSchedules::handleRobotToolkitInitialized);
+  connect(RyQEnv::getIt(), &RyQEnv::robotToolkitShutdown, this,
+          &KwEPaneSchedules::handleRobotToolkitShutdown);
+  showRobotSchedule();
   handleCanDrawChanged(mapWindow->canDraw());
   mySourceTab->setCurrentIndex(0);
 
@@ -153,6 +163,8 @@ void KwEPaneSchedules::showEvent(QShowEvent *event)
 {
   KwEMainSplitterPane::showEvent(event);
   KwEPaneRoutes::shareRoomWithMap(this);
+  // A map saved on a robot since the pane was made is that robot's now.
+  showRobotSchedule();
 }
 
 void KwEPaneSchedules::handleMapDataSet()
@@ -203,10 +215,71 @@ void KwEPaneSchedules::handleMapDataInit()
   }
   for (int i = 0; i < myTargetTab->count(); ++i)
   {
+    if (myTargetTab->widget(i) == myRobotPage)
+      continue;
     auto *view = qobject_cast<KwEScheduleView *>(myTargetTab->widget(i));
     if (RYQ_ASSERT(view != NULL))
       view->setMapData(mapData);
   }
+}
+
+RyQCalendarDayView *KwEPaneSchedules::robotCalendar() const { return myRobotCalendar; }
+
+void KwEPaneSchedules::showRobotSchedule()
+{
+  KwEEditMapWindow *window = mapWindow();
+  if (window == nullptr || myTargetTab == nullptr || myRobotPage != nullptr ||
+      !window->isRemoteFile())
+    return;
+  const int robotId = window->getRobotId();
+  RyQRobotToolkit *toolkit =
+      robotId != RyQ::NULL_ROBOT_ID ? RyQRobotToolkit::getIt(robotId) : nullptr;
+  RyQScheduleData *schedule = toolkit != nullptr ? toolkit->getScheduleData() : nullptr;
+  if (schedule == nullptr)
+    return;
+  myRobotScheduleId = robotId;
+  myRobotPage = new QWidget(myTargetTab);
+  myRobotPage->setObjectName(QStringLiteral("robotSchedulePage"));
+  auto *layout = new QVBoxLayout(myRobotPage);
+  layout->setContentsMargins(2, 2, 2, 2);
+  // The robot's name comes from its server: shown as it is.
+  auto *label = new QLabel(tr("Running on %1 now (read only):").arg(toolkit->getRobotName()),
+                           myRobotPage);
+  label->setTextFormat(Qt::PlainText);
+  layout->addWidget(label);
+  myRobotCalendar = new RyQCalendarDayView(myRobotPage, "robotCalendar");
+  myRobotCalendar->setEditable(false);
+  myRobotCalendar->setScheduleData(schedule);
+  // The schedule announces its end while still whole: the calendar lets go
+  // of its items then.
+  connect(schedule, &QObject::destroyed, this, &KwEPaneSchedules::removeRobotSchedule);
+  layout->addWidget(myRobotCalendar, 1);
+  myTargetTab->addTab(myRobotPage, tr("&Robot"));
+}
+
+void KwEPaneSchedules::removeRobotSchedule()
+{
+  if (myRobotCalendar != nullptr)
+  {
+    // Its items are the robot's, which go with its connection.
+    myRobotCalendar->setScheduleData(nullptr);
+    myRobotCalendar->clearItems();
+  }
+  delete myRobotPage.data();
+  myRobotScheduleId = 0;
+}
+
+void KwEPaneSchedules::handleRobotToolkitInitialized(int, const QString &robotName)
+{
+  KwEEditMapWindow *window = mapWindow();
+  if (window != nullptr && window->getRobotName() == robotName)
+    showRobotSchedule();
+}
+
+void KwEPaneSchedules::handleRobotToolkitShutdown(int robotId, const QString &)
+{
+  if (myRobotPage != nullptr && robotId == myRobotScheduleId)
+    removeRobotSchedule();
 }
 
 void KwEPaneSchedules::handleSourceCurrentChanged(QWidget *) {}
@@ -224,6 +297,12 @@ void KwEPaneSchedules::handleArrowClicked()
   if (!RYQ_ASSERT((mySourceTab != NULL) && (myTargetTab != NULL)))
     return;
   auto *sourceView = qobject_cast<KwETaskListView *>(mySourceTab->currentWidget());
+  // The robot's running schedule is not the map's to change.
+  if (myRobotPage != nullptr && myTargetTab->currentWidget() == myRobotPage)
+  {
+    QApplication::beep();
+    return;
+  }
   auto *targetView = qobject_cast<KwEScheduleView *>(myTargetTab->currentWidget());
   if (!RYQ_ASSERT((sourceView != NULL) && (targetView != NULL) &&
                   (targetView->calendarDayView() != NULL)))

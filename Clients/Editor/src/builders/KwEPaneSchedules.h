@@ -13,13 +13,16 @@ class KwESchedInfoEditDialog;
 class KwEScheduleView;
 class KwETaskListView;
 class KwEUndoStack;
+class RyQCalendarDayView;
 class RyQMapData;
 
 /// The schedule builder: the map's routes and other schedulable items as
 /// source lists on the left, its daily, holiday and saved schedules as
 /// schedule pages on the right, and an arrow that adds the selected source
 /// items to the shown schedule (or to the selected route group).  Items
-/// can also be dragged from the source lists onto a calendar.
+/// can also be dragged from the source lists onto a calendar.  For a map
+/// of a robot whose server runs schedules, a last page "Robot" shows, read
+/// only, the schedule that the robot is running now.
 class KwEPaneSchedules : public KwEMainSplitterPane
 {
   Q_OBJECT
@@ -41,6 +44,10 @@ public:
   QToolButton *closeButton() const { return myCloseButton; }
   KwETaskListView *othersListView() const { return myOthersListView; }
   KwESchedInfoEditDialog *schedInfoEditDialog() const { return mySchedInfoEditDialog; }
+  /// The page of the robot's running schedule and its calendar; none while
+  /// the window's robot is not connected or runs no schedules.
+  QWidget *robotSchedulePage() const { return myRobotPage; }
+  RyQCalendarDayView *robotCalendar() const;
 
 public slots:
   void setInitialFocus() override;
@@ -53,9 +60,14 @@ public slots:
   virtual void handleCloseClicked();
   virtual void handleTaskSelectionChanged();
   virtual void handleCanDrawChanged(bool canDraw);
+  virtual void handleRobotToolkitInitialized(int robotId, const QString &robotName);
+  virtual void handleRobotToolkitShutdown(int robotId, const QString &robotName);
 
 protected:
   void showEvent(QShowEvent *event) override;
+  /// Adds the page of the window's robot's running schedule, once.
+  void showRobotSchedule();
+  void removeRobotSchedule();
 
   QPointer<RyQMapData> myMapDataPtr;
   QPointer<KwEUndoStack> myUndoStackPtr;
@@ -66,6 +78,9 @@ protected:
   KwESchedInfoEditDialog *mySchedInfoEditDialog = nullptr;
   QPixmap myFixedDurationPixmap;
   KwETaskListView *myOthersListView = nullptr;
+  QPointer<QWidget> myRobotPage;
+  QPointer<RyQCalendarDayView> myRobotCalendar;
+  int myRobotScheduleId = 0;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "KwEActionsRobotServer.h"
 #include "KwECmdTaskListClear.h"
 #include "KwEDialogRunner.h"
+#include "KwETaskListDialogs.h"
 #include "KwEMenuRoute.h"
 #include "KwERobotLoginDialog.h"
 #include "KwERobotTaskDownloader.h"
@@ -190,15 +191,7 @@ protected:
   }
 
   /// The visible download dialogs.
-  static QList<KwETaskListDownloadBase *> shownDialogs()
-  {
-    QList<KwETaskListDownloadBase *> shown;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-      if (auto *dialog = qobject_cast<KwETaskListDownloadBase *>(widget))
-        if (dialog->isVisible())
-          shown.append(dialog);
-    return shown;
-  }
+  static QList<KwETaskListDownloadBase *> shownDialogs() { return kweShownTaskListDialogs(); }
 
   TaskRobot *robot = nullptr;
 };

@@ -9,10 +9,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
 #include <memory>
@@ -20,6 +22,9 @@
 
 #include "RyFunctor.h"
 #include "RyMapChanger.h"
+#include "RyMapSimple.h"
+#include "RyServerHandlerMap.h"
+#include "RyTime.h"
 #include "RyNetPacket.h"
 #include "RyQClientFileTransferMgr.h"
 #include "RyQEnv.h"
@@ -61,7 +66,16 @@ public:
                                        "user bob pw\n"
                                        "user cal pw FileDownloading\n";
 
-  KwETestFileServer() : myChangesCB(this, &KwETestFileServer::handleChanges) {}
+  KwETestFileServer()
+    : myChangesCB(this, &KwETestFileServer::handleChanges),
+      myRobotTasksCB(this, &KwETestFileServer::sendRobotTasks),
+      mySchedTasksCB(this, &KwETestFileServer::sendSchedTasks),
+      myScheduleCB(this, &KwETestFileServer::sendSchedule),
+      mySchedulerStateCB(this, &KwETestFileServer::sendSchedulerState),
+      myNothingCB(this, &KwETestFileServer::sendNothing),
+      mySchedulerClockCB(this, &KwETestFileServer::tellSchedulerTime)
+  {
+  }
   ~KwETestFileServer() { stop(); }
 
   /// Map changes are taken (and accepted or refused) only when asked for
@@ -80,6 +94,26 @@ public:
     myIsOfferingConfig = true;
     std::strncpy(myMapName, mapName.constData(), sizeof(myMapName) - 1);
   }
+  /// The robot's task list ("getRobotTaskList") and schedule task list
+  /// ("getSchedTaskList"): tasks of these names, without parameters.
+  /// Asked for before start().
+  void offerTaskLists(const QStringList &robotTasks, const QStringList &schedTasks)
+  {
+    myRobotTasks = robotTasks;
+    mySchedTasks = schedTasks;
+    myIsOfferingTasks = true;
+  }
+
+  /// The robot's map (maps/small.map, as written before start()) and the
+  /// schedule it runs: one route patrol per name, an hour each from 9:00
+  /// today; the scheduler's clock is told every 100 ms.  Asked for before
+  /// start().
+  void offerSchedule(const QStringList &routes)
+  {
+    myScheduleRoutes = routes;
+    myIsOfferingSchedule = true;
+  }
+
   /// The configuration's map name as the server holds it now.
   QByteArray configMapName()
   {
@@ -118,6 +152,24 @@ public:
       myServer.addData(RyMapChanger::PROCESS_CHANGES_PACKET_NAME, "Takes the changes of a map",
                        &myChangesCB, "changes", "uByte2: 10 applied, 0 refused",
                        "FileUploading", "RETURN_SINGLE");
+    if (myIsOfferingTasks) {
+      myServer.addData("getRobotTaskList", "the robot's tasks", &myRobotTasksCB, "none",
+                       "tasks", nullptr, "RETURN_LIST");
+      myServer.addData("getSchedTaskList", "the robot's schedule tasks", &mySchedTasksCB,
+                       "none", "tasks", nullptr, "RETURN_LIST");
+    }
+    if (myIsOfferingSchedule) {
+      if (!myMap.readFile(QFile::encodeName(path("maps/small.map")).constData()))
+        return false;
+      myMapHandler = std::make_unique<RyServerHandlerMap>(&myServer, &myMap, "small.map");
+      myServer.addData("getSchedule", "the running schedule", &myScheduleCB, "none", "items",
+                       nullptr, "RETURN_LIST");
+      for (const char *name : {"scheduleUpdated", "schedStatusChange", "schedulerTime"})
+        myServer.addData(name, "told by the server", &myNothingCB, "none", "news");
+      myServer.addData("schedulerStateChange", "paused or running", &mySchedulerStateCB, "none",
+                       "state");
+      myServer.addCycleCallback(&mySchedulerClockCB);
+    }
     if (!myServer.open(0, "127.0.0.1"))
       return false;
     myServer.runAsync();
@@ -130,6 +182,8 @@ public:
     if (!myIsRunning)
       return;
     myIsRunning = false;
+    if (myIsOfferingSchedule)
+      myServer.remCycleCallback(&mySchedulerClockCB);
     myServer.close();
   }
 
@@ -167,6 +221,65 @@ public:
   }
 
 private:
+  static void sendTasks(RyServerClient *client, const QStringList &names)
+  {
+    if (client == nullptr)
+      return;
+    for (const QString &name : names) {
+      RyNetPacket task;
+      task.writeString(name.toUtf8().constData());
+      task.writeString("a task of the robot");
+      task.writeString("");
+      task.writeInt16(0);
+      client->sendPacketTcp(&task);
+    }
+    RyNetPacket end;
+    end.writeString("");
+    client->sendPacketTcp(&end);
+  }
+  void sendSchedule(RyServerClient *client, RyNetPacket *)
+  {
+    if (client == nullptr)
+      return;
+    const qint64 nine = QDateTime(QDate::currentDate(), QTime(9, 0)).toSecsSinceEpoch();
+    for (int i = 0; i < myScheduleRoutes.size(); ++i) {
+      RyNetPacket item;
+      item.writeInt32(i + 1);
+      item.writeInt32(static_cast<int>(nine + 3600 * i));
+      item.writeInt16(60);
+      item.writeUInt8(0);
+      item.writeInt32(-1);
+      item.writeInt32(-1);
+      item.writeString("Route");
+      item.writeString(myScheduleRoutes.at(i).toUtf8().constData());
+      client->sendPacketTcp(&item);
+    }
+    RyNetPacket end;
+    client->sendPacketTcp(&end);
+  }
+  void sendSchedulerState(RyServerClient *client, RyNetPacket *)
+  {
+    if (client == nullptr)
+      return;
+    RyNetPacket state;
+    state.writeUInt8(0);
+    state.writeUInt8(1);
+    state.writeUInt8(0);
+    client->sendPacketTcp(&state);
+  }
+  void sendNothing(RyServerClient *, RyNetPacket *) {}
+  void tellSchedulerTime()
+  {
+    if (myClockTold.msecSince() < 100)
+      return;
+    myClockTold.setToNow();
+    RyNetPacket now;
+    now.writeInt32(static_cast<int>(QDateTime::currentSecsSinceEpoch()));
+    myServer.broadcastPacketTcp(&now, "schedulerTime");
+  }
+  void sendRobotTasks(RyServerClient *client, RyNetPacket *) { sendTasks(client, myRobotTasks); }
+  void sendSchedTasks(RyServerClient *client, RyNetPacket *) { sendTasks(client, mySchedTasks); }
+
   void handleChanges(RyServerClient *client, RyNetPacket *packet)
   {
     if (client == nullptr || packet == nullptr)
@@ -203,6 +316,20 @@ private:
   std::mutex myChangeMutex;
   QByteArray myChangeBytes;
   bool myIsOfferingChanges = false;
+  RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> myRobotTasksCB;
+  RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> mySchedTasksCB;
+  QStringList myRobotTasks;
+  QStringList mySchedTasks;
+  bool myIsOfferingTasks = false;
+  RyMapSimple myMap;
+  std::unique_ptr<RyServerHandlerMap> myMapHandler;
+  QStringList myScheduleRoutes;
+  bool myIsOfferingSchedule = false;
+  RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> myScheduleCB;
+  RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> mySchedulerStateCB;
+  RyFunctor2C<KwETestFileServer, RyServerClient *, RyNetPacket *> myNothingCB;
+  RyFunctorC<KwETestFileServer> mySchedulerClockCB;
+  RyTime myClockTold;
   std::atomic<bool> myIsHolding{false};
   std::atomic<bool> myIsReplyHeld{false};
   bool myIsAccepting = true;

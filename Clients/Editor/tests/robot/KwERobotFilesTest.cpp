@@ -40,6 +40,21 @@
 #include "RyQFileTransferMgr.h"
 #include "RyQFileTransferRequest.h"
 #include "KwEMainWindow.h"
+#include "KwETaskListDownloadBase.h"
+#include "KwETaskListDialogs.h"
+#include "KwEPaneSchedules.h"
+#include "KwETabWidget.h"
+#include "RyQCalendarDay.h"
+#include "RyQCalendarDayItem.h"
+#include "RyQCalendarDayView.h"
+#include "RyQRouteData.h"
+#include "RyQSchedRouteData.h"
+#include <QToolButton>
+#include <algorithm>
+#include "RyQTaskData.h"
+#include "RyQTaskListData.h"
+#include <QLabel>
+#include <QRadioButton>
 #include "KwEMapEditSupport.h"
 #include "KwERobotLoginDialog.h"
 #include "KwETestFileServer.h"
@@ -773,18 +788,8 @@ TEST_F(KwERobotFilesTest, ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
 {
   start();
   const QString local = myDir.filePath("local.map");
-  {
-    QFile file(local);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kweSmallMapText());
-  }
-  myMain->addEditWindow(local);
-  auto *window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(kweWaitFor([window] {
-    return window->mapData() != nullptr && window->mapData()->isInitialized() &&
-           window->mapData()->findObject("G1", true) != nullptr && window->canDraw();
-  }));
   renameGoal(window, "G1", "Desk");
 
   answerDirDialogs("maps", "office.map");
@@ -817,6 +822,147 @@ TEST_F(KwERobotFilesTest, ALocalMapIsSavedOnTheRobotAndGoesOnAsTheRobotsFile)
                                       "to replace the existing file?")
                                   .arg(myServer.name()));
   EXPECT_EQ(myServer.read("maps/small.map"), kweSmallMapText());
+}
+
+TEST_F(KwERobotFilesTest, SavingOnARobotOffersItsTaskListsWhereTheyDiffer)
+{
+  myServer.offerTaskLists({"say", "dock"}, {"charge"});
+  start();
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
+  ASSERT_NE(window, nullptr);
+  // The map knows a task and a schedule task that the robot has not.
+  RyQTaskListData *tasks = window->mapData()->taskList(RyQMapData::MASTER_TASK_LIST);
+  RyQTaskListData *schedTasks = window->mapData()->taskList(RyQMapData::SCHEDULE_TASK_LIST);
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_NE(schedTasks, nullptr);
+  tasks->append(new RyQTaskData("patrol", "", "", 0, nullptr), true);
+  schedTasks->append(new RyQTaskData("announce", "", "", 0, nullptr), true);
+
+  answerDirDialogs("maps", "office.map");
+  ProgressCloser closer;
+  runWithLogin(&KwEActionsRobotServer::handleSaveAsRemoteFile, KwEActionsRobotServer::SAVE_TASK,
+               "ann", "secret");
+  EXPECT_TRUE(closer.errors.isEmpty()) << closer.errors.join("\n").toStdString();
+  ASSERT_TRUE(myServer.read("maps/office.map").startsWith("2D-Map"));
+
+  // Both comparisons ask, over the saved map.
+  const QString robot = RyQEnv::getIt()->getRobotName(window->getRobotId());
+  KwETaskListDownloadBase *robotDialog = nullptr;
+  KwETaskListDownloadBase *schedDialog = nullptr;
+  for (KwETaskListDownloadBase *dialog : kweShownTaskListDialogs()) {
+    if (dialog->windowTitle() == QString("%1 - Robot Tasks (%2)").arg(RyQEnv::getIt()->getAppName(), robot))
+      robotDialog = dialog;
+    if (dialog->windowTitle() ==
+        QString("%1 - Schedule Tasks (%2)").arg(RyQEnv::getIt()->getAppName(), robot))
+      schedDialog = dialog;
+  }
+  ASSERT_NE(robotDialog, nullptr) << "no robot task comparison";
+  ASSERT_NE(schedDialog, nullptr) << "no schedule task comparison";
+  EXPECT_TRUE(robotDialog->textLabel()->text().startsWith(
+      QString("The tasks on robot %1 are different from those in map").arg(robot)));
+  EXPECT_TRUE(schedDialog->textLabel()->text().startsWith(
+      QString("The schedule tasks on robot %1 are different from those in map").arg(robot)));
+
+  // Yes: the robot's tasks are added; the schedule tasks replaced.
+  robotDialog->addAllButton()->setChecked(true);
+  robotDialog->okButton()->click();
+  schedDialog->replaceAllButton()->setChecked(true);
+  schedDialog->okButton()->click();
+  EXPECT_TRUE(kweWaitFor([] { return kweShownTaskListDialogs().isEmpty(); }));
+  EXPECT_EQ(tasks->taskNames(), QStringList({"patrol", "say", "dock"}));
+  EXPECT_TRUE(schedTasks->findTask("charge") != nullptr);
+  EXPECT_TRUE(schedTasks->findTask("announce") == nullptr);
+  EXPECT_TRUE(window->undoStack()->undoDescriptions().contains("Download robot tasks"));
+  window->undoStack()->undo();
+  window->undoStack()->undo();
+  EXPECT_EQ(tasks->taskNames(), QStringList({"patrol"}));
+  EXPECT_TRUE(schedTasks->findTask("announce") != nullptr);
+  window->undoStack()->redo();
+  window->undoStack()->redo();
+  EXPECT_EQ(tasks->taskNames(), QStringList({"patrol", "say", "dock"}));
+
+  // Saved again: only the map's extra task differs, and the question is
+  // whether to remove it ("No" keeps it); the schedule tasks agree.
+  myDirDialogRuns = 0;
+  answerDirDialogs("maps", "office.map");
+  myBoxes.answers = {1};
+  myBoxes.texts.clear();
+  EXPECT_TRUE(myActions->saveFileOnRobot(myServer.name()));
+  EXPECT_TRUE(myBoxes.texts.contains("Some tasks in the map are not available on the "
+                                     "robot.\n\nRemove the extra tasks from the map?\n\n"))
+      << myBoxes.texts.join("|").toStdString();
+  EXPECT_TRUE(kweShownTaskListDialogs().isEmpty());
+  EXPECT_EQ(tasks->taskNames(), QStringList({"patrol", "say", "dock"}));
+}
+
+TEST_F(KwERobotFilesTest, TheScheduleBuilderShowsTheScheduleTheRobotRunsReadOnly)
+{
+  myServer.offerSchedule({"Lobby", "Dock <b>run</b>"});
+  start();
+  KwEEditMapWindow *window = openFromRobot();
+  ASSERT_NE(window, nullptr);
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);
+  auto *pane = qobject_cast<KwEPaneSchedules *>(window->getPane(KwEEditMapWindow::SCHEDULES_PANE));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->robotSchedulePage(), nullptr);
+  const int page = pane->targetTab()->indexOf(pane->robotSchedulePage());
+  EXPECT_EQ(page, 3) << "after the map's own schedules";
+  EXPECT_EQ(pane->targetTab()->tabText(page), "&Robot");
+  RyQCalendarDayView *calendar = pane->robotCalendar();
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_TRUE(kweWaitFor([calendar] { return calendar->calendarDay()->items().size() == 2; }));
+  QStringList routes;
+  QList<int> hours;
+  for (RyQCalendarDayItem *item : calendar->calendarDay()->items()) {
+    auto *patrol = dynamic_cast<RyQSchedRouteData *>(item->schedInfo());
+    ASSERT_NE(patrol, nullptr);
+    routes << (patrol->route() != nullptr ? patrol->route()->taskName() : QString());
+    hours << patrol->time().time().hour();
+  }
+  routes.sort();
+  std::sort(hours.begin(), hours.end());
+  EXPECT_EQ(routes, QStringList({"Dock <b>run</b>", "Lobby"}));
+  EXPECT_EQ(hours, QList<int>({9, 10}));
+
+  // Read only: the arrow adds nothing there, and the map stays unchanged.
+  pane->targetTab()->setCurrentIndex(page);
+  pane->arrowButton()->click();
+  EXPECT_EQ(calendar->calendarDay()->items().size(), 2);
+  EXPECT_FALSE(window->undoStack()->canUndo());
+
+  // Closed and shown again, the page is there once.
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, false);
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);
+  EXPECT_EQ(pane->targetTab()->count(), 4);
+
+  // The robot's connection ends: its schedule goes from the pane.
+  kweShutdownRobots();
+  EXPECT_TRUE(kweWaitFor([pane] { return pane->robotSchedulePage() == nullptr; }));
+  EXPECT_EQ(pane->targetTab()->count(), 3);
+}
+
+TEST_F(KwERobotFilesTest, AMapSavedOnARobotShowsTheScheduleTheRobotRuns)
+{
+  myServer.offerSchedule({"Lobby"});
+  start();
+  KwEEditMapWindow *window = openLocalMap(myMain.get(), myDir.filePath("local.map"));
+  ASSERT_NE(window, nullptr);
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);
+  auto *pane = qobject_cast<KwEPaneSchedules *>(window->getPane(KwEEditMapWindow::SCHEDULES_PANE));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->robotSchedulePage(), nullptr) << "a local map has no robot";
+
+  answerDirDialogs("maps", "office.map");
+  ProgressCloser closer;
+  runWithLogin(&KwEActionsRobotServer::handleSaveAsRemoteFile, KwEActionsRobotServer::SAVE_TASK,
+               "ann", "secret");
+  ASSERT_TRUE(window->isRemoteFile());
+  // Shown again, the builder has the robot's page.
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, false);
+  window->setPaneVisible(KwEEditMapWindow::SCHEDULES_PANE, true);
+  ASSERT_NE(pane->robotSchedulePage(), nullptr);
+  RyQCalendarDayView *calendar = pane->robotCalendar();
+  EXPECT_TRUE(kweWaitFor([calendar] { return calendar->calendarDay()->items().size() == 1; }));
 }
 
 TEST_F(KwERobotFilesTest, LocalCopiesGoOnlyIntoAPrivateFolder)

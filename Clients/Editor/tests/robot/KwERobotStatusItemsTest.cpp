@@ -1,7 +1,8 @@
 // The main window's robot status items with a robot driven by our own
 // server on 127.0.0.1: the status bar shows the map the robot is making
 // (started with the robot tools' Start Scan), a start the robot refused,
-// and what the arrow keys drive.
+// and what the arrow keys drive; the robot connection item tells what
+// the robot's download status says.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@
 #include "KwERobotServerTest.h"
 #include "KwEStatusArrowKeys.h"
 #include "KwEStatusMapping.h"
+#include "KwEStatusRobotConnection.h"
+#include "RyConfig.h"
+#include "RyConfigArg.h"
+#include "RyNetPacket.h"
+#include "RyServerHandlerConfig.h"
 #include "RyQAction.h"
 #include "RyQArrowKeys.h"
 #include "RyQGlobal.h"
@@ -28,6 +34,13 @@
 
 namespace {
 
+/// The robot of these tests, taking two steps.
+std::unique_ptr<RyQTestRobotServer> makeServer()
+{
+  return std::make_unique<RyQTestRobotServer>(
+      std::vector<RyQTestRobotServer::Waypoint>{{3000, 3000}, {3100, 3000}});
+}
+
 class KwERobotStatusItemsTest : public KwERobotServerTest
 {
 protected:
@@ -36,8 +49,7 @@ protected:
     KwERobotServerTest::SetUp();
     if (HasFatalFailure())
       return;
-    auto server = std::make_unique<RyQTestRobotServer>(
-        std::vector<RyQTestRobotServer::Waypoint>{{3000, 3000}, {3100, 3000}});
+    auto server = makeServer();
     server->offerCustomCommandsAndMapping();
     connectRobot(std::move(server));
     if (HasFatalFailure())
@@ -69,7 +81,72 @@ protected:
   QStringList myBoxes;
 };
 
+/// A robot whose server has a configuration, and tells its clients when
+/// it changed ("configUpdated").
+class KwERobotDownloadStatusTest : public KwERobotServerTest
+{
+protected:
+  void SetUp() override
+  {
+    KwERobotServerTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    auto server = makeServer();
+    myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
+                                  sizeof(myMapName)),
+                      "Files", 0);
+    myConfigHandler = std::make_unique<RyServerHandlerConfig>(&server->base(), &myConfig);
+    server->base().addData("configUpdated", "the configuration changed", &myNothingCB, "none",
+                           "none");
+    connectRobot(std::move(server));
+  }
+  void TearDown() override
+  {
+    settle();
+    disconnectRobot();
+    KwERobotServerTest::TearDown();
+  }
+  static void nothing(RyServerClient *, RyNetPacket *) {}
+
+  char myMapName[64] = "lab.map";
+  RyConfig myConfig;
+  RyGlobalFunctor2<RyServerClient *, RyNetPacket *> myNothingCB{&nothing};
+  std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
+};
+
 } // namespace
+
+TEST_F(KwERobotDownloadStatusTest, TheRobotsDownloadNoticesShowInTheStatusBar)
+{
+  auto *item = qobject_cast<KwEStatusRobotConnection *>(myMain->getStatusItem(5));
+  ASSERT_NE(item, nullptr);
+  const QString robot = myToolkit->getRobotName();
+  ASSERT_TRUE(kweWaitFor([&] { return item->isVisible(); }));
+  EXPECT_FALSE(item->toolTip().contains("Configuration")) << "nothing told yet";
+
+  // The robot's configuration changes: the user is told, and told when
+  // the new one has come.
+  QStringList messages;
+  QObject::connect(myMain->statusBar(), &QStatusBar::messageChanged,
+                   [&messages](const QString &message) {
+                     if (!message.isEmpty())
+                       messages << message;
+                   });
+  RyNetPacket changed;
+  myServer->base().broadcastPacketTcp(&changed, "configUpdated");
+  ASSERT_TRUE(kweWaitFor([&] {
+    return messages.size() >= 2 && messages.last().endsWith(" - Configuration download complete");
+  })) << messages.join("|").toStdString();
+  EXPECT_TRUE(messages.at(messages.size() - 2).endsWith(" - Configuration updated"));
+  for (const QString &message : messages)
+    EXPECT_TRUE(message.startsWith(robot + ": ")) << message.toStdString();
+  // The item's tip keeps the last line under the robot's name.
+  EXPECT_TRUE(item->toolTip().contains("Configuration download complete"))
+      << item->toolTip().toStdString();
+  EXPECT_LT(item->toolTip().indexOf(robot.toHtmlEscaped()),
+            item->toolTip().indexOf("Configuration download"));
+  EXPECT_EQ(myMain->statusBar()->currentMessage(), messages.last());
+}
 
 TEST_F(KwERobotStatusItemsTest, TheStatusBarShowsTheMapBeingMadeAndARefusedStart)
 {
