@@ -391,7 +391,8 @@ namespace {
 /// "name" or, for a request that carries a number, "name(number)"; the
 /// server's volume and record level (in hundredths) answer "AudioVol" and
 /// "AudioRecLev" and follow "setAudioVol" and "setAudioRecLev"; the robot
-/// does not wait ("waitState" 0) until the test says so.
+/// does not wait ("waitState" 0) until the test says so, and runs on
+/// "small.map" ("getMapName").
 class ServerRequests
 {
 public:
@@ -448,6 +449,12 @@ private:
                                                  : 0);
         client->sendPacketTcp(&reply);
       }
+      if (name == "getMapName")
+      {
+        RyNetPacket reply;
+        reply.writeString("small.map");
+        client->sendPacketTcp(&reply);
+      }
       std::lock_guard<std::mutex> guard(requests->myMutex);
       requests->myRequests.push_back(request);
     }
@@ -467,7 +474,9 @@ protected:
   void addServices(RyServerBase &server) override
   {
     myCard = std::make_unique<FakeSoundCard>();
-    myRequests.offer(server, {"follow", "waitState", "serveAudioNB", "clientAudioNB",
+    // The robot runs on the map the window edits.
+    KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+    myRequests.offer(server, {"follow", "waitState", "getMapName", "serveAudioNB", "clientAudioNB",
                               "endClientAudio", "AudioVol", "setAudioVol", "AudioRecLev",
                               "setAudioRecLev"});
   }
@@ -561,6 +570,7 @@ TEST_F(KwERobotPaneVoiceTest, ThePaneShowsTheRobotsActionsAndEachSendsItsCommand
   location->setNearestGoalName("G2");
   settle();
   ASSERT_TRUE(kweWaitFor([comeHere] { return comeHere->isEnabled(); }));
+  ASSERT_TRUE(kweWaitFor([this] { return myToolkit->getMapData() != nullptr; }));
   {
     KwEBoxAnswers boxes;
     comeHere->click();
