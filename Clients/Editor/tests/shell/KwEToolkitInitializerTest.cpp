@@ -301,7 +301,9 @@ TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAnd
 
   // A robot the central server lists after the login is connected through
   // it and can be picked for the robot pane.
-  list->append(server("up", "r2"));
+  // (Each robot has a port of its own: the list drops robots by address.)
+  const RyQRobotServerInfo r2Info("up", 7301, "r2");
+  list->append(r2Info);
   ASSERT_TRUE(kweWaitFor([env] { return env->findRobotId("r2") != 0; }));
   const int r2 = env->findRobotId("r2");
   RyQRobotToolkit *joined = env->getToolkit(r2);
@@ -321,7 +323,7 @@ TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAnd
 
   // One that leaves it goes: its connection is shut down, the other stays.
   QPointer<RyQRobotToolkit> leaving = joined;
-  list->remove(server("up", "r2"));
+  list->remove(r2Info);
   ASSERT_TRUE(kweWaitFor([&] { return leaving.isNull() || leaving->isShutdownStarted(); }));
   RyQRobotToolkit *staying = env->getToolkit(env->findRobotId("r1"));
   ASSERT_NE(staying, nullptr);
@@ -335,7 +337,7 @@ TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAnd
 
   // A robot that never answers is given up after the central server's
   // limit, not waited for without end.
-  list->append(server("never", "r3"));
+  list->append(RyQRobotServerInfo("never", 7302, "r3"));
   ASSERT_TRUE(kweWaitFor([this] { return myInitializer.pendingRobotNames().contains("r3"); }));
 }
 
