@@ -171,40 +171,36 @@ void KwERobotControlBox::addRobotActions(RyQRobotToolkit *toolkit)
   rowLayout->setSpacing(2);
   rowLayout->addWidget(new RyQLabel(tr("Robot:  "), myRobotActionsRow));
   QList<RyQAction *> shown;
-  if (actions->isStopAllRobotsAvailable())
-    shown << actions->getStopAllRobotsAction();
-  if (actions->isSendRobotHomeAvailable())
-    shown << actions->getSendRobotHomeAction();
+  const auto offer = [actions, &shown](bool (RyQActionsRobot::*isAvailable)(),
+                                       RyQAction *(RyQActionsRobot::*action)()) {
+    if ((actions->*isAvailable)())
+      shown << (actions->*action)();
+  };
+  offer(&RyQActionsRobot::isStopAllRobotsAvailable, &RyQActionsRobot::getStopAllRobotsAction);
+  offer(&RyQActionsRobot::isSendRobotHomeAvailable, &RyQActionsRobot::getSendRobotHomeAction);
   // A robot that reports its docking gets the toggle that shows it;
   // another one a Dock and an Undock button.
   if (toolkit->getDockingStatusData() != nullptr)
   {
-    if (actions->isDockPlusStatusAvailable())
-      shown << actions->getDockPlusStatusAction();
+    offer(&RyQActionsRobot::isDockPlusStatusAvailable, &RyQActionsRobot::getDockPlusStatusAction);
   }
   else
   {
-    if (actions->isDockAvailable())
-      shown << actions->getDockAction();
-    if (actions->isUndockAvailable())
-      shown << actions->getUndockAction();
+    offer(&RyQActionsRobot::isDockAvailable, &RyQActionsRobot::getDockAction);
+    offer(&RyQActionsRobot::isUndockAvailable, &RyQActionsRobot::getUndockAction);
   }
-  if (actions->isFollowAvailable())
-    shown << actions->getFollowAction();
-  if (actions->isWanderAvailable())
-    shown << actions->getWanderAction();
-  if (actions->isTourGoalsAvailable())
-    shown << actions->getTourGoalsAction();
-  if (actions->isComeHereAvailable())
-    shown << actions->getComeHereAction();
-  if (actions->isCancelWaitAvailable())
-    shown << actions->getCancelWaitAction();
+  offer(&RyQActionsRobot::isFollowAvailable, &RyQActionsRobot::getFollowAction);
+  offer(&RyQActionsRobot::isWanderAvailable, &RyQActionsRobot::getWanderAction);
+  offer(&RyQActionsRobot::isTourGoalsAvailable, &RyQActionsRobot::getTourGoalsAction);
+  offer(&RyQActionsRobot::isComeHereAvailable, &RyQActionsRobot::getComeHereAction);
+  offer(&RyQActionsRobot::isCancelWaitAvailable, &RyQActionsRobot::getCancelWaitAction);
   for (RyQAction *action : shown)
     action->addTo(myRobotActionsRow);
   rowLayout->addStretch(1);
   myLayout->addWidget(myRobotActionsRow, ACTIONS_ROW, 0, 1, GRID_COLUMNS,
                       Qt::AlignLeft | Qt::AlignVCenter);
-  myRobotActionsRow->setVisible(!shown.isEmpty());
+  if (shown.isEmpty())
+    myRobotActionsRow->hide();
 
   // Voice over a live connection only: asked for earlier, the robot's
   // audio would never learn what its server offers.
