@@ -3,6 +3,7 @@
 
 #include "RyQUserPrefsBox.h"
 
+class QLineEdit;
 class RyQCheckBox;
 class RyQClientRobotAdvancedPrefsBox;
 class RyQClientRobotUserPrefs;
@@ -12,8 +13,9 @@ class RyQPushButton;
 class RyQUserPrefsSingleDialog;
 
 /// The page "&Comm": the robot server to connect to, TCP only, retrying a
-/// failed connect, a note that these take effect at the next start, and
-/// "&Advanced..." for the request intervals.  Both pages edit one working
+/// failed connect, a note that these take effect at the next start, the
+/// serial port of a push-to-talk switch, and "&Advanced..." for the request
+/// intervals.  Both pages edit one working
 /// set, owned by this page; the persistent set is the process-wide client
 /// robot set (the current robot's networked toolkit's, and the same set
 /// while no robot is connected).
@@ -36,6 +38,7 @@ public:
   RyQCheckBox *tcpOnlyCheckBox() const { return myTcpOnlyCheckBox; }
   RyQCheckBox *retryConnectCheckBox() const { return myRetryConnectCheckBox; }
   RyQLabel *noteLabel() const { return myNoteLabel; }
+  QLineEdit *talkSwitchPortEdit() const { return myTalkSwitchPortEdit; }
   RyQPushButton *advancedButton() const { return myAdvancedButton; }
   RyQUserPrefsSingleDialog *advancedDialog() const { return myAdvancedDialog; }
   RyQClientRobotAdvancedPrefsBox *advancedBox() const { return myAdvancedBox; }
@@ -49,6 +52,7 @@ public slots:
   void resetPrefs() override;
   virtual void handleTcpOnlyToggled(bool isOn);
   virtual void handleRetryConnectToggled(bool isOn);
+  virtual void handleTalkSwitchPortEdited(const QString &port);
   virtual void handleAdvancedButtonClicked();
 
 protected:
@@ -59,6 +63,7 @@ protected:
   RyQCheckBox *myTcpOnlyCheckBox;
   RyQCheckBox *myRetryConnectCheckBox;
   RyQLabel *myNoteLabel;
+  QLineEdit *myTalkSwitchPortEdit;
   RyQPushButton *myAdvancedButton;
   RyQUserPrefsSingleDialog *myAdvancedDialog;
   RyQClientRobotAdvancedPrefsBox *myAdvancedBox;

@@ -14,8 +14,9 @@ class RyQClientRobotUserPrefsPrivate;
 /// data-type key, in "/Intervals"; 0 means the data is not sent and -1
 /// that no interval is known), whether to connect over TCP only, whether
 /// to retry a failed connect, the connect and send-backlog time-outs, the
-/// missed-video threshold, and the communication monitor's thresholds and
-/// UDP acknowledgement ratio (in "/Monitor").
+/// missed-video threshold, the serial port of a push-to-talk switch, and
+/// the communication monitor's thresholds and UDP acknowledgement ratio
+/// (in "/Monitor").
 ///
 /// Data types that the data-type registry does not know (custom types,
 /// such as drawings that a server announces) keep their intervals too;
@@ -53,6 +54,9 @@ public:
   virtual double getUdpAckRatio();
   virtual int getBackupTimeout();
   virtual int getMissedVideoThreshold();
+  /// The serial port of a push-to-talk switch ("/dev/ttyS0" and the like;
+  /// empty for none), opened by the voice of connections made later.
+  virtual QString getTalkSwitchPort();
 
   /// Reads the entry "/" + type of each type, with the type's interval as
   /// the default, into the table; the store's current group is
@@ -88,6 +92,8 @@ public slots:
   virtual void setUdpAckRatio(double ratio);
   /// Stores without a signal.
   virtual void setBackupTimeout(int secs);
+  /// Blanks around the name are dropped; emits prefsChanged() on a change.
+  virtual void setTalkSwitchPort(const QString &port);
 
 signals:
   void requestIntervalChanged(const QString &dataType, int interval);

@@ -1,6 +1,8 @@
 #ifndef RYQCLIENTAUDIODATA_H
 #define RYQCLIENTAUDIODATA_H
 
+#include <atomic>
+
 #include "RyFunctor.h"
 #include "RyQAudioData.h"
 
@@ -50,7 +52,9 @@ public:
   void setTalking(bool on) override;
   virtual void handleTalkSwitch(bool pressed);
   virtual RyNetAudioClient *getNetAudioClient();
-  virtual void handleLevelChanged(float level);
+  /// The server reported a new volume or record level (network thread).
+  virtual void handleVolumeChanged(float volume);
+  virtual void handleRecordLevelChanged(float level);
   double getLocalVolume() override;
   double getLocalRecordLevel() override;
   double getServerVolume() override;
@@ -83,7 +87,12 @@ protected:
   RySerialConnection *mySerial = nullptr;
   RyFunctor1C<RyQClientAudioData, bool> *myTalkSwitchCB = nullptr;
   RyClientBase *myClient;
-  RyFunctor1C<RyQClientAudioData, float> myLevelCB;
+  RyFunctor1C<RyQClientAudioData, float> myVolumeCB;
+  RyFunctor1C<RyQClientAudioData, float> myRecordLevelCB;
+  /// The levels as last reported, kept before the change is announced: the
+  /// audio client stores its own copy only after telling us.
+  std::atomic<float> myReportedVolume{-1.0f};
+  std::atomic<float> myReportedRecordLevel{-1.0f};
 };
 
 #endif

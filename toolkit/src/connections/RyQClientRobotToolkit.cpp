@@ -421,13 +421,17 @@ RyQDirData *RyQClientRobotToolkit::getDirData()
 
 RyQAudioData *RyQClientRobotToolkit::getAudioData()
 {
+  // The user's push-to-talk switch (Preferences, Comm) unless one was set
+  // on this toolkit.
+  RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs();
+  const std::string prefsPort = prefs != nullptr ? prefs->getTalkSwitchPort().toStdString() : "";
   lock("RyQClientRobotToolkit::getAudioData()");
   RyQClientAudioData *made = nullptr;
   if (myAudioData == nullptr && myClientBase != nullptr && !isShutdownStarted())
   {
     RyLog::log(RyLog::Verbose, "RyQClientRobotToolkit: creating client audio data...");
-    made = new RyQClientAudioData(myRobotId, myClientBase,
-                                  myTalkSwitchPort.empty() ? nullptr : myTalkSwitchPort.c_str());
+    const std::string &port = myTalkSwitchPort.empty() ? prefsPort : myTalkSwitchPort;
+    made = new RyQClientAudioData(myRobotId, myClientBase, port.empty() ? nullptr : port.c_str());
     myAudioData = made;
   }
   RyQAudioData *data = myAudioData;

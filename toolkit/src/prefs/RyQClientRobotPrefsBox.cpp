@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "RyQCheckBox.h"
@@ -67,8 +68,22 @@ RyQClientRobotPrefsBox::RyQClientRobotPrefsBox(RyQClientRobotUserPrefs *prefs, Q
       new RyQCheckBox(tr("Retr&y until connection established"), group, "retryConnectCheckBox");
   myNoteLabel = new RyQLabel(QStringLiteral("\n\n"), group, "noteLabel");
   myNoteLabel->setWordWrap(true);
+  // The push-to-talk switch belongs to this computer, so it is set here
+  // with the connections rather than per robot.
+  auto *talkRow = new QHBoxLayout();
+  auto *talkLabel = new RyQLabel(tr("Push-to-talk switch &port:"), group, "talkSwitchLabel");
+  myTalkSwitchPortEdit = new QLineEdit(group);
+  myTalkSwitchPortEdit->setObjectName(QStringLiteral("talkSwitchPortEdit"));
+  myTalkSwitchPortEdit->setPlaceholderText(tr("none"));
+  myTalkSwitchPortEdit->setToolTip(
+      tr("The serial port of a push-to-talk switch, such as /dev/ttyS0; robots connected "
+         "afterwards use it"));
+  talkLabel->setBuddy(myTalkSwitchPortEdit);
+  talkRow->addWidget(talkLabel);
+  talkRow->addWidget(myTalkSwitchPortEdit, 1);
   groupLayout->addWidget(myTcpOnlyCheckBox);
   groupLayout->addWidget(myRetryConnectCheckBox);
+  groupLayout->addLayout(talkRow);
   groupLayout->addWidget(myNoteLabel);
   myLayout->addWidget(group);
 
@@ -118,6 +133,8 @@ void RyQClientRobotPrefsBox::setClientRobotUserPrefs(RyQClientRobotUserPrefs *pr
                &RyQClientRobotPrefsBox::handleTcpOnlyToggled);
     disconnect(myRetryConnectCheckBox, &QCheckBox::toggled, this,
                &RyQClientRobotPrefsBox::handleRetryConnectToggled);
+    disconnect(myTalkSwitchPortEdit, &QLineEdit::textEdited, this,
+               &RyQClientRobotPrefsBox::handleTalkSwitchPortEdited);
   }
   myUserPrefs = prefs;
   if (prefs != nullptr)
@@ -128,8 +145,12 @@ void RyQClientRobotPrefsBox::setClientRobotUserPrefs(RyQClientRobotUserPrefs *pr
                     (box == myTcpOnlyCheckBox ? prefs->isTcpOnly() : prefs->isRetryConnect()));
     box->setEnabled(prefs != nullptr);
   }
+  myTalkSwitchPortEdit->setText(prefs != nullptr ? prefs->getTalkSwitchPort() : QString());
+  myTalkSwitchPortEdit->setEnabled(prefs != nullptr);
   if (prefs != nullptr)
   {
+    connect(myTalkSwitchPortEdit, &QLineEdit::textEdited, this,
+            &RyQClientRobotPrefsBox::handleTalkSwitchPortEdited);
     connect(myTcpOnlyCheckBox, &QCheckBox::toggled, this,
             &RyQClientRobotPrefsBox::handleTcpOnlyToggled);
     connect(myRetryConnectCheckBox, &QCheckBox::toggled, this,
@@ -157,6 +178,14 @@ void RyQClientRobotPrefsBox::handleRetryConnectToggled(bool isOn)
     return;
   up->setRetryConnect(isOn);
   updateRestartNote();
+}
+
+void RyQClientRobotPrefsBox::handleTalkSwitchPortEdited(const QString &port)
+{
+  RyQClientRobotUserPrefs *up = getClientRobotUserPrefs();
+  if (!RYQ_ASSERT(up != NULL))
+    return;
+  up->setTalkSwitchPort(port);
 }
 
 void RyQClientRobotPrefsBox::updateRestartNote()

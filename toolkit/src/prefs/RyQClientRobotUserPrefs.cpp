@@ -50,6 +50,7 @@ public:
   int myDegradedAckThreshold = 1500;
   int myFailedAckThreshold = 10000;
   double myUdpAckRatio = 0.8;
+  QString myTalkSwitchPort;
 };
 
 RyQClientRobotUserPrefs::RyQClientRobotUserPrefs(bool isPersistent, QObject *parent,
@@ -81,6 +82,8 @@ int RyQClientRobotUserPrefs::getRequestInterval(const QString &dataType)
 }
 
 bool RyQClientRobotUserPrefs::isTcpOnly() { return myImpl->myIsTcpOnly; }
+
+QString RyQClientRobotUserPrefs::getTalkSwitchPort() { return myImpl->myTalkSwitchPort; }
 bool RyQClientRobotUserPrefs::isRetryConnect() { return myImpl->myIsRetryConnect; }
 int RyQClientRobotUserPrefs::getConnectTimeout() { return myImpl->myConnectTimeout; }
 
@@ -176,6 +179,15 @@ void RyQClientRobotUserPrefs::setDefaultRequestInterval(const QString &dataType,
 void RyQClientRobotUserPrefs::setTcpOnly(bool isTcpOnly)
 {
   myImpl->myIsTcpOnly = isTcpOnly;
+  emit prefsChanged();
+}
+
+void RyQClientRobotUserPrefs::setTalkSwitchPort(const QString &port)
+{
+  const QString trimmed = port.trimmed();
+  if (trimmed == myImpl->myTalkSwitchPort)
+    return;
+  myImpl->myTalkSwitchPort = trimmed;
   emit prefsChanged();
 }
 
@@ -288,6 +300,7 @@ bool RyQClientRobotUserPrefs::copyFrom(RyQUserPrefs *other)
   isChanged |= change(&to->myDegradedAckThreshold, from->myDegradedAckThreshold);
   isChanged |= change(&to->myFailedAckThreshold, from->myFailedAckThreshold);
   isChanged |= change(&to->myUdpAckRatio, from->myUdpAckRatio);
+  isChanged |= change(&to->myTalkSwitchPort, from->myTalkSwitchPort);
 
   if (isChanged)
     postPrefsChanged();
@@ -361,6 +374,7 @@ void RyQClientRobotUserPrefs::doSaveState(QSettings *settings)
   writeEntry(settings, "/connectTimeout", myImpl->myConnectTimeout);
   writeEntry(settings, "/missedVideoThreshold", myImpl->myMissedVideoThreshold);
   writeEntry(settings, "/backupTimeout", myImpl->myBackupTimeout);
+  writeEntry(settings, "/talkSwitchPort", myImpl->myTalkSwitchPort);
 
   settings->beginGroup("/Monitor");
   writeEntry(settings, "/degradedHeartbeat", myImpl->myDegradedHeartbeatThreshold);
@@ -386,6 +400,8 @@ void RyQClientRobotUserPrefs::doReadState(QSettings *settings)
   myImpl->myMissedVideoThreshold =
       readNumEntry(settings, "/missedVideoThreshold", myImpl->myMissedVideoThreshold);
   myImpl->myBackupTimeout = readNumEntry(settings, "/backupTimeout", myImpl->myBackupTimeout);
+  myImpl->myTalkSwitchPort =
+      readEntry(settings, "/talkSwitchPort", myImpl->myTalkSwitchPort).trimmed();
 
   settings->beginGroup("/Monitor");
   myImpl->myDegradedHeartbeatThreshold =

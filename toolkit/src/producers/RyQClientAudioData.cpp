@@ -13,7 +13,8 @@
 
 RyQClientAudioData::RyQClientAudioData(int robotId, RyClientBase *client, const char *serialPort)
   : RyQAudioData(robotId), myClient(client),
-    myLevelCB(this, &RyQClientAudioData::handleLevelChanged)
+    myVolumeCB(this, &RyQClientAudioData::handleVolumeChanged),
+    myRecordLevelCB(this, &RyQClientAudioData::handleRecordLevelChanged)
 {
   RYQ_ASSERT(client != NULL);
   if (serialPort != nullptr)
@@ -39,8 +40,8 @@ RyQClientAudioData::RyQClientAudioData(int robotId, RyClientBase *client, const 
   myTalkSwitchCB = new RyFunctor1C<RyQClientAudioData, bool>(
     this, &RyQClientAudioData::handleTalkSwitch, false);
   myAudioClient->myTalkModeCallback = myTalkSwitchCB;
-  myAudioClient->myVolumeCallbacks.push_back(&myLevelCB);
-  myAudioClient->myRecordLevelCallbacks.push_back(&myLevelCB);
+  myAudioClient->myVolumeCallbacks.push_back(&myVolumeCB);
+  myAudioClient->myRecordLevelCallbacks.push_back(&myRecordLevelCB);
 }
 
 RyQClientAudioData::~RyQClientAudioData()
@@ -52,16 +53,16 @@ void RyQClientAudioData::release()
 {
   if (myAudioClient != nullptr)
   {
-    auto removeFirst = [this](std::list<RyFunctor1<float> *> &list) {
+    auto removeFirst = [](std::list<RyFunctor1<float> *> &list, RyFunctor1<float> *functor) {
       for (auto it = list.begin(); it != list.end(); ++it)
-        if (*it == &myLevelCB)
+        if (*it == functor)
         {
           list.erase(it);
           return;
         }
     };
-    removeFirst(myAudioClient->myVolumeCallbacks);
-    removeFirst(myAudioClient->myRecordLevelCallbacks);
+    removeFirst(myAudioClient->myVolumeCallbacks, &myVolumeCB);
+    removeFirst(myAudioClient->myRecordLevelCallbacks, &myRecordLevelCB);
     myAudioClient->stopReceivingAudio();
     myAudioClient->stopSendingAudio();
     delete myAudioClient;
@@ -221,7 +222,17 @@ void RyQClientAudioData::handleTalkSwitch(bool pressed)
 
 RyNetAudioClient *RyQClientAudioData::getNetAudioClient() { return myAudioClient; }
 
-void RyQClientAudioData::handleLevelChanged(float) { postDataChanged(); }
+void RyQClientAudioData::handleVolumeChanged(float volume)
+{
+  myReportedVolume = volume;
+  postDataChanged();
+}
+
+void RyQClientAudioData::handleRecordLevelChanged(float level)
+{
+  myReportedRecordLevel = level;
+  postDataChanged();
+}
 
 double RyQClientAudioData::getLocalVolume()
 {
@@ -235,12 +246,22 @@ double RyQClientAudioData::getLocalRecordLevel()
 
 double RyQClientAudioData::getServerVolume()
 {
-  return myAudioClient != nullptr ? myAudioClient->getServerVolume(LEVEL_INTERVAL_MS) : -1;
+  if (myAudioClient == nullptr)
+    return -1;
+  // Asking also starts the periodic reports.  Announced changes are read
+  // from our own copy: the client's may still hold the value before.
+  const float stored = myAudioClient->getServerVolume(LEVEL_INTERVAL_MS);
+  const float reported = myReportedVolume;
+  return reported >= 0 ? reported : stored;
 }
 
 double RyQClientAudioData::getServerRecordLevel()
 {
-  return myAudioClient != nullptr ? myAudioClient->getServerRecordLevel(LEVEL_INTERVAL_MS) : -1;
+  if (myAudioClient == nullptr)
+    return -1;
+  const float stored = myAudioClient->getServerRecordLevel(LEVEL_INTERVAL_MS);
+  const float reported = myReportedRecordLevel;
+  return reported >= 0 ? reported : stored;
 }
 
 void RyQClientAudioData::setLocalVolume(double volume)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "../../../robotlib/tests/audio/FakeSoundCard.h"
 #include "RyLog.h"
@@ -13,6 +16,7 @@
 #include "RyQCameraCollectionProducer.h"
 #include "RyQCameraProducer.h"
 #include "RyQClientAudioData.h"
+#include "RyQClientRobotUserPrefs.h"
 #include "RyQNullRobotToolkit.h"
 #include "RyQTestNetToolkit.h"
 #include "RyQTestWarnings.h"
@@ -203,6 +207,39 @@ TEST(RyQRobotToolkitAudio, WithoutSoundDeviceOrVoiceOnTheServerTheAudioDataStill
     EXPECT_EQ(LibraryLog::count("Warning: unable to initialize local audio IO."), 0);
     EXPECT_FALSE(audio->serverCanServeAudio() || audio->serverCanPlayAudio());
   }
+}
+
+TEST(RyQRobotToolkitAudio, ThePushToTalkSwitchOfThePreferencesIsOpenedForTheRobotsVoice)
+{
+  // A pseudo-terminal stands in for the switch's serial port.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const QString port = QString::fromLocal8Bit(ptsname(master));
+  FakeSoundCard card;
+  RyQTestEnv env;
+  {
+    VoiceToolkit toolkit(env);
+    RyQClientRobotUserPrefs *prefs = toolkit.getClientRobotUserPrefs();
+    ASSERT_NE(prefs, nullptr);
+    const QString old = prefs->getTalkSwitchPort();
+    prefs->setTalkSwitchPort(port);
+    toolkit.offer(VOICE);
+    RyQAudioData *audio = toolkit.getAudioData();
+    prefs->setTalkSwitchPort(old);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->hasTalkSwitch());
+  }
+  {
+    // Without one named, no switch.
+    VoiceToolkit toolkit(env);
+    ASSERT_TRUE(toolkit.getClientRobotUserPrefs()->getTalkSwitchPort().isEmpty());
+    toolkit.offer(VOICE);
+    ASSERT_NE(toolkit.getAudioData(), nullptr);
+    EXPECT_FALSE(toolkit.getAudioData()->hasTalkSwitch());
+  }
+  ::close(master);
 }
 
 TEST(RyQRobotToolkitAudio, ToolkitsWithoutAConnectionHaveNoVoiceAndShutdownMakesNone)

@@ -252,3 +252,38 @@ TEST_F(ClientRobotPrefsBoxTest, EachCameraAddsItsDataAndVideoRows)
   cameras->destroy();
   ryqDeliverPostedEvents();
 }
+
+TEST_F(ClientRobotPrefsBoxTest, ThePushToTalkSwitchPortIsKeptForTheConnectionsToCome)
+{
+  RyQClientRobotUserPrefs *persistent = RyQClientRobotPrefsBox::findPersistentPrefs();
+  ASSERT_NE(persistent, nullptr);
+  const QString old = persistent->getTalkSwitchPort();
+  persistent->setTalkSwitchPort(QString());
+  RyQClientRobotUserPrefs working(false);
+  working.copyFrom(persistent);
+  {
+    RyQClientRobotPrefsBox page(&working);
+    QLineEdit *port = page.talkSwitchPortEdit();
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->text().isEmpty());
+    type(port, " /dev/ttyUSB1 ");
+    // Blanks around a device name are no part of it.
+    EXPECT_EQ(working.getTalkSwitchPort(), "/dev/ttyUSB1");
+    EXPECT_TRUE(persistent->getTalkSwitchPort().isEmpty()) << "not before Save";
+    page.savePrefs();
+    EXPECT_EQ(persistent->getTalkSwitchPort(), "/dev/ttyUSB1");
+    // Stored: a set read afresh has it.
+    RyQClientRobotUserPrefs reread(false);
+    reread.readState();
+    EXPECT_EQ(reread.getTalkSwitchPort(), "/dev/ttyUSB1");
+
+    // Emptied and reset: the stored port comes back into the field.
+    port->clear();
+    type(port, "x");
+    EXPECT_EQ(working.getTalkSwitchPort(), "x");
+    page.resetPrefs();
+    EXPECT_EQ(port->text(), "/dev/ttyUSB1");
+  }
+  persistent->setTalkSwitchPort(old);
+  persistent->saveState();
+}

@@ -56,7 +56,7 @@ TEST_F(ClientRobotPrefsTest, FirstRunWritesEveryIntervalTypeAtOnce)
   expected << "Monitor/degradedAck" << "Monitor/degradedHeartbeat" << "Monitor/failedAck"
            << "Monitor/failedHeartbeat" << "Monitor/udpAckRatio" << "backupTimeout"
            << "connectTimeout" << "customTypes" << "isRetryConnect" << "isTcpOnly"
-           << "missedVideoThreshold";
+           << "missedVideoThreshold" << "talkSwitchPort";
   expected.sort();
   EXPECT_EQ(expected, keysUnder("Client"));
 
@@ -80,6 +80,7 @@ TEST_F(ClientRobotPrefsTest, FirstRunWritesEveryIntervalTypeAtOnce)
   EXPECT_EQ(1500, prefs.getDegradedAckThreshold());
   EXPECT_EQ(10000, prefs.getFailedAckThreshold());
   EXPECT_DOUBLE_EQ(0.8, prefs.getUdpAckRatio());
+  EXPECT_TRUE(prefs.getTalkSwitchPort().isEmpty()) << "no push-to-talk switch";
 }
 
 TEST_F(ClientRobotPrefsTest, IntervalTypesLeaveOutTypesWithoutAUserInterval)

@@ -108,9 +108,21 @@ TEST(RyQClientAudioDataTest, ListeningTalkingAndLevelsGoThroughTheAudioClient)
   EXPECT_EQ(client.requests("AudioVol", &interval), 1);
   EXPECT_EQ(interval, 4000);
   changes = 0;
+  // The new volume is read as reported from the moment it is announced,
+  // although the audio client stores its own copy only after telling.
+  struct Probe
+  {
+    RyQClientAudioData *audio;
+    double seen;
+    void check(float) { seen = audio->getServerVolume(); }
+  } probe{&audio, -2};
+  RyFunctor1C<Probe, float> probeCB(&probe, &Probe::check);
+  audio.getNetAudioClient()->myVolumeCallbacks.push_back(&probeCB);
   RyNetPacket report;
   report.writeInt32(42);
   client.deliver("AudioVol", &report);
+  audio.getNetAudioClient()->myVolumeCallbacks.remove(&probeCB);
+  EXPECT_FLOAT_EQ(static_cast<float>(probe.seen), 0.42f);
   QCoreApplication::processEvents();
   EXPECT_EQ(changes, 1);
   EXPECT_FLOAT_EQ(static_cast<float>(audio.getServerVolume()), 0.42f);

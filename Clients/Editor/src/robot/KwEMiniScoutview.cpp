@@ -20,6 +20,7 @@
 #include "RyQActionsCamera.h"
 #include "RyQActionsJoystick.h"
 #include "RyQActionsRobot.h"
+#include "RyQAudioData.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraJoystick.h"
 #include "RyQEnv.h"
@@ -92,6 +93,9 @@ KwEMiniScoutview::KwEMiniScoutview(int robotId, QWidget *editWindow, QObject *,
   mySplitter->setStretchFactor(mySplitter->indexOf(myTaskMonitorBox), 1);
   myRobotControlBox = new KwERobotControlBox(robotId, myRobotActions, myJoystickActions,
                                              myEditWindowPtr.data(), mySplitter);
+  // The control box made the robot actions it shows: bound now, each
+  // follows its command and the robot's docking, waiting and sound.
+  myRobotActions->setRobotId(robotId);
   KwETaskMonitorRobot *robotMonitor = myTaskMonitorBox->addRobotMonitor(robotId);
   if (robotMonitor != nullptr)
     connect(myRobotControlBox, &KwERobotControlBox::goToLocalOnlyGoalSent, robotMonitor,
@@ -147,6 +151,7 @@ KwEMiniScoutview::KwEMiniScoutview(int robotId, QWidget *editWindow, QObject *,
 KwEMiniScoutview::~KwEMiniScoutview()
 {
   setJoystickModesEnabled(false);
+  stopVoice();
   // The dialog is the edit window's child; it goes with the monitor.
   delete myLostStatusDialog.data();
 }
@@ -176,11 +181,29 @@ void KwEMiniScoutview::setListening(bool isListening)
     return;
   }
   setJoystickModesEnabled(false);
+  stopVoice();
   if (myLostStatusDialog)
   {
     myLostStatusDialog->setListening(false);
     myLostStatusDialog->hide();
   }
+}
+
+void KwEMiniScoutview::stopVoice()
+{
+  // Without the pane the user has no Listen or Talk to end the sound with.
+  // Only a robot with a voice row has audio made for it.
+  RyQRobotToolkit *toolkit = myToolkit.data();
+  if (myRobotControlBox == nullptr || myRobotControlBox->voiceBox() == nullptr ||
+      toolkit == nullptr || toolkit->isShutdownStarted())
+    return;
+  RyQAudioData *audio = toolkit->getAudioData();
+  if (audio == nullptr)
+    return;
+  if (audio->isListening())
+    audio->setListening(false);
+  if (audio->isTalking())
+    audio->setTalking(false);
 }
 
 void KwEMiniScoutview::setJoystickModesEnabled(bool isEnabled)

@@ -78,6 +78,8 @@ protected:
   /// Tells the main window's map actions whether a robot pane is shown.
   void tellMapActions(bool isShown);
   void showRobotGone(bool isGone);
+  /// Ends listening to and talking to the robot.
+  void stopVoice();
 
   QPointer<KwEEditMapWindow> myEditWindowPtr;
   int myRobotId;

@@ -7,9 +7,11 @@
 
 #include "KwEMapView.h"
 #include "KwEMapViewModeManager.h"
+#include "KwERobotVoiceBox.h"
 #include "RyQAction.h"
 #include "RyQActionsJoystick.h"
 #include "RyQActionsRobot.h"
+#include "RyQAudioData.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -26,6 +28,10 @@
 namespace
 {
 const int GRID_COLUMNS = 5;
+// The rows below the Stop button and the map-mode toggles.
+const int ACTIONS_ROW = 3;
+const int VOICE_ROW = 4;
+const int DRIVE_ROW = 5;
 } // namespace
 
 KwERobotControlBox::KwERobotControlBox(int robotId, QObject *robotActions,
@@ -96,6 +102,8 @@ KwERobotControlBox::KwERobotControlBox(int robotId, QObject *robotActions,
     place(myLocalizeButton);
   }
 
+  addRobotActions(toolkit);
+
   auto *driveRow = new QWidget(this);
   auto *driveLayout = new QHBoxLayout(driveRow);
   driveLayout->setContentsMargins(0, 0, 0, 0);
@@ -134,10 +142,10 @@ KwERobotControlBox::KwERobotControlBox(int robotId, QObject *robotActions,
       *drive.button = button;
     }
   }
-  myLayout->addWidget(driveRow, 3, 0, 1, GRID_COLUMNS, Qt::AlignLeft | Qt::AlignVCenter);
+  myLayout->addWidget(driveRow, DRIVE_ROW, 0, 1, GRID_COLUMNS, Qt::AlignLeft | Qt::AlignVCenter);
   myLayout->setColumnStretch(GRID_COLUMNS - 1, 3);
-  myLayout->setRowStretch(4, 3);
-  myLayout->setRowMinimumHeight(4, 3);
+  myLayout->setRowStretch(DRIVE_ROW + 1, 3);
+  myLayout->setRowMinimumHeight(DRIVE_ROW + 1, 3);
 
   if (myMapWindow && myMapWindow->modeManager() != nullptr)
     connect(myMapWindow->modeManager(), &KwEMapViewModeManager::robotModeChanged, this,
@@ -146,6 +154,77 @@ KwERobotControlBox::KwERobotControlBox(int robotId, QObject *robotActions,
 }
 
 KwERobotControlBox::~KwERobotControlBox() = default;
+
+void KwERobotControlBox::addRobotActions(RyQRobotToolkit *toolkit)
+{
+  RyQActionsRobot *actions = myRobotActionsPtr.data();
+  if (actions == nullptr)
+    return;
+  // The robot action set's commands, each offered only when the robot
+  // has it; each button enables itself from the robot's command.  The
+  // set's Stop is this box's Stop button, and its Drive toggle would show
+  // the drive row, which this box always shows.
+  myRobotActionsRow = new QWidget(this);
+  myRobotActionsRow->setObjectName(QStringLiteral("robotActionsRow"));
+  auto *rowLayout = new QHBoxLayout(myRobotActionsRow);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  rowLayout->setSpacing(2);
+  rowLayout->addWidget(new RyQLabel(tr("Robot:  "), myRobotActionsRow));
+  QList<RyQAction *> shown;
+  const auto offer = [actions, &shown](bool (RyQActionsRobot::*isAvailable)(),
+                                       RyQAction *(RyQActionsRobot::*action)()) {
+    if ((actions->*isAvailable)())
+      shown << (actions->*action)();
+  };
+  offer(&RyQActionsRobot::isStopAllRobotsAvailable, &RyQActionsRobot::getStopAllRobotsAction);
+  offer(&RyQActionsRobot::isSendRobotHomeAvailable, &RyQActionsRobot::getSendRobotHomeAction);
+  // A robot that reports its docking gets the toggle that shows it;
+  // another one a Dock and an Undock button.
+  if (toolkit->getDockingStatusData() != nullptr)
+  {
+    offer(&RyQActionsRobot::isDockPlusStatusAvailable, &RyQActionsRobot::getDockPlusStatusAction);
+  }
+  else
+  {
+    offer(&RyQActionsRobot::isDockAvailable, &RyQActionsRobot::getDockAction);
+    offer(&RyQActionsRobot::isUndockAvailable, &RyQActionsRobot::getUndockAction);
+  }
+  offer(&RyQActionsRobot::isFollowAvailable, &RyQActionsRobot::getFollowAction);
+  offer(&RyQActionsRobot::isWanderAvailable, &RyQActionsRobot::getWanderAction);
+  offer(&RyQActionsRobot::isTourGoalsAvailable, &RyQActionsRobot::getTourGoalsAction);
+  offer(&RyQActionsRobot::isComeHereAvailable, &RyQActionsRobot::getComeHereAction);
+  offer(&RyQActionsRobot::isCancelWaitAvailable, &RyQActionsRobot::getCancelWaitAction);
+  for (RyQAction *action : shown)
+    action->addTo(myRobotActionsRow);
+  rowLayout->addStretch(1);
+  myLayout->addWidget(myRobotActionsRow, ACTIONS_ROW, 0, 1, GRID_COLUMNS,
+                      Qt::AlignLeft | Qt::AlignVCenter);
+  if (shown.isEmpty())
+    myRobotActionsRow->hide();
+
+  // Voice over a live connection only: asked for earlier, the robot's
+  // audio would never learn what its server offers.
+  RyQAudioData *audio = toolkit->isConnected() ? toolkit->getAudioData() : nullptr;
+  if (KwERobotVoiceBox::hasVoice(audio))
+  {
+    myVoiceBox = new KwERobotVoiceBox(audio, actions, this);
+    myLayout->addWidget(myVoiceBox, VOICE_ROW, 0, 1, GRID_COLUMNS);
+  }
+}
+
+QToolButton *KwERobotControlBox::robotActionButton(QAction *action) const
+{
+  const QWidget *rows[] = {myRobotActionsRow, myVoiceBox};
+  for (const QWidget *row : rows)
+  {
+    if (row == nullptr || action == nullptr)
+      continue;
+    for (QToolButton *button : row->findChildren<QToolButton *>())
+      if (button->defaultAction() == action)
+        return button;
+  }
+  return nullptr;
+}
 
 int KwERobotControlBox::robotId()
 {

@@ -9,17 +9,23 @@
 #include "KwEEditMapWindow.h"
 #include "RyQHasModifiableRobotId.h"
 
+class KwERobotVoiceBox;
+class QAction;
 class QGridLayout;
+class QToolButton;
 class RyQActionsJoystick;
 class RyQActionsRobot;
 class RyQRobotBox;
+class RyQRobotToolkit;
 class RyQToolButton;
 
 /// The "Robot Controls" of the robot pane: the robot's name and status, a
 /// Stop button, the toggles that put the map into a robot mode ("Send to
 /// Goal", "Send to Point", "Localize") and four press-and-hold drive
 /// buttons.  A toggle mirrors its view mode, whoever switched it.  A goal
-/// that exists only in the edited map is reached by its pose.
+/// that exists only in the edited map is reached by its pose.  Beside them
+/// are the robot action set's commands the robot offers (home, dock,
+/// follow, wander, ...) and, for a robot with voice, the voice row.
 class KwERobotControlBox : public QWidget, public RyQHasModifiableRobotId
 {
   Q_OBJECT
@@ -51,6 +57,12 @@ public:
   RyQToolButton *turnLeftButton() const { return myTurnLeftButton; }
   RyQToolButton *turnRightButton() const { return myTurnRightButton; }
   RyQRobotBox *robotBox() const { return myRobotBox; }
+  /// The row of the robot action set's buttons (none without the set).
+  QWidget *robotActionsRow() const { return myRobotActionsRow; }
+  /// The voice row; none when the robot's server offers no voice.
+  KwERobotVoiceBox *voiceBox() const { return myVoiceBox; }
+  /// The button this box shows for a robot action, or null.
+  QToolButton *robotActionButton(QAction *action) const;
 
 public slots:
   void setRobotId(int robotId) override;
@@ -75,6 +87,8 @@ protected:
   /// Sends one drive command for the direction (rotation, translation in
   /// -1..1).
   virtual void sendDriveCommand(int rotation, int translation);
+  /// The row of the robot action set's commands and the voice row.
+  void addRobotActions(RyQRobotToolkit *toolkit);
   RyQToolButton *makeButton(QWidget *parent, const QString &name, const QString &iconFile,
                             const QString &toolTip, const QString &onToolTip,
                             const QString &text, bool isToggle, const char *slot);
@@ -94,6 +108,8 @@ protected:
   RyQToolButton *myGoToGoalButton = nullptr;
   RyQToolButton *myGoToPointButton = nullptr;
   RyQToolButton *myLocalizeButton = nullptr;
+  QWidget *myRobotActionsRow = nullptr;
+  KwERobotVoiceBox *myVoiceBox = nullptr;
   std::map<RyQToolButton *, ButtonInfo> myButtonToInfoMap;
   int myDriveCommandType = -1;
   bool myIsMoving = false;

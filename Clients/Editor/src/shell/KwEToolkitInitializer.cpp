@@ -13,6 +13,7 @@
 #include "RyQGlobal.h"
 #include "RyQHasRobotId.h"
 #include "RyQInfoSectionFactories.h"
+#include "RyQMessageMgr.h"
 #include "RyQRobotToolkit.h"
 #include "RyQSubRobotListData.h"
 #include "RyUtil.h"
@@ -207,10 +208,32 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
     showStatus(tr("%1 initialization complete.").arg(robotName));
   }
 
+  // The user logged in to work with this robot: its pop-ups (a question
+  // the robot asks) and its message of the day are shown as they come,
+  // not only announced; those that came while it started up show now.
+  if (RyQMessageMgr *messages = toolkit->getMessageMgr())
+  {
+    connect(messages, &RyQMessageMgr::messagePending, this,
+            &KwEToolkitInitializer::handleMessagePending, Qt::UniqueConnection);
+    messages->setShowMessages(true);
+    messages->showAllMessages();
+  }
+
   bool result = true;
   QList<RyQRobotServerInfo> subRobots;
   if (getSubRobotServerInfos(toolkit, &subRobots))
+  {
+    // Robots that join the central server later are connected as they
+    // come; those that leave it go.
+    if (RyQSubRobotListData *list = toolkit->getSubRobotListData())
+    {
+      connect(list, &RyQSubRobotListData::subRobotAdded, this,
+              &KwEToolkitInitializer::handleSubRobotAdded, Qt::UniqueConnection);
+      connect(list, &RyQSubRobotListData::aboutToRemoveSubRobot, this,
+              &KwEToolkitInitializer::handleAboutToRemoveSubRobot, Qt::UniqueConnection);
+    }
     result = connectToRobots(getToolkitUserInfo(toolkit), &subRobots, toolkit);
+  }
   // The producers held back since their first data may flow now.
   toolkit->setStartupComplete();
   return result;
@@ -393,12 +416,40 @@ void KwEToolkitInitializer::handleSubRobotAdded(const QString &address, const QS
     userInfo = getToolkitUserInfo(parentToolkit);
   const RyQRobotServerInfo serverInfo(RyQ::parseHostName(address), RyQ::parsePort(address),
                                       robotName);
-  if (connectToRobot(userInfo, serverInfo, parentToolkit) == 0)
+  // A robot that joins later must not hold the user up without end: it
+  // gets the limit of a central server's robot, as the first ones did.
+  const int savedTimeout = myWaitTimeout;
+  myWaitTimeout = myInitialWaitTimeout;
+  const int robotId = connectToRobot(userInfo, serverInfo, parentToolkit);
+  myWaitTimeout = savedTimeout;
+  if (robotId == 0)
     qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) error connecting to robot",
            qUtf8Printable(robotName));
 }
 
-void KwEToolkitInitializer::handleAboutToRemoveSubRobot(const QString &, const QString &) {}
+void KwEToolkitInitializer::handleAboutToRemoveSubRobot(const QString &,
+                                                        const QString &robotName)
+{
+  // The robot left the central server: its connection, made through that
+  // server, goes with it (a robot the user logged in to directly stays).
+  auto *list = dynamic_cast<RyQHasRobotId *>(sender());
+  RyQEnv *env = RyQEnv::getIt();
+  const int robotId = env->findRobotId(robotName);
+  RyQRobotToolkit *subToolkit = robotId != 0 ? env->getToolkit(robotId) : nullptr;
+  if (list == nullptr || subToolkit == nullptr || !subToolkit->isSubRobot() ||
+      subToolkit->isShutdownStarted() || subToolkit->getParentRobotId() != list->robotId())
+    return;
+  myPendingToolkits.remove(robotName);
+  subToolkit->shutdown();
+}
+
+void KwEToolkitInitializer::handleMessagePending(int, qint64 messageId)
+{
+  // Announced instead of shown when the application has no main widget
+  // yet: shown now all the same.
+  if (auto *messages = qobject_cast<RyQMessageMgr *>(sender()))
+    messages->showPendingMessage(messageId);
+}
 
 void KwEToolkitInitializer::handleDownloadingMapData(int robotId)
 {

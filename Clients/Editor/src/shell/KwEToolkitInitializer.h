@@ -19,7 +19,8 @@ class RyQRobotToolkit;
 /// it, starts it and waits for it while the user interface stays alive,
 /// reports progress to a status display, and, for a central server,
 /// connects in the same way to every robot the central server lists, now
-/// and whenever one is added later.
+/// and whenever one is added later (a robot that leaves the list is shut
+/// down).  A finished toolkit's pop-up messages are shown as they come.
 ///
 /// Made once at start-up, it also registers the map file's info-section
 /// factories, so that every map opened afterwards, from a file or from a
@@ -93,6 +94,8 @@ public slots:
   virtual void handleRobotConnectionChanged(int robotId, bool isConnected);
   virtual void handleSubRobotAdded(const QString &address, const QString &robotName);
   virtual void handleAboutToRemoveSubRobot(const QString &address, const QString &robotName);
+  /// Shows a robot's message that its manager only announced.
+  virtual void handleMessagePending(int robotId, qint64 messageId);
   virtual void handleDownloadingMapData(int robotId);
   virtual void handleRobotToolkitShutdown(int robotId, const QString &robotName);
 

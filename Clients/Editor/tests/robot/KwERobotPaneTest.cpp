@@ -2,17 +2,24 @@
 // pane shows the robot's status, its buttons and the map's robot modes
 // send the commands the server then receives, the arrow keys drive and
 // stop, the lost-robot dialog follows the robot's localization, and a
-// server that goes away leaves the pane saying so.
+// server that goes away leaves the pane saying so.  The robot's own
+// actions (home, dock, follow, ...) and its voice (listen, talk, its volume
+// and record level) are there beside them and reach the server.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
 #include <QSplitter>
+#include <QSlider>
 #include <QToolButton>
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "KwEActionsRobotServer.h"
 #include "KwEActionsRoute.h"
@@ -25,8 +32,13 @@
 #include "KwERobotControlBox.h"
 #include "KwERobotLostStatusDialog.h"
 #include "KwERobotServerTest.h"
+#include "KwERobotVoiceBox.h"
 #include "KwETaskMonitorBox.h"
+#include "../../../../robotlib/tests/audio/FakeSoundCard.h"
 #include "RyQAction.h"
+#include "RyQActionsRobot.h"
+#include "RyQAudioData.h"
+#include "RyQLocationUserPrefs.h"
 #include "RyQRobotBox.h"
 #include "RyQRobotCommander.h"
 #include "RyQRobotCommanderUserPrefs.h"
@@ -369,6 +381,289 @@ TEST_F(KwERobotPaneConfigTest, MiniScoutviewOpensOnTheRobotsOwnMapOnceItsChanges
   EXPECT_TRUE(window->isPaneVisible(KwEEditMapWindow::ROBOT_PANE));
   EXPECT_EQ(window->getRobotPaneRobotId(), myRobotId);
   ASSERT_NE(pane->monitor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/// Keeps each request of the named kinds that the robot's server gets, as
+/// "name" or, for a request that carries a number, "name(number)"; the
+/// server's volume and record level (in hundredths) answer "AudioVol" and
+/// "AudioRecLev" and follow "setAudioVol" and "setAudioRecLev"; the robot
+/// does not wait ("waitState" 0) until the test says so, and runs on
+/// "small.map" ("getMapName").
+class ServerRequests
+{
+public:
+  void offer(RyServerBase &server, std::initializer_list<const char *> names)
+  {
+    for (const char *name : names)
+    {
+      myHandlers.emplace_back(new Handler{this, name, {}});
+      Handler *handler = myHandlers.back().get();
+      handler->functor.reset(new RyFunctor2C<Handler, RyServerClient *, RyNetPacket *>(
+          handler, &Handler::handle));
+      server.addData(name, "a request of the robot pane's", handler->functor.get(), "", "",
+                     "Robot");
+    }
+  }
+  int count(const std::string &request)
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    return static_cast<int>(std::count(myRequests.begin(), myRequests.end(), request));
+  }
+  bool received(const std::string &request)
+  {
+    return kweWaitFor([&] { return count(request) > 0; });
+  }
+
+  std::atomic<int> myVolume{40};
+  std::atomic<int> myRecordLevel{60};
+
+private:
+  struct Handler
+  {
+    ServerRequests *requests;
+    std::string name;
+    std::unique_ptr<RyFunctor2C<Handler, RyServerClient *, RyNetPacket *>> functor;
+
+    void handle(RyServerClient *client, RyNetPacket *packet)
+    {
+      std::string request = name;
+      if (name == "setAudioVol" || name == "setAudioRecLev" || name == "popupClicked")
+      {
+        const bool isClick = name == "popupClicked";
+        const int value = isClick ? static_cast<int>(packet->readUInt32()) : packet->readInt32();
+        request += "(" + std::to_string(value);
+        if (isClick)
+          request += ", " + std::to_string(packet->readInt8());
+        request += ")";
+        (name == "setAudioVol" ? requests->myVolume : requests->myRecordLevel) = value;
+      }
+      if (name == "AudioVol" || name == "AudioRecLev" || name == "waitState")
+      {
+        RyNetPacket reply;
+        reply.writeInt32(name == "AudioVol"      ? requests->myVolume.load()
+                         : name == "AudioRecLev" ? requests->myRecordLevel.load()
+                                                 : 0);
+        client->sendPacketTcp(&reply);
+      }
+      if (name == "getMapName")
+      {
+        RyNetPacket reply;
+        reply.writeString("small.map");
+        client->sendPacketTcp(&reply);
+      }
+      std::lock_guard<std::mutex> guard(requests->myMutex);
+      requests->myRequests.push_back(request);
+    }
+  };
+
+  std::vector<std::unique_ptr<Handler>> myHandlers;
+  std::mutex myMutex;
+  std::vector<std::string> myRequests;
+};
+
+/// A robot that also follows, takes "come here", and has voice: it serves
+/// its sound, plays the user's and lets its volume and record level be
+/// set.  This computer's sound card is a simulated one.
+class KwERobotPaneVoiceTest : public KwERobotPaneTest
+{
+protected:
+  void addServices(RyServerBase &server) override
+  {
+    myCard = std::make_unique<FakeSoundCard>();
+    // The robot runs on the map the window edits.
+    KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+    myRequests.offer(server, {"follow", "waitState", "getMapName", "serveAudioNB", "clientAudioNB",
+                              "endClientAudio", "AudioVol", "setAudioVol", "AudioRecLev",
+                              "setAudioRecLev"});
+  }
+  QToolButton *buttonOf(QAction *action)
+  {
+    QToolButton *button = controls->robotActionButton(action);
+    EXPECT_NE(button, nullptr) << action->text().toStdString();
+    return button;
+  }
+
+  std::unique_ptr<FakeSoundCard> myCard;
+  ServerRequests myRequests;
+};
+
+TEST_F(KwERobotPaneVoiceTest, ThePaneShowsTheRobotsActionsAndEachSendsItsCommand)
+{
+  RyQActionsRobot *actions = monitor->robotActions();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_NE(controls->robotActionsRow(), nullptr);
+  EXPECT_TRUE(controls->robotActionsRow()->isVisibleTo(controls));
+
+  // Our robot reports no docking: a Dock and an Undock button.
+  struct Case
+  {
+    RyQAction *action;
+    std::string command;
+  };
+  const std::vector<Case> cases = {
+      {actions->getSendRobotHomeAction(), "home()"},
+      {actions->getDockAction(), "dock()"},
+      {actions->getUndockAction(), "undock()"},
+      {actions->getWanderAction(), "wander()"},
+      {actions->getTourGoalsAction(), "tourGoals()"},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.command);
+    QToolButton *button = buttonOf(c.action);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(kweWaitFor([button] { return button->isEnabled(); }));
+    button->click();
+    EXPECT_TRUE(received(c.command));
+  }
+  // Continue is there while the robot waits, and ends the wait.
+  QToolButton *resume = buttonOf(actions->getCancelWaitAction());
+  ASSERT_NE(resume, nullptr);
+  EXPECT_FALSE(resume->isEnabled());
+  RyServerBase &server = myServer->base();
+  ASSERT_TRUE(kweWaitFor(
+      [&server] { return server.getFrequency(server.findCommandFromName("waitState")) != -2; }));
+  RyNetPacket waiting;
+  waiting.writeInt32(30);
+  server.broadcastPacketTcp(&waiting, "waitState");
+  ASSERT_TRUE(kweWaitFor([resume] { return resume->isEnabled(); }));
+  resume->click();
+  EXPECT_TRUE(received("waitCancel()"));
+  EXPECT_EQ(myServer->countCommands("pauseCancel()"), 0);
+
+  QToolButton *follow = buttonOf(actions->getFollowAction());
+  ASSERT_NE(follow, nullptr);
+  follow->click();
+  EXPECT_TRUE(myRequests.received("follow"));
+
+  // Stop All asks first; our robot's server has no stop-all, so every
+  // connected robot is stopped.
+  {
+    KwEBoxAnswers boxes;
+    boxes.answers = {1};
+    QToolButton *stopAll = buttonOf(actions->getStopAllRobotsAction());
+    ASSERT_NE(stopAll, nullptr);
+    stopAll->click();
+    settle();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], "Stop <b>all</b> robots?");
+    EXPECT_EQ(myServer->countCommands("stop()"), 0);
+    boxes.answers = {0};
+    stopAll->click();
+    EXPECT_TRUE(received("stop()"));
+  }
+
+  // Come Here sends the robot to this computer's nearest goal; it waits
+  // for one to be named.
+  QToolButton *comeHere = buttonOf(actions->getComeHereAction());
+  ASSERT_NE(comeHere, nullptr);
+  RyQLocationUserPrefs *location = RyQEnv::getIt()->getLocationUserPrefs();
+  ASSERT_NE(location, nullptr);
+  const QString oldGoal = location->getNearestGoalName();
+  location->setNearestGoalName(QString());
+  settle();
+  EXPECT_FALSE(comeHere->isEnabled());
+  location->setNearestGoalName("G2");
+  settle();
+  ASSERT_TRUE(kweWaitFor([comeHere] { return comeHere->isEnabled(); }));
+  ASSERT_TRUE(kweWaitFor([this] { return myToolkit->getMapData() != nullptr; }));
+  {
+    KwEBoxAnswers boxes;
+    comeHere->click();
+    settle();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+    EXPECT_TRUE(received("gotoGoal(G2)"));
+  }
+  location->setNearestGoalName(oldGoal);
+}
+
+TEST_F(KwERobotPaneVoiceTest, ListenTalkAndTheRobotsLevelsReachTheRobot)
+{
+  KwERobotVoiceBox *voice = controls->voiceBox();
+  ASSERT_NE(voice, nullptr);
+  RyQAudioData *audio = myToolkit->getAudioData();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(audio->canListen());
+
+  // Listen: the robot's sound is asked for and played; off again, it stops.
+  QToolButton *listen = voice->listenButton();
+  ASSERT_NE(listen, nullptr);
+  EXPECT_EQ(listen, controls->robotActionButton(monitor->robotActions()->getListenAction()));
+  ASSERT_TRUE(listen->isEnabled());
+  listen->click();
+  EXPECT_TRUE(audio->isListening());
+  EXPECT_TRUE(listen->isChecked());
+  EXPECT_TRUE(myRequests.received("serveAudioNB"));
+  EXPECT_EQ(listen->toolTip(), "Stop listening");
+  listen->click();
+  EXPECT_FALSE(audio->isListening());
+  EXPECT_FALSE(listen->isChecked());
+  EXPECT_EQ(listen->toolTip(), "Listen");
+
+  // Talk: this computer's microphone goes to the robot until turned off.
+  QToolButton *talk = voice->talkButton();
+  ASSERT_TRUE(talk->isEnabled());
+  talk->click();
+  EXPECT_TRUE(audio->isTalking());
+  talk->click();
+  EXPECT_FALSE(audio->isTalking());
+  EXPECT_TRUE(myRequests.received("endClientAudio"));
+  // Talking started elsewhere (a push-to-talk switch) shows on the toggle.
+  audio->setTalking(true);
+  EXPECT_TRUE(kweWaitFor([talk] { return talk->isChecked(); }));
+  audio->setTalking(false);
+  EXPECT_TRUE(kweWaitFor([talk] { return !talk->isChecked(); }));
+
+  // The robot's levels: shown as the server reports them, and set there.
+  QSlider *volume = voice->volumeSlider();
+  QSlider *level = voice->recordLevelSlider();
+  ASSERT_TRUE(volume->isEnabled());
+  ASSERT_TRUE(level->isEnabled());
+  EXPECT_TRUE(kweWaitFor([volume] { return volume->value() == 40; }));
+  EXPECT_TRUE(kweWaitFor([level] { return level->value() == 60; }));
+  volume->setValue(75);
+  EXPECT_TRUE(myRequests.received("setAudioVol(75)"));
+  level->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_TRUE(myRequests.received("setAudioRecLev(50)"));
+  EXPECT_TRUE(kweWaitFor([level] { return level->value() == 50; }));
+  EXPECT_EQ(volume->value(), 75);
+
+  // Closing the pane ends the robot's sound: no control is left for it.
+  listen->click();
+  ASSERT_TRUE(audio->isListening());
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
+  settle();
+  EXPECT_FALSE(audio->isListening());
+}
+
+/// The same robot on a computer without a sound device.
+class KwERobotPaneNoSoundTest : public KwERobotPaneVoiceTest
+{
+protected:
+  void addServices(RyServerBase &server) override
+  {
+    KwERobotPaneVoiceTest::addServices(server);
+    myCard->devices = 0;
+    myCard->haveMixer = false;
+  }
+};
+
+TEST_F(KwERobotPaneNoSoundTest, WithoutASoundDeviceOnlyTheRobotsLevelsWork)
+{
+  KwERobotVoiceBox *voice = controls->voiceBox();
+  ASSERT_NE(voice, nullptr);
+  ASSERT_NE(voice->listenButton(), nullptr);
+  EXPECT_FALSE(voice->listenButton()->isEnabled());
+  EXPECT_EQ(voice->listenButton()->toolTip(), "No sound device to listen with");
+  EXPECT_FALSE(voice->talkButton()->isEnabled());
+  EXPECT_EQ(voice->talkButton()->toolTip(), "No sound device to talk with");
+  ASSERT_TRUE(voice->volumeSlider()->isEnabled());
+  voice->volumeSlider()->setValue(10);
+  EXPECT_TRUE(myRequests.received("setAudioVol(10)"));
 }
 
 } // namespace

@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "KwEMainWindow.h"
+#include "KwESubRobotListDialog.h"
 #include "KwEShowsToolkitInitStatus.h"
+#include "KwETestSupport.h"
 #include "KwEToolkitInitStatusMonitor.h"
 #include "KwEToolkitInitializer.h"
 #include "RyQEnv.h"
 #include "RyQInfoSectionFactories.h"
+#include "RyQListBox.h"
 #include "RyQRobotToolkit.h"
+#include "RyQSubRobotListData.h"
 #include "RyQUmboMapProducer.h"
 
 namespace
@@ -36,13 +40,21 @@ class ScriptedToolkit : public RyQRobotToolkit
 {
 public:
   ScriptedToolkit(int robotId, const QString &name, const QString &script,
-                  TestInitializer *initializer)
-    : RyQRobotToolkit(robotId), myName(name), myScript(script), myInitializer(initializer)
+                  TestInitializer *initializer, int parentRobotId)
+    : RyQRobotToolkit(robotId), myName(name), myScript(script), myInitializer(initializer),
+      myParentRobotId(parentRobotId)
   {
   }
+  ~ScriptedToolkit() override { delete myList; }
 
   QString getRobotName() override { return myName; }
   void init() override;
+  RyQSubRobotListData *getSubRobotListData() override { return myList; }
+  bool isSubRobot() override { return myParentRobotId != 0; }
+  int getParentRobotId() override { return myParentRobotId; }
+
+  /// A central server's list of robots, when the test gave it one.
+  RyQSubRobotListData *myList = nullptr;
 
   int myWaitTimeoutAtStart = -2;
   int myWaitTimeoutWhileLoading = -2;
@@ -57,6 +69,7 @@ private:
   QString myName;
   QString myScript;
   TestInitializer *myInitializer;
+  int myParentRobotId;
 };
 
 class TestInitializer : public KwEToolkitInitializer
@@ -66,16 +79,27 @@ public:
 
   /// The robots each central server (by name) lists.
   QMap<QString, QList<RyQRobotServerInfo>> myCentralServers;
+  /// Central servers get a robot list of their own, filled with the
+  /// robots above, which the test may change later.
+  bool myIsGivingLists = false;
   std::vector<QPointer<ScriptedToolkit>> myMade;
 
 protected:
   RyQRobotToolkit *createToolkit(int robotId, const RyQUserInfo &,
                                  const RyQRobotServerInfo &serverInfo,
-                                 RyQRobotToolkit *) override
+                                 RyQRobotToolkit *centralToolkit) override
   {
-    auto *toolkit =
-      new ScriptedToolkit(robotId, QString::fromLatin1(serverInfo.getDisplayName()),
-                          QString::fromLatin1(serverInfo.getHostName()), this);
+    const QString name = QString::fromLatin1(serverInfo.getDisplayName());
+    auto *toolkit = new ScriptedToolkit(robotId, name,
+                                        QString::fromLatin1(serverInfo.getHostName()), this,
+                                        centralToolkit != nullptr ? centralToolkit->robotId() : 0);
+    if (myIsGivingLists && myCentralServers.contains(name))
+    {
+      toolkit->myList = new RyQSubRobotListData(robotId, nullptr);
+      for (const RyQRobotServerInfo &robot : myCentralServers.value(name))
+        toolkit->myList->append(robot);
+      toolkit->myList->setInitialized(true);
+    }
     myMade.emplace_back(toolkit);
     return toolkit;
   }
@@ -262,6 +286,59 @@ TEST_F(KwEToolkitInitializerTest, CentralServerRobotsGetTheirTimeLimits)
         toolkit->shutdown();
     settle();
   }
+}
+
+TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAndGo)
+{
+  myInitializer.myIsGivingLists = true;
+  myInitializer.myCentralServers.insert("hub", {server("up", "r1")});
+  const int hubId = myInitializer.connectToServer(RyQUserInfo("ann", "pw"), server("up", "hub"));
+  ASSERT_NE(hubId, 0);
+  RyQSubRobotListData *list = made(0)->myList;
+  ASSERT_NE(list, nullptr);
+  RyQEnv *env = RyQEnv::getIt();
+  ASSERT_NE(env->findRobotId("r1"), 0);
+
+  // A robot the central server lists after the login is connected through
+  // it and can be picked for the robot pane.
+  // (Each robot has a port of its own: the list drops robots by address.)
+  const RyQRobotServerInfo r2Info("up", 7301, "r2");
+  list->append(r2Info);
+  ASSERT_TRUE(kweWaitFor([env] { return env->findRobotId("r2") != 0; }));
+  const int r2 = env->findRobotId("r2");
+  RyQRobotToolkit *joined = env->getToolkit(r2);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_TRUE(kweWaitFor([joined] { return joined->isConnected(); }));
+  EXPECT_TRUE(joined->isSubRobot());
+  EXPECT_EQ(joined->getParentRobotId(), hubId);
+  {
+    KwESubRobotListDialog dialog("r2", QString(), hubId, "Pick");
+    ASSERT_NE(dialog.listBox(), nullptr);
+    ASSERT_EQ(dialog.listBox()->count(), 2);
+    ASSERT_NE(dialog.listBox()->currentItem(), nullptr);
+    EXPECT_EQ(dialog.listBox()->currentItem()->text(), "r2");
+    dialog.accept();
+    EXPECT_EQ(dialog.getSelectedRobotId(), r2);
+  }
+
+  // One that leaves it goes: its connection is shut down, the other stays.
+  QPointer<RyQRobotToolkit> leaving = joined;
+  list->remove(r2Info);
+  ASSERT_TRUE(kweWaitFor([&] { return leaving.isNull() || leaving->isShutdownStarted(); }));
+  RyQRobotToolkit *staying = env->getToolkit(env->findRobotId("r1"));
+  ASSERT_NE(staying, nullptr);
+  EXPECT_FALSE(staying->isShutdownStarted());
+  {
+    KwESubRobotListDialog dialog(QString(), QString(), hubId, "Pick");
+    ASSERT_NE(dialog.listBox(), nullptr);
+    ASSERT_EQ(dialog.listBox()->count(), 1);
+    EXPECT_EQ(dialog.listBox()->item(0)->text(), "r1");
+  }
+
+  // A robot that never answers is given up after the central server's
+  // limit, not waited for without end.
+  list->append(RyQRobotServerInfo("never", 7302, "r3"));
+  ASSERT_TRUE(kweWaitFor([this] { return myInitializer.pendingRobotNames().contains("r3"); }));
 }
 
 TEST_F(KwEToolkitInitializerTest, CentralServerWithoutRobotsConnects)
