@@ -28,6 +28,8 @@ public:
 
   /// The tab title, with a keyboard accelerator marked by "&".
   virtual QString getTitle() = 0;
+  /// At least 300x200, and never less than the page's content needs.
+  QSize minimumSizeHint() const override;
   /// The working set.
   virtual RyQUserPrefs *getUserPrefs();
   /// Replaces the working set; a page also fills its widgets from it.

@@ -11,11 +11,17 @@ RyQUserPrefsBox::RyQUserPrefsBox(RyQUserPrefs *userPrefs, QWidget *parent, const
 {
   if (name != nullptr)
     setObjectName(RyQ::toQString(name));
-  setMinimumSize(300, 200);
   myLayout->setContentsMargins(10, 10, 10, 10);
 }
 
 RyQUserPrefsBox::~RyQUserPrefsBox() = default;
+
+// A hint rather than a set minimum: a set minimum replaces the layout's,
+// so a dialog could squeeze a page below what its fields need.
+QSize RyQUserPrefsBox::minimumSizeHint() const
+{
+  return QWidget::minimumSizeHint().expandedTo(QSize(300, 200));
+}
 
 RyQUserPrefs *RyQUserPrefsBox::getUserPrefs() { return myUserPrefs; }
 

@@ -98,6 +98,10 @@ void RyQUserPrefsDialog::addPrefsBox(RyQUserPrefsBox *prefsBox)
   myPrefsBoxList.append(prefsBox);
   const QSignalBlocker blocker(myTabWidget);
   myTabWidget->addTab(prefsBox, prefsBox->getTitle());
+  // A page added after construction (a dialog built without the standard
+  // pages) gets its room too: the dialog never opens smaller than its
+  // largest page needs.
+  resize(size().expandedTo(sizeHint()));
 }
 
 void RyQUserPrefsDialog::accept()

@@ -179,7 +179,10 @@ void RyQLoginInfoBox::setServerHistory(RyQStringHistoryUserPrefs *prefs)
   myServerPrefsPtr = prefs;
   if (myServerBox == nullptr)
     return;
+  // clear() keeps the typed text of an editable box: a server typed and
+  // then cancelled would still show, and be saved by the next OK.
   myServerBox->clear();
+  myServerBox->clearEditText();
   if (prefs == nullptr)
     return;
   if (!prefs->getCurrent().isEmpty())
@@ -225,14 +228,16 @@ void RyQLoginInfoBox::adjustComboWidth(RyQComboBox *box)
 {
   if (box == nullptr)
     return;
-  box->adjustSize();
+  // Measured by the size it asks for, not by resizing it: a box in a
+  // layout that is resized outside it keeps that size until the next
+  // layout, so a refilled box shrank to its text and cut it off.
   if (box->minimumWidth() > 0)
     return;
-  if (box->width() >= 130)
+  if (box->sizeHint().width() >= 130)
     box->setMaximumWidth(150);
   else if (myServerBox != nullptr)
-    box->setMinimumWidth(myServerBox->width() + 20);
-  box->adjustSize();
+    box->setMinimumWidth(myServerBox->sizeHint().width() + 20);
+  box->updateGeometry();
 }
 
 void RyQLoginInfoBox::handleTextChanged(const QString &)

@@ -4,16 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <functional>
 #include <QTabWidget>
 
+#include "RyQCheckBox.h"
+#include "RyQClientRobotPrefsBox.h"
+#include "RyQComboBox.h"
 #include "RyQConfigDialog.h"
 #include "RyQConfigUserPrefs.h"
 #include "RyQJoystick.h"
+#include "RyQJoystickPrefsBox.h"
+#include "RyQLabelSlider.h"
+#include "RyQLineEdit.h"
+#include "RyQLocationPrefsBox.h"
+#include "RyQLoginInfoBox.h"
 #include "RyQJoystickUserPrefs.h"
 #include "RyQOptionalMessageBox.h"
 #include "RyQPrefsPagesTestSupport.h"
+#include "RyQRobotCommanderPrefsBox.h"
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQRobotServerUserPrefs.h"
+#include "RyQSlider.h"
 #include "RyQStringHistoryUserPrefs.h"
 #include "RyQTestHistoryPage.h"
 #include "RyQUserPrefsBox.h"
@@ -222,4 +233,84 @@ TEST_F(UserPrefsDialogTest, LeavingAStandardPageVerifiesItButAddedPagesAreNotTra
   EXPECT_EQ(1, dialog.tabWidget()->currentIndex()) << "the tab switch is undone";
   EXPECT_TRUE(page->myWasTold);
   EXPECT_EQ(page, dialog.currentPrefsBox());
+}
+
+TEST_F(UserPrefsDialogTest, CancelLeavesEveryStandardFieldAndTheStoreAsTheyWere)
+{
+  addCurrentRobot(false);
+  RyQRobotServerUserPrefs *servers = myEnv.getRobotServerUserPrefs();
+  storeEntries({{"Location/computerName", "Lab PC"}, {"Location/nearestGoalName", "Dock 2"}});
+  for (const QString &stored : {QString(), QString("robot7:7272")})
+  {
+    SCOPED_TRACE(stored.toStdString());
+    servers->setCurrent(stored);
+    servers->saveState();
+    RyQUserPrefsDialog dialog("Preferences", nullptr, nullptr, false, Qt::WindowFlags(), 255);
+    auto *comm = dialog.findChild<RyQClientRobotPrefsBox *>("clientRobotPrefsBox");
+    auto *location = dialog.findChild<RyQLocationPrefsBox *>("locationPrefsBox");
+    auto *joystick = dialog.findChild<RyQJoystickPrefsBox *>("joystickPrefsBox");
+    auto *keys = dialog.findChild<RyQRobotCommanderPrefsBox *>("robotCommanderPrefsBox");
+    ASSERT_TRUE(comm && location && joystick && keys);
+    RyQComboBox *server = comm->loginInfoBox()->serverBox();
+    auto *forward = keys->findChild<RyQLabelSlider *>("ForVelSlider");
+    ASSERT_TRUE(server && forward);
+    dialog.show();
+    const int serverWidth = server->width();
+    auto storedValues = [this] {
+      QStringList values;
+      auto settings = store();
+      for (const QString &key : settings->allKeys())
+        values << key + "=" + settings->value(key).toString();
+      return values;
+    };
+
+    // What each field shows now, and a way a person changes it.
+    struct Field
+    {
+      const char *name;
+      std::function<QString()> shown;
+      std::function<void()> edit;
+    };
+    const std::vector<Field> fields = {
+        {"Robot Server", [&] { return server->currentText(); },
+         [&] { server->setEditText("badhost:1"); }},
+        {"TCP/IP only", [&] { return QString::number(comm->tcpOnlyCheckBox()->isChecked()); },
+         [&] { comm->tcpOnlyCheckBox()->toggle(); }},
+        {"Retry", [&] { return QString::number(comm->retryConnectCheckBox()->isChecked()); },
+         [&] { comm->retryConnectCheckBox()->toggle(); }},
+        {"Computer name", [&] { return location->computerNameEdit()->text(); },
+         [&] { location->computerNameEdit()->setText("Other PC"); }},
+        {"Nearest goal", [&] { return location->nearestGoalBox()->currentText(); },
+         [&] { location->nearestGoalBox()->setEditText("Kitchen"); }},
+        {"Camera flip", [&] { return QString::number(joystick->flipCheckBox()->isChecked()); },
+         [&] { joystick->flipCheckBox()->toggle(); }},
+        {"Forward speed", [&] { return QString::number(forward->getSlider()->value()); },
+         [&] {
+           RyQSlider *slider = forward->getSlider();
+           slider->setValue(slider->value() == slider->maximum() ? slider->minimum()
+                                                                 : slider->maximum());
+         }},
+    };
+    for (const Field &field : fields)
+    {
+      SCOPED_TRACE(field.name);
+      const QString before = field.shown();
+      const QStringList valuesBefore = storedValues();
+      field.edit();
+      ASSERT_NE(before, field.shown()) << "the edit changed nothing";
+      dialog.reject();
+      dialog.show();
+      EXPECT_EQ(before, field.shown()) << "Cancel shows the stored value again";
+      EXPECT_EQ(valuesBefore, storedValues());
+      // OK after the Cancel stores nothing that was cancelled.
+      dialog.accept();
+      EXPECT_EQ(before, field.shown());
+      EXPECT_EQ(stored, servers->getCurrent());
+      EXPECT_FALSE(storedValues().join("|").contains("badhost"))
+        << storedValues().join("|").toStdString();
+      dialog.show();
+    }
+    EXPECT_GE(server->width(), serverWidth) << "the server box keeps its width";
+    dialog.reject();
+  }
 }

@@ -1231,8 +1231,17 @@ void KwEMainWindow::wrapToolBars()
   int widest = 0;
   for (QToolBar *bar : std::as_const(bars))
     widest = std::max(widest, bar->sizeHint().width());
+  // What the map windows ask for counts up to the screen's width only: the
+  // minimum of tiled or maximised map windows with their builders would
+  // otherwise push the window past the screen, and the map, its builders
+  // and the status bar out of reach.
   if (layout() != nullptr)
-    widest = std::max(widest, layout()->totalMinimumSize().width());
+  {
+    int content = layout()->totalMinimumSize().width();
+    if (const QScreen *shown = screen())
+      content = std::min(content, shown->availableGeometry().width());
+    widest = std::max(widest, content);
+  }
   if (minimumWidth() != widest)
     setMinimumWidth(widest);
   // The lines the user began stay; ours are worked out again.

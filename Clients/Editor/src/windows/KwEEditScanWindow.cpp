@@ -179,7 +179,7 @@ int KwEEditScanWindow::saveAs(const QString &fileName, const QString &text1,
   if (kind == KwEMapScanner::SAVE_MAP)
   {
     myIsMapSaveInProgress = true;
-    mySavedMapFilePath = fileName;
+    myPendingMapFilePath = fileName;
   }
   myLastSaveFilePath = fileName;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -339,6 +339,8 @@ void KwEEditScanWindow::handleRequestComplete(int requestType, bool isSuccess,
   if (requestType >= KwEMapScanner::REQUEST_MAKE_MAP &&
       requestType <= KwEMapScanner::REQUEST_UNCLEAN)
   {
+    if (requestType == KwEMapScanner::REQUEST_MAKE_MAP)
+      myIsProcessingFailed = !isSuccess;
     if (isSuccess)
     {
       myIsMapSaveInProgress = false;
@@ -352,19 +354,22 @@ void KwEEditScanWindow::handleRequestComplete(int requestType, bool isSuccess,
   if (!isSuccess)
   {
     myIsMapSaveInProgress = false;
+    myPendingMapFilePath.clear();
     RyQMessageBox::warning(
       this, RyQEnv::getIt()->getAppName(),
       text.isEmpty() ? tr("An error occurred while saving %1").arg(myLastSaveFilePath) : text,
       tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
     return;
   }
+  const QString savedPath = text.isEmpty() ? myLastSaveFilePath : text;
   if (myIsMapSaveInProgress)
   {
     myIsSavedAsMap = true;
     myIsSavedMapCurrent = true;
     myIsMapSaveInProgress = false;
+    mySavedMapFilePath = text.isEmpty() ? myPendingMapFilePath : text;
+    myPendingMapFilePath.clear();
   }
-  const QString savedPath = text.isEmpty() ? myLastSaveFilePath : text;
   const QString savedName = QFileInfo(savedPath).fileName();
   if (KwEMainWindow *mainWindow = KwEMainWindow::peekIt())
     mainWindow->statusBar()->showMessage(tr("Saved file %1").arg(savedName), 5000);
@@ -396,7 +401,7 @@ bool KwEEditScanWindow::askClose(const QString &question)
   if (isControllerWindow())
   {
     const QString name = getDisplayName();
-    if (!myIsScanRegistered)
+    if (!myIsScanRegistered && !myIsProcessingFailed)
       message = tr("The scan file %1 is still being processed.\n\n%2").arg(name, question);
     else if (scanner->isRequestInProgress())
       message = tr("A scanning operation on file %1 is still\nin progress. \n\n%2")

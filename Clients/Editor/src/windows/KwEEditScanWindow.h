@@ -87,7 +87,13 @@ protected:
   bool myIsMapSaveInProgress = false;
   bool myIsSavedAsMap = false;
   bool myIsSavedMapCurrent = false;
+  /// Processing ended without registering the scans (the engine refused
+  /// or failed): nothing is still being processed.
+  bool myIsProcessingFailed = false;
+  /// The map file last written; the one being written stays pending until
+  /// the save succeeds, so that a failed save is never opened by Finish.
   QString mySavedMapFilePath;
+  QString myPendingMapFilePath;
   QString myLastSaveFilePath;
   bool myIsMapFile = false;
   bool myIsCloseConfirmed = false;

@@ -304,7 +304,8 @@ int kweRunProgram(const QString &program, const QStringList &arguments,
 
 KwEXDisplay::~KwEXDisplay() { stop(); }
 
-bool KwEXDisplay::start(const QString &logPath, QString *error, int timeoutMsecs)
+bool KwEXDisplay::start(const QString &logPath, QString *error, int timeoutMsecs,
+                        const QSize &size)
 {
   const QString xvfb = toolPath("Xvfb");
   if (xvfb.isEmpty())
@@ -320,7 +321,8 @@ bool KwEXDisplay::start(const QString &logPath, QString *error, int timeoutMsecs
   }
   const QByteArray program = QFile::encodeName(xvfb);
   const QByteArray log = QFile::encodeName(logPath);
-  const QByteArray screen = QString("%1x%2x24").arg(WIDTH).arg(HEIGHT).toLatin1();
+  const QSize shown = size.isEmpty() ? QSize(WIDTH, HEIGHT) : size;
+  const QByteArray screen = QString("%1x%2x24").arg(shown.width()).arg(shown.height()).toLatin1();
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0)
@@ -656,7 +658,7 @@ void KwEEndToEndTest::SetUp()
   ASSERT_TRUE(myDir.isValid());
   myDisplay = std::make_unique<KwEXDisplay>();
   QString error;
-  ASSERT_TRUE(myDisplay->start(QDir(dir()).filePath("xvfb.log"), &error))
+  ASSERT_TRUE(myDisplay->start(QDir(dir()).filePath("xvfb.log"), &error, 20000, screenSize()))
     << error.toStdString();
   myInput = std::make_unique<KwEXInput>(myDisplay->name());
   myEditor = std::make_unique<KwEEditorProcess>(QDir(dir()).filePath("editor"));

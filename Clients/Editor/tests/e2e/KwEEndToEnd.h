@@ -190,9 +190,11 @@ public:
   KwEXDisplay(const KwEXDisplay &) = delete;
   KwEXDisplay &operator=(const KwEXDisplay &) = delete;
 
-  /// Starts the server and waits (at most the time-out) until it takes
-  /// connections; false with a reason in error otherwise.
-  bool start(const QString &logPath, QString *error, int timeoutMsecs = 20000);
+  /// Starts the server with a screen of that size (WIDTH x HEIGHT when
+  /// empty) and waits (at most the time-out) until it takes connections;
+  /// false with a reason in error otherwise.
+  bool start(const QString &logPath, QString *error, int timeoutMsecs = 20000,
+             const QSize &size = QSize());
   void stop();
   /// ":N", empty when not running.
   QString name() const { return myName; }
@@ -296,6 +298,9 @@ protected:
 
   void SetUp() override;
   void TearDown() override;
+  /// The size of the test's screen; a fixture for a smaller screen
+  /// gives its own.
+  virtual QSize screenSize() const { return QSize(KwEXDisplay::WIDTH, KwEXDisplay::HEIGHT); }
 
   /// The test's private folder.
   QString dir() const { return myDir.path(); }

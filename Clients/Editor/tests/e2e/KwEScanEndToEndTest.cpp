@@ -39,8 +39,8 @@ TEST_F(KwEEndToEndTest, AScanLogFailsToProcessWithoutTheEngineAndIsLeftAlone)
   EXPECT_TRUE(now.hasView) << "the scan window stays open";
   EXPECT_FALSE(now.canSave) << "nothing was made that could be saved";
 
-  // Leaving the editor asks whether to close the scan still being
-  // processed; "Yes" (Shift+Tab from the default "No"; the editor is
+  // Leaving the editor asks whether to close the scan that was never
+  // saved as a map; "Yes" (Shift+Tab from the default "No"; the editor is
   // active, so the question has the keyboard) lets it end.
   ASSERT_TRUE(activateEditor());
   ASSERT_TRUE(chooseFromFileMenu('x'));

@@ -141,21 +141,41 @@ TEST_F(KwEScanWindowActionsTest, WithoutTheEngineTheScanFailsAtOnceAndStaysUsabl
   EXPECT_TRUE(enabled(KwEActionsMapScan::CLOSE_SCAN));
   EXPECT_FALSE(window->canSave()) << "nothing was registered";
 
-  // Restarting asks first, since the scan was never registered.
+  // Restarting asks first, since the scan was never registered; processing
+  // has ended, so the question says what is lost, not that it still runs.
   boxes.texts.clear();
   boxes.answers = {1};
   myActions->getStartScanAction()->trigger();
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts[0].startsWith("The scan file hall.2d is still being processed."));
-  EXPECT_TRUE(boxes.texts[0].endsWith("Restart the scan?"));
+  EXPECT_EQ(boxes.texts[0], "The scan file hall.2d has not been saved as a map file.\n\n"
+                            "Restart the scan?");
   EXPECT_TRUE(scanner()->isScanning()) << "declined: nothing changed";
 
-  // Finish closes the window after asking; the scan file is untouched.
+  // Saving as a map fails without the engine and writes nothing.
+  const QString mapPath = myDir.filePath("hallmap2.map");
+  {
+    SaveAnswer saveAnswer(mapPath);
+    boxes.texts.clear();
+    window->saveAs(mapPath, QString(), QString(),
+                   KwEFileFormats::getIt()->getFilter(KwEFileFormats::MAP));
+    ASSERT_TRUE(kweWaitFor([&] { return !boxes.texts.isEmpty(); }));
+    settle();
+  }
+  EXPECT_TRUE(boxes.texts.join("|").contains("An error occurred while saving"))
+    << boxes.texts.join("|").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(mapPath));
+  EXPECT_TRUE(window->getSavedMapFilePath().isEmpty()) << "a failed save leaves nothing to open";
+
+  // Finish says what is lost, then closes the window: it opens no map that
+  // was never written. The scan file is untouched.
   boxes.texts.clear();
   boxes.answers = {0};
   QPointer<KwEEditScanWindow> guard(window);
   myActions->getCloseAction()->trigger();
   ASSERT_TRUE(kweWaitFor([&] { return guard.isNull(); }));
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(boxes.texts[0], "The scan file hall.2d has not been saved as a map file.\n\n"
+                            "Continue to close the scan?");
   EXPECT_FALSE(scanner()->isScanning());
   EXPECT_EQ(kweReadFile(myScanPath),
             QByteArray("LaserOdometryLog\nversion: 1\nlocationTypes: robot\ntime: 0\n"));

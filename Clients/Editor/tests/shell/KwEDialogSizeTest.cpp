@@ -27,6 +27,8 @@
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEMapEditSupport.h"
+#include "KwEMapScannerPrefsDialog.h"
+#include "KwEMapScannerUserPrefs.h"
 #include "KwEMenuTools.h"
 #include "KwEScheduleMakeCurrentDialog.h"
 #include "KwETaskParamsEditBox.h"
@@ -268,6 +270,24 @@ TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
          dialog.show();
          expectWholeContent(&dialog);
          expectWholeTable(dialog.paramsBox()->argTable());
+         dialog.reject();
+       }},
+      {"Scan Settings",
+       [this] {
+         KwEMapScannerUserPrefs prefs;
+         KwEMapScannerPrefsDialog dialog("Varevez3 - Scan Settings", &prefs, myMain.get());
+         dialog.show();
+         // Each page, as a person goes through the tabs: none is squeezed
+         // below what it needs.
+         for (int page = 0; page < dialog.tabWidget()->count(); ++page)
+         {
+           SCOPED_TRACE(dialog.tabWidget()->tabText(page).toStdString());
+           dialog.tabWidget()->setCurrentIndex(page);
+           expectWholeContent(&dialog);
+           QWidget *shown = dialog.tabWidget()->currentWidget();
+           EXPECT_GE(shown->height(), shown->minimumSizeHint().height());
+           EXPECT_GE(shown->width(), shown->minimumSizeHint().width());
+         }
          dialog.reject();
        }},
       {"Make Current",

@@ -1,0 +1,167 @@
+// The editor on a small screen (1024x768, no window manager), as a person
+// meets it: a map with many kinds of its own (a wide Draw tool bar, its
+// buttons without labels), both
+// builders beside a maximised map, Window > Tile and File > New, and the
+// Scan Settings of a scan log.  After each step the main window, every
+// tool-bar button shown and every dialog's buttons lie inside the screen,
+// and the map stays usable beside the builders.  A screenshot of each
+// step is kept beside the test's files.
+
+#include <QDir>
+#include <QFile>
+
+#include "KwEEndToEnd.h"
+
+namespace
+{
+const char *const APP = "Varevez3";
+
+/// Kinds of every family, so that the Draw tool bar shows its advanced
+/// points, lines and areas; schedules among the map's features, so that
+/// the Schedule Builder is offered; a route for the Route Builder.
+QByteArray ownKindLines()
+{
+  QByteArray lines = "MetaInfo: Feature \"Name=Schedules\"\n"
+                     "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
+                     "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
+                     "\"Priority=Important\" \"Desc=The goal\"\n"
+                     "RouteInfo: Route \"Patrol\"\n"
+                     "RouteInfo: GoalTask \"goto\" \"G1\"\n";
+  for (const char *name : {"Beacon", "Charger", "Marker"})
+    lines += QByteArray("MapInfo: LocationType Name=") + name + "\n";
+  for (const char *name : {"Fence", "Rail"})
+    lines += QByteArray("MapInfo: BoundaryType Name=") + name + "\n";
+  for (const char *name : {"Slow", "Quiet", "Wet"})
+    lines += QByteArray("MapInfo: SectorType Name=") + name + "\n";
+  lines += "Vizev: Goal 2000 2000 0.000000 \"\" ICON \"G1\"\n"
+           "Vizev: Beacon 4000 4000 0.000000 \"\" ICON \"B1\"\n";
+  return lines;
+}
+
+QString rectText(const QRect &r)
+{
+  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+} // namespace
+
+class KwESmallScreenEndToEndTest : public KwEEndToEndTest
+{
+protected:
+  QSize screenSize() const override { return QSize(1024, 768); }
+
+  /// The main window, its tool-bar buttons and every dialog button that
+  /// is shown lie inside the screen; the buttons inside the main window.
+  ::testing::AssertionResult isAllInReach(const KwEEditorState &s)
+  {
+    const QRect screen(QPoint(0, 0), screenSize());
+    if (!screen.contains(s.main))
+      return ::testing::AssertionFailure()
+             << "the main window " << rectText(s.main).toStdString() << " leaves the screen";
+    for (const KwEEditorState::Button &b : s.buttons)
+      if (!s.main.contains(b.rect))
+        return ::testing::AssertionFailure()
+               << "the button " << b.text.toStdString() << " at " << rectText(b.rect).toStdString()
+               << " is outside the main window " << rectText(s.main).toStdString();
+    for (const KwEEditorState::Button &b : s.dialogButtons)
+      if (!screen.contains(b.rect))
+        return ::testing::AssertionFailure()
+               << "the button " << b.text.toStdString() << " of " << b.dialog.toStdString()
+               << " at " << rectText(b.rect).toStdString() << " leaves the screen";
+    if (s.hasView && !screen.contains(s.view))
+      return ::testing::AssertionFailure()
+             << "the map view " << rectText(s.view).toStdString() << " leaves the screen";
+    return ::testing::AssertionSuccess();
+  }
+
+  /// Waits until everything is in reach (a layout may take a moment to
+  /// settle), keeps a screenshot of the step and reports what is not.
+  void expectAllInReach(const char *step)
+  {
+    KwEEditorState now;
+    const bool isInReach =
+      waitForState([this](const KwEEditorState &s) { return s.isRead && isAllInReach(s); }, &now);
+    screenshot(step);
+    EXPECT_TRUE(isInReach) << step << ": " << isAllInReach(now).message();
+  }
+};
+
+TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
+{
+  const QString map = writeFile("kinds.map", roomMapText(20000, 500, ownKindLines()));
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  // Buttons with icons only: with their labels the Draw tool bar of such a
+  // map is wider than this screen, and one tool bar does not wrap.
+  editor().setSetting("MainWindow/LookAndFeel/isShowLabels", false);
+  ASSERT_TRUE(startEditor({map}));
+  KwEEditorState before;
+  ASSERT_TRUE(waitForMap(map, &before));
+  ASSERT_NE(before.button("Select"), nullptr) << "the Draw tool bar is shown";
+  expectAllInReach("own-kinds");
+
+  // Routes > Route Builder, then Routes > Schedule Builder: beside the
+  // builders' lists, which do not shrink further, the map stays usable.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+r", "r"}));
+  KwEEditorState routes;
+  ASSERT_TRUE(waitForState(
+    [&before](const KwEEditorState &s) {
+      return s.hasView && s.view.width() < before.view.width() - 50;
+    },
+    &routes))
+    << "the Route Builder did not open";
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+r", "s"}));
+  KwEEditorState both;
+  ASSERT_TRUE(waitForState(
+    [&routes](const KwEEditorState &s) {
+      return s.hasView && s.view.width() < routes.view.width() - 50;
+    },
+    &both))
+    << "the Schedule Builder did not open";
+  expectAllInReach("both-builders");
+  EXPECT_TRUE(waitForState(
+    [](const KwEEditorState &s) {
+      return s.hasView && s.view.width() >= s.workspace.width() / 4;
+    },
+    &both))
+    << "the map view is " << both.view.width() << " pixels wide in a workspace of "
+    << both.workspace.width();
+
+  // Window > Tile, then File > New: the main window stays on the screen.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+w", "t"}));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseFromFileMenu('n'));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 2; }));
+  expectAllInReach("tile-and-new");
+
+  // A scan log: its processing fails without the engine; then Scan Tools
+  // > Settings opens on the screen with its buttons in reach.
+  const QString scan = writeFile("hall.2d", "LaserOdometryLog\nversion: 3\nlocationTypes: "
+                                            "robot\nsick1conf: -90 90 361\ntime: 0.1\n"
+                                            "robot: 0 0 0\n");
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseFromFileMenu('o'));
+  ASSERT_TRUE(waitForModal()) << "no file chooser came up";
+  ASSERT_TRUE(input().type(scan));
+  ASSERT_TRUE(keys({"Return"}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForModal(QString("%1 - Scan Error").arg(APP), &now))
+    << editor().log().right(2000).toStdString();
+  ASSERT_TRUE(input().click(now.modalRect.center()));
+  ASSERT_TRUE(keys({"Return"}));
+  ASSERT_TRUE(waitForState(
+    [&scan](const KwEEditorState &s) { return s.modal.isEmpty() && s.file == scan; }, &now));
+  expectAllInReach("scan-window");
+  const KwEEditorState::Button *settings = now.button("Settin&gs");
+  ASSERT_NE(settings, nullptr) << "the Scan tools show Settings";
+  ASSERT_TRUE(input().click(settings->rect.center()));
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) {
+      return s.dialogs.contains(QString("%1 - Scan Settings").arg(APP)) &&
+             s.dialogButton("Cancel") != nullptr;
+    },
+    &now))
+    << "Scan Settings did not open";
+  expectAllInReach("scan-settings");
+}
