@@ -19,6 +19,11 @@ public:
                           const QColor &thirdColor, int dimension, QObject *parent);
   ~RyQMapInfoItemUserPrefs() override;
 
+  /// A declared type's set again, with the font and shape its line asked
+  /// for, so that a type copied into another map (Insert Map) writes the
+  /// same line there.
+  RyQUserPrefs *clone() override;
+
   /// The font as it was last asked for.
   QFont requestedFont() const { return myRequestedFont; }
   bool isRequestedFontScalable() const { return myIsRequestedFontScalable; }

@@ -9,3 +9,12 @@ RyQMapInfoItemUserPrefs::RyQMapInfoItemUserPrefs(const QColor &color,
 }
 
 RyQMapInfoItemUserPrefs::~RyQMapInfoItemUserPrefs() = default;
+
+RyQUserPrefs *RyQMapInfoItemUserPrefs::clone()
+{
+  auto *copy = new RyQMapInfoItemUserPrefs(myColors[PRIMARY_COLOR], myColors[SECONDARY_COLOR],
+                                           myColors[TERTIARY_COLOR], myDimension, nullptr);
+  copy->RyQMapItemUserPrefs::copyFrom(this);
+  copy->myUnknownShape = myUnknownShape;
+  return copy;
+}

@@ -19,7 +19,11 @@ KwECmdMapRegisterType::KwECmdMapRegisterType(RyQMap *map, const QString &type,
 {
 }
 
-KwECmdMapRegisterType::~KwECmdMapRegisterType() = default;
+KwECmdMapRegisterType::~KwECmdMapRegisterType()
+{
+  // The item may draw the subject: it goes first.
+  myItem.reset();
+}
 
 void KwECmdMapRegisterType::doRedo()
 {
@@ -29,8 +33,11 @@ void KwECmdMapRegisterType::doRedo()
                   (mySubject != NULL)))
     return;
   RyQMapData *data = myMap->mapData();
+  // The registered item draws the registered subject, which the registry
+  // owns with it.
+  RyQCoordDataSubject *subject = mySubject->clone();
   myIsRegistered = data->getPrototypeMgr()->registerType(
-      myType, myItem->clone(nullptr), mySubject->clone(), myDisplay, myParentType,
+      myType, myItem->clone(subject), subject, myDisplay, myParentType,
       myTypeDescription, myVisibility, myIsMapDataItem, true);
   if (myIsRegistered)
     data->setEdited(RyQMapData::MAP_INFO_DATA, true);

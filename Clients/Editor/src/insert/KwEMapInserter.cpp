@@ -25,6 +25,7 @@
 #include "RyQGeometry.h"
 #include "RyQGlobal.h"
 #include "RyQLineData.h"
+#include "RyQMapFileText.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapItemUserPrefs.h"
@@ -103,6 +104,28 @@ QPolygon toPolygon(const std::vector<QPoint> &points)
   QPolygon result(static_cast<int>(points.size()));
   std::copy(points.begin(), points.end(), result.begin());
   return result;
+}
+
+/// Whether the manager has the type, active or inactive.
+bool isRegisteredType(RyQMapPrototypeMgr *mgr, const QString &type)
+{
+  return mgr->itemPrototype(type) != nullptr || mgr->subjectPrototype(type) != nullptr;
+}
+
+/// The kind of object a type stands for: the family its type line named,
+/// or for a type every map has, the type itself.
+QString familyOf(RyQMapPrototypeMgr *mgr, const QString &type)
+{
+  const QString parent = mgr->parentType(type);
+  return parent.isEmpty() ? type : parent;
+}
+
+/// The name of that kind as the menus show it.
+QString familyName(RyQMapPrototypeMgr *mgr, const QString &type)
+{
+  const QString parent = mgr->parentType(type);
+  const QString display = parent.isEmpty() ? mgr->toDisplay(type) : mgr->parentDisplay(parent);
+  return RyQMapFileText::shownText(display.isEmpty() ? familyOf(mgr, type) : display);
 }
 
 bool isUprightRotation(double rotation)
@@ -349,7 +372,7 @@ void KwEMapInserter::startInsert(const QString &fileName)
     KwELocalRobotToolkit *toolkit =
         KwELocalRobotToolkit::getIt(myRobotId, fileName, QString(), QString(), false);
     if (toolkit == nullptr) {
-      abortStart(tr("The map could not be loaded."));
+      abortInsert(tr("The map could not be loaded."));
       return;
     }
     RyQRobotToolkit::setIt(toolkit);
@@ -381,7 +404,7 @@ void KwEMapInserter::handleInsertDataLoaded()
   RyQRobotToolkit *toolkit = myRobotId != 0 ? RyQRobotToolkit::getIt(myRobotId) : nullptr;
   RyQMapData *mapData = toolkit != nullptr ? toolkit->getMapData() : nullptr;
   if (mapData == nullptr) {
-    abortStart(tr("The map is no longer available."));
+    abortInsert(tr("The map is no longer available."));
     return;
   }
   if (mapData->connectInitialized(this, SLOT(handleInsertDataInitialized())))
@@ -396,14 +419,14 @@ void KwEMapInserter::handleInsertDataReadComplete(bool isSuccess, const QString 
     QString reason = errorText.trimmed();
     if (reason.isEmpty())
       reason = tr("The file could not be read.");
-    abortStart(reason);
+    abortInsert(reason);
     return;
   }
   myIsReadOk = true;
   handleInsertDataLoaded();
 }
 
-void KwEMapInserter::abortStart(const QString &reason)
+void KwEMapInserter::abortInsert(const QString &reason)
 {
   myIsAwaitingData = false;
   cancelInsert();
@@ -446,13 +469,19 @@ void KwEMapInserter::handleInsertDataInitialized()
   if (!myIsAwaitingData || !myIsReadOk)
     return;
   if (!RYQ_ASSERT((myMapPtr) && (myMapPtr->mapData() != NULL) && (myMapViewPtr))) {
-    abortStart(QString());
+    abortInsert(QString());
     return;
   }
   RyQRobotToolkit *toolkit = myRobotId != 0 ? RyQRobotToolkit::getIt(myRobotId) : nullptr;
   RyQMapData *mapData = toolkit != nullptr ? toolkit->getMapData() : nullptr;
   if (!RYQ_ASSERT(mapData != NULL)) {
-    abortStart(tr("The map is no longer available."));
+    abortInsert(tr("The map is no longer available."));
+    return;
+  }
+  const QStringList clashes =
+      findTypeClashes(myMapPtr->mapData()->getPrototypeMgr(), mapData->getPrototypeMgr());
+  if (!clashes.isEmpty()) {
+    abortInsert(typeClashReason(clashes));
     return;
   }
   myIsAwaitingData = false;
@@ -744,6 +773,15 @@ void KwEMapInserter::mergeInsert()
     return;
   if (!RYQ_ASSERT((myMapPtr) && (myMapPtr->mapData() != NULL)))
     return;
+  // Checked when the map was placed; the open map's types may have
+  // changed since.
+  const QStringList clashes =
+      findTypeClashes(myMapPtr->mapData()->getPrototypeMgr(),
+                      myInsertItem->mapInsertData()->mapData()->getPrototypeMgr());
+  if (!clashes.isEmpty()) {
+    abortInsert(typeClashReason(clashes));
+    return;
+  }
   setState(COMMITTING);
   setWaitCursor();
   QCoreApplication::processEvents();
@@ -997,7 +1035,9 @@ void KwEMapInserter::findAllObjectChanges(const QRegion *region, const QList<QRe
       polygonBounds = i == 0 ? boundsOf(polygons->at(i))
                              : polygonBounds.unite(boundsOf(polygons->at(i)));
   for (const QString &type : types) {
-    const SubjectList open = openData->objects(type, true);
+    // A type the open map does not take as map data keeps its objects.
+    const SubjectList open =
+        openMgr->isMapDataItem(type) ? openData->objects(type, true) : SubjectList();
     const SubjectList inserted = insertData->objects(type, true);
     if (polygons != nullptr)
       findObjectChangesComplex(open, inserted, polygonBounds, *polygons, m, n, objectsToAdd,
@@ -1027,6 +1067,13 @@ QStringList KwEMapInserter::determineDataObjectTypesToMerge(RyQMapPrototypeMgr *
   for (const QString &type : insertTypes) {
     if (openTypes.contains(type))
       continue;
+    // The open map's definition of a name stays as it is (a type of the
+    // same name but another kind was refused before the merge).
+    if (isRegisteredType(openMgr, type)) {
+      if (openMgr->isActive(type) && familyOf(openMgr, type) == familyOf(insertMgr, type))
+        result.append(type);
+      continue;
+    }
     RyQMapCoordItem *mapItem = insertMgr->itemPrototype(type);
     RyQCoordDataSubject *subject = insertMgr->subjectPrototype(type);
     if (!RYQ_ASSERT((mapItem != NULL) && (subject != NULL))) {
@@ -1035,7 +1082,11 @@ QStringList KwEMapInserter::determineDataObjectTypesToMerge(RyQMapPrototypeMgr *
       continue;
     }
     result.append(type);
-    RyQMapCoordItem *itemCopy = mapItem->clone(nullptr);
+    // The item copy draws the subject copy, as a type line's item draws its
+    // type's subject prototype: a copy left to make its own would be owned
+    // by nothing.
+    RyQCoordDataSubject *subjectCopy = subject->clone();
+    RyQMapCoordItem *itemCopy = mapItem->clone(subjectCopy);
     if (mapItem->userPrefs() != nullptr) {
       if (auto *prefs = qobject_cast<RyQMapItemUserPrefs *>(mapItem->userPrefs()->clone())) {
         prefs->setParent(openMgr);
@@ -1043,11 +1094,55 @@ QStringList KwEMapInserter::determineDataObjectTypesToMerge(RyQMapPrototypeMgr *
       }
     }
     KwEUndoStack::getIt()->push(new KwECmdMapRegisterType(
-        myMapPtr, type, itemCopy, subject->clone(), insertMgr->toDisplay(type),
+        myMapPtr, type, itemCopy, subjectCopy, insertMgr->toDisplay(type),
         insertMgr->parentType(type), insertMgr->description(type), insertMgr->visibility(type),
         true));
   }
   return result;
+}
+
+QStringList KwEMapInserter::findTypeClashes(RyQMapPrototypeMgr *openMgr,
+                                            RyQMapPrototypeMgr *insertMgr)
+{
+  QStringList clashes;
+  if (openMgr == nullptr || insertMgr == nullptr)
+    return clashes;
+  const QStringList openNames = openMgr->registeredTypes() + openMgr->inactiveTypes();
+  for (const QString &type : insertMgr->registeredTypes()) {
+    const bool isOpenType = isRegisteredType(openMgr, type);
+    const bool isOpenData =
+        isOpenType && openMgr->isActive(type) && openMgr->isMapDataItem(type);
+    // Objects of other types are not merged.
+    if (!insertMgr->isMapDataItem(type) && !isOpenData)
+      continue;
+    const QString shown = RyQMapFileText::shownText(type);
+    if (isOpenType) {
+      if (!openMgr->isActive(type))
+        clashes.append(tr("%1 (an inactive type of the open map)").arg(shown));
+      else if (familyOf(openMgr, type) != familyOf(insertMgr, type))
+        clashes.append(tr("%1 (%2 in the inserted map, %3 in the open map)")
+                           .arg(shown, familyName(insertMgr, type), familyName(openMgr, type)));
+      continue;
+    }
+    for (const QString &openName : openNames)
+      if (openName.compare(type, Qt::CaseInsensitive) == 0) {
+        clashes.append(tr("%1 (the open map has %2, which differs only in letter case)")
+                           .arg(shown, RyQMapFileText::shownText(openName)));
+        break;
+      }
+  }
+  return clashes;
+}
+
+QString KwEMapInserter::typeClashReason(const QStringList &clashes)
+{
+  const int SHOWN = 10;
+  QStringList lines = clashes.mid(0, SHOWN);
+  if (clashes.size() > SHOWN)
+    lines.append(tr("and %n more", nullptr, static_cast<int>(clashes.size()) - SHOWN));
+  return tr("The open map already uses the names of these object types of the inserted map "
+            "for other objects:\n%1\nRename the types in one of the maps to insert it.")
+      .arg(lines.join(QLatin1Char('\n')));
 }
 
 // ---- Objects against the region ---------------------------------------------

@@ -173,7 +173,9 @@ public:
   /// The registered types of the manager that are map-data items.
   static QStringList getDataObjectTypes(RyQMapPrototypeMgr *mgr);
   /// The open map's types, then each inserted type the open map lacks,
-  /// registered on the open map (undoably) when its prototypes exist.
+  /// registered on the open map (undoably) when its prototypes exist, and
+  /// each inserted type the open map has but does not take as map data.
+  /// A type the open map has keeps the open map's definition.
   QStringList determineDataObjectTypesToMerge(RyQMapPrototypeMgr *openMgr,
                                               RyQMapPrototypeMgr *insertMgr,
                                               const QStringList &openTypes,
@@ -222,10 +224,17 @@ private:
   /// Sets the wait cursor and counts it, so that each is restored once.
   void setWaitCursor();
   void restoreWaitCursor();
-  /// Ends a start that cannot go on: the insert is cancelled, every wait
-  /// cursor it set is restored, and the user is told why when a reason is
-  /// given.
-  void abortStart(const QString &reason);
+  /// Ends an insert that cannot go on: the insert is cancelled, every
+  /// wait cursor it set is restored, and the user is told why when a
+  /// reason is given.
+  void abortInsert(const QString &reason);
+  /// The object types of the inserted map whose objects could not be
+  /// merged under their names: the open map gives the name to another
+  /// kind of object, keeps it inactive, or has it in other letter case.
+  /// Each entry names the type and says why; none when the maps agree.
+  QStringList findTypeClashes(RyQMapPrototypeMgr *openMgr, RyQMapPrototypeMgr *insertMgr);
+  /// The reason an insert with these clashes is refused.
+  QString typeClashReason(const QStringList &clashes);
   /// Shuts down the toolkit that loaded the inserted map under the robot
   /// id and deletes that map data.
   static void releaseLoaded(int robotId);

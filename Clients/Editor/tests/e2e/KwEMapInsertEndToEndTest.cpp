@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "KwEEndToEnd.h"
+#include "RyArgumentBuilder.h"
+#include "RyMapObject.h"
 #include "RyMapSimple.h"
 
 namespace {
@@ -148,4 +152,84 @@ TEST_F(KwEEndToEndTest, AMapIsPlacedTurnedAndMergedWithTheInsertTools)
   const int tolerance = 200;
   EXPECT_NEAR(to.width(), from.height(), tolerance);
   EXPECT_NEAR(to.height(), from.width(), tolerance);
+}
+
+// The maps' own object types: a map that names an area type like the open
+// map's point type is refused with a box and changes nothing; a map whose
+// type of that name is a point type too is merged under the open map's
+// type line, and the open map's objects stay.
+TEST_F(KwEEndToEndTest, AnInsertKeepsTheOpenMapsOwnTypesAndRefusesAnotherKindOfTheName)
+{
+  auto squareMap = [](const QByteArray &lines) {
+    QByteArray points;
+    int count = 0;
+    for (int x = 0; x <= 4000; x += 500)
+      for (int y = 0; y <= 4000; y += 500, ++count)
+        points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
+    return "2D-Map\nMinPos: 0 0\nMaxPos: 4000 4000\nNumPoints: " + QByteArray::number(count) +
+           "\nResolution: 100\n" + lines + "DATA\n" + points;
+  };
+  const QString open = writeFile(
+      "beacons.map", squareMap("MapInfo: LocationType Name=Beacon Color0=0xff0000 Shape=X\n"
+                               "Vizev: Beacon 1000 700 0.000000 \"\" ICON \"B1\"\n"
+                               "Vizev: Beacon 2000 3200 0.000000 \"\" ICON \"B2\"\n"));
+  const QString areas = writeFile(
+      "areas.map", squareMap("MapInfo: SectorType Name=Beacon IsData=1 Color0=0x0000ff\n"
+                             "Vizev: Beacon 2000 2000 0.000000 \"\" ICON \"BA1\" 1500 1500 "
+                             "2500 2500\n"));
+  const QString points = writeFile(
+      "points.map", squareMap("MapInfo: LocationType Name=Beacon IsData=1 Color0=0x0000ff\n"
+                              "Vizev: Beacon 1500 1500 0.000000 \"\" ICON \"I1\"\n"));
+  const QByteArray original = fileBytes(open);
+  auto chooseInsertFile = [this](const QString &path) {
+    return keys({"alt+f", "i"}) && waitForModal() && input().type(path) && keys({"Return"});
+  };
+  ASSERT_TRUE(startEditor({open}));
+  ASSERT_TRUE(waitForMap(open));
+  ASSERT_TRUE(activateEditor());
+
+  ASSERT_TRUE(chooseInsertFile(areas));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForModal(APP, &now)) << "a box names the types";
+  ASSERT_TRUE(keys({"Return"}));
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.modal.isEmpty() && s.hasView && s.canSave && s.button("&Insert") == nullptr;
+      },
+      &now));
+  EXPECT_EQ(now.undoCount, 0) << "nothing was merged";
+
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseInsertFile(points));
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.modal.isEmpty() && s.button("&Insert") != nullptr && s.hasView;
+      },
+      &now));
+  ASSERT_TRUE(pressButton("&Insert"));
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.button("&Insert") == nullptr && s.canSave && s.undoText == "Merge inserted map";
+      },
+      &now));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(saveFile());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT")) << editor().log().right(4000).toStdString();
+  EXPECT_NE(fileBytes(open), original);
+
+  std::unique_ptr<RyMapSimple> saved = readMap(open);
+  ASSERT_TRUE(saved);
+  std::set<std::string> beacons;
+  for (RyMapObject *object : *saved->getMapObjects())
+    if (std::string(object->getType()) == "Beacon")
+      beacons.insert(object->getName());
+  EXPECT_EQ(beacons, (std::set<std::string>{"B1", "B2", "I1"}));
+  std::vector<std::string> types;
+  for (RyArgumentBuilder *line : *saved->getMapInfo())
+    types.push_back(line->getFullString());
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_NE(types.front().find("Color0=0xff0000"), std::string::npos) << types.front();
+  EXPECT_NE(types.front().find("Shape=X"), std::string::npos) << types.front();
+  EXPECT_EQ(types.front().find("IsData"), std::string::npos) << types.front();
 }

@@ -1,0 +1,301 @@
+// Insert Map with object types of the maps' own: a type of the open map
+// keeps its line and its objects whatever the inserted map says of a type
+// of that name, a name given to another kind of object refuses the insert
+// with the types named, new types keep what their lines said, and one undo
+// gives back the map as it was saved, byte for byte.
+
+#include <QRegularExpression>
+
+#include "KwEInsertSupport.h"
+#include "RyQTestWarnings.h"
+
+namespace {
+
+/// A map of a 4 m square of scan points 500 mm apart, with the type lines
+/// and object lines given.
+QByteArray mapWith(const QByteArray &types, const QByteArray &objects)
+{
+  QByteArray points;
+  int count = 0;
+  for (int x = 0; x <= 4000; x += 500)
+    for (int y = 0; y <= 4000; y += 500) {
+      points += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
+      ++count;
+    }
+  return "2D-Map\nMinPos: 0 0\nMaxPos: 4000 4000\nNumPoints: " + QByteArray::number(count) +
+         "\nResolution: 100\n" + types + objects + "DATA\n" + points;
+}
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+/// The type and object lines of a saved map.
+QList<QByteArray> typeAndObjectLines(const QByteArray &file)
+{
+  QList<QByteArray> lines;
+  for (const QByteArray &line : file.split('\n'))
+    if (line.startsWith("MapInfo:") || line.startsWith("Vizev:"))
+      lines.append(line);
+  return lines;
+}
+
+/// The line of the type in a saved map; empty when it has none.
+QByteArray typeLine(const QByteArray &file, const QByteArray &type)
+{
+  for (const QByteArray &line : file.split('\n'))
+    if (line.startsWith("MapInfo:") && (line.contains(" \"Name=" + type + "\"") ||
+                                        line.contains(" Name=" + type + " ") ||
+                                        line.endsWith(" Name=" + type)))
+      return line;
+  return QByteArray();
+}
+
+/// Whether the saved map holds an object of the type with the name.
+bool hasObject(const QByteArray &file, const QByteArray &type, const QByteArray &name)
+{
+  for (const QByteArray &line : file.split('\n'))
+    if (line.startsWith("Vizev: " + type + " ") && line.contains(" \"" + name + "\""))
+      return true;
+  return false;
+}
+
+const QByteArray BEACON_POINT = "MapInfo: LocationType Name=Beacon Color0=0xff0000 Shape=X\n";
+const QByteArray BEACON_POINT_DATA =
+    "MapInfo: LocationType Name=Beacon IsData=1 Color0=0xff0000 Shape=X\n";
+const QByteArray BEACONS = "Vizev: Beacon 1000 700 0.000000 \"\" ICON \"B1\"\n"
+                           "Vizev: Beacon 2000 3200 0.000000 \"\" ICON \"B2\"\n";
+const QByteArray BEACON_AREA_DATA =
+    "MapInfo: SectorType Name=Beacon IsData=1 Color0=0x0000ff\n";
+const QByteArray BEACON_AREA = "MapInfo: SectorType Name=Beacon Color0=0x0000ff\n";
+const QByteArray BEACON_AREAS =
+    "Vizev: Beacon 2000 2000 0.000000 \"\" ICON \"BA1\" 1500 1500 2500 2500\n";
+const QByteArray BUILT_IN_OBJECTS =
+    "Vizev: Goal 1500 1500 0.000000 \"\" ICON \"G1\"\n"
+    "Vizev: ForbiddenArea 3000 3000 0.000000 \"\" ICON \"FA1\" 2500 2500 3500 3500\n"
+    "Vizev: ForbiddenLine 500 2000 0.000000 \"\" ICON \"FL1\" 0 2000 1000 2000\n";
+
+struct Case {
+  const char *what;
+  QByteArray openMap;
+  QByteArray insertedMap;
+  /// The types a refusal names; none when the insert goes through.
+  QStringList refusedTypes;
+  /// Objects of the inserted map that the merged map holds (type, name).
+  QList<QPair<QByteArray, QByteArray>> inserted;
+  /// Types new to the open map whose lines the merged map holds as the
+  /// inserted map's own save writes them.
+  QList<QByteArray> newTypes;
+  /// Placed over the open map (its objects of map-data types there are
+  /// replaced) instead of beside it.
+  bool isOver = false;
+};
+
+class KwEMapInsertOwnKindsTest : public KwEInsertTest
+{
+protected:
+  QByteArray save(const QString &name)
+  {
+    const QString path = myDir.filePath(name);
+    EXPECT_TRUE(window->saveAsAndWait(path, "", "", "Map (*.map)")) << qPrintable(name);
+    settle();
+    return kweReadFile(path);
+  }
+
+  /// The inserted map as this program writes it: opened and saved in a
+  /// window of its own, which is closed again.
+  QByteArray savedInsertedMap(const QString &path)
+  {
+    KwEEditMapWindow *own = window;
+    myMain->addEditWindow(path);
+    auto *other = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+    EXPECT_NE(other, own);
+    if (other == nullptr || other == own)
+      return QByteArray();
+    EXPECT_TRUE(kweWaitFor(
+        [&] { return other->mapData() != nullptr && other->mapData()->isInitialized(); }));
+    const QString savedPath = myDir.filePath("inserted-saved.map");
+    EXPECT_TRUE(other->saveAsAndWait(savedPath, "", "", "Map (*.map)"));
+    for (QMdiSubWindow *sub : myMain->getWorkspace()->subWindowList())
+      if (sub->widget() == other)
+        sub->close();
+    for (QMdiSubWindow *sub : myMain->getWorkspace()->subWindowList())
+      if (sub->widget() == own)
+        myMain->getWorkspace()->setActiveSubWindow(sub);
+    settle();
+    return kweReadFile(savedPath);
+  }
+
+  void run(const Case &c)
+  {
+    SCOPED_TRACE(c.what);
+    const QString openPath = myDir.filePath("open.map");
+    const QString insertPath = myDir.filePath("insert.map");
+    ASSERT_TRUE(writeFile(openPath, c.openMap));
+    ASSERT_TRUE(writeFile(insertPath, c.insertedMap));
+    openMap(openPath);
+    ASSERT_FALSE(HasFatalFailure());
+    KwEBoxAnswers answers;
+    const QByteArray insertedSaved = c.newTypes.isEmpty() ? QByteArray() : savedInsertedMap(insertPath);
+    const QByteArray original = save("original.map");
+    RyQTestWarnings warnings;
+
+    inserter->startInsert(insertPath);
+    ASSERT_TRUE(kweWaitFor([&] {
+      return inserter->state() == KwEMapInserter::INSERTING || !answers.texts.isEmpty();
+    }));
+    settle();
+    if (!c.refusedTypes.isEmpty()) {
+      ASSERT_EQ(answers.texts.size(), 1);
+      for (const QString &type : c.refusedTypes)
+        EXPECT_TRUE(answers.texts.first().contains(type)) << qPrintable(answers.texts.first());
+      EXPECT_EQ(inserter->state(), KwEMapInserter::NO_INSERT);
+      EXPECT_FALSE(window->isInserting());
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      EXPECT_FALSE(window->undoStack()->canUndo());
+      EXPECT_EQ(save("after.map"), original) << "a refused insert changes nothing";
+    } else {
+      ASSERT_EQ(inserter->state(), KwEMapInserter::INSERTING)
+          << qPrintable(answers.texts.value(0));
+      auto placeAndMerge = [&] {
+        KwEMapInsertData *placement = inserter->mapInsertData();
+        placement->moveBy((c.isOver ? 0 : 20000) - placement->offsetX(), -placement->offsetY());
+        merge();
+      };
+      placeAndMerge();
+      ASSERT_FALSE(HasFatalFailure());
+      // A save ends the history: the merge is undone, redone and undone
+      // first, then inserted again to be saved.
+      const KwEMapContent once = KwEMapContent::of(window->mapData());
+      EXPECT_EQ(window->undoStack()->undoDescription(), "Merge inserted map");
+      window->undoStack()->undo();
+      settle();
+      window->undoStack()->redo();
+      settle();
+      EXPECT_TRUE(KwEMapContent::of(window->mapData()) == once);
+      window->undoStack()->undo();
+      settle();
+      EXPECT_EQ(save("undone.map"), original) << "one undo gives back the map as it was";
+      startInsert(insertPath);
+      ASSERT_FALSE(HasFatalFailure());
+      placeAndMerge();
+      ASSERT_FALSE(HasFatalFailure());
+      EXPECT_TRUE(KwEMapContent::of(window->mapData()) == once);
+      const QByteArray merged = save("merged.map");
+      // Types always keep their lines; objects too where nothing of the
+      // open map was covered.
+      for (const QByteArray &line : typeAndObjectLines(original)) {
+        if (!c.isOver || line.startsWith("MapInfo:")) {
+          EXPECT_TRUE(merged.contains(line + '\n')) << "kept: " << line.constData();
+        }
+      }
+      for (const auto &object : c.inserted)
+        EXPECT_TRUE(hasObject(merged, object.first, object.second))
+            << object.first.constData() << " " << object.second.constData() << "\n"
+            << merged.left(2000).constData();
+      for (const QByteArray &type : c.newTypes) {
+        const QByteArray line = typeLine(insertedSaved, type);
+        EXPECT_FALSE(line.isEmpty()) << type.constData();
+        EXPECT_EQ(typeLine(merged, type), line) << type.constData();
+      }
+      // Read back, the merged map holds what the window shows.
+      const KwEMapContent shown = KwEMapContent::of(window->mapData());
+      const KwEMapContent reread = kweReadMapContent(myDir.filePath("merged.map"));
+      EXPECT_TRUE(reread == shown) << reread.diff(shown);
+    }
+    for (const QString &w : warnings.warnings())
+      EXPECT_FALSE(w.startsWith("ASSERT")) << qPrintable(w);
+    myMain.reset();
+    window = nullptr;
+    inserter = nullptr;
+    settle();
+  }
+};
+
+} // namespace
+
+TEST_F(KwEMapInsertOwnKindsTest, ATypeOfAnotherKindIsRefusedAndTheOpenMapsTypesStay)
+{
+  const Case cases[] = {
+      {"a point kind open, an area kind of that name inserted (map data)",
+       mapWith(BEACON_POINT, BEACONS), mapWith(BEACON_AREA_DATA, BEACON_AREAS), {"Beacon"}, {}, {}},
+      {"both map data, point and area", mapWith(BEACON_POINT_DATA, BEACONS),
+       mapWith(BEACON_AREA_DATA, BEACON_AREAS), {"Beacon"}, {}, {}},
+      {"an area kind open (map data), a point kind inserted", mapWith(BEACON_AREA_DATA, BEACON_AREAS),
+       mapWith(BEACON_POINT, BEACONS), {"Beacon"}, {}, {}},
+      {"a line kind open, an area kind inserted",
+       mapWith("MapInfo: BoundaryType Name=Wall IsData=1\n",
+               "Vizev: Wall 500 2000 0.000000 \"\" ICON \"W1\" 0 2000 1000 2000\n"),
+       mapWith("MapInfo: SectorType Name=Wall IsData=1\n"
+               "MapInfo: SectorType Name=Room IsData=1\n",
+               "Vizev: Wall 2000 2000 0.000000 \"\" ICON \"WA\" 1500 1500 2500 2500\n"),
+       {"Wall"}, {}, {}},
+      {"a goal kind open, a point kind of that name inserted",
+       mapWith("MapInfo: GoalType Name=Stop IsData=1\n",
+               "Vizev: Stop 1000 1000 0.000000 \"\" ICON \"S1\"\n"),
+       mapWith("MapInfo: LocationType Name=Stop IsData=1\n",
+               "Vizev: Stop 1000 1000 0.000000 \"\" ICON \"S2\"\n"),
+       {"Stop"}, {}, {}},
+      {"names that differ only in letter case", mapWith(BEACON_POINT_DATA, BEACONS),
+       mapWith("MapInfo: LocationType Name=beacon IsData=1\n",
+               "Vizev: beacon 1000 1000 0.000000 \"\" ICON \"b1\"\n"),
+       {"beacon", "Beacon"}, {}, {}},
+      {"an area kind named like a built-in point kind of the open map", mapWith("", BUILT_IN_OBJECTS),
+       mapWith("MapInfo: SectorType Name=Goal IsData=1\n",
+               "Vizev: Goal 2000 2000 0.000000 \"\" ICON \"GA\" 1500 1500 2500 2500\n"),
+       {"Goal"}, {}, {}},
+  };
+  for (const Case &c : cases) {
+    run(c);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+TEST_F(KwEMapInsertOwnKindsTest, TypesOfTheSameKindKeepTheOpenMapsLinesAndNewTypesTheirOwn)
+{
+  const QByteArray newTypes =
+      "MapInfo: LocationType Name=Star IsData=1 Shape=Star Color0=0x00ff00\n"
+      "MapInfo: LocationType Name=Plain IsData=1\n"
+      "MapInfo: LocationType \"Name=Big Mark\" IsData=1 Size=900 FtFix=1 FtSize=20\n"
+      "MapInfo: BoundaryType Name=Fence IsData=1 Color0=0x123456\n"
+      "MapInfo: SectorType Name=Zone IsData=1 Color0=0x654321 \"Desc=a zone, \\\"quoted\\\"\"\n";
+  const QByteArray newObjects =
+      "Vizev: Star 1000 1000 0.000000 \"\" ICON \"ST1\"\n"
+      "Vizev: Plain 1200 1000 0.000000 \"\" ICON \"PL1\"\n"
+      "Vizev: Fence 500 2000 0.000000 \"\" ICON \"FE1\" 0 2000 1000 2000\n"
+      "Vizev: Zone 2000 2000 0.000000 \"\" ICON \"ZO1\" 1500 1500 2500 2500\n";
+  const Case cases[] = {
+      {"a point kind open, the same kind inserted as map data, in another colour",
+       mapWith(BEACON_POINT, BEACONS),
+       mapWith("MapInfo: LocationType Name=Beacon IsData=1 Color0=0x0000ff Shape=Star\n",
+               "Vizev: Beacon 1000 1500 0.000000 \"\" ICON \"I1\"\n"),
+       {}, {{"Beacon", "I1"}}, {}},
+      {"the same point kind, map data in both", mapWith(BEACON_POINT_DATA, BEACONS),
+       mapWith("MapInfo: LocationType Name=Beacon IsData=1 Color0=0x0000ff\n",
+               "Vizev: Beacon 1000 1500 0.000000 \"\" ICON \"I1\"\n"),
+       {}, {{"Beacon", "I1"}}, {}},
+      {"the same point kind placed over the open map's", mapWith(BEACON_POINT_DATA, BEACONS),
+       mapWith("MapInfo: LocationType Name=Beacon IsData=1 Color0=0x0000ff\n",
+               "Vizev: Beacon 1000 1500 0.000000 \"\" ICON \"I1\"\n"),
+       {}, {{"Beacon", "I1"}}, {}, true},
+      {"a point kind open, the same kind inserted, neither map data", mapWith(BEACON_POINT, BEACONS),
+       mapWith(BEACON_POINT, "Vizev: Beacon 1000 1500 0.000000 \"\" ICON \"I1\"\n"), {}, {}, {}},
+      {"kinds of other families, neither map data: nothing of them is merged",
+       mapWith(BEACON_POINT, BEACONS), mapWith(BEACON_AREA, BEACON_AREAS), {}, {}, {}},
+      {"new kinds of every family, with shapes, fonts and texts", mapWith(BEACON_POINT, BEACONS),
+       mapWith(newTypes, newObjects), {},
+       {{"Star", "ST1"}, {"Plain", "PL1"}, {"Fence", "FE1"}, {"Zone", "ZO1"}},
+       {"Star", "Plain", "Big Mark", "Fence", "Zone"}},
+      {"new kinds placed over a map of built-in kinds", mapWith("", BUILT_IN_OBJECTS),
+       mapWith(newTypes, newObjects + BUILT_IN_OBJECTS), {},
+       {{"Star", "ST1"}, {"Fence", "FE1"}, {"Zone", "ZO1"}}, {"Star", "Zone"}, true},
+  };
+  for (const Case &c : cases) {
+    run(c);
+    if (HasFatalFailure())
+      return;
+  }
+}
