@@ -324,7 +324,10 @@ TEST(RyQMapObjectTextWrite, EveryMapThatOpensSavesItsObjectLinesAsRead)
              "Vizev: Spot 700 700 0.000000 \"\" ICON \"S  1\"\n"
              "Vizev: RobotHome 10 10 0.000000 \"\" ICON \"H  1\"\n"
              "_Vizev: Goal 800 800 0.000000 \"\" ICON \"hidden  one\"\n"),
-     {}},
+     {QStringLiteral("Spot \"S  1\": its name holds two blanks in a row"),
+      QStringLiteral("Dock \"tab\there\": its name holds a double quote or a control character"),
+      QStringLiteral("Dock \"tab\there\": its description holds a double quote or a control "
+                     "character")}},
     {"escaped texts of an older save, UTF-8 bytes",
      mapWith("Vizev: Goal 100 200 45.000000 \"two\\ \\ blanks\" ICON \"\\ lead\"\n"
              "Vizev: Goal 500 200 0.000000 \"\" ICON \"say\\ \"hi\"\"\n"
