@@ -60,6 +60,10 @@ public:
   /// Parses one line, changing it in place. True unless its handler failed;
   /// a failure puts "Line N: <handler's text>" into an empty error buffer.
   bool parseLine(char *line, char *errorBuffer = nullptr, size_t errorBufferLen = 0);
+  /// While a handler runs: the text of its line that was split into its
+  /// arguments (after the keyword, without the line break), as the file
+  /// held it; null at any other time.
+  const char *getCurrentArguments() const { return myCurrentArguments; }
   /// Parses a file, relative names under the base directory.
   bool parseFile(const char *fileName, bool continueOnErrors = true,
                  bool noFileNotFoundMessage = false, char *errorBuffer = nullptr,
@@ -90,6 +94,7 @@ private:
   std::string myBaseDir;
   std::list<std::string> myCommentDelimiters;
   RyFunctor1<const char *> *myLineFilter = nullptr;
+  const char *myCurrentArguments = nullptr;
   HandlerMap myMap;
   HandlerRecord *myRemainderHandler = nullptr;
   bool myQuiet = false;

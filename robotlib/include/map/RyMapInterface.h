@@ -7,6 +7,7 @@
 #include <ctime>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "RyFunctor.h"
 #include "RyLog.h"
@@ -61,11 +62,26 @@ public:
   /// hold.
   static bool isQuotable(const std::string &text);
   /// The text as a quoted field of a line: "text" when that reads back as
-  /// the text (isQuotedTextKept), else with every blank escaped by a
-  /// backslash, which a reader takes as one word whatever its blanks,
-  /// double quotes and backslashes (a text read from a file that no one
-  /// typed so, kept as it was read).
+  /// the text (isQuotedTextKept), else with a backslash only before each
+  /// blank that would not read back as it is (one at either end, one next
+  /// to another blank, one after a backslash or after a double quote), so
+  /// that a reader takes the field whole and the text as it is (a text
+  /// read from a file that no one typed so).  The field is at most one
+  /// character per blank longer than the plain one.
   static std::string quoteText(const std::string &text);
+  /// asRead (a field as a file held it, its quotes included) when it reads
+  /// back as the text, else quoteText(text): a text read from a file and
+  /// not changed since goes back exactly as the file held it, so that a
+  /// line that fitted fits again.
+  static std::string quoteText(const std::string &text, const std::string &asRead);
+  /// Whether field (its quotes included), standing between blanks on a
+  /// line, is read as one quoted field; its text then goes to text.
+  static bool readQuotedField(const std::string &field, std::string *text);
+  /// The arguments a reader makes of a line's text (split at white space,
+  /// a backslash before a blank keeping the blank, a quoted word joined
+  /// with those after it up to the one that closes the quote), each as it
+  /// stands in the text, escapes and runs of blanks included.
+  static std::vector<std::string> fieldsAsWritten(const char *text);
   /// The room a line leaves for its quoted texts: MAX_LINE_LENGTH less the
   /// line break ("\n") and the line's other characters (its quotes
   /// included); 0 when they alone fill it.

@@ -15,8 +15,10 @@ class RyMapObject
 {
 public:
   /// Builds an object from the arguments of an object line (the words after
-  /// the keyword); null when the line is not an object.
-  static RyMapObject *createFromArgs(RyArgumentBuilder *arg);
+  /// the keyword); null when the line is not an object.  With lineText, the
+  /// text those arguments were split from, the object keeps its name and
+  /// description in the form the line held them (setTextsAsRead).
+  static RyMapObject *createFromArgs(RyArgumentBuilder *arg, const char *lineText = nullptr);
 
   RyMapObject(const char *type, RyPose pose, const char *description,
               const char *iconName, const char *name, bool hasFromTo,
@@ -34,6 +36,19 @@ public:
   const char *getDescription() const { return myDescription.c_str(); }
   const char *getFileName() const { return myDescription.c_str(); }
   void setDescription(const char *description);
+  /// The description's and the name's quoted fields as a file held them
+  /// (quotes included), when that differs from how toString would write
+  /// them anew (runs of blanks or other escapes than its own); empty
+  /// otherwise.  toString writes such a field as it was read as long as it
+  /// reads back as the text, so a text that did not change keeps its form.
+  const std::string &getDescriptionAsRead() const { return myDescriptionAsRead; }
+  const std::string &getNameAsRead() const { return myNameAsRead; }
+  void setTextsAsRead(const std::string &description, const std::string &name);
+  /// Takes over the form in which a file held the line of read, an object
+  /// this one is written in place of: its texts' fields, and its whole
+  /// line, which toString gives back as long as this object would be
+  /// written anew as read would (numbers, texts and all).
+  void setFormAsRead(const RyMapObject &read);
 
   RyPose getPose() const { return myPose; }
   bool isLineOrRegion() const { return myHasFromTo; }
@@ -45,7 +60,8 @@ public:
 
   /// The object's text as written after the keyword of its line.  Its
   /// description and name are quoted so that they read back as they are
-  /// (RyMapInterface::quoteText).
+  /// (RyMapInterface::quoteText).  An object read from a line, and not
+  /// changed since, gives the line's text as it was read.
   const char *toString() const;
 
   /// Widest text of a coordinate in an object line: a sign and ten digits,
@@ -71,6 +87,9 @@ public:
 
 protected:
   void turnCorner(double x, double y, double *xOut, double *yOut) const;
+  /// The object's text made anew, its texts' fields as read when
+  /// isTextsAsRead, else in the writer's own form.
+  std::string formatText(bool isTextsAsRead) const;
 
   std::string myType;
   std::string myBaseType;
@@ -82,6 +101,12 @@ protected:
   RyPose myFromPose;
   RyPose myToPose;
   std::list<RyLineSegment> myEdgeSegments;
+  std::string myDescriptionAsRead;
+  std::string myNameAsRead;
+  /// The text of the line the object was read from, when it differs from
+  /// formatText(false), and formatText(false) of the object as read.
+  std::string myLineAsRead;
+  std::string myLineAnewAsRead;
   mutable std::string myText;
 };
 

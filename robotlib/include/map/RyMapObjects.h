@@ -51,6 +51,9 @@ protected:
   std::string myKeyword;
   std::list<RyMapObject *> myMapObjects;
   RyRetFunctor1C<bool, RyMapObjects, RyArgumentBuilder *> myKeywordHandler;
+  /// The parser the handler was last added to (not owned, not copied): the
+  /// one that calls it, whose line text goes with each object read.
+  RyFileParser *myFileParser = nullptr;
 };
 
 #endif

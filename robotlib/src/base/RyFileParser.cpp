@@ -288,7 +288,11 @@ bool RyFileParser::parseLine(char *line, char *errorBuffer, size_t errorBufferLe
   if (errorBuffer == nullptr)
     errorBufferLen = 0;
 
-  if (callRecord(record, &builder, errorBuffer, errorBufferLen))
+  const char *outerArguments = myCurrentArguments;
+  myCurrentArguments = arguments;
+  const bool isHandled = callRecord(record, &builder, errorBuffer, errorBufferLen);
+  myCurrentArguments = outerArguments;
+  if (isHandled)
     return true;
   if (errorBuffer != nullptr && errorBufferLen > 0)
   {

@@ -1,6 +1,7 @@
 #include "RyMapChanger.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #if defined(__GLIBC__)
@@ -2051,10 +2052,23 @@ bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
   for (RyMapFileLineGroup &group : *addedLines)
   {
     RyArgumentBuilder arg(512);
-    arg.addSplit(group.getParentLine()->getLineText());
+    const char *lineText = group.getParentLine()->getLineText();
+    arg.addSplit(lineText);
     if (arg.getCount() > 0)
       arg.removeArg(0, true);
-    RyMapObject *toAdd = RyMapObject::createFromArgs(&arg);
+    // The line in the form the sender wrote it: the text after its
+    // keyword, as a file parser hands it on (without its line end).
+    const char *afterKeyword = lineText != nullptr ? lineText : "";
+    while (*afterKeyword != '\0' && std::isspace(static_cast<unsigned char>(*afterKeyword)))
+      ++afterKeyword;
+    while (*afterKeyword != '\0' && !std::isspace(static_cast<unsigned char>(*afterKeyword)))
+      ++afterKeyword;
+    while (*afterKeyword == ' ' || *afterKeyword == '\t')
+      ++afterKeyword;
+    std::string asSent(afterKeyword);
+    while (!asSent.empty() && (asSent.back() == '\n' || asSent.back() == '\r'))
+      asSent.pop_back();
+    RyMapObject *toAdd = RyMapObject::createFromArgs(&arg, asSent.c_str());
     if (toAdd == nullptr)
     {
       RyLog::log(RyLog::Normal, "RyMapChanger::applyObjectChanges() error creating object to add");

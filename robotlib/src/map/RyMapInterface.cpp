@@ -1,10 +1,12 @@
 #include "RyMapInterface.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "RyArgumentBuilder.h"
 #include "RyLog.h"
 #include "RyUtil.h"
 
@@ -57,19 +59,124 @@ std::string RyMapInterface::quoteText(const std::string &text)
 {
   if (isQuotedTextKept(text))
     return "\"" + text + "\"";
-  // Every blank escaped: the field is one word to the reader, from its
-  // opening to its closing quote, and only a backslash right before a
-  // blank is taken away (one is put before each).
+  // A reader splits the line at blanks and joins a quoted field's words
+  // again with one blank each, up to the first word that ends with a
+  // double quote, and takes a backslash before a blank for an escape that
+  // keeps the blank inside its word.  So only these blanks are escaped: one
+  // at either end (the field's first word would be a lone quote, or the
+  // blank would be lost), one next to another blank (runs become one), one
+  // after a backslash (the backslash would be taken for an escape) and one
+  // after a double quote (the word would close the field early).
   std::string quoted = "\"";
   quoted.reserve(text.size() * 2 + 2);
-  for (const char c : text)
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i)
   {
-    if (c == ' ')
+    const char c = text[i];
+    if (c == ' ' &&
+        (i == 0 || i + 1 == size || text[i - 1] == ' ' || text[i + 1] == ' ' ||
+         text[i - 1] == '\\' || text[i - 1] == '"'))
       quoted += '\\';
     quoted += c;
   }
   quoted += '"';
   return quoted;
+}
+
+std::string RyMapInterface::quoteText(const std::string &text, const std::string &asRead)
+{
+  std::string back;
+  if (!asRead.empty() && readQuotedField(asRead, &back) && back == text)
+    return asRead;
+  return quoteText(text);
+}
+
+bool RyMapInterface::readQuotedField(const std::string &field, std::string *text)
+{
+  // As the line's reader does it (RyMapObject::createFromArgs): split,
+  // then the quoted words joined.  Room for every word the field can hold.
+  RyArgumentBuilder arg(field.size() / 2 + 2);
+  arg.setQuiet(true);
+  arg.addSplit(field.c_str());
+  arg.joinQuoted(false);
+  if (arg.getCount() != 1)
+    return false;
+  const std::string read = arg.getArg(0);
+  if (read.size() < 2 || read.front() != '"' || read.back() != '"')
+    return false;
+  if (text != nullptr)
+    *text = read.substr(1, read.size() - 2);
+  return true;
+}
+
+std::vector<std::string> RyMapInterface::fieldsAsWritten(const char *text)
+{
+  std::vector<std::string> fields;
+  if (text == nullptr)
+    return fields;
+  // The words of RyArgumentBuilder::split, as spans of the text: their
+  // length and last character are those of the word as split.
+  struct Word
+  {
+    size_t begin;
+    size_t end;
+    size_t length;
+    char first;
+    char last;
+  };
+  std::vector<Word> words;
+  const size_t size = std::strlen(text);
+  bool isOpen = false;
+  Word word{0, 0, 0, '\0', '\0'};
+  for (size_t i = 0; i <= size; ++i)
+  {
+    const char c = i < size ? text[i] : '\0';
+    if (c == '\\' && i + 1 < size && text[i + 1] == ' ')
+    {
+      // The blank stays in an open word; outside one it is skipped.
+      if (isOpen)
+      {
+        word.end = i + 2;
+        ++word.length;
+        word.last = ' ';
+      }
+      ++i;
+      continue;
+    }
+    const bool isSeparating = c == '\0' || std::isspace(static_cast<unsigned char>(c));
+    if (!isOpen && !isSeparating)
+    {
+      isOpen = true;
+      word = Word{i, i + 1, 1, c, c};
+    }
+    else if (isOpen && !isSeparating)
+    {
+      word.end = i + 1;
+      ++word.length;
+      word.last = c;
+    }
+    else if (isOpen && isSeparating)
+    {
+      words.push_back(word);
+      isOpen = false;
+    }
+  }
+  // The quoted words joined, as RyArgumentBuilder::joinQuoted does.
+  for (size_t i = 0; i < words.size(); ++i)
+  {
+    const Word &first = words[i];
+    size_t end = first.end;
+    if (first.length >= 2 && first.first == '"' && first.last != '"')
+      while (i + 1 < words.size())
+      {
+        ++i;
+        end = words[i].end;
+        if (words[i].last == '"')
+          break;
+      }
+    fields.emplace_back(text + first.begin, end - first.begin);
+  }
+  return fields;
 }
 
 size_t RyMapInterface::roomForTexts(size_t otherCharacters)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
@@ -22,7 +23,7 @@ std::string withoutQuotes(const char *text)
 }
 }
 
-RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg)
+RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lineText)
 {
   if (arg == nullptr)
     return nullptr;
@@ -60,7 +61,49 @@ RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg)
   size_t extra = hasFromTo ? 11 : 7;
   if (count > extra)
     object->setDescription(withoutQuotes(arg->getArg(extra)).c_str());
+  if (lineText != nullptr)
+  {
+    // The fields as the line held them, when the text splits as the
+    // arguments did; each is kept only if it reads back as what was read.
+    const std::vector<std::string> fields = RyMapInterface::fieldsAsWritten(lineText);
+    if (fields.size() == count)
+    {
+      auto asRead = [](const std::string &field, const std::string &text) {
+        std::string back;
+        if (RyMapInterface::readQuotedField(field, &back) && back == text &&
+            field != RyMapInterface::quoteText(text))
+          return field;
+        return std::string();
+      };
+      object->setTextsAsRead(asRead(fields[count > extra ? extra : 4], object->myDescription),
+                             asRead(fields[6], object->myName));
+    }
+    // The whole line, for as long as the object stays as it was read (a
+    // text with a line break in it is no line).
+    const std::string anew = object->formatText(false);
+    if (anew != lineText && std::strpbrk(lineText, "\r\n") == nullptr)
+    {
+      object->myLineAsRead = lineText;
+      object->myLineAnewAsRead = anew;
+    }
+  }
   return object;
+}
+
+void RyMapObject::setFormAsRead(const RyMapObject &read)
+{
+  myDescriptionAsRead = read.myDescriptionAsRead;
+  myNameAsRead = read.myNameAsRead;
+  myLineAsRead = read.myLineAsRead;
+  myLineAnewAsRead = read.myLineAnewAsRead;
+  myText.clear();
+}
+
+void RyMapObject::setTextsAsRead(const std::string &description, const std::string &name)
+{
+  myDescriptionAsRead = description;
+  myNameAsRead = name;
+  myText.clear();
 }
 
 RyMapObject::RyMapObject(const char *type, RyPose pose, const char *description,
@@ -127,20 +170,32 @@ const char *RyMapObject::toString() const
 {
   if (myText.empty())
   {
-    char numbers[1024];
-    // The heading reads back as the same value (see RyUtil::fixedRealText).
-    snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", myPose.getX(), myPose.getY(),
-             RyUtil::fixedRealText(myPose.getTh()).c_str());
-    myText = myType + " " + numbers + " " + RyMapInterface::quoteText(myDescription) + " " +
-             myIconName + " " + RyMapInterface::quoteText(myName);
-    if (myHasFromTo)
-    {
-      snprintf(numbers, sizeof(numbers), " %.0f %.0f %.0f %.0f", myFromPose.getX(),
-               myFromPose.getY(), myToPose.getX(), myToPose.getY());
-      myText += numbers;
-    }
+    if (!myLineAsRead.empty() && formatText(false) == myLineAnewAsRead)
+      myText = myLineAsRead;
+    else
+      myText = formatText(true);
   }
   return myText.c_str();
+}
+
+std::string RyMapObject::formatText(bool isTextsAsRead) const
+{
+  char numbers[1024];
+  // The heading reads back as the same value (see RyUtil::fixedRealText).
+  snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", myPose.getX(), myPose.getY(),
+           RyUtil::fixedRealText(myPose.getTh()).c_str());
+  static const std::string none;
+  std::string text =
+    myType + " " + numbers + " " +
+    RyMapInterface::quoteText(myDescription, isTextsAsRead ? myDescriptionAsRead : none) + " " +
+    myIconName + " " + RyMapInterface::quoteText(myName, isTextsAsRead ? myNameAsRead : none);
+  if (myHasFromTo)
+  {
+    snprintf(numbers, sizeof(numbers), " %.0f %.0f %.0f %.0f", myFromPose.getX(),
+             myFromPose.getY(), myToPose.getX(), myToPose.getY());
+    text += numbers;
+  }
+  return text;
 }
 
 size_t RyMapObject::maxTextLength(const char *keyword, const char *type, const char *iconName,

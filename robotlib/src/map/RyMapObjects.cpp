@@ -216,6 +216,7 @@ bool RyMapObjects::addToFileParser(RyFileParser *fileParser)
     RyLog::log(RyLog::Terse, "RyMapObjects::addToFileParser: could not add handlers");
     return false;
   }
+  myFileParser = fileParser;
   return true;
 }
 
@@ -224,6 +225,8 @@ bool RyMapObjects::remFromFileParser(RyFileParser *fileParser)
   if (fileParser == nullptr)
     return false;
   fileParser->removeHandler(myKeyword.c_str(), false);
+  if (myFileParser == fileParser)
+    myFileParser = nullptr;
   return true;
 }
 
@@ -231,7 +234,10 @@ RyTime RyMapObjects::getTimeChanged() { return myTimeChanged; }
 
 bool RyMapObjects::handleMapObject(RyArgumentBuilder *arg)
 {
-  RyMapObject *object = RyMapObject::createFromArgs(arg);
+  // The line's text, so that the object keeps its texts as the line held
+  // them.
+  RyMapObject *object = RyMapObject::createFromArgs(
+    arg, myFileParser != nullptr ? myFileParser->getCurrentArguments() : nullptr);
   if (object == nullptr)
     return false;
   myMapObjects.push_back(object);

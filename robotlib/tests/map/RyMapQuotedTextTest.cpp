@@ -4,10 +4,13 @@
 // object's line leaves for its texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "MapTestHelpers.h"
 #include "RyArgumentBuilder.h"
@@ -193,4 +196,152 @@ TEST(RyMapQuotedText, TheRoomOfAnObjectLineIsExact)
     }
   }
   EXPECT_EQ(RyMapInterface::roomForTexts(RyMapInterface::MAX_LINE_LENGTH), 0u);
+}
+
+// Every text of blanks, double quotes, backslashes and letters (each up to
+// six characters, and some longer) reads back from its quoted field as it
+// is, and the field escapes only the blanks that need it: a text that
+// reads back plainly is written plainly, and no field is more than one
+// backslash per blank longer than the plain one.
+TEST(RyMapQuotedText, TheEscapedFormEscapesOnlyWhatMustBeEscaped)
+{
+  const std::string alphabet = std::string("a \"\\") + "\xe9";
+  std::vector<std::string> texts{""};
+  for (size_t length = 1; length <= 6; ++length)
+  {
+    std::vector<std::string> longer;
+    for (const std::string &text : texts)
+      if (text.size() == length - 1)
+        for (const char c : alphabet)
+          longer.push_back(text + c);
+    texts.insert(texts.end(), longer.begin(), longer.end());
+  }
+  texts.push_back("say \"hi\" and go  now \\ ");
+  texts.push_back(std::string(40, ' '));
+  texts.push_back("\" \" \" \"");
+  size_t escaped = 0;
+  for (const std::string &text : texts)
+  {
+    const std::string field = RyMapInterface::quoteText(text);
+    std::string back;
+    ASSERT_TRUE(RyMapInterface::readQuotedField(field, &back)) << "[" << text << "] " << field;
+    ASSERT_EQ(back, text) << field;
+    const size_t blanks = static_cast<size_t>(std::count(text.begin(), text.end(), ' '));
+    ASSERT_LE(field.size(), text.size() + 2 + blanks) << field;
+    if (RyMapInterface::isQuotedTextKept(text))
+      ASSERT_EQ(field, "\"" + text + "\"");
+    escaped += field.size() - text.size() - 2;
+  }
+  EXPECT_GT(escaped, 0u);
+  // In an object's line the reader takes the fields as they stand alone.
+  for (const std::string &text : {std::string("a\" b"), std::string(" \"x\" "),
+                                  std::string("\\ \\"), std::string("q\"\" \"")})
+  {
+    SCOPED_TRACE("[" + text + "]");
+    RyMapObject goal("Goal", RyPose(1, 2, 0), text.c_str(), "ICON", text.c_str(), false, RyPose(),
+                     RyPose());
+    RyArgumentBuilder arg;
+    arg.addSplit(goal.toString());
+    std::unique_ptr<RyMapObject> back(RyMapObject::createFromArgs(&arg));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getName(), text);
+    EXPECT_EQ(back->getDescription(), text);
+  }
+  // Only what must be: a double quote inside a word, and blanks that are
+  // neither doubled nor at an end nor after a quote or backslash, are left
+  // as they are.
+  EXPECT_EQ(RyMapInterface::quoteText("say\"so it is"), "\"say\"so it is\"");
+  EXPECT_EQ(RyMapInterface::quoteText("say \"hi\" now"), "\"say \"hi\"\\ now\"");
+  EXPECT_EQ(RyMapInterface::quoteText(" a  b "), "\"\\ a\\ \\ b\\ \"");
+  EXPECT_EQ(RyMapInterface::quoteText("a\\ b"), "\"a\\\\ b\"");
+}
+
+// An object line read from a file is written back byte for byte when the
+// object did not change, whatever form it had there (texts with runs of
+// blanks, a tab, every blank escaped as an older save wrote them, a double
+// quote, UTF-8 bytes, a line near the longest; numbers written otherwise);
+// a text changed since is written in its own form, the other one as read.
+TEST(RyMapQuotedText, ObjectLinesAreWrittenBackAsTheyWereRead)
+{
+  // A description with a double quote and 480 blanks, its line 9,649
+  // characters long: escaping every blank would not fit the line.
+  std::string longDescription = "say\"so";
+  for (int i = 0; i < 480; ++i)
+    longDescription += " abcdefghijklmnopqrs";
+  const std::string longLine = "Vizev: Goal 900 900 0.000000 \"" + longDescription +
+                               "\" ICON \"Long\"";
+  struct Case
+  {
+    std::string line;
+    const char *name;
+    const char *description;
+  };
+  const std::vector<Case> cases = {
+    {"Vizev: Goal 2000 6000 0.000000 \"\" ICON \"gtwo  blanks\"", "gtwo blanks", ""},
+    {"Vizev: Goal 2100 6000 0.000000 \"a\tb\" ICON \"tab\t here\"", "tab here", "a b"},
+    {"Vizev: Goal 2200 6000 0.000000 \"two\\ \\ blanks\" ICON \"\\ lead\"", " lead",
+     "two  blanks"},
+    {"Vizev: Goal 2300 6000 0.000000 \"\" ICON \"say\\ \"hi\"\"", "say \"hi\"", ""},
+    {"Vizev: Goal 2400 6000 0.000000 \"\" ICON \"say \"hi\"\"", "say \"hi\"", ""},
+    {"Vizev: Goal 2500 6000 0.000000 \"\" ICON \"K\xc3\xbc" "che  1\"", "K\xc3\xbc" "che 1",
+     ""},
+    {"Vizev: ForbiddenArea 2600 1500 0.000000 \"x  y\" ICON \"trail\\ \" 1000 1000 3000 2000",
+     "trail ", "x y"},
+    {"Vizev: ForbiddenLine 2700 200 0.000000 \"\" ICON \"line   three\" 100 200 1100 200",
+     "line three", ""},
+    {longLine, "Long", nullptr},
+    // Lines in a form of their own: a heading without decimals, blanks
+    // around the numbers, a name that the reader takes apart.
+    {"Vizev: Goal 2800 6000 45 \"\" ICON \"h45\"", "h45", ""},
+    {"Vizev: Goal  2900   6000 0.000000 \"\" ICON \"spaced\"  ", "spaced", ""},
+    {"Vizev: Goal 3000 6000 0.000000 \"\" ICON \" lead\"", "\"", "lead\""},
+  };
+  std::string text = "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 0\n";
+  for (const Case &c : cases)
+    text += c.line + "\n";
+  text += "DATA\n";
+  maptest::ScratchDir dir;
+  const std::string path = dir.file("texts.map");
+  maptest::writeText(path, text);
+  RyMapSimple map;
+  ASSERT_TRUE(map.readFile(path.c_str()));
+  ASSERT_EQ(map.getMapObjects()->size(), cases.size());
+  for (const Case &c : cases)
+  {
+    RyMapObject *object = map.findMapObject(c.name);
+    ASSERT_NE(object, nullptr) << c.name;
+    if (c.description != nullptr)
+      EXPECT_EQ(object->getDescription(), std::string(c.description));
+    else
+      EXPECT_EQ(object->getDescription(), longDescription);
+  }
+  // Written as read, also when the objects are handed out and taken back
+  // as copies (as a save of the editor does).
+  std::list<RyMapObject *> copies;
+  for (RyMapObject *object : *map.getMapObjects())
+    copies.push_back(new RyMapObject(*object));
+  map.setMapObjects(&copies);
+  for (RyMapObject *object : copies)
+    delete object;
+  const std::string written = dir.file("written.map");
+  ASSERT_TRUE(map.writeFile(written.c_str()));
+  const std::string back = maptest::readText(written);
+  ASSERT_GT(longLine.size() + 1 + 480, RyMapInterface::MAX_LINE_LENGTH);
+  for (const Case &c : cases)
+    EXPECT_NE(back.find(c.line + "\n"), std::string::npos) << c.line.substr(0, 80);
+
+  // A changed text goes in its own form; the other one stays as read.
+  RyMapObject *changed = map.findMapObject("gtwo blanks");
+  ASSERT_NE(changed, nullptr);
+  changed->setDescription("new  one");
+  ASSERT_TRUE(map.writeFile(written.c_str()));
+  EXPECT_NE(maptest::readText(written).find(
+              "Vizev: Goal 2000 6000 0.000000 \"new\\ \\ one\" ICON \"gtwo  blanks\"\n"),
+            std::string::npos)
+    << maptest::readText(written);
+  // A field kept as read that no longer reads back as the text is not
+  // used.
+  RyMapObject stale("Goal", RyPose(1, 2, 0), "", "ICON", "other", false, RyPose(), RyPose());
+  stale.setTextsAsRead("\"\"", "\"gtwo  blanks\"");
+  EXPECT_STREQ(stale.toString(), "Goal 1 2 0.000000 \"\" ICON \"other\"");
 }

@@ -60,8 +60,10 @@ public:
   /// The names and descriptions of a map (read from a file) that a field
   /// would not take as they are (problem() without a length): one line for
   /// each, "Goal " lead": begins or ends with a blank", long names cut
-  /// short; objects of every kind, routes, macros and schedules.  A save
-  /// keeps them as they were read.
+  /// short; objects of every kind, routes, macros and schedules.  Also
+  /// the objects' texts that the file holds in a form its reader changes
+  /// (a run of blanks, a tab), as the file holds them, when the map data's
+  /// producer read them.  A save keeps them as they were read.
   static QStringList findTextsNotKept(RyQMapData *mapData);
 
   /// The room of a route's name: the longest line it stands on is the

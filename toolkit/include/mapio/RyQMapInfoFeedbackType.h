@@ -5,6 +5,8 @@
 
 /// The "FeedbackType" descriptor of the "MapInfo" section: registers the
 /// whole text of its line (keyword included) as a feedback type of the map.
+/// The descriptor of the inactive section ("_MapInfo") registers nothing:
+/// its lines stay in that section as they were read.
 class RyQMapInfoFeedbackType : public RyQArgInfo
 {
 public:

@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "RyMapInterface.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
+#include "RyQUmboMapProducer.h"
 
 namespace
 {
@@ -28,6 +31,20 @@ int roomAfter(const char *keyword, const char *word, size_t after)
 {
   const size_t others = std::strlen(keyword) + 1 + std::strlen(word) + 1 + 2 + after;
   return static_cast<int>(RyMapInterface::roomForTexts(others));
+}
+
+/// A quoted field as a file held it (RyMapObject::getNameAsRead) as the
+/// text it stands for there: between its quotes, each escaped blank a
+/// blank, runs of blanks and tabs as they are; null for no field.
+QString asWritten(const std::string &field)
+{
+  if (field.size() < 2)
+    return QString();
+  std::string text;
+  for (size_t i = 1; i + 1 < field.size(); ++i)
+    if (!(field[i] == '\\' && field[i + 1] == ' '))
+      text += field[i];
+  return RyQ::toQString(text.c_str());
 }
 } // namespace
 
@@ -120,19 +137,49 @@ QStringList RyQMapFileText::findTextsNotKept(RyQMapData *mapData)
   const QString nameWord = QCoreApplication::translate("RyQMapFileText", "name");
   const QString descriptionWord = QCoreApplication::translate("RyQMapFileText", "description");
   RyQMapPrototypeMgr *prototypes = mapData->getPrototypeMgr();
+  auto kindOf = [prototypes](const QString &type) {
+    const QString display = prototypes != nullptr ? prototypes->toDisplay(type) : QString();
+    return display.isEmpty() ? type : display;
+  };
   const QStringList types = prototypes != nullptr ? prototypes->registeredTypes() : QStringList();
   for (const QString &type : types)
   {
     if (mapData->isDataLineType(type))
       continue;
-    const QString display = prototypes->toDisplay(type);
-    const QString kind = display.isEmpty() ? type : display;
+    const QString kind = kindOf(type);
     for (RyQCoordDataSubject *object : mapData->objects(type, true))
     {
       const QString name = object->getMapObjectName();
       note(kind, name, nameWord, name);
       note(kind, name, descriptionWord, object->getDescription());
     }
+  }
+  // Texts the file holds in a form the reader changes (a run of blanks, a
+  // tab): the map shows them as read, and a save writes them back as the
+  // file held them.
+  auto *producer = qobject_cast<RyQUmboMapProducer *>(mapData->getMapProducer());
+  RyMapSimple *map = producer != nullptr ? producer->getUmboMap() : nullptr;
+  if (map != nullptr)
+  {
+    map->lock();
+    static const std::list<RyMapObject *> none;
+    const std::list<RyMapObject *> *objects = map->getMapObjects();
+    for (const RyMapObject *object : objects != nullptr ? *objects : none)
+    {
+      if (object == nullptr)
+        continue;
+      const QString kind = kindOf(RyQ::toQString(object->getBaseType()));
+      const QString nameAsRead = asWritten(object->getNameAsRead());
+      const QString name = nameAsRead.isNull() ? RyQ::toQString(object->getName()) : nameAsRead;
+      auto noteAsRead = [&](const QString &what, const char *text, const QString &asRead) {
+        if (!asRead.isNull() && (problem(RyQ::toQString(text)) == NO_PROBLEM))
+          note(kind, name, what, asRead);
+      };
+      noteAsRead(nameWord, object->getName(), nameAsRead);
+      noteAsRead(descriptionWord, object->getDescription(),
+                 asWritten(object->getDescriptionAsRead()));
+    }
+    map->unlock();
   }
   for (const int index : {int(RyQMapData::ROUTE_LIST), int(RyQMapData::MACRO_TASK_LIST),
                           int(RyQMapData::SAVED_SCHEDULE_LIST),

@@ -17,6 +17,11 @@ int RyQMapInfoFeedbackType::process(RyArgumentBuilder *arg)
 {
   if (!RYQ_ASSERT((mapData() != NULL) && (arg != NULL)))
     return FAILED;
+  // A line of the inactive section stays where the map file keeps it,
+  // never rewritten: registered, it would be written into the active
+  // section by every save, once more each time.
+  if (infoName() == QLatin1String("_MapInfo"))
+    return ADDED;
   // The line's arguments, keyword included, joined by single blanks.
   mapData()->getPrototypeMgr()->registerFeedbackType(RyQ::toQString(arg->getFullString()));
   return ADDED;

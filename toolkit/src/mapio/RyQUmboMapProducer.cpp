@@ -110,6 +110,42 @@ IntRect boundsOf(const RyPose &minPose, const RyPose &maxPose)
   return rect;
 }
 
+/// The objects of the library map as the file held their lines
+/// (RyMapObject::setFormAsRead), by type, name and description; in order
+/// where several share them.
+using TextsAsRead = std::map<std::string, std::list<const RyMapObject *>>;
+
+std::string textsKeyOf(const RyMapObject *object)
+{
+  const std::string separator(1, '\0');
+  return object->getBaseType() + separator + object->getName() + separator +
+         object->getDescription();
+}
+
+TextsAsRead textsAsReadOf(const std::list<RyMapObject *> *objects)
+{
+  TextsAsRead texts;
+  if (objects == nullptr)
+    return texts;
+  for (const RyMapObject *object : *objects)
+    if (object != nullptr)
+      texts[textsKeyOf(object)].push_back(object);
+  return texts;
+}
+
+/// Gives an object written anew the form of the line of an object of its
+/// type, name and description as read (each at most once): an object that
+/// did not change keeps its line as the file held it, and one that moved
+/// keeps its texts so.
+void keepTextsAsRead(TextsAsRead *texts, RyMapObject *object)
+{
+  auto iter = texts->find(textsKeyOf(object));
+  if ((iter == texts->end()) || iter->second.empty())
+    return;
+  object->setFormAsRead(*iter->second.front());
+  iter->second.pop_front();
+}
+
 QString digestText(const unsigned char *digest)
 {
   static const char hex[] = "0123456789abcdef";
@@ -154,6 +190,9 @@ public:
   std::map<std::string, std::vector<QPoint>> myPreparedPoints;
   /// Why the last update of the library map failed; empty when unknown.
   QString myUpdateError;
+  /// While createMapObjects runs: the objects it replaces, with the form
+  /// in which the file held their lines.
+  TextsAsRead myTextsAsRead;
 };
 
 // ---- Construction --------------------------------------------------------------
@@ -1133,6 +1172,7 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
     return false;
   std::list<RyMapObject *> objects;
   bool isOk = true;
+  myImpl->myTextsAsRead = textsAsReadOf(myUmboMap->getMapObjects());
   RyQMapPrototypeMgr *prototypes = mapData->getPrototypeMgr();
   const QStringList types = prototypes->registeredTypes();
   for (const QString &type : types)
@@ -1166,6 +1206,7 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
     }
     isOk = isTypeOk && isOk;
   }
+  myImpl->myTextsAsRead.clear();
   myUmboMap->setMapObjects(&objects, false, mapChangeDetails());
   for (RyMapObject *object : objects)
     delete object;
@@ -1273,6 +1314,7 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
     const std::string name = toStd(poseData->getMapObjectName());
     auto *mapObject = new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
                                        name.c_str(), false, pose, pose);
+    keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);
     isOk = checkObjectLine(mapObject, poseData, type) && isOk;
     objects->push_back(mapObject);
   }
@@ -1299,6 +1341,7 @@ bool RyQUmboMapProducer::createLineObjects(RyQMapData *mapData, const QString &t
     const std::string name = toStd(object->getMapObjectName());
     auto *mapObject = new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
                                        true, from, to);
+    keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);
     isOk = checkObjectLine(mapObject, object, type) && isOk;
     objects->push_back(mapObject);
   }
@@ -1334,6 +1377,7 @@ bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &t
     const std::string name = toStd(rectData->getMapObjectName());
     auto *mapObject = new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
                                        true, from, to);
+    keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);
     isOk = checkObjectLine(mapObject, rectData, type) && isOk;
     objects->push_back(mapObject);
   }

@@ -171,6 +171,12 @@ TEST(RyQMapFileRoundTripTest, EveryBuildingMapLoadsAndSavesBackUnchanged)
     const std::string target = scratch.path("saved.map");
     loadAndSave(file, target, ++robotId);
     expectSameContents(readContents(file), readContents(target));
+    // The objects' lines byte for byte (a save sorts them by place), and a
+    // second save gives the first one's file.
+    EXPECT_EQ(objectLinesOf(readText(target)), objectLinesOf(readText(file)));
+    const std::string again = scratch.path("again.map");
+    loadAndSave(target, again, ++robotId);
+    EXPECT_TRUE(readText(again) == readText(target)) << "saved again differently";
   }
 }
 
@@ -299,4 +305,61 @@ TEST(RyQMapFileRoundTripTest, SecondSaveWhileOneIsUnderWayIsRefused)
   EXPECT_EQ(QStringList({"Map save already in progress", ""}), loaded.outcome().saveTexts);
   EXPECT_TRUE(loaded.outcome().saveOk);
   EXPECT_TRUE(loaded.outcome().isOnGuiThread);
+}
+
+// The inactive section is never rewritten: its feedback types stay there as
+// they are and are not written into the active section, which keeps its own
+// once each, however often the map is opened and saved.  Saved three times
+// (each save of a map opened again, and three saves in one go), the file is
+// byte for byte the first save's.
+TEST(RyQMapFileRoundTripTest, InactiveFeedbackTypesStayInactiveOverSaves)
+{
+  const std::string map = "2D-Map\n"
+                          "MinPos: 0 0\n"
+                          "MaxPos: 1000 1000\n"
+                          "NumPoints: 1\n"
+                          "MapInfo: GoalType Name=Goal\n"
+                          "MapInfo: FeedbackType Shown Two\n"
+                          "_MapInfo: FeedbackType Hidden One\n"
+                          "_MapInfo: GoalType Name=Old\n"
+                          "_MapInfo: FeedbackType Hidden  Two\n"
+                          "Vizev: Goal 100 200 0.000000 \"\" ICON \"G1\"\n"
+                          "DATA\n"
+                          "10 10\n";
+  ScratchDir scratch;
+  const std::string source = scratch.path("feedback.map");
+  ASSERT_TRUE(writeText(source, map));
+  std::vector<std::string> saved;
+  std::string from = source;
+  for (int round = 0; round < 3; ++round)
+  {
+    const std::string target = scratch.path("saved" + std::to_string(round) + ".map");
+    loadAndSave(from, target, 7601 + round);
+    saved.push_back(readText(target));
+    from = target;
+  }
+  const std::string active = sectionOf(scratch.path("saved0.map"), "MapInfo:");
+  EXPECT_EQ(active.find("FeedbackType Shown Two"), active.rfind("FeedbackType Shown Two"));
+  EXPECT_NE(active.find("MapInfo: FeedbackType Shown Two\n"), std::string::npos) << active;
+  EXPECT_EQ(active.find("Hidden"), std::string::npos) << active;
+  EXPECT_EQ(sectionOf(scratch.path("saved0.map"), "_MapInfo:"),
+            "_MapInfo: FeedbackType Hidden One\n"
+            "_MapInfo: GoalType Name=Old\n"
+            "_MapInfo: FeedbackType Hidden Two\n");
+  EXPECT_EQ(saved[1], saved[0]);
+  EXPECT_EQ(saved[2], saved[0]);
+  {
+    LoadedMap loaded(scratch.path("saved2.map"), 7610);
+    ASSERT_TRUE(loaded.waitRead());
+    EXPECT_EQ(QStringList({"FeedbackType Shown Two"}),
+              loaded.mapData()->getPrototypeMgr()->registeredFeedbackTypes());
+    for (int i = 1; i <= 3; ++i)
+    {
+      loaded.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
+      loaded.mapData()->save();
+      ASSERT_TRUE(loaded.waitSave(i));
+      ASSERT_TRUE(loaded.outcome().saveOk);
+    }
+  }
+  EXPECT_EQ(readText(scratch.path("saved2.map")), saved[0]);
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "RyMapInterface.h"
@@ -24,12 +24,6 @@
 using namespace RyQMapioTest;
 
 namespace {
-
-std::string readText(const std::string &path)
-{
-  QFile file(QString::fromLocal8Bit(path.c_str()));
-  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
 
 /// Objects of every shape (a goal, a dock, a goal of the map's own kind, a
 /// forbidden line and area), a route and two schedules, each with a text
@@ -278,5 +272,116 @@ TEST(RyQMapObjectTextWrite, WhatNoLineCanKeepIsRefusedAndTheFileStays)
         << loaded.outcome().saveText.toStdString();
       EXPECT_EQ(readText(path), GOAL_MAP) << "the file is left as it was";
     }
+  }
+}
+
+namespace {
+
+std::string mapWith(const std::string &lines)
+{
+  return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 1\n" + lines + "DATA\n10 10\n";
+}
+
+} // namespace
+
+// Every map that opens also saves, and its objects' lines come back byte
+// for byte when nothing was edited, whatever form their texts had in the
+// file (a run of blanks, a tab, a double quote, every blank escaped as an
+// older save wrote them, UTF-8 bytes, a line near the longest, inactive
+// objects): the texts stay as the file held them, and the box at opening
+// names every text that a field would not take as the file holds it.  A
+// save after an edit of another object keeps them too, and a second save
+// gives the first one's file again.
+TEST(RyQMapObjectTextWrite, EveryMapThatOpensSavesItsObjectLinesAsRead)
+{
+  std::string longDescription = "say\"so";
+  for (int i = 0; i < 480; ++i)
+    longDescription += " abcdefghijklmnopqrs";
+  struct Case
+  {
+    const char *what;
+    std::string text;
+    /// Lines the box at opening holds.
+    std::vector<QString> told;
+  };
+  const Case cases[] = {
+    {"a doubled blank",
+     mapWith("Vizev: Goal 2000 6000 0.000000 \"\" ICON \"gtwo  blanks\"\n"
+             "Vizev: Goal 3000 6000 0.000000 \"\" ICON \"G1\"\n"),
+     {QStringLiteral("Goal \"gtwo  blanks\": its name holds two blanks in a row")}},
+    {"a double quote and 480 blanks, the line near the longest",
+     mapWith("Vizev: Goal 900 900 0.000000 \"" + longDescription + "\" ICON \"Long\"\n" +
+             "Vizev: Goal 3000 6000 0.000000 \"\" ICON \"G1\"\n"),
+     {QStringLiteral("Goal \"Long\": its description holds a double quote or a control "
+                     "character")}},
+    {"runs of blanks and tabs in every kind",
+     mapWith("MapInfo: GoalType Name=Goal\n"
+             "MapInfo: LocationType Name=Spot\n"
+             "Vizev: Dock 100 200 0.000000 \"a\tb\" ICON \"tab\there\"\n"
+             "Vizev: ForbiddenArea 2000 1500 0.000000 \"x   y\" ICON \"A  1\" 1000 1000 3000 "
+             "2000\n"
+             "Vizev: ForbiddenLine 600 200 0.000000 \"\" ICON \"L  1\" 100 200 1100 200\n"
+             "Vizev: Spot 700 700 0.000000 \"\" ICON \"S  1\"\n"
+             "Vizev: RobotHome 10 10 0.000000 \"\" ICON \"H  1\"\n"
+             "_Vizev: Goal 800 800 0.000000 \"\" ICON \"hidden  one\"\n"),
+     {QStringLiteral("Spot \"S  1\": its name holds two blanks in a row"),
+      QStringLiteral("Dock \"tab\there\": its name holds a double quote or a control character"),
+      QStringLiteral("Dock \"tab\there\": its description holds a double quote or a control "
+                     "character")}},
+    {"escaped texts of an older save, UTF-8 bytes",
+     mapWith("Vizev: Goal 100 200 45.000000 \"two\\ \\ blanks\" ICON \"\\ lead\"\n"
+             "Vizev: Goal 500 200 0.000000 \"\" ICON \"say\\ \"hi\"\"\n"
+             "Vizev: Goal 600 200 0.000000 \"\" ICON \"say \"so\"\"\n"
+             "Vizev: Goal 700 200 0.000000 \"\" ICON \"K\xc3\xbc" "che\"\n"
+             "Vizev: ForbiddenArea 2000 1500 0.000000 \"bell\x07\" ICON \"trail\\ \" 1000 1000 "
+             "3000 2000\n"),
+     {}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    const std::string source = scratch.path("source.map");
+    const std::string first = scratch.path("first.map");
+    const std::string second = scratch.path("second.map");
+    ASSERT_TRUE(writeText(source, c.text));
+    {
+      LoadedMap loaded(source, 7610);
+      ASSERT_TRUE(loaded.waitRead());
+      ASSERT_TRUE(loaded.outcome().readOk) << loaded.outcome().readText.toStdString();
+      const QStringList told = RyQMapFileText::findTextsNotKept(loaded.mapData());
+      for (const QString &line : c.told)
+        EXPECT_TRUE(told.contains(line)) << told.join("\n").toStdString();
+      loaded.mapData()->saveAs(QString::fromLocal8Bit(first.c_str()), "", "");
+      ASSERT_TRUE(loaded.waitSave());
+      ASSERT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    }
+    EXPECT_EQ(objectLinesOf(readText(first)), objectLinesOf(c.text));
+    {
+      LoadedMap loaded(first, 7611);
+      ASSERT_TRUE(loaded.waitRead());
+      loaded.mapData()->saveAs(QString::fromLocal8Bit(second.c_str()), "", "");
+      ASSERT_TRUE(loaded.waitSave());
+      ASSERT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    }
+    EXPECT_EQ(readText(second), readText(first));
+    {
+      // Another object moved: every object's line is written anew.
+      LoadedMap loaded(second, 7612);
+      ASSERT_TRUE(loaded.waitRead());
+      RyQCoordDataSubject *moved = loaded.mapData()->findObject(QStringLiteral("G1"), true);
+      if (moved != nullptr)
+        moved->setDescription(QStringLiteral("moved"));
+      loaded.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+      loaded.mapData()->save();
+      ASSERT_TRUE(loaded.waitSave());
+      ASSERT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    }
+    std::vector<std::string> expected = objectLinesOf(c.text);
+    for (std::string &line : expected)
+      if (line == "Vizev: Goal 3000 6000 0.000000 \"\" ICON \"G1\"")
+        line = "Vizev: Goal 3000 6000 0.000000 \"moved\" ICON \"G1\"";
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(objectLinesOf(readText(second)), expected);
   }
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "RyQEnv.h"
 #include "RyQMapData.h"
@@ -59,6 +61,35 @@ inline bool writeText(const std::string &path, const std::string &text)
     return false;
   std::fwrite(text.data(), 1, text.size(), file);
   return std::fclose(file) == 0;
+}
+
+/// The whole file's bytes; empty when it cannot be read.
+inline std::string readText(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// The object lines of a map file ("Vizev: ..." and "_Vizev: ..."), in
+/// order of their text: a save sorts objects by place.
+inline std::vector<std::string> objectLinesOf(const std::string &text)
+{
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size())
+  {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind("Vizev: ", 0) == 0 || line.rfind("_Vizev: ", 0) == 0)
+      lines.push_back(line);
+    at = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 /// The lines of the file that begin with the section keyword (e.g.

@@ -243,6 +243,8 @@ TEST_F(KwEMapWindowDialogsTest, TextsAFieldWouldNotTakeAreToldWhenTheMapOpensAnd
                           // " lead", described "two  blanks"
                           "Vizev: Goal 500 500 0.0 \"two\\ \\ blanks\" ICON \"\\ lead\"\n"
                           "Vizev: Goal 700 700 0.0 \"\" ICON \"Plain\"\n"
+                          // read as "gtwo blanks", held as the file has it
+                          "Vizev: Goal 900 900 0.000000 \"\" ICON \"gtwo  blanks\"\n"
                           // "a  b"
                           "RouteInfo: Route \"a\\ \\ b\"\n"
                           "RouteInfo: Task \"Wait\" 5\n";
@@ -283,6 +285,7 @@ TEST_F(KwEMapWindowDialogsTest, TextsAFieldWouldNotTakeAreToldWhenTheMapOpensAnd
     for (const char *line : {"Goal &quot; lead&quot;: its name begins or ends with a blank",
                              "Goal &quot; lead&quot;: its description holds two blanks in a row",
                              "Route &quot;a  b&quot;: its name holds two blanks in a row",
+                             "Goal &quot;gtwo  blanks&quot;: its name holds two blanks in a row",
                              "Saving the map keeps them as they were read"})
       EXPECT_TRUE(message.contains(line)) << line << "\n" << message.toStdString();
     EXPECT_FALSE(message.contains("Plain"));
@@ -317,6 +320,9 @@ TEST_F(KwEMapWindowDialogsTest, TextsAFieldWouldNotTakeAreToldWhenTheMapOpensAnd
       isRouteKept |= line->getCount() == 2 && std::string(line->getArg(0)) == "Route" &&
                      std::string(line->getArg(1)) == "\"a  b\"";
     EXPECT_TRUE(isRouteKept) << kweReadFile(path).toStdString();
+    EXPECT_TRUE(kweReadFile(path).contains(
+        "\nVizev: Goal 900 900 0.000000 \"\" ICON \"gtwo  blanks\"\n"))
+        << kweReadFile(path).toStdString();
 
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, 0);
