@@ -84,7 +84,7 @@ void expectWholeContent(QWidget *dialog)
   }
 }
 /// Every row and column of the table is in sight: there is nothing to
-/// scroll to.
+/// scroll to, and no scroll bar takes room.
 void expectWholeTable(QTableView *table)
 {
   ASSERT_NE(table, nullptr);
@@ -92,6 +92,8 @@ void expectWholeTable(QTableView *table)
   QApplication::processEvents();
   EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << "a scroll bar with nothing to scroll";
+  EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "a scroll bar with nothing to scroll";
   const QRect shown = table->viewport()->rect();
   QAbstractItemModel *model = table->model();
   for (int row = 0; row < model->rowCount(); ++row)
@@ -263,6 +265,19 @@ TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
              new RyQTaskData("Wait \"Lobby\" \u00e9t\u00e9", "Wait a while", QString(), 2, data));
          task->addParam(RyConfigArg("Seconds", 3, "How long to wait"));
          task->addParam(RyConfigArg("Announce the wait to everybody around", true, "Speak first"));
+         dialog.setTask(task.get(), true);
+         dialog.adjustSize();
+         dialog.show();
+         expectWholeContent(&dialog);
+         expectWholeTable(dialog.paramsBox()->argTable());
+         dialog.reject();
+       }},
+      {"a task's one parameter",
+       [this] {
+         KwETaskParamsEditDialog dialog("Editor", window, stack);
+         std::unique_ptr<RyQTaskData> task(
+             new RyQTaskData("Wait", "Wait a while", QString(), 2, data));
+         task->addParam(RyConfigArg("Seconds", 3, "How long to wait", 0, 3600));
          dialog.setTask(task.get(), true);
          dialog.adjustSize();
          dialog.show();
