@@ -1,8 +1,8 @@
 #include "RyQToolBar.h"
 
 #include <QAction>
-#include <QScreen>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolButton>
 #include <QShowEvent>
 
