@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolButton>
 #include <QShowEvent>
 
@@ -10,6 +11,41 @@
 #include "RyQTool.h"
 #include "RyQToolBarUserPrefs.h"
 #include "RyQToolButton.h"
+
+namespace
+{
+/// The size that shows every button of a floating tool bar, within its
+/// screen.  (adjustSize() would keep a window to two thirds of the screen,
+/// and a bar of large buttons is often wider than that.)
+QSize floatingBarSize(const QWidget *bar)
+{
+  QSize size = bar->sizeHint();
+  if (const QScreen *screen = bar->screen())
+    size = size.boundedTo(screen->availableGeometry().size());
+  return size;
+}
+
+/// Makes a floating tool bar take the size of its buttons whenever they
+/// change (a button shown again, one that grew): it has no dock to widen
+/// it, and its last buttons would otherwise go behind the extension arrow.
+class FloatingBarFitter : public QObject
+{
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *watched, QEvent *event) override
+  {
+    // The bar's layout has taken the change in by now.
+    auto *bar = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::LayoutRequest && bar != nullptr && bar->isWindow())
+    {
+      const QSize size = floatingBarSize(bar);
+      if (bar->size() != size)
+        bar->resize(size);
+    }
+    return false;
+  }
+};
+} // namespace
 
 RyQToolBar::RyQToolBar(const QString &settingsGroup, QMainWindow *mainWindow,
                        const char *name)
@@ -268,6 +304,8 @@ void RyQToolBar::undock()
   // it leaves the main window (and its active edit window) active.
   setParent(mainWindow, Qt::Tool);
   setAttribute(Qt::WA_ShowWithoutActivating);
+  if (!myIsUndocked)
+    installEventFilter(new FloatingBarFitter(this));
   myIsUndocked = true;
   myIsPlaced = false;
   hide();
@@ -307,7 +345,7 @@ void RyQToolBar::showEvent(QShowEvent *event)
   QWidget *anchor = mainWindow != nullptr ? mainWindow->centralWidget() : nullptr;
   if (anchor == nullptr)
     anchor = parentWidget();
-  adjustSize();
+  resize(floatingBarSize(this));
   if (anchor != nullptr)
     move(anchor->mapToGlobal(QPoint(8, 8)));
 }

@@ -54,6 +54,9 @@ KwETaskParamsEditBox::KwETaskParamsEditBox(int robotId, int remoteRobotId,
   myParamsCaption = boldLabel(tr("Parameters:"), this);
   grid->addWidget(myParamsCaption, 5, 0);
   myParamTable = new RyQArgTable(this, "paramTable");
+  // The table is sized to its rows: scroll bars only when there are more.
+  myParamTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  myParamTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   grid->addWidget(myParamTable, 6, 0);
   grid->setRowStretch(6, 3);
   myArgFrame = new QFrame(this);
@@ -180,8 +183,8 @@ void KwETaskParamsEditBox::setTask(RyQTaskData *task, bool isEditable)
       myParamTable->adjustColumns();
     }
     myParamTable->setPriority(2, QString(), true);
-    // Up to five rows in sight, with the frame and the scroll bars the
-    // table always shows counted, so that a few parameters need no
+    // Up to five rows in sight, with the frame counted (and the vertical
+    // scroll bar when there are more), so that a few parameters need no
     // scrolling.
     myParamTable->setMinimumSize(myParamTable->wholeContentSize(5) + QSize(10, 10));
     myParamTable->adjustSize();

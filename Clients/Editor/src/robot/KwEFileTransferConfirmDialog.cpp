@@ -39,7 +39,9 @@ KwEFileTransferConfirmDialog::KwEFileTransferConfirmDialog(const QString &captio
   }
   setWindowTitle(caption);
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(10, 10, 10, 10);
+  // The text sits where a message box without an icon puts its own: the
+  // box's margin plus its icon column on the left, a blank line above.
+  layout->setContentsMargins(22, 18, 10, 10);
   layout->setSpacing(6);
   const QString dir = myDirData != nullptr ? myDirData->path() : QString();
   const bool isTop = dir.isEmpty();

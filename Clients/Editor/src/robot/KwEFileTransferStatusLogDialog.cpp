@@ -64,6 +64,10 @@ KwEFileTransferStatusLogDialog::KwEFileTransferStatusLogDialog(const QString &ca
   // otherwise, so requests keep their order and a new one comes last.
   myTable->setSorting(true);
   myTable->verticalHeader()->hide();
+  // One line a request: a row is sized as its cells are filled, before
+  // their columns are fitted, and a wrapped text would leave it taller
+  // than the others for good.
+  myTable->setWordWrap(false);
   myTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   myTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   myTable->resize(200, 300);

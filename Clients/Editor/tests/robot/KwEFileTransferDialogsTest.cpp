@@ -28,6 +28,7 @@
 #include "RyQFileTransferRequest.h"
 #include "RyQLabel.h"
 #include "RyQListBox.h"
+#include "RyQMessageBox.h"
 #include "RyQLocalDirData.h"
 #include "RyQLocalFileData.h"
 #include "RyQPushButton.h"
@@ -433,6 +434,73 @@ TEST_F(KwEFileTransferDialogsTest, TheLogsColumnsFitWhatTheyShow)
   EXPECT_TRUE(cutCells(log).isEmpty()) << cutCells(log).join("\n").toStdString();
 }
 
+namespace
+{
+/// The rows of the log whose height is not that of its last row, a row
+/// added once its columns were fitted ("row: height").
+QStringList unevenRows(KwEFileTransferStatusLogDialog &log)
+{
+  QStringList uneven;
+  RyQTable *table = log.table();
+  const int line = table->rowCount() > 0 ? table->rowHeight(table->rowCount() - 1) : 0;
+  for (int row = 0; row < table->rowCount(); ++row)
+    if (table->rowHeight(row) != line)
+      uneven << QString("%1: %2 (not %3)").arg(row).arg(table->rowHeight(row)).arg(line);
+  return uneven;
+}
+} // namespace
+
+// Every row of the log is one line of the same height, the first as much
+// as the later ones, whether it was listed as the log opened or came in
+// while the log was open, and whatever its texts (long paths, a failure's
+// reason, names with blanks).
+TEST_F(KwEFileTransferDialogsTest, TheLogsRowsAreOfOneHeight)
+{
+  struct Case
+  {
+    const char *name;
+    bool isBeforeOpening;
+  };
+  // The empty log first: its first row is then one that comes in.
+  const Case cases[] = {{"come in while it is open", false}, {"listed as the log opens", true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<KwEFileTransferStatusLogDialog> log;
+    const auto open = [&] {
+      log = std::make_unique<KwEFileTransferStatusLogDialog>("Kara - Log", myRobotId);
+      log->show();
+    };
+    if (!c.isBeforeOpening)
+      open();
+    const int up = myMgr->putFileOnRobot("/tmp/x/a/much/longer/name/of a map/up.map",
+                                         "maps/site/floor two/up.map");
+    ASSERT_TRUE(waitStarted(up));
+    myMgr->finish(RyQFileTransferMgr::FILE_READ_ERROR);
+    ASSERT_TRUE(waitEnded(up));
+    const int down = myMgr->getFileFromRobot("maps/site/b.map", "/tmp/x/b.map");
+    ASSERT_TRUE(waitStarted(down));
+    myMgr->finish(0);
+    ASSERT_TRUE(waitEnded(down));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (c.isBeforeOpening)
+      open();
+    const int last = myMgr->getFileFromRobot("maps/c.map", "/tmp/x/c.map");
+    ASSERT_TRUE(waitStarted(last));
+    myMgr->finish(0);
+    ASSERT_TRUE(waitEnded(last));
+    ASSERT_TRUE(kweWaitFor([&] {
+      return log->cellText(log->findRequestRow(last),
+                           KwEFileTransferStatusLogDialog::STATUS_COLUMN) == "Complete";
+    }));
+    QCoreApplication::processEvents();
+    ASSERT_GE(log->table()->rowCount(), 3);
+    EXPECT_TRUE(unevenRows(*log).isEmpty()) << unevenRows(*log).join("\n").toStdString();
+    EXPECT_LT(log->table()->rowHeight(0), 2 * log->table()->fontMetrics().lineSpacing())
+        << "one line a row";
+    EXPECT_TRUE(cutCells(*log).isEmpty()) << cutCells(*log).join("\n").toStdString();
+  }
+}
+
 TEST_F(KwEFileTransferDialogsTest, TheConfirmationIsAllOrNothing)
 {
   QTemporaryDir dir;
@@ -480,6 +548,61 @@ TEST_F(KwEFileTransferDialogsTest, TheConfirmationIsAllOrNothing)
                                          KwEFileTransferConfirmDialog::CONFIRM_OVERWRITE);
     EXPECT_EQ(confirm.result(), QDialog::Rejected);
     EXPECT_TRUE(confirm.getSelectedFiles().isEmpty());
+  }
+  qDeleteAll(files);
+}
+
+// The confirmation's text keeps the margins of a message box's text from
+// the box's edges, for one file, several and a deletion.
+TEST_F(KwEFileTransferDialogsTest, TheConfirmationsTextHasTheMarginsOfAMessageBox)
+{
+  RyQMessageBox box;
+  box.setText("The file a.map already exists.");
+  box.show();
+  QCoreApplication::processEvents();
+  QLabel *boxText = nullptr;
+  for (QLabel *label : box.findChildren<QLabel *>())
+    if (label->text() == box.text())
+      boxText = label;
+  ASSERT_NE(boxText, nullptr);
+  const QPoint boxMargins = boxText->mapTo(&box, boxText->contentsRect().topLeft());
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  RyQLocalDirData target;
+  target.setPath(dir.path());
+  QList<RyQFileData *> files;
+  for (const char *name : {"a.map", "b.map"}) {
+    auto *file = new RyQLocalFileData();
+    file->setFile(QDir(dir.path()).filePath(name));
+    files << file;
+  }
+  bool oneMark[] = {true, false};
+  bool twoMarks[] = {true, true};
+  struct Case
+  {
+    const char *name;
+    bool *marks;
+    int mode;
+  };
+  const Case cases[] = {
+      {"one file", oneMark, KwEFileTransferConfirmDialog::CONFIRM_OVERWRITE},
+      {"several files", twoMarks, KwEFileTransferConfirmDialog::CONFIRM_OVERWRITE},
+      {"a deletion", twoMarks, KwEFileTransferConfirmDialog::CONFIRM_DELETE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    KwEFileTransferConfirmDialog confirm("Confirm", &target, files, c.marks, c.mode);
+    confirm.show();
+    QCoreApplication::processEvents();
+    RyQLabel *text = confirm.label();
+    const QPoint margins = text->mapTo(&confirm, text->contentsRect().topLeft());
+    EXPECT_GE(margins.x(), boxMargins.x()) << "no room on the left";
+    EXPECT_GE(margins.y(), boxMargins.y()) << "no room above";
+    if (confirm.listBox() != nullptr)
+      EXPECT_EQ(confirm.listBox()->mapTo(&confirm, QPoint(0, 0)).x(),
+                text->mapTo(&confirm, QPoint(0, 0)).x())
+          << "the list lines up with the text";
   }
   qDeleteAll(files);
 }

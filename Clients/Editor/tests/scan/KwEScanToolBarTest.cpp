@@ -226,6 +226,69 @@ TEST_F(KwEScanToolBarTest, RawProcessingIsChosenAtTheStartButtonAndARestartIsAsk
   EXPECT_EQ(start->menu(), nullptr);
 }
 
+namespace
+{
+/// The buttons of the tool bar that are out of sight: hidden behind the
+/// extension arrow or beyond the bar's edge.
+QStringList buttonsOutOfSight(QToolBar *bar)
+{
+  QStringList hidden;
+  for (QAction *action : bar->actions())
+  {
+    if (action->isSeparator() || !action->isVisible())
+      continue;
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+    if (button == nullptr)
+      continue;
+    if (!button->isVisible() ||
+        !bar->rect().contains(QRect(button->mapTo(bar, QPoint(0, 0)), button->size())))
+      hidden << button->text();
+  }
+  return hidden;
+}
+} // namespace
+
+// The floating bar fits its buttons as they change: a start button that
+// gains the arrow of its menu (or loses it) and a button shown again leave
+// every button in sight, none behind the extension arrow, while the bar is
+// shown and when it is shown again.
+TEST_F(KwEScanToolBarTest, TheFloatingBarShowsEveryButtonWhenTheStartMenuComesOrGoes)
+{
+  KwEMapScannerUserPrefs *prefs = scanner()->userPrefs();
+  add(scanWindow(myScanPath));
+  ASSERT_TRUE(myBar->isVisible());
+  ASSERT_TRUE(myBar->isWindow());
+  auto *arrow = myBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+  const auto expectAllInSight = [&](const char *when) {
+    SCOPED_TRACE(when);
+    settle();
+    EXPECT_TRUE(buttonsOutOfSight(myBar).isEmpty())
+        << qPrintable(buttonsOutOfSight(myBar).join(", "));
+    EXPECT_TRUE(arrow == nullptr || !arrow->isVisible()) << "buttons behind the arrow";
+  };
+  expectAllInSight("as it first shows");
+  const int narrow = myBar->width();
+  prefs->setAddScanModeToStartButton(true);
+  ASSERT_EQ(myBar->startButton()->menu(), myBar->startMenu());
+  expectAllInSight("with the start menu");
+  EXPECT_GT(myBar->width(), narrow);
+  prefs->setAddScanModeToStartButton(false);
+  expectAllInSight("without it again");
+  EXPECT_EQ(myBar->width(), narrow) << "no room left over";
+  // A button the user hid and shows again is in sight too.
+  const int last = myBar->getButtonCount() - 1;
+  myBar->setButtonHiddenByUser(last, true);
+  settle();
+  EXPECT_LT(myBar->width(), narrow);
+  myBar->setButtonHiddenByUser(last, false);
+  expectAllInSight("a hidden button shown again");
+  // Changed while hidden, it fits when it shows again.
+  myBar->hide();
+  prefs->setAddScanModeToStartButton(true);
+  myBar->show();
+  expectAllInSight("shown again with the start menu");
+}
+
 TEST_F(KwEScanToolBarTest, ChoosingAModeWhileNothingIsScannedStartsAtOnce)
 {
   scanner()->userPrefs()->setAddScanModeToStartButton(true);

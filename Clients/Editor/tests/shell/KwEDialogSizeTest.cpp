@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "KwECommand.h"
 #include "KwEFileDialog.h"
@@ -86,7 +87,7 @@ void expectWholeContent(QWidget *dialog)
   }
 }
 /// Every row and column of the table is in sight: there is nothing to
-/// scroll to.
+/// scroll to, and no scroll bar takes room.
 void expectWholeTable(QTableView *table)
 {
   ASSERT_NE(table, nullptr);
@@ -94,6 +95,8 @@ void expectWholeTable(QTableView *table)
   QApplication::processEvents();
   EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << "a scroll bar with nothing to scroll";
+  EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "a scroll bar with nothing to scroll";
   const QRect shown = table->viewport()->rect();
   QAbstractItemModel *model = table->model();
   for (int row = 0; row < model->rowCount(); ++row)
@@ -260,17 +263,27 @@ TEST_F(KwEDialogSizeTest, EveryDialogOpensWithRoomForItsWholeContent)
        }},
       {"a task's parameters",
        [this] {
-         KwETaskParamsEditDialog dialog("Editor", window, stack);
-         std::unique_ptr<RyQTaskData> task(
-             new RyQTaskData("Wait \"Lobby\" \u00e9t\u00e9", "Wait a while", QString(), 2, data));
-         task->addParam(RyConfigArg("Seconds", 3, "How long to wait"));
-         task->addParam(RyConfigArg("Announce the wait to everybody around", true, "Speak first"));
-         dialog.setTask(task.get(), true);
-         dialog.adjustSize();
-         dialog.show();
-         expectWholeContent(&dialog);
-         expectWholeTable(dialog.paramsBox()->argTable());
-         dialog.reject();
+         // Two rows, one with a long name, and a single row.
+         const std::vector<std::vector<RyConfigArg>> paramLists = {
+             {RyConfigArg("Seconds", 3, "How long to wait"),
+              RyConfigArg("Announce the wait to everybody around", true, "Speak first")},
+             {RyConfigArg("Seconds", 3, "How long to wait", 0, 3600)},
+         };
+         for (const std::vector<RyConfigArg> &params : paramLists)
+         {
+           SCOPED_TRACE(params.size());
+           KwETaskParamsEditDialog dialog("Editor", window, stack);
+           std::unique_ptr<RyQTaskData> task(new RyQTaskData(
+               "Wait \"Lobby\" \u00e9t\u00e9", "Wait a while", QString(), 2, data));
+           for (const RyConfigArg &param : params)
+             task->addParam(param);
+           dialog.setTask(task.get(), true);
+           dialog.adjustSize();
+           dialog.show();
+           expectWholeContent(&dialog);
+           expectWholeTable(dialog.paramsBox()->argTable());
+           dialog.reject();
+         }
        }},
       {"Scan Settings",
        [this] {
