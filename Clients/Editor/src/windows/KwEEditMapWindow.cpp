@@ -256,6 +256,25 @@ bool KwEEditMapWindow::saveAndWait()
       return false;
     }
   }
+  // Types and objects the map could not make stay in the file as they were
+  // read, but the user does not see them: each save over the file asks.
+  RyQUmboMapFromFileProducer *producer = mapProducer();
+  const int heldCount = (producer != nullptr) ? producer->heldLineCount() : 0;
+  if (heldCount > 0) {
+    const int answer = RyQMessageBox::warning(
+        parentWidget(), appName(),
+        tr("%1 holds %2 lines of map object types and objects that could not be made (they "
+           "were listed when the map was opened).  They are not shown and cannot be "
+           "edited.\n\nSaving writes them back into the file as they were read.  Use "
+           "\"Save As...\" to keep the file as it is.\n\nSave %1?")
+            .arg(getDisplayName(), QString::number(heldCount)),
+        tr("&Save"), tr("Cancel"), QString(), 1, 1, Qt::PlainText);
+    if (answer != 0) {
+      qDebug("KwEEditMapWindow::saveAndWait() %s holds lines it could not use, not saved",
+             qUtf8Printable(getFileName()));
+      return false;
+    }
+  }
   // The events handled while waiting may close the window: a close waits
   // for the save, but the wait must not outlive the window either way.
   QPointer<KwEEditMapWindow> self(this);
