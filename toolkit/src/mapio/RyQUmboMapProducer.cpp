@@ -367,6 +367,31 @@ void RyQUmboMapProducer::createSectionParsers(const char *infoName)
 
 // ---- Loading -------------------------------------------------------------------
 
+namespace {
+
+/// Whether the line is a parameter of a type whose line was kept as read.
+bool isOfHeldType(RyArgumentBuilder *line,
+                  const std::vector<RyQUmboMapProducerPrivate::HeldInfoLine> &heldLines)
+{
+  if (std::strcmp(line->getArg(0), "ArgDesc") != 0)
+    return false;
+  RyArgumentBuilder joined(*line);
+  joined.joinQuoted(false);
+  for (size_t i = 1; i < joined.getCount(); ++i)
+  {
+    if (RyQArgInfo::argKey(joined.getArg(i)) != QLatin1String("Parent"))
+      continue;
+    const QString parent = RyQArgInfo::argValue(joined.getArg(i));
+    for (const RyQUmboMapProducerPrivate::HeldInfoLine &held : heldLines)
+      if ((held.myName == parent) &&
+          (std::strcmp(held.myLine->getArg(0), "ArgDesc") != 0))
+        return true;
+  }
+  return false;
+}
+
+} // namespace
+
 bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
                                           std::list<RyArgumentBuilder *> *lines)
 {
@@ -380,7 +405,13 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
       continue;
     RyQArgInfo *parser = findInfoParser(infoName, RyQ::toQString(line->getArg(0)));
     bool isLineFailed = false;
-    if (parser != nullptr)
+    if ((infoName == QLatin1String(MAP_INFO)) && isOfHeldType(line, myImpl->myHeldInfoLines))
+    {
+      // A parameter of a type whose line is kept as read stays with it.
+      isLineFailed = true;
+      parser = nullptr;
+    }
+    else if (parser != nullptr)
     {
       // The parser sees a copy, so that the map keeps the line as read.
       RyArgumentBuilder joined(*line);
@@ -408,6 +439,7 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
   }
   return isOk;
 }
+
 
 void RyQUmboMapProducer::holdInfoLine(RyArgumentBuilder *line, RyQArgInfo *parser)
 {

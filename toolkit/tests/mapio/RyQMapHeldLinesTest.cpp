@@ -83,10 +83,6 @@ struct Case
   std::vector<const char *> notTypes;
   /// A part of the word on the refused type at opening.
   const char *refusal;
-  /// The one assertion the case reports: a parameter line of a type that
-  /// was not made fails its check of the type, as any parameter of an
-  /// unknown type does.
-  const char *expectedAssert = nullptr;
 };
 
 } // namespace
@@ -203,8 +199,7 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
        {},
        {"Pickup"},
        {"PICKUP"},
-       "only in letter case",
-       "prototype != NULL"},
+       "only in letter case"},
   };
   int robotId = 9400;
   for (const Case &c : cases)
@@ -258,10 +253,7 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
       ASSERT_TRUE(saveAs(again, second));
     }
     EXPECT_EQ(fileBytes(first), fileBytes(second));
-    for (const QString &assert : assertsIn(log))
-      EXPECT_TRUE((c.expectedAssert != nullptr) &&
-                  assert.startsWith(QString("ASSERT: \"%1\"").arg(c.expectedAssert)))
-          << assert.toStdString();
+    EXPECT_EQ(QStringList(), assertsIn(log));
   }
 }
 
