@@ -179,9 +179,10 @@ TEST_F(KwEEditMapWindowReadInPartTest, SavingAMapWithLinesItCouldNotUseAsksEachT
     EXPECT_TRUE(myWindow->saveAndWait());
     EXPECT_EQ(asked, save);
     const QByteArray saved = fileBytes(myPath);
-    for (const char *line : {"\nMapInfo: GoalType Name=pickup\n", "\nMapInfo: LocationType Label=NoName\n",
-                             "\nVizev: pickup 5100 30300 0.000000 \"\" ICON \"P2\"\n",
-                             "\nVizev: NoName 5200 30300 0.000000 \"\" ICON \"NN1\"\n"})
+    for (const char *line :
+         {"\nMapInfo: GoalType Name=pickup\n", "\nMapInfo: LocationType Label=NoName\n",
+          "\nVizev: pickup 5100 30300 0.000000 \"\" ICON \"P2\"\n",
+          "\nVizev: NoName 5200 30300 0.000000 \"\" ICON \"NN1\"\n"})
       EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
   }
 }
