@@ -20,11 +20,17 @@ class RyQMapPrototypeMgr;
 ///
 /// A line "<Keyword>Type Name=... Label=... Desc=... Vis=... ..." registers
 /// one type in the map data's type registry, with a subject prototype from
-/// which the objects of the type are copied.  The first line of a parent
-/// type in a load removes the type registered under the parent's own name
-/// (the built-in type).  A type whose name differs from one already
-/// registered only in letter case is refused, so that a save cannot drop
-/// one of the two.
+/// which the objects of the type are copied.  The built-in type under the
+/// parent's own name (the built-in Goal and Dock) is removed once the load
+/// is over when a line of its parent was read, no line named it and the map
+/// holds no object of it (releaseBuiltInTypes).  A line is refused, and
+/// refusal() says why, when its type would take a name that another kind
+/// already has (a built-in kind, a type of an earlier line, or either in
+/// another letter case) or a name an object's line cannot carry; the
+/// producer keeps a refused line as it was read.  A "GoalType" or
+/// "DockType" line that names the built-in Goal or Dock and says nothing
+/// else of it than the built-in kind is stands for it: the built-in kind
+/// stays and the line is not refused.
 ///
 /// The drawing arguments of a type (colours, size, font, shape) become the
 /// type's item preferences and the item class that draws its objects (the
@@ -41,9 +47,16 @@ public:
 
   /// Empties the list of parent types seen in the current load.
   static void clearSeenTypes();
+  /// Once every line and object of a load is read: removes the built-in
+  /// type under the name of each parent whose lines were read, unless a
+  /// line named it or the map holds objects of it.
+  static void releaseBuiltInTypes(RyQMapData *mapData);
 
-  /// Removes the parent's built-in type on its first line of the load,
-  /// then reads the line.
+  /// Why the last line was refused; null when it was not.
+  QString refusal() const { return myRefusal; }
+
+  /// Notes the parent as seen in this load (releaseBuiltInTypes), then
+  /// reads the line.
   int process(RyArgumentBuilder *arg) override;
 
   virtual QString parentType();
@@ -87,6 +100,15 @@ protected:
   /// Whether another registered type of the same activeness has this name
   /// in another letter case (reported as a warning).
   bool isCaseConflict(const QString &name);
+  /// Why a type of this name cannot be registered from the line read (the
+  /// reason is also the line's refusal), or null.  The built-in type of
+  /// the descriptor's own parent named by a line like its own is no reason.
+  QString refusalOf(const QString &name);
+  /// Whether the line read says of the type nothing else than its own
+  /// line would (the keys the line gives, with the same values).
+  bool isLineOf(const QString &type);
+  /// A colour text as getParamColor reads it.
+  static QColor colorOf(const QString &text, bool *ok);
   RyQMapPrototypeMgr *prototypeMgr();
 
   // What the line, pose and rectangle descriptors read and write alike.
@@ -94,16 +116,31 @@ protected:
   QString readTypeName(const char *warning);
   /// The "Label" value, or the name when it has none.
   QString readTypeLabel(const QString &name);
-  /// Gives the preferences the font of "FtFix" (0: scalable) and "FtSize".
+  /// Gives the preferences the font of "FtFix" (0: scalable) and "FtSize"
+  /// (at most MAX_FONT_SIZE).
   void readFont(RyQMapItemUserPrefs *userPrefs);
+  /// The key's integer value (0 when it is not a number) within -max and
+  /// max: what a type line asks for is drawn only as far as it can be.
+  int boundedParamInt(const QString &key, int max);
+  /// Keeps in the preferences the texts the line gave for the keys whose
+  /// values were bounded or cut to what is drawn (sizes, font size,
+  /// colours), so that the line is written back as it was read.
+  void keepReadTexts(RyQMapInfoItemUserPrefs *userPrefs);
+
+  /// The largest size of a point kind (millimetres on the map), of a line
+  /// kind (pixels of its pen) and point size of a label font.
+  static constexpr int MAX_POSE_SIZE = 100000;
+  static constexpr int MAX_LINE_SIZE = 100;
+  static constexpr int MAX_FONT_SIZE = 10000;
   /// Gives the shape item the type's preferences, makes the proxy that
   /// draws a copy of it for the subject on the layer and registers the
   /// type with it.  The shape item is the family's table entry for shape;
   /// an unknown shape (no entry) is drawn by the family's plain item, with
   /// a debug line from caller, and its text is kept in the preferences to
-  /// be saved as read.  A type refused (no subject, no item, or a name that
-  /// differs from a registered one only in letter case) leaves nothing
-  /// behind: the proxy, the subject and the preferences are deleted.
+  /// be saved as read.  A type refused (no subject, no item, or a name
+  /// refusalOf gives a reason for) leaves nothing behind: the proxy, the
+  /// subject and the preferences are deleted.  The built-in type a line
+  /// stands for stays as it is: true, and nothing is made.
   bool registerShapedType(const char *caller, const QString &name, const QString &label,
                           const QString &shape, RyQMapInfoItemUserPrefs *userPrefs,
                           RyQCoordDataSubject *subject, RyQMapCoordItem *shapeItem,
@@ -120,7 +157,14 @@ protected:
 
   std::string myParentType;
   bool myIsActive;
+  QString myRefusal;
+  /// Whether the last line stood for the built-in type of its parent.
+  bool myIsBuiltInLine = false;
   static std::list<std::string> ourSeenTypes;
+  /// Built-in types that a line of this load stood for.
+  static std::list<std::string> ourNamedBuiltIns;
+  /// Types the lines of this load registered.
+  static std::list<std::string> ourLoadTypes;
 };
 
 #endif // RYQMAPINFO_H

@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QString>
+#include <map>
+#include <utility>
 
 #include "RyQMapItemUserPrefs.h"
 
@@ -34,8 +36,24 @@ public:
   QString unknownShape() const { return myUnknownShape; }
   void setUnknownShape(const QString &shape) { myUnknownShape = shape; }
 
+  /// Keeps the text a type line gave for a key and the value drawn from
+  /// it; readText gives the text back while the value is still drawn.
+  void setReadText(const QString &key, const QString &text, qint64 value)
+  {
+    myReadTexts[key] = {text, value};
+  }
+  /// The text read for the key when value is the value drawn from it, else
+  /// null.
+  QString readText(const QString &key, qint64 value) const
+  {
+    auto iter = myReadTexts.find(key);
+    return ((iter != myReadTexts.end()) && (iter->second.second == value)) ? iter->second.first
+                                                                           : QString();
+  }
+
 private:
   QString myUnknownShape;
+  std::map<QString, std::pair<QString, qint64>> myReadTexts;
 };
 
 #endif // RYQMAPINFOITEMUSERPREFS_H

@@ -75,6 +75,12 @@ public:
   /// skipped and every data section as long as its header says.  A map
   /// read in part is saved over its file only when the user agrees.
   bool isReadWhole() const;
+  /// The number of lines of the last load that the map keeps without
+  /// having made anything of them: MapInfo lines whose type could not be
+  /// made, and object lines of the map's active objects that could not
+  /// become objects.  A save writes them back as they were read; they are
+  /// not shown and cannot be edited.
+  int heldLineCount() const;
   /// Replaces the robot-library map by a new, empty one.
   virtual void createUmboMap();
   /// Deletes the parsers of the info name, or of every info name for an
@@ -190,6 +196,9 @@ protected:
   virtual void createMapInfoParsers(const char *infoName);
   /// Creates a section's parsers through its factory.
   virtual void createSectionParsers(const char *infoName);
+  /// Keeps a MapInfo line that failed as it was read, to be written back
+  /// (heldLineCount), and lists why its parser refused it.
+  void holdInfoLine(RyArgumentBuilder *line, RyQArgInfo *parser);
   /// Processes one factory section; true when its lines all parsed.
   bool processSection(const char *infoName, const QString &message, QString *errorText);
   bool writeSection(const char *infoName, RyQMapData *mapData);

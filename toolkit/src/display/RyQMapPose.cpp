@@ -156,7 +156,8 @@ const RyQRect &RyQMapPose::computeBoundingRect()
     // were shown from one pixel on, so that its bounds stay finite: the map
     // adds every item's bounds into its extent.
     const int m = myMinLabelPixels > 0 ? myMinLabelPixels : 1;
-    const int scaled = wFixed * (myDimension / m);
+    // In real numbers: a long label of a large kind passes what an int holds.
+    const double scaled = static_cast<double>(wFixed) * (myDimension / m);
     reach = (scaled > m ? scaled : m) + 0.1 * myDimension;
   }
   const double sw = myShapeRect.right() - myShapeRect.left() + 1;

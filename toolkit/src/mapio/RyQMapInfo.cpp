@@ -1,9 +1,12 @@
 #include "RyQMapInfo.h"
 
 #include <QFont>
+#include <QObject>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 #include "RyArgumentBuilder.h"
 #include "RyQCoordDataSubject.h"
@@ -15,6 +18,41 @@
 #include "RyQMapPrototypeMgr.h"
 
 std::list<std::string> RyQMapInfo::ourSeenTypes;
+std::list<std::string> RyQMapInfo::ourNamedBuiltIns;
+std::list<std::string> RyQMapInfo::ourLoadTypes;
+
+namespace {
+
+/// The keys a type line may give.
+const char *const TYPE_KEYS[] = {"Name",          "Label",          "Desc",        "Vis",
+                                 "IsData",        "NameRequired",   "TaskListCount",
+                                 "TaskListIds",   "TaskListLabels", "TaskClasses", "Color0",
+                                 "Color1",        "Color2",         "Size",        "FtFix",
+                                 "FtSize",        "Shape",          "Heading"};
+
+/// The suffix of a pose object's type in a map file when it has a heading.
+const char *const WITH_HEADING_SUFFIX = "WithHeading";
+
+bool contains(const std::list<std::string> &list, const std::string &text)
+{
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+std::string toKey(const QString &text)
+{
+  std::string key;
+  RyQ::toStdString(&key, text);
+  return key;
+}
+
+/// A type the map data registers itself (no parent, or a data line's).
+bool isBuiltInType(RyQMapPrototypeMgr *mgr, const QString &type)
+{
+  const QString parent = mgr->parentType(type);
+  return parent.isEmpty() || (parent == QLatin1String("DataLine"));
+}
+
+} // namespace
 
 RyQMapInfo::RyQMapInfo(const char *parentType, RyQMapData *mapData, const char *keyword,
                        const char *infoName)
@@ -31,7 +69,30 @@ RyQMapInfo::RyQMapInfo(const char *parentType, RyQMapData *mapData, const char *
 
 RyQMapInfo::~RyQMapInfo() = default;
 
-void RyQMapInfo::clearSeenTypes() { ourSeenTypes.clear(); }
+void RyQMapInfo::clearSeenTypes()
+{
+  ourSeenTypes.clear();
+  ourNamedBuiltIns.clear();
+  ourLoadTypes.clear();
+}
+
+void RyQMapInfo::releaseBuiltInTypes(RyQMapData *mapData)
+{
+  if (mapData == nullptr)
+    return;
+  RyQMapPrototypeMgr *mgr = mapData->getPrototypeMgr();
+  for (const std::string &parent : ourSeenTypes)
+  {
+    const QString type = RyQ::toQString(parent);
+    // Only a type registered without a parent is the built-in one; a line
+    // named "Goal" of its own would have a parent.
+    if ((mgr->subjectPrototype(type) == nullptr) || !mgr->parentType(type).isEmpty() ||
+        contains(ourNamedBuiltIns, parent) || !mapData->objects(type, true).isEmpty() ||
+        !mapData->objects(type, false).isEmpty())
+      continue;
+    mgr->unregisterType(type);
+  }
+}
 
 RyQMapPrototypeMgr *RyQMapInfo::prototypeMgr()
 {
@@ -40,12 +101,12 @@ RyQMapPrototypeMgr *RyQMapInfo::prototypeMgr()
 
 int RyQMapInfo::process(RyArgumentBuilder *arg)
 {
-  if (std::find(ourSeenTypes.begin(), ourSeenTypes.end(), myParentType) == ourSeenTypes.end())
-  {
-    if (myMapData != nullptr)
-      prototypeMgr()->unregisterType(RyQ::toQString(myParentType));
+  // The built-in type of the parent is removed only once the whole map is
+  // read (releaseBuiltInTypes): its objects, and a line standing for it,
+  // keep it.
+  if (!contains(ourSeenTypes, myParentType))
     ourSeenTypes.push_back(myParentType);
-  }
+  myRefusal = QString();
   return RyQArgInfo::process(arg);
 }
 
@@ -55,22 +116,28 @@ bool RyQMapInfo::isActive() { return myIsActive; }
 
 void RyQMapInfo::setActive(bool isActive) { myIsActive = isActive; }
 
+QColor RyQMapInfo::colorOf(const QString &text, bool *ok)
+{
+  std::string value;
+  RyQ::toStdString(&value, text.trimmed());
+  char *end = nullptr;
+  const unsigned long number = std::strtoul(value.c_str(), &end, 0);
+  const bool isOk = !value.empty() && (end != nullptr) && (*end == '\0') && (value[0] != '-');
+  if (ok != nullptr)
+    *ok = isOk;
+  if (!isOk)
+    return QColor(0, 0, 0);
+  return QColor(static_cast<int>((number >> 16) & 0xff), static_cast<int>((number >> 8) & 0xff),
+                static_cast<int>(number & 0xff));
+}
+
 QColor RyQMapInfo::getParamColor(const QString &key, bool *ok)
 {
   bool isOk = false;
   const QString text = getParamValue(key, &isOk);
   QColor color(0, 0, 0);
   if (isOk)
-  {
-    std::string value;
-    RyQ::toStdString(&value, text.trimmed());
-    char *end = nullptr;
-    const unsigned long number = std::strtoul(value.c_str(), &end, 0);
-    isOk = !value.empty() && (end != nullptr) && (*end == '\0') && (value[0] != '-');
-    if (isOk)
-      color = QColor(static_cast<int>((number >> 16) & 0xff),
-                     static_cast<int>((number >> 8) & 0xff), static_cast<int>(number & 0xff));
-  }
+    color = colorOf(text, &isOk);
   if (ok != nullptr)
     *ok = isOk;
   return color;
@@ -159,6 +226,82 @@ bool RyQMapInfo::isCaseConflict(const QString &name)
   return false;
 }
 
+QString RyQMapInfo::refusalOf(const QString &name)
+{
+  RyQMapPrototypeMgr *mgr = prototypeMgr();
+  if (mgr == nullptr)
+    return QString();
+  QString reason;
+  myIsBuiltInLine = false;
+  const bool isCarried =
+      std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c.isSpace() || (c == QChar('"')) || (c.unicode() < 0x20) || (c.unicode() == 0x7f);
+      });
+  if (!isCarried)
+    reason = QObject::tr("an object's line in a map file cannot carry a type name with a blank "
+                         "or a double quote");
+  else if (name.endsWith(QLatin1String(WITH_HEADING_SUFFIX)) ||
+           (name == QLatin1String("RobotHome")))
+    reason = QObject::tr("a map file gives objects of other kinds that name");
+  else if ((mgr->subjectPrototype(name) != nullptr) &&
+           (isBuiltInType(mgr, name) || contains(ourLoadTypes, toKey(name))))
+  {
+    const std::string key = toKey(name);
+    const bool isBuiltIn = isBuiltInType(mgr, name);
+    const bool isOwnBuiltIn = isBuiltIn && (key == myParentType);
+    if (isOwnBuiltIn && myIsActive && !contains(ourNamedBuiltIns, key))
+      ourNamedBuiltIns.push_back(key);
+    // The line the built-in Goal or Dock is saved with stands for it; the
+    // inactive section, which is never rewritten, may name it too.
+    if (isOwnBuiltIn && (!myIsActive || isLineOf(name)))
+    {
+      myIsBuiltInLine = true;
+      return QString();
+    }
+    if (isOwnBuiltIn)
+      reason = QObject::tr("the built-in kind %1 is kept as it is").arg(name);
+    else if (isBuiltIn)
+      reason = QObject::tr("%1 is a built-in kind").arg(name);
+    else
+      reason = QObject::tr("an earlier line defines the type %1").arg(name);
+  }
+  else if (isCaseConflict(name))
+    reason = QObject::tr("its name differs from that of another kind only in letter case");
+  if (!reason.isEmpty())
+  {
+    myRefusal = QObject::tr("The type %1 is not made (%2); its line and the lines of its "
+                            "objects are kept in the file as they are.")
+                    .arg(name, reason);
+    qWarning("RyQMapInfo::processParams() type %s refused: %s", qUtf8Printable(name),
+             qUtf8Printable(reason));
+  }
+  return myRefusal;
+}
+
+bool RyQMapInfo::isLineOf(const QString &type)
+{
+  std::list<RyArgumentBuilder *> lines;
+  if (addArgBuilder(&lines, type) != ADDED)
+    return false;
+  std::unique_ptr<RyArgumentBuilder> line(lines.front());
+  line->joinQuoted(false);
+  std::map<QString, QString> written;
+  for (size_t i = 1; i < line->getCount(); ++i)
+    written[argKey(line->getArg(i))] = argValue(line->getArg(i));
+  for (const char *key : TYPE_KEYS)
+  {
+    if (!isParamGiven(key))
+      continue;
+    const QString value = getParamValue(key);
+    auto iter = written.find(key);
+    const QString own = (iter != written.end()) ? iter->second : getParamDefault(key);
+    const bool isColor = QString(key).startsWith(QLatin1String("Color"));
+    if (isColor ? (colorOf(value, nullptr) != colorOf(own, nullptr)) : (value != own))
+      return false;
+  }
+  return true;
+}
+
 QString RyQMapInfo::readTypeName(const char *warning)
 {
   bool ok = false;
@@ -181,12 +324,46 @@ QString RyQMapInfo::readTypeLabel(const QString &name)
 void RyQMapInfo::readFont(RyQMapItemUserPrefs *userPrefs)
 {
   const int fixed = getParamInt("FtFix");
-  const int fontSize = getParamInt("FtSize");
+  const int fontSize = boundedParamInt("FtSize", MAX_FONT_SIZE);
   QFont font = userPrefs->getFont();
   // A point size Qt refuses (0 or less) keeps the font's own.
   if (fontSize > 0)
     font.setPointSize(fontSize);
   userPrefs->setFont(font, fixed == 0);
+}
+
+int RyQMapInfo::boundedParamInt(const QString &key, int max)
+{
+  bool ok = false;
+  const qlonglong value = getParamValue(key).trimmed().toLongLong(&ok);
+  if (!ok)
+    return getParamInt(key);
+  return static_cast<int>(std::max<qlonglong>(-max, std::min<qlonglong>(max, value)));
+}
+
+void RyQMapInfo::keepReadTexts(RyQMapInfoItemUserPrefs *userPrefs)
+{
+  // Only a value cut to what is drawn keeps its text; the others are
+  // written in the usual form.
+  auto keepBounded = [this, userPrefs](const char *key, int drawn) {
+    bool ok = false;
+    const QString text = getParamValue(key).trimmed();
+    const qlonglong value = text.toLongLong(&ok);
+    if (isParamGiven(key) && ok && (value != drawn))
+      userPrefs->setReadText(key, getParamValue(key), drawn);
+  };
+  keepBounded("Size", userPrefs->getDimension());
+  keepBounded("FtSize", userPrefs->requestedFont().pointSize());
+  const char *const colorKeys[] = {"Color0", "Color1", "Color2"};
+  for (int i = 0; i < 3; ++i)
+  {
+    const std::string text = toKey(getParamValue(colorKeys[i]).trimmed());
+    const unsigned long long number = std::strtoull(text.c_str(), nullptr, 0);
+    if (isParamGiven(colorKeys[i]) && (number > 0xffffffULL))
+      userPrefs->setReadText(
+          colorKeys[i], getParamValue(colorKeys[i]),
+          userPrefs->getColor(static_cast<RyQMapItemUserPrefs::ColorId>(i)).rgb() & 0xffffff);
+  }
 }
 
 bool RyQMapInfo::registerShapedType(const char *caller, const QString &name,
@@ -208,14 +385,18 @@ bool RyQMapInfo::registerShapedType(const char *caller, const QString &name,
     userPrefs->setUnknownShape(shape);
   }
   RyQMapPrototypeMgr *mgr = prototypeMgr();
-  if (!RYQ_ASSERT(shapeItem != NULL) || !RYQ_ASSERT(mgr != NULL) || isCaseConflict(name))
+  const bool isRefused = !refusalOf(name).isNull();
+  const bool isBuiltInKept = !isRefused && myIsBuiltInLine;
+  if (!RYQ_ASSERT(shapeItem != NULL) || !RYQ_ASSERT(mgr != NULL) || isRefused || isBuiltInKept)
   {
     delete subject;
     delete userPrefs;
-    return false;
+    return isBuiltInKept;
   }
+  keepReadTexts(userPrefs);
   shapeItem->setItemPrefs(userPrefs);
   auto *proxy = new RyQMapItemProxy(subject, shapeItem, nullptr, layer);
+  ourLoadTypes.push_back(toKey(name));
   return mgr->registerType(name, proxy, subject, label, RyQ::toQString(myParentType),
                            getParamValue("Desc"), getParamVisibility("Vis"),
                            getParamBool("IsData"), myIsActive);
@@ -225,23 +406,32 @@ void RyQMapInfo::addSizeAndFontArgs(RyArgumentBuilder *builder, RyQMapItemUserPr
 {
   bool ok = false;
   const int defaultSize = getParamDefault("Size").toInt(&ok);
+  // A declared type's values as its line gave them, where they are what
+  // is drawn (a size beyond what can be drawn is drawn smaller).
+  auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(userPrefs);
+  auto valueText = [declared](const char *key, qint64 value) {
+    const QString text = (declared != nullptr) ? declared->readText(key, value) : QString();
+    return text.isNull() ? QString::number(value) : text;
+  };
   if (ok && (defaultSize != userPrefs->getDimension()))
-    addArg(builder, "Size", userPrefs->getDimension());
+    addArg(builder, "Size", valueText("Size", userPrefs->getDimension()));
   bool isFixOk = false;
   bool isSizeOk = false;
   const int defaultFix = getParamDefault("FtFix").toInt(&isFixOk);
   const int defaultFontSize = getParamDefault("FtSize").toInt(&isSizeOk);
   // A declared type's font as its line asked for it; a built-in type's as
   // it is drawn.
-  auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(userPrefs);
   const bool isFixed = (declared != nullptr) ? !declared->isRequestedFontScalable()
                                              : !userPrefs->isFontScalable();
   const int fontSize =
       ((declared != nullptr) ? declared->requestedFont() : userPrefs->getFont()).pointSize();
-  if (isFixOk && isSizeOk && (((defaultFix != 0) != isFixed) || (defaultFontSize != fontSize)))
+  // A built-in type (the goal and the dock) is drawn in the machine's
+  // font, which is no part of the map.
+  if ((declared != nullptr) && isFixOk && isSizeOk &&
+      (((defaultFix != 0) != isFixed) || (defaultFontSize != fontSize)))
   {
     addArg(builder, "FtFix", QString(isFixed ? "1" : "0"));
-    addArg(builder, "FtSize", fontSize);
+    addArg(builder, "FtSize", valueText("FtSize", fontSize));
   }
 }
 
@@ -333,10 +523,16 @@ void RyQMapInfo::addColorArgs(RyArgumentBuilder *builder, RyQMapItemUserPrefs *u
 {
   if (!RYQ_ASSERT((builder != NULL) && (userPrefs != NULL)))
     return;
+  auto *declared = dynamic_cast<RyQMapInfoItemUserPrefs *>(userPrefs);
   for (int i = 0; (i < keys.count()) && (i < 3); ++i)
   {
     const QColor color = userPrefs->getColor(static_cast<RyQMapItemUserPrefs::ColorId>(i));
-    if ((color.rgb() & 0xffffff) != (getParamDefaultColor(keys.at(i)).rgb() & 0xffffff))
-      addArg(builder, keys.at(i), colorText(color));
+    const QRgb rgb = color.rgb() & 0xffffff;
+    if (rgb == (getParamDefaultColor(keys.at(i)).rgb() & 0xffffff))
+      continue;
+    // A colour the line gave in another form (more digits, decimal) is
+    // written as it was read while it is the colour drawn.
+    const QString text = (declared != nullptr) ? declared->readText(keys.at(i), rgb) : QString();
+    addArg(builder, keys.at(i), text.isNull() ? colorText(color) : text);
   }
 }

@@ -53,7 +53,7 @@ bool RyQMapInfoLine::processParams()
     return false;
   const QString label = readTypeLabel(name);
   const QColor color0 = getParamColor("Color0");
-  const int size = getParamInt("Size");
+  const int size = boundedParamInt("Size", MAX_LINE_SIZE);
   const QString shape = getParamValue("Shape");
 
   auto *prefs = new RyQMapInfoItemUserPrefs(color0, color0, color0, size, myMapData);

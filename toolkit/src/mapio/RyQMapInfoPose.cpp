@@ -95,7 +95,7 @@ bool RyQMapInfoPose::processParams()
   const QColor color0 = getParamColor("Color0");
   const QColor color1 = getParamColor("Color1");
   const QColor color2 = getParamColor("Color2");
-  const int size = getParamInt("Size");
+  const int size = boundedParamInt("Size", MAX_POSE_SIZE);
   const QString shape = getParamValue("Shape");
 
   auto *prefs = new RyQMapInfoItemUserPrefs(color0, color1, color2, size, myMapData);

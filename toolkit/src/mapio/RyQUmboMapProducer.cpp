@@ -10,7 +10,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "RyArgumentBuilder.h"
@@ -193,6 +196,17 @@ public:
   /// While createMapObjects runs: the objects it replaces, with the form
   /// in which the file held their lines.
   TextsAsRead myTextsAsRead;
+  /// A MapInfo line whose type could not be made, as it was read, with the
+  /// name that places it among the written lines (the type's, or for a
+  /// parameter the type's it belongs to).
+  struct HeldInfoLine
+  {
+    QString myName;
+    std::shared_ptr<RyArgumentBuilder> myLine;
+  };
+  std::vector<HeldInfoLine> myHeldInfoLines;
+  /// Object lines of the active objects that could not become objects.
+  std::list<RyMapObject> myHeldObjects;
 };
 
 // ---- Construction --------------------------------------------------------------
@@ -285,6 +299,11 @@ void RyQUmboMapProducer::addLoadErrorLine(const QString &infoName, const QString
 }
 
 bool RyQUmboMapProducer::isLoadComplete() const { return myImpl->myIsLoadComplete; }
+
+int RyQUmboMapProducer::heldLineCount() const
+{
+  return static_cast<int>(myImpl->myHeldInfoLines.size() + myImpl->myHeldObjects.size());
+}
 
 bool RyQUmboMapProducer::isReadWhole() const
 {
@@ -387,6 +406,31 @@ void RyQUmboMapProducer::createSectionParsers(const char *infoName)
 
 // ---- Loading -------------------------------------------------------------------
 
+namespace {
+
+/// Whether the line is a parameter of a type whose line was kept as read.
+bool isOfHeldType(RyArgumentBuilder *line,
+                  const std::vector<RyQUmboMapProducerPrivate::HeldInfoLine> &heldLines)
+{
+  if (std::strcmp(line->getArg(0), "ArgDesc") != 0)
+    return false;
+  RyArgumentBuilder joined(*line);
+  joined.joinQuoted(false);
+  for (size_t i = 1; i < joined.getCount(); ++i)
+  {
+    if (RyQArgInfo::argKey(joined.getArg(i)) != QLatin1String("Parent"))
+      continue;
+    const QString parent = RyQArgInfo::argValue(joined.getArg(i));
+    for (const RyQUmboMapProducerPrivate::HeldInfoLine &held : heldLines)
+      if ((held.myName == parent) &&
+          (std::strcmp(held.myLine->getArg(0), "ArgDesc") != 0))
+        return true;
+  }
+  return false;
+}
+
+} // namespace
+
 bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
                                           std::list<RyArgumentBuilder *> *lines)
 {
@@ -400,7 +444,13 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
       continue;
     RyQArgInfo *parser = findInfoParser(infoName, RyQ::toQString(line->getArg(0)));
     bool isLineFailed = false;
-    if (parser != nullptr)
+    if ((infoName == QLatin1String(MAP_INFO)) && isOfHeldType(line, myImpl->myHeldInfoLines))
+    {
+      // A parameter of a type whose line is kept as read stays with it.
+      isLineFailed = true;
+      parser = nullptr;
+    }
+    else if (parser != nullptr)
     {
       // The parser sees a copy, so that the map keeps the line as read.
       RyArgumentBuilder joined(*line);
@@ -422,9 +472,32 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
     {
       isOk = false;
       myImpl->myErrorLines.push_back(name + ": " + line->getFullString());
+      if (infoName == QLatin1String(MAP_INFO))
+        holdInfoLine(line, parser);
     }
   }
   return isOk;
+}
+
+
+void RyQUmboMapProducer::holdInfoLine(RyArgumentBuilder *line, RyQArgInfo *parser)
+{
+  // A save never drops a line it read: the line goes back into the file as
+  // it stands, among the written type lines by the name it gives.
+  RyArgumentBuilder joined(*line);
+  joined.joinQuoted(false);
+  QString name;
+  for (size_t i = 1; i < joined.getCount(); ++i)
+  {
+    const QString key = RyQArgInfo::argKey(joined.getArg(i));
+    if ((key == QLatin1String("Name") && name.isNull()) || (key == QLatin1String("Parent")))
+      name = RyQArgInfo::argValue(joined.getArg(i));
+  }
+  myImpl->myHeldInfoLines.push_back(
+      {name.isNull() ? QString("") : name, std::make_shared<RyArgumentBuilder>(*line)});
+  auto *mapInfo = dynamic_cast<RyQMapInfo *>(parser);
+  if ((mapInfo != nullptr) && !mapInfo->refusal().isEmpty())
+    myImpl->myErrorLines.push_back("    " + toStd(mapInfo->refusal()));
 }
 
 bool RyQUmboMapProducer::processSection(const char *infoName, const QString &message,
@@ -503,6 +576,8 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
 
   RyQMapInfo::clearSeenTypes();
   removeInfoParsers(QString(""));
+  myImpl->myHeldInfoLines.clear();
+  myImpl->myHeldObjects.clear();
 
   createMapInfoParsers(MAP_INFO);
   const bool isMapInfoOk = processInfoLines(MAP_INFO, myUmboMap->getMapInfo());
@@ -535,6 +610,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
              qUtf8Printable(mapData->mapId().toQString()));
   }
   myImpl->myIsReadingInactive = false;
+  RyQMapInfo::releaseBuiltInTypes(mapData);
 
   const bool isTaskInfoOk = processSection(
       "TaskInfo",
@@ -718,7 +794,14 @@ bool RyQUmboMapProducer::processMapObject(RyMapObject *mapObject)
     if (type.endsWith(QLatin1String(WITH_HEADING)))
       type.chop(WITH_HEADING_LENGTH);
     RyQCoordDataSubject *prototype = mapData->getPrototypeMgr()->subjectPrototype(type);
-    if (qobject_cast<RyQPoseData *>(prototype) != nullptr)
+    const bool isPoseType = qobject_cast<RyQPoseData *>(prototype) != nullptr;
+    if ((prototype != nullptr) && (isPoseType == mapObject->isLineOrRegion()))
+      // A point where the type draws lines or areas, or the other way: no
+      // object of the type can be made from the line.
+      qWarning("RyQUmboMapProducer::processMapObject() %s \"%s\" does not have the shape of "
+               "its type",
+               mapObject->getType(), mapObject->getName());
+    else if (isPoseType)
       isOk = processMapPoseObject(mapObject);
     else if (qobject_cast<RyQLineData *>(prototype) != nullptr)
       isOk = processMapLineObject(mapObject);
@@ -730,6 +813,10 @@ bool RyQUmboMapProducer::processMapObject(RyMapObject *mapObject)
   }
   if (!isOk)
     myImpl->myErrorLines.push_back(mapObject->toString());
+  // An active object the map could not make stays in the file as it was
+  // read; the inactive objects are never rewritten.
+  if (!isOk && !myImpl->myIsReadingInactive)
+    myImpl->myHeldObjects.push_back(*mapObject);
   return isOk;
 }
 
@@ -1207,6 +1294,9 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
     isOk = isTypeOk && isOk;
   }
   myImpl->myTextsAsRead.clear();
+  // The lines the map could not make into objects go back as they were.
+  for (const RyMapObject &held : myImpl->myHeldObjects)
+    objects.push_back(new RyMapObject(held));
   myUmboMap->setMapObjects(&objects, false, mapChangeDetails());
   for (RyMapObject *object : objects)
     delete object;
@@ -1511,27 +1601,45 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
                qPrintable(type), qPrintable(iter->second));
     typesByLowerName[lower] = type;
   }
+  // The lines whose type could not be made, as they were read: each after
+  // the type of its name in any letter case, in the order they were read.
+  std::multimap<QString, RyArgumentBuilder *> heldByLowerName;
+  std::set<QString> heldNames;
+  for (const RyQUmboMapProducerPrivate::HeldInfoLine &held : myImpl->myHeldInfoLines)
+  {
+    heldByLowerName.emplace(held.myName.toLower(), held.myLine.get());
+    heldNames.insert(held.myName);
+    typesByLowerName.emplace(held.myName.toLower(), QString());
+  }
   std::list<RyArgumentBuilder *> lines;
   for (const auto &entry : typesByLowerName)
   {
     const QString &type = entry.second;
-    // A type without a parent is one of the map data's built-in types; a
-    // MapInfo line always gives its type a parent, so built-in types that
-    // no line redefined are not written.
-    const QString parent = prototypes->parentType(type);
-    if (parent.isEmpty())
-      continue;
+    // A type without a parent is one of the map data's built-in types.  A
+    // MapInfo line gives every other type a parent; the built-in goal and
+    // dock are written with the keyword of their kind, unless a line kept
+    // as it was read stands for them; the other built-in types (forbidden
+    // lines and areas, home, data lines) have no keyword.
+    QString parent = type.isEmpty() ? QString() : prototypes->parentType(type);
+    if (parent.isEmpty() && ((type == QLatin1String("Goal")) || (type == QLatin1String("Dock"))) &&
+        (heldNames.count(type) == 0))
+      parent = type;
     auto mapIter = parentTypeToInfoMap.find(parent);
-    if (!RYQ_ASSERT(mapIter != parentTypeToInfoMap.end()))
-      continue;
-    const int result = mapIter->second->addArgBuilder(&lines, type);
-    if (result == RyQArgTaskBuilder::NOT_HANDLED)
-      qDebug("RyQUmboMapProducer::createMapInfo() error saving map info for %s", qPrintable(type));
-    // A type's parameters follow its own line, where the reader expects them.
-    if ((result == RyQArgTaskBuilder::ADDED) && (argDesc != nullptr) &&
-        (argDesc->addArgBuilder(&lines, type) != RyQArgTaskBuilder::ADDED))
-      qDebug("RyQUmboMapProducer::createMapInfo() error saving parameters of %s",
-             qPrintable(type));
+    if (!parent.isEmpty() && RYQ_ASSERT(mapIter != parentTypeToInfoMap.end()))
+    {
+      const int result = mapIter->second->addArgBuilder(&lines, type);
+      if (result == RyQArgTaskBuilder::NOT_HANDLED)
+        qDebug("RyQUmboMapProducer::createMapInfo() error saving map info for %s",
+               qPrintable(type));
+      // A type's parameters follow its own line, where the reader expects them.
+      if ((result == RyQArgTaskBuilder::ADDED) && (argDesc != nullptr) &&
+          (argDesc->addArgBuilder(&lines, type) != RyQArgTaskBuilder::ADDED))
+        qDebug("RyQUmboMapProducer::createMapInfo() error saving parameters of %s",
+               qPrintable(type));
+    }
+    const auto held = heldByLowerName.equal_range(entry.first);
+    for (auto iter = held.first; iter != held.second; ++iter)
+      lines.push_back(new RyArgumentBuilder(*iter->second));
   }
   if (feedback != nullptr)
     feedback->addArgBuilder(&lines);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <list>
 #include <string>
@@ -170,7 +171,18 @@ TEST(RyQMapFileRoundTripTest, EveryBuildingMapLoadsAndSavesBackUnchanged)
     SCOPED_TRACE(file);
     const std::string target = scratch.path("saved.map");
     loadAndSave(file, target, ++robotId);
-    expectSameContents(readContents(file), readContents(target));
+    // The goals and docks of the built-in kinds bring their kinds' lines,
+    // which read back as the built-in kinds; everything else is as read.
+    MapContents saved = readContents(target);
+    for (const char *line :
+         {"MapInfo: DockType \"Name=Dock\" \"Label=Dock\" \"NameRequired=1\" \"Heading=Required\"",
+          "MapInfo: GoalType \"Name=Goal\" \"Label=Goal\" \"NameRequired=1\" \"Color2=0x008080\""})
+    {
+      auto iter = std::find(saved.info.begin(), saved.info.end(), std::string(line));
+      ASSERT_NE(saved.info.end(), iter) << line;
+      saved.info.erase(iter);
+    }
+    expectSameContents(readContents(file), saved);
     // The objects' lines byte for byte (a save sorts them by place), and a
     // second save gives the first one's file.
     EXPECT_EQ(objectLinesOf(readText(target)), objectLinesOf(readText(file)));

@@ -178,9 +178,11 @@ TEST(RyQUmboMapProducerTest, UnusableObjectsAndLinesAreListedWithOneMessagePerSe
   EXPECT_EQ(QString("MapInfo: GoalType Desc=nameless"), errors.at(1));
   EXPECT_TRUE(errors.at(2).startsWith("Unknown 1 2"));
   EXPECT_TRUE(errors.at(3).startsWith("ForbiddenArea 5 6"));
-  // The area without end points is still kept, empty, at its pose.
-  auto *area = qobject_cast<RyQRectData *>(loaded->mapData()->findObject("FA", true));
-  ASSERT_NE(nullptr, area);
+  // The area without end points is not made into an empty area: its line
+  // is kept as it stands, with the others the map could not use.
+  EXPECT_EQ(nullptr, loaded->mapData()->findObject("FA", true));
+  EXPECT_EQ(4, loaded->producer()->heldLineCount());
+  EXPECT_EQ(0, log.assertCount("mapObject->isLineOrRegion()"));
   EXPECT_EQ(1, loaded->mapData()->objects("Pickup", true).size());
   EXPECT_TRUE(loaded->mapData()->isInitialized());
 }
@@ -612,8 +614,11 @@ TEST(RyQUmboMapProducerTest, ATypesFontIsDrawnByTheRulesAndWrittenAsRead)
   std::vector<std::string> lines;
   for (RyArgumentBuilder *line : *saved.getMapInfo())
     lines.push_back(line->getFullString());
+  // The built-in goal and dock go with them, without the machine's font.
   const std::vector<std::string> expected = {
       "LocationType \"Name=Big\" \"Label=Big\" \"FtFix=1\" \"FtSize=60\" \"Shape=Label\"",
+      "DockType \"Name=Dock\" \"Label=Dock\" \"NameRequired=1\" \"Heading=Required\"",
+      "GoalType \"Name=Goal\" \"Label=Goal\" \"NameRequired=1\" \"Color2=0x008080\"",
       "BoundaryType \"Name=Small\" \"Label=Small\" \"FtFix=0\" \"FtSize=200\""};
   EXPECT_EQ(expected, lines);
 }

@@ -239,23 +239,39 @@ bool KwEEditMapWindow::saveAndWait()
   if (myIsSaving)
     return false;
   myLastSaveOk = false;
-  if (myIsReadInPart) {
-    // The file holds more than the map read from it: writing the map over
-    // it makes the loss final, so the user decides (Save As keeps it).
-    const int answer = RyQMessageBox::warning(
-        parentWidget(), appName(),
-        tr("%1 was not read whole when it was opened: some of its lines could not be "
-           "read, or it holds less data than its header says.\n\nSaving replaces the file "
-           "with the map as it was read, and what could not be read is lost.  Use \"Save "
-           "As...\" to keep the file as it is.\n\nSave %1 anyway?")
-            .arg(getDisplayName()),
-        tr("&Save"), tr("Cancel"), QString(), 1, 1, Qt::PlainText);
-    if (answer != 0) {
-      qDebug("KwEEditMapWindow::saveAndWait() %s read in part, not saved",
-             qUtf8Printable(getFileName()));
-      return false;
-    }
-  }
+  // The user decides whether the file is written over (Save As keeps it).
+  auto isSaveAgreed = [this](const QString &question, const char *why) {
+    const int answer = RyQMessageBox::warning(parentWidget(), appName(), question, tr("&Save"),
+                                              tr("Cancel"), QString(), 1, 1, Qt::PlainText);
+    if (answer != 0)
+      qDebug("KwEEditMapWindow::saveAndWait() %s %s, not saved", qUtf8Printable(getFileName()),
+             why);
+    return answer == 0;
+  };
+  // The file holds more than the map read from it: writing the map over
+  // it makes the loss final.
+  if (myIsReadInPart &&
+      !isSaveAgreed(
+          tr("%1 was not read whole when it was opened: some of its lines could not be "
+             "read, or it holds less data than its header says.\n\nSaving replaces the file "
+             "with the map as it was read, and what could not be read is lost.  Use \"Save "
+             "As...\" to keep the file as it is.\n\nSave %1 anyway?")
+              .arg(getDisplayName()),
+          "read in part"))
+    return false;
+  // Types and objects the map could not make stay in the file as they were
+  // read, but the user does not see them: each save over the file asks.
+  RyQUmboMapFromFileProducer *producer = mapProducer();
+  const int heldCount = (producer != nullptr) ? producer->heldLineCount() : 0;
+  if ((heldCount > 0) &&
+      !isSaveAgreed(
+          tr("%1 holds %2 lines of map object types and objects that could not be made (they "
+             "were listed when the map was opened).  They are not shown and cannot be "
+             "edited.\n\nSaving writes them back into the file as they were read.  Use "
+             "\"Save As...\" to keep the file as it is.\n\nSave %1?")
+              .arg(getDisplayName(), QString::number(heldCount)),
+          "holds lines it could not use"))
+    return false;
   // The events handled while waiting may close the window: a close waits
   // for the save, but the wait must not outlive the window either way.
   QPointer<KwEEditMapWindow> self(this);

@@ -145,3 +145,44 @@ TEST_F(KwEEditMapWindowReadInPartTest, AWholeFileSavesWithoutAQuestion)
   EXPECT_TRUE(myWindow->saveAndWait());
   EXPECT_EQ(asked, 0);
 }
+
+// Type lines whose type could not be made and the lines of their objects
+// are kept in the file, but the user does not see them: every save over
+// the file asks, Cancel writes nothing, and Save writes them back as read.
+TEST_F(KwEEditMapWindowReadInPartTest, SavingAMapWithLinesItCouldNotUseAsksEachTime)
+{
+  const QByteArray text = "2D-Map\n"
+                          "NumPoints: 2\n"
+                          "MapInfo: GoalType Name=Pickup\n"
+                          "MapInfo: GoalType Name=pickup\n"
+                          "MapInfo: LocationType Label=NoName\n"
+                          "Vizev: pickup 5100 30300 0.000000 \"\" ICON \"P2\"\n"
+                          "Vizev: NoName 5200 30300 0.000000 \"\" ICON \"NN1\"\n"
+                          "DATA\n5075 30275\n5075 30325\n";
+  ASSERT_TRUE(open(text));
+  EXPECT_FALSE(myWindow->isReadInPart());
+  int asked = 0;
+  int answer = 1;
+  QString question;
+  RyQMessageBox::setAnswerHook([&](RyQMessageBox *box) {
+    ++asked;
+    question = box->text();
+    return answer;
+  });
+  EXPECT_FALSE(myWindow->saveAndWait());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(question.contains("holds 4 lines")) << question.toStdString();
+  EXPECT_EQ(fileBytes(myPath), text);
+
+  answer = 0;
+  for (int save = 2; save <= 3; ++save) {
+    EXPECT_TRUE(myWindow->saveAndWait());
+    EXPECT_EQ(asked, save);
+    const QByteArray saved = fileBytes(myPath);
+    for (const char *line :
+         {"\nMapInfo: GoalType Name=pickup\n", "\nMapInfo: LocationType Label=NoName\n",
+          "\nVizev: pickup 5100 30300 0.000000 \"\" ICON \"P2\"\n",
+          "\nVizev: NoName 5200 30300 0.000000 \"\" ICON \"NN1\"\n"})
+      EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+  }
+}

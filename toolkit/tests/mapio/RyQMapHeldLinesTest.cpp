@@ -1,0 +1,395 @@
+// Type lines a map's MapInfo section may hold that cannot become types as
+// they stand (a name that differs from another only in letter case, a
+// built-in kind's name, a name an object's line cannot carry, no name, a
+// name given twice), and the object lines of such types: the map opens
+// with a word on each, keeps the built-in kinds and the objects it can
+// make, and every save writes the lines it could not use back as they
+// were read.  Also: the built-in goal and dock written as type lines and
+// read back as the built-in kinds, and sizes, font sizes and colours
+// beyond what can be drawn, bounded for drawing and written as read.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RyQCoordDataSubject.h"
+#include "RyQMapCoordItem.h"
+#include "RyQMapData.h"
+#include "RyQMapItemUserPrefs.h"
+#include "RyQMapPrototypeMgr.h"
+#include "RyQMapioTestSupport.h"
+#include "RyQPoseData.h"
+#include "RyQRectData.h"
+#include "RyQTestWarnings.h"
+
+using namespace RyQMapioTest;
+
+namespace {
+
+std::string mapText(const std::string &body)
+{
+  return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nPointsAreSorted: true\n"
+         "Resolution: 10\n" +
+         body + "DATA\n0 0\n10000 10000\n";
+}
+
+QByteArray fileBytes(const std::string &path)
+{
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly))
+    return QByteArray();
+  return file.readAll();
+}
+
+QStringList fileLines(const std::string &path)
+{
+  return QString::fromLatin1(fileBytes(path)).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList assertsIn(const RyQTestWarnings &log)
+{
+  QStringList result;
+  for (const QString &warning : log.warnings())
+    if (warning.startsWith("ASSERT"))
+      result.append(warning);
+  return result;
+}
+
+/// Saves the loaded map under the name and waits for the save.
+bool saveAs(LoadedMap &loaded, const std::string &path)
+{
+  const int count = loaded.outcome().saveCount;
+  loaded.mapData()->saveAs(QString::fromStdString(path), "", "");
+  return loaded.waitSave(count + 1) && loaded.outcome().saveOk;
+}
+
+struct Case
+{
+  const char *what;
+  std::string body;
+  /// Lines of the map that the map keeps without using them; each is in
+  /// every saved file as it stands here.
+  std::vector<std::string> held;
+  /// Lines of objects the map shows that are saved as they stand here.
+  std::vector<std::string> kept;
+  /// Objects the map shows, and their types.
+  std::vector<std::pair<const char *, const char *>> shown;
+  /// Types registered after the load; types that must not be.
+  std::vector<const char *> types;
+  std::vector<const char *> notTypes;
+  /// A part of the word on the refused type at opening.
+  const char *refusal;
+};
+
+} // namespace
+
+TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
+{
+  const std::vector<Case> cases = {
+      {"two names equal but for case",
+       "MapInfo: GoalType Name=Pickup\n"
+       "MapInfo: GoalType Name=pickup\n"
+       "Vizev: Pickup 1000 1000 0.000000 \"\" ICON \"P1\"\n"
+       "Vizev: pickup 2000 1000 0.000000 \"\" ICON \"P2\"\n",
+       {"MapInfo: GoalType Name=pickup", "Vizev: pickup 2000 1000 0.000000 \"\" ICON \"P2\""},
+       {},
+       {{"P1", "Pickup"}},
+       {"Pickup"},
+       {"pickup", "Goal"},
+       "only in letter case"},
+      {"a point kind named like a built-in area",
+       "MapInfo: LocationType \"Name=ForbiddenArea\" Color0=0xff0000\n"
+       "Vizev: ForbiddenArea -1103 10910 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000\n",
+       {"MapInfo: LocationType \"Name=ForbiddenArea\" Color0=0xff0000"},
+       {"Vizev: ForbiddenArea -1103 10910 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000"},
+       {{"FA1", "ForbiddenArea"}},
+       {"ForbiddenArea", "Goal", "Dock"},
+       {},
+       "ForbiddenArea is a built-in kind"},
+      {"a line kind named like a built-in area",
+       "MapInfo: BoundaryType Name=ForbiddenArea\n"
+       "Vizev: ForbiddenArea -1103 10910 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000\n",
+       {"MapInfo: BoundaryType Name=ForbiddenArea"},
+       {"Vizev: ForbiddenArea -1103 10910 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000"},
+       {{"FA1", "ForbiddenArea"}},
+       {"ForbiddenArea"},
+       {},
+       "is a built-in kind"},
+      {"a point kind and an area kind named like the home area",
+       "MapInfo: LocationType Name=HomeArea\n"
+       "MapInfo: SectorType Name=RobotHome\n"
+       "Vizev: RobotHome 3000 3000 0.000000 \"\" ICON \"H1\" 2000 2000 4000 4000\n",
+       {"MapInfo: LocationType Name=HomeArea", "MapInfo: SectorType Name=RobotHome"},
+       {"Vizev: RobotHome 3000 3000 0.000000 \"\" ICON \"H1\" 2000 2000 4000 4000"},
+       {{"H1", "HomeArea"}},
+       {"HomeArea", "HomePoint"},
+       {"RobotHome"},
+       "HomeArea is a built-in kind"},
+      {"a goal line of its own beside the built-in goal",
+       "MapInfo: GoalType Name=Pickup\n"
+       "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n"
+       "Vizev: Pickup 2000 1000 0.000000 \"\" ICON \"P1\"\n",
+       {},
+       {"Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\""},
+       {{"G1", "Goal"}, {"P1", "Pickup"}},
+       {"Goal", "Pickup", "Dock"},
+       {},
+       nullptr},
+      {"the built-in goal redefined",
+       "MapInfo: GoalType Name=Goal Color0=0xff0000 Shape=Cross\n"
+       "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n",
+       {"MapInfo: GoalType Name=Goal Color0=0xff0000 Shape=Cross"},
+       {"Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\""},
+       {{"G1", "Goal"}},
+       {"Goal"},
+       {},
+       "the built-in kind Goal is kept as it is"},
+      {"a type whose name ends as a heading's",
+       "MapInfo: LocationType Name=DoorWithHeading\n"
+       "Vizev: DoorWithHeading 1000 1000 0.000000 \"\" ICON \"D1\"\n",
+       {"MapInfo: LocationType Name=DoorWithHeading",
+        "Vizev: DoorWithHeading 1000 1000 0.000000 \"\" ICON \"D1\""},
+       {},
+       {},
+       {},
+       {"DoorWithHeading", "Door"},
+       "other kinds"},
+      {"names with a blank",
+       "MapInfo: LocationType \"Name=Big Charger\" \"Label=Big Charger\"\n"
+       "MapInfo: SectorType \"Name=Zone A\" \"Desc=a \\\"quoted\\\" zone, Zoné\"\n",
+       {"MapInfo: LocationType \"Name=Big Charger\" \"Label=Big Charger\"",
+        "MapInfo: SectorType \"Name=Zone A\" \"Desc=a \\\"quoted\\\" zone, Zoné\""},
+       {},
+       {},
+       {},
+       {"Big Charger", "Zone A"},
+       "cannot carry a type name with a blank"},
+      {"a type without a name",
+       "MapInfo: LocationType Label=NoName\n"
+       "Vizev: NoName 1000 1000 0.000000 \"\" ICON \"NN1\"\n",
+       {"MapInfo: LocationType Label=NoName", "Vizev: NoName 1000 1000 0.000000 \"\" ICON \"NN1\""},
+       {},
+       {},
+       {},
+       {"NoName"},
+       nullptr},
+      {"one name for a point kind and an area kind",
+       "MapInfo: LocationType Name=Dup2\n"
+       "MapInfo: SectorType Name=Dup2\n"
+       "Vizev: Dup2 1000 1000 0.000000 \"\" ICON \"DP1\"\n"
+       "Vizev: Dup2 5000 5000 0.000000 \"\" ICON \"DA1\" 4000 4000 6000 6000\n",
+       {"MapInfo: SectorType Name=Dup2",
+        "Vizev: Dup2 5000 5000 0.000000 \"\" ICON \"DA1\" 4000 4000 6000 6000"},
+       {"Vizev: Dup2 1000 1000 0.000000 \"\" ICON \"DP1\""},
+       {{"DP1", "Dup2"}},
+       {"Dup2"},
+       {},
+       "an earlier line defines the type Dup2"},
+      {"a parameter of a type that was not made",
+       "MapInfo: GoalType Name=Pickup\n"
+       "MapInfo: GoalType Name=PICKUP\n"
+       "MapInfo: ArgDesc Name=Speed Parent=PICKUP Type=int Priority=Normal Value=3\n",
+       {"MapInfo: GoalType Name=PICKUP",
+        "MapInfo: ArgDesc Name=Speed Parent=PICKUP Type=int Priority=Normal Value=3"},
+       {},
+       {},
+       {"Pickup"},
+       {"PICKUP"},
+       "only in letter case"},
+  };
+  int robotId = 9400;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestWarnings log;
+    ScratchDir scratch;
+    const std::string source = scratch.path("source.map");
+    ASSERT_TRUE(writeText(source, mapText(c.body)));
+    const std::string first = scratch.path("first.map");
+    {
+      LoadedMap loaded(source, ++robotId);
+      ASSERT_TRUE(loaded.waitRead());
+      RyQMapData *data = loaded.mapData();
+      RyQMapPrototypeMgr *mgr = data->getPrototypeMgr();
+      for (const char *type : c.types)
+        EXPECT_TRUE(mgr->registeredTypes().contains(type)) << type;
+      for (const char *type : c.notTypes)
+        EXPECT_EQ(nullptr, mgr->subjectPrototype(type)) << type;
+      for (const auto &object : c.shown)
+      {
+        RyQCoordDataSubject *subject = data->findObject(object.first, true);
+        ASSERT_NE(nullptr, subject) << object.first;
+        EXPECT_EQ(QString(object.second), subject->getType()) << object.first;
+      }
+      // The map says what it keeps without using it.
+      EXPECT_EQ(static_cast<int>(c.held.size()), loaded.producer()->heldLineCount());
+      const QStringList errors = loaded.producer()->loadErrorLines();
+      if (c.refusal != nullptr)
+        EXPECT_TRUE(errors.join("\n").contains(c.refusal)) << errors.join("\n").toStdString();
+      ASSERT_TRUE(saveAs(loaded, first));
+    }
+    const QStringList firstLines = fileLines(first);
+    for (const std::string &line : c.held)
+      EXPECT_TRUE(firstLines.contains(QString::fromLatin1(line.c_str())))
+          << line << "\n" << firstLines.join("\n").toStdString();
+    for (const std::string &line : c.kept)
+      EXPECT_TRUE(firstLines.contains(QString::fromLatin1(line.c_str())))
+          << line << "\n" << firstLines.join("\n").toStdString();
+
+    // Saved again without edits, the file stays as it is, byte for byte,
+    // also when the types and the objects are written anew (as an edit of
+    // either has them written).
+    const std::string second = scratch.path("second.map");
+    {
+      LoadedMap again(first, ++robotId);
+      ASSERT_TRUE(again.waitRead());
+      EXPECT_EQ(static_cast<int>(c.held.size()), again.producer()->heldLineCount());
+      again.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
+      again.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+      ASSERT_TRUE(saveAs(again, second));
+    }
+    EXPECT_EQ(fileBytes(first), fileBytes(second));
+    EXPECT_EQ(QStringList(), assertsIn(log));
+  }
+}
+
+TEST(RyQMapHeldLinesTest, TheMapOfTwoNamesEqualButForCaseIsSavedAsItWasRead)
+{
+  // The map as the editor writes it: saved without edits, byte-identical.
+  const std::string text =
+      mapText("MapInfo: DockType \"Name=Dock\" \"Label=Dock\" \"NameRequired=1\" "
+              "\"Heading=Required\"\n"
+              "MapInfo: GoalType \"Name=Pickup\" \"Label=Pickup\" \"NameRequired=1\" "
+              "\"Color2=0x008080\"\n"
+              "MapInfo: GoalType Name=pickup\n"
+              "MetaInfo: Rotation \"Value=0\"\n"
+              "MetaInfo: Feature \"Name=changeprocessing\"\n"
+              "RouteInfo: EveryBefore \"_everyBefore\"\n"
+              "RouteInfo: EveryAfter \"_everyAfter\"\n"
+              "Vizev: Pickup 1000 1000 0.000000 \"\" ICON \"P1\"\n"
+              "Vizev: pickup 2000 1000 0.000000 \"\" ICON \"P2\"\n");
+  RyQTestWarnings log;
+  ScratchDir scratch;
+  const std::string source = scratch.path("source.map");
+  ASSERT_TRUE(writeText(source, text));
+  const std::string target = scratch.path("saved.map");
+  LoadedMap loaded(source, 9501);
+  ASSERT_TRUE(loaded.waitRead());
+  EXPECT_EQ(2, loaded.producer()->heldLineCount());
+  ASSERT_TRUE(saveAs(loaded, target));
+  EXPECT_EQ(QByteArray::fromStdString(text).toStdString(), fileBytes(target).toStdString());
+  EXPECT_EQ(QStringList(), assertsIn(log));
+}
+
+TEST(RyQMapHeldLinesTest, TheBuiltInGoalAndDockAreWrittenAsTypeLinesAndReadBackAsThemselves)
+{
+  RyQTestWarnings log;
+  ScratchDir scratch;
+  const std::string source = scratch.path("source.map");
+  ASSERT_TRUE(writeText(source, mapText("Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n"
+                                        "Vizev: Dock 2000 1000 90.000000 \"\" ICON \"D1\"\n")));
+  const std::string first = scratch.path("first.map");
+  {
+    LoadedMap loaded(source, 9601);
+    ASSERT_TRUE(loaded.waitRead());
+    ASSERT_TRUE(saveAs(loaded, first));
+  }
+  const std::string mapInfo = sectionOf(first, "MapInfo:");
+  EXPECT_NE(std::string::npos, mapInfo.find("MapInfo: GoalType \"Name=Goal\" \"Label=Goal\""))
+      << mapInfo;
+  EXPECT_NE(std::string::npos, mapInfo.find("MapInfo: DockType \"Name=Dock\" \"Label=Dock\""))
+      << mapInfo;
+
+  const std::string second = scratch.path("second.map");
+  {
+    LoadedMap again(first, 9602);
+    ASSERT_TRUE(again.waitRead());
+    EXPECT_EQ(QString(""), again.outcome().readText);
+    EXPECT_EQ(0, again.producer()->heldLineCount());
+    RyQMapPrototypeMgr *mgr = again.mapData()->getPrototypeMgr();
+    // The built-in kinds themselves, not a type of the goal or dock kind.
+    EXPECT_EQ(QString(""), mgr->parentType("Goal"));
+    EXPECT_EQ(QString(""), mgr->parentType("Dock"));
+    EXPECT_TRUE(mgr->subTypes("Goal").isEmpty());
+    EXPECT_TRUE(mgr->subTypes("Dock").isEmpty());
+    EXPECT_EQ(1, again.mapData()->objects("Goal", true).size());
+    EXPECT_EQ(1, again.mapData()->objects("Dock", true).size());
+    ASSERT_TRUE(saveAs(again, second));
+  }
+  EXPECT_EQ(fileBytes(first), fileBytes(second));
+
+  // A map of goal types of its own and no goal has no goal kind of its
+  // own: the built-in goal goes, and is not written.
+  const std::string own = scratch.path("own.map");
+  ASSERT_TRUE(writeText(own, mapText("MapInfo: GoalType Name=Pickup\n"
+                                     "Vizev: Pickup 1000 1000 0.000000 \"\" ICON \"P1\"\n")));
+  const std::string ownSaved = scratch.path("own-saved.map");
+  {
+    LoadedMap loaded(own, 9603);
+    ASSERT_TRUE(loaded.waitRead());
+    EXPECT_EQ(nullptr, loaded.mapData()->getPrototypeMgr()->subjectPrototype("Goal"));
+    ASSERT_TRUE(saveAs(loaded, ownSaved));
+  }
+  EXPECT_EQ(std::string::npos, sectionOf(ownSaved, "MapInfo:").find("Name=Goal"));
+  EXPECT_EQ(QStringList(), assertsIn(log));
+}
+
+TEST(RyQMapHeldLinesTest, ValuesBeyondWhatCanBeDrawnAreBoundedAndWrittenAsRead)
+{
+  struct Case
+  {
+    const char *line;
+    const char *type;
+    int dimension;
+    const char *written;
+  };
+  const std::vector<Case> cases = {
+      {"LocationType Name=Huge Size=1000000000", "Huge", 100000, "\"Size=1000000000\""},
+      {"LocationType Name=HugeFixed Size=1000000000 FtFix=1 FtSize=12", "HugeFixed", 100000,
+       "\"Size=1000000000\" \"FtFix=1\" \"FtSize=12\""},
+      {"LocationType Name=BigFont FtSize=99999999999 Color0=0x1ff0000", "BigFont", 500,
+       "\"Color0=0x1ff0000\""},
+      {"LocationType Name=Small Size=-1000000000 FtFix=1 FtSize=2000000000", "Small", -100000,
+       "\"Size=-1000000000\" \"FtFix=1\" \"FtSize=2000000000\""},
+      {"BoundaryType Name=Wide Size=2147483647", "Wide", 100, "\"Size=2147483647\""},
+  };
+  std::string body;
+  for (const Case &c : cases)
+    body += std::string("MapInfo: ") + c.line + "\n";
+  body += "Vizev: HugeFixed 1000 1000 0.000000 \"\" ICON \"" + std::string(2000, 'W') + "\"\n";
+  RyQTestWarnings log;
+  ScratchDir scratch;
+  const std::string source = scratch.path("source.map");
+  ASSERT_TRUE(writeText(source, mapText(body)));
+  const std::string target = scratch.path("saved.map");
+  {
+    LoadedMap loaded(source, 9701);
+    ASSERT_TRUE(loaded.waitRead());
+    RyQMapPrototypeMgr *mgr = loaded.mapData()->getPrototypeMgr();
+    for (const Case &c : cases)
+    {
+      SCOPED_TRACE(c.line);
+      RyQMapCoordItem *item = mgr->itemPrototype(c.type);
+      ASSERT_NE(nullptr, item);
+      ASSERT_NE(nullptr, item->userPrefs());
+      EXPECT_EQ(c.dimension, item->userPrefs()->getDimension());
+      EXPECT_LE(item->userPrefs()->getFont().pointSize(), 10000);
+    }
+    // The item of the object with the long name in the large fixed font
+    // measures itself without overflowing.
+    RyQCoordDataSubject *object = loaded.mapData()->findObject(QString(2000, 'W'), true);
+    ASSERT_NE(nullptr, object);
+    std::unique_ptr<RyQMapCoordItem> drawn(mgr->itemPrototype("HugeFixed")->clone(object));
+    ASSERT_NE(nullptr, drawn);
+    drawn->computeBoundingRect();
+    ASSERT_TRUE(saveAs(loaded, target));
+  }
+  const std::string mapInfo = sectionOf(target, "MapInfo:");
+  for (const Case &c : cases)
+    EXPECT_NE(std::string::npos, mapInfo.find(c.written)) << c.line << "\n" << mapInfo;
+  EXPECT_EQ(QStringList(), assertsIn(log));
+}
