@@ -128,6 +128,11 @@ bool RyConfigSection::hasFlag(const char *flag) const
   return false;
 }
 
+size_t RyConfigSection::getFlagCount() const
+{
+  return myFlags != nullptr ? myFlags->getCount() : 0;
+}
+
 RyConfigArg *RyConfigSection::findParam(const char *name)
 {
   if (name == nullptr)
