@@ -116,6 +116,9 @@ protected:
   // Whether a line of that kind (one a server can make repeat) is logged
   // now; *more then tells how many were left out.
   bool allowLine(const char *kind, std::string *more);
+  void logBadReturn(int ret);
+  // Under the data mutex: a reply for another directory than the awaited.
+  void logOtherDirectoryLocked(const char *dir);
 
   RyClientBase *myClient;
   std::string myRequestName;

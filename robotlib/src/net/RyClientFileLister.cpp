@@ -325,6 +325,24 @@ bool RyClientFileLister::allowLine(const char *kind, std::string *more)
   return true;
 }
 
+void RyClientFileLister::logBadReturn(int ret)
+{
+  std::string more;
+  if (allowLine("bad return", &more))
+    RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d%s", ret,
+               more.c_str());
+}
+
+void RyClientFileLister::logOtherDirectoryLocked(const char *dir)
+{
+  std::string more;
+  if (allowLine("other directory", &more))
+    RyLog::log(RyLog::Normal,
+               "RyClientFileLister: Got directory '%s' instead of %s (probably fine)%s",
+               RyLog::escaped(dir).c_str(), RyLog::escaped(myWaitingForDir).c_str(),
+               more.c_str());
+}
+
 void RyClientFileLister::takeLocked(const std::string &dir, Listing *listing)
 {
   myCurrentDir = dir;
@@ -355,10 +373,7 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
   {
     myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
-    std::string more;
-    if (allowLine("bad return", &more))
-      RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d%s", ret,
-                 more.c_str());
+    logBadReturn(ret);
     myCallbacks.invoke(static_cast<int>(ret));
     return;
   }
@@ -367,12 +382,7 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
              RyLog::escaped(dir).c_str());
   if (myWaitingForDir != dir)
   {
-    std::string more;
-    if (allowLine("other directory", &more))
-      RyLog::log(RyLog::Normal,
-                 "RyClientFileLister: Got directory '%s' instead of %s (probably fine)%s",
-                 RyLog::escaped(dir).c_str(), RyLog::escaped(myWaitingForDir).c_str(),
-                 more.c_str());
+    logOtherDirectoryLocked(dir);
     myDataMutex.unlock();
     myCallbacks.invoke(-1);
     return;
@@ -428,22 +438,14 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
     myListingAccepted = false;
     myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
-    std::string more;
-    if (allowLine("bad return", &more))
-      RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d%s", ret,
-                 more.c_str());
+    logBadReturn(ret);
     myCallbacks.invoke(static_cast<int>(ret));
     return;
   }
   packet->bufToStr(dir, sizeof(dir));
   if (myWaitingForDir != dir)
   {
-    std::string more;
-    if (allowLine("other directory", &more))
-      RyLog::log(RyLog::Normal,
-                 "RyClientFileLister: Got directory '%s' instead of %s (probably fine)%s",
-                 RyLog::escaped(dir).c_str(), RyLog::escaped(myWaitingForDir).c_str(),
-                 more.c_str());
+    logOtherDirectoryLocked(dir);
     myListingAccepted = false;
     myDataMutex.unlock();
     myCallbacks.invoke(-1);
