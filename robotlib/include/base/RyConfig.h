@@ -11,6 +11,8 @@
 #include <list>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 class RyArgumentBuilder;
 class RyArgumentParser;
@@ -51,7 +53,13 @@ public:
   void setProcessFileCallbacksLogLevel(RyLog::LogLevel level) { myProcessFileCBLogLevel = level; }
   RyLog::LogLevel getProcessFileCallbacksLogLevel() const { return myProcessFileCBLogLevel; }
 
-  std::list<RyConfigSection *> *getSections() { return &mySections; }
+  /// The sections, open to change: the names looked up are found again
+  /// from the list at the next lookup.
+  std::list<RyConfigSection *> *getSections()
+  {
+    myIndex.valid = false;
+    return &mySections;
+  }
   /// The last section of that name (without regard to case), or null.
   RyConfigSection *findSection(const char *sectionName) const;
 
@@ -115,6 +123,33 @@ private:
   class ProcessFileCBHolder;
   struct SectionSnapshot;
 
+  /// Names looked up while a configuration is filled, so that adding a
+  /// parameter or a section costs the same however many there are (a
+  /// robot's configuration arrives record by record). Rebuilt from the
+  /// lists when something else may have changed them.
+  struct NameIndex
+  {
+    bool valid = false;
+    /// The list as the index last saw it: a list changed from outside
+    /// since (a section taken out or added) is indexed again.
+    size_t count = 0;
+    const RyConfigSection *last = nullptr;
+    /// Lower-case section name: the last section of that name.
+    std::unordered_map<std::string, RyConfigSection *> sections;
+    /// Lower-case parameter name (string holders left out): the name of
+    /// the first section holding it, and whether sections of other names
+    /// hold it too.
+    std::unordered_map<std::string, std::pair<std::string, bool>> params;
+    /// Sections with a string holder of the lower-case name.
+    std::set<std::pair<const RyConfigSection *, std::string>> holders;
+    void clear();
+  };
+  NameIndex &nameIndex() const;
+  void indexParam(const RyConfigSection *section, const RyConfigArg &arg) const;
+  RyConfigSection *sectionFor(const char *sectionName, const char *comment);
+  // Appends a new section to the list, and to the index when it is valid.
+  void appendSection(RyConfigSection *section);
+
   void copySettings(const RyConfig &other);
   void addParserHandlers();
   void removeParserHandlers();
@@ -145,6 +180,7 @@ private:
   bool myIsQuiet;
   RyLog::LogLevel myProcessFileCBLogLevel;
   std::list<RyConfigSection *> mySections;
+  mutable NameIndex myIndex;
 
   RyRetFunctor3C<bool, RyConfig, RyArgumentBuilder *, char *, size_t> myParserCB;
   RyRetFunctor3C<bool, RyConfig, RyArgumentBuilder *, char *, size_t> mySectionCB;

@@ -33,6 +33,7 @@ public:
   /// Removes every flag equal to flag (exact case).
   bool removeFlag(const char *flag);
   bool hasFlag(const char *flag) const;
+  size_t getFlagCount() const;
 
   /// The last parameter of that name (without regard to case), string
   /// holders passed over; null when none.

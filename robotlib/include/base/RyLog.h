@@ -89,7 +89,7 @@ public:
   static bool ourLoggingTime;
   static bool ourAlsoPrint;
   /// Characters written through ourFP; drives the size-limited rotation.
-  static int ourCharsLogged;
+  static long long ourCharsLogged;
   static RyMutex ourMutex;
 
   /// The console hook for the Quillet type: called with ourQuilletStream and

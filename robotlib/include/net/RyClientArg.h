@@ -3,6 +3,8 @@
 
 #include "RyConfigArg.h"
 
+#include <vector>
+
 class RyNetPacket;
 
 /// Converts typed configuration parameters to and from the parameter records
@@ -45,6 +47,8 @@ protected:
   int myLastPriorityValue;
   char myBuffer[BUFFER_LENGTH];
   char myDisplayBuffer[BUFFER_LENGTH];
+  std::vector<char> myName;
+  std::vector<char> myDescription;
 };
 
 #endif

@@ -2,11 +2,13 @@
 #define RYCLIENTFILELISTER_H
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 
 #include "RyClientFileListerItem.h"
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyMutex.h"
 #include "RyOrderedCallbacks.h"
 #include "RyTime.h"
@@ -60,6 +62,7 @@ public:
 
   /// Bounds one listing: at most maxEntries entries and maxBytes bytes by
   /// the lister's count of what it holds (each entry's record and name).
+  /// Entries of a kind the lister does not keep count as well.
   /// 0 leaves a bound as it is.  Defaults: DEFAULT_MAX_ENTRIES and
   /// DEFAULT_MAX_BYTES.
   void setLimits(size_t maxEntries, size_t maxBytes);
@@ -69,6 +72,9 @@ public:
   /// its way together: entries, and bytes by the lister's count.
   size_t getHeldEntries();
   size_t getHeldBytes();
+  /// The clock (milliseconds, any origin) on which lines a server can make
+  /// repeat are logged at most once per interval; tests give their own.
+  void setLogClock(std::function<long long()> msClock) { myLineLog.setClock(std::move(msClock)); }
   /// The bytes the lister counts for an entry of that name.
   static size_t entryBytes(const char *name);
 
@@ -90,6 +96,9 @@ protected:
     std::list<RyClientFileListerItem> files;
     size_t entries = 0;
     size_t bytes = 0;
+    /// Entries of kinds not kept, counted against the limits all the same.
+    size_t skipped = 0;
+    size_t skippedBytes = 0;
     void clear();
   };
 
@@ -104,6 +113,12 @@ protected:
   // Under the data mutex: logs a refused listing.
   void logTooLargeLocked(const char *dir, const Listing &listing);
   void logItemsLocked(const std::list<RyClientFileListerItem> &items, bool withDetails);
+  // Whether a line of that kind (one a server can make repeat) is logged
+  // now; *more then tells how many were left out.
+  bool allowLine(const char *kind, std::string *more);
+  void logBadReturn(int ret);
+  // Under the data mutex: a reply for another directory than the awaited.
+  void logOtherDirectoryLocked(const char *dir);
 
   RyClientBase *myClient;
   std::string myRequestName;
@@ -128,6 +143,7 @@ protected:
   RyTime myLastRequested;
   uint64_t myRequestCount = 0;
   uint64_t myAnsweredRequest = 0;
+  RyLogLimiter myLineLog;
   RyMutex myDataMutex;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
   RyFunctor1C<RyClientFileLister, RyNetPacket *> myGetDirListingCB;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyMutex.h"
 #include "RyOrderedCallbacks.h"
 #include "RyTempFile.h"
@@ -62,11 +63,11 @@ public:
   std::string getClientFileName();
   RyTime getLastStartedTime();
   RyTime getLastCompletedTime();
-  /// Milliseconds the server may stay silent during a download (30 s; 0 or
-  /// less: no limit).
+  /// Milliseconds the download may go without a packet of its own (30 s;
+  /// 0 or less: no limit); packets naming other files do not count.
   void setTimeout(int msecs);
-  /// The clock that the time-out is measured on, in milliseconds from any
-  /// origin; tests give their own. An empty function restores the monotonic
+  /// The clock that the time-out (and the interval of repeated log lines)
+  /// is measured on, in milliseconds from any origin; tests give their own. An empty function restores the monotonic
   /// clock.
   void setClock(std::function<long long()> msClock);
   /// The most bytes a downloaded file may have (0: no limit); a reply
@@ -109,6 +110,8 @@ protected:
   uint64_t myMaxFileSize = DEFAULT_MAX_FILE_SIZE;
   /// Bytes of the download under way written so far.
   uint64_t myReceivedBytes = 0;
+  /// Packets naming a file not wanted.
+  RyLogLimiter myForeignLog;
   RyMutex myDataMutex;
   RyMsecClock myClock;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;

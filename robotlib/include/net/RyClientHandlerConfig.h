@@ -7,6 +7,7 @@
 
 #include "RyConfig.h"
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyMutex.h"
 #include "RyOrderedCallbacks.h"
 #include "RyTime.h"
@@ -27,8 +28,11 @@ class RyNetPacket;
 ///
 /// The server decides how long its configuration is: one download may
 /// bring at most the limits' number of records (sections and parameters)
-/// and bytes; past them the configuration is dropped, the rest of that
-/// reply ignored, and the get-config-failed callbacks are told why.
+/// and bytes (the section flags count with it, and a section may have at
+/// most MAX_SECTION_FLAGS flags); past them the configuration is dropped as
+/// soon as the record that passes them arrives, the rest of that reply
+/// ignored, and the get-config-failed callbacks are told why. Only the one
+/// flags reply asked for is taken.
 class RyClientHandlerConfig
 {
 public:
@@ -74,6 +78,9 @@ public:
   /// Far more than a robot's configuration holds.
   static constexpr size_t DEFAULT_MAX_RECORDS = 100000;
   static constexpr size_t DEFAULT_MAX_BYTES = 32u * 1024u * 1024u;
+  /// Far more flags than a section has; a section given more refuses the
+  /// configuration.
+  static constexpr size_t MAX_SECTION_FLAGS = 64;
 
   bool isDefaultsRequestPending();
   bool haveGottenDefaults();
@@ -103,6 +110,10 @@ protected:
   bool startDefaultsRequest(DefaultsKind kind, const char *pendingLine,
                             const char *unavailableLine, const char *section);
   void renewHandler(const char *name, RyFunctor1<RyNetPacket *> *functor);
+  std::string tooLargeText() const;
+  // Under the data mutex: drops the download under way, whose rest is then
+  // ignored, and logs why; the reason.
+  std::string refuseLocked(const std::string &reason);
 
   RyClientBase *myClient;
   std::string myRobotName;
@@ -124,6 +135,10 @@ protected:
   /// The download passed the limits: its rest is ignored until the next
   /// request.
   bool myIsConfigRefused = false;
+  /// The section flags were asked for and have not come yet.
+  bool myIsFlagsRequested = false;
+  /// Records of kinds this client does not know.
+  RyLogLimiter myUnknownLog;
   RyMutex myDataMutex;
 
   RyOrderedCallbacks<RyFunctor> myGotConfigCBs;

@@ -306,6 +306,7 @@ void RyConfig::copySettings(const RyConfig &other)
        it != other.mySections.end(); ++it)
     if (*it != nullptr)
       mySections.push_back(new RyConfigSection(**it));
+  myIndex.valid = false;
   delete mySectionsToParse;
   mySectionsToParse = nullptr;
   if (other.mySectionsToParse != nullptr)
@@ -382,43 +383,106 @@ void RyConfig::removeParserHandlers()
   myParser.removeHandler(&myUnknownCB);
 }
 
-RyConfigSection *RyConfig::findSection(const char *sectionName) const
+namespace
 {
-  RyConfigSection *found = nullptr;
-  for (std::list<RyConfigSection *>::const_iterator it = mySections.begin();
-       it != mySections.end(); ++it)
+// The key a name is looked up by: strcasecmp's notion of case.
+std::string lowered(const char *text)
+{
+  std::string key = textOrEmpty(text);
+  for (char &c : key)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+} // namespace
+
+void RyConfig::NameIndex::clear()
+{
+  sections.clear();
+  params.clear();
+  holders.clear();
+  count = 0;
+  last = nullptr;
+}
+
+void RyConfig::indexParam(const RyConfigSection *section, const RyConfigArg &arg) const
+{
+  const char *name = arg.getName();
+  if (name == nullptr || name[0] == '\0')
+    return;
+  std::string key = lowered(name);
+  if (arg.getType() == RyConfigArg::STRING_HOLDER)
   {
-    if (*it == nullptr)
+    myIndex.holders.insert(std::make_pair(section, key));
+    return;
+  }
+  auto it = myIndex.params.find(key);
+  if (it == myIndex.params.end())
+    myIndex.params.emplace(std::move(key),
+                           std::make_pair(std::string(section->getName()), false));
+  else if (!equalNoCase(it->second.first.c_str(), section->getName()))
+    it->second.second = true;
+}
+
+RyConfig::NameIndex &RyConfig::nameIndex() const
+{
+  if (myIndex.valid && myIndex.count == mySections.size() &&
+      myIndex.last == (mySections.empty() ? nullptr : mySections.back()))
+    return myIndex;
+  myIndex.clear();
+  for (const RyConfigSection *section : mySections)
+  {
+    if (section == nullptr)
     {
-      RyLog::log(RyLog::Normal, "RyConfig::findSection(%s) unexpected null section in config",
-                 textOrEmpty(sectionName));
+      RyLog::log(RyLog::Normal, "%sUnexpected null section in config", myLogPrefix.c_str());
       continue;
     }
-    if (equalNoCase((*it)->getName(), sectionName))
-      found = *it;
+    myIndex.sections[lowered(section->getName())] = const_cast<RyConfigSection *>(section);
+    for (const RyConfigArg &arg : *section->getParams())
+      indexParam(section, arg);
   }
-  return found;
+  myIndex.count = mySections.size();
+  myIndex.last = mySections.empty() ? nullptr : mySections.back();
+  myIndex.valid = true;
+  return myIndex;
+}
+
+RyConfigSection *RyConfig::findSection(const char *sectionName) const
+{
+  NameIndex &index = nameIndex();
+  auto it = index.sections.find(lowered(sectionName));
+  return it != index.sections.end() ? it->second : nullptr;
+}
+
+RyConfigSection *RyConfig::sectionFor(const char *sectionName, const char *comment)
+{
+  RyConfigSection *section = findSection(sectionName);
+  if (section != nullptr)
+    return section;
+  section = new RyConfigSection(sectionName, comment);
+  appendSection(section);
+  return section;
+}
+
+void RyConfig::appendSection(RyConfigSection *section)
+{
+  mySections.push_back(section);
+  if (!myIndex.valid)
+    return;
+  myIndex.sections[lowered(section->getName())] = section;
+  myIndex.count = mySections.size();
+  myIndex.last = section;
 }
 
 bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int priority,
                         const char *displayHint)
 {
   sectionName = textOrEmpty(sectionName);
-  RyConfigSection *section = findSection(sectionName);
-  if (section == nullptr)
-  {
+  if (findSection(sectionName) == nullptr)
     RyLog::log(RyLog::Verbose, "RyConfigArg %s: Making new section '%s' (for param)",
                myLogPrefix.c_str(), sectionName);
-    section = new RyConfigSection(sectionName);
-    mySections.push_back(section);
-  }
+  RyConfigSection *section = sectionFor(sectionName, nullptr);
   std::list<RyConfigArg> *params = section->getParams();
-  if (params == nullptr)
-  {
-    RyLog::log(RyLog::Terse, "%sSomething has gone hideously wrong in RyConfig::addParam",
-               myLogPrefix.c_str());
-    return false;
-  }
 
   if (arg.getType() == RyConfigArg::SEPARATOR && !params->empty() &&
       params->back().getType() == RyConfigArg::SEPARATOR)
@@ -427,15 +491,14 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
   const char *name = arg.getName();
   if (name[0] != '\0')
   {
-    for (std::list<RyConfigSection *>::iterator it = mySections.begin();
-         it != mySections.end(); ++it)
+    const std::string key = lowered(name);
+    auto held = myIndex.params.find(key);
+    if (held != myIndex.params.end())
     {
-      if (*it == nullptr || (*it)->findParam(name) == nullptr)
-        continue;
-      if (!equalNoCase((*it)->getName(), section->getName()))
+      if (held->second.second || !equalNoCase(held->second.first.c_str(), section->getName()))
       {
         RyLog::log(RyLog::Verbose, "%sParameter %s duplicated in section %s and %s",
-                   myLogPrefix.c_str(), name, (*it)->getName(), section->getName());
+                   myLogPrefix.c_str(), name, held->second.first.c_str(), section->getName());
         myDuplicateParams = true;
       }
       else
@@ -449,13 +512,15 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
                  "%sCould not add parameter '%s' to file parser, probably already there.",
                  myLogPrefix.c_str(), name);
     // A real parameter replaces the unknown setting kept under its name.
-    section->removeStringHolder(name);
+    if (myIndex.holders.erase(std::make_pair(section, key)) > 0)
+      section->removeStringHolder(name);
   }
 
   params->push_back(arg);
   params->back().setPriority(priority);
   params->back().setDisplayHint(displayHint);
   params->back().setIgnoreBounds(myIgnoreBounds);
+  indexParam(section, params->back());
   return true;
 }
 
@@ -472,7 +537,7 @@ void RyConfig::setSectionComment(const char *sectionName, const char *comment)
   {
     RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (for comment)", myLogPrefix.c_str(),
                textOrEmpty(sectionName));
-    mySections.push_back(new RyConfigSection(sectionName, comment));
+    sectionFor(sectionName, comment);
     return;
   }
   section->setComment(comment);
@@ -480,15 +545,10 @@ void RyConfig::setSectionComment(const char *sectionName, const char *comment)
 
 bool RyConfig::addSectionFlags(const char *sectionName, const char *flags)
 {
-  RyConfigSection *section = findSection(sectionName);
-  if (section == nullptr)
-  {
+  if (findSection(sectionName) == nullptr)
     RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (flags)", myLogPrefix.c_str(),
                textOrEmpty(sectionName));
-    section = new RyConfigSection(sectionName);
-    mySections.push_back(section);
-  }
-  section->addFlags(flags, myIsQuiet);
+  sectionFor(sectionName, nullptr)->addFlags(flags, myIsQuiet);
   return true;
 }
 
@@ -507,6 +567,8 @@ void RyConfig::clearSections()
        ++it)
     delete *it;
   mySections.clear();
+  myIndex.clear();
+  myIndex.valid = true;
   delete mySectionsToParse;
   mySectionsToParse = nullptr;
 }
@@ -526,6 +588,7 @@ void RyConfig::clearValueSetFlags()
 
 void RyConfig::removeAllUnsetValues()
 {
+  myIndex.valid = false;
   for (std::list<RyConfigSection *>::iterator sectionIt = mySections.begin();
        sectionIt != mySections.end(); ++sectionIt)
   {
@@ -751,6 +814,7 @@ template <class Value> void putValueBack(RyConfigArg *arg, const Value &value)
 
 void RyConfig::restoreSnapshot(const std::list<SectionSnapshot> &snapshot)
 {
+  myIndex.valid = false;
   // A read only ever appends sections: drop what it appended.
   while (mySections.size() > snapshot.size())
   {
@@ -925,7 +989,7 @@ bool RyConfig::parseSection(RyArgumentBuilder *arg, char *errorBuffer, size_t er
   mySection = name;
   mySectionBroken = false;
   mySectionIgnored = false;
-  mySections.push_back(new RyConfigSection(name));
+  appendSection(new RyConfigSection(name));
   return true;
 }
 

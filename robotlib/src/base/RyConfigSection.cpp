@@ -17,9 +17,10 @@ const char *textOrEmpty(const char *text)
 } // namespace
 
 RyConfigSection::RyConfigSection(const char *name, const char *comment)
-    : myName(textOrEmpty(name)), myComment(textOrEmpty(comment)),
-      myFlags(new RyArgumentBuilder(FLAGS_CAPACITY, FLAGS_SEPARATOR))
+    : myName(textOrEmpty(name)), myComment(textOrEmpty(comment)), myFlags(nullptr)
 {
+  // The flags are made when the first comes: most sections have none, and
+  // a robot may send a great many sections.
 }
 
 RyConfigSection::RyConfigSection(const RyConfigSection &other)
@@ -48,10 +49,11 @@ RyConfigSection::~RyConfigSection()
 void RyConfigSection::copyFlags(const RyConfigSection &other)
 {
   delete myFlags;
+  myFlags = nullptr;
+  if (other.myFlags == nullptr || other.myFlags->getCount() == 0)
+    return;
   myFlags = new RyArgumentBuilder(FLAGS_CAPACITY, FLAGS_SEPARATOR);
   myFlags->setQuiet(true);
-  if (other.myFlags == nullptr)
-    return;
   for (size_t i = 0; i < other.myFlags->getCount(); i++)
     myFlags->addUnsplit(other.myFlags->getArg(i));
   rebuildFlagsText();
@@ -86,7 +88,7 @@ void RyConfigSection::rebuildFlagsText()
 bool RyConfigSection::addFlags(const char *flags, bool quiet)
 {
   if (myFlags == nullptr)
-    return false;
+    myFlags = new RyArgumentBuilder(FLAGS_CAPACITY, FLAGS_SEPARATOR);
   myFlags->setQuiet(quiet);
   RyArgumentBuilder words(FLAGS_CAPACITY, FLAGS_SEPARATOR);
   words.setQuiet(quiet);
@@ -126,6 +128,11 @@ bool RyConfigSection::hasFlag(const char *flag) const
     if (strcmp(myFlags->getArg(i), flag) == 0)
       return true;
   return false;
+}
+
+size_t RyConfigSection::getFlagCount() const
+{
+  return myFlags != nullptr ? myFlags->getCount() : 0;
 }
 
 RyConfigArg *RyConfigSection::findParam(const char *name)

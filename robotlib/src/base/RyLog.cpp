@@ -21,7 +21,7 @@ FILE *RyLog::ourFP = nullptr;
 std::string RyLog::ourFileName __attribute__((init_priority(150)));
 bool RyLog::ourLoggingTime = false;
 bool RyLog::ourAlsoPrint = false;
-int RyLog::ourCharsLogged = 0;
+long long RyLog::ourCharsLogged = 0;
 RyMutex RyLog::ourMutex __attribute__((init_priority(150)));
 void (*RyLog::quilletPrint)(int, const char *) = nullptr;
 int RyLog::ourQuilletStream = -1;

@@ -8,7 +8,8 @@
 #include "RyNetPacket.h"
 
 RyClientArg::RyClientArg(bool isDisplayHintParsed, int lastPriority)
-  : myIsDisplayHintParsed(isDisplayHintParsed), myLastPriorityValue(lastPriority)
+  : myIsDisplayHintParsed(isDisplayHintParsed), myLastPriorityValue(lastPriority),
+    myName(NAME_LENGTH), myDescription(NAME_LENGTH)
 {
   std::memset(myBuffer, 0, sizeof(myBuffer));
   std::memset(myDisplayBuffer, 0, sizeof(myDisplayBuffer));
@@ -46,8 +47,10 @@ bool RyClientArg::createArg(RyNetPacket *packet, RyConfigArg &argOut)
     return false;
   }
   myDisplayBuffer[0] = '\0';
-  // Names and descriptions may be long; the heap keeps the stack small.
-  std::vector<char> name(NAME_LENGTH), description(NAME_LENGTH);
+  // Names and descriptions may be long: buffers of the object's own, on
+  // the heap, made once for all the records it reads.
+  std::vector<char> &name = myName;
+  std::vector<char> &description = myDescription;
   packet->bufToStr(name.data(), static_cast<int>(name.size()));
   packet->bufToStr(description.data(), static_cast<int>(description.size()));
   int priority = clampPriority(packet->readInt8());

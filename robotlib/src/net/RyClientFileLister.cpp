@@ -5,6 +5,7 @@
 
 #include "RyClientBase.h"
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RyNetPacket.h"
 
 namespace
@@ -85,6 +86,8 @@ void RyClientFileLister::Listing::clear()
   std::list<RyClientFileListerItem>().swap(files);
   entries = 0;
   bytes = 0;
+  skipped = 0;
+  skippedBytes = 0;
 }
 
 size_t RyClientFileLister::entryBytes(const char *name)
@@ -284,18 +287,25 @@ bool RyClientFileLister::readEntry(RyNetPacket *packet, int kind, Listing *listi
   uint32_t bytes = packet->readUInt32();
   if (!packet->isValid())
     return false;
-  if (kind != 1 && kind != 2)
-  {
-    RyLog::log(RyLog::Normal,
-               "RyClientFileLister: Got unknown file type (%d) for file %s (ignoring it)", kind,
-               name);
-    return true;
-  }
+  // Every entry counts, also one of a kind this client does not keep: a
+  // server cannot list without end.
   const size_t size = entryBytes(name);
-  if (listing->entries >= myMaxEntries || listing->bytes + size > myMaxBytes)
+  if (listing->entries + listing->skipped >= myMaxEntries ||
+      listing->bytes + listing->skippedBytes + size > myMaxBytes)
   {
     *tooLarge = true;
     return false;
+  }
+  if (kind != 1 && kind != 2)
+  {
+    ++listing->skipped;
+    listing->skippedBytes += size;
+    std::string more;
+    if (allowLine("unknown kind", &more))
+      RyLog::log(RyLog::Normal,
+                 "RyClientFileLister: Got unknown file type (%d) for file %s (ignoring it)%s",
+                 kind, RyLog::escaped(name).c_str(), more.c_str());
+    return true;
   }
   if (kind == 1)
     listing->directories.emplace_back(name, modified, accessed, bytes);
@@ -304,6 +314,33 @@ bool RyClientFileLister::readEntry(RyNetPacket *packet, int kind, Listing *listi
   ++listing->entries;
   listing->bytes += size;
   return true;
+}
+
+bool RyClientFileLister::allowLine(const char *kind, std::string *more)
+{
+  long leftOut = 0;
+  if (!myLineLog.allow(kind, &leftOut))
+    return false;
+  *more = RyLogLimiter::leftOutText(leftOut);
+  return true;
+}
+
+void RyClientFileLister::logBadReturn(int ret)
+{
+  std::string more;
+  if (allowLine("bad return", &more))
+    RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d%s", ret,
+               more.c_str());
+}
+
+void RyClientFileLister::logOtherDirectoryLocked(const char *dir)
+{
+  std::string more;
+  if (allowLine("other directory", &more))
+    RyLog::log(RyLog::Normal,
+               "RyClientFileLister: Got directory '%s' instead of %s (probably fine)%s",
+               RyLog::escaped(dir).c_str(), RyLog::escaped(myWaitingForDir).c_str(),
+               more.c_str());
 }
 
 void RyClientFileLister::takeLocked(const std::string &dir, Listing *listing)
@@ -321,8 +358,8 @@ void RyClientFileLister::logTooLargeLocked(const char *dir, const Listing &listi
   RyLog::log(RyLog::Normal,
              "RyClientFileLister: Refused the listing of '%s': it passed %zu entries or %zu bytes "
              "(%zu entries, %zu bytes when it was stopped)",
-             RyLog::escaped(dir).c_str(), myMaxEntries, myMaxBytes, listing.entries,
-             listing.bytes);
+             RyLog::escaped(dir).c_str(), myMaxEntries, myMaxBytes,
+             listing.entries + listing.skipped, listing.bytes + listing.skippedBytes);
 }
 
 void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
@@ -336,16 +373,16 @@ void RyClientFileLister::netGetDirListing(RyNetPacket *packet)
   {
     myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
-    RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
+    logBadReturn(ret);
     myCallbacks.invoke(static_cast<int>(ret));
     return;
   }
   packet->bufToStr(dir, sizeof(dir));
-  RyLog::log(RyLog::Verbose, "RyClientFileLister: Got dir listing for %s", dir);
+  RyLog::log(RyLog::Verbose, "RyClientFileLister: Got dir listing for %s",
+             RyLog::escaped(dir).c_str());
   if (myWaitingForDir != dir)
   {
-    RyLog::log(RyLog::Normal, "RyClientFileLister: Got directory '%s' instead of %s (probably fine)",
-               dir, myWaitingForDir.c_str());
+    logOtherDirectoryLocked(dir);
     myDataMutex.unlock();
     myCallbacks.invoke(-1);
     return;
@@ -401,15 +438,14 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
     myListingAccepted = false;
     myAnsweredRequest = myRequestCount;
     myDataMutex.unlock();
-    RyLog::log(RyLog::Normal, "RyClientFileLister: Bad return for getDirListing of %d", ret);
+    logBadReturn(ret);
     myCallbacks.invoke(static_cast<int>(ret));
     return;
   }
   packet->bufToStr(dir, sizeof(dir));
   if (myWaitingForDir != dir)
   {
-    RyLog::log(RyLog::Normal, "RyClientFileLister: Got directory '%s' instead of %s (probably fine)",
-               dir, myWaitingForDir.c_str());
+    logOtherDirectoryLocked(dir);
     myListingAccepted = false;
     myDataMutex.unlock();
     myCallbacks.invoke(-1);
@@ -430,8 +466,8 @@ void RyClientFileLister::netGetDirListingMultiplePackets(RyNetPacket *packet)
   }
   uint16_t count = packet->readUInt16();
   RyLog::log(RyLog::Verbose,
-             "RyClientFileLister: Got dir listing (multiple packets) for %s (num = %i)", dir,
-             count);
+             "RyClientFileLister: Got dir listing (multiple packets) for %s (num = %i)",
+             RyLog::escaped(dir).c_str(), count);
   bool tooLarge = false;
   for (uint16_t i = 0; i < count && remaining(packet, 14); ++i)
   {
@@ -459,7 +495,7 @@ void RyClientFileLister::logItemsLocked(const std::list<RyClientFileListerItem> 
 {
   for (const RyClientFileListerItem &item : items)
   {
-    RyLog::log(RyLog::Normal, "\t%s", item.getName());
+    RyLog::log(RyLog::Normal, "\t%s", RyLog::escaped(item.getName()).c_str());
     if (!withDetails)
       continue;
     RyLog::log(RyLog::Normal, "\t\tlastModified:%s", timeText(item.getLastModifiedTime()).c_str());
@@ -471,7 +507,7 @@ void RyClientFileLister::logItemsLocked(const std::list<RyClientFileListerItem> 
 void RyClientFileLister::log(bool withDetails)
 {
   myDataMutex.lock();
-  RyLog::log(RyLog::Normal, "In Directory '%s'", myCurrentDir.c_str());
+  RyLog::log(RyLog::Normal, "In Directory '%s'", RyLog::escaped(myCurrentDir).c_str());
   RyLog::log(RyLog::Normal, "%d directories:", static_cast<int>(myDirectories.size()));
   logItemsLocked(myDirectories, withDetails);
   RyLog::log(RyLog::Normal, "%d Files:", static_cast<int>(myFiles.size()));

@@ -5,6 +5,7 @@
 
 #include "RyClientBase.h"
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RyNetPacket.h"
 #include "RyUtil.h"
 
@@ -148,14 +149,16 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
       *c = '/';
   if (!myIsDownloading || RyUtil::compareNoCase(name, myWholeFileName.c_str()) != 0)
   {
-    RyLog::log(RyLog::Normal, "Got data for a file ('%s') we don't want (we want '%s') (ret %d)",
-               name, myIsDownloading ? myWholeFileName.c_str() : "", ret);
-    // The server sends one file at a time: the rest of a cancelled
-    // download comes before the file now wanted, and the server is not
-    // silent meanwhile.  Without this a large cancelled file on a slow link
-    // made the next download time out before its turn.
-    if (myIsDownloading)
-      myLastActivity = clockNowLocked();
+    // Only packets of the download under way keep it from timing out: a
+    // server that names other files without end must not keep it waiting
+    // for ever (nor fill the log).
+    long leftOut = 0;
+    if (myForeignLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "Got data for a file ('%s') we don't want (we want '%s') (ret %d)%s",
+                 RyLog::escaped(name).c_str(),
+                 myIsDownloading ? RyLog::escaped(myWholeFileName).c_str() : "", ret,
+                 RyLogLimiter::leftOutText(leftOut).c_str());
     myDataMutex.unlock();
     return;
   }
@@ -271,6 +274,7 @@ void RyClientFileToClient::checkTimeout()
 void RyClientFileToClient::setClock(std::function<long long()> msClock)
 {
   myDataMutex.lock();
+  myForeignLog.setClock(msClock);
   myClock.set(std::move(msClock));
   myDataMutex.unlock();
 }

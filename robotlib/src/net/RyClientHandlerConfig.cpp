@@ -7,6 +7,7 @@
 #include "RyClientArg.h"
 #include "RyClientBase.h"
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RyNetPacket.h"
 #include "RyUtil.h"
 
@@ -69,6 +70,8 @@ void RyClientHandlerConfig::requestConfigFromServer()
   myRecords = 0;
   myBytes = 0;
   myIsConfigRefused = false;
+  const bool flags = myClient->hasData("getConfigSectionFlags");
+  myIsFlagsRequested = flags;
   myDataMutex.unlock();
 
   if (bySections)
@@ -78,7 +81,7 @@ void RyClientHandlerConfig::requestConfigFromServer()
   renewHandler("setConfig", &myHandleSetConfigCB);
   if (myClient->hasData("getConfigDefaults"))
     renewHandler("getConfigDefaults", &myHandleGetConfigDefaultsCB);
-  if (myClient->hasData("getConfigSectionFlags"))
+  if (flags)
   {
     renewHandler("getConfigSectionFlags", &myHandleGetConfigSectionFlagsCB);
     myClient->requestOnce("getConfigSectionFlags");
@@ -149,26 +152,24 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
       if (clientArg.createArg(packet, arg))
         myConfig.addParam(arg, section.c_str(), arg.getPriority(), arg.getDisplayHint());
       else
-        RyLog::log(RyLog::Terse, "RyClientHandlerConfig unknown param type");
+      {
+        long leftOut = 0;
+        if (myUnknownLog.allow(&leftOut))
+          RyLog::log(RyLog::Terse, "%sRyClientHandlerConfig unknown param type%s",
+                     myLogPrefix.c_str(), RyLogLimiter::leftOutText(leftOut).c_str());
+      }
     }
     else
-      RyLog::log(RyLog::Terse, "RyClientHandlerConfig unknown type");
+    {
+      long leftOut = 0;
+      if (myUnknownLog.allow(&leftOut))
+        RyLog::log(RyLog::Terse, "%sRyClientHandlerConfig unknown type%s", myLogPrefix.c_str(),
+                   RyLogLimiter::leftOutText(leftOut).c_str());
+    }
   }
   std::string failure;
   if (tooLarge)
-  {
-    char text[256];
-    snprintf(text, sizeof(text),
-             "The configuration the robot sent passed %zu entries or %zu bytes.", myMaxRecords,
-             myMaxBytes);
-    failure = text;
-    RyLog::log(RyLog::Normal, "%sRefused the configuration from the server: it passed %zu "
-               "entries or %zu bytes",
-               myLogPrefix.c_str(), myMaxRecords, myMaxBytes);
-    myConfig.clearSections();
-    myHaveGottenConfig = false;
-    myIsConfigRefused = true;
-  }
+    failure = refuseLocked(tooLargeText());
   else if (!isMultiplePackets || !anyEntry)
   {
     RyLog::log(RyLog::Normal, "%sGot config from server.", myLogPrefix.c_str());
@@ -253,20 +254,71 @@ void RyClientHandlerConfig::handleGetConfigSectionFlags(RyNetPacket *packet)
   if (packet == nullptr)
     return;
   char section[VALUE_TEXT_LENGTH], flags[VALUE_TEXT_LENGTH];
-  int32_t count = packet->readInt32();
   myDataMutex.lock();
+  // One reply per request: flags nobody asked for are not taken, and what
+  // one reply brings counts with the configuration it belongs to.
+  if (!myIsFlagsRequested || myIsConfigRefused)
+  {
+    myDataMutex.unlock();
+    return;
+  }
+  myIsFlagsRequested = false;
+  myBytes += static_cast<size_t>(packet->getDataLength());
+  std::string failure;
+  if (myBytes > myMaxBytes)
+    failure = tooLargeText();
+  int32_t count = packet->readInt32();
   // Each pair takes at least two bytes: a count beyond the packet stops
   // where its data ends.
-  for (int32_t i = 0; i < count && packet->isValid() &&
+  for (int32_t i = 0; failure.empty() && i < count && packet->isValid() &&
                       packet->getDataReadLength() < packet->getDataLength();
        ++i)
   {
+    if (++myRecords > myMaxRecords)
+    {
+      failure = tooLargeText();
+      break;
+    }
     packet->bufToStr(section, sizeof(section));
     packet->bufToStr(flags, sizeof(flags));
-    if (packet->isValid())
-      myConfig.addSectionFlags(section, flags);
+    if (!packet->isValid())
+      break;
+    myConfig.addSectionFlags(section, flags);
+    const RyConfigSection *flagged = myConfig.findSection(section);
+    if (flagged != nullptr && flagged->getFlagCount() > MAX_SECTION_FLAGS)
+    {
+      char text[256];
+      snprintf(text, sizeof(text),
+               "The configuration the robot sent gave a section more than %zu flags.",
+               MAX_SECTION_FLAGS);
+      failure = text;
+    }
   }
+  if (!failure.empty())
+    failure = refuseLocked(failure);
   myDataMutex.unlock();
+  if (!failure.empty())
+    myGetConfigFailedCBs.invoke(failure.c_str());
+}
+
+std::string RyClientHandlerConfig::tooLargeText() const
+{
+  char text[256];
+  snprintf(text, sizeof(text),
+           "The configuration the robot sent passed %zu entries or %zu bytes.", myMaxRecords,
+           myMaxBytes);
+  return text;
+}
+
+std::string RyClientHandlerConfig::refuseLocked(const std::string &reason)
+{
+  RyLog::log(RyLog::Normal, "%sRefused the configuration from the server: %s",
+             myLogPrefix.c_str(), reason.c_str());
+  myConfig.clearSections();
+  myHaveGottenConfig = false;
+  myIsConfigRefused = true;
+  myIsFlagsRequested = false;
+  return reason;
 }
 
 void RyClientHandlerConfig::reloadConfigOnServer()

@@ -149,6 +149,46 @@ TEST(RyConfigTest, RealParameterReplacesAKeptUnknownOne)
   EXPECT_EQ(config.findSection("S")->getParams()->front().getType(), RyConfigArg::INT);
 }
 
+// Lookups by name follow the lists also where they were changed from
+// outside: a section taken out, copies, a clear, and kept unknown settings
+// replaced in their own section only.
+TEST(RyConfigTest, NamesAreFoundAgainAfterTheListsChange)
+{
+  RyConfig config;
+  int a = 0, b = 0, c = 0;
+  config.addParam(RyConfigArg("Speed", &a), "Motion");
+  config.addParam(RyConfigArg("limit", "7"), "Motion");
+  config.addParam(RyConfigArg("limit", "8"), "Safety");
+  config.setSectionComment("Extra", "made for a comment");
+
+  // A section taken out through the list is gone for lookups, and so are
+  // its parameters.
+  std::list<RyConfigSection *> *sections = config.getSections();
+  RyConfigSection *motion = config.findSection("MOTION");
+  ASSERT_NE(motion, nullptr);
+  sections->remove(motion);
+  delete motion;
+  EXPECT_EQ(config.findSection("motion"), nullptr);
+  config.addParam(RyConfigArg("Speed", &b), "Safety");
+  EXPECT_FALSE(config.hasDuplicateParams()) << "the other holder of Speed is gone";
+
+  // The unknown "limit" of Safety is replaced there; a copy finds all.
+  config.addParam(RyConfigArg("LIMIT", &c), "Safety");
+  EXPECT_EQ(paramCount(config, "Safety"), 2u);
+  EXPECT_EQ(config.findSection("Safety")->findParam("limit")->getType(), RyConfigArg::INT);
+  RyConfig copy(config);
+  ASSERT_NE(copy.findSection("extra"), nullptr);
+  EXPECT_STREQ(copy.findSection("extra")->getComment(), "made for a comment");
+  copy.addParam(RyConfigArg("Speed", &a), "Extra");
+  EXPECT_TRUE(copy.hasDuplicateParams());
+
+  config.clearSections();
+  EXPECT_EQ(config.findSection("Safety"), nullptr);
+  config.addSectionFlags("Safety", "ReadOnly");
+  EXPECT_STREQ(config.findSection("safety")->getFlags(), "ReadOnly");
+  EXPECT_EQ(config.getSections()->size(), 1u);
+}
+
 TEST(RyConfigTest, SectionFlagsAndComments)
 {
   RyConfig config;

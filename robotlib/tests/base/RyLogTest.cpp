@@ -343,6 +343,25 @@ TEST_F(RyLogTest, RotationShiftsTheFilesAfterTheLineThatFillsLogOne)
   EXPECT_EQ(ScratchDir::read(dir + "/log1.txt"), "next\n");
 }
 
+// A log that runs for long passes 2 GiB: its count goes on past the range
+// of an int, and a rotation limit beyond it still starts a new file there.
+TEST_F(RyLogTest, TheCountOfCharactersLoggedGoesOnPastTwoGibibytes)
+{
+  ScratchDir scratch;
+  const long long nearIntLimit = 2147482117LL;
+  startRotation(scratch.path(), 0);
+  RyLog::ourCharsLogged = nearIntLimit;
+  const std::string text(2006, 'a'); // 2,007 characters with its newline
+  RyLog::log(RyLog::Normal, "%s", text.c_str());
+  EXPECT_EQ(RyLog::ourCharsLogged, nearIntLimit + 2007);
+
+  RyLog::ourFeskLogSize = 3.0 * 1024 * 1024 * 1024;
+  RyLog::ourCharsLogged = 3LL * 1024 * 1024 * 1024 - 10;
+  RyLog::log(RyLog::Normal, "%s", text.c_str());
+  EXPECT_EQ(RyLog::ourCharsLogged, 0) << "the limit was passed: a new file";
+  EXPECT_TRUE(splitLines(ScratchDir::read(scratch.path() + "/log2.txt")).size() >= 1u);
+}
+
 TEST_F(RyLogTest, RotationThatCannotReopenFallsBackToStandardOutput)
 {
   ScratchDir scratch;

@@ -119,15 +119,28 @@ TEST(FileServicesPeerTest, MalformedOrForeignDownloadRepliesNeverHarmTheLocalFil
   client.receive(fileReply("maps/office.map", 0, 0, ""));
   EXPECT_EQ(ScratchDir::read(target), "the old copy");
 
-  // While the server still sends the rest of a file given up before, the
-  // download waiting behind it does not time out.
+  // Packets of another file (the rest of one given up before, or a
+  // server's that never ends) do not hold the time-out off; the download's
+  // own packets do.
   getter.setTimeout(200);
   ASSERT_TRUE(getter.getFileFromDirectory("maps", "office.map", target.c_str()));
   now += 130;
-  client.receive(fileReply("maps/huge.map", 0, 3, "xyz"));
+  client.receive(fileReply("maps/office.map", 0, 3, "new"));
   now += 130;
+  client.receive(fileReply("maps/huge.map", 0, 3, "xyz"));
   getter.checkTimeout();
   EXPECT_TRUE(getter.isTransferring());
+  now += 69;
+  client.receive(fileReply("maps/huge.map", 0, 3, "xyz"));
+  getter.checkTimeout();
+  EXPECT_TRUE(getter.isTransferring());
+  now += 1;
+  client.receive(fileReply("maps/huge.map", 0, 3, "xyz"));
+  getter.checkTimeout();
+  EXPECT_EQ(codes.codes.back(), RyClientFileToClient::RETURN_TIMED_OUT);
+  EXPECT_EQ(ScratchDir::read(target), "the old copy");
+
+  ASSERT_TRUE(getter.getFileFromDirectory("maps", "office.map", target.c_str()));
   client.receive(fileReply("maps/office.map", 0, 3, "new"));
   client.receive(fileReply("maps/office.map", 0, 0, ""));
   EXPECT_EQ(codes.codes.back(), 0);

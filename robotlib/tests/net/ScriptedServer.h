@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <poll.h>
 
@@ -212,15 +214,28 @@ public:
   }
 
   /// The data list (command 129) with one entry.
-  static RyNetPacket dataList(int command, const char *name)
+  static RyNetPacket dataList(int command, const char *name) { return dataList({{command, name}}); }
+  /// The data list with the (command, name) entries.
+  static RyNetPacket dataList(const std::vector<std::pair<int, const char *>> &entries)
   {
     RyNetPacket list;
     list.setCommand(129);
-    list.writeUInt16(1);
-    list.writeUInt16(static_cast<uint16_t>(command));
-    list.writeString(name);
-    list.writeString("scripted data");
+    list.writeUInt16(static_cast<uint16_t>(entries.size()));
+    for (const auto &entry : entries)
+    {
+      list.writeUInt16(static_cast<uint16_t>(entry.first));
+      list.writeString(entry.second);
+      list.writeString("scripted data");
+    }
     return list;
+  }
+  /// Accepts the client, introduces itself, logs it in and sends the data
+  /// list; false when the client did not follow.
+  bool logIn(const std::vector<std::pair<int, const char *>> &entries)
+  {
+    RyNetPacket intro = introduction(0);
+    RyNetPacket list = dataList(entries);
+    return accept() && send(intro) && expect(2) && sendCommand(5) && send(list);
   }
 
   /// The port the last UDP packet came from.

@@ -50,6 +50,36 @@ const char *rejectionText(int reason)
   return "for another reason";
 }
 
+// The most characters of the server's own text a message keeps.
+const int MAX_SERVER_TEXT = 160;
+
+/// The text a server sent with its refusal as a message may show it: its
+/// first line, other control characters as blanks, at most
+/// MAX_SERVER_TEXT characters (a cut one ends in "..."). A server may send
+/// tens of thousands of bytes there.
+QString serverLine(const char *text)
+{
+  QString line = RyQ::toQString(text);
+  for (qsizetype i = 0; i < line.size(); ++i)
+    if (line.at(i) == QLatin1Char('\n') || line.at(i) == QLatin1Char('\r'))
+    {
+      line.truncate(i);
+      break;
+    }
+  for (QChar &c : line)
+    if (c.category() == QChar::Other_Control)
+      c = QLatin1Char(' ');
+  line = line.trimmed();
+  if (line.size() > MAX_SERVER_TEXT)
+  {
+    qsizetype keep = MAX_SERVER_TEXT;
+    if (line.at(keep - 1).isHighSurrogate())
+      --keep;
+    line = line.left(keep) + QStringLiteral("...");
+  }
+  return line;
+}
+
 } // namespace
 
 RyQClientConnectThread::RyQClientConnectThread(const char *name, RyQClientRobotToolkit *toolkit,
@@ -195,30 +225,22 @@ void RyQClientConnectThread::run()
         {
           finalMessage = QString("Robot %1 does not allow direct connections. Use the central "
                                  "server (%2) instead.")
-                             .arg(name, RyQ::toQString(myClientBase->getRejectionText()));
+                             .arg(name, serverLine(myClientBase->getRejectionText()));
           finalCode = 3;
-        }
-        else if (myClientBase->getRejectionText()[0] != '\0')
-        {
-          // The server said why (too many connections, say): the user
-          // reads it as the server wrote it.
-          const QString why = RyQ::toQString(myClientBase->getRejectionText());
-          finalMessage = name.isEmpty()
-                             ? QString("The connection was rejected: %1").arg(why)
-                             : QString("The connection to %1 was rejected: %2").arg(name, why);
-          finalCode = 4;
-        }
-        else if (!name.isEmpty())
-        {
-          finalMessage = QString("The connection to %1 was rejected for unknown reasons.  Please "
-                                 "consult your robot administrator.")
-                             .arg(name);
-          finalCode = 4;
         }
         else
         {
-          finalMessage = QString("The connection was rejected for unknown reasons.  Please "
-                                 "consult your robot administrator.");
+          finalMessage = name.isEmpty()
+                             ? QString("The connection was rejected for unknown reasons.  "
+                                       "Please consult your robot administrator.")
+                             : QString("The connection to %1 was rejected for unknown reasons.  "
+                                       "Please consult your robot administrator.")
+                                   .arg(name);
+          // The server's reason (our own server names the bound it met)
+          // follows on the same line, as plain text.
+          const QString why = serverLine(myClientBase->getRejectionText());
+          if (!why.isEmpty())
+            finalMessage = QString("%1 (%2)").arg(finalMessage, why);
           finalCode = 4;
         }
       }

@@ -170,6 +170,10 @@ TEST(RyQClientConnectThread, AToolkitLogsInAndItsHandlersRunInTheManagersCycles)
 
 TEST(RyQClientConnectThread, ARefusedLoginEndsWithTheServersReason)
 {
+  const std::string longReason(31000, 'w');
+  const std::string longMessage = "The connection to alpha was rejected for unknown reasons.  "
+                                  "Please consult your robot administrator. (" +
+                                  std::string(160, 'w') + "...)";
   struct Row
   {
     int reason;
@@ -187,11 +191,23 @@ TEST(RyQClientConnectThread, ARefusedLoginEndsWithTheServersReason)
        "The connection to alpha was rejected for unknown reasons.  Please consult your robot "
        "administrator.",
        4},
-      // The server's own words, as they stand (a "%1" in them stays).
+      // The server's reason after the fixed text, as it stands (a "%1" in
+      // it stays, and so does what rich text would read as markup).
       {4, "User ann has as many connections to this server as it allows one user (64); %1",
-       "The connection to alpha was rejected: User ann has as many connections to this server "
-       "as it allows one user (64); %1",
+       "The connection to alpha was rejected for unknown reasons.  Please consult your robot "
+       "administrator. (User ann has as many connections to this server as it allows one user "
+       "(64); %1)",
        4},
+      {4, "<b>full</b>\tnow\r\nsecond line\nthird",
+       "The connection to alpha was rejected for unknown reasons.  Please consult your robot "
+       "administrator. (<b>full</b> now)",
+       4},
+      // Tens of thousands of bytes: one line of 160 characters.
+      {4, longReason.c_str(), longMessage.c_str(), 4},
+      {2, "central.example:7272\n<a href=x>more</a>",
+       "Robot alpha does not allow direct connections. Use the central server "
+       "(central.example:7272) instead.",
+       3},
   };
   for (const Row &row : rows)
   {

@@ -172,8 +172,9 @@ TEST_F(KwERobotLoginDialogTest, ALoginBeyondTheConnectionsAUserMayHaveIsToldInTh
   ASSERT_TRUE(other.blockingConnect("127.0.0.1", myServer.port(), false, "ann", "secret"));
   login("ann", "secret");
   EXPECT_EQ(myDialog->statusLabel()->text(),
-            QString("The connection to %1 was rejected: User ann has as many connections to "
-                    "this server as it allows one user (1); close one and try again.")
+            QString("The connection to %1 was rejected for unknown reasons.  Please consult "
+                    "your robot administrator. (User ann has as many connections to this server "
+                    "as it allows one user (1); close one and try again.)")
                 .arg(myServer.name()));
   EXPECT_TRUE(kweWaitFor([this] { return robotId() == 0; })) << "the attempt's toolkit stays";
   EXPECT_TRUE(myChosen.isEmpty());
