@@ -81,9 +81,7 @@ TEST_F(KwEMapMenuEndToEndTest, MapDataOpensWithItsEntriesAfterAnyOrderOfMaps)
   ASSERT_TRUE(chooseFromFileMenu('c'));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 1; }));
   ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(chooseFromFileMenu('c'));
-  ASSERT_TRUE(waitForModal());
-  ASSERT_TRUE(keys({"alt+n"})); // the new map is not kept
+  ASSERT_TRUE(chooseFromFileMenu('c')); // the new map, unchanged, goes without a question
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 0; }));
   ASSERT_TRUE(activateEditor());
   ASSERT_TRUE(keys({"alt+m", "d"}));
