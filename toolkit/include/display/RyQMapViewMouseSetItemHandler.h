@@ -69,6 +69,8 @@ protected:
   /// Gives the item the updater's editing style (0 normal, 1 placing,
   /// 2 outside the view), when both preference sets exist.
   void applyEditStyle(RyQMapCoordItem *item, int style);
+  /// Ends a drag whose item went meanwhile, as a failed mark.
+  void endWithoutItem();
 
   QPointer<RyQMapView> myMapViewPtr;
   int myTriggerButton;

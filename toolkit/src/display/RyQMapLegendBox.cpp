@@ -151,9 +151,11 @@ void RyQMapLegendBox::rebuildMapSection()
     return;
   delete myMapItem;
   myMapItem = nullptr;
-  if (!RYQ_ASSERT((myMapPtr) && (myMapPtr->mapData() != NULL)))
+  // Without a map (its window was closed, none is active) or before its
+  // data came, the legend has no map section; that is no fault.
+  RyQMapData *mapData = myMapPtr ? myMapPtr->mapData() : nullptr;
+  if (mapData == nullptr)
     return;
-  RyQMapData *mapData = myMapPtr->mapData();
   const QString name = QFileInfo(mapData->mapId().toQString()).fileName();
   // The map's section comes first.
   myMapItem = new QTreeWidgetItem();

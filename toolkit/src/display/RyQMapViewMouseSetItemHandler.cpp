@@ -134,8 +134,10 @@ void RyQMapViewMouseSetItemHandler::updateMark(QPoint position, int, int, bool i
   if (!RYQ_ASSERT(myUpdater != NULL))
     return;
   RyQMapCoordItem *mapItem = myUpdater->mapItem();
-  if (!RYQ_ASSERT(mapItem != NULL))
+  if (mapItem == nullptr) {
+    endWithoutItem();
     return;
+  }
 
   bool result = false;
   if (myMapViewPtr->screenRect().contains(position.x(), position.y())) {
@@ -176,15 +178,27 @@ void RyQMapViewMouseSetItemHandler::updateMark(QPoint position, int, int, bool i
   emit markCompleted(result);
 }
 
+void RyQMapViewMouseSetItemHandler::endWithoutItem()
+{
+  // The item went while the press was held: a double-click that opened
+  // the object's properties, where its type was changed, or a dialog that
+  // took the release.  Nothing is left to place; the drag ends with it.
+  myIsStarted = false;
+  myIsOutside = false;
+  emit markCompleted(false);
+}
+
 void RyQMapViewMouseSetItemHandler::handleMouseLeft()
 {
   if (!RYQ_ASSERT(myUpdater != NULL))
     return;
-  RyQMapCoordItem *mapItem = myUpdater->mapItem();
-  if (!RYQ_ASSERT(mapItem != NULL))
-    return;
   if (!myIsStarted)
     return;
+  RyQMapCoordItem *mapItem = myUpdater->mapItem();
+  if (mapItem == nullptr) {
+    endWithoutItem();
+    return;
+  }
   myIsOutside = true;
   applyEditStyle(mapItem, STYLE_OUTSIDE);
   mapItem->update();

@@ -64,6 +64,10 @@ void KwEMenuMap::handleEditWindowActivated(QWidget *window)
     for (int dataType = 0; dataType < RyQActionsMap::MAP_DATA_TYPE_COUNT; ++dataType)
       myMapActions->getShowDataAction(dataType)->setEnabled(false);
   RyQMapView *view = mapWindow != nullptr ? mapWindow->getMapView() : nullptr;
+  // Without a map Data has nothing to list: a menu shown empty once is
+  // never mapped again by the display, so it cannot be opened then.
+  if (myMapDataPopupMenu != nullptr)
+    myMapDataPopupMenu->menuAction()->setEnabled(view != nullptr && view->map() != nullptr);
   if (view == nullptr || view->map() == nullptr || view->userPrefs() == nullptr)
     return;
   RyQMapViewUserPrefs *prefs = view->userPrefs();
@@ -93,7 +97,11 @@ void KwEMenuMap::handleMapDataPopupAboutToShow()
   RyQMapView *view = myMapActions->mapView();
   RyQMapData *data = view != nullptr ? view->mapData() : nullptr;
   if (data == nullptr)
+  {
+    // Never an empty menu (see handleEditWindowActivated).
+    menu->addAction(tr("(no map)"))->setEnabled(false);
     return;
+  }
   const QStringList scanTypes = data->scanTypeList();
   if (scanTypes.size() > 1)
   {

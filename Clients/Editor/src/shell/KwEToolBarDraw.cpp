@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QToolButton>
 
 #include "KwEActionsDraw.h"
@@ -25,6 +26,21 @@ const int ERASER_KIND = 0;
 const int LINE_KIND = 1;
 const int ERASER_SIZES[] = {5, 50, 100, 500, 1000, 10000};
 const int DEFAULT_ERASER_SIZE = 500;
+
+/// A map may declare thousands of sub-types: their menu scrolls within the
+/// screen instead of growing columns past its edge, so every one can be
+/// reached.
+class ScrollingMenuStyle : public QProxyStyle
+{
+public:
+  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                QStyleHintReturn *returnData) const override
+  {
+    if (hint == QStyle::SH_Menu_Scrollable)
+      return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 } // namespace
 
 KwEToolBarDraw::KwEToolBarDraw(KwEActionsDraw *drawActions, const QString &settingsGroup,
@@ -118,6 +134,9 @@ void KwEToolBarDraw::addButton(QToolButton *btn)
       auto *menu = new QMenu(this);
       menu->setObjectName(QStringLiteral("typesMenu%1").arg(kind));
       menu->setEnabled(false);
+      auto *style = new ScrollingMenuStyle;
+      style->setParent(menu);
+      menu->setStyle(style);
       connect(menu, &QMenu::triggered, this, [this, kind](QAction *action) {
         handleTypesPopupActivated(kind, action->data().toInt());
       });
@@ -222,11 +241,13 @@ bool KwEToolBarDraw::isTypeExcluded(const QString &type)
     KwEMainWindowUserPrefs *prefs = myMainWindow != nullptr ? myMainWindow->userPrefs() : nullptr;
     if (prefs == nullptr || !prefs->isAddDataItems())
       return true;
-    RyQMapView *view = myMapWindow.isNull() ? nullptr : myMapWindow->getMapView();
-    if (view != nullptr && view->userPrefs() != nullptr &&
-        !view->userPrefs()->isShowMapItem(type, nullptr))
-      return true;
   }
+  // What a tool places must be seen: a kind the view does not show (never
+  // shown, or hidden until the user shows it with Map > Data) is offered
+  // only while it is shown.
+  RyQMapView *view = myMapWindow.isNull() ? nullptr : myMapWindow->getMapView();
+  if (view != nullptr && view->userPrefs() != nullptr)
+    return !view->userPrefs()->isShowMapItem(type, mgr);
   return mgr->visibility(type) == RyQMapPrototypeMgr::AlwaysOff;
 }
 

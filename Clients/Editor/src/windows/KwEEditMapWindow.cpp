@@ -49,6 +49,7 @@
 #include "RyQEnv.h"
 #include "RyQFileData.h"
 #include "RyQGlobal.h"
+#include "RyQGoalTaskData.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
@@ -84,6 +85,41 @@ RyQTaskListData *mapListHolding(RyQMapData *data, RyQTaskListData *list)
   return nullptr;
 }
 
+/// Routes and macros are saved as lines that name the definitions of their
+/// steps: a goal's step needs the definition of "goto", which a map without
+/// task definitions lacks (its goals' tasks are then made from the goal
+/// task's own).  Before such a map is saved with a goal in a route or a
+/// macro, that definition goes into its task definitions, so that the
+/// routes are written and read back; the file keeps it from then on.
+void defineGoalTaskForRoutes(RyQMapData *data)
+{
+  RyQTaskListData *definitions =
+      data != nullptr ? data->taskList(RyQMapData::MASTER_TASK_LIST) : nullptr;
+  if (definitions == nullptr || definitions->findTask(QStringLiteral("goto")) != nullptr)
+    return;
+  bool hasGoalStep = false;
+  for (int index : {RyQMapData::MACRO_TASK_LIST, RyQMapData::ROUTE_LIST}) {
+    RyQTaskListData *list = data->taskList(index);
+    for (int i = 0; list != nullptr && !hasGoalStep && i < list->count(); ++i) {
+      RyQTaskData *owner = list->task(i);
+      RyQTaskListData *steps =
+          owner != nullptr && owner->taskListCount() > 0 ? owner->taskList(0) : nullptr;
+      for (int k = 0; steps != nullptr && !hasGoalStep && k < steps->count(); ++k)
+        hasGoalStep = steps->task(k) != nullptr && steps->task(k)->isGoalTask();
+    }
+  }
+  if (!hasGoalStep)
+    return;
+  auto *definition = new RyQGoalTaskData(static_cast<RyQGoalData *>(nullptr));
+  definition->setMapData(data);
+  if (!definitions->append(definition, true)) {
+    delete definition;
+    return;
+  }
+  qDebug("KwEEditMapWindow: the goal task is defined for the routes of %s",
+         qUtf8Printable(data->mapId().toQString()));
+  data->setEdited(RyQMapData::TASK_INFO_DATA, true);
+}
 
 QString appName()
 {
@@ -217,6 +253,7 @@ int KwEEditMapWindow::saveAs(const QString &fileName, const QString &text1, cons
       // files until the new file has been written (takeSaveAsPath): a
       // failed Save As leaves them as they were.
       mySaveAsPath = fileName;
+      defineGoalTaskForRoutes(myMapViewPtr->map()->mapData());
       myMapViewPtr->map()->saveAs(fileName, text1, text2);
       result = 0;
     }
@@ -1173,6 +1210,7 @@ void KwEEditMapWindow::save()
   setWaitCursor();
   myLastSaveOk = false;
   setSaving(true);
+  defineGoalTaskForRoutes(myMapViewPtr->map()->mapData());
   myMapViewPtr->map()->save();
 }
 

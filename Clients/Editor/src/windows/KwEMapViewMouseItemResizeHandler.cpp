@@ -58,9 +58,12 @@ void KwEMapViewMouseItemResizeHandler::updateMark(QPoint position, int state, in
     return;
   }
   RyQMapViewMouseSetItemHandler::updateMark(position, state, button, isFinished);
-  // The decorator keeps its updater; it is lent for one drag only.
-  if (!isStarted())
+  // The decorator keeps its updater; it is lent for one drag only (which
+  // may also end because the dragged item went).
+  if (!isStarted()) {
+    setDragItem(nullptr, false);
     setBorrowedUpdater(nullptr);
+  }
 }
 
 void KwEMapViewMouseItemResizeHandler::handleMouseLeft()

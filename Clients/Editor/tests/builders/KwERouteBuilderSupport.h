@@ -82,7 +82,7 @@ protected:
     QByteArray text = kweReadFile(myPath);
     const int dataAt = text.indexOf("\nDATA\n");
     ASSERT_GT(dataAt, 0);
-    text.insert(dataAt + 1, kweRobotTaskLines() + extraRobotTaskLines());
+    text.insert(dataAt + 1, robotTaskLines() + extraRobotTaskLines());
     QFile file(myPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
@@ -94,6 +94,8 @@ protected:
     ASSERT_NO_FATAL_FAILURE(showBuilder());
   }
 
+  /// The robot's tasks the map file defines.
+  virtual QByteArray robotTaskLines() const { return kweRobotTaskLines(); }
   /// More robot tasks a test needs, in the map file's task lines.
   virtual QByteArray extraRobotTaskLines() const { return QByteArray(); }
 

@@ -4,6 +4,7 @@
 // back.
 
 #include "KwERouteBuilderSupport.h"
+#include "RyQTestWarnings.h"
 
 namespace {
 /// What the map's routes and macros hold.
@@ -243,4 +244,71 @@ TEST_F(KwERouteBuildTest, TheViewShowsARoutesStepsInTheRoutesOrder)
   EXPECT_EQ(heldSteps(reread), built);
   EXPECT_EQ(shownSteps(routes, reread), built);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+}
+
+namespace {
+/// The building's map as it comes, without any task definitions.
+class KwERouteWithoutTasksTest : public KwERouteBuilderTest
+{
+protected:
+  QByteArray robotTaskLines() const override { return QByteArray(); }
+  /// The builder opens with its reminder to download the robot's tasks,
+  /// answered OK (the robot's login is then offered beside it).
+  KwEBoxAnswers myBoxes;
+};
+} // namespace
+
+// A map that defines no tasks still has its goals' tasks: a route of them,
+// built with the arrow and by picking goals on the map, is saved with the
+// goal task's definition it needs, read back the same, and saved again
+// unchanged.
+TEST_F(KwERouteWithoutTasksTest, ARouteOfGoalsIsSavedAndReadBack)
+{
+  if (!isSetUp())
+    return;
+  ASSERT_EQ(myBoxes.texts.size(), 1);
+  myBoxes.texts.clear();
+  ASSERT_EQ(list(RyQMapData::MASTER_TASK_LIST)->count(), 0);
+  ASSERT_NE(list(RyQMapData::GOAL_TASK_LIST)->findTask("G1", true), nullptr);
+  const QByteArray original = kweReadFile(myPath);
+  ASSERT_FALSE(original.contains("TaskInfo:"));
+
+  pane->targetTab()->setCurrentWidget(routes);
+  settle();
+  pane->newButton()->click();
+  ASSERT_NO_FATAL_FAILURE(typeName(routes, "Patrol"));
+  RyQTaskData *patrol = list(RyQMapData::ROUTE_LIST)->findTask("Patrol");
+  ASSERT_NE(patrol, nullptr);
+  KwETaskListView *goals = pane->sourceView(RyQMapData::GOAL_TASK_LIST);
+  select(routes, routes->findTopLevelItem(patrol));
+  select(goals, goals->findTopLevelItem(list(RyQMapData::GOAL_TASK_LIST)->findTask("G1", true)));
+  pane->arrowButton()->click();
+  settle();
+  select(routes, child(routes, patrol, 0));
+  pane->handleGoalPicked("G2");
+  settle();
+  const QStringList built{"Patrol: goto G1 | goto G2"};
+  ASSERT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), built);
+
+  RyQTestWarnings warnings;
+  ASSERT_TRUE(window->saveAndWait());
+  EXPECT_FALSE(warnings.hasWarningStartingWith("RyQRouteInfoTask::addArgBuilder()"));
+  const QByteArray saved = kweReadFile(myPath);
+  EXPECT_TRUE(saved.contains("TaskInfo: GoalTaskDesc \"Name=goto\""))
+      << saved.left(saved.indexOf("\nDATA\n")).right(1500).toStdString();
+  EXPECT_TRUE(saved.contains("RouteInfo: GoalTask \"goto\" \"G2\""));
+  EXPECT_TRUE(myBoxes.texts.isEmpty()) << myBoxes.texts.join("\n").toStdString();
+
+  // Read back: the same route, and saved again without edits the same file.
+  stack = nullptr;
+  myMain.reset();
+  settle();
+  openMain();
+  ASSERT_NO_FATAL_FAILURE(openWindow());
+  EXPECT_EQ(kweListText(list(RyQMapData::ROUTE_LIST)), built);
+  ASSERT_TRUE(window->saveAndWait());
+  EXPECT_EQ(kweReadFile(myPath), saved);
+
+  for (const QString &warning : warnings.warnings())
+    EXPECT_FALSE(warning.startsWith("ASSERT")) << warning.toStdString();
 }

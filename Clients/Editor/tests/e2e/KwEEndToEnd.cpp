@@ -626,6 +626,26 @@ QStringList KwEXInput::windowTitles()
   return titles;
 }
 
+namespace
+{
+/// Where the window of that id is on the screen (xdotool's geometry).
+QRect windowIdGeometry(const QString &program, const QString &display, const QByteArray &id)
+{
+  QByteArray shell;
+  if (kweRunProgram(program, {"getwindowgeometry", "--shell", QString::fromLatin1(id.trimmed())},
+                    displayEnvironment(display), &shell) != 0)
+    return QRect();
+  QMap<QByteArray, int> values;
+  for (const QByteArray &line : shell.split('\n'))
+  {
+    const int equals = line.indexOf('=');
+    if (equals > 0)
+      values.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
+  }
+  return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+} // namespace
+
 QRect KwEXInput::windowGeometry(const QString &title)
 {
   const QString program = toolPath("xdotool");
@@ -637,18 +657,22 @@ QRect KwEXInput::windowGeometry(const QString &title)
   const QList<QByteArray> found = ids.trimmed().split('\n');
   if (found.isEmpty() || found.first().trimmed().isEmpty())
     return QRect();
-  QByteArray shell;
-  if (kweRunProgram(program, {"getwindowgeometry", "--shell", QString::fromLatin1(found.first().trimmed())},
-                    displayEnvironment(myDisplay), &shell) != 0)
-    return QRect();
-  QMap<QByteArray, int> values;
-  for (const QByteArray &line : shell.split('\n'))
-  {
-    const int equals = line.indexOf('=');
-    if (equals > 0)
-      values.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
-  }
-  return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+  return windowIdGeometry(program, myDisplay, found.first());
+}
+
+bool KwEXInput::isWindowShownAt(const QRect &rect)
+{
+  const QString program = toolPath("xdotool");
+  if (program.isEmpty() || rect.isEmpty())
+    return false;
+  // Every mapped window of the program: each has its class.
+  QByteArray ids;
+  kweRunProgram(program, {"search", "--onlyvisible", "--class", "."},
+                displayEnvironment(myDisplay), &ids);
+  for (const QByteArray &id : ids.split('\n'))
+    if (!id.trimmed().isEmpty() && windowIdGeometry(program, myDisplay, id) == rect)
+      return true;
+  return false;
 }
 
 // ---- Test base ----------------------------------------------------------------------------

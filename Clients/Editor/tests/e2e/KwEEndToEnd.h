@@ -275,6 +275,9 @@ public:
   /// Where the visible top-level window of that title is on the screen;
   /// an empty rectangle when there is none.
   QRect windowGeometry(const QString &title);
+  /// Whether a window of the display is mapped (shown) exactly there: a
+  /// pop-up menu that the program opens is seen only then.
+  bool isWindowShownAt(const QRect &rect);
 
 private:
   bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);

@@ -167,7 +167,7 @@ TEST_F(KwEMenusAndToolBarsTest, MenusHoldTheirEntriesInOrderAndEnableThemByTheWi
   const QString deg = QChar(0x00B0);
   const Case cases[] = {
     {2,
-     {"(Fit in &Window)", "-", "(&Grid)", "(Or&igin)", "-", "&Data>", "&Rotate>", "(Legend...)"},
+     {"(Fit in &Window)", "-", "(&Grid)", "(Or&igin)", "-", "(&Data>)", "&Rotate>", "(Legend...)"},
      {"Fit in &Window", "-", "&Grid", "Or&igin", "-", "&Data>", "&Rotate>", "Legend..."}},
     {4,
      {"&Units>", "&Toolbar Labels"},

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QPaintEvent>
 #include <QRegion>
@@ -21,7 +23,9 @@
 #include "KwEActionsDraw.h"
 #include "KwECmdMapItemMove.h"
 #include "KwECmdMapPoseSetType.h"
+#include "KwEEditBoxMapItem.h"
 #include "KwEEditDialogMapItem.h"
+#include "RyQComboBox.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMapRectDecorator.h"
 #include "KwEMapViewMousePopupHandler.h"
@@ -494,6 +498,52 @@ TEST_F(KwEMapOwnKindsTest, ATypeChangeRedrawsTheObjectInItsNewTypesShapeAndColou
   EXPECT_FALSE(hasColorNear(view->grab().toImage(), where, markColor, 10));
 }
 
+// The type changed in the object's properties, opened with a double-click
+// as a person does: the pointer then goes on over the map and the object is
+// picked and moved as its new type, with no broken precondition on the way.
+TEST_F(KwEMapOwnKindsTest, AfterATypeChangeInThePropertiesThePointerGoesOnQuietly)
+{
+  struct Change {
+    const char *name;
+    const char *to;
+  };
+  for (const Change &change : {Change{"SP1", "Mark"}, Change{"M1", "Spot"}}) {
+    SCOPED_TRACE(change.name);
+    int dialogs = 0;
+    KwEEditDialogMapItem::setExecHook([&](KwEEditDialogMapItem *dialog) {
+      ++dialogs;
+      KwEEditBoxMapItem *box = dialog->currentBox();
+      if (box != nullptr && box->typeCombo() != nullptr) {
+        const int index = box->typeCombo()->findText(change.to);
+        box->typeCombo()->setCurrentIndex(index);
+        emit box->typeCombo()->activated(index);
+      }
+      dialog->handleOk();
+      return dialog->result();
+    });
+    RyQCoordDataSubject *subject = object(change.name);
+    ASSERT_NE(subject, nullptr);
+    const QPoint where = screenOf(subject->getPoint(0));
+    doubleClick(where);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(subject->getType(), change.to);
+    for (int step = 0; step <= 10; ++step)
+      hover(where + QPoint(step * 6, step * 3));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    settle();
+    // Picked and moved as its new type.
+    const QPoint before = subject->getPoint(0);
+    click(where + QPoint(7, 0));
+    ASSERT_EQ(selectedNames(), QStringList{change.name});
+    drag(where + QPoint(7, 0), where + QPoint(17, 0));
+    EXPECT_NEAR(subject->getPoint(0).x() - before.x(), 200, 25);
+    key(Qt::Key_Space);
+    for (const QString &warning : myWarnings.warnings())
+      ASSERT_FALSE(warning.startsWith("ASSERT")) << warning.toStdString();
+  }
+}
+
 namespace {
 /// The map with kinds of its own that are map data, one of each
 /// visibility, and one that is never shown.
@@ -574,6 +624,112 @@ TEST_F(KwEMapOwnDataKindsTest, MapDataEntriesShowAndHideTheKindsTheUserMayHide)
   ASSERT_NE(draw, nullptr);
   for (QAction *entry : draw->kindMenu(2)->actions())
     EXPECT_NE(entry->text(), "Ghost");
+}
+
+// A kind hidden until the user shows it is no tool's while it is hidden:
+// what a person places is always seen, and hiding the kind again takes its
+// tool away.
+TEST_F(KwEMapOwnDataKindsTest, AKindHiddenInTheViewIsPlacedOnlyWhileItIsShown)
+{
+  answerDialogs();
+  auto *mapActions = qobject_cast<RyQActionsMap *>(myMain->getActionSet(4));
+  ASSERT_NE(mapActions, nullptr);
+  auto *draw = qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  auto entryOf = [&](const QString &type) -> QAction * {
+    for (QAction *entry : draw->kindMenu(2)->actions())
+      if (entry->text() == type)
+        return entry;
+    return nullptr;
+  };
+  EXPECT_NE(entryOf("Spot"), nullptr);
+  EXPECT_EQ(entryOf("Spare"), nullptr);
+  EXPECT_EQ(entryOf("Ghost"), nullptr);
+
+  RyQActionPlusString *spare = mapActions->getShowDataItemAction("Spare");
+  ASSERT_NE(spare, nullptr);
+  spare->setOn(true);
+  settle();
+  QAction *entry = entryOf("Spare");
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  settle();
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  const int before = static_cast<int>(data->objects("Spare", true).size());
+  click(at(1500, 9000));
+  ASSERT_EQ(data->objects("Spare", true).size(), before + 1);
+  RyQCoordDataSubject *made = data->objects("Spare", true).last();
+  ASSERT_NE(itemOf(made), nullptr);
+  EXPECT_TRUE(itemOf(made)->isVisible());
+  stack->undo();
+  settle();
+  stack->redo();
+  settle();
+  ASSERT_EQ(data->objects("Spare", true).size(), before + 1);
+  made = data->objects("Spare", true).last();
+  ASSERT_NE(itemOf(made), nullptr);
+  EXPECT_TRUE(itemOf(made)->isVisible());
+
+  // Hidden again while its tool is on: the entry and the tool go.
+  spare->setOn(false);
+  settle();
+  EXPECT_EQ(entryOf("Spare"), nullptr);
+  EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  EXPECT_NE(entryOf("Spot"), nullptr);
+}
+
+namespace {
+/// The map with two thousand point kinds of its own, more than a menu's
+/// column on any screen holds.
+class KwEMapManyKindsTest : public KwEMapOwnKindsTest
+{
+protected:
+  static constexpr int KIND_COUNT = 2000;
+  QByteArray mapText() const override
+  {
+    QByteArray lines;
+    for (int i = 1; i <= KIND_COUNT; ++i)
+      lines += "MapInfo: LocationType Name=K" + QByteArray::number(i) + " Color0=0x0080ff\n";
+    QByteArray text = ryqOwnKindsMapText();
+    text.replace("DATA\n", lines + "DATA\n");
+    return text;
+  }
+};
+} // namespace
+
+// The sub-type menu of thousands of kinds stays on the screen and scrolls:
+// the last kind is reached with the keys, as the first.
+TEST_F(KwEMapManyKindsTest, EverySubTypeOfAVeryLongMenuCanBeReached)
+{
+  answerDialogs();
+  auto *draw = qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  QMenu *menu = draw->kindMenu(2);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GT(menu->actions().size(), KIND_COUNT);
+  const QRect screen = myMain->screen()->availableGeometry();
+  menu->popup(screen.topLeft());
+  ASSERT_TRUE(kweWaitFor([menu] { return menu->isVisible(); }));
+  // One column within the screen, not columns past its edge.
+  EXPECT_LE(menu->width(), screen.width() / 2);
+  EXPECT_LE(menu->height(), screen.height());
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QCoreApplication::sendEvent(menu, &end);
+  settle();
+  QAction *last = menu->actions().last();
+  ASSERT_EQ(last->text(), QString("K%1").arg(KIND_COUNT));
+  EXPECT_EQ(menu->activeAction(), last);
+  EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(last)));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(menu, &enter);
+  settle();
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  EXPECT_EQ(manager->getSubType("Location"), QString("K%1").arg(KIND_COUNT));
+  myName = "LAST";
+  click(at(1500, 9000));
+  ASSERT_NE(object("LAST"), nullptr);
+  EXPECT_EQ(object("LAST")->getType(), QString("K%1").arg(KIND_COUNT));
 }
 
 namespace {
