@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 
 #include "RyQCoordDataSubject.h"
 #include "RyQEmitSignalEvent.h"
@@ -58,6 +59,32 @@ QStringList toStringList(const std::vector<std::string> &list)
   for (const std::string &name : list)
     result.append(RyQ::toQString(name));
   return result;
+}
+
+/// The types a type can be changed into, itself among them: its parent's
+/// sub-types, and the parent when that is a built-in kind (registered
+/// without a parent).  A built-in kind heads the family of the map's own
+/// types filed under its name: a goal can become a Pickup and back although
+/// the map keeps the built-in Goal.  parentOf gives a registered type's
+/// parent, null for a type that is not registered.
+std::vector<std::string>
+familyOf(const std::string &type, const std::map<std::string, std::vector<std::string>> &subTypes,
+         const std::function<const std::string *(const std::string &)> &parentOf)
+{
+  std::vector<std::string> family;
+  const std::string *parentOfType = parentOf(type);
+  if (parentOfType == nullptr)
+    return family;
+  const std::string parent = parentOfType->empty() ? type : *parentOfType;
+  auto it = subTypes.find(parent);
+  if (it == subTypes.end())
+    return family;
+  const std::string *parentOfHead = parentOf(parent);
+  if (parentOfHead != nullptr && parentOfHead->empty())
+    family.push_back(parent);
+  for (const std::string &sub : it->second)
+    appendOnce(&family, sub);
+  return family;
 }
 
 } // namespace
@@ -310,17 +337,10 @@ QString RyQMapPrototypeMgr::parentType(const QString &type)
 bool RyQMapPrototypeMgr::hasSiblings(const QString &type)
 {
   lock("RyQMapPrototypeMgr::hasSiblings()");
-  bool result = false;
-  TypeRecord *record = findRecord(type);
-  if (record != nullptr && !record->myParentType.empty())
-  {
-    auto it = mySubTypes.find(record->myParentType);
-    const std::vector<std::string> empty;
-    const std::vector<std::string> &subList = it != mySubTypes.end() ? it->second : empty;
-    if (std::find(subList.begin(), subList.end(), toKey(type)) == subList.end())
-      RyQ::reportAssert("subList.contains(type)", __FILE__, __LINE__);
-    result = subList.size() > 1;
-  }
+  const bool result = familyOf(toKey(type), mySubTypes, [this](const std::string &name) -> const std::string * {
+    auto found = myTypes.find(name);
+    return found != myTypes.end() ? &found->second->myParentType : nullptr;
+  }).size() > 1;
   unlock("RyQMapPrototypeMgr::hasSiblings()");
   return result;
 }
@@ -328,15 +348,11 @@ bool RyQMapPrototypeMgr::hasSiblings(const QString &type)
 QStringList RyQMapPrototypeMgr::siblings(const QString &type)
 {
   lock("RyQMapPrototypeMgr::siblings()");
-  QStringList result;
-  TypeRecord *record = findRecord(type);
-  if (record != nullptr && !record->myParentType.empty())
-  {
-    auto it = mySubTypes.find(record->myParentType);
-    if (it != mySubTypes.end() &&
-        !(it->second.size() == 1 && it->second.front() == toKey(type)))
-      result = toStringList(it->second);
-  }
+  const std::vector<std::string> family = familyOf(toKey(type), mySubTypes, [this](const std::string &name) -> const std::string * {
+    auto found = myTypes.find(name);
+    return found != myTypes.end() ? &found->second->myParentType : nullptr;
+  });
+  const QStringList result = family.size() > 1 ? toStringList(family) : QStringList();
   unlock("RyQMapPrototypeMgr::siblings()");
   return result;
 }

@@ -14,6 +14,7 @@
 #include "KwECmdMapRegisterType.h"
 #include "KwEEditMapWindow.h"
 #include "KwELocalRobotToolkit.h"
+#include "RyQUmboMapProducer.h"
 #include "KwEMapInsertBackground.h"
 #include "KwEMapInsertData.h"
 #include "KwEMapInsertItem.h"
@@ -482,6 +483,16 @@ void KwEMapInserter::handleInsertDataInitialized()
       findTypeClashes(myMapPtr->mapData()->getPrototypeMgr(), mapData->getPrototypeMgr());
   if (!clashes.isEmpty()) {
     abortInsert(typeClashReason(clashes));
+    return;
+  }
+  // Lines the inserted map could not make into types or objects would be
+  // left out of the merge without a word: the insert is refused instead.
+  auto *producer = qobject_cast<RyQUmboMapProducer *>(toolkit->getMapProducer());
+  const int heldCount = producer != nullptr ? producer->heldLineCount() : 0;
+  if (heldCount > 0) {
+    abortInsert(tr("It holds lines of map object types or objects that could not be made "
+                   "(%n of them); inserting it would leave them out.  Open it to see which.",
+                   nullptr, heldCount));
     return;
   }
   myIsAwaitingData = false;

@@ -38,19 +38,8 @@ TEST_F(KwEEndToEndTest, TheMapKeepsItsRoomWhenReopenedWithBothBuilders)
 
   // Routes > Route Builder, then Routes > Schedule Builder: each takes room
   // beside the map, which stays usable.
-  ASSERT_TRUE(keys({"alt+r", "r"}));
-  KwEEditorState routes;
-  ASSERT_TRUE(waitForState(
-    [&before](const KwEEditorState &s) { return s.hasView && s.view.width() < before.view.width() - 50; },
-    &routes))
-    << "the Route Builder did not open";
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"alt+r", "s"}));
   KwEEditorState both;
-  ASSERT_TRUE(waitForState(
-    [&routes](const KwEEditorState &s) { return s.hasView && s.view.width() < routes.view.width() - 50; },
-    &both))
-    << "the Schedule Builder did not open";
+  ASSERT_TRUE(showBothBuilders(before, &both));
   EXPECT_TRUE(isUsable(both)) << both.view.width() << " of " << both.main.width();
 
   // File > Close, then File > Open of the same map: the builders come back

@@ -958,9 +958,9 @@ bool KwEEndToEndTest::chooseFromFileMenu(QChar letter)
   return myInput->keys({"alt+f", QString(letter)});
 }
 
-bool KwEEndToEndTest::openFile(const QString &path)
+bool KwEEndToEndTest::chooseFileFromFileMenu(QChar letter, const QString &path)
 {
-  if (!chooseFromFileMenu('o'))
+  if (!chooseFromFileMenu(letter))
     return false;
   // The chooser opens with its file name field focused.
   if (!waitForModal())
@@ -968,9 +968,38 @@ bool KwEEndToEndTest::openFile(const QString &path)
     ADD_FAILURE() << "no file chooser came up";
     return false;
   }
-  if (!myInput->type(path) || !myInput->keys({"Return"}))
+  return myInput->type(path) && myInput->keys({"Return"});
+}
+
+bool KwEEndToEndTest::openFile(const QString &path)
+{
+  return chooseFileFromFileMenu('o', path) && waitForMap(path);
+}
+
+bool KwEEndToEndTest::showBothBuilders(const KwEEditorState &before, KwEEditorState *both)
+{
+  KwEEditorState routes;
+  if (!activateEditor() || !myInput->keys({"alt+r", "r"}) ||
+      !waitForState(
+        [&before](const KwEEditorState &s) {
+          return s.hasView && s.view.width() < before.view.width() - 50;
+        },
+        &routes))
+  {
+    ADD_FAILURE() << "the Route Builder did not open";
     return false;
-  return waitForMap(path);
+  }
+  if (!activateEditor() || !myInput->keys({"alt+r", "s"}) ||
+      !waitForState(
+        [&routes](const KwEEditorState &s) {
+          return s.hasView && s.view.width() < routes.view.width() - 50;
+        },
+        both))
+  {
+    ADD_FAILURE() << "the Schedule Builder did not open";
+    return false;
+  }
+  return true;
 }
 
 bool KwEEndToEndTest::replaceText(const QString &text)

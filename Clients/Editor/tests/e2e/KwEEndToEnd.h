@@ -367,9 +367,16 @@ protected:
   /// underlined letter ('n' New, 'o' Open, 'c' Close, 's' Save, 'a' Save
   /// As, 'x' Exit).
   bool chooseFromFileMenu(QChar letter);
+  /// The File menu's entry with that letter ('o' Open, 'i' Insert Map),
+  /// then the path typed into the file chooser it brings up and Return.
+  bool chooseFileFromFileMenu(QChar letter, const QString &path);
   /// File > Open, the file's path typed into the file chooser; waits until
   /// the map is shown.
   bool openFile(const QString &path);
+  /// Routes > Route Builder, then Routes > Schedule Builder: true once each
+  /// has taken room beside the map (the view narrower than before it);
+  /// the state with both shown goes to both.
+  bool showBothBuilders(const KwEEditorState &before, KwEEditorState *both);
   /// File > Open on Robot > Select Robot...: logs in to the robot server
   /// of that name as "ann" (password "secret"), field by field, then types
   /// the file's name into the robot's open dialog; waits until the robot's

@@ -53,16 +53,12 @@ TEST_F(KwEEndToEndTest, AFileThatIsNoMapIsRefusedAndAMapIsPlacedOverTheOpenOne)
   ASSERT_FALSE(open.isEmpty() || inserted.isEmpty());
   const QString junk = writeFile("junk.map", "this is not a map\n");
   const QByteArray original = fileBytes(open);
-  // File > Insert Map..., the path typed into the chooser.
-  auto chooseInsertFile = [this](const QString &path) {
-    return keys({"alt+f", "i"}) && waitForModal() && input().type(path) && keys({"Return"});
-  };
   ASSERT_TRUE(startEditor({open}));
   ASSERT_TRUE(waitForMap(open));
   ASSERT_TRUE(activateEditor());
 
   // A file that cannot be read: the user is told, the map stays as it is.
-  ASSERT_TRUE(chooseInsertFile(junk));
+  ASSERT_TRUE(chooseFileFromFileMenu('i', junk));
   KwEEditorState now;
   ASSERT_TRUE(waitForModal(APP, &now)) << "a message says why";
   ASSERT_TRUE(keys({"Return"}));
@@ -73,7 +69,7 @@ TEST_F(KwEEndToEndTest, AFileThatIsNoMapIsRefusedAndAMapIsPlacedOverTheOpenOne)
 
   // A map: placed over the open one (no saving meanwhile) and dragged.
   ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(chooseInsertFile(inserted));
+  ASSERT_TRUE(chooseFileFromFileMenu('i', inserted));
   ASSERT_TRUE(waitForState(
       [](const KwEEditorState &s) { return s.modal.isEmpty() && s.hasView && !s.canSave; },
       &now))
@@ -181,14 +177,11 @@ TEST_F(KwEEndToEndTest, AnInsertKeepsTheOpenMapsOwnTypesAndRefusesAnotherKindOfT
       "points.map", squareMap("MapInfo: LocationType Name=Beacon IsData=1 Color0=0x0000ff\n"
                               "Vizev: Beacon 1500 1500 0.000000 \"\" ICON \"I1\"\n"));
   const QByteArray original = fileBytes(open);
-  auto chooseInsertFile = [this](const QString &path) {
-    return keys({"alt+f", "i"}) && waitForModal() && input().type(path) && keys({"Return"});
-  };
   ASSERT_TRUE(startEditor({open}));
   ASSERT_TRUE(waitForMap(open));
   ASSERT_TRUE(activateEditor());
 
-  ASSERT_TRUE(chooseInsertFile(areas));
+  ASSERT_TRUE(chooseFileFromFileMenu('i', areas));
   KwEEditorState now;
   ASSERT_TRUE(waitForModal(APP, &now)) << "a box names the types";
   ASSERT_TRUE(keys({"Return"}));
@@ -200,7 +193,7 @@ TEST_F(KwEEndToEndTest, AnInsertKeepsTheOpenMapsOwnTypesAndRefusesAnotherKindOfT
   EXPECT_EQ(now.undoCount, 0) << "nothing was merged";
 
   ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(chooseInsertFile(points));
+  ASSERT_TRUE(chooseFileFromFileMenu('i', points));
   ASSERT_TRUE(waitForState(
       [](const KwEEditorState &s) {
         return s.modal.isEmpty() && s.button("&Insert") != nullptr && s.hasView;
@@ -225,9 +218,12 @@ TEST_F(KwEEndToEndTest, AnInsertKeepsTheOpenMapsOwnTypesAndRefusesAnotherKindOfT
     if (std::string(object->getType()) == "Beacon")
       beacons.insert(object->getName());
   EXPECT_EQ(beacons, (std::set<std::string>{"B1", "B2", "I1"}));
+  // The Beacon type's line as the open map had it (beside the built-in
+  // Goal and Dock kinds' lines the writer adds).
   std::vector<std::string> types;
   for (RyArgumentBuilder *line : *saved->getMapInfo())
-    types.push_back(line->getFullString());
+    if (std::string(line->getFullString()).find("Beacon") != std::string::npos)
+      types.push_back(line->getFullString());
   ASSERT_EQ(types.size(), 1u);
   EXPECT_NE(types.front().find("Color0=0xff0000"), std::string::npos) << types.front();
   EXPECT_NE(types.front().find("Shape=X"), std::string::npos) << types.front();

@@ -100,24 +100,8 @@ TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
 
   // Routes > Route Builder, then Routes > Schedule Builder: beside the
   // builders' lists, which do not shrink further, the map stays usable.
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"alt+r", "r"}));
-  KwEEditorState routes;
-  ASSERT_TRUE(waitForState(
-    [&before](const KwEEditorState &s) {
-      return s.hasView && s.view.width() < before.view.width() - 50;
-    },
-    &routes))
-    << "the Route Builder did not open";
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"alt+r", "s"}));
   KwEEditorState both;
-  ASSERT_TRUE(waitForState(
-    [&routes](const KwEEditorState &s) {
-      return s.hasView && s.view.width() < routes.view.width() - 50;
-    },
-    &both))
-    << "the Schedule Builder did not open";
+  ASSERT_TRUE(showBothBuilders(before, &both));
   expectAllInReach("both-builders");
   EXPECT_TRUE(waitForState(
     [](const KwEEditorState &s) {
@@ -141,10 +125,7 @@ TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
                                             "robot\nsick1conf: -90 90 361\ntime: 0.1\n"
                                             "robot: 0 0 0\n");
   ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(chooseFromFileMenu('o'));
-  ASSERT_TRUE(waitForModal()) << "no file chooser came up";
-  ASSERT_TRUE(input().type(scan));
-  ASSERT_TRUE(keys({"Return"}));
+  ASSERT_TRUE(chooseFileFromFileMenu('o', scan));
   KwEEditorState now;
   ASSERT_TRUE(waitForModal(QString("%1 - Scan Error").arg(APP), &now))
     << editor().log().right(2000).toStdString();

@@ -242,10 +242,13 @@ TEST_F(KwEMapInsertOwnKindsTest, ATypeOfAnotherKindIsRefusedAndTheOpenMapsTypesS
        mapWith("MapInfo: LocationType Name=beacon IsData=1\n",
                "Vizev: beacon 1000 1000 0.000000 \"\" ICON \"b1\"\n"),
        {"beacon", "Beacon"}, {}, {}},
+      // The inserted map itself refuses a type named like a built-in kind
+      // and keeps its lines; the insert would leave them out, so it is
+      // refused.
       {"an area kind named like a built-in point kind of the open map", mapWith("", BUILT_IN_OBJECTS),
        mapWith("MapInfo: SectorType Name=Goal IsData=1\n",
                "Vizev: Goal 2000 2000 0.000000 \"\" ICON \"GA\" 1500 1500 2500 2500\n"),
-       {"Goal"}, {}, {}},
+       {"could not be made (2 of them)"}, {}, {}},
   };
   for (const Case &c : cases) {
     run(c);
@@ -259,7 +262,7 @@ TEST_F(KwEMapInsertOwnKindsTest, TypesOfTheSameKindKeepTheOpenMapsLinesAndNewTyp
   const QByteArray newTypes =
       "MapInfo: LocationType Name=Star IsData=1 Shape=Star Color0=0x00ff00\n"
       "MapInfo: LocationType Name=Plain IsData=1\n"
-      "MapInfo: LocationType \"Name=Big Mark\" IsData=1 Size=900 FtFix=1 FtSize=20\n"
+      "MapInfo: LocationType \"Name=Gro\u00dfe\" IsData=1 Size=900 FtFix=1 FtSize=20\n"
       "MapInfo: BoundaryType Name=Fence IsData=1 Color0=0x123456\n"
       "MapInfo: SectorType Name=Zone IsData=1 Color0=0x654321 \"Desc=a zone, \\\"quoted\\\"\"\n";
   const QByteArray newObjects =
@@ -288,7 +291,7 @@ TEST_F(KwEMapInsertOwnKindsTest, TypesOfTheSameKindKeepTheOpenMapsLinesAndNewTyp
       {"new kinds of every family, with shapes, fonts and texts", mapWith(BEACON_POINT, BEACONS),
        mapWith(newTypes, newObjects), {},
        {{"Star", "ST1"}, {"Plain", "PL1"}, {"Fence", "FE1"}, {"Zone", "ZO1"}},
-       {"Star", "Plain", "Big Mark", "Fence", "Zone"}},
+       {"Star", "Plain", "Gro\u00dfe", "Fence", "Zone"}},
       {"new kinds placed over a map of built-in kinds", mapWith("", BUILT_IN_OBJECTS),
        mapWith(newTypes, newObjects + BUILT_IN_OBJECTS), {},
        {{"Star", "ST1"}, {"Fence", "FE1"}, {"Zone", "ZO1"}}, {"Star", "Zone"}, true},
