@@ -37,17 +37,30 @@ class ScratchDir
 public:
   ScratchDir()
   {
+    // A test folder that is not there falls back to /tmp: an empty path
+    // would put every file the test writes into "/".
     const char *base = std::getenv("RY_TEST_TMP");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/ryq_mapio_XXXXXX";
-    char *made = mkdtemp(&pattern[0]);
-    myPath = made != nullptr ? made : "";
+    for (const std::string root : {std::string(base != nullptr ? base : "/tmp"), std::string("/tmp")})
+    {
+      std::string pattern = root + "/ryq_mapio_XXXXXX";
+      if (mkdtemp(&pattern[0]) != nullptr)
+      {
+        myPath = pattern;
+        break;
+      }
+    }
   }
   ~ScratchDir()
   {
     if (!myPath.empty())
       std::system(("rm -rf '" + myPath + "'").c_str());
   }
-  std::string path(const std::string &name) const { return myPath + "/" + name; }
+  /// A file in the folder; with no folder made, a name under /nonexistent
+  /// that every write fails on.
+  std::string path(const std::string &name) const
+  {
+    return (myPath.empty() ? std::string("/nonexistent") : myPath) + "/" + name;
+  }
   const std::string &dir() const { return myPath; }
 
 private:
