@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QThread>
 #include <algorithm>
-#include <functional>
 
 #include "RyQCoordDataSubject.h"
 #include "RyQEmitSignalEvent.h"
@@ -65,12 +64,17 @@ QStringList toStringList(const std::vector<std::string> &list)
 /// sub-types, and the parent when that is a built-in kind (registered
 /// without a parent).  A built-in kind heads the family of the map's own
 /// types filed under its name: a goal can become a Pickup and back although
-/// the map keeps the built-in Goal.  parentOf gives a registered type's
-/// parent, null for a type that is not registered.
+/// the map keeps the built-in Goal.  types are the registered types'
+/// records by name.
+template <typename Types>
 std::vector<std::string>
 familyOf(const std::string &type, const std::map<std::string, std::vector<std::string>> &subTypes,
-         const std::function<const std::string *(const std::string &)> &parentOf)
+         const Types &types)
 {
+  auto parentOf = [&types](const std::string &name) -> const std::string * {
+    auto found = types.find(name);
+    return found != types.end() ? &found->second->myParentType : nullptr;
+  };
   std::vector<std::string> family;
   const std::string *parentOfType = parentOf(type);
   if (parentOfType == nullptr)
@@ -337,10 +341,7 @@ QString RyQMapPrototypeMgr::parentType(const QString &type)
 bool RyQMapPrototypeMgr::hasSiblings(const QString &type)
 {
   lock("RyQMapPrototypeMgr::hasSiblings()");
-  const bool result = familyOf(toKey(type), mySubTypes, [this](const std::string &name) -> const std::string * {
-    auto found = myTypes.find(name);
-    return found != myTypes.end() ? &found->second->myParentType : nullptr;
-  }).size() > 1;
+  const bool result = familyOf(toKey(type), mySubTypes, myTypes).size() > 1;
   unlock("RyQMapPrototypeMgr::hasSiblings()");
   return result;
 }
@@ -348,10 +349,7 @@ bool RyQMapPrototypeMgr::hasSiblings(const QString &type)
 QStringList RyQMapPrototypeMgr::siblings(const QString &type)
 {
   lock("RyQMapPrototypeMgr::siblings()");
-  const std::vector<std::string> family = familyOf(toKey(type), mySubTypes, [this](const std::string &name) -> const std::string * {
-    auto found = myTypes.find(name);
-    return found != myTypes.end() ? &found->second->myParentType : nullptr;
-  });
+  const std::vector<std::string> family = familyOf(toKey(type), mySubTypes, myTypes);
   const QStringList result = family.size() > 1 ? toStringList(family) : QStringList();
   unlock("RyQMapPrototypeMgr::siblings()");
   return result;
