@@ -1,4 +1,11 @@
-// Our robot server under load on 127.0.0.1: 50 editors (our own client
+// First, 500 logged in peers (from a process of their own, ten users from
+// ten addresses) that each ask for a 4 MB file and then write small
+// requests as fast as the server takes them, reading none of the replies,
+// for at most 20 s, while a user lists the top folder ten times. Goal: the
+// server's process stays under 128 MB more than at rest, and the user is
+// served within 1 s each time.
+//
+// Then our robot server under load on 127.0.0.1: 50 editors (our own client
 // class, each on a thread of its own) connect at the same moment, log in,
 // ask for a periodic data every 100 ms and for a broadcast, and check every
 // packet for a minute; then 200 editors the same way.
@@ -868,12 +875,274 @@ Figures run(int clients, int seconds)
 }
 }
 
+namespace slowreaders
+{
+using hostilepeers::RawPeer;
+
+/// The resident size of this process now, in KB (0 when not known).
+long residentKB()
+{
+  long pages = 0;
+  long resident = 0;
+  if (FILE *file = std::fopen("/proc/self/statm", "r"))
+  {
+    if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+      resident = 0;
+    std::fclose(file);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Figures
+{
+  int peers = 0;
+  long loggedIn = 0;
+  long loginsFailed = 0;
+  long requestsWritten = 0;
+  long closedByServer = 0;
+  long restKB = 0;
+  long peakKB = 0;
+  long peakQueued = 0;
+  int heldAfterMs = -1;
+  int userServed = 0;
+  int userSlowestMs = -1;
+  long long logBytes = 0;
+  std::vector<std::string> problems;
+};
+
+/// The slow readers' process: each peer logs in (ten users from ten
+/// addresses, 127.0.9.1-10, so that no per-user or per-address bound
+/// stops them), keeps its system's receive buffer small and writes small
+/// requests as fast as the server takes them, reading nothing, until the
+/// parent closes its pipe. Reports: logged in, logins failed, requests
+/// written, connections the server closed.
+int runChild(int fromParent, int toParent, int peers)
+{
+  int port = 0;
+  if (::read(fromParent, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+    return 0;
+  hostilepeers::raiseDescriptorLimit(peers + 64);
+  long figures[4] = {0, 0, 0, 0};
+  std::vector<std::unique_ptr<RawPeer>> slow;
+  for (int i = 0; i < peers; ++i)
+  {
+    std::unique_ptr<RawPeer> peer(new RawPeer);
+    const std::string from = "127.0.9." + std::to_string(i % 10 + 1);
+    const std::string user = "slow" + std::to_string(i % 10);
+    if (peer->login(port, user.c_str(), "pw", 10000, from.c_str()) != 5)
+    {
+      ++figures[1];
+      continue;
+    }
+    peer->setReceiveBuffer(4096);
+    slow.push_back(std::move(peer));
+  }
+  figures[0] = static_cast<long>(slow.size());
+  // Each asks for a file larger than its own bound of replies, then for
+  // small answers as fast as the server reads them.
+  std::string all;
+  long requestLength = 1;
+  if (!slow.empty())
+  {
+    RyNetPacket download;
+    download.setCommand(static_cast<uint16_t>(slow[0]->command("getFile")));
+    download.writeString("big.bin");
+    download.finish();
+    all.append(download.getBuf(), download.getLength());
+    RyNetPacket request;
+    request.setCommand(static_cast<uint16_t>(slow[0]->command("getDefaultUploadDownloadDir")));
+    request.finish();
+    requestLength = request.getLength();
+    for (int i = 0; i < 100000; ++i)
+      all.append(request.getBuf(), request.getLength());
+  }
+  std::vector<long> offsets(slow.size(), 0);
+  for (;;)
+  {
+    for (size_t i = 0; i < slow.size(); ++i)
+      if (offsets[i] >= 0 && offsets[i] < static_cast<long>(all.size()))
+        offsets[i] = slow[i]->writeSome(all, offsets[i]);
+    pollfd stop = {fromParent, POLLIN, 0};
+    if (::poll(&stop, 1, 1) > 0)
+      break;
+  }
+  for (size_t i = 0; i < slow.size(); ++i)
+  {
+    figures[2] += std::max(0L, offsets[i]) / requestLength;
+    figures[3] += offsets[i] < 0 || slow[i]->closedWithoutReading();
+  }
+  return ::write(toParent, figures, sizeof(figures)) == static_cast<ssize_t>(sizeof(figures)) ? 0
+                                                                                               : 1;
+}
+
+/// Many logged in peers that each leave up to their own bound of replies
+/// unread (from a process of their own), against our server with the file
+/// services and its usual bounds, under a server's usual limit of 1,024
+/// descriptors. Meanwhile a user from 127.0.0.9 lists the top folder ten
+/// times. The resident size of this process (the server, the user's
+/// client and the bench's own few bytes) is sampled throughout.
+Figures run(int peers, int seconds)
+{
+  Figures figures;
+  figures.peers = peers;
+  char dirTemplate[] = "/tmp/ry-serverload-slow-XXXXXX";
+  const char *made = mkdtemp(dirTemplate);
+  if (made == nullptr)
+  {
+    figures.problems.push_back("no temporary directory");
+    return figures;
+  }
+  const std::string dir = made;
+  // Forked before any thread of this run starts.
+  hostile::AttackChild child;
+  if (!child.start([peers](int fromParent, int toParent) {
+        return runChild(fromParent, toParent, peers);
+      }))
+    figures.problems.push_back("the slow readers' process did not start");
+  if (FILE *file = std::fopen((dir + "/users.txt").c_str(), "w"))
+  {
+    std::fputs("UserInfoVersion1\nuser other secret4 FileDownloading\n", file);
+    for (int i = 0; i < 10; ++i)
+      std::fprintf(file, "user slow%d pw FileDownloading\n", i);
+    std::fclose(file);
+  }
+  const std::string base = dir + "/served";
+  mkdir(base.c_str(), 0700);
+  if (FILE *file = std::fopen((base + "/notes.txt").c_str(), "w"))
+  {
+    std::fputs("notes\n", file);
+    std::fclose(file);
+  }
+  if (FILE *file = std::fopen((base + "/big.bin").c_str(), "wb"))
+  {
+    const std::string block(1024 * 1024, 'b');
+    for (int i = 0; i < 4; ++i)
+      std::fwrite(block.data(), 1, block.size(), file);
+    std::fclose(file);
+  }
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 1024)
+  {
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  {
+    hostile::LogCounter log;
+    RyServerBase server(false, "SlowReaders");
+    std::unique_ptr<RyServerHandlerFiles> files(new RyServerHandlerFiles(&server, base.c_str()));
+    if (!server.loadUserInfo("users.txt", dir.c_str()) || !server.open(0, "127.0.0.1"))
+    {
+      figures.problems.push_back("the server did not open");
+      return figures;
+    }
+    server.runAsync();
+    const int port = server.getTcpPort();
+    // At rest: the server open and once used, no client left.
+    int entries = 0;
+    if (hostilepeers::listTopFolder(port, "127.0.0.9", "other", "secret4", 5, &entries) < 0)
+      figures.problems.push_back("the user was not served at rest");
+    RyUtil::sleep(200);
+    figures.restKB = residentKB();
+
+    std::atomic<bool> sampling{true};
+    std::atomic<long> peakKB{0}, peakQueued{0};
+    std::thread sampler([&]() {
+      while (sampling.load())
+      {
+        peakKB = std::max(peakKB.load(), residentKB());
+        peakQueued = std::max(peakQueued.load(), server.getQueuedReplyBytes());
+        RyUtil::sleep(20);
+      }
+    });
+    child.go(port);
+    // The user starts once the peers hold what they can (or after 30 s).
+    RyTime running;
+    while (running.msecSince() < 30000 &&
+           (server.getLoggedInCount() < peers ||
+            server.getQueuedReplyBytes() < 32L * 1024 * 1024))
+      RyUtil::sleep(20);
+    figures.heldAfterMs = static_cast<int>(running.msecSince());
+    RyTime attacking;
+    for (int i = 0; i < 10; ++i)
+    {
+      const int ms = hostilepeers::listTopFolder(port, "127.0.0.9", "other", "secret4", 5);
+      if (ms >= 0)
+        ++figures.userServed;
+      figures.userSlowestMs = ms < 0 ? 100000 : std::max(figures.userSlowestMs, ms);
+      while (attacking.msecSince() < (i + 1) * seconds * 100)
+        RyUtil::sleep(20);
+    }
+    long reported[4] = {0, 0, 0, 0};
+    if (!child.finish(reported, sizeof(reported)))
+      figures.problems.push_back("the slow readers gave no figures");
+    figures.loggedIn = reported[0];
+    figures.loginsFailed = reported[1];
+    figures.requestsWritten = reported[2];
+    figures.closedByServer = reported[3];
+    sampling = false;
+    sampler.join();
+    figures.peakKB = peakKB;
+    figures.peakQueued = peakQueued;
+    server.close();
+    files.reset();
+    figures.logBytes = hostile::LogCounter::bytes();
+  }
+  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  return figures;
+}
+
+void report(const Figures &figures, int seconds)
+{
+  std::printf("%d logged in clients asking for a 4 MB file and small answers and reading none "
+              "(from 127.0.9.1-10) for %d s while a user from 127.0.0.9 lists the top folder 10 "
+              "times:\n",
+              figures.peers, seconds);
+  std::printf("  %ld logged in (%ld logins failed), %ld requests written, %ld closed by the "
+              "server; held after %d ms\n",
+              figures.loggedIn, figures.loginsFailed, figures.requestsWritten,
+              figures.closedByServer, figures.heldAfterMs);
+  std::printf("  replies waiting at most %ld KB; resident size %ld MB at rest, at most %ld MB "
+              "(%+ld MB)\n",
+              figures.peakQueued / 1024, figures.restKB / 1024, figures.peakKB / 1024,
+              (figures.peakKB - figures.restKB) / 1024);
+  std::printf("  the user served %d of 10, the slowest in %d ms; the log grew by %lld bytes\n",
+              figures.userServed, figures.userSlowestMs, figures.logBytes);
+  for (const std::string &problem : figures.problems)
+    std::printf("  problem: %s\n", problem.c_str());
+  const std::pair<bool, const char *> parts[] = {
+    {figures.loggedIn == figures.peers, "every slow reader logged in"},
+    {figures.peakKB - figures.restKB < 128 * 1024, "under 128 MB more than at rest"},
+    {figures.userServed == 10 && figures.userSlowestMs <= 1000,
+     "the user served 10 of 10 within 1 s each"},
+    {figures.problems.empty(), "no problem"},
+  };
+  std::string missed;
+  std::string all;
+  for (const auto &part : parts)
+  {
+    all += std::string(all.empty() ? "" : ", ") + part.second;
+    if (!part.first)
+      missed += std::string(missed.empty() ? "" : "; ") + part.second;
+  }
+  std::printf("  goal (%s): %s%s%s\n", all.c_str(), missed.empty() ? "met" : "NOT met (missed: ",
+              missed.c_str(), missed.empty() ? "" : ")");
+}
+}
+
 int main()
 {
+  // Line by line also into a file or a pipe, so that a run stopped early
+  // still shows the parts it finished.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   RyLog::init(RyLog::StdOut, RyLog::Terse, "", false, false, false);
   int seconds = 60;
   if (const char *text = std::getenv("RY_LOAD_SECONDS"))
     seconds = std::max(1, std::atoi(text));
+
+  // First, while this process has served nothing else, so that its size
+  // at rest is the server's own.
+  const int slowSeconds = std::min(seconds, 20);
+  slowreaders::report(slowreaders::run(500, slowSeconds), slowSeconds);
 
   serverload::Options fifty;
   fifty.clients = 50;

@@ -57,9 +57,10 @@ public:
 
   /// Queues a copy of the finished packet and returns at once.
   void queuePacket(RyNetPacket *packet, const char *logText = nullptr);
-  /// Writes as much of the queue as the socket takes now; false means the
-  /// connection must be closed.
-  bool sendData();
+  /// Writes as much of the queue as the socket takes now, and once it has
+  /// written maxBytes no more packets after the one under way; false means
+  /// the connection must be closed.
+  bool sendData(long maxBytes = -1);
   /// Packets waiting, the one being written included.
   int getQueuedCount();
   /// Bytes of the packets waiting, the one being written counted whole.

@@ -358,6 +358,12 @@ protected:
   std::atomic<int> myMaxLoggedInPerAddress{128};
   RyLogLimiter myLoggedInBoundLog{10000};
   std::atomic<long> mySendQueueBound{2L * 1024 * 1024};
+  // Requests read in one pass of the loop, shared among the clients.
+  static constexpr int PACKETS_PER_PASS = 4096;
+  static constexpr int PACKETS_PER_CLIENT_AT_LEAST = 8;
+  // Bytes written in one pass, shared among the clients the same way.
+  static constexpr long BYTES_PER_PASS = 16L * 1024 * 1024;
+  static constexpr long BYTES_PER_CLIENT_AT_LEAST = 64L * 1024;
   std::atomic<long> myAllSendQueuesBound{32L * 1024 * 1024};
   std::atomic<int> mySendStalledMs{60 * 1000};
   std::atomic<long> myQueuedReplyBytes{0};

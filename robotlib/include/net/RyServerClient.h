@@ -88,6 +88,12 @@ public:
 
   /// One pass of the TCP traffic; false means the server must drop it.
   bool processTcp();
+  /// The most requests processTcp reads in one call (at least 1; the
+  /// server shares its pass among its clients with it).
+  void setPacketsPerPass(int packets) { myPacketsPerPass = packets < 1 ? 1 : packets; }
+  /// About the most bytes processTcp writes in one call (the packet under
+  /// way is finished); -1: as much as the connection takes.
+  void setBytesPerPass(long bytes) { myBytesPerPass = bytes; }
   /// One packet from the client.
   void processPacket(RyNetPacket *packet, bool tcp = true);
   /// The client's UDP introduction, routed here by its auth key.
@@ -326,6 +332,9 @@ protected:
   // The bound of all clients' queues together (setSharedSendQueueBound).
   std::atomic<long> *mySharedQueued = nullptr;
   const std::atomic<long> *myAllQueuesBound = nullptr;
+  // Read by the server's loop only.
+  int myPacketsPerPass = 1 << 30;
+  long myBytesPerPass = -1;
   const std::atomic<int> *mySharingClients = nullptr;
   // Since when the queue is over its bound (-1: it is not).
   long long myOverBoundSince = -1;

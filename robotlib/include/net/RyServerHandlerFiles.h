@@ -219,6 +219,13 @@ protected:
     uint16_t command = 0;
     bool withTimestamp = false;
     int32_t timestamp = 0;
+    // Sent so far, and the file that is sent (while its descriptor was
+    // given back because its client read nothing and others waited for
+    // one: parked, opened again where it stood once the client reads).
+    long long offset = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool parked = false;
   };
   /// A listing asked for, under way (its folder open) or waiting.
   struct Listing
@@ -299,6 +306,8 @@ protected:
   std::map<RyServerClient *, std::deque<Listing>> myListings;
   int myDescriptorReserve = 64;
   int myDescriptorLimit = 0;
+  // A transfer found no descriptor to spare since the last cycle.
+  bool myDescriptorsShort = false;
   RyLogLimiter myDescriptorLog{5000};
   std::map<RyServerClient *, Upload> myUploads;
 

@@ -140,7 +140,7 @@ bool RyNetPacketSenderTcp::backedUp()
   return true;
 }
 
-bool RyNetPacketSenderTcp::sendData()
+bool RyNetPacketSenderTcp::sendData(long maxBytes)
 {
   const char *prefix = myLogPrefix.c_str();
   myDataMutex.lock();
@@ -148,6 +148,7 @@ bool RyNetPacketSenderTcp::sendData()
   if (myPacketList.empty() && myPacket == nullptr)
     myLastSent.setToNow();
 
+  long written = 0;
   while (true)
   {
     if (myPacketList.empty() && myPacket == nullptr)
@@ -157,6 +158,11 @@ bool RyNetPacketSenderTcp::sendData()
     }
     if (myPacket == nullptr)
     {
+      if (maxBytes >= 0 && written >= maxBytes)
+      {
+        myDataMutex.unlock();
+        return true;
+      }
       myPacket = myPacketList.front();
       myPacketList.pop_front();
       myAlreadySent = 0;
@@ -192,6 +198,7 @@ bool RyNetPacketSenderTcp::sendData()
     {
       myLastSent.setToNow();
       myAlreadySent += ret;
+      written += ret;
       if (myAlreadySent >= myLength)
       {
         if (detailed)

@@ -806,8 +806,17 @@ void RyServerBase::loopOnce()
   bool anySlow = false;
   bool anyIdle = false;
   long queued = 0;
+  // One pass reads about as many requests and writes about as many bytes
+  // in all however many clients are busy at once, so that many busy
+  // clients do not make a pass slow for a user who asks for one thing
+  // (each still gets a few requests and a few packets a pass).
+  const int sharing = std::max(1, static_cast<int>(myClients.size()));
+  const int packetsPerPass = std::max(PACKETS_PER_CLIENT_AT_LEAST, PACKETS_PER_PASS / sharing);
+  const long bytesPerPass = std::max(BYTES_PER_CLIENT_AT_LEAST, BYTES_PER_PASS / sharing);
   for (RyServerClient *client : myClients)
   {
+    client->setPacketsPerPass(packetsPerPass);
+    client->setBytesPerPass(bytesPerPass);
     if (client->processTcp())
     {
       anySlow = anySlow || client->hasSlowPackets();

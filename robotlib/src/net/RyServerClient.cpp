@@ -239,8 +239,12 @@ bool RyServerClient::processTcp()
   }
   // Back-pressure: while its replies wait, a client's requests wait in the
   // system's buffers, and its sending stops there. Reading stops at the
-  // request whose reply takes the queue over its bound.
-  const std::function<bool()> roomLeft = [this]() { return !isSendQueueOverBound(); };
+  // request whose reply takes the queue over its bound, or at its share of
+  // the server's pass.
+  int taken = 0;
+  const std::function<bool()> roomLeft = [this, &taken]() {
+    return taken++ < myPacketsPerPass && !isSendQueueOverBound();
+  };
   if (roomLeft() && !myTcpReceiver.receivePacket(&roomLeft))
   {
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble receiving tcp data from %s",
@@ -248,7 +252,7 @@ bool RyServerClient::processTcp()
     setState(STATE_DISCONNECTED);
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
   }
-  if (!myTcpSender.sendData())
+  if (!myTcpSender.sendData(myBytesPerPass))
   {
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble sending tcp data to %s",
                myLogPrefix.c_str(), myIPString.c_str());

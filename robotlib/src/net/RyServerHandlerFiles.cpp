@@ -298,6 +298,9 @@ bool RyServerHandlerFiles::descriptorToSpare()
   bool spare = probe >= 0 ? probe < limit - reserve : (err != EMFILE && err != ENFILE);
   if (!spare)
   {
+    myDataMutex.lock();
+    myDescriptorsShort = true;
+    myDataMutex.unlock();
     long leftOut = 0;
     if (myDescriptorLog.allow(&leftOut))
       RyLog::log(RyLog::Normal,
@@ -891,6 +894,9 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_NOT_FOUND;
   else if (!S_ISREG(info.st_mode))
     code = RETURN_BAD_NAME;
+  else if (download->parked && (info.st_dev != download->device || info.st_ino != download->inode))
+    // Replaced while it was parked: the rest would come from another file.
+    code = RETURN_IO_ERROR;
   else if (!descriptorToSpare())
     return -1;
   else if ((fd = walk.open()) < 0 || (file = fdopen(fd, "rb")) == nullptr)
@@ -899,11 +905,24 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
       ::close(fd);
     code = RETURN_IO_ERROR;
   }
+  else if (download->parked && fseeko(file, static_cast<off_t>(download->offset), SEEK_SET) != 0)
+  {
+    fclose(file);
+    code = RETURN_IO_ERROR;
+  }
   if (code != RETURN_OK)
   {
     logRefusal(client, "download", name, code);
     return code;
   }
+  if (download->parked)
+  {
+    download->parked = false;
+    download->file = file;
+    return RETURN_OK;
+  }
+  download->device = info.st_dev;
+  download->inode = info.st_ino;
   std::string more;
   if (allowActivityLine(client, "download", &more))
     RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'%s",
@@ -946,6 +965,7 @@ bool RyServerHandlerFiles::sendChunk(RyServerClient *client, Download *download)
     reply.writeInt32(download->timestamp);
   reply.writeBytes(data.data(), static_cast<int>(got));
   client->sendPacketTcp(&reply);
+  download->offset += static_cast<long long>(got);
   return got > 0;
 }
 
@@ -1133,12 +1153,30 @@ void RyServerHandlerFiles::netGetDefaultUploadDownloadDir(RyServerClient *client
 void RyServerHandlerFiles::cycle()
 {
   myDataMutex.lock();
+  // When a transfer waited for a descriptor since the last cycle, the
+  // downloads whose clients read nothing give theirs back until they read
+  // again, so that many such clients cannot keep every other user's
+  // transfers waiting.
+  const bool parkStalled = myDescriptorsShort;
+  myDescriptorsShort = false;
   // One download at a time per client, in the order asked: only the first
   // of each client's is looked at.
   for (auto it = myDownloads.begin(); it != myDownloads.end();)
   {
     RyServerClient *client = it->first;
     Download &download = it->second;
+    const bool stalled =
+      client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS || client->isSendQueueOverBound();
+    if (download.file != nullptr && parkStalled && stalled)
+    {
+      closeDownload(&download);
+      download.parked = true;
+    }
+    if (download.file == nullptr && download.parked && stalled)
+    {
+      it = myDownloads.upper_bound(client);
+      continue;
+    }
     if (download.file == nullptr)
     {
       int code = openDownload(client, &download);

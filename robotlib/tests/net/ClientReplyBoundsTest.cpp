@@ -691,6 +691,9 @@ TEST(ClientReplyBoundsTest, PacketsOfAnotherFileDoNotHoldOffTheDownloadsTimeOut)
   while (sent < 1000 && start.msecSince() < 10000)
     RyUtil::sleep(1);
   ASSERT_GE(sent, 1000);
+  // Sent is not yet read: the client's thread may still be behind.
+  while (capture.count("we don't want") == 0 && start.msecSince() < 10000)
+    RyUtil::sleep(1);
   EXPECT_TRUE(getter.isTransferring());
   EXPECT_EQ(capture.count("we don't want"), 1);
   now += 30000; // the default time-out

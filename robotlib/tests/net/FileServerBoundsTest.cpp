@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,6 +243,88 @@ TEST_F(BoundsFixture, TransfersLeaveAReserveOfDescriptorsAndWaitForOne)
   RyNetPacket list;
   ASSERT_TRUE(peer.take(server, static_cast<uint16_t>(listing), &list));
   EXPECT_EQ(list.readUInt16(), 0);
+}
+
+TEST_F(BoundsFixture, DownloadsOfClientsThatReadNothingGiveTheirDescriptorsToOthers)
+{
+  // Three clients ask for a file each and stop reading; then descriptors
+  // run short. Another user's listing must not wait for them: their files
+  // are closed while they read nothing, and once they read again each
+  // gets the rest of its file from where it stood, or an error if the file
+  // was replaced meanwhile.
+  server.setSendQueueBounds(64 * 1024, 1024 * 1024, 600000);
+  const int peers = 3;
+  std::vector<std::string> contents;
+  for (int i = 0; i < peers; ++i)
+  {
+    std::string text;
+    for (int n = 0; static_cast<int>(text.size()) < 8 * 1024 * 1024; ++n)
+      text += std::to_string(i) + ":" + std::to_string(n) + "\n";
+    contents.push_back(text);
+    base.write("big" + std::to_string(i) + ".bin", text);
+  }
+  base.write("notes.txt", "notes\n");
+  std::vector<std::unique_ptr<ServerTestPeer>> slow;
+  for (int i = 0; i < peers; ++i)
+  {
+    slow.emplace_back(new ServerTestPeer);
+    ASSERT_TRUE(slow.back()->connectAndLogin(server));
+    // Room for a few packets only (a window of less than two of them
+    // would drain later in fits and starts, by the system's probes).
+    slow.back()->setReceiveBuffer(256 * 1024);
+  }
+  const unsigned int getFile = slow[0]->command("getFile");
+  const int before = openDescriptors();
+  for (int i = 0; i < peers; ++i)
+    slow[static_cast<size_t>(i)]->send(fileRequest(getFile, "big" + std::to_string(i) + ".bin"));
+  // Their queues fill while their files are open.
+  RyTime filling;
+  while (server.getQueuedReplyBytes() < peers * 64 * 1024 && filling.msecSince() < 20000)
+    server.loopOnce();
+  ASSERT_GE(server.getQueuedReplyBytes(), peers * 64 * 1024);
+  EXPECT_EQ(openDescriptors() - before, peers);
+
+  // No descriptor to spare now: the user's listing waits one turn, then
+  // the stalled downloads give theirs back and it is answered.
+  ServerTestPeer user;
+  ASSERT_TRUE(user.connectAndLogin(server));
+  const unsigned int listing = user.command("getDirListing");
+  files->setDescriptorReserve(8);
+  files->setDescriptorLimit(lowestFreeDescriptor() + 8);
+  ASSERT_FALSE(files->descriptorToSpare());
+  user.send(listingRequest(listing, ""));
+  RyNetPacket list;
+  ASSERT_TRUE(user.take(server, static_cast<uint16_t>(listing), &list));
+  EXPECT_EQ(list.readUInt16(), RyServerHandlerFiles::RETURN_OK);
+  EXPECT_LE(openDescriptors() - before, 3); // the user's connection, not the files
+
+  // One file is replaced while its download waits.
+  base.write("big2.bin.new", std::string(100, 'x'));
+  ASSERT_EQ(::rename(base.file("big2.bin.new").c_str(), base.file("big2.bin").c_str()), 0);
+  files->setDescriptorLimit(0);
+  std::vector<Downloads> got(peers);
+  for (int i = 0; i < peers; ++i)
+  {
+    ServerTestPeer &peer = *slow[static_cast<size_t>(i)];
+    Downloads &mine = got[static_cast<size_t>(i)];
+    ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+      mine.read(peer.myPackets, getFile);
+      return mine.completed > 0 || !mine.refusals.empty();
+    })) << i;
+  }
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_TRUE(got[static_cast<size_t>(i)].refusals.empty()) << i;
+    EXPECT_TRUE(got[static_cast<size_t>(i)].data["big" + std::to_string(i) + ".bin"] ==
+                contents[static_cast<size_t>(i)])
+      << "the file sent whole, in order, after its wait: " << i;
+  }
+  ASSERT_EQ(got[2].refusals.size(), 1u);
+  EXPECT_EQ(got[2].refusals[0], RyServerHandlerFiles::RETURN_IO_ERROR);
+  EXPECT_EQ(got[2].completed, 0);
+  const std::string &part = got[2].data["big2.bin"];
+  EXPECT_EQ(contents[2].compare(0, part.size(), part), 0) << "what came is the old file's start";
+  EXPECT_LT(part.size(), contents[2].size());
 }
 
 TEST_F(BoundsFixture, ALongListingGoesOutInSlicesWhileOthersAreServed)

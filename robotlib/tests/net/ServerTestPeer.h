@@ -17,6 +17,8 @@
 #include "RyNetPacket.h"
 #include "RyNetPacketReceiverTcp.h"
 #include "RyNetPacketReceiverUdp.h"
+#include <sys/socket.h>
+
 #include "RyServerBase.h"
 #include "RySocket.h"
 #include "RyTime.h"
@@ -49,6 +51,14 @@ public:
   }
 
   int udpPort() const { return myUdp.getPort(); }
+
+  /// Keeps the system from buffering more than about that many bytes of
+  /// what the server sends, so that a peer that stops reading backs up
+  /// into the server's queue at once.
+  void setReceiveBuffer(int bytes)
+  {
+    ::setsockopt(myTcp.getFD(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+  }
 
   /// Reads what has arrived; false once the server closed the connection.
   bool poll()
