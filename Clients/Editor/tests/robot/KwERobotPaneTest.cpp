@@ -596,7 +596,8 @@ TEST_F(KwERobotPaneVoiceTest, ThePaneShowsTheRobotsActionsAndEachSendsItsCommand
   }
 
   // Come Here sends the robot to this computer's nearest goal; it waits
-  // for one to be named.
+  // for one to be named.  The goal is looked up in the robot's map, which
+  // the pane asks for itself: the first click finds it.
   QToolButton *comeHere = buttonOf(actions->getComeHereAction());
   ASSERT_NE(comeHere, nullptr);
   RyQLocationUserPrefs *location = RyQEnv::getIt()->getLocationUserPrefs();
@@ -608,6 +609,7 @@ TEST_F(KwERobotPaneVoiceTest, ThePaneShowsTheRobotsActionsAndEachSendsItsCommand
   location->setNearestGoalName("G2");
   settle();
   ASSERT_TRUE(kweWaitFor([comeHere] { return comeHere->isEnabled(); }));
+  ASSERT_TRUE(myRequests.received("getMapName")) << "the robot's map was not asked for";
   ASSERT_TRUE(kweWaitFor([this] { return myToolkit->getMapData() != nullptr; }));
   {
     KwEBoxAnswers boxes;
