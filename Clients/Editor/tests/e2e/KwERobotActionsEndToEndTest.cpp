@@ -251,11 +251,11 @@ TEST_F(KwERobotActionsEndToEndTest, EachOfTheRobotsActionsAndItsVoiceReachTheRob
       << "the box stays after the pause ended";
 
   // Stop All asks first: No stops nothing, Yes stops the robot (its server
-  // has no stop-all of its own).
+  // has no stop-all of its own): one stop in all.
+  before = robot.robot().commands().size();
   for (const QString answer : {"No", "Yes"})
   {
     SCOPED_TRACE(text(answer));
-    before = robot.robot().commands().size();
     ASSERT_TRUE(activateEditor());
     ASSERT_TRUE(clickButton("Stop All"));
     ASSERT_TRUE(waitForState(
