@@ -361,7 +361,10 @@ TEST_F(KwERobotActionsEndToEndTest, EachOfTheRobotsActionsAndItsVoiceReachTheRob
     before = robot.robot().commands().size();
     ASSERT_TRUE(clickSlider(level.slider, level.clickAt));
     ASSERT_TRUE(waitForState(
-        [&](const KwEEditorState &s) { return s.slider(level.slider)->value != level.shown; },
+        [&](const KwEEditorState &s) {
+          const KwEEditorState::Slider *slider = s.slider(level.slider);
+          return slider != nullptr && slider->value != level.shown;
+        },
         &now))
         << "the slider did not move";
     const int value = now.slider(level.slider)->value;
@@ -430,7 +433,11 @@ TEST_F(KwERobotActionsEndToEndTest, TheDockToggleFollowsTheRobotWithoutASoundCar
   before = robot.robot().commands().size();
   ASSERT_TRUE(clickSlider("volumeSlider", 0.05));
   ASSERT_TRUE(waitForState(
-      [](const KwEEditorState &s) { return s.slider("volumeSlider")->value < 40; }, &now));
+      [](const KwEEditorState &s) {
+        const KwEEditorState::Slider *slider = s.slider("volumeSlider");
+        return slider != nullptr && slider->value < 40;
+      },
+      &now));
   EXPECT_TRUE(receives(
       robot, before, {"setAudioVol(" + std::to_string(now.slider("volumeSlider")->value) + ")"}));
   EXPECT_FALSE(robot.robot().isAskedFor("serveAudioNB"));
