@@ -547,6 +547,13 @@ void RyQActionsRobot::handleLocationPrefsChanged()
   }
   myImpl->comeHereAction->setEnabled(true);
   bindAction(myImpl->comeHereAction, RyQRobotCommander::GO_TO_GOAL);
+  // Come Here looks the goal up in the robot's map.  A toolkit may learn
+  // its map only once asked for it (the editor's asks the server for the
+  // map's name then): asked now, the map is known by the first click,
+  // which would otherwise say that the goal is not in the map.
+  RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
+  if (toolkit != nullptr && toolkit->isConnected())
+    toolkit->getMapData();
 }
 
 // Docking.

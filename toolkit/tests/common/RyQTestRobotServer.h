@@ -4,7 +4,10 @@
 // Our own robot server on 127.0.0.1 playing a robot that drives along a
 // list of waypoints: every "update" it answers moves the robot one step.
 // It offers the robot's figures, its path, its localization state, a goal
-// name, one drawing of its own, two routes, a task list and a camera.
+// name, one drawing of its own, two routes, a task list and a camera; a
+// test may offer more before it starts: the robot's commands, custom
+// commands and map making, what the robot pane's actions ask for (its
+// wait, pause and docking), and voice.
 
 #include <atomic>
 #include <cmath>
@@ -85,14 +88,7 @@ public:
                              "resetToHome", "reloadConfig", "waitCancel", "pauseCancel",
                              "shutdownRobot", "gotoGoal", "gotoPose", "localizeToPose",
                              "driveJoystick"})
-    {
-      myRecorders.emplace_back(new Recorder{this, name, {}});
-      Recorder *recorder = myRecorders.back().get();
-      recorder->functor.reset(new RyFunctor2C<Recorder, RyServerClient *, RyNetPacket *>(
-          recorder, &Recorder::handle));
-      myServer.addData(name, "a robot command", recorder->functor.get(), "fields", "none",
-                       "Robot");
-    }
+      addRecorder(name, "a robot command", "Robot");
   }
   /// Offers two custom commands of the robot's own, "beep" without and
   /// "say" with a text argument, announced by "listCommands" and
@@ -112,15 +108,82 @@ public:
                      "Robot");
     myServer.addData("mappingEnd", "end the map", &myMappingEndCB, "none", "result", "Robot");
     for (const char *name : {"beep", "say"})
-    {
-      myRecorders.emplace_back(new Recorder{this, name, {}});
-      Recorder *recorder = myRecorders.back().get();
-      recorder->functor.reset(new RyFunctor2C<Recorder, RyServerClient *, RyNetPacket *>(
-          recorder, &Recorder::handle));
-      myServer.addData(name, "a custom command", recorder->functor.get(), "text", "none",
-                       "Robot");
-    }
+      addRecorder(name, "a custom command", "Robot", "text");
   }
+  /// Offers what the robot pane's row of robot actions asks of a robot
+  /// beyond offerCommands(): "follow" (kept as a command), its wait and
+  /// pause ("waitState" and "pauseState": the clients hear of them from
+  /// setWaitState and setPauseState), the name of the map it runs on
+  /// ("getMapName") and, when isDockingReported, its docking ("dockInfo":
+  /// docked after "dock", undocked after "undock").  Before start().
+  void offerRobotActions(const std::string &mapName, bool isDockingReported)
+  {
+    myMapName = mapName;
+    myDockState = isDockingReported ? 0 : -1;
+    addRecorder("follow", "a robot command", "Robot");
+    myServer.addData("waitState", "seconds the robot waits (-1: without end, 0: not)",
+                     &myWaitStateCB, "none", "int32", "Robot");
+    myServer.addData("pauseState", "seconds the robot pauses (-1: without end, 0: not)",
+                     &myPauseStateCB, "none", "int32", "Robot");
+    myServer.addData("getMapName", "the map the robot runs on", &myMapNameCB, "none", "name",
+                     "Robot");
+    if (isDockingReported)
+      myServer.addData("dockInfo", "the robot's docking", &myDockInfoCB, "none",
+                       "state, forced, seconds to shutdown", "Robot");
+  }
+  /// Tells the clients that asked for it how long the robot waits (or
+  /// pauses): -1 without end, 0 not at all.
+  void setWaitState(int seconds)
+  {
+    myWaitSeconds = seconds;
+    sendState("waitState", seconds);
+  }
+  void setPauseState(int seconds)
+  {
+    myPauseSeconds = seconds;
+    sendState("pauseState", seconds);
+  }
+  /// Whether a client asked for the request (once, now and then or to be
+  /// told).
+  bool isAskedFor(const char *name)
+  {
+    return myServer.getFrequency(myServer.findCommandFromName(name)) != -2;
+  }
+  /// How often a client asks for the request now, in ms: -1 when it waits
+  /// to be told, -2 when no client asks.
+  long askedEvery(const char *name)
+  {
+    return myServer.getFrequency(myServer.findCommandFromName(name));
+  }
+
+  /// Offers the requests of voice in its narrow-band form: the robot serves
+  /// its sound ("serveAudioNB", answered with a packet without frames each
+  /// time it is asked: soundServed counts them), plays the user's
+  /// ("clientAudioNB": soundPlayed counts its packets; "endClientAudio" is
+  /// kept as a command) and has a volume and a record level (hundredths:
+  /// "AudioVol" and "AudioRecLev" tell them, "setAudioVol" and
+  /// "setAudioRecLev" set them and are kept as commands, for example
+  /// "setAudioVol(50)").  Before start().
+  void offerVoice(int volume, int recordLevel)
+  {
+    myVolume = volume;
+    myRecordLevel = recordLevel;
+    myServer.addData("serveAudioNB", "the robot's sound", &myServeAudioCB, "none", "frames",
+                     "Audio");
+    myServer.addData("clientAudioNB", "sound for the robot to play", &myClientAudioCB, "frames",
+                     "none", "Audio");
+    addRecorder("endClientAudio", "the end of the sound for the robot", "Audio");
+    addRecorder("setAudioVol", "sets the robot's volume", "Audio");
+    addRecorder("setAudioRecLev", "sets the robot's record level", "Audio");
+    myServer.addData("AudioVol", "the robot's volume", &myVolumeCB, "none", "int32", "Audio");
+    myServer.addData("AudioRecLev", "the robot's record level", &myRecordLevelCB, "none", "int32",
+                     "Audio");
+  }
+  int soundServed() const { return mySoundServed.load(); }
+  int soundPlayed() const { return mySoundPlayed.load(); }
+  int volume() const { return myVolume.load(); }
+  int recordLevel() const { return myRecordLevel.load(); }
+
   /// The name of the map being made; empty while none.
   std::string mappingName()
   {
@@ -185,10 +248,72 @@ private:
         while (packet->getDataReadLength() + 4 <= packet->getDataLength())
           add(std::to_string(packet->readInt32()));
       }
+      else if (name == "setAudioVol" || name == "setAudioRecLev")
+      {
+        const int value = packet->readInt32();
+        add(std::to_string(value));
+        (name == "setAudioVol" ? server->myVolume : server->myRecordLevel) = value;
+      }
+      // A robot that reports its docking is docked at once.
+      if ((name == "dock" || name == "undock") && server->myDockState.load() >= 0)
+        server->myDockState = name == "dock" ? 2 : 0;
       std::lock_guard<std::mutex> guard(server->myCommandMutex);
       server->myCommands.push_back(name + "(" + fields + ")");
     }
   };
+
+  /// Offers a request that is kept as a command when it arrives.
+  void addRecorder(const char *name, const char *description, const char *group,
+                   const char *arguments = "fields")
+  {
+    myRecorders.emplace_back(new Recorder{this, name, {}});
+    Recorder *recorder = myRecorders.back().get();
+    recorder->functor.reset(new RyFunctor2C<Recorder, RyServerClient *, RyNetPacket *>(
+        recorder, &Recorder::handle));
+    myServer.addData(name, description, recorder->functor.get(), arguments, "none", group);
+  }
+  void sendState(const char *name, int seconds)
+  {
+    RyNetPacket packet;
+    packet.writeInt32(seconds);
+    myServer.broadcastPacketTcp(&packet, name);
+  }
+  void waitState(RyServerClient *client, RyNetPacket *) { answer(client, myWaitSeconds.load()); }
+  void pauseState(RyServerClient *client, RyNetPacket *) { answer(client, myPauseSeconds.load()); }
+  void mapName(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeString(myMapName.c_str());
+    client->sendPacketTcp(&reply);
+  }
+  void dockInfo(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeUInt8(static_cast<uint8_t>(myDockState.load()));
+    reply.writeUInt8(0);
+    reply.writeUInt16(0);
+    client->sendPacketTcp(&reply);
+  }
+  void serveAudio(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeUInt8(0);
+    reply.writeUInt8(static_cast<uint8_t>(mySoundServed++));
+    client->sendPacketTcp(&reply);
+  }
+  void clientAudio(RyServerClient *, RyNetPacket *) { ++mySoundPlayed; }
+  /// Answers with one number.
+  void answer(RyServerClient *client, int value)
+  {
+    RyNetPacket reply;
+    reply.writeInt32(value);
+    client->sendPacketTcp(&reply);
+  }
+  void volumeLevel(RyServerClient *client, RyNetPacket *) { answer(client, myVolume.load()); }
+  void recordLevelLevel(RyServerClient *client, RyNetPacket *)
+  {
+    answer(client, myRecordLevel.load());
+  }
 
   void update(RyServerClient *client, RyNetPacket *)
   {
@@ -381,6 +506,31 @@ private:
       this, &RyQTestRobotServer::mappingStart};
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myMappingEndCB{
       this, &RyQTestRobotServer::mappingEnd};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myMapNameCB{
+      this, &RyQTestRobotServer::mapName};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myWaitStateCB{
+      this, &RyQTestRobotServer::waitState};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myPauseStateCB{
+      this, &RyQTestRobotServer::pauseState};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myDockInfoCB{
+      this, &RyQTestRobotServer::dockInfo};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myServeAudioCB{
+      this, &RyQTestRobotServer::serveAudio};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myClientAudioCB{
+      this, &RyQTestRobotServer::clientAudio};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myVolumeCB{
+      this, &RyQTestRobotServer::volumeLevel};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myRecordLevelCB{
+      this, &RyQTestRobotServer::recordLevelLevel};
+  std::string myMapName;
+  /// 0 undocked, 2 docked; -1 while docking is not reported.
+  std::atomic<int> myDockState{-1};
+  std::atomic<int> myWaitSeconds{0};
+  std::atomic<int> myPauseSeconds{0};
+  std::atomic<int> mySoundServed{0};
+  std::atomic<int> mySoundPlayed{0};
+  std::atomic<int> myVolume{0};
+  std::atomic<int> myRecordLevel{0};
   std::string myMappingName;
   std::vector<std::unique_ptr<Recorder>> myRecorders;
   std::mutex myCommandMutex;

@@ -139,6 +139,14 @@ void KwETaskMonitorRobot::handleMapObjectRemoved(const QString &, int objectId)
 
 void KwETaskMonitorRobot::handleTurnSent()
 {
+  // A map without the robot's set-heading task has nothing to show the
+  // turn with: the robot's updates are then not followed as a turn.
+  if (mySetHeadingTask == nullptr)
+  {
+    myIsTurning = false;
+    setTask(nullptr);
+    return;
+  }
   myIsTurning = true;
   setTask(mySetHeadingTask.get());
   handleRobotDataChanged();

@@ -13,7 +13,8 @@ class RyQRobotData;
 /// The task monitor of the robot's motion: after a go-to-goal it shows
 /// its copy of the robot task "goto" with that goal, while the robot
 /// turns on the spot its copy of "setHeading" with the robot's heading,
-/// and nothing after any other command.
+/// and nothing after any other command.  A map whose robot tasks lack
+/// either (the robot has none of that name) shows nothing for it.
 class KwETaskMonitorRobot : public KwETaskMonitor, public RyQHasRobotId
 {
   Q_OBJECT

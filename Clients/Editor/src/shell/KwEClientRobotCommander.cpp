@@ -19,11 +19,13 @@ bool KwEClientRobotCommander::sendCommand(int commandType, const QString &text)
 bool KwEClientRobotCommander::sendCommand(int commandType, int first, int second)
 {
   const bool isSent = RyQClientRobotCommander::sendCommand(commandType, first, second);
+  // DRIVE takes the rotation first and the translation second: a drive
+  // that goes forward or back is a move, one that only rotates a turn.
   if (commandType == DRIVE)
   {
-    if (first != 0)
+    if (second != 0)
       emit moveSent();
-    else if (second != 0)
+    else if (first != 0)
       emit turnSent();
   }
   return isSent;

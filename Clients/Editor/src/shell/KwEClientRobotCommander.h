@@ -23,11 +23,12 @@ public:
   using RyQClientRobotCommander::sendCommand;
   /// GO_TO_GOAL: goToGoalSent with the goal name.
   bool sendCommand(int commandType, const QString &text) override;
-  /// DRIVE: moveSent when the first value is not 0, else turnSent when the
-  /// second is not 0.
+  /// DRIVE (rotation, translation): moveSent when the translation is not
+  /// 0, else turnSent when the rotation is not 0.
   bool sendCommand(int commandType, int first, int second) override;
-  /// RATIO_DRIVE: moveSent when the first value is not 0.0, else turnSent
-  /// when the second is not 0.0; a NaN counts as not 0.0.
+  /// RATIO_DRIVE (translation, rotation, ...): moveSent when the
+  /// translation is not 0.0, else turnSent when the rotation is not 0.0; a
+  /// NaN counts as not 0.0.
   bool sendCommand(int commandType, double first, double second, double third,
                    double fourth) override;
 

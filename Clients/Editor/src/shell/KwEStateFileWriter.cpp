@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QTabBar>
@@ -243,15 +244,18 @@ QString KwEStateFileWriter::stateText()
       if (button == nullptr || !button->isVisible())
         continue;
       QAction *own = button->defaultAction();
+      const QString text = own != nullptr ? own->text() : button->text();
       lines << QStringLiteral("button %1 %2 %3")
                  .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
-                      button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
-                      own != nullptr ? own->text() : button->text());
+                      button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), text);
+      if (button->isChecked())
+        lines << QStringLiteral("checked ") + text;
     }
   }
 
-  // The robot pane's controls: the robot's status and the buttons that
-  // carry a text, listed with the tool bars' buttons.
+  // The robot pane's controls: the robot's status, its buttons, listed
+  // with the tool bars' buttons under their text (one that shows only an
+  // icon under its tool tip), and its sliders under their names.
   auto *robotPane = mapWindow != nullptr && mapWindow->isPaneVisible(KwEEditMapWindow::ROBOT_PANE)
                         ? qobject_cast<KwEPaneRobot *>(mapWindow->getPane(KwEEditMapWindow::ROBOT_PANE))
                         : nullptr;
@@ -265,11 +269,22 @@ QString KwEStateFileWriter::stateText()
                                                   : QString())
                      .simplified();
     for (QToolButton *button : controls->findChildren<QToolButton *>())
-      if (button->isVisible() && !button->text().isEmpty())
-        lines << QStringLiteral("button %1 %2 %3")
-                     .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
-                          button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
-                          button->text());
+    {
+      const QString text = button->text().isEmpty() ? button->toolTip() : button->text();
+      if (!button->isVisible() || text.isEmpty())
+        continue;
+      lines << QStringLiteral("button %1 %2 %3")
+                   .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+                        button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), text);
+      if (button->isChecked())
+        lines << QStringLiteral("checked ") + text;
+    }
+    for (QSlider *slider : controls->findChildren<QSlider *>())
+      if (slider->isVisible())
+        lines << QStringLiteral("slider %1 %2 %3 %4")
+                     .arg(rectText(QRect(slider->mapToGlobal(QPoint(0, 0)), slider->size())),
+                          slider->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+                          QString::number(slider->value()), slider->objectName());
   }
   else
   {

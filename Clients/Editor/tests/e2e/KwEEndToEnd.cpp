@@ -183,6 +183,17 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       button.text = value.section(QLatin1Char(' '), 5);
       state.buttons.append(button);
     }
+    else if (key == "checked")
+      state.checkedButtons << value;
+    else if (key == "slider" && parts.size() >= 7)
+    {
+      Slider slider;
+      slider.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      slider.isEnabled = parts[4] == "1";
+      slider.value = parts[5].toInt();
+      slider.name = value.section(QLatin1Char(' '), 6);
+      state.sliders.append(slider);
+    }
     else if (key == "buildertab" && parts.size() >= 6)
     {
       BuilderTab tab;
@@ -234,6 +245,14 @@ const KwEEditorState::Button *KwEEditorState::button(const QString &text) const
   for (const Button &b : buttons)
     if (b.text == text)
       return &b;
+  return nullptr;
+}
+
+const KwEEditorState::Slider *KwEEditorState::slider(const QString &name) const
+{
+  for (const Slider &s : sliders)
+    if (s.name == name)
+      return &s;
   return nullptr;
 }
 
@@ -437,6 +456,8 @@ QVariant KwEEditorProcess::setting(const QString &key) const
 
 QString KwEEditorProcess::statePath() const { return QDir(myDir).filePath("state"); }
 
+QString KwEEditorProcess::homePath() const { return QDir(myDir).filePath("home"); }
+
 bool KwEEditorProcess::start(const QString &display, const QStringList &arguments,
                              QString *error)
 {
@@ -450,7 +471,7 @@ bool KwEEditorProcess::start(const QString &display, const QStringList &argument
   env.insert("DISPLAY", display);
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.remove("QT_QPA_PLATFORMTHEME");
-  env.insert("HOME", QDir(myDir).filePath("home"));
+  env.insert("HOME", homePath());
   env.insert("XDG_CONFIG_HOME", QDir(myDir).filePath("config"));
   env.insert("XDG_RUNTIME_DIR", QDir(myDir).filePath("runtime"));
   env.insert("TMPDIR", QDir(myDir).filePath("tmp"));
@@ -552,6 +573,17 @@ bool KwEXInput::click(const QPoint &at, int button, int count)
   return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()),
                   "click", "--repeat", QString::number(count), "--delay", "80",
                   QString::number(button)});
+}
+
+bool KwEXInput::press(const QPoint &at, int button)
+{
+  return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown",
+                  QString::number(button)});
+}
+
+bool KwEXInput::release(int button)
+{
+  return xdotool({"mouseup", QString::number(button)});
 }
 
 bool KwEXInput::drag(const QPoint &from, const QPoint &to, int button, int steps)

@@ -110,13 +110,25 @@ struct KwEEditorState
     QString dialog;
   };
   QList<Button> buttons;
+  /// The texts of the shown buttons that are turned on (toggles).
+  QStringList checkedButtons;
+  /// A slider of the robot pane: where it is, whether it can be moved, its
+  /// value and its object name.
+  struct Slider
+  {
+    QRect rect;
+    bool isEnabled = false;
+    int value = 0;
+    QString name;
+  };
+  QList<Slider> sliders;
   /// The watched robot's item on the active map (millimetres), when it
   /// is shown there; without a watched robot, that of the robot pane.
   bool hasRobot = false;
   QPointF robot;
   /// Whether the active map window shows its robot pane, and the robot's
-  /// status there.  The pane's buttons that carry a text are among the
-  /// buttons.
+  /// status there.  The pane's buttons are among the buttons, under their
+  /// text (one that shows only an icon under its tool tip).
   bool hasRobotPane = false;
   QString robotStatus;
   /// The shown Route Builder: its tabs and the rows of the lists on its
@@ -161,6 +173,10 @@ struct KwEEditorState
   bool isModeActive(int mode) const { return modes.contains(mode); }
   /// The shown tool-bar button with that text; null when there is none.
   const Button *button(const QString &text) const;
+  /// Whether the shown button with that text is turned on.
+  bool isChecked(const QString &text) const { return checkedButtons.contains(text); }
+  /// The robot pane's slider of that object name; null when not shown.
+  const Slider *slider(const QString &name) const;
   /// A shown dialog's button with that text; null when there is none.
   const Button *dialogButton(const QString &text) const;
   /// No drag, stroke or dialog edit under way, the steps as given.
@@ -233,6 +249,8 @@ public:
   QString log() const;
   QString logPath() const;
   QString statePath() const;
+  /// The program's home folder ($HOME), for files it reads from there.
+  QString homePath() const;
   /// The state as the program last wrote it.
   KwEEditorState state() const;
   qint64 pid() const;
@@ -253,6 +271,10 @@ public:
   bool moveTo(const QPoint &at);
   /// Presses and releases a button (1 left, 2 middle, 3 right) at a point.
   bool click(const QPoint &at, int button = 1, int count = 1);
+  /// Presses a button (1 left) at a point and holds it down until
+  /// release().
+  bool press(const QPoint &at, int button = 1);
+  bool release(int button = 1);
   /// Holds the button down from one point to the other, moving the
   /// pointer there in steps.
   bool drag(const QPoint &from, const QPoint &to, int button = 1, int steps = 8);

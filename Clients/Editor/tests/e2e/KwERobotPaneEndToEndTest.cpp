@@ -8,78 +8,17 @@
 // screenshot of the pane is kept.  Routes > Mini-Scoutview again closes the
 // pane.
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QThread>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "KwEEndToEnd.h"
 #include "KwEMapEditSupport.h"
-#include "RyConfig.h"
-#include "RyConfigArg.h"
-#include "RyQTestRobotServer.h"
-#include "RyServerHandlerConfig.h"
-#include "RyServerHandlerFiles.h"
+#include "KwERobotWithMap.h"
 
 namespace
 {
 const int GO_TO_GOAL_MODE = 11;
-
-/// A robot that drives, with the file services over a folder of its own
-/// and a configuration whose section "Files" names the map it runs on.
-/// "ann" (password "secret") may do everything.
-class KwERobotWithMap
-{
-public:
-  explicit KwERobotWithMap(std::vector<RyQTestRobotServer::Waypoint> route)
-    : myRobot(std::move(route))
-  {
-  }
-  ~KwERobotWithMap() { myRobot.stop(); }
-
-  bool start(const QByteArray &mapName, const QByteArray &mapText)
-  {
-    if (!myBase.isValid() || !myDir.isValid())
-      return false;
-    QFile map(QDir(myBase.path()).filePath(QString::fromUtf8(mapName)));
-    QFile users(myDir.filePath("users.txt"));
-    if (!map.open(QIODevice::WriteOnly) || map.write(mapText) != mapText.size() ||
-        !users.open(QIODevice::WriteOnly) ||
-        users.write("UserInfoVersion1\nuser ann secret all\n") < 0)
-      return false;
-    map.close();
-    users.close();
-    std::strncpy(myMapName, mapName.constData(), sizeof(myMapName) - 1);
-    RyServerBase &server = myRobot.base();
-    if (!server.loadUserInfo(QFile::encodeName(users.fileName()).constData()))
-      return false;
-    myFiles = std::make_unique<RyServerHandlerFiles>(
-        &server, QFile::encodeName(myBase.path()).constData());
-    myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
-                                  sizeof(myMapName)),
-                      "Files", 0);
-    myConfigHandler = std::make_unique<RyServerHandlerConfig>(
-        &server, &myConfig, QFile::encodeName(myDir.filePath("robot.cfg")).constData());
-    myRobot.offerCommands();
-    return myRobot.start();
-  }
-  RyQTestRobotServer &robot() { return myRobot; }
-  QString name() const { return QStringLiteral("127.0.0.1:%1").arg(myRobot.port()); }
-
-private:
-  // Declared first: its server stops before the services go.
-  RyQTestRobotServer myRobot;
-  QTemporaryDir myBase;
-  QTemporaryDir myDir;
-  RyConfig myConfig;
-  char myMapName[256] = {0};
-  std::unique_ptr<RyServerHandlerFiles> myFiles;
-  std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
-};
-
 } // namespace
 
 TEST_F(KwEEndToEndTest, TheRobotPaneShowsTheMovingRobotAndSendsItToAGoal)

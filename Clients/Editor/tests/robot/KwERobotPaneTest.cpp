@@ -44,6 +44,7 @@
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQRobotToolkit.h"
 #include "RyQTestRobotServer.h"
+#include "RyQTestWarnings.h"
 #include "RyQToolButton.h"
 #include "RyConfig.h"
 #include "RyConfigArg.h"
@@ -162,6 +163,43 @@ TEST_F(KwERobotPaneTest, ThePaneShowsTheRobotAndItsButtonsSendCommands)
   emit controls->forwardButton()->released();
   EXPECT_TRUE(received("driveJoystick(400, 0)"));
   EXPECT_TRUE(received("driveJoystick(0, 0)"));
+}
+
+TEST_F(KwERobotPaneTest, EachDriveButtonDrivesItsWayAndTheMonitorFollowsWithoutATurnTask)
+{
+  // The robot's tasks have no "setHeading": a turn shows no task, and the
+  // robot's updates during and after it are not taken for a turn.
+  RyQTestWarnings warnings;
+  const struct
+  {
+    RyQToolButton *button;
+    std::string command;
+  } drives[] = {
+      {controls->forwardButton(), "driveJoystick(400, 0)"},
+      {controls->reverseButton(), "driveJoystick(-150, 0)"},
+      {controls->turnLeftButton(), "driveJoystick(0, 30)"},
+      {controls->turnRightButton(), "driveJoystick(0, -30)"},
+  };
+  for (const auto &drive : drives)
+  {
+    SCOPED_TRACE(drive.command);
+    ASSERT_NE(drive.button, nullptr);
+    const int stops = myServer->countCommands("driveJoystick(0, 0)");
+    drive.button->setDown(true);
+    emit drive.button->pressed();
+    EXPECT_TRUE(received(drive.command));
+    const int updates = myServer->updates();
+    ASSERT_TRUE(kweWaitFor([&] { return myServer->updates() > updates + 2; }));
+    settle();
+    drive.button->setDown(false);
+    emit drive.button->released();
+    EXPECT_TRUE(
+        kweWaitFor([&] { return myServer->countCommands("driveJoystick(0, 0)") == stops + 1; }));
+  }
+  const int updates = myServer->updates();
+  ASSERT_TRUE(kweWaitFor([&] { return myServer->updates() > updates + 2; }));
+  settle();
+  EXPECT_EQ(warnings.assertCount("mySetHeadingTask != NULL"), 0);
 }
 
 TEST_F(KwERobotPaneTest, ArrowKeysDriveTheRobotAndStopOnRelease)
@@ -558,7 +596,8 @@ TEST_F(KwERobotPaneVoiceTest, ThePaneShowsTheRobotsActionsAndEachSendsItsCommand
   }
 
   // Come Here sends the robot to this computer's nearest goal; it waits
-  // for one to be named.
+  // for one to be named.  The goal is looked up in the robot's map, which
+  // the pane asks for itself: the first click finds it.
   QToolButton *comeHere = buttonOf(actions->getComeHereAction());
   ASSERT_NE(comeHere, nullptr);
   RyQLocationUserPrefs *location = RyQEnv::getIt()->getLocationUserPrefs();
@@ -570,6 +609,7 @@ TEST_F(KwERobotPaneVoiceTest, ThePaneShowsTheRobotsActionsAndEachSendsItsCommand
   location->setNearestGoalName("G2");
   settle();
   ASSERT_TRUE(kweWaitFor([comeHere] { return comeHere->isEnabled(); }));
+  ASSERT_TRUE(myRequests.received("getMapName")) << "the robot's map was not asked for";
   ASSERT_TRUE(kweWaitFor([this] { return myToolkit->getMapData() != nullptr; }));
   {
     KwEBoxAnswers boxes;

@@ -347,7 +347,10 @@ TEST_F(KwEClientRobotToolkitTest, TheCommanderTellsWhatItSent)
   };
   using C = RyQRobotCommander;
   const std::vector<Row> rows = {
-      {[&] { commander->sendCommand(C::DRIVE, 0, 5); }, {"turn"}},
+      // DRIVE: rotation, then translation.
+      {[&] { commander->sendCommand(C::DRIVE, 0, 5); }, {"move"}},
+      {[&] { commander->sendCommand(C::DRIVE, 0, -5); }, {"move"}},
+      {[&] { commander->sendCommand(C::DRIVE, 3, 0); }, {"turn"}},
       {[&] { commander->sendCommand(C::DRIVE, 3, 5); }, {"move"}},
       {[&] { commander->sendCommand(C::DRIVE, 0, 0); }, {}},
       {[&] { commander->sendCommand(C::RATIO_DRIVE, nan, 0.0, 0.0, 0.0); }, {"move"}},
