@@ -1,11 +1,11 @@
 // The editor on a small screen (1024x768, no window manager), as a person
 // meets it: a map with many kinds of its own (a wide Draw tool bar, its
-// buttons without labels), both
-// builders beside a maximised map, Window > Tile and File > New, and the
-// Scan Settings of a scan log.  After each step the main window, every
-// tool-bar button shown and every dialog's buttons lie inside the screen,
-// and the map stays usable beside the builders.  A screenshot of each
-// step is kept beside the test's files.
+// buttons without labels), both builders beside a maximised map, Window >
+// Tile and File > New, and the Scan Settings of a scan log.  After each
+// step the main window, every tool-bar button shown and every dialog's
+// buttons lie inside the screen, and the map keeps a third of its window
+// beside the builders.  A screenshot of each step is kept beside the
+// test's files.
 
 #include <QDir>
 #include <QFile>
@@ -98,18 +98,18 @@ TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
   ASSERT_NE(before.button("Select"), nullptr) << "the Draw tool bar is shown";
   expectAllInReach("own-kinds");
 
-  // Routes > Route Builder, then Routes > Schedule Builder: beside the
-  // builders' lists, which do not shrink further, the map stays usable.
+  // Routes > Route Builder, then Routes > Schedule Builder: the map keeps
+  // a third of its window beside them.
   KwEEditorState both;
   ASSERT_TRUE(showBothBuilders(before, &both));
   expectAllInReach("both-builders");
   EXPECT_TRUE(waitForState(
     [](const KwEEditorState &s) {
-      return s.hasView && s.view.width() >= s.workspace.width() / 4;
+      return s.hasView && !s.mapWindow.isEmpty() && s.view.width() * 3 >= s.mapWindow.width();
     },
     &both))
-    << "the map view is " << both.view.width() << " pixels wide in a workspace of "
-    << both.workspace.width();
+    << "the map view is " << both.view.width() << " pixels wide in a window of "
+    << both.mapWindow.width();
 
   // Window > Tile, then File > New: the main window stays on the screen.
   ASSERT_TRUE(activateEditor());
