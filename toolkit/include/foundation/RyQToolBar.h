@@ -86,6 +86,13 @@ public:
   /// A button look of the tool bar's own: the main window's choice of
   /// labels and icon size no longer reaches it.
   virtual void setOwnLook(Qt::ToolButtonStyle style, const QSize &iconSize);
+  /// Writes the labels of the tool bar's buttons on two lines where that
+  /// makes them narrower (see RyQToolButton::setLabelWrapped), or on one
+  /// line again; buttons added later follow.
+  virtual void setLabelsWrapped(bool isWrapped);
+  bool isLabelsWrapped() const { return myIsLabelsWrapped; }
+  /// The width the tool bar asks for with every label on one line.
+  int oneLineWidth() const;
 
 public slots:
   void setButtonVisible(int index, bool isVisible) override;
@@ -116,6 +123,7 @@ protected:
   bool myIsSavedVisible;
   bool myIsUndocked = false;
   bool myIsPlaced = false;
+  bool myIsLabelsWrapped = false;
 };
 
 #endif // RYQTOOLBAR_H

@@ -27,6 +27,20 @@ public:
   RyQToolButton(Qt::ArrowType type, QWidget *parent, const char *name = nullptr);
   ~RyQToolButton() override;
 
+  /// Whether the button writes its label on two lines, broken at the space
+  /// that balances them best, where that makes it narrower: for a tool bar
+  /// too wide for its screen with its labels on one line.  The text stays
+  /// as it is (the action's); only its look and the size it asks for
+  /// change.
+  void setLabelWrapped(bool isWrapped);
+  bool isLabelWrapped() const { return myIsLabelWrapped; }
+  /// The label as the button shows it: on two lines when wrapped.
+  QString shownLabel() const;
+  /// How much narrower the two-line label makes the button; 0 when it is
+  /// not wrapped or shows no label.
+  int wrappedLabelSaving() const;
+  QSize sizeHint() const override;
+
   int getRobotId() const { return myCore.robotId(); }
   int getCommandType() const { return myCore.commandType(); }
   bool isEnabledRequested() const { return myCore.isEnabledRequested(); }
@@ -47,10 +61,19 @@ public slots:
 signals:
   void enabledChanged(bool isEnabled);
 
+protected:
+  void initStyleOption(QStyleOptionToolButton *option) const override;
+
 private:
   void init(const char *name);
+  /// The look the button is drawn with (its label alone without an icon).
+  Qt::ToolButtonStyle shownStyle() const;
+  /// What the label's lines add to the button's size as the tool button
+  /// sizes it (its icon and the label beside or under it).
+  QSize labelExtent(const QString &label) const;
 
   RyQButtonCore myCore;
+  bool myIsLabelWrapped = false;
 };
 
 #endif // RYQTOOLBUTTON_H

@@ -1,6 +1,7 @@
 #include "RyQToolBar.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QToolButton>
@@ -222,6 +223,8 @@ void RyQToolBar::appendButton(QWidget *widget)
     action = addWidget(widget);
     widget->QWidget::setEnabled(isOwnEnabled);
   }
+  if (auto *button = qobject_cast<RyQToolButton *>(widget))
+    button->setLabelWrapped(myIsLabelsWrapped);
   myButtons.append(widget);
   myButtonActions.append(action);
   myIsHiddenByUser.append(false);
@@ -333,6 +336,35 @@ void RyQToolBar::addOwnLookButton(QToolButton *btn)
   btn->setFont(font);
   RyQToolBar::addButton(btn);
   btn->adjustSize();
+}
+
+void RyQToolBar::setLabelsWrapped(bool isWrapped)
+{
+  if (myIsLabelsWrapped == isWrapped)
+    return;
+  myIsLabelsWrapped = isWrapped;
+  for (const QPointer<QWidget> &widget : std::as_const(myButtons))
+    if (auto *button = qobject_cast<RyQToolButton *>(widget.data()))
+      button->setLabelWrapped(isWrapped);
+  // The new width counts at once, also while the buttons are not shown.
+  if (QLayout *own = layout())
+    own->invalidate();
+  updateGeometry();
+}
+
+int RyQToolBar::oneLineWidth() const
+{
+  int width = sizeHint().width();
+  if (!myIsLabelsWrapped)
+    return width;
+  for (int index = 0; index < myButtons.size(); ++index)
+  {
+    auto *button = qobject_cast<RyQToolButton *>(myButtons.at(index).data());
+    QAction *action = myButtonActions.value(index);
+    if (button != nullptr && action != nullptr && action->isVisible())
+      width += button->wrappedLabelSaving();
+  }
+  return width;
 }
 
 void RyQToolBar::showEvent(QShowEvent *event)

@@ -1,6 +1,9 @@
 #include "RyQToolButton.h"
 
+#include <QStyleOptionToolButton>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include "RyQGlobal.h"
 #include "RyQRefreshableIconInfo.h"
@@ -84,4 +87,89 @@ void RyQToolButton::handleCommandEnabledChanged(int robotId, int commandType, bo
 {
   if (myCore.setCommandEnabled(robotId, commandType, isEnabled))
     emit enabledChanged(this->isEnabled());
+}
+
+void RyQToolButton::setLabelWrapped(bool isWrapped)
+{
+  if (myIsLabelWrapped == isWrapped)
+    return;
+  myIsLabelWrapped = isWrapped;
+  updateGeometry();
+  update();
+}
+
+Qt::ToolButtonStyle RyQToolButton::shownStyle() const
+{
+  // As the button draws itself: without an icon (or arrow) it shows its
+  // label alone, whatever its style.
+  QStyleOptionToolButton option;
+  QToolButton::initStyleOption(&option);
+  return option.toolButtonStyle;
+}
+
+QString RyQToolButton::shownLabel() const
+{
+  const QString label = text();
+  if (!myIsLabelWrapped || shownStyle() == Qt::ToolButtonIconOnly)
+    return label;
+  // The space whose two sides have the narrowest wider line.
+  const QFontMetrics metrics = fontMetrics();
+  int best = -1;
+  int bestWidth = metrics.size(Qt::TextShowMnemonic, label).width();
+  for (int at = label.indexOf(QLatin1Char(' ')); at > 0; at = label.indexOf(QLatin1Char(' '), at + 1))
+  {
+    const int wider = std::max(metrics.size(Qt::TextShowMnemonic, label.left(at)).width(),
+                               metrics.size(Qt::TextShowMnemonic, label.mid(at + 1)).width());
+    if (wider < bestWidth)
+    {
+      best = at;
+      bestWidth = wider;
+    }
+  }
+  if (best < 0)
+    return label;
+  return label.left(best) + QLatin1Char('\n') + label.mid(best + 1);
+}
+
+QSize RyQToolButton::labelExtent(const QString &label) const
+{
+  // As QToolButton sizes itself: the label with a space either side, under
+  // or beside the icon.
+  const QFontMetrics metrics = fontMetrics();
+  QSize text = metrics.size(Qt::TextShowMnemonic, label);
+  text.setWidth(text.width() + 2 * metrics.horizontalAdvance(QLatin1Char(' ')));
+  const QSize icon = iconSize();
+  switch (shownStyle())
+  {
+  case Qt::ToolButtonTextUnderIcon:
+    return QSize(std::max(icon.width(), text.width()), icon.height() + 4 + text.height());
+  case Qt::ToolButtonTextBesideIcon:
+    return QSize(icon.width() + 4 + text.width(), std::max(icon.height(), text.height()));
+  case Qt::ToolButtonTextOnly:
+    return text;
+  default:
+    return icon;
+  }
+}
+
+int RyQToolButton::wrappedLabelSaving() const
+{
+  if (!myIsLabelWrapped || shownStyle() == Qt::ToolButtonIconOnly)
+    return 0;
+  return std::max(0, labelExtent(text()).width() - labelExtent(shownLabel()).width());
+}
+
+QSize RyQToolButton::sizeHint() const
+{
+  const QSize hint = QToolButton::sizeHint();
+  if (!myIsLabelWrapped || shownStyle() == Qt::ToolButtonIconOnly)
+    return hint;
+  return hint + labelExtent(shownLabel()) - labelExtent(text());
+}
+
+void RyQToolButton::initStyleOption(QStyleOptionToolButton *option) const
+{
+  QToolButton::initStyleOption(option);
+  if (option != nullptr && myIsLabelWrapped)
+    option->text = shownLabel();
 }

@@ -327,4 +327,89 @@ TEST_F(ToolBarTest, MadeButtonsCarryTheirTextTipAndConnections)
   EXPECT_EQ(QList<bool>({true, false}), receiver.myToggles);
 }
 
+// A tool bar too wide for its screen writes its labels on two lines: each
+// label of several words breaks at the space that balances its lines, the
+// button takes the size a two-line label gives it and no more, its text
+// (the action's) stays, and the bar tells how wide it would be with its
+// labels on one line.
+TEST_F(ToolBarTest, WrappedLabelsGoOnTwoLinesAndKeepTheirText)
+{
+  QPixmap pixmap(22, 22);
+  pixmap.fill(Qt::blue);
+  const QIcon icon(pixmap);
+  auto bar = std::make_unique<RyQToolBar>(GROUP, &myWindow);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  bar->setIconSize(QSize(22, 22));
+  struct Case
+  {
+    const char *text;
+    const char *shown;
+  };
+  const Case cases[] = {
+    {"Forbidden Area", "Forbidden\nArea"},
+    {"Advanced Points", "Advanced\nPoints"},
+    {"Fit in &Window", "Fit in\nWindow"},
+    {"Select", "Select"},
+  };
+  QList<QAction *> actions;
+  QList<RyQToolButton *> buttons;
+  for (const Case &c : cases)
+  {
+    auto *action = new QAction(icon, c.text, bar.get());
+    auto *button = new RyQToolButton(bar.get());
+    button->setDefaultAction(action);
+    bar->addButton(button);
+    actions << action;
+    buttons << button;
+  }
+  QList<QSize> oneLine;
+  for (RyQToolButton *button : buttons)
+    oneLine << button->sizeHint();
+  const int barWidth = bar->sizeHint().width();
+  EXPECT_EQ(bar->oneLineWidth(), barWidth);
+
+  bar->setLabelsWrapped(true);
+  EXPECT_TRUE(bar->isLabelsWrapped());
+  int saved = 0;
+  for (int i = 0; i < buttons.size(); ++i)
+  {
+    SCOPED_TRACE(cases[i].text);
+    RyQToolButton *button = buttons.at(i);
+    EXPECT_TRUE(button->isLabelWrapped());
+    EXPECT_EQ(button->shownLabel(), cases[i].shown);
+    EXPECT_EQ(button->text(), actions.at(i)->iconText());
+    // Just the size a plain button with that two-line label takes.
+    QToolButton plain;
+    plain.setIcon(icon);
+    plain.setIconSize(QSize(22, 22));
+    plain.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    plain.setText(QString::fromUtf8(cases[i].shown));
+    EXPECT_EQ(button->sizeHint(), plain.sizeHint());
+    if (QString(cases[i].shown).contains('\n'))
+      EXPECT_LT(button->sizeHint().width(), oneLine.at(i).width());
+    saved += button->wrappedLabelSaving();
+  }
+  EXPECT_GT(saved, 0);
+  EXPECT_EQ(bar->sizeHint().width(), barWidth - saved);
+  EXPECT_EQ(bar->oneLineWidth(), barWidth);
+
+  // A changed action keeps its button wrapped; a button added later is
+  // wrapped too; icons only show no label to wrap.
+  actions.first()->setText("Forbidden Zone");
+  EXPECT_EQ(buttons.first()->shownLabel(), "Forbidden\nZone");
+  auto *later = new RyQToolButton(bar.get());
+  later->setDefaultAction(new QAction(icon, "Home Area", bar.get()));
+  bar->addButton(later);
+  EXPECT_EQ(later->shownLabel(), "Home\nArea");
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  EXPECT_EQ(later->shownLabel(), "Home Area");
+  EXPECT_EQ(later->wrappedLabelSaving(), 0);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+  bar->setLabelsWrapped(false);
+  EXPECT_FALSE(later->isLabelWrapped());
+  EXPECT_EQ(buttons.at(1)->sizeHint(), oneLine.at(1));
+  EXPECT_EQ(buttons.at(1)->shownLabel(), "Advanced Points");
+}
+
 #include "RyQToolBarTest.moc"

@@ -64,7 +64,9 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   if (!RYQ_ASSERT((mapWindow != NULL) && (mapWindow->mapView() != NULL) &&
                   (mapWindow->mapView()->map() != NULL)))
     return;
-  auto *grid = new QGridLayout(this);
+  // The lists and buttons keep their sizes in a pane narrower than they
+  // are (a scroll bar reaches them), so that the map keeps its room.
+  auto *grid = new QGridLayout(createScrolledContent());
   grid->setContentsMargins(5, 5, 5, 5);
   grid->setSpacing(2);
   grid->addWidget(titleLabel(tr("Source Lists"), this), 0, 1);

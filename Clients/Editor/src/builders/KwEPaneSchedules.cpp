@@ -59,7 +59,9 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
                   (mapWindow->mapView()->map() != NULL)))
     return;
   myFixedDurationPixmap = RyQEnv::getIt()->getPixmap("sched_fixed_duration.png", "patrol/");
-  auto *grid = new QGridLayout(this);
+  // The lists and buttons keep their sizes in a pane narrower than they
+  // are (a scroll bar reaches them), so that the map keeps its room.
+  auto *grid = new QGridLayout(createScrolledContent());
   grid->setContentsMargins(5, 5, 5, 5);
   grid->setSpacing(2);
   grid->addWidget(headingLabel(tr("Source Lists"), this), 0, 1);

@@ -1,6 +1,11 @@
 #include "KwEMainSplitterPane.h"
 
+#include <algorithm>
+
 #include <QFrame>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "KwEEditMapWindow.h"
 #include "KwEEditWindow.h"
@@ -42,4 +47,37 @@ QWidget *KwEMainSplitterPane::createSeparator()
   line->setLineWidth(1);
   line->setMidLineWidth(0);
   return line;
+}
+
+QWidget *KwEMainSplitterPane::createScrolledContent()
+{
+  if (myScrollArea != nullptr)
+    return myScrollArea->widget();
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  myScrollArea = new QScrollArea(this);
+  myScrollArea->setObjectName(QStringLiteral("paneScrollArea"));
+  myScrollArea->setFrameShape(QFrame::NoFrame);
+  myScrollArea->setWidgetResizable(true);
+  // Tab goes from control to control, as without the area; the area shows
+  // the control that takes the focus.
+  myScrollArea->setFocusPolicy(Qt::NoFocus);
+  auto *content = new QWidget;
+  content->setObjectName(QStringLiteral("paneContent"));
+  myScrollArea->setWidget(content);
+  layout->addWidget(myScrollArea);
+  return content;
+}
+
+int KwEMainSplitterPane::leastWidthOfControls()
+{
+  if (myScrollArea == nullptr || myScrollArea->widget() == nullptr)
+    return minimumSizeHint().width();
+  const QWidget *content = myScrollArea->widget();
+  const int controls = std::max(content->minimumSizeHint().width(), content->minimumWidth());
+  // A pane lower than its controls shows a vertical scroll bar beside them.
+  int bar = 0;
+  if (myScrollArea->viewport()->height() < content->minimumSizeHint().height())
+    bar = myScrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, myScrollArea);
+  return controls + 2 * myScrollArea->frameWidth() + bar;
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
 class KwEEditWindow;
 class KwEEditMapWindow;
 
@@ -28,14 +29,28 @@ public:
   KwEEditMapWindow *mapWindow();
   /// Adds a sunken horizontal line as a child of the pane.
   virtual QWidget *createSeparator();
+  /// The least width at which every control of the pane shows without a
+  /// scroll bar: that of its scrolled content when it has one (see
+  /// createScrolledContent()), its minimum size otherwise.
+  int leastWidthOfControls();
+  /// The scroll area holding the pane's controls; null when the pane lays
+  /// them out itself.
+  QScrollArea *scrollArea() const { return myScrollArea; }
 
 public slots:
   virtual void setInitialFocus() = 0;
 
 protected:
+  /// The widget a pane lays its controls out in when they may need more
+  /// room than the window leaves beside the map: it fills a scroll area
+  /// that fills the pane, so the pane can be narrower (or lower) than its
+  /// controls, which a scroll bar then reaches, and the map keeps its room.
+  QWidget *createScrolledContent();
+
   QPointer<KwEEditWindow> myEditWindow;
   int myPaneId;
   QWidget *myPaneWidget = nullptr;
+  QScrollArea *myScrollArea = nullptr;
 };
 
 #endif

@@ -1186,6 +1186,14 @@ void KwEMainWindow::resizeEvent(QResizeEvent *e)
     wrapToolBars();
 }
 
+QRect KwEMainWindow::availableScreenGeometry() const
+{
+  const QScreen *shown = screen();
+  if (shown == nullptr)
+    shown = QGuiApplication::primaryScreen();
+  return shown != nullptr ? shown->availableGeometry() : QRect();
+}
+
 bool KwEMainWindow::eventFilter(QObject *watched, QEvent *e)
 {
   switch (e->type())
@@ -1224,6 +1232,16 @@ void KwEMainWindow::wrapToolBars()
   std::stable_sort(bars.begin(), bars.end(), [](QToolBar *a, QToolBar *b) {
     return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
   });
+  // A tool bar does not break its buttons into lines: one wider than the
+  // screen with its labels on one line (the Draw tools with a map's own
+  // kinds) writes them on two lines instead, so that all its buttons stay
+  // on the screen.  Whether it does is judged by its one-line width, so
+  // that the two-line look does not undo itself.
+  const QRect screenRoom = availableScreenGeometry();
+  const int barRoom = screenRoom.width() - std::max(0, frameGeometry().width() - width());
+  for (QToolBar *bar : std::as_const(bars))
+    if (auto *ryBar = qobject_cast<RyQToolBar *>(bar))
+      ryBar->setLabelsWrapped(!screenRoom.isEmpty() && ryBar->oneLineWidth() > barRoom);
   // No tool bar is cut short by the window: a tool bar wider than the
   // window would hide its last buttons behind its extension, out of
   // sight.  (The layout's own minimum counts too: an explicit minimum
@@ -1238,8 +1256,8 @@ void KwEMainWindow::wrapToolBars()
   if (layout() != nullptr)
   {
     int content = layout()->totalMinimumSize().width();
-    if (const QScreen *shown = screen())
-      content = std::min(content, shown->availableGeometry().width());
+    if (!screenRoom.isEmpty())
+      content = std::min(content, screenRoom.width());
     widest = std::max(widest, content);
   }
   if (minimumWidth() != widest)

@@ -163,11 +163,15 @@ protected:
   /// stays in reach; a line the program began is joined again when it is
   /// no longer needed.  Lines the user made are left alone.  The window is
   /// never narrower than its widest tool bar, which has a line of its own
-  /// then.  Runs when the window's width, labels or icon size change, and
+  /// then.  A tool bar wider than the screen with its labels on one line
+  /// writes them on two lines, so that it fits the screen.  Runs when the window's width, labels or icon size change, and
   /// (once the events of the moment are handled) when a tool bar's buttons
   /// change: shown, hidden or given another label.  (The Undo and Redo
   /// buttons keep their labels, so editing moves no line.)
   void wrapToolBars();
+  /// The part of its screen the window may take (the primary screen's
+  /// before it is shown); empty without a screen.
+  virtual QRect availableScreenGeometry() const;
   bool eventFilter(QObject *watched, QEvent *e) override;
 
   /// Asks the active edit window to close; false when there is none or it

@@ -161,6 +161,10 @@ QString KwEStateFileWriter::stateText()
                        !mapWindow->map()->isSleeping() &&
                        mainWindow->findMapBeingLoaded().isEmpty();
   lines << QStringLiteral("ready %1").arg(isReady ? 1 : 0);
+  // The active map window itself (inside its frame and title bar).
+  if (mapWindow != nullptr && mapWindow->isVisible())
+    lines << QStringLiteral("mapwindow ") +
+               rectText(QRect(mapWindow->mapToGlobal(QPoint(0, 0)), mapWindow->size()));
   if (view != nullptr && view->isVisible())
   {
     const QPoint topLeft = view->mapToGlobal(QPoint(0, 0));

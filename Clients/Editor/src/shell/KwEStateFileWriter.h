@@ -27,6 +27,8 @@ class KwEMainWindow;
 ///   file      the active edit window's file
 ///   title     the active edit window's caption
 ///   ready     1 once the active map window's map has been read and built
+///   mapwindow x y width height of the active map window inside its frame
+///             and title bar, in screen pixels (no line without one)
 ///   view      x y width height of the active map view, in screen pixels
 ///   transform m11 m12 m21 m22 dx dy: a map point (x, y) in millimetres is
 ///             at screen pixel (m11 x + m21 y + dx, m12 x + m22 y + dy)

@@ -1,7 +1,10 @@
 #include "KwETabBar.h"
 
+#include <algorithm>
+
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QToolButton>
 
 KwETabBar::KwETabBar(QWidget *parent, const char *name)
   : QTabBar(parent), myNormalFont(font()), myBoldFont(font())
@@ -18,6 +21,22 @@ KwETabBar::~KwETabBar() = default;
 QFont KwETabBar::labelFont(int index) const
 {
   return index == currentIndex() ? myBoldFont : myNormalFont;
+}
+
+QSize KwETabBar::minimumSizeHint() const
+{
+  QSize least = QTabBar::minimumSizeHint();
+  const bool isAlong = shape() == RoundedNorth || shape() == RoundedSouth ||
+                       shape() == TriangularNorth || shape() == TriangularSouth;
+  if (!usesScrollButtons() || !isAlong)
+    return least;
+  int buttons = 0;
+  for (const QToolButton *button : findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+    if (button->objectName().startsWith(QLatin1String("Scroll")))
+      buttons += button->sizeHint().width();
+  if (buttons > 0)
+    least.setWidth(std::min(least.width(), buttons + 3 * fontMetrics().averageCharWidth()));
+  return least;
 }
 
 void KwETabBar::paintEvent(QPaintEvent *)

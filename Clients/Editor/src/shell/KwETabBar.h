@@ -19,6 +19,10 @@ public:
   QFont boldFont() const { return myBoldFont; }
   /// The font the label of a tab is written in.
   QFont labelFont(int index) const;
+  /// Lying along the top or bottom with scroll buttons, the bar asks for no
+  /// more width than its scroll buttons and a part of a tab: its tabs
+  /// scroll, and the page below it is free to be narrow.
+  QSize minimumSizeHint() const override;
 
 protected:
   void paintEvent(QPaintEvent *event) override;

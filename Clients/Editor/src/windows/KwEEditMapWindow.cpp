@@ -37,6 +37,7 @@
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwELocalRobotToolkit.h"
+#include "KwEMainSplitterPane.h"
 #include "KwEMainWindow.h"
 #include "KwEMapErrorDialog.h"
 #include "RyQMapFileText.h"
@@ -655,6 +656,7 @@ void KwEEditMapWindow::createSplitter()
     return;
   layout()->addWidget(mySplitter);
   mySplitter->installEventFilter(this);
+  connect(mySplitter, &QSplitter::splitterMoved, this, [this] { myIsSplitChosen = true; });
   setPaneVisible(MAP_PANE, true);
 }
 
@@ -719,6 +721,8 @@ void KwEEditMapWindow::setPaneVisible(int index, bool isVisible)
   }
   if (pane != nullptr)
     pane->setVisible(isVisible);
+  if (isPaneVisible(index) != wasVisible)
+    myIsSplitChosen = false;
   adjustPaneSizes();
   scheduleMapPaneCheck();
   if (index == ROBOT_PANE)
@@ -902,31 +906,70 @@ void KwEEditMapWindow::keepMapPaneUsable()
   // A splitter not laid out yet gets its check from its first resize.
   if (mapIndex < 0 || total <= 0)
     return;
-  const int usable = total / 3;
-  if (sizes.at(mapIndex) >= usable)
-    return;
-  // The other shown panes get the widths they ask for, or what is left
-  // beside the map's third in proportion to them.
+  // The map's view keeps a third of the window (its pane that and the
+  // pane's own frame).
+  QWidget *view = mapView();
+  const int frame = view != nullptr && view->isVisibleTo(mapPane) && mapPane->width() > view->width()
+                      ? mapPane->width() - view->width()
+                      : 0;
+  const int usable = std::min(total, (std::max(width(), total) + 2) / 3 + frame);
+  // The other shown panes get the widths they ask for when they fit beside
+  // the map's third; else the least width that shows all their controls
+  // and a share of the rest in proportion to what more they ask for; else
+  // (a narrow window) a share of the room in proportion to that least
+  // width: a pane that holds its controls in a scroll area then shows its
+  // scroll bar, so that every control stays in reach.
+  QList<int> least = sizes;
   QList<int> wanted = sizes;
+  bool isPaneShort = false;
+  qint64 allLeast = 0;
   qint64 allWanted = 0;
   for (int i = 0; i < sizes.size(); ++i) {
     QWidget *pane = mySplitter->widget(i);
-    wanted[i] = (i == mapIndex || pane == nullptr || !pane->isVisibleTo(this))
-                  ? 0
-                  : std::max({pane->sizeHint().width(), pane->minimumSizeHint().width(), 1});
+    if (i == mapIndex || pane == nullptr || !pane->isVisibleTo(this)) {
+      least[i] = 0;
+      wanted[i] = 0;
+      continue;
+    }
+    auto *splitterPane = qobject_cast<KwEMainSplitterPane *>(pane);
+    least[i] = std::max(splitterPane != nullptr ? splitterPane->leastWidthOfControls()
+                                                : pane->minimumSizeHint().width(),
+                        1);
+    wanted[i] = std::max(pane->sizeHint().width(), least.at(i));
+    allLeast += least.at(i);
     allWanted += wanted.at(i);
+    isPaneShort = isPaneShort || sizes.at(i) < least.at(i);
   }
-  const int room = total - usable;
+  // The splitter shares a new width out by the panes' own sizes, which a
+  // pane in a scroll area can go below: a pane narrower than its controls
+  // is given room too, where the map or another pane has more than it
+  // needs (but not against the user's own choice).
+  const bool isMapShort = sizes.at(mapIndex) < usable;
+  if (!isMapShort && (!isPaneShort || myIsSplitChosen))
+    return;
+  const qint64 room = total - usable;
+  QList<int> shares = sizes;
   int given = 0;
   for (int i = 0; i < sizes.size(); ++i) {
     if (i == mapIndex)
       continue;
-    sizes[i] = allWanted <= room ? wanted.at(i) : static_cast<int>(wanted.at(i) * room / allWanted);
-    given += sizes.at(i);
+    if (allWanted <= room)
+      shares[i] = wanted.at(i);
+    else if (allLeast <= room)
+      shares[i] = least.at(i) + static_cast<int>((wanted.at(i) - least.at(i)) * (room - allLeast) /
+                                                 std::max<qint64>(allWanted - allLeast, 1));
+    else
+      shares[i] = static_cast<int>(least.at(i) * room / allLeast);
+    given += shares.at(i);
   }
-  sizes[mapIndex] = total - given;
-  qDebug("KwEEditMapWindow::keepMapPaneUsable() map pane %i of %i pixels", sizes.at(mapIndex), total);
-  mySplitter->setSizes(sizes);
+  shares[mapIndex] = total - given;
+  bool isShortPaneHelped = false;
+  for (int i = 0; i < sizes.size(); ++i)
+    isShortPaneHelped = isShortPaneHelped || (sizes.at(i) < least.at(i) && shares.at(i) > sizes.at(i));
+  if (!isMapShort && !isShortPaneHelped)
+    return;
+  qDebug("KwEEditMapWindow::keepMapPaneUsable() map pane %i of %i pixels", shares.at(mapIndex), total);
+  mySplitter->setSizes(shares);
 }
 
 bool KwEEditMapWindow::eventFilter(QObject *watched, QEvent *event)

@@ -217,9 +217,13 @@ protected:
   /// Makes the pane of an index other than the map pane's; none here.
   virtual QWidget *createPane(int index);
   virtual void adjustPaneSizes();
-  /// Gives the map pane a third of the splitter when the other panes have
+  /// Gives the map's view a third of the window when the other panes have
   /// left it less: the builders' own widths can take the whole window,
   /// above all while it is small (a map opened again with its builders).
+  /// The builders then share the rest; one narrower than its controls
+  /// shows its scroll bar.  A builder left narrower than its controls
+  /// beside a map with more than its third gets that room back, unless the
+  /// user chose the widths with a handle.
   void keepMapPaneUsable();
   /// Checks the map pane's room once the splitter has laid out its panes.
   void scheduleMapPaneCheck();
@@ -250,6 +254,10 @@ protected:
   QSplitter *mySplitter = nullptr;
   QPointer<QWidget> myPanes[PANE_COUNT];
   bool myIsMapPaneCheckPending = false;
+  /// The user has moved a handle of the splitter since a pane was last
+  /// shown or hidden: the widths are the user's, as long as the map keeps
+  /// its third.
+  bool myIsSplitChosen = false;
   QPointer<KwEEditMapWindowUserPrefs> myUserPrefs;
   bool myIsSaving = false;
   bool myLastSaveOk = true;

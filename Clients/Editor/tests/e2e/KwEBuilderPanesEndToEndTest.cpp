@@ -1,5 +1,6 @@
-// The map keeps its room beside the builders, as a person meets it: both
-// builders shown, the map closed and opened again (its window comes back
+// The map keeps its room beside the builders, as a person meets it on a
+// small screen (1024x768): both builders shown beside a maximised or a
+// restored map, the map closed and opened again (its window comes back
 // with the builders the file's preferences remember), then a builder
 // closed and the mouse moved over the map.
 
@@ -18,19 +19,37 @@ const char *const ROUTES =
   "RouteInfo: Route \"Patrol\"\n"
   "RouteInfo: GoalTask \"goto\" \"G1\"\n";
 
-/// A map view a person can still work in: its pane keeps a third of the
-/// window, of which the view shows all but its frame and scroll bar.
+/// A map a person can still work in: its view keeps a third of the map
+/// window.
 bool isUsable(const KwEEditorState &s)
 {
-  return s.hasView && s.view.width() >= s.main.width() / 4;
+  return s.hasView && !s.mapWindow.isEmpty() && s.view.width() * 3 >= s.mapWindow.width();
 }
 } // namespace
 
-TEST_F(KwEEndToEndTest, TheMapKeepsItsRoomWhenReopenedWithBothBuilders)
+class KwEBuilderPanesEndToEndTest : public KwEEndToEndTest
+{
+protected:
+  QSize screenSize() const override { return QSize(1024, 768); }
+
+  void keepsItsRoomWhenReopenedWithBothBuilders(bool isMaximised);
+};
+
+TEST_F(KwEBuilderPanesEndToEndTest, TheMapKeepsItsRoomWhenReopenedWithBothBuilders)
+{
+  keepsItsRoomWhenReopenedWithBothBuilders(true);
+}
+
+TEST_F(KwEBuilderPanesEndToEndTest, TheRestoredMapKeepsItsRoomWhenReopenedWithBothBuilders)
+{
+  keepsItsRoomWhenReopenedWithBothBuilders(false);
+}
+
+void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool isMaximised)
 {
   const QString map = copyMap("intel-lab.map", ROUTES);
   ASSERT_FALSE(map.isEmpty());
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", isMaximised);
   ASSERT_TRUE(startEditor({map}));
   KwEEditorState before;
   ASSERT_TRUE(waitForMap(map, &before));
@@ -40,7 +59,9 @@ TEST_F(KwEEndToEndTest, TheMapKeepsItsRoomWhenReopenedWithBothBuilders)
   // beside the map, which stays usable.
   KwEEditorState both;
   ASSERT_TRUE(showBothBuilders(before, &both));
-  EXPECT_TRUE(isUsable(both)) << both.view.width() << " of " << both.main.width();
+  EXPECT_TRUE(waitForState(isUsable, &both))
+    << "the map view is " << both.view.width() << " pixels wide in a window of "
+    << both.mapWindow.width();
 
   // File > Close, then File > Open of the same map: the builders come back
   // with it, and the map beside them is still usable.
@@ -58,12 +79,12 @@ TEST_F(KwEEndToEndTest, TheMapKeepsItsRoomWhenReopenedWithBothBuilders)
     << "the builders did not come back: " << reopened.view.width();
   EXPECT_TRUE(waitForState(isUsable, &reopened))
     << "the map view is " << reopened.view.width() << " pixels wide in a window of "
-    << reopened.main.width();
+    << reopened.mapWindow.width();
   // It stays so once everything has settled.
   ASSERT_TRUE(activateEditor());
   ASSERT_TRUE(input().moveTo(reopened.view.center()));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isActive; }, &reopened));
-  EXPECT_TRUE(isUsable(reopened)) << reopened.view.width() << " of " << reopened.main.width();
+  EXPECT_TRUE(isUsable(reopened)) << reopened.view.width() << " of " << reopened.mapWindow.width();
 
   // Routes > Schedule Builder again closes it: the map widens.
   ASSERT_TRUE(keys({"alt+r", "s"}));

@@ -122,6 +122,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.windows = value.toInt();
     else if (key == "workspace" && numbers(4, &n))
       state.workspace = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+    else if (key == "mapwindow" && numbers(4, &n))
+      state.mapWindow = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
     else if (key == "file")
       state.file = value;
     else if (key == "title")

@@ -72,6 +72,9 @@ struct KwEEditorState
   /// Where the main window's workspace shows its map windows (empty when
   /// it is not shown).
   QRect workspace;
+  /// Where the active map window is on the screen, inside its frame and
+  /// title bar (empty without one).
+  QRect mapWindow;
   QString file;
   QString title;
   bool isReady = false;

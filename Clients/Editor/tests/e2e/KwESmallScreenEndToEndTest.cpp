@@ -1,16 +1,20 @@
 // The editor on a small screen (1024x768, no window manager), as a person
-// meets it: a map with many kinds of its own (a wide Draw tool bar, its
-// buttons without labels), both
-// builders beside a maximised map, Window > Tile and File > New, and the
-// Scan Settings of a scan log.  After each step the main window, every
-// tool-bar button shown and every dialog's buttons lie inside the screen,
-// and the map stays usable beside the builders.  A screenshot of each
-// step is kept beside the test's files.
+// meets it: a map with many kinds of its own (a wide Draw tool bar), its
+// buttons without labels and with them; both builders beside a maximised
+// map, Window > Tile and File > New, and the Scan Settings of a scan log;
+// an area of the map's own kind drawn from the menu of Advanced Areas,
+// whose arrow is at the far end of the Draw tool bar.  After each step the
+// main window, every tool-bar button shown and every dialog's buttons lie
+// inside the screen, and the map keeps a third of its window beside the
+// builders.  A screenshot of each step is kept beside the test's files.
 
 #include <QDir>
 #include <QFile>
+#include <memory>
 
 #include "KwEEndToEnd.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
 
 namespace
 {
@@ -89,8 +93,7 @@ TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
 {
   const QString map = writeFile("kinds.map", roomMapText(20000, 500, ownKindLines()));
   editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  // Buttons with icons only: with their labels the Draw tool bar of such a
-  // map is wider than this screen, and one tool bar does not wrap.
+  // Buttons with icons only (with their labels, see below).
   editor().setSetting("MainWindow/LookAndFeel/isShowLabels", false);
   ASSERT_TRUE(startEditor({map}));
   KwEEditorState before;
@@ -98,18 +101,18 @@ TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
   ASSERT_NE(before.button("Select"), nullptr) << "the Draw tool bar is shown";
   expectAllInReach("own-kinds");
 
-  // Routes > Route Builder, then Routes > Schedule Builder: beside the
-  // builders' lists, which do not shrink further, the map stays usable.
+  // Routes > Route Builder, then Routes > Schedule Builder: the map keeps
+  // a third of its window beside them.
   KwEEditorState both;
   ASSERT_TRUE(showBothBuilders(before, &both));
   expectAllInReach("both-builders");
   EXPECT_TRUE(waitForState(
     [](const KwEEditorState &s) {
-      return s.hasView && s.view.width() >= s.workspace.width() / 4;
+      return s.hasView && !s.mapWindow.isEmpty() && s.view.width() * 3 >= s.mapWindow.width();
     },
     &both))
-    << "the map view is " << both.view.width() << " pixels wide in a workspace of "
-    << both.workspace.width();
+    << "the map view is " << both.view.width() << " pixels wide in a window of "
+    << both.mapWindow.width();
 
   // Window > Tile, then File > New: the main window stays on the screen.
   ASSERT_TRUE(activateEditor());
@@ -145,4 +148,55 @@ TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
     &now))
     << "Scan Settings did not open";
   expectAllInReach("scan-settings");
+}
+
+// With the buttons' labels shown, the Draw tool bar of such a map is wider
+// than this screen with its labels on one line: it writes them on two, so
+// that Snap and the arrow of Advanced Areas stay on the screen, and that
+// arrow's menu draws an area of the map's own kind.
+TEST_F(KwESmallScreenEndToEndTest, EveryButtonStaysOnASmallScreenWithItsLabel)
+{
+  const QString map = writeFile("kinds.map", roomMapText(20000, 500, ownKindLines()));
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  editor().setSetting("MainWindow/LookAndFeel/isShowLabels", true);
+  ASSERT_TRUE(startEditor({map}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForMap(map, &now));
+  for (const char *text : {"Select", "Advanced Points", "Advanced Lines", "Advanced Areas", "Snap"})
+    ASSERT_TRUE(waitForState([text](const KwEEditorState &s) { return s.button(text) != nullptr; },
+                             &now))
+      << text << " is not shown";
+  expectAllInReach("labels");
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isRead; }, &now));
+  EXPECT_LE(now.main.width(), 1024);
+  const QRect snap = now.button("Snap")->rect;
+  EXPECT_LE(snap.right(), 1023) << "Snap ends at " << snap.right();
+
+  // The arrow of Advanced Areas opens its menu on the screen; its first
+  // kind draws an area.
+  ASSERT_TRUE(activateEditor());
+  const QRect areas = now.button("Advanced Areas")->rect;
+  ASSERT_LE(areas.right(), 1023) << "the arrow of Advanced Areas is off the screen";
+  ASSERT_TRUE(input().click(QPoint(areas.right() - 3, areas.center().y())));
+  KwEEditorState menu;
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+    << "the menu of Advanced Areas did not open";
+  screenshot("labels-areas-menu");
+  EXPECT_TRUE(QRect(QPoint(0, 0), screenSize()).contains(menu.popup))
+    << "the menu at " << rectText(menu.popup).toStdString() << " leaves the screen";
+  ASSERT_TRUE(keys({"Down", "Return"}));
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.popup.isEmpty() && s.addType == "Sector"; }, &now));
+  ASSERT_TRUE(input().drag(now.inView(0.3, 0.3), now.inView(0.6, 0.6)));
+  ASSERT_TRUE(waitForSteps(1, 0, &now));
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+
+  std::unique_ptr<RyMapSimple> saved = readMap(map);
+  ASSERT_TRUE(saved);
+  QStringList areaTypes;
+  for (RyMapObject *object : *saved->getMapObjects())
+    if (QStringList({"Slow", "Quiet", "Wet"}).contains(QString::fromUtf8(object->getType())))
+      areaTypes << QString::fromUtf8(object->getType());
+  EXPECT_EQ(areaTypes.size(), 1) << areaTypes.join(", ").toStdString();
 }

@@ -104,6 +104,70 @@ void settle()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+/// A small map with kinds of its own of every family: the Draw tool bar
+/// shows its advanced points, lines and areas for it.
+bool writeOwnKindsMap(const QString &path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  file.write("2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\nResolution: 10\n"
+             "MapInfo: LocationType Name=Spot\nMapInfo: BoundaryType Name=Rail\n"
+             "MapInfo: SectorType Name=Zone\n"
+             "Vizev: Goal 500 500 0.0 \"\" ICON \"Kitchen\"\nDATA\n0 0\n1000 1000\n");
+  return file.error() == QFile::NoError;
+}
+
+/// The top area's tool bars in their order.
+QList<QToolBar *> topToolBars(KwEMainWindow &window)
+{
+  QList<QToolBar *> top;
+  for (int index : {0, 2, 1, 3})
+    top << window.getToolBar(index);
+  return top;
+}
+
+/// The shown buttons of the tool bars that do not lie whole inside the
+/// window, or show less than their whole label, and the tool bars that
+/// show their extension ("»").
+QStringList outOfReach(QWidget &window, const QList<QToolBar *> &bars)
+{
+  QStringList out;
+  for (QToolBar *bar : bars)
+  {
+    for (QAction *action : bar->actions())
+    {
+      QWidget *button = bar->widgetForAction(action);
+      if (!action->isVisible() || action->isSeparator() || button == nullptr)
+        continue;
+      const QRect onWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+      if (!button->isVisible() || !window.rect().contains(onWindow))
+        out << bar->windowTitle() + ": " + action->text();
+      else if (button->width() < button->sizeHint().width())
+        out << bar->windowTitle() + ": " + action->text() + " (cut short)";
+    }
+    // (Shown by the tool bar's layout; a widget hidden before it was ever
+    // made can still call itself visible.)
+    for (QToolButton *extension : bar->findChildren<QToolButton *>("qt_toolbar_ext_button"))
+      if (extension->isVisibleTo(bar))
+        out << bar->windowTitle() + ": its extension";
+  }
+  return out;
+}
+
+/// A main window on a screen of its own size.
+class ScreenMainWindow : public KwEMainWindow
+{
+public:
+  explicit ScreenMainWindow(const QSize &screen) : myScreen(screen) { init(); }
+
+protected:
+  QRect availableScreenGeometry() const override { return QRect(QPoint(0, 0), myScreen); }
+
+private:
+  QSize myScreen;
+};
+
 KwEEditMapWindow *openSmallMap(KwEMainWindow &window, const QString &path)
 {
   if (!QFile::exists(path) && !kweWriteSmallMap(path, "Kitchen"))
@@ -333,14 +397,7 @@ TEST_F(KwEMenusAndToolBarsTest, ButtonsTheUserHidSurviveARestartAndTheProgramsDo
 TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachAtEveryWidth)
 {
   const QString path = myFiles.filePath("own-kinds.map");
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\nResolution: 10\n"
-               "MapInfo: LocationType Name=Spot\nMapInfo: BoundaryType Name=Rail\n"
-               "MapInfo: SectorType Name=Zone\n"
-               "Vizev: Goal 500 500 0.0 \"\" ICON \"Kitchen\"\nDATA\n0 0\n1000 1000\n");
-  }
+  ASSERT_TRUE(writeOwnKindsMap(path));
   // The buttons as the program shows them, with their icons (without
   // icons a button shows its label in any look).
   const QString icons = qEnvironmentVariable("RY_ICONS_DIR");
@@ -355,31 +412,7 @@ TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachAtEveryWidth)
   for (int kind = 2; kind < KwEToolBarDraw::KIND_COUNT; ++kind)
     EXPECT_FALSE(draw->isButtonHiddenByApp(draw->indexOfButton(draw->kindButton(kind)))) << kind;
 
-  // The tool bars of the top area in their order.
-  QList<QToolBar *> top;
-  for (int index : {0, 2, 1, 3})
-    top << window.getToolBar(index);
-  // Every shown button lies inside the window, and no tool bar shows its
-  // extension.
-  auto outOfReach = [&window, &top]() {
-    QStringList out;
-    for (QToolBar *bar : top)
-    {
-      for (QAction *action : bar->actions())
-      {
-        QWidget *button = bar->widgetForAction(action);
-        if (!action->isVisible() || action->isSeparator() || button == nullptr)
-          continue;
-        const QRect onWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
-        if (!button->isVisible() || !window.rect().contains(onWindow))
-          out << bar->windowTitle() + ": " + action->text();
-      }
-      for (QToolButton *extension : bar->findChildren<QToolButton *>("qt_toolbar_ext_button"))
-        if (extension->isVisible())
-          out << bar->windowTitle() + ": its extension";
-    }
-    return out;
-  };
+  const QList<QToolBar *> top = topToolBars(window);
   struct Look
   {
     const char *name;
@@ -418,8 +451,72 @@ TEST_F(KwEMenusAndToolBarsTest, EveryButtonIsInReachAtEveryWidth)
       {
         EXPECT_EQ(top.first()->y(), top.last()->y()) << "a line begun without need";
       }
-      EXPECT_EQ(outOfReach(), QStringList());
+      // Every shown button lies inside the window, and no tool bar shows
+      // its extension.
+      EXPECT_EQ(outOfReach(window, top), QStringList());
     }
+  }
+}
+
+// With its labels shown, a map with kinds of its own makes the Draw tool
+// bar wider than a 1,024-pixel screen with its labels on one line: there
+// it writes them on two lines, so that the window fits the screen with
+// every button whole inside it.  On a wide screen, and with icons only,
+// the labels stay on one line.
+TEST_F(KwEMenusAndToolBarsTest, TheToolBarsFitTheScreenWithTheMapsOwnKindsAndLabels)
+{
+  const QString path = myFiles.filePath("own-kinds.map");
+  ASSERT_TRUE(writeOwnKindsMap(path));
+  const QString icons = qEnvironmentVariable("RY_ICONS_DIR");
+  if (!icons.isEmpty())
+    RyQEnv::getIt()->setIconPath(icons + "/");
+  struct Case
+  {
+    const char *what;
+    int screen;
+    Qt::ToolButtonStyle style;
+    int icon;
+    bool isWrapped;
+  };
+  const Case cases[] = {
+    {"labels, 1024 pixels", 1024, Qt::ToolButtonTextUnderIcon, 22, true},
+    {"labels and large icons, 1024 pixels", 1024, Qt::ToolButtonTextUnderIcon, 32, true},
+    {"labels, 1920 pixels", 1920, Qt::ToolButtonTextUnderIcon, 22, false},
+    {"icons only, 1024 pixels", 1024, Qt::ToolButtonIconOnly, 22, false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    ScreenMainWindow window(QSize(c.screen, 768));
+    window.setToolButtonStyle(c.style);
+    window.setIconSize(QSize(c.icon, c.icon));
+    window.resize(c.screen, 700);
+    window.show();
+    ASSERT_NE(openSmallMap(window, path), nullptr);
+    settle();
+    auto *draw = qobject_cast<KwEToolBarDraw *>(window.getToolBar(1));
+    ASSERT_NE(draw, nullptr);
+    for (int kind = 2; kind < KwEToolBarDraw::KIND_COUNT; ++kind)
+      ASSERT_TRUE(draw->kindButton(kind)->isVisible()) << kind;
+    if (c.isWrapped)
+      ASSERT_GT(draw->oneLineWidth(), c.screen) << "the labels fit on one line anyway";
+    EXPECT_EQ(draw->isLabelsWrapped(), c.isWrapped) << draw->oneLineWidth();
+    EXPECT_LE(window.minimumWidth(), c.screen);
+    EXPECT_LE(window.width(), c.screen);
+    EXPECT_EQ(outOfReach(window, topToolBars(window)), QStringList());
+    // The labels keep their text, whatever their look.
+    for (int kind = 2; kind < KwEToolBarDraw::KIND_COUNT; ++kind)
+      EXPECT_EQ(draw->kindButton(kind)->text(), draw->kindButton(kind)->defaultAction()->iconText());
+
+    // Labels turned off and on again (View > Toolbar Labels): the look
+    // follows.
+    window.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    settle();
+    EXPECT_FALSE(draw->isLabelsWrapped());
+    window.setToolButtonStyle(c.style);
+    settle();
+    EXPECT_EQ(draw->isLabelsWrapped(), c.isWrapped);
+    EXPECT_EQ(outOfReach(window, topToolBars(window)), QStringList());
   }
 }
 
