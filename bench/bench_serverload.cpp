@@ -57,6 +57,7 @@
 #include <poll.h>
 #include <string>
 #include <utility>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -67,6 +68,22 @@
 
 namespace
 {
+/// The goal's line: each part of it, and those missed, so that a miss says
+/// which.
+void printGoal(const std::vector<std::pair<bool, const char *>> &parts)
+{
+  std::string missed;
+  std::string all;
+  for (const auto &part : parts)
+  {
+    all += std::string(all.empty() ? "" : ", ") + part.second;
+    if (!part.first)
+      missed += std::string(missed.empty() ? "" : "; ") + part.second;
+  }
+  std::printf("  goal (%s): %s%s%s\n", all.c_str(), missed.empty() ? "met" : "NOT met (missed: ",
+              missed.c_str(), missed.empty() ? "" : ")");
+}
+
 bool report(const serverload::Options &options, const serverload::Result &result, bool strict)
 {
   std::printf("%d clients for %d s: %d connected, slowest connect %d ms\n", options.clients,
@@ -1109,23 +1126,14 @@ void report(const Figures &figures, int seconds)
               figures.userServed, figures.userSlowestMs, figures.logBytes);
   for (const std::string &problem : figures.problems)
     std::printf("  problem: %s\n", problem.c_str());
-  const std::pair<bool, const char *> parts[] = {
+  const std::vector<std::pair<bool, const char *>> parts = {
     {figures.loggedIn == figures.peers, "every slow reader logged in"},
     {figures.peakKB - figures.restKB < 128 * 1024, "under 128 MB more than at rest"},
     {figures.userServed == 10 && figures.userSlowestMs <= 1000,
      "the user served 10 of 10 within 1 s each"},
     {figures.problems.empty(), "no problem"},
   };
-  std::string missed;
-  std::string all;
-  for (const auto &part : parts)
-  {
-    all += std::string(all.empty() ? "" : ", ") + part.second;
-    if (!part.first)
-      missed += std::string(missed.empty() ? "" : "; ") + part.second;
-  }
-  std::printf("  goal (%s): %s%s%s\n", all.c_str(), missed.empty() ? "met" : "NOT met (missed: ",
-              missed.c_str(), missed.empty() ? "" : ")");
+  printGoal(parts);
 }
 }
 
@@ -1211,7 +1219,7 @@ int main()
   for (const std::string &problem : figures.problems)
     std::printf("  problem: %s\n", problem.c_str());
   // Each part of the goal, so that a miss says which.
-  const std::pair<bool, const char *> parts[] = {
+  const std::vector<std::pair<bool, const char *>> parts = {
     {figures.connected == 50, "every editor connected"},
     {figures.slowestConnectMs <= 2000, "each within 2 s"},
     {figures.worstGapMs <= 1000, "each served within 1 s"},
@@ -1228,15 +1236,6 @@ int main()
     {figures.peakQueuedReplies <= 64L * 1024 * 1024, "the replies waiting under 64 MB"},
     {figures.logBytes < 1024 * 1024, "the log under 1 MB"},
   };
-  std::string missed;
-  std::string all;
-  for (const auto &part : parts)
-  {
-    all += std::string(all.empty() ? "" : ", ") + part.second;
-    if (!part.first)
-      missed += std::string(missed.empty() ? "" : "; ") + part.second;
-  }
-  std::printf("  goal (%s): %s%s%s\n", all.c_str(), missed.empty() ? "met" : "NOT met (missed: ",
-              missed.c_str(), missed.empty() ? "" : ")");
+  printGoal(parts);
   return 0;
 }
