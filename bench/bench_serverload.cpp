@@ -260,6 +260,40 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *)
   return ::remove(path);
 }
 
+/// A new folder for one part's files ("" when none could be made: the
+/// problem is noted).
+std::string makeRunFolder(const char *part, std::vector<std::string> *problems)
+{
+  std::string path = std::string("/tmp/ry-serverload-") + part + "-XXXXXX";
+  if (mkdtemp(&path[0]) == nullptr)
+  {
+    problems->push_back("no temporary directory");
+    return "";
+  }
+  return path;
+}
+
+void writeFile(const std::string &path, const std::string &text)
+{
+  if (FILE *file = std::fopen(path.c_str(), "wb"))
+  {
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+}
+
+/// A server's usual limit of 1,024 descriptors, as on the robot (this
+/// process's own, lowered for the rest of the run).
+void limitDescriptorsAsOnARobot()
+{
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 1024)
+  {
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 /// A child process that an attack runs in (with its own descriptor limit):
 /// it waits for the server's port on one pipe and reports its figures on
 /// another when the parent closes the first.
@@ -541,14 +575,9 @@ struct Figures
 Figures run(int clients, int seconds)
 {
   Figures figures;
-  char dirTemplate[] = "/tmp/ry-serverload-hostile-XXXXXX";
-  const char *made = mkdtemp(dirTemplate);
-  if (made == nullptr)
-  {
-    figures.problems.push_back("no temporary directory");
+  const std::string dir = makeRunFolder("hostile", &figures.problems);
+  if (dir.empty())
     return figures;
-  }
-  const std::string dir = made;
   // Forked before any thread of this run starts.
   SilentConnections silent;
   if (!silent.start(1100, seconds))
@@ -556,13 +585,9 @@ Figures run(int clients, int seconds)
   ChurnProcess churn;
   if (!churn.start())
     figures.problems.push_back("the churning connections' process did not start");
-  if (FILE *file = std::fopen((dir + "/users.txt").c_str(), "w"))
-  {
-    std::fputs("UserInfoVersion1\nuser editor secret1 Load FileDownloading FileUploading\n"
-               "user hog secret2 FileDownloading\nuser reader secret3 FileDownloading\n",
-               file);
-    std::fclose(file);
-  }
+  writeFile(dir + "/users.txt",
+            "UserInfoVersion1\nuser editor secret1 Load FileDownloading FileUploading\n"
+            "user hog secret2 FileDownloading\nuser reader secret3 FileDownloading\n");
   const std::string base = dir + "/served";
   mkdir(base.c_str(), 0700);
   mkdir((base + "/big").c_str(), 0700);
@@ -579,20 +604,10 @@ Figures run(int clients, int seconds)
   for (int i = 0; i < 100; ++i)
   {
     std::snprintf(name, sizeof(name), "/files/f%03d.bin", i);
-    if (FILE *file = std::fopen((base + name).c_str(), "wb"))
-    {
-      std::fwrite(block.data(), 1, block.size(), file);
-      std::fclose(file);
-    }
+    writeFile(base + name, block);
   }
+  limitDescriptorsAsOnARobot();
   rlimit limit;
-  // A server's usual limit of 1,024 descriptors, as on the robot (this
-  // process's own, lowered for the rest of the run).
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 1024)
-  {
-    limit.rlim_cur = 1024;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0)
     figures.descriptorLimit = static_cast<long>(limit.rlim_cur);
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
@@ -1002,47 +1017,24 @@ Figures run(int peers, int seconds)
 {
   Figures figures;
   figures.peers = peers;
-  char dirTemplate[] = "/tmp/ry-serverload-slow-XXXXXX";
-  const char *made = mkdtemp(dirTemplate);
-  if (made == nullptr)
-  {
-    figures.problems.push_back("no temporary directory");
+  const std::string dir = hostile::makeRunFolder("slow", &figures.problems);
+  if (dir.empty())
     return figures;
-  }
-  const std::string dir = made;
   // Forked before any thread of this run starts.
   hostile::AttackChild child;
   if (!child.start([peers](int fromParent, int toParent) {
         return runChild(fromParent, toParent, peers);
       }))
     figures.problems.push_back("the slow readers' process did not start");
-  if (FILE *file = std::fopen((dir + "/users.txt").c_str(), "w"))
-  {
-    std::fputs("UserInfoVersion1\nuser other secret4 FileDownloading\n", file);
-    for (int i = 0; i < 10; ++i)
-      std::fprintf(file, "user slow%d pw FileDownloading\n", i);
-    std::fclose(file);
-  }
+  std::string users = "UserInfoVersion1\nuser other secret4 FileDownloading\n";
+  for (int i = 0; i < 10; ++i)
+    users += "user slow" + std::to_string(i) + " pw FileDownloading\n";
+  hostile::writeFile(dir + "/users.txt", users);
   const std::string base = dir + "/served";
   mkdir(base.c_str(), 0700);
-  if (FILE *file = std::fopen((base + "/notes.txt").c_str(), "w"))
-  {
-    std::fputs("notes\n", file);
-    std::fclose(file);
-  }
-  if (FILE *file = std::fopen((base + "/big.bin").c_str(), "wb"))
-  {
-    const std::string block(1024 * 1024, 'b');
-    for (int i = 0; i < 4; ++i)
-      std::fwrite(block.data(), 1, block.size(), file);
-    std::fclose(file);
-  }
-  rlimit limit;
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > 1024)
-  {
-    limit.rlim_cur = 1024;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
+  hostile::writeFile(base + "/notes.txt", "notes\n");
+  hostile::writeFile(base + "/big.bin", std::string(4 * 1024 * 1024, 'b'));
+  hostile::limitDescriptorsAsOnARobot();
   {
     hostile::LogCounter log;
     RyServerBase server(false, "SlowReaders");

@@ -30,6 +30,13 @@ constexpr int PACKET_ROOM = RyNetPacket::MAX_LENGTH - RyNetPacket::HEADER_LENGTH
 constexpr int MAX_QUEUED_CHUNKS = 32;
 constexpr int CHUNKS_PER_CYCLE = 64;
 
+/// Whether the client's replies wait so that a transfer sends it no more
+/// now (as many chunks as may wait, or its send queue over its bound).
+bool repliesBackedUp(RyServerClient *client)
+{
+  return client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS || client->isSendQueueOverBound();
+}
+
 typedef RyServerHandlerFiles::ListEntry Entry;
 
 uint32_t clampToUInt32(long long value)
@@ -728,8 +735,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
   {
     // The packets of a long listing wait in the client's queue only as
     // far as its connection takes them, and the server's bounds allow.
-    if (listing->multiplePackets && (client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS ||
-                                     client->isSendQueueOverBound()))
+    if (listing->multiplePackets && repliesBackedUp(client))
       break;
     dirent *item = readdir(listing->dir);
     if (item == nullptr)
@@ -1165,14 +1171,12 @@ void RyServerHandlerFiles::cycle()
   {
     RyServerClient *client = it->first;
     Download &download = it->second;
-    const bool stalled =
-      client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS || client->isSendQueueOverBound();
-    if (download.file != nullptr && parkStalled && stalled)
+    if (download.file != nullptr && parkStalled && repliesBackedUp(client))
     {
       closeDownload(&download);
       download.parked = true;
     }
-    if (download.file == nullptr && download.parked && stalled)
+    if (download.file == nullptr && download.parked && repliesBackedUp(client))
     {
       it = myDownloads.upper_bound(client);
       continue;
@@ -1194,10 +1198,7 @@ void RyServerHandlerFiles::cycle()
       }
     }
     bool more = true;
-    for (int i = 0; i < CHUNKS_PER_CYCLE && more &&
-                    client->getTcpQueuedCount() < MAX_QUEUED_CHUNKS &&
-                    !client->isSendQueueOverBound();
-         ++i)
+    for (int i = 0; i < CHUNKS_PER_CYCLE && more && !repliesBackedUp(client); ++i)
       more = sendChunk(client, &download);
     if (!more)
     {

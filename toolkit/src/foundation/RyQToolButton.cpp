@@ -154,9 +154,7 @@ QSize RyQToolButton::labelExtent(const QString &label) const
 
 int RyQToolButton::wrappedLabelSaving() const
 {
-  if (!myIsLabelWrapped || shownStyle() == Qt::ToolButtonIconOnly)
-    return 0;
-  return std::max(0, labelExtent(text()).width() - labelExtent(shownLabel()).width());
+  return std::max(0, QToolButton::sizeHint().width() - sizeHint().width());
 }
 
 QSize RyQToolButton::sizeHint() const

@@ -385,8 +385,9 @@ TEST_F(ToolBarTest, WrappedLabelsGoOnTwoLinesAndKeepTheirText)
     plain.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     plain.setText(QString::fromUtf8(cases[i].shown));
     EXPECT_EQ(button->sizeHint(), plain.sizeHint());
-    if (QString(cases[i].shown).contains('\n'))
+    if (QString(cases[i].shown).contains('\n')) {
       EXPECT_LT(button->sizeHint().width(), oneLine.at(i).width());
+    }
     saved += button->wrappedLabelSaving();
   }
   EXPECT_GT(saved, 0);

@@ -121,8 +121,9 @@ TEST_F(KwEMapMenuEndToEndTest, TheLegendLetsGoOfAMapThatIsClosed)
       },
       &legend));
   for (const KwEEditorState::Button &b : legend.dialogButtons)
-    if (b.dialog.endsWith("Map Legend") && QString(b.text).remove('&') == "OK")
+    if (b.dialog.endsWith("Map Legend") && QString(b.text).remove('&') == "OK") {
       ASSERT_TRUE(input().click(b.rect.center()));
+    }
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
     for (const QString &dialog : s.dialogs)
       if (dialog.endsWith("Map Legend"))

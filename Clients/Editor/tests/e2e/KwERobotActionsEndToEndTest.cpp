@@ -55,12 +55,7 @@ protected:
   /// map and turns on Routes > Mini-Scoutview; true once the pane shows.
   bool openRobotPane(KwERobotWithMap &robot)
   {
-    editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
-    editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-    editor().setSetting("MainWindow/Dimensions/x", 0);
-    editor().setSetting("MainWindow/Dimensions/y", 0);
-    editor().setSetting("MainWindow/Dimensions/width", 1270);
-    editor().setSetting("MainWindow/Dimensions/height", 1000);
+    kweSetRobotPaneRoom(editor(), dir());
     // "Come Here" sends the robot to this computer's nearest goal.
     editor().setSetting("Location/nearestGoalName", "G2");
     if (!startEditor() || !activateEditor() || !openOnRobot(robot.name(), "small.map"))

@@ -30,13 +30,7 @@ TEST_F(KwEEndToEndTest, TheRobotPaneShowsTheMovingRobotAndSendsItToAGoal)
     route.push_back({3000 + 5 * i, 6000});
   KwERobotWithMap server(route);
   ASSERT_TRUE(server.start("small.map", kweSmallMapText()));
-  editor().setSetting("FileTransfers/tempPath", dir() + "/copies");
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  // Room for the pane beside the whole map.
-  editor().setSetting("MainWindow/Dimensions/x", 0);
-  editor().setSetting("MainWindow/Dimensions/y", 0);
-  editor().setSetting("MainWindow/Dimensions/width", 1270);
-  editor().setSetting("MainWindow/Dimensions/height", 1000);
+  kweSetRobotPaneRoom(editor(), dir());
   ASSERT_TRUE(startEditor());
   ASSERT_TRUE(activateEditor());
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "KwEEndToEnd.h"
 #include "RyConfig.h"
 #include "RyConfigArg.h"
 #include "RyQTestRobotServer.h"
@@ -83,5 +84,18 @@ private:
   std::unique_ptr<RyServerHandlerFiles> myFiles;
   std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
 };
+
+/// The editor's settings for working beside such a robot: robot files
+/// copied into the test's folder, map windows maximised in a main window
+/// with room for the robot pane beside the whole map.
+inline void kweSetRobotPaneRoom(KwEEditorProcess &editor, const QString &testDir)
+{
+  editor.setSetting("FileTransfers/tempPath", testDir + "/copies");
+  editor.setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  editor.setSetting("MainWindow/Dimensions/x", 0);
+  editor.setSetting("MainWindow/Dimensions/y", 0);
+  editor.setSetting("MainWindow/Dimensions/width", 1270);
+  editor.setSetting("MainWindow/Dimensions/height", 1000);
+}
 
 #endif // KWEROBOTWITHMAP_H

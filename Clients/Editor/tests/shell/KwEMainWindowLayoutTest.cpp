@@ -110,8 +110,9 @@ TEST_F(KwEMainWindowLayoutTest, MenusToolBarsAndActionSetsHaveTheirPlaces)
                          "Shutdown &All Robots"}))
     << qPrintable(texts(robotTools->actions()).join('|'));
   for (QAction *action : robotTools->actions())
-    if (action->text() == "Reset to &Home" || action->text() == "&Shutdown Robot")
+    if (action->text() == "Reset to &Home" || action->text() == "&Shutdown Robot") {
       EXPECT_FALSE(action->isEnabled()) << qPrintable(action->text());
+    }
 
   EXPECT_EQ(texts(window.getMenu(0)->actions()),
             QStringList({"&New", "&Open...", "Open on &Robot", "&Close", "-", "&Insert Map...",

@@ -498,8 +498,9 @@ TEST_F(KwEMenusAndToolBarsTest, TheToolBarsFitTheScreenWithTheMapsOwnKindsAndLab
     ASSERT_NE(draw, nullptr);
     for (int kind = 2; kind < KwEToolBarDraw::KIND_COUNT; ++kind)
       ASSERT_TRUE(draw->kindButton(kind)->isVisible()) << kind;
-    if (c.isWrapped)
+    if (c.isWrapped) {
       ASSERT_GT(draw->oneLineWidth(), c.screen) << "the labels fit on one line anyway";
+    }
     EXPECT_EQ(draw->isLabelsWrapped(), c.isWrapped) << draw->oneLineWidth();
     EXPECT_LE(window.minimumWidth(), c.screen);
     EXPECT_LE(window.width(), c.screen);
