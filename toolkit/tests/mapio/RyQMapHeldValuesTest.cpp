@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
 #include <list>
 #include <string>
@@ -25,21 +24,11 @@ using namespace RyQMapioTest;
 
 namespace {
 
-std::string mapText(const std::string &body)
-{
-  return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nPointsAreSorted: true\n"
-         "Resolution: 10\n" +
-         body + "DATA\n0 0\n10000 10000\n";
-}
-
-QByteArray fileBytes(const std::string &path)
-{
-  QFile file(QString::fromStdString(path));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 /// The lines of the file, as bytes.
-QList<QByteArray> fileLines(const std::string &path) { return fileBytes(path).split('\n'); }
+QList<QByteArray> fileLines(const std::string &path)
+{
+  return QByteArray::fromStdString(readText(path)).split('\n');
+}
 
 /// The file's RedavUzov lines.
 QList<QByteArray> valueLines(const std::string &path)
@@ -58,13 +47,6 @@ QStringList problemsIn(const RyQTestWarnings &log)
     if (warning.startsWith("ASSERT") || warning.contains("runtime error"))
       result.append(warning);
   return result;
-}
-
-bool saveAs(LoadedMap &loaded, const std::string &path)
-{
-  const int count = loaded.outcome().saveCount;
-  loaded.mapData()->saveAs(QString::fromStdString(path), "", "");
-  return loaded.waitSave(count + 1) && loaded.outcome().saveOk;
 }
 
 /// The parameter of the object, or null.
@@ -192,7 +174,7 @@ TEST_F(RyQMapHeldValuesTest, ValuesNoObjectCanTakeAreToldOfAndWrittenBackAsRead)
     RyQTestWarnings log;
     ScratchDir scratch;
     const std::string source = scratch.path("source.map");
-    ASSERT_TRUE(writeText(source, mapText(c.body)));
+    ASSERT_TRUE(writeText(source, twoPointMapText(c.body)));
     const std::string first = scratch.path("first.map");
     {
       LoadedMap loaded(source, ++robotId);
@@ -216,12 +198,12 @@ TEST_F(RyQMapHeldValuesTest, ValuesNoObjectCanTakeAreToldOfAndWrittenBackAsRead)
         ASSERT_NE(nullptr, param) << value.object << " " << value.param;
         EXPECT_EQ(value.value, param->getInt()) << value.object << " " << value.param;
       }
-      ASSERT_TRUE(saveAs(loaded, first));
+      ASSERT_TRUE(loaded.saveAs(first));
     }
     const QList<QByteArray> firstLines = fileLines(first);
     for (const std::string &line : c.held)
       EXPECT_TRUE(firstLines.contains(QByteArray::fromStdString(line)))
-          << line.substr(0, 200) << "\n" << fileBytes(first).left(3000).toStdString();
+          << line.substr(0, 200) << "\n" << readText(first).substr(0, 3000);
 
     // Opened again, the saved map holds the same lines it cannot use, and
     // saved again with every section written anew it stays as it is, byte
@@ -240,9 +222,9 @@ TEST_F(RyQMapHeldValuesTest, ValuesNoObjectCanTakeAreToldOfAndWrittenBackAsRead)
       again.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
       again.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
       again.mapData()->setEdited(RyQMapData::VIZEV_INFO_DATA, true);
-      ASSERT_TRUE(saveAs(again, second));
+      ASSERT_TRUE(again.saveAs(second));
     }
-    EXPECT_EQ(fileBytes(first), fileBytes(second));
+    EXPECT_EQ(readText(first), readText(second));
     EXPECT_EQ(QStringList(), problemsIn(log));
   }
 }
@@ -258,7 +240,7 @@ TEST_F(RyQMapHeldValuesTest, ValuesSetSinceTheLoadReplaceTheLineThatWasKept)
   ScratchDir scratch;
   const std::string source = scratch.path("source.map");
   const QByteArray kept = "RedavUzov: Params \"T2\" \"north\" high";
-  ASSERT_TRUE(writeText(source, mapText(TAG + "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n" +
+  ASSERT_TRUE(writeText(source, twoPointMapText(TAG + "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n" +
                                         kept.toStdString() + "\n")));
   LoadedMap loaded(source, 9900);
   ASSERT_TRUE(loaded.waitRead());
@@ -304,7 +286,7 @@ TEST_F(RyQMapHeldValuesTest, ValuesSetSinceTheLoadReplaceTheLineThatWasKept)
     SCOPED_TRACE(step.what);
     step.change();
     const std::string saved = scratch.path("saved" + std::to_string(++count) + ".map");
-    ASSERT_TRUE(saveAs(loaded, saved));
+    ASSERT_TRUE(loaded.saveAs(saved));
     EXPECT_EQ(step.lines, valueLines(saved));
     EXPECT_EQ(1, loaded.producer()->heldLineCount());
   }

@@ -170,17 +170,23 @@ TEST_F(KwEEndToEndTest, ObjectValuesTheMapCannotUseAreNamedAskedAboutAndKept)
   seeTheKeptLines();
   ASSERT_FALSE(HasFatalFailure());
 
-  // File > Save asks, naming the lines; Cancel (the default) writes nothing.
-  KwEEditorState now;
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(chooseFromFileMenu('s'));
-  ASSERT_TRUE(waitForModal(APP, &now)) << "File > Save did not ask";
-  ASSERT_TRUE(keys({"Escape"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
-  EXPECT_EQ(fileBytes(map), text) << "the file was written although the save was cancelled";
+  // File > Save asks; Cancel (the default) writes nothing.
+  auto askedAndCancelled = [&](const char *when) {
+    KwEEditorState now;
+    const QByteArray before = fileBytes(map);
+    ASSERT_TRUE(activateEditor());
+    ASSERT_TRUE(chooseFromFileMenu('s'));
+    ASSERT_TRUE(waitForModal(APP, &now)) << "File > Save did not ask " << when;
+    ASSERT_TRUE(keys({"Escape"}));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
+    EXPECT_EQ(fileBytes(map), before) << "the file was written although the save was cancelled";
+  };
+  askedAndCancelled("at first");
+  ASSERT_FALSE(HasFatalFailure());
 
   // Agreed, the save writes the map; every kept line is in it as it stood,
   // and the values the map read are written as before.
+  KwEEditorState now;
   const ino_t before = inodeOf(map);
   ASSERT_TRUE(activateEditor());
   ASSERT_TRUE(chooseFromFileMenu('s'));
@@ -203,11 +209,8 @@ TEST_F(KwEEndToEndTest, ObjectValuesTheMapCannotUseAreNamedAskedAboutAndKept)
   ASSERT_TRUE(openFile(map));
   seeTheKeptLines();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(chooseFromFileMenu('s'));
-  ASSERT_TRUE(waitForModal(APP, &now)) << "File > Save of the map opened again did not ask";
-  ASSERT_TRUE(keys({"Escape"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
+  askedAndCancelled("once the map was opened again");
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(fileBytes(map), saved);
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 }
