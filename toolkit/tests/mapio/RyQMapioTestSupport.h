@@ -76,6 +76,15 @@ inline bool writeText(const std::string &path, const std::string &text)
   return std::fclose(file) == 0;
 }
 
+/// A map of two points, 0 0 and 10000 10000, with the lines of the body
+/// before its data.
+inline std::string twoPointMapText(const std::string &body)
+{
+  return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nPointsAreSorted: true\n"
+         "Resolution: 10\n" +
+         body + "DATA\n0 0\n10000 10000\n";
+}
+
 /// The whole file's bytes; empty when it cannot be read.
 inline std::string readText(const std::string &path)
 {
@@ -201,6 +210,14 @@ public:
   RyQUmboMapFromFileProducer *producer() { return myProducer.get(); }
   Outcome &outcome() { return myOutcome; }
   void resetProducer() { myProducer.reset(); }
+  /// Saves the map under the name and waits for the save; true when it
+  /// was written.
+  bool saveAs(const std::string &path)
+  {
+    const int count = myOutcome.saveCount;
+    mapData()->saveAs(QString::fromStdString(path), "", "");
+    return waitSave(count + 1) && myOutcome.saveOk;
+  }
 
 private:
   std::string myFileName;
