@@ -258,9 +258,12 @@ QString RyQMapInfo::refusalOf(const QString &name)
       myIsBuiltInLine = true;
       return QString();
     }
+    // Any other line of the family's own name defines that kind: the map's
+    // goals (or docks) are of the type the line makes, in place of the
+    // built-in one.
     if (isOwnBuiltIn)
-      reason = QObject::tr("the built-in kind %1 is kept as it is").arg(name);
-    else if (isBuiltIn)
+      return QString();
+    if (isBuiltIn)
       reason = QObject::tr("%1 is a built-in kind").arg(name);
     else
       reason = QObject::tr("an earlier line defines the type %1").arg(name);
