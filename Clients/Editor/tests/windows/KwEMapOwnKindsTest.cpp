@@ -29,6 +29,7 @@
 #include "KwEEditDialogMapItem.h"
 #include "RyQComboBox.h"
 #include "KwEMapEditSupport.h"
+#include "KwEMapErrorDialog.h"
 #include "KwEMapRectDecorator.h"
 #include "KwEMapViewMousePopupHandler.h"
 #include "KwEMenuMap.h"
@@ -901,6 +902,83 @@ TEST_F(KwEMapHiddenGoalKindsTest, TheGoalToolDrawsOnlyAKindThatIsShown)
   settle();
   ASSERT_NE(object("Placed2"), nullptr);
   EXPECT_EQ(object("Placed2")->getType(), "Pickup");
+}
+
+namespace {
+/// The goal and dock kinds defined by lines of their own names.
+class KwEMapOwnGoalAndDockTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nResolution: 10\n"
+           "MapInfo: GoalType \"Name=Goal\" \"Color0=0xff0000\" \"Heading=Required\"\n"
+           "MapInfo: DockType \"Name=Dock\" \"Color0=0x00c000\" \"Shape=Triangle\"\n"
+           "Vizev: Goal 2000 8000 30.000000 \"\" ICON \"G1\"\n"
+           "Vizev: Dock 6000 8000 90.000000 \"\" ICON \"D1\"\n"
+           "DATA\n0 0\n10000 10000\n";
+  }
+  QString readyType() const override { return QStringLiteral("Goal"); }
+};
+} // namespace
+
+// A map whose GoalType line named Goal and DockType line named Dock say
+// more than the built-in kinds: it opens without a box, its goal and dock
+// are drawn in the lines' colours, the goal tool places a goal of that
+// kind, whose heading the kind requires, and the map saved and opened
+// again keeps both kinds as the lines said.
+TEST_F(KwEMapOwnGoalAndDockTest, TheLinesOfTheBuiltInNamesMakeTheMapsGoalAndDock)
+{
+  answerDialogs();
+  settle();
+  EXPECT_EQ(window->findChild<KwEMapErrorDialog *>(), nullptr);
+  const QImage image = view->grab().toImage();
+  struct Kind
+  {
+    const char *name;
+    QPoint at;
+    QColor color;
+  };
+  for (const Kind &kind : {Kind{"G1", QPoint(2000, 8000), QColor(255, 0, 0)},
+                           Kind{"D1", QPoint(6000, 8000), QColor(0, 0xc0, 0)}}) {
+    SCOPED_TRACE(kind.name);
+    ASSERT_NE(object(kind.name), nullptr);
+    EXPECT_TRUE(hasColorNear(image, screenOf(kind.at), kind.color, 10));
+  }
+  auto *goal = qobject_cast<RyQPoseData *>(object("G1"));
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(goal->headingMode(), 0);
+  EXPECT_NEAR(goal->heading(), 30, 1e-9);
+
+  auto *drawActions = qobject_cast<KwEActionsDraw *>(myMain->getActionSet(3));
+  ASSERT_NE(drawActions, nullptr);
+  drawActions->getDrawItemAction("Goal")->trigger();
+  settle();
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  myName = "G2";
+  click(at(4000, 4000));
+  auto *placed = qobject_cast<RyQPoseData *>(object("G2"));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->getType(), "Goal");
+  EXPECT_EQ(placed->headingMode(), 0);
+  stack->undo();
+  settle();
+  EXPECT_EQ(object("G2"), nullptr);
+  stack->redo();
+  settle();
+  ASSERT_NE(object("G2"), nullptr);
+  manager->activate(KwEMapViewModeManager::SELECT_MODE);
+  ASSERT_TRUE(window->saveAndWait());
+
+  QFile file(myPath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains("\"Name=Goal\""));
+  EXPECT_TRUE(text.contains("\"Color0=0xff0000\""));
+  EXPECT_TRUE(text.contains("\"Heading=Required\""));
+  EXPECT_TRUE(text.contains("\"Shape=Triangle\""));
+  EXPECT_TRUE(text.contains("Vizev: Goal 2000 8000 30.000000 \"\" ICON \"G1\"\n"));
+  EXPECT_TRUE(text.contains("\"G2\""));
 }
 
 namespace {
