@@ -248,12 +248,14 @@ QString RyQMapInfo::refusalOf(const QString &name)
   {
     const std::string key = toKey(name);
     const bool isBuiltIn = isBuiltInType(mgr, name);
-    const bool isOwnBuiltIn = isBuiltIn && (key == myParentType);
+    const bool isOwnName = (key == myParentType);
+    const bool isOwnBuiltIn = isBuiltIn && isOwnName;
     if (isOwnBuiltIn && myIsActive && !contains(ourNamedBuiltIns, key))
       ourNamedBuiltIns.push_back(key);
     // The line the built-in Goal or Dock is saved with stands for it; the
-    // inactive section, which is never rewritten, may name it too.
-    if (isOwnBuiltIn && (!myIsActive || isLineOf(name)))
+    // inactive section, which is never rewritten, may name the kind too
+    // (also where an active line defined it).
+    if ((isOwnName && !myIsActive) || (isOwnBuiltIn && isLineOf(name)))
     {
       myIsBuiltInLine = true;
       return QString();

@@ -60,14 +60,6 @@ QStringList assertsIn(const RyQTestWarnings &log)
   return result;
 }
 
-/// Saves the loaded map under the name and waits for the save.
-bool saveAs(LoadedMap &loaded, const std::string &path)
-{
-  const int count = loaded.outcome().saveCount;
-  loaded.mapData()->saveAs(QString::fromStdString(path), "", "");
-  return loaded.waitSave(count + 1) && loaded.outcome().saveOk;
-}
-
 struct Case
 {
   const char *what;
@@ -250,7 +242,7 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
       const QStringList errors = loaded.producer()->loadErrorLines();
       if (c.refusal != nullptr)
         EXPECT_TRUE(errors.join("\n").contains(c.refusal)) << errors.join("\n").toStdString();
-      ASSERT_TRUE(saveAs(loaded, first));
+      ASSERT_TRUE(loaded.saveAs(first));
     }
     const QStringList firstLines = fileLines(first);
     for (const std::string &line : c.held)
@@ -268,9 +260,7 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
       LoadedMap again(first, ++robotId);
       ASSERT_TRUE(again.waitRead());
       EXPECT_EQ(static_cast<int>(c.held.size()), again.producer()->heldLineCount());
-      again.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
-      again.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
-      ASSERT_TRUE(saveAs(again, second));
+      ASSERT_TRUE(again.saveAs(second, true));
     }
     EXPECT_EQ(fileBytes(first), fileBytes(second));
     EXPECT_EQ(QStringList(), assertsIn(log));
@@ -300,7 +290,7 @@ TEST(RyQMapHeldLinesTest, TheMapOfTwoNamesEqualButForCaseIsSavedAsItWasRead)
   LoadedMap loaded(source, 9501);
   ASSERT_TRUE(loaded.waitRead());
   EXPECT_EQ(2, loaded.producer()->heldLineCount());
-  ASSERT_TRUE(saveAs(loaded, target));
+  ASSERT_TRUE(loaded.saveAs(target));
   EXPECT_EQ(QByteArray::fromStdString(text).toStdString(), fileBytes(target).toStdString());
   EXPECT_EQ(QStringList(), assertsIn(log));
 }
@@ -316,7 +306,7 @@ TEST(RyQMapHeldLinesTest, TheBuiltInGoalAndDockAreWrittenAsTypeLinesAndReadBackA
   {
     LoadedMap loaded(source, 9601);
     ASSERT_TRUE(loaded.waitRead());
-    ASSERT_TRUE(saveAs(loaded, first));
+    ASSERT_TRUE(loaded.saveAs(first));
   }
   const std::string mapInfo = sectionOf(first, "MapInfo:");
   EXPECT_NE(std::string::npos, mapInfo.find("MapInfo: GoalType \"Name=Goal\" \"Label=Goal\""))
@@ -338,7 +328,7 @@ TEST(RyQMapHeldLinesTest, TheBuiltInGoalAndDockAreWrittenAsTypeLinesAndReadBackA
     EXPECT_TRUE(mgr->subTypes("Dock").isEmpty());
     EXPECT_EQ(1, again.mapData()->objects("Goal", true).size());
     EXPECT_EQ(1, again.mapData()->objects("Dock", true).size());
-    ASSERT_TRUE(saveAs(again, second));
+    ASSERT_TRUE(again.saveAs(second));
   }
   EXPECT_EQ(fileBytes(first), fileBytes(second));
 
@@ -352,7 +342,7 @@ TEST(RyQMapHeldLinesTest, TheBuiltInGoalAndDockAreWrittenAsTypeLinesAndReadBackA
     LoadedMap loaded(own, 9603);
     ASSERT_TRUE(loaded.waitRead());
     EXPECT_EQ(nullptr, loaded.mapData()->getPrototypeMgr()->subjectPrototype("Goal"));
-    ASSERT_TRUE(saveAs(loaded, ownSaved));
+    ASSERT_TRUE(loaded.saveAs(ownSaved));
   }
   EXPECT_EQ(std::string::npos, sectionOf(ownSaved, "MapInfo:").find("Name=Goal"));
   EXPECT_EQ(QStringList(), assertsIn(log));
@@ -403,6 +393,12 @@ TEST(RyQMapHeldLinesTest, AGoalOrDockLineOfTheKindsOwnNameDefinesTheMapsKind)
        "Vizev: Goal 5000 5000 0.000000 \"\" ICON \"G1\"\n",
        {{"Dock", QColor(0, 255, 0), 0, "Plain"}, {"Goal", QColor(0, 128, 128), 2, "Plain"}},
        {{"D1", "Dock"}, {"G1", "Goal"}}},
+      {"the goal kind beside an inactive line of it, kept for other programs",
+       "MapInfo: GoalType \"Name=Goal\" \"Color0=0xff0000\"\n"
+       "_MapInfo: GoalType \"Name=Goal\" \"Color0=0x0000ff\"\n"
+       "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n",
+       {{"Goal", QColor(255, 0, 0), 1, "Plain"}},
+       {{"G1", "Goal"}}},
       {"the goal kind of a map without goals",
        "MapInfo: GoalType \"Name=Goal\" \"Color0=0x123456\"\n",
        {{"Goal", QColor(0x12, 0x34, 0x56), 1, "Plain"}},
@@ -450,7 +446,7 @@ TEST(RyQMapHeldLinesTest, AGoalOrDockLineOfTheKindsOwnNameDefinesTheMapsKind)
       LoadedMap loaded(source, ++robotId);
       ASSERT_TRUE(loaded.waitRead());
       expectKinds(loaded);
-      ASSERT_TRUE(saveAs(loaded, first));
+      ASSERT_TRUE(loaded.saveAs(first));
     }
     // The first save writes the map's form (every section); the objects
     // keep their lines, and the kind's line what it said.
@@ -461,16 +457,14 @@ TEST(RyQMapHeldLinesTest, AGoalOrDockLineOfTheKindsOwnNameDefinesTheMapsKind)
       LoadedMap again(first, ++robotId);
       ASSERT_TRUE(again.waitRead());
       expectKinds(again);
-      ASSERT_TRUE(saveAs(again, second));
+      ASSERT_TRUE(again.saveAs(second));
     }
     EXPECT_EQ(fileBytes(first), fileBytes(second));
     {
       // Written anew, the lines come out the same.
       LoadedMap again(second, ++robotId);
       ASSERT_TRUE(again.waitRead());
-      again.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
-      again.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
-      ASSERT_TRUE(saveAs(again, third));
+      ASSERT_TRUE(again.saveAs(third, true));
     }
     EXPECT_EQ(fileBytes(first), fileBytes(third));
     EXPECT_EQ(QStringList(), assertsIn(log));
@@ -525,7 +519,7 @@ TEST(RyQMapHeldLinesTest, ValuesBeyondWhatCanBeDrawnAreBoundedAndWrittenAsRead)
     std::unique_ptr<RyQMapCoordItem> drawn(mgr->itemPrototype("HugeFixed")->clone(object));
     ASSERT_NE(nullptr, drawn);
     drawn->computeBoundingRect();
-    ASSERT_TRUE(saveAs(loaded, target));
+    ASSERT_TRUE(loaded.saveAs(target));
   }
   const std::string mapInfo = sectionOf(target, "MapInfo:");
   for (const Case &c : cases)

@@ -342,9 +342,7 @@ TEST_F(RyQMapObjectEditSaveTest, ObjectLinesNobodyEditedAreWrittenAsRead)
     ASSERT_TRUE(loaded.waitRead());
     ASSERT_TRUE(loaded.outcome().readOk) << loaded.outcome().readText.toStdString();
     EXPECT_EQ(0, loaded.producer()->heldLineCount());
-    loaded.mapData()->saveAs(QString::fromStdString(first), "", "");
-    ASSERT_TRUE(loaded.waitSave());
-    ASSERT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    ASSERT_TRUE(loaded.saveAs(first)) << loaded.outcome().saveText.toStdString();
   }
   const std::vector<std::string> written = objectLinesOf(readText(first));
   for (const Case &c : cases)
@@ -354,11 +352,7 @@ TEST_F(RyQMapObjectEditSaveTest, ObjectLinesNobodyEditedAreWrittenAsRead)
   {
     LoadedMap loaded(first, ++myRobotId);
     ASSERT_TRUE(loaded.waitRead());
-    loaded.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
-    loaded.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
-    loaded.mapData()->saveAs(QString::fromStdString(second), "", "");
-    ASSERT_TRUE(loaded.waitSave());
-    ASSERT_TRUE(loaded.outcome().saveOk) << loaded.outcome().saveText.toStdString();
+    ASSERT_TRUE(loaded.saveAs(second, true)) << loaded.outcome().saveText.toStdString();
   }
   EXPECT_EQ(readText(first), readText(second));
 

@@ -140,6 +140,13 @@ protected:
     });
   }
 
+  /// The map file's text as saved.
+  QByteArray savedText() const
+  {
+    QFile file(myPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
   RyQTestWarnings myWarnings;
   int myDialogs = 0;
   QString myDialogSubject;
@@ -817,9 +824,8 @@ TEST_F(KwEMapHiddenKindsTest, AHiddenKindLeavesTheToolsAtOnceAndNothingIsPlacedU
   }
   // Saved and opened again: each placed object once, hidden as its kind.
   ASSERT_TRUE(window->saveAndWait());
-  QFile file(myPath);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray text = file.readAll();
+  const QByteArray text = savedText();
+  ASSERT_FALSE(text.isEmpty());
   for (int i = 1; i <= added; ++i)
     EXPECT_EQ(text.count(QString("\"Placed%1\"").arg(i).toLatin1()), 1) << i;
 }
@@ -970,9 +976,8 @@ TEST_F(KwEMapOwnGoalAndDockTest, TheLinesOfTheBuiltInNamesMakeTheMapsGoalAndDock
   manager->activate(KwEMapViewModeManager::SELECT_MODE);
   ASSERT_TRUE(window->saveAndWait());
 
-  QFile file(myPath);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray text = file.readAll();
+  const QByteArray text = savedText();
+  ASSERT_FALSE(text.isEmpty());
   EXPECT_TRUE(text.contains("\"Name=Goal\""));
   EXPECT_TRUE(text.contains("\"Color0=0xff0000\""));
   EXPECT_TRUE(text.contains("\"Heading=Required\""));
