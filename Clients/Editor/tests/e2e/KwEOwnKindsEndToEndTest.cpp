@@ -77,8 +77,34 @@ protected:
           return !s.popup.isEmpty() && s.popup.left() >= menu.popup.right() - 4;
         }))
       return false;
+    // The menu gone, the main window is made the active one again (the
+    // display has no window manager to give it back), as after a dialog.
     return keys({"Up", "Return"}) &&
-           waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); });
+           waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }) &&
+           activateEditor();
+  }
+
+  /// Presses a button that has just come onto the tool bar between two
+  /// others, once the bar has laid it out there: until the bar's layout
+  /// has run, a button just shown stands where it was last laid out.
+  bool pressShownButton(const QString &before, const QString &text, const QString &after)
+  {
+    KwEEditorState now;
+    const bool isLaidOut = waitForState(
+        [&](const KwEEditorState &s) {
+          const KwEEditorState::Button *left = s.button(before);
+          const KwEEditorState::Button *b = s.button(text);
+          const KwEEditorState::Button *right = s.button(after);
+          return left != nullptr && b != nullptr && right != nullptr && b->isEnabled &&
+                 left->rect.right() < b->rect.left() && b->rect.right() < right->rect.left();
+        },
+        &now);
+    if (!isLaidOut)
+    {
+      ADD_FAILURE() << "the button " << text.toStdString() << " was not laid out";
+      return false;
+    }
+    return input().click(now.button(text)->rect.center());
   }
 
   /// A click that places a point of a type that asks for a name.
@@ -238,7 +264,7 @@ TEST_F(KwEOwnKindsEndToEndTest, AKindHiddenAgainLeavesTheToolsAndNothingIsPlaced
   EXPECT_EQ(now.button("Advanced Points"), nullptr) << "a tool for a kind not shown";
 
   ASSERT_TRUE(toggleLastDataEntry());
-  ASSERT_TRUE(pressButton("Advanced Points"));
+  ASSERT_TRUE(pressShownButton("Home Area", "Advanced Points", "Snap"));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
     return s.isModeActive(ADD_ITEM_MODE) && s.addType == "Location";
   }));
