@@ -129,11 +129,16 @@ IntRect boundsOf(const RyPose &minPose, const RyPose &maxPose)
 /// where several share them.
 using TextsAsRead = std::map<std::string, std::list<const RyMapObject *>>;
 
-std::string textsKeyOf(const RyMapObject *object)
+std::string textsKey(const std::string &baseType, const std::string &name,
+                     const std::string &description)
 {
   const std::string separator(1, '\0');
-  return object->getBaseType() + separator + object->getName() + separator +
-         object->getDescription();
+  return baseType + separator + name + separator + description;
+}
+
+std::string textsKeyOf(const RyMapObject *object)
+{
+  return textsKey(object->getBaseType(), object->getName(), object->getDescription());
 }
 
 TextsAsRead textsAsReadOf(const std::list<RyMapObject *> *objects)
@@ -145,6 +150,15 @@ TextsAsRead textsAsReadOf(const std::list<RyMapObject *> *objects)
     if (object != nullptr)
       texts[textsKeyOf(object)].push_back(object);
   return texts;
+}
+
+/// The object as read whose form an object of the base type, name and
+/// description written anew takes (keepTextsAsRead), or null.
+const RyMapObject *readObjectOf(const TextsAsRead &texts, const std::string &baseType,
+                                const std::string &name, const std::string &description)
+{
+  auto iter = texts.find(textsKey(baseType, name, description));
+  return ((iter == texts.end()) || iter->second.empty()) ? nullptr : iter->second.front();
 }
 
 /// Gives an object written anew the form of the line of an object of its
@@ -1457,11 +1471,23 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
       continue;
     isOk = checkObjectTexts(poseData, type) && isOk;
     std::string writtenType = fileType != nullptr ? fileType : "";
-    if ((poseData->headingMode() == 1) && poseData->hasHeading())
-      writtenType += WITH_HEADING;
     const RyPose pose(poseData->x(), poseData->y(), RyMathUtil::normalizeAngle(poseData->heading()));
     const std::string description = toStd(poseData->getDescription());
     const std::string name = toStd(poseData->getMapObjectName());
+    if (poseData->headingMode() == 1)
+    {
+      if (poseData->hasHeading())
+        writtenType += WITH_HEADING;
+    }
+    else
+    {
+      // Where the kind decides the heading, the type reads the same with
+      // and without the heading's suffix: the form the file held stays.
+      const RyMapObject *read =
+        readObjectOf(myImpl->myTextsAsRead, writtenType, name, description);
+      if ((read != nullptr) && (read->getType() == writtenType + WITH_HEADING))
+        writtenType = read->getType();
+    }
     auto *mapObject = new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
                                        name.c_str(), false, pose, pose);
     keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);

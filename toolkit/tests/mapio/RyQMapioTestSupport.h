@@ -206,6 +206,21 @@ public:
   {
     return waitFor([this, count] { return myOutcome.saveCount >= count; });
   }
+  /// Saves the map under the name and waits for the save.  Written anew,
+  /// the map's types and objects are marked edited first, so that the
+  /// save writes their lines anew, as an edit of any of them has them
+  /// written.
+  bool saveAs(const std::string &path, bool isWrittenAnew = false)
+  {
+    if (isWrittenAnew)
+    {
+      mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
+      mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    }
+    const int count = myOutcome.saveCount;
+    mapData()->saveAs(QString::fromStdString(path), "", "");
+    return waitSave(count + 1) && myOutcome.saveOk;
+  }
   RyQMapData *mapData() { return myProducer->getMapData(); }
   RyQUmboMapFromFileProducer *producer() { return myProducer.get(); }
   Outcome &outcome() { return myOutcome; }
