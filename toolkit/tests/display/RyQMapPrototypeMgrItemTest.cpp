@@ -185,7 +185,7 @@ TEST(RyQMapPrototypeMgrItemTest, CloneOutlivingItsRegistryKeepsItsLookWithoutIts
     QPainter painter(&image);
     item->drawSymbol(25, 25, 20, 0, &painter, 0);
     copy->drawSymbol(25, 25, 20, 0, &painter, 0);
-    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+    EXPECT_EQ(warnings.assertLines(), "");
 
     // Told its preferences changed though it has none, it says so and
     // keeps the look it took last.
