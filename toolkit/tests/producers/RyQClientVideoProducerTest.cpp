@@ -28,13 +28,13 @@ protected:
 
   void make(std::initializer_list<std::pair<const char *, const char *>> commands)
   {
-    myCollection = makeCameraCollection(&myClient, "front", commands);
+    myCollection = makeCameraCollection(&myClient, "front", commands, myRobot.robotId());
     myProducer = new RyQClientVideoProducer("front", myCollection, &myClient);
     myProducer->setClock([this]() { return myNow; });
   }
   void attach()
   {
-    myData = new RyQVideoData(5, "front", myProducer);
+    myData = new RyQVideoData(myRobot.robotId(), "front", myProducer);
     myProducer->setVideoData(myData);
   }
   /// Picture requests sent so far (the first one at attach included).
@@ -50,6 +50,7 @@ protected:
   }
 
   RyQTestEnv myEnv;
+  RyQCameraTestRobot myRobot{myEnv, "front"};
   RyQTestClient myClient;
   RyQCameraCollectionData *myCollection = nullptr;
   RyQClientVideoProducer *myProducer = nullptr;
@@ -64,7 +65,7 @@ TEST_F(VideoProducerTest, TheOptimisedPictureRequestIsPreferred)
 {
   make({{"getPicture", "plainFront"}, {"getPictureOptim", "pictureFront"}});
   EXPECT_EQ(myProducer->getPacketName(), "pictureFront");
-  EXPECT_EQ(myProducer->getRequestInterval(), 1000) << "no preferences: the default interval";
+  EXPECT_EQ(myProducer->getRequestInterval(), 1000) << "the robot's interval for the pictures";
 }
 
 TEST_F(VideoProducerTest, APictureIsAskedForHalfAnIntervalAfterTheLast)
