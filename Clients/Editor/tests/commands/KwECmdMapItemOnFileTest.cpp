@@ -164,6 +164,17 @@ private:
   int mySaves = 0;
 };
 
+/// Writes the map text to kinds.map in dir; its path, empty when it could
+/// not be written.
+QString writeKindsMap(const QTemporaryDir &dir, const QByteArray &text)
+{
+  if (!dir.isValid())
+    return QString();
+  const QString path = dir.filePath("kinds.map");
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
+}
+
 /// The number of the map's items that show the object.
 int itemsShowing(RyQMap &map, RyQCoordDataSubject *object)
 {
@@ -189,13 +200,8 @@ TEST(KwECmdMapItemOnFile, StepsTakenBackBeforeTheMapHearsOfThemLeaveOneItemPerOb
       {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
   for (const auto &[text, names] : maps) {
     QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("kinds.map");
-    {
-      QFile file(path);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(text);
-    }
+    const QString path = writeKindsMap(dir, text);
+    ASSERT_FALSE(path.isEmpty());
     {
       OpenedMap opened(path);
       ASSERT_TRUE(opened.read());
@@ -263,13 +269,8 @@ TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAnd
       {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
   for (const auto &[text, names] : maps) {
     QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("kinds.map");
-    {
-      QFile file(path);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(text);
-    }
+    const QString path = writeKindsMap(dir, text);
+    ASSERT_FALSE(path.isEmpty());
     std::map<QString, QPolygon> shown;
     std::map<QString, double> rotations;
     {
