@@ -225,14 +225,6 @@ public:
   RyQUmboMapFromFileProducer *producer() { return myProducer.get(); }
   Outcome &outcome() { return myOutcome; }
   void resetProducer() { myProducer.reset(); }
-  /// Saves the map under the name and waits for the save; true when it
-  /// was written.
-  bool saveAs(const std::string &path)
-  {
-    const int count = myOutcome.saveCount;
-    mapData()->saveAs(QString::fromStdString(path), "", "");
-    return waitSave(count + 1) && myOutcome.saveOk;
-  }
 
 private:
   std::string myFileName;
