@@ -341,6 +341,43 @@ TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAnd
   ASSERT_TRUE(kweWaitFor([this] { return myInitializer.pendingRobotNames().contains("r3"); }));
 }
 
+TEST_F(KwEToolkitInitializerTest, AJoinedRobotHasTheCentralServersLimitAndIsFinishedWhenItComesUp)
+{
+  struct Case
+  {
+    const char *what;
+    const char *script;
+    bool isPostponed; // when its limit was up
+  };
+  const QList<Case> cases = {
+    {"a robot that comes up after its limit is postponed, then finished", "late", true},
+    {"a robot downloading its map gets the longer limit", "loading", false},
+    {"a robot that cannot be reached ends its join at once", "down", false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestInitializer initializer;
+    initializer.myIsGivingLists = true;
+    initializer.myCentralServers.insert("hub", {});
+    ASSERT_NE(initializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+    RyQSubRobotListData *list = initializer.myMade.at(0)->myList;
+    ASSERT_NE(list, nullptr);
+    list->append(RyQRobotServerInfo(c.script, 7301, "r1"));
+    ASSERT_TRUE(kweWaitFor([&initializer] { return initializer.myMade.size() == 2; }));
+    ScriptedToolkit *joined = initializer.myMade.at(1).data();
+    ASSERT_NE(joined, nullptr);
+    ASSERT_TRUE(kweWaitFor([&] { return initializer.joiningToolkit() == nullptr; }));
+    EXPECT_EQ(initializer.pendingRobotNames().contains("r1"), c.isPostponed);
+    EXPECT_TRUE(kweWaitFor([joined] { return joined->isInitialized(); }));
+    EXPECT_TRUE(initializer.pendingRobotNames().isEmpty()) << "finished once it came up";
+    for (const QPointer<ScriptedToolkit> &toolkit : initializer.myMade)
+      if (!toolkit.isNull())
+        toolkit->shutdown();
+    settle();
+  }
+}
+
 TEST_F(KwEToolkitInitializerTest, CentralServerWithoutRobotsConnects)
 {
   myInitializer.myCentralServers.insert("hub", {});

@@ -1,0 +1,288 @@
+// Robots joining a central server after the login, against our own central
+// server and robot servers on 127.0.0.1.  A flood of joins is worked
+// through one robot after another, with nothing of it running inside a
+// wait (so whatever the user does meanwhile is handled at once), whatever
+// happens on the way: the central server going away, the user cancelling
+// or quitting, robots leaving before their turn.  The central server's
+// list holds only so many robots.  An entry naming the central server
+// itself, or a robot the editor is connected to already, logs in nowhere
+// again and replaces no connection: every robot gets one connection.
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "KwETestCentralServer.h"
+#include "KwETestSupport.h"
+#include "KwEToolkitInitializer.h"
+#include "RyQRobotToolkit.h"
+#include "RyQSubRobotListData.h"
+#include "RyQTestEnv.h"
+#include "RyQTestRobotServer.h"
+#include "RyQTestWarnings.h"
+
+namespace
+{
+
+/// Looks at the initialiser from inside the event loop, where whatever
+/// the user does is handled: whether a wait ran beneath, and how many
+/// joined robots were being brought up at once.
+class Probe : public QObject
+{
+public:
+  Probe(KwEToolkitInitializer *initializer, int centralId)
+    : myInitializer(initializer), myCentralId(centralId)
+  {
+    connect(&myTimer, &QTimer::timeout, this, &Probe::look);
+    myTimer.start(1);
+  }
+
+  int myTurns = 0;
+  bool myIsInsideWait = false;
+  int myMostComingUp = 0;
+
+private:
+  void look()
+  {
+    ++myTurns;
+    myIsInsideWait = myIsInsideWait || myInitializer->isWaiting();
+    RyQEnv *env = RyQEnv::getIt();
+    const QStringList pending = myInitializer->pendingRobotNames();
+    int comingUp = 0;
+    for (int robotId : env->getRobotIds())
+    {
+      RyQRobotToolkit *toolkit = env->getToolkit(robotId);
+      if (toolkit != nullptr && toolkit->isSubRobot() &&
+          toolkit->getParentRobotId() == myCentralId && !toolkit->isInitialized() &&
+          !toolkit->isShutdownStarted() && !pending.contains(toolkit->getRobotName()))
+        ++comingUp;
+    }
+    myMostComingUp = std::max(myMostComingUp, comingUp);
+  }
+
+  KwEToolkitInitializer *myInitializer;
+  int myCentralId;
+  QTimer myTimer;
+};
+
+/// The initialiser, keeping the names of the robots it makes toolkits for,
+/// and the toolkits.
+class RecordingInitializer : public KwEToolkitInitializer
+{
+public:
+  QStringList myMade;
+
+  /// Ends every toolkit made and lets it go (the environment would, a
+  /// while after their shutdown).
+  void endToolkits()
+  {
+    for (const QPointer<RyQRobotToolkit> &toolkit : myToolkits)
+      if (!toolkit.isNull())
+      {
+        toolkit->startNonBlockingShutdown();
+        toolkit->finishNonBlockingShutdown();
+      }
+    for (const QPointer<RyQRobotToolkit> &toolkit : myToolkits)
+      delete toolkit.data();
+    ryqDeliverPostedEvents();
+  }
+
+protected:
+  RyQRobotToolkit *createToolkit(int robotId, const RyQUserInfo &userInfo,
+                                 const RyQRobotServerInfo &serverInfo,
+                                 RyQRobotToolkit *centralToolkit) override
+  {
+    myMade << QString::fromLatin1(serverInfo.getDisplayName());
+    RyQRobotToolkit *toolkit =
+      KwEToolkitInitializer::createToolkit(robotId, userInfo, serverInfo, centralToolkit);
+    myToolkits.emplace_back(toolkit);
+    return toolkit;
+  }
+
+private:
+  std::vector<QPointer<RyQRobotToolkit>> myToolkits;
+};
+
+int assertions(const RyQTestWarnings &warnings)
+{
+  int count = 0;
+  for (const QString &w : warnings.warnings())
+    if (w.startsWith("ASSERT:"))
+      ++count;
+  return count;
+}
+
+QString names(const QSet<QString> &set)
+{
+  QStringList list = set.values();
+  list.sort();
+  return list.join(' ');
+}
+
+} // namespace
+
+TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsConnectedOnce)
+{
+  // What happens while the flood is worked through.
+  enum Road
+  {
+    WORKED_THROUGH,
+    ROBOTS_LEAVE_FIRST,
+    CENTRAL_GOES_AWAY,
+    USER_CANCELS,
+    USER_QUITS
+  };
+  struct Case
+  {
+    const char *what;
+    Road road;
+  };
+  const std::vector<Case> cases = {
+    {"every join is worked through", WORKED_THROUGH},
+    {"robots leave before their turn", ROBOTS_LEAVE_FIRST},
+    {"the central server goes away", CENTRAL_GOES_AWAY},
+    {"the user cancels the central server's connection", USER_CANCELS},
+    {"the user quits", USER_QUITS},
+  };
+  // Robots at ports where nothing listens; the list holds 12 robots.
+  constexpr int FLOOD = 40;
+  constexpr int BOUND = 12;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestEnv env;
+    // The log is set up before the test's own route for Qt's messages,
+    // which it would replace on the first connection.
+    env.getLogUserPrefs();
+    RyQTestWarnings warnings;
+    RyQTestRobotServer alma({{1000, 1000}});
+    RyQTestRobotServer bea({{2000, 2000}});
+    ASSERT_TRUE(alma.start());
+    ASSERT_TRUE(bea.start());
+    KwEDeadPorts dead(FLOOD);
+    ASSERT_EQ(dead.count(), FLOOD);
+    KwETestCentralServer central;
+    central.setRobots({{"127.0.0.1", alma.port(), "Alma"}});
+    ASSERT_TRUE(central.start());
+
+    RecordingInitializer initializer;
+    initializer.setWaitTimeouts(40, 2000);
+    const int hubId = initializer.connectToServer(
+      RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+    ASSERT_NE(hubId, 0);
+    QPointer<RyQRobotToolkit> hub = env.getToolkit(hubId);
+    ASSERT_TRUE(hub && hub->isCentralServer());
+    RyQSubRobotListData *list = hub->getSubRobotListData();
+    ASSERT_NE(list, nullptr);
+    list->setMaxRobots(BOUND);
+    QPointer<RyQRobotToolkit> almaToolkit = env.getToolkit(env.findRobotId("Alma"));
+    ASSERT_TRUE(almaToolkit && almaToolkit->isConnected());
+    ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+
+    Probe probe(&initializer, hubId);
+    // The central server itself, and the robot already connected under
+    // another name; then a robot that answers and the flood.
+    central.announceJoining({"127.0.0.1", central.port(), "hub-again"});
+    central.announceJoining({"127.0.0.1", alma.port(), "Alma-twin"});
+    central.announceJoining({"127.0.0.1", bea.port(), "Bea"});
+    QSet<QString> expectedPending;
+    QSet<QString> left;
+    for (int i = 0; i < FLOOD; ++i)
+    {
+      const std::string name = "r" + std::to_string(i);
+      central.announceJoining({"127.0.0.1", dead.port(i), name});
+      if (c.road == ROBOTS_LEAVE_FIRST && (i == 6 || i == 7))
+      {
+        central.announceLeaving({"127.0.0.1", dead.port(i), name});
+        left << QString::fromStdString(name);
+      }
+    }
+    // Listed: Alma, the two entries naming servers in use, Bea, and then
+    // the flood up to the bound (with room again where robots left).
+    for (int i = 0; expectedPending.size() < BOUND - 4; ++i)
+      if (!left.contains(QString("r%1").arg(i)))
+        expectedPending << QString("r%1").arg(i);
+
+    if (c.road == WORKED_THROUGH || c.road == ROBOTS_LEAVE_FIRST)
+    {
+      ASSERT_TRUE(kweWaitFor([&] {
+        const QStringList pending = initializer.pendingRobotNames();
+        return QSet<QString>(pending.begin(), pending.end()) == expectedPending &&
+               initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr;
+      })) << "pending: " << initializer.pendingRobotNames().join(' ').toStdString()
+          << "\nexpected: " << names(expectedPending).toStdString();
+      RyQRobotToolkit *beaToolkit = env.getToolkit(env.findRobotId("Bea"));
+      ASSERT_NE(beaToolkit, nullptr);
+      EXPECT_TRUE(kweWaitFor([beaToolkit] { return beaToolkit->isConnected(); }));
+      EXPECT_TRUE(beaToolkit->isSubRobot());
+      EXPECT_EQ(beaToolkit->getParentRobotId(), hubId);
+      EXPECT_EQ(list->getRobotServerCount(), BOUND);
+      EXPECT_EQ(list->refusedCount(), FLOOD - (BOUND - 4) - left.size());
+      int refusalLines = 0;
+      for (const QString &w : warnings.warnings())
+        if (w.contains("list holds 12 robots"))
+          ++refusalLines;
+      EXPECT_EQ(refusalLines, 1) << "the refused robots are told once";
+      for (const QString &name : left)
+        EXPECT_FALSE(initializer.myMade.contains(name)) << name.toStdString();
+    }
+    else if (c.road == CENTRAL_GOES_AWAY)
+    {
+      ASSERT_TRUE(kweWaitFor([&] { return initializer.joiningToolkit() != nullptr; }));
+      central.stop();
+      ASSERT_TRUE(kweWaitFor([&] { return !hub->isConnected(); }));
+      ASSERT_TRUE(kweWaitFor([&] {
+        return initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr;
+      }));
+    }
+    else
+    {
+      // In the middle of the flood.
+      ASSERT_TRUE(kweWaitFor([&] {
+        RyQRobotToolkit *joining = initializer.joiningToolkit();
+        return joining != nullptr && joining->getRobotName() == "r2";
+      }));
+      const int madeBefore = initializer.myMade.size();
+      if (c.road == USER_CANCELS)
+        initializer.cancelToolkit(hub);
+      else
+        env.shutdown();
+      ASSERT_TRUE(kweWaitFor([&] {
+        return initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr &&
+               env.getRobotIds().isEmpty();
+      })) << env.getRobotIds().size() << " robots are still there";
+      // Nothing more is connected after that.
+      for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      EXPECT_EQ(initializer.myMade.size(), madeBefore) << initializer.myMade.join(' ').toStdString();
+      EXPECT_TRUE(almaToolkit.isNull() || almaToolkit->isShutdownStarted());
+    }
+
+    EXPECT_GT(probe.myTurns, 0);
+    EXPECT_FALSE(probe.myIsInsideWait) << "a join ran inside a wait's event loop";
+    EXPECT_LE(probe.myMostComingUp, 1) << "joined robots were brought up side by side";
+    // One connection per server: no second login to the central server or
+    // to Alma, and Alma's own connection was not replaced.
+    EXPECT_EQ(central.mostClients(), 1);
+    EXPECT_EQ(alma.base().getMostClients(), 1);
+    EXPECT_LE(bea.base().getMostClients(), 1);
+    EXPECT_FALSE(initializer.myMade.contains("hub-again"));
+    EXPECT_FALSE(initializer.myMade.contains("Alma-twin"));
+    if (c.road != USER_CANCELS && c.road != USER_QUITS)
+    {
+      EXPECT_TRUE(almaToolkit && !almaToolkit->isShutdownStarted());
+      EXPECT_EQ(env.findRobotId("Alma"), almaToolkit ? almaToolkit->robotId() : -1);
+    }
+    EXPECT_EQ(assertions(warnings), 0) << warnings.warnings().join('\n').toStdString();
+
+    initializer.endToolkits();
+    central.stop();
+    alma.stop();
+    bea.stop();
+  }
+}
