@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "RyNetPacket.h"
 #include "RyQLogLines.h"
@@ -181,4 +182,44 @@ TEST(RyQClientSubRobotListProducer, AnnouncementsCutShortAreRefused)
   pump();
   EXPECT_EQ(names(robots), QStringList({"Kara"}));
   EXPECT_EQ(warnings.assertCount("packet->isValid()"), 1);
+}
+
+// A central server that announces robots without end: the list keeps its
+// bound of robots, and neither the refusals nor the entries fill the log.
+TEST(RyQClientSubRobotListProducer, AFloodOfRobotsFillsNeitherTheListNorTheLog)
+{
+  RyQTestWarnings warnings;
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
+  RyQTestClient *client = toolkit->client();
+  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+  ASSERT_NE(robots, nullptr);
+  RyNetPacket list;
+  list.writeUInt16(0);
+  client->deliver("clientList", &list);
+  pump();
+  ASSERT_TRUE(robots->isInitialized());
+
+  constexpr int FLOOD = 2000;
+  for (int i = 0; i < FLOOD; ++i)
+  {
+    RyNetPacket added;
+    writeRobot(&added, "10.0.0.7", 7000 + i, ("r" + std::to_string(i)).c_str());
+    client->deliver("clientAdded", &added);
+  }
+  pump();
+  EXPECT_EQ(robots->getRobotServerCount(), RyQSubRobotListData::MAX_ROBOTS);
+  EXPECT_EQ(robots->refusedCount(), FLOOD - RyQSubRobotListData::MAX_ROBOTS);
+  int entryLines = 0;
+  for (const QString &line : warnings.debugs())
+    if (line.contains("RyQClientSubRobotListProducer"))
+      ++entryLines;
+  EXPECT_GT(entryLines, 0);
+  EXPECT_LT(entryLines, 100) << "a line or two for each of the robots";
+  int refusals = 0;
+  for (const QString &line : warnings.warnings())
+    if (line.contains("list holds 256 robots"))
+      ++refusals;
+  EXPECT_EQ(refusals, 1);
 }
