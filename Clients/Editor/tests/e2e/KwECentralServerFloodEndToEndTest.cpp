@@ -1,0 +1,83 @@
+// A central server that floods the editor with robots joining, as a person
+// meets it: the editor logs in to our own central server on 127.0.0.1 (the
+// robot to watch, named in the environment), which lists one robot that
+// answers.  Then the central server announces itself and that robot again
+// under other names, and hundreds of robots at ports where nothing
+// listens.  Meanwhile the File menu opens and closes as always, and File >
+// Exit in the middle of it ends the program cleanly (under the sanitizers:
+// no report, no leak, no failed assertion).  The servers saw one login
+// each, and the robots past the bound were told of in one log line.
+
+#include <QThread>
+#include <functional>
+#include <string>
+
+#include "KwEEndToEnd.h"
+#include "KwETestCentralServer.h"
+#include "RyQTestRobotServer.h"
+
+namespace
+{
+/// Polls a server-side condition for up to 20 s.
+bool waitForServer(const std::function<bool()> &condition)
+{
+  for (int i = 0; i < 400; ++i)
+  {
+    if (condition())
+      return true;
+    QThread::msleep(50);
+  }
+  return condition();
+}
+} // namespace
+
+TEST_F(KwEEndToEndTest, AFloodOfRobotsJoiningACentralServerLeavesTheEditorFreeAndExitsClean)
+{
+  constexpr int FLOOD = 300;
+  RyQTestRobotServer alma({{1000, 1000}});
+  ASSERT_TRUE(alma.start());
+  KwETestCentralServer central;
+  central.setRobots({{"127.0.0.1", alma.port(), "Alma"}});
+  ASSERT_TRUE(central.start());
+  KwEDeadPorts dead(FLOOD);
+  ASSERT_EQ(dead.count(), FLOOD);
+
+  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
+  const bool started = startEditor();
+  qunsetenv("KW_EDITOR_WATCH_ROBOT");
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(waitForServer([&] {
+    return central.isListened() && alma.base().getNumClients() == 1;
+  })) << "the editor did not log in to the central server and its robot\n"
+      << editor().log().right(3000).toStdString();
+
+  // The central server itself and Alma under other names, then the flood.
+  central.announceJoining({"127.0.0.1", central.port(), "hub-again"});
+  central.announceJoining({"127.0.0.1", alma.port(), "Alma-twin"});
+  for (int i = 0; i < FLOOD; ++i)
+    central.announceJoining({"127.0.0.1", dead.port(i), "r" + std::to_string(i)});
+
+  // The File menu opens and closes as always while the joins come in.
+  ASSERT_TRUE(activateEditor());
+  for (int i = 0; i < 2; ++i)
+  {
+    ASSERT_TRUE(keys({"alt+f"}));
+    KwEEditorState menu;
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+      << "the File menu did not open";
+    EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+    ASSERT_TRUE(keys({"Escape"}));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+  }
+
+  // File > Exit while robots are still waiting for their turn.
+  ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
+  EXPECT_EQ(central.mostClients(), 1) << "the editor logged in to the central server again";
+  EXPECT_EQ(alma.base().getMostClients(), 1) << "the editor logged in to Alma again";
+  const QString log = editor().log();
+  EXPECT_EQ(log.count(QStringLiteral("list holds 256 robots, the most it may")), 1)
+    << log.right(3000).toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("replacing Alma")));
+  alma.stop();
+  central.stop();
+}
