@@ -350,6 +350,13 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
   bool isStopped = false;
   for (int i = 0; i < serverInfos.size(); ++i)
   {
+    // A central server that went while an earlier robot was waited for
+    // (the user quitting) takes the rest of its robots with it.
+    if (centralToolkit != nullptr && (centralGuard.isNull() || centralGuard->isShutdownStarted()))
+    {
+      isStopped = true;
+      break;
+    }
     // The last robot is waited for without limit unless an earlier one
     // made it: one robot of a central server is always brought up.
     const bool isLast = i == serverInfos.size() - 1;
@@ -391,6 +398,13 @@ RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
 {
   RyQEnv *env = RyQEnv::getIt();
   const QString robotName = QString::fromLatin1(serverInfo.getDisplayName());
+  if (env->isShuttingDown())
+  {
+    // The program is quitting: no connection is started any more.
+    qDebug("KwEToolkitInitializer::connectToRobot() %s not connected: shutting down",
+           RyLog::escaped(serverInfo.getDisplayName()).c_str());
+    return nullptr;
+  }
   const int oldRobotId = env->findRobotId(robotName);
   if (oldRobotId != 0)
   {

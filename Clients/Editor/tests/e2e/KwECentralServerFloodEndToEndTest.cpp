@@ -6,7 +6,9 @@
 // listens.  Meanwhile the File menu opens and closes as always, and File >
 // Exit in the middle of it ends the program cleanly (under the sanitizers:
 // no report, no leak, no failed assertion).  The servers saw one login
-// each, and the robots past the bound were told of in one log line.
+// each, and the robots past the bound were told of in one log line.  File
+// > Exit is as clean while the login itself still waits for the central
+// server's only robot, which never answers.
 
 #include <QThread>
 #include <functional>
@@ -29,9 +31,26 @@ bool waitForServer(const std::function<bool()> &condition)
   }
   return condition();
 }
+
+class KwECentralServerFloodTest : public KwEEndToEndTest
+{
+protected:
+  /// Opens the File menu and closes it again, as a person glancing at it.
+  void glanceAtTheFileMenu()
+  {
+    ASSERT_TRUE(activateEditor());
+    ASSERT_TRUE(keys({"alt+f"}));
+    KwEEditorState menu;
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+      << "the File menu did not open";
+    EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+    ASSERT_TRUE(keys({"Escape"}));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+  }
+};
 } // namespace
 
-TEST_F(KwEEndToEndTest, AFloodOfRobotsJoiningACentralServerLeavesTheEditorFreeAndExitsClean)
+TEST_F(KwECentralServerFloodTest, AFloodOfRobotsJoiningACentralServerLeavesTheEditorFreeAndExitsClean)
 {
   constexpr int FLOOD = 300;
   RyQTestRobotServer alma({{1000, 1000}});
@@ -58,17 +77,8 @@ TEST_F(KwEEndToEndTest, AFloodOfRobotsJoiningACentralServerLeavesTheEditorFreeAn
     central.announceJoining({"127.0.0.1", dead.port(i), "r" + std::to_string(i)});
 
   // The File menu opens and closes as always while the joins come in.
-  ASSERT_TRUE(activateEditor());
   for (int i = 0; i < 2; ++i)
-  {
-    ASSERT_TRUE(keys({"alt+f"}));
-    KwEEditorState menu;
-    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
-      << "the File menu did not open";
-    EXPECT_TRUE(input().isWindowShownAt(menu.popup));
-    ASSERT_TRUE(keys({"Escape"}));
-    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
-  }
+    glanceAtTheFileMenu();
 
   // File > Exit while robots are still waiting for their turn.
   ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
@@ -79,5 +89,34 @@ TEST_F(KwEEndToEndTest, AFloodOfRobotsJoiningACentralServerLeavesTheEditorFreeAn
     << log.right(3000).toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("replacing Alma")));
   alma.stop();
+  central.stop();
+}
+
+TEST_F(KwECentralServerFloodTest, FileExitWhileTheLoginWaitsForACentralServersRobotIsClean)
+{
+  // The central server lists three robots that never answer: the login
+  // waits for the first (robots joining meanwhile wait for their turn),
+  // and the person quits.  The robots after it are connected no more.
+  KwEDeadPorts dead(4);
+  ASSERT_EQ(dead.count(), 4);
+  KwETestCentralServer central;
+  central.setRobots({{"127.0.0.1", dead.port(0), "Ghost"},
+                     {"127.0.0.1", dead.port(1), "r1"},
+                     {"127.0.0.1", dead.port(2), "r2"}});
+  ASSERT_TRUE(central.start());
+  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
+  const bool started = startEditor();
+  qunsetenv("KW_EDITOR_WATCH_ROBOT");
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(waitForServer([&central] { return central.isListened(); }))
+    << editor().log().right(3000).toStdString();
+  central.announceJoining({"127.0.0.1", dead.port(3), "r3"});
+  glanceAtTheFileMenu();
+  ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
+  EXPECT_EQ(central.mostClients(), 1);
+  const QString log = editor().log();
+  for (const char *robot : {"r1", "r2", "r3"})
+    EXPECT_FALSE(log.contains(QStringLiteral("name %1 server").arg(robot)))
+      << robot << " was connected while the editor quit";
   central.stop();
 }
