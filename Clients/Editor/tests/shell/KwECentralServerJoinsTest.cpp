@@ -286,3 +286,72 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
     bea.stop();
   }
 }
+
+TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnotherServerGoes)
+{
+  RyQTestEnv env;
+  env.getLogUserPrefs();
+  RyQTestWarnings warnings;
+  RyQTestRobotServer alma({{1000, 1000}});
+  RyQTestRobotServer bea({{2000, 2000}});
+  ASSERT_TRUE(alma.start());
+  ASSERT_TRUE(bea.start());
+  KwEDeadPorts dead(1);
+  ASSERT_EQ(dead.count(), 1);
+  KwETestCentralServer hubA;
+  KwETestCentralServer hubB;
+  // Bea at its own address under another name; Alma by name at another
+  // address.
+  hubA.setRobots({{"127.0.0.1", alma.port(), "Alma"}, {"127.0.0.1", bea.port(), "Bea-too"}});
+  hubB.setRobots({{"127.0.0.1", dead.port(0), "Alma"}});
+  ASSERT_TRUE(hubA.start());
+  ASSERT_TRUE(hubB.start());
+
+  RecordingInitializer initializer;
+  initializer.setWaitTimeouts(40, 2000);
+  const RyQUserInfo ann("ann", "");
+  const int beaId =
+    initializer.connectToServer(ann, RyQRobotServerInfo("127.0.0.1", bea.port(), QString()));
+  ASSERT_NE(beaId, 0);
+  const int hubAId =
+    initializer.connectToServer(ann, RyQRobotServerInfo("127.0.0.1", hubA.port(), "hubA"));
+  ASSERT_NE(hubAId, 0);
+  const int hubBId =
+    initializer.connectToServer(ann, RyQRobotServerInfo("127.0.0.1", hubB.port(), "hubB"));
+  EXPECT_NE(hubBId, 0) << "a central server whose robots are all in use still connects";
+  QPointer<RyQRobotToolkit> almaToolkit = env.getToolkit(env.findRobotId("Alma"));
+  ASSERT_TRUE(almaToolkit && almaToolkit->isConnected());
+  EXPECT_EQ(almaToolkit->getParentRobotId(), hubAId);
+
+  // Robots joining later that name servers in use.
+  ASSERT_TRUE(kweWaitFor([&hubB] { return hubB.isListened(); }));
+  hubB.announceJoining({"127.0.0.1", bea.port(), "Bea-three"});
+  hubB.announceJoining({"127.0.0.1", hubA.port(), "hubA-again"});
+  ASSERT_TRUE(kweWaitFor([&] {
+    RyQSubRobotListData *list = env.getToolkit(hubBId)->getSubRobotListData();
+    return list != nullptr && list->getRobotServerCount() == 3 &&
+           initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr;
+  }));
+  EXPECT_EQ(initializer.myMade, QStringList({"127.0.0.1:" + QString::number(bea.port()), "hubA",
+                                             "Alma", "hubB"}));
+  EXPECT_EQ(alma.base().getMostClients(), 1);
+  EXPECT_EQ(bea.base().getMostClients(), 1);
+  EXPECT_EQ(hubA.mostClients(), 1);
+
+  // The user ends hubB: Alma, which hubB lists but hubA brought, stays;
+  // then hubA: Alma goes, and Bea, which the user logged in to, stays.
+  initializer.cancelToolkit(env.getToolkit(hubBId));
+  EXPECT_TRUE(almaToolkit && !almaToolkit->isShutdownStarted());
+  initializer.cancelToolkit(env.getToolkit(hubAId));
+  EXPECT_TRUE(almaToolkit.isNull() || almaToolkit->isShutdownStarted());
+  RyQRobotToolkit *beaToolkit = env.getToolkit(beaId);
+  ASSERT_NE(beaToolkit, nullptr);
+  EXPECT_FALSE(beaToolkit->isShutdownStarted());
+  EXPECT_EQ(assertions(warnings), 0) << warnings.warnings().join('\n').toStdString();
+
+  initializer.endToolkits();
+  hubA.stop();
+  hubB.stop();
+  alma.stop();
+  bea.stop();
+}
