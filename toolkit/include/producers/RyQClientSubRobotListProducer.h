@@ -56,6 +56,9 @@ protected:
   void setDataReceived(int index);
   /// The robot handlers' common check; lock held.
   bool checkRobotPacket(RyNetPacket *packet);
+  /// A robot added to (or removed from) the central server: into (out
+  /// of) the subject.
+  void handleRobotChangePacket(RyNetPacket *packet, bool isAdded);
   const char *logPrefix();
 
   std::string myCentralServerHost;

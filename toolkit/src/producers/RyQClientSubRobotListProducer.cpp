@@ -182,32 +182,17 @@ void RyQClientSubRobotListProducer::handleRobotListPacket(RyNetPacket *packet)
 
 void RyQClientSubRobotListProducer::handleRobotAddedPacket(RyNetPacket *packet)
 {
-  lock();
-  if (checkRobotPacket(packet))
-  {
-    RyQRobotServerInfo info;
-    if (readRobotInfo(packet, info))
-    {
-      std::string leftOut;
-      if (RyLogLimiter::allowLine(&myEntryLog, std::string("added ") + info.getDisplayName(),
-                                  &leftOut))
-        qDebug("%sRyQClientSubRobotListProducer::handleRobotAddedPacket() adding robot %s (%s: "
-               "%i)%s",
-               logPrefix(), RyLog::escaped(info.getDisplayName()).c_str(),
-               RyLog::escaped(info.getHostName()).c_str(), info.getPort(), leftOut.c_str());
-      mySubRobotListData->append(info);
-    }
-    else
-    {
-      qWarning("%sRyQClientSubRobotListProducer::handleRobotAddedPacket() error parsing robot info",
-               logPrefix());
-    }
-  }
-  unlock();
+  handleRobotChangePacket(packet, true);
 }
 
 void RyQClientSubRobotListProducer::handleRobotRemovedPacket(RyNetPacket *packet)
 {
+  handleRobotChangePacket(packet, false);
+}
+
+void RyQClientSubRobotListProducer::handleRobotChangePacket(RyNetPacket *packet, bool isAdded)
+{
+  const char *handler = isAdded ? "handleRobotAddedPacket()" : "handleRobotRemovedPacket()";
   lock();
   if (checkRobotPacket(packet))
   {
@@ -215,19 +200,21 @@ void RyQClientSubRobotListProducer::handleRobotRemovedPacket(RyNetPacket *packet
     if (readRobotInfo(packet, info))
     {
       std::string leftOut;
-      if (RyLogLimiter::allowLine(&myEntryLog, std::string("removed ") + info.getDisplayName(),
-                                  &leftOut))
-        qDebug("%sRyQClientSubRobotListProducer::handleRobotRemovedPacket() removing robot %s "
-               "(%s: %i)%s",
-               logPrefix(), RyLog::escaped(info.getDisplayName()).c_str(),
+      if (RyLogLimiter::allowLine(
+            &myEntryLog, std::string(isAdded ? "added " : "removed ") + info.getDisplayName(),
+            &leftOut))
+        qDebug("%sRyQClientSubRobotListProducer::%s %s robot %s (%s: %i)%s", logPrefix(), handler,
+               isAdded ? "adding" : "removing", RyLog::escaped(info.getDisplayName()).c_str(),
                RyLog::escaped(info.getHostName()).c_str(), info.getPort(), leftOut.c_str());
-      mySubRobotListData->remove(info);
+      if (isAdded)
+        mySubRobotListData->append(info);
+      else
+        mySubRobotListData->remove(info);
     }
     else
     {
-      qWarning("%sRyQClientSubRobotListProducer::handleRobotRemovedPacket() error parsing robot "
-               "info",
-               logPrefix());
+      qWarning("%sRyQClientSubRobotListProducer::%s error parsing robot info", logPrefix(),
+               handler);
     }
   }
   unlock();

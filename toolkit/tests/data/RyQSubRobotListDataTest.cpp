@@ -132,11 +132,7 @@ namespace {
 /// Warnings that tell of robots or map names left out for the bound.
 int refusalLines(const RyQTestWarnings &warnings)
 {
-  int count = 0;
-  for (const QString &w : warnings.warnings())
-    if (w.contains("RyQSubRobotListData: the central server's list holds"))
-      ++count;
-  return count;
+  return warnings.warningsContaining("RyQSubRobotListData: the central server's list holds");
 }
 
 /// A robot as the producer makes it from a server's bytes.

@@ -398,13 +398,6 @@ RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
 {
   RyQEnv *env = RyQEnv::getIt();
   const QString robotName = QString::fromLatin1(serverInfo.getDisplayName());
-  if (env->isShuttingDown())
-  {
-    // The program is quitting: no connection is started any more.
-    qDebug("KwEToolkitInitializer::connectToRobot() %s not connected: shutting down",
-           RyLog::escaped(serverInfo.getDisplayName()).c_str());
-    return nullptr;
-  }
   const int oldRobotId = env->findRobotId(robotName);
   if (oldRobotId != 0)
   {
@@ -562,14 +555,15 @@ void KwEToolkitInitializer::startNextJoin()
   // queue go on.
   if (myWaitDepth > 0 || !myJoining.isNull())
     return;
-  RyQEnv *env = RyQEnv::getIt();
-  if (env->isShuttingDown() || QCoreApplication::closingDown())
+  if (QCoreApplication::closingDown())
   {
     myJoins.clear();
     return;
   }
   while (!myJoins.isEmpty())
   {
+    // A central server that has gone (the program quitting shuts every
+    // connection down first) takes its waiting robots with it.
     const Join join = myJoins.takeFirst();
     RyQRobotToolkit *central = join.central.data();
     if (central == nullptr || central->isShutdownStarted())

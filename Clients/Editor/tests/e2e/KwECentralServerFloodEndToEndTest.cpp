@@ -85,8 +85,10 @@ TEST_F(KwECentralServerFloodTest, AFloodOfRobotsJoiningACentralServerLeavesTheEd
   EXPECT_EQ(central.mostClients(), 1) << "the editor logged in to the central server again";
   EXPECT_EQ(alma.base().getMostClients(), 1) << "the editor logged in to Alma again";
   const QString log = editor().log();
-  EXPECT_EQ(log.count(QStringLiteral("list holds 256 robots, the most it may")), 1)
-    << log.right(3000).toStdString();
+  // One line per 10 s: once for the burst, not once per robot.
+  const qsizetype refusalLines = log.count(QStringLiteral("list holds 256 robots, the most it may"));
+  EXPECT_GE(refusalLines, 1) << log.right(3000).toStdString();
+  EXPECT_LE(refusalLines, 2);
   EXPECT_FALSE(log.contains(QStringLiteral("replacing Alma")));
   alma.stop();
   central.stop();

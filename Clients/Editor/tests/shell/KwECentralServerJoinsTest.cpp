@@ -108,14 +108,21 @@ private:
   std::vector<QPointer<RyQRobotToolkit>> myToolkits;
 };
 
-int assertions(const RyQTestWarnings &warnings)
+/// A fresh environment, the warnings logged in it, and two robots that
+/// answer, Alma and Bea.
+struct Scene
 {
-  int count = 0;
-  for (const QString &w : warnings.warnings())
-    if (w.startsWith("ASSERT:"))
-      ++count;
-  return count;
-}
+  bool start() { return alma.start() && bea.start(); }
+  int assertions() const { return warnings.warningsContaining("ASSERT:"); }
+
+  RyQTestEnv env;
+  // The log is set up before the test's own route for Qt's messages,
+  // which it would replace on the first connection.
+  bool isLogSet = (env.getLogUserPrefs() != nullptr);
+  RyQTestWarnings warnings;
+  RyQTestRobotServer alma{{{1000, 1000}}};
+  RyQTestRobotServer bea{{{2000, 2000}}};
+};
 
 QString names(const QSet<QString> &set)
 {
@@ -155,15 +162,11 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.what);
-    RyQTestEnv env;
-    // The log is set up before the test's own route for Qt's messages,
-    // which it would replace on the first connection.
-    env.getLogUserPrefs();
-    RyQTestWarnings warnings;
-    RyQTestRobotServer alma({{1000, 1000}});
-    RyQTestRobotServer bea({{2000, 2000}});
-    ASSERT_TRUE(alma.start());
-    ASSERT_TRUE(bea.start());
+    Scene scene;
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    RyQTestRobotServer &alma = scene.alma;
+    RyQTestRobotServer &bea = scene.bea;
     KwEDeadPorts dead(FLOOD);
     ASSERT_EQ(dead.count(), FLOOD);
     KwETestCentralServer central;
@@ -223,13 +226,14 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
       EXPECT_EQ(beaToolkit->getParentRobotId(), hubId);
       EXPECT_EQ(list->getRobotServerCount(), BOUND);
       EXPECT_EQ(list->refusedCount(), FLOOD - (BOUND - 4) - left.size());
-      int refusalLines = 0;
-      for (const QString &w : warnings.warnings())
-        if (w.contains("list holds 12 robots"))
-          ++refusalLines;
-      EXPECT_EQ(refusalLines, 1) << "the refused robots are told once";
+      // One line per 10 s: once for a burst, not once per robot.
+      const int refusalLines = scene.warnings.warningsContaining("list holds 12 robots");
+      EXPECT_GE(refusalLines, 1);
+      EXPECT_LE(refusalLines, 2) << "the refused robots are told once";
+      // A robot that left is not connected (when it left before its turn,
+      // it never was).
       for (const QString &name : left)
-        EXPECT_FALSE(initializer.myMade.contains(name)) << name.toStdString();
+        EXPECT_EQ(env.findRobotId(name), 0) << name.toStdString();
     }
     else if (c.road == CENTRAL_GOES_AWAY)
     {
@@ -242,10 +246,12 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
     }
     else
     {
-      // In the middle of the flood.
+      // In the middle of the flood: one of its robots is being brought up
+      // after another was passed over.
       ASSERT_TRUE(kweWaitFor([&] {
         RyQRobotToolkit *joining = initializer.joiningToolkit();
-        return joining != nullptr && joining->getRobotName() == "r2";
+        return joining != nullptr && joining->getRobotName().startsWith('r') &&
+               !initializer.pendingRobotNames().isEmpty();
       }));
       const int madeBefore = initializer.myMade.size();
       if (c.road == USER_CANCELS)
@@ -278,7 +284,7 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
       EXPECT_TRUE(almaToolkit && !almaToolkit->isShutdownStarted());
       EXPECT_EQ(env.findRobotId("Alma"), almaToolkit ? almaToolkit->robotId() : -1);
     }
-    EXPECT_EQ(assertions(warnings), 0) << warnings.warnings().join('\n').toStdString();
+    EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
     initializer.endToolkits();
     central.stop();
@@ -289,13 +295,11 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
 
 TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnotherServerGoes)
 {
-  RyQTestEnv env;
-  env.getLogUserPrefs();
-  RyQTestWarnings warnings;
-  RyQTestRobotServer alma({{1000, 1000}});
-  RyQTestRobotServer bea({{2000, 2000}});
-  ASSERT_TRUE(alma.start());
-  ASSERT_TRUE(bea.start());
+  Scene scene;
+  ASSERT_TRUE(scene.start());
+  RyQTestEnv &env = scene.env;
+  RyQTestRobotServer &alma = scene.alma;
+  RyQTestRobotServer &bea = scene.bea;
   KwEDeadPorts dead(1);
   ASSERT_EQ(dead.count(), 1);
   KwETestCentralServer hubA;
@@ -347,7 +351,7 @@ TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnot
   RyQRobotToolkit *beaToolkit = env.getToolkit(beaId);
   ASSERT_NE(beaToolkit, nullptr);
   EXPECT_FALSE(beaToolkit->isShutdownStarted());
-  EXPECT_EQ(assertions(warnings), 0) << warnings.warnings().join('\n').toStdString();
+  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
   initializer.endToolkits();
   hubA.stop();

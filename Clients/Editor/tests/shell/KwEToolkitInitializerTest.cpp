@@ -378,6 +378,30 @@ TEST_F(KwEToolkitInitializerTest, AJoinedRobotHasTheCentralServersLimitAndIsFini
   }
 }
 
+TEST_F(KwEToolkitInitializerTest, JoinedRobotsWaitTheirTurnAndOneThatLeavesMeanwhileIsNeverConnected)
+{
+  myInitializer.myIsGivingLists = true;
+  myInitializer.myCentralServers.insert("hub", {});
+  ASSERT_NE(myInitializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+  RyQSubRobotListData *list = made(0)->myList;
+  ASSERT_NE(list, nullptr);
+  // Each on a port of its own: the list drops robots by address.
+  list->append(RyQRobotServerInfo("never", 7301, "r1"));
+  list->append(RyQRobotServerInfo("up", 7302, "r2"));
+  list->append(RyQRobotServerInfo("up", 7303, "r3"));
+  list->remove(RyQRobotServerInfo("up", 7302, "r2"));
+  ASSERT_TRUE(kweWaitFor([this] { return myInitializer.joiningToolkit() != nullptr; }));
+  EXPECT_EQ(myInitializer.joiningToolkit()->getRobotName(), "r1");
+  EXPECT_EQ(myInitializer.queuedJoinCount(), 1) << "r3 waits; r2 left before its turn";
+  ASSERT_TRUE(kweWaitFor([this] { return RyQEnv::getIt()->findRobotId("r3") != 0; }));
+  EXPECT_EQ(myInitializer.pendingRobotNames(), QStringList{"r1"});
+  QStringList names;
+  for (const QPointer<ScriptedToolkit> &toolkit : myInitializer.myMade)
+    if (!toolkit.isNull())
+      names << toolkit->getRobotName();
+  EXPECT_EQ(names, QStringList({"hub", "r1", "r3"}));
+}
+
 TEST_F(KwEToolkitInitializerTest, CentralServerWithoutRobotsConnects)
 {
   myInitializer.myCentralServers.insert("hub", {});
