@@ -937,4 +937,81 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (std::get<1>(info.param) == Loss::SERVER_DIES ? "_serverDies" : "_letGo");
     });
 
+
+/// A robot whose configuration names its map, "small.map" (the map the
+/// window edits); it tells its map's name ("getMapName") or not.
+class KwERobotComeHereTest : public KwERobotPaneTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+  void offer(RyQTestRobotServer &server) override
+  {
+    KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+    if (GetParam())
+      server.offerRobotActions("small.map", false);
+    std::strncpy(myMapName, "small.map", sizeof(myMapName) - 1);
+    myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
+                                  sizeof(myMapName)),
+                      "Files", 0);
+    myConfigHandler = std::make_unique<RyServerHandlerConfig>(
+        &server.base(), &myConfig,
+        QFile::encodeName(myConfigDir.filePath("robot.cfg")).constData());
+  }
+
+  QTemporaryDir myConfigDir;
+  RyConfig myConfig;
+  char myMapName[256] = {0};
+  std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
+};
+
+TEST_P(KwERobotComeHereTest, ComeHereFindsTheNearestGoalInTheMapBesideThePane)
+{
+  RyQActionsRobot *actions = monitor->robotActions();
+  ASSERT_NE(actions, nullptr);
+  QToolButton *comeHere = controls->robotActionButton(actions->getComeHereAction());
+  ASSERT_NE(comeHere, nullptr);
+  RyQLocationUserPrefs *location = RyQEnv::getIt()->getLocationUserPrefs();
+  ASSERT_NE(location, nullptr);
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+      KwEMainWindow::getIt()->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  ASSERT_NE(serverActions, nullptr);
+  KwEConfigChecker *checker = serverActions->getConfigChecker("Kara");
+  ASSERT_NE(checker, nullptr);
+  ASSERT_TRUE(kweWaitFor([checker] { return checker->isConfigMap("small.map"); }));
+
+  // Each click sends the robot to the goal once.
+  location->setNearestGoalName("G2");
+  settle();
+  ASSERT_TRUE(kweWaitFor([comeHere] { return comeHere->isEnabled(); }));
+  for (int click = 1; click <= 2; ++click)
+  {
+    KwEBoxAnswers boxes;
+    comeHere->click();
+    settle();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+    EXPECT_TRUE(kweWaitFor([&] { return myServer->countCommands("gotoGoal(G2)") == click; }))
+        << myServer->countCommands("gotoGoal(G2)");
+  }
+
+  // A goal that is in neither map is refused with the reason, and
+  // nothing is sent.
+  location->setNearestGoalName("Kitchen 2");
+  settle();
+  {
+    KwEBoxAnswers boxes;
+    comeHere->click();
+    settle();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("the nearest goal, Kitchen 2, is not defined"))
+        << boxes.texts[0].toStdString();
+  }
+  settle();
+  EXPECT_EQ(myServer->countCommands("gotoGoal("), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(MapName, KwERobotComeHereTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return std::string(info.param ? "toldByTheRobot"
+                                                         : "onlyInItsConfiguration");
+                         });
+
 } // namespace
