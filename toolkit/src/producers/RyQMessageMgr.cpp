@@ -491,19 +491,25 @@ void RyQMessageMgr::showBox(RyQMessageBox *box)
     return;
   const bool isFirstShowing = !box->isVisible() && !box->testAttribute(Qt::WA_Moved) &&
                               box != myMotdBox.data();
-  int shownBefore = 0;
-  if (isFirstShowing)
+  box->show();
+  if (!isFirstShowing)
+    return;
+  // Placed over the main window as a dialog is, or further down and right
+  // where another box up is there already: the first place that is free,
+  // so that none hides another whole.
+  QList<QPoint> taken;
   {
     QMutexLocker locker(&myMutex);
     for (const auto &other : myOpenBoxes)
       if (!other.isNull() && other.data() != box && other->isVisible())
-        ++shownBefore;
+        taken << other->pos();
   }
-  box->show();
-  // Placed over the main window as a dialog is; one box per box up before
-  // it further down and right, so that none hides another whole.
-  if (isFirstShowing && shownBefore > 0)
-    box->move(box->pos() + QPoint(BOX_OFFSET, BOX_OFFSET) * shownBefore);
+  const QPoint first = box->pos();
+  QPoint place = first;
+  for (int step = 1; taken.contains(place) && step <= MAX_OPEN_BOXES; ++step)
+    place = first + QPoint(BOX_OFFSET, BOX_OFFSET) * step;
+  if (place != first)
+    box->move(place);
 }
 
 bool RyQMessageMgr::addWaiting(const RyQShowMessageEvent &event)
