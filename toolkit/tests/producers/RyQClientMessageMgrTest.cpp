@@ -18,6 +18,7 @@
 #include "RyQSignalSpy.h"
 #include "RyQTestClient.h"
 #include "RyQTestEnv.h"
+#include "RyQTestMessageBoxes.h"
 #include "RyQTestWarnings.h"
 
 namespace {
@@ -87,20 +88,9 @@ protected:
   /// take the messages that wait.
   static void endClosings()
   {
-    for (RyQMessageBox *box : messageBoxes())
-      if (box->closeTimer() != nullptr && box->closeTimer()->isActive())
-        box->handleCloseTimeout();
+    ryqEndClosingBoxes();
     ryqDeliverPostedEvents();
     ryqDeliverPostedEvents();
-  }
-  /// Every message box of the program.
-  static QList<RyQMessageBox *> messageBoxes()
-  {
-    QList<RyQMessageBox *> boxes;
-    for (QWidget *widget : QApplication::allWidgets())
-      if (auto *box = qobject_cast<RyQMessageBox *>(widget))
-        boxes << box;
-    return boxes;
   }
   /// The clicks the server received, as "id:button".
   QStringList clicks()
@@ -279,11 +269,11 @@ TEST_F(ClientMessageMgrTest, HiddenMessagesWaitUntilAskedFor)
     arrive(id, "", "", "Quietly", 1, "", "", "");
   ryqDeliverPostedEvents();
   ryqDeliverPostedEvents();
-  EXPECT_EQ(messageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+  EXPECT_EQ(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
   EXPECT_EQ(pending.size(), RyQMessageMgr::MAX_OPEN_BOXES);
   EXPECT_EQ(mgr->getWaitingMessageCount(), 17);
   mgr->showAllMessages();
-  for (RyQMessageBox *box : messageBoxes())
+  for (RyQMessageBox *box : ryqMessageBoxes())
     EXPECT_TRUE(box->isVisible());
 
   // A central server's manager always shows.
@@ -302,7 +292,7 @@ TEST_F(ClientMessageMgrTest, AFloodOfPopUpsOpensAFewBoxesTheRestWaitAndTheServer
 
   // Three boxes, set off from each other; the rest wait, and the boxes
   // say how many.
-  ASSERT_EQ(messageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+  ASSERT_EQ(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
   EXPECT_EQ(mgr->getOpenBoxCount(), 3);
   EXPECT_EQ(mgr->getWaitingMessageCount(), flood - 3);
   EXPECT_EQ(mgr->getMessageCount(), flood);
@@ -356,14 +346,14 @@ TEST_F(ClientMessageMgrTest, AFloodOfPopUpsOpensAFewBoxesTheRestWaitAndTheServer
   ryqDeliverPostedEvents();
   ryqDeliverPostedEvents();
   EXPECT_EQ(mgr->getWaitingMessageCount(), 0);
-  EXPECT_EQ(messageBoxes().size(), 3);
+  EXPECT_EQ(ryqMessageBoxes().size(), 3);
   EXPECT_EQ(fourth->windowTitle(), "EnvTest - Question");
 
   // And then the ones up: no box is left, none waits.
   for (uint32_t id : {2u, 3u, 4u})
     close(id, "Withdrawn");
   endClosings();
-  EXPECT_TRUE(messageBoxes().isEmpty());
+  EXPECT_TRUE(ryqMessageBoxes().isEmpty());
   EXPECT_EQ(mgr->getMessageCount(), 0);
   EXPECT_EQ(clicks(), QStringList({"1:0", "4:0"}));
 }
@@ -435,6 +425,6 @@ TEST_F(ClientMessageMgrTest, WhatWaitsIsBoundedAndARefusalIsLoggedOnce)
     ryqDeliverPostedEvents();
     endClosings();
     EXPECT_EQ(mgr->getMessageCount(), 0);
-    EXPECT_TRUE(messageBoxes().isEmpty());
+    EXPECT_TRUE(ryqMessageBoxes().isEmpty());
   }
 }

@@ -57,16 +57,6 @@
 
 namespace {
 
-/// Ties a window to a robot, as opening a robot's file does.
-struct WindowAccess : KwEEditMapWindow
-{
-  static void tie(KwEEditWindow *window, int robotId)
-  {
-    void (KwEEditWindow::*setRobotId)(int) = &WindowAccess::setRobotId;
-    (window->*setRobotId)(robotId);
-  }
-};
-
 class KwERobotPaneTest : public KwERobotServerTest
 {
 protected:
@@ -90,7 +80,7 @@ protected:
     prefs->setReverseKeyVelocity(150);
     prefs->setTurnKeyVelocity(30);
 
-    WindowAccess::tie(window, myRobotId);
+    tieToRobot(window, myRobotId);
     window->setRobotPaneRobotId(myRobotId);
     window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, true);
     settle();

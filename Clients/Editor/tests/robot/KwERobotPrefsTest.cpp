@@ -22,16 +22,6 @@
 
 namespace {
 
-/// Ties a window to a robot, as opening a robot's file does.
-struct WindowAccess : KwEEditMapWindow
-{
-  static void tie(KwEEditWindow *window, int robotId)
-  {
-    void (KwEEditWindow::*setRobotId)(int) = &WindowAccess::setRobotId;
-    (window->*setRobotId)(robotId);
-  }
-};
-
 class KwERobotPrefsTest : public KwERobotServerTest
 {
 protected:
@@ -109,7 +99,7 @@ TEST_F(KwERobotPrefsTest, EveryPageShowsWithEveryKindOfWindowOpen)
       {"a map opened on the robot",
        [&] {
          KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
-         WindowAccess::tie(window, myRobotId);
+         tieToRobot(window, myRobotId);
        },
        mapGoals},
       {"the robot's map beside its pane",

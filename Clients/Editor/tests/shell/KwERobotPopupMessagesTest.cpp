@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +21,7 @@
 #include "RyQMessageMgr.h"
 #include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
+#include "RyQTestMessageBoxes.h"
 #include "RyQTestRobotServer.h"
 #include "RyQTestWarnings.h"
 
@@ -76,24 +75,6 @@ TEST(KwERobotPopupMessages, APlainRobotsQuestionIsShownAnsweredAndClosedByTheRob
 
 namespace {
 
-/// Every message box of the program.
-QList<RyQMessageBox *> messageBoxes()
-{
-  QList<RyQMessageBox *> boxes;
-  for (QWidget *widget : QApplication::allWidgets())
-    if (auto *box = qobject_cast<RyQMessageBox *>(widget))
-      boxes << box;
-  return boxes;
-}
-
-/// The closing boxes' two seconds are over.
-void endClosings()
-{
-  for (RyQMessageBox *box : messageBoxes())
-    if (box->closeTimer() != nullptr && box->closeTimer()->isActive())
-      box->handleCloseTimeout();
-}
-
 /// How the flood ends.
 enum class End
 {
@@ -132,7 +113,7 @@ TEST_P(KwERobotPopupFloodTest, AFewBoxesAtATimeEveryAnswerReachesTheRobotAndNoBo
     popups.popUp(static_cast<uint32_t>(id), "Proceed?", {});
   ASSERT_TRUE(kweWaitFor([&] { return messages->getMessageCount() == flood; }))
       << messages->getMessageCount();
-  EXPECT_EQ(messageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+  EXPECT_EQ(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
   EXPECT_EQ(messages->getWaitingMessageCount(), flood - RyQMessageMgr::MAX_OPEN_BOXES);
 
   // The person answers the boxes as they come: each answer reaches the
@@ -143,11 +124,11 @@ TEST_P(KwERobotPopupFloodTest, AFewBoxesAtATimeEveryAnswerReachesTheRobotAndNoBo
     SCOPED_TRACE(id);
     QPointer<RyQMessageBox> box;
     ASSERT_TRUE(kweWaitFor([&] {
-      endClosings();
+      ryqEndClosingBoxes();
       box = messages->findMessageBox(id);
       return box && box->isVisible();
     }));
-    EXPECT_LE(messageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+    EXPECT_LE(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
     box->button(0)->click();
     answered.push_back(std::to_string(id) + ":0");
     ASSERT_TRUE(kweWaitFor([&] { return box && box->text() == "Thank you."; }));
@@ -177,9 +158,9 @@ TEST_P(KwERobotPopupFloodTest, AFewBoxesAtATimeEveryAnswerReachesTheRobotAndNoBo
     break;
   }
   EXPECT_TRUE(kweWaitFor([] {
-    endClosings();
-    return messageBoxes().isEmpty();
-  })) << messageBoxes().size() << " boxes left";
+    ryqEndClosingBoxes();
+    return ryqMessageBoxes().isEmpty();
+  })) << ryqMessageBoxes().size() << " boxes left";
   EXPECT_EQ(popups.clicks(), answered);
   EXPECT_FALSE(warnings.hasWarningStartingWith("ASSERT"));
 
