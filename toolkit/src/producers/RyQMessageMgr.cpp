@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <map>
 
+#include "RyLog.h"
 #include "RyLogLimiter.h"
 #include "RyQApplication.h"
 #include "RyQEmitSignalEvent.h"
@@ -378,7 +379,8 @@ bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
       if (allowLogLine("inUse", &leftOut))
         qWarning("RyQMessageMgr::showMessage() ID = %lld already in use, the following msg not "
                  "displayed: %s%s",
-                 static_cast<long long>(id), qPrintable(event.myText), leftOut.c_str());
+                 static_cast<long long>(id), RyLog::escaped(qUtf8Printable(event.myText)).c_str(),
+                 leftOut.c_str());
       unlock();
       return false;
     }
@@ -620,7 +622,8 @@ bool RyQMessageMgr::doCloseMessage(qint64 messageId, const QString &reason)
     std::string leftOut;
     if (allowLogLine("notFound", &leftOut))
       qDebug("RyQMessageMgr::doCloseMessage() cannot find msg ID = %lld, close reason = %s%s",
-             static_cast<long long>(messageId), qPrintable(reason), leftOut.c_str());
+             static_cast<long long>(messageId), RyLog::escaped(qUtf8Printable(reason)).c_str(),
+             leftOut.c_str());
     unlock();
     return false;
   }

@@ -312,8 +312,10 @@ TEST_F(ClientMessageMgrTest, AFloodOfPopUpsOpensAFewBoxesTheRestWaitAndTheServer
   // A second message under a waiting id is dropped as under an open one.
   {
     RyQTestWarnings warnings;
-    popup(4, "", "", "Again", 1, "", "", "");
+    popup(4, "", "", "Again\nASSERT: forged", 1, "", "", "");
     EXPECT_TRUE(warnings.hasWarningStartingWith("RyQMessageMgr::showMessage() ID = 4 already"));
+    EXPECT_TRUE(warnings.warnings().join("|").contains("Again\\x0aASSERT: forged"))
+        << warnings.warnings().join("|").toStdString();
     EXPECT_EQ(mgr->getWaitingMessageCount(), flood - 3);
   }
 
