@@ -6,9 +6,12 @@
 // as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "../common/LogCapture.h"
 #include "MapTestHelpers.h"
+#include "RyArgumentBuilder.h"
 #include "RyClientBase.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapChanger.h"
@@ -630,4 +634,199 @@ TEST_F(ServerChangerTest, ASenderWithoutAChecksumIsJudgedByTheRestOfTheIdentity)
     EXPECT_EQ(log.contains("changes begun for other map"), c.reply == FAILURE);
     EXPECT_EQ(serverFile(), myOriginalText);
   }
+}
+
+namespace
+{
+/// A changer that unpacks change packets as a receiving server does.
+class UnpackingChanger : public RyMapChanger
+{
+public:
+  using RyMapChanger::RyMapChanger;
+  using RyMapChanger::convertPacketListToChangeDetails;
+};
+
+/// What a reader gets of a map: its objects and info lines, field by
+/// field, and its point and line counts, one entry per line.
+std::string contentOf(RyMapInterface *map)
+{
+  std::string text;
+  map->lock();
+  for (RyMapObject *object : *map->getMapObjects())
+  {
+    text += std::string("object [") + object->getType() + "] [" + object->getName() + "] [" +
+            object->getDescription() + "] [" + object->getIconName() + "]";
+    char numbers[512];
+    std::snprintf(numbers, sizeof(numbers), " %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                  object->getPose().getX(), object->getPose().getY(), object->getPose().getTh(),
+                  object->getStartPose().getX(), object->getStartPose().getY(),
+                  object->getEndPose().getX(), object->getEndPose().getY());
+    text += numbers;
+  }
+  for (const std::string &name : map->getInfoNames())
+    for (RyArgumentBuilder *arg : *map->getInfo(name.c_str()))
+    {
+      text += "info " + name;
+      for (size_t i = 0; i < arg->getCount(); ++i)
+        text += std::string(" [") + arg->getArg(i) + "]";
+      text += "\n";
+    }
+  text += "points " + std::to_string(map->getNumPoints("")) + " lines " +
+          std::to_string(map->getNumLines("")) + "\n";
+  map->unlock();
+  return text;
+}
+}
+
+TEST_F(ServerChangerTest, HostileLinesLeaveAFileThatReadsBackAsTheServerHoldsIt)
+{
+  // Each change set is made as a hostile peer that knows the server's code
+  // would make it: packed by hand, its new identity the one the server's
+  // own application gives, so that a set the server takes is written. Every
+  // set is answered, and the file the server holds then reads back whole
+  // and as the server holds it.
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector &replies = collector(true);
+  client->addHandler("processMapChanges", replies.cb());
+  const std::list<std::string> infoNames = myMap->getInfoNames();
+  const int routeIndex = static_cast<int>(
+    std::distance(infoNames.begin(), std::find(infoNames.begin(), infoNames.end(), "RouteInfo:")));
+  ASSERT_LT(routeIndex, static_cast<int>(infoNames.size()));
+
+  // A line set of one added line: the text as bytes (a NUL inside it and
+  // its own end included where a case writes them).
+  auto lineSet = [](int infoIndex, const std::string &bytes, bool withEnd) {
+    return [=](RyNetPacket *packet) {
+      packet->writeInt32(infoIndex);
+      packet->writeInt32(1); // groups
+      packet->writeInt32(0); // children
+      packet->writeInt32(1); // line number
+      packet->dataToBuf(bytes.data(), static_cast<int>(bytes.size()));
+      if (withEnd)
+        packet->writeUInt8(0);
+    };
+  };
+  // Lines a reader takes apart, numbers past what a field holds, lines too
+  // long for a map file, and lines that read back and are taken.
+  struct Case
+  {
+    const char *what;
+    int dataType;
+    std::function<void(RyNetPacket *)> body;
+    bool isTaken;
+  };
+  const int OBJECTS = RyMapChanger::DATA_OBJECT_LINES;
+  const int INFO = RyMapChanger::DATA_INFO_LINES;
+  const int SUMMARY = RyMapChanger::DATA_SCAN_SUMMARY_LINES;
+  const int SUPPLEMENT = RyMapChanger::DATA_SUPPLEMENT_LINES;
+  const std::string goal = "Vizev: Goal 1 1 0 \"\" ICON ";
+  const char withNul[] = "Vizev: Goal 1 1 0 \"\" ICON \"a\0b\"";
+  const std::vector<Case> cases = {
+    {"a goal's name holding a new line", OBJECTS,
+     lineSet(-1, "Vizev: Goal 1000 1000 0 \"\" ICON \"a\nVizev: Dock 1 1 0 \"\" ICON \"x\"", true),
+     false},
+    {"a carriage return", OBJECTS, lineSet(-1, goal + "\"a\rb\"", true), false},
+    {"a NUL inside the line", OBJECTS, lineSet(-1, std::string(withNul, sizeof(withNul) - 1), true),
+     false},
+    {"an unbalanced quote", OBJECTS, lineSet(-1, goal + "\"abc", true), false},
+    {"1e400", OBJECTS, lineSet(-1, "Vizev: Goal 1e400 1 0 \"\" ICON \"far\"", true), false},
+    {"NaN", OBJECTS, lineSet(-1, "Vizev: Goal nan 1 nan \"\" ICON \"nan\"", true), false},
+    {"2^31", OBJECTS, lineSet(-1, "Vizev: Goal 2147483648 1 0 \"\" ICON \"big\"", true), false},
+    {"a 20,000-byte line", OBJECTS, lineSet(-1, goal + "\"" + std::string(20000, 'n') + "\"", true),
+     false},
+    {"a line without its end", OBJECTS, lineSet(-1, goal + "\"open", false), false},
+    {"an info line holding a new line", INFO,
+     lineSet(routeIndex, "RouteInfo: Route R\nVizev: Dock 1 1 0 \"\" ICON \"y\"", true), false},
+    {"an info line with an unbalanced quote", INFO, lineSet(routeIndex, "RouteInfo: Route \"R2", true),
+     false},
+    {"an info line of 2^31", INFO, lineSet(routeIndex, "RouteInfo: Task Stop 2147483648", true),
+     false},
+    {"an info line too long for a map file", INFO,
+     lineSet(routeIndex, "RouteInfo: Route " + std::string(9990, 'r'), true), false},
+    {"a summary line holding a new line", SUMMARY,
+     lineSet(-1, "Resolution: 100\nVizev: Dock 1 1 0 \"\" ICON \"z\"", true), false},
+    {"a summary line of 2^31", SUMMARY, lineSet(-1, "Resolution: 2147483648", true), false},
+    {"a summary line of 1e400", SUMMARY, lineSet(-1, "Resolution: 1e400", true), false},
+    {"a supplement line holding a new line", SUPPLEMENT,
+     lineSet(-1, "OriginLatLongAlt: 1 2 3\nVizev: Dock 1 1 0 \"\" ICON \"w\"", true), false},
+    {"a supplement line of NaN", SUPPLEMENT, lineSet(-1, "OriginLatLongAlt: nan 2 3", true), false},
+    {"a plain goal", OBJECTS, lineSet(-1, goal + "\"plain\"", true), true},
+    {"a name a user may type with quotes", OBJECTS, lineSet(-1, goal + "\"say \"hi\" now\"", true),
+     true},
+    {"a long name that fits in a line", OBJECTS,
+     lineSet(-1, goal + "\"" + std::string(9000, 'l') + "\"", true), true},
+  };
+
+  std::atomic<long long> logClock{0};
+  myServer.getPeerLog()->setClock([&logClock] { return logClock.load(); });
+  struct ClockReset
+  {
+    ~ClockReset() { limiter->setClock(nullptr); }
+    RyLogLimiter *limiter;
+  } clockReset{myServer.getPeerLog()};
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    logClock += 10000;
+    RyMapFileIdentity orig;
+    myMap->getMapId(&orig);
+    auto packets = [&](const RyMapFileIdentity &newId) {
+      std::vector<RyNetPacket> list;
+      for (int type : {0, 1, 2})
+      {
+        RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
+        packet.writeUInt16(static_cast<uint16_t>(type));
+        RyMapFileIdentity::writeToPacket(orig, &packet);
+        RyMapFileIdentity::writeToPacket(newId, &packet);
+        if (type == 1)
+        {
+          packet.writeUInt8(static_cast<uint8_t>(c.dataType));
+          packet.writeUInt8(RyMapChangeDetails::ADDED_LINES);
+          packet.writeString("");
+          c.body(&packet);
+        }
+        list.push_back(packet);
+      }
+      return list;
+    };
+
+    // The attacker's own application, to a copy of the server's file.
+    maptest::ScratchDir copyDir;
+    std::unique_ptr<RyMapSimple> copy = maptest::serverMap(copyDir, MAP_NAME, serverFile());
+    ASSERT_NE(copy, nullptr);
+    RyMapFileIdentity open;
+    open.setTimestamp(-1);
+    std::vector<RyNetPacket> trial = packets(open);
+    std::list<RyNetPacket *> trialList;
+    for (RyNetPacket &packet : trial)
+    {
+      packet.finish();
+      trialList.push_back(&packet);
+    }
+    UnpackingChanger local(copy.get());
+    RyMapChangeDetails details;
+    RyMapFileIdentity newId;
+    if (local.convertPacketListToChangeDetails(&trialList, &details) &&
+        local.applyMapChanges(&details))
+    {
+      details.getNewMapId(&newId);
+      newId.setFileName(MAP_NAME);
+    }
+
+    const size_t before = replies.values().size();
+    for (RyNetPacket packet : packets(newId))
+      ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
+    ASSERT_TRUE(replies.waitCount(before + 1)) << "the set is answered";
+    if (c.isTaken)
+    {
+      EXPECT_EQ(replies.values().back(), SUCCESS) << "a line that reads back is taken";
+    }
+
+    RyMapSimple read(myDir.path().c_str());
+    ASSERT_TRUE(read.readFile(MAP_NAME)) << serverFile();
+    EXPECT_EQ(read.getUnreadLineCount(), 0) << serverFile();
+    EXPECT_EQ(contentOf(&read), contentOf(myMap.get())) << serverFile();
+  }
+  EXPECT_NE(serverFile().find("\"plain\""), std::string::npos);
 }
