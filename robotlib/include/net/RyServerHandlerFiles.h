@@ -166,6 +166,12 @@ public:
   /// The line of a descriptor shortage is logged at most once per interval
   /// (5 s).
   void setRepeatLogInterval(int msecs);
+  /// Whether a file looked at now (now) is still the one looked at before
+  /// (known), unchanged: the same device, inode and size, and the same
+  /// change time to the nanosecond. Inode numbers are reused as soon as a
+  /// file goes, and a client may set a file's modification time, but no
+  /// one sets its change time.
+  static bool isSameFile(const struct stat &known, const struct stat &now);
   /// Where a peer's path leads, walked from the base folder (see the class).
   struct Walk
   {
@@ -223,8 +229,7 @@ protected:
     // given back because its client read nothing and others waited for
     // one: parked, opened again where it stood once the client reads).
     long long offset = 0;
-    dev_t device = 0;
-    ino_t inode = 0;
+    struct stat identity = {};
     bool parked = false;
   };
   /// A listing asked for, under way (its folder open) or waiting.
