@@ -1669,7 +1669,13 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
     for (RyFunctor *functor : myPostWriteCBList)
       myMap->remPostWriteFileCB(functor);
     if (!isWritten)
+    {
       isSuccess = false;
+      // The file stays as it was, and so does the map: the move left the
+      // map's former content in the copy, and moving again gives it back.
+      if (map != nullptr && workingMap != nullptr)
+        *map = std::move(*workingMap);
+    }
 
     RyMapFileIdentity writtenMapId;
     myMap->getMapId(&writtenMapId, true);

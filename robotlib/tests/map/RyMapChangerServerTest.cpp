@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "../common/LogCapture.h"
 #include "MapTestHelpers.h"
 #include "RyArgumentBuilder.h"
@@ -495,6 +498,103 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
   EXPECT_EQ(serverFile(), mySavedText);
 }
 
+namespace
+{
+/// A changer that unpacks change packets as a receiving server does.
+class UnpackingChanger : public RyMapChanger
+{
+public:
+  using RyMapChanger::RyMapChanger;
+  using RyMapChanger::convertPacketListToChangeDetails;
+};
+
+/// What a reader gets of a map: its objects and info lines, field by
+/// field, and its point and line counts, one entry per line.
+std::string contentOf(RyMapInterface *map)
+{
+  std::string text;
+  map->lock();
+  for (RyMapObject *object : *map->getMapObjects())
+  {
+    text += std::string("object [") + object->getType() + "] [" + object->getName() + "] [" +
+            object->getDescription() + "] [" + object->getIconName() + "]";
+    char numbers[512];
+    std::snprintf(numbers, sizeof(numbers), " %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                  object->getPose().getX(), object->getPose().getY(), object->getPose().getTh(),
+                  object->getStartPose().getX(), object->getStartPose().getY(),
+                  object->getEndPose().getX(), object->getEndPose().getY());
+    text += numbers;
+  }
+  for (const std::string &name : map->getInfoNames())
+    for (RyArgumentBuilder *arg : *map->getInfo(name.c_str()))
+    {
+      text += "info " + name;
+      for (size_t i = 0; i < arg->getCount(); ++i)
+        text += std::string(" [") + arg->getArg(i) + "]";
+      text += "\n";
+    }
+  text += "points " + std::to_string(map->getNumPoints("")) + " lines " +
+          std::to_string(map->getNumLines("")) + "\n";
+  map->unlock();
+  return text;
+}
+}
+
+namespace
+{
+/// Runs a step of the test in the middle of the server's write.
+class StepDuringWrite : public RyFunctor
+{
+public:
+  explicit StepDuringWrite(std::function<void()> step) : myStep(std::move(step)) {}
+  void invoke() override { myStep(); }
+
+private:
+  std::function<void()> myStep;
+};
+}
+
+TEST_F(ServerChangerTest, AChangeSetWhoseFileCannotBeWrittenLeavesTheMapAsItWas)
+{
+  // The write fails: a folder stands where the file would be renamed to
+  // (and the file is put back after). The map in memory stays the file's,
+  // so that the next change set made from the file is taken.
+  const std::string path = myDir.file(MAP_NAME);
+  StepDuringWrite block([&] {
+    ASSERT_EQ(::rename(path.c_str(), (path + ".aside").c_str()), 0);
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+  });
+  StepDuringWrite unblock([&] {
+    ::rmdir(path.c_str());
+    ::rename((path + ".aside").c_str(), path.c_str());
+  });
+  myChanger->addPreWriteFileCB(&block);
+  myChanger->addPostWriteFileCB(&unblock);
+  const std::string before = contentOf(myMap.get());
+
+  RyClientBase *editor = connect();
+  ASSERT_NE(editor, nullptr);
+  openEditorCopy();
+  RyMapChangeDetails details;
+  editEverything(&details);
+  saveEditorCopy(&details);
+  RyMapChanger sender(editor, myEditor.getInfoNames());
+  EXPECT_FALSE(sender.sendMapChanges(&details));
+  EXPECT_EQ(serverFile(), myOriginalText);
+  EXPECT_EQ(contentOf(myMap.get()), before) << "the map took changes its file did not";
+
+  // The next save, from the file as it is, is taken.
+  myChanger->remPreWriteFileCB(&block);
+  myChanger->remPostWriteFileCB(&unblock);
+  myEditor.clear();
+  openEditorCopy();
+  RyMapChangeDetails again;
+  editEverything(&again);
+  saveEditorCopy(&again);
+  EXPECT_TRUE(sender.sendMapChanges(&again));
+  EXPECT_EQ(serverFile(), mySavedText);
+}
+
 TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
 {
   RyClientBase *first = connect();
@@ -634,48 +734,6 @@ TEST_F(ServerChangerTest, ASenderWithoutAChecksumIsJudgedByTheRestOfTheIdentity)
     EXPECT_EQ(log.contains("changes begun for other map"), c.reply == FAILURE);
     EXPECT_EQ(serverFile(), myOriginalText);
   }
-}
-
-namespace
-{
-/// A changer that unpacks change packets as a receiving server does.
-class UnpackingChanger : public RyMapChanger
-{
-public:
-  using RyMapChanger::RyMapChanger;
-  using RyMapChanger::convertPacketListToChangeDetails;
-};
-
-/// What a reader gets of a map: its objects and info lines, field by
-/// field, and its point and line counts, one entry per line.
-std::string contentOf(RyMapInterface *map)
-{
-  std::string text;
-  map->lock();
-  for (RyMapObject *object : *map->getMapObjects())
-  {
-    text += std::string("object [") + object->getType() + "] [" + object->getName() + "] [" +
-            object->getDescription() + "] [" + object->getIconName() + "]";
-    char numbers[512];
-    std::snprintf(numbers, sizeof(numbers), " %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
-                  object->getPose().getX(), object->getPose().getY(), object->getPose().getTh(),
-                  object->getStartPose().getX(), object->getStartPose().getY(),
-                  object->getEndPose().getX(), object->getEndPose().getY());
-    text += numbers;
-  }
-  for (const std::string &name : map->getInfoNames())
-    for (RyArgumentBuilder *arg : *map->getInfo(name.c_str()))
-    {
-      text += "info " + name;
-      for (size_t i = 0; i < arg->getCount(); ++i)
-        text += std::string(" [") + arg->getArg(i) + "]";
-      text += "\n";
-    }
-  text += "points " + std::to_string(map->getNumPoints("")) + " lines " +
-          std::to_string(map->getNumLines("")) + "\n";
-  map->unlock();
-  return text;
-}
 }
 
 TEST_F(ServerChangerTest, HostileLinesLeaveAFileThatReadsBackAsTheServerHoldsIt)
