@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "RyLog.h"
 #include "RyMapChanger.h"
@@ -120,7 +121,13 @@ bool leadsInsideFolder(const std::string &folder, const std::string &path, std::
 /// service may replace that map's file meanwhile (a whole map uploaded):
 /// before it looks at a change packet, the map is read again when its file
 /// is no longer the one it last read or wrote, so that the changes are
-/// checked against the file a client sees.
+/// checked against the file a client sees.  That file is known by a
+/// descriptor kept open on it, so that no new file can take its inode
+/// (inode numbers are handed out again as soon as a file goes, and a
+/// client sets the time of its upload). Changes are
+/// written only over that file: a map deleted since (another client was
+/// told the deletion succeeded), or one that could not be read, takes no
+/// changes.
 ///
 /// The map's file is reached as the file service reaches a peer's path:
 /// walked from the folder's descriptor one name at a time, links followed
@@ -144,7 +151,11 @@ public:
     });
   }
 
-  ~FolderMapChanger() override { myFolderMap->setFolderLocator(nullptr); }
+  ~FolderMapChanger() override
+  {
+    myFolderMap->setFolderLocator(nullptr);
+    forgetKnownFile();
+  }
 
   void handleChangePacket(RyServerClient *client, RyNetPacket *packet) override
   {
@@ -152,10 +163,11 @@ public:
     RyMapChanger::handleChangePacket(client, packet);
   }
 
-  /// The map's file is written only while it lies inside the folder: the
+  /// The map's file is written only while it lies inside the folder (the
   /// map may have been replaced by a link leading out of it since the
-  /// server started. (Should it be swapped after this look, the write
-  /// still goes to the folder found, never through the link.)
+  /// server started) and is still the file the map was read from or last
+  /// written to. (Should it be swapped after this look, the write still
+  /// goes to the folder found, never through the link.)
   bool applyMapChanges(RyMapChangeDetails *changeDetails) override
   {
     RyServerHandlerFiles::Walk walk;
@@ -167,7 +179,24 @@ public:
                  myMapName.c_str());
       return false;
     }
-    return RyMapChanger::applyMapChanges(changeDetails);
+    if (!walk.exists)
+    {
+      RyLog::log(RyLog::Terse, "ryfileserver: map %s was deleted; its changes are refused",
+                 myMapName.c_str());
+      return false;
+    }
+    if (!isKnownFile(walk))
+    {
+      RyLog::log(RyLog::Terse,
+                 "ryfileserver: map %s is not the file its changes were made for (replaced, or "
+                 "it could not be read); the changes are refused",
+                 myMapName.c_str());
+      return false;
+    }
+    const bool isApplied = RyMapChanger::applyMapChanges(changeDetails);
+    if (isApplied)
+      holdKnownFile();
+    return isApplied;
   }
 
   /// Reads the map; false when it cannot be read.
@@ -177,8 +206,13 @@ public:
     bool isRead = myFolderMap->readFile(myMapName.c_str(), error, sizeof(error));
     // Named as clients name it: by its path in the folder.
     myFolderMap->setSourceFileName("", myMapName.c_str(), false);
-    if (!isRead)
+    if (isRead)
+      holdKnownFile();
+    else
+    {
+      forgetKnownFile();
       RyLog::log(RyLog::Terse, "ryfileserver: cannot read map %s: %s", myMapName.c_str(), error);
+    }
     return isRead;
   }
 
@@ -194,25 +228,73 @@ private:
     return !walk->exists || S_ISREG(walk->info.st_mode);
   }
 
-  void readAgainIfReplaced()
+  /// Whether two looks at a file saw the same file with the same content:
+  /// device and inode, size and modification time. Its change time is not
+  /// asked: a rename sets it and leaves the file as it was.
+  static bool isSameContent(const struct stat &a, const struct stat &b)
   {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  }
+
+  /// Whether the file the walk found is the one the map was last read from
+  /// or written to (the one held open, so that no other file has its
+  /// inode), not written since.
+  bool isKnownFile(const RyServerHandlerFiles::Walk &walk)
+  {
+    struct stat held;
+    return walk.exists && myKnownFd >= 0 && fstat(myKnownFd, &held) == 0 &&
+           isSameContent(held, walk.info) &&
+           isSameContent(myFolderMap->getReadFileStat(), walk.info);
+  }
+
+  /// Keeps the file the map was just read from or written to open, when
+  /// the file in place is still that one.
+  void holdKnownFile()
+  {
+    forgetKnownFile();
     RyServerHandlerFiles::Walk walk;
     if (!walkToMap(&walk) || !walk.exists)
       return;
-    const struct stat &now = walk.info;
-    struct stat known = myFolderMap->getReadFileStat();
-    if (now.st_ino == known.st_ino && now.st_dev == known.st_dev &&
-        now.st_size == known.st_size && now.st_mtim.tv_sec == known.st_mtim.tv_sec &&
-        now.st_mtim.tv_nsec == known.st_mtim.tv_nsec)
+    const int fd = walk.open();
+    struct stat opened;
+    if (fd >= 0 && fstat(fd, &opened) == 0 &&
+        isSameContent(myFolderMap->getReadFileStat(), opened))
+      myKnownFd = fd;
+    else if (fd >= 0)
+      ::close(fd);
+  }
+
+  void forgetKnownFile()
+  {
+    if (myKnownFd >= 0)
+      ::close(myKnownFd);
+    myKnownFd = -1;
+  }
+
+  void readAgainIfReplaced()
+  {
+    RyServerHandlerFiles::Walk walk;
+    if (!walkToMap(&walk) || !walk.exists || isKnownFile(walk))
+      return;
+    // A file that could not be read is tried again only once it changed.
+    if (myHasUnreadable && isSameContent(myUnreadable, walk.info))
       return;
     RyLog::log(RyLog::Normal, "ryfileserver: map %s was replaced, reading it again",
                myMapName.c_str());
-    read();
+    myHasUnreadable = !read();
+    myUnreadable = walk.info;
   }
 
   RyMapSimple *myFolderMap;
   RyServerHandlerFiles *myFiles;
   std::string myMapName;
+  // The file last read or written, kept open: while it is, no other file
+  // can have its inode.
+  int myKnownFd = -1;
+  // The last file found in place that could not be read.
+  bool myHasUnreadable = false;
+  struct stat myUnreadable = {};
 };
 }
 

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "InodeSteer.h"
 #include "LogCapture.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
@@ -418,6 +419,9 @@ TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByt
   ASSERT_TRUE(otherServer.open(0, "127.0.0.1"));
   ServerTestPeer user;
   ASSERT_TRUE(user.connectAndLogin(otherServer));
+  // The next file made in the folder takes the inode the system just got
+  // back, as it does when no other file is made meanwhile.
+  InodeSteer steer;
   struct Case
   {
     const char *what;
@@ -426,19 +430,25 @@ TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByt
   };
   const std::vector<Case> cases = {
     {"left as it was", [](const std::string &) {}, RyServerHandlerFiles::RETURN_OK},
-    {"deleted and uploaded anew by another user",
+    {"deleted and uploaded anew by another user, the new file taking the old one's inode",
      [&](const std::string &name) {
+       const ino_t was = inodeOf(base.file(name));
        user.send(listingRequest(user.command("deleteFile"), name));
        RyNetPacket reply;
        ASSERT_TRUE(user.take(otherServer, static_cast<uint16_t>(user.command("deleteFile")), &reply));
        ASSERT_EQ(reply.readUInt16(), 0);
+       steer.toward(base.path(), was);
        ASSERT_EQ(uploadThrough(user, otherServer, name, other), 0);
+       steer.release();
      },
      RyServerHandlerFiles::RETURN_IO_ERROR},
-    {"removed, and another file renamed into its place",
+    {"removed, and another file renamed into its place, taking the old one's inode",
      [&](const std::string &name) {
+       const ino_t was = inodeOf(base.file(name));
        ASSERT_EQ(::unlink(base.file(name).c_str()), 0);
+       steer.toward(base.path(), was);
        base.write(name + ".new", other);
+       steer.release();
        ASSERT_EQ(::rename(base.file(name + ".new").c_str(), base.file(name).c_str()), 0);
      },
      RyServerHandlerFiles::RETURN_IO_ERROR},
@@ -511,12 +521,8 @@ TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByt
 
   for (int i = 0; i < peers; ++i)
   {
-    const std::string name = "victim" + std::to_string(i) + ".bin";
     SCOPED_TRACE(cases[static_cast<size_t>(i)].what);
-    const ino_t was = inodeOf(base.file(name));
-    cases[static_cast<size_t>(i)].replace(name);
-    if (i > 0 && was == inodeOf(base.file(name)))
-      std::printf("%s: the new file has the old one's inode\n", cases[static_cast<size_t>(i)].what);
+    cases[static_cast<size_t>(i)].replace("victim" + std::to_string(i) + ".bin");
   }
 
   // The clients read again.
