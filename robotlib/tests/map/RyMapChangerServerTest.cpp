@@ -159,8 +159,17 @@ protected:
       client->stopRunning();
       client->disconnect();
     }
+    myServer.getPeerLog()->setClock(nullptr);
     myServer.close();
     myClients.clear();
+  }
+
+  /// A peer's refused packets are logged once per interval: each case of a
+  /// test gets an interval of its own, on a clock of the test's.
+  void nextLogInterval()
+  {
+    if (myLogClock.fetch_add(10000) == 0)
+      myServer.getPeerLog()->setClock([this] { return myLogClock.load(); });
   }
 
   /// A collector that outlives the clients: a client's thread may still
@@ -230,6 +239,18 @@ protected:
       delete object;
   }
 
+  /// The editor's save of edits of every kind, made on a fresh copy of the
+  /// server's file and sent as a change set: whether the server took it.
+  bool sendEverythingEdited(RyClientBase *editor)
+  {
+    openEditorCopy();
+    RyMapChangeDetails details;
+    editEverything(&details);
+    saveEditorCopy(&details);
+    RyMapChanger sender(editor, myEditor.getInfoNames());
+    return sender.sendMapChanges(&details);
+  }
+
   std::string serverFile() { return maptest::readText(myDir.file(MAP_NAME)); }
 
   /// Has the client ask to be told whether changes are in progress, and
@@ -276,6 +297,7 @@ protected:
   RyMapSimple myEditor{nullptr};
   std::string myOriginalText;
   std::string mySavedText;
+  std::atomic<long long> myLogClock{0};
 };
 }
 
@@ -421,21 +443,11 @@ TEST_F(ServerChangerTest, MalformedOrOutOfOrderChangePacketsAreRefusedAndTheFile
      "RyMapChanger::handleChangePacket() packet received for other map"},
   };
 
-  // A peer's refused packets are logged once per interval: each case has
-  // an interval of its own.
-  std::atomic<long long> logClock{0};
-  myServer.getPeerLog()->setClock([&logClock] { return logClock.load(); });
-  // The server's thread goes on after this test's body.
-  struct ClockReset
-  {
-    ~ClockReset() { limiter->setClock(nullptr); }
-    RyLogLimiter *limiter;
-  } clockReset{myServer.getPeerLog()};
   size_t expectedReplies = 0;
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.name);
-    logClock += 10000;
+    nextLogInterval();
     LogCapture log;
     for (RyNetPacket packet : c.packets())
       ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
@@ -489,12 +501,7 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
   // change set is taken.
   RyClientBase *editor = connect();
   ASSERT_NE(editor, nullptr);
-  openEditorCopy();
-  RyMapChangeDetails details;
-  editEverything(&details);
-  saveEditorCopy(&details);
-  RyMapChanger sender(editor, myEditor.getInfoNames());
-  ASSERT_TRUE(sender.sendMapChanges(&details));
+  ASSERT_TRUE(sendEverythingEdited(editor));
   EXPECT_EQ(serverFile(), mySavedText);
 }
 
@@ -574,24 +581,14 @@ TEST_F(ServerChangerTest, AChangeSetWhoseFileCannotBeWrittenLeavesTheMapAsItWas)
 
   RyClientBase *editor = connect();
   ASSERT_NE(editor, nullptr);
-  openEditorCopy();
-  RyMapChangeDetails details;
-  editEverything(&details);
-  saveEditorCopy(&details);
-  RyMapChanger sender(editor, myEditor.getInfoNames());
-  EXPECT_FALSE(sender.sendMapChanges(&details));
+  EXPECT_FALSE(sendEverythingEdited(editor));
   EXPECT_EQ(serverFile(), myOriginalText);
   EXPECT_EQ(contentOf(myMap.get()), before) << "the map took changes its file did not";
 
   // The next save, from the file as it is, is taken.
   myChanger->remPreWriteFileCB(&block);
   myChanger->remPostWriteFileCB(&unblock);
-  myEditor.clear();
-  openEditorCopy();
-  RyMapChangeDetails again;
-  editEverything(&again);
-  saveEditorCopy(&again);
-  EXPECT_TRUE(sender.sendMapChanges(&again));
+  EXPECT_TRUE(sendEverythingEdited(editor));
   EXPECT_EQ(serverFile(), mySavedText);
 }
 
@@ -816,17 +813,10 @@ TEST_F(ServerChangerTest, HostileLinesLeaveAFileThatReadsBackAsTheServerHoldsIt)
      lineSet(-1, goal + "\"" + std::string(9000, 'l') + "\"", true), true},
   };
 
-  std::atomic<long long> logClock{0};
-  myServer.getPeerLog()->setClock([&logClock] { return logClock.load(); });
-  struct ClockReset
-  {
-    ~ClockReset() { limiter->setClock(nullptr); }
-    RyLogLimiter *limiter;
-  } clockReset{myServer.getPeerLog()};
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.what);
-    logClock += 10000;
+    nextLogInterval();
     RyMapFileIdentity orig;
     myMap->getMapId(&orig);
     auto packets = [&](const RyMapFileIdentity &newId) {

@@ -353,6 +353,24 @@ RyNetPacket sections(int first, int count)
   return reply;
 }
 
+/// The reasons of failed configuration downloads, told on the connection's
+/// cycle.
+struct ConfigFailures
+{
+  void failed(const char *text)
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    reasons.push_back(text);
+  }
+  std::vector<std::string> get()
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    return reasons;
+  }
+  std::mutex mutex;
+  std::vector<std::string> reasons;
+};
+
 struct ConfigEvents
 {
   ConfigEvents() : gotCB(this, &ConfigEvents::got), failedCB(this, &ConfigEvents::failed) {}
@@ -597,23 +615,8 @@ TEST(ClientReplyBoundsTest, AnEndlessConfigurationIsRefusedAtTheLimitsAsItArrive
     RyFunctor1C<Pings, RyNetPacket *> pingCB(&pings, &Pings::got);
     client.addHandler("ping", &pingCB);
     RyClientHandlerConfig handler(&client);
-    // Told on the connection's cycle.
-    struct Failures
-    {
-      void failed(const char *text)
-      {
-        std::lock_guard<std::mutex> guard(mutex);
-        reasons.push_back(text);
-      }
-      std::vector<std::string> get()
-      {
-        std::lock_guard<std::mutex> guard(mutex);
-        return reasons;
-      }
-      std::mutex mutex;
-      std::vector<std::string> reasons;
-    } failures;
-    RyFunctor1C<Failures, const char *> failedCB(&failures, &Failures::failed);
+    ConfigFailures failures;
+    RyFunctor1C<ConfigFailures, const char *> failedCB(&failures, &ConfigFailures::failed);
     handler.addGetConfigFailedCB(&failedCB);
     client.runAsync();
     handler.requestConfigFromServer();
@@ -842,22 +845,8 @@ TEST(ClientReplyBoundsTest, AMuteRobotsConfigurationRequestEndsOnTheConnectionsC
   RyClientHandlerConfig handler(&client);
   std::atomic<long long> now{1000};
   handler.setClock([&now] { return now.load(); });
-  struct Failures
-  {
-    void failed(const char *text)
-    {
-      std::lock_guard<std::mutex> guard(mutex);
-      reasons.push_back(text);
-    }
-    std::vector<std::string> get()
-    {
-      std::lock_guard<std::mutex> guard(mutex);
-      return reasons;
-    }
-    std::mutex mutex;
-    std::vector<std::string> reasons;
-  } failures;
-  RyFunctor1C<Failures, const char *> failedCB(&failures, &Failures::failed);
+  ConfigFailures failures;
+  RyFunctor1C<ConfigFailures, const char *> failedCB(&failures, &ConfigFailures::failed);
   handler.addGetConfigFailedCB(&failedCB);
   client.runAsync();
   handler.requestConfigFromServer();

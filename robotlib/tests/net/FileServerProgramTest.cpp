@@ -586,28 +586,52 @@ bool exists(const std::string &path)
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
 }
+
+/// The program taking the changes of m.map in its folder, and two clients
+/// of it: another one and the editor.
+class ChangeMapProgram : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    writeMap(folder.file("m.map"));
+    program.reset(new Program({"-base", folder.path(), "-port", "0", "-changeMap", "m.map"},
+                              editorDir.file("output.txt")));
+    const int port = program->port();
+    ASSERT_GT(port, 0) << program->output();
+    ASSERT_TRUE(other.connect(port));
+    ASSERT_TRUE(editorClient.connect(port));
+  }
+  std::string output() const { return program->output(); }
+  /// The editor's save of one more point on its copy, sent as a change
+  /// set: the server's answer.
+  int saveChange(RyMapSimple *editor, int x)
+  {
+    PointAdded set(editor);
+    if (!set.make(editor, editorDir.file("copy.map"), x))
+      return -1;
+    editorClient.sendChanges(set.all());
+    return editorClient.changesAnswer();
+  }
+
+  ScratchDir folder;
+  ScratchDir editorDir;
+  std::unique_ptr<Program> program;
+  FileClient other;
+  FileClient editorClient;
+};
 }
 
-TEST(FileServerProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesAreTaken)
+TEST_F(ChangeMapProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesAreTaken)
 {
   // The map is replaced by another of the same size and the same time, its
   // new file given the old one's inode: by a client that deletes it and
-  // uploads the other, or on the machine. Another client's change set made against the old map
-  // is refused as made for another map, and the replacement stays; a set
-  // made from the replacement is taken. Each attack follows a change the
-  // server wrote with the sender's time, which has no fraction of a
-  // second, as an upload's has none.
-  ScratchDir folder;
-  ScratchDir editorDir;
-  writeMap(folder.file("m.map"));
-  Program program({"-base", folder.path(), "-port", "0", "-changeMap", "m.map"},
-                  editorDir.file("output.txt"));
-  const int port = program.port();
-  ASSERT_GT(port, 0) << program.output();
-  FileClient attacker;
-  FileClient editorClient;
-  ASSERT_TRUE(attacker.connect(port));
-  ASSERT_TRUE(editorClient.connect(port));
+  // uploads the other, or on the machine. The editor's change set made
+  // against the old map is refused as made for another map, and the
+  // replacement stays; a set made from the replacement is taken. Each
+  // attack follows a change the server wrote with the sender's time, which
+  // has no fraction of a second, as an upload's has none.
+  FileClient &attacker = other;
   // The next file made in the folder takes the old map's inode where the
   // system has it to give.
   InodeSteer steer;
@@ -645,10 +669,7 @@ TEST(FileServerProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesAr
     // A change the server takes and writes.
     RyMapSimple editor(nullptr);
     ASSERT_TRUE(openCopy(folder, editorDir, &editor));
-    PointAdded taken(&editor);
-    ASSERT_TRUE(taken.make(&editor, editorDir.file("copy.map"), x++));
-    editorClient.sendChanges(taken.all());
-    ASSERT_EQ(editorClient.changesAnswer(), TAKEN) << program.output();
+    ASSERT_EQ(saveChange(&editor, x++), TAKEN) << output();
 
     // Another map of the same size: its goal named otherwise.
     const std::string old = ScratchDir::read(folder.file("m.map"));
@@ -666,36 +687,19 @@ TEST(FileServerProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesAr
     ASSERT_EQ(after.st_size, before.st_size);
     ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
 
-    PointAdded stale(&editor);
-    ASSERT_TRUE(stale.make(&editor, editorDir.file("copy.map"), x++));
-    editorClient.sendChanges(stale.all());
-    EXPECT_EQ(editorClient.changesAnswer(), REFUSED) << program.output();
+    EXPECT_EQ(saveChange(&editor, x++), REFUSED) << output();
     EXPECT_EQ(ScratchDir::read(folder.file("m.map")), replacement) << "the replacement was lost";
 
     RyMapSimple again(nullptr);
     ASSERT_TRUE(openCopy(folder, editorDir, &again));
-    PointAdded fresh(&again);
-    ASSERT_TRUE(fresh.make(&again, editorDir.file("copy.map"), x++));
-    editorClient.sendChanges(fresh.all());
-    EXPECT_EQ(editorClient.changesAnswer(), TAKEN) << program.output();
+    EXPECT_EQ(saveChange(&again, x++), TAKEN) << output();
     EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
   }
-  EXPECT_NE(program.output().find("map m.map was replaced, reading it again"), std::string::npos);
+  EXPECT_NE(output().find("map m.map was replaced, reading it again"), std::string::npos);
 }
 
-TEST(FileServerProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
+TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
 {
-  ScratchDir folder;
-  ScratchDir editorDir;
-  writeMap(folder.file("m.map"));
-  Program program({"-base", folder.path(), "-port", "0", "-changeMap", "m.map"},
-                  editorDir.file("output.txt"));
-  const int port = program.port();
-  ASSERT_GT(port, 0) << program.output();
-  FileClient other;
-  FileClient editorClient;
-  ASSERT_TRUE(other.connect(port));
-  ASSERT_TRUE(editorClient.connect(port));
   const std::string uploaded = ScratchDir::read(folder.file("m.map")) + "\n";
 
   // The steps of the other client and of the editor's change set, in the
@@ -749,19 +753,16 @@ TEST(FileServerProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
     writeMap(folder.file("m.map"));
     RyMapSimple editor(nullptr);
     ASSERT_TRUE(openCopy(folder, editorDir, &editor));
-    PointAdded taken(&editor);
-    ASSERT_TRUE(taken.make(&editor, editorDir.file("copy.map"), x++));
-    editorClient.sendChanges(taken.all());
-    ASSERT_EQ(editorClient.changesAnswer(), TAKEN) << program.output();
+    ASSERT_EQ(saveChange(&editor, x++), TAKEN) << output();
 
     PointAdded set(&editor);
     ASSERT_TRUE(set.make(&editor, editorDir.file("copy.map"), x++));
     c.steps(set);
     if (c.answer >= 0)
     {
-      EXPECT_EQ(editorClient.changesAnswer(), c.answer) << program.output();
+      EXPECT_EQ(editorClient.changesAnswer(), c.answer) << output();
     }
-    EXPECT_EQ(exists(folder.file("m.map")), c.exists) << program.output();
+    EXPECT_EQ(exists(folder.file("m.map")), c.exists) << output();
     if (c.isUploadKept)
     {
       EXPECT_EQ(ScratchDir::read(folder.file("m.map")), uploaded);
@@ -769,7 +770,7 @@ TEST(FileServerProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
     // Nothing is left beside it.
     EXPECT_EQ(ScratchDir::countEntries(folder.path()), c.exists ? 1 : 0);
   }
-  EXPECT_NE(program.output().find("map m.map was deleted; its changes are refused"),
+  EXPECT_NE(output().find("map m.map was deleted; its changes are refused"),
             std::string::npos);
 }
 #endif
