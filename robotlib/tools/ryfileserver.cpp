@@ -124,10 +124,9 @@ bool leadsInsideFolder(const std::string &folder, const std::string &path, std::
 /// checked against the file a client sees.  That file is known by a
 /// descriptor kept open on it, so that no new file can take its inode
 /// (inode numbers are handed out again as soon as a file goes, and a
-/// client sets the time of its upload). Changes are
-/// written only over that file: a map deleted since (another client was
-/// told the deletion succeeded), or one that could not be read, takes no
-/// changes.
+/// client sets the time of its upload). Changes are written only over that
+/// file: a map deleted since (another client was told the deletion
+/// succeeded), or one that could not be read, takes no changes.
 ///
 /// The map's file is reached as the file service reaches a peer's path:
 /// walked from the folder's descriptor one name at a time, links followed
@@ -282,7 +281,9 @@ private:
       return;
     RyLog::log(RyLog::Normal, "ryfileserver: map %s was replaced, reading it again",
                myMapName.c_str());
-    myHasUnreadable = !read();
+    // Only a file the reader opened and could not read counts so: one that
+    // went (or was swapped) before it was opened is tried again.
+    myHasUnreadable = !read() && isSameContent(myFolderMap->getReadFileStat(), walk.info);
     myUnreadable = walk.info;
   }
 

@@ -166,12 +166,6 @@ public:
   /// The line of a descriptor shortage is logged at most once per interval
   /// (5 s).
   void setRepeatLogInterval(int msecs);
-  /// Whether a file looked at now (now) is still the one looked at before
-  /// (known), unchanged: the same device, inode and size, and the same
-  /// change time to the nanosecond. Inode numbers are reused as soon as a
-  /// file goes, and a client may set a file's modification time, but no
-  /// one sets its change time.
-  static bool isSameFile(const struct stat &known, const struct stat &now);
   /// Where a peer's path leads, walked from the base folder (see the class).
   struct Walk
   {

@@ -141,6 +141,13 @@ bool isSameObject(const RyMapObject &a, const RyMapObject &b)
          std::strcmp(a.toString(), b.toString()) == 0;
 }
 
+/// The start of a peer's line for the log, escaped.
+std::string loggedLine(const char *text)
+{
+  const std::string line = nonNull(text);
+  return RyLog::escaped(line.size() > 200 ? line.substr(0, 200) + "..." : line);
+}
+
 /// Whether a line the map writes (its keyword first, without its line end)
 /// fits in a map file line whole.
 bool fitsInLine(const std::string &line)
@@ -2125,7 +2132,7 @@ bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails)
                    "RyMapChanger: the object of added line %i would not read back as sent "
                    "(too long, or a field no line holds), changes refused: %s",
                    group.getParentLine()->getLineNum(),
-                   RyLog::escaped(group.getParentLine()->getLineText()).c_str());
+                   loggedLine(group.getParentLine()->getLineText()).c_str());
         return false;
       }
     }
@@ -2152,7 +2159,7 @@ bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails)
                      "RyMapChanger: added line %i of %s would not read back as sent (too "
                      "long), changes refused: %s",
                      line->getLineNum(), RyLog::escaped(infoName).c_str(),
-                     RyLog::escaped(line->getLineText()).c_str());
+                     loggedLine(line->getLineText()).c_str());
           return false;
         }
       }

@@ -39,6 +39,18 @@ bool repliesBackedUp(RyServerClient *client)
 
 typedef RyServerHandlerFiles::ListEntry Entry;
 
+/// Whether a file looked at now (now) is still the one looked at before
+/// (known), unchanged: the same device, inode and size, and the same change
+/// time to the nanosecond. Inode numbers are reused as soon as a file goes,
+/// and a client may set a file's modification time, but no one sets its
+/// change time.
+bool isSameFile(const struct stat &known, const struct stat &now)
+{
+  return known.st_dev == now.st_dev && known.st_ino == now.st_ino &&
+         known.st_size == now.st_size && known.st_ctim.tv_sec == now.st_ctim.tv_sec &&
+         known.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
+}
+
 uint32_t clampToUInt32(long long value)
 {
   if (value < 0)
@@ -332,13 +344,6 @@ std::string RyServerHandlerFiles::Walk::walked() const
   if (!name.empty())
     path += (path.empty() ? "" : "/") + name;
   return path;
-}
-
-bool RyServerHandlerFiles::isSameFile(const struct stat &known, const struct stat &now)
-{
-  return known.st_dev == now.st_dev && known.st_ino == now.st_ino &&
-         known.st_size == now.st_size && known.st_ctim.tv_sec == now.st_ctim.tv_sec &&
-         known.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
 }
 
 int RyServerHandlerFiles::Walk::open(int flags) const
@@ -920,7 +925,8 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
       ::close(fd);
     code = RETURN_IO_ERROR;
   }
-  else if (fstat(fd, &opened) != 0 || (download->parked && !isSameFile(download->identity, opened)))
+  else if (fstat(fd, &opened) != 0 ||
+           (download->parked && !isSameFile(download->identity, opened)))
   {
     // Looked at by its descriptor too: a file swapped in after the walk
     // looked may have taken the inode of the one parked.

@@ -701,17 +701,17 @@ TEST_F(ChangeMapProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesA
 TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
 {
   const std::string uploaded = ScratchDir::read(folder.file("m.map")) + "\n";
+  const std::string noMap = "not a map\n";
 
   // The steps of the other client and of the editor's change set, in the
-  // order each case takes them; what the map's file is at the end (empty:
-  // none).
+  // order each case takes them, and what the map's file is at the end
+  // (null: none).
   struct Case
   {
     const char *what;
     std::function<void(PointAdded &set)> steps;
     int answer;
-    bool isUploadKept;
-    bool exists;
+    const std::string *endsAs;
   };
   const std::vector<Case> cases = {
     {"deleted before the set comes",
@@ -719,14 +719,14 @@ TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
        ASSERT_EQ(other.deleteFile("m.map"), 0);
        editorClient.sendChanges(set.all());
      },
-     REFUSED, false, false},
+     REFUSED, nullptr},
     {"deleted between the set's start and its finish",
      [&](PointAdded &set) {
        editorClient.sendChanges(set.head());
        ASSERT_EQ(other.deleteFile("m.map"), 0);
        editorClient.sendChanges(set.finish());
      },
-     REFUSED, false, false},
+     REFUSED, nullptr},
     {"deleted, and an upload under way when the set comes",
      [&](PointAdded &set) {
        ASSERT_EQ(other.deleteFile("m.map"), 0);
@@ -735,7 +735,7 @@ TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
        ASSERT_EQ(editorClient.changesAnswer(), REFUSED);
        ASSERT_EQ(other.endUpload("m.map"), 0);
      },
-     -1, true, true},
+     -1, &uploaded},
     {"an upload over the map under way when the set comes",
      [&](PointAdded &set) {
        other.beginUpload("m.map", uploaded, 1000000000);
@@ -743,7 +743,14 @@ TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
        ASSERT_EQ(editorClient.changesAnswer(), TAKEN);
        ASSERT_EQ(other.endUpload("m.map"), 0);
      },
-     -1, true, true},
+     -1, &uploaded},
+    {"replaced by an upload that is no map",
+     [&](PointAdded &set) {
+       other.beginUpload("m.map", noMap, 1000000000);
+       ASSERT_EQ(other.endUpload("m.map"), 0);
+       editorClient.sendChanges(set.all());
+     },
+     REFUSED, &noMap},
   };
   int x = 10;
   for (const Case &c : cases)
@@ -762,15 +769,22 @@ TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
     {
       EXPECT_EQ(editorClient.changesAnswer(), c.answer) << output();
     }
-    EXPECT_EQ(exists(folder.file("m.map")), c.exists) << output();
-    if (c.isUploadKept)
+    EXPECT_EQ(exists(folder.file("m.map")), c.endsAs != nullptr) << output();
+    if (c.endsAs != nullptr)
     {
-      EXPECT_EQ(ScratchDir::read(folder.file("m.map")), uploaded);
+      EXPECT_EQ(ScratchDir::read(folder.file("m.map")), *c.endsAs);
     }
     // Nothing is left beside it.
-    EXPECT_EQ(ScratchDir::countEntries(folder.path()), c.exists ? 1 : 0);
+    EXPECT_EQ(ScratchDir::countEntries(folder.path()), c.endsAs != nullptr ? 1 : 0);
   }
   EXPECT_NE(output().find("map m.map was deleted; its changes are refused"),
             std::string::npos);
+
+  // After the file that was no map, a map put in its place takes changes.
+  writeMap(folder.file("m.map"));
+  RyMapSimple editor(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+  EXPECT_EQ(saveChange(&editor, x), TAKEN) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
 }
 #endif
