@@ -153,7 +153,7 @@ public:
   ~FolderMapChanger() override
   {
     myFolderMap->setFolderLocator(nullptr);
-    forgetKnownFile();
+    hold(-1, myHeld, false);
   }
 
   void handleChangePacket(RyServerClient *client, RyNetPacket *packet) override
@@ -194,24 +194,36 @@ public:
     }
     const bool isApplied = RyMapChanger::applyMapChanges(changeDetails);
     if (isApplied)
-      holdKnownFile();
+      holdWrittenFile();
     return isApplied;
   }
 
   /// Reads the map; false when it cannot be read.
   bool read()
   {
+    // The file in place is held open before it is read: the file read is
+    // then that one when the two agree, as no other file can have the
+    // inode of one held open.
+    RyServerHandlerFiles::Walk walk;
+    int fd = walkToMap(&walk) && walk.exists ? walk.open() : -1;
+    struct stat held = {};
+    if (fd >= 0 && fstat(fd, &held) != 0)
+    {
+      ::close(fd);
+      fd = -1;
+    }
     char error[1024];
     bool isRead = myFolderMap->readFile(myMapName.c_str(), error, sizeof(error));
     // Named as clients name it: by its path in the folder.
     myFolderMap->setSourceFileName("", myMapName.c_str(), false);
-    if (isRead)
-      holdKnownFile();
-    else
-    {
-      forgetKnownFile();
+    if (!isRead)
       RyLog::log(RyLog::Terse, "ryfileserver: cannot read map %s: %s", myMapName.c_str(), error);
-    }
+    // A file that went or was swapped before the reader opened it is
+    // neither: the next change tries again.
+    const bool isHeldRead = fd >= 0 && isSameContent(held, myFolderMap->getReadFileStat());
+    hold(isHeldRead ? fd : -1, held, isRead && isHeldRead);
+    if (fd >= 0 && !isHeldRead)
+      ::close(fd);
     return isRead;
   }
 
@@ -236,66 +248,71 @@ private:
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
   }
 
-  /// Whether the file the walk found is the one the map was last read from
-  /// or written to (the one held open, so that no other file has its
-  /// inode), not written since.
+  /// Whether the file the walk found is the one held, as it was when it
+  /// was held (not written since).
+  bool isHeldFile(const RyServerHandlerFiles::Walk &walk)
+  {
+    return walk.exists && myHeldFd >= 0 && isSameContent(myHeld, walk.info);
+  }
+
+  /// Whether the file the walk found is the one the map holds: read from or
+  /// last written to, not written since.
   bool isKnownFile(const RyServerHandlerFiles::Walk &walk)
   {
-    struct stat held;
-    return walk.exists && myKnownFd >= 0 && fstat(myKnownFd, &held) == 0 &&
-           isSameContent(held, walk.info) &&
-           isSameContent(myFolderMap->getReadFileStat(), walk.info);
+    return myIsMapOfHeld && isHeldFile(walk);
   }
 
-  /// Keeps the file the map was just read from or written to open, when
-  /// the file in place is still that one.
-  void holdKnownFile()
+  /// Holds the file open (or none, -1), with its status when it was held
+  /// and whether the map holds its content.
+  void hold(int fd, const struct stat &status, bool isMapOfIt)
   {
-    forgetKnownFile();
+    if (myHeldFd >= 0)
+      ::close(myHeldFd);
+    myHeldFd = fd;
+    myHeld = status;
+    myIsMapOfHeld = fd >= 0 && isMapOfIt;
+  }
+
+  /// Holds the file the map was just written to, when the file in place is
+  /// still that one.
+  void holdWrittenFile()
+  {
     RyServerHandlerFiles::Walk walk;
-    if (!walkToMap(&walk) || !walk.exists)
-      return;
-    const int fd = walk.open();
-    struct stat opened;
+    const int fd = walkToMap(&walk) && walk.exists ? walk.open() : -1;
+    struct stat opened = {};
     if (fd >= 0 && fstat(fd, &opened) == 0 &&
         isSameContent(myFolderMap->getReadFileStat(), opened))
-      myKnownFd = fd;
-    else if (fd >= 0)
-      ::close(fd);
-  }
-
-  void forgetKnownFile()
-  {
-    if (myKnownFd >= 0)
-      ::close(myKnownFd);
-    myKnownFd = -1;
+      hold(fd, opened, true);
+    else
+    {
+      if (fd >= 0)
+        ::close(fd);
+      hold(-1, opened, false);
+    }
   }
 
   void readAgainIfReplaced()
   {
     RyServerHandlerFiles::Walk walk;
-    if (!walkToMap(&walk) || !walk.exists || isKnownFile(walk))
-      return;
-    // A file that could not be read is tried again only once it changed.
-    if (myHasUnreadable && isSameContent(myUnreadable, walk.info))
+    // The file held, as it was: the map holds it, or it could not be read
+    // and is tried again only once another file (or another content) is in
+    // place.
+    if (!walkToMap(&walk) || !walk.exists || isHeldFile(walk))
       return;
     RyLog::log(RyLog::Normal, "ryfileserver: map %s was replaced, reading it again",
                myMapName.c_str());
-    // Only a file the reader opened and could not read counts so: one that
-    // went (or was swapped) before it was opened is tried again.
-    myHasUnreadable = !read() && isSameContent(myFolderMap->getReadFileStat(), walk.info);
-    myUnreadable = walk.info;
+    read();
   }
 
   RyMapSimple *myFolderMap;
   RyServerHandlerFiles *myFiles;
   std::string myMapName;
-  // The file last read or written, kept open: while it is, no other file
-  // can have its inode.
-  int myKnownFd = -1;
-  // The last file found in place that could not be read.
-  bool myHasUnreadable = false;
-  struct stat myUnreadable = {};
+  // The file last read or written, kept open (while it is, no other file
+  // can have its inode), its status then, and whether the map holds its
+  // content (false: it could not be read).
+  int myHeldFd = -1;
+  struct stat myHeld = {};
+  bool myIsMapOfHeld = false;
 };
 }
 
