@@ -33,6 +33,7 @@ namespace {
 QLabel *titleLabel(const QString &text, QWidget *parent)
 {
   auto *label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("paneTitle"));
   QFont font = label->font();
   font.setWeight(QFont::Bold);
   font.setUnderline(true);
@@ -70,7 +71,7 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   grid->setContentsMargins(5, 5, 5, 5);
   grid->setSpacing(2);
   grid->addWidget(titleLabel(tr("Source Lists"), this), 0, 1);
-  grid->addWidget(titleLabel(tr("Editable Lists"), this), 0, 3);
+  QLabel *editableTitle = titleLabel(tr("Editable Lists"), this);
   mySourceTab = new KwETabWidget(this, "sourceTab");
   myTargetTab = new KwETabWidget(this, "targetTab");
   grid->addWidget(mySourceTab, 1, 1);
@@ -122,7 +123,7 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   myCloseButton->setObjectName(QStringLiteral("closeButton"));
   myCloseButton->setToolTip(tr("Hide the Route Builder"));
   myCloseButton->setFocusPolicy(Qt::NoFocus);
-  grid->addWidget(myCloseButton, 0, 3, Qt::AlignTop | Qt::AlignRight);
+  grid->addWidget(createTitleRow(editableTitle, myCloseButton), 0, 3);
   connect(myCloseButton, &QToolButton::clicked, this, &KwEPaneRoutes::handleCloseClicked);
 
   connect(mapWindow, &KwEEditWindow::canDrawChanged, this, &KwEPaneRoutes::handleCanDrawChanged);

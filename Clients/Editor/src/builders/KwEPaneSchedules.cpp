@@ -40,6 +40,7 @@ namespace {
 QLabel *headingLabel(const QString &text, QWidget *parent)
 {
   auto *label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("paneTitle"));
   label->setAlignment(Qt::AlignCenter);
   QFont font = label->font();
   font.setWeight(QFont::Bold);
@@ -65,7 +66,6 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   grid->setContentsMargins(5, 5, 5, 5);
   grid->setSpacing(2);
   grid->addWidget(headingLabel(tr("Source Lists"), this), 0, 1);
-  grid->addWidget(headingLabel(tr("Schedules"), this), 0, 3);
   myCloseButton = new QToolButton(this);
   myCloseButton->setIcon(RyQEnv::getIt()->getIconSet("close_builder.png", "tasks/"));
   myCloseButton->setObjectName(QStringLiteral("closeButton"));
@@ -73,7 +73,7 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   // Reached by the mouse only, so that Tab goes from the lists to the arrow.
   myCloseButton->setFocusPolicy(Qt::NoFocus);
   myCloseButton->setAutoRaise(true);
-  grid->addWidget(myCloseButton, 0, 3, Qt::AlignTop | Qt::AlignRight);
+  grid->addWidget(createTitleRow(headingLabel(tr("Schedules"), this), myCloseButton), 0, 3);
 
   mySourceTab = new KwETabWidget(this, "sourceTab");
   grid->addWidget(mySourceTab, 1, 1);

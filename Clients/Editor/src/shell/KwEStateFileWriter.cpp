@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTabBar>
@@ -24,6 +26,8 @@
 #include "KwEPaneMap.h"
 #include "KwEPaneRobot.h"
 #include "KwEPaneRoutes.h"
+#include "KwEPaneSchedules.h"
+#include "KwETabWidget.h"
 #include "KwERobotControlBox.h"
 #include "KwERobotWatcher.h"
 #include "KwEUndoStack.h"
@@ -48,49 +52,92 @@ QString rectText(const QRect &rect)
 
 QString number(double value) { return QString::number(value, 'g', 12); }
 
-/// The Route Builder's tabs and the rows of the lists on its current pages.
+/// A builder's tabs of one side and, for a side of the Route Builder, the
+/// rows of the list on its current page.
+void addTabLines(const QString &side, QTabWidget *tabs, bool withRows, QStringList *lines)
+{
+  if (tabs == nullptr)
+    return;
+  QTabBar *bar = tabs->tabBar();
+  for (int index = 0; index < tabs->count(); ++index)
+    *lines << QStringLiteral("buildertab %1 %2 %3 %4 %5")
+                .arg(side, index == tabs->currentIndex() ? QStringLiteral("1") : QStringLiteral("0"),
+                     tabs->isTabEnabled(index) ? QStringLiteral("1") : QStringLiteral("0"),
+                     rectText(QRect(bar->mapToGlobal(bar->tabRect(index).topLeft()),
+                                    bar->tabRect(index).size())),
+                     tabs->tabText(index));
+  auto *view = qobject_cast<QTreeWidget *>(tabs->currentWidget());
+  if (!withRows || view == nullptr)
+    return;
+  // Every row in the order the view shows them; a row under a closed one
+  // has an empty place.
+  for (QTreeWidgetItemIterator it(view); *it != nullptr; ++it)
+  {
+    QTreeWidgetItem *item = *it;
+    int depth = 0;
+    for (QTreeWidgetItem *up = item->parent(); up != nullptr; up = up->parent())
+      ++depth;
+    const QRect rect = view->visualItemRect(item);
+    const QRect place =
+      rect.isEmpty() ? QRect() : QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    *lines << QStringLiteral("taskrow %1 %2 %3 %4 %5")
+                .arg(side, QString::number(depth),
+                     item->isSelected() ? QStringLiteral("1") : QStringLiteral("0"),
+                     rectText(place), item->text(0));
+  }
+}
+
+/// A shown builder's headings, where their text is drawn, and its buttons
+/// (under their text, or their tool tip when they show only an icon), each
+/// under the builder's name.
+void addPaneLines(const QString &name, QWidget *pane, QStringList *lines)
+{
+  for (QLabel *title : pane->findChildren<QLabel *>(QStringLiteral("paneTitle")))
+  {
+    if (!title->isVisible())
+      continue;
+    const QSize text = title->fontMetrics().size(Qt::TextShowMnemonic, title->text());
+    const QRect drawn = QStyle::alignedRect(
+      title->layoutDirection(), QStyle::visualAlignment(title->layoutDirection(), title->alignment()),
+      text, title->contentsRect());
+    *lines << QStringLiteral("buildertitle %1 %2 %3")
+                .arg(name, rectText(QRect(title->mapToGlobal(drawn.topLeft()), drawn.size())),
+                     title->text());
+  }
+  for (QToolButton *button : pane->findChildren<QToolButton *>())
+  {
+    const QString text = button->text().isEmpty() ? button->toolTip() : button->text();
+    if (!button->isVisible() || text.isEmpty())
+      continue;
+    *lines << QStringLiteral("builderbutton %1 %2 %3 %4")
+                .arg(name, rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+                     button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), text);
+  }
+}
+
+/// The shown builders: the Route Builder's tabs ("source", "target") with
+/// the rows of the lists on its current pages, the Schedule Builder's tabs
+/// ("schedule-source", "schedule-target"), and the headings and buttons of
+/// both.
 void addBuilderLines(KwEEditMapWindow *mapWindow, QStringList *lines)
 {
-  auto *pane = mapWindow != nullptr && mapWindow->isPaneVisible(KwEEditMapWindow::ROUTES_PANE)
-                 ? qobject_cast<KwEPaneRoutes *>(mapWindow->getPane(KwEEditMapWindow::ROUTES_PANE))
-                 : nullptr;
-  if (pane == nullptr)
+  if (mapWindow == nullptr)
     return;
-  const std::pair<QString, QTabWidget *> sides[] = {{QStringLiteral("source"), pane->sourceTab()},
-                                                    {QStringLiteral("target"), pane->targetTab()}};
-  for (const auto &side : sides)
-  {
-    QTabWidget *tabs = side.second;
-    if (tabs == nullptr)
-      continue;
-    QTabBar *bar = tabs->tabBar();
-    for (int index = 0; index < tabs->count(); ++index)
-      *lines << QStringLiteral("buildertab %1 %2 %3 %4")
-                  .arg(side.first, index == tabs->currentIndex() ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"),
-                       rectText(QRect(bar->mapToGlobal(bar->tabRect(index).topLeft()),
-                                      bar->tabRect(index).size())),
-                       tabs->tabText(index));
-    auto *view = qobject_cast<QTreeWidget *>(tabs->currentWidget());
-    if (view == nullptr)
-      continue;
-    // Every row in the order the view shows them; a row under a closed
-    // one has an empty place.
-    for (QTreeWidgetItemIterator it(view); *it != nullptr; ++it)
+  if (mapWindow->isPaneVisible(KwEEditMapWindow::ROUTES_PANE))
+    if (auto *pane = qobject_cast<KwEPaneRoutes *>(mapWindow->getPane(KwEEditMapWindow::ROUTES_PANE)))
     {
-      QTreeWidgetItem *item = *it;
-      int depth = 0;
-      for (QTreeWidgetItem *up = item->parent(); up != nullptr; up = up->parent())
-        ++depth;
-      const QRect rect = view->visualItemRect(item);
-      const QRect place =
-        rect.isEmpty() ? QRect() : QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
-      *lines << QStringLiteral("taskrow %1 %2 %3 %4 %5")
-                  .arg(side.first, QString::number(depth),
-                       item->isSelected() ? QStringLiteral("1") : QStringLiteral("0"),
-                       rectText(place), item->text(0));
+      addTabLines(QStringLiteral("source"), pane->sourceTab(), true, lines);
+      addTabLines(QStringLiteral("target"), pane->targetTab(), true, lines);
+      addPaneLines(QStringLiteral("routes"), pane, lines);
     }
-  }
+  if (mapWindow->isPaneVisible(KwEEditMapWindow::SCHEDULES_PANE))
+    if (auto *pane =
+          qobject_cast<KwEPaneSchedules *>(mapWindow->getPane(KwEEditMapWindow::SCHEDULES_PANE)))
+    {
+      addTabLines(QStringLiteral("schedule-source"), pane->sourceTab(), false, lines);
+      addTabLines(QStringLiteral("schedule-target"), pane->targetTab(), false, lines);
+      addPaneLines(QStringLiteral("schedules"), pane, lines);
+    }
 }
 
 /// 1 when the action exists and can be chosen.

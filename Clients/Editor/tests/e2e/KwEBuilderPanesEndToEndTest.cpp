@@ -2,7 +2,8 @@
 // small screen (1024x768): both builders shown beside a maximised or a
 // restored map, the map closed and opened again (its window comes back
 // with the builders the file's preferences remember), then a builder
-// closed and the mouse moved over the map.
+// closed and the mouse moved over the map.  The builders' headings show
+// whole beside their close buttons.
 
 #include "KwEEndToEnd.h"
 
@@ -24,6 +25,28 @@ const char *const ROUTES =
 bool isUsable(const KwEEditorState &s)
 {
   return s.hasView && !s.mapWindow.isEmpty() && s.view.width() * 3 >= s.mapWindow.width();
+}
+
+/// The four headings of both builders are shown, and no button of a
+/// builder covers any part of one of its headings.
+::testing::AssertionResult areTitlesWhole(const KwEEditorState &s)
+{
+  QStringList titles;
+  for (const KwEEditorState::Button &title : s.builderTitles)
+  {
+    titles << title.text;
+    for (const KwEEditorState::Button &button : s.builderButtons)
+      if (button.dialog == title.dialog && title.rect.intersects(button.rect))
+        return ::testing::AssertionFailure()
+               << "the button \"" << button.text.toStdString() << "\" covers "
+               << (title.rect & button.rect).width() << " pixels of the heading \""
+               << title.text.toStdString() << "\"";
+  }
+  titles.sort();
+  const QStringList expected = {"Editable Lists", "Schedules", "Source Lists", "Source Lists"};
+  if (titles != expected)
+    return ::testing::AssertionFailure() << "the headings shown are " << titles.join(", ").toStdString();
+  return ::testing::AssertionSuccess();
 }
 } // namespace
 
@@ -62,6 +85,8 @@ void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool 
   EXPECT_TRUE(waitForState(isUsable, &both))
     << "the map view is " << both.view.width() << " pixels wide in a window of "
     << both.mapWindow.width();
+  EXPECT_TRUE(waitForState([](const KwEEditorState &s) { return bool(areTitlesWhole(s)); }, &both))
+    << areTitlesWhole(both).message();
 
   // File > Close, then File > Open of the same map: the builders come back
   // with it, and the map beside them is still usable.
@@ -85,6 +110,7 @@ void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool 
   ASSERT_TRUE(input().moveTo(reopened.view.center()));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isActive; }, &reopened));
   EXPECT_TRUE(isUsable(reopened)) << reopened.view.width() << " of " << reopened.mapWindow.width();
+  EXPECT_TRUE(areTitlesWhole(reopened)) << areTitlesWhole(reopened).message();
 
   // Routes > Schedule Builder again closes it: the map widens.
   ASSERT_TRUE(keys({"alt+r", "s"}));
@@ -98,3 +124,4 @@ void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool 
   ASSERT_TRUE(input().moveTo(closed.view.center() + QPoint(20, 10)));
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 }
+

@@ -196,14 +196,26 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       slider.name = value.section(QLatin1Char(' '), 6);
       state.sliders.append(slider);
     }
-    else if (key == "buildertab" && parts.size() >= 6)
+    else if (key == "buildertab" && parts.size() >= 7)
     {
       BuilderTab tab;
       tab.side = parts[0];
       tab.isCurrent = parts[1] == "1";
-      tab.rect = QRect(parts[2].toInt(), parts[3].toInt(), parts[4].toInt(), parts[5].toInt());
-      tab.text = value.section(QLatin1Char(' '), 6);
+      tab.isEnabled = parts[2] == "1";
+      tab.rect = QRect(parts[3].toInt(), parts[4].toInt(), parts[5].toInt(), parts[6].toInt());
+      tab.text = value.section(QLatin1Char(' '), 7);
       state.builderTabs.append(tab);
+    }
+    else if ((key == "buildertitle" && parts.size() >= 5) ||
+             (key == "builderbutton" && parts.size() >= 6))
+    {
+      Button item;
+      item.dialog = parts[0];
+      item.rect = QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
+      const bool isButton = key == "builderbutton";
+      item.isEnabled = !isButton || parts[5] == "1";
+      item.text = value.section(QLatin1Char(' '), isButton ? 6 : 5);
+      (isButton ? state.builderButtons : state.builderTitles).append(item);
     }
     else if (key == "popup" && numbers(4, &n))
       state.popup = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));

@@ -134,13 +134,14 @@ struct KwEEditorState
   /// text (one that shows only an icon under its tool tip).
   bool hasRobotPane = false;
   QString robotStatus;
-  /// The shown Route Builder: its tabs and the rows of the lists on its
-  /// current pages, side "source" or "target", rows in the order shown
-  /// (a row under a closed one has an empty rectangle).
+  /// The shown builders' tabs, and the rows of the lists on the Route
+  /// Builder's current pages, side "source" or "target", rows in the order
+  /// shown (a row under a closed one has an empty rectangle).
   struct BuilderTab
   {
     QString side;
     bool isCurrent = false;
+    bool isEnabled = false;
     QRect rect;
     QString text;
   };
@@ -154,9 +155,16 @@ struct KwEEditorState
     QString text;
   };
   QList<TaskRow> taskRows;
+  /// The shown builders' headings (where their text is drawn) and their
+  /// buttons (under their text, or their tool tip without one); "dialog"
+  /// names the builder ("routes" or "schedules").
+  QList<Button> builderTitles;
+  QList<Button> builderButtons;
   /// Where the open pop-up menu is; empty when none is open.
   QRect popup;
-  /// The Route Builder's tab of that side and text; null when not shown.
+  /// The builders' tab of that side ("source" and "target" of the Route
+  /// Builder, "schedule-source" and "schedule-target" of the Schedule
+  /// Builder) and text; null when not shown.
   const BuilderTab *builderTab(const QString &side, const QString &text) const;
   /// The rows of one side's list.
   QList<TaskRow> rows(const QString &side) const;

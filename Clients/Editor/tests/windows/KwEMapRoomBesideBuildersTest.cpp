@@ -2,10 +2,12 @@
 // least a third of the map window, maximised or restored, wide or narrow,
 // and when the map is opened again with its builders; every control of a
 // builder stays in reach, beside the map or through the builder's scroll
-// bar, at its full size.
+// bar, at its full size; a builder's heading is never covered by its close
+// button.
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -229,3 +231,40 @@ TEST_F(KwEMapRoomBesideBuildersTest, TheMapKeepsAThirdWhenOpenedAgainWithItsBuil
     EXPECT_TRUE(areControlsInReach(KwEEditMapWindow::SCHEDULES_PANE));
   }
 }
+
+// However narrow the builders, the heading over each builder's lists is
+// drawn whole beside the builder's close button, never under it.
+TEST_F(KwEMapRoomBesideBuildersTest, NoHeadingIsCoveredByTheCloseButton)
+{
+  showBothBuilders();
+  for (const auto &[isMaximised, width] : {std::pair{true, 1000}, std::pair{false, 746},
+                                           std::pair{true, 746}, std::pair{false, 500}})
+  {
+    SCOPED_TRACE(QString("%1, %2 pixels").arg(isMaximised ? "maximised" : "restored").arg(width)
+                   .toStdString());
+    fitWindow(isMaximised, width);
+    for (int index : {int(KwEEditMapWindow::ROUTES_PANE), int(KwEEditMapWindow::SCHEDULES_PANE)})
+    {
+      auto *pane = qobject_cast<KwEMainSplitterPane *>(window->getPane(index));
+      ASSERT_NE(pane, nullptr);
+      auto *close = pane->findChild<QAbstractButton *>("closeButton");
+      ASSERT_NE(close, nullptr);
+      const QList<QLabel *> titles = pane->findChildren<QLabel *>("paneTitle");
+      ASSERT_EQ(titles.size(), 2);
+      for (QLabel *title : titles)
+      {
+        // Where the label draws its text, in the pane.
+        const QRect text = QStyle::alignedRect(
+          title->layoutDirection(), title->alignment(),
+          title->fontMetrics().size(Qt::TextShowMnemonic, title->text()), title->contentsRect());
+        const QRect drawn(title->mapTo(pane, text.topLeft()), text.size());
+        const QRect button(close->mapTo(pane, QPoint(0, 0)), close->size());
+        EXPECT_FALSE(drawn.intersects(button))
+          << "the close button of builder " << index << " covers "
+          << (drawn & button).width() << " pixels of \"" << title->text().toStdString() << "\"";
+        EXPECT_GE(title->width(), text.width()) << title->text().toStdString() << " is cut";
+      }
+    }
+  }
+}
+
