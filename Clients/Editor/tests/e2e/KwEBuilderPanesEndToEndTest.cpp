@@ -3,7 +3,9 @@
 // restored map, the map closed and opened again (its window comes back
 // with the builders the file's preferences remember), then a builder
 // closed and the mouse moved over the map.  The builders' headings show
-// whole beside their close buttons.
+// whole beside their close buttons, and with both builders shown each
+// menu opens with its Alt letter every time, as each tab does with its
+// own.
 
 #include "KwEEndToEnd.h"
 
@@ -125,3 +127,72 @@ void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool 
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 }
 
+// Both builders beside a maximised map: each menu's Alt letter opens that
+// menu every time (the builders' tabs once took M, T, R and H too, and a
+// letter taken twice opens its menu only every other time); each tab's
+// own letter brings that tab up, in one order and back.  File > Exit from
+// the keyboard ends the program.
+TEST_F(KwEBuilderPanesEndToEndTest, EachMenuAndTabOpensWithItsAltLetterEveryTime)
+{
+  const QString map = copyMap("intel-lab.map", ROUTES);
+  ASSERT_FALSE(map.isEmpty());
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  ASSERT_TRUE(startEditor({map}));
+  KwEEditorState before;
+  ASSERT_TRUE(waitForMap(map, &before));
+  KwEEditorState both;
+  ASSERT_TRUE(showBothBuilders(before, &both));
+
+  ASSERT_TRUE(activateEditor());
+  const auto isClosed = [](const KwEEditorState &s) { return s.popup.isEmpty(); };
+  for (const char *letter : {"f", "e", "m", "v", "t", "r", "w", "h"})
+  {
+    QRect first;
+    for (int press = 0; press < 2; ++press)
+    {
+      KwEEditorState now;
+      ASSERT_TRUE(keys({QString("alt+") + letter}));
+      EXPECT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &now))
+        << "Alt+" << letter << " opened no menu at press " << press + 1;
+      if (press == 0)
+        first = now.popup;
+      else
+        EXPECT_EQ(now.popup.topLeft(), first.topLeft())
+          << "Alt+" << letter << " opened another menu at press " << press + 1;
+      ASSERT_TRUE(keys({"Escape", "Escape"}));
+      ASSERT_TRUE(waitForState(isClosed));
+    }
+  }
+
+  // Each tab with a letter: its letter makes it the current one (a tab
+  // that cannot be chosen then, a source list without entries, is passed).
+  QList<KwEEditorState::BuilderTab> tabs;
+  for (const KwEEditorState::BuilderTab &tab : state().builderTabs)
+    if (tab.text.contains('&'))
+      tabs << tab;
+  ASSERT_GE(tabs.size(), 10) << "the builders' tabs are not all shown";
+  int chosen = 0;
+  for (int round = 0; round < 2; ++round)
+  {
+    for (int i = 0; i < tabs.size(); ++i)
+    {
+      const KwEEditorState::BuilderTab &tab = tabs.at(round == 0 ? i : tabs.size() - 1 - i);
+      const KwEEditorState before = state();
+      const KwEEditorState::BuilderTab *shown = before.builderTab(tab.side, tab.text);
+      ASSERT_NE(shown, nullptr) << tab.text.toStdString() << " is gone";
+      if (!shown->isEnabled)
+        continue;
+      ++chosen;
+      const QString letter = tab.text.mid(tab.text.indexOf('&') + 1, 1).toLower();
+      ASSERT_TRUE(keys({"alt+" + letter}));
+      EXPECT_TRUE(waitForState([&tab](const KwEEditorState &s) {
+        const KwEEditorState::BuilderTab *now = s.builderTab(tab.side, tab.text);
+        return now != nullptr && now->isCurrent && s.popup.isEmpty();
+      })) << "Alt+" << letter.toStdString() << " did not bring up the tab \""
+          << tab.text.toStdString() << "\" (" << tab.side.toStdString() << ")";
+    }
+  }
+  EXPECT_GE(chosen, 16) << "too few tabs could be chosen";
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT:"));
+}

@@ -3,11 +3,16 @@
 // and when the map is opened again with its builders; every control of a
 // builder stays in reach, beside the map or through the builder's scroll
 // bar, at its full size; a builder's heading is never covered by its close
-// button.
+// button; and every Alt letter of the main window, menus and builders
+// together, belongs to one control only.
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMap>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -268,3 +273,40 @@ TEST_F(KwEMapRoomBesideBuildersTest, NoHeadingIsCoveredByTheCloseButton)
   }
 }
 
+// With both builders shown, each Alt letter of the main window opens one
+// menu or brings up one tab or button: a letter taken twice would do the
+// one only every other time it is pressed.
+TEST_F(KwEMapRoomBesideBuildersTest, EveryAltLetterBesideTheBuildersBelongsToOneControl)
+{
+  showBothBuilders();
+  QMap<QKeySequence, QStringList> owners;
+  const auto take = [&owners](const QString &text, const QString &what) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (!key.isEmpty())
+      owners[key] << QString("%1 \"%2\"").arg(what, text);
+  };
+  for (QAction *menu : myMain->menuBar()->actions())
+    if (menu->isVisible())
+      take(menu->text(), "the menu");
+  for (QWidget *widget : myMain->findChildren<QWidget *>())
+  {
+    if (!widget->isVisible())
+      continue;
+    if (auto *bar = qobject_cast<QTabBar *>(widget))
+    {
+      for (int tab = 0; tab < bar->count(); ++tab)
+        if (bar->isTabEnabled(tab))
+          take(bar->tabText(tab), "the tab");
+    }
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+      take(button->text(), "the button");
+    else if (auto *label = qobject_cast<QLabel *>(widget); label != nullptr && label->buddy())
+      take(label->text(), "the label");
+    else if (auto *group = qobject_cast<QGroupBox *>(widget))
+      take(group->title(), "the group");
+  }
+  ASSERT_GE(owners.size(), 18) << "the menus and the builders' tabs are not all there";
+  for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
+    EXPECT_EQ(it.value().size(), 1)
+      << it.key().toString().toStdString() << " is taken by " << it.value().join(", ").toStdString();
+}
