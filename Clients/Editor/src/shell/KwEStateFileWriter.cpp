@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -138,6 +139,23 @@ void addBuilderLines(KwEEditMapWindow *mapWindow, QStringList *lines)
       addTabLines(QStringLiteral("schedule-target"), pane->targetTab(), false, lines);
       addPaneLines(QStringLiteral("schedules"), pane, lines);
     }
+}
+
+/// The shown entries of a menu: where each is, whether it can be chosen
+/// and is turned on, and its text (with its "&").
+void addMenuEntryLines(const QString &key, QMenu *menu, QStringList *lines)
+{
+  for (QAction *action : menu->actions())
+  {
+    const QRect rect = menu->actionGeometry(action);
+    if (!action->isVisible() || action->isSeparator() || rect.isEmpty())
+      continue;
+    *lines << QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(key, rectText(QRect(menu->mapToGlobal(rect.topLeft()), rect.size())),
+                     action->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+                     action->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                     action->text());
+  }
 }
 
 /// 1 when the action exists and can be chosen.
@@ -343,7 +361,22 @@ QString KwEStateFileWriter::stateText()
   }
   addBuilderLines(mapWindow, &lines);
   if (QWidget *popup = QApplication::activePopupWidget())
+  {
     lines << QStringLiteral("popup ") + rectText(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
+    if (auto *menu = qobject_cast<QMenu *>(popup))
+      addMenuEntryLines(QStringLiteral("popupentry"), menu, &lines);
+  }
+  // Menus torn off: windows of their own, each with its entries.
+  for (QWidget *top : QApplication::topLevelWidgets())
+  {
+    auto *menu = qobject_cast<QMenu *>(top);
+    if (menu == nullptr || !menu->isVisible() || menu->windowType() == Qt::Popup)
+      continue;
+    lines << QStringLiteral("tornoff %1 %2")
+               .arg(rectText(QRect(menu->mapToGlobal(QPoint(0, 0)), menu->size())),
+                    menu->windowTitle());
+    addMenuEntryLines(QStringLiteral("tornoffentry"), menu, &lines);
+  }
   // Dialogs a person can see beside the main window (a report that is not
   // modal, say): their caption, their buttons and the lines of their read-
   // only text boxes that are shown.

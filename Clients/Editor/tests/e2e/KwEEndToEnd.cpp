@@ -219,6 +219,26 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
     }
     else if (key == "popup" && numbers(4, &n))
       state.popup = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+    else if (key == "tornoff" && parts.size() >= 4)
+    {
+      TornOffMenu menu;
+      menu.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      menu.title = value.section(QLatin1Char(' '), 4);
+      state.tornOffMenus.append(menu);
+    }
+    else if ((key == "popupentry" || key == "tornoffentry") && parts.size() >= 6)
+    {
+      MenuEntry entry;
+      entry.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      entry.isEnabled = parts[4] == "1";
+      entry.isChecked = parts[5] == "1";
+      entry.text = value.section(QLatin1Char(' '), 6);
+      // The state lists a torn-off menu's entries after it.
+      if (key == "popupentry")
+        state.popupEntries.append(entry);
+      else if (!state.tornOffMenus.isEmpty())
+        state.tornOffMenus.last().entries.append(entry);
+    }
     else if (key == "taskrow" && parts.size() >= 7)
     {
       TaskRow row;
@@ -259,6 +279,14 @@ const KwEEditorState::Button *KwEEditorState::button(const QString &text) const
   for (const Button &b : buttons)
     if (b.text == text)
       return &b;
+  return nullptr;
+}
+
+const KwEEditorState::MenuEntry *KwEEditorState::popupEntry(const QString &text) const
+{
+  for (const MenuEntry &entry : popupEntries)
+    if (entry.text == text)
+      return &entry;
   return nullptr;
 }
 

@@ -162,6 +162,27 @@ struct KwEEditorState
   QList<Button> builderButtons;
   /// Where the open pop-up menu is; empty when none is open.
   QRect popup;
+  /// An entry of a menu: where it is, whether it can be chosen and is
+  /// turned on, and its text (with its "&").
+  struct MenuEntry
+  {
+    QRect rect;
+    bool isEnabled = false;
+    bool isChecked = false;
+    QString text;
+  };
+  /// The open pop-up menu's entries.
+  QList<MenuEntry> popupEntries;
+  /// A menu torn off into a window of its own, and its entries.
+  struct TornOffMenu
+  {
+    QRect rect;
+    QString title;
+    QList<MenuEntry> entries;
+  };
+  QList<TornOffMenu> tornOffMenus;
+  /// The open pop-up menu's entry of that text; null without one.
+  const MenuEntry *popupEntry(const QString &text) const;
   /// The builders' tab of that side ("source" and "target" of the Route
   /// Builder, "schedule-source" and "schedule-target" of the Schedule
   /// Builder) and text; null when not shown.
