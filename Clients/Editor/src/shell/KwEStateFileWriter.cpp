@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -392,6 +393,21 @@ QString KwEStateFileWriter::stateText()
                    .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
                         button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
                         button->text());
+    // The rows of its tables that are shown, their shown cells in order.
+    for (QTableWidget *table : dialog->findChildren<QTableWidget *>())
+    {
+      if (!table->isVisible())
+        continue;
+      for (int row = 0; row < table->rowCount(); ++row)
+      {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+          if (!table->isColumnHidden(column))
+            cells << (table->item(row, column) != nullptr ? table->item(row, column)->text()
+                                                          : QString());
+        lines << QStringLiteral("dialogrow ") + cells.join(QStringLiteral(" | "));
+      }
+    }
     for (QPlainTextEdit *edit : dialog->findChildren<QPlainTextEdit *>())
       if (edit->isVisible() && edit->isReadOnly())
         for (const QString &line : edit->toPlainText().split(QLatin1Char('\n')))

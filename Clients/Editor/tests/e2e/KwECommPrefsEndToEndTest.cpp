@@ -1,6 +1,8 @@
 // The connection choices of Tools > Preferences > Comm as a person makes
 // them, with real X input, before any robot was connected to: they are
-// stored, shown again after a restart, and changed again from there.
+// stored, shown again after a restart, and changed again from there.  The
+// table of intervals behind the page's Advanced... lists nothing while no
+// robot is connected.
 //
 // The dialog is not modal and there is no window manager: the test clicks
 // into the dialog before it types, and into the main window afterwards.
@@ -57,4 +59,41 @@ TEST_F(KwEEndToEndTest, TcpOnlyIsKeptAcrossARestart)
   EXPECT_TRUE(editor().setting(TCP_ONLY_KEY).isValid());
   EXPECT_FALSE(editor().setting(TCP_ONLY_KEY).toBool())
     << "the second run did not show the stored choice";
+}
+
+
+// Tools > Preferences, its Comm page, Advanced...: with no robot connected
+// the table of intervals is empty, with no map and with a map of the
+// computer's, opened again too.  The person leaves both dialogs with
+// Escape each time.
+TEST_F(KwEEndToEndTest, TheCommPagesIntervalsAreEmptyWithoutARobot)
+{
+  const QString local = writeFile("room.map", roomMapText(5000, 500, QByteArray()));
+  const QString advanced = "Varevez3 - Advanced Comm Preferences";
+  const auto intervalRows = [&](const char *when) {
+    KwEEditorState now;
+    EXPECT_TRUE(activateEditor() && keys({"alt+t", "p"}) && waitForWindow("Preferences") &&
+                activateWindow("Preferences") && keys({"alt+c", "alt+a"}) &&
+                waitForModal(advanced, &now))
+      << when << ": the Advanced Comm Preferences did not open: " << now.modal.toStdString();
+    const QList<QStringList> rows = now.rowsOf(advanced);
+    EXPECT_TRUE(keys({"Escape"}) &&
+                waitForState([&](const KwEEditorState &s) { return !s.dialogs.contains(advanced); }))
+      << when;
+    EXPECT_TRUE(activateWindow("Preferences") && keys({"Escape"}) &&
+                waitForState([this](const KwEEditorState &) {
+                  return !input().windowTitles().contains("Preferences");
+                }))
+      << when << ": Preferences stays open";
+    return rows;
+  };
+
+  ASSERT_TRUE(startEditor());
+  EXPECT_TRUE(intervalRows("without a map").isEmpty());
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(openFile(local));
+  EXPECT_TRUE(intervalRows("with the computer's map").isEmpty());
+  EXPECT_TRUE(intervalRows("opened again").isEmpty());
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 }

@@ -264,6 +264,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
     }
     else if (key == "dialogline")
       state.dialogLines << value;
+    else if (key == "dialogrow" && !state.dialogs.isEmpty())
+      state.dialogRows.append({state.dialogs.last(), value.split(QStringLiteral(" | "))});
     else if (key == "actions" && numbers(3, &n))
     {
       state.canClose = n[0] == 1;
@@ -280,6 +282,15 @@ const KwEEditorState::Button *KwEEditorState::button(const QString &text) const
     if (b.text == text)
       return &b;
   return nullptr;
+}
+
+QList<QStringList> KwEEditorState::rowsOf(const QString &dialog) const
+{
+  QList<QStringList> rows;
+  for (const DialogRow &row : dialogRows)
+    if (row.dialog == dialog)
+      rows << row.cells;
+  return rows;
 }
 
 const KwEEditorState::MenuEntry *KwEEditorState::popupEntry(const QString &text) const

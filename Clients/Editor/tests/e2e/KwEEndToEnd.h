@@ -194,6 +194,16 @@ struct KwEEditorState
   QStringList dialogs;
   QList<Button> dialogButtons;
   QStringList dialogLines;
+  /// The shown rows of the tables of the shown dialogs: the dialog's
+  /// caption and the row's shown cells.
+  struct DialogRow
+  {
+    QString dialog;
+    QStringList cells;
+  };
+  QList<DialogRow> dialogRows;
+  /// The shown rows of the tables of the dialog of that caption.
+  QList<QStringList> rowsOf(const QString &dialog) const;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
