@@ -58,6 +58,20 @@ protected:
   QSize screenSize() const override { return QSize(1024, 768); }
 
   void keepsItsRoomWhenReopenedWithBothBuilders(bool isMaximised);
+  /// Starts the editor on a building's map with routes and schedules,
+  /// maximised or restored, and shows both builders beside it: the state
+  /// before them and with them.
+  bool startWithBothBuilders(bool isMaximised, QString *map, KwEEditorState *before,
+                             KwEEditorState *both)
+  {
+    *map = copyMap("intel-lab.map", ROUTES);
+    if (map->isEmpty())
+      return false;
+    editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", isMaximised);
+    // Routes > Route Builder, then Routes > Schedule Builder.
+    return startEditor({*map}) && waitForMap(*map, before) && activateEditor() &&
+           showBothBuilders(*before, both);
+  }
 };
 
 TEST_F(KwEBuilderPanesEndToEndTest, TheMapKeepsItsRoomWhenReopenedWithBothBuilders)
@@ -72,18 +86,11 @@ TEST_F(KwEBuilderPanesEndToEndTest, TheRestoredMapKeepsItsRoomWhenReopenedWithBo
 
 void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool isMaximised)
 {
-  const QString map = copyMap("intel-lab.map", ROUTES);
-  ASSERT_FALSE(map.isEmpty());
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", isMaximised);
-  ASSERT_TRUE(startEditor({map}));
+  // Both builders take room beside the map, which stays usable.
+  QString map;
   KwEEditorState before;
-  ASSERT_TRUE(waitForMap(map, &before));
-  ASSERT_TRUE(activateEditor());
-
-  // Routes > Route Builder, then Routes > Schedule Builder: each takes room
-  // beside the map, which stays usable.
   KwEEditorState both;
-  ASSERT_TRUE(showBothBuilders(before, &both));
+  ASSERT_TRUE(startWithBothBuilders(isMaximised, &map, &before, &both));
   EXPECT_TRUE(waitForState(isUsable, &both))
     << "the map view is " << both.view.width() << " pixels wide in a window of "
     << both.mapWindow.width();
@@ -134,14 +141,10 @@ void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool 
 // the keyboard ends the program.
 TEST_F(KwEBuilderPanesEndToEndTest, EachMenuAndTabOpensWithItsAltLetterEveryTime)
 {
-  const QString map = copyMap("intel-lab.map", ROUTES);
-  ASSERT_FALSE(map.isEmpty());
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  ASSERT_TRUE(startEditor({map}));
+  QString map;
   KwEEditorState before;
-  ASSERT_TRUE(waitForMap(map, &before));
   KwEEditorState both;
-  ASSERT_TRUE(showBothBuilders(before, &both));
+  ASSERT_TRUE(startWithBothBuilders(true, &map, &before, &both));
 
   ASSERT_TRUE(activateEditor());
   const auto isClosed = [](const KwEEditorState &s) { return s.popup.isEmpty(); };

@@ -46,6 +46,16 @@ QByteArray roomMap(int offset = 0)
 class KwEFocusEndToEndTest : public KwEEndToEndTest
 {
 protected:
+  /// File > Insert Map... with the map's path typed; true once the
+  /// floating Insert Map tools are shown.
+  bool showInsertTools(const QString &path)
+  {
+    return activateEditor() && chooseFileFromFileMenu('i', path) &&
+           waitForState([](const KwEEditorState &s) {
+             return s.modal.isEmpty() && s.button("&Insert") != nullptr &&
+                    s.button("&Cancel") != nullptr && s.hasView;
+           });
+  }
   bool waitForSteps(int undoable, int redoable, const char *what)
   {
     KwEEditorState last;
@@ -117,12 +127,7 @@ TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsTheInsertToolsFinish)
 
   ASSERT_TRUE(startEditor({path}));
   ASSERT_TRUE(waitForMap(path));
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"alt+f", "i"}) && waitForModal() && input().type(other) &&
-              keys({"Return"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
-    return s.modal.isEmpty() && s.button("&Insert") != nullptr && s.hasView;
-  })) << "the Insert Map tools are shown";
+  ASSERT_TRUE(showInsertTools(other)) << "the Insert Map tools are not shown";
   ASSERT_TRUE(pressButton("&Insert"));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
     return s.button("&Insert") == nullptr && s.canSave && s.isUndoAt(1);
@@ -165,12 +170,7 @@ TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsTheInsertToolsAreCancelled)
 
   for (int round = 0; round < 2; ++round)
   {
-    ASSERT_TRUE(activateEditor());
-    ASSERT_TRUE(keys({"alt+f", "i"}) && waitForModal() && input().type(other) &&
-                keys({"Return"}));
-    ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
-      return s.modal.isEmpty() && s.button("&Cancel") != nullptr && s.hasView;
-    })) << "the Insert Map tools are shown";
+    ASSERT_TRUE(showInsertTools(other)) << "the Insert Map tools are not shown";
     ASSERT_TRUE(pressButton("&Cancel"));
     KwEEditorState now;
     // The steps of before the insert, the drag or its undo.

@@ -160,7 +160,7 @@ TEST_F(KwEMapMenuEndToEndTest, MapDataOfANewMapIsOfferedOnceItHoldsPoints)
   EXPECT_FALSE(isDataOffered()) << "for the new map";
 
   ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"alt+f", "i"}) && waitForModal() && input().type(room) && keys({"Return"}));
+  ASSERT_TRUE(chooseFileFromFileMenu('i', room));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
     return s.modal.isEmpty() && s.button("&Insert") != nullptr && s.hasView;
   })) << "the Insert Map tools are shown";
