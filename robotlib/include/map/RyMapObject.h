@@ -47,7 +47,10 @@ public:
   /// Takes over the form in which a file held the line of read, an object
   /// this one is written in place of: its texts' fields, and its whole
   /// line, which toString gives back as long as this object would be
-  /// written anew as read would (numbers, texts and all).
+  /// written anew as read would (numbers, texts and all).  A line or an
+  /// area whose pose is its centre (getRegionCenter, with its own heading)
+  /// counts as written as read too, whatever pose the line gave it: its
+  /// writers give it that pose, and its corners and heading alone place it.
   void setFormAsRead(const RyMapObject &read);
 
   RyPose getPose() const { return myPose; }
@@ -88,8 +91,8 @@ public:
 protected:
   void turnCorner(double x, double y, double *xOut, double *yOut) const;
   /// The object's text made anew, its texts' fields as read when
-  /// isTextsAsRead, else in the writer's own form.
-  std::string formatText(bool isTextsAsRead) const;
+  /// isTextsAsRead, else in the writer's own form; with pose, at that pose.
+  std::string formatText(bool isTextsAsRead, const RyPose *pose = nullptr) const;
 
   std::string myType;
   std::string myBaseType;
@@ -107,6 +110,9 @@ protected:
   /// formatText(false), and formatText(false) of the object as read.
   std::string myLineAsRead;
   std::string myLineAnewAsRead;
+  /// For a line or an area: formatText(false) of the object as read with
+  /// its centre for its pose, when that differs from myLineAnewAsRead.
+  std::string myLineCentredAsRead;
   mutable std::string myText;
 };
 

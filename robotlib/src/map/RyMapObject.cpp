@@ -81,10 +81,20 @@ RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lin
     // The whole line, for as long as the object stays as it was read (a
     // text with a line break in it is no line).
     const std::string anew = object->formatText(false);
-    if (anew != lineText && std::strpbrk(lineText, "\r\n") == nullptr)
+    std::string centred;
+    if (hasFromTo)
+    {
+      const RyPose centre = object->getRegionCenter();
+      const RyPose centrePose(centre.getX(), centre.getY(), pose.getTh());
+      centred = object->formatText(false, &centrePose);
+      if (centred == anew)
+        centred.clear();
+    }
+    if ((anew != lineText || !centred.empty()) && std::strpbrk(lineText, "\r\n") == nullptr)
     {
       object->myLineAsRead = lineText;
       object->myLineAnewAsRead = anew;
+      object->myLineCentredAsRead = centred;
     }
   }
   return object;
@@ -96,6 +106,7 @@ void RyMapObject::setFormAsRead(const RyMapObject &read)
   myNameAsRead = read.myNameAsRead;
   myLineAsRead = read.myLineAsRead;
   myLineAnewAsRead = read.myLineAnewAsRead;
+  myLineCentredAsRead = read.myLineCentredAsRead;
   myText.clear();
 }
 
@@ -170,7 +181,10 @@ const char *RyMapObject::toString() const
 {
   if (myText.empty())
   {
-    if (!myLineAsRead.empty() && formatText(false) == myLineAnewAsRead)
+    const std::string anew = myLineAsRead.empty() ? std::string() : formatText(false);
+    if (!myLineAsRead.empty() &&
+        (anew == myLineAnewAsRead ||
+         (!myLineCentredAsRead.empty() && anew == myLineCentredAsRead)))
       myText = myLineAsRead;
     else
       myText = formatText(true);
@@ -178,12 +192,13 @@ const char *RyMapObject::toString() const
   return myText.c_str();
 }
 
-std::string RyMapObject::formatText(bool isTextsAsRead) const
+std::string RyMapObject::formatText(bool isTextsAsRead, const RyPose *pose) const
 {
+  const RyPose &shown = (pose != nullptr) ? *pose : myPose;
   char numbers[1024];
   // The heading reads back as the same value (see RyUtil::fixedRealText).
-  snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", myPose.getX(), myPose.getY(),
-           RyUtil::fixedRealText(myPose.getTh()).c_str());
+  snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", shown.getX(), shown.getY(),
+           RyUtil::fixedRealText(shown.getTh()).c_str());
   static const std::string none;
   std::string text =
     myType + " " + numbers + " " +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "MapTestHelpers.h"
 #include "RyArgumentBuilder.h"
@@ -127,6 +128,76 @@ TEST(RyMapObject, RegionCornersAreTurnedAboutTheOrigin)
   EXPECT_TRUE(point.getEdgeSegments().empty());
   EXPECT_DOUBLE_EQ(0, point.getRegionHeading());
   EXPECT_DOUBLE_EQ(3, point.getRegionCenter().getX());
+}
+
+// An object written in place of one read keeps the line read while it is
+// that object: a line or an area also when it is written with its centre
+// for its pose (as its writers write it) where the line gave another pose.
+// Any other change writes the line anew.
+TEST(RyMapObject, AnObjectWrittenAsReadKeepsItsLineAlsoAtItsCentre)
+{
+  struct Case
+  {
+    const char *what;
+    const char *line;
+    /// The object written in its place: its pose and its corners.
+    RyPose pose;
+    RyPose from;
+    RyPose to;
+    bool isKept;
+  };
+  // The area's centre, (4500, 10000) turned by 30 degrees.
+  const double cx = 4500 * std::cos(M_PI / 6) - 10000 * std::sin(M_PI / 6);
+  const double cy = 4500 * std::sin(M_PI / 6) + 10000 * std::cos(M_PI / 6);
+  const char *turned =
+    "ForbiddenArea 4500 10000 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000";
+  const char *moved = "ForbiddenLine 0 0 0.000000 \"\" ICON \"FL1\" 100 200 1100 200";
+  const Case cases[] = {
+    {"a turned area at its centre", turned, RyPose(cx, cy, 30), RyPose(3000, 9000),
+     RyPose(6000, 11000), true},
+    {"the same at the pose its line gave", turned, RyPose(4500, 10000, 30), RyPose(3000, 9000),
+     RyPose(6000, 11000), true},
+    {"its corner moved", turned, RyPose(cx, cy, 30), RyPose(3000, 9000), RyPose(6001, 11000),
+     false},
+    {"turned further", turned, RyPose(cx, cy, 31), RyPose(3000, 9000), RyPose(6000, 11000),
+     false},
+    {"at another pose", turned, RyPose(cx + 10, cy, 30), RyPose(3000, 9000),
+     RyPose(6000, 11000), false},
+    {"a line at its middle", moved, RyPose(600, 200, 0), RyPose(100, 200), RyPose(1100, 200),
+     true},
+    {"a line moved", moved, RyPose(700, 200, 0), RyPose(200, 200), RyPose(1200, 200), false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyArgumentBuilder arg;
+    arg.addSplit(c.line);
+    std::unique_ptr<RyMapObject> read(RyMapObject::createFromArgs(&arg, c.line));
+    ASSERT_NE(nullptr, read);
+    EXPECT_STREQ(c.line, read->toString());
+    RyMapObject written(read->getType(), c.pose, "", "ICON", read->getName(), true, c.from,
+                        c.to);
+    const std::string anew = written.toString();
+    written.setFormAsRead(*read);
+    if (c.isKept)
+    {
+      EXPECT_STREQ(c.line, written.toString());
+    }
+    else
+    {
+      EXPECT_EQ(anew, written.toString());
+      EXPECT_STRNE(c.line, written.toString());
+    }
+  }
+  // A point keeps its line only at the pose read.
+  const char *point = "Goal 100 200 0.000000 \"\" ICON \"G1\"";
+  RyArgumentBuilder arg;
+  arg.addSplit(point);
+  std::unique_ptr<RyMapObject> read(RyMapObject::createFromArgs(&arg, point));
+  ASSERT_NE(nullptr, read);
+  RyMapObject elsewhere("Goal", RyPose(101, 200, 0), "", "ICON", "G1", false, RyPose(), RyPose());
+  elsewhere.setFormAsRead(*read);
+  EXPECT_STREQ("Goal 101 200 0.000000 \"\" ICON \"G1\"", elsewhere.toString());
 }
 
 TEST(RyMapObjects, FindsInSortedOrderAndByBaseType)

@@ -30,7 +30,9 @@ class RyQMapPrototypeMgr;
 /// producer keeps a refused line as it was read.  A "GoalType" or
 /// "DockType" line that names the built-in Goal or Dock and says nothing
 /// else of it than the built-in kind is stands for it: the built-in kind
-/// stays and the line is not refused.
+/// stays and the line is not refused.  One that says more defines the
+/// map's own Goal or Dock type, which takes the built-in kind's place; a
+/// line of another family with that name is refused.
 ///
 /// The drawing arguments of a type (colours, size, font, shape) become the
 /// type's item preferences and the item class that draws its objects (the
@@ -102,7 +104,8 @@ protected:
   bool isCaseConflict(const QString &name);
   /// Why a type of this name cannot be registered from the line read (the
   /// reason is also the line's refusal), or null.  The built-in type of
-  /// the descriptor's own parent named by a line like its own is no reason.
+  /// the descriptor's own parent is no reason: a line like its own stands
+  /// for it (myIsBuiltInLine), another one replaces it.
   QString refusalOf(const QString &name);
   /// Whether the line read says of the type nothing else than its own
   /// line would (the keys the line gives, with the same values).

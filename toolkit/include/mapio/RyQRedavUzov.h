@@ -1,6 +1,10 @@
 #ifndef RYQREDAVUZOV_H
 #define RYQREDAVUZOV_H
 
+#include <QPointer>
+#include <QString>
+#include <string>
+
 #include "RyQArgInfo.h"
 #include "RyQArgInfoHasParamsHelper.h"
 
@@ -14,7 +18,11 @@ public:
   RyQRedavUzov(RyQMapData *mapData, const char *keyword, const char *infoName);
   ~RyQRedavUzov() override;
 
-  /// 1 when the named object's values were read, 2 otherwise.
+  /// 1 when the named object took the line's values, 2 otherwise.  An
+  /// object takes them all or none: a line that names no object, gives
+  /// more values than the object has parameters, or a value one of them
+  /// refuses, leaves the object's values as they were, and refusal()
+  /// says why.
   int process(RyArgumentBuilder *args) override;
   /// False; never reached.
   bool processParams() override;
@@ -22,9 +30,26 @@ public:
   /// 0 without object or map data, 1 for a line appended, 2 when the
   /// values cannot be written.
   virtual int addArgBuilder(std::list<RyArgumentBuilder *> *lines, RyQCoordDataSubject *coordData);
+  /// The object's values as a line writes them (after its name).
+  std::string valuesText(RyQCoordDataSubject *coordData);
+
+  /// Why the last line was refused; empty when it was read.
+  QString refusal() const { return myRefusal; }
+  /// The object that the last refused line named, when there is one, and
+  /// its values (valuesText) as the refusal left them.
+  RyQCoordDataSubject *refusedObject() const { return myRefusedObject.data(); }
+  std::string refusedValues() const { return myRefusedValues; }
 
 private:
+  /// Why the object's parameters cannot take the line's values; empty when
+  /// they took them.
+  QString takeValues(RyQCoordDataSubject *coordSubject, const QString &name,
+                     RyArgumentBuilder *args);
+
   RyQArgInfoHasParamsHelper myParamsHelper;
+  QString myRefusal;
+  QPointer<RyQCoordDataSubject> myRefusedObject;
+  std::string myRefusedValues;
 };
 
 #endif // RYQREDAVUZOV_H

@@ -1,11 +1,14 @@
 #ifndef RYQUMBOMAPPRODUCER_H
 #define RYQUMBOMAPPRODUCER_H
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RyQMapProducer.h"
 
@@ -77,10 +80,37 @@ public:
   bool isReadWhole() const;
   /// The number of lines of the last load that the map keeps without
   /// having made anything of them: MapInfo lines whose type could not be
-  /// made, and object lines of the map's active objects that could not
-  /// become objects.  A save writes them back as they were read; they are
-  /// not shown and cannot be edited.
+  /// made, object lines of the map's active objects that could not become
+  /// objects, and RedavUzov lines whose values no object could take.  A
+  /// save writes them back as they were read; they are not shown and
+  /// cannot be edited.
   int heldLineCount() const;
+  /// An info section's line that the last load kept as it was read.
+  struct HeldLine
+  {
+    /// "MapInfo" or "RedavUzov".
+    QString myInfoName;
+    /// The name that places it among the written lines: the type's (for a
+    /// parameter, the type's it belongs to), or the object's it names.
+    QString myName;
+    std::shared_ptr<RyArgumentBuilder> myLine;
+    /// The object type the line defines, describes, or holds the values
+    /// of an object of; empty when it names none the map knows.
+    QString myType;
+    /// Whether the line itself marks its type as map data ("IsData").
+    bool myIsData = false;
+    /// For values that the object they name could not take: that object,
+    /// and its values as the load left them (as a line writes them), so
+    /// that a save tells whether they were set since.
+    QPointer<RyQCoordDataSubject> myObject;
+    std::string myValuesAsRead;
+  };
+  /// The info lines heldLineCount() counts, in the order they were read.
+  const std::vector<HeldLine> &heldLines() const;
+  /// The type of each line heldLineCount() counts (as HeldLine::myType;
+  /// for an object line, its object's type), and whether the line marks
+  /// it as map data: what an insert of the map would leave out.
+  std::vector<std::pair<QString, bool>> heldLineTypes() const;
   /// Replaces the robot-library map by a new, empty one.
   virtual void createUmboMap();
   /// Deletes the parsers of the info name, or of every info name for an
@@ -196,9 +226,9 @@ protected:
   virtual void createMapInfoParsers(const char *infoName);
   /// Creates a section's parsers through its factory.
   virtual void createSectionParsers(const char *infoName);
-  /// Keeps a MapInfo line that failed as it was read, to be written back
-  /// (heldLineCount), and lists why its parser refused it.
-  void holdInfoLine(RyArgumentBuilder *line, RyQArgInfo *parser);
+  /// Keeps a MapInfo or RedavUzov line that failed as it was read, to be
+  /// written back (heldLineCount), and lists why its parser refused it.
+  void holdInfoLine(const QString &infoName, RyArgumentBuilder *line, RyQArgInfo *parser);
   /// Processes one factory section; true when its lines all parsed.
   bool processSection(const char *infoName, const QString &message, QString *errorText);
   bool writeSection(const char *infoName, RyQMapData *mapData);

@@ -248,19 +248,24 @@ QString RyQMapInfo::refusalOf(const QString &name)
   {
     const std::string key = toKey(name);
     const bool isBuiltIn = isBuiltInType(mgr, name);
-    const bool isOwnBuiltIn = isBuiltIn && (key == myParentType);
+    const bool isOwnName = (key == myParentType);
+    const bool isOwnBuiltIn = isBuiltIn && isOwnName;
     if (isOwnBuiltIn && myIsActive && !contains(ourNamedBuiltIns, key))
       ourNamedBuiltIns.push_back(key);
     // The line the built-in Goal or Dock is saved with stands for it; the
-    // inactive section, which is never rewritten, may name it too.
-    if (isOwnBuiltIn && (!myIsActive || isLineOf(name)))
+    // inactive section, which is never rewritten, may name the kind too
+    // (also where an active line defined it).
+    if ((isOwnName && !myIsActive) || (isOwnBuiltIn && isLineOf(name)))
     {
       myIsBuiltInLine = true;
       return QString();
     }
+    // Any other line of the family's own name defines that kind: the map's
+    // goals (or docks) are of the type the line makes, in place of the
+    // built-in one.
     if (isOwnBuiltIn)
-      reason = QObject::tr("the built-in kind %1 is kept as it is").arg(name);
-    else if (isBuiltIn)
+      return QString();
+    if (isBuiltIn)
       reason = QObject::tr("%1 is a built-in kind").arg(name);
     else
       reason = QObject::tr("an earlier line defines the type %1").arg(name);

@@ -29,9 +29,14 @@ bool RyQMapInfoArgDesc::processParams()
     return false;
   }
   RyQMapPrototypeMgr *mgr = mapData()->getPrototypeMgr();
+  // A file may name a type that no line made: the line is refused.
   RyQCoordDataSubject *prototype = mgr->subjectPrototype(parent);
-  if (!RYQ_ASSERT(prototype != NULL))
+  if (prototype == nullptr)
+  {
+    qWarning("RyQMapInfoArgDesc::processParams() no type %s to add an arg to",
+             qUtf8Printable(parent));
     return false;
+  }
   const QString type = prototype->getType();
   const bool result = parseParamDesc(prototype, type);
   std::list<RyConfigArg> *params = prototype->params();

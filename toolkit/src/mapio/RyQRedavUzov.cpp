@@ -1,6 +1,10 @@
 #include "RyQRedavUzov.h"
 
+#include <QObject>
+#include <list>
+
 #include "RyArgumentBuilder.h"
+#include "RyConfigArg.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -16,19 +20,80 @@ bool RyQRedavUzov::processParams() { return false; }
 
 int RyQRedavUzov::process(RyArgumentBuilder *args)
 {
-  if (!RYQ_ASSERT((args != NULL) && (args->getCount() >= 2)))
+  myRefusal = QString();
+  myRefusedObject = nullptr;
+  myRefusedValues.clear();
+  if (!RYQ_ASSERT(args != NULL) || (mapData() == nullptr))
     return FAILED;
-  const QString mapObjectName = unquote(RyQ::toQString(args->getArg(1)));
-  if (!RYQ_ASSERT(!RyQ::isStringEmpty(mapObjectName)))
+  // A file may hold any line here: one the map cannot use is refused with
+  // a reason (and kept by the producer), never taken in part.
+  const QString name =
+      (args->getCount() >= 2) ? unquote(RyQ::toQString(args->getArg(1))) : QString();
+  if (RyQ::isStringEmpty(name))
+  {
+    myRefusal = QObject::tr("The line names no object; it is kept in the file as it is.");
     return FAILED;
-  if (mapData() == nullptr)
-    return FAILED;
-  RyQCoordDataSubject *coordSubject = mapData()->findObject(mapObjectName, true);
+  }
+  RyQCoordDataSubject *coordSubject = mapData()->findObject(name, true);
   if (coordSubject == nullptr)
-    coordSubject = mapData()->findObject(mapObjectName, false);
-  if (!RYQ_ASSERT(coordSubject != NULL))
+    coordSubject = mapData()->findObject(name, false);
+  if (coordSubject == nullptr)
+  {
+    myRefusal = QObject::tr("The map has no object %1 to take these values; the line is kept "
+                            "in the file as it is.")
+                    .arg(name);
     return FAILED;
-  return myParamsHelper.parseParams(coordSubject, mapObjectName, args, 2) ? ADDED : FAILED;
+  }
+  const QString reason = takeValues(coordSubject, name, args);
+  if (reason.isEmpty())
+    return myParamsHelper.markParamsResolved(coordSubject) ? ADDED : FAILED;
+  myRefusedObject = coordSubject;
+  myRefusedValues = valuesText(coordSubject);
+  myRefusal = QObject::tr("The values of %1 are not read (%2); it keeps its default values, and "
+                          "the line is kept in the file as it is until they are edited.")
+                  .arg(name, reason);
+  return FAILED;
+}
+
+QString RyQRedavUzov::takeValues(RyQCoordDataSubject *coordSubject, const QString &name,
+                                 RyArgumentBuilder *args)
+{
+  const size_t given = args->getCount() - 2;
+  coordSubject->lock();
+  std::list<RyConfigArg> *params = coordSubject->params();
+  std::list<RyConfigArg> values;
+  if (params != nullptr)
+    values = *params;
+  QString reason;
+  if (given > values.size())
+    reason = QObject::tr("%1 has %2 parameters, the line gives %3 values")
+                 .arg(name, QString::number(values.size()), QString::number(given));
+  size_t index = 2;
+  for (auto iter = values.begin(); reason.isEmpty() && (iter != values.end()) &&
+                                   (index < args->getCount());
+       ++iter, ++index)
+    if (!myParamsHelper.parseParam(&(*iter), args, static_cast<int>(index)))
+    {
+      qDebug("RyQRedavUzov::process() %s parameter %s is in error (%s)", qPrintable(name),
+             iter->getName(), args->getArg(index));
+      reason = QObject::tr("its parameter %1 cannot take the value %2")
+                   .arg(RyQ::toQString(iter->getName()), RyQ::toQString(args->getArg(index)));
+    }
+  if (reason.isEmpty() && (params != nullptr))
+    *params = values;
+  coordSubject->unlock();
+  return reason;
+}
+
+std::string RyQRedavUzov::valuesText(RyQCoordDataSubject *coordData)
+{
+  if (coordData == nullptr)
+    return std::string();
+  RyArgumentBuilder line(ARG_CAPACITY, '\0');
+  coordData->lock();
+  myParamsHelper.addParams(coordData, nullptr, &line);
+  coordData->unlock();
+  return line.getFullString();
 }
 
 int RyQRedavUzov::addArgBuilder(std::list<RyArgumentBuilder *> *lines,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <set>
 #include <vector>
 
 #include "RyArgumentBuilder.h"
@@ -69,14 +70,45 @@ bool RyQRedavUzovSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
         objects.push_back(object);
     }
   }
-  std::stable_sort(objects.begin(), objects.end(),
-                   [](RyQCoordDataSubject *a, RyQCoordDataSubject *b) {
-                     return a->getMapObjectName() < b->getMapObjectName();
-                   });
+  // The lines whose values no object could take go back as they were
+  // read, by the name they give.  One read for an object that the line
+  // still reaches stands for that object's own line, until its values are
+  // set (its own line then carries them).
+  struct Entry
+  {
+    QString name;
+    RyQCoordDataSubject *object;
+    const RyArgumentBuilder *held;
+  };
+  std::vector<Entry> entries;
+  std::set<RyQCoordDataSubject *> standIns;
+  for (const RyQUmboMapProducer::HeldLine &held : producer->heldLines())
+  {
+    if (held.myInfoName != QLatin1String(VIZEV_INFO))
+      continue;
+    RyQCoordDataSubject *object = held.myObject.data();
+    RyQCoordDataSubject *reached = mapData->findObject(held.myName, true);
+    if (reached == nullptr)
+      reached = mapData->findObject(held.myName, false);
+    if ((object != nullptr) && (object == reached))
+    {
+      if (info->valuesText(object) != held.myValuesAsRead)
+        continue;
+      standIns.insert(object);
+    }
+    entries.push_back({held.myName, nullptr, held.myLine.get()});
+  }
+  for (RyQCoordDataSubject *object : objects)
+    if (standIns.count(object) == 0)
+      entries.push_back({object->getMapObjectName(), object, nullptr});
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry &a, const Entry &b) { return a.name < b.name; });
   bool result = true;
   std::list<RyArgumentBuilder *> lines;
-  for (RyQCoordDataSubject *object : objects)
-    if (info->addArgBuilder(&lines, object) == 2)
+  for (const Entry &entry : entries)
+    if (entry.held != nullptr)
+      lines.push_back(new RyArgumentBuilder(*entry.held));
+    else if (info->addArgBuilder(&lines, entry.object) == 2)
       result = false;
   umboMap->setInfo("RedavUzov:", &lines, producer->mapChangeDetails());
   for (RyArgumentBuilder *line : lines)

@@ -47,6 +47,7 @@
 #include "RyQMapPrototypeMgr.h"
 #include "RyQPoseData.h"
 #include "RyQRectData.h"
+#include "RyQRedavUzov.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 #include "RyQUmboMapFileWriterThread.h"
@@ -59,6 +60,7 @@ const char *const MAP_INFO = "MapInfo";
 const char *const INACTIVE_MAP_INFO = "_MapInfo";
 const char *const WITH_HEADING = "WithHeading";
 const int WITH_HEADING_LENGTH = 11;
+const char *const VIZEV_INFO = "RedavUzov";
 const int EVENT_WAIT_MS = 3000;
 const char *const UPDATE_OWNER = "RyQUmboMapProducer::updateUmboMap()";
 const char *const PROCESS_OWNER = "RyQUmboMapProducer::processMap()";
@@ -76,6 +78,15 @@ std::string toStd(const QString &text)
   std::string result;
   RyQ::toStdString(&result, text);
   return result;
+}
+
+/// The type an object line names, without the suffix of a heading.
+QString heldObjectType(const RyMapObject &object)
+{
+  QString type = RyQ::toQString(object.getType());
+  if (type.endsWith(QLatin1String(WITH_HEADING)))
+    type.chop(WITH_HEADING_LENGTH);
+  return type;
 }
 
 /// A real coordinate as whole millimetres, truncated toward zero; a value
@@ -118,11 +129,16 @@ IntRect boundsOf(const RyPose &minPose, const RyPose &maxPose)
 /// where several share them.
 using TextsAsRead = std::map<std::string, std::list<const RyMapObject *>>;
 
-std::string textsKeyOf(const RyMapObject *object)
+std::string textsKey(const std::string &baseType, const std::string &name,
+                     const std::string &description)
 {
   const std::string separator(1, '\0');
-  return object->getBaseType() + separator + object->getName() + separator +
-         object->getDescription();
+  return baseType + separator + name + separator + description;
+}
+
+std::string textsKeyOf(const RyMapObject *object)
+{
+  return textsKey(object->getBaseType(), object->getName(), object->getDescription());
 }
 
 TextsAsRead textsAsReadOf(const std::list<RyMapObject *> *objects)
@@ -134,6 +150,15 @@ TextsAsRead textsAsReadOf(const std::list<RyMapObject *> *objects)
     if (object != nullptr)
       texts[textsKeyOf(object)].push_back(object);
   return texts;
+}
+
+/// The object as read whose form an object of the base type, name and
+/// description written anew takes (keepTextsAsRead), or null.
+const RyMapObject *readObjectOf(const TextsAsRead &texts, const std::string &baseType,
+                                const std::string &name, const std::string &description)
+{
+  auto iter = texts.find(textsKey(baseType, name, description));
+  return ((iter == texts.end()) || iter->second.empty()) ? nullptr : iter->second.front();
 }
 
 /// Gives an object written anew the form of the line of an object of its
@@ -196,15 +221,9 @@ public:
   /// While createMapObjects runs: the objects it replaces, with the form
   /// in which the file held their lines.
   TextsAsRead myTextsAsRead;
-  /// A MapInfo line whose type could not be made, as it was read, with the
-  /// name that places it among the written lines (the type's, or for a
-  /// parameter the type's it belongs to).
-  struct HeldInfoLine
-  {
-    QString myName;
-    std::shared_ptr<RyArgumentBuilder> myLine;
-  };
-  std::vector<HeldInfoLine> myHeldInfoLines;
+  /// MapInfo lines whose type could not be made and RedavUzov lines whose
+  /// values no object could take, as they were read.
+  std::vector<RyQUmboMapProducer::HeldLine> myHeldInfoLines;
   /// Object lines of the active objects that could not become objects.
   std::list<RyMapObject> myHeldObjects;
 };
@@ -303,6 +322,21 @@ bool RyQUmboMapProducer::isLoadComplete() const { return myImpl->myIsLoadComplet
 int RyQUmboMapProducer::heldLineCount() const
 {
   return static_cast<int>(myImpl->myHeldInfoLines.size() + myImpl->myHeldObjects.size());
+}
+
+const std::vector<RyQUmboMapProducer::HeldLine> &RyQUmboMapProducer::heldLines() const
+{
+  return myImpl->myHeldInfoLines;
+}
+
+std::vector<std::pair<QString, bool>> RyQUmboMapProducer::heldLineTypes() const
+{
+  std::vector<std::pair<QString, bool>> types;
+  for (const HeldLine &held : myImpl->myHeldInfoLines)
+    types.emplace_back(held.myType, held.myIsData);
+  for (const RyMapObject &held : myImpl->myHeldObjects)
+    types.emplace_back(heldObjectType(held), false);
+  return types;
 }
 
 bool RyQUmboMapProducer::isReadWhole() const
@@ -410,7 +444,7 @@ namespace {
 
 /// Whether the line is a parameter of a type whose line was kept as read.
 bool isOfHeldType(RyArgumentBuilder *line,
-                  const std::vector<RyQUmboMapProducerPrivate::HeldInfoLine> &heldLines)
+                  const std::vector<RyQUmboMapProducer::HeldLine> &heldLines)
 {
   if (std::strcmp(line->getArg(0), "ArgDesc") != 0)
     return false;
@@ -421,8 +455,8 @@ bool isOfHeldType(RyArgumentBuilder *line,
     if (RyQArgInfo::argKey(joined.getArg(i)) != QLatin1String("Parent"))
       continue;
     const QString parent = RyQArgInfo::argValue(joined.getArg(i));
-    for (const RyQUmboMapProducerPrivate::HeldInfoLine &held : heldLines)
-      if ((held.myName == parent) &&
+    for (const RyQUmboMapProducer::HeldLine &held : heldLines)
+      if ((held.myInfoName == QLatin1String(MAP_INFO)) && (held.myName == parent) &&
           (std::strcmp(held.myLine->getArg(0), "ArgDesc") != 0))
         return true;
   }
@@ -472,32 +506,72 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
     {
       isOk = false;
       myImpl->myErrorLines.push_back(name + ": " + line->getFullString());
-      if (infoName == QLatin1String(MAP_INFO))
-        holdInfoLine(line, parser);
+      if ((infoName == QLatin1String(MAP_INFO)) || (infoName == QLatin1String(VIZEV_INFO)))
+        holdInfoLine(infoName, line, parser);
     }
   }
   return isOk;
 }
 
 
-void RyQUmboMapProducer::holdInfoLine(RyArgumentBuilder *line, RyQArgInfo *parser)
+void RyQUmboMapProducer::holdInfoLine(const QString &infoName, RyArgumentBuilder *line,
+                                      RyQArgInfo *parser)
 {
   // A save never drops a line it read: the line goes back into the file as
-  // it stands, among the written type lines by the name it gives.
+  // it stands, among the written lines by the name it gives.
   RyArgumentBuilder joined(*line);
   joined.joinQuoted(false);
-  QString name;
-  for (size_t i = 1; i < joined.getCount(); ++i)
+  HeldLine held;
+  held.myInfoName = infoName;
+  held.myLine = std::make_shared<RyArgumentBuilder>(*line);
+  QString refusal;
+  if (infoName == QLatin1String(MAP_INFO))
   {
-    const QString key = RyQArgInfo::argKey(joined.getArg(i));
-    if ((key == QLatin1String("Name") && name.isNull()) || (key == QLatin1String("Parent")))
-      name = RyQArgInfo::argValue(joined.getArg(i));
+    QString name;
+    for (size_t i = 1; i < joined.getCount(); ++i)
+    {
+      const QString key = RyQArgInfo::argKey(joined.getArg(i));
+      if ((key == QLatin1String("Name") && name.isNull()) || (key == QLatin1String("Parent")))
+        name = RyQArgInfo::argValue(joined.getArg(i));
+      else if (key == QLatin1String("IsData"))
+      {
+        const QString value = RyQArgInfo::argValue(joined.getArg(i));
+        held.myIsData = (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) ||
+                        (value == QLatin1String("1"));
+      }
+    }
+    held.myName = name.isNull() ? QString("") : name;
+    held.myType = held.myName;
+    auto *mapInfo = dynamic_cast<RyQMapInfo *>(parser);
+    if (mapInfo != nullptr)
+      refusal = mapInfo->refusal();
   }
-  myImpl->myHeldInfoLines.push_back(
-      {name.isNull() ? QString("") : name, std::make_shared<RyArgumentBuilder>(*line)});
-  auto *mapInfo = dynamic_cast<RyQMapInfo *>(parser);
-  if ((mapInfo != nullptr) && !mapInfo->refusal().isEmpty())
-    myImpl->myErrorLines.push_back("    " + toStd(mapInfo->refusal()));
+  else
+  {
+    // The values of an object: they belong to its type, or to the type of
+    // the object line kept of that name.
+    auto *values = dynamic_cast<RyQRedavUzov *>(parser);
+    if (values != nullptr)
+    {
+      refusal = values->refusal();
+      held.myObject = values->refusedObject();
+      held.myValuesAsRead = values->refusedValues();
+    }
+    held.myName = (joined.getCount() > 1) ? RyQArgInfo::unquote(RyQ::toQString(joined.getArg(1)))
+                                          : QString("");
+    if (held.myObject)
+      held.myType = held.myObject->getType();
+    else
+      for (const RyMapObject &object : myImpl->myHeldObjects)
+        if (RyQ::toQString(object.getName()) == held.myName)
+        {
+          held.myType = heldObjectType(object);
+          break;
+        }
+  }
+  myImpl->myHeldInfoLines.push_back(held);
+  if (!refusal.isEmpty())
+    myImpl->myErrorLines.push_back("    " + toStd(refusal));
 }
 
 bool RyQUmboMapProducer::processSection(const char *infoName, const QString &message,
@@ -1397,11 +1471,23 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
       continue;
     isOk = checkObjectTexts(poseData, type) && isOk;
     std::string writtenType = fileType != nullptr ? fileType : "";
-    if ((poseData->headingMode() == 1) && poseData->hasHeading())
-      writtenType += WITH_HEADING;
     const RyPose pose(poseData->x(), poseData->y(), RyMathUtil::normalizeAngle(poseData->heading()));
     const std::string description = toStd(poseData->getDescription());
     const std::string name = toStd(poseData->getMapObjectName());
+    if (poseData->headingMode() == 1)
+    {
+      if (poseData->hasHeading())
+        writtenType += WITH_HEADING;
+    }
+    else
+    {
+      // Where the kind decides the heading, the type reads the same with
+      // and without the heading's suffix: the form the file held stays.
+      const RyMapObject *read =
+        readObjectOf(myImpl->myTextsAsRead, writtenType, name, description);
+      if ((read != nullptr) && (read->getType() == writtenType + WITH_HEADING))
+        writtenType = read->getType();
+    }
     auto *mapObject = new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
                                        name.c_str(), false, pose, pose);
     keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);
@@ -1605,8 +1691,10 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
   // the type of its name in any letter case, in the order they were read.
   std::multimap<QString, RyArgumentBuilder *> heldByLowerName;
   std::set<QString> heldNames;
-  for (const RyQUmboMapProducerPrivate::HeldInfoLine &held : myImpl->myHeldInfoLines)
+  for (const RyQUmboMapProducer::HeldLine &held : myImpl->myHeldInfoLines)
   {
+    if (held.myInfoName != QLatin1String(MAP_INFO))
+      continue;
     heldByLowerName.emplace(held.myName.toLower(), held.myLine.get());
     heldNames.insert(held.myName);
     typesByLowerName.emplace(held.myName.toLower(), QString());

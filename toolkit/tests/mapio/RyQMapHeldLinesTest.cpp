@@ -20,6 +20,7 @@
 #include "RyQMapCoordItem.h"
 #include "RyQMapData.h"
 #include "RyQMapItemUserPrefs.h"
+#include "RyQMapPose.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapioTestSupport.h"
 #include "RyQPoseData.h"
@@ -57,14 +58,6 @@ QStringList assertsIn(const RyQTestWarnings &log)
     if (warning.startsWith("ASSERT"))
       result.append(warning);
   return result;
-}
-
-/// Saves the loaded map under the name and waits for the save.
-bool saveAs(LoadedMap &loaded, const std::string &path)
-{
-  const int count = loaded.outcome().saveCount;
-  loaded.mapData()->saveAs(QString::fromStdString(path), "", "");
-  return loaded.waitSave(count + 1) && loaded.outcome().saveOk;
 }
 
 struct Case
@@ -139,15 +132,34 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
        {"Goal", "Pickup", "Dock"},
        {},
        nullptr},
-      {"the built-in goal redefined",
-       "MapInfo: GoalType Name=Goal Color0=0xff0000 Shape=Cross\n"
+      {"a dock type named like the built-in goal",
+       "MapInfo: DockType Name=Goal Color0=0xff0000\n"
        "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n",
-       {"MapInfo: GoalType Name=Goal Color0=0xff0000 Shape=Cross"},
+       {"MapInfo: DockType Name=Goal Color0=0xff0000"},
        {"Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\""},
        {{"G1", "Goal"}},
        {"Goal"},
        {},
-       "the built-in kind Goal is kept as it is"},
+       "Goal is a built-in kind"},
+      {"a point kind named like the built-in dock",
+       "MapInfo: LocationType Name=Dock\n"
+       "Vizev: Dock 1000 1000 90.000000 \"\" ICON \"D1\"\n",
+       {"MapInfo: LocationType Name=Dock"},
+       {"Vizev: Dock 1000 1000 90.000000 \"\" ICON \"D1\""},
+       {{"D1", "Dock"}},
+       {"Dock"},
+       {},
+       "Dock is a built-in kind"},
+      {"the goal kind defined twice",
+       "MapInfo: GoalType Name=Goal Color0=0xff0000\n"
+       "MapInfo: GoalType Name=Goal Color0=0x00ff00\n"
+       "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n",
+       {"MapInfo: GoalType Name=Goal Color0=0x00ff00"},
+       {"Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\""},
+       {{"G1", "Goal"}},
+       {"Goal"},
+       {},
+       "an earlier line defines the type Goal"},
       {"a type whose name ends as a heading's",
        "MapInfo: LocationType Name=DoorWithHeading\n"
        "Vizev: DoorWithHeading 1000 1000 0.000000 \"\" ICON \"D1\"\n",
@@ -230,7 +242,7 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
       const QStringList errors = loaded.producer()->loadErrorLines();
       if (c.refusal != nullptr)
         EXPECT_TRUE(errors.join("\n").contains(c.refusal)) << errors.join("\n").toStdString();
-      ASSERT_TRUE(saveAs(loaded, first));
+      ASSERT_TRUE(loaded.saveAs(first));
     }
     const QStringList firstLines = fileLines(first);
     for (const std::string &line : c.held)
@@ -248,9 +260,7 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
       LoadedMap again(first, ++robotId);
       ASSERT_TRUE(again.waitRead());
       EXPECT_EQ(static_cast<int>(c.held.size()), again.producer()->heldLineCount());
-      again.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
-      again.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
-      ASSERT_TRUE(saveAs(again, second));
+      ASSERT_TRUE(again.saveAs(second, true));
     }
     EXPECT_EQ(fileBytes(first), fileBytes(second));
     EXPECT_EQ(QStringList(), assertsIn(log));
@@ -280,7 +290,7 @@ TEST(RyQMapHeldLinesTest, TheMapOfTwoNamesEqualButForCaseIsSavedAsItWasRead)
   LoadedMap loaded(source, 9501);
   ASSERT_TRUE(loaded.waitRead());
   EXPECT_EQ(2, loaded.producer()->heldLineCount());
-  ASSERT_TRUE(saveAs(loaded, target));
+  ASSERT_TRUE(loaded.saveAs(target));
   EXPECT_EQ(QByteArray::fromStdString(text).toStdString(), fileBytes(target).toStdString());
   EXPECT_EQ(QStringList(), assertsIn(log));
 }
@@ -296,7 +306,7 @@ TEST(RyQMapHeldLinesTest, TheBuiltInGoalAndDockAreWrittenAsTypeLinesAndReadBackA
   {
     LoadedMap loaded(source, 9601);
     ASSERT_TRUE(loaded.waitRead());
-    ASSERT_TRUE(saveAs(loaded, first));
+    ASSERT_TRUE(loaded.saveAs(first));
   }
   const std::string mapInfo = sectionOf(first, "MapInfo:");
   EXPECT_NE(std::string::npos, mapInfo.find("MapInfo: GoalType \"Name=Goal\" \"Label=Goal\""))
@@ -318,7 +328,7 @@ TEST(RyQMapHeldLinesTest, TheBuiltInGoalAndDockAreWrittenAsTypeLinesAndReadBackA
     EXPECT_TRUE(mgr->subTypes("Dock").isEmpty());
     EXPECT_EQ(1, again.mapData()->objects("Goal", true).size());
     EXPECT_EQ(1, again.mapData()->objects("Dock", true).size());
-    ASSERT_TRUE(saveAs(again, second));
+    ASSERT_TRUE(again.saveAs(second));
   }
   EXPECT_EQ(fileBytes(first), fileBytes(second));
 
@@ -332,10 +342,133 @@ TEST(RyQMapHeldLinesTest, TheBuiltInGoalAndDockAreWrittenAsTypeLinesAndReadBackA
     LoadedMap loaded(own, 9603);
     ASSERT_TRUE(loaded.waitRead());
     EXPECT_EQ(nullptr, loaded.mapData()->getPrototypeMgr()->subjectPrototype("Goal"));
-    ASSERT_TRUE(saveAs(loaded, ownSaved));
+    ASSERT_TRUE(loaded.saveAs(ownSaved));
   }
   EXPECT_EQ(std::string::npos, sectionOf(ownSaved, "MapInfo:").find("Name=Goal"));
   EXPECT_EQ(QStringList(), assertsIn(log));
+}
+
+// A GoalType line named Goal, or a DockType line named Dock, that says
+// more of the kind than the built-in kind is (its colours, its heading
+// rule, its shape) defines the map's goal or dock kind: the map opens
+// without a word, its goals and docks are drawn as the line says, and the
+// file is saved as it was read.  Lines of other families with those names
+// stay refused (LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf).
+TEST(RyQMapHeldLinesTest, AGoalOrDockLineOfTheKindsOwnNameDefinesTheMapsKind)
+{
+  struct Kind
+  {
+    const char *type;
+    QColor color;
+    int headingMode;
+    const char *shape;
+  };
+  struct Case
+  {
+    const char *what;
+    std::string body;
+    std::vector<Kind> kinds;
+    /// Objects and their types.
+    std::vector<std::pair<const char *, const char *>> shown;
+  };
+  const std::vector<Case> cases = {
+      {"the goal kind with its colour and a heading it requires",
+       "MapInfo: GoalType \"Name=Goal\" \"Color0=0xff0000\" \"Heading=Required\"\n"
+       "Vizev: Goal 1000 1000 30.000000 \"\" ICON \"G1\"\n"
+       "Vizev: GoalWithHeading 2000 1000 -90.000000 \"\" ICON \"G2\"\n",
+       {{"Goal", QColor(255, 0, 0), 0, "Plain"}},
+       {{"G1", "Goal"}, {"G2", "Goal"}}},
+      {"the goal kind in another shape, beside a goal kind of the map's own",
+       "MapInfo: GoalType Name=Goal Color0=0xff0000 Shape=Cross\n"
+       "MapInfo: GoalType Name=Pickup\n"
+       "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n"
+       "Vizev: Pickup 3000 1000 0.000000 \"\" ICON \"P1\"\n",
+       {{"Goal", QColor(255, 0, 0), 1, "Cross"}, {"Pickup", QColor(0, 128, 128), 1, "Plain"}},
+       {{"G1", "Goal"}, {"P1", "Pickup"}}},
+      {"the dock kind and the goal kind, named in UTF-8 and with blanks",
+       "MapInfo: DockType \"Name=Dock\" \"Label=Ladestation Süd\" \"Color0=0x00ff00\" "
+       "\"Color1=0x0000ff\"\n"
+       "MapInfo: GoalType \"Name=Goal\" \"Desc=a \\\"quoted\\\" goal\" \"Heading=None\"\n"
+       "Vizev: Dock 4000 4000 90.000000 \"\" ICON \"D1\"\n"
+       "Vizev: Goal 5000 5000 0.000000 \"\" ICON \"G1\"\n",
+       {{"Dock", QColor(0, 255, 0), 0, "Plain"}, {"Goal", QColor(0, 128, 128), 2, "Plain"}},
+       {{"D1", "Dock"}, {"G1", "Goal"}}},
+      {"the goal kind beside an inactive line of it, kept for other programs",
+       "MapInfo: GoalType \"Name=Goal\" \"Color0=0xff0000\"\n"
+       "_MapInfo: GoalType \"Name=Goal\" \"Color0=0x0000ff\"\n"
+       "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n",
+       {{"Goal", QColor(255, 0, 0), 1, "Plain"}},
+       {{"G1", "Goal"}}},
+      {"the goal kind of a map without goals",
+       "MapInfo: GoalType \"Name=Goal\" \"Color0=0x123456\"\n",
+       {{"Goal", QColor(0x12, 0x34, 0x56), 1, "Plain"}},
+       {}},
+  };
+  int robotId = 9800;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestWarnings log;
+    ScratchDir scratch;
+    const std::string source = scratch.path("source.map");
+    ASSERT_TRUE(writeText(source, mapText(c.body)));
+    auto expectKinds = [&c](LoadedMap &loaded) {
+      EXPECT_EQ(QString(""), loaded.outcome().readText);
+      EXPECT_EQ(0, loaded.producer()->heldLineCount());
+      EXPECT_EQ(QStringList(), loaded.producer()->loadErrorLines());
+      RyQMapPrototypeMgr *mgr = loaded.mapData()->getPrototypeMgr();
+      for (const Kind &kind : c.kinds)
+      {
+        SCOPED_TRACE(kind.type);
+        EXPECT_EQ(mgr->parentType(kind.type), kind.type == std::string("Pickup")
+                                                  ? QString("Goal")
+                                                  : QString(kind.type));
+        RyQMapCoordItem *item = mgr->itemPrototype(kind.type);
+        ASSERT_NE(nullptr, item);
+        ASSERT_NE(nullptr, item->userPrefs());
+        EXPECT_EQ(kind.color, item->userPrefs()->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR));
+        auto *shape = qobject_cast<RyQMapPose *>(item->realItem());
+        ASSERT_NE(nullptr, shape);
+        EXPECT_EQ(QString(kind.shape), shape->shapeId());
+        auto *pose = qobject_cast<RyQPoseData *>(mgr->subjectPrototype(kind.type));
+        ASSERT_NE(nullptr, pose);
+        EXPECT_EQ(kind.headingMode, pose->headingMode());
+      }
+      for (const auto &object : c.shown)
+      {
+        RyQCoordDataSubject *subject = loaded.mapData()->findObject(object.first, true);
+        ASSERT_NE(nullptr, subject) << object.first;
+        EXPECT_EQ(QString(object.second), subject->getType()) << object.first;
+      }
+    };
+    const std::string first = scratch.path("first.map");
+    {
+      LoadedMap loaded(source, ++robotId);
+      ASSERT_TRUE(loaded.waitRead());
+      expectKinds(loaded);
+      ASSERT_TRUE(loaded.saveAs(first));
+    }
+    // The first save writes the map's form (every section); the objects
+    // keep their lines, and the kind's line what it said.
+    EXPECT_EQ(objectLinesOf(readText(source)), objectLinesOf(readText(first)));
+    const std::string second = scratch.path("second.map");
+    const std::string third = scratch.path("third.map");
+    {
+      LoadedMap again(first, ++robotId);
+      ASSERT_TRUE(again.waitRead());
+      expectKinds(again);
+      ASSERT_TRUE(again.saveAs(second));
+    }
+    EXPECT_EQ(fileBytes(first), fileBytes(second));
+    {
+      // Written anew, the lines come out the same.
+      LoadedMap again(second, ++robotId);
+      ASSERT_TRUE(again.waitRead());
+      ASSERT_TRUE(again.saveAs(third, true));
+    }
+    EXPECT_EQ(fileBytes(first), fileBytes(third));
+    EXPECT_EQ(QStringList(), assertsIn(log));
+  }
 }
 
 TEST(RyQMapHeldLinesTest, ValuesBeyondWhatCanBeDrawnAreBoundedAndWrittenAsRead)
@@ -386,7 +519,7 @@ TEST(RyQMapHeldLinesTest, ValuesBeyondWhatCanBeDrawnAreBoundedAndWrittenAsRead)
     std::unique_ptr<RyQMapCoordItem> drawn(mgr->itemPrototype("HugeFixed")->clone(object));
     ASSERT_NE(nullptr, drawn);
     drawn->computeBoundingRect();
-    ASSERT_TRUE(saveAs(loaded, target));
+    ASSERT_TRUE(loaded.saveAs(target));
   }
   const std::string mapInfo = sectionOf(target, "MapInfo:");
   for (const Case &c : cases)

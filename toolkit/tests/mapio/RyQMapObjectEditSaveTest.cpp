@@ -8,7 +8,9 @@
 
 #include <QPolygon>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +24,7 @@
 #include "RyQMapioTestSupport.h"
 #include "RyQPoseData.h"
 #include "RyQRectData.h"
+#include "RyQTestWarnings.h"
 #include "RyQWMatrix.h"
 
 using namespace RyQMapioTest;
@@ -275,4 +278,112 @@ TEST_F(RyQMapObjectEditSaveTest, AnAreaTurnedAboutItsCentreIsWrittenInTheTurnedF
   EXPECT_NEAR(area->getPose().getY(), 4500, 1.5) << line;
   EXPECT_EQ(area->getEndPose().getX() - area->getStartPose().getX(), 4000) << line;
   EXPECT_EQ(area->getEndPose().getY() - area->getStartPose().getY(), 2000) << line;
+}
+
+// Objects nobody edited keep the lines they were read with: a line or an
+// area whatever pose its line gave (its writers give it its centre; its
+// corners and heading place it), and a point kind that decides its
+// heading itself whether its line carried the heading's suffix or not.
+// The first save writes them as read, a save that writes every object
+// line anew (as an edit of any object has it) keeps them too, and an
+// object moved writes its centre, the others staying as read.
+TEST_F(RyQMapObjectEditSaveTest, ObjectLinesNobodyEditedAreWrittenAsRead)
+{
+  struct Case
+  {
+    const char *what;
+    const char *name;
+    const char *line;
+  };
+  const Case cases[] = {
+    {"an area turned, its pose the middle of its corners unturned", "FA1",
+     "Vizev: ForbiddenArea 4500 10000 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000"},
+    {"an area whose pose lies elsewhere", "FA2",
+     "Vizev: ForbiddenArea 4000 4000 0.000000 \"\" ICON \"FA2\" 1000 1000 2000 2000"},
+    {"an area turned back, with a description", "FA3",
+     "Vizev: ForbiddenArea 0 0 -45.000000 \"a zone\" ICON \"FA3\" -2000 500 1000 1500"},
+    {"a forbidden line whose pose is not its middle", "FL1",
+     "Vizev: ForbiddenLine 0 0 0.000000 \"\" ICON \"FL1\" 100 200 1100 200"},
+    {"the home area", "H1", "Vizev: RobotHome 7 7 0.000000 \"\" ICON \"H1\" 2000 2000 4000 4000"},
+    {"an area of the map's own kind", "SL1",
+     "Vizev: Slow 1 2 15.000000 \"\" ICON \"SL1\" 1000 1000 3000 2500"},
+    {"a line of the map's own kind", "FE1",
+     "Vizev: Fence 5 5 0.000000 \"\" ICON \"FE1\" 1000 4000 3000 4000"},
+    {"a point kind whose heading is required, with the heading's suffix", "ST1",
+     "Vizev: StationWithHeading 8000 6000 45.000000 \"\" ICON \"ST1\""},
+    {"the same kind without it", "ST2", "Vizev: Station 8500 6000 45.000000 \"\" ICON \"ST2\""},
+    {"the built-in dock with the suffix", "D1",
+     "Vizev: DockWithHeading 500 500 90.000000 \"\" ICON \"D1\""},
+    {"a goal kind whose heading is required", "P1",
+     "Vizev: PickupWithHeading 100 100 10.000000 \"\" ICON \"P1\""},
+    {"a point kind without headings, with the suffix", "M1",
+     "Vizev: MarkWithHeading 300 300 0.000000 \"\" ICON \"M1\""},
+  };
+  KindsMap kinds;
+  kinds.text = "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 1\n"
+               "MapInfo: LocationType Name=Station Heading=Required\n"
+               "MapInfo: LocationType Name=Mark Heading=None\n"
+               "MapInfo: GoalType Name=Pickup Heading=Required\n"
+               "MapInfo: BoundaryType Name=Fence\n"
+               "MapInfo: SectorType Name=Slow\n";
+  for (const Case &c : cases)
+  {
+    kinds.text += std::string(c.line) + "\n";
+    kinds.names.push_back(c.name);
+  }
+  kinds.text += "DATA\n10 10\n";
+  RyQTestWarnings log;
+  const std::string source = myScratch.path("as-read.map");
+  const std::string first = myScratch.path("first.map");
+  const std::string second = myScratch.path("second.map");
+  ASSERT_TRUE(writeText(source, kinds.text));
+  {
+    LoadedMap loaded(source, ++myRobotId);
+    ASSERT_TRUE(loaded.waitRead());
+    ASSERT_TRUE(loaded.outcome().readOk) << loaded.outcome().readText.toStdString();
+    EXPECT_EQ(0, loaded.producer()->heldLineCount());
+    ASSERT_TRUE(loaded.saveAs(first)) << loaded.outcome().saveText.toStdString();
+  }
+  const std::vector<std::string> written = objectLinesOf(readText(first));
+  for (const Case &c : cases)
+    EXPECT_NE(std::find(written.begin(), written.end(), c.line), written.end())
+      << c.what << "\n" << readText(first);
+  EXPECT_EQ(written, objectLinesOf(kinds.text));
+  {
+    LoadedMap loaded(first, ++myRobotId);
+    ASSERT_TRUE(loaded.waitRead());
+    ASSERT_TRUE(loaded.saveAs(second, true)) << loaded.outcome().saveText.toStdString();
+  }
+  EXPECT_EQ(readText(first), readText(second));
+
+  // Each moved: it is saved where it went (a line or an area with its
+  // centre for its pose), and the others as read.
+  for (const Case &c : cases)
+  {
+    const std::string line = editSaveAndReload(
+      {std::string("moved: ") + c.what, c.name,
+       [](RyQCoordDataSubject *subject) { subject->translate(1000, -500); }},
+      kinds);
+    RyMapSimple map("");
+    ASSERT_TRUE(map.readFile(myScratch.path("saved.map").c_str()));
+    RyMapObject *moved = map.findMapObject(c.name);
+    ASSERT_NE(moved, nullptr) << c.what;
+    if (moved->isLineOrRegion())
+    {
+      EXPECT_NEAR(moved->getPose().getX(), moved->getRegionCenter().getX(), 1) << line;
+      EXPECT_NEAR(moved->getPose().getY(), moved->getRegionCenter().getY(), 1) << line;
+    }
+  }
+  // Moved and moved back, an object stands where it was read: its line
+  // is the one read.
+  for (const Case &c : cases)
+    EXPECT_EQ(editSaveAndReload({std::string("moved and back: ") + c.what, c.name,
+                                 [](RyQCoordDataSubject *subject) {
+                                   subject->translate(1000, -500);
+                                   subject->translate(-1000, 500);
+                                 }},
+                                kinds),
+              std::string(c.line).substr(std::strlen("Vizev: ")));
+  for (const QString &warning : log.warnings())
+    EXPECT_FALSE(warning.startsWith("ASSERT")) << warning.toStdString();
 }

@@ -76,6 +76,15 @@ inline bool writeText(const std::string &path, const std::string &text)
   return std::fclose(file) == 0;
 }
 
+/// A map of two points, 0 0 and 10000 10000, with the lines of the body
+/// before its data.
+inline std::string twoPointMapText(const std::string &body)
+{
+  return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nPointsAreSorted: true\n"
+         "Resolution: 10\n" +
+         body + "DATA\n0 0\n10000 10000\n";
+}
+
 /// The whole file's bytes; empty when it cannot be read.
 inline std::string readText(const std::string &path)
 {
@@ -196,6 +205,21 @@ public:
   bool waitSave(int count = 1)
   {
     return waitFor([this, count] { return myOutcome.saveCount >= count; });
+  }
+  /// Saves the map under the name and waits for the save.  Written anew,
+  /// the map's types and objects are marked edited first, so that the
+  /// save writes their lines anew, as an edit of any of them has them
+  /// written.
+  bool saveAs(const std::string &path, bool isWrittenAnew = false)
+  {
+    if (isWrittenAnew)
+    {
+      mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
+      mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+    }
+    const int count = myOutcome.saveCount;
+    mapData()->saveAs(QString::fromStdString(path), "", "");
+    return waitSave(count + 1) && myOutcome.saveOk;
   }
   RyQMapData *mapData() { return myProducer->getMapData(); }
   RyQUmboMapFromFileProducer *producer() { return myProducer.get(); }

@@ -123,16 +123,18 @@ TEST_F(RyQTaskInfoTaskDescTest, MetaAndObjectParameterLinesCheckTheirValues)
   ASSERT_TRUE(loaded);
   RyQMapData *mapData = loaded->mapData();
   // A "Rotation" with nothing after the keyword is not a line to apply,
-  // and no failure either.
-  EXPECT_EQ(4, loaded->producer()->loadErrorLines().size())
+  // and no failure either.  Each values line no object takes is listed
+  // with the reason.
+  EXPECT_EQ(9, loaded->producer()->loadErrorLines().size())
       << loaded->producer()->loadErrorLines().join("\n").toStdString();
+  EXPECT_EQ(4, loaded->producer()->heldLineCount());
   EXPECT_TRUE(log.hasWarningStartingWith("RyQMetaInfoScan::processParams() scan file size"));
   EXPECT_DOUBLE_EQ(0.0, mapData->defaultRotation());
   EXPECT_EQ(QStringList({"foo"}), mapData->featureList());
-  // The name matches without regard to case; a bad value stops the line
-  // after the values before it were set.
+  // The name matches without regard to case; a line with a value too many
+  // or a bad value gives the object none of its values.
   RyQCoordDataSubject *dock = mapData->findObject("D1", true);
   ASSERT_NE(nullptr, dock);
-  EXPECT_EQ(3, dock->params()->front().getInt());
-  EXPECT_TRUE(dock->params()->back().getBool());
+  EXPECT_EQ(5, dock->params()->front().getInt());
+  EXPECT_FALSE(dock->params()->back().getBool());
 }

@@ -212,7 +212,9 @@ TEST(RyQUmboMapProducerTest, MapInfoTypeRules)
   EXPECT_TRUE(errors.contains("MapInfo: GoalType Name=pickup"));
   // A parameter of a type defined further down fails.
   EXPECT_TRUE(errors.contains("MapInfo: ArgDesc Name=Early Parent=Later Type=int Priority=Normal"));
-  EXPECT_EQ(1, log.assertCount("prototype != NULL"));
+  EXPECT_EQ(0, log.assertCount("prototype != NULL"));
+  EXPECT_TRUE(
+      log.hasWarningStartingWith("RyQMapInfoArgDesc::processParams() no type Later to add"));
   // A type with parameters is made name-required and named after itself.
   RyQCoordDataSubject *later = mgr->subjectPrototype("Later");
   ASSERT_NE(nullptr, later);

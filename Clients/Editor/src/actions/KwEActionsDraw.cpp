@@ -1,11 +1,13 @@
 #include "KwEActionsDraw.h"
 
 #include <QActionGroup>
+#include <QTimer>
 #include <QtDebug>
 #include <string>
 
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
+#include "KwEMainWindowUserPrefs.h"
 #include "KwEMapViewModeManager.h"
 #include "RyQAction.h"
 #include "RyQActionPlusInt.h"
@@ -190,11 +192,90 @@ bool KwEActionsDraw::isAnyOtherDrawItemOn(const QString &type) const
   return false;
 }
 
+bool KwEActionsDraw::isTypeOffered(const QString &type, RyQMapData *mapData,
+                                   RyQMapViewUserPrefs *viewPrefs, bool isAddDataItems)
+{
+  if (mapData == nullptr)
+    return false;
+  if (mapData->isDataLineType(type))
+    return true;
+  RyQMapPrototypeMgr *mgr = mapData->getPrototypeMgr();
+  if (mgr->isMapDataItem(type) && !isAddDataItems)
+    return false;
+  if (viewPrefs != nullptr)
+    return viewPrefs->isShowMapItem(type, mgr);
+  return mgr->visibility(type) != RyQMapPrototypeMgr::AlwaysOff;
+}
+
+bool KwEActionsDraw::isOffered(const QString &type)
+{
+  auto *mainWindow = qobject_cast<KwEMainWindow *>(parent());
+  KwEMainWindowUserPrefs *prefs = mainWindow != nullptr ? mainWindow->userPrefs() : nullptr;
+  RyQMapView *view = myMapViewPtr.data();
+  return isTypeOffered(type, view != nullptr ? view->mapData() : nullptr,
+                       view != nullptr ? view->userPrefs() : nullptr,
+                       prefs != nullptr && prefs->isAddDataItems());
+}
+
+QString KwEActionsDraw::offeredTypeOf(const QString &toolType)
+{
+  RyQMapData *mapData = myMapViewPtr != nullptr ? myMapViewPtr->mapData() : nullptr;
+  if (mapData == nullptr)
+    return toolType;
+  RyQMapPrototypeMgr *mgr = mapData->getPrototypeMgr();
+  QStringList candidates;
+  if (myModeManagerPtr != nullptr && !myModeManagerPtr->getSubType(toolType).isNull())
+    candidates << myModeManagerPtr->getSubType(toolType);
+  if (mgr->itemPrototype(toolType) != nullptr)
+    candidates << toolType;
+  candidates << mgr->subTypes(toolType);
+  for (const QString &type : candidates)
+    if (mgr->itemPrototype(type) != nullptr && isOffered(type))
+      return type;
+  return QString();
+}
+
+void KwEActionsDraw::updateOfferedTools(bool canDraw)
+{
+  if (myModeManagerPtr == nullptr || myMapViewPtr == nullptr ||
+      myMapViewPtr->mapData() == nullptr)
+    return;
+  for (auto iter = myTypeToActionMap.constBegin(); iter != myTypeToActionMap.constEnd(); ++iter) {
+    const QString &type = iter.key();
+    RyQActionPlusString *action = iter.value();
+    // The lines' tool follows whether the view shows lines at all.
+    if (type == QLatin1String(DATA_LINE_TYPE))
+      continue;
+    const bool isAny = !offeredTypeOf(type).isNull();
+    action->setEnabled(canDraw && isAny);
+    if (!action->isOn())
+      continue;
+    // A tool that draws a kind no longer shown stops: nothing it would
+    // place could be seen.
+    if (!isAny || !isOffered(myModeManagerPtr->resolveAddItemType(type)))
+      action->setOn(false);
+  }
+}
+
 void KwEActionsDraw::handleDrawItem(bool isOn, const QString &type)
 {
   if (myModeManagerPtr == nullptr)
     return;
   if (isOn) {
+    if (myModeManagerPtr->isActive(KwEMapViewModeManager::ADD_ITEM_MODE) &&
+        myModeManagerPtr->getActiveSubType() == type)
+      return;
+    // The tool places a kind that is shown, or nothing.
+    if (myMapViewPtr != nullptr && myMapViewPtr->mapData() != nullptr) {
+      const QString placed = offeredTypeOf(type);
+      if (placed.isNull()) {
+        if (RyQActionPlusString *action = myTypeToActionMap.value(type, nullptr))
+          action->setOn(false);
+        return;
+      }
+      if (placed != myModeManagerPtr->resolveAddItemType(type))
+        myModeManagerPtr->setActiveSubType(type, placed, false);
+    }
     myModeManagerPtr->activate(KwEMapViewModeManager::ADD_ITEM_MODE, type);
     return;
   }
@@ -277,6 +358,11 @@ void KwEActionsDraw::handleEditWindowActivated(QWidget *window)
   if (myPrefsSource != nullptr)
     disconnect(myPrefsSource, nullptr, this, nullptr);
   myPrefsSource = nullptr;
+  for (QObject *source : {myMapSource.data(), myTypesSource.data()})
+    if (source != nullptr)
+      disconnect(source, nullptr, this, nullptr);
+  myMapSource = nullptr;
+  myTypesSource = nullptr;
   myMapViewPtr = nullptr;
   myEditWindowPtr = nullptr;
   myModeManagerPtr = nullptr;
@@ -298,6 +384,12 @@ void KwEActionsDraw::handleEditWindowActivated(QWidget *window)
       connect(prefs, &RyQUserPrefs::prefsChanged, this,
               &KwEActionsDraw::handleMapViewPrefsChanged);
     }
+    // A map still being read gets its types and items later.
+    if (RyQMap *map = myMapViewPtr->map()) {
+      myMapSource = map;
+      connect(map, &RyQMap::mapItemsCreated, this, &KwEActionsDraw::handleMapTypesChanged);
+    }
+    followTypes();
   }
   KwEMapViewModeManager *manager = myModeManagerPtr.data();
   if (manager != nullptr) {
@@ -364,13 +456,41 @@ void KwEActionsDraw::handleCanDrawChanged(bool canDraw)
     handleMapViewPrefsChanged();
 }
 
+void KwEActionsDraw::followTypes()
+{
+  RyQMapData *mapData = myMapViewPtr != nullptr ? myMapViewPtr->mapData() : nullptr;
+  if (mapData == nullptr || myTypesSource == mapData->getPrototypeMgr())
+    return;
+  if (myTypesSource != nullptr)
+    disconnect(myTypesSource, nullptr, this, nullptr);
+  myTypesSource = mapData->getPrototypeMgr();
+  connect(mapData->getPrototypeMgr(), &RyQMapPrototypeMgr::registeredTypeChange, this,
+          &KwEActionsDraw::handleMapTypesChanged);
+}
+
+void KwEActionsDraw::handleMapTypesChanged()
+{
+  // A map read registers its types one after another: the tools follow
+  // them once, when the events of the load are through.
+  if (myIsTypesUpdatePending)
+    return;
+  myIsTypesUpdatePending = true;
+  QTimer::singleShot(0, this, [this] {
+    myIsTypesUpdatePending = false;
+    followTypes();
+    if (myPrefsSource != nullptr)
+      handleMapViewPrefsChanged();
+  });
+}
+
 void KwEActionsDraw::handleMapViewPrefsChanged()
 {
   if (!RYQ_ASSERT((myMapViewPtr) && (myMapViewPtr->userPrefs() != NULL) &&
                   (myMapViewPtr->map() != NULL)))
     return;
-  const bool allowed = myMapViewPtr->userPrefs()->isShowLines() && myEditWindowPtr != nullptr &&
-                       myEditWindowPtr->canDraw();
+  const bool canDraw = myEditWindowPtr != nullptr && myEditWindowPtr->canDraw();
+  updateOfferedTools(canDraw);
+  const bool allowed = myMapViewPtr->userPrefs()->isShowLines() && canDraw;
   RyQActionPlusString *action = getDrawItemAction(QString::fromLatin1(DATA_LINE_TYPE));
   if (!RYQ_ASSERT(action != NULL))
     return;

@@ -15,8 +15,10 @@ class KwEMapViewModeManager;
 class RyQAction;
 class RyQActionPlusInt;
 class RyQActionPlusString;
+class RyQMapData;
 class RyQMapPrototypeMgr;
 class RyQMapView;
+class RyQMapViewUserPrefs;
 
 /// The drawing tools of map edit windows: select, one draw tool per map
 /// object type, the eraser with its sizes, and snapping.
@@ -43,6 +45,19 @@ public:
   /// The eraser size in millimetres; none for a size of 0 or less.
   virtual RyQActionPlusInt *getEraserSizeAction(int size);
 
+  /// Whether the draw tools may place objects of the type in a view of the
+  /// map data with those preferences: what a tool places must be seen, so a
+  /// kind the view does not show (never shown, or hidden until the user
+  /// shows it with Map > Data) is not offered, nor a map data type unless
+  /// the tools may add map data items.
+  static bool isTypeOffered(const QString &type, RyQMapData *mapData,
+                            RyQMapViewUserPrefs *viewPrefs, bool isAddDataItems);
+  /// The type the tool of toolType would place in the active window: the
+  /// sub-type last chosen for it, the type itself, or its first sub-type,
+  /// the first of them that is offered; null when none is.  Without a map
+  /// the tool's own type.
+  QString offeredTypeOf(const QString &toolType);
+
   QActionGroup *drawActionGroup() const { return myDrawActionGroup; }
   QActionGroup *eraserSizeGroup() const { return myEraserSizeGroup; }
   /// The draw-item actions built so far, by type name.
@@ -65,6 +80,9 @@ public slots:
   virtual void handleCanDrawChanged(bool canDraw);
   virtual void handleMapViewModeChanged(int mode, bool isActive);
   virtual void handleMapViewPrefsChanged();
+  /// The active map's items were made, or its types changed: the tools
+  /// follow them once the events under way are through.
+  virtual void handleMapTypesChanged();
   virtual void handleSnapChanged(bool isSnap);
 
 protected:
@@ -73,6 +91,12 @@ protected:
   bool isAnyOtherDrawItemOn(const QString &type) const;
   /// Enables the select, draw and eraser tools and the snap switch.
   void setToolsEnabled(bool isEnabled);
+  bool isOffered(const QString &type);
+  /// Takes every draw tool whose kinds are all hidden out of use, and ends
+  /// the drawing of a kind that is no longer shown.
+  void updateOfferedTools(bool canDraw);
+  /// Follows the registry of the active window's map data once there is one.
+  void followTypes();
 
   QPointer<RyQMapView> myMapViewPtr;
   QPointer<KwEEditMapWindow> myEditWindowPtr;
@@ -87,6 +111,11 @@ protected:
   RyQAction *mySnapAction;
   /// The connections to the active window's manager and view preferences.
   QObject *myPrefsSource;
+  /// The active window's map and type registry, whose new items and types
+  /// change what the tools offer.
+  QPointer<QObject> myMapSource;
+  QPointer<QObject> myTypesSource;
+  bool myIsTypesUpdatePending = false;
 };
 
 #endif

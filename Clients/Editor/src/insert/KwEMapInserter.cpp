@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <list>
 #include <vector>
 
 #include "KwECmdMapInsertMerge.h"
@@ -14,13 +17,14 @@
 #include "KwECmdMapRegisterType.h"
 #include "KwEEditMapWindow.h"
 #include "KwELocalRobotToolkit.h"
-#include "RyQUmboMapProducer.h"
 #include "KwEMapInsertBackground.h"
 #include "KwEMapInsertData.h"
 #include "KwEMapInsertItem.h"
 #include "KwEMapInsertRegion.h"
 #include "KwEMapViewModeManager.h"
 #include "KwEUndoStack.h"
+#include "RyConfigArg.h"
+#include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQEventTypes.h"
 #include "RyQGeometry.h"
@@ -38,6 +42,7 @@
 #include "RyQPoseData.h"
 #include "RyQRectData.h"
 #include "RyQRobotToolkit.h"
+#include "RyQUmboMapProducer.h"
 
 const char *const KwEMapInserter::REGION_TYPE = "MapInsertRegionRect";
 
@@ -127,6 +132,83 @@ QString familyName(RyQMapPrototypeMgr *mgr, const QString &type)
   const QString parent = mgr->parentType(type);
   const QString display = parent.isEmpty() ? mgr->toDisplay(type) : mgr->parentDisplay(parent);
   return RyQMapFileText::shownText(display.isEmpty() ? familyOf(mgr, type) : display);
+}
+
+/// A copy of the parameters of the type's objects (its prototype's).
+std::list<RyConfigArg> paramsOf(RyQMapPrototypeMgr *mgr, const QString &type)
+{
+  std::list<RyConfigArg> params;
+  RyQCoordDataSubject *prototype = mgr->subjectPrototype(type);
+  if (prototype == nullptr)
+    return params;
+  prototype->lock();
+  if (prototype->params() != nullptr)
+    params = *prototype->params();
+  prototype->unlock();
+  return params;
+}
+
+/// Whether values written for the one list read back under the other, as
+/// they meant: the same names, kinds of value and bounds, in the same
+/// order (an object's values are written by position).
+bool isSameParams(const std::list<RyConfigArg> &a, const std::list<RyConfigArg> &b)
+{
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const RyConfigArg &x, const RyConfigArg &y) {
+                      if ((std::strcmp(x.getName(), y.getName()) != 0) ||
+                          (x.getType() != y.getType()) ||
+                          (x.getIgnoreBounds() != y.getIgnoreBounds()))
+                        return false;
+                      switch (x.getType()) {
+                      case RyConfigArg::INT:
+                        return (x.getMinInt() == y.getMinInt()) &&
+                               (x.getMaxInt() == y.getMaxInt());
+                      case RyConfigArg::DOUBLE:
+                        return (x.getMinDouble() == y.getMinDouble()) &&
+                               (x.getMaxDouble() == y.getMaxDouble());
+                      case RyConfigArg::STRING:
+                        return x.getMaxStrLen() == y.getMaxStrLen();
+                      default:
+                        return true;
+                      }
+                    });
+}
+
+/// The parameters' names as the user reads them.
+QString paramNames(const std::list<RyConfigArg> &params)
+{
+  QStringList names;
+  for (const RyConfigArg &param : params)
+    names.append(RyQMapFileText::shownText(RyQ::toQString(param.getName())));
+  return names.isEmpty() ? KwEMapInserter::tr("none") : names.join(QLatin1String(", "));
+}
+
+/// The lines the inserted map kept without making anything of them that
+/// hold what the insert takes: types of map data (the inserted map's, the
+/// open map's, or a kept type line's own), their parameters, objects and
+/// values.  The insert would leave them out.
+int takenHeldLineCount(RyQUmboMapProducer *producer, RyQMapPrototypeMgr *openMgr,
+                       RyQMapPrototypeMgr *insertMgr)
+{
+  const std::vector<std::pair<QString, bool>> held = producer->heldLineTypes();
+  QSet<QString> keptDataTypes;
+  for (const auto &line : held)
+    if (line.second)
+      keptDataTypes.insert(line.first);
+  int count = 0;
+  for (const auto &line : held) {
+    const QString &type = line.first;
+    const bool isTaken =
+        line.second ||
+        (!type.isEmpty() &&
+         (keptDataTypes.contains(type) ||
+          (isRegisteredType(insertMgr, type) && insertMgr->isMapDataItem(type)) ||
+          (isRegisteredType(openMgr, type) && openMgr->isActive(type) &&
+           openMgr->isMapDataItem(type))));
+    if (isTaken)
+      ++count;
+  }
+  return count;
 }
 
 bool isUprightRotation(double rotation)
@@ -485,13 +567,20 @@ void KwEMapInserter::handleInsertDataInitialized()
     abortInsert(typeClashReason(clashes));
     return;
   }
-  // Lines the inserted map could not make into types or objects would be
-  // left out of the merge without a word: the insert is refused instead.
+  // Lines the inserted map could not make into types, objects or values
+  // would be left out of the merge without a word: an insert that would
+  // take what they hold is refused instead.  Those of what it never takes
+  // (goals, docks and other types that are not map data, values that name
+  // no object) stay in the inserted map's file and do not matter here.
   auto *producer = qobject_cast<RyQUmboMapProducer *>(toolkit->getMapProducer());
-  const int heldCount = producer != nullptr ? producer->heldLineCount() : 0;
+  const int heldCount =
+      producer != nullptr ? takenHeldLineCount(producer, myMapPtr->mapData()->getPrototypeMgr(),
+                                               mapData->getPrototypeMgr())
+                          : 0;
   if (heldCount > 0) {
-    abortInsert(tr("It holds lines of map object types or objects that could not be made "
-                   "(%n of them); inserting it would leave them out.  Open it to see which.",
+    abortInsert(tr("It holds lines of map data types, their objects or their values that could "
+                   "not be made (%n of them); inserting it would leave them out.  Open it to "
+                   "see which.",
                    nullptr, heldCount));
     return;
   }
@@ -1133,6 +1222,15 @@ QStringList KwEMapInserter::findTypeClashes(RyQMapPrototypeMgr *openMgr,
       else if (familyOf(openMgr, type) != familyOf(insertMgr, type))
         clashes.append(tr("%1 (%2 in the inserted map, %3 in the open map)")
                            .arg(shown, familyName(insertMgr, type), familyName(openMgr, type)));
+      else {
+        // The inserted objects come in under the open map's type: values
+        // of other parameters would not read back.
+        const std::list<RyConfigArg> inserted = paramsOf(insertMgr, type);
+        const std::list<RyConfigArg> open = paramsOf(openMgr, type);
+        if (!isSameParams(inserted, open))
+          clashes.append(tr("%1 (other parameters: %2 in the inserted map, %3 in the open map)")
+                             .arg(shown, paramNames(inserted), paramNames(open)));
+      }
       continue;
     }
     for (const QString &openName : openNames)
@@ -1152,7 +1250,8 @@ QString KwEMapInserter::typeClashReason(const QStringList &clashes)
   if (clashes.size() > SHOWN)
     lines.append(tr("and %n more", nullptr, static_cast<int>(clashes.size()) - SHOWN));
   return tr("The open map already uses the names of these object types of the inserted map "
-            "for other objects:\n%1\nRename the types in one of the maps to insert it.")
+            "for other objects, or gives them other parameters:\n%1\nRename the types in one "
+            "of the maps to insert it.")
       .arg(lines.join(QLatin1Char('\n')));
 }
 

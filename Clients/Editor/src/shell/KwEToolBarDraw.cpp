@@ -230,25 +230,11 @@ void KwEToolBarDraw::handleMapItemsCreated()
 
 bool KwEToolBarDraw::isTypeExcluded(const QString &type)
 {
-  RyQMapData *data = myMapDataPtr.data();
-  if (data == nullptr)
-    return true;
-  if (data->isDataLineType(type))
-    return false;
-  RyQMapPrototypeMgr *mgr = data->getPrototypeMgr();
-  if (mgr->isMapDataItem(type))
-  {
-    KwEMainWindowUserPrefs *prefs = myMainWindow != nullptr ? myMainWindow->userPrefs() : nullptr;
-    if (prefs == nullptr || !prefs->isAddDataItems())
-      return true;
-  }
-  // What a tool places must be seen: a kind the view does not show (never
-  // shown, or hidden until the user shows it with Map > Data) is offered
-  // only while it is shown.
+  KwEMainWindowUserPrefs *prefs = myMainWindow != nullptr ? myMainWindow->userPrefs() : nullptr;
   RyQMapView *view = myMapWindow.isNull() ? nullptr : myMapWindow->getMapView();
-  if (view != nullptr && view->userPrefs() != nullptr)
-    return !view->userPrefs()->isShowMapItem(type, mgr);
-  return mgr->visibility(type) == RyQMapPrototypeMgr::AlwaysOff;
+  return !KwEActionsDraw::isTypeOffered(type, myMapDataPtr.data(),
+                                        view != nullptr ? view->userPrefs() : nullptr,
+                                        prefs != nullptr && prefs->isAddDataItems());
 }
 
 void KwEToolBarDraw::updateButtonPopups()
@@ -271,10 +257,11 @@ void KwEToolBarDraw::updateButtonPopups()
       if (index < 0)
         continue;
       if (isPresent[kind])
-      {
-        setButtonHiddenByApp(index, false);
         setButtonCustomizable(index, true);
-      }
+      // An advanced kind's button shows while the map offers a type of it:
+      // hiding the last one shown takes the button away again.
+      if (kind != LINE_KIND || isPresent[kind])
+        setButtonHiddenByApp(index, !isPresent[kind]);
       setButtonEnabled(index, isPresent[kind]);
     }
   }

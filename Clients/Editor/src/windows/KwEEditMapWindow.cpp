@@ -297,16 +297,17 @@ bool KwEEditMapWindow::saveAndWait()
               .arg(getDisplayName()),
           "read in part"))
     return false;
-  // Types and objects the map could not make stay in the file as they were
-  // read, but the user does not see them: each save over the file asks.
+  // Types, objects and object values the map could not make stay in the
+  // file as they were read, but the user does not see them: each save over
+  // the file asks.
   RyQUmboMapFromFileProducer *producer = mapProducer();
   const int heldCount = (producer != nullptr) ? producer->heldLineCount() : 0;
   if ((heldCount > 0) &&
       !isSaveAgreed(
-          tr("%1 holds %2 lines of map object types and objects that could not be made (they "
-             "were listed when the map was opened).  They are not shown and cannot be "
-             "edited.\n\nSaving writes them back into the file as they were read.  Use "
-             "\"Save As...\" to keep the file as it is.\n\nSave %1?")
+          tr("%1 holds %2 lines of map object types, objects and object values that could not "
+             "be made (they were listed when the map was opened).  They are not shown and "
+             "cannot be edited.\n\nSaving writes them back into the file as they were read.  "
+             "Use \"Save As...\" to keep the file as it is.\n\nSave %1?")
               .arg(getDisplayName(), QString::number(heldCount)),
           "holds lines it could not use"))
     return false;

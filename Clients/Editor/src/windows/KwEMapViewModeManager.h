@@ -97,6 +97,10 @@ public:
   virtual bool isSnappableInProgress();
   virtual QString getActiveSubType();
   virtual QString getSubType(const QString &parentType);
+  /// The type the add-item mode of a tool's type places: the sub-type
+  /// recorded for it, else the type itself when it has an item, else its
+  /// first sub-type.
+  virtual QString resolveAddItemType(const QString &type);
   virtual const QCursor *getActiveCursor();
   virtual const QCursor *getRotateCursor();
   int robotId() override;
@@ -157,7 +161,6 @@ signals:
 protected:
   virtual void switchMode(bool on, ModeType mode, const QString &subType);
   virtual void setActive(ModeType mode, bool isActive);
-  virtual QString resolveAddItemType(const QString &type);
   virtual const QCursor *getAddItemCursor(const QString &type);
   virtual void deactivateActionModesExcept(ModeType mode, ModeType otherMode);
   virtual void updateCursor();

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "KwEEndToEnd.h"
@@ -113,4 +114,103 @@ TEST_F(KwEEndToEndTest, AMapCutOffInsideItsDataIsReportedAndNotSavedOverUnasked)
   for (const RyPose &point : *saved->getPoints())
     EXPECT_FALSE(point.getX() == 5075 && point.getY() == 30) << "the cut point was saved";
   EXPECT_NE(findObject(saved.get(), "G1"), nullptr) << "the map's objects were kept";
+}
+
+// A map with lines of object values that no object can take (the values
+// of objects whose type could not be made, values naming no object) as a
+// person meets it: the map error dialog names them and why, every File >
+// Save asks first (Cancel leaves the file alone), the agreed save writes
+// them back as they stood, and the map opened again names them again.
+TEST_F(KwEEndToEndTest, ObjectValuesTheMapCannotUseAreNamedAskedAboutAndKept)
+{
+  const QByteArray kept[] = {"MapInfo: LocationType Label=NoName",
+                             "MapInfo: LocationType Name=Spot",
+                             "Vizev: Spot 2000 1000 0.000000 \"\" ICON \"SP2\"",
+                             "Vizev: NoName 3000 1000 0.000000 \"\" ICON \"NN1\"",
+                             "RedavUzov: Params \"Ghost\" 12",
+                             "RedavUzov: Params \"NN1\" 9",
+                             "RedavUzov: Params \"SP2\" 7",
+                             "RedavUzov: Params \"Z\xe4hler \\\"3\\\"\" 1 2"};
+  QByteArray lines = "MapInfo: LocationType Name=Beacon\n"
+                     "MapInfo: ArgDesc \"Name=Speed\" \"Parent=Beacon\" \"Type=int\" "
+                     "\"Priority=Normal\" \"Desc=How fast\" \"Value=5\"\n"
+                     "MapInfo: LocationType Name=SPOT\n"
+                     "Vizev: Beacon 1000 1000 0.000000 \"\" ICON \"B1\"\n"
+                     "RedavUzov: Params \"B1\" 300\n";
+  for (const QByteArray &line : kept)
+    lines += line + '\n';
+  const QByteArray text = roomMapText(4000, 500, lines);
+  const QString map = writeFile("values.map", text);
+
+  // The map error dialog lists each line the map keeps, and why.
+  auto seeTheKeptLines = [&] {
+    KwEEditorState now;
+    ASSERT_TRUE(waitForState(
+        [](const KwEEditorState &s) { return s.dialogButton("Details >>>") != nullptr; }, &now))
+        << "no map error dialog; dialogs: " << now.dialogs.join(" | ").toStdString();
+    ASSERT_TRUE(input().click(now.dialogButton("Details >>>")->rect.center()));
+    auto has = [](const KwEEditorState &s, const QString &part) {
+      return std::any_of(s.dialogLines.begin(), s.dialogLines.end(),
+                         [&](const QString &line) { return line.contains(part); });
+    };
+    EXPECT_TRUE(waitForState(
+        [&](const KwEEditorState &s) {
+          return has(s, "RedavUzov: Params \"SP2\" 7") && has(s, "RedavUzov: Params \"Ghost\" 12") &&
+                 has(s, "The map has no object NN1 to take these values") &&
+                 has(s, QString::fromLatin1("Params \"Z\xe4hler"));
+        },
+        &now))
+        << now.dialogLines.join("\n").toStdString();
+    ASSERT_NE(now.dialogButton("&OK"), nullptr);
+    ASSERT_TRUE(input().click(now.dialogButton("&OK")->rect.center()));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.dialogs.isEmpty(); }));
+  };
+  ASSERT_TRUE(startEditor({map}));
+  ASSERT_TRUE(waitForMap(map));
+  seeTheKeptLines();
+  ASSERT_FALSE(HasFatalFailure());
+
+  // File > Save asks; Cancel (the default) writes nothing.
+  auto askedAndCancelled = [&](const char *when) {
+    KwEEditorState now;
+    const QByteArray before = fileBytes(map);
+    ASSERT_TRUE(activateEditor());
+    ASSERT_TRUE(chooseFromFileMenu('s'));
+    ASSERT_TRUE(waitForModal(APP, &now)) << "File > Save did not ask " << when;
+    ASSERT_TRUE(keys({"Escape"}));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
+    EXPECT_EQ(fileBytes(map), before) << "the file was written although the save was cancelled";
+  };
+  askedAndCancelled("at first");
+  ASSERT_FALSE(HasFatalFailure());
+
+  // Agreed, the save writes the map; every kept line is in it as it stood,
+  // and the values the map read are written as before.
+  KwEEditorState now;
+  const ino_t before = inodeOf(map);
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseFromFileMenu('s'));
+  ASSERT_TRUE(waitForModal(APP, &now)) << "the second File > Save did not ask";
+  ASSERT_TRUE(keys({"alt+s"}));
+  ASSERT_TRUE(waitForState(
+      [&](const KwEEditorState &s) { return s.modal.isEmpty() && inodeOf(map) != before; }, &now))
+      << "the agreed save did not write the file";
+  const QByteArray saved = fileBytes(map);
+  for (const QByteArray &line : kept)
+    EXPECT_TRUE(saved.contains('\n' + line + '\n')) << line.constData() << "\n"
+                                                    << saved.left(3000).constData();
+  EXPECT_TRUE(saved.contains("\nRedavUzov: Params \"B1\" 300\n")) << saved.left(3000).constData();
+
+  // Closed and opened again, the map names the same lines, and the next
+  // save asks again.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(chooseFromFileMenu('c'));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.hasView; }));
+  ASSERT_TRUE(openFile(map));
+  seeTheKeptLines();
+  ASSERT_FALSE(HasFatalFailure());
+  askedAndCancelled("once the map was opened again");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(fileBytes(map), saved);
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 }

@@ -66,6 +66,47 @@ protected:
            waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); });
   }
 
+  /// Map > Data's last entry, with the keys: the entry of the one kind
+  /// the map hides until it is shown.
+  bool toggleLastDataEntry()
+  {
+    KwEEditorState menu;
+    if (!activateEditor() || !keys({"alt+m"}) ||
+        !waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu) ||
+        !keys({"d"}) || !waitForState([&menu](const KwEEditorState &s) {
+          return !s.popup.isEmpty() && s.popup.left() >= menu.popup.right() - 4;
+        }))
+      return false;
+    // The menu gone, the main window is made the active one again (the
+    // display has no window manager to give it back), as after a dialog.
+    return keys({"Up", "Return"}) &&
+           waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }) &&
+           activateEditor();
+  }
+
+  /// Presses a button that has just come onto the tool bar between two
+  /// others, once the bar has laid it out there: until the bar's layout
+  /// has run, a button just shown stands where it was last laid out.
+  bool pressShownButton(const QString &before, const QString &text, const QString &after)
+  {
+    KwEEditorState now;
+    const bool isLaidOut = waitForState(
+        [&](const KwEEditorState &s) {
+          const KwEEditorState::Button *left = s.button(before);
+          const KwEEditorState::Button *b = s.button(text);
+          const KwEEditorState::Button *right = s.button(after);
+          return left != nullptr && b != nullptr && right != nullptr && b->isEnabled &&
+                 left->rect.right() < b->rect.left() && b->rect.right() < right->rect.left();
+        },
+        &now);
+    if (!isLaidOut)
+    {
+      ADD_FAILURE() << "the button " << text.toStdString() << " was not laid out";
+      return false;
+    }
+    return input().click(now.button(text)->rect.center());
+  }
+
   /// A click that places a point of a type that asks for a name.
   bool placeNamed(const QPointF &at, const QString &name, int steps)
   {
@@ -200,4 +241,62 @@ TEST_F(KwEOwnKindsEndToEndTest, EachFamilyIsPlacedWithItsToolMovedUndoneAndSaved
         QString("\"Color0=0x%1\"").arg(kind.color.rgb() & 0xffffff, 6, 16, QChar('0'))))
         << line.toStdString();
   }
+}
+
+// A kind the file hides until it is shown, with real X input: Map > Data
+// shows it and the Advanced Points tool comes; a point placed with it is
+// drawn and asks its name; Map > Data hides the kind again while its tool
+// draws: the drawing ends at once and the tool leaves the tool bar, so a
+// click places nothing.  Undone and redone, saved: the file holds the one
+// point placed, beside the one it had.
+TEST_F(KwEOwnKindsEndToEndTest, AKindHiddenAgainLeavesTheToolsAndNothingIsPlacedUnseen)
+{
+  const QString path = writeFile(
+      "secret.map", roomMapText(10000, 100,
+                                "MapInfo: LocationType Name=Secret Vis=DefaultOff "
+                                "Color0=0x0000ff\n"
+                                "Vizev: Secret 2000 2000 0.000000 \"\" ICON \"H1\"\n"
+                                "Vizev: Goal 8000 8000 0.000000 \"\" ICON \"G1\"\n"));
+  ASSERT_TRUE(startEditor({path}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForMap(path, &now));
+  ASSERT_TRUE(activateEditor());
+  EXPECT_EQ(now.button("Advanced Points"), nullptr) << "a tool for a kind not shown";
+
+  ASSERT_TRUE(toggleLastDataEntry());
+  ASSERT_TRUE(pressShownButton("Home Area", "Advanced Points", "Snap"));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
+    return s.isModeActive(ADD_ITEM_MODE) && s.addType == "Location";
+  }));
+  ASSERT_TRUE(placeNamed(QPointF(5000, 5000), "H2", 1));
+
+  // Hidden again while the tool is on.
+  ASSERT_TRUE(toggleLastDataEntry());
+  ASSERT_TRUE(waitForState(
+      [](const KwEEditorState &s) {
+        return s.isModeActive(SELECT_MODE) && !s.isModeActive(ADD_ITEM_MODE) &&
+               s.button("Advanced Points") == nullptr;
+      },
+      &now));
+  ASSERT_TRUE(clickAtMap(QPointF(6000, 3000)));
+  // A click that placed a point would ask its name first: the undo below
+  // would not come to the step before.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForSteps(0, 1));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT")) << editor().log().toStdString();
+
+  std::unique_ptr<RyMapSimple> saved = readMap(path);
+  ASSERT_TRUE(saved);
+  const std::vector<RyMapObject *> secrets = objectsOfType(saved.get(), "Secret");
+  ASSERT_EQ(secrets.size(), 2u);
+  ASSERT_NE(findObject(saved.get(), "H1"), nullptr);
+  RyMapObject *placed = findObject(saved.get(), "H2");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_TRUE(isNear(QPointF(placed->getPose().getX(), placed->getPose().getY()),
+                     QPointF(5000, 5000), 2.0 / now.zoom));
 }

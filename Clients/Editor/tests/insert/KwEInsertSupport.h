@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -23,6 +24,7 @@
 #include "KwEMapInserter.h"
 #include "KwETestSupport.h"
 #include "KwEUndoStack.h"
+#include "RyConfigArg.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQMap.h"
@@ -31,14 +33,48 @@
 #include "RyQUmboMapFromFileProducer.h"
 
 /// What a map holds, in an order that does not depend on how it got there:
-/// each scan type's points (sorted), and each object type's objects as
-/// name and points (sorted).  The scan bounds are kept for messages only:
-/// the display widens them in memory to take in its items, and the writer
-/// writes the bounds of the points.
+/// each scan type's points (sorted), each object type's objects as name
+/// and points (sorted), the parameter values of the objects that have
+/// them, and for a file read, the lines it could not use.  The scan bounds
+/// are kept for messages only: the display widens them in memory to take
+/// in its items, and the writer writes the bounds of the points.
 struct KwEMapContent {
   std::map<QString, std::vector<std::pair<int, int>>> points;
   std::map<QString, std::pair<QPoint, QPoint>> bounds;
   std::map<QString, std::vector<std::pair<QString, std::vector<std::pair<int, int>>>>> objects;
+  /// "type name" -> "parameter=value ..." of each object with parameters.
+  std::map<QString, QString> values;
+  QStringList unread;
+
+  /// The object's parameter values as text, in their order.
+  static QString valuesOf(RyQCoordDataSubject *object)
+  {
+    QStringList values;
+    object->lock();
+    if (object->params() != nullptr)
+      for (const RyConfigArg &param : *object->params()) {
+        QString value;
+        switch (param.getType()) {
+        case RyConfigArg::INT:
+          value = QString::number(param.getInt());
+          break;
+        case RyConfigArg::DOUBLE:
+          value = QString::number(param.getDouble(), 'g', 17);
+          break;
+        case RyConfigArg::BOOL:
+          value = param.getBool() ? "true" : "false";
+          break;
+        case RyConfigArg::STRING:
+          value = QString::fromLatin1(param.getString() != nullptr ? param.getString() : "");
+          break;
+        default:
+          break;
+        }
+        values.append(QString::fromLatin1(param.getName()) + "=" + value);
+      }
+    object->unlock();
+    return values.join(' ');
+  }
 
   static KwEMapContent of(RyQMapData *data)
   {
@@ -58,6 +94,9 @@ struct KwEMapContent {
         for (const QPoint &p : object->getPoints())
           points.emplace_back(p.x(), p.y());
         objects.emplace_back(object->getMapObjectName(), points);
+        const QString values = valuesOf(object);
+        if (!values.isEmpty())
+          content.values[type + " " + object->getMapObjectName()] = values;
       }
       std::sort(objects.begin(), objects.end());
       if (objects.empty())
@@ -67,7 +106,8 @@ struct KwEMapContent {
   }
   bool operator==(const KwEMapContent &other) const
   {
-    return points == other.points && objects == other.objects;
+    return points == other.points && objects == other.objects && values == other.values &&
+           unread == other.unread;
   }
   /// The first difference, for a failure message.
   std::string diff(const KwEMapContent &other) const
@@ -109,6 +149,21 @@ struct KwEMapContent {
                ")-(" + std::to_string(it->second.second.x()) + "," +
                std::to_string(it->second.second.y()) + ")";
     }
+    if (values != other.values)
+      for (const auto &object : values)
+        if (other.values.count(object.first) == 0 ||
+            other.values.at(object.first) != object.second)
+          return "values of " + object.first.toStdString() + ": " +
+                 object.second.toStdString() + " vs " +
+                 (other.values.count(object.first) == 0
+                      ? std::string("none")
+                      : other.values.at(object.first).toStdString());
+    if (values.size() != other.values.size())
+      return "objects with values: " + std::to_string(values.size()) + " vs " +
+             std::to_string(other.values.size());
+    if (unread != other.unread)
+      return "unread lines: " + unread.join(" | ").toStdString() + " vs " +
+             other.unread.join(" | ").toStdString();
     return points.size() != other.points.size() ? "scan types differ" : "";
   }
 };
@@ -134,6 +189,7 @@ inline KwEMapContent kweReadMapContent(const QString &path)
   QObject::connect(data, &RyQMapData::readComplete, [&](bool, const QString &) { isRead = true; });
   EXPECT_TRUE(kweWaitFor([&] { return isRead; }));
   KwEMapContent content = KwEMapContent::of(data);
+  content.unread = producer->loadErrorLines();
   const RyQNullableString name = data->mapId();
   producer.reset();
   RyQEnv::getIt()->clearRobotMap(robotId);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "KwEInsertSupport.h"
+#include "RyQInfoSectionFactories.h"
 #include "RyQTestWarnings.h"
 
 namespace {
@@ -91,6 +92,9 @@ struct Case {
   /// Placed over the open map (its objects of map-data types there are
   /// replaced) instead of beside it.
   bool isOver = false;
+  /// Parameter values of objects that the merged map, read back, holds
+  /// ("type name", values as KwEMapContent words them).
+  std::map<QString, QString> values = {};
 };
 
 class KwEMapInsertOwnKindsTest : public KwEInsertTest
@@ -204,6 +208,11 @@ protected:
       const KwEMapContent shown = KwEMapContent::of(window->mapData());
       const KwEMapContent reread = kweReadMapContent(myDir.filePath("merged.map"));
       EXPECT_TRUE(reread == shown) << reread.diff(shown);
+      for (const auto &object : c.values) {
+        EXPECT_EQ(reread.values.count(object.first), 1u) << qPrintable(object.first);
+        if (reread.values.count(object.first) == 1)
+          EXPECT_EQ(reread.values.at(object.first), object.second) << qPrintable(object.first);
+      }
     }
     for (const QString &w : warnings.warnings())
       EXPECT_FALSE(w.startsWith("ASSERT")) << qPrintable(w);
@@ -295,6 +304,214 @@ TEST_F(KwEMapInsertOwnKindsTest, TypesOfTheSameKindKeepTheOpenMapsLinesAndNewTyp
       {"new kinds placed over a map of built-in kinds", mapWith("", BUILT_IN_OBJECTS),
        mapWith(newTypes, newObjects + BUILT_IN_OBJECTS), {},
        {{"Star", "ST1"}, {"Fence", "FE1"}, {"Zone", "ZO1"}}, {"Star", "Zone"}, true},
+  };
+  for (const Case &c : cases) {
+    run(c);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+namespace {
+
+const QByteArray TAG_LEVEL = "MapInfo: LocationType Name=Tag IsData=1 Color0=0x00ff00\n"
+                             "MapInfo: ArgDesc Name=Level Parent=Tag Type=int Priority=Normal "
+                             "Value=1\n";
+const QByteArray TAG_ZONE_LEVEL =
+    "MapInfo: LocationType Name=Tag IsData=1 Color0=0x00ff00\n"
+    "MapInfo: ArgDesc Name=Zone Parent=Tag Type=string Priority=Normal Value=none\n"
+    "MapInfo: ArgDesc Name=Level Parent=Tag Type=int Priority=Normal Value=1\n";
+const QByteArray OPEN_TAGS = "Vizev: Tag 500 500 0.000000 \"\" ICON \"T1\"\n"
+                             "RedavUzov: Params \"T1\" 3\n";
+const QByteArray OPEN_ZONE_TAGS = "Vizev: Tag 500 500 0.000000 \"\" ICON \"T1\"\n"
+                                  "RedavUzov: Params \"T1\" \"east\" 3\n";
+const QByteArray INSERTED_TAGS = "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n"
+                                 "RedavUzov: Params \"T2\" \"north\" 42\n";
+
+/// The sections' readers and writers registered for the test, as the
+/// program registers them, so that object values are read and written.
+struct WithSections {
+  WithSections() { RyQInfoSectionFactories::registerAll(); }
+  ~WithSections() { RyQInfoSectionFactories::unregisterAll(); }
+};
+
+} // namespace
+
+// A type both maps have comes in under the open map's line: an inserted map
+// that gives it other parameters would have its objects' values written
+// where the next open cannot read them, and is refused with the type
+// named; the same parameters carry the inserted values over.
+TEST_F(KwEMapInsertOwnKindsTest, ATypeWithOtherParametersIsRefusedAndTheSameCarriesItsValues)
+{
+  WithSections sections;
+  const Case cases[] = {
+      {"a parameter more in the inserted map", mapWith(TAG_LEVEL, OPEN_TAGS),
+       mapWith(TAG_ZONE_LEVEL, INSERTED_TAGS),
+       {"Tag (other parameters: Zone, Level in the inserted map, Level in the open map)"},
+       {},
+       {}},
+      {"a parameter fewer in the inserted map", mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_LEVEL, "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n"
+                          "RedavUzov: Params \"T2\" 42\n"),
+       {"Tag (other parameters: Level in the inserted map, Zone, Level in the open map)"},
+       {},
+       {}},
+      {"the same parameters in another order", mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith("MapInfo: LocationType Name=Tag IsData=1\n"
+               "MapInfo: ArgDesc Name=Level Parent=Tag Type=int Priority=Normal Value=1\n"
+               "MapInfo: ArgDesc Name=Zone Parent=Tag Type=string Priority=Normal Value=none\n",
+               "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n"
+               "RedavUzov: Params \"T2\" 42 \"north\"\n"),
+       {"Tag (other parameters"},
+       {},
+       {}},
+      {"a parameter of another kind of value", mapWith(TAG_LEVEL, OPEN_TAGS),
+       mapWith("MapInfo: LocationType Name=Tag IsData=1\n"
+               "MapInfo: ArgDesc Name=Level Parent=Tag Type=double Priority=Normal Value=1.5\n",
+               "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n"
+               "RedavUzov: Params \"T2\" 2.5\n"),
+       {"Tag (other parameters"},
+       {},
+       {}},
+      {"other bounds", mapWith(TAG_LEVEL, OPEN_TAGS),
+       mapWith("MapInfo: LocationType Name=Tag IsData=1\n"
+               "MapInfo: ArgDesc Name=Level Parent=Tag Type=int Priority=Normal Value=1 Max=9\n",
+               "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n"),
+       {"Tag (other parameters"},
+       {},
+       {}},
+      {"map data in the inserted map only", mapWith("MapInfo: LocationType Name=Tag\n"
+                                                    "MapInfo: ArgDesc Name=Level Parent=Tag "
+                                                    "Type=int Priority=Normal Value=1\n",
+                                                    OPEN_TAGS),
+       mapWith(TAG_ZONE_LEVEL, INSERTED_TAGS), {"Tag (other parameters"}, {}, {}},
+      {"names with a blank, letters outside ASCII and quotes",
+       mapWith("MapInfo: LocationType Name=Tag IsData=1\n"
+               "MapInfo: ArgDesc \"Name=Floor Level\" Parent=Tag Type=int Priority=Normal\n",
+               "Vizev: Tag 500 500 0.000000 \"\" ICON \"T1\"\n"),
+       mapWith("MapInfo: LocationType Name=Tag IsData=1\n"
+               "MapInfo: ArgDesc \"Name=Etage\xe9\" Parent=Tag Type=int Priority=Normal\n",
+               "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n"),
+       {"Tag (other parameters: Etage\u00e9 in the inserted map, Floor Level in the open map)"},
+       {},
+       {}},
+      // Neither map takes the type as map data: its objects stay out.
+      {"other parameters of a type that is not map data",
+       mapWith("MapInfo: LocationType Name=Tag\n"
+               "MapInfo: ArgDesc Name=Level Parent=Tag Type=int Priority=Normal Value=1\n",
+               OPEN_TAGS),
+       mapWith("MapInfo: LocationType Name=Tag\n"
+               "MapInfo: ArgDesc Name=Zone Parent=Tag Type=string Priority=Normal Value=none\n"
+               "MapInfo: ArgDesc Name=Level Parent=Tag Type=int Priority=Normal Value=1\n",
+               INSERTED_TAGS),
+       {},
+       {},
+       {},
+       false,
+       {{"Tag T1", "Level=3"}}},
+      {"the same parameters, other defaults and descriptions", mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith("MapInfo: LocationType Name=Tag IsData=1\n"
+               "MapInfo: ArgDesc Name=Zone Parent=Tag Type=string Priority=Important "
+               "\"Desc=the zone\" Value=west\n"
+               "MapInfo: ArgDesc Name=Level Parent=Tag Type=int Priority=Detailed Value=8\n",
+               INSERTED_TAGS + "Vizev: Tag 1500 1000 0.000000 \"\" ICON \"T3\"\n"),
+       {},
+       {{"Tag", "T2"}, {"Tag", "T3"}},
+       {},
+       false,
+       {{"Tag T1", "Zone=east Level=3"},
+        {"Tag T2", "Zone=north Level=42"},
+        {"Tag T3", "Zone=west Level=8"}}},
+      {"the same parameters, placed over the open map's object", mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_ZONE_LEVEL, "Vizev: Tag 500 500 0.000000 \"\" ICON \"T1\"\n"
+                               "RedavUzov: Params \"T1\" \"north\" 42\n"),
+       {},
+       {{"Tag", "T1"}},
+       {},
+       true,
+       {{"Tag T1", "Zone=north Level=42"}}},
+  };
+  for (const Case &c : cases) {
+    run(c);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+// The inserted map's lines that it could not make into types, objects or
+// values refuse the insert only where they hold what the insert would take
+// (a map data type of either map, or one a kept type line marks as map
+// data); lines of goals, docks, other types and values naming no object
+// leave the insert to go through.
+TEST_F(KwEMapInsertOwnKindsTest, OnlyLinesOfWhatTheInsertTakesRefuseIt)
+{
+  WithSections sections;
+  const QByteArray tagT5 = "Vizev: Tag 1200 1200 0.000000 \"\" ICON \"T5\"\n"
+                           "RedavUzov: Params \"T5\" \"south\" 5\n";
+  const QByteArray refused = "could not be made (1 of them)";
+  const Case cases[] = {
+      {"lines of goal and dock types, a point type, values naming no object",
+       mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_ZONE_LEVEL + "MapInfo: GoalType Name=Pickup\n"
+                                "MapInfo: GoalType Name=pickup\n"
+                                "MapInfo: DockType Name=Charger\n"
+                                "MapInfo: DockType Name=CHARGER\n"
+                                "MapInfo: LocationType Label=NoName\n"
+                                "MapInfo: LocationType Name=Beacon\n"
+                                "MapInfo: ArgDesc Name=Speed Parent=Beacon Type=int "
+                                "Priority=Normal Value=5\n",
+               tagT5 + "Vizev: pickup 2000 1000 0.000000 \"\" ICON \"P2\"\n"
+                       "Vizev: CHARGER 2000 1500 0.000000 \"\" ICON \"C2\"\n"
+                       "Vizev: NoName 2000 2000 0.000000 \"\" ICON \"NN1\"\n"
+                       "Vizev: Beacon 2000 2500 0.000000 \"\" ICON \"B1\"\n"
+                       "RedavUzov: Params \"B1\" 300 7\n"
+                       "RedavUzov: Params \"NN1\" 9\n"
+                       "RedavUzov: Params \"G\xe4st\" \"a \\\"b\\\"\"\n"),
+       {},
+       {{"Tag", "T5"}},
+       {},
+       false,
+       {{"Tag T5", "Zone=south Level=5"}}},
+      {"an object line of a map data type that could not be made",
+       mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_ZONE_LEVEL,
+               tagT5 + "Vizev: Tag 2000 2000 0.000000 \"\" ICON \"TA\" 1500 1500 2500 2500\n"),
+       {refused},
+       {},
+       {}},
+      {"values of an object of a map data type that it could not take",
+       mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_ZONE_LEVEL, tagT5 + "Vizev: Tag 1500 1500 0.000000 \"\" ICON \"T6\"\n"
+                                       "RedavUzov: Params \"T6\" \"west\" high\n"),
+       {refused},
+       {},
+       {}},
+      {"a parameter line of a map data type that could not be read",
+       mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_ZONE_LEVEL + "MapInfo: ArgDesc Name=Floor Parent=Tag Type=int\n", tagT5),
+       {refused},
+       {},
+       {}},
+      {"a type line marked as map data that could not be made",
+       mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_ZONE_LEVEL + "MapInfo: SectorType Name=Room IsData=1\n"
+                                "MapInfo: SectorType Name=ROOM IsData=true\n",
+               tagT5),
+       {refused},
+       {},
+       {}},
+      {"values of an object of a kept map data type",
+       mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith(TAG_ZONE_LEVEL + "MapInfo: SectorType Name=Room\n"
+                                "MapInfo: SectorType Name=ROOM IsData=1\n",
+               tagT5 + "Vizev: ROOM 3000 3000 0.000000 \"\" ICON \"R1\" 2500 2500 3500 3500\n"
+                       "RedavUzov: Params \"R1\" 4\n"),
+       {"could not be made (3 of them)"},
+       {},
+       {}},
+      {"an object of a type the open map takes as map data and the inserted map lacks",
+       mapWith(TAG_ZONE_LEVEL, OPEN_ZONE_TAGS),
+       mapWith("", "Vizev: Tag 1200 1200 0.000000 \"\" ICON \"T5\"\n"), {refused}, {}, {}},
   };
   for (const Case &c : cases) {
     run(c);

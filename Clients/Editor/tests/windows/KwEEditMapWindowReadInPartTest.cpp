@@ -18,6 +18,7 @@
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "RyQEnv.h"
+#include "RyQInfoSectionFactories.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMessageBox.h"
@@ -146,9 +147,10 @@ TEST_F(KwEEditMapWindowReadInPartTest, AWholeFileSavesWithoutAQuestion)
   EXPECT_EQ(asked, 0);
 }
 
-// Type lines whose type could not be made and the lines of their objects
-// are kept in the file, but the user does not see them: every save over
-// the file asks, Cancel writes nothing, and Save writes them back as read.
+// Type lines whose type could not be made, the lines of their objects and
+// values no object takes are kept in the file, but the user does not see
+// them: every save over the file asks, Cancel writes nothing, and Save
+// writes them back as read.
 TEST_F(KwEEditMapWindowReadInPartTest, SavingAMapWithLinesItCouldNotUseAsksEachTime)
 {
   const QByteArray text = "2D-Map\n"
@@ -156,9 +158,21 @@ TEST_F(KwEEditMapWindowReadInPartTest, SavingAMapWithLinesItCouldNotUseAsksEachT
                           "MapInfo: GoalType Name=Pickup\n"
                           "MapInfo: GoalType Name=pickup\n"
                           "MapInfo: LocationType Label=NoName\n"
+                          "MapInfo: LocationType Name=Beacon\n"
+                          "MapInfo: ArgDesc Name=Speed Parent=Beacon Type=int Priority=Normal "
+                          "Value=5\n"
                           "Vizev: pickup 5100 30300 0.000000 \"\" ICON \"P2\"\n"
                           "Vizev: NoName 5200 30300 0.000000 \"\" ICON \"NN1\"\n"
+                          "Vizev: Beacon 5300 30300 0.000000 \"\" ICON \"B1\"\n"
+                          "RedavUzov: Params \"B1\" 300\n"
+                          "RedavUzov: Params \"NN1\" 9\n"
+                          "RedavUzov: Params \"Ghost\" 12\n"
                           "DATA\n5075 30275\n5075 30325\n";
+  // The sections' readers and writers, as the program registers them.
+  RyQInfoSectionFactories::registerAll();
+  struct Unregister {
+    ~Unregister() { RyQInfoSectionFactories::unregisterAll(); }
+  } unregister;
   ASSERT_TRUE(open(text));
   EXPECT_FALSE(myWindow->isReadInPart());
   int asked = 0;
@@ -171,7 +185,7 @@ TEST_F(KwEEditMapWindowReadInPartTest, SavingAMapWithLinesItCouldNotUseAsksEachT
   });
   EXPECT_FALSE(myWindow->saveAndWait());
   EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(question.contains("holds 4 lines")) << question.toStdString();
+  EXPECT_TRUE(question.contains("holds 6 lines")) << question.toStdString();
   EXPECT_EQ(fileBytes(myPath), text);
 
   answer = 0;
@@ -182,7 +196,9 @@ TEST_F(KwEEditMapWindowReadInPartTest, SavingAMapWithLinesItCouldNotUseAsksEachT
     for (const char *line :
          {"\nMapInfo: GoalType Name=pickup\n", "\nMapInfo: LocationType Label=NoName\n",
           "\nVizev: pickup 5100 30300 0.000000 \"\" ICON \"P2\"\n",
-          "\nVizev: NoName 5200 30300 0.000000 \"\" ICON \"NN1\"\n"})
+          "\nVizev: NoName 5200 30300 0.000000 \"\" ICON \"NN1\"\n",
+          "\nRedavUzov: Params \"B1\" 300\n", "\nRedavUzov: Params \"Ghost\" 12\n",
+          "\nRedavUzov: Params \"NN1\" 9\n"})
       EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
   }
 }

@@ -6,6 +6,7 @@
 // keyword and every shape.
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
 #include <memory>
@@ -29,6 +31,7 @@
 #include "KwEEditDialogMapItem.h"
 #include "RyQComboBox.h"
 #include "KwEMapEditSupport.h"
+#include "KwEMapErrorDialog.h"
 #include "KwEMapRectDecorator.h"
 #include "KwEMapViewMousePopupHandler.h"
 #include "KwEMenuMap.h"
@@ -137,6 +140,13 @@ protected:
       dialog->accept();
       return dialog->result();
     });
+  }
+
+  /// The map file's text as saved.
+  QByteArray savedText() const
+  {
+    QFile file(myPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   RyQTestWarnings myWarnings;
@@ -741,6 +751,304 @@ TEST_F(KwEMapOwnDataKindsTest, AKindHiddenInTheViewIsPlacedOnlyWhileItIsShown)
   EXPECT_EQ(entryOf("Spare"), nullptr);
   EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
   EXPECT_NE(entryOf("Spot"), nullptr);
+}
+
+namespace {
+/// Kinds of every keyword that the file hides until the user shows them,
+/// and no other kind of the goal or dock family.
+class KwEMapHiddenKindsTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nResolution: 10\n"
+           "MapInfo: GoalType Name=Pickup Vis=DefaultOff Color0=0xc00000\n"
+           "MapInfo: DockType Name=Bay Vis=DefaultOff Color0=0x00c000\n"
+           "MapInfo: LocationType Name=Secret Vis=DefaultOff Color0=0x0000ff\n"
+           "MapInfo: BoundaryType Name=Seam Vis=DefaultOff NameRequired=1 Color0=0xc0c000\n"
+           "MapInfo: SectorType Name=Shade Vis=DefaultOff NameRequired=1 Color0=0xc000c0\n"
+           "Vizev: Pickup 1000 8000 0.000000 \"\" ICON \"PK1\"\n"
+           "Vizev: Bay 2500 8000 90.000000 \"\" ICON \"BY1\"\n"
+           "Vizev: Secret 4000 8000 0.000000 \"\" ICON \"H1\"\n"
+           "Vizev: Seam 2000 4000 0.000000 \"\" ICON \"SE1\" 1000 4000 3000 4000\n"
+           "Vizev: Shade 2000 2000 0.000000 \"\" ICON \"SH1\" 1000 1000 3000 3000\n"
+           "Vizev: ForbiddenLine 7000 6000 0.000000 \"\" ICON \"FL1\" 6000 6000 8000 6000\n"
+           "DATA\n0 0\n10000 10000\n";
+  }
+  QString readyType() const override { return QStringLiteral("ForbiddenLine"); }
+};
+} // namespace
+
+// A kind the file hides is placed only while it is shown, by the tool of
+// its family: the goal and dock tools, and the advanced kinds' buttons,
+// which show only while the map offers a kind of theirs.  Hidden again
+// while its tool draws, the kind leaves the tools at once and the drawing
+// ends: a click places nothing, and the tool cannot be taken up again
+// until the kind is shown.
+TEST_F(KwEMapHiddenKindsTest, AHiddenKindLeavesTheToolsAtOnceAndNothingIsPlacedUnseen)
+{
+  answerDialogs();
+  auto *mapActions = qobject_cast<RyQActionsMap *>(myMain->getActionSet(4));
+  ASSERT_NE(mapActions, nullptr);
+  auto *draw = qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1));
+  ASSERT_NE(draw, nullptr);
+  auto *drawActions = qobject_cast<KwEActionsDraw *>(myMain->getActionSet(3));
+  ASSERT_NE(drawActions, nullptr);
+  struct Case {
+    const char *type;
+    const char *tool; // the draw tool's type
+    int kind;         // the tool bar's button of the kind, or 0 for none
+    bool isPose;
+  };
+  const Case cases[] = {{"Pickup", "Goal", 0, true},      {"Bay", "Dock", 0, true},
+                        {"Secret", "Location", 2, true},  {"Seam", "Boundary", 3, false},
+                        {"Shade", "Sector", 4, false}};
+  int added = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.type);
+    RyQActionPlusString *tool = drawActions->getDrawItemAction(c.tool);
+    ASSERT_NE(tool, nullptr);
+    RyQActionPlusString *shown = mapActions->getShowDataItemAction(c.type);
+    ASSERT_NE(shown, nullptr);
+    auto entryOf = [&]() -> QAction * {
+      if (c.kind == 0)
+        return nullptr;
+      for (QAction *entry : draw->kindMenu(c.kind)->actions())
+        if (entry->text() == c.type)
+          return entry;
+      return nullptr;
+    };
+    auto isButtonShown = [&] {
+      return c.kind != 0 && draw->isButtonVisible(draw->indexOfButton(draw->kindButton(c.kind)));
+    };
+    const QPoint from = at(5000, 3000);
+    const QPoint to = c.isPose ? from : from + QPoint(60, -30);
+    auto count = [&] { return static_cast<int>(data->objects(c.type, true).size()); };
+    const int before = count();
+    // Hidden, the kind has no tool: its tool cannot be taken up (as a press
+    // of its button or its key would), and the map takes no object of it.
+    auto expectNoTool = [&](const char *when, int expected) {
+      SCOPED_TRACE(when);
+      EXPECT_FALSE(tool->isEnabled());
+      EXPECT_FALSE(isButtonShown());
+      EXPECT_EQ(entryOf(), nullptr);
+      tool->trigger();
+      settle();
+      EXPECT_FALSE(tool->isOn());
+      EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+      // Away from the object placed, which a drag would move.
+      drag(from + QPoint(0, 80), to + QPoint(0, 80), 6);
+      EXPECT_EQ(count(), expected);
+    };
+    stack->clear();
+    expectNoTool("before it is shown", before);
+
+    shown->setOn(true);
+    settle();
+    EXPECT_TRUE(tool->isEnabled());
+    EXPECT_EQ(isButtonShown(), c.kind != 0);
+    if (c.kind != 0) {
+      ASSERT_NE(entryOf(), nullptr);
+      EXPECT_TRUE(entryOf()->isChecked());
+    }
+    tool->trigger(); // the button, or its key
+    settle();
+    ASSERT_TRUE(tool->isOn());
+    ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+    EXPECT_EQ(manager->resolveAddItemType(c.tool), c.type);
+    myName = QString("Placed%1").arg(++added);
+    drag(from, to, 6);
+    ASSERT_EQ(count(), before + 1);
+    RyQCoordDataSubject *made = data->objects(c.type, true).last();
+    ASSERT_NE(itemOf(made), nullptr);
+    EXPECT_TRUE(itemOf(made)->isVisible());
+
+    // Hidden again while its tool draws.
+    shown->setOn(false);
+    settle();
+    EXPECT_FALSE(tool->isOn());
+    EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+    EXPECT_TRUE(manager->isActive(KwEMapViewModeManager::SELECT_MODE));
+    expectNoTool("hidden again", before + 1);
+    // Undo and redo take and give back the one object placed.
+    stack->undo();
+    settle();
+    EXPECT_EQ(count(), before);
+    stack->redo();
+    settle();
+    EXPECT_EQ(count(), before + 1);
+    expectNoTool("after undo and redo", before + 1);
+
+    // Shown once more, the tool is there again.
+    shown->setOn(true);
+    settle();
+    EXPECT_TRUE(tool->isEnabled());
+    EXPECT_EQ(isButtonShown(), c.kind != 0);
+    shown->setOn(false);
+    settle();
+  }
+  // Saved and opened again: each placed object once, hidden as its kind.
+  ASSERT_TRUE(window->saveAndWait());
+  const QByteArray text = savedText();
+  ASSERT_FALSE(text.isEmpty());
+  for (int i = 1; i <= added; ++i)
+    EXPECT_EQ(text.count(QString("\"Placed%1\"").arg(i).toLatin1()), 1) << i;
+}
+
+namespace {
+/// Two goal kinds, both hidden until the user shows them.
+class KwEMapHiddenGoalKindsTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nResolution: 10\n"
+           "MapInfo: GoalType Name=Pickup Vis=DefaultOff Color0=0xc00000\n"
+           "MapInfo: GoalType Name=Drop Vis=DefaultOff Color0=0x00a000\n"
+           "Vizev: Pickup 1000 8000 0.000000 \"\" ICON \"PK1\"\n"
+           "Vizev: Drop 2500 8000 0.000000 \"\" ICON \"DR1\"\n"
+           "Vizev: ForbiddenLine 7000 6000 0.000000 \"\" ICON \"FL1\" 6000 6000 8000 6000\n"
+           "DATA\n0 0\n10000 10000\n";
+  }
+  QString readyType() const override { return QStringLiteral("ForbiddenLine"); }
+};
+} // namespace
+
+// The goal tool draws the first goal kind that is shown, not a hidden one
+// before it.  Hidden while the tool draws it, a kind stops the tool even
+// though another is shown; taken up again, the tool draws that one.
+TEST_F(KwEMapHiddenGoalKindsTest, TheGoalToolDrawsOnlyAKindThatIsShown)
+{
+  answerDialogs();
+  auto *mapActions = qobject_cast<RyQActionsMap *>(myMain->getActionSet(4));
+  ASSERT_NE(mapActions, nullptr);
+  auto *drawActions = qobject_cast<KwEActionsDraw *>(myMain->getActionSet(3));
+  ASSERT_NE(drawActions, nullptr);
+  RyQActionPlusString *tool = drawActions->getDrawItemAction("Goal");
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(data->getPrototypeMgr()->subTypes("Goal"), QStringList({"Pickup", "Drop"}));
+  RyQActionPlusString *pickup = mapActions->getShowDataItemAction("Pickup");
+  RyQActionPlusString *drop = mapActions->getShowDataItemAction("Drop");
+  ASSERT_NE(pickup, nullptr);
+  ASSERT_NE(drop, nullptr);
+  int placed = 0;
+  auto place = [&]() -> RyQCoordDataSubject * {
+    myName = QString("Placed%1").arg(++placed);
+    click(at(5000, 1000 + 1000 * placed));
+    return object(myName);
+  };
+  EXPECT_FALSE(tool->isEnabled());
+
+  drop->setOn(true);
+  settle();
+  ASSERT_TRUE(tool->isEnabled());
+  tool->trigger();
+  settle();
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  RyQCoordDataSubject *first = place();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getType(), "Drop");
+  EXPECT_TRUE(itemOf(first)->isVisible());
+
+  // Pickup shown, then Drop hidden while the tool draws Drop.
+  pickup->setOn(true);
+  settle();
+  EXPECT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  drop->setOn(false);
+  settle();
+  EXPECT_FALSE(tool->isOn());
+  EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  EXPECT_TRUE(tool->isEnabled());
+  tool->trigger();
+  settle();
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  RyQCoordDataSubject *second = place();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->getType(), "Pickup");
+  EXPECT_TRUE(itemOf(second)->isVisible());
+  stack->undo();
+  settle();
+  EXPECT_EQ(object("Placed2"), nullptr);
+  stack->redo();
+  settle();
+  ASSERT_NE(object("Placed2"), nullptr);
+  EXPECT_EQ(object("Placed2")->getType(), "Pickup");
+}
+
+namespace {
+/// The goal and dock kinds defined by lines of their own names.
+class KwEMapOwnGoalAndDockTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    return "2D-Map\nMinPos: 0 0\nMaxPos: 10000 10000\nNumPoints: 2\nResolution: 10\n"
+           "MapInfo: GoalType \"Name=Goal\" \"Color0=0xff0000\" \"Heading=Required\"\n"
+           "MapInfo: DockType \"Name=Dock\" \"Color0=0x00c000\" \"Shape=Triangle\"\n"
+           "Vizev: Goal 2000 8000 30.000000 \"\" ICON \"G1\"\n"
+           "Vizev: Dock 6000 8000 90.000000 \"\" ICON \"D1\"\n"
+           "DATA\n0 0\n10000 10000\n";
+  }
+  QString readyType() const override { return QStringLiteral("Goal"); }
+};
+} // namespace
+
+// A map whose GoalType line named Goal and DockType line named Dock say
+// more than the built-in kinds: it opens without a box, its goal and dock
+// are drawn in the lines' colours, the goal tool places a goal of that
+// kind, whose heading the kind requires, and the map saved and opened
+// again keeps both kinds as the lines said.
+TEST_F(KwEMapOwnGoalAndDockTest, TheLinesOfTheBuiltInNamesMakeTheMapsGoalAndDock)
+{
+  answerDialogs();
+  settle();
+  EXPECT_EQ(window->findChild<KwEMapErrorDialog *>(), nullptr);
+  const QImage image = view->grab().toImage();
+  struct Kind
+  {
+    const char *name;
+    QPoint at;
+    QColor color;
+  };
+  for (const Kind &kind : {Kind{"G1", QPoint(2000, 8000), QColor(255, 0, 0)},
+                           Kind{"D1", QPoint(6000, 8000), QColor(0, 0xc0, 0)}}) {
+    SCOPED_TRACE(kind.name);
+    ASSERT_NE(object(kind.name), nullptr);
+    EXPECT_TRUE(hasColorNear(image, screenOf(kind.at), kind.color, 10));
+  }
+  auto *goal = qobject_cast<RyQPoseData *>(object("G1"));
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(goal->headingMode(), 0);
+  EXPECT_NEAR(goal->heading(), 30, 1e-9);
+
+  auto *drawActions = qobject_cast<KwEActionsDraw *>(myMain->getActionSet(3));
+  ASSERT_NE(drawActions, nullptr);
+  drawActions->getDrawItemAction("Goal")->trigger();
+  settle();
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  myName = "G2";
+  click(at(4000, 4000));
+  auto *placed = qobject_cast<RyQPoseData *>(object("G2"));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->getType(), "Goal");
+  EXPECT_EQ(placed->headingMode(), 0);
+  stack->undo();
+  settle();
+  EXPECT_EQ(object("G2"), nullptr);
+  stack->redo();
+  settle();
+  ASSERT_NE(object("G2"), nullptr);
+  manager->activate(KwEMapViewModeManager::SELECT_MODE);
+  ASSERT_TRUE(window->saveAndWait());
+
+  const QByteArray text = savedText();
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_TRUE(text.contains("\"Name=Goal\""));
+  EXPECT_TRUE(text.contains("\"Color0=0xff0000\""));
+  EXPECT_TRUE(text.contains("\"Heading=Required\""));
+  EXPECT_TRUE(text.contains("\"Shape=Triangle\""));
+  EXPECT_TRUE(text.contains("Vizev: Goal 2000 8000 30.000000 \"\" ICON \"G1\"\n"));
+  EXPECT_TRUE(text.contains("\"G2\""));
 }
 
 namespace {
