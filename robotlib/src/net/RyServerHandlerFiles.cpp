@@ -31,10 +31,12 @@ constexpr int MAX_QUEUED_CHUNKS = 32;
 constexpr int CHUNKS_PER_CYCLE = 64;
 
 /// Whether the client's replies wait so that a transfer sends it no more
-/// now (as many chunks as may wait, or its send queue over its bound).
+/// now (as many chunks as may wait, or no room for another within the
+/// server's bounds).
 bool repliesBackedUp(RyServerClient *client)
 {
-  return client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS || client->isSendQueueOverBound();
+  return client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS ||
+         !client->hasRoomFor(RyServerClient::LARGEST_REPLY);
 }
 
 typedef RyServerHandlerFiles::ListEntry Entry;
