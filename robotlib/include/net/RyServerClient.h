@@ -297,6 +297,10 @@ protected:
   // Whether the connection would take more bytes now (the system's
   // buffers have room).
   bool connectionTakesMore();
+  // Whether bytes more fit within the bound of all clients' queues (less
+  // the room kept for another), true when there is none; share gets the
+  // client's share of that bound.
+  bool fitsInAll(long bytes, long *share);
   // Queues a compact copy, unless the queue is full (then logged, false).
   bool queueSlowIdlePacket(bool idle, RyNetPacket *packet, RyServerData *data);
   void trackPacket(std::map<unsigned int, Tracker> &map, RyNetPacket *packet, bool tcp);

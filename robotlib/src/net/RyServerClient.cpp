@@ -974,21 +974,27 @@ void RyServerClient::setSharedSendQueueBound(std::atomic<long> *total,
   myKeptRoom = kept;
 }
 
+bool RyServerClient::fitsInAll(long bytes, long *share)
+{
+  *share = 0;
+  if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
+    return true;
+  const long all = myAllQueuesBound->load();
+  const long kept = myKeptRoom != nullptr && !myRoomKept ? myKeptRoom->load() : 0;
+  *share = all / std::max(1, mySharingClients->load());
+  return mySharedQueued->load() + bytes + kept <= all;
+}
+
 bool RyServerClient::hasRoomFor(long bytes)
 {
   const long held = getTcpQueuedHeld();
   if (held > mySendQueueBound)
     return false;
-  if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
-    return true;
   // What would be held counts, not what is: a check of what is held alone
   // lets every client past its share by a reply, which many clients
   // together make without bound.
-  const long all = myAllQueuesBound->load();
-  const long kept = myKeptRoom != nullptr && !myRoomKept ? myKeptRoom->load() : 0;
-  if (mySharedQueued->load() + bytes + kept <= all)
-    return true;
-  return held + bytes <= all / std::max(1, mySharingClients->load());
+  long share = 0;
+  return fitsInAll(bytes, &share) || held + bytes <= share;
 }
 
 bool RyServerClient::isSendQueueOverBound()
@@ -996,13 +1002,9 @@ bool RyServerClient::isSendQueueOverBound()
   const long held = getTcpQueuedHeld();
   if (held > mySendQueueBound)
     return true;
-  if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
-    return false;
-  const long all = myAllQueuesBound->load();
-  if (mySharedQueued->load() + LARGEST_REPLY <= all)
-    return false;
   // No room in all: those holding more than their share wait.
-  return held > all / std::max(1, mySharingClients->load());
+  long share = 0;
+  return !fitsInAll(LARGEST_REPLY, &share) && held > share;
 }
 
 bool RyServerClient::connectionTakesMore()

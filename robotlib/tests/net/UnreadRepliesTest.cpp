@@ -68,6 +68,23 @@ struct StatusServer
   std::unique_ptr<RyServerHandlerFiles> files;
 };
 
+/// Writes the bytes on every peer's connection (each once, to their end)
+/// as fast as each takes them, until stop.
+std::thread askingAll(const std::vector<std::unique_ptr<hostilepeers::RawPeer>> &peers,
+                      const std::string &bytes, const std::atomic<bool> &stop)
+{
+  return std::thread([&peers, &bytes, &stop]() {
+    std::vector<long> offsets(peers.size(), 0);
+    while (!stop.load())
+    {
+      for (size_t i = 0; i < peers.size(); ++i)
+        if (offsets[i] >= 0 && offsets[i] < static_cast<long>(bytes.size()))
+          offsets[i] = peers[i]->writeSome(bytes, offsets[i]);
+      RyUtil::sleep(1);
+    }
+  });
+}
+
 /// The most the server may hold for one client: its bound, the reply that
 /// took it over, and one periodic reply.
 const long MOST_HELD = 2L * 1024 * 1024 + 2 * (8000 + 8 + RyServerClient::QUEUED_PACKET_COST);
@@ -192,16 +209,7 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
   for (int i = 0; i < 100000; ++i)
     all += one;
   std::atomic<bool> stop{false};
-  std::thread asking([&]() {
-    std::vector<long> offsets(slow.size(), 0);
-    while (!stop.load())
-    {
-      for (size_t i = 0; i < slow.size(); ++i)
-        if (offsets[i] >= 0 && offsets[i] < static_cast<long>(all.size()))
-          offsets[i] = slow[i]->writeSome(all, offsets[i]);
-      RyUtil::sleep(1);
-    }
-  });
+  std::thread asking = askingAll(slow, all, stop);
 
   // A reply is queued only where it fits within the bound of all or the
   // client's share of it: whatever the number of peers, twice the bound.
@@ -337,16 +345,7 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundHoweverManyPeers
     ASSERT_EQ(loggedIn.load(), peers);
     const std::string requests = c.requests(slow[0].get());
     std::atomic<bool> stop{false};
-    std::thread asking([&]() {
-      std::vector<long> offsets(slow.size(), 0);
-      while (!stop.load())
-      {
-        for (size_t i = 0; i < slow.size(); ++i)
-          if (offsets[i] >= 0 && offsets[i] < static_cast<long>(requests.size()))
-            offsets[i] = slow[i]->writeSome(requests, offsets[i]);
-        RyUtil::sleep(1);
-      }
-    });
+    std::thread asking = askingAll(slow, requests, stop);
 
     // They take what room there is, and no more.
     long most = 0;
