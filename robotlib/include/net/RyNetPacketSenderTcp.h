@@ -66,6 +66,8 @@ public:
   int getQueuedCount();
   /// Bytes of the packets waiting, the one being written counted whole.
   long getQueuedBytes();
+  /// Those bytes and perPacketCost for each packet waiting, in one look.
+  long getQueuedHeld(long perPacketCost);
 
 protected:
   // Whether the connection has been backed up for the time-out; logs then.

@@ -214,10 +214,10 @@ public:
   /// are not read until they drain, and are dropped when they stay over
   /// for stalledMs, while those holding little are served on; every
   /// client over its own bound is dropped at once; and when a client that
-  /// holds nothing has a request waiting, the clients whose connections
-  /// have taken none of their replies for a second are dropped, those
-  /// holding the most first, until there is room for its answer. Applies
-  /// to connections accepted afterwards (the sum, at once).
+  /// holds nothing has a request waiting, the clients that have held more
+  /// than their share for a second are dropped, those holding the most
+  /// first, until there is room for its answer. Applies to connections
+  /// accepted afterwards (the sum, at once).
   void setSendQueueBounds(long perClient, long allClients, int stalledMs = 60000);
   /// What the send queues of all clients held after the loop's last pass
   /// had written what their connections took, as those bounds count it.
@@ -293,10 +293,10 @@ protected:
   void forgetLogin(RyServerClient *client);
   // While the replies of all clients leave no room: drops every client
   // over its own bound; and when clients that hold nothing wait for room
-  // (wantingRoom), keeps room for one of them, the one whose connection
-  // took replies most lately, dropping those whose connections have taken
-  // none of their replies for MAKE_ROOM_UNREAD_MS, the ones holding the
-  // most first, until there is room for it. Under the clients' mutex.
+  // (wantingRoom), keeps room for one of them (of those whose connections
+  // took replies lately, the newest), dropping those that have been over
+  // their bound for MAKE_ROOM_OVER_MS, the ones holding the most first,
+  // until there is room for it. Under the clients' mutex.
   void makeRoom(std::vector<RyServerClient *> *wantingRoom);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
                        RyServerClient *excludeClient, bool match,
@@ -389,9 +389,9 @@ protected:
   std::atomic<long> myPassBytes{16L * 1024 * 1024};
   static constexpr long BYTES_PER_CLIENT_AT_LEAST = 64L * 1024;
   int myPassStart = 0;
-  // How long a client's connection has taken none of its replies before
-  // it is dropped to make room for others (see makeRoom).
-  static constexpr long long MAKE_ROOM_UNREAD_MS = 1000;
+  // How long a client has held more than its share before it is dropped
+  // to make room for others (see makeRoom).
+  static constexpr long long MAKE_ROOM_OVER_MS = 1000;
   // The room kept for one client for a pass (see makeRoom).
   std::atomic<long> myKeptRoom{0};
   std::atomic<long> myAllSendQueuesBound{32L * 1024 * 1024};

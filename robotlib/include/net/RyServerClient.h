@@ -103,12 +103,12 @@ public:
   /// replies of all clients left no room for: then the server makes room
   /// (see RyServerBase::setSendQueueBounds).
   bool wantsRoom() const { return myWantsRoom; }
-  /// Whether the client holds replies that its connection has taken
-  /// nothing of for at least ms (on its clock).
-  bool holdsUnreadFor(long long ms);
-  /// When its connection last took any of its replies, or when the server
-  /// first served it (on its clock).
-  long long getLastWrittenAt() const { return myLastWrittenAt; }
+  /// Whether the queue has been over its bound (see isSendQueueOverBound)
+  /// for at least ms (on its clock), as the last processTcp saw it.
+  bool overBoundFor(long long ms);
+  /// How long ago (on its clock) its connection last took any of its
+  /// replies, or the server first served it.
+  long long msSinceWritten() const { return myClock.now() - myLastWrittenAt; }
   /// Room the server keeps for this client: the room of all that is kept
   /// for the clients it is kept for (setSharedSendQueueBound) is this
   /// client's to use while the mark lasts.
@@ -378,10 +378,8 @@ protected:
   int myPacketsRead = 0;
   long myBytesWritten = 0;
   bool myWantsRoom = false;
-  // When the connection last took any of the replies, or the queue was
-  // empty (on myClock; -1: not yet looked at); and when it last took any,
-  // or was first served.
-  long long myLastTakenAt = -1;
+  // When the connection last took any of the replies, or the server first
+  // served it (on myClock; -1: not yet).
   long long myLastWrittenAt = -1;
   const std::atomic<long> *myKeptRoom = nullptr;
   bool myRoomKept = false;

@@ -117,6 +117,15 @@ long RyNetPacketSenderTcp::getQueuedBytes()
   return bytes;
 }
 
+long RyNetPacketSenderTcp::getQueuedHeld(long perPacketCost)
+{
+  myDataMutex.lock();
+  const long packets = static_cast<long>(myPacketList.size()) + (myPacket != nullptr ? 1 : 0);
+  const long held = myQueuedBytes + packets * perPacketCost;
+  myDataMutex.unlock();
+  return held;
+}
+
 int RyNetPacketSenderTcp::getQueuedCount()
 {
   myDataMutex.lock();

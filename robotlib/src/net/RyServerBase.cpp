@@ -561,21 +561,25 @@ void RyServerBase::makeRoom(std::vector<RyServerClient *> *wantingRoom)
       held -= client->getTcpQueuedHeld();
       drop(client, "reads too little of them");
     }
-    else if (!wantingRoom->empty() && client->holdsUnreadFor(MAKE_ROOM_UNREAD_MS))
+    else if (!wantingRoom->empty() && client->overBoundFor(MAKE_ROOM_OVER_MS))
       unread.emplace_back(client->getTcpQueuedHeld(), client);
   }
   if (wantingRoom->empty())
     return;
-  // Clients that hold nothing wait for room for their answers. The one
-  // whose connection took replies most lately (a user who reads, rather
-  // than one of many that read nothing) gets room kept for it: those
-  // whose connections have taken none of their replies for a while go,
-  // the ones holding the most first, until there is room for its answer,
-  // and the others leave that room to it for a pass.
-  RyServerClient *keepFor = *std::max_element(
-    wantingRoom->begin(), wantingRoom->end(), [](RyServerClient *a, RyServerClient *b) {
-      return a->getLastWrittenAt() < b->getLastWrittenAt();
-    });
+  // Clients that hold nothing wait for room for their answers. One of
+  // them gets room kept for it: of those whose connections took replies
+  // lately (a user who reads, rather than one of many that read nothing),
+  // the newest connection. Those that have held more than their share for
+  // a while go, the ones holding the most first, until there is room for
+  // its answer, and the others leave that room to it for a pass.
+  const auto before = [](RyServerClient *a, RyServerClient *b) {
+    const bool aLately = a->msSinceWritten() < MAKE_ROOM_OVER_MS;
+    const bool bLately = b->msSinceWritten() < MAKE_ROOM_OVER_MS;
+    if (aLately != bLately)
+      return aLately;
+    return a->getAcceptedAt() > b->getAcceptedAt();
+  };
+  RyServerClient *keepFor = *std::min_element(wantingRoom->begin(), wantingRoom->end(), before);
   std::sort(unread.begin(), unread.end(),
             [](const std::pair<long, RyServerClient *> &a,
                const std::pair<long, RyServerClient *> &b) { return a.first > b.first; });
@@ -585,7 +589,7 @@ void RyServerBase::makeRoom(std::vector<RyServerClient *> *wantingRoom)
     if (held + RyServerClient::LARGEST_REPLY <= all)
       break;
     held -= entry.first;
-    drop(entry.second, "has read none of them for a while, to make room for others");
+    drop(entry.second, "has held more than its share for a while, to make room for others");
   }
   keepFor->setRoomKept(true);
   myKeptRoom = RyServerClient::LARGEST_REPLY;

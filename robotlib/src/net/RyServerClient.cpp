@@ -278,8 +278,6 @@ bool RyServerClient::processTcp()
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
   }
   const long long now = myClock.now();
-  if (myBytesWritten > 0 || myLastTakenAt < 0 || getTcpQueuedCount() == 0)
-    myLastTakenAt = now;
   if (myBytesWritten > 0 || myLastWrittenAt < 0)
     myLastWrittenAt = now;
   if (!isSendQueueOverBound())
@@ -801,7 +799,7 @@ void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
 void RyServerClient::handleRequests()
 {
   // A client whose replies wait is sent no more until they go out.
-  if (myState.load() != STATE_CONNECTED || !hasRoomFor(LARGEST_REPLY))
+  if (myRequests.empty() || myState.load() != STATE_CONNECTED || !hasRoomFor(LARGEST_REPLY))
     return;
   for (auto &entry : myRequests)
   {
@@ -959,7 +957,7 @@ void RyServerClient::closeWaitingConnection()
 
 long RyServerClient::getTcpQueuedHeld()
 {
-  return myTcpSender.getQueuedBytes() + myTcpSender.getQueuedCount() * QUEUED_PACKET_COST;
+  return myTcpSender.getQueuedHeld(QUEUED_PACKET_COST);
 }
 
 void RyServerClient::setSharedSendQueueBound(std::atomic<long> *total,
@@ -1015,9 +1013,9 @@ bool RyServerClient::connectionTakesMore()
   return entry.fd >= 0 && ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLOUT) != 0;
 }
 
-bool RyServerClient::holdsUnreadFor(long long ms)
+bool RyServerClient::overBoundFor(long long ms)
 {
-  return getTcpQueuedCount() > 0 && myLastTakenAt >= 0 && myClock.now() - myLastTakenAt >= ms;
+  return myOverBoundSince >= 0 && myClock.now() - myOverBoundSince >= ms;
 }
 
 void RyServerClient::setSendQueueBound(long queueBytes, int stalledMs)

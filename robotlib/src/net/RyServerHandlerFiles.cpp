@@ -1211,11 +1211,14 @@ void RyServerHandlerFiles::cycle()
     }
     it = myDownloads.upper_bound(client);
   }
-  // A slice of each client's listing under way.
+  // A slice of each client's listing under way, or the next listing it
+  // asked for, once its replies have room (an answer in one packet is
+  // made whole at once).
   for (auto it = myListings.begin(); it != myListings.end();)
   {
     std::deque<Listing> &queue = it->second;
-    if (!queue.empty() && continueListing(it->first, &queue.front()))
+    if (!queue.empty() && !repliesBackedUp(it->first) &&
+        continueListing(it->first, &queue.front()))
       queue.pop_front();
     if (queue.empty())
       it = myListings.erase(it);
