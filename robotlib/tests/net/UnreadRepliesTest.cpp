@@ -85,6 +85,26 @@ std::thread askingAll(const std::vector<std::unique_ptr<hostilepeers::RawPeer>> 
   });
 }
 
+/// Samples what the server's replies hold (the most into most) until
+/// reached(held) has answered true once and at least minMs have passed,
+/// 20 s at most; whether it was reached.
+bool watchHeld(RyServerBase &server, int minMs, long *most,
+               const std::function<bool(long)> &reached)
+{
+  bool seen = false;
+  RyTime watching;
+  while (watching.msecSince() < 20000)
+  {
+    const long held = server.getQueuedReplyBytesNow();
+    *most = std::max(*most, held);
+    seen = seen || reached(held);
+    if (seen && watching.msecSince() > minMs)
+      break;
+    RyUtil::sleep(2);
+  }
+  return seen;
+}
+
 /// The most the server may hold for one client: its bound, the reply that
 /// took it over, and one periodic reply.
 const long MOST_HELD = 2L * 1024 * 1024 + 2 * (8000 + 8 + RyServerClient::QUEUED_PACKET_COST);
@@ -215,24 +235,16 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
   // client's share of it: whatever the number of peers, twice the bound.
   const long mostHeld = 2 * allClients;
   long most = 0;
-  bool reached = false;
-  RyTime watching;
-  while (watching.msecSince() < 20000)
-  {
-    const long held = robot.server.getQueuedReplyBytesNow();
-    most = std::max(most, held);
-    // The room of all taken: no room left for another reply, or a peer
-    // over its own bound dropped at once for it (which frees the room in
-    // the same turn).
-    reached = reached || held > allClients - RyServerClient::LARGEST_REPLY ||
-              std::any_of(slow.begin(), slow.end(),
-                          [](const std::unique_ptr<hostilepeers::RawPeer> &peer) {
-                            return peer->closedWithoutReading();
-                          });
-    if (reached && watching.msecSince() > 1500)
-      break;
-    RyUtil::sleep(5);
-  }
+  // The room of all taken: no room left for another reply, or a peer over
+  // its own bound dropped at once for it (which frees the room in the same
+  // turn).
+  const bool reached = watchHeld(robot.server, 1500, &most, [&](long held) {
+    return held > allClients - RyServerClient::LARGEST_REPLY ||
+           std::any_of(slow.begin(), slow.end(),
+                       [](const std::unique_ptr<hostilepeers::RawPeer> &peer) {
+                         return peer->closedWithoutReading();
+                       });
+  });
   EXPECT_TRUE(reached) << "the peers never held the bound of all";
   EXPECT_LE(most, mostHeld);
 
@@ -349,17 +361,9 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundHoweverManyPeers
 
     // They take what room there is, and no more.
     long most = 0;
-    bool reached = false;
-    RyTime watching;
-    while (watching.msecSince() < 20000)
-    {
-      const long held = robot.server.getQueuedReplyBytesNow();
-      most = std::max(most, held);
-      reached = reached || held >= allClients - RyServerClient::LARGEST_REPLY;
-      if (reached && watching.msecSince() > 1000)
-        break;
-      RyUtil::sleep(2);
-    }
+    const bool reached = watchHeld(robot.server, 1000, &most, [&](long held) {
+      return held >= allClients - RyServerClient::LARGEST_REPLY;
+    });
     EXPECT_TRUE(reached) << "the peers never took the room there is";
     EXPECT_LE(most, 2 * allClients);
 
