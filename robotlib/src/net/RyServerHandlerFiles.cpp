@@ -31,10 +31,12 @@ constexpr int MAX_QUEUED_CHUNKS = 32;
 constexpr int CHUNKS_PER_CYCLE = 64;
 
 /// Whether the client's replies wait so that a transfer sends it no more
-/// now (as many chunks as may wait, or its send queue over its bound).
+/// now (as many chunks as may wait, or no room for another within the
+/// server's bounds).
 bool repliesBackedUp(RyServerClient *client)
 {
-  return client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS || client->isSendQueueOverBound();
+  return client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS ||
+         !client->hasRoomFor(RyServerClient::LARGEST_REPLY);
 }
 
 typedef RyServerHandlerFiles::ListEntry Entry;
@@ -1233,11 +1235,14 @@ void RyServerHandlerFiles::cycle()
     }
     it = myDownloads.upper_bound(client);
   }
-  // A slice of each client's listing under way.
+  // A slice of each client's listing under way, or the next listing it
+  // asked for, once its replies have room (an answer in one packet is
+  // made whole at once).
   for (auto it = myListings.begin(); it != myListings.end();)
   {
     std::deque<Listing> &queue = it->second;
-    if (!queue.empty() && continueListing(it->first, &queue.front()))
+    if (!queue.empty() && !repliesBackedUp(it->first) &&
+        continueListing(it->first, &queue.front()))
       queue.pop_front();
     if (queue.empty())
       it = myListings.erase(it);
