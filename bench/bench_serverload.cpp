@@ -1,9 +1,21 @@
-// First, 500 logged in peers (from a process of their own, ten users from
-// ten addresses) that each ask for a 4 MB file and then write small
-// requests as fast as the server takes them, reading none of the replies,
-// for at most 20 s, while a user lists the top folder ten times. Goal: the
-// server's process stays under 128 MB more than at rest, and the user is
-// served within 1 s each time.
+// First, each in a process of its own, logged in peers (from a process of
+// their own, as many users from as many addresses as keep each under the
+// bounds per user and per address) that each ask for a 4 MB file and read
+// none of the replies, for at most 20 s, while a user lists the top folder
+// ten times: 500 that then write small requests as fast as the server takes
+// them, and 500, 2,000 and 5,000 that ask for 30 listings of the top folder
+// (the last two under a descriptor limit raised for them). Goal: the
+// replies waiting within 64 MB in all (the server's own count), the user
+// served within 1 s each time, and with 500 the server's process under
+// 128 MB more than at rest. The size once the peers have gone is printed.
+//
+// Then, each in a process of its own, 200 and 4,000 logged in connections
+// that write small requests as fast as the server takes them and read
+// every reply, while a user from elsewhere logs in, lists the top folder
+// and downloads 100 KB, five times. Goal: each step within 1 s.
+//
+// RY_LOAD_PARTS picks parts by name: "slow", "busy", "load" (the editors
+// below), "hostile".
 //
 // Then our robot server under load on 127.0.0.1: 50 editors (our own client
 // class, each on a thread of its own) connect at the same moment, log in,
@@ -61,6 +73,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "RyClientFileToClient.h"
 #include "RyLog.h"
 #include "RyServerHandlerFiles.h"
 #include "../robotlib/tests/net/HostilePeers.h"
@@ -823,7 +836,7 @@ Figures run(int clients, int seconds)
         std::max(figures.peakWaitingLogins, server.server().getWaitingLoginCount());
       figures.peakLoggedIn = std::max(figures.peakLoggedIn, server.server().getLoggedInCount());
       figures.peakQueuedReplies =
-        std::max(figures.peakQueuedReplies, server.server().getQueuedReplyBytes());
+        std::max(figures.peakQueuedReplies, server.server().getQueuedReplyBytesNow());
       // Half way through, a user from another address logs in, and one
       // from the editors' own.
       if (!lateTried && running.msecSince() >= seconds * 500)
@@ -907,6 +920,154 @@ Figures run(int clients, int seconds)
 }
 }
 
+namespace apart
+{
+/// Runs one part of the program in a process of its own, so that its
+/// resident size at rest is its own server's, not what earlier parts left
+/// behind. Its figures are printed there. Call only while this process
+/// has no other thread.
+void run(const std::function<void()> &part)
+{
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0)
+  {
+    std::printf("  problem: no process for the part\n");
+    return;
+  }
+  if (child == 0)
+  {
+    part();
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::printf("  problem: the part's process ended badly (status %d)\n", status);
+}
+}
+
+namespace many
+{
+using hostilepeers::RawPeer;
+
+/// How many users and addresses count peers log in as: at most 50 on
+/// each, so that neither the bound per user nor the one per address stops
+/// them (at least 10).
+int groupsFor(int count)
+{
+  return std::max(10, (count + 49) / 50);
+}
+
+/// The users file's lines of those users (name0, name1, ..., password
+/// "pw", downloading only).
+std::string userLines(const char *name, int groups)
+{
+  std::string lines;
+  for (int i = 0; i < groups; ++i)
+    lines += std::string("user ") + name + std::to_string(i) + " pw FileDownloading\n";
+  return lines;
+}
+
+/// Logs in count peers, 16 at a time: peer i as user name<i % groups>
+/// from 127.0.<block>.<i % groups + 1>. Those that got in; failed counts
+/// the others.
+std::vector<std::unique_ptr<RawPeer>> logIn(int port, int count, const char *name, int block,
+                                            long *failed)
+{
+  const int groups = groupsFor(count);
+  std::vector<std::unique_ptr<RawPeer>> peers(static_cast<size_t>(count));
+  std::atomic<int> next{0};
+  std::atomic<long> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 16; ++t)
+    threads.emplace_back([&]() {
+      for (int i = next++; i < count; i = next++)
+      {
+        std::unique_ptr<RawPeer> peer(new RawPeer);
+        const std::string from =
+          "127.0." + std::to_string(block) + "." + std::to_string(i % groups + 1);
+        const std::string user = name + std::to_string(i % groups);
+        if (peer->login(port, user.c_str(), "pw", 30000, from.c_str()) == 5)
+          peers[static_cast<size_t>(i)] = std::move(peer);
+        else
+          ++failures;
+      }
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  *failed = failures.load();
+  std::vector<std::unique_ptr<RawPeer>> in;
+  for (std::unique_ptr<RawPeer> &peer : peers)
+    if (peer)
+      in.push_back(std::move(peer));
+  return in;
+}
+
+/// A part's users file and served folder: the user "other" (from
+/// elsewhere) and the peers name0, name1, ..., and notes.txt and fileName
+/// of fileBytes served. The served folder.
+std::string prepareFiles(const std::string &dir, const char *name, int peers,
+                         const char *fileName, long fileBytes)
+{
+  hostile::writeFile(dir + "/users.txt", "UserInfoVersion1\nuser other secret4 FileDownloading\n" +
+                                           userLines(name, groupsFor(peers)));
+  const std::string base = dir + "/served";
+  mkdir(base.c_str(), 0700);
+  hostile::writeFile(base + "/notes.txt", "notes\n");
+  hostile::writeFile(base + "/" + fileName, std::string(static_cast<size_t>(fileBytes), 'b'));
+  return base;
+}
+
+/// Gives the server the file services on the served folder and the users
+/// file, opens it and starts its loop; false (a problem noted) when it
+/// did not open.
+bool startServer(RyServerBase *server, std::unique_ptr<RyServerHandlerFiles> *files,
+                 const std::string &dir, const std::string &base,
+                 std::vector<std::string> *problems)
+{
+  files->reset(new RyServerHandlerFiles(server, base.c_str()));
+  if (!server->loadUserInfo("users.txt", dir.c_str()) || !server->open(0, "127.0.0.1"))
+  {
+    problems->push_back("the server did not open");
+    return false;
+  }
+  server->runAsync();
+  return true;
+}
+
+/// A request for one of the file services' small answers, and for the
+/// listing of the top folder.
+RyNetPacket smallRequest(RawPeer *peer)
+{
+  RyNetPacket request;
+  request.setCommand(static_cast<uint16_t>(peer->command("getDefaultUploadDownloadDir")));
+  request.finish();
+  return request;
+}
+
+RyNetPacket topListing(RawPeer *peer)
+{
+  RyNetPacket request;
+  request.setCommand(static_cast<uint16_t>(peer->command("getDirListing")));
+  request.writeString("");
+  request.finish();
+  return request;
+}
+
+std::string bytesOf(const RyNetPacket &packet, int times)
+{
+  RyNetPacket copy = packet;
+  std::string one(copy.getBuf(), copy.getLength());
+  std::string all;
+  all.reserve(one.size() * static_cast<size_t>(times));
+  for (int i = 0; i < times; ++i)
+    all += one;
+  return all;
+}
+}
+
 namespace slowreaders
 {
 using hostilepeers::RawPeer;
@@ -925,15 +1086,24 @@ long residentKB()
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+/// What each slow reader asks for after its download.
+enum Form
+{
+  SMALL_ANSWERS, ///< small answers, as fast as the server reads them
+  LISTINGS       ///< 30 listings of the top folder, and then nothing more
+};
+
 struct Figures
 {
   int peers = 0;
+  Form form = SMALL_ANSWERS;
   long loggedIn = 0;
   long loginsFailed = 0;
   long requestsWritten = 0;
   long closedByServer = 0;
   long restKB = 0;
   long peakKB = 0;
+  long afterKB = 0;
   long peakQueued = 0;
   int heldAfterMs = -1;
   int userServed = 0;
@@ -942,36 +1112,25 @@ struct Figures
   std::vector<std::string> problems;
 };
 
-/// The slow readers' process: each peer logs in (ten users from ten
-/// addresses, 127.0.9.1-10, so that no per-user or per-address bound
-/// stops them), keeps its system's receive buffer small and writes small
-/// requests as fast as the server takes them, reading nothing, until the
+/// The slow readers' process: each peer logs in (as many users from as
+/// many addresses, 127.0.9.x, as keep each under the bounds per user and
+/// per address), keeps its system's receive buffer small, asks for a 4 MB
+/// file and then for what its form says, reading nothing, until the
 /// parent closes its pipe. Reports: logged in, logins failed, requests
 /// written, connections the server closed.
-int runChild(int fromParent, int toParent, int peers)
+int runChild(int fromParent, int toParent, int peers, Form form)
 {
   int port = 0;
   if (::read(fromParent, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
     return 0;
   hostilepeers::raiseDescriptorLimit(peers + 64);
   long figures[4] = {0, 0, 0, 0};
-  std::vector<std::unique_ptr<RawPeer>> slow;
-  for (int i = 0; i < peers; ++i)
-  {
-    std::unique_ptr<RawPeer> peer(new RawPeer);
-    const std::string from = "127.0.9." + std::to_string(i % 10 + 1);
-    const std::string user = "slow" + std::to_string(i % 10);
-    if (peer->login(port, user.c_str(), "pw", 10000, from.c_str()) != 5)
-    {
-      ++figures[1];
-      continue;
-    }
+  std::vector<std::unique_ptr<RawPeer>> slow = many::logIn(port, peers, "slow", 9, &figures[1]);
+  for (std::unique_ptr<RawPeer> &peer : slow)
     peer->setReceiveBuffer(4096);
-    slow.push_back(std::move(peer));
-  }
   figures[0] = static_cast<long>(slow.size());
   // Each asks for a file larger than its own bound of replies, then for
-  // small answers as fast as the server reads them.
+  // small answers as fast as the server reads them, or for 30 listings.
   std::string all;
   long requestLength = 1;
   if (!slow.empty())
@@ -981,21 +1140,24 @@ int runChild(int fromParent, int toParent, int peers)
     download.writeString("big.bin");
     download.finish();
     all.append(download.getBuf(), download.getLength());
-    RyNetPacket request;
-    request.setCommand(static_cast<uint16_t>(slow[0]->command("getDefaultUploadDownloadDir")));
-    request.finish();
+    RyNetPacket request =
+      form == LISTINGS ? many::topListing(slow[0].get()) : many::smallRequest(slow[0].get());
     requestLength = request.getLength();
-    for (int i = 0; i < 100000; ++i)
-      all.append(request.getBuf(), request.getLength());
+    all += many::bytesOf(request, form == LISTINGS ? 30 : 100000);
   }
   std::vector<long> offsets(slow.size(), 0);
   for (;;)
   {
+    bool wrote = false;
     for (size_t i = 0; i < slow.size(); ++i)
       if (offsets[i] >= 0 && offsets[i] < static_cast<long>(all.size()))
-        offsets[i] = slow[i]->writeSome(all, offsets[i]);
+      {
+        const long at = slow[i]->writeSome(all, offsets[i]);
+        wrote = wrote || at > offsets[i];
+        offsets[i] = at;
+      }
     pollfd stop = {fromParent, POLLIN, 0};
-    if (::poll(&stop, 1, 1) > 0)
+    if (::poll(&stop, 1, wrote ? 0 : 5) > 0)
       break;
   }
   for (size_t i = 0; i < slow.size(); ++i)
@@ -1007,44 +1169,38 @@ int runChild(int fromParent, int toParent, int peers)
                                                                                                : 1;
 }
 
-/// Many logged in peers that each leave up to their own bound of replies
-/// unread (from a process of their own), against our server with the file
-/// services and its usual bounds, under a server's usual limit of 1,024
-/// descriptors. Meanwhile a user from 127.0.0.9 lists the top folder ten
-/// times. The resident size of this process (the server, the user's
-/// client and the bench's own few bytes) is sampled throughout.
-Figures run(int peers, int seconds)
+/// Many logged in peers that each leave replies unread (from a process of
+/// their own), against our server with the file services and its usual
+/// bounds; 500 under a server's usual limit of 1,024 descriptors, more
+/// under a limit raised for them. Meanwhile a user from 127.0.0.9 lists
+/// the top folder ten times. The resident size of this process (the
+/// server, the user's client and the bench's own few bytes) is sampled
+/// throughout, and once the peers have gone.
+Figures run(int peers, int seconds, Form form)
 {
   Figures figures;
   figures.peers = peers;
+  figures.form = form;
   const std::string dir = hostile::makeRunFolder("slow", &figures.problems);
   if (dir.empty())
     return figures;
   // Forked before any thread of this run starts.
   hostile::AttackChild child;
-  if (!child.start([peers](int fromParent, int toParent) {
-        return runChild(fromParent, toParent, peers);
+  if (!child.start([peers, form](int fromParent, int toParent) {
+        return runChild(fromParent, toParent, peers, form);
       }))
     figures.problems.push_back("the slow readers' process did not start");
-  std::string users = "UserInfoVersion1\nuser other secret4 FileDownloading\n";
-  for (int i = 0; i < 10; ++i)
-    users += "user slow" + std::to_string(i) + " pw FileDownloading\n";
-  hostile::writeFile(dir + "/users.txt", users);
-  const std::string base = dir + "/served";
-  mkdir(base.c_str(), 0700);
-  hostile::writeFile(base + "/notes.txt", "notes\n");
-  hostile::writeFile(base + "/big.bin", std::string(4 * 1024 * 1024, 'b'));
-  hostile::limitDescriptorsAsOnARobot();
+  const std::string base = many::prepareFiles(dir, "slow", peers, "big.bin", 4L * 1024 * 1024);
+  if (peers <= 500)
+    hostile::limitDescriptorsAsOnARobot();
+  else
+    hostilepeers::raiseDescriptorLimit(3L * peers + 1024);
   {
     hostile::LogCounter log;
     RyServerBase server(false, "SlowReaders");
-    std::unique_ptr<RyServerHandlerFiles> files(new RyServerHandlerFiles(&server, base.c_str()));
-    if (!server.loadUserInfo("users.txt", dir.c_str()) || !server.open(0, "127.0.0.1"))
-    {
-      figures.problems.push_back("the server did not open");
+    std::unique_ptr<RyServerHandlerFiles> files;
+    if (!many::startServer(&server, &files, dir, base, &figures.problems))
       return figures;
-    }
-    server.runAsync();
     const int port = server.getTcpPort();
     // At rest: the server open and once used, no client left.
     int entries = 0;
@@ -1059,16 +1215,17 @@ Figures run(int peers, int seconds)
       while (sampling.load())
       {
         peakKB = std::max(peakKB.load(), residentKB());
-        peakQueued = std::max(peakQueued.load(), server.getQueuedReplyBytes());
+        peakQueued = std::max(peakQueued.load(), server.getQueuedReplyBytesNow());
         RyUtil::sleep(20);
       }
     });
     child.go(port);
-    // The user starts once the peers hold what they can (or after 30 s).
+    // The user starts once the peers hold what they can (the bound of all
+    // less a packet or so), or after 60 s.
     RyTime running;
-    while (running.msecSince() < 30000 &&
+    while (running.msecSince() < 60000 &&
            (server.getLoggedInCount() < peers ||
-            server.getQueuedReplyBytes() < 32L * 1024 * 1024))
+            server.getQueuedReplyBytesNow() < 31L * 1024 * 1024))
       RyUtil::sleep(20);
     figures.heldAfterMs = static_cast<int>(running.msecSince());
     RyTime attacking;
@@ -1092,6 +1249,13 @@ Figures run(int peers, int seconds)
     sampler.join();
     figures.peakKB = peakKB;
     figures.peakQueued = peakQueued;
+    // Once the peers have gone and their replies with them.
+    RyTime going;
+    while ((server.getNumClients() > 0 || server.getQueuedReplyBytesNow() > 0) &&
+           going.msecSince() < 10000)
+      RyUtil::sleep(20);
+    RyUtil::sleep(200);
+    figures.afterKB = residentKB();
     server.close();
     files.reset();
     figures.logBytes = hostile::LogCounter::bytes();
@@ -1102,27 +1266,270 @@ Figures run(int peers, int seconds)
 
 void report(const Figures &figures, int seconds)
 {
-  std::printf("%d logged in clients asking for a 4 MB file and small answers and reading none "
-              "(from 127.0.9.1-10) for %d s while a user from 127.0.0.9 lists the top folder 10 "
-              "times:\n",
-              figures.peers, seconds);
+  std::printf("%d logged in clients asking for a 4 MB file and %s and reading none (from "
+              "127.0.9.x) for %d s while a user from 127.0.0.9 lists the top folder 10 times:\n",
+              figures.peers,
+              figures.form == LISTINGS ? "30 listings of the top folder" : "small answers",
+              seconds);
   std::printf("  %ld logged in (%ld logins failed), %ld requests written, %ld closed by the "
               "server; held after %d ms\n",
               figures.loggedIn, figures.loginsFailed, figures.requestsWritten,
               figures.closedByServer, figures.heldAfterMs);
-  std::printf("  replies waiting at most %ld KB; resident size %ld MB at rest, at most %ld MB "
-              "(%+ld MB)\n",
+  std::printf("  replies waiting at most %ld KB (the server's count); resident size %ld MB at "
+              "rest, at most %ld MB (%+ld MB), %ld MB once they had gone\n",
               figures.peakQueued / 1024, figures.restKB / 1024, figures.peakKB / 1024,
-              (figures.peakKB - figures.restKB) / 1024);
+              (figures.peakKB - figures.restKB) / 1024, figures.afterKB / 1024);
   std::printf("  the user served %d of 10, the slowest in %d ms; the log grew by %lld bytes\n",
               figures.userServed, figures.userSlowestMs, figures.logBytes);
   for (const std::string &problem : figures.problems)
     std::printf("  problem: %s\n", problem.c_str());
-  const std::vector<std::pair<bool, const char *>> parts = {
+  std::vector<std::pair<bool, const char *>> parts = {
     {figures.loggedIn == figures.peers, "every slow reader logged in"},
-    {figures.peakKB - figures.restKB < 128 * 1024, "under 128 MB more than at rest"},
-    {figures.userServed == 10 && figures.userSlowestMs <= 1000,
-     "the user served 10 of 10 within 1 s each"},
+    {figures.peakQueued <= 64L * 1024 * 1024, "the replies waiting within 64 MB"},
+  };
+  // Under a robot's usual descriptor limit, the memory of all of it.
+  if (figures.peers <= 500)
+    parts.push_back({figures.peakKB - figures.restKB < 128 * 1024, "under 128 MB more than at rest"});
+  parts.push_back({figures.userServed == 10 && figures.userSlowestMs <= 1000,
+                   "the user served 10 of 10 within 1 s each"});
+  parts.push_back({figures.problems.empty(), "no problem"});
+  printGoal(parts);
+}
+}
+
+namespace busy
+{
+using hostilepeers::RawPeer;
+
+struct Figures
+{
+  int connections = 0;
+  long loggedIn = 0;
+  long loginsFailed = 0;
+  long repliesReadKB = 0;
+  long closedByServer = 0;
+  int busySeconds = 0;
+  int rounds = 0;
+  int loginsIn = 0;
+  int listingsServed = 0;
+  int downloadsServed = 0;
+  int slowestLoginMs = -1;
+  int slowestListingMs = -1;
+  int slowestDownloadMs = -1;
+  double processorShare = 0;
+  long long logBytes = 0;
+  std::vector<std::string> problems;
+};
+
+/// The busy connections' process: each logs in (from 127.0.10.x, as many
+/// users and addresses as keep each under its bounds) and then writes
+/// small requests as fast as the server takes them and reads every reply,
+/// until the parent closes its pipe. Reports: logged in, logins failed,
+/// KB of replies read, connections the server closed.
+int runChild(int fromParent, int toParent, int connections)
+{
+  int port = 0;
+  if (::read(fromParent, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+    return 0;
+  hostilepeers::raiseDescriptorLimit(connections + 64);
+  long figures[4] = {0, 0, 0, 0};
+  std::vector<std::unique_ptr<RawPeer>> peers =
+    many::logIn(port, connections, "busy", 10, &figures[1]);
+  figures[0] = static_cast<long>(peers.size());
+  std::string all;
+  if (!peers.empty())
+    all = many::bytesOf(many::smallRequest(peers[0].get()), 1000);
+  std::vector<long> offsets(peers.size(), 0);
+  long long read = 0;
+  for (;;)
+  {
+    bool moved = false;
+    for (size_t i = 0; i < peers.size(); ++i)
+    {
+      if (offsets[i] < 0)
+        continue;
+      const long at = peers[i]->writeSome(all, offsets[i]);
+      const long got = peers[i]->drain();
+      if (at < 0 || got < 0)
+      {
+        offsets[i] = -1;
+        continue;
+      }
+      moved = moved || at > offsets[i] || got > 0;
+      read += got;
+      offsets[i] = at == static_cast<long>(all.size()) ? 0 : at;
+    }
+    pollfd stop = {fromParent, POLLIN, 0};
+    if (::poll(&stop, 1, moved ? 0 : 1) > 0)
+      break;
+  }
+  figures[2] = static_cast<long>(read / 1024);
+  for (long offset : offsets)
+    figures[3] += offset < 0;
+  return ::write(toParent, figures, sizeof(figures)) == static_cast<ssize_t>(sizeof(figures)) ? 0
+                                                                                               : 1;
+}
+
+/// What one round of the user took: its login, its listing of the top
+/// folder and its download of a 100 KB file (-1: not done within 10 s).
+struct Steps
+{
+  int loginMs = -1;
+  int listingMs = -1;
+  int downloadMs = -1;
+};
+
+Steps userRound(int port, const std::string &localFile, long fileBytes)
+{
+  Steps steps;
+  RyClientBase client;
+  client.setConnectTimeout(10);
+  RyTime step;
+  if (!client.blockingConnect("127.0.0.1", port, false, "other", "secret4", "127.0.0.9"))
+    return steps;
+  steps.loginMs = step.msecSince();
+  struct Done
+  {
+    std::atomic<int> code{-100};
+    void got(int value) { code = value; }
+  };
+  // Until the step's callback says, the connection goes, or 10 s pass.
+  const auto cycleUntil = [&client](const Done &done) {
+    RyTime waiting;
+    while (done.code.load() == -100 && waiting.msecSince() < 10000 &&
+           client.getState() == RyClientBase::STATE_CONNECTED)
+    {
+      client.runCycle();
+      RyUtil::sleep(1);
+    }
+    return done.code.load();
+  };
+  {
+    Done done;
+    RyFunctor1C<Done, int> doneCB(&done, &Done::got);
+    RyClientFileLister lister(&client);
+    lister.addUpdateCallback(&doneCB);
+    step.setToNow();
+    lister.listTopDirectory();
+    if (cycleUntil(done) == 0)
+      steps.listingMs = step.msecSince();
+    lister.removeUpdateCallback(&doneCB);
+  }
+  {
+    Done done;
+    RyFunctor1C<Done, int> doneCB(&done, &Done::got);
+    RyClientFileToClient getter(&client);
+    getter.addUpdateCallback(&doneCB);
+    step.setToNow();
+    getter.getFileFromDirectory(nullptr, "small.bin", localFile.c_str());
+    if (cycleUntil(done) == 0 && RyUtil::sizeFile(localFile) == fileBytes)
+      steps.downloadMs = step.msecSince();
+    getter.removeUpdateCallback(&doneCB);
+  }
+  client.disconnect();
+  return steps;
+}
+
+/// Many logged in connections that each ask for small answers as fast as
+/// the server takes them and read every reply (from a process of their
+/// own), against our server with the file services; meanwhile a user
+/// from 127.0.0.9 logs in, lists the top folder and downloads 100 KB, five
+/// times.
+Figures run(int connections, int seconds)
+{
+  Figures figures;
+  figures.connections = connections;
+  const std::string dir = hostile::makeRunFolder("busy", &figures.problems);
+  if (dir.empty())
+    return figures;
+  hostile::AttackChild child;
+  if (!child.start([connections](int fromParent, int toParent) {
+        return runChild(fromParent, toParent, connections);
+      }))
+    figures.problems.push_back("the busy connections' process did not start");
+  const long fileBytes = 100 * 1024;
+  const std::string base = many::prepareFiles(dir, "busy", connections, "small.bin", fileBytes);
+  hostilepeers::raiseDescriptorLimit(2L * connections + 1024);
+  {
+    hostile::LogCounter log;
+    RyServerBase server(false, "Busy");
+    std::unique_ptr<RyServerHandlerFiles> files;
+    if (!many::startServer(&server, &files, dir, base, &figures.problems))
+      return figures;
+    const int port = server.getTcpPort();
+    child.go(port);
+    RyTime running;
+    while (running.msecSince() < 120000 && server.getLoggedInCount() < connections)
+      RyUtil::sleep(20);
+    // Their requests under way.
+    RyUtil::sleep(1000);
+    rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    RyTime busy;
+    for (int round = 0; round < 5; ++round)
+    {
+      const Steps steps = userRound(port, dir + "/got.bin", fileBytes);
+      ++figures.rounds;
+      const auto keep = [](int ms, int *slowest, int *done) {
+        if (ms >= 0)
+          ++*done;
+        *slowest = ms < 0 ? 100000 : std::max(*slowest, ms);
+      };
+      keep(steps.loginMs, &figures.slowestLoginMs, &figures.loginsIn);
+      keep(steps.listingMs, &figures.slowestListingMs, &figures.listingsServed);
+      keep(steps.downloadMs, &figures.slowestDownloadMs, &figures.downloadsServed);
+      while (busy.msecSince() < (round + 1) * seconds * 200)
+        RyUtil::sleep(20);
+    }
+    figures.busySeconds = busy.msecSince() / 1000;
+    rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpuSeconds = [](const rusage &usage) {
+      return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    figures.processorShare =
+      (cpuSeconds(after) - cpuSeconds(before)) / std::max(1.0, busy.msecSince() / 1000.0);
+    long reported[4] = {0, 0, 0, 0};
+    if (!child.finish(reported, sizeof(reported)))
+      figures.problems.push_back("the busy connections gave no figures");
+    figures.loggedIn = reported[0];
+    figures.loginsFailed = reported[1];
+    figures.repliesReadKB = reported[2];
+    figures.closedByServer = reported[3];
+    server.close();
+    files.reset();
+    figures.logBytes = hostile::LogCounter::bytes();
+  }
+  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  return figures;
+}
+
+void report(const Figures &figures)
+{
+  std::printf("%d logged in connections asking for small answers as fast as the server takes "
+              "them and reading every reply (from 127.0.10.x), while a user from 127.0.0.9 logs "
+              "in, lists the top folder and downloads 100 KB, %d times:\n",
+              figures.connections, figures.rounds);
+  std::printf("  %ld logged in (%ld logins failed), %ld closed by the server; they read %ld MB "
+              "of replies in all; this process used %.0f %% of a core meanwhile; the log grew "
+              "by %lld bytes\n",
+              figures.loggedIn, figures.loginsFailed, figures.closedByServer,
+              figures.repliesReadKB / 1024, figures.processorShare * 100, figures.logBytes);
+  std::printf("  the user: logged in %d times, the slowest in %d ms; listed %d times, the slowest "
+              "in %d ms; downloaded %d times, the slowest in %d ms\n",
+              figures.loginsIn, figures.slowestLoginMs, figures.listingsServed,
+              figures.slowestListingMs, figures.downloadsServed, figures.slowestDownloadMs);
+  for (const std::string &problem : figures.problems)
+    std::printf("  problem: %s\n", problem.c_str());
+  const bool all = figures.rounds > 0 && figures.loginsIn == figures.rounds &&
+                   figures.listingsServed == figures.rounds &&
+                   figures.downloadsServed == figures.rounds;
+  const std::vector<std::pair<bool, const char *>> parts = {
+    {figures.loggedIn == figures.connections, "every busy connection logged in"},
+    {all && figures.slowestLoginMs <= 1000, "the user logged in within 1 s"},
+    {all && figures.slowestListingMs <= 1000, "listed within 1 s"},
+    {all && figures.slowestDownloadMs <= 1000, "downloaded 100 KB within 1 s"},
     {figures.problems.empty(), "no problem"},
   };
   printGoal(parts);
@@ -1139,26 +1546,58 @@ int main()
   if (const char *text = std::getenv("RY_LOAD_SECONDS"))
     seconds = std::max(1, std::atoi(text));
 
-  // First, while this process has served nothing else, so that its size
-  // at rest is the server's own.
+  // RY_LOAD_PARTS names the parts to run ("slow", "busy", "load",
+  // "hostile", comma separated); all of them by default.
+  const char *partsText = std::getenv("RY_LOAD_PARTS");
+  const std::string partNames = partsText != nullptr ? std::string(",") + partsText + "," : "";
+  const auto wanted = [&partNames](const char *name) {
+    return partNames.empty() || partNames.find(std::string(",") + name + ",") != std::string::npos;
+  };
+
+  // First, each in a process of its own, while this one has no thread, so
+  // that each one's size at rest is its own server's.
   const int slowSeconds = std::min(seconds, 20);
-  slowreaders::report(slowreaders::run(500, slowSeconds), slowSeconds);
+  const struct
+  {
+    int peers;
+    slowreaders::Form form;
+  } slowParts[] = {{500, slowreaders::SMALL_ANSWERS},
+                   {500, slowreaders::LISTINGS},
+                   {2000, slowreaders::LISTINGS},
+                   {5000, slowreaders::LISTINGS}};
+  for (const auto &part : slowParts)
+    if (wanted("slow"))
+      apart::run([&part, slowSeconds]() {
+        slowreaders::report(slowreaders::run(part.peers, slowSeconds, part.form), slowSeconds);
+      });
+  for (int connections : {200, 4000})
+    if (wanted("busy"))
+      apart::run([connections, slowSeconds]() {
+        busy::report(busy::run(connections, slowSeconds));
+      });
+  if (!wanted("load") && !wanted("hostile"))
+    return 0;
 
   serverload::Options fifty;
   fifty.clients = 50;
   fifty.seconds = seconds;
-  serverload::Result result = serverload::run(fifty);
-  if (result.connected == 0)
+  if (wanted("load"))
   {
-    std::printf("the load could not run: %s\n",
-                result.problems.empty() ? "no client connected" : result.problems[0].c_str());
-    return 1;
-  }
-  report(fifty, result, true);
+    serverload::Result result = serverload::run(fifty);
+    if (result.connected == 0)
+    {
+      std::printf("the load could not run: %s\n",
+                  result.problems.empty() ? "no client connected" : result.problems[0].c_str());
+      return 1;
+    }
+    report(fifty, result, true);
 
-  serverload::Options many = fifty;
-  many.clients = 200;
-  report(many, serverload::run(many), false);
+    serverload::Options many = fifty;
+    many.clients = 200;
+    report(many, serverload::run(many), false);
+  }
+  if (!wanted("hostile"))
+    return 0;
 
   const int hostileSeconds = std::min(seconds, 20);
   hostile::Figures figures = hostile::run(50, hostileSeconds);

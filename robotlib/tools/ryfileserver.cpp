@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "RyLog.h"
 #include "RyMapChanger.h"
@@ -120,7 +121,12 @@ bool leadsInsideFolder(const std::string &folder, const std::string &path, std::
 /// service may replace that map's file meanwhile (a whole map uploaded):
 /// before it looks at a change packet, the map is read again when its file
 /// is no longer the one it last read or wrote, so that the changes are
-/// checked against the file a client sees.
+/// checked against the file a client sees.  That file is known by a
+/// descriptor kept open on it, so that no new file can take its inode
+/// (inode numbers are handed out again as soon as a file goes, and a
+/// client sets the time of its upload). Changes are written only over that
+/// file: a map deleted since (another client was told the deletion
+/// succeeded), or one that could not be read, takes no changes.
 ///
 /// The map's file is reached as the file service reaches a peer's path:
 /// walked from the folder's descriptor one name at a time, links followed
@@ -144,7 +150,11 @@ public:
     });
   }
 
-  ~FolderMapChanger() override { myFolderMap->setFolderLocator(nullptr); }
+  ~FolderMapChanger() override
+  {
+    myFolderMap->setFolderLocator(nullptr);
+    hold(-1, myHeld, false);
+  }
 
   void handleChangePacket(RyServerClient *client, RyNetPacket *packet) override
   {
@@ -152,10 +162,11 @@ public:
     RyMapChanger::handleChangePacket(client, packet);
   }
 
-  /// The map's file is written only while it lies inside the folder: the
+  /// The map's file is written only while it lies inside the folder (the
   /// map may have been replaced by a link leading out of it since the
-  /// server started. (Should it be swapped after this look, the write
-  /// still goes to the folder found, never through the link.)
+  /// server started) and is still the file the map was read from or last
+  /// written to. (Should it be swapped after this look, the write still
+  /// goes to the folder found, never through the link.)
   bool applyMapChanges(RyMapChangeDetails *changeDetails) override
   {
     RyServerHandlerFiles::Walk walk;
@@ -167,18 +178,52 @@ public:
                  myMapName.c_str());
       return false;
     }
-    return RyMapChanger::applyMapChanges(changeDetails);
+    if (!walk.exists)
+    {
+      RyLog::log(RyLog::Terse, "ryfileserver: map %s was deleted; its changes are refused",
+                 myMapName.c_str());
+      return false;
+    }
+    if (!isKnownFile(walk))
+    {
+      RyLog::log(RyLog::Terse,
+                 "ryfileserver: map %s is not the file its changes were made for (replaced, or "
+                 "it could not be read); the changes are refused",
+                 myMapName.c_str());
+      return false;
+    }
+    const bool isApplied = RyMapChanger::applyMapChanges(changeDetails);
+    if (isApplied)
+      holdWrittenFile();
+    return isApplied;
   }
 
   /// Reads the map; false when it cannot be read.
   bool read()
   {
+    // The file in place is held open before it is read: the file read is
+    // then that one when the two agree, as no other file can have the
+    // inode of one held open.
+    RyServerHandlerFiles::Walk walk;
+    int fd = walkToMap(&walk) && walk.exists ? walk.open() : -1;
+    struct stat held = {};
+    if (fd >= 0 && fstat(fd, &held) != 0)
+    {
+      ::close(fd);
+      fd = -1;
+    }
     char error[1024];
     bool isRead = myFolderMap->readFile(myMapName.c_str(), error, sizeof(error));
     // Named as clients name it: by its path in the folder.
     myFolderMap->setSourceFileName("", myMapName.c_str(), false);
     if (!isRead)
       RyLog::log(RyLog::Terse, "ryfileserver: cannot read map %s: %s", myMapName.c_str(), error);
+    // A file that went or was swapped before the reader opened it is
+    // neither: the next change tries again.
+    const bool isHeldRead = fd >= 0 && isSameContent(held, myFolderMap->getReadFileStat());
+    hold(isHeldRead ? fd : -1, held, isRead && isHeldRead);
+    if (fd >= 0 && !isHeldRead)
+      ::close(fd);
     return isRead;
   }
 
@@ -194,16 +239,65 @@ private:
     return !walk->exists || S_ISREG(walk->info.st_mode);
   }
 
+  /// Whether two looks at a file saw the same file with the same content:
+  /// device and inode, size and modification time. Its change time is not
+  /// asked: a rename sets it and leaves the file as it was.
+  static bool isSameContent(const struct stat &a, const struct stat &b)
+  {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  }
+
+  /// Whether the file the walk found is the one held, as it was when it
+  /// was held (not written since).
+  bool isHeldFile(const RyServerHandlerFiles::Walk &walk)
+  {
+    return walk.exists && myHeldFd >= 0 && isSameContent(myHeld, walk.info);
+  }
+
+  /// Whether the file the walk found is the one the map holds: read from or
+  /// last written to, not written since.
+  bool isKnownFile(const RyServerHandlerFiles::Walk &walk)
+  {
+    return myIsMapOfHeld && isHeldFile(walk);
+  }
+
+  /// Holds the file open (or none, -1), with its status when it was held
+  /// and whether the map holds its content.
+  void hold(int fd, const struct stat &status, bool isMapOfIt)
+  {
+    if (myHeldFd >= 0)
+      ::close(myHeldFd);
+    myHeldFd = fd;
+    myHeld = status;
+    myIsMapOfHeld = fd >= 0 && isMapOfIt;
+  }
+
+  /// Holds the file the map was just written to, when the file in place is
+  /// still that one.
+  void holdWrittenFile()
+  {
+    RyServerHandlerFiles::Walk walk;
+    const int fd = walkToMap(&walk) && walk.exists ? walk.open() : -1;
+    struct stat opened = {};
+    if (fd >= 0 && fstat(fd, &opened) == 0 &&
+        isSameContent(myFolderMap->getReadFileStat(), opened))
+      hold(fd, opened, true);
+    else
+    {
+      if (fd >= 0)
+        ::close(fd);
+      hold(-1, opened, false);
+    }
+  }
+
   void readAgainIfReplaced()
   {
     RyServerHandlerFiles::Walk walk;
-    if (!walkToMap(&walk) || !walk.exists)
-      return;
-    const struct stat &now = walk.info;
-    struct stat known = myFolderMap->getReadFileStat();
-    if (now.st_ino == known.st_ino && now.st_dev == known.st_dev &&
-        now.st_size == known.st_size && now.st_mtim.tv_sec == known.st_mtim.tv_sec &&
-        now.st_mtim.tv_nsec == known.st_mtim.tv_nsec)
+    // The file held, as it was: the map holds it, or it could not be read
+    // and is tried again only once another file (or another content) is in
+    // place.
+    if (!walkToMap(&walk) || !walk.exists || isHeldFile(walk))
       return;
     RyLog::log(RyLog::Normal, "ryfileserver: map %s was replaced, reading it again",
                myMapName.c_str());
@@ -213,6 +307,12 @@ private:
   RyMapSimple *myFolderMap;
   RyServerHandlerFiles *myFiles;
   std::string myMapName;
+  // The file last read or written, kept open (while it is, no other file
+  // can have its inode), its status then, and whether the map holds its
+  // content (false: it could not be read).
+  int myHeldFd = -1;
+  struct stat myHeld = {};
+  bool myIsMapOfHeld = false;
 };
 }
 

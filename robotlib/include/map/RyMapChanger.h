@@ -271,6 +271,11 @@ protected:
   bool setLikeSettingDoes();
   /// Marks the points or lines of a scan type sorted through the parser.
   void markSorted(const char *scanType, const char *keyword, RyFileParser &parser);
+  /// Whether every object and info line the set adds is written as a line
+  /// that reads back as what was sent (it fits in a line, and a reader
+  /// makes the same object or arguments of it); logs the first that does
+  /// not.
+  bool isReadBackAsSent(RyMapChangeDetails *changeDetails);
   bool applySupplementChanges(RyMapChangeDetails *changeDetails);
   bool applyObjectChanges(RyMapChangeDetails *changeDetails);
   bool applyInfoChanges(RyMapChangeDetails *changeDetails);

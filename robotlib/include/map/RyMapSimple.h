@@ -85,6 +85,9 @@ public:
   bool writeFile(const char *fileName, bool isInternalCall = false,
                  unsigned char *md5DigestBuffer = nullptr, size_t md5DigestBufferLen = 0,
                  time_t fileTimestamp = -1) override;
+  /// The status of the file last read (taken from the descriptor read,
+  /// also when its text was no map) or written; all zero after a read that
+  /// could not open its file.
   struct stat getReadFileStat() override;
   bool getMapId(RyMapFileIdentity *mapIdOut, bool isInternalCall = false) override;
   bool calculateChecksum(unsigned char *md5DigestBuffer, size_t md5DigestBufferLen) override;

@@ -1,11 +1,13 @@
 #ifndef RYCLIENTHANDLERCONFIG_H
 #define RYCLIENTHANDLERCONFIG_H
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "RyConfig.h"
+#include "RyElapsed.h"
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
 #include "RyMutex.h"
@@ -32,7 +34,10 @@ class RyNetPacket;
 /// most MAX_SECTION_FLAGS flags); past them the configuration is dropped as
 /// soon as the record that passes them arrives, the rest of that reply
 /// ignored, and the get-config-failed callbacks are told why. Only the one
-/// flags reply asked for is taken.
+/// flags reply asked for is taken. A download that gets no packet of the
+/// configuration for the time-out (30 s), whatever else the server sends
+/// (flags replies too), fails the same way; one whose packets keep coming
+/// goes on however long it takes.
 class RyClientHandlerConfig
 {
 public:
@@ -75,6 +80,17 @@ public:
 
   /// Bounds one configuration download (0 leaves a bound as it is).
   void setLimits(size_t maxRecords, size_t maxBytes);
+  /// Milliseconds a configuration download may go without a packet of the
+  /// configuration ("getConfigBySections" or "getConfig") before it fails
+  /// (30 s; 0 or less: no limit).
+  void setConfigTimeout(int msecs);
+  /// The clock the time-out is measured on, in milliseconds from any
+  /// origin; tests give their own. An empty function restores the
+  /// monotonic clock.
+  void setClock(std::function<long long()> msClock);
+  /// Fails a configuration download that has waited too long for its next
+  /// packet; run by the connection's cycle.
+  void checkTimeout();
   /// Far more than a robot's configuration holds.
   static constexpr size_t DEFAULT_MAX_RECORDS = 100000;
   static constexpr size_t DEFAULT_MAX_BYTES = 32u * 1024u * 1024u;
@@ -137,6 +153,12 @@ protected:
   bool myIsConfigRefused = false;
   /// The section flags were asked for and have not come yet.
   bool myIsFlagsRequested = false;
+  /// A configuration download was asked for and has not ended, and when
+  /// (on myClock) it was asked for or its last packet came.
+  bool myIsConfigPending = false;
+  long long myLastConfigPacket = 0;
+  int myConfigTimeout = 30000;
+  RyMsecClock myClock;
   /// Records of kinds this client does not know.
   RyLogLimiter myUnknownLog;
   RyMutex myDataMutex;
@@ -152,6 +174,7 @@ protected:
   RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleSetConfigCB;
   RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigDefaultsCB;
   RyFunctor1C<RyClientHandlerConfig, RyNetPacket *> myHandleGetConfigSectionFlagsCB;
+  RyFunctorC<RyClientHandlerConfig> myCycleCB;
 };
 
 #endif

@@ -74,8 +74,11 @@ public:
   /// and hands each to the callback. True while the connection is fine
   /// (also when no more data is waiting, or more waits for the next call),
   /// false when it is closed or failed. With goOn, the call also ends after
-  /// a packet once goOn answers false.
+  /// a packet once goOn answers false (it is asked after every packet).
   bool receivePacket(const std::function<bool()> *goOn = nullptr);
+  /// Whether anything waits to be read: bytes read ahead, or bytes the
+  /// system holds for the socket (looked at, not taken).
+  bool hasInput();
   /// One step of the reader.
   Ret readPacket();
 

@@ -59,12 +59,15 @@ public:
   void queuePacket(RyNetPacket *packet, const char *logText = nullptr);
   /// Writes as much of the queue as the socket takes now, and once it has
   /// written maxBytes no more packets after the one under way; false means
-  /// the connection must be closed.
-  bool sendData(long maxBytes = -1);
+  /// the connection must be closed. written (when not null) gets the
+  /// bytes written.
+  bool sendData(long maxBytes = -1, long *written = nullptr);
   /// Packets waiting, the one being written included.
   int getQueuedCount();
   /// Bytes of the packets waiting, the one being written counted whole.
   long getQueuedBytes();
+  /// Those bytes and perPacketCost for each packet waiting, in one look.
+  long getQueuedHeld(long perPacketCost);
 
 protected:
   // Whether the connection has been backed up for the time-out; logs then.

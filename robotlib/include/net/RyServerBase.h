@@ -203,17 +203,33 @@ public:
   /// bytes, and RyServerClient::QUEUED_PACKET_COST for each packet) is
   /// over perClient (2 MB by default), its requests are not read and its
   /// periodic data not sent, and a client whose queue stays over it for
-  /// stalledMs (60 s; negative: never) is dropped. While the queues of all
-  /// clients together hold more than allClients (32 MB), the same holds
-  /// for every client whose queue holds more than its share of allClients
-  /// (divided among the clients): the clients holding the most are not
-  /// read until they drain, and are dropped when they stay over for
-  /// stalledMs, while those holding little are served on; and every
-  /// client over its own bound is dropped at once. Applies to connections
+  /// stalledMs (60 s; negative: never) is dropped. The queues of all
+  /// clients together are bounded as well: a request is read (and a
+  /// download's or listing's next packet made) only where its largest
+  /// reply fits within allClients (32 MB) in all, or within the client's
+  /// share of it (allClients divided among the clients), so that all of
+  /// them hold no more than about twice allClients, however many there
+  /// are. While there is no room in all, the same holds for every client
+  /// whose queue holds more than its share: the clients holding the most
+  /// are not read until they drain, and are dropped when they stay over
+  /// for stalledMs, while those holding little are served on; every
+  /// client over its own bound is dropped at once; and when a client that
+  /// holds nothing has a request waiting, the clients that have held more
+  /// than their share for a second are dropped, those holding the most
+  /// first, until there is room for its answer. Applies to connections
   /// accepted afterwards (the sum, at once).
   void setSendQueueBounds(long perClient, long allClients, int stalledMs = 60000);
-  /// What the send queues of all clients hold, as those bounds count it.
+  /// What the send queues of all clients held after the loop's last pass
+  /// had written what their connections took, as those bounds count it.
   long getQueuedReplyBytes();
+  /// What they hold at this moment (what the bounds go by).
+  long getQueuedReplyBytesNow();
+  /// What one pass of the loop reads (requests) and writes (bytes) in all
+  /// at most, shared among the clients (4,096 requests and 16 MB); each
+  /// client gets a request and 64 KB of it at least, as long as the pass
+  /// has them, and the clients left out wait for the next pass, which
+  /// begins with them. Tests make it small.
+  void setPassBudget(int packets, long bytes);
   /// The clock of the clients' send time-out (milliseconds, any origin);
   /// tests replace it before clients connect.
   void setClock(std::function<long long()> msClock);
@@ -275,6 +291,13 @@ protected:
   std::string admitLogin(RyServerClient *client, const char *user);
   // A client goes: it no longer counts against its user and address.
   void forgetLogin(RyServerClient *client);
+  // While the replies of all clients leave no room: drops every client
+  // over its own bound; and when clients that hold nothing wait for room
+  // (wantingRoom), keeps room for one of them (of those whose connections
+  // took replies lately, the newest), dropping those that have been over
+  // their bound for MAKE_ROOM_OVER_MS, the ones holding the most first,
+  // until there is room for it. Under the clients' mutex.
+  void makeRoom(std::vector<RyServerClient *> *wantingRoom);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
                        RyServerClient *excludeClient, bool match,
                        const RyServerClientIdentifier &identifier, bool matchConnectionID);
@@ -358,12 +381,19 @@ protected:
   std::atomic<int> myMaxLoggedInPerAddress{128};
   RyLogLimiter myLoggedInBoundLog{10000};
   std::atomic<long> mySendQueueBound{2L * 1024 * 1024};
-  // Requests read in one pass of the loop, shared among the clients.
-  static constexpr int PACKETS_PER_PASS = 4096;
-  static constexpr int PACKETS_PER_CLIENT_AT_LEAST = 8;
-  // Bytes written in one pass, shared among the clients the same way.
-  static constexpr long BYTES_PER_PASS = 16L * 1024 * 1024;
+  // Requests read, and bytes written, in one pass of the loop in all,
+  // shared among the clients (setPassBudget); each client's share of the
+  // bytes is at least BYTES_PER_CLIENT_AT_LEAST, as long as the pass has
+  // them. The pass after one that ran out begins where it did.
+  std::atomic<int> myPassPackets{4096};
+  std::atomic<long> myPassBytes{16L * 1024 * 1024};
   static constexpr long BYTES_PER_CLIENT_AT_LEAST = 64L * 1024;
+  int myPassStart = 0;
+  // How long a client has held more than its share before it is dropped
+  // to make room for others (see makeRoom).
+  static constexpr long long MAKE_ROOM_OVER_MS = 1000;
+  // The room kept for one client for a pass (see makeRoom).
+  std::atomic<long> myKeptRoom{0};
   std::atomic<long> myAllSendQueuesBound{32L * 1024 * 1024};
   std::atomic<int> mySendStalledMs{60 * 1000};
   std::atomic<long> myQueuedReplyBytes{0};

@@ -88,12 +88,31 @@ public:
 
   /// One pass of the TCP traffic; false means the server must drop it.
   bool processTcp();
-  /// The most requests processTcp reads in one call (at least 1; the
-  /// server shares its pass among its clients with it).
-  void setPacketsPerPass(int packets) { myPacketsPerPass = packets < 1 ? 1 : packets; }
+  /// The most requests processTcp reads in one call (0: none in this one;
+  /// the server shares its pass among its clients with it).
+  void setPacketsPerPass(int packets) { myPacketsPerPass = packets < 0 ? 0 : packets; }
   /// About the most bytes processTcp writes in one call (the packet under
-  /// way is finished); -1: as much as the connection takes.
+  /// way is finished); 0: nothing in this one; -1: as much as the
+  /// connection takes.
   void setBytesPerPass(long bytes) { myBytesPerPass = bytes; }
+  /// The requests the last processTcp read and the bytes it wrote.
+  int getPacketsReadLastPass() const { return myPacketsRead; }
+  long getBytesWrittenLastPass() const { return myBytesWritten; }
+  /// Whether, in the last processTcp, the client held no reply, its
+  /// connection would take one, and it had a request waiting that the
+  /// replies of all clients left no room for: then the server makes room
+  /// (see RyServerBase::setSendQueueBounds).
+  bool wantsRoom() const { return myWantsRoom; }
+  /// Whether the queue has been over its bound (see isSendQueueOverBound)
+  /// for at least ms (on its clock), as the last processTcp saw it.
+  bool overBoundFor(long long ms);
+  /// How long ago (on its clock) its connection last took any of its
+  /// replies, or the server first served it.
+  long long msSinceWritten() const { return myClock.now() - myLastWrittenAt; }
+  /// Room the server keeps for this client: the room of all that is kept
+  /// for the clients it is kept for (setSharedSendQueueBound) is this
+  /// client's to use while the mark lasts.
+  void setRoomKept(bool kept) { myRoomKept = kept; }
   /// One packet from the client.
   void processPacket(RyNetPacket *packet, bool tcp = true);
   /// The client's UDP introduction, routed here by its auth key.
@@ -119,17 +138,27 @@ public:
   /// server drops the client. Defaults: 2 MB, 60 s.
   void setSendQueueBound(long queueBytes, int stalledMs);
   /// The bound of what the queues of all clients hold together: total
-  /// counts what they hold (each client's queue adds its own to it), and
-  /// while it is over allBound, a client whose own queue holds more than
-  /// its share (allBound divided among the clients, counted in clients)
-  /// is over its bound too, as long as it stays over: the clients that
-  /// hold the most stop being read until they drain, and are dropped when
-  /// they stay over for the time-out. Not owned (what is queued already
-  /// is counted in from then on); null for none.
+  /// counts what they hold (each client's queue adds its own to it). A
+  /// reply is queued only where it fits (hasRoomFor): within allBound in
+  /// all, or within the client's share (allBound divided among the
+  /// clients, counted in clients); so all of them together never hold
+  /// much more than twice allBound, however many clients there are. While
+  /// there is no room in all, a client whose own queue holds more than
+  /// its share is over its bound too, as long as it stays over: the
+  /// clients that hold the most stop being read until they drain, and are
+  /// dropped when they stay over for the time-out. Not owned (what is
+  /// queued already is counted in from then on); null for none.
+  /// kept is the room of all kept for some clients (see setRoomKept),
+  /// which the others leave free.
   void setSharedSendQueueBound(std::atomic<long> *total, const std::atomic<long> *allBound,
-                               const std::atomic<int> *clients);
+                               const std::atomic<int> *clients,
+                               const std::atomic<long> *kept = nullptr);
+  /// Whether a reply that holds bytes (its length and QUEUED_PACKET_COST)
+  /// may be queued now: the queue is within its own bound, and the reply
+  /// fits within the bound of all or within the client's share of it.
+  bool hasRoomFor(long bytes);
   /// Whether the queue holds more than its bound now (its own, or its
-  /// share of all clients' while those are over theirs).
+  /// share of all clients' while there is no room in all).
   bool isSendQueueOverBound();
   /// Whether the queue holds more than its own bound now.
   bool isSendQueueOverOwnBound() { return getTcpQueuedHeld() > mySendQueueBound; }
@@ -227,6 +256,10 @@ public:
   /// What each packet queued for sending is reckoned to take besides its
   /// bytes (the packet object, its place in the queue).
   static constexpr long QUEUED_PACKET_COST = 256;
+  /// The most one request is reckoned to make the client hold (a packet
+  /// of the longest length and its cost): a request is read, and periodic
+  /// data sent, only where that fits.
+  static constexpr long LARGEST_REPLY = RyNetPacket::MAX_LENGTH + QUEUED_PACKET_COST;
   bool hasSlowPackets() const { return myHaveSlowPackets.load(); }
   bool hasIdlePackets() const { return myHaveIdlePackets.load(); }
 
@@ -261,6 +294,13 @@ protected:
   RyServerData *findData(unsigned int command);
   bool inSlowIdleThread();
   bool processQueue(bool idle);
+  // Whether the connection would take more bytes now (the system's
+  // buffers have room).
+  bool connectionTakesMore();
+  // Whether bytes more fit within the bound of all clients' queues (less
+  // the room kept for another), true when there is none; share gets the
+  // client's share of that bound.
+  bool fitsInAll(long bytes, long *share);
   // Queues a compact copy, unless the queue is full (then logged, false).
   bool queueSlowIdlePacket(bool idle, RyNetPacket *packet, RyServerData *data);
   void trackPacket(std::map<unsigned int, Tracker> &map, RyNetPacket *packet, bool tcp);
@@ -335,6 +375,14 @@ protected:
   // Read by the server's loop only.
   int myPacketsPerPass = 1 << 30;
   long myBytesPerPass = -1;
+  int myPacketsRead = 0;
+  long myBytesWritten = 0;
+  bool myWantsRoom = false;
+  // When the connection last took any of the replies, or the server first
+  // served it (on myClock; -1: not yet).
+  long long myLastWrittenAt = -1;
+  const std::atomic<long> *myKeptRoom = nullptr;
+  bool myRoomKept = false;
   const std::atomic<int> *mySharingClients = nullptr;
   // Since when the queue is over its bound (-1: it is not).
   long long myOverBoundSince = -1;

@@ -223,8 +223,7 @@ protected:
     // given back because its client read nothing and others waited for
     // one: parked, opened again where it stood once the client reads).
     long long offset = 0;
-    dev_t device = 0;
-    ino_t inode = 0;
+    struct stat identity = {};
     bool parked = false;
   };
   /// A listing asked for, under way (its folder open) or waiting.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -17,6 +18,7 @@
 #include "RyMapFileLineSet.h"
 #include "RyMapInterface.h"
 #include "RyMapObject.h"
+#include "RyMapObjects.h"
 #include "RyMapScan.h"
 #include "RyMapSimple.h"
 #include "RyMapSupplement.h"
@@ -54,6 +56,16 @@ const int LINE_OVERHEAD = 5;
 
 const char *nonNull(const char *text) { return text != nullptr ? text : ""; }
 
+/// Whether a line of a change set holds a line break before its end: a
+/// reader would take it for two lines (or drop the carriage return), so it
+/// never reads back as it came. (A sender's lines may end in their line
+/// end.)
+bool holdsLineBreak(const char *text)
+{
+  const char *at = std::strpbrk(nonNull(text), "\r\n");
+  return at != nullptr && at[std::strspn(at, "\r\n")] != '\0';
+}
+
 /// What an allocation of n bytes takes from the heap: the allocator's own
 /// word before it, rounded up to its 16-byte steps, 32 bytes at least.
 long long allocationSize(size_t n)
@@ -85,6 +97,73 @@ void copyForParsing(const char *text, char *buffer, size_t bufferSize)
   size_t len = strnlen(nonNull(text), bufferSize - 1);
   std::memcpy(buffer, nonNull(text), len);
   buffer[len] = '\0';
+}
+
+/// An object of a line of a change set, as a map file's reader makes it of
+/// the same line: the arguments after the keyword, and the text after it
+/// (without its line end), so that the object keeps the line's form. Null
+/// when the line holds no object; the caller's to free.
+RyMapObject *objectFromLine(const char *lineText)
+{
+  RyArgumentBuilder arg(512);
+  arg.addSplit(nonNull(lineText));
+  if (arg.getCount() > 0)
+    arg.removeArg(0, true);
+  const char *afterKeyword = nonNull(lineText);
+  while (*afterKeyword != '\0' && std::isspace(static_cast<unsigned char>(*afterKeyword)))
+    ++afterKeyword;
+  while (*afterKeyword != '\0' && !std::isspace(static_cast<unsigned char>(*afterKeyword)))
+    ++afterKeyword;
+  while (*afterKeyword == ' ' || *afterKeyword == '\t')
+    ++afterKeyword;
+  std::string asSent(afterKeyword);
+  while (!asSent.empty() && (asSent.back() == '\n' || asSent.back() == '\r'))
+    asSent.pop_back();
+  return RyMapObject::createFromArgs(&arg, asSent.c_str());
+}
+
+bool isSamePose(const RyPose &a, const RyPose &b)
+{
+  return a.getX() == b.getX() && a.getY() == b.getY() && a.getTh() == b.getTh();
+}
+
+/// Whether two objects agree in every field their line holds (a number
+/// that is no number agrees with nothing).
+bool isSameObject(const RyMapObject &a, const RyMapObject &b)
+{
+  return std::strcmp(a.getType(), b.getType()) == 0 &&
+         std::strcmp(a.getName(), b.getName()) == 0 &&
+         std::strcmp(a.getDescription(), b.getDescription()) == 0 &&
+         std::strcmp(a.getIconName(), b.getIconName()) == 0 &&
+         a.isLineOrRegion() == b.isLineOrRegion() && isSamePose(a.getPose(), b.getPose()) &&
+         isSamePose(a.getStartPose(), b.getStartPose()) &&
+         isSamePose(a.getEndPose(), b.getEndPose()) &&
+         std::strcmp(a.toString(), b.toString()) == 0;
+}
+
+/// The start of a peer's line for the log, escaped.
+std::string loggedLine(const char *text)
+{
+  const std::string line = nonNull(text);
+  return RyLog::escaped(line.size() > 200 ? line.substr(0, 200) + "..." : line);
+}
+
+/// Whether a line the map writes (its keyword first, without its line end)
+/// fits in a map file line whole.
+bool fitsInLine(const std::string &line)
+{
+  return line.size() + 1 <= RyMapInterface::MAX_LINE_LENGTH;
+}
+
+/// Whether the object of an added line is written as a line that reads
+/// back as the same object; null objects are left to the caller.
+bool isObjectReadBack(const RyMapObject &object)
+{
+  const std::string written = std::string(RyMapObjects::DEFAULT_KEYWORD) + " " + object.toString();
+  if (!fitsInLine(written) || holdsLineBreak(written.c_str()))
+    return false;
+  std::unique_ptr<RyMapObject> back(objectFromLine(written.c_str()));
+  return back != nullptr && isSameObject(object, *back);
 }
 
 /// Writes items into packets of at most perPacket items each.  startPacket
@@ -1425,6 +1504,12 @@ bool RyMapChanger::unpackFileLineSet(RyNetPacket *packet, DataType dataType,
         RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() packet not valid");
         return false;
       }
+      if (holdsLineBreak(text))
+      {
+        RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() line %i holds a line break",
+                   lineNum);
+        return false;
+      }
       lineSet->push_back(RyMapFileLineGroup(RyMapFileLine(lineNum, text)));
     }
     else if (state->myChildrenRemaining <= 0)
@@ -1451,6 +1536,12 @@ bool RyMapChanger::unpackFileLineSet(RyNetPacket *packet, DataType dataType,
         RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() invalid packet in child read");
         return false;
       }
+      if (holdsLineBreak(text))
+      {
+        RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() line %i holds a line break",
+                   lineNum);
+        return false;
+      }
       lineSet->back().addChild(RyMapFileLine(lineNum, text));
       state->myChildrenRemaining--;
     }
@@ -1460,6 +1551,15 @@ bool RyMapChanger::unpackFileLineSet(RyNetPacket *packet, DataType dataType,
   if (!packet->isValid())
   {
     RyLog::log(RyLog::Normal, "RyMapChanger::unpackFileLineSet() packet not valid");
+    return false;
+  }
+  // A line set ends its packet: bytes after its last line are most often
+  // the rest of a line that held a NUL, which the line was cut at.
+  if (state->myGroupsRemaining == 0 && packet->getDataReadLength() < packet->getDataLength())
+  {
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::unpackFileLineSet() %i bytes after the set's last line",
+               static_cast<int>(packet->getDataLength() - packet->getDataReadLength()));
     return false;
   }
   return true;
@@ -1536,7 +1636,9 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
 
   myMap->lock();
   RyLog::log(RyLog::Normal, "RyMapChanger::applyMapChanges() begin");
-  bool isSuccess = makeWorkingMap(changeDetails);
+  // A line the file would not give back as it came is refused: the map
+  // would hold what its file does not.
+  bool isSuccess = isReadBackAsSent(changeDetails) && makeWorkingMap(changeDetails);
 
   RyMapFileIdentity origMapId;
   myMap->getMapId(&origMapId, true);
@@ -1574,7 +1676,13 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
     for (RyFunctor *functor : myPostWriteCBList)
       myMap->remPostWriteFileCB(functor);
     if (!isWritten)
+    {
       isSuccess = false;
+      // The file stays as it was, and so does the map: the move left the
+      // map's former content in the copy, and moving again gives it back.
+      if (map != nullptr && workingMap != nullptr)
+        *map = std::move(*workingMap);
+    }
 
     RyMapFileIdentity writtenMapId;
     myMap->getMapId(&writtenMapId, true);
@@ -2008,6 +2116,58 @@ bool RyMapChanger::applySupplementChanges(RyMapChangeDetails *changeDetails)
   return isSuccess;
 }
 
+bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails)
+{
+  // Only what the set adds is written as it came: the rest of the map was
+  // read from its file, and the parsed lines (scan summary, origin) are
+  // written from their values.
+  RyMapFileLineSet *addedObjects = changeDetails->getObjectLineSet(RyMapChangeDetails::ADDED_LINES);
+  if (addedObjects != nullptr)
+    for (RyMapFileLineGroup &group : *addedObjects)
+    {
+      std::unique_ptr<RyMapObject> object(objectFromLine(group.getParentLine()->getLineText()));
+      if (object != nullptr && !isObjectReadBack(*object))
+      {
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger: the object of added line %i would not read back as sent "
+                   "(too long, or a field no line holds), changes refused: %s",
+                   group.getParentLine()->getLineNum(),
+                   loggedLine(group.getParentLine()->getLineText()).c_str());
+        return false;
+      }
+    }
+  for (const std::string &infoName : changeDetails->getChangedInfoNames())
+  {
+    RyMapFileLineSet *added =
+      changeDetails->getInfoLineSet(infoName.c_str(), RyMapChangeDetails::ADDED_LINES);
+    if (added == nullptr)
+      continue;
+    for (RyMapFileLineGroup &group : *added)
+    {
+      std::vector<const RyMapFileLine *> lines{group.getParentLine()};
+      for (const RyMapFileLine &child : *group.getChildLines())
+        lines.push_back(&child);
+      for (const RyMapFileLine *line : lines)
+      {
+        std::unique_ptr<RyArgumentBuilder> arg(createInfoArg(line->getLineText()));
+        const std::string written = infoName + " " + arg->getFullString();
+        std::unique_ptr<RyArgumentBuilder> back(createInfoArg(written.c_str()));
+        if (!fitsInLine(written) || std::string(back->getFullString()) != arg->getFullString() ||
+            back->getCount() != arg->getCount())
+        {
+          RyLog::log(RyLog::Normal,
+                     "RyMapChanger: added line %i of %s would not read back as sent (too "
+                     "long), changes refused: %s",
+                     line->getLineNum(), RyLog::escaped(infoName).c_str(),
+                     loggedLine(line->getLineText()).c_str());
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
 {
   RyMapFileLineSet *deletedLines = changeDetails->getObjectLineSet(RyMapChangeDetails::DELETED_LINES);
@@ -2051,24 +2211,7 @@ bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
   }
   for (RyMapFileLineGroup &group : *addedLines)
   {
-    RyArgumentBuilder arg(512);
-    const char *lineText = group.getParentLine()->getLineText();
-    arg.addSplit(lineText);
-    if (arg.getCount() > 0)
-      arg.removeArg(0, true);
-    // The line in the form the sender wrote it: the text after its
-    // keyword, as a file parser hands it on (without its line end).
-    const char *afterKeyword = lineText != nullptr ? lineText : "";
-    while (*afterKeyword != '\0' && std::isspace(static_cast<unsigned char>(*afterKeyword)))
-      ++afterKeyword;
-    while (*afterKeyword != '\0' && !std::isspace(static_cast<unsigned char>(*afterKeyword)))
-      ++afterKeyword;
-    while (*afterKeyword == ' ' || *afterKeyword == '\t')
-      ++afterKeyword;
-    std::string asSent(afterKeyword);
-    while (!asSent.empty() && (asSent.back() == '\n' || asSent.back() == '\r'))
-      asSent.pop_back();
-    RyMapObject *toAdd = RyMapObject::createFromArgs(&arg, asSent.c_str());
+    RyMapObject *toAdd = objectFromLine(group.getParentLine()->getLineText());
     if (toAdd == nullptr)
     {
       RyLog::log(RyLog::Normal, "RyMapChanger::applyObjectChanges() error creating object to add");

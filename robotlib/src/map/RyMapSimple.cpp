@@ -1975,6 +1975,8 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   deleteRemainder();
   dropRenderedFile();
   reset();
+  // The status of the file read: none while no file could be opened.
+  std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
 
   std::string realFileName = createRealFileName(fileName);
   RyLog::log(RyLog::Normal, "Opening map file %s, given %s", realFileName.c_str(), givenName);

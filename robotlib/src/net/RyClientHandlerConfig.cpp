@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "RyClientArg.h"
@@ -32,18 +33,22 @@ RyClientHandlerConfig::RyClientHandlerConfig(RyClientBase *client, bool ignoreBo
     myHandleGetConfigCB(this, &RyClientHandlerConfig::handleGetConfig),
     myHandleSetConfigCB(this, &RyClientHandlerConfig::handleSetConfig),
     myHandleGetConfigDefaultsCB(this, &RyClientHandlerConfig::handleGetConfigDefaults),
-    myHandleGetConfigSectionFlagsCB(this, &RyClientHandlerConfig::handleGetConfigSectionFlags)
+    myHandleGetConfigSectionFlagsCB(this, &RyClientHandlerConfig::handleGetConfigSectionFlags),
+    myCycleCB(this, &RyClientHandlerConfig::checkTimeout)
 {
   myDataMutex.setLogName("RyClientConfigHandler::myDataMutex");
   if (!myRobotName.empty())
     myLogPrefix = myRobotName + ": ";
   myConfig.setConfigName("Server", myRobotName.c_str());
+  if (myClient != nullptr)
+    myClient->addCycleCallback(&myCycleCB);
 }
 
 RyClientHandlerConfig::~RyClientHandlerConfig()
 {
   if (myClient == nullptr)
     return;
+  myClient->removeCycleCallback(&myCycleCB);
   myClient->remHandler("getConfigBySections", &myHandleGetConfigBySectionsCB);
   myClient->remHandler("getConfig", &myHandleGetConfigCB);
   myClient->remHandler("setConfig", &myHandleSetConfigCB);
@@ -72,6 +77,8 @@ void RyClientHandlerConfig::requestConfigFromServer()
   myIsConfigRefused = false;
   const bool flags = myClient->hasData("getConfigSectionFlags");
   myIsFlagsRequested = flags;
+  myIsConfigPending = true;
+  myLastConfigPacket = myClock.now();
   myDataMutex.unlock();
 
   if (bySections)
@@ -126,6 +133,8 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
     myDataMutex.unlock();
     return;
   }
+  // A packet of its own keeps the download alive, however long it takes.
+  myLastConfigPacket = myClock.now();
   myBytes += static_cast<size_t>(packet->getDataLength());
   tooLarge = myBytes > myMaxBytes;
   while (!tooLarge && packet->isValid() && packet->getDataReadLength() < packet->getDataLength())
@@ -174,6 +183,7 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
   {
     RyLog::log(RyLog::Normal, "%sGot config from server.", myLogPrefix.c_str());
     myHaveGottenConfig = true;
+    myIsConfigPending = false;
   }
   bool complete = !tooLarge && myHaveGottenConfig;
   myDataMutex.unlock();
@@ -318,7 +328,42 @@ std::string RyClientHandlerConfig::refuseLocked(const std::string &reason)
   myHaveGottenConfig = false;
   myIsConfigRefused = true;
   myIsFlagsRequested = false;
+  myIsConfigPending = false;
   return reason;
+}
+
+void RyClientHandlerConfig::checkTimeout()
+{
+  myDataMutex.lock();
+  if (!myIsConfigPending || myConfigTimeout <= 0 ||
+      myClock.now() - myLastConfigPacket < myConfigTimeout)
+  {
+    myDataMutex.unlock();
+    return;
+  }
+  char text[256];
+  if (myConfigTimeout % 1000 == 0)
+    snprintf(text, sizeof(text), "The robot sent no configuration for %d seconds.",
+             myConfigTimeout / 1000);
+  else
+    snprintf(text, sizeof(text), "The robot sent no configuration for %d ms.", myConfigTimeout);
+  const std::string failure = refuseLocked(text);
+  myDataMutex.unlock();
+  myGetConfigFailedCBs.invoke(failure.c_str());
+}
+
+void RyClientHandlerConfig::setConfigTimeout(int msecs)
+{
+  myDataMutex.lock();
+  myConfigTimeout = msecs;
+  myDataMutex.unlock();
+}
+
+void RyClientHandlerConfig::setClock(std::function<long long()> msClock)
+{
+  myDataMutex.lock();
+  myClock.set(std::move(msClock));
+  myDataMutex.unlock();
 }
 
 void RyClientHandlerConfig::reloadConfigOnServer()

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/socket.h>
+
 #include "RyLog.h"
 #include "RyLogLimiter.h"
 #include "RySocket.h"
@@ -202,7 +204,8 @@ bool RyNetPacketReceiverTcp::receivePacket(const std::function<bool()> *goOn)
         myInStart = 0;
         myInEnd = 0;
       }
-      if (++packets >= MAX_PACKETS_PER_CALL || (goOn != nullptr && !(*goOn)()))
+      const bool more = goOn == nullptr || (*goOn)();
+      if (++packets >= MAX_PACKETS_PER_CALL || !more)
         return true;
     }
     else if (ret == RET_BAD_PACKET)
@@ -231,6 +234,16 @@ bool RyNetPacketReceiverTcp::receivePacket(const std::function<bool()> *goOn)
       return false;
     }
   }
+}
+
+bool RyNetPacketReceiverTcp::hasInput()
+{
+  if (myInStart < myInEnd)
+    return true;
+  if (mySocket == nullptr || mySocket->getFD() < 0)
+    return false;
+  char byte = 0;
+  return ::recv(mySocket->getFD(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 void RyNetPacketReceiverTcp::setLogLimiter(RyLogLimiter *limiter, const std::string &key)

@@ -117,6 +117,15 @@ long RyNetPacketSenderTcp::getQueuedBytes()
   return bytes;
 }
 
+long RyNetPacketSenderTcp::getQueuedHeld(long perPacketCost)
+{
+  myDataMutex.lock();
+  const long packets = static_cast<long>(myPacketList.size()) + (myPacket != nullptr ? 1 : 0);
+  const long held = myQueuedBytes + packets * perPacketCost;
+  myDataMutex.unlock();
+  return held;
+}
+
 int RyNetPacketSenderTcp::getQueuedCount()
 {
   myDataMutex.lock();
@@ -140,15 +149,17 @@ bool RyNetPacketSenderTcp::backedUp()
   return true;
 }
 
-bool RyNetPacketSenderTcp::sendData(long maxBytes)
+bool RyNetPacketSenderTcp::sendData(long maxBytes, long *writtenOut)
 {
+  long ignored = 0;
+  long &written = writtenOut != nullptr ? *writtenOut : ignored;
+  written = 0;
   const char *prefix = myLogPrefix.c_str();
   myDataMutex.lock();
   // The backlog clock only runs while something waits.
   if (myPacketList.empty() && myPacket == nullptr)
     myLastSent.setToNow();
 
-  long written = 0;
   while (true)
   {
     if (myPacketList.empty() && myPacket == nullptr)

@@ -420,7 +420,8 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   client->setLoginAdmission(
     [this](RyServerClient *admitted, const char *user) { return admitLogin(admitted, user); });
   client->setSendQueueBound(mySendQueueBound.load(), mySendStalledMs.load());
-  client->setSharedSendQueueBound(&myQueuedReplyTotal, &myAllSendQueuesBound, &mySharingClients);
+  client->setSharedSendQueueBound(&myQueuedReplyTotal, &myAllSendQueuesBound, &mySharingClients,
+                                  &myKeptRoom);
   myDataMutex.lock();
   if (myClock)
     client->setClock(myClock);
@@ -524,6 +525,75 @@ void RyServerBase::setSendQueueBounds(long perClient, long allClients, int stall
 }
 
 long RyServerBase::getQueuedReplyBytes() { return myQueuedReplyBytes.load(); }
+
+long RyServerBase::getQueuedReplyBytesNow() { return myQueuedReplyTotal.load(); }
+
+void RyServerBase::setPassBudget(int packets, long bytes)
+{
+  myPassPackets = std::max(1, packets);
+  myPassBytes = std::max(1L, bytes);
+}
+
+void RyServerBase::makeRoom(std::vector<RyServerClient *> *wantingRoom)
+{
+  const auto drop = [this](RyServerClient *client, const char *why) {
+    long leftOut = 0;
+    if (myAllSendQueuesLog.allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "%sThe clients' replies wait with %ld bytes in all; dropping %s, which %s (%ld "
+                 "more such clients dropped and not logged)",
+                 myLogPrefix.c_str(), myQueuedReplyTotal.load(), client->getIPString(), why,
+                 leftOut);
+    client->resetOnClose();
+    client->forceDisconnect(true);
+    myRemoveSetMutex.lock();
+    myRemoveSet.insert(client);
+    myRemoveSetMutex.unlock();
+  };
+  std::vector<std::pair<long, RyServerClient *>> unread;
+  long held = myQueuedReplyTotal.load();
+  for (RyServerClient *client : myClients)
+  {
+    if (client->getState() != RyServerClient::STATE_CONNECTED)
+      continue;
+    if (client->isSendQueueOverOwnBound())
+    {
+      held -= client->getTcpQueuedHeld();
+      drop(client, "reads too little of them");
+    }
+    else if (!wantingRoom->empty() && client->overBoundFor(MAKE_ROOM_OVER_MS))
+      unread.emplace_back(client->getTcpQueuedHeld(), client);
+  }
+  if (wantingRoom->empty())
+    return;
+  // Clients that hold nothing wait for room for their answers. One of
+  // them gets room kept for it: of those whose connections took replies
+  // lately (a user who reads, rather than one of many that read nothing),
+  // the newest connection. Those that have held more than their share for
+  // a while go, the ones holding the most first, until there is room for
+  // its answer, and the others leave that room to it for a pass.
+  const auto before = [](RyServerClient *a, RyServerClient *b) {
+    const bool aLately = a->msSinceWritten() < MAKE_ROOM_OVER_MS;
+    const bool bLately = b->msSinceWritten() < MAKE_ROOM_OVER_MS;
+    if (aLately != bLately)
+      return aLately;
+    return a->getAcceptedAt() > b->getAcceptedAt();
+  };
+  RyServerClient *keepFor = *std::min_element(wantingRoom->begin(), wantingRoom->end(), before);
+  std::sort(unread.begin(), unread.end(),
+            [](const std::pair<long, RyServerClient *> &a,
+               const std::pair<long, RyServerClient *> &b) { return a.first > b.first; });
+  const long all = myAllSendQueuesBound.load();
+  for (const auto &entry : unread)
+  {
+    if (held + RyServerClient::LARGEST_REPLY <= all)
+      break;
+    held -= entry.first;
+    drop(entry.second, "has held more than its share for a while, to make room for others");
+  }
+  keepFor->setRoomKept(true);
+  myKeptRoom = RyServerClient::LARGEST_REPLY;
+}
 
 void RyServerBase::setClock(std::function<long long()> msClock)
 {
@@ -805,22 +875,43 @@ void RyServerBase::loopOnce()
   int count = 0;
   bool anySlow = false;
   bool anyIdle = false;
+  std::vector<RyServerClient *> wantingRoom;
   long queued = 0;
-  // One pass reads about as many requests and writes about as many bytes
-  // in all however many clients are busy at once, so that many busy
-  // clients do not make a pass slow for a user who asks for one thing
-  // (each still gets a few requests and a few packets a pass).
-  const int sharing = std::max(1, static_cast<int>(myClients.size()));
-  const int packetsPerPass = std::max(PACKETS_PER_CLIENT_AT_LEAST, PACKETS_PER_PASS / sharing);
-  const long bytesPerPass = std::max(BYTES_PER_CLIENT_AT_LEAST, BYTES_PER_PASS / sharing);
-  for (RyServerClient *client : myClients)
+  // One pass reads at most so many requests, and writes about so many
+  // bytes, in all however many clients are busy: each client gets its
+  // share of them (a request and 64 KB at least), and once they are used
+  // up the rest wait for the next pass, which begins with them. So a pass,
+  // and with it each step of a user who asks for one thing, takes no
+  // longer beside thousands of busy clients than beside a few hundred.
+  const int clients = static_cast<int>(myClients.size());
+  const int sharing = std::max(1, clients);
+  const int passPackets = myPassPackets.load();
+  const long passBytes = myPassBytes.load();
+  const int packetsEach = std::max(1, passPackets / sharing);
+  const long bytesEach = std::max(BYTES_PER_CLIENT_AT_LEAST, passBytes / sharing);
+  int packetsLeft = passPackets;
+  long bytesLeft = passBytes;
+  const int start = myPassStart % sharing;
+  int cutAt = -1;
+  auto it = myClients.begin();
+  std::advance(it, clients > 0 ? start : 0);
+  for (int i = 0; i < clients; ++i, ++it)
   {
-    client->setPacketsPerPass(packetsPerPass);
-    client->setBytesPerPass(bytesPerPass);
+    if (it == myClients.end())
+      it = myClients.begin();
+    RyServerClient *client = *it;
+    const int packets = std::min(packetsEach, packetsLeft);
+    const long bytes = std::max(0L, std::min(bytesEach, bytesLeft));
+    if (cutAt < 0 && (packets < packetsEach || bytes < bytesEach))
+      cutAt = (start + i) % sharing;
+    client->setPacketsPerPass(packets);
+    client->setBytesPerPass(bytes);
     if (client->processTcp())
     {
       anySlow = anySlow || client->hasSlowPackets();
       anyIdle = anyIdle || client->hasIdlePackets();
+      if (client->wantsRoom())
+        wantingRoom.push_back(client);
       queued += client->getTcpQueuedHeld();
     }
     else
@@ -830,28 +921,23 @@ void RyServerBase::loopOnce()
       myRemoveSet.insert(client);
       myRemoveSetMutex.unlock();
     }
+    packetsLeft -= client->getPacketsReadLastPass();
+    bytesLeft -= client->getBytesWrittenLastPass();
     ++count;
   }
-  // Many clients that read nothing could together hold more than the
-  // server may spend on replies: then those over their own bound go.
-  if (queued > myAllSendQueuesBound.load())
+  if (cutAt >= 0)
+    myPassStart = cutAt;
+  // The room kept in the last pass has had its pass.
+  if (myKeptRoom.load() > 0)
+  {
     for (RyServerClient *client : myClients)
-      if (client->getState() == RyServerClient::STATE_CONNECTED &&
-          client->isSendQueueOverOwnBound())
-      {
-        long leftOut = 0;
-        if (myAllSendQueuesLog.allow(&leftOut))
-          RyLog::log(RyLog::Normal,
-                     "%sThe clients' replies wait with %ld bytes in all; dropping %s, which "
-                     "reads too little of them (%ld more such clients dropped and not logged)",
-                     myLogPrefix.c_str(), queued, client->getIPString(), leftOut);
-        queued -= client->getTcpQueuedHeld();
-        client->resetOnClose();
-        client->forceDisconnect(true);
-        myRemoveSetMutex.lock();
-        myRemoveSet.insert(client);
-        myRemoveSetMutex.unlock();
-      }
+      client->setRoomKept(false);
+    myKeptRoom = 0;
+  }
+  // Many clients that read nothing could together take all the room the
+  // server may spend on replies.
+  if (myQueuedReplyTotal.load() + RyServerClient::LARGEST_REPLY > myAllSendQueuesBound.load())
+    makeRoom(&wantingRoom);
   myQueuedReplyBytes = queued;
   myClientsMutex.unlock();
   myHaveSlowPackets = anySlow;

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <strings.h>
 
@@ -238,32 +239,51 @@ bool RyServerClient::processTcp()
     myToldTcpOnly = true;
   }
   // Back-pressure: while its replies wait, a client's requests wait in the
-  // system's buffers, and its sending stops there. Reading stops at the
-  // request whose reply takes the queue over its bound, or at its share of
-  // the server's pass.
-  int taken = 0;
-  const std::function<bool()> roomLeft = [this, &taken]() {
-    return taken++ < myPacketsPerPass && !isSendQueueOverBound();
+  // system's buffers, and its sending stops there. A request is read only
+  // while the largest reply it could make has room, and only up to the
+  // client's share of the server's pass.
+  myPacketsRead = 0;
+  myBytesWritten = 0;
+  myWantsRoom = false;
+  const std::function<bool()> roomLeft = [this]() {
+    return myPacketsRead < myPacketsPerPass && hasRoomFor(LARGEST_REPLY);
   };
-  if (roomLeft() && !myTcpReceiver.receivePacket(&roomLeft))
+  const std::function<bool()> goOn = [this, &roomLeft]() {
+    ++myPacketsRead;
+    return roomLeft();
+  };
+  if (roomLeft())
   {
-    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble receiving tcp data from %s",
-               myLogPrefix.c_str(), myIPString.c_str());
-    setState(STATE_DISCONNECTED);
-    return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+    if (!myTcpReceiver.receivePacket(&goOn))
+    {
+      RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+                 "%sTrouble receiving tcp data from %s", myLogPrefix.c_str(), myIPString.c_str());
+      setState(STATE_DISCONNECTED);
+      return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+    }
   }
-  if (!myTcpSender.sendData(myBytesPerPass))
+  else if (myPacketsPerPass > 0 && getTcpQueuedHeld() == 0 && myTcpReceiver.hasInput() &&
+           connectionTakesMore())
+  {
+    // Nothing of its own waits, and its connection would take an answer
+    // (one that reads nothing has filled the system's buffers), yet the
+    // others' replies leave no room for it: only the server can make room.
+    myWantsRoom = true;
+  }
+  if (myBytesPerPass != 0 && !myTcpSender.sendData(myBytesPerPass, &myBytesWritten))
   {
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble sending tcp data to %s",
                myLogPrefix.c_str(), myIPString.c_str());
     setState(STATE_DISCONNECTED);
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
   }
+  const long long now = myClock.now();
+  if (myBytesWritten > 0 || myLastWrittenAt < 0)
+    myLastWrittenAt = now;
   if (!isSendQueueOverBound())
     myOverBoundSince = -1;
   else
   {
-    const long long now = myClock.now();
     if (myOverBoundSince < 0)
       myOverBoundSince = now;
     else if (mySendStalledMs >= 0 && now - myOverBoundSince > mySendStalledMs)
@@ -779,7 +799,7 @@ void RyServerClient::handleCommand(RyNetPacket *packet, bool tcp)
 void RyServerClient::handleRequests()
 {
   // A client whose replies wait is sent no more until they go out.
-  if (myState.load() != STATE_CONNECTED || isSendQueueOverBound())
+  if (myRequests.empty() || myState.load() != STATE_CONNECTED || !hasRoomFor(LARGEST_REPLY))
     return;
   for (auto &entry : myRequests)
   {
@@ -937,17 +957,42 @@ void RyServerClient::closeWaitingConnection()
 
 long RyServerClient::getTcpQueuedHeld()
 {
-  return myTcpSender.getQueuedBytes() + myTcpSender.getQueuedCount() * QUEUED_PACKET_COST;
+  return myTcpSender.getQueuedHeld(QUEUED_PACKET_COST);
 }
 
 void RyServerClient::setSharedSendQueueBound(std::atomic<long> *total,
                                              const std::atomic<long> *allBound,
-                                             const std::atomic<int> *clients)
+                                             const std::atomic<int> *clients,
+                                             const std::atomic<long> *kept)
 {
   myTcpSender.setSharedCount(total, QUEUED_PACKET_COST);
   mySharedQueued = total;
   myAllQueuesBound = allBound;
   mySharingClients = clients;
+  myKeptRoom = kept;
+}
+
+bool RyServerClient::fitsInAll(long bytes, long *share)
+{
+  *share = 0;
+  if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
+    return true;
+  const long all = myAllQueuesBound->load();
+  const long kept = myKeptRoom != nullptr && !myRoomKept ? myKeptRoom->load() : 0;
+  *share = all / std::max(1, mySharingClients->load());
+  return mySharedQueued->load() + bytes + kept <= all;
+}
+
+bool RyServerClient::hasRoomFor(long bytes)
+{
+  const long held = getTcpQueuedHeld();
+  if (held > mySendQueueBound)
+    return false;
+  // What would be held counts, not what is: a check of what is held alone
+  // lets every client past its share by a reply, which many clients
+  // together make without bound.
+  long share = 0;
+  return fitsInAll(bytes, &share) || held + bytes <= share;
 }
 
 bool RyServerClient::isSendQueueOverBound()
@@ -955,13 +1000,22 @@ bool RyServerClient::isSendQueueOverBound()
   const long held = getTcpQueuedHeld();
   if (held > mySendQueueBound)
     return true;
-  if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
-    return false;
-  const long all = myAllQueuesBound->load();
-  if (mySharedQueued->load() <= all)
-    return false;
-  // Past the bound of all: those holding more than their share wait.
-  return held > all / std::max(1, mySharingClients->load());
+  // No room in all: those holding more than their share wait.
+  long share = 0;
+  return !fitsInAll(LARGEST_REPLY, &share) && held > share;
+}
+
+bool RyServerClient::connectionTakesMore()
+{
+  pollfd entry = {};
+  entry.fd = myTcpSocket.getFD();
+  entry.events = POLLOUT;
+  return entry.fd >= 0 && ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLOUT) != 0;
+}
+
+bool RyServerClient::overBoundFor(long long ms)
+{
+  return myOverBoundSince >= 0 && myClock.now() - myOverBoundSince >= ms;
 }
 
 void RyServerClient::setSendQueueBound(long queueBytes, int stalledMs)

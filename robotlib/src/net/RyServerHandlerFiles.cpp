@@ -31,13 +31,27 @@ constexpr int MAX_QUEUED_CHUNKS = 32;
 constexpr int CHUNKS_PER_CYCLE = 64;
 
 /// Whether the client's replies wait so that a transfer sends it no more
-/// now (as many chunks as may wait, or its send queue over its bound).
+/// now (as many chunks as may wait, or no room for another within the
+/// server's bounds).
 bool repliesBackedUp(RyServerClient *client)
 {
-  return client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS || client->isSendQueueOverBound();
+  return client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS ||
+         !client->hasRoomFor(RyServerClient::LARGEST_REPLY);
 }
 
 typedef RyServerHandlerFiles::ListEntry Entry;
+
+/// Whether a file looked at now (now) is still the one looked at before
+/// (known), unchanged: the same device, inode and size, and the same change
+/// time to the nanosecond. Inode numbers are reused as soon as a file goes,
+/// and a client may set a file's modification time, but no one sets its
+/// change time.
+bool isSameFile(const struct stat &known, const struct stat &now)
+{
+  return known.st_dev == now.st_dev && known.st_ino == now.st_ino &&
+         known.st_size == now.st_size && known.st_ctim.tv_sec == now.st_ctim.tv_sec &&
+         known.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
+}
 
 uint32_t clampToUInt32(long long value)
 {
@@ -889,6 +903,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
   FILE *file = nullptr;
   Walk walk;
   const struct stat &info = walk.info;
+  struct stat opened = {};
   int fd = -1;
   // Long names would leave no room for data in a packet.
   const PathCheck check = (download->badPacket || download->name.size() > 1024)
@@ -900,8 +915,9 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_NOT_FOUND;
   else if (!S_ISREG(info.st_mode))
     code = RETURN_BAD_NAME;
-  else if (download->parked && (info.st_dev != download->device || info.st_ino != download->inode))
-    // Replaced while it was parked: the rest would come from another file.
+  else if (download->parked && !isSameFile(download->identity, info))
+    // Replaced (or changed) while it was parked: the rest would come from
+    // another file.
     code = RETURN_IO_ERROR;
   else if (!descriptorToSpare())
     return -1;
@@ -909,6 +925,14 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
   {
     if (fd >= 0)
       ::close(fd);
+    code = RETURN_IO_ERROR;
+  }
+  else if (fstat(fd, &opened) != 0 ||
+           (download->parked && !isSameFile(download->identity, opened)))
+  {
+    // Looked at by its descriptor too: a file swapped in after the walk
+    // looked may have taken the inode of the one parked.
+    fclose(file);
     code = RETURN_IO_ERROR;
   }
   else if (download->parked && fseeko(file, static_cast<off_t>(download->offset), SEEK_SET) != 0)
@@ -927,14 +951,16 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     download->file = file;
     return RETURN_OK;
   }
-  download->device = info.st_dev;
-  download->inode = info.st_ino;
+  // What tells this file from any that takes its place while the
+  // download is parked: inode numbers are reused at once, and a client sets
+  // the time of an upload, but nobody sets the change time.
+  download->identity = opened;
   std::string more;
   if (allowActivityLine(client, "download", &more))
     RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'%s",
                RyLog::escaped(name).c_str(), more.c_str());
   download->file = file;
-  download->timestamp = static_cast<int32_t>(info.st_mtime);
+  download->timestamp = static_cast<int32_t>(opened.st_mtime);
   return RETURN_OK;
 }
 
@@ -1209,11 +1235,14 @@ void RyServerHandlerFiles::cycle()
     }
     it = myDownloads.upper_bound(client);
   }
-  // A slice of each client's listing under way.
+  // A slice of each client's listing under way, or the next listing it
+  // asked for, once its replies have room (an answer in one packet is
+  // made whole at once).
   for (auto it = myListings.begin(); it != myListings.end();)
   {
     std::deque<Listing> &queue = it->second;
-    if (!queue.empty() && continueListing(it->first, &queue.front()))
+    if (!queue.empty() && !repliesBackedUp(it->first) &&
+        continueListing(it->first, &queue.front()))
       queue.pop_front();
     if (queue.empty())
       it = myListings.erase(it);

@@ -309,7 +309,7 @@ bool RyServerHandlerMap::continueSend(RyServerClient *client, Send *send, long l
   int made = 0;
   // Nor beyond what the server's bounds allow the client.
   while (send->next < snapshot.ends.size() && held < QUEUE_ROOM_BYTES &&
-         !client->isSendQueueOverBound())
+         client->hasRoomFor(RyServerClient::LARGEST_REPLY))
   {
     const uint32_t begin = send->next == 0 ? 0 : snapshot.ends[send->next - 1];
     const uint32_t length = snapshot.ends[send->next] - begin;

@@ -6,16 +6,23 @@
 // as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "../common/LogCapture.h"
 #include "MapTestHelpers.h"
+#include "RyArgumentBuilder.h"
 #include "RyClientBase.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapChanger.h"
@@ -152,8 +159,17 @@ protected:
       client->stopRunning();
       client->disconnect();
     }
+    myServer.getPeerLog()->setClock(nullptr);
     myServer.close();
     myClients.clear();
+  }
+
+  /// A peer's refused packets are logged once per interval: each case of a
+  /// test gets an interval of its own, on a clock of the test's.
+  void nextLogInterval()
+  {
+    if (myLogClock.fetch_add(10000) == 0)
+      myServer.getPeerLog()->setClock([this] { return myLogClock.load(); });
   }
 
   /// A collector that outlives the clients: a client's thread may still
@@ -223,6 +239,18 @@ protected:
       delete object;
   }
 
+  /// The editor's save of edits of every kind, made on a fresh copy of the
+  /// server's file and sent as a change set: whether the server took it.
+  bool sendEverythingEdited(RyClientBase *editor)
+  {
+    openEditorCopy();
+    RyMapChangeDetails details;
+    editEverything(&details);
+    saveEditorCopy(&details);
+    RyMapChanger sender(editor, myEditor.getInfoNames());
+    return sender.sendMapChanges(&details);
+  }
+
   std::string serverFile() { return maptest::readText(myDir.file(MAP_NAME)); }
 
   /// Has the client ask to be told whether changes are in progress, and
@@ -269,6 +297,7 @@ protected:
   RyMapSimple myEditor{nullptr};
   std::string myOriginalText;
   std::string mySavedText;
+  std::atomic<long long> myLogClock{0};
 };
 }
 
@@ -414,21 +443,11 @@ TEST_F(ServerChangerTest, MalformedOrOutOfOrderChangePacketsAreRefusedAndTheFile
      "RyMapChanger::handleChangePacket() packet received for other map"},
   };
 
-  // A peer's refused packets are logged once per interval: each case has
-  // an interval of its own.
-  std::atomic<long long> logClock{0};
-  myServer.getPeerLog()->setClock([&logClock] { return logClock.load(); });
-  // The server's thread goes on after this test's body.
-  struct ClockReset
-  {
-    ~ClockReset() { limiter->setClock(nullptr); }
-    RyLogLimiter *limiter;
-  } clockReset{myServer.getPeerLog()};
   size_t expectedReplies = 0;
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.name);
-    logClock += 10000;
+    nextLogInterval();
     LogCapture log;
     for (RyNetPacket packet : c.packets())
       ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
@@ -482,12 +501,94 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
   // change set is taken.
   RyClientBase *editor = connect();
   ASSERT_NE(editor, nullptr);
-  openEditorCopy();
-  RyMapChangeDetails details;
-  editEverything(&details);
-  saveEditorCopy(&details);
-  RyMapChanger sender(editor, myEditor.getInfoNames());
-  ASSERT_TRUE(sender.sendMapChanges(&details));
+  ASSERT_TRUE(sendEverythingEdited(editor));
+  EXPECT_EQ(serverFile(), mySavedText);
+}
+
+namespace
+{
+/// A changer that unpacks change packets as a receiving server does.
+class UnpackingChanger : public RyMapChanger
+{
+public:
+  using RyMapChanger::RyMapChanger;
+  using RyMapChanger::convertPacketListToChangeDetails;
+};
+
+/// What a reader gets of a map: its objects and info lines, field by
+/// field, and its point and line counts, one entry per line.
+std::string contentOf(RyMapInterface *map)
+{
+  std::string text;
+  map->lock();
+  for (RyMapObject *object : *map->getMapObjects())
+  {
+    text += std::string("object [") + object->getType() + "] [" + object->getName() + "] [" +
+            object->getDescription() + "] [" + object->getIconName() + "]";
+    char numbers[512];
+    std::snprintf(numbers, sizeof(numbers), " %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                  object->getPose().getX(), object->getPose().getY(), object->getPose().getTh(),
+                  object->getStartPose().getX(), object->getStartPose().getY(),
+                  object->getEndPose().getX(), object->getEndPose().getY());
+    text += numbers;
+  }
+  for (const std::string &name : map->getInfoNames())
+    for (RyArgumentBuilder *arg : *map->getInfo(name.c_str()))
+    {
+      text += "info " + name;
+      for (size_t i = 0; i < arg->getCount(); ++i)
+        text += std::string(" [") + arg->getArg(i) + "]";
+      text += "\n";
+    }
+  text += "points " + std::to_string(map->getNumPoints("")) + " lines " +
+          std::to_string(map->getNumLines("")) + "\n";
+  map->unlock();
+  return text;
+}
+}
+
+namespace
+{
+/// Runs a step of the test in the middle of the server's write.
+class StepDuringWrite : public RyFunctor
+{
+public:
+  explicit StepDuringWrite(std::function<void()> step) : myStep(std::move(step)) {}
+  void invoke() override { myStep(); }
+
+private:
+  std::function<void()> myStep;
+};
+}
+
+TEST_F(ServerChangerTest, AChangeSetWhoseFileCannotBeWrittenLeavesTheMapAsItWas)
+{
+  // The write fails: a folder stands where the file would be renamed to
+  // (and the file is put back after). The map in memory stays the file's,
+  // so that the next change set made from the file is taken.
+  const std::string path = myDir.file(MAP_NAME);
+  StepDuringWrite block([&] {
+    ASSERT_EQ(::rename(path.c_str(), (path + ".aside").c_str()), 0);
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+  });
+  StepDuringWrite unblock([&] {
+    ::rmdir(path.c_str());
+    ::rename((path + ".aside").c_str(), path.c_str());
+  });
+  myChanger->addPreWriteFileCB(&block);
+  myChanger->addPostWriteFileCB(&unblock);
+  const std::string before = contentOf(myMap.get());
+
+  RyClientBase *editor = connect();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(sendEverythingEdited(editor));
+  EXPECT_EQ(serverFile(), myOriginalText);
+  EXPECT_EQ(contentOf(myMap.get()), before) << "the map took changes its file did not";
+
+  // The next save, from the file as it is, is taken.
+  myChanger->remPreWriteFileCB(&block);
+  myChanger->remPostWriteFileCB(&unblock);
+  EXPECT_TRUE(sendEverythingEdited(editor));
   EXPECT_EQ(serverFile(), mySavedText);
 }
 
@@ -630,4 +731,150 @@ TEST_F(ServerChangerTest, ASenderWithoutAChecksumIsJudgedByTheRestOfTheIdentity)
     EXPECT_EQ(log.contains("changes begun for other map"), c.reply == FAILURE);
     EXPECT_EQ(serverFile(), myOriginalText);
   }
+}
+
+TEST_F(ServerChangerTest, HostileLinesLeaveAFileThatReadsBackAsTheServerHoldsIt)
+{
+  // Each change set is made as a hostile peer that knows the server's code
+  // would make it: packed by hand, its new identity the one the server's
+  // own application gives, so that a set the server takes is written. Every
+  // set is answered, and the file the server holds then reads back whole
+  // and as the server holds it.
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector &replies = collector(true);
+  client->addHandler("processMapChanges", replies.cb());
+  const std::list<std::string> infoNames = myMap->getInfoNames();
+  const int routeIndex = static_cast<int>(
+    std::distance(infoNames.begin(), std::find(infoNames.begin(), infoNames.end(), "RouteInfo:")));
+  ASSERT_LT(routeIndex, static_cast<int>(infoNames.size()));
+
+  // A line set of one added line: the text as bytes (a NUL inside it and
+  // its own end included where a case writes them).
+  auto lineSet = [](int infoIndex, const std::string &bytes, bool withEnd) {
+    return [=](RyNetPacket *packet) {
+      packet->writeInt32(infoIndex);
+      packet->writeInt32(1); // groups
+      packet->writeInt32(0); // children
+      packet->writeInt32(1); // line number
+      packet->dataToBuf(bytes.data(), static_cast<int>(bytes.size()));
+      if (withEnd)
+        packet->writeUInt8(0);
+    };
+  };
+  // Lines a reader takes apart, numbers past what a field holds, lines too
+  // long for a map file, and lines that read back and are taken.
+  struct Case
+  {
+    const char *what;
+    int dataType;
+    std::function<void(RyNetPacket *)> body;
+    bool isTaken;
+  };
+  const int OBJECTS = RyMapChanger::DATA_OBJECT_LINES;
+  const int INFO = RyMapChanger::DATA_INFO_LINES;
+  const int SUMMARY = RyMapChanger::DATA_SCAN_SUMMARY_LINES;
+  const int SUPPLEMENT = RyMapChanger::DATA_SUPPLEMENT_LINES;
+  const std::string goal = "Vizev: Goal 1 1 0 \"\" ICON ";
+  const char withNul[] = "Vizev: Goal 1 1 0 \"\" ICON \"a\0b\"";
+  const std::vector<Case> cases = {
+    {"a goal's name holding a new line", OBJECTS,
+     lineSet(-1, "Vizev: Goal 1000 1000 0 \"\" ICON \"a\nVizev: Dock 1 1 0 \"\" ICON \"x\"", true),
+     false},
+    {"a carriage return", OBJECTS, lineSet(-1, goal + "\"a\rb\"", true), false},
+    {"a NUL inside the line", OBJECTS, lineSet(-1, std::string(withNul, sizeof(withNul) - 1), true),
+     false},
+    {"an unbalanced quote", OBJECTS, lineSet(-1, goal + "\"abc", true), false},
+    {"1e400", OBJECTS, lineSet(-1, "Vizev: Goal 1e400 1 0 \"\" ICON \"far\"", true), false},
+    {"NaN", OBJECTS, lineSet(-1, "Vizev: Goal nan 1 nan \"\" ICON \"nan\"", true), false},
+    {"2^31", OBJECTS, lineSet(-1, "Vizev: Goal 2147483648 1 0 \"\" ICON \"big\"", true), false},
+    {"a 20,000-byte line", OBJECTS, lineSet(-1, goal + "\"" + std::string(20000, 'n') + "\"", true),
+     false},
+    {"a line without its end", OBJECTS, lineSet(-1, goal + "\"open", false), false},
+    {"an info line holding a new line", INFO,
+     lineSet(routeIndex, "RouteInfo: Route R\nVizev: Dock 1 1 0 \"\" ICON \"y\"", true), false},
+    {"an info line with an unbalanced quote", INFO, lineSet(routeIndex, "RouteInfo: Route \"R2", true),
+     false},
+    {"an info line of 2^31", INFO, lineSet(routeIndex, "RouteInfo: Task Stop 2147483648", true),
+     false},
+    {"an info line too long for a map file", INFO,
+     lineSet(routeIndex, "RouteInfo: Route " + std::string(9990, 'r'), true), false},
+    {"a summary line holding a new line", SUMMARY,
+     lineSet(-1, "Resolution: 100\nVizev: Dock 1 1 0 \"\" ICON \"z\"", true), false},
+    {"a summary line of 2^31", SUMMARY, lineSet(-1, "Resolution: 2147483648", true), false},
+    {"a summary line of 1e400", SUMMARY, lineSet(-1, "Resolution: 1e400", true), false},
+    {"a supplement line holding a new line", SUPPLEMENT,
+     lineSet(-1, "OriginLatLongAlt: 1 2 3\nVizev: Dock 1 1 0 \"\" ICON \"w\"", true), false},
+    {"a supplement line of NaN", SUPPLEMENT, lineSet(-1, "OriginLatLongAlt: nan 2 3", true), false},
+    {"a plain goal", OBJECTS, lineSet(-1, goal + "\"plain\"", true), true},
+    {"a name a user may type with quotes", OBJECTS, lineSet(-1, goal + "\"say \"hi\" now\"", true),
+     true},
+    {"a long name that fits in a line", OBJECTS,
+     lineSet(-1, goal + "\"" + std::string(9000, 'l') + "\"", true), true},
+  };
+
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    nextLogInterval();
+    RyMapFileIdentity orig;
+    myMap->getMapId(&orig);
+    auto packets = [&](const RyMapFileIdentity &newId) {
+      std::vector<RyNetPacket> list;
+      for (int type : {0, 1, 2})
+      {
+        RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
+        packet.writeUInt16(static_cast<uint16_t>(type));
+        RyMapFileIdentity::writeToPacket(orig, &packet);
+        RyMapFileIdentity::writeToPacket(newId, &packet);
+        if (type == 1)
+        {
+          packet.writeUInt8(static_cast<uint8_t>(c.dataType));
+          packet.writeUInt8(RyMapChangeDetails::ADDED_LINES);
+          packet.writeString("");
+          c.body(&packet);
+        }
+        list.push_back(packet);
+      }
+      return list;
+    };
+
+    // The attacker's own application, to a copy of the server's file.
+    maptest::ScratchDir copyDir;
+    std::unique_ptr<RyMapSimple> copy = maptest::serverMap(copyDir, MAP_NAME, serverFile());
+    ASSERT_NE(copy, nullptr);
+    RyMapFileIdentity open;
+    open.setTimestamp(-1);
+    std::vector<RyNetPacket> trial = packets(open);
+    std::list<RyNetPacket *> trialList;
+    for (RyNetPacket &packet : trial)
+    {
+      packet.finish();
+      trialList.push_back(&packet);
+    }
+    UnpackingChanger local(copy.get());
+    RyMapChangeDetails details;
+    RyMapFileIdentity newId;
+    if (local.convertPacketListToChangeDetails(&trialList, &details) &&
+        local.applyMapChanges(&details))
+    {
+      details.getNewMapId(&newId);
+      newId.setFileName(MAP_NAME);
+    }
+
+    const size_t before = replies.values().size();
+    for (RyNetPacket packet : packets(newId))
+      ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
+    ASSERT_TRUE(replies.waitCount(before + 1)) << "the set is answered";
+    if (c.isTaken)
+    {
+      EXPECT_EQ(replies.values().back(), SUCCESS) << "a line that reads back is taken";
+    }
+
+    RyMapSimple read(myDir.path().c_str());
+    ASSERT_TRUE(read.readFile(MAP_NAME)) << serverFile();
+    EXPECT_EQ(read.getUnreadLineCount(), 0) << serverFile();
+    EXPECT_EQ(contentOf(&read), contentOf(myMap.get())) << serverFile();
+  }
+  EXPECT_NE(serverFile().find("\"plain\""), std::string::npos);
 }

@@ -353,6 +353,24 @@ RyNetPacket sections(int first, int count)
   return reply;
 }
 
+/// The reasons of failed configuration downloads, told on the connection's
+/// cycle.
+struct ConfigFailures
+{
+  void failed(const char *text)
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    reasons.push_back(text);
+  }
+  std::vector<std::string> get()
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    return reasons;
+  }
+  std::mutex mutex;
+  std::vector<std::string> reasons;
+};
+
 struct ConfigEvents
 {
   ConfigEvents() : gotCB(this, &ConfigEvents::got), failedCB(this, &ConfigEvents::failed) {}
@@ -597,23 +615,8 @@ TEST(ClientReplyBoundsTest, AnEndlessConfigurationIsRefusedAtTheLimitsAsItArrive
     RyFunctor1C<Pings, RyNetPacket *> pingCB(&pings, &Pings::got);
     client.addHandler("ping", &pingCB);
     RyClientHandlerConfig handler(&client);
-    // Told on the connection's cycle.
-    struct Failures
-    {
-      void failed(const char *text)
-      {
-        std::lock_guard<std::mutex> guard(mutex);
-        reasons.push_back(text);
-      }
-      std::vector<std::string> get()
-      {
-        std::lock_guard<std::mutex> guard(mutex);
-        return reasons;
-      }
-      std::mutex mutex;
-      std::vector<std::string> reasons;
-    } failures;
-    RyFunctor1C<Failures, const char *> failedCB(&failures, &Failures::failed);
+    ConfigFailures failures;
+    RyFunctor1C<ConfigFailures, const char *> failedCB(&failures, &ConfigFailures::failed);
     handler.addGetConfigFailedCB(&failedCB);
     client.runAsync();
     handler.requestConfigFromServer();
@@ -706,6 +709,157 @@ TEST(ClientReplyBoundsTest, PacketsOfAnotherFileDoNotHoldOffTheDownloadsTimeOut)
   EXPECT_EQ(ScratchDir::read(target), "the old copy");
   EXPECT_EQ(ScratchDir::countEntries(local.path()), 1) << "no temporary file left";
 
+  client.stopRunning();
+  client.disconnect();
+  server.join();
+}
+
+// A configuration request the robot leaves unanswered, or answers only with
+// section flags and other packets, fails once the time-out has passed
+// without a packet of the configuration; what of it comes later is
+// ignored, and the next request is served. A configuration whose packets
+// keep coming, each within the time-out, goes on to its end.
+TEST(ClientReplyBoundsTest, AConfigurationTheRobotDoesNotSendFailsAtTheTimeOut)
+{
+  enum
+  {
+    PING = 305
+  };
+  RyNetPacket end;
+  end.setCommand(CONFIG);
+  RyNetPacket ping;
+  ping.setCommand(PING);
+  struct Case
+  {
+    const char *name;
+    // What the robot sends at each 10 s of the wait.
+    std::vector<RyNetPacket> every10s;
+  };
+  const std::vector<Case> cases = {
+    {"nothing", {}},
+    {"section flags and other packets", {flagsReply({{"Motion", "ReadOnly"}}), ping}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Normal);
+    FakeClient client;
+    client.connectWith({{CONFIG, "getConfigBySections"}, {FLAGS, "getConfigSectionFlags"},
+                        {PING, "ping"}});
+    RyClientHandlerConfig handler(&client);
+    long long now = 5000;
+    handler.setClock([&now] { return now; });
+    ConfigEvents events;
+    handler.addGotConfigCB(&events.gotCB);
+    handler.addGetConfigFailedCB(&events.failedCB);
+
+    handler.requestConfigFromServer();
+    for (int second = 1; second < 30; ++second)
+    {
+      now += 1000;
+      if (second % 10 == 0)
+        for (const RyNetPacket &packet : c.every10s)
+          client.receive(packet);
+      handler.checkTimeout();
+    }
+    now += 999;
+    handler.checkTimeout();
+    EXPECT_TRUE(events.failures.empty()) << "failed before the time-out";
+    now += 1;
+    handler.checkTimeout();
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_EQ(events.failures[0], "The robot sent no configuration for 30 seconds.");
+    EXPECT_FALSE(handler.hasWholeConfig());
+    EXPECT_TRUE(capture.contains("Refused the configuration from the server"));
+    now += 60000;
+    handler.checkTimeout();
+    EXPECT_EQ(events.failures.size(), 1u) << "told once";
+
+    // What comes of it later is ignored; the next request is served.
+    client.receive(sections(0, 1));
+    client.receive(end);
+    EXPECT_EQ(events.gotCount, 0);
+    EXPECT_EQ(sectionCount(&handler), 0u);
+    handler.requestConfigFromServer();
+    client.receive(sections(0, 2));
+    client.receive(end);
+    EXPECT_EQ(events.gotCount, 1);
+    EXPECT_EQ(sectionCount(&handler), 2u);
+    now += 60000;
+    handler.checkTimeout();
+    EXPECT_EQ(events.failures.size(), 1u) << "a download that ended is not timed";
+  }
+
+  // A long configuration whose packets keep coming, each 20 s after the one
+  // before (and a shorter time-out of the caller's own).
+  for (int timeout : {30000, 25000})
+  {
+    SCOPED_TRACE(timeout);
+    FakeClient client;
+    client.connectWith({{CONFIG, "getConfigBySections"}});
+    RyClientHandlerConfig handler(&client);
+    long long now = 0;
+    handler.setClock([&now] { return now; });
+    handler.setConfigTimeout(timeout);
+    ConfigEvents events;
+    handler.addGotConfigCB(&events.gotCB);
+    handler.addGetConfigFailedCB(&events.failedCB);
+    handler.requestConfigFromServer();
+    for (int packet = 0; packet < 10; ++packet)
+    {
+      for (int second = 0; second < 20; ++second)
+      {
+        now += 1000;
+        handler.checkTimeout();
+      }
+      client.receive(sections(packet, 1));
+    }
+    now += 20000;
+    handler.checkTimeout();
+    client.receive(end);
+    EXPECT_TRUE(events.failures.empty());
+    EXPECT_EQ(events.gotCount, 1);
+    EXPECT_EQ(sectionCount(&handler), 10u);
+  }
+}
+
+// On a real connection the connection's own cycle tells a configuration
+// request that a mute robot leaves waiting: the robot lists the requests,
+// reads them, and answers none.
+TEST(ClientReplyBoundsTest, AMuteRobotsConfigurationRequestEndsOnTheConnectionsCycle)
+{
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> asked{false};
+  std::atomic<bool> stop{false};
+  server.run([&](ScriptedServer &s) {
+    if (!s.logIn({{256, "getConfigBySections"}, {257, "getConfigSectionFlags"}}) ||
+        !s.expect(257) || !s.expect(256))
+      return;
+    asked = true;
+    while (!stop)
+      RyUtil::sleep(1);
+  });
+  RyClientBase client;
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.port(), false));
+  RyClientHandlerConfig handler(&client);
+  std::atomic<long long> now{1000};
+  handler.setClock([&now] { return now.load(); });
+  ConfigFailures failures;
+  RyFunctor1C<ConfigFailures, const char *> failedCB(&failures, &ConfigFailures::failed);
+  handler.addGetConfigFailedCB(&failedCB);
+  client.runAsync();
+  handler.requestConfigFromServer();
+  RyTime start;
+  while (!asked && start.msecSince() < 10000)
+    RyUtil::sleep(1);
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(failures.get().empty());
+  now += 30000;
+  while (failures.get().empty() && start.msecSince() < 20000)
+    RyUtil::sleep(1);
+  stop = true;
+  EXPECT_EQ(failures.get(), std::vector<std::string>{"The robot sent no configuration for 30 seconds."});
   client.stopRunning();
   client.disconnect();
   server.join();

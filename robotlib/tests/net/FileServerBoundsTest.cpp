@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <cstring>
+#include <functional>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,9 +14,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "InodeSteer.h"
 #include "LogCapture.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
@@ -325,6 +329,229 @@ TEST_F(BoundsFixture, DownloadsOfClientsThatReadNothingGiveTheirDescriptorsToOth
   const std::string &part = got[2].data["big2.bin"];
   EXPECT_EQ(contents[2].compare(0, part.size(), part), 0) << "what came is the old file's start";
   EXPECT_LT(part.size(), contents[2].size());
+}
+
+namespace
+{
+/// A whole straight upload by a peer (start, chunks, end), the server's
+/// loop turned while it goes; the code of the answer.
+int uploadThrough(ServerTestPeer &peer, RyServerBase &server, const std::string &name,
+                  const std::string &data)
+{
+  const uint16_t command = static_cast<uint16_t>(peer.command("putFile"));
+  auto wire = [&](uint16_t step, const char *bytes, size_t n) {
+    RyNetPacket packet;
+    packet.setCommand(command);
+    packet.writeUInt16(step);
+    packet.writeString(name.c_str());
+    if (step == 1)
+    {
+      packet.writeUInt32(static_cast<uint32_t>(n));
+      packet.writeBytes(bytes, static_cast<int>(n));
+    }
+    packet.finish();
+    return bytesOf(packet);
+  };
+  std::string bytes = wire(0, nullptr, 0);
+  for (size_t at = 0; at < data.size(); at += 30000)
+    bytes += wire(1, data.data() + at, std::min<size_t>(30000, data.size() - at));
+  bytes += wire(2, nullptr, 0);
+  if (!peer.sendPumping(server, bytes))
+    return -1000;
+  RyNetPacket reply;
+  return peer.take(server, command, &reply) ? reply.readUInt16() : -1000;
+}
+
+/// How many descriptors of this process lead to a file whose name holds
+/// the text.
+int openFilesNamed(const std::string &text)
+{
+  DIR *fds = opendir("/proc/self/fd");
+  if (fds == nullptr)
+    return -1;
+  int n = 0;
+  while (const dirent *entry = readdir(fds))
+  {
+    char target[4096];
+    const ssize_t length = readlinkat(dirfd(fds), entry->d_name, target, sizeof(target) - 1);
+    if (length > 0)
+      n += std::string(target, static_cast<size_t>(length)).find(text) != std::string::npos;
+  }
+  closedir(fds);
+  return n;
+}
+
+ino_t inodeOf(const std::string &path)
+{
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+}
+
+TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByteOfAnother)
+{
+  // Clients ask for a file each and stop reading; descriptors run short, so
+  // their downloads are parked (their files closed). Then each file but the
+  // first is replaced in one way or another, also so that the new file
+  // takes the old one's inode, which the system hands out again at once;
+  // when the clients read again, a download goes on only from the file it
+  // began with.
+  server.setSendQueueBounds(64 * 1024, 1024 * 1024, 600000);
+  ScratchDir outside;
+  const size_t size = 8 * 1024 * 1024;
+  // No byte of the other files occurs in a file sent: one spliced in shows.
+  const std::string other(size, 'Z');
+  // Each file numbers its lines, so that bytes out of order show too.
+  auto original = [size](int i) {
+    std::string text;
+    text.reserve(size + 32);
+    char line[32];
+    for (int n = 0; text.size() < size; ++n)
+      text.append(line, static_cast<size_t>(std::snprintf(line, sizeof(line), "v%d:%d\n", i, n)));
+    text.resize(size);
+    return text;
+  };
+  // Another user of the folder deletes and uploads through a server of its
+  // own, whose loop turns while this server's does not: no parked download
+  // goes on before every file is replaced.
+  RyServerBase otherServer(false, "Other");
+  RyServerHandlerFiles otherFiles(&otherServer, base.path().c_str());
+  ASSERT_TRUE(otherServer.open(0, "127.0.0.1"));
+  ServerTestPeer user;
+  ASSERT_TRUE(user.connectAndLogin(otherServer));
+  // The next file made in the folder takes the inode the system just got
+  // back, as it does when no other file is made meanwhile.
+  InodeSteer steer;
+  struct Case
+  {
+    const char *what;
+    std::function<void(const std::string &name)> replace;
+    int code; // how the download ends: 0, sent whole
+  };
+  const std::vector<Case> cases = {
+    {"left as it was", [](const std::string &) {}, RyServerHandlerFiles::RETURN_OK},
+    {"deleted and uploaded anew by another user, the new file taking the old one's inode",
+     [&](const std::string &name) {
+       const ino_t was = inodeOf(base.file(name));
+       user.send(listingRequest(user.command("deleteFile"), name));
+       RyNetPacket reply;
+       ASSERT_TRUE(user.take(otherServer, static_cast<uint16_t>(user.command("deleteFile")), &reply));
+       ASSERT_EQ(reply.readUInt16(), 0);
+       steer.toward(base.path(), was);
+       ASSERT_EQ(uploadThrough(user, otherServer, name, other), 0);
+       steer.release();
+     },
+     RyServerHandlerFiles::RETURN_IO_ERROR},
+    {"removed, and another file renamed into its place, taking the old one's inode",
+     [&](const std::string &name) {
+       const ino_t was = inodeOf(base.file(name));
+       ASSERT_EQ(::unlink(base.file(name).c_str()), 0);
+       steer.toward(base.path(), was);
+       base.write(name + ".new", other);
+       steer.release();
+       ASSERT_EQ(::rename(base.file(name + ".new").c_str(), base.file(name).c_str()), 0);
+     },
+     RyServerHandlerFiles::RETURN_IO_ERROR},
+    {"replaced by a file of the same size",
+     [&](const std::string &name) {
+       base.write(name + ".new", other);
+       ASSERT_EQ(::rename(base.file(name + ".new").c_str(), base.file(name).c_str()), 0);
+     },
+     RyServerHandlerFiles::RETURN_IO_ERROR},
+    {"written over in place, keeping its size",
+     [&](const std::string &name) {
+       const int fd = ::open(base.file(name).c_str(), O_WRONLY | O_CLOEXEC);
+       ASSERT_GE(fd, 0);
+       ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+       ::close(fd);
+     },
+     RyServerHandlerFiles::RETURN_IO_ERROR},
+    {"replaced by a link to a copy inside the folder",
+     [&](const std::string &name) {
+       base.write("copy-" + name, other);
+       ASSERT_EQ(::unlink(base.file(name).c_str()), 0);
+       ASSERT_EQ(::symlink(("copy-" + name).c_str(), base.file(name).c_str()), 0);
+     },
+     RyServerHandlerFiles::RETURN_IO_ERROR},
+    {"replaced by a link to a file outside the folder",
+     [&](const std::string &name) {
+       outside.write(name, other);
+       ASSERT_EQ(::unlink(base.file(name).c_str()), 0);
+       ASSERT_EQ(::symlink(outside.file(name).c_str(), base.file(name).c_str()), 0);
+     },
+     RyServerHandlerFiles::RETURN_NOT_ALLOWED},
+  };
+
+  const int peers = static_cast<int>(cases.size());
+  std::vector<std::unique_ptr<ServerTestPeer>> slow;
+  std::vector<std::string> originals;
+  for (int i = 0; i < peers; ++i)
+  {
+    originals.push_back(original(i));
+    base.write("victim" + std::to_string(i) + ".bin", originals.back());
+    slow.emplace_back(new ServerTestPeer);
+    ASSERT_TRUE(slow.back()->connectAndLogin(server));
+    slow.back()->setReceiveBuffer(256 * 1024);
+  }
+  const unsigned int getFile = slow[0]->command("getFile");
+  for (int i = 0; i < peers; ++i)
+    slow[static_cast<size_t>(i)]->send(fileRequest(getFile, "victim" + std::to_string(i) + ".bin"));
+  RyTime filling;
+  while (server.getQueuedReplyBytes() < peers * 64 * 1024 && filling.msecSince() < 20000)
+    server.loopOnce();
+  ASSERT_GE(server.getQueuedReplyBytes(), peers * 64 * 1024);
+  ASSERT_EQ(openFilesNamed("/victim"), peers);
+
+  // Descriptors run short: a listing waits a turn, and the downloads of
+  // those who read nothing give their files back. (The system may take a
+  // little more of a reply that nobody reads, a few turns later, and such
+  // a download goes on: descriptors run short again until all are parked.)
+  ServerTestPeer lister;
+  ASSERT_TRUE(lister.connectAndLogin(server));
+  for (int attempt = 0; attempt < 20 && openFilesNamed("/victim") > 0; ++attempt)
+  {
+    files->setDescriptorReserve(8);
+    files->setDescriptorLimit(lowestFreeDescriptor() + 8);
+    ASSERT_FALSE(files->descriptorToSpare());
+    lister.send(listingRequest(lister.command("getDirListing"), ""));
+    ASSERT_TRUE(lister.take(server, static_cast<uint16_t>(lister.command("getDirListing")), nullptr));
+    files->setDescriptorLimit(0);
+  }
+  ASSERT_EQ(openFilesNamed("/victim"), 0) << "every download gave its file back";
+
+  for (int i = 0; i < peers; ++i)
+  {
+    SCOPED_TRACE(cases[static_cast<size_t>(i)].what);
+    cases[static_cast<size_t>(i)].replace("victim" + std::to_string(i) + ".bin");
+  }
+
+  // The clients read again.
+  for (int i = 0; i < peers; ++i)
+  {
+    const std::string name = "victim" + std::to_string(i) + ".bin";
+    const Case &c = cases[static_cast<size_t>(i)];
+    SCOPED_TRACE(c.what);
+    ServerTestPeer &peer = *slow[static_cast<size_t>(i)];
+    Downloads mine;
+    ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+      mine.read(peer.myPackets, getFile);
+      return mine.completed > 0 || !mine.refusals.empty();
+    }));
+    const std::string &part = mine.data[name];
+    const std::string &sent = originals[static_cast<size_t>(i)];
+    if (c.code == RyServerHandlerFiles::RETURN_OK)
+    {
+      EXPECT_TRUE(mine.refusals.empty());
+      EXPECT_TRUE(part == sent) << "the file sent whole, in order, after its wait";
+      continue;
+    }
+    EXPECT_EQ(mine.refusals, std::vector<int>{c.code});
+    EXPECT_EQ(mine.completed, 0);
+    EXPECT_LT(part.size(), sent.size());
+    EXPECT_EQ(part.find('Z'), std::string::npos) << "a byte of the other file was sent";
+    EXPECT_EQ(sent.compare(0, part.size(), part), 0) << "what came is the old file's start";
+  }
+  otherServer.close();
 }
 
 TEST_F(BoundsFixture, ALongListingGoesOutInSlicesWhileOthersAreServed)

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <mutex>
 #include <thread>
 
 #include <dirent.h>
@@ -27,6 +32,7 @@
 #include "RyMapSimple.h"
 #include "RyTime.h"
 #include "RyUtil.h"
+#include "InodeSteer.h"
 #include "ScratchDir.h"
 #include "../map/MapTestHelpers.h"
 
@@ -407,5 +413,378 @@ TEST(FileServerProgram, ItsConnectionBoundsAreOptions)
   }
   for (auto &client : clients)
     client->disconnect();
+}
+namespace
+{
+/// The answers to a change set.
+const int TAKEN = RyMapChanger::REPLY_SUCCESS;
+const int REFUSED = RyMapChanger::REPLY_FAILURE;
+
+/// The first number of each answer a client gets to one request.
+class Answers
+{
+public:
+  Answers() : myCB(this, &Answers::got) {}
+  void watch(RyClientBase *client, const char *request) { client->addHandler(request, &myCB); }
+  void got(RyNetPacket *packet)
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    myCodes.push_back(packet->readUInt16());
+  }
+  /// The next answer not taken yet (-1000 when none comes within 20 s).
+  int next()
+  {
+    RyTime started;
+    while (started.msecSince() < 20000)
+    {
+      {
+        std::lock_guard<std::mutex> guard(myMutex);
+        if (myCodes.size() > myTaken)
+          return myCodes[myTaken++];
+      }
+      RyUtil::sleep(1);
+    }
+    return -1000;
+  }
+
+private:
+  std::mutex myMutex;
+  std::vector<int> myCodes;
+  size_t myTaken = 0;
+  RyFunctor1C<Answers, RyNetPacket *> myCB;
+};
+
+/// A client of the file service and of map changes, its requests packed
+/// by hand so that a test can send them in any order. (Declared before the
+/// connection it watches, so that it outlives the connection's thread.)
+class FileClient
+{
+public:
+  bool connect(int port)
+  {
+    if (!connectAsEditor(&myClient, port))
+      return false;
+    myDeletions.watch(&myClient, "deleteFile");
+    myUploads.watch(&myClient, "putFileWithTimestamp");
+    myChanges.watch(&myClient, "processMapChanges");
+    return true;
+  }
+  ~FileClient()
+  {
+    myClient.stopRunning();
+    myClient.disconnect();
+  }
+
+  int deleteFile(const std::string &name)
+  {
+    RyNetPacket packet;
+    packet.writeString(name.c_str());
+    myClient.requestOnce("deleteFile", &packet);
+    return myDeletions.next();
+  }
+  /// The start and the data of an upload that keeps the time given.
+  void beginUpload(const std::string &name, const std::string &data, time_t timestamp)
+  {
+    RyNetPacket start;
+    start.writeUInt16(0);
+    start.writeString(name.c_str());
+    start.writeInt32(static_cast<int32_t>(timestamp));
+    myClient.requestOnce("putFileWithTimestamp", &start);
+    for (size_t at = 0; at < data.size(); at += 20000)
+    {
+      const size_t n = std::min<size_t>(20000, data.size() - at);
+      RyNetPacket chunk;
+      chunk.writeUInt16(1);
+      chunk.writeString(name.c_str());
+      chunk.writeUInt32(static_cast<uint32_t>(n));
+      chunk.writeBytes(data.data() + at, static_cast<int>(n));
+      myClient.requestOnce("putFileWithTimestamp", &chunk);
+    }
+  }
+  int endUpload(const std::string &name)
+  {
+    RyNetPacket end;
+    end.writeUInt16(2);
+    end.writeString(name.c_str());
+    myClient.requestOnce("putFileWithTimestamp", &end);
+    return myUploads.next();
+  }
+  /// Sends packets of a change set.
+  void sendChanges(const std::vector<RyNetPacket *> &packets)
+  {
+    for (RyNetPacket *packet : packets)
+      myClient.requestOnce("processMapChanges", packet);
+  }
+  /// The answer to a change set's finish: TAKEN or
+  /// REPLY_FAILURE.
+  int changesAnswer() { return myChanges.next(); }
+
+  RyClientBase *client() { return &myClient; }
+
+private:
+  Answers myDeletions;
+  Answers myUploads;
+  Answers myChanges;
+  RyClientBase myClient;
+};
+
+/// An editor's change set (one point added to its copy of the map) as the
+/// packets the editor sends, made against the copy as it is.
+class PointAdded : public RyMapChanger
+{
+public:
+  PointAdded(RyMapSimple *editor) : RyMapChanger(editor) {}
+  bool make(RyMapSimple *editor, const std::string &copyPath, int x)
+  {
+    RyMapChangeDetails details;
+    RyMapFileIdentity orig;
+    editor->getMapId(&orig);
+    std::vector<RyPose> points = *editor->getPoints("");
+    points.push_back(RyPose(x, 500));
+    editor->setPoints(&points, "", false, &details);
+    if (!editor->writeFile(copyPath.c_str()))
+      return false;
+    RyMapFileIdentity saved;
+    editor->getMapId(&saved);
+    // Named as a map of the robot it came from: without source, the
+    // original without its time; the new file's time (to the second) is
+    // the server file's time too.
+    orig.setSource("");
+    orig.setTimestamp(-1);
+    saved.setSource("");
+    details.setOrigMapId(orig);
+    details.setNewMapId(saved);
+    return convertChangeDetailsToPacketList(&details, &myPackets);
+  }
+  ~PointAdded() override { deletePacketList(&myPackets); }
+  /// The packets before the finish, and the finish.
+  std::vector<RyNetPacket *> head() const
+  {
+    return std::vector<RyNetPacket *>(myPackets.begin(), std::prev(myPackets.end()));
+  }
+  std::vector<RyNetPacket *> finish() const { return {myPackets.back()}; }
+  std::vector<RyNetPacket *> all() const { return {myPackets.begin(), myPackets.end()}; }
+
+private:
+  std::list<RyNetPacket *> myPackets;
+};
+
+/// The editor's copy of the served map: the server's file with its time,
+/// read and named after the robot's file.
+bool openCopy(const ScratchDir &folder, const ScratchDir &editorDir, RyMapSimple *editor)
+{
+  maptest::writeCopy(editorDir.file("copy.map"), ScratchDir::read(folder.file("m.map")),
+                     folder.file("m.map"));
+  if (!editor->readFile(editorDir.file("copy.map").c_str()))
+    return false;
+  editor->setSourceFileName("robot", "m.map");
+  return true;
+}
+
+bool exists(const std::string &path)
+{
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+/// The program taking the changes of m.map in its folder, and two clients
+/// of it: another one and the editor.
+class ChangeMapProgram : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    writeMap(folder.file("m.map"));
+    program.reset(new Program({"-base", folder.path(), "-port", "0", "-changeMap", "m.map"},
+                              editorDir.file("output.txt")));
+    const int port = program->port();
+    ASSERT_GT(port, 0) << program->output();
+    ASSERT_TRUE(other.connect(port));
+    ASSERT_TRUE(editorClient.connect(port));
+  }
+  std::string output() const { return program->output(); }
+  /// The editor's save of one more point on its copy, sent as a change
+  /// set: the server's answer.
+  int saveChange(RyMapSimple *editor, int x)
+  {
+    PointAdded set(editor);
+    if (!set.make(editor, editorDir.file("copy.map"), x))
+      return -1;
+    editorClient.sendChanges(set.all());
+    return editorClient.changesAnswer();
+  }
+
+  ScratchDir folder;
+  ScratchDir editorDir;
+  std::unique_ptr<Program> program;
+  FileClient other;
+  FileClient editorClient;
+};
+}
+
+TEST_F(ChangeMapProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesAreTaken)
+{
+  // The map is replaced by another of the same size and the same time, its
+  // new file given the old one's inode: by a client that deletes it and
+  // uploads the other, or on the machine. The editor's change set made
+  // against the old map is refused as made for another map, and the
+  // replacement stays; a set made from the replacement is taken. Each
+  // attack follows a change the server wrote with the sender's time, which
+  // has no fraction of a second, as an upload's has none.
+  FileClient &attacker = other;
+  // The next file made in the folder takes the old map's inode where the
+  // system has it to give.
+  InodeSteer steer;
+  struct Way
+  {
+    const char *what;
+    std::function<void(const std::string &text, const struct stat &old)> replace;
+  };
+  const std::vector<Way> ways = {
+    {"deleted and uploaded anew with the same time",
+     [&](const std::string &text, const struct stat &old) {
+       ASSERT_EQ(attacker.deleteFile("m.map"), 0);
+       steer.toward(folder.path(), old.st_ino);
+       attacker.beginUpload("m.map", text, old.st_mtime);
+       ASSERT_EQ(attacker.endUpload("m.map"), 0);
+     }},
+    {"removed on the machine, and another made in its place with the same time",
+     [&](const std::string &text, const struct stat &old) {
+       ASSERT_EQ(::unlink(folder.file("m.map").c_str()), 0);
+       steer.toward(folder.path(), old.st_ino);
+       const int fd =
+         ::open(folder.file("m.map").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+       ASSERT_GE(fd, 0);
+       ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+       const struct timespec times[2] = {old.st_mtim, old.st_mtim};
+       ASSERT_EQ(::futimens(fd, times), 0);
+       ::close(fd);
+     }},
+  };
+  int x = 10;
+  for (int round = 0; round < 4; ++round)
+  {
+    const Way &way = ways[static_cast<size_t>(round) % ways.size()];
+    SCOPED_TRACE(std::string(way.what) + ", round " + std::to_string(round));
+    // A change the server takes and writes.
+    RyMapSimple editor(nullptr);
+    ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+    ASSERT_EQ(saveChange(&editor, x++), TAKEN) << output();
+
+    // Another map of the same size: its goal named otherwise.
+    const std::string old = ScratchDir::read(folder.file("m.map"));
+    std::string replacement = old;
+    const std::string::size_type goal = replacement.find("ICON \"");
+    ASSERT_NE(goal, std::string::npos);
+    replacement[goal + 6] = static_cast<char>('H' + round);
+    struct stat before;
+    ASSERT_EQ(::stat(folder.file("m.map").c_str(), &before), 0);
+    way.replace(replacement, before);
+    steer.release();
+    struct stat after;
+    ASSERT_EQ(::stat(folder.file("m.map").c_str(), &after), 0);
+    // (An upload keeps the time to the second.)
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+
+    EXPECT_EQ(saveChange(&editor, x++), REFUSED) << output();
+    EXPECT_EQ(ScratchDir::read(folder.file("m.map")), replacement) << "the replacement was lost";
+
+    RyMapSimple again(nullptr);
+    ASSERT_TRUE(openCopy(folder, editorDir, &again));
+    EXPECT_EQ(saveChange(&again, x++), TAKEN) << output();
+    EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
+  }
+  EXPECT_NE(output().find("map m.map was replaced, reading it again"), std::string::npos);
+}
+
+TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
+{
+  const std::string uploaded = ScratchDir::read(folder.file("m.map")) + "\n";
+  const std::string noMap = "not a map\n";
+
+  // The steps of the other client and of the editor's change set, in the
+  // order each case takes them, and what the map's file is at the end
+  // (null: none).
+  struct Case
+  {
+    const char *what;
+    std::function<void(PointAdded &set)> steps;
+    int answer;
+    const std::string *endsAs;
+  };
+  const std::vector<Case> cases = {
+    {"deleted before the set comes",
+     [&](PointAdded &set) {
+       ASSERT_EQ(other.deleteFile("m.map"), 0);
+       editorClient.sendChanges(set.all());
+     },
+     REFUSED, nullptr},
+    {"deleted between the set's start and its finish",
+     [&](PointAdded &set) {
+       editorClient.sendChanges(set.head());
+       ASSERT_EQ(other.deleteFile("m.map"), 0);
+       editorClient.sendChanges(set.finish());
+     },
+     REFUSED, nullptr},
+    {"deleted, and an upload under way when the set comes",
+     [&](PointAdded &set) {
+       ASSERT_EQ(other.deleteFile("m.map"), 0);
+       other.beginUpload("m.map", uploaded, 1000000000);
+       editorClient.sendChanges(set.all());
+       ASSERT_EQ(editorClient.changesAnswer(), REFUSED);
+       ASSERT_EQ(other.endUpload("m.map"), 0);
+     },
+     -1, &uploaded},
+    {"an upload over the map under way when the set comes",
+     [&](PointAdded &set) {
+       other.beginUpload("m.map", uploaded, 1000000000);
+       editorClient.sendChanges(set.all());
+       ASSERT_EQ(editorClient.changesAnswer(), TAKEN);
+       ASSERT_EQ(other.endUpload("m.map"), 0);
+     },
+     -1, &uploaded},
+    {"replaced by an upload that is no map",
+     [&](PointAdded &set) {
+       other.beginUpload("m.map", noMap, 1000000000);
+       ASSERT_EQ(other.endUpload("m.map"), 0);
+       editorClient.sendChanges(set.all());
+     },
+     REFUSED, &noMap},
+  };
+  int x = 10;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    // A map in place that the server takes changes to.
+    writeMap(folder.file("m.map"));
+    RyMapSimple editor(nullptr);
+    ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+    ASSERT_EQ(saveChange(&editor, x++), TAKEN) << output();
+
+    PointAdded set(&editor);
+    ASSERT_TRUE(set.make(&editor, editorDir.file("copy.map"), x++));
+    c.steps(set);
+    if (c.answer >= 0)
+    {
+      EXPECT_EQ(editorClient.changesAnswer(), c.answer) << output();
+    }
+    EXPECT_EQ(exists(folder.file("m.map")), c.endsAs != nullptr) << output();
+    if (c.endsAs != nullptr)
+    {
+      EXPECT_EQ(ScratchDir::read(folder.file("m.map")), *c.endsAs);
+    }
+    // Nothing is left beside it.
+    EXPECT_EQ(ScratchDir::countEntries(folder.path()), c.endsAs != nullptr ? 1 : 0);
+  }
+  EXPECT_NE(output().find("map m.map was deleted; its changes are refused"),
+            std::string::npos);
+
+  // After the file that was no map, a map put in its place takes changes.
+  writeMap(folder.file("m.map"));
+  RyMapSimple editor(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+  EXPECT_EQ(saveChange(&editor, x), TAKEN) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
 }
 #endif

@@ -289,6 +289,24 @@ public:
   }
   /// Reads what has come; false once the server closed the connection.
   bool poll() { return myReceiver.receivePacket(); }
+  /// Reads and drops what has come without taking it apart (a peer that
+  /// reads every reply, cheaply); the bytes read, or -1 once the server
+  /// has closed the connection.
+  long drain()
+  {
+    char buffer[65536];
+    long total = 0;
+    for (;;)
+    {
+      const ssize_t n = ::read(myTcp.getFD(), buffer, sizeof(buffer));
+      if (n > 0)
+        total += n;
+      else if (n == 0)
+        return -1;
+      else
+        return errno == EAGAIN || errno == EWOULDBLOCK ? total : -1;
+    }
+  }
   /// Whether the server has closed the connection, without reading
   /// anything it sent.
   bool closedWithoutReading()

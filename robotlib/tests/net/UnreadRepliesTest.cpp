@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,6 +67,43 @@ struct StatusServer
   RyFunctor2C<StatusServer, RyServerClient *, RyNetPacket *> statusCB;
   std::unique_ptr<RyServerHandlerFiles> files;
 };
+
+/// Writes the bytes on every peer's connection (each once, to their end)
+/// as fast as each takes them, until stop.
+std::thread askingAll(const std::vector<std::unique_ptr<hostilepeers::RawPeer>> &peers,
+                      const std::string &bytes, const std::atomic<bool> &stop)
+{
+  return std::thread([&peers, &bytes, &stop]() {
+    std::vector<long> offsets(peers.size(), 0);
+    while (!stop.load())
+    {
+      for (size_t i = 0; i < peers.size(); ++i)
+        if (offsets[i] >= 0 && offsets[i] < static_cast<long>(bytes.size()))
+          offsets[i] = peers[i]->writeSome(bytes, offsets[i]);
+      RyUtil::sleep(1);
+    }
+  });
+}
+
+/// Samples what the server's replies hold (the most into most) until
+/// reached(held) has answered true once and at least minMs have passed,
+/// 20 s at most; whether it was reached.
+bool watchHeld(RyServerBase &server, int minMs, long *most,
+               const std::function<bool(long)> &reached)
+{
+  bool seen = false;
+  RyTime watching;
+  while (watching.msecSince() < 20000)
+  {
+    const long held = server.getQueuedReplyBytesNow();
+    *most = std::max(*most, held);
+    seen = seen || reached(held);
+    if (seen && watching.msecSince() > minMs)
+      break;
+    RyUtil::sleep(2);
+  }
+  return seen;
+}
 
 /// The most the server may hold for one client: its bound, the reply that
 /// took it over, and one periodic reply.
@@ -191,37 +229,28 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
   for (int i = 0; i < 100000; ++i)
     all += one;
   std::atomic<bool> stop{false};
-  std::thread asking([&]() {
-    std::vector<long> offsets(slow.size(), 0);
-    while (!stop.load())
-    {
-      for (size_t i = 0; i < slow.size(); ++i)
-        if (offsets[i] >= 0 && offsets[i] < static_cast<long>(all.size()))
-          offsets[i] = slow[i]->writeSome(all, offsets[i]);
-      RyUtil::sleep(1);
-    }
-  });
+  std::thread asking = askingAll(slow, all, stop);
 
-  // What one client may hold past its share: the reply that took it over,
-  // and the packet's cost.
-  const long reply = 8000 + 8 + RyServerClient::QUEUED_PACKET_COST;
-  const long mostHeld = 2 * allClients + (peers + 1) * 2 * reply;
+  // A reply is queued only where it fits within the bound of all or the
+  // client's share of it: whatever the number of peers, twice the bound.
+  const long mostHeld = 2 * allClients;
   long most = 0;
-  bool over = false;
-  RyTime watching;
-  while (watching.msecSince() < 20000)
-  {
-    const long held = robot.server.getQueuedReplyBytes();
-    most = std::max(most, held);
-    over = over || held > allClients;
-    if (over && watching.msecSince() > 1500)
-      break;
-    RyUtil::sleep(5);
-  }
-  EXPECT_TRUE(over) << "the peers never held the bound of all";
+  // The room of all taken: no room left for another reply, or a peer over
+  // its own bound dropped at once for it (which frees the room in the same
+  // turn).
+  const bool reached = watchHeld(robot.server, 1500, &most, [&](long held) {
+    return held > allClients - RyServerClient::LARGEST_REPLY ||
+           std::any_of(slow.begin(), slow.end(),
+                       [](const std::unique_ptr<hostilepeers::RawPeer> &peer) {
+                         return peer->closedWithoutReading();
+                       });
+  });
+  EXPECT_TRUE(reached) << "the peers never held the bound of all";
   EXPECT_LE(most, mostHeld);
 
-  // Meanwhile another user is served.
+  // Meanwhile another user is served: room is made for it once the peers
+  // have read none of their replies for a second.
+  robot.clock = 1000;
   for (int i = 0; i < 3; ++i)
   {
     int entries = 0;
@@ -230,8 +259,9 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
   }
   EXPECT_LE(robot.server.getQueuedReplyBytes(), mostHeld);
 
-  // Their replies stay unread: past the time-out every one is dropped.
-  robot.clock = 60001;
+  // Their replies stay unread: past the time-out every one is dropped
+  // (one that got room only once others had gone holds it a time-out
+  // from then on).
   RyTime dropping;
   const auto dropped = [&]() {
     int count = 0;
@@ -240,9 +270,128 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
     return count;
   };
   while (dropped() < peers && dropping.msecSince() < 10000)
-    RyUtil::sleep(5);
+  {
+    robot.clock += 60001;
+    RyUtil::sleep(20);
+  }
   EXPECT_EQ(dropped(), peers);
   stop = true;
   asking.join();
   EXPECT_EQ(robot.queuedOnceEmptied(), 0);
+}
+
+TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundHoweverManyPeersHoldThem)
+{
+  // So many peers that the bound of all, shared among them, is less than
+  // one reply each: each of them ready to hold at least a reply would take
+  // the server far past its bound. A user is served meanwhile, by room
+  // made from those that read nothing.
+  const long allClients = 256L * 1024;
+  const int peers = 48;
+  struct Case
+  {
+    const char *name;
+    const char *user;
+    const char *password;
+    // What each peer asks for, after its login.
+    std::function<std::string(hostilepeers::RawPeer *)> requests;
+  };
+  const auto bytesOf = [](RyNetPacket packet, int times) {
+    packet.finish();
+    std::string all;
+    for (int i = 0; i < times; ++i)
+      all.append(packet.getBuf(), packet.getLength());
+    return all;
+  };
+  const auto download = [bytesOf](hostilepeers::RawPeer *peer) {
+    RyNetPacket packet;
+    packet.setCommand(static_cast<uint16_t>(peer->command("getFile")));
+    packet.writeString("big.bin");
+    return bytesOf(packet, 1);
+  };
+  const Case cases[] = {
+    {"requests answered with 8,000 bytes each", "ann", "pw1",
+     [bytesOf](hostilepeers::RawPeer *peer) {
+       RyNetPacket packet;
+       packet.setCommand(static_cast<uint16_t>(peer->command("status")));
+       return bytesOf(packet, 2000);
+     }},
+    {"a download of 4 MB", "bob", "pw2", download},
+    {"a download and 30 listings", "bob", "pw2",
+     [bytesOf, download](hostilepeers::RawPeer *peer) {
+       RyNetPacket packet;
+       packet.setCommand(static_cast<uint16_t>(peer->command("getDirListing")));
+       packet.writeString("");
+       return download(peer) + bytesOf(packet, 30);
+     }},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Terse);
+    StatusServer robot;
+    robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
+    robot.server.setSendQueueBounds(allClients, allClients, 60000);
+    robot.server.setLoggedInBounds(1000, 1000);
+    ASSERT_TRUE(robot.open());
+    const int port = robot.server.getTcpPort();
+    // Logged in four at a time.
+    std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow(peers);
+    std::atomic<int> loggedIn{0};
+    std::vector<std::thread> logins;
+    for (int t = 0; t < 4; ++t)
+      logins.emplace_back([&, t]() {
+        for (int i = t; i < peers; i += 4)
+        {
+          std::unique_ptr<hostilepeers::RawPeer> peer(new hostilepeers::RawPeer);
+          const std::string from = "127.0.8." + std::to_string(t + 1);
+          if (peer->login(port, c.user, c.password, 10000, from.c_str()) != 5)
+            continue;
+          peer->setReceiveBuffer(4096);
+          slow[static_cast<size_t>(i)] = std::move(peer);
+          ++loggedIn;
+        }
+      });
+    for (std::thread &login : logins)
+      login.join();
+    ASSERT_EQ(loggedIn.load(), peers);
+    const std::string requests = c.requests(slow[0].get());
+    std::atomic<bool> stop{false};
+    std::thread asking = askingAll(slow, requests, stop);
+
+    // They take what room there is, and no more.
+    long most = 0;
+    const bool reached = watchHeld(robot.server, 1000, &most, [&](long held) {
+      return held >= allClients - RyServerClient::LARGEST_REPLY;
+    });
+    EXPECT_TRUE(reached) << "the peers never took the room there is";
+    EXPECT_LE(most, 2 * allClients);
+
+    // From a second later on, as time goes (four times as fast, far from
+    // the time-out), room is made for a user from those that have read
+    // none of their replies for a second, and the user is served while the
+    // rest go on asking.
+    std::atomic<bool> userDone{false};
+    std::thread ticking([&]() {
+      RyTime ticked;
+      while (!userDone.load())
+      {
+        robot.clock = 1000 + 4 * ticked.msecSince();
+        most = std::max(most, robot.server.getQueuedReplyBytesNow());
+        RyUtil::sleep(2);
+      }
+    });
+    int entries = 0;
+    EXPECT_GE(hostilepeers::listTopFolder(port, "127.0.0.3", "bob", "pw2", 10, &entries), 0);
+    EXPECT_EQ(entries, 2);
+    userDone = true;
+    ticking.join();
+    EXPECT_LE(most, 2 * allClients);
+
+    // Once they go, so does what they held.
+    stop = true;
+    asking.join();
+    slow.clear();
+    EXPECT_EQ(robot.queuedOnceEmptied(), 0);
+  }
 }

@@ -1,6 +1,7 @@
 #ifndef RYQACTIONSROBOT_H
 #define RYQACTIONSROBOT_H
 
+#include <functional>
 #include <memory>
 
 #include "RyQActionSet.h"
@@ -8,6 +9,7 @@
 
 class QWidget;
 class RyQAction;
+class RyQMapData;
 
 /// The everyday robot commands: stop, stop all, come here, home, dock and
 /// undock, follow, wander, tour goals, listen, continue after a wait or a
@@ -65,6 +67,11 @@ public:
   int getFlashCount() const;
   /// The pause box, once made.
   QWidget *getPauseBox() const;
+  /// Tells the map the actions are used beside (a robot pane's, which
+  /// knows the robot's map from its configuration), asked for at each
+  /// use: Come Here finds the nearest goal there too, not only in the map
+  /// the robot's toolkit knows.
+  void setMapSource(std::function<RyQMapData *()> source);
 
 public slots:
   virtual void handleCancelWait();

@@ -85,6 +85,10 @@ public:
   /// Bounds one configuration download (records, bytes; 0 keeps a bound):
   /// past them the download fails and the download status says why.
   void setDownloadLimits(size_t maxRecords, size_t maxBytes);
+  /// How long a configuration download may wait for its next packet
+  /// (milliseconds, 30 s): past it the download fails and the download
+  /// status says why.
+  void setDownloadTimeout(int ms);
 
 protected:
   void handleConfigDataReceived();

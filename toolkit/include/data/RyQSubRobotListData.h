@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RyLogLimiter.h"
 #include "RyQDataSubject.h"
 #include "RyQHasRobotServerInfo.h"
 #include "RyQRobotServerInfo.h"
@@ -32,6 +33,13 @@ class QEvent;
 /// duplicate is then refused.  While events are held they are queued and
 /// posted, in order, on release.
 ///
+/// The list holds at most maxRobots() robots, and map names of as many:
+/// the editor connects to every robot listed, so a central server that
+/// claims more (a flood of additions) has the rest refused, logged in one
+/// line with a count rather than one line each.  Once a robot has been
+/// refused, the removal of a robot that is not listed is expected and is
+/// logged the same way.
+///
 /// One lock guards everything (the subjects' shared recursive mutex); a
 /// reader that walks the list holds lock() around the walk.  No signal is
 /// emitted with the lock held.
@@ -48,6 +56,9 @@ public:
     ROBOT_REMOVED_SIGNAL_ID = 80179,    ///< host-and-port text, display name
     MAP_NAME_CHANGED_SIGNAL_ID = 80180  ///< robot name, map name
   };
+
+  /// The most robots one central server's list holds.
+  static constexpr int MAX_ROBOTS = 256;
 
   /// The Qt object is named "Sub Robot List".
   RyQSubRobotListData(int robotId, RyQDataProducer *producer);
@@ -96,6 +107,12 @@ public:
   virtual void releaseEvents();
   /// Erases the robot's entry (by host name and port) and its map name.
   virtual void doRemoveRobot(const QString &hostAndPort, const QString &robotName);
+  /// The most robots (and map names) the list holds; MAX_ROBOTS unless
+  /// set (tests set fewer).
+  int maxRobots();
+  void setMaxRobots(int count);
+  /// How many robots and map names the list has refused so far.
+  int refusedCount();
   /// Writes the entries to the debug log.
   virtual void log();
   /// Posts the event to the list, or queues it while events are held; the
@@ -116,6 +133,18 @@ protected:
   std::map<std::string, std::string> myMapNames;
   bool myIsHoldingEvents;
   QList<QEvent *> myHeldEvents;
+  int myMaxRobots;
+  int myRefusedCount;
+  /// Lines about refused robots and unlisted removals: one per interval.
+  RyLogLimiter myRefusedLog;
+
+private:
+  /// Counts a robot or map name refused for the bound and logs it through
+  /// the limiter; under the lock.
+  void refuse(const char *what, const std::string &name);
+  /// Whether the list has refused a robot: a robot it does not list may
+  /// then leave the central server as a matter of course.
+  bool hasRefused();
 };
 
 #endif // RYQSUBROBOTLISTDATA_H

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyQSubRobotListProducer.h"
 
 class RyClientBase;
@@ -23,7 +24,9 @@ class RyQRobotServerInfo;
 /// cut short ends the reading of its list: nothing is built from misread
 /// bytes.  A robot entry with an empty host is the central server's own
 /// host.  The list is initialized once the robot list and (when asked
-/// for) the map names have arrived.
+/// for) the map names have arrived.  The lines logged per robot entry go
+/// through a limiter: a server that announces robots without end fills
+/// no log.
 class RyQClientSubRobotListProducer : public RyQSubRobotListProducer
 {
 public:
@@ -53,6 +56,9 @@ protected:
   void setDataReceived(int index);
   /// The robot handlers' common check; lock held.
   bool checkRobotPacket(RyNetPacket *packet);
+  /// A robot added to (or removed from) the central server: into (out
+  /// of) the subject.
+  void handleRobotChangePacket(RyNetPacket *packet, bool isAdded);
   const char *logPrefix();
 
   std::string myCentralServerHost;
@@ -66,6 +72,9 @@ protected:
   Handler *myMapNamesCB;
   Handler *myMapUpdatedCB;
   char myBuffer[512];
+  /// The lines about each robot entry: one per robot and interval, so
+  /// many in all.
+  RyLogLimiter myEntryLog;
 };
 
 #endif // RYQCLIENTSUBROBOTLISTPRODUCER_H

@@ -7,13 +7,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "RyQDestroyable.h"
 #include "RyQHasRobotId.h"
 
 class QTimer;
+class RyLogLimiter;
 class RyQMessageBox;
 
 /// A request to show a server message, posted to the message manager.
@@ -61,6 +64,14 @@ public:
 ///
 /// Texts from the server are shown as plain text; the message of the day
 /// is set in a rich-text frame with its text escaped.
+///
+/// A server cannot make the program open more than MAX_OPEN_BOXES boxes
+/// at once: a message that comes while that many are up (shown, waiting to
+/// be shown, or showing their close reason) waits, in the order it came,
+/// until one of them goes; the boxes up say how many wait.  A close for a
+/// waiting message takes it out without a box.  What waits is bounded too
+/// (MAX_WAITING_MESSAGES, MAX_WAITING_TEXT): a message past that is
+/// refused with a warning.
 class RyQMessageMgr : public QObject, public RyQDestroyable, public RyQHasRobotId
 {
   Q_OBJECT
@@ -76,6 +87,12 @@ public:
   static constexpr qint64 MOTD_ID = -1;
   /// The message-of-the-day timer's period.
   static constexpr int MOTD_TIMER_MS = 60000;
+  /// Boxes of server messages (not the message of the day) up at once.
+  static constexpr int MAX_OPEN_BOXES = 3;
+  /// Messages that may wait for a box, and the characters of their texts
+  /// together.
+  static constexpr int MAX_WAITING_MESSAGES = 10000;
+  static constexpr qint64 MAX_WAITING_TEXT = 8 * 1024 * 1024;
 
   explicit RyQMessageMgr(int robotId, bool isAlwaysShow = false);
   ~RyQMessageMgr() override;
@@ -104,6 +121,11 @@ public:
   /// Any thread.
   virtual void closeMessage(qint64 messageId, const QString &reason);
   virtual RyQMessageBox *findMessageBox(qint64 messageId);
+  /// The messages that wait for a box, and whether one does.
+  int getWaitingMessageCount();
+  bool isMessageWaiting(qint64 messageId);
+  /// The boxes of server messages that are up (closing ones too).
+  int getOpenBoxCount();
 
   virtual bool isMessageOfTheDayAvailable();
   /// The robot's current message of the day.
@@ -150,6 +172,26 @@ protected:
 
   void customEvent(QEvent *event) override;
   bool isMotdShowableLocked();
+  /// Makes, enters and shows (or announces) the box of a message.
+  bool openBox(const RyQShowMessageEvent &event);
+  /// Shows a box; the first showing of a box sets it off from the other
+  /// boxes up, so that each can be seen.
+  void showBox(RyQMessageBox *box);
+  /// Keeps a message until a box is free; false when it is refused.
+  bool addWaiting(const RyQShowMessageEvent &event);
+  /// Takes a waiting message out; false when none waits under the id.
+  bool removeWaiting(qint64 messageId);
+  /// Asks, once until it runs, for openWaiting to run from the event loop
+  /// (not inside the handling of a box or an event).
+  void postOpenWaiting();
+  /// Gives the waiting messages the boxes that are free and tells the
+  /// boxes up how many still wait.
+  void openWaiting();
+  void handleBoxDestroyed();
+  /// A line a server can make the manager log again and again goes
+  /// through this: true when it is to be logged now, with the count of
+  /// those left out in *leftOut.
+  bool allowLogLine(const char *kind, std::string *leftOut);
 
   int myRobotId;
   QRecursiveMutex myMutex;
@@ -163,6 +205,13 @@ protected:
   QTimer *myMotdTimer;
   bool myIsAlwaysShow;
   bool myIsShow;
+  /// Every box of a server message that is up, in the order opened.
+  std::list<QPointer<RyQMessageBox>> myOpenBoxes;
+  std::list<std::unique_ptr<RyQShowMessageEvent>> myWaiting;
+  std::map<qint64, std::list<std::unique_ptr<RyQShowMessageEvent>>::iterator> myWaitingById;
+  qint64 myWaitingText = 0;
+  bool myIsOpenWaitingPosted = false;
+  std::unique_ptr<RyLogLimiter> myLogLimiter;
 };
 
 #endif // RYQMESSAGEMGR_H

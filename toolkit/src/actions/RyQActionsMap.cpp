@@ -939,10 +939,10 @@ void RyQActionsMap::handleShowDataItem(bool isOn, const QString &type)
   RyQActionPlusString *action = myImpl->myDataItemActions.value(type);
   if (action != nullptr && !action->isEnabled())
     return;
-  if (!RYQ_ASSERT(!myImpl->myMapViewPtr.isNull()))
-    return;
-  RyQMap *map = myImpl->myMapViewPtr->map();
-  if (!RYQ_ASSERT((map != NULL) && (map->mapData() != NULL)))
+  // The entry of a kind that the shown map does not have (one of a map
+  // that was closed, or a kind an undo took back) shows and hides nothing.
+  RyQMap *map = !myImpl->myMapViewPtr.isNull() ? myImpl->myMapViewPtr->map() : nullptr;
+  if (map == nullptr || !isShowDataItemType(map->mapData(), type))
     return;
   if (RyQMapViewUserPrefs *prefs = myImpl->prefs())
     myImpl->updating(

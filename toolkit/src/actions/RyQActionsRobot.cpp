@@ -85,6 +85,7 @@ struct RyQActionsRobot::Impl
   QPointer<QObject> statusData;
   QPointer<QObject> commander;
   QPointer<RyQAudioData> audioData;
+  std::function<RyQMapData *()> mapSource;
 };
 
 RyQActionsRobot::RyQActionsRobot(int robotId, QWidget *parentWidget, QObject *parent,
@@ -133,6 +134,11 @@ int RyQActionsRobot::getFlashCount() const
 QWidget *RyQActionsRobot::getPauseBox() const
 {
   return myImpl->pauseBox.data();
+}
+
+void RyQActionsRobot::setMapSource(std::function<RyQMapData *()> source)
+{
+  myImpl->mapSource = std::move(source);
 }
 
 // The actions.
@@ -513,9 +519,15 @@ void RyQActionsRobot::handleComeHere()
         tr("OK"));
     return;
   }
+  // The goal is looked for in the map the robot's toolkit knows, and in
+  // the one beside which the actions are used: a robot that names its map
+  // only in its configuration leaves its toolkit without one.
   RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
-  RyQMapData *map = toolkit != nullptr ? toolkit->getMapData() : nullptr;
-  if (map != nullptr && map->findGoal(goal) != nullptr)
+  RyQMapData *robotMap = toolkit != nullptr ? toolkit->getMapData() : nullptr;
+  RyQMapData *shownMap = myImpl->mapSource ? myImpl->mapSource() : nullptr;
+  const bool isInMap = (robotMap != nullptr && robotMap->findGoal(goal) != nullptr) ||
+                       (shownMap != nullptr && shownMap->findGoal(goal) != nullptr);
+  if (toolkit != nullptr && isInMap)
   {
     RyQRobotCommander *commander = toolkit->getRobotCommander();
     if (commander != nullptr)

@@ -26,10 +26,10 @@ void RyQCameraMousePanTiltHandler::processMouseMoved(int x, int y, int, int)
 {
   if (!myIsDragging)
     return;
-  if (!RYQ_ASSERT(myVideoWindowPtr))
-    return;
+  // A drag that goes on after the robot (or its picture) went away has
+  // nothing left to steer.
   RyQRobotCommander *cmdr = commander();
-  if (!RYQ_ASSERT(cmdr != NULL))
+  if (myVideoWindowPtr.isNull() || cmdr == nullptr)
     return;
   const int dx = x - myLastX;
   const int dy = y - myLastY;

@@ -28,14 +28,14 @@ void RyQCameraMousePointHandler::processMouseReleased(int x, int y, int, int but
 {
   if (!myIsActive)
     return;
-  if (!RYQ_ASSERT(myVideoWindowPtr && (myVideoWindowPtr->videoData() != NULL)))
-    return;
-  RyQRobotCommander *cmdr = commander();
-  if (!RYQ_ASSERT(cmdr != NULL))
-    return;
   if (button != myTriggerButton || !myIsPressed)
     return;
   myIsPressed = false;
+  // A press let go after the robot (or its picture) went away points at
+  // nothing.
+  RyQRobotCommander *cmdr = commander();
+  if (myVideoWindowPtr.isNull() || myVideoWindowPtr->videoData() == nullptr || cmdr == nullptr)
+    return;
   const double halfWidth = 0.5 * myVideoWindowPtr->width();
   const double halfHeight = 0.5 * myVideoWindowPtr->height();
   if (halfWidth <= 0 || halfHeight <= 0)

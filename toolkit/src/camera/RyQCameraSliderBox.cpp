@@ -266,8 +266,10 @@ void RyQCameraSliderBox::setDetailsVisible(bool isVisible)
 
 void RyQCameraSliderBox::sendAbsolute()
 {
+  // A slider let go after the robot (or its camera) went away has nothing
+  // left to move.
   RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId);
-  if (!RYQ_ASSERT((commander != NULL) && (myCameraData != NULL)))
+  if (commander == nullptr || myCameraData == nullptr)
     return;
   myIsFollowingData = false;
   auto position = [this](int index) {
@@ -297,7 +299,7 @@ void RyQCameraSliderBox::handleZoomSliderValueChanged(int)
     return;
   }
   RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId);
-  if (!RYQ_ASSERT((commander != NULL) && (myCameraData != NULL)))
+  if (commander == nullptr || myCameraData == nullptr)
     return;
   const QString camera = myCameraData->cameraName();
   if (!commander->isCameraCommandAvailable(RyQRobotCommander::DRIVE_CAMERA, camera))

@@ -55,8 +55,12 @@ void RyQCameraWheelZoomHandler::handleTimeout()
   const int robotId = myVideoWindowPtr->robotId();
   RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(robotId);
   RyQRobotCommander *commander = toolkit != nullptr ? RyQRobotCommander::getIt(robotId) : nullptr;
-  if (!RYQ_ASSERT((toolkit != NULL) && (commander != NULL)))
+  // Turned just before the robot went away: nothing is left to zoom.
+  if (commander == nullptr)
+  {
+    myTotalDelta = 0;
     return;
+  }
   if (!RYQ_ASSERT(commander->isCameraCommandAvailable(RyQRobotCommander::DRIVE_CAMERA,
                                                       myVideoWindowPtr->cameraName())))
     return;

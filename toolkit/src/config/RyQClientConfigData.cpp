@@ -181,6 +181,12 @@ void RyQClientConfigData::setDownloadLimits(size_t maxRecords, size_t maxBytes)
     myClientHandler->setLimits(maxRecords, maxBytes);
 }
 
+void RyQClientConfigData::setDownloadTimeout(int ms)
+{
+  if (myClientHandler != nullptr)
+    myClientHandler->setConfigTimeout(ms);
+}
+
 void RyQClientConfigData::startInit()
 {
   if (!RYQ_ASSERT((myClientHandler != NULL) && (myClient != NULL)))

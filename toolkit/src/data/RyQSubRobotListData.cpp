@@ -1,9 +1,11 @@
 #include "RyQSubRobotListData.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVariant>
 #include <cstring>
 
+#include "RyLog.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -12,7 +14,10 @@ RyQSubRobotListData::RyQSubRobotListData(int robotId, RyQDataProducer *producer)
   : RyQDataSubject(nullptr, nullptr, producer, false),
     myRobotId(robotId),
     myHasMapNames(false),
-    myIsHoldingEvents(false)
+    myIsHoldingEvents(false),
+    myMaxRobots(MAX_ROBOTS),
+    myRefusedCount(0),
+    myRefusedLog(10000)
 {
   setObjectName(QStringLiteral("Sub Robot List"));
 }
@@ -153,7 +158,11 @@ void RyQSubRobotListData::append(const RyQRobotServerInfo &info)
   }
   lock("RyQSubRobotListData::append()");
   const int index = findIndex(info);
-  if (index < 0)
+  if (index < 0 && static_cast<int>(mySubRobotList.size()) >= myMaxRobots)
+  {
+    refuse("robot", std::string(info.getDisplayName()) + " (" + info.getHostAndPort() + ")");
+  }
+  else if (index < 0)
   {
     mySubRobotList.push_back(info);
   }
@@ -173,7 +182,16 @@ void RyQSubRobotListData::append(const RyQRobotServerInfo &info)
 
 void RyQSubRobotListData::remove(const RyQRobotServerInfo &info)
 {
-  if (findIndex(info) < 0)
+  if (findIndex(info) < 0 && hasRefused())
+  {
+    std::string leftOut;
+    if (RyLogLimiter::allowLine(&myRefusedLog, "removal", &leftOut))
+      qWarning("%sRyQSubRobotListData: robot %s (%s) left the central server; it was not "
+               "listed here%s",
+               RyQ::logPrefix(myRobotId), RyLog::escaped(info.getDisplayName()).c_str(),
+               RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
+  }
+  else if (findIndex(info) < 0)
   {
     qWarning("RyQSubRobotListData::remove cannot find %s (%s), posting event anyway",
              info.getDisplayName(), info.getHostAndPort());
@@ -195,10 +213,16 @@ void RyQSubRobotListData::setMapName(const QString &robotName, const QString &ma
     unlock("RyQSubRobotListData::setMapName()");
     return;
   }
-  setHasMapNames(true);
   std::string key;
   std::string value;
   RyQ::toStdString(&key, robotName);
+  if (myMapNames.count(key) == 0 && static_cast<int>(myMapNames.size()) >= myMaxRobots)
+  {
+    refuse("the map name of robot", key);
+    unlock("RyQSubRobotListData::setMapName()");
+    return;
+  }
+  setHasMapNames(true);
   // A map name is the path of the robot's map file.
   value = RyQ::toStdPath(mapName);
   myMapNames[key] = value;
@@ -262,6 +286,37 @@ void RyQSubRobotListData::doRemoveRobot(const QString &hostAndPort, const QStrin
   unlock("RyQSubRobotListData::doRemoveRobot()");
 }
 
+int RyQSubRobotListData::maxRobots()
+{
+  return lockedValue(myMaxRobots, "RyQSubRobotListData::maxRobots()");
+}
+
+void RyQSubRobotListData::setMaxRobots(int count)
+{
+  lock("RyQSubRobotListData::setMaxRobots()");
+  myMaxRobots = count > 0 ? count : 0;
+  unlock("RyQSubRobotListData::setMaxRobots()");
+}
+
+int RyQSubRobotListData::refusedCount()
+{
+  return lockedValue(myRefusedCount, "RyQSubRobotListData::refusedCount()");
+}
+
+bool RyQSubRobotListData::hasRefused() { return refusedCount() > 0; }
+
+void RyQSubRobotListData::refuse(const char *what, const std::string &name)
+{
+  ++myRefusedCount;
+  std::string leftOut;
+  if (!RyLogLimiter::allowLine(&myRefusedLog, what, &leftOut))
+    return;
+  qWarning("%sRyQSubRobotListData: the central server's list holds %d robots, the most it "
+           "may; %s %s is left out%s",
+           RyQ::logPrefix(myRobotId), myMaxRobots, what, RyLog::escaped(name).c_str(),
+           leftOut.c_str());
+}
+
 void RyQSubRobotListData::log()
 {
   lock("RyQSubRobotListData::log()");
@@ -309,33 +364,51 @@ void RyQSubRobotListData::customEvent(QEvent *event)
   }
   RyQRobotServerInfo info(first);
   info.setRobotName(second);
+  // A listener may end the list (its toolkit going) from inside a signal.
+  const QPointer<RyQSubRobotListData> self(this);
   if (signalId == ROBOT_ADDED_SIGNAL_ID)
   {
     lock("RyQSubRobotListData::customEvent()");
-    if (findIndex(info) < 0)
+    if (findIndex(info) < 0 && static_cast<int>(mySubRobotList.size()) >= myMaxRobots)
+    {
+      refuse("robot", std::string(info.getDisplayName()) + " (" + info.getHostAndPort() + ")");
+      unlock("RyQSubRobotListData::customEvent()");
+    }
+    else if (findIndex(info) < 0)
     {
       mySubRobotList.push_back(info);
       unlock("RyQSubRobotListData::customEvent()");
       emit subRobotAdded(first, second);
-      postDataChanged();
+      if (!self.isNull())
+        postDataChanged();
     }
     else
     {
-      const QString envName = RyQEnv::getIt()->getRobotName(myRobotId);
-      qWarning("%s: RyQSubRobotListData::append() cannot add duplicate robot %s (%s)",
-               qUtf8Printable(envName), info.getDisplayName(), info.getHostAndPort());
+      // A server can repeat an addition without end: one line per interval.
+      std::string leftOut;
+      if (RyLogLimiter::allowLine(&myRefusedLog, "duplicate", &leftOut))
+      {
+        const QString envName = RyQEnv::getIt()->getRobotName(myRobotId);
+        qWarning("%s: RyQSubRobotListData::append() cannot add duplicate robot %s (%s)%s",
+                 qUtf8Printable(envName), RyLog::escaped(info.getDisplayName()).c_str(),
+                 RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
+      }
       unlock("RyQSubRobotListData::customEvent()");
     }
     return;
   }
-  if (!RyQ::checkAssert(findIndex(info) >= 0, "findIndex(robotServerInfo) >= 0", __FILE__,
-                        __LINE__))
+  // Once robots were refused, an unlisted one leaving was told already
+  // (remove()).
+  if (!RyQ::checkAssert(findIndex(info) >= 0 || hasRefused(), "findIndex(robotServerInfo) >= 0",
+                        __FILE__, __LINE__))
   {
     qWarning("RyQSubRobotListData cannot find %s (%s) to remove", info.getDisplayName(),
              info.getHostAndPort());
     log();
   }
   emit aboutToRemoveSubRobot(first, second);
+  if (self.isNull())
+    return;
   doRemoveRobot(first, second);
   postDataChanged();
 }

@@ -46,6 +46,22 @@ public:
     return false;
   }
 };
+
+/// While a bar writes labels on two lines, each of its tool buttons takes
+/// the bar's whole height, and the style draws its icon at its top: the
+/// bar draws a lower button in the middle of its height, which put the
+/// icon of a one-line label half a line below those of two-line labels.
+/// Otherwise a button keeps the height it asks for, as a tool button is
+/// made.
+void fitButtonHeight(QWidget *widget, bool isLabelsWrapped)
+{
+  auto *button = qobject_cast<QToolButton *>(widget);
+  if (button == nullptr)
+    return;
+  QSizePolicy policy = button->sizePolicy();
+  policy.setVerticalPolicy(isLabelsWrapped ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+  button->setSizePolicy(policy);
+}
 } // namespace
 
 RyQToolBar::RyQToolBar(const QString &settingsGroup, QMainWindow *mainWindow,
@@ -225,6 +241,7 @@ void RyQToolBar::appendButton(QWidget *widget)
   }
   if (auto *button = qobject_cast<RyQToolButton *>(widget))
     button->setLabelWrapped(myIsLabelsWrapped);
+  fitButtonHeight(widget, myIsLabelsWrapped);
   myButtons.append(widget);
   myButtonActions.append(action);
   myIsHiddenByUser.append(false);
@@ -344,8 +361,11 @@ void RyQToolBar::setLabelsWrapped(bool isWrapped)
     return;
   myIsLabelsWrapped = isWrapped;
   for (const QPointer<QWidget> &widget : std::as_const(myButtons))
+  {
     if (auto *button = qobject_cast<RyQToolButton *>(widget.data()))
       button->setLabelWrapped(isWrapped);
+    fitButtonHeight(widget.data(), isWrapped);
+  }
   // The new width counts at once, also while the buttons are not shown.
   if (QLayout *own = layout())
     own->invalidate();

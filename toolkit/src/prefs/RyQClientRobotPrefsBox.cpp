@@ -209,6 +209,13 @@ void RyQClientRobotPrefsBox::handleAdvancedButtonClicked()
                                                        myAdvancedDialog, "advancedBox");
     myAdvancedDialog->setPrefsBox(myAdvancedBox);
   }
+  else
+  {
+    // The table lists what the robot of the moment sends: one made before
+    // a robot was connected (or for another robot) is filled again, from
+    // the page's working set, which holds what OK took from it before.
+    myAdvancedBox->setClientRobotUserPrefs(getClientRobotUserPrefs());
+  }
   myAdvancedDialog->exec();
 }
 

@@ -113,8 +113,10 @@ void RyQLocationPrefsBox::refreshGoalNames()
   QSet<QString> seen;
   for (int robotId : env->getRobotIds(true))
   {
+    // A robot whose map is not read (a robot's server the editor shows
+    // from its local copy, one still connecting) has no goals to offer.
     RyQMapData *mapData = env->getRobotMapData(robotId);
-    if (!RYQ_ASSERT(mapData != NULL) || maps.contains(mapData))
+    if (mapData == nullptr || maps.contains(mapData))
       continue;
     maps.insert(mapData);
     for (RyQCoordDataSubject *goalData : mapData->goals())

@@ -20,7 +20,8 @@ RyQClientSubRobotListProducer::RyQClientSubRobotListProducer(const QString &cent
     myIsInit(false),
     myIsRequested{},
     myIsReceived{},
-    myBuffer{}
+    myBuffer{},
+    myEntryLog(10000)
 {
   if (!centralServerHost.isNull())
     RyQ::toStdString(&myCentralServerHost, centralServerHost);
@@ -126,8 +127,11 @@ bool RyQClientSubRobotListProducer::readRobotInfo(RyNetPacket *packet, RyQRobotS
   packet->bufToStr(address, sizeof(address));
   if (!RYQ_ASSERT(packet->isValid()))
     return false;
-  qDebug("%sRyQClientSubRobotListProducer() robot %s (%s:%i): flags = %s ipAddress = %s",
-         logPrefix(), name, hostName.c_str(), port, flags, address);
+  std::string leftOut;
+  if (RyLogLimiter::allowLine(&myEntryLog, std::string("entry ") + name, &leftOut))
+    qDebug("%sRyQClientSubRobotListProducer() robot %s (%s:%i): flags = %s ipAddress = %s%s",
+           logPrefix(), RyLog::escaped(name).c_str(), RyLog::escaped(hostName).c_str(), port,
+           RyLog::escaped(flags).c_str(), RyLog::escaped(address).c_str(), leftOut.c_str());
   info.setInfo(RyQ::toQString(hostName), port, RyQ::toQString(name));
   return true;
 }
@@ -178,43 +182,39 @@ void RyQClientSubRobotListProducer::handleRobotListPacket(RyNetPacket *packet)
 
 void RyQClientSubRobotListProducer::handleRobotAddedPacket(RyNetPacket *packet)
 {
-  lock();
-  if (checkRobotPacket(packet))
-  {
-    RyQRobotServerInfo info;
-    if (readRobotInfo(packet, info))
-    {
-      qDebug("%sRyQClientSubRobotListProducer::handleRobotAddedPacket() adding robot %s (%s: %i)",
-             logPrefix(), info.getDisplayName(), info.getHostName(), info.getPort());
-      mySubRobotListData->append(info);
-    }
-    else
-    {
-      qWarning("%sRyQClientSubRobotListProducer::handleRobotAddedPacket() error parsing robot info",
-               logPrefix());
-    }
-  }
-  unlock();
+  handleRobotChangePacket(packet, true);
 }
 
 void RyQClientSubRobotListProducer::handleRobotRemovedPacket(RyNetPacket *packet)
 {
+  handleRobotChangePacket(packet, false);
+}
+
+void RyQClientSubRobotListProducer::handleRobotChangePacket(RyNetPacket *packet, bool isAdded)
+{
+  const char *handler = isAdded ? "handleRobotAddedPacket()" : "handleRobotRemovedPacket()";
   lock();
   if (checkRobotPacket(packet))
   {
     RyQRobotServerInfo info;
     if (readRobotInfo(packet, info))
     {
-      qDebug("%sRyQClientSubRobotListProducer::handleRobotRemovedPacket() removing robot %s "
-             "(%s: %i)",
-             logPrefix(), info.getDisplayName(), info.getHostName(), info.getPort());
-      mySubRobotListData->remove(info);
+      std::string leftOut;
+      if (RyLogLimiter::allowLine(
+            &myEntryLog, std::string(isAdded ? "added " : "removed ") + info.getDisplayName(),
+            &leftOut))
+        qDebug("%sRyQClientSubRobotListProducer::%s %s robot %s (%s: %i)%s", logPrefix(), handler,
+               isAdded ? "adding" : "removing", RyLog::escaped(info.getDisplayName()).c_str(),
+               RyLog::escaped(info.getHostName()).c_str(), info.getPort(), leftOut.c_str());
+      if (isAdded)
+        mySubRobotListData->append(info);
+      else
+        mySubRobotListData->remove(info);
     }
     else
     {
-      qWarning("%sRyQClientSubRobotListProducer::handleRobotRemovedPacket() error parsing robot "
-               "info",
-               logPrefix());
+      qWarning("%sRyQClientSubRobotListProducer::%s error parsing robot info", logPrefix(),
+               handler);
     }
   }
   unlock();

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <map>
 
+#include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RyQApplication.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
@@ -50,6 +52,18 @@ QMessageBox::Icon toIcon(int icon)
   }
 }
 
+// The characters of a message's texts, as a waiting message holds them.
+qint64 textSize(const RyQShowMessageEvent &event)
+{
+  return event.myCaption.size() + event.myText.size() + event.myButtons[0].size() +
+         event.myButtons[1].size() + event.myButtons[2].size() + event.mySettingsKey.size();
+}
+
+// Where a box up before another leaves the next one: below and right of
+// its title bar.
+constexpr int BOX_OFFSET = 32;
+const char *const BASE_TITLE = "ryqBaseTitle";
+
 } // namespace
 
 RyQShowMessageEvent::RyQShowMessageEvent(qint64 messageId, const QString &caption,
@@ -80,7 +94,8 @@ QEvent::Type RyQCloseMessageEvent::eventType()
 
 RyQMessageMgr::RyQMessageMgr(int robotId, bool isAlwaysShow)
   : QObject(nullptr), myRobotId(robotId), myIsMotdDismissed(false), myDayCount(-1),
-    myMotdTimer(new QTimer(this)), myIsAlwaysShow(isAlwaysShow), myIsShow(isAlwaysShow)
+    myMotdTimer(new QTimer(this)), myIsAlwaysShow(isAlwaysShow), myIsShow(isAlwaysShow),
+    myLogLimiter(new RyLogLimiter())
 {
   {
     QMutexLocker locker(&managerMutex());
@@ -99,10 +114,11 @@ RyQMessageMgr::~RyQMessageMgr()
       managerTable().erase(it);
   }
   hideAllMessages();
-  // The boxes belong to the main widget; those of this robot go with it.
-  for (auto &entry : myMessages)
-    if (!entry.second.isNull())
-      entry.second->deleteLater();
+  // The boxes belong to the main widget; those of this robot go with it,
+  // closing ones too.
+  for (auto &box : myOpenBoxes)
+    if (!box.isNull())
+      box->deleteLater();
   if (!myMotdBox.isNull())
     myMotdBox->deleteLater();
 }
@@ -145,7 +161,7 @@ void RyQMessageMgr::showPendingMessage(qint64 messageId)
   QMutexLocker locker(&myMutex);
   RyQMessageBox *box = findMessageBox(messageId);
   if (box != nullptr)
-    box->show();
+    showBox(box);
 }
 
 bool RyQMessageMgr::isMotdShowableLocked()
@@ -159,7 +175,7 @@ void RyQMessageMgr::showAllMessages()
   for (auto &entry : myMessages)
   {
     if (RYQ_ASSERT(!entry.second.isNull()))
-      entry.second->show();
+      showBox(entry.second.data());
   }
   if (isMotdShowableLocked())
   {
@@ -182,7 +198,29 @@ void RyQMessageMgr::hideAllMessages()
 int RyQMessageMgr::getMessageCount()
 {
   QMutexLocker locker(&myMutex);
-  return static_cast<int>(myMessages.size()) + (isMotdShowableLocked() ? 1 : 0);
+  return static_cast<int>(myMessages.size() + myWaiting.size()) +
+         (isMotdShowableLocked() ? 1 : 0);
+}
+
+int RyQMessageMgr::getWaitingMessageCount()
+{
+  QMutexLocker locker(&myMutex);
+  return static_cast<int>(myWaiting.size());
+}
+
+bool RyQMessageMgr::isMessageWaiting(qint64 messageId)
+{
+  QMutexLocker locker(&myMutex);
+  return myWaitingById.count(messageId) != 0;
+}
+
+int RyQMessageMgr::getOpenBoxCount()
+{
+  QMutexLocker locker(&myMutex);
+  int count = 0;
+  for (const auto &box : myOpenBoxes)
+    count += box.isNull() ? 0 : 1;
+  return count;
 }
 
 void RyQMessageMgr::showMessage(qint64 messageId, const QString &caption, const QString &text,
@@ -332,12 +370,49 @@ bool RyQMessageMgr::updateLastUpdatedText()
 bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
 {
   const qint64 id = event.myMessageId;
+  if (id != MOTD_ID)
+  {
+    lock();
+    if (findMessageBox(id) != nullptr || myWaitingById.count(id) != 0)
+    {
+      std::string leftOut;
+      if (allowLogLine("inUse", &leftOut))
+        qWarning("RyQMessageMgr::showMessage() ID = %lld already in use, the following msg not "
+                 "displayed: %s%s",
+                 static_cast<long long>(id), RyLog::escaped(qUtf8Printable(event.myText)).c_str(),
+                 leftOut.c_str());
+      unlock();
+      return false;
+    }
+    if (!event.mySettingsKey.isEmpty() &&
+        !RyQOptionalMessageBox::isShowMessage(event.mySettingsKey))
+    {
+      unlock();
+      return true;
+    }
+    // While boxes are all taken, or others wait already, the message
+    // waits its turn.
+    if (getOpenBoxCount() >= MAX_OPEN_BOXES || !myWaiting.empty())
+    {
+      const bool isKept = addWaiting(event);
+      unlock();
+      if (isKept)
+        postOpenWaiting();
+      return isKept;
+    }
+    unlock();
+  }
+  return openBox(event);
+}
+
+bool RyQMessageMgr::openBox(const RyQShowMessageEvent &event)
+{
+  const qint64 id = event.myMessageId;
   lock();
   const QString text = (id == MOTD_ID) ? formatMessageOfTheDay() : event.myText;
   RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
   const bool isCentral = (toolkit != nullptr) && toolkit->isCentralServer();
   RyQMessageBox *box = nullptr;
-  bool isNew = false;
   if (id == MOTD_ID && !myMotdBox.isNull())
   {
     box = myMotdBox.data();
@@ -352,14 +427,6 @@ bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
   }
   else
   {
-    if (findMessageBox(id) != nullptr)
-    {
-      qWarning("RyQMessageMgr::showMessage() ID = %lld already in use, the following msg not "
-               "displayed: %s",
-               static_cast<long long>(id), qPrintable(event.myText));
-      unlock();
-      return false;
-    }
     if (event.mySettingsKey.isEmpty())
     {
       box = new RyQMessageBox(mainWidget(), nullptr, Qt::Dialog);
@@ -378,9 +445,11 @@ bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
     }
     box->setAutoClose(false);
     const QString appName = RyQEnv::getIt()->getAppName();
-    box->setWindowTitle(event.myCaption.isEmpty()
-                            ? appName
-                            : QStringLiteral("%1 - %2").arg(appName, event.myCaption));
+    const QString title = event.myCaption.isEmpty()
+                              ? appName
+                              : QStringLiteral("%1 - %2").arg(appName, event.myCaption);
+    box->setWindowTitle(title);
+    box->setProperty(BASE_TITLE, title);
     box->setTextFormat((id == MOTD_ID) ? Qt::RichText : Qt::PlainText);
     box->setText(text);
     box->setIcon(toIcon(event.myIcon));
@@ -400,32 +469,161 @@ bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
     else
     {
       myMessages[id] = box;
+      myOpenBoxes.emplace_back(box);
       connect(box, &RyQMessageBox::aboutToClose, this, &RyQMessageMgr::handleMessageAboutToClose);
       connect(box, &RyQMessageBox::buttonClicked, this,
               &RyQMessageMgr::handleMessageButtonClicked);
+      connect(box, &QObject::destroyed, this, &RyQMessageMgr::handleBoxDestroyed);
     }
-    isNew = true;
     const bool isShow = myIsShow && mainWidget() != nullptr;
     unlock();
     if (isShow)
-      box->show();
+      showBox(box);
     else
       emit messagePending(myRobotId, id);
   }
-  Q_UNUSED(isNew);
   if (!RyQEnv::getIt()->isMultiRobot() || isCentral)
     RyQMessageBox::beginAttention();
   return true;
 }
 
+void RyQMessageMgr::showBox(RyQMessageBox *box)
+{
+  if (box == nullptr)
+    return;
+  const bool isFirstShowing = !box->isVisible() && !box->testAttribute(Qt::WA_Moved) &&
+                              box != myMotdBox.data();
+  box->show();
+  if (!isFirstShowing)
+    return;
+  // Placed over the main window as a dialog is, or further down and right
+  // where another box up is there already: the first place that is free,
+  // so that none hides another whole.
+  QList<QPoint> taken;
+  {
+    QMutexLocker locker(&myMutex);
+    for (const auto &other : myOpenBoxes)
+      if (!other.isNull() && other.data() != box && other->isVisible())
+        taken << other->pos();
+  }
+  const QPoint first = box->pos();
+  QPoint place = first;
+  for (int step = 1; taken.contains(place) && step <= MAX_OPEN_BOXES; ++step)
+    place = first + QPoint(BOX_OFFSET, BOX_OFFSET) * step;
+  if (place != first)
+    box->move(place);
+}
+
+bool RyQMessageMgr::addWaiting(const RyQShowMessageEvent &event)
+{
+  QMutexLocker locker(&myMutex);
+  const qint64 size = textSize(event);
+  if (static_cast<int>(myWaiting.size()) >= MAX_WAITING_MESSAGES ||
+      myWaitingText + size > MAX_WAITING_TEXT)
+  {
+    std::string leftOut;
+    if (allowLogLine("refused", &leftOut))
+      qWarning("%sRyQMessageMgr::showMessage() ID = %lld refused: %d messages wait for a box "
+               "already%s",
+               RyQ::logPrefix(myRobotId), static_cast<long long>(event.myMessageId),
+               static_cast<int>(myWaiting.size()), leftOut.c_str());
+    return false;
+  }
+  myWaiting.push_back(std::make_unique<RyQShowMessageEvent>(
+      event.myMessageId, event.myCaption, event.myText, event.myTime, event.myIcon,
+      event.myButtons[0], event.myButtons[1], event.myButtons[2], event.myDefaultButton,
+      event.myEscapeButton, event.mySettingsKey));
+  myWaitingById[event.myMessageId] = std::prev(myWaiting.end());
+  myWaitingText += size;
+  return true;
+}
+
+bool RyQMessageMgr::removeWaiting(qint64 messageId)
+{
+  QMutexLocker locker(&myMutex);
+  auto it = myWaitingById.find(messageId);
+  if (it == myWaitingById.end())
+    return false;
+  myWaitingText -= textSize(**it->second);
+  myWaiting.erase(it->second);
+  myWaitingById.erase(it);
+  return true;
+}
+
+void RyQMessageMgr::postOpenWaiting()
+{
+  QMutexLocker locker(&myMutex);
+  if (myIsOpenWaitingPosted)
+    return;
+  myIsOpenWaitingPosted = true;
+  QMetaObject::invokeMethod(this, &RyQMessageMgr::openWaiting, Qt::QueuedConnection);
+}
+
+void RyQMessageMgr::openWaiting()
+{
+  lock();
+  myIsOpenWaitingPosted = false;
+  while (getOpenBoxCount() < MAX_OPEN_BOXES && !myWaiting.empty())
+  {
+    std::unique_ptr<RyQShowMessageEvent> next = std::move(myWaiting.front());
+    myWaiting.pop_front();
+    myWaitingById.erase(next->myMessageId);
+    myWaitingText -= textSize(*next);
+    unlock();
+    openBox(*next);
+    lock();
+  }
+  const int waiting = static_cast<int>(myWaiting.size());
+  for (auto &entry : myMessages)
+  {
+    RyQMessageBox *box = entry.second.data();
+    if (box == nullptr)
+      continue;
+    const QString title = box->property(BASE_TITLE).toString();
+    box->setWindowTitle(waiting == 0
+                            ? title
+                            : tr("%1 (%2 more waiting)").arg(title, QString::number(waiting)));
+  }
+  unlock();
+}
+
+void RyQMessageMgr::handleBoxDestroyed()
+{
+  lock();
+  myOpenBoxes.remove_if([](const QPointer<RyQMessageBox> &box) { return box.isNull(); });
+  // A box that went without being closed (its parent went) leaves no entry.
+  for (auto it = myMessages.begin(); it != myMessages.end();)
+    it = it->second.isNull() ? myMessages.erase(it) : std::next(it);
+  const bool isWaiting = !myWaiting.empty();
+  unlock();
+  if (isWaiting)
+    postOpenWaiting();
+}
+
+bool RyQMessageMgr::allowLogLine(const char *kind, std::string *leftOut)
+{
+  return RyLogLimiter::allowLine(myLogLimiter.get(), kind, leftOut);
+}
+
 bool RyQMessageMgr::doCloseMessage(qint64 messageId, const QString &reason)
 {
   lock();
+  if (messageId != MOTD_ID && removeWaiting(messageId))
+  {
+    if (getMessageCount() == 0)
+      RyQMessageBox::endAttention();
+    unlock();
+    postOpenWaiting();
+    return true;
+  }
   RyQMessageBox *box = findMessageBox(messageId);
   if (box == nullptr)
   {
-    qDebug("RyQMessageMgr::doCloseMessage() cannot find msg ID = %lld, close reason = %s",
-           static_cast<long long>(messageId), qPrintable(reason));
+    std::string leftOut;
+    if (allowLogLine("notFound", &leftOut))
+      qDebug("RyQMessageMgr::doCloseMessage() cannot find msg ID = %lld, close reason = %s%s",
+             static_cast<long long>(messageId), RyLog::escaped(qUtf8Printable(reason)).c_str(),
+             leftOut.c_str());
     unlock();
     return false;
   }
@@ -433,6 +631,8 @@ bool RyQMessageMgr::doCloseMessage(qint64 messageId, const QString &reason)
     removeMessage(box);
   if (getMessageCount() == 0)
     RyQMessageBox::endAttention();
+  if (box->property(BASE_TITLE).isValid())
+    box->setWindowTitle(box->property(BASE_TITLE).toString());
   box->setTextFormat(Qt::PlainText);
   box->setText(reason);
   box->startClose();

@@ -271,8 +271,9 @@ void RyQRobotKeyDriveHandler::driveRobot()
 
 void RyQRobotKeyDriveHandler::stopRobot()
 {
+  // A key let go after the robot went away has nothing left to stop.
   RyQRobotCommander *robotCommander = commander();
-  if (!RYQ_ASSERT(robotCommander != NULL))
+  if (robotCommander == nullptr)
     return;
   robotCommander->sendCommand(RyQRobotCommander::DRIVE, 0, 0);
 }

@@ -169,12 +169,14 @@ TEST_F(HandlersTest, AClickPointsTheCamera)
   EXPECT_EQ(myCommander->mySent[0],
             (QVariantList{C::SET_CAMERA_PERCENT, "front", -50.0, 50.0, 0.0}));
 
-  // Without video data every release is reported by each active handler.
+  // Without video data (the robot went away) a click points at nothing,
+  // and no handler takes that for a fault.
   myWindow->setVideoData(nullptr);
   myCommander->mySent.clear();
   ryqMouseClick(myWindow, Qt::LeftButton, Qt::ControlModifier, QPoint(240, 60));
   EXPECT_TRUE(myCommander->mySent.isEmpty());
-  EXPECT_EQ(myWarnings.warnings().filter("myVideoWindowPtr->videoData() != NULL").size(), 2);
+  EXPECT_TRUE(myWarnings.warnings().filter("RyQCameraMouse").isEmpty())
+      << myWarnings.warnings().join("\n").toStdString();
 }
 
 TEST_F(HandlersTest, WheelTurnsAreMergedAndWaitForTheFocus)

@@ -4,11 +4,17 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "RyQCameraBox.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
+#include "RyQCameraMousePanTiltHandler.h"
+#include "RyQCameraMousePointHandler.h"
+#include "RyQCameraWheelZoomHandler.h"
 #include "RyQCameraSliderBox.h"
 #include "RyQCameraTestCommander.h"
 #include "RyQCameraTestInput.h"
@@ -17,6 +23,8 @@
 #include "RyQKeys.h"
 #include "RyQTestEnv.h"
 #include "RyQTestWarnings.h"
+#include "RyQVideoData.h"
+#include "RyQVideoProducer.h"
 #include "RyQVideoKeyToggleAxisHandler.h"
 #include "RyQVideoWindow.h"
 #include "RyQVideoWindowModeFilter.h"
@@ -219,4 +227,102 @@ TEST(RyQVideoKeyToggleAxisHandler, ControlAToggles)
   QPointer<QObject> guard(handler);
   delete window;
   EXPECT_TRUE(guard.isNull()) << "the handler goes with its window";
+}
+
+namespace {
+/// A picture source that never sends a picture.
+class SilentVideo : public RyQVideoProducer
+{
+public:
+  void setVideoData(RyQVideoData *) override {}
+  void requestImmediately() override {}
+  void setSlowVideo(bool) override {}
+  void stopProduction() override {}
+};
+} // namespace
+
+TEST_F(CameraWidgetsTest, AControlHeldWhenTheRobotGoesAwayLogsNoAssertionAndSendsNothing)
+{
+  myCommander->offerCamera("front", {C::SET_CAMERA_ABSOLUTE, C::SET_CAMERA_PERCENT,
+                                     C::DRIVE_CAMERA});
+  SilentVideo source;
+  RyQVideoData *video = new RyQVideoData(6, "front", &source);
+  RyQVideoWindow window(video);
+  window.resize(320, 240);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  window.setFocus();
+  RyQCameraMousePanTiltHandler drag(&window, RyQKeys::RIGHT_BUTTON, 0);
+  drag.connectToVideo();
+  RyQCameraMousePointHandler point(&window, RyQKeys::LEFT_BUTTON, 0);
+  point.connectToVideo();
+  point.setActive(true);
+  auto *wheel = new RyQCameraWheelZoomHandler(&window, 0);
+  RyQCameraSliderBox sliders(myCamera);
+  RyQFeedbackSlider *pan = sliders.getSlider(RyQCameraSliderBox::PAN_SLIDER);
+  RyQFeedbackSlider *zoom = sliders.getSlider(RyQCameraSliderBox::ZOOM_SLIDER);
+  ASSERT_TRUE(pan != nullptr && zoom != nullptr);
+
+  struct Control
+  {
+    const char *name;
+    std::function<void()> hold;
+    std::function<void()> letGo;
+  };
+  const std::vector<Control> controls = {
+      {"a drag on the picture",
+       [&] { emit window.mousePressed(QPoint(100, 100), 0, RyQKeys::RIGHT_BUTTON); },
+       [&] {
+         emit window.mouseMoved(QPoint(140, 100), RyQKeys::RIGHT_BUTTON, 0);
+         emit window.mouseReleased(QPoint(150, 100), RyQKeys::RIGHT_BUTTON,
+                                   RyQKeys::RIGHT_BUTTON);
+       }},
+      {"a point on the picture",
+       [&] { emit window.mousePressed(QPoint(60, 60), 0, RyQKeys::LEFT_BUTTON); },
+       [&] {
+         emit window.mouseReleased(QPoint(60, 60), RyQKeys::LEFT_BUTTON, RyQKeys::LEFT_BUTTON);
+       }},
+      {"the wheel", [&] { wheel->handleWheeled(QPoint(10, 10), 0, 120); },
+       [&] { wheel->handleTimeout(); }},
+      {"the pan slider", [&] { pan->setSliderDown(true); },
+       [&] {
+         pan->setValue(pan->value() + 8);
+         pan->setSliderDown(false);
+       }},
+      {"the zoom slider", [&] { zoom->setSliderDown(true); },
+       [&] {
+         zoom->setValue(zoom->value() + 8);
+         zoom->setSliderDown(false);
+       }},
+  };
+  for (const Control &control : controls)
+  {
+    for (const bool isToolkitGone : {false, true})
+    {
+      SCOPED_TRACE(std::string(control.name) + (isToolkitGone ? ", toolkit gone" : ""));
+      // With the robot there, the control sends.
+      int sent = static_cast<int>(myCommander->mySent.size());
+      control.hold();
+      control.letGo();
+      ASSERT_GT(myCommander->mySent.size(), sent) << "the control sends nothing";
+
+      // The robot goes away while it is held.
+      RyQTestWarnings warnings;
+      control.hold();
+      if (isToolkitGone)
+        myEnv.removeToolkit(6);
+      else
+        myToolkit->myCommander = nullptr;
+      sent = static_cast<int>(myCommander->mySent.size());
+      control.letGo();
+      ryqDeliverPostedEvents();
+      EXPECT_EQ(myCommander->mySent.size(), sent);
+      EXPECT_FALSE(warnings.hasWarningStartingWith("ASSERT"))
+          << warnings.warnings().join("\n").toStdString();
+      myToolkit->myCommander = myCommander;
+      if (isToolkitGone)
+        RyQRobotToolkit::setIt(myToolkit);
+    }
+  }
+  video->destroy();
 }

@@ -55,6 +55,9 @@ public:
     return warnings().filter(QRegularExpression("^ASSERT: ")).join('\n').toStdString();
   }
   int warningCount(const QString &text) const { return static_cast<int>(warnings().count(text)); }
+  /// Number of warnings (or debug lines) that hold the text.
+  int warningsContaining(const QString &text) const { return containing(warnings(), text); }
+  int debugsContaining(const QString &text) const { return containing(debugs(), text); }
   int debugCount(const QString &text) const { return static_cast<int>(debugs().count(text)); }
   bool hasWarningStartingWith(const QString &start) const
   {
@@ -65,6 +68,14 @@ public:
   }
 
 private:
+  static int containing(const QStringList &lines, const QString &text)
+  {
+    int count = 0;
+    for (const QString &line : lines)
+      if (line.contains(text))
+        ++count;
+    return count;
+  }
   static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
   {
     if (ourCurrent == nullptr)

@@ -22,6 +22,7 @@
 #include "RyQSubRobotListData.h"
 #include "RyQTestWarnings.h"
 #include "RyServerBase.h"
+#include "RyServerClient.h"
 #include "RyServerHandlerConfig.h"
 
 namespace {
@@ -252,4 +253,59 @@ TEST_F(ConfigDownloadInfoTest, AConfigurationPastTheLimitsIsToldAsAFailedDownloa
   ASSERT_TRUE(ryqWaitUntil([&] { return notices.size() >= 2; }));
   EXPECT_EQ(notices.take(), (std::vector<Notice>{{"Configuration updated", 0},
                                                  {"Configuration download complete", 2}}));
+}
+
+namespace {
+/// Answers a section-flags request with the flags of one section.
+struct FlagsOnly
+{
+  void answer(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeInt32(1);
+    reply.writeString("Motion");
+    reply.writeString("ReadOnly");
+    client->sendPacketTcp(&reply);
+  }
+};
+} // namespace
+
+// A robot that lists the configuration requests and answers them with
+// nothing, or only with the section flags: the download fails within the
+// time-out and the robot's download status says so.
+TEST_F(ConfigDownloadInfoTest, AConfigurationTheRobotDoesNotSendIsToldAsAFailedDownload)
+{
+  for (bool withFlags : {false, true})
+  {
+    SCOPED_TRACE(withFlags ? "only the section flags" : "nothing");
+    RyQTestWarnings warnings;
+    FlagsOnly flags;
+    RyFunctor2C<FlagsOnly, RyServerClient *, RyNetPacket *> flagsCB{&flags, &FlagsOnly::answer};
+    RyServerBase mute{false, "Mute"};
+    mute.addData("getConfigBySections", "the configuration", &ignoreCB, "none", "none",
+                 "ConfigViewing");
+    if (withFlags)
+      mute.addData("getConfigSectionFlags", "the flags", &flagsCB, "none", "none",
+                   "ConfigViewing");
+    ASSERT_TRUE(mute.open(0, "127.0.0.1"));
+    mute.runAsync();
+    RyClientBase muteClient;
+    ASSERT_TRUE(muteClient.blockingConnect("127.0.0.1", mute.getTcpPort(), false));
+    muteClient.runAsync();
+    Notices notices(toolkit->getDownloadStatusData());
+    auto muteData = std::make_unique<RyQClientConfigData>(robotId, &muteClient);
+    muteData->setDownloadTimeout(50);
+    muteData->startInit();
+    EXPECT_TRUE(ryqWaitUntil([&] { return notices.size() >= 1; }));
+    EXPECT_EQ(notices.take(),
+              (std::vector<Notice>{{"Configuration download failed: The robot sent no "
+                                    "configuration for 50 ms.",
+                                    RyQDownloadStatusData::ADD_INFO}}));
+    EXPECT_FALSE(muteData->isInitialized());
+    muteData.reset();
+    muteClient.stopRunning();
+    muteClient.disconnect();
+    mute.close();
+    ryqDeliverPostedEvents();
+  }
 }

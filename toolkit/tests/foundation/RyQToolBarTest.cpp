@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -411,6 +413,70 @@ TEST_F(ToolBarTest, WrappedLabelsGoOnTwoLinesAndKeepTheirText)
   EXPECT_FALSE(later->isLabelWrapped());
   EXPECT_EQ(buttons.at(1)->sizeHint(), oneLine.at(1));
   EXPECT_EQ(buttons.at(1)->shownLabel(), "Advanced Points");
+}
+
+// The icons of one tool bar stand on one line, whether a button's label
+// takes one line or two: the bar gives every button its full height (a
+// one-line button was drawn in the middle of it, its icon lower by half a
+// line), with and without a menu arrow, wrapped or not, and after the
+// labels go back to one line.
+TEST_F(ToolBarTest, TheIconsOfABarShareALineWithLabelsOnOneOrTwoLines)
+{
+  QPixmap pixmap(22, 22);
+  pixmap.fill(QColor(0, 0, 255));
+  const QIcon icon(pixmap);
+  auto *bar = new RyQToolBar(GROUP, &myWindow);
+  myWindow.addToolBar(bar);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  bar->setIconSize(QSize(22, 22));
+  QMenu menu;
+  menu.addAction("one");
+  struct Case
+  {
+    const char *text;
+    bool hasMenu;
+  };
+  const Case cases[] = {
+    {"Select", false}, {"Eraser", true}, {"Goal", false},
+    {"Forbidden Line", false}, {"Advanced Points", true},
+  };
+  QList<RyQToolButton *> buttons;
+  for (const Case &c : cases)
+  {
+    auto *button = new RyQToolButton(bar);
+    button->setDefaultAction(new QAction(icon, c.text, bar));
+    if (c.hasMenu)
+    {
+      button->setMenu(&menu);
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    bar->addButton(button);
+    buttons << button;
+  }
+  myWindow.resize(900, 300);
+  myWindow.show();
+  // Where the bar shows the top of the button's icon: its first row with
+  // the icon's blue.
+  const auto iconTop = [bar](QToolButton *button) {
+    const QImage image = button->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(0, 0, 255))
+          return button->mapTo(bar, QPoint(0, y)).y();
+    return -1;
+  };
+  for (bool isWrapped : {true, false, true})
+  {
+    SCOPED_TRACE(isWrapped ? "labels on two lines" : "labels on one line");
+    bar->setLabelsWrapped(isWrapped);
+    QCoreApplication::processEvents();
+    const int top = iconTop(buttons.first());
+    ASSERT_GE(top, 0) << "no icon is drawn";
+    for (int i = 1; i < buttons.size(); ++i)
+      EXPECT_EQ(iconTop(buttons.at(i)), top)
+        << cases[i].text << " (" << qPrintable(buttons.at(i)->shownLabel().replace('\n', '|'))
+        << ") against " << cases[0].text;
+  }
 }
 
 #include "RyQToolBarTest.moc"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraCollectionProducer.h"
@@ -14,9 +15,11 @@
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQLabel.h"
 #include "RyQPrefsPagesTestSupport.h"
+#include "RyQPushButton.h"
 #include "RyQQuietCameraProducers.h"
 #include "RyQTable.h"
 #include "RyQTableEditItem.h"
+#include "RyQUserPrefsSingleDialog.h"
 #include "RyQVideoData.h"
 #include "RyQVideoProducer.h"
 #include "../foundation/RyQWidgetTestInput.h"
@@ -251,6 +254,75 @@ TEST_F(ClientRobotPrefsBoxTest, EachCameraAddsItsDataAndVideoRows)
   myToolkit->myCameraCollection = nullptr;
   cameras->destroy();
   ryqDeliverPostedEvents();
+}
+
+// The Comm page's Advanced... lists what the robot of the moment sends
+// each time it opens: nothing before a robot is connected, that robot's
+// data once it is (also after it was opened before), another robot's
+// after a switch; an interval taken with OK is shown again, one left with
+// Cancel is not.
+TEST_F(ClientRobotPrefsBoxTest, AdvancedListsTheDataOfTheRobotOfTheMomentEachTimeItOpens)
+{
+  auto *none = new OfferingToolkit(myEnv.getNextRobotId(), "computer");
+  none->myOffered.clear();
+  RyQRobotToolkit::setIt(none);
+  auto *other = new OfferingToolkit(myEnv.getNextRobotId(), "other");
+  other->myOffered = {"pathData"};
+  RyQRobotToolkit::setIt(other);
+  RyQClientRobotUserPrefs working(false);
+  RyQClientRobotPrefsBox page(&working);
+
+  /// Opens Advanced... with a click, notes the rows' keys and intervals
+  /// while it is up, types the interval into the robot's row when asked
+  /// and leaves with OK or Cancel.
+  const auto open = [&](const char *pathInterval, bool isOk) {
+    QStringList rows;
+    QTimer::singleShot(0, &page, [&]() {
+      RyQTable *table = page.advancedBox()->table();
+      for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 0)->text() + "=" + table->item(row, 2)->text();
+      if (pathInterval != nullptr && rowOf(table, "pathData") >= 0)
+        table->item(rowOf(table, "pathData"), 2)->setText(pathInterval);
+      if (isOk)
+        page.advancedDialog()->accept();
+      else
+        page.advancedDialog()->reject();
+    });
+    page.advancedButton()->click();
+    rows.sort();
+    return rows;
+  };
+  const struct
+  {
+    const char *what;
+    RyQRobotToolkit *robot;
+    const char *pathInterval;
+    bool isOk;
+    QStringList rows;
+  } cases[] = {
+    {"before a robot is connected", none, nullptr, true, {}},
+    {"the robot connected", myToolkit, "700", true,
+     {"mappingData=1000", "pathData=500", "robotData=100"}},
+    {"again: the interval taken with OK", myToolkit, "900", false,
+     {"mappingData=1000", "pathData=700", "robotData=100"}},
+    {"another robot: the interval left with Cancel is not kept", other, nullptr, true,
+     {"pathData=700"}},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    myEnv.setCurrentRobotId(c.robot->robotId());
+    EXPECT_EQ(open(c.pathInterval, c.isOk).join(", ").toStdString(), c.rows.join(", ").toStdString());
+  }
+  EXPECT_EQ(working.getRequestInterval("pathData"), 700);
+
+  myEnv.setCurrentRobotId(myToolkit->robotId());
+  for (RyQRobotToolkit *toolkit : {static_cast<RyQRobotToolkit *>(none),
+                                   static_cast<RyQRobotToolkit *>(other)})
+  {
+    myEnv.removeToolkit(toolkit->robotId());
+    delete toolkit;
+  }
 }
 
 TEST_F(ClientRobotPrefsBoxTest, ThePushToTalkSwitchPortIsKeptForTheConnectionsToCome)

@@ -3,6 +3,7 @@
 // to the server, and the server closes its boxes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "RyQSignalSpy.h"
 #include "RyQTestClient.h"
 #include "RyQTestEnv.h"
+#include "RyQTestMessageBoxes.h"
 #include "RyQTestWarnings.h"
 
 namespace {
@@ -54,6 +56,13 @@ protected:
   void popup(uint32_t id, const char *key, const char *caption, const char *text, int icon,
              const char *b0, const char *b1, const char *b2)
   {
+    arrive(id, key, caption, text, icon, b0, b1, b2);
+    ryqDeliverPostedEvents();
+  }
+  /// A pop-up that arrives without the GUI thread having handled it yet.
+  void arrive(uint32_t id, const char *key, const char *caption, const char *text, int icon,
+              const char *b0, const char *b1, const char *b2)
+  {
     RyNetPacket packet;
     packet.writeUInt32(id);
     packet.writeString(key);
@@ -66,7 +75,6 @@ protected:
     packet.writeInt8(0);
     packet.writeInt8(1);
     client.deliver("popupCreate", &packet);
-    ryqDeliverPostedEvents();
   }
   void close(uint32_t id, const char *reason)
   {
@@ -75,6 +83,26 @@ protected:
     packet.writeString(reason);
     client.deliver("popupClose", &packet);
     ryqDeliverPostedEvents();
+  }
+  /// The closing boxes' two seconds are over: they go, and boxes freed
+  /// take the messages that wait.
+  static void endClosings()
+  {
+    ryqEndClosingBoxes();
+    ryqDeliverPostedEvents();
+    ryqDeliverPostedEvents();
+  }
+  /// The clicks the server received, as "id:button".
+  QStringList clicks()
+  {
+    QStringList result;
+    for (RyNetPacket *packet : client.sentOnce("popupClicked"))
+    {
+      packet->resetRead();
+      const uint32_t id = packet->readUInt32();
+      result << QString("%1:%2").arg(id).arg(packet->readInt8());
+    }
+    return result;
   }
   void motd(const char *text, qint64 changedAgo, qint64 serverAhead)
   {
@@ -233,8 +261,172 @@ TEST_F(ClientMessageMgrTest, HiddenMessagesWaitUntilAskedFor)
   ASSERT_EQ(closed.size(), 1);
   EXPECT_EQ(closed[0][1].toLongLong(), 5);
 
+  // Hidden boxes count as boxes up: a flood makes no more of them, and
+  // only those are announced.
+  endClosings();
+  pending.myCalls.clear();
+  for (uint32_t id = 10; id < 30; ++id)
+    arrive(id, "", "", "Quietly", 1, "", "", "");
+  ryqDeliverPostedEvents();
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+  EXPECT_EQ(pending.size(), RyQMessageMgr::MAX_OPEN_BOXES);
+  EXPECT_EQ(mgr->getWaitingMessageCount(), 17);
+  mgr->showAllMessages();
+  for (RyQMessageBox *box : ryqMessageBoxes())
+    EXPECT_TRUE(box->isVisible());
+
   // A central server's manager always shows.
   RyQClientMessageMgr central(robotId, &client, SERVER_ID, true);
   central.setShowMessages(false);
   EXPECT_TRUE(central.isShowMessages());
+}
+
+TEST_F(ClientMessageMgrTest, AFloodOfPopUpsOpensAFewBoxesTheRestWaitAndTheServersClosesTakeThem)
+{
+  const int flood = 400;
+  for (int id = 1; id <= flood; ++id)
+    arrive(static_cast<uint32_t>(id), "", "Question", "Proceed?", 4, "", "", "");
+  ryqDeliverPostedEvents();
+  ryqDeliverPostedEvents();
+
+  // Three boxes, set off from each other; the rest wait, and the boxes
+  // say how many.
+  ASSERT_EQ(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+  EXPECT_EQ(mgr->getOpenBoxCount(), 3);
+  EXPECT_EQ(mgr->getWaitingMessageCount(), flood - 3);
+  EXPECT_EQ(mgr->getMessageCount(), flood);
+  QPointer<RyQMessageBox> boxes[4] = {nullptr, mgr->findMessageBox(1), mgr->findMessageBox(2),
+                                      mgr->findMessageBox(3)};
+  for (int i = 1; i <= 3; ++i)
+  {
+    ASSERT_FALSE(boxes[i].isNull()) << i;
+    EXPECT_TRUE(boxes[i]->isVisible()) << i;
+    EXPECT_EQ(boxes[i]->windowTitle(), "EnvTest - Question (397 more waiting)");
+  }
+  EXPECT_NE(boxes[1]->pos(), boxes[2]->pos());
+  EXPECT_NE(boxes[2]->pos(), boxes[3]->pos());
+  EXPECT_TRUE(mgr->isMessageWaiting(4));
+  EXPECT_EQ(mgr->findMessageBox(4), nullptr);
+
+  // A second message under a waiting id is dropped as under an open one.
+  {
+    RyQTestWarnings warnings;
+    popup(4, "", "", "Again\nASSERT: forged", 1, "", "", "");
+    EXPECT_TRUE(warnings.hasWarningStartingWith("RyQMessageMgr::showMessage() ID = 4 already"));
+    EXPECT_TRUE(warnings.warnings().join("|").contains("Again\\x0aASSERT: forged"))
+        << warnings.warnings().join("|").toStdString();
+    EXPECT_EQ(mgr->getWaitingMessageCount(), flood - 3);
+  }
+
+  // The answer goes to the server; the box waits for the server's close,
+  // and its place is free only once it has shown the reason.
+  boxes[1]->button(0)->click();
+  EXPECT_EQ(clicks(), QStringList{"1:0"});
+  close(1, "Done");
+  EXPECT_EQ(boxes[1]->text(), "Done");
+  EXPECT_EQ(boxes[1]->windowTitle(), "EnvTest - Question");
+  EXPECT_EQ(mgr->findMessageBox(4), nullptr);
+  endClosings();
+  EXPECT_TRUE(boxes[1].isNull());
+  QPointer<RyQMessageBox> fourth = mgr->findMessageBox(4);
+  ASSERT_FALSE(fourth.isNull());
+  EXPECT_TRUE(fourth->isVisible());
+  EXPECT_EQ(fourth->windowTitle(), "EnvTest - Question (396 more waiting)");
+  fourth->button(0)->click();
+  EXPECT_EQ(clicks(), QStringList({"1:0", "4:0"}));
+
+  // The server closes every message that waits: none of them ever gets a
+  // box, and the boxes up stop counting them.
+  for (int id = 5; id <= flood; ++id)
+  {
+    RyNetPacket packet;
+    packet.writeUInt32(static_cast<uint32_t>(id));
+    packet.writeString("Withdrawn");
+    client.deliver("popupClose", &packet);
+  }
+  ryqDeliverPostedEvents();
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(mgr->getWaitingMessageCount(), 0);
+  EXPECT_EQ(ryqMessageBoxes().size(), 3);
+  EXPECT_EQ(fourth->windowTitle(), "EnvTest - Question");
+
+  // And then the ones up: no box is left, none waits.
+  for (uint32_t id : {2u, 3u, 4u})
+    close(id, "Withdrawn");
+  endClosings();
+  EXPECT_TRUE(ryqMessageBoxes().isEmpty());
+  EXPECT_EQ(mgr->getMessageCount(), 0);
+  EXPECT_EQ(clicks(), QStringList({"1:0", "4:0"}));
+}
+
+TEST_F(ClientMessageMgrTest, WhatWaitsIsBoundedAndARefusalIsLoggedOnce)
+{
+  struct Case
+  {
+    const char *what;
+    int textLength;
+    int kept;
+  };
+  // Long texts reach the bound of characters first; short ones the
+  // bound of messages.
+  const int longText = 2047;
+  const int perLong = 5 * longText; // caption, text and the three buttons, all full
+  const Case cases[] = {
+      {"short texts", 1, RyQMessageMgr::MAX_WAITING_MESSAGES},
+      {"long texts", longText, static_cast<int>(RyQMessageMgr::MAX_WAITING_TEXT / perLong)},
+  };
+  uint32_t id = 1;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const std::string text(static_cast<size_t>(c.textLength), 'x');
+    // A manager of its own: each says its first refusal.
+    mgr.reset(new RyQClientMessageMgr(robotId, &client, SERVER_ID));
+    mgr->setShowMessages(true);
+    RyQTestWarnings warnings;
+    const uint32_t first = id;
+    const int sent = RyQMessageMgr::MAX_OPEN_BOXES + c.kept + 20;
+    for (int i = 0; i < sent; ++i, ++id)
+    {
+      RyNetPacket packet;
+      packet.writeUInt32(id);
+      packet.writeString("");
+      packet.writeString(text.c_str());
+      packet.writeString(text.c_str());
+      packet.writeInt8(1);
+      for (int b = 0; b < 3; ++b)
+        packet.writeString(text.c_str());
+      packet.writeInt8(0);
+      packet.writeInt8(0);
+      client.deliver("popupCreate", &packet);
+    }
+    ryqDeliverPostedEvents();
+    ryqDeliverPostedEvents();
+    EXPECT_EQ(mgr->getOpenBoxCount(), RyQMessageMgr::MAX_OPEN_BOXES);
+    EXPECT_EQ(mgr->getWaitingMessageCount(), c.kept);
+    int refusals = 0;
+    for (const QString &w : warnings.warnings())
+      refusals += w.contains("refused") ? 1 : 0;
+    EXPECT_EQ(refusals, 1) << warnings.warnings().join("\n").left(2000).toStdString();
+    // Once one waiting message is closed, one more is kept.
+    const int waiting = mgr->getWaitingMessageCount();
+    close(first + RyQMessageMgr::MAX_OPEN_BOXES, "gone");
+    popup(id++, "", "", "one more", 1, "", "", "");
+    EXPECT_EQ(mgr->getWaitingMessageCount(), waiting);
+    EXPECT_TRUE(mgr->isMessageWaiting(id - 1));
+
+    // The server takes all of them back.
+    for (uint32_t gone = first; gone < id; ++gone)
+    {
+      RyNetPacket packet;
+      packet.writeUInt32(gone);
+      packet.writeString("");
+      client.deliver("popupClose", &packet);
+    }
+    ryqDeliverPostedEvents();
+    endClosings();
+    EXPECT_EQ(mgr->getMessageCount(), 0);
+    EXPECT_TRUE(ryqMessageBoxes().isEmpty());
+  }
 }

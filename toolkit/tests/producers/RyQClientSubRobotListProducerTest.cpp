@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "RyNetPacket.h"
 #include "RyQLogLines.h"
@@ -46,6 +47,29 @@ QStringList names(RyQSubRobotListData *robots)
   robots->unlock("test");
   return result;
 }
+
+/// A central server's connection (robots added and removed, no map names)
+/// whose first list has come with the robots named.
+struct ListedCentral
+{
+  explicit ListedCentral(const QStringList &robotNames)
+  {
+    toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
+    client = toolkit->client();
+    robots = toolkit->getSubRobotListData();
+    RyNetPacket list;
+    list.writeUInt16(static_cast<uint16_t>(robotNames.size()));
+    for (const QString &name : robotNames)
+      writeRobot(&list, "", 7272, qPrintable(name));
+    client->deliver("clientList", &list);
+    pump();
+  }
+
+  RyQTestNet net;
+  RyQTestNetToolkit *toolkit = net.toolkit.get();
+  RyQTestClient *client = nullptr;
+  RyQSubRobotListData *robots = nullptr;
+};
 
 } // namespace
 
@@ -163,22 +187,39 @@ TEST(RyQClientSubRobotListProducer, ListsThatLieAboutTheirLengthKeepTheRobotsThe
 TEST(RyQClientSubRobotListProducer, AnnouncementsCutShortAreRefused)
 {
   RyQTestWarnings warnings;
-  RyQTestNet net;
-  RyQTestNetToolkit *toolkit = net.toolkit.get();
-  toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
-  RyQTestClient *client = toolkit->client();
-  RyQSubRobotListData *robots = toolkit->getSubRobotListData();
-  ASSERT_NE(robots, nullptr);
-  RyNetPacket list;
-  list.writeUInt16(1);
-  writeRobot(&list, "", 7272, "Kara");
-  client->deliver("clientList", &list);
-  pump();
+  ListedCentral central({"Kara"});
+  ASSERT_NE(central.robots, nullptr);
 
   RyNetPacket badAdd;
   badAdd.writeString("host");
-  client->deliver("clientAdded", &badAdd);
+  central.client->deliver("clientAdded", &badAdd);
   pump();
-  EXPECT_EQ(names(robots), QStringList({"Kara"}));
+  EXPECT_EQ(names(central.robots), QStringList({"Kara"}));
   EXPECT_EQ(warnings.assertCount("packet->isValid()"), 1);
+}
+
+// A central server that announces robots without end: the list keeps its
+// bound of robots, and neither the refusals nor the entries fill the log.
+TEST(RyQClientSubRobotListProducer, AFloodOfRobotsFillsNeitherTheListNorTheLog)
+{
+  RyQTestWarnings warnings;
+  ListedCentral central({});
+  RyQSubRobotListData *robots = central.robots;
+  ASSERT_NE(robots, nullptr);
+  ASSERT_TRUE(robots->isInitialized());
+
+  constexpr int FLOOD = 2000;
+  for (int i = 0; i < FLOOD; ++i)
+  {
+    RyNetPacket added;
+    writeRobot(&added, "10.0.0.7", 7000 + i, ("r" + std::to_string(i)).c_str());
+    central.client->deliver("clientAdded", &added);
+  }
+  pump();
+  EXPECT_EQ(robots->getRobotServerCount(), RyQSubRobotListData::MAX_ROBOTS);
+  EXPECT_EQ(robots->refusedCount(), FLOOD - RyQSubRobotListData::MAX_ROBOTS);
+  const int entryLines = warnings.debugsContaining("RyQClientSubRobotListProducer");
+  EXPECT_GT(entryLines, 0);
+  EXPECT_LT(entryLines, 100) << "a line or two for each of the robots";
+  EXPECT_EQ(warnings.warningsContaining("list holds 256 robots"), 1);
 }

@@ -1,12 +1,15 @@
 #include "KwERobotTaskDownloader.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QScreen>
 #include <QtDebug>
 
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwERobotLoginDialog.h"
 #include "KwESchedTaskListDownloadDialog.h"
+#include "KwETaskListDownloadBase.h"
 #include "KwETaskListDownloadDialog.h"
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
@@ -127,6 +130,40 @@ KwEEditMapWindow *KwERobotTaskDownloader::activeMapWindow()
                                : nullptr;
 }
 
+namespace {
+// Moves a rectangle onto the screen where it fits there.
+QRect keptOn(QRect rect, const QRect &screen)
+{
+  if (rect.right() > screen.right())
+    rect.moveRight(screen.right());
+  if (rect.bottom() > screen.bottom())
+    rect.moveBottom(screen.bottom());
+  if (rect.left() < screen.left())
+    rect.moveLeft(screen.left());
+  if (rect.top() < screen.top())
+    rect.moveTop(screen.top());
+  return rect;
+}
+} // namespace
+
+std::pair<QRect, QRect> KwERobotTaskDownloader::placeApart(const QRect &first,
+                                                           const QSize &second,
+                                                           const QRect &screen)
+{
+  const int width = first.width() + SIDE_GAP + second.width();
+  if (width <= screen.width()) {
+    QRect pair(0, 0, width, qMax(first.height(), second.height()));
+    pair.moveCenter(QPoint(first.center().x(), pair.center().y()));
+    pair.moveTop(first.top());
+    pair = keptOn(pair, screen);
+    const QRect left(pair.topLeft(), first.size());
+    const QRect right(QPoint(left.right() + 1 + SIDE_GAP, pair.top()), second);
+    return {keptOn(left, screen), keptOn(right, screen)};
+  }
+  const QRect below(first.topLeft() + QPoint(CASCADE_OFFSET, CASCADE_OFFSET), second);
+  return {first, keptOn(below, screen)};
+}
+
 void KwERobotTaskDownloader::showDialog(QDialog *dialog, bool isDone)
 {
   KwEEditMapWindow *window = activeMapWindow();
@@ -134,7 +171,21 @@ void KwERobotTaskDownloader::showDialog(QDialog *dialog, bool isDone)
     dialog->deleteLater();
     return;
   }
+  // The robot's task list and its schedule tasks are compared at the same
+  // time: the second dialog goes beside the first, not over it.
+  QWidget *shown = nullptr;
+  for (QWidget *widget : QApplication::topLevelWidgets())
+    if (widget != dialog && widget->isVisible() &&
+        qobject_cast<KwETaskListDownloadBase *>(widget) != nullptr)
+      shown = widget;
   dialog->show();
+  QScreen *screen = shown != nullptr ? shown->screen() : nullptr;
+  if (screen == nullptr)
+    return;
+  const auto placed = placeApart(shown->frameGeometry(), dialog->frameGeometry().size(),
+                                 screen->availableGeometry());
+  shown->move(placed.first.topLeft());
+  dialog->move(placed.second.topLeft());
 }
 
 bool KwERobotTaskDownloader::downloadRobotTasks(const QString &robotName)

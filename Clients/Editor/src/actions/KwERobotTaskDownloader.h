@@ -4,7 +4,10 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <utility>
 
 class KwEEditMapWindow;
 class KwERobotLoginDialog;
@@ -48,6 +51,18 @@ public:
   virtual bool compareSchedTaskList(RyQTaskListData *taskListData);
 
   KwERobotLoginDialog *loginDialog() const;
+
+  /// Where a dialog shown at first and one of the size second go so that
+  /// neither covers the other on the screen's free area: side by side
+  /// about the first one's middle where both fit across, otherwise the
+  /// second below and right of the first one's title bar; each kept on
+  /// the screen as far as it fits.
+  static std::pair<QRect, QRect> placeApart(const QRect &first, const QSize &second,
+                                            const QRect &screen);
+  /// How far the second dialog is set off where they do not fit side by
+  /// side, and the room between them where they do.
+  static constexpr int CASCADE_OFFSET = 40;
+  static constexpr int SIDE_GAP = 8;
 
 public slots:
   void handleConnectRobotTasks();

@@ -33,6 +33,7 @@ namespace {
 QLabel *titleLabel(const QString &text, QWidget *parent)
 {
   auto *label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("paneTitle"));
   QFont font = label->font();
   font.setWeight(QFont::Bold);
   font.setUnderline(true);
@@ -70,7 +71,7 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   grid->setContentsMargins(5, 5, 5, 5);
   grid->setSpacing(2);
   grid->addWidget(titleLabel(tr("Source Lists"), this), 0, 1);
-  grid->addWidget(titleLabel(tr("Editable Lists"), this), 0, 3);
+  QLabel *editableTitle = titleLabel(tr("Editable Lists"), this);
   mySourceTab = new KwETabWidget(this, "sourceTab");
   myTargetTab = new KwETabWidget(this, "targetTab");
   grid->addWidget(mySourceTab, 1, 1);
@@ -79,13 +80,16 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   grid->setColumnStretch(3, 1);
   grid->setRowStretch(1, 1);
 
-  addListTab(mySourceTab, tr("Robot &Tasks"), RyQMapData::MASTER_TASK_LIST, false, 0, 0);
+  // The tabs' letters are their own beside the Schedule Builder's and
+  // the menus' (F, E, M, V, T, R, W, H): a letter taken twice in the main
+  // window opens its menu or tab only every other time.
+  addListTab(mySourceTab, tr("Robot Tas&ks"), RyQMapData::MASTER_TASK_LIST, false, 0, 0);
   addListTab(mySourceTab, tr("&Goals"), RyQMapData::GOAL_TASK_LIST, false, 0, 80);
-  addListTab(mySourceTab, tr("&Macros"), RyQMapData::MACRO_TASK_LIST, false, 0, 0);
-  addListTab(myTargetTab, tr("&Routes"), RyQMapData::ROUTE_LIST, true, 1, 53);
-  addListTab(myTargetTab, tr("&Goals"), RyQMapData::GOAL_TASK_LIST, true, 2, 72);
-  addListTab(myTargetTab, tr("&Macros"), RyQMapData::MACRO_TASK_LIST, true, 1, 53);
-  addListTab(myTargetTab, tr("&Special"), RyQMapData::SPECIAL_TASK_LIST, true, 2, 0);
+  addListTab(mySourceTab, tr("M&acros"), RyQMapData::MACRO_TASK_LIST, false, 0, 0);
+  addListTab(myTargetTab, tr("Ro&utes"), RyQMapData::ROUTE_LIST, true, 1, 53);
+  addListTab(myTargetTab, tr("Goa&ls"), RyQMapData::GOAL_TASK_LIST, true, 2, 72);
+  addListTab(myTargetTab, tr("Ma&cros"), RyQMapData::MACRO_TASK_LIST, true, 1, 53);
+  addListTab(myTargetTab, tr("Spec&ial"), RyQMapData::SPECIAL_TASK_LIST, true, 2, 0);
   connect(mySourceTab, &QTabWidget::currentChanged, this,
           [this](int index) { handleSourceCurrentChanged(mySourceTab->widget(index)); });
   connect(myTargetTab, &QTabWidget::currentChanged, this,
@@ -122,7 +126,7 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   myCloseButton->setObjectName(QStringLiteral("closeButton"));
   myCloseButton->setToolTip(tr("Hide the Route Builder"));
   myCloseButton->setFocusPolicy(Qt::NoFocus);
-  grid->addWidget(myCloseButton, 0, 3, Qt::AlignTop | Qt::AlignRight);
+  grid->addWidget(createTitleRow(editableTitle, myCloseButton), 0, 3);
   connect(myCloseButton, &QToolButton::clicked, this, &KwEPaneRoutes::handleCloseClicked);
 
   connect(mapWindow, &KwEEditWindow::canDrawChanged, this, &KwEPaneRoutes::handleCanDrawChanged);

@@ -40,6 +40,7 @@ namespace {
 QLabel *headingLabel(const QString &text, QWidget *parent)
 {
   auto *label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("paneTitle"));
   label->setAlignment(Qt::AlignCenter);
   QFont font = label->font();
   font.setWeight(QFont::Bold);
@@ -65,7 +66,6 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   grid->setContentsMargins(5, 5, 5, 5);
   grid->setSpacing(2);
   grid->addWidget(headingLabel(tr("Source Lists"), this), 0, 1);
-  grid->addWidget(headingLabel(tr("Schedules"), this), 0, 3);
   myCloseButton = new QToolButton(this);
   myCloseButton->setIcon(RyQEnv::getIt()->getIconSet("close_builder.png", "tasks/"));
   myCloseButton->setObjectName(QStringLiteral("closeButton"));
@@ -73,7 +73,7 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   // Reached by the mouse only, so that Tab goes from the lists to the arrow.
   myCloseButton->setFocusPolicy(Qt::NoFocus);
   myCloseButton->setAutoRaise(true);
-  grid->addWidget(myCloseButton, 0, 3, Qt::AlignTop | Qt::AlignRight);
+  grid->addWidget(createTitleRow(headingLabel(tr("Schedules"), this), myCloseButton), 0, 3);
 
   mySourceTab = new KwETabWidget(this, "sourceTab");
   grid->addWidget(mySourceTab, 1, 1);
@@ -90,12 +90,14 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   grid->setColumnStretch(3, 3);
 
   RyQMapData *mapData = mapWindow->mapView()->map()->mapData();
-  addSourceTab(mySourceTab, tr("&Routes"), RyQMapData::ROUTE_LIST, false, 0, 0);
+  // The tabs' letters are their own beside the Route Builder's and the
+  // menus' (see KwEPaneRoutes); no letter of "Saved" is left for it.
+  addSourceTab(mySourceTab, tr("Route&s"), RyQMapData::ROUTE_LIST, false, 0, 0);
   myOthersListView =
       addSourceTab(mySourceTab, tr("&Others"), RyQMapData::SCHEDULE_TASK_LIST, false, 0, 0);
   addScheduleTab(myTargetTab, tr("&Daily"), RyQMapData::CURRENT_SCHEDULE_LIST, true);
-  addScheduleTab(myTargetTab, tr("&Holidays"), RyQMapData::HOLIDAY_SCHEDULE_LIST, true);
-  addScheduleTab(myTargetTab, tr("&Saved"), RyQMapData::SAVED_SCHEDULE_LIST, true);
+  addScheduleTab(myTargetTab, tr("Holida&ys"), RyQMapData::HOLIDAY_SCHEDULE_LIST, true);
+  addScheduleTab(myTargetTab, tr("Saved"), RyQMapData::SAVED_SCHEDULE_LIST, true);
 
   connect(mySourceTab, &QTabWidget::currentChanged, this,
           [this](int index) { handleSourceCurrentChanged(mySourceTab->widget(index)); });
@@ -256,7 +258,7 @@ void KwEPaneSchedules::showRobotSchedule()
   // of its items then.
   connect(schedule, &QObject::destroyed, this, &KwEPaneSchedules::removeRobotSchedule);
   layout->addWidget(myRobotCalendar, 1);
-  myTargetTab->addTab(myRobotPage, tr("&Robot"));
+  myTargetTab->addTab(myRobotPage, tr("Ro&bot"));
 }
 
 void KwEPaneSchedules::removeRobotSchedule()

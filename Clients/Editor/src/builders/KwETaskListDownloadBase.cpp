@@ -265,11 +265,23 @@ bool KwETaskListDownloadBase::checkMapOpen()
   return false;
 }
 
+QWidget *KwETaskListDownloadBase::boxParent()
+{
+  if (isVisible())
+    return this;
+  if (parentWidget() != nullptr && parentWidget()->isVisible())
+    return parentWidget();
+  if (myMapWindowPtr && myMapWindowPtr->window()->isVisible())
+    return myMapWindowPtr->window();
+  return KwEMainWindow::peekIt() != nullptr ? static_cast<QWidget *>(KwEMainWindow::peekIt())
+                                            : this;
+}
+
 bool KwETaskListDownloadBase::warnIfListGone(const QString &text)
 {
   if (myRobotListPtr && myMapDataPtr)
     return false;
-  RyQMessageBox::warning(this, appName(), text, tr("OK"), QString(), QString(), 0, -1,
+  RyQMessageBox::warning(boxParent(), appName(), text, tr("OK"), QString(), QString(), 0, -1,
                          Qt::PlainText);
   return true;
 }
@@ -507,8 +519,8 @@ void KwETaskListDownloadBase::buildChoiceForm(const QString &text, const QString
 
 bool KwETaskListDownloadBase::confirmRemoval(const QString &text)
 {
-  const int answer = RyQMessageBox::warning(this, appName(), text, tr("Continue"), tr("Cancel"),
-                                            QString(), 1, 1, Qt::PlainText);
+  const int answer = RyQMessageBox::warning(boxParent(), appName(), text, tr("Continue"),
+                                            tr("Cancel"), QString(), 1, 1, Qt::PlainText);
   return answer == 0;
 }
 

@@ -77,6 +77,10 @@ protected:
   KwETaskListDownloadBase(const QString &caption, int robotId, RyQTaskListData *robotTasks,
                           KwEEditMapWindow *mapWindow, QWidget *parent, const char *name,
                           bool modal, Qt::WindowFlags flags);
+  /// The parent of a box the dialog asks: the dialog once it is shown;
+  /// before (a question asked while it is made) the window it opens over,
+  /// so that the box opens over the editor, not where a hidden dialog is.
+  QWidget *boxParent();
 
   void showEvent(QShowEvent *event) override;
 

@@ -71,7 +71,7 @@ KwETaskListDownloadDialog::KwETaskListDownloadDialog(const QString &caption, int
       if (hadWaitCursor)
         QApplication::restoreOverrideCursor();
       const int answer = RyQOptionalMessageBox::question(
-        key, this, appName(),
+        key, boxParent(), appName(),
         tr("Some tasks in the map are not available on the robot.\n\nRemove the extra tasks "
            "from the map?\n\n"),
         tr("Yes"), tr("No"), QString(), 1, 1, Qt::PlainText);
@@ -193,7 +193,8 @@ void KwETaskListDownloadDialog::download(bool isReplaceAll, bool isAcceptWhenDon
                  .arg(getTaskNamesText(classUsed));
       }
       auto *dialog = new KwETaskListParamsChangedDialog(appName(), !paramUsed.isEmpty(),
-                                                        !classUsed.isEmpty(), text, this);
+                                                        !classUsed.isEmpty(), text,
+                                                        boxParent());
       const int answer = KwEDialogRunner::run(dialog);
       const int resolution = dialog->resolution();
       delete dialog;

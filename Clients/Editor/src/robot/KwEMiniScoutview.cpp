@@ -59,6 +59,13 @@ KwEMiniScoutview::KwEMiniScoutview(int robotId, QWidget *editWindow, QObject *,
     myEditWindowPtr->modeManager()->setRobotId(robotId);
 
   myRobotActions = new RyQActionsRobot(robotId, KwEMainWindow::peekIt(), this, true);
+  // Come Here looks for the nearest goal in the map beside the pane too:
+  // the pane opens for the map the robot's configuration names, which the
+  // robot's toolkit may not know (a robot that does not tell its map's
+  // name).
+  QPointer<KwEEditMapWindow> window = myEditWindowPtr;
+  myRobotActions->setMapSource(
+      [window]() -> RyQMapData * { return window ? window->mapData() : nullptr; });
   myCameraActions = new RyQActionsCamera(robotId, this, true);
   myJoystickActions = new RyQActionsJoystick(robotId, this, true);
 

@@ -329,20 +329,22 @@ void KwERobotControlBox::handleCeaseMovingRobot()
     return;
   if (source->isDown() || !myIsMoving)
     return;
+  myIsMoving = false;
+  // A button let go after the robot went away (its pane closed, the
+  // release held up by the box that said so) has nothing left to stop.
   RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId);
-  if (!RYQ_ASSERT(commander != NULL))
+  if (commander == nullptr)
     return;
   if (myDriveCommandType == RyQRobotCommander::DRIVE)
     commander->sendCommand(RyQRobotCommander::DRIVE, 0, 0);
   else if (myDriveCommandType == RyQRobotCommander::RATIO_DRIVE)
     commander->sendCommand(RyQRobotCommander::RATIO_DRIVE, 0.0, 0.0, 0.0, 0.0);
-  myIsMoving = false;
 }
 
 void KwERobotControlBox::handleStop()
 {
   RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId);
-  if (!RYQ_ASSERT(commander != NULL))
+  if (commander == nullptr)
     return;
   commander->sendCommand(RyQRobotCommander::STOP);
 }
@@ -392,7 +394,9 @@ void KwERobotControlBox::handleLocalizeToggled(bool isOn)
 void KwERobotControlBox::handleGoalPicked(const QString &goalName)
 {
   RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId);
-  if (!RYQ_ASSERT((commander != NULL) && (myMapWindow) && (myMapWindow->mapView() != NULL) &&
+  if (commander == nullptr)
+    return;
+  if (!RYQ_ASSERT((myMapWindow) && (myMapWindow->mapView() != NULL) &&
                   (myMapWindow->mapView()->mapData() != NULL)))
     return;
   if (!myMapWindow->isLocalOnlyGoal(goalName))

@@ -398,6 +398,26 @@ void KwERobotLoginDialog::showEvent(QShowEvent *event)
   myIsConnecting = false;
   reset(false);
   QDialog::showEvent(event);
+  // The dialog comes back with the keyboard where it was when it went
+  // (Cancel, after a click on it or Return on it), where typing fills no
+  // field and Return cancels again: it opens in its first empty field.
+  focusField(firstEmptyField());
+}
+
+QWidget *KwERobotLoginDialog::firstEmptyField() const
+{
+  if (myLoginBox == nullptr)
+    return nullptr;
+  const auto isEmpty = [](QComboBox *box) { return box != nullptr && box->currentText().isEmpty(); };
+  if (isEmpty(myLoginBox->userNameBox()))
+    return myLoginBox->userNameBox();
+  if (myLoginBox->passwordEdit() != nullptr && myLoginBox->passwordEdit()->text().isEmpty())
+    return myLoginBox->passwordEdit();
+  if (isEmpty(myLoginBox->serverBox()))
+    return myLoginBox->serverBox();
+  // Every field filled (the password is cleared whenever the form is
+  // reset, so not after a reset): the password, typed last.
+  return myLoginBox->passwordEdit();
 }
 
 void KwERobotLoginDialog::hideEvent(QHideEvent *event)

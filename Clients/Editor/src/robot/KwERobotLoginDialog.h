@@ -80,6 +80,9 @@ protected:
   /// Gives a field of the shown form the keyboard focus, its text
   /// selected, so that what is typed next replaces it.
   void focusField(QWidget *field);
+  /// The first field of the form (user name, password, server) that is
+  /// empty; the password field when none is.
+  QWidget *firstEmptyField() const;
 
   int myAbility;
   QPointer<QObject> myRobotChooserPtr;

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "KwEEditMapWindow.h"
@@ -67,6 +70,20 @@ QWidget *KwEMainSplitterPane::createScrolledContent()
   myScrollArea->setWidget(content);
   layout->addWidget(myScrollArea);
   return content;
+}
+
+QWidget *KwEMainSplitterPane::createTitleRow(QLabel *title, QToolButton *closeButton)
+{
+  auto *row = new QWidget(this);
+  row->setObjectName(QStringLiteral("titleRow"));
+  auto *layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  if (title != nullptr)
+    layout->addWidget(title, 1);
+  if (closeButton != nullptr)
+    layout->addWidget(closeButton, 0, Qt::AlignTop | Qt::AlignRight);
+  return row;
 }
 
 int KwEMainSplitterPane::leastWidthOfControls()

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QScrollArea;
+class QToolButton;
 class KwEEditWindow;
 class KwEEditMapWindow;
 
@@ -46,6 +48,11 @@ protected:
   /// that fills the pane, so the pane can be narrower (or lower) than its
   /// controls, which a scroll bar then reaches, and the map keeps its room.
   QWidget *createScrolledContent();
+  /// The heading over a pane's lists with the pane's close button at its
+  /// end, side by side in one widget for one cell of the pane's layout:
+  /// however narrow the pane, the button never covers the heading, which
+  /// is centred in the room the button leaves.
+  QWidget *createTitleRow(QLabel *title, QToolButton *closeButton);
 
   QPointer<KwEEditWindow> myEditWindow;
   int myPaneId;

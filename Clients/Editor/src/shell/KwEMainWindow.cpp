@@ -127,11 +127,15 @@ public:
     auto *window = static_cast<QWidget *>(watched);
     // Menus and tips never hold the keyboard; a window that did not hold
     // it leaves it where it is (the toolkit may have let go of it already
-    // when the window hides: then nothing holds it).
+    // when the window hides: then nothing holds it).  The main window may
+    // look active still when a click on a tool window (the floating insert
+    // tools) has asked the display for the keyboard and the window hides
+    // at once (Cancel): the display then takes the keyboard from the main
+    // window a moment later, so it is asked for again.
     const Qt::WindowType type = window->windowType();
     QWidget *active = QApplication::activeWindow();
     if (window == myMainWindow || !window->isWindow() || type == Qt::Popup ||
-        type == Qt::ToolTip || (active != nullptr && active != window))
+        type == Qt::ToolTip || (active != nullptr && active != window && active != myMainWindow))
       return false;
     // Later, when the toolkit has let go of the window and its modality.
     QPointer<QWidget> gone(window);
@@ -149,7 +153,7 @@ private:
     if (goneWindow != nullptr && goneWindow->isVisible())
       return;
     QWidget *active = QApplication::activeWindow();
-    if (active != nullptr && active != goneWindow)
+    if (active != nullptr && active != goneWindow && active != main)
       return;
     // A modal dialog under the one that closed takes the keyboard again.
     if (QWidget *modal = QApplication::activeModalWidget())
@@ -158,9 +162,11 @@ private:
         modal->activateWindow();
       return;
     }
+    // A main window still active keeps its focus widget where it is; it
+    // only asks the display for the keyboard again (see eventFilter).
     KwEEditWindow *editWindow = main->activeEditWindow();
     QWidget *focus = main->focusWidget();
-    if (editWindow != nullptr &&
+    if (active != main && editWindow != nullptr &&
         (focus == nullptr || !focus->isVisible() || !editWindow->isAncestorOf(focus)))
       editWindow->setInitialFocus();
     main->activateWindow();

@@ -11,6 +11,7 @@
 #include "RyQActionPlusInt.h"
 #include "RyQActionPlusString.h"
 #include "RyQGlobal.h"
+#include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapView.h"
@@ -42,6 +43,9 @@ KwEMenuMap::KwEMenuMap(KwEMainWindow *parent, const char *name)
   myRotatePopupMenu->addSeparator();
   myRotatePopupMenu->addAction(myMapActions->getSaveRotationAction());
   addAction(myMapActions->getShowLegendAction());
+  // What the map holds changes as it is edited: whether Data has anything
+  // to offer is told each time the menu opens.
+  connect(this, &QMenu::aboutToShow, this, &KwEMenuMap::updateDataEntry);
   connect(parent, &KwEMainWindow::editWindowActivated, this,
           &KwEMenuMap::handleEditWindowActivated);
   handleEditWindowActivated(parent->activeEditWindow());
@@ -64,10 +68,13 @@ void KwEMenuMap::handleEditWindowActivated(QWidget *window)
     for (int dataType = 0; dataType < RyQActionsMap::MAP_DATA_TYPE_COUNT; ++dataType)
       myMapActions->getShowDataAction(dataType)->setEnabled(false);
   RyQMapView *view = mapWindow != nullptr ? mapWindow->getMapView() : nullptr;
-  // Without a map Data has nothing to list: a menu shown empty once is
-  // never mapped again by the display, so it cannot be opened then.
-  if (myMapDataPopupMenu != nullptr)
-    myMapDataPopupMenu->menuAction()->setEnabled(view != nullptr && view->map() != nullptr);
+  followShownMap();
+  // A map still being read is followed once its items are there.
+  if (!myLoadingMap.isNull())
+    disconnect(myLoadingMap.data(), nullptr, this, nullptr);
+  myLoadingMap = view != nullptr && view->mapData() == nullptr ? view->map() : nullptr;
+  if (!myLoadingMap.isNull())
+    connect(myLoadingMap.data(), &RyQMap::mapItemsCreated, this, &KwEMenuMap::followShownMap);
   if (view == nullptr || view->map() == nullptr || view->userPrefs() == nullptr)
     return;
   RyQMapViewUserPrefs *prefs = view->userPrefs();
@@ -84,11 +91,84 @@ void KwEMenuMap::handleEditWindowActivated(QWidget *window)
   }
 }
 
+QStringList KwEMenuMap::shownItemTypes(RyQMapData *data)
+{
+  QStringList types;
+  if (data == nullptr)
+    return types;
+  for (const QString &type : data->getPrototypeMgr()->registeredTypes())
+    if (RyQActionsMap::isShowDataItemType(data, type))
+      types << type;
+  return types;
+}
+
+bool KwEMenuMap::hasDataToShow(RyQMapData *data)
+{
+  return data != nullptr &&
+         (data->scanTypeList().size() > 1 || data->pointCount(nullptr) > 0 ||
+          data->lineCount(nullptr) > 0 || !shownItemTypes(data).isEmpty());
+}
+
+void KwEMenuMap::updateDataEntry()
+{
+  if (myMapDataPopupMenu == nullptr || myMapActions.isNull())
+    return;
+  // Without a map, or with one that holds nothing to show or hide (a new
+  // map), Data has nothing to list: a menu shown empty once is never
+  // mapped again by the display, and one greyed entry offers nothing.
+  RyQMapView *view = myMapActions->mapView();
+  myMapDataPopupMenu->menuAction()->setEnabled(
+    view != nullptr && view->map() != nullptr && hasDataToShow(view->mapData()));
+}
+
+void KwEMenuMap::watchMapData(RyQMapData *data)
+{
+  if (data == myWatchedData.data() &&
+      (data == nullptr || data->getPrototypeMgr() == myWatchedTypes.data()))
+    return;
+  if (!myWatchedData.isNull())
+    disconnect(myWatchedData.data(), nullptr, this, nullptr);
+  if (!myWatchedTypes.isNull())
+    disconnect(myWatchedTypes.data(), nullptr, this, nullptr);
+  myWatchedData = data;
+  myWatchedTypes = data != nullptr ? data->getPrototypeMgr() : nullptr;
+  if (data != nullptr)
+    connect(data, &RyQMapData::pointsChanged, this, &KwEMenuMap::handleShownMapChanged);
+  if (!myWatchedTypes.isNull())
+    connect(myWatchedTypes.data(), &RyQMapPrototypeMgr::registeredTypeChange, this,
+            &KwEMenuMap::handleShownMapChanged);
+}
+
+void KwEMenuMap::followShownMap()
+{
+  if (myMapActions.isNull())
+    return;
+  RyQMapView *view = myMapActions->mapView();
+  updateDataEntry();
+  watchMapData(view != nullptr && view->map() != nullptr ? view->mapData() : nullptr);
+  // A torn-off Data menu shows the entries of the map now shown (or none),
+  // never those of a map that was closed.
+  handleShownMapChanged();
+}
+
+void KwEMenuMap::handleShownMapChanged()
+{
+  // The menu itself is filled when it opens; only a torn-off copy, which
+  // follows the menu's entries, is shown meanwhile.
+  if (myMapDataPopupMenu != nullptr && myMapDataPopupMenu->isTearOffMenuVisible())
+    fillDataMenu();
+}
+
 void KwEMenuMap::handleMapDataPopupAboutToShow()
 {
   if (!RYQ_ASSERT(myMapDataPopupMenu != NULL))
     return;
-  if (myMapActions.isNull())
+  fillDataMenu();
+}
+
+void KwEMenuMap::fillDataMenu()
+{
+  if (myMapActions.isNull() || myMapDataPopupMenu == nullptr)
     return;
   QMenu *menu = myMapDataPopupMenu;
   menu->clear();
@@ -122,15 +202,10 @@ void KwEMenuMap::handleMapDataPopupAboutToShow()
     lines->setOn(true);
     myMapActions->handleShowData(true, RyQActionsMap::MAP_DATA_LINES);
   }
-  RyQMapPrototypeMgr *mgr = data->getPrototypeMgr();
   QList<RyQActionPlusString *> items;
-  for (const QString &type : mgr->registeredTypes())
-  {
-    if (!RyQActionsMap::isShowDataItemType(data, type))
-      continue;
+  for (const QString &type : shownItemTypes(data))
     if (RyQActionPlusString *action = myMapActions->getShowDataItemAction(type))
       items << action;
-  }
   if (!items.isEmpty())
   {
     menu->addSeparator();

@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -24,6 +28,8 @@
 #include "KwEPaneMap.h"
 #include "KwEPaneRobot.h"
 #include "KwEPaneRoutes.h"
+#include "KwEPaneSchedules.h"
+#include "KwETabWidget.h"
 #include "KwERobotControlBox.h"
 #include "KwERobotWatcher.h"
 #include "KwEUndoStack.h"
@@ -48,48 +54,108 @@ QString rectText(const QRect &rect)
 
 QString number(double value) { return QString::number(value, 'g', 12); }
 
-/// The Route Builder's tabs and the rows of the lists on its current pages.
+/// A builder's tabs of one side and, for a side of the Route Builder, the
+/// rows of the list on its current page.
+void addTabLines(const QString &side, QTabWidget *tabs, bool withRows, QStringList *lines)
+{
+  if (tabs == nullptr)
+    return;
+  QTabBar *bar = tabs->tabBar();
+  for (int index = 0; index < tabs->count(); ++index)
+    *lines << QStringLiteral("buildertab %1 %2 %3 %4 %5")
+                .arg(side, index == tabs->currentIndex() ? QStringLiteral("1") : QStringLiteral("0"),
+                     tabs->isTabEnabled(index) ? QStringLiteral("1") : QStringLiteral("0"),
+                     rectText(QRect(bar->mapToGlobal(bar->tabRect(index).topLeft()),
+                                    bar->tabRect(index).size())),
+                     tabs->tabText(index));
+  auto *view = qobject_cast<QTreeWidget *>(tabs->currentWidget());
+  if (!withRows || view == nullptr)
+    return;
+  // Every row in the order the view shows them; a row under a closed one
+  // has an empty place.
+  for (QTreeWidgetItemIterator it(view); *it != nullptr; ++it)
+  {
+    QTreeWidgetItem *item = *it;
+    int depth = 0;
+    for (QTreeWidgetItem *up = item->parent(); up != nullptr; up = up->parent())
+      ++depth;
+    const QRect rect = view->visualItemRect(item);
+    const QRect place =
+      rect.isEmpty() ? QRect() : QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    *lines << QStringLiteral("taskrow %1 %2 %3 %4 %5")
+                .arg(side, QString::number(depth),
+                     item->isSelected() ? QStringLiteral("1") : QStringLiteral("0"),
+                     rectText(place), item->text(0));
+  }
+}
+
+/// A shown builder's headings, where their text is drawn, and its buttons
+/// (under their text, or their tool tip when they show only an icon), each
+/// under the builder's name.
+void addPaneLines(const QString &name, QWidget *pane, QStringList *lines)
+{
+  for (QLabel *title : pane->findChildren<QLabel *>(QStringLiteral("paneTitle")))
+  {
+    if (!title->isVisible())
+      continue;
+    const QSize text = title->fontMetrics().size(Qt::TextShowMnemonic, title->text());
+    const QRect drawn = QStyle::alignedRect(
+      title->layoutDirection(), QStyle::visualAlignment(title->layoutDirection(), title->alignment()),
+      text, title->contentsRect());
+    *lines << QStringLiteral("buildertitle %1 %2 %3")
+                .arg(name, rectText(QRect(title->mapToGlobal(drawn.topLeft()), drawn.size())),
+                     title->text());
+  }
+  for (QToolButton *button : pane->findChildren<QToolButton *>())
+  {
+    const QString text = button->text().isEmpty() ? button->toolTip() : button->text();
+    if (!button->isVisible() || text.isEmpty())
+      continue;
+    *lines << QStringLiteral("builderbutton %1 %2 %3 %4")
+                .arg(name, rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+                     button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), text);
+  }
+}
+
+/// The shown builders: the Route Builder's tabs ("source", "target") with
+/// the rows of the lists on its current pages, the Schedule Builder's tabs
+/// ("schedule-source", "schedule-target"), and the headings and buttons of
+/// both.
 void addBuilderLines(KwEEditMapWindow *mapWindow, QStringList *lines)
 {
-  auto *pane = mapWindow != nullptr && mapWindow->isPaneVisible(KwEEditMapWindow::ROUTES_PANE)
-                 ? qobject_cast<KwEPaneRoutes *>(mapWindow->getPane(KwEEditMapWindow::ROUTES_PANE))
-                 : nullptr;
-  if (pane == nullptr)
+  if (mapWindow == nullptr)
     return;
-  const std::pair<QString, QTabWidget *> sides[] = {{QStringLiteral("source"), pane->sourceTab()},
-                                                    {QStringLiteral("target"), pane->targetTab()}};
-  for (const auto &side : sides)
-  {
-    QTabWidget *tabs = side.second;
-    if (tabs == nullptr)
-      continue;
-    QTabBar *bar = tabs->tabBar();
-    for (int index = 0; index < tabs->count(); ++index)
-      *lines << QStringLiteral("buildertab %1 %2 %3 %4")
-                  .arg(side.first, index == tabs->currentIndex() ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"),
-                       rectText(QRect(bar->mapToGlobal(bar->tabRect(index).topLeft()),
-                                      bar->tabRect(index).size())),
-                       tabs->tabText(index));
-    auto *view = qobject_cast<QTreeWidget *>(tabs->currentWidget());
-    if (view == nullptr)
-      continue;
-    // Every row in the order the view shows them; a row under a closed
-    // one has an empty place.
-    for (QTreeWidgetItemIterator it(view); *it != nullptr; ++it)
+  if (mapWindow->isPaneVisible(KwEEditMapWindow::ROUTES_PANE))
+    if (auto *pane = qobject_cast<KwEPaneRoutes *>(mapWindow->getPane(KwEEditMapWindow::ROUTES_PANE)))
     {
-      QTreeWidgetItem *item = *it;
-      int depth = 0;
-      for (QTreeWidgetItem *up = item->parent(); up != nullptr; up = up->parent())
-        ++depth;
-      const QRect rect = view->visualItemRect(item);
-      const QRect place =
-        rect.isEmpty() ? QRect() : QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
-      *lines << QStringLiteral("taskrow %1 %2 %3 %4 %5")
-                  .arg(side.first, QString::number(depth),
-                       item->isSelected() ? QStringLiteral("1") : QStringLiteral("0"),
-                       rectText(place), item->text(0));
+      addTabLines(QStringLiteral("source"), pane->sourceTab(), true, lines);
+      addTabLines(QStringLiteral("target"), pane->targetTab(), true, lines);
+      addPaneLines(QStringLiteral("routes"), pane, lines);
     }
+  if (mapWindow->isPaneVisible(KwEEditMapWindow::SCHEDULES_PANE))
+    if (auto *pane =
+          qobject_cast<KwEPaneSchedules *>(mapWindow->getPane(KwEEditMapWindow::SCHEDULES_PANE)))
+    {
+      addTabLines(QStringLiteral("schedule-source"), pane->sourceTab(), false, lines);
+      addTabLines(QStringLiteral("schedule-target"), pane->targetTab(), false, lines);
+      addPaneLines(QStringLiteral("schedules"), pane, lines);
+    }
+}
+
+/// The shown entries of a menu: where each is, whether it can be chosen
+/// and is turned on, and its text (with its "&").
+void addMenuEntryLines(const QString &key, QMenu *menu, QStringList *lines)
+{
+  for (QAction *action : menu->actions())
+  {
+    const QRect rect = menu->actionGeometry(action);
+    if (!action->isVisible() || action->isSeparator() || rect.isEmpty())
+      continue;
+    *lines << QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(key, rectText(QRect(menu->mapToGlobal(rect.topLeft()), rect.size())),
+                     action->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+                     action->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                     action->text());
   }
 }
 
@@ -296,7 +362,22 @@ QString KwEStateFileWriter::stateText()
   }
   addBuilderLines(mapWindow, &lines);
   if (QWidget *popup = QApplication::activePopupWidget())
+  {
     lines << QStringLiteral("popup ") + rectText(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
+    if (auto *menu = qobject_cast<QMenu *>(popup))
+      addMenuEntryLines(QStringLiteral("popupentry"), menu, &lines);
+  }
+  // Menus torn off: windows of their own, each with its entries.
+  for (QWidget *top : QApplication::topLevelWidgets())
+  {
+    auto *menu = qobject_cast<QMenu *>(top);
+    if (menu == nullptr || !menu->isVisible() || menu->windowType() == Qt::Popup)
+      continue;
+    lines << QStringLiteral("tornoff %1 %2")
+               .arg(rectText(QRect(menu->mapToGlobal(QPoint(0, 0)), menu->size())),
+                    menu->windowTitle());
+    addMenuEntryLines(QStringLiteral("tornoffentry"), menu, &lines);
+  }
   // Dialogs a person can see beside the main window (a report that is not
   // modal, say): their caption, their buttons and the lines of their read-
   // only text boxes that are shown.
@@ -312,6 +393,21 @@ QString KwEStateFileWriter::stateText()
                    .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
                         button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
                         button->text());
+    // The rows of its tables that are shown, their shown cells in order.
+    for (QTableWidget *table : dialog->findChildren<QTableWidget *>())
+    {
+      if (!table->isVisible())
+        continue;
+      for (int row = 0; row < table->rowCount(); ++row)
+      {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+          if (!table->isColumnHidden(column))
+            cells << (table->item(row, column) != nullptr ? table->item(row, column)->text()
+                                                          : QString());
+        lines << QStringLiteral("dialogrow ") + cells.join(QStringLiteral(" | "));
+      }
+    }
     for (QPlainTextEdit *edit : dialog->findChildren<QPlainTextEdit *>())
       if (edit->isVisible() && edit->isReadOnly())
         for (const QString &line : edit->toPlainText().split(QLatin1Char('\n')))

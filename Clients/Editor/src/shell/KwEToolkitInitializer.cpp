@@ -4,11 +4,14 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QRecursiveMutex>
+#include <QTimer>
+#include <algorithm>
 
 #include "KwEClientRobotToolkit.h"
 #include "KwEClientSubRobotToolkit.h"
 #include "KwEShowsToolkitInitStatus.h"
 #include "KwEToolkitInitStatusMonitor.h"
+#include "RyLog.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQHasRobotId.h"
@@ -38,6 +41,15 @@ bool hasSignal(QObject *object, const char *signature)
 {
   return object != nullptr && object->metaObject()->indexOfSignal(signature) >= 0;
 }
+
+/// Whether two records name the same server: the same port, and host names
+/// that are equal but for case.
+bool isSameServer(const RyQRobotServerInfo &a, const RyQRobotServerInfo &b)
+{
+  return a.getPort() == b.getPort() &&
+         QString::fromLatin1(a.getHostName())
+             .compare(QString::fromLatin1(b.getHostName()), Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
 KwEToolkitInitializer *KwEToolkitInitializer::getIt()
@@ -61,10 +73,17 @@ KwEToolkitInitializer::KwEToolkitInitializer(QObject *parent)
     myCurrentRobotId(0),
     myIsCancelled(false),
     myConnectingToolkits(),
-    myPendingToolkits()
+    myPendingToolkits(),
+    myWaitDepth(0),
+    myJoinTimer(new QTimer(this)),
+    myNextJoinTimer(new QTimer(this))
 {
   setObjectName(QStringLiteral("toolkitInitializer"));
   myMonitor = new KwEToolkitInitStatusMonitor(this);
+  myJoinTimer->setSingleShot(true);
+  connect(myJoinTimer, &QTimer::timeout, this, &KwEToolkitInitializer::handleJoinTimeout);
+  myNextJoinTimer->setSingleShot(true);
+  connect(myNextJoinTimer, &QTimer::timeout, this, &KwEToolkitInitializer::startNextJoin);
 
   // Maps opened from now on read and write their task, route, schedule,
   // meta and vizev sections into the map data.
@@ -94,6 +113,8 @@ QList<RyQRobotToolkit *> KwEToolkitInitializer::connectingToolkits() const
     toolkits.append(toolkit.data());
   return toolkits;
 }
+
+RyQRobotToolkit *KwEToolkitInitializer::joiningToolkit() const { return myJoining.data(); }
 
 void KwEToolkitInitializer::setWaitTimeouts(int initialMsecs, int mapDownloadMsecs)
 {
@@ -154,7 +175,10 @@ void KwEToolkitInitializer::cancelToolkit(RyQRobotToolkit *toolkit)
     {
       const int robotId = env->findRobotId(QString::fromLatin1(info.getDisplayName()));
       RyQRobotToolkit *subToolkit = robotId != 0 ? env->getToolkit(robotId) : nullptr;
-      if (subToolkit != nullptr && subToolkit != toolkit)
+      // A robot of that name reached otherwise (the user's own login to
+      // it, another central server's) is not this server's to end.
+      if (subToolkit != nullptr && subToolkit != toolkit && subToolkit->isSubRobot() &&
+          subToolkit->getParentRobotId() == toolkit->robotId())
         cancelToolkit(subToolkit);
     }
   }
@@ -179,7 +203,13 @@ void KwEToolkitInitializer::cancelAll()
 
 void KwEToolkitInitializer::handleToolkitInitialized()
 {
-  finishToolkitInitialization(qobject_cast<RyQRobotToolkit *>(sender()));
+  QPointer<RyQRobotToolkit> toolkit = qobject_cast<RyQRobotToolkit *>(sender());
+  const bool isJoining = !toolkit.isNull() && toolkit == myJoining;
+  finishToolkitInitialization(toolkit.data());
+  // Unless its join ended meanwhile (it was shut down while its messages
+  // showed) and another began.
+  if (isJoining && !toolkit.isNull() && toolkit == myJoining)
+    endJoin(0);
 }
 
 bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit)
@@ -232,7 +262,17 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
       connect(list, &RyQSubRobotListData::aboutToRemoveSubRobot, this,
               &KwEToolkitInitializer::handleAboutToRemoveSubRobot, Qt::UniqueConnection);
     }
-    result = connectToRobots(getToolkitUserInfo(toolkit), &subRobots, toolkit);
+    if (toolkit->isSubRobot())
+    {
+      // A central server reached through another one: its robots join
+      // through the queue, not in a wait of their own.
+      for (const RyQRobotServerInfo &info : subRobots)
+        queueJoin(toolkit, info);
+    }
+    else
+    {
+      result = connectToRobots(getToolkitUserInfo(toolkit), &subRobots, toolkit);
+    }
   }
   // The producers held back since their first data may flow now.
   toolkit->setStartupComplete();
@@ -251,10 +291,13 @@ bool KwEToolkitInitializer::waitForToolkit(RyQRobotToolkit *toolkit,
   QElapsedTimer timer;
   timer.start();
   bool isPostponed = false;
+  // Joins wait until no wait runs: their work never nests in this loop.
+  ++myWaitDepth;
   myCurrentRobotId = toolkit->robotId();
   while (!myIsCancelled)
   {
-    if (guard.isNull() || guard->isInitialized() || isPostponed)
+    // A toolkit shut down meanwhile (the program quitting) never comes up.
+    if (guard.isNull() || guard->isInitialized() || guard->isShutdownStarted() || isPostponed)
       break;
     RyUtil::sleep(WAIT_STEP_MSECS);
     QCoreApplication::processEvents();
@@ -285,6 +328,9 @@ bool KwEToolkitInitializer::waitForToolkit(RyQRobotToolkit *toolkit,
       }
     }
   }
+  --myWaitDepth;
+  if (myWaitDepth == 0)
+    scheduleJoin(0);
   return !myIsCancelled;
 }
 
@@ -304,9 +350,25 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
   bool isStopped = false;
   for (int i = 0; i < serverInfos.size(); ++i)
   {
+    // A central server that went while an earlier robot was waited for
+    // (the user quitting) takes the rest of its robots with it.
+    if (centralToolkit != nullptr && (centralGuard.isNull() || centralGuard->isShutdownStarted()))
+    {
+      isStopped = true;
+      break;
+    }
     // The last robot is waited for without limit unless an earlier one
     // made it: one robot of a central server is always brought up.
     const bool isLast = i == serverInfos.size() - 1;
+    if (RyQRobotToolkit *held = findWorkingToolkit(serverInfos.at(i)))
+    {
+      // The central server itself, or a robot the editor works with
+      // already: no second login, and the working one stays.
+      qDebug("KwEToolkitInitializer::connectToRobots() %s is connected already as %s",
+             serverInfos.at(i).getDisplayName(), qUtf8Printable(held->getRobotName()));
+      isAnyInitialized = isAnyInitialized || held->isInitialized();
+      continue;
+    }
     myWaitTimeout = (isLast && !isAnyInitialized) ? -1 : myInitialWaitTimeout;
     const int robotId = connectToRobot(userInfo, serverInfos.at(i), centralGuard.data());
     if (robotId == 0)
@@ -330,9 +392,9 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
   return false;
 }
 
-int KwEToolkitInitializer::connectToRobot(const RyQUserInfo &userInfo,
-                                          const RyQRobotServerInfo &serverInfo,
-                                          RyQRobotToolkit *centralToolkit)
+RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
+                                                    const RyQRobotServerInfo &serverInfo,
+                                                    RyQRobotToolkit *centralToolkit)
 {
   RyQEnv *env = RyQEnv::getIt();
   const QString robotName = QString::fromLatin1(serverInfo.getDisplayName());
@@ -348,10 +410,10 @@ int KwEToolkitInitializer::connectToRobot(const RyQUserInfo &userInfo,
 
   const int robotId = env->getNextRobotId();
   if (serverInfo.getHostName()[0] == '\0')
-    return 0;
+    return nullptr;
   RyQRobotToolkit *toolkit = createToolkit(robotId, userInfo, serverInfo, centralToolkit);
   if (toolkit == nullptr)
-    return 0;
+    return nullptr;
   if (centralToolkit == nullptr)
     myConnectingToolkits.append(QPointer<RyQRobotToolkit>(toolkit));
 
@@ -359,6 +421,17 @@ int KwEToolkitInitializer::connectToRobot(const RyQUserInfo &userInfo,
   if (hasSignal(toolkit, "downloadingMapData(int)"))
     connect(toolkit, SIGNAL(downloadingMapData(int)), this, SLOT(handleDownloadingMapData(int)));
   connectToDisplay(toolkit);
+  return toolkit;
+}
+
+int KwEToolkitInitializer::connectToRobot(const RyQUserInfo &userInfo,
+                                          const RyQRobotServerInfo &serverInfo,
+                                          RyQRobotToolkit *centralToolkit)
+{
+  RyQRobotToolkit *toolkit = makeToolkit(userInfo, serverInfo, centralToolkit);
+  if (toolkit == nullptr)
+    return 0;
+  const int robotId = toolkit->robotId();
   toolkit->init();
 
   QPointer<RyQRobotToolkit> guard(toolkit);
@@ -408,23 +481,147 @@ void KwEToolkitInitializer::handleSubRobotAdded(const QString &address, const QS
   auto *list = dynamic_cast<RyQHasRobotId *>(sender());
   RyQRobotToolkit *parentToolkit =
     list != nullptr ? RyQEnv::getIt()->getToolkit(list->robotId()) : nullptr;
-  RyQUserInfo userInfo;
-  if (parentToolkit == nullptr)
+  if (parentToolkit == nullptr || parentToolkit->isShutdownStarted())
+  {
+    // The central server's connection has gone: its robots go with it.
     qWarning("KwEToolkitInitializer::handleSubRobotAdded(%s) could not find parent toolkit",
-             qUtf8Printable(robotName));
-  else
-    userInfo = getToolkitUserInfo(parentToolkit);
-  const RyQRobotServerInfo serverInfo(RyQ::parseHostName(address), RyQ::parsePort(address),
-                                      robotName);
-  // A robot that joins later must not hold the user up without end: it
-  // gets the limit of a central server's robot, as the first ones did.
-  const int savedTimeout = myWaitTimeout;
-  myWaitTimeout = myInitialWaitTimeout;
-  const int robotId = connectToRobot(userInfo, serverInfo, parentToolkit);
-  myWaitTimeout = savedTimeout;
-  if (robotId == 0)
-    qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) error connecting to robot",
-           qUtf8Printable(robotName));
+             RyLog::escaped(qUtf8Printable(robotName)).c_str());
+    return;
+  }
+  queueJoin(parentToolkit, RyQRobotServerInfo(RyQ::parseHostName(address),
+                                              RyQ::parsePort(address), robotName));
+}
+
+RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerInfo &serverInfo)
+{
+  RyQEnv *env = RyQEnv::getIt();
+  const QString name = QString::fromLatin1(serverInfo.getDisplayName());
+  for (int robotId : env->getRobotIds())
+  {
+    auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(env->getToolkit(robotId));
+    if (toolkit == nullptr || toolkit->isShutdownStarted() ||
+        (toolkit->isInitialized() && !toolkit->isConnected()))
+      continue;
+    if (toolkit->isSubRobot())
+    {
+      // A robot whose central server has gone is replaced, as before.
+      RyQRobotToolkit *parent = env->getToolkit(toolkit->getParentRobotId());
+      if (parent == nullptr || parent->isShutdownStarted())
+        continue;
+    }
+    const RyQRobotServerInfo held(toolkit->getServerHostName(), toolkit->getServerPort(),
+                                  QString());
+    if (isSameServer(held, serverInfo) || toolkit->getRobotName() == name)
+      return toolkit;
+  }
+  return nullptr;
+}
+
+void KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
+                                      const RyQRobotServerInfo &serverInfo)
+{
+  const QString name = QString::fromLatin1(serverInfo.getDisplayName());
+  RyQClientRobotToolkit *joining = qobject_cast<RyQClientRobotToolkit *>(myJoining.data());
+  bool isQueued =
+    joining != nullptr &&
+    (joining->getRobotName() == name ||
+     isSameServer(RyQRobotServerInfo(joining->getServerHostName(), joining->getServerPort(),
+                                     QString()),
+                  serverInfo));
+  for (int i = 0; i < myJoins.size() && !isQueued; ++i)
+    isQueued = isSameServer(myJoins.at(i).server, serverInfo) ||
+               QString::fromLatin1(myJoins.at(i).server.getDisplayName()) == name;
+  if (isQueued)
+  {
+    qDebug("KwEToolkitInitializer::queueJoin() %s is joining already",
+           RyLog::escaped(serverInfo.getDisplayName()).c_str());
+    return;
+  }
+  myJoins.append(Join{QPointer<RyQRobotToolkit>(centralToolkit), serverInfo});
+  scheduleJoin(0);
+}
+
+void KwEToolkitInitializer::scheduleJoin(int msecs)
+{
+  if (myJoins.isEmpty())
+    return;
+  if (!myNextJoinTimer->isActive() || myNextJoinTimer->remainingTime() < msecs)
+    myNextJoinTimer->start(msecs);
+}
+
+void KwEToolkitInitializer::startNextJoin()
+{
+  // One join at a time, and none inside a wait: the wait's end lets the
+  // queue go on.
+  if (myWaitDepth > 0 || !myJoining.isNull())
+    return;
+  if (QCoreApplication::closingDown())
+  {
+    myJoins.clear();
+    return;
+  }
+  while (!myJoins.isEmpty())
+  {
+    // A central server that has gone (the program quitting shuts every
+    // connection down first) takes its waiting robots with it.
+    const Join join = myJoins.takeFirst();
+    RyQRobotToolkit *central = join.central.data();
+    if (central == nullptr || central->isShutdownStarted())
+      continue;
+    const std::string name = RyLog::escaped(join.server.getDisplayName());
+    if (RyQRobotToolkit *held = findWorkingToolkit(join.server))
+    {
+      qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) is connected already as %s",
+             name.c_str(), RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
+      continue;
+    }
+    RyQRobotToolkit *toolkit = makeToolkit(getToolkitUserInfo(central), join.server, central);
+    if (toolkit == nullptr)
+    {
+      qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) error connecting to robot",
+             name.c_str());
+      continue;
+    }
+    // Tied before it starts: a toolkit may come up at once.
+    myJoining = toolkit;
+    connect(toolkit, &RyQRobotToolkit::initialized, this,
+            &KwEToolkitInitializer::handleToolkitInitialized, Qt::UniqueConnection);
+    myJoinClock.start();
+    myJoinTimer->start(myInitialWaitTimeout);
+    toolkit->init();
+    return;
+  }
+}
+
+void KwEToolkitInitializer::handleJoinTimeout()
+{
+  QPointer<RyQRobotToolkit> toolkit = myJoining;
+  if (toolkit.isNull() || toolkit->isShutdownStarted() || toolkit->isInitialized())
+  {
+    endJoin(0);
+    return;
+  }
+  // It stays tied: once it comes up it is finished like the others.
+  const QString robotName = toolkit->getRobotName();
+  myPendingToolkits.insert(robotName, toolkit);
+  int pause = 0;
+  if (!myStatusDisplay.isNull())
+  {
+    disconnectFromDisplay(toolkit.data());
+    if (statusInterface() != nullptr)
+    {
+      showStatus(tr("Postponing initialization of robot %1.").arg(robotName));
+      pause = POSTPONE_NOTE_MSECS;
+    }
+  }
+  endJoin(pause);
+}
+
+void KwEToolkitInitializer::endJoin(int pauseMsecs)
+{
+  myJoinTimer->stop();
+  myJoining = nullptr;
+  scheduleJoin(pauseMsecs);
 }
 
 void KwEToolkitInitializer::handleAboutToRemoveSubRobot(const QString &,
@@ -434,6 +631,17 @@ void KwEToolkitInitializer::handleAboutToRemoveSubRobot(const QString &,
   // server, goes with it (a robot the user logged in to directly stays).
   auto *list = dynamic_cast<RyQHasRobotId *>(sender());
   RyQEnv *env = RyQEnv::getIt();
+  if (list != nullptr)
+  {
+    // One still waiting for its turn is not connected at all.
+    for (int i = myJoins.size() - 1; i >= 0; --i)
+    {
+      const Join &join = myJoins.at(i);
+      if ((join.central.isNull() || join.central->robotId() == list->robotId()) &&
+          QString::fromLatin1(join.server.getDisplayName()) == robotName)
+        myJoins.removeAt(i);
+    }
+  }
   const int robotId = env->findRobotId(robotName);
   RyQRobotToolkit *subToolkit = robotId != 0 ? env->getToolkit(robotId) : nullptr;
   if (list == nullptr || subToolkit == nullptr || !subToolkit->isSubRobot() ||
@@ -455,10 +663,17 @@ void KwEToolkitInitializer::handleDownloadingMapData(int robotId)
 {
   if (robotId == myCurrentRobotId && myWaitTimeout >= 0)
     myWaitTimeout = myMapDownloadWaitTimeout;
+  // A joined robot that downloads its map gets the longer limit, counted
+  // from its start as a wait's is.
+  if (!myJoining.isNull() && myJoining->robotId() == robotId && myJoinTimer->isActive())
+    myJoinTimer->start(static_cast<int>(
+      std::max<qint64>(0, myMapDownloadWaitTimeout - myJoinClock.elapsed())));
 }
 
 void KwEToolkitInitializer::handleRobotToolkitShutdown(int robotId, const QString &)
 {
+  if (!myJoining.isNull() && myJoining->robotId() == robotId)
+    endJoin(0);
   for (int i = 0; i < myConnectingToolkits.size(); ++i)
   {
     RyQRobotToolkit *toolkit = myConnectingToolkits.at(i).data();

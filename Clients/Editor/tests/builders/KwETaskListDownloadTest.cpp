@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
 
 #include "KwEActionsRobotServer.h"
 #include "KwECmdTaskListClear.h"
@@ -22,6 +25,7 @@
 #include "RyQEnv.h"
 #include "RyQRobotServerUserPrefs.h"
 #include "RyQMacroTaskData.h"
+#include "RyQMessageBox.h"
 #include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
 
@@ -688,4 +692,96 @@ TEST_F(KwETaskListDownloadTest, ARobotWithoutTasksIsANoticeNotAChoice)
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(namesOf(list(RyQMapData::MASTER_TASK_LIST)), mapNames);
   EXPECT_FALSE(stack->canUndo());
+}
+
+TEST(KwERobotTaskDownloaderPlacement, TwoDialogsGoSideBySideWhereTheyFitAndSetOffWhereNot)
+{
+  const QRect screen(0, 0, 1280, 1000);
+  struct Case
+  {
+    const char *what;
+    QRect first;
+    QSize second;
+    QRect placedFirst;
+    QRect placedSecond;
+  };
+  const int gap = KwERobotTaskDownloader::SIDE_GAP;
+  const int step = KwERobotTaskDownloader::CASCADE_OFFSET;
+  const Case cases[] = {
+      {"both fit across: side by side about the first one's middle", QRect(390, 300, 500, 400),
+       QSize(500, 300), QRect(136, 300, 500, 400), QRect(136 + 500 + gap, 300, 500, 300)},
+      {"near the screen's edge: kept on it", QRect(900, 300, 300, 200), QSize(400, 200),
+       QRect(572, 300, 300, 200), QRect(572 + 300 + gap, 300, 400, 200)},
+      {"too wide for both: the second below and right of the first's title bar",
+       QRect(200, 100, 800, 600), QSize(700, 500), QRect(200, 100, 800, 600),
+       QRect(200 + step, 100 + step, 700, 500)},
+      {"set off past the bottom right: kept on the screen", QRect(370, 590, 900, 400),
+       QSize(900, 400), QRect(370, 590, 900, 400), QRect(380, 600, 900, 400)},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const auto placed = KwERobotTaskDownloader::placeApart(c.first, c.second, screen);
+    EXPECT_EQ(placed.first, c.placedFirst);
+    EXPECT_EQ(placed.second, c.placedSecond);
+    EXPECT_TRUE(screen.contains(placed.first));
+    EXPECT_TRUE(screen.contains(placed.second));
+    EXPECT_NE(placed.first.topLeft(), placed.second.topLeft());
+  }
+}
+
+TEST_F(KwETaskListDownloadTest, TheTwoComparisonsOpenApartAndTheirQuestionsOverTheEditor)
+{
+  if (!isSetUp())
+    return;
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+    myMain->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  ASSERT_NE(serverActions, nullptr);
+  KwERobotTaskDownloader *downloader = serverActions->taskDownloader();
+  // The robot has a task and a schedule task more than the map.
+  replaceRobotTask(makeTask("Beep", "", {}));
+  robot->schedTasks()->append(makeTask("Clean", "", {}), false);
+  ASSERT_TRUE(schedDialog(true)->isDone());
+  robot->schedTasks()->append(makeTask("Patrol", "", {}), false);
+
+  EXPECT_TRUE(downloader->compareRobotTaskList(robot->tasks()));
+  EXPECT_TRUE(downloader->compareSchedTaskList(robot->schedTasks()));
+  settle();
+  QList<KwETaskListDownloadBase *> shown = shownDialogs();
+  ASSERT_EQ(shown.size(), 2);
+  const QRect first = shown[0]->frameGeometry();
+  const QRect second = shown[1]->frameGeometry();
+  EXPECT_NE(first.topLeft(), second.topLeft());
+  // Beside each other where the screen has room, else the second below
+  // and right of the first one's title bar.
+  const QRect screen = shown[0]->screen()->availableGeometry();
+  if (first.width() + second.width() + KwERobotTaskDownloader::SIDE_GAP <= screen.width())
+    EXPECT_FALSE(first.intersects(second)) << first.x() << "," << second.x();
+  else
+    EXPECT_GE(std::min(std::abs(second.x() - first.x()), std::abs(second.y() - first.y())),
+              std::min(KwERobotTaskDownloader::CASCADE_OFFSET,
+                       screen.bottom() - first.bottom()));
+  for (KwETaskListDownloadBase *dialog : shown)
+    dialog->reject();
+  settle();
+
+  // A map with only a task more than the robot asks whether to remove it:
+  // the question opens over the editor, not over the hidden dialog.
+  mirrorMapTasks();
+  removeRobotTask("Say");
+  QWidget *boxParent = nullptr;
+  QString boxText;
+  RyQMessageBox::setAnswerHook([&](RyQMessageBox *box) {
+    boxParent = box->parentWidget();
+    boxText = box->text();
+    return 1;
+  });
+  EXPECT_TRUE(downloader->compareRobotTaskList(robot->tasks()));
+  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  EXPECT_TRUE(boxText.contains("Remove the extra tasks from the map?"))
+    << boxText.toStdString();
+  ASSERT_NE(boxParent, nullptr);
+  EXPECT_TRUE(boxParent->isVisible());
+  EXPECT_EQ(boxParent->window(), myMain.get());
+  EXPECT_NE(list(RyQMapData::MASTER_TASK_LIST)->findTask("Say"), nullptr) << "No keeps it";
 }

@@ -2,7 +2,10 @@
 // small screen (1024x768): both builders shown beside a maximised or a
 // restored map, the map closed and opened again (its window comes back
 // with the builders the file's preferences remember), then a builder
-// closed and the mouse moved over the map.
+// closed and the mouse moved over the map.  The builders' headings show
+// whole beside their close buttons, and with both builders shown each
+// menu opens with its Alt letter every time, as each tab does with its
+// own.
 
 #include "KwEEndToEnd.h"
 
@@ -25,6 +28,28 @@ bool isUsable(const KwEEditorState &s)
 {
   return s.hasView && !s.mapWindow.isEmpty() && s.view.width() * 3 >= s.mapWindow.width();
 }
+
+/// The four headings of both builders are shown, and no button of a
+/// builder covers any part of one of its headings.
+::testing::AssertionResult areTitlesWhole(const KwEEditorState &s)
+{
+  QStringList titles;
+  for (const KwEEditorState::Button &title : s.builderTitles)
+  {
+    titles << title.text;
+    for (const KwEEditorState::Button &button : s.builderButtons)
+      if (button.dialog == title.dialog && title.rect.intersects(button.rect))
+        return ::testing::AssertionFailure()
+               << "the button \"" << button.text.toStdString() << "\" covers "
+               << (title.rect & button.rect).width() << " pixels of the heading \""
+               << title.text.toStdString() << "\"";
+  }
+  titles.sort();
+  const QStringList expected = {"Editable Lists", "Schedules", "Source Lists", "Source Lists"};
+  if (titles != expected)
+    return ::testing::AssertionFailure() << "the headings shown are " << titles.join(", ").toStdString();
+  return ::testing::AssertionSuccess();
+}
 } // namespace
 
 class KwEBuilderPanesEndToEndTest : public KwEEndToEndTest
@@ -33,6 +58,20 @@ protected:
   QSize screenSize() const override { return QSize(1024, 768); }
 
   void keepsItsRoomWhenReopenedWithBothBuilders(bool isMaximised);
+  /// Starts the editor on a building's map with routes and schedules,
+  /// maximised or restored, and shows both builders beside it: the state
+  /// before them and with them.
+  bool startWithBothBuilders(bool isMaximised, QString *map, KwEEditorState *before,
+                             KwEEditorState *both)
+  {
+    *map = copyMap("intel-lab.map", ROUTES);
+    if (map->isEmpty())
+      return false;
+    editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", isMaximised);
+    // Routes > Route Builder, then Routes > Schedule Builder.
+    return startEditor({*map}) && waitForMap(*map, before) && activateEditor() &&
+           showBothBuilders(*before, both);
+  }
 };
 
 TEST_F(KwEBuilderPanesEndToEndTest, TheMapKeepsItsRoomWhenReopenedWithBothBuilders)
@@ -47,21 +86,16 @@ TEST_F(KwEBuilderPanesEndToEndTest, TheRestoredMapKeepsItsRoomWhenReopenedWithBo
 
 void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool isMaximised)
 {
-  const QString map = copyMap("intel-lab.map", ROUTES);
-  ASSERT_FALSE(map.isEmpty());
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", isMaximised);
-  ASSERT_TRUE(startEditor({map}));
+  // Both builders take room beside the map, which stays usable.
+  QString map;
   KwEEditorState before;
-  ASSERT_TRUE(waitForMap(map, &before));
-  ASSERT_TRUE(activateEditor());
-
-  // Routes > Route Builder, then Routes > Schedule Builder: each takes room
-  // beside the map, which stays usable.
   KwEEditorState both;
-  ASSERT_TRUE(showBothBuilders(before, &both));
+  ASSERT_TRUE(startWithBothBuilders(isMaximised, &map, &before, &both));
   EXPECT_TRUE(waitForState(isUsable, &both))
     << "the map view is " << both.view.width() << " pixels wide in a window of "
     << both.mapWindow.width();
+  EXPECT_TRUE(waitForState([](const KwEEditorState &s) { return bool(areTitlesWhole(s)); }, &both))
+    << areTitlesWhole(both).message();
 
   // File > Close, then File > Open of the same map: the builders come back
   // with it, and the map beside them is still usable.
@@ -85,6 +119,7 @@ void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool 
   ASSERT_TRUE(input().moveTo(reopened.view.center()));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isActive; }, &reopened));
   EXPECT_TRUE(isUsable(reopened)) << reopened.view.width() << " of " << reopened.mapWindow.width();
+  EXPECT_TRUE(areTitlesWhole(reopened)) << areTitlesWhole(reopened).message();
 
   // Routes > Schedule Builder again closes it: the map widens.
   ASSERT_TRUE(keys({"alt+r", "s"}));
@@ -97,4 +132,70 @@ void KwEBuilderPanesEndToEndTest::keepsItsRoomWhenReopenedWithBothBuilders(bool 
   // The map still takes clicks where the view puts it.
   ASSERT_TRUE(input().moveTo(closed.view.center() + QPoint(20, 10)));
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+}
+
+// Both builders beside a maximised map: each menu's Alt letter opens that
+// menu every time (the builders' tabs once took M, T, R and H too, and a
+// letter taken twice opens its menu only every other time); each tab's
+// own letter brings that tab up, in one order and back.  File > Exit from
+// the keyboard ends the program.
+TEST_F(KwEBuilderPanesEndToEndTest, EachMenuAndTabOpensWithItsAltLetterEveryTime)
+{
+  QString map;
+  KwEEditorState before;
+  KwEEditorState both;
+  ASSERT_TRUE(startWithBothBuilders(true, &map, &before, &both));
+
+  ASSERT_TRUE(activateEditor());
+  const auto isClosed = [](const KwEEditorState &s) { return s.popup.isEmpty(); };
+  for (const char *letter : {"f", "e", "m", "v", "t", "r", "w", "h"})
+  {
+    QRect first;
+    for (int press = 0; press < 2; ++press)
+    {
+      KwEEditorState now;
+      ASSERT_TRUE(keys({QString("alt+") + letter}));
+      EXPECT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &now))
+        << "Alt+" << letter << " opened no menu at press " << press + 1;
+      if (press == 0)
+        first = now.popup;
+      else
+        EXPECT_EQ(now.popup.topLeft(), first.topLeft())
+          << "Alt+" << letter << " opened another menu at press " << press + 1;
+      ASSERT_TRUE(keys({"Escape", "Escape"}));
+      ASSERT_TRUE(waitForState(isClosed));
+    }
+  }
+
+  // Each tab with a letter: its letter makes it the current one (a tab
+  // that cannot be chosen then, a source list without entries, is passed).
+  QList<KwEEditorState::BuilderTab> tabs;
+  for (const KwEEditorState::BuilderTab &tab : state().builderTabs)
+    if (tab.text.contains('&'))
+      tabs << tab;
+  ASSERT_GE(tabs.size(), 10) << "the builders' tabs are not all shown";
+  int chosen = 0;
+  for (int round = 0; round < 2; ++round)
+  {
+    for (int i = 0; i < tabs.size(); ++i)
+    {
+      const KwEEditorState::BuilderTab &tab = tabs.at(round == 0 ? i : tabs.size() - 1 - i);
+      const KwEEditorState before = state();
+      const KwEEditorState::BuilderTab *shown = before.builderTab(tab.side, tab.text);
+      ASSERT_NE(shown, nullptr) << tab.text.toStdString() << " is gone";
+      if (!shown->isEnabled)
+        continue;
+      ++chosen;
+      const QString letter = tab.text.mid(tab.text.indexOf('&') + 1, 1).toLower();
+      ASSERT_TRUE(keys({"alt+" + letter}));
+      EXPECT_TRUE(waitForState([&tab](const KwEEditorState &s) {
+        const KwEEditorState::BuilderTab *now = s.builderTab(tab.side, tab.text);
+        return now != nullptr && now->isCurrent && s.popup.isEmpty();
+      })) << "Alt+" << letter.toStdString() << " did not bring up the tab \""
+          << tab.text.toStdString() << "\" (" << tab.side.toStdString() << ")";
+    }
+  }
+  EXPECT_GE(chosen, 16) << "too few tabs could be chosen";
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT:"));
 }

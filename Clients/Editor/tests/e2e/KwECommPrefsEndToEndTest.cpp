@@ -1,6 +1,8 @@
 // The connection choices of Tools > Preferences > Comm as a person makes
 // them, with real X input, before any robot was connected to: they are
-// stored, shown again after a restart, and changed again from there.
+// stored, shown again after a restart, and changed again from there.  The
+// table of intervals behind the page's Advanced... lists nothing until a
+// robot is connected, then the robot's figures with their intervals.
 //
 // The dialog is not modal and there is no window manager: the test clicks
 // into the dialog before it types, and into the main window afterwards.
@@ -8,6 +10,8 @@
 #include <QFile>
 
 #include "KwEEndToEnd.h"
+#include "KwEMapEditSupport.h"
+#include "KwERobotWithMap.h"
 
 namespace
 {
@@ -57,4 +61,59 @@ TEST_F(KwEEndToEndTest, TcpOnlyIsKeptAcrossARestart)
   EXPECT_TRUE(editor().setting(TCP_ONLY_KEY).isValid());
   EXPECT_FALSE(editor().setting(TCP_ONLY_KEY).toBool())
     << "the second run did not show the stored choice";
+}
+
+
+// Tools > Preferences, its Comm page, Advanced...: without a robot the
+// table is empty (with no map, and with a map of the computer's, opened
+// twice); with the map of a robot open it lists what that robot sends,
+// its figures every 100 ms, also though the table was made before.  The
+// person leaves both dialogs with Escape each time.
+TEST_F(KwEEndToEndTest, TheCommPagesIntervalsAreListedOnceARobotIsConnected)
+{
+  KwERobotWithMap robot({{3000, 6000}});
+  ASSERT_TRUE(robot.start("small.map", kweSmallMapText()));
+  kweSetRobotPaneRoom(editor(), dir());
+  const QString local = writeFile("room.map", roomMapText(5000, 500, QByteArray()));
+  const QString advanced = "Varevez3 - Advanced Comm Preferences";
+  const auto intervalRows = [&](const char *when) {
+    KwEEditorState now;
+    EXPECT_TRUE(activateEditor() && keys({"alt+t", "p"}) && waitForWindow("Preferences") &&
+                activateWindow("Preferences") && keys({"alt+c", "alt+a"}) &&
+                waitForModal(advanced, &now))
+      << when << ": the Advanced Comm Preferences did not open: " << now.modal.toStdString();
+    // The table is filled before the dialog is shown.
+    const QList<QStringList> rows = now.rowsOf(advanced);
+    EXPECT_TRUE(keys({"Escape"}) &&
+                waitForState([&](const KwEEditorState &s) { return !s.dialogs.contains(advanced); }))
+      << when;
+    EXPECT_TRUE(activateWindow("Preferences") && keys({"Escape"}) &&
+                waitForState([this](const KwEEditorState &) {
+                  return !input().windowTitles().contains("Preferences");
+                }))
+      << when << ": Preferences stays open";
+    QStringList texts;
+    for (const QStringList &row : rows)
+      texts << row.join(": ");
+    return texts;
+  };
+
+  ASSERT_TRUE(startEditor());
+  EXPECT_EQ(intervalRows("without a map"), QStringList());
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(openFile(local));
+  EXPECT_EQ(intervalRows("with the computer's map"), QStringList());
+  EXPECT_EQ(intervalRows("opened again"), QStringList());
+
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(openOnRobot(robot.name(), "small.map"));
+  const QStringList rows = intervalRows("with the robot's map");
+
+  EXPECT_TRUE(rows.contains("Robot: 100")) << rows.join(", ").toStdString();
+  // The robot's tasks, brought into its map when it opened, are saved
+  // back on the robot before the person quits.
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 }

@@ -196,17 +196,49 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       slider.name = value.section(QLatin1Char(' '), 6);
       state.sliders.append(slider);
     }
-    else if (key == "buildertab" && parts.size() >= 6)
+    else if (key == "buildertab" && parts.size() >= 7)
     {
       BuilderTab tab;
       tab.side = parts[0];
       tab.isCurrent = parts[1] == "1";
-      tab.rect = QRect(parts[2].toInt(), parts[3].toInt(), parts[4].toInt(), parts[5].toInt());
-      tab.text = value.section(QLatin1Char(' '), 6);
+      tab.isEnabled = parts[2] == "1";
+      tab.rect = QRect(parts[3].toInt(), parts[4].toInt(), parts[5].toInt(), parts[6].toInt());
+      tab.text = value.section(QLatin1Char(' '), 7);
       state.builderTabs.append(tab);
+    }
+    else if ((key == "buildertitle" && parts.size() >= 5) ||
+             (key == "builderbutton" && parts.size() >= 6))
+    {
+      Button item;
+      item.dialog = parts[0];
+      item.rect = QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
+      const bool isButton = key == "builderbutton";
+      item.isEnabled = !isButton || parts[5] == "1";
+      item.text = value.section(QLatin1Char(' '), isButton ? 6 : 5);
+      (isButton ? state.builderButtons : state.builderTitles).append(item);
     }
     else if (key == "popup" && numbers(4, &n))
       state.popup = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+    else if (key == "tornoff" && parts.size() >= 4)
+    {
+      TornOffMenu menu;
+      menu.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      menu.title = value.section(QLatin1Char(' '), 4);
+      state.tornOffMenus.append(menu);
+    }
+    else if ((key == "popupentry" || key == "tornoffentry") && parts.size() >= 6)
+    {
+      MenuEntry entry;
+      entry.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      entry.isEnabled = parts[4] == "1";
+      entry.isChecked = parts[5] == "1";
+      entry.text = value.section(QLatin1Char(' '), 6);
+      // The state lists a torn-off menu's entries after it.
+      if (key == "popupentry")
+        state.popupEntries.append(entry);
+      else if (!state.tornOffMenus.isEmpty())
+        state.tornOffMenus.last().entries.append(entry);
+    }
     else if (key == "taskrow" && parts.size() >= 7)
     {
       TaskRow row;
@@ -232,6 +264,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
     }
     else if (key == "dialogline")
       state.dialogLines << value;
+    else if (key == "dialogrow" && !state.dialogs.isEmpty())
+      state.dialogRows.append({state.dialogs.last(), value.split(QStringLiteral(" | "))});
     else if (key == "actions" && numbers(3, &n))
     {
       state.canClose = n[0] == 1;
@@ -247,6 +281,23 @@ const KwEEditorState::Button *KwEEditorState::button(const QString &text) const
   for (const Button &b : buttons)
     if (b.text == text)
       return &b;
+  return nullptr;
+}
+
+QList<QStringList> KwEEditorState::rowsOf(const QString &dialog) const
+{
+  QList<QStringList> rows;
+  for (const DialogRow &row : dialogRows)
+    if (row.dialog == dialog)
+      rows << row.cells;
+  return rows;
+}
+
+const KwEEditorState::MenuEntry *KwEEditorState::popupEntry(const QString &text) const
+{
+  for (const MenuEntry &entry : popupEntries)
+    if (entry.text == text)
+      return &entry;
   return nullptr;
 }
 

@@ -134,13 +134,14 @@ struct KwEEditorState
   /// text (one that shows only an icon under its tool tip).
   bool hasRobotPane = false;
   QString robotStatus;
-  /// The shown Route Builder: its tabs and the rows of the lists on its
-  /// current pages, side "source" or "target", rows in the order shown
-  /// (a row under a closed one has an empty rectangle).
+  /// The shown builders' tabs, and the rows of the lists on the Route
+  /// Builder's current pages, side "source" or "target", rows in the order
+  /// shown (a row under a closed one has an empty rectangle).
   struct BuilderTab
   {
     QString side;
     bool isCurrent = false;
+    bool isEnabled = false;
     QRect rect;
     QString text;
   };
@@ -154,9 +155,37 @@ struct KwEEditorState
     QString text;
   };
   QList<TaskRow> taskRows;
+  /// The shown builders' headings (where their text is drawn) and their
+  /// buttons (under their text, or their tool tip without one); "dialog"
+  /// names the builder ("routes" or "schedules").
+  QList<Button> builderTitles;
+  QList<Button> builderButtons;
   /// Where the open pop-up menu is; empty when none is open.
   QRect popup;
-  /// The Route Builder's tab of that side and text; null when not shown.
+  /// An entry of a menu: where it is, whether it can be chosen and is
+  /// turned on, and its text (with its "&").
+  struct MenuEntry
+  {
+    QRect rect;
+    bool isEnabled = false;
+    bool isChecked = false;
+    QString text;
+  };
+  /// The open pop-up menu's entries.
+  QList<MenuEntry> popupEntries;
+  /// A menu torn off into a window of its own, and its entries.
+  struct TornOffMenu
+  {
+    QRect rect;
+    QString title;
+    QList<MenuEntry> entries;
+  };
+  QList<TornOffMenu> tornOffMenus;
+  /// The open pop-up menu's entry of that text; null without one.
+  const MenuEntry *popupEntry(const QString &text) const;
+  /// The builders' tab of that side ("source" and "target" of the Route
+  /// Builder, "schedule-source" and "schedule-target" of the Schedule
+  /// Builder) and text; null when not shown.
   const BuilderTab *builderTab(const QString &side, const QString &text) const;
   /// The rows of one side's list.
   QList<TaskRow> rows(const QString &side) const;
@@ -165,6 +194,16 @@ struct KwEEditorState
   QStringList dialogs;
   QList<Button> dialogButtons;
   QStringList dialogLines;
+  /// The shown rows of the tables of the shown dialogs: the dialog's
+  /// caption and the row's shown cells.
+  struct DialogRow
+  {
+    QString dialog;
+    QStringList cells;
+  };
+  QList<DialogRow> dialogRows;
+  /// The shown rows of the tables of the dialog of that caption.
+  QList<QStringList> rowsOf(const QString &dialog) const;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).

@@ -1,8 +1,9 @@
 // Where the keyboard goes when a window of the editor that had it goes
 // away, driven with real X input on a display without a window manager:
 // after a modal dialog closes, and after the floating Insert Map tools
-// finish, the keys work on the map again at once (Ctrl+Z undoes, the
-// drawing keys switch tools) without a click into the main window first.
+// finish or are cancelled, the keys work on the map again at once (Ctrl+Z
+// undoes, the drawing keys switch tools) without a click into the main
+// window first.
 
 #include <memory>
 
@@ -45,6 +46,16 @@ QByteArray roomMap(int offset = 0)
 class KwEFocusEndToEndTest : public KwEEndToEndTest
 {
 protected:
+  /// File > Insert Map... with the map's path typed; true once the
+  /// floating Insert Map tools are shown.
+  bool showInsertTools(const QString &path)
+  {
+    return activateEditor() && chooseFileFromFileMenu('i', path) &&
+           waitForState([](const KwEEditorState &s) {
+             return s.modal.isEmpty() && s.button("&Insert") != nullptr &&
+                    s.button("&Cancel") != nullptr && s.hasView;
+           });
+  }
   bool waitForSteps(int undoable, int redoable, const char *what)
   {
     KwEEditorState last;
@@ -116,12 +127,7 @@ TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsTheInsertToolsFinish)
 
   ASSERT_TRUE(startEditor({path}));
   ASSERT_TRUE(waitForMap(path));
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"alt+f", "i"}) && waitForModal() && input().type(other) &&
-              keys({"Return"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
-    return s.modal.isEmpty() && s.button("&Insert") != nullptr && s.hasView;
-  })) << "the Insert Map tools are shown";
+  ASSERT_TRUE(showInsertTools(other)) << "the Insert Map tools are not shown";
   ASSERT_TRUE(pressButton("&Insert"));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) {
     return s.button("&Insert") == nullptr && s.canSave && s.isUndoAt(1);
@@ -140,4 +146,65 @@ TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsTheInsertToolsFinish)
   // in part: some of its points are new.
   EXPECT_GT(saved->getPoints()->size(), original->getPoints()->size() + 100)
     << "the inserted room's points are saved";
+}
+
+// A goal dragged, then File > Insert Map... and the floating tools'
+// Cancel: the map is as it was, and at once Ctrl+G takes the goal tool and
+// Ctrl+Z takes the drag back, without a click.  A second insert cancelled
+// the same way, then Ctrl+Shift+Z and File > Save from the keyboard: the
+// saved file holds the moved goal and none of the other map's points.
+TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsTheInsertToolsAreCancelled)
+{
+  const QString path = writeFile("room.map", roomMap());
+  const QString other = writeFile("other.map", roomMap(20000));
+  std::unique_ptr<RyMapSimple> original = readMap(path);
+  ASSERT_TRUE(original);
+  const QPointF g2(7000, 7000);
+  const QPointF moved(8000, 6000);
+
+  ASSERT_TRUE(startEditor({path}));
+  ASSERT_TRUE(waitForMap(path));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(dragOnMap(g2, moved));
+  ASSERT_TRUE(waitForSteps(1, 0, "the drag"));
+
+  for (int round = 0; round < 2; ++round)
+  {
+    ASSERT_TRUE(showInsertTools(other)) << "the Insert Map tools are not shown";
+    ASSERT_TRUE(pressButton("&Cancel"));
+    KwEEditorState now;
+    // The steps of before the insert, the drag or its undo.
+    const int undoable = round == 0 ? 1 : 0;
+    ASSERT_TRUE(waitForState(
+      [undoable](const KwEEditorState &s) {
+        return s.button("&Cancel") == nullptr && s.isUndoAt(undoable, 1 - undoable);
+      },
+      &now))
+      << "the insert is cancelled (round " << round << ")";
+    if (round == 0)
+    {
+      ASSERT_TRUE(keys({"ctrl+g"}));
+      EXPECT_TRUE(waitForState([](const KwEEditorState &s) { return s.addType == "Goal"; }, &now))
+        << "Ctrl+G after Cancel: the goal tool is not on; the keyboard is on \""
+        << now.focusClass.toStdString() << "\"";
+      ASSERT_TRUE(keys({"ctrl+z"}));
+      ASSERT_TRUE(waitForSteps(0, 1, "Ctrl+Z after Cancel"));
+    }
+    else
+    {
+      ASSERT_TRUE(keys({"ctrl+shift+z"}));
+      ASSERT_TRUE(waitForSteps(1, 0, "Ctrl+Shift+Z after Cancel"));
+    }
+  }
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+
+  std::unique_ptr<RyMapSimple> saved = readMap(path);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->getPoints()->size(), original->getPoints()->size())
+    << "no point of the cancelled insert is saved";
+  RyMapObject *goal = findObject(saved.get(), "G2");
+  ASSERT_NE(goal, nullptr);
+  EXPECT_NEAR(goal->getPose().getX(), moved.x(), 300);
+  EXPECT_NEAR(goal->getPose().getY(), moved.y(), 300);
 }

@@ -37,98 +37,20 @@
 
 namespace
 {
-const int POLL_MSECS = 20;
-
 /// A robot standing in the middle of the map.
 std::vector<RyQTestRobotServer::Waypoint> standingRobot()
 {
   return {{5000, 6000}};
 }
 
-std::string text(const QString &s) { return s.toStdString(); }
-
-class KwERobotActionsEndToEndTest : public KwEEndToEndTest
+class KwERobotActionsEndToEndTest : public KwERobotPaneFixture
 {
 protected:
-  /// Starts the editor with room for the pane beside the map and the
-  /// nearest goal of this computer named, logs in to the robot, opens its
-  /// map and turns on Routes > Mini-Scoutview; true once the pane shows.
   bool openRobotPane(KwERobotWithMap &robot)
   {
-    kweSetRobotPaneRoom(editor(), dir());
     // "Come Here" sends the robot to this computer's nearest goal.
     editor().setSetting("Location/nearestGoalName", "G2");
-    if (!startEditor() || !activateEditor() || !openOnRobot(robot.name(), "small.map"))
-      return false;
-    // The robot's configuration may still be on its way: the editor then
-    // says it names no map, and the person closes the message and tries
-    // again.
-    for (int i = 0; i < 5; ++i)
-    {
-      if (!activateEditor() || !keys({"alt+r", "m"}))
-        return false;
-      if (waitForState([](const KwEEditorState &s) { return s.hasRobotPane; }, nullptr, 4000))
-        return true;
-      if (!state().modal.isEmpty())
-      {
-        if (!keys({"Return"}) ||
-            !waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }))
-          return false;
-      }
-    }
-    ADD_FAILURE() << "the robot pane did not open; " << text(state().modal);
-    return false;
-  }
-
-  /// The pane's button of that text (the tool bars' come first in the
-  /// state, the pane's last); null when none is shown.
-  static const KwEEditorState::Button *paneButton(const KwEEditorState &s, const QString &label)
-  {
-    for (auto it = s.buttons.crbegin(); it != s.buttons.crend(); ++it)
-      if (it->text == label)
-        return &*it;
-    return nullptr;
-  }
-
-  /// Waits until the pane shows the button of that text in the state
-  /// wanted (enabled or not); the last state goes to out.
-  bool waitForButton(const QString &label, bool isEnabled, KwEEditorState *out = nullptr)
-  {
-    KwEEditorState now;
-    const bool isThere = waitForState(
-        [&](const KwEEditorState &s) {
-          const KwEEditorState::Button *b = paneButton(s, label);
-          return b != nullptr && b->isEnabled == isEnabled;
-        },
-        &now);
-    if (!isThere)
-      ADD_FAILURE() << "the pane shows no " << (isEnabled ? "enabled" : "disabled")
-                    << " button " << text(label);
-    if (out != nullptr)
-      *out = now;
-    return isThere;
-  }
-
-  /// Clicks the pane's button of that text once it can be pressed.
-  bool clickButton(const QString &label)
-  {
-    KwEEditorState now;
-    return waitForButton(label, true, &now) &&
-           input().click(paneButton(now, label)->rect.center());
-  }
-
-  /// Waits until the condition on the robot's side holds.
-  bool waitForRobot(const std::function<bool()> &condition)
-  {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition())
-    {
-      if (timer.elapsed() > WAIT_MSECS || !editor().isRunning())
-        return false;
-      QThread::msleep(POLL_MSECS);
-    }
-    return true;
+    return KwERobotPaneFixture::openRobotPane(robot);
   }
 
   /// Waits until the robot has received as many commands more than the

@@ -135,7 +135,7 @@ TEST_F(KwERouteOrderEndToEndTest, StepsKeepTheRoutesOrderThroughRenameUndoSaveAn
   // The robot's tasks in the source lists; Wait dragged onto the lower
   // half of G1's row goes in after G1.
   const KwEEditorState tabsShown = state();
-  const KwEEditorState::BuilderTab *robotTab = tabsShown.builderTab("source", "Robot &Tasks");
+  const KwEEditorState::BuilderTab *robotTab = tabsShown.builderTab("source", "Robot Tas&ks");
   ASSERT_NE(robotTab, nullptr) << "no Robot Tasks tab";
   ASSERT_TRUE(input().click(robotTab->rect.center()));
   KwEEditorState withTasks;

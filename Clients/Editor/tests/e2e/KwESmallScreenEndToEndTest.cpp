@@ -152,8 +152,9 @@ TEST_F(KwESmallScreenEndToEndTest, EveryControlStaysOnASmallScreen)
 
 // With the buttons' labels shown, the Draw tool bar of such a map is wider
 // than this screen with its labels on one line: it writes them on two, so
-// that Snap and the arrow of Advanced Areas stay on the screen, and that
-// arrow's menu draws an area of the map's own kind.
+// that Snap and the arrow of Advanced Areas stay on the screen, with the
+// icons of all its buttons on one line, and that arrow's menu draws an
+// area of the map's own kind.
 TEST_F(KwESmallScreenEndToEndTest, EveryButtonStaysOnASmallScreenWithItsLabel)
 {
   const QString map = writeFile("kinds.map", roomMapText(20000, 500, ownKindLines()));
@@ -171,6 +172,19 @@ TEST_F(KwESmallScreenEndToEndTest, EveryButtonStaysOnASmallScreenWithItsLabel)
   EXPECT_LE(now.main.width(), 1024);
   const QRect snap = now.button("Snap")->rect;
   EXPECT_LE(snap.right(), 1023) << "Snap ends at " << snap.right();
+  // The Draw buttons with labels on one line and on two stand side by
+  // side, as high as each other, so that their icons (drawn at a button's
+  // top) are on one line.
+  const QRect select = now.button("Select")->rect;
+  for (const char *text : {"Eraser", "Goal", "Forbidden Line", "Home Area", "Advanced Points",
+                           "Advanced Areas", "Snap"})
+  {
+    const KwEEditorState::Button *b = now.button(text);
+    ASSERT_NE(b, nullptr) << text;
+    EXPECT_TRUE(b->rect.top() == select.top() && b->rect.height() == select.height())
+      << text << " at " << rectText(b->rect).toStdString() << " beside Select at "
+      << rectText(select).toStdString();
+  }
 
   // The arrow of Advanced Areas opens its menu on the screen; its first
   // kind draws an area.

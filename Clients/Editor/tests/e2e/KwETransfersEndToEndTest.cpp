@@ -122,3 +122,101 @@ TEST_F(KwEEndToEndTest, ATransferAfterARefusedLoginEndsWithOnlyClose)
   EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   robot.stop();
 }
+
+// File > Open on Robot > Select Robot..., left each way a person leaves it
+// (a click on Cancel, Return on Cancel, Escape), opened again: the keyboard
+// is in its first empty field each time, so what is typed next fills the
+// form and Return connects.  Before the first login that is the user
+// name; after it, the name is remembered and the keyboard is in the
+// password field.  The map of the robot opens after each login.
+TEST_F(KwEEndToEndTest, ALoginOpenedAgainAfterCancelHasTheKeyboardInItsFirstEmptyField)
+{
+  KwEFileServerProgram robot(dir());
+  QString onRobot;
+  if (!robot.startWithMap("small.map", kweSmallMapText(), &onRobot))
+    FAIL() << "the file server program did not start: " << robot.log().toStdString();
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  ASSERT_TRUE(startEditor());
+  const QString login = APP + " - Robot Login";
+
+  /// Opens the login and waits for the keyboard in the field of that
+  /// name.
+  const auto openLogin = [&](const QString &field, const char *after) {
+    KwEEditorState now;
+    EXPECT_TRUE(activateEditor() && keys({"alt+f", "r", "s"}) && waitForModal(login, &now))
+      << after << ": no login dialog came up: " << now.modal.toStdString();
+    const bool isThere =
+      waitForState([&field](const KwEEditorState &s) { return s.focusName == field; }, &now);
+    EXPECT_TRUE(isThere) << after << ": the login opened with the keyboard on "
+                         << now.focusClass.toStdString() << " \"" << now.focusName.toStdString()
+                         << "\", not on " << field.toStdString();
+    return isThere;
+  };
+  /// Leaves the login one way; true once it is gone.
+  enum Way { CLICK_CANCEL, RETURN_ON_CANCEL, ESCAPE };
+  const auto leaveLogin = [&](Way way) {
+    KwEEditorState now = state();
+    bool isDone = false;
+    if (way == CLICK_CANCEL)
+    {
+      const KwEEditorState::Button *cancel = buttonOf(now, login, "&Cancel");
+      isDone = cancel != nullptr && input().click(cancel->rect.center());
+    }
+    else if (way == RETURN_ON_CANCEL)
+    {
+      for (int i = 0; i < 8 && state().focusName != "cancelButton"; ++i)
+      {
+        const QRect before = state().focusRect;
+        if (!keys({"Tab"}) ||
+            !waitForState([&before](const KwEEditorState &s) { return s.focusRect != before; }))
+          break;
+      }
+      isDone = state().focusName == "cancelButton" && keys({"Return"});
+    }
+    else
+    {
+      isDone = keys({"Escape"});
+    }
+    return isDone && waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); });
+  };
+  /// Types the file's name into the robot's open dialog; true once the
+  /// robot's map is shown.
+  const auto openTheMap = [&]() {
+    const QString open = APP + " - Open File on Robot (" + robot.name() + ")";
+    if (!waitForModal(open) || !tabTo("QTableWidget"))
+      return false;
+    bool isClosed = false;
+    for (int i = 0; i < 5 && !isClosed; ++i)
+      isClosed = input().type("small.map") && keys({"Return"}) &&
+                 waitForState([&open](const KwEEditorState &s) { return s.modal != open; },
+                              nullptr, 3000);
+    const QString title = robot.name() + ":small.map";
+    return isClosed && waitForState([&title](const KwEEditorState &s) {
+             return s.isReady && s.hasView && s.title.startsWith(title);
+           });
+  };
+
+  // Before any login: the user name.
+  for (Way way : {CLICK_CANCEL, RETURN_ON_CANCEL, ESCAPE})
+  {
+    ASSERT_TRUE(openLogin("userNameBox", "before the first login"));
+    ASSERT_TRUE(leaveLogin(way)) << "the login was not left the way " << way;
+  }
+  ASSERT_TRUE(openLogin("userNameBox", "after every way of leaving it"));
+  ASSERT_TRUE(input().type("ann") && keys({"Tab"}) && input().type("secret") && keys({"Tab"}) &&
+              input().type(robot.name()) && keys({"Return"}));
+  ASSERT_TRUE(openTheMap()) << "the first login did not open the robot's map";
+
+  // After it: the password.
+  for (Way way : {CLICK_CANCEL, RETURN_ON_CANCEL, ESCAPE})
+  {
+    ASSERT_TRUE(openLogin("passwordEdit", "after a login"));
+    ASSERT_TRUE(leaveLogin(way)) << "the login was not left the way " << way;
+  }
+  ASSERT_TRUE(openLogin("passwordEdit", "after a login and every way of leaving it"));
+  ASSERT_TRUE(input().type("secret") && keys({"Return"}));
+  ASSERT_TRUE(openTheMap()) << "the second login did not open the robot's map";
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  robot.stop();
+}

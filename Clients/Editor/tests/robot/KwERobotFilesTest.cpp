@@ -907,7 +907,7 @@ TEST_F(KwERobotFilesTest, TheScheduleBuilderShowsTheScheduleTheRobotRunsReadOnly
   ASSERT_NE(pane->robotSchedulePage(), nullptr);
   const int page = pane->targetTab()->indexOf(pane->robotSchedulePage());
   EXPECT_EQ(page, 3) << "after the map's own schedules";
-  EXPECT_EQ(pane->targetTab()->tabText(page), "&Robot");
+  EXPECT_EQ(pane->targetTab()->tabText(page), "Ro&bot");
   RyQCalendarDayView *calendar = pane->robotCalendar();
   ASSERT_NE(calendar, nullptr);
   ASSERT_TRUE(kweWaitFor([calendar] { return calendar->calendarDay()->items().size() == 2; }));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QFile>
 #include <QPushButton>
@@ -18,6 +19,9 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <functional>
+#include <tuple>
 #include <memory>
 #include <mutex>
 
@@ -53,16 +57,6 @@
 
 namespace {
 
-/// Ties a window to a robot, as opening a robot's file does.
-struct WindowAccess : KwEEditMapWindow
-{
-  static void tie(KwEEditWindow *window, int robotId)
-  {
-    void (KwEEditWindow::*setRobotId)(int) = &WindowAccess::setRobotId;
-    (window->*setRobotId)(robotId);
-  }
-};
-
 class KwERobotPaneTest : public KwERobotServerTest
 {
 protected:
@@ -76,16 +70,17 @@ protected:
       route.push_back({3000 + 2 * i, 3000 + i});
     auto server = std::make_unique<RyQTestRobotServer>(route);
     server->offerCommands();
-    addServices(server->base());
+    offer(*server);
     connectRobot(std::move(server));
     if (HasFatalFailure())
       return;
+    robotConnected();
     RyQRobotCommanderUserPrefs *prefs = RyQRobotCommander::getUserPrefs();
     prefs->setForwardKeyVelocity(400);
     prefs->setReverseKeyVelocity(150);
     prefs->setTurnKeyVelocity(30);
 
-    WindowAccess::tie(window, myRobotId);
+    tieToRobot(window, myRobotId);
     window->setRobotPaneRobotId(myRobotId);
     window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, true);
     settle();
@@ -106,6 +101,11 @@ protected:
   }
   /// Services a test adds to the robot's server before it starts.
   virtual void addServices(RyServerBase &) {}
+  /// What a test offers of the robot before it starts: by default the
+  /// services it adds.
+  virtual void offer(RyQTestRobotServer &server) { addServices(server.base()); }
+  /// What a test does with the connected robot before the pane opens.
+  virtual void robotConnected() {}
   void viewKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
   {
     QKeyEvent event(type, key, modifiers);
@@ -705,5 +705,303 @@ TEST_F(KwERobotPaneNoSoundTest, WithoutASoundDeviceOnlyTheRobotsLevelsWork)
   voice->volumeSlider()->setValue(10);
   EXPECT_TRUE(myRequests.received("setAudioVol(10)"));
 }
+
+
+/// How the robot goes away.
+enum class Loss
+{
+  SERVER_DIES,
+  EDITOR_LETS_GO,
+};
+
+class KwERobotPaneLossTest;
+
+/// A control of the robot pane held down or turned on when the robot goes
+/// away, and then let go or turned off as far as the person still can.
+struct HeldControl
+{
+  const char *name;
+  std::function<void(KwERobotPaneLossTest &)> hold;
+  std::function<void(KwERobotPaneLossTest &)> letGo;
+};
+
+/// The robot of the voice tests that also reports its docking: every
+/// control of the pane is there.
+class KwERobotPaneLossTest : public KwERobotPaneTest,
+                             public ::testing::WithParamInterface<std::tuple<int, Loss>>
+{
+public:
+  static const std::vector<HeldControl> &controlsTable();
+
+  void offer(RyQTestRobotServer &server) override
+  {
+    myCard = std::make_unique<FakeSoundCard>();
+    KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+    server.offerRobotActions("small.map", true);
+    server.offerVoice(40, 60);
+  }
+  /// The editor follows the robot's connection from the time its file was
+  /// opened, before the pane.
+  void robotConnected() override
+  {
+    auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+        KwEMainWindow::getIt()->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+    ASSERT_NE(serverActions, nullptr);
+    ASSERT_EQ(serverActions->getRobotId("Kara"), myRobotId);
+  }
+  void loseRobot(Loss loss)
+  {
+    if (loss == Loss::SERVER_DIES)
+    {
+      // The editor says the robot is gone; once the person has read it,
+      // it lets go of the robot.
+      KwEBoxAnswers boxes;
+      myServer->stop();
+      ASSERT_TRUE(kweWaitFor([this] { return myToolkit.isNull(); }));
+      EXPECT_TRUE(boxes.texts.join("\n").contains("Kara")) << boxes.texts.join("\n").toStdString();
+    }
+    else
+    {
+      myToolkit->startNonBlockingShutdown();
+      myToolkit->finishNonBlockingShutdown();
+      RyQEnv::getIt()->removeToolkit(myRobotId);
+      delete myToolkit.data();
+    }
+    settle();
+  }
+  void mouseOn(QWidget *widget, QEvent::Type type)
+  {
+    if (widget == nullptr)
+      return;
+    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent event(type, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+    settle();
+  }
+  /// A press that stays down until let go.
+  void holdDown(QAbstractButton *button)
+  {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(kweWaitFor([button] { return button->isEnabled(); }));
+    myHeld = button;
+    mouseOn(button, QEvent::MouseButtonPress);
+    ASSERT_TRUE(button->isDown());
+  }
+  void letGoOfHeld() { mouseOn(myHeld.data(), QEvent::MouseButtonRelease); }
+  /// A toggle turned on; turned off again by a click where it can still
+  /// be clicked.
+  void turnOn(QAbstractButton *button)
+  {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(kweWaitFor([button] { return button->isEnabled(); }));
+    myHeld = button;
+    button->click();
+    settle();
+    ASSERT_TRUE(button->isChecked());
+  }
+  void turnOffHeld()
+  {
+    if (myHeld && myHeld->isVisible() && myHeld->isEnabled())
+      myHeld->click();
+    settle();
+  }
+  QToolButton *actionButton(QAction *action) { return controls->robotActionButton(action); }
+  KwERobotVoiceBox *voice() { return controls->voiceBox(); }
+
+  std::unique_ptr<FakeSoundCard> myCard;
+  QPointer<QAbstractButton> myHeld;
+  QPointer<QSlider> mySlider;
+};
+
+const std::vector<HeldControl> &KwERobotPaneLossTest::controlsTable()
+{
+  using T = KwERobotPaneLossTest;
+  const auto drive = [](RyQToolButton *(KwERobotControlBox::*button)() const) {
+    return HeldControl{nullptr, [button](T &t) { t.holdDown((t.controls->*button)()); },
+                       [](T &t) { t.letGoOfHeld(); }};
+  };
+  const auto toggle = [](std::function<QAbstractButton *(T &)> button) {
+    return HeldControl{nullptr, [button](T &t) { t.turnOn(button(t)); },
+                       [](T &t) { t.turnOffHeld(); }};
+  };
+  const auto named = [](const char *name, HeldControl control) {
+    control.name = name;
+    return control;
+  };
+  const auto slider = [](QSlider *(KwERobotVoiceBox::*which)() const) {
+    return HeldControl{nullptr,
+                       [which](T &t) {
+                         ASSERT_NE(t.voice(), nullptr);
+                         t.mySlider = (t.voice()->*which)();
+                         ASSERT_TRUE(kweWaitFor([&t] { return t.mySlider->isEnabled(); }));
+                         t.mySlider->setSliderDown(true);
+                         t.mySlider->setValue(t.mySlider->value() + 7);
+                         t.settle();
+                       },
+                       [](T &t) {
+                         if (t.mySlider)
+                         {
+                           t.mySlider->setValue(t.mySlider->value() + 3);
+                           t.mySlider->setSliderDown(false);
+                         }
+                         t.settle();
+                       }};
+  };
+  // A press on the map in a robot mode (the heading is dragged before the
+  // button goes up).
+  const auto mapPress = [](std::function<QAbstractButton *(T &)> mode) {
+    return HeldControl{nullptr,
+                       [mode](T &t) {
+                         t.turnOn(mode(t));
+                         t.hover(t.at(5000, 5000));
+                         t.press(t.at(5000, 5000));
+                         for (int x = 5100; x <= 5600; x += 100)
+                           t.moveHeld(t.at(x, 5000));
+                         t.settle();
+                       },
+                       [](T &t) { t.release(t.at(5600, 5000)); }};
+  };
+  static const std::vector<HeldControl> table = {
+      named("drive forward", drive(&KwERobotControlBox::forwardButton)),
+      named("drive in reverse", drive(&KwERobotControlBox::reverseButton)),
+      named("turn left", drive(&KwERobotControlBox::turnLeftButton)),
+      named("turn right", drive(&KwERobotControlBox::turnRightButton)),
+      named("send to goal", toggle([](T &t) { return t.controls->goToGoalButton(); })),
+      named("send to point", mapPress([](T &t) { return t.controls->goToPointButton(); })),
+      named("localize", mapPress([](T &t) { return t.controls->localizeButton(); })),
+      named("lost robot's localize",
+            toggle([](T &t) { return t.monitor->lostStatusDialog()->localizeButton(); })),
+      named("dock", toggle([](T &t) {
+              return t.actionButton(t.monitor->robotActions()->getDockPlusStatusAction());
+            })),
+      named("listen", toggle([](T &t) { return t.voice()->listenButton(); })),
+      named("talk", toggle([](T &t) { return t.voice()->talkButton(); })),
+      named("robot's volume", slider(&KwERobotVoiceBox::volumeSlider)),
+      named("robot's record level", slider(&KwERobotVoiceBox::recordLevelSlider)),
+      {"arrow key",
+       [](T &t) {
+         t.manager->activate(KwEMapViewModeManager::ROBOT_CONTROL_MODE);
+         t.viewKey(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+         EXPECT_TRUE(t.received("driveJoystick(400, 0)"));
+       },
+       [](T &t) { t.viewKey(QEvent::KeyRelease, Qt::Key_Up, Qt::ControlModifier); }},
+  };
+  return table;
+}
+
+TEST_P(KwERobotPaneLossTest, ARobotLostUnderAHeldOrToggledControlLogsNoAssertion)
+{
+  const HeldControl &control = controlsTable()[static_cast<size_t>(std::get<0>(GetParam()))];
+  SCOPED_TRACE(control.name);
+  control.hold(*this);
+  if (HasFatalFailure())
+    return;
+  RyQTestWarnings warnings;
+  loseRobot(std::get<1>(GetParam()));
+  control.letGo(*this);
+  settle();
+  QStringList assertions;
+  for (const QString &line : warnings.warnings())
+    if (line.startsWith("ASSERT"))
+      assertions << line;
+  EXPECT_TRUE(assertions.isEmpty()) << assertions.join("\n").toStdString();
+  // The map is the person's again.
+  EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::GO_TO_POINT_MODE));
+  EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::LOC_TO_POINT_EXTENDED_MODE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, KwERobotPaneLossTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(
+                                               KwERobotPaneLossTest::controlsTable().size())),
+                       ::testing::Values(Loss::SERVER_DIES, Loss::EDITOR_LETS_GO)),
+    [](const ::testing::TestParamInfo<std::tuple<int, Loss>> &info) {
+      std::string name = KwERobotPaneLossTest::controlsTable()[static_cast<size_t>(
+                             std::get<0>(info.param))]
+                             .name;
+      for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+          c = '_';
+      return name + (std::get<1>(info.param) == Loss::SERVER_DIES ? "_serverDies" : "_letGo");
+    });
+
+
+/// A robot whose configuration names its map, "small.map" (the map the
+/// window edits); it tells its map's name ("getMapName") or not.
+class KwERobotComeHereTest : public KwERobotPaneTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+  void offer(RyQTestRobotServer &server) override
+  {
+    KwEMainWindow::getIt()->recordRemoteFile("Kara", "small.map", window->getFilePathName());
+    if (GetParam())
+      server.offerRobotActions("small.map", false);
+    std::strncpy(myMapName, "small.map", sizeof(myMapName) - 1);
+    myConfig.addParam(RyConfigArg("Map", myMapName, "the map the robot runs on",
+                                  sizeof(myMapName)),
+                      "Files", 0);
+    myConfigHandler = std::make_unique<RyServerHandlerConfig>(
+        &server.base(), &myConfig,
+        QFile::encodeName(myConfigDir.filePath("robot.cfg")).constData());
+  }
+
+  QTemporaryDir myConfigDir;
+  RyConfig myConfig;
+  char myMapName[256] = {0};
+  std::unique_ptr<RyServerHandlerConfig> myConfigHandler;
+};
+
+TEST_P(KwERobotComeHereTest, ComeHereFindsTheNearestGoalInTheMapBesideThePane)
+{
+  RyQActionsRobot *actions = monitor->robotActions();
+  ASSERT_NE(actions, nullptr);
+  QToolButton *comeHere = controls->robotActionButton(actions->getComeHereAction());
+  ASSERT_NE(comeHere, nullptr);
+  RyQLocationUserPrefs *location = RyQEnv::getIt()->getLocationUserPrefs();
+  ASSERT_NE(location, nullptr);
+  auto *serverActions = qobject_cast<KwEActionsRobotServer *>(
+      KwEMainWindow::getIt()->getActionSet(KwEMainWindow::ROBOT_SERVER_ACTIONS));
+  ASSERT_NE(serverActions, nullptr);
+  KwEConfigChecker *checker = serverActions->getConfigChecker("Kara");
+  ASSERT_NE(checker, nullptr);
+  ASSERT_TRUE(kweWaitFor([checker] { return checker->isConfigMap("small.map"); }));
+
+  // Each click sends the robot to the goal once.
+  location->setNearestGoalName("G2");
+  settle();
+  ASSERT_TRUE(kweWaitFor([comeHere] { return comeHere->isEnabled(); }));
+  for (int click = 1; click <= 2; ++click)
+  {
+    KwEBoxAnswers boxes;
+    comeHere->click();
+    settle();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n").toStdString();
+    EXPECT_TRUE(kweWaitFor([&] { return myServer->countCommands("gotoGoal(G2)") == click; }))
+        << myServer->countCommands("gotoGoal(G2)");
+  }
+
+  // A goal that is in neither map is refused with the reason, and
+  // nothing is sent.
+  location->setNearestGoalName("Kitchen 2");
+  settle();
+  {
+    KwEBoxAnswers boxes;
+    comeHere->click();
+    settle();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("the nearest goal, Kitchen 2, is not defined"))
+        << boxes.texts[0].toStdString();
+  }
+  settle();
+  EXPECT_EQ(myServer->countCommands("gotoGoal("), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(MapName, KwERobotComeHereTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return std::string(info.param ? "toldByTheRobot"
+                                                         : "onlyInItsConfiguration");
+                         });
 
 } // namespace

@@ -18,6 +18,20 @@
 class KwERobotServerTest : public KwEMapEditTest
 {
 protected:
+  /// Ties a window to a robot, as opening the robot's file does.
+  static void tieToRobot(KwEEditWindow *window, int robotId)
+  {
+    struct Access : KwEEditMapWindow
+    {
+      static void tie(KwEEditWindow *window, int robotId)
+      {
+        void (KwEEditWindow::*setRobotId)(int) = &Access::setRobotId;
+        (window->*setRobotId)(robotId);
+      }
+    };
+    Access::tie(window, robotId);
+  }
+
   /// Starts the server, as the test set it up, and connects the robot's
   /// toolkit to it; a fatal failure where the robot does not come up.
   void connectRobot(std::unique_ptr<RyQTestRobotServer> server)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <memory>
 
 #include "KwEClientRobotToolkit.h"
@@ -156,8 +158,14 @@ TEST_F(KwESubRobotListDialogTest, TheLoginGoesToARobotOnlyAfterTheUserAgreed)
   // Nothing listens there: the toolkit's error shows and OK comes back.
   EXPECT_TRUE(kweWaitFor([&] { return dialog.okButton()->isEnabled(); }));
   EXPECT_FALSE(dialog.statusText().trimmed().isEmpty());
+  // Shut down and deleted here: left to the environment's later round, it
+  // would outlive this test's environment (a leak once other tests follow).
+  QPointer<KwEClientSubRobotToolkit> guard(robot);
+  const int robotId = robot->robotId();
   robot->startNonBlockingShutdown();
   robot->finishNonBlockingShutdown();
+  myEnv.removeToolkit(robotId);
+  delete guard.data();
 }
 
 } // namespace

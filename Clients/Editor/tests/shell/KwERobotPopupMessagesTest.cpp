@@ -2,7 +2,8 @@
 // robot's server pops up on its clients, once the editor has logged in to
 // it, is shown with the server's buttons; the button the user clicks goes
 // back to the server, and the server's close closes the box with its
-// reason.
+// reason.  A robot that pops up thousands at once gets a few boxes at a
+// time, the rest in turn as the robot closes them.
 
 #include <gtest/gtest.h>
 
@@ -13,88 +14,21 @@
 #include <vector>
 
 #include "KwETestSupport.h"
+#include "KwETestPopupServer.h"
 #include "KwEToolkitInitializer.h"
-#include "RyFunctor.h"
 #include "RyQEnv.h"
 #include "RyQMessageBox.h"
 #include "RyQMessageMgr.h"
 #include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
+#include "RyQTestMessageBoxes.h"
 #include "RyQTestRobotServer.h"
-
-namespace {
-
-/// The robot's pop-ups: "popupCreate" and "popupClose" go out to the
-/// clients that asked for them, "popupClicked" answers are kept.
-class PopupServer
-{
-public:
-  explicit PopupServer(RyServerBase &server) : myServer(server)
-  {
-    server.addData("popupCreate", "pops a message up", &myIgnoreCB, "none", "message", "Robot");
-    server.addData("popupClose", "closes a message", &myIgnoreCB, "none", "reason", "Robot");
-    server.addData("popupClicked", "a button of a message", &myClickedCB, "id, button", "none",
-                   "Robot");
-  }
-  /// Whether a client listens for pop-ups.
-  bool isListened()
-  {
-    return myServer.getFrequency(myServer.findCommandFromName("popupCreate")) == -1 &&
-           myServer.getFrequency(myServer.findCommandFromName("popupClose")) == -1;
-  }
-  void popUp(uint32_t id, const char *text, std::vector<const char *> buttons)
-  {
-    RyNetPacket packet;
-    packet.writeUInt32(id);
-    packet.writeString("");
-    packet.writeString("Dock");
-    packet.writeString(text);
-    packet.writeInt8(4);
-    buttons.resize(3, "");
-    for (const char *button : buttons)
-      packet.writeString(button);
-    packet.writeInt8(0);
-    packet.writeInt8(1);
-    myServer.broadcastPacketTcp(&packet, "popupCreate");
-  }
-  void close(uint32_t id, const char *reason)
-  {
-    RyNetPacket packet;
-    packet.writeUInt32(id);
-    packet.writeString(reason);
-    myServer.broadcastPacketTcp(&packet, "popupClose");
-  }
-  std::vector<std::string> clicks()
-  {
-    std::lock_guard<std::mutex> guard(myMutex);
-    return myClicks;
-  }
-
-private:
-  void ignore(RyServerClient *, RyNetPacket *) {}
-  void clicked(RyServerClient *, RyNetPacket *packet)
-  {
-    const uint32_t id = packet->readUInt32();
-    const int button = packet->readInt8();
-    std::lock_guard<std::mutex> guard(myMutex);
-    myClicks.push_back(std::to_string(id) + ":" + std::to_string(button));
-  }
-
-  RyServerBase &myServer;
-  RyFunctor2C<PopupServer, RyServerClient *, RyNetPacket *> myIgnoreCB{this,
-                                                                       &PopupServer::ignore};
-  RyFunctor2C<PopupServer, RyServerClient *, RyNetPacket *> myClickedCB{this,
-                                                                        &PopupServer::clicked};
-  std::mutex myMutex;
-  std::vector<std::string> myClicks;
-};
-
-} // namespace
+#include "RyQTestWarnings.h"
 
 TEST(KwERobotPopupMessages, APlainRobotsQuestionIsShownAnsweredAndClosedByTheRobot)
 {
   RyQTestRobotServer robot({{1000, 1000}});
-  PopupServer popups(robot.base());
+  KwETestPopupServer popups(robot.base());
   ASSERT_TRUE(robot.start());
 
   KwEToolkitInitializer initializer;
@@ -138,3 +72,108 @@ TEST(KwERobotPopupMessages, APlainRobotsQuestionIsShownAnsweredAndClosedByTheRob
   delete guard.data();
   robot.stop();
 }
+
+namespace {
+
+/// How the flood ends.
+enum class End
+{
+  ROBOT_CLOSES_ALL,
+  ROBOT_GOES_AWAY,
+  EDITOR_LETS_GO,
+};
+
+} // namespace
+
+class KwERobotPopupFloodTest : public ::testing::TestWithParam<End>
+{
+};
+
+TEST_P(KwERobotPopupFloodTest, AFewBoxesAtATimeEveryAnswerReachesTheRobotAndNoBoxIsLeft)
+{
+  RyQTestRobotServer robot({{1000, 1000}});
+  KwETestPopupServer popups(robot.base());
+  popups.closeWhenAnswered("Thank you.");
+  ASSERT_TRUE(robot.start());
+  RyQTestWarnings warnings;
+
+  KwEToolkitInitializer initializer;
+  const int robotId = initializer.connectToServer(
+      RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", robot.port(), "Kara"));
+  ASSERT_NE(robotId, 0);
+  QPointer<RyQRobotToolkit> toolkit = RyQEnv::getIt()->getToolkit(robotId);
+  ASSERT_FALSE(toolkit.isNull());
+  QPointer<RyQMessageMgr> messages = toolkit->getMessageMgr();
+  ASSERT_FALSE(messages.isNull());
+  ASSERT_TRUE(kweWaitFor([&popups] { return popups.isListened(); }));
+
+  // A burst of pop-ups, one OK button each.
+  const int flood = 2000;
+  for (int id = 1; id <= flood; ++id)
+    popups.popUp(static_cast<uint32_t>(id), "Proceed?", {});
+  ASSERT_TRUE(kweWaitFor([&] { return messages->getMessageCount() == flood; }))
+      << messages->getMessageCount();
+  EXPECT_EQ(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+  EXPECT_EQ(messages->getWaitingMessageCount(), flood - RyQMessageMgr::MAX_OPEN_BOXES);
+
+  // The person answers the boxes as they come: each answer reaches the
+  // robot, which closes the box; the next message takes its place.
+  std::vector<std::string> answered;
+  for (uint32_t id = 1; id <= 5; ++id)
+  {
+    SCOPED_TRACE(id);
+    QPointer<RyQMessageBox> box;
+    ASSERT_TRUE(kweWaitFor([&] {
+      ryqEndClosingBoxes();
+      box = messages->findMessageBox(id);
+      return box && box->isVisible();
+    }));
+    EXPECT_LE(ryqMessageBoxes().size(), RyQMessageMgr::MAX_OPEN_BOXES);
+    box->button(0)->click();
+    answered.push_back(std::to_string(id) + ":0");
+    ASSERT_TRUE(kweWaitFor([&] { return box && box->text() == "Thank you."; }));
+  }
+  EXPECT_EQ(popups.clicks(), answered);
+
+  switch (GetParam())
+  {
+  case End::ROBOT_CLOSES_ALL:
+    for (int id = 6; id <= flood; ++id)
+      popups.close(static_cast<uint32_t>(id), "No longer needed.");
+    ASSERT_TRUE(kweWaitFor([&] { return messages->getMessageCount() == 0; }))
+        << messages->getMessageCount();
+    break;
+  case End::ROBOT_GOES_AWAY:
+    robot.stop();
+    ASSERT_TRUE(kweWaitFor([&] { return toolkit.isNull() || !toolkit->isConnected(); }));
+    [[fallthrough]];
+  case End::EDITOR_LETS_GO:
+    if (toolkit)
+    {
+      toolkit->startNonBlockingShutdown();
+      toolkit->finishNonBlockingShutdown();
+      RyQEnv::getIt()->removeToolkit(robotId);
+      delete toolkit.data();
+    }
+    break;
+  }
+  EXPECT_TRUE(kweWaitFor([] {
+    ryqEndClosingBoxes();
+    return ryqMessageBoxes().isEmpty();
+  })) << ryqMessageBoxes().size() << " boxes left";
+  EXPECT_EQ(popups.clicks(), answered);
+  EXPECT_FALSE(warnings.hasWarningStartingWith("ASSERT"));
+
+  if (toolkit)
+  {
+    toolkit->startNonBlockingShutdown();
+    toolkit->finishNonBlockingShutdown();
+    RyQEnv::getIt()->removeToolkit(robotId);
+    delete toolkit.data();
+  }
+  robot.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, KwERobotPopupFloodTest,
+                         ::testing::Values(End::ROBOT_CLOSES_ALL, End::ROBOT_GOES_AWAY,
+                                           End::EDITOR_LETS_GO));

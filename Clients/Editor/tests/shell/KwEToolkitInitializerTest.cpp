@@ -341,6 +341,67 @@ TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAnd
   ASSERT_TRUE(kweWaitFor([this] { return myInitializer.pendingRobotNames().contains("r3"); }));
 }
 
+TEST_F(KwEToolkitInitializerTest, AJoinedRobotHasTheCentralServersLimitAndIsFinishedWhenItComesUp)
+{
+  struct Case
+  {
+    const char *what;
+    const char *script;
+    bool isPostponed; // when its limit was up
+  };
+  const QList<Case> cases = {
+    {"a robot that comes up after its limit is postponed, then finished", "late", true},
+    {"a robot downloading its map gets the longer limit", "loading", false},
+    {"a robot that cannot be reached ends its join at once", "down", false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestInitializer initializer;
+    initializer.myIsGivingLists = true;
+    initializer.myCentralServers.insert("hub", {});
+    ASSERT_NE(initializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+    RyQSubRobotListData *list = initializer.myMade.at(0)->myList;
+    ASSERT_NE(list, nullptr);
+    list->append(RyQRobotServerInfo(c.script, 7301, "r1"));
+    ASSERT_TRUE(kweWaitFor([&initializer] { return initializer.myMade.size() == 2; }));
+    ScriptedToolkit *joined = initializer.myMade.at(1).data();
+    ASSERT_NE(joined, nullptr);
+    ASSERT_TRUE(kweWaitFor([&] { return initializer.joiningToolkit() == nullptr; }));
+    EXPECT_EQ(initializer.pendingRobotNames().contains("r1"), c.isPostponed);
+    EXPECT_TRUE(kweWaitFor([joined] { return joined->isInitialized(); }));
+    EXPECT_TRUE(initializer.pendingRobotNames().isEmpty()) << "finished once it came up";
+    for (const QPointer<ScriptedToolkit> &toolkit : initializer.myMade)
+      if (!toolkit.isNull())
+        toolkit->shutdown();
+    settle();
+  }
+}
+
+TEST_F(KwEToolkitInitializerTest, JoinedRobotsWaitTheirTurnAndOneThatLeavesMeanwhileIsNeverConnected)
+{
+  myInitializer.myIsGivingLists = true;
+  myInitializer.myCentralServers.insert("hub", {});
+  ASSERT_NE(myInitializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+  RyQSubRobotListData *list = made(0)->myList;
+  ASSERT_NE(list, nullptr);
+  // Each on a port of its own: the list drops robots by address.
+  list->append(RyQRobotServerInfo("never", 7301, "r1"));
+  list->append(RyQRobotServerInfo("up", 7302, "r2"));
+  list->append(RyQRobotServerInfo("up", 7303, "r3"));
+  list->remove(RyQRobotServerInfo("up", 7302, "r2"));
+  ASSERT_TRUE(kweWaitFor([this] { return myInitializer.joiningToolkit() != nullptr; }));
+  EXPECT_EQ(myInitializer.joiningToolkit()->getRobotName(), "r1");
+  EXPECT_EQ(myInitializer.queuedJoinCount(), 1) << "r3 waits; r2 left before its turn";
+  ASSERT_TRUE(kweWaitFor([this] { return RyQEnv::getIt()->findRobotId("r3") != 0; }));
+  EXPECT_EQ(myInitializer.pendingRobotNames(), QStringList{"r1"});
+  QStringList names;
+  for (const QPointer<ScriptedToolkit> &toolkit : myInitializer.myMade)
+    if (!toolkit.isNull())
+      names << toolkit->getRobotName();
+  EXPECT_EQ(names, QStringList({"hub", "r1", "r3"}));
+}
+
 TEST_F(KwEToolkitInitializerTest, CentralServerWithoutRobotsConnects)
 {
   myInitializer.myCentralServers.insert("hub", {});

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -634,6 +636,69 @@ TEST_F(KwEMapOwnDataKindsTest, MapDataEntriesShowAndHideTheKindsTheUserMayHide)
   ASSERT_NE(draw, nullptr);
   for (QAction *entry : draw->kindMenu(2)->actions())
     EXPECT_NE(entry->text(), "Ghost");
+}
+
+// Map > Data torn off follows the map: a kind taken from the map leaves it,
+// and once the map is closed it lists no kind; an entry of a kind the
+// shown map lacks, chosen all the same, shows and hides nothing and breaks
+// no precondition (the fixture checks the log).  The map opened again
+// offers its kinds again.
+TEST_F(KwEMapOwnDataKindsTest, ATornOffDataMenuKeepsNoEntryOfAKindTheMapLacks)
+{
+  auto *mapActions = qobject_cast<RyQActionsMap *>(myMain->getActionSet(4));
+  auto *mapMenu = qobject_cast<KwEMenuMap *>(myMain->getMenu(2));
+  ASSERT_NE(mapActions, nullptr);
+  ASSERT_NE(mapMenu, nullptr);
+  QMenu *dataMenu = mapMenu->dataMenu();
+  const auto items = [dataMenu] {
+    QStringList texts;
+    for (QAction *entry : dataMenu->actions())
+      if (entry->text().endsWith(" Items"))
+        texts << entry->text();
+    return texts;
+  };
+  emit dataMenu->aboutToShow();
+  dataMenu->showTearOffMenu(QPoint(0, 0));
+  settle();
+  ASSERT_TRUE(dataMenu->isTearOffMenuVisible());
+  ASSERT_EQ(items(), QStringList({"Shade Items", "Seam Items", "Spare Items"}));
+  RyQActionPlusString *spare = mapActions->getShowDataItemAction("Spare");
+  RyQActionPlusString *shade = mapActions->getShowDataItemAction("Shade");
+
+  // The kind taken from the map (as an undo of the insert that brought it
+  // takes it): its entry goes, and chosen all the same it does nothing.
+  ASSERT_TRUE(data->getPrototypeMgr()->unregisterType("Spare"));
+  settle();
+  EXPECT_EQ(items(), QStringList({"Shade Items", "Seam Items"}));
+  spare->trigger();
+  settle();
+
+  // The map closed: no kind is left, and the entries kept elsewhere do
+  // nothing.
+  stack->clear();
+  stack->setClean();
+  ASSERT_TRUE(myMain->getWorkspace()->currentSubWindow()->close());
+  settle();
+  ASSERT_EQ(myMain->activeEditWindow(), nullptr);
+  EXPECT_TRUE(items().isEmpty()) << items().join(", ").toStdString();
+  EXPECT_FALSE(mapMenu->dataMenu()->menuAction()->isEnabled());
+  shade->trigger();
+  spare->trigger();
+  settle();
+
+  // Opened again: its kinds are back (the one taken was only taken from
+  // the closed window's map).
+  myMain->addEditWindow(myPath);
+  window = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(kweWaitFor([&] { return items().size() == 3; }))
+    << items().join(", ").toStdString();
+  view = qobject_cast<KwEMapView *>(window->mapView());
+  map = window->map();
+  data = window->mapData();
+  manager = window->modeManager();
+  stack = window->undoStack();
+  EXPECT_TRUE(mapMenu->dataMenu()->menuAction()->isEnabled());
 }
 
 // A kind hidden until the user shows it is no tool's while it is hidden:

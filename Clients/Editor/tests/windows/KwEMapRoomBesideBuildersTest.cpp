@@ -2,10 +2,17 @@
 // least a third of the map window, maximised or restored, wide or narrow,
 // and when the map is opened again with its builders; every control of a
 // builder stays in reach, beside the map or through the builder's scroll
-// bar, at its full size.
+// bar, at its full size; a builder's heading is never covered by its close
+// button; and every Alt letter of the main window, menus and builders
+// together, belongs to one control only.
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -228,4 +235,78 @@ TEST_F(KwEMapRoomBesideBuildersTest, TheMapKeepsAThirdWhenOpenedAgainWithItsBuil
     EXPECT_TRUE(areControlsInReach(KwEEditMapWindow::ROUTES_PANE));
     EXPECT_TRUE(areControlsInReach(KwEEditMapWindow::SCHEDULES_PANE));
   }
+}
+
+// However narrow the builders, the heading over each builder's lists is
+// drawn whole beside the builder's close button, never under it.
+TEST_F(KwEMapRoomBesideBuildersTest, NoHeadingIsCoveredByTheCloseButton)
+{
+  showBothBuilders();
+  for (const auto &[isMaximised, width] : {std::pair{true, 1000}, std::pair{false, 746},
+                                           std::pair{true, 746}, std::pair{false, 500}})
+  {
+    SCOPED_TRACE(QString("%1, %2 pixels").arg(isMaximised ? "maximised" : "restored").arg(width)
+                   .toStdString());
+    fitWindow(isMaximised, width);
+    for (int index : {int(KwEEditMapWindow::ROUTES_PANE), int(KwEEditMapWindow::SCHEDULES_PANE)})
+    {
+      auto *pane = qobject_cast<KwEMainSplitterPane *>(window->getPane(index));
+      ASSERT_NE(pane, nullptr);
+      auto *close = pane->findChild<QAbstractButton *>("closeButton");
+      ASSERT_NE(close, nullptr);
+      const QList<QLabel *> titles = pane->findChildren<QLabel *>("paneTitle");
+      ASSERT_EQ(titles.size(), 2);
+      for (QLabel *title : titles)
+      {
+        // Where the label draws its text, in the pane.
+        const QRect text = QStyle::alignedRect(
+          title->layoutDirection(), title->alignment(),
+          title->fontMetrics().size(Qt::TextShowMnemonic, title->text()), title->contentsRect());
+        const QRect drawn(title->mapTo(pane, text.topLeft()), text.size());
+        const QRect button(close->mapTo(pane, QPoint(0, 0)), close->size());
+        EXPECT_FALSE(drawn.intersects(button))
+          << "the close button of builder " << index << " covers "
+          << (drawn & button).width() << " pixels of \"" << title->text().toStdString() << "\"";
+        EXPECT_GE(title->width(), text.width()) << title->text().toStdString() << " is cut";
+      }
+    }
+  }
+}
+
+// With both builders shown, each Alt letter of the main window opens one
+// menu or brings up one tab or button: a letter taken twice would do the
+// one only every other time it is pressed.
+TEST_F(KwEMapRoomBesideBuildersTest, EveryAltLetterBesideTheBuildersBelongsToOneControl)
+{
+  showBothBuilders();
+  QMap<QKeySequence, QStringList> owners;
+  const auto take = [&owners](const QString &text, const QString &what) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (!key.isEmpty())
+      owners[key] << QString("%1 \"%2\"").arg(what, text);
+  };
+  for (QAction *menu : myMain->menuBar()->actions())
+    if (menu->isVisible())
+      take(menu->text(), "the menu");
+  for (QWidget *widget : myMain->findChildren<QWidget *>())
+  {
+    if (!widget->isVisible())
+      continue;
+    if (auto *bar = qobject_cast<QTabBar *>(widget))
+    {
+      for (int tab = 0; tab < bar->count(); ++tab)
+        if (bar->isTabEnabled(tab))
+          take(bar->tabText(tab), "the tab");
+    }
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+      take(button->text(), "the button");
+    else if (auto *label = qobject_cast<QLabel *>(widget); label != nullptr && label->buddy())
+      take(label->text(), "the label");
+    else if (auto *group = qobject_cast<QGroupBox *>(widget))
+      take(group->title(), "the group");
+  }
+  ASSERT_GE(owners.size(), 18) << "the menus and the builders' tabs are not all there";
+  for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
+    EXPECT_EQ(it.value().size(), 1)
+      << it.key().toString().toStdString() << " is taken by " << it.value().join(", ").toStdString();
 }

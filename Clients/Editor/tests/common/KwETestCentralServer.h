@@ -1,0 +1,148 @@
+#ifndef KWETESTCENTRALSERVER_H
+#define KWETESTCENTRALSERVER_H
+
+// A central server played by a test: our own server on 127.0.0.1 (an
+// ephemeral port, TCP only, every login let in) that lists its robots
+// ("clientList") and tells every client that listens of robots joining
+// ("clientAdded") and leaving ("clientRemoved"), as often and as fast as
+// the test says.  Also ports where nothing listens, for robots that never
+// answer: each is held bound (not listening) while the holder lives, so no
+// other server takes it meanwhile and every connection to it is refused.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "RyFunctor.h"
+#include "RyNetPacket.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+
+class KwETestCentralServer
+{
+public:
+  struct Robot
+  {
+    std::string host;
+    int port;
+    std::string name;
+  };
+
+  KwETestCentralServer() : myListCB(this, &KwETestCentralServer::list)
+  {
+    myServer.addData("clientList", "the robots", &myListCB, "none", "robots", "Central");
+    myServer.addData("clientAdded", "a robot came", nullptr, "none", "robot", "Central");
+    myServer.addData("clientRemoved", "a robot went", nullptr, "none", "robot", "Central");
+  }
+  ~KwETestCentralServer() { stop(); }
+  KwETestCentralServer(const KwETestCentralServer &) = delete;
+  KwETestCentralServer &operator=(const KwETestCentralServer &) = delete;
+
+  /// The robots listed to a client that logs in.
+  void setRobots(std::vector<Robot> robots)
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    myRobots = std::move(robots);
+  }
+  bool start()
+  {
+    if (!myServer.open(0, "127.0.0.1", true))
+      return false;
+    myServer.runAsync();
+    return true;
+  }
+  /// Ends the server's thread: its clients lose their connection.
+  void stop()
+  {
+    myServer.stopRunning();
+    myServer.join();
+  }
+  int port() const { return myServer.getTcpPort(); }
+  /// Whether a client listens for robots joining and leaving.
+  bool isListened()
+  {
+    return myServer.getFrequency(myServer.findCommandFromName("clientAdded")) == -1 &&
+           myServer.getFrequency(myServer.findCommandFromName("clientRemoved")) == -1;
+  }
+  /// The most clients the server had at once.
+  int mostClients() const { return myServer.getMostClients(); }
+
+  void announceJoining(const Robot &robot) { announce("clientAdded", robot); }
+  void announceLeaving(const Robot &robot) { announce("clientRemoved", robot); }
+
+private:
+  static void writeRobot(RyNetPacket *packet, const Robot &robot)
+  {
+    packet->writeString(robot.host.c_str());
+    packet->writeUInt16(static_cast<uint16_t>(robot.port));
+    packet->writeString(robot.name.c_str());
+    packet->writeString("");
+    packet->writeString("");
+  }
+  void announce(const char *name, const Robot &robot)
+  {
+    RyNetPacket packet;
+    writeRobot(&packet, robot);
+    myServer.broadcastPacketTcp(&packet, name);
+  }
+  void list(RyServerClient *client, RyNetPacket *)
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    RyNetPacket reply;
+    reply.writeUInt16(static_cast<uint16_t>(myRobots.size()));
+    for (const Robot &robot : myRobots)
+      writeRobot(&reply, robot);
+    client->sendPacketTcp(&reply);
+  }
+
+  RyServerBase myServer{false, "Central"};
+  RyFunctor2C<KwETestCentralServer, RyServerClient *, RyNetPacket *> myListCB;
+  std::mutex myMutex;
+  std::vector<Robot> myRobots;
+};
+
+/// Ports on 127.0.0.1 where nothing listens, held while this lives.
+class KwEDeadPorts
+{
+public:
+  explicit KwEDeadPorts(int count)
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t length = sizeof(address);
+      if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
+          ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      {
+        if (fd >= 0)
+          ::close(fd);
+        continue;
+      }
+      myFds.push_back(fd);
+      myPorts.push_back(ntohs(address.sin_port));
+    }
+  }
+  ~KwEDeadPorts()
+  {
+    for (int fd : myFds)
+      ::close(fd);
+  }
+  KwEDeadPorts(const KwEDeadPorts &) = delete;
+  KwEDeadPorts &operator=(const KwEDeadPorts &) = delete;
+
+  int count() const { return static_cast<int>(myPorts.size()); }
+  int port(int i) const { return myPorts.at(static_cast<size_t>(i)); }
+
+private:
+  std::vector<int> myFds;
+  std::vector<int> myPorts;
+};
+
+#endif // KWETESTCENTRALSERVER_H

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "RyServerBase.h"
+#include "RyServerClient.h"
+#include "ServerTestPeer.h"
+
+// One pass of the server's loop reads no more requests in all than its
+// budget, however many clients are busy, and the clients a pass leaves
+// out come first in the next: so a user who asks for one thing is answered
+// within as many passes as the busy clients fill, and every busy client
+// gets its turn.
+
+namespace
+{
+/// A server whose one command counts, per client, the requests it got.
+struct CountingServer
+{
+  CountingServer() : countCB(this, &CountingServer::count)
+  {
+    server.addData("count", "counts the requests", &countCB, "none", "none", nullptr, nullptr);
+    opened = server.open(0, "127.0.0.1");
+  }
+  ~CountingServer() { server.close(); }
+  void count(RyServerClient *client, RyNetPacket *)
+  {
+    ++perClient[client];
+    ++all;
+  }
+
+  RyServerBase server{false, "Share"};
+  RyFunctor2C<CountingServer, RyServerClient *, RyNetPacket *> countCB;
+  bool opened = false;
+  std::map<RyServerClient *, int> perClient;
+  long all = 0;
+};
+}
+
+TEST(LoopPassShareTest, APassReadsItsBudgetInAllAndTheClientsLeftOutGoFirstNext)
+{
+  struct Case
+  {
+    const char *name;
+    int budget;
+    int busy;
+  };
+  const Case cases[] = {
+    {"more busy clients than the budget", 16, 40},
+    {"a budget of a few requests each", 128, 40},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Terse);
+    CountingServer robot;
+    ASSERT_TRUE(robot.opened);
+    robot.server.setPassBudget(c.budget, 16L * 1024 * 1024);
+    std::vector<std::unique_ptr<ServerTestPeer>> busy;
+    for (int i = 0; i < c.busy; ++i)
+    {
+      busy.emplace_back(new ServerTestPeer);
+      ASSERT_TRUE(busy.back()->connectAndLogin(robot.server)) << i;
+    }
+    ServerTestPeer user;
+    ASSERT_TRUE(user.connectAndLogin(robot.server));
+    const uint16_t command = static_cast<uint16_t>(user.command("count"));
+    ASSERT_NE(command, 0);
+    RyNetPacket request;
+    request.setCommand(command);
+    request.finish();
+    const std::string one(request.getBuf(), request.getLength());
+    std::string many;
+    for (int i = 0; i < 500; ++i)
+      many += one;
+    // Every busy client's requests wait in the server's socket, then the
+    // user's one.
+    for (auto &peer : busy)
+      peer->sendRaw(many.data(), many.size());
+    user.sendRaw(one.data(), one.size());
+
+    const int clients = c.busy + 1;
+    const int each = std::max(1, c.budget / clients);
+    const int passes = (clients * each + c.budget - 1) / c.budget;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+      const long before = robot.all;
+      robot.server.loopOnce();
+      EXPECT_LE(robot.all - before, c.budget) << "pass " << pass;
+    }
+    // As many passes as all of them fill: each had its turn, the user too.
+    int served = 0;
+    for (const auto &entry : robot.perClient)
+      served += entry.second >= 1 ? 1 : 0;
+    EXPECT_EQ(served, clients);
+    // And no pass read less than the budget or the shares allowed.
+    EXPECT_EQ(robot.all, std::min(static_cast<long>(passes) * c.budget,
+                                  static_cast<long>(passes) * c.busy * each + 1));
+  }
+}
