@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RyQCameraData.h"
+#include "RyQCameraRobotToolkit.h"
 #include "RyQCameraTestSupport.h"
 #include "RyQClientCameraProducer.h"
 #include "RyQLogLines.h"
@@ -64,7 +65,7 @@ protected:
   }
 
   RyQTestEnv myEnv;
-  RyQCameraTestRobot myRobot{myEnv, "front"};
+  RyQCameraRobotToolkit myRobot{myEnv, "front"};
   RyQTestClient myClient;
   RyQCameraCollectionData *myCollection = nullptr;
   RyQClientCameraProducer *myProducer = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "RyQCameraRobotToolkit.h"
 #include "RyQCameraTestSupport.h"
 #include "RyQClientVideoProducer.h"
 #include "RyQLogLines.h"
@@ -50,7 +51,7 @@ protected:
   }
 
   RyQTestEnv myEnv;
-  RyQCameraTestRobot myRobot{myEnv, "front"};
+  RyQCameraRobotToolkit myRobot{myEnv, "front"};
   RyQTestClient myClient;
   RyQCameraCollectionData *myCollection = nullptr;
   RyQClientVideoProducer *myProducer = nullptr;
