@@ -164,15 +164,22 @@ private:
   int mySaves = 0;
 };
 
-/// Writes the map text to kinds.map in dir; its path, empty when it could
-/// not be written.
-QString writeKindsMap(const QTemporaryDir &dir, const QByteArray &text)
+/// The maps of every kind of object, built in and the map's own, written
+/// to dir: each one's path and the names of its objects; empty when one
+/// could not be written.
+std::vector<std::pair<QString, std::vector<QString>>> writeKindsMaps(const QTemporaryDir &dir)
 {
-  if (!dir.isValid())
-    return QString();
-  const QString path = dir.filePath("kinds.map");
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
+  const std::vector<std::pair<QByteArray, std::vector<QString>>> maps = {
+      {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
+  std::vector<std::pair<QString, std::vector<QString>>> written;
+  for (const auto &[text, names] : maps) {
+    const QString path = dir.filePath(QString("kinds%1.map").arg(written.size()));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+      return {};
+    written.emplace_back(path, names);
+  }
+  return written;
 }
 
 /// The number of the map's items that show the object.
@@ -196,12 +203,10 @@ TEST(KwECmdMapItemOnFile, StepsTakenBackBeforeTheMapHearsOfThemLeaveOneItemPerOb
   // map hears of the first change: an object deleted, put back and deleted
   // again, or added and taken back, has no item; one put back has one.
   // Every kind, built in or the map's own.
-  const std::vector<std::pair<QByteArray, std::vector<QString>>> maps = {
-      {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
-  for (const auto &[text, names] : maps) {
-    QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
-    const QString path = writeKindsMap(dir, text);
-    ASSERT_FALSE(path.isEmpty());
+  QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
+  const auto maps = writeKindsMaps(dir);
+  ASSERT_EQ(maps.size(), 2u);
+  for (const auto &[path, names] : maps) {
     {
       OpenedMap opened(path);
       ASSERT_TRUE(opened.read());
@@ -265,12 +270,10 @@ TEST(KwECmdMapItemOnFile, StepsTakenBackBeforeTheMapHearsOfThemLeaveOneItemPerOb
 TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAndUndo)
 {
   // The built-in kinds, and the kinds a map declares itself.
-  const std::vector<std::pair<QByteArray, std::vector<QString>>> maps = {
-      {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
-  for (const auto &[text, names] : maps) {
-    QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
-    const QString path = writeKindsMap(dir, text);
-    ASSERT_FALSE(path.isEmpty());
+  QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
+  const auto maps = writeKindsMaps(dir);
+  ASSERT_EQ(maps.size(), 2u);
+  for (const auto &[path, names] : maps) {
     std::map<QString, QPolygon> shown;
     std::map<QString, double> rotations;
     {
