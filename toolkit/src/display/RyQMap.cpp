@@ -361,8 +361,11 @@ void RyQMap::handleDataObjectAdded(const QString &type, int id)
 {
   if (!RYQ_ASSERT(myMapDataPtr))
     return;
+  // The notice comes after the change: the object may have been taken out
+  // again meanwhile (an undo and a redo handled before the notices), and
+  // the notice of its removal follows.
   RyQCoordDataSubject *subject = myMapDataPtr->findObject(type, id);
-  if (!RYQ_ASSERT(subject != NULL))
+  if (subject == nullptr)
     return;
   RyQMapCoordItem *prototype = myMapDataPtr->getPrototypeMgr()->itemPrototype(subject->getType());
   if (!RYQ_ASSERT(prototype != NULL))

@@ -24,6 +24,7 @@
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEMainWindow.h"
+#include "KwEMapEditSupport.h"
 #include "KwEMapErrorDialog.h"
 #include "RyArgumentBuilder.h"
 #include "RyMapObject.h"
@@ -85,6 +86,11 @@ TEST_F(KwEMapWindowDialogsTest, ImagePreferencesDefaultsChangesAndStore)
 
 TEST_F(KwEMapWindowDialogsTest, ImageSettingsDialogStoresOnlyOnOk)
 {
+  // Opened, as File > Save As opens it, over the main window's active map.
+  auto main = std::make_unique<KwEMainWindow>();
+  KwEEditMapWindow *window = kweReadMapWindow(myDir.filePath("plan.map"), kweSmallMapText());
+  ASSERT_NE(window, nullptr);
+  main->addEditWindow(window);
   KwEImageUserPrefs prefs(false);
   for (int answer : {static_cast<int>(QDialog::Rejected), static_cast<int>(QDialog::Accepted)}) {
     KwEImagePrefsDialog::setExecHook([answer](KwEImagePrefsDialog *dialog) {
