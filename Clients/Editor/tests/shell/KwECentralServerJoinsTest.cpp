@@ -359,3 +359,66 @@ TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnot
   alma.stop();
   bea.stop();
 }
+
+// A central server whose announcements end early, inside or after any of
+// their fields: each is refused with a line now and then, connects and
+// ends nothing, and logs no failed assertion; the whole ones after them
+// are still understood.
+TEST(KwECentralServerJoins, AnnouncementsCutShortAnywhereConnectNothingAndAssertNothing)
+{
+  Scene scene;
+  ASSERT_TRUE(scene.start());
+  RyQTestEnv &env = scene.env;
+  KwETestCentralServer central;
+  const KwETestCentralServer::Robot alma{"127.0.0.1", scene.alma.port(), "Alma"};
+  const KwETestCentralServer::Robot bea{"127.0.0.1", scene.bea.port(), "Bea"};
+  central.setRobots({alma});
+  ASSERT_TRUE(central.start());
+
+  RecordingInitializer initializer;
+  initializer.setWaitTimeouts(40, 2000);
+  const int hubId = initializer.connectToServer(
+    RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+  ASSERT_NE(hubId, 0);
+  QPointer<RyQRobotToolkit> almaToolkit = env.getToolkit(env.findRobotId("Alma"));
+  ASSERT_TRUE(almaToolkit && almaToolkit->isConnected());
+  ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+
+  // Bea joining and Alma leaving, cut to every length short of the whole.
+  const std::string beaEntry = KwETestCentralServer::entryBytes(bea);
+  const std::string almaEntry = KwETestCentralServer::entryBytes(alma);
+  for (size_t length = 0; length < beaEntry.size(); ++length)
+    central.announceBytes("clientAdded", beaEntry.substr(0, length));
+  for (size_t length = 0; length < almaEntry.size(); ++length)
+    central.announceBytes("clientRemoved", almaEntry.substr(0, length));
+  // Whole again: once Bea is up, everything before has been read.
+  central.announceJoining(bea);
+  ASSERT_TRUE(kweWaitFor([&] {
+    RyQRobotToolkit *toolkit = env.getToolkit(env.findRobotId("Bea"));
+    return toolkit != nullptr && toolkit->isConnected() && initializer.joiningToolkit() == nullptr;
+  }));
+  EXPECT_EQ(initializer.myMade, QStringList({"hub", "Alma", "Bea"}));
+  EXPECT_TRUE(almaToolkit && !almaToolkit->isShutdownStarted()) << "Alma never left";
+  RyQSubRobotListData *list = env.getToolkit(hubId)->getSubRobotListData();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getRobotServerCount(), 2);
+  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+  for (const char *name : {"clientAdded", "clientRemoved"})
+  {
+    const int lines =
+      scene.warnings.warningsContaining(QString("refusing a \"%1\" packet").arg(name));
+    EXPECT_GE(lines, 1) << name;
+    EXPECT_LE(lines, 2) << name << ": one line per interval, not one per packet";
+  }
+
+  // And Bea leaving, whole, ends her connection.
+  QPointer<RyQRobotToolkit> beaToolkit = env.getToolkit(env.findRobotId("Bea"));
+  central.announceLeaving(bea);
+  EXPECT_TRUE(kweWaitFor([&] { return beaToolkit.isNull() || beaToolkit->isShutdownStarted(); }));
+  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+
+  initializer.endToolkits();
+  central.stop();
+  scene.alma.stop();
+  scene.bea.stop();
+}
