@@ -11,6 +11,9 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
@@ -31,6 +34,7 @@
 #include "KwEConfigChecker.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEMapEditSupport.h"
+#include "KwEMenuTools.h"
 #include "KwEMiniScoutview.h"
 #include "KwEPaneRobot.h"
 #include "KwERobotControlBox.h"
@@ -42,6 +46,11 @@
 #include "RyQAction.h"
 #include "RyQActionsRobot.h"
 #include "RyQAudioData.h"
+#include "RyQInputTextDialog.h"
+#include "RyQJoystick.h"
+#include "RyQLineEdit.h"
+#include "RyQMessageBox.h"
+#include "RyQPushButton.h"
 #include "RyQLocationUserPrefs.h"
 #include "RyQRobotBox.h"
 #include "RyQRobotCommander.h"
@@ -50,6 +59,7 @@
 #include "RyQTestRobotServer.h"
 #include "RyQTestWarnings.h"
 #include "RyQToolButton.h"
+#include "RyQUserPrefsDialog.h"
 #include "RyConfig.h"
 #include "RyConfigArg.h"
 #include "RyServerBase.h"
@@ -69,7 +79,7 @@ protected:
     for (int i = 0; i < 2000; ++i)
       route.push_back({3000 + 2 * i, 3000 + i});
     auto server = std::make_unique<RyQTestRobotServer>(route);
-    server->offerCommands();
+    offerCommands(*server);
     offer(*server);
     connectRobot(std::move(server));
     if (HasFatalFailure())
@@ -99,6 +109,8 @@ protected:
     disconnectRobot();
     KwERobotServerTest::TearDown();
   }
+  /// The robot's commands; by default all of them.
+  virtual void offerCommands(RyQTestRobotServer &server) { server.offerCommands(); }
   /// Services a test adds to the robot's server before it starts.
   virtual void addServices(RyServerBase &) {}
   /// What a test offers of the robot before it starts: by default the
@@ -726,13 +738,10 @@ struct HeldControl
 };
 
 /// The robot of the voice tests that also reports its docking: every
-/// control of the pane is there.
-class KwERobotPaneLossTest : public KwERobotPaneTest,
-                             public ::testing::WithParamInterface<std::tuple<int, Loss>>
+/// control of the pane is there; and the two ways it goes away.
+class KwERobotPaneLosingTest : public KwERobotPaneTest
 {
 public:
-  static const std::vector<HeldControl> &controlsTable();
-
   void offer(RyQTestRobotServer &server) override
   {
     myCard = std::make_unique<FakeSoundCard>();
@@ -815,6 +824,13 @@ public:
   QPointer<QSlider> mySlider;
 };
 
+class KwERobotPaneLossTest : public KwERobotPaneLosingTest,
+                             public ::testing::WithParamInterface<std::tuple<int, Loss>>
+{
+public:
+  static const std::vector<HeldControl> &controlsTable();
+};
+
 const std::vector<HeldControl> &KwERobotPaneLossTest::controlsTable()
 {
   using T = KwERobotPaneLossTest;
@@ -880,6 +896,31 @@ const std::vector<HeldControl> &KwERobotPaneLossTest::controlsTable()
       named("talk", toggle([](T &t) { return t.voice()->talkButton(); })),
       named("robot's volume", slider(&KwERobotVoiceBox::volumeSlider)),
       named("robot's record level", slider(&KwERobotVoiceBox::recordLevelSlider)),
+      // The box a paused robot puts up is a window of its own: it stays
+      // when the pane's controls are disabled.
+      {"paused robot's Continue",
+       [](T &t) {
+         RyQActionsRobot *actions = t.monitor->robotActions();
+         ASSERT_NE(actions, nullptr);
+         RyServerBase &server = t.myServer->base();
+         ASSERT_TRUE(kweWaitFor([&server] {
+           return server.getFrequency(server.findCommandFromName("pauseState")) != -2;
+         }));
+         t.myServer->setPauseState(-1);
+         ASSERT_TRUE(kweWaitFor([actions] {
+           return actions->getPauseBox() != nullptr && actions->getPauseBox()->isVisible();
+         }));
+       },
+       [](T &t) {
+         // The box of a robot that has gone is taken down; were it still
+         // up, its Continue would lead nowhere.
+         auto *box = qobject_cast<RyQMessageBox *>(t.monitor->robotActions()->getPauseBox());
+         ASSERT_NE(box, nullptr);
+         EXPECT_FALSE(box->isVisible());
+         if (box->isVisible())
+           box->button(0)->click();
+         t.settle();
+       }},
       {"arrow key",
        [](T &t) {
          t.manager->activate(KwEMapViewModeManager::ROBOT_CONTROL_MODE);
@@ -926,6 +967,183 @@ INSTANTIATE_TEST_SUITE_P(
           c = '_';
       return name + (std::get<1>(info.param) == Loss::SERVER_DIES ? "_serverDies" : "_letGo");
     });
+
+
+/// What a person still does with the robot's controls after it went away:
+/// the robot's menus and the pane's controls that are not disabled with
+/// it.
+class KwERobotPaneAfterLossTest;
+struct LaterUse
+{
+  const char *name;
+  std::function<void(KwERobotPaneAfterLossTest &)> use;
+};
+
+/// The robot of the loss test, also making maps, and the robot the editor
+/// works with (the Tools menu follows it).  The window's own robot (its
+/// map is the robot's file), or another one (as a robot reached through
+/// the window's central server is): the window then keeps the pane, which
+/// says the robot is gone.
+class KwERobotPaneAfterLossTest
+  : public KwERobotPaneLosingTest,
+    public ::testing::WithParamInterface<std::tuple<int, Loss, bool>>
+{
+public:
+  static const std::vector<LaterUse> &usesTable();
+
+  void offer(RyQTestRobotServer &server) override
+  {
+    KwERobotPaneLosingTest::offer(server);
+    server.offerCustomCommandsAndMapping();
+  }
+  KwEMenuTools *toolsMenu() { return qobject_cast<KwEMenuTools *>(myMain->getMenu(5)); }
+};
+
+const std::vector<LaterUse> &KwERobotPaneAfterLossTest::usesTable()
+{
+  using T = KwERobotPaneAfterLossTest;
+  const auto tools = [](T &t) { return t.toolsMenu(); };
+  static const std::vector<LaterUse> table = {
+      {"stop mapping",
+       [tools](T &t) {
+         ASSERT_NE(tools(t), nullptr);
+         KwEBoxAnswers yes;
+         tools(t)->stopMappingSelected();
+       }},
+      {"start mapping",
+       [tools](T &t) {
+         ASSERT_NE(tools(t), nullptr);
+         RyQInputTextDialog::setAnswerHook([](RyQInputTextDialog *dialog) {
+           dialog->lineEdit()->setText("office");
+           return true;
+         });
+         tools(t)->startMappingSelected();
+         RyQInputTextDialog::setAnswerHook(RyQInputTextDialog::AnswerHook());
+       }},
+      {"another window and back",
+       [](T &t) {
+         QMdiArea *area = t.myMain->getWorkspace();
+         QMdiSubWindow *sub = area->currentSubWindow();
+         ASSERT_NE(sub, nullptr);
+         area->setActiveSubWindow(nullptr);
+         t.settle();
+         area->setActiveSubWindow(sub);
+         t.settle();
+       }},
+      {"pane hidden and shown again",
+       [](T &t) {
+         auto *routes = qobject_cast<KwEActionsRoute *>(
+             t.myMain->getActionSet(KwEMainWindow::ROUTE_ACTIONS));
+         ASSERT_NE(routes, nullptr);
+         KwEBoxAnswers boxes;
+         routes->getShowMiniScoutviewAction()->setChecked(false);
+         t.settle();
+         routes->getShowMiniScoutviewAction()->setChecked(true);
+         t.settle();
+       }},
+      {"reconnect",
+       [](T &t) {
+         ASSERT_NE(t.monitor, nullptr);
+         KwEBoxAnswers boxes;
+         if (t.monitor->reconnectButton()->isVisible())
+           t.monitor->reconnectButton()->click();
+         t.settle();
+       }},
+      {"preferences",
+       [tools](T &t) {
+         ASSERT_NE(tools(t), nullptr);
+         tools(t)->customizeSelected();
+         t.settle();
+         ASSERT_NE(tools(t)->prefsDialog(), nullptr);
+         tools(t)->prefsDialog()->accept();
+         t.settle();
+       }},
+  };
+  return table;
+}
+
+TEST_P(KwERobotPaneAfterLossTest, ARobotLostLeavesNoControlThatAssertsWhenUsed)
+{
+  const LaterUse &use = usesTable()[static_cast<size_t>(std::get<0>(GetParam()))];
+  SCOPED_TRACE(use.name);
+  // The robot is the one the editor works with, as the pane's toggle
+  // makes it.
+  RyQEnv::getIt()->setCurrentRobotId(myRobotId, false);
+  settle();
+  ASSERT_NE(toolsMenu(), nullptr);
+  ASSERT_EQ(toolsMenu()->robotId(), myRobotId);
+  const bool isWindowsOwnRobot = std::get<2>(GetParam());
+  if (!isWindowsOwnRobot)
+    tieToRobot(window, 0);
+  RyQTestWarnings warnings;
+  loseRobot(std::get<1>(GetParam()));
+  if (HasFatalFailure())
+    return;
+  use.use(*this);
+  settle();
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0)
+      << warnings.warnings().join("\n").toStdString();
+  EXPECT_TRUE(RyQJoystick::getIt()->getModeIds().isEmpty()) << "a joystick drives a robot gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uses, KwERobotPaneAfterLossTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(
+                                               KwERobotPaneAfterLossTest::usesTable().size())),
+                       ::testing::Values(Loss::SERVER_DIES, Loss::EDITOR_LETS_GO),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<int, Loss, bool>> &info) {
+      std::string name = KwERobotPaneAfterLossTest::usesTable()[static_cast<size_t>(
+                             std::get<0>(info.param))]
+                             .name;
+      for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+          c = '_';
+      return name + (std::get<1>(info.param) == Loss::SERVER_DIES ? "_serverDies" : "_letGo") +
+             (std::get<2>(info.param) ? "_windowsOwn" : "_throughCentral");
+    });
+
+
+/// A robot that takes no commands: it reports where it is, and nothing
+/// drives it.
+class KwERobotPaneUndrivenTest : public KwERobotPaneTest
+{
+protected:
+  void offerCommands(RyQTestRobotServer &) override {}
+};
+
+TEST_F(KwERobotPaneUndrivenTest, APaneOfARobotThatTakesNoCommandsOffersNoneAndAssertsNothing)
+{
+  RyQTestWarnings warnings;
+  EXPECT_EQ(controls->forwardButton(), nullptr);
+  EXPECT_EQ(controls->stopButton(), nullptr);
+  // Its window made active again, and the pane shown again.
+  QMdiArea *area = myMain->getWorkspace();
+  QMdiSubWindow *sub = area->currentSubWindow();
+  ASSERT_NE(sub, nullptr);
+  area->setActiveSubWindow(nullptr);
+  settle();
+  area->setActiveSubWindow(sub);
+  settle();
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
+  settle();
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, true);
+  settle();
+  monitor = qobject_cast<KwEMiniScoutview *>(pane->monitor());
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_TRUE(RyQJoystick::getIt()->getModeIds().isEmpty()) << "nothing for a joystick to drive";
+  // The Tools menu's mapping asks nothing of it.
+  RyQEnv::getIt()->setCurrentRobotId(myRobotId, false);
+  auto *tools = qobject_cast<KwEMenuTools *>(myMain->getMenu(5));
+  ASSERT_NE(tools, nullptr);
+  {
+    KwEBoxAnswers boxes;
+    tools->stopMappingSelected();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+  }
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0)
+      << warnings.warnings().join("\n").toStdString();
+}
 
 
 /// A robot whose configuration names its map, "small.map" (the map the
