@@ -8,7 +8,9 @@
 // no report, no leak, no failed assertion).  The servers saw one login
 // each, and the robots past the bound were told of in one log line.  File
 // > Exit is as clean while the login itself still waits for the central
-// server's only robot, which never answers.
+// server's only robot, which never answers.  A central server whose
+// announcements end early, in any of their fields, leaves the editor as
+// free: each is refused, the whole one after them still brings its robot.
 
 #include <QThread>
 #include <functional>
@@ -120,5 +122,56 @@ TEST_F(KwECentralServerFloodTest, FileExitWhileTheLoginWaitsForACentralServersRo
   for (const char *robot : {"r1", "r2", "r3"})
     EXPECT_FALSE(log.contains(QStringLiteral("name %1 server").arg(robot)))
       << robot << " was connected while the editor quit";
+  central.stop();
+}
+
+TEST_F(KwECentralServerFloodTest, AnnouncementsCutShortAreRefusedAndTheNextWholeOneIsTaken)
+{
+  RyQTestRobotServer alma({{1000, 1000}});
+  RyQTestRobotServer bea({{2000, 2000}});
+  ASSERT_TRUE(alma.start());
+  ASSERT_TRUE(bea.start());
+  KwETestCentralServer central;
+  const KwETestCentralServer::Robot almaEntry{"127.0.0.1", alma.port(), "Alma"};
+  const KwETestCentralServer::Robot beaEntry{"127.0.0.1", bea.port(), "Bea"};
+  central.setRobots({almaEntry});
+  ASSERT_TRUE(central.start());
+  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
+  const bool started = startEditor();
+  qunsetenv("KW_EDITOR_WATCH_ROBOT");
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(waitForServer([&] {
+    return central.isListened() && alma.base().getNumClients() == 1;
+  })) << editor().log().right(3000).toStdString();
+
+  // Bea joining and Alma leaving, each cut to every length short of the
+  // whole, while the person looks at the File menu.
+  const std::string joining = KwETestCentralServer::entryBytes(beaEntry);
+  const std::string leaving = KwETestCentralServer::entryBytes(almaEntry);
+  for (size_t length = 0; length < joining.size(); ++length)
+    central.announceBytes("clientAdded", joining.substr(0, length));
+  for (size_t length = 0; length < leaving.size(); ++length)
+    central.announceBytes("clientRemoved", leaving.substr(0, length));
+  glanceAtTheFileMenu();
+  EXPECT_EQ(bea.base().getMostClients(), 0) << "a robot was connected from a broken entry";
+  // Whole again: Bea comes, and Alma, who never left, stays.
+  central.announceJoining(beaEntry);
+  EXPECT_TRUE(waitForServer([&bea] { return bea.base().getNumClients() == 1; }))
+    << editor().log().right(3000).toStdString();
+  glanceAtTheFileMenu();
+  EXPECT_EQ(alma.base().getNumClients(), 1) << "Alma's connection went";
+
+  ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
+  EXPECT_EQ(central.mostClients(), 1);
+  EXPECT_EQ(alma.base().getMostClients(), 1);
+  const QString log = editor().log();
+  for (const char *packet : {"clientAdded", "clientRemoved"})
+  {
+    const qsizetype lines = log.count(QStringLiteral("refusing a \"%1\" packet").arg(packet));
+    EXPECT_GE(lines, 1) << packet << "\n" << log.right(3000).toStdString();
+    EXPECT_LE(lines, 2) << packet << ": one line per interval, not one per packet";
+  }
+  alma.stop();
+  bea.stop();
   central.stop();
 }
