@@ -12,6 +12,7 @@
 #include <QAbstractSlider>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include <mutex>
 
 #include "KwEActionsRobotServer.h"
+#include "KwEActionsRobotTools.h"
 #include "KwEActionsRoute.h"
 #include "KwEClientRobotToolkit.h"
 #include "KwEConfigChecker.h"
@@ -977,6 +979,8 @@ struct LaterUse
 {
   const char *name;
   std::function<void(KwERobotPaneAfterLossTest &)> use;
+  /// What the person had open before the robot went; nothing by default.
+  std::function<void(KwERobotPaneAfterLossTest &)> before = {};
 };
 
 /// The robot of the loss test, also making maps, and the robot the editor
@@ -997,6 +1001,22 @@ public:
     server.offerCustomCommandsAndMapping();
   }
   KwEMenuTools *toolsMenu() { return qobject_cast<KwEMenuTools *>(myMain->getMenu(5)); }
+  /// The entries of Tools > Robot.
+  QMenu *robotToolsMenu() { return myMain->findChild<QMenu *>("robotToolsMenu"); }
+  KwEActionsRobotTools *robotTools()
+  {
+    return myMain->findChild<KwEActionsRobotTools *>("robotToolsActions");
+  }
+  /// The robot's dialogs that Tools > Robot opened and that are still up.
+  QList<QPointer<QWidget>> robotDialogs()
+  {
+    QList<QPointer<QWidget>> shown;
+    if (KwEActionsRobotTools *set = robotTools())
+      for (QWidget *dialog : {set->messageOfTheDayDialog(), set->taskListDialog()})
+        if (dialog != nullptr && dialog->isVisible())
+          shown << dialog;
+    return shown;
+  }
 };
 
 const std::vector<LaterUse> &KwERobotPaneAfterLossTest::usesTable()
@@ -1049,6 +1069,49 @@ const std::vector<LaterUse> &KwERobotPaneAfterLossTest::usesTable()
            t.monitor->reconnectButton()->click();
          t.settle();
        }},
+      // Whatever Tools > Robot still offers, with every question
+      // answered No.
+      {"tools of the robot",
+       [](T &t) {
+         ASSERT_NE(t.robotToolsMenu(), nullptr);
+         KwEBoxAnswers no;
+         no.answers = {1};
+         for (QAction *action : t.robotToolsMenu()->actions())
+           if (!action->isSeparator() && action->isEnabled())
+             action->trigger();
+         t.settle();
+       }},
+      // The robot's dialogs of Tools > Robot open when it went: each of
+      // their buttons is clicked.
+      {"robot dialogs left open",
+       [](T &t) {
+         KwEBoxAnswers no;
+         no.answers = {1};
+         for (const QPointer<QWidget> &dialog : t.robotDialogs())
+         {
+           QList<QPointer<QPushButton>> buttons;
+           for (QPushButton *button : dialog->findChildren<QPushButton *>())
+             buttons << button;
+           // A click may close the dialog, or end it.
+           for (const QPointer<QPushButton> &button : buttons)
+             if (button && button->isVisible() && button->isEnabled())
+               button->click();
+         }
+         t.settle();
+       },
+       [](T &t) {
+         ASSERT_NE(t.robotTools(), nullptr);
+         for (RyQAction *open :
+              {t.robotTools()->getEditMessageOfTheDayAction(),
+               t.robotTools()->getShowTasksAction()})
+         {
+           ASSERT_TRUE(kweWaitFor([open] { return open->isEnabled(); }))
+               << open->text().toStdString();
+           open->trigger();
+         }
+         t.settle();
+         ASSERT_EQ(t.robotDialogs().size(), 2);
+       }},
       {"preferences",
        [tools](T &t) {
          ASSERT_NE(tools(t), nullptr);
@@ -1075,6 +1138,10 @@ TEST_P(KwERobotPaneAfterLossTest, ARobotLostLeavesNoControlThatAssertsWhenUsed)
   const bool isWindowsOwnRobot = std::get<2>(GetParam());
   if (!isWindowsOwnRobot)
     tieToRobot(window, 0);
+  if (use.before)
+    use.before(*this);
+  if (HasFatalFailure())
+    return;
   RyQTestWarnings warnings;
   loseRobot(std::get<1>(GetParam()));
   if (HasFatalFailure())
