@@ -48,13 +48,26 @@ QStringList names(RyQSubRobotListData *robots)
   return result;
 }
 
-/// A central server's connection (robots added and removed, no map names)
-/// whose first list has come with the robots named.
+/// A robot's map as the server names it.
+struct RobotMap
+{
+  const char *robot;
+  const char *map;
+};
+
+/// A central server's connection (robots added and removed; map names
+/// when robot maps are given) whose first list has come with the robots
+/// named, and the maps given (the list of them ended unless told not).
 struct ListedCentral
 {
-  explicit ListedCentral(const QStringList &robotNames)
+  explicit ListedCentral(const QStringList &robotNames,
+                         const std::vector<RobotMap> *maps = nullptr, bool isMapListEnded = true)
   {
-    toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
+    if (maps != nullptr)
+      toolkit->offer({"clientList", "clientAdded", "clientRemoved", "getClientMapNames",
+                      "clientMapUpdated"});
+    else
+      toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
     client = toolkit->client();
     robots = toolkit->getSubRobotListData();
     RyNetPacket list;
@@ -62,6 +75,16 @@ struct ListedCentral
     for (const QString &name : robotNames)
       writeRobot(&list, "", 7272, qPrintable(name));
     client->deliver("clientList", &list);
+    for (size_t i = 0; maps != nullptr && i < maps->size(); ++i)
+    {
+      RyNetPacket map = mapName((*maps)[i].robot, (*maps)[i].map);
+      client->deliver("getClientMapNames", &map);
+    }
+    if (maps != nullptr && isMapListEnded)
+    {
+      RyNetPacket end;
+      client->deliver("getClientMapNames", &end);
+    }
     pump();
   }
 
@@ -214,25 +237,12 @@ TEST(RyQClientSubRobotListProducer, AnnouncementsCutShortAnywhereAreRefusedWitho
     {
       SCOPED_TRACE(std::string(c.packet) + " cut to " + std::to_string(length) + " bytes");
       RyQTestWarnings warnings;
-      RyQTestNet net;
-      RyQTestNetToolkit *toolkit = net.toolkit.get();
-      toolkit->offer({"clientList", "clientAdded", "clientRemoved", "getClientMapNames",
-                      "clientMapUpdated"});
-      RyQTestClient *client = toolkit->client();
-      RyQSubRobotListData *robots = toolkit->getSubRobotListData();
+      // The map names' list still open for the cut one of its own.
+      const std::vector<RobotMap> maps = {{"Kara", "hall.map"}};
+      ListedCentral central({"Kara"}, &maps, c.packet != std::string("getClientMapNames"));
+      RyQTestClient *client = central.client;
+      RyQSubRobotListData *robots = central.robots;
       ASSERT_NE(robots, nullptr);
-      RyNetPacket list;
-      list.writeUInt16(1);
-      writeRobot(&list, "10.0.0.9", 7273, "Kara");
-      client->deliver("clientList", &list);
-      RyNetPacket karaMap = mapName("Kara", "hall.map");
-      client->deliver("getClientMapNames", &karaMap);
-      if (c.packet != std::string("getClientMapNames"))
-      {
-        RyNetPacket end;
-        client->deliver("getClientMapNames", &end);
-      }
-      pump();
 
       RyNetPacket cut;
       cut.writeBytes(c.bytes->data(), static_cast<int>(length));

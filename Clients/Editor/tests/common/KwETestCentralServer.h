@@ -99,6 +99,14 @@ public:
     packet.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
     myServer.broadcastPacketTcp(&packet, name);
   }
+  /// The robot's announcement of that name cut to every length short of
+  /// the whole, from nothing at all: one packet per length.
+  void announceCutShort(const char *name, const Robot &robot)
+  {
+    const std::string bytes = entryBytes(robot);
+    for (size_t length = 0; length < bytes.size(); ++length)
+      announceBytes(name, bytes.substr(0, length));
+  }
 
 private:
   static void writeRobot(RyNetPacket *packet, const Robot &robot)

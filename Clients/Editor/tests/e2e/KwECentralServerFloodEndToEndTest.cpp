@@ -37,6 +37,16 @@ bool waitForServer(const std::function<bool()> &condition)
 class KwECentralServerFloodTest : public KwEEndToEndTest
 {
 protected:
+  /// Starts the editor logged in to the central server, as the robot to
+  /// watch.
+  bool startWatching(const KwETestCentralServer &central)
+  {
+    qputenv("KW_EDITOR_WATCH_ROBOT",
+            QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
+    const bool started = startEditor();
+    qunsetenv("KW_EDITOR_WATCH_ROBOT");
+    return started;
+  }
   /// Opens the File menu and closes it again, as a person glancing at it.
   void glanceAtTheFileMenu()
   {
@@ -63,10 +73,7 @@ TEST_F(KwECentralServerFloodTest, AFloodOfRobotsJoiningACentralServerLeavesTheEd
   KwEDeadPorts dead(FLOOD);
   ASSERT_EQ(dead.count(), FLOOD);
 
-  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
-  const bool started = startEditor();
-  qunsetenv("KW_EDITOR_WATCH_ROBOT");
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(startWatching(central));
   ASSERT_TRUE(waitForServer([&] {
     return central.isListened() && alma.base().getNumClients() == 1;
   })) << "the editor did not log in to the central server and its robot\n"
@@ -108,10 +115,7 @@ TEST_F(KwECentralServerFloodTest, FileExitWhileTheLoginWaitsForACentralServersRo
                      {"127.0.0.1", dead.port(1), "r1"},
                      {"127.0.0.1", dead.port(2), "r2"}});
   ASSERT_TRUE(central.start());
-  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
-  const bool started = startEditor();
-  qunsetenv("KW_EDITOR_WATCH_ROBOT");
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(startWatching(central));
   ASSERT_TRUE(waitForServer([&central] { return central.isListened(); }))
     << editor().log().right(3000).toStdString();
   central.announceJoining({"127.0.0.1", dead.port(3), "r3"});
@@ -136,22 +140,15 @@ TEST_F(KwECentralServerFloodTest, AnnouncementsCutShortAreRefusedAndTheNextWhole
   const KwETestCentralServer::Robot beaEntry{"127.0.0.1", bea.port(), "Bea"};
   central.setRobots({almaEntry});
   ASSERT_TRUE(central.start());
-  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
-  const bool started = startEditor();
-  qunsetenv("KW_EDITOR_WATCH_ROBOT");
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(startWatching(central));
   ASSERT_TRUE(waitForServer([&] {
     return central.isListened() && alma.base().getNumClients() == 1;
   })) << editor().log().right(3000).toStdString();
 
   // Bea joining and Alma leaving, each cut to every length short of the
   // whole, while the person looks at the File menu.
-  const std::string joining = KwETestCentralServer::entryBytes(beaEntry);
-  const std::string leaving = KwETestCentralServer::entryBytes(almaEntry);
-  for (size_t length = 0; length < joining.size(); ++length)
-    central.announceBytes("clientAdded", joining.substr(0, length));
-  for (size_t length = 0; length < leaving.size(); ++length)
-    central.announceBytes("clientRemoved", leaving.substr(0, length));
+  central.announceCutShort("clientAdded", beaEntry);
+  central.announceCutShort("clientRemoved", almaEntry);
   glanceAtTheFileMenu();
   EXPECT_EQ(bea.base().getMostClients(), 0) << "a robot was connected from a broken entry";
   // Whole again: Bea comes, and Alma, who never left, stays.

@@ -728,6 +728,15 @@ enum class Loss
   EDITOR_LETS_GO,
 };
 
+/// A test's name from a row of its table and the way the robot went.
+std::string lossTestName(std::string row, Loss loss)
+{
+  for (char &c : row)
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      c = '_';
+  return row + (loss == Loss::SERVER_DIES ? "_serverDies" : "_letGo");
+}
+
 class KwERobotPaneLossTest;
 
 /// A control of the robot pane held down or turned on when the robot goes
@@ -961,13 +970,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                KwERobotPaneLossTest::controlsTable().size())),
                        ::testing::Values(Loss::SERVER_DIES, Loss::EDITOR_LETS_GO)),
     [](const ::testing::TestParamInfo<std::tuple<int, Loss>> &info) {
-      std::string name = KwERobotPaneLossTest::controlsTable()[static_cast<size_t>(
-                             std::get<0>(info.param))]
-                             .name;
-      for (char &c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-          c = '_';
-      return name + (std::get<1>(info.param) == Loss::SERVER_DIES ? "_serverDies" : "_letGo");
+      return lossTestName(
+          KwERobotPaneLossTest::controlsTable()[static_cast<size_t>(std::get<0>(info.param))].name,
+          std::get<1>(info.param));
     });
 
 
@@ -1160,13 +1165,9 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Loss::SERVER_DIES, Loss::EDITOR_LETS_GO),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<int, Loss, bool>> &info) {
-      std::string name = KwERobotPaneAfterLossTest::usesTable()[static_cast<size_t>(
-                             std::get<0>(info.param))]
-                             .name;
-      for (char &c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-          c = '_';
-      return name + (std::get<1>(info.param) == Loss::SERVER_DIES ? "_serverDies" : "_letGo") +
+      const size_t row = static_cast<size_t>(std::get<0>(info.param));
+      return lossTestName(KwERobotPaneAfterLossTest::usesTable()[row].name,
+                          std::get<1>(info.param)) +
              (std::get<2>(info.param) ? "_windowsOwn" : "_throughCentral");
     });
 

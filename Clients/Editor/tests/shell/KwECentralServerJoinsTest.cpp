@@ -124,6 +124,15 @@ struct Scene
   RyQTestRobotServer bea{{{2000, 2000}}};
 };
 
+/// Logs in to the central server as "ann" the way the robot login does,
+/// with short waits for its robots; the central server's robot id, or 0.
+int logInToCentral(KwEToolkitInitializer &initializer, int port, const char *name)
+{
+  initializer.setWaitTimeouts(40, 2000);
+  return initializer.connectToServer(RyQUserInfo("ann", ""),
+                                     RyQRobotServerInfo("127.0.0.1", port, name));
+}
+
 QString names(const QSet<QString> &set)
 {
   QStringList list = set.values();
@@ -174,9 +183,7 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
     ASSERT_TRUE(central.start());
 
     RecordingInitializer initializer;
-    initializer.setWaitTimeouts(40, 2000);
-    const int hubId = initializer.connectToServer(
-      RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+    const int hubId = logInToCentral(initializer, central.port(), "hub");
     ASSERT_NE(hubId, 0);
     QPointer<RyQRobotToolkit> hub = env.getToolkit(hubId);
     ASSERT_TRUE(hub && hub->isCentralServer());
@@ -376,21 +383,15 @@ TEST(KwECentralServerJoins, AnnouncementsCutShortAnywhereConnectNothingAndAssert
   ASSERT_TRUE(central.start());
 
   RecordingInitializer initializer;
-  initializer.setWaitTimeouts(40, 2000);
-  const int hubId = initializer.connectToServer(
-    RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+  const int hubId = logInToCentral(initializer, central.port(), "hub");
   ASSERT_NE(hubId, 0);
   QPointer<RyQRobotToolkit> almaToolkit = env.getToolkit(env.findRobotId("Alma"));
   ASSERT_TRUE(almaToolkit && almaToolkit->isConnected());
   ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
 
   // Bea joining and Alma leaving, cut to every length short of the whole.
-  const std::string beaEntry = KwETestCentralServer::entryBytes(bea);
-  const std::string almaEntry = KwETestCentralServer::entryBytes(alma);
-  for (size_t length = 0; length < beaEntry.size(); ++length)
-    central.announceBytes("clientAdded", beaEntry.substr(0, length));
-  for (size_t length = 0; length < almaEntry.size(); ++length)
-    central.announceBytes("clientRemoved", almaEntry.substr(0, length));
+  central.announceCutShort("clientAdded", bea);
+  central.announceCutShort("clientRemoved", alma);
   // Whole again: once Bea is up, everything before has been read.
   central.announceJoining(bea);
   ASSERT_TRUE(kweWaitFor([&] {
