@@ -88,7 +88,7 @@ void KwEMenuTools::handleMappingChanged()
 
 void KwEMenuTools::handleMappingDestroyed()
 {
-  // The guarded pointer is empty already when the subject says it goes.
+  // Deleted outright, the subject has emptied its guarded pointer already.
   myMappingStatusData = nullptr;
 }
 
