@@ -306,10 +306,7 @@ void RyQUmboMapProducer::stopProduction()
 
 QStringList RyQUmboMapProducer::loadErrorLines()
 {
-  QStringList lines;
-  for (const std::string &line : myImpl->myErrorLines)
-    lines.append(RyQ::toQString(line));
-  return lines;
+  return RyQ::toShownLines(myImpl->myErrorLines);
 }
 
 void RyQUmboMapProducer::addLoadErrorLine(const QString &infoName, const QString &text)
