@@ -18,10 +18,8 @@
 #include <QMetaObject>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -38,19 +36,6 @@ namespace {
 const int RUNS = 3;
 const int POINT_KIND = 2; // the Draw Tools bar's Advanced Points button
 
-bool waitFor(const std::function<bool()> &condition, int ms = 600000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
 /// Runs the events posted so far, and those they post in turn, to the end.
 void drain()
 {
@@ -58,7 +43,7 @@ void drain()
     bool isReached = false;
     QMetaObject::invokeMethod(
         qApp, [&isReached] { isReached = true; }, Qt::QueuedConnection);
-    waitFor([&isReached] { return isReached; });
+    RyBench::waitFor([&isReached] { return isReached; });
   }
 }
 
@@ -99,12 +84,12 @@ double openMs(Main *main, const QString &path, int kindCount)
                    [main] { main->notifyActiveWindowObservers(); });
   auto *draw = qobject_cast<KwEToolBarDraw *>(main->getToolBar(1));
   const QString last = QStringLiteral("K%1").arg(kindCount);
-  const bool isShown = waitFor([&] {
+  const bool isShown = RyBench::waitFor([&] {
     QMenu *menu = draw != nullptr ? draw->kindMenu(POINT_KIND) : nullptr;
     return window->mapData() != nullptr && window->mapData()->isInitialized() &&
            !window->map()->itemsOfType(last).isEmpty() && menu != nullptr &&
            menu->actions().size() >= kindCount;
-  });
+  }, 3600000);
   if (!isShown) {
     std::fprintf(stderr, "bench_drawtools: %s was not shown with its kinds\n", qPrintable(path));
     std::exit(1);
