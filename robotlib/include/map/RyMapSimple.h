@@ -145,7 +145,8 @@ public:
   static const int MAX_UNREAD_LINES = 100;
   /// The lines that the last readFile() skipped because it could not read
   /// them (malformed data lines, lines too long for the line buffer), as
-  /// "Line N: text" with the text cut at 200 characters; the first
+  /// "Line N: text" with the text cut at 200 characters (a few less
+  /// rather than inside a UTF-8 letter); the first
   /// MAX_UNREAD_LINES of them.  Empty after a clean read.
   std::list<std::string> getUnreadLines();
   /// How many lines the last readFile() skipped, also beyond those listed.

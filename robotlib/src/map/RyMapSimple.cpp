@@ -2349,7 +2349,14 @@ void RyMapSimple::noteUnreadLine(int lineNumber, const char *text, size_t length
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
     shown.pop_back();
   if (shown.size() > 200)
-    shown = shown.substr(0, 200) + "...";
+  {
+    // Between two letters of a UTF-8 text, not inside one: a byte that
+    // continues a letter (10xxxxxx) goes with the rest of it.
+    size_t cut = 200;
+    while ((cut > 197) && ((static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80))
+      --cut;
+    shown = shown.substr(0, cut) + "...";
+  }
   myUnreadLines.push_back("Line " + std::to_string(lineNumber) + ": " + shown +
                           (note != nullptr ? note : ""));
 }
