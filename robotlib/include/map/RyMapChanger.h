@@ -262,6 +262,11 @@ protected:
   /// is made again for that); the copy is left in the form that matched.
   /// Without a checksum to match, the copy is left in the first form.
   bool matchSendersForm(RyMapChangeDetails *changeDetails, const RyMapFileIdentity &newMapId);
+  /// Whether a map file of that identity is the one the sender says its
+  /// change set makes (or it says nothing); logs the two identities when
+  /// not.
+  static bool isSendersFile(const RyMapFileIdentity &sendersMapId,
+                            const RyMapFileIdentity &fileMapId);
   /// The working copy's 16-byte checksum.
   void calculateWorkingChecksum(unsigned char *checksum);
   static bool isSameChecksum(const RyMapFileIdentity &mapId, const unsigned char *checksum);

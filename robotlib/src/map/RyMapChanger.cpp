@@ -1666,10 +1666,16 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
       myMap->addPreWriteFileCB(functor, 2);
     for (RyFunctor *functor : myPostWriteCBList)
       myMap->addPostWriteFileCB(functor, 2);
-    // A map of our own writes the text whose checksum was compared.
+    // A map of our own writes the text whose checksum was compared, and
+    // puts it in place only when it is the file the sender says it made: a
+    // sender told its set failed must find the file as it was (it sends
+    // the whole file next).
     bool isWritten =
       map != nullptr
-        ? map->writeRenderedFile(fileName.c_str(), true, changesNewMapId.getTimestamp())
+        ? map->writeRenderedFile(fileName.c_str(), true, changesNewMapId.getTimestamp(),
+                                 [&](const RyMapFileIdentity &toBeWritten) {
+                                   return isSendersFile(changesNewMapId, toBeWritten);
+                                 })
         : myMap->writeFile(fileName.c_str(), true, nullptr, 0, changesNewMapId.getTimestamp());
     for (RyFunctor *functor : myPreWriteCBList)
       myMap->remPreWriteFileCB(functor);
@@ -1686,21 +1692,11 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
 
     RyMapFileIdentity writtenMapId;
     myMap->getMapId(&writtenMapId, true);
-    if (isSuccess)
-    {
-      if (changesNewMapId.isNull() || changesNewMapId == writtenMapId)
-      {
-        changeDetails->setNewMapId(writtenMapId);
-      }
-      else
-      {
-        RyLog::log(RyLog::Normal,
-                   "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n Map IDs different after applying changes\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-        changesNewMapId.log("Changes Map ID");
-        writtenMapId.log("New Map ID");
-        isSuccess = false;
-      }
-    }
+    // Another kind of map can be judged only once its file is written.
+    if (isSuccess && (map != nullptr || isSendersFile(changesNewMapId, writtenMapId)))
+      changeDetails->setNewMapId(writtenMapId);
+    else
+      isSuccess = false;
   }
 
   if (isSuccess)
@@ -1720,6 +1716,18 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
   myMap->unlock();
   RyLog::log(RyLog::Normal, "RyMapChanger::applyMapChanges() end");
   return isSuccess;
+}
+
+bool RyMapChanger::isSendersFile(const RyMapFileIdentity &sendersMapId,
+                                 const RyMapFileIdentity &fileMapId)
+{
+  if (sendersMapId.isNull() || sendersMapId == fileMapId)
+    return true;
+  RyLog::log(RyLog::Normal,
+             "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n Map IDs different after applying changes\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+  sendersMapId.log("Changes Map ID");
+  fileMapId.log("New Map ID");
+  return false;
 }
 
 bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -591,6 +593,182 @@ TEST_F(ServerChangerTest, AChangeSetWhoseFileCannotBeWrittenLeavesTheMapAsItWas)
   EXPECT_TRUE(sendEverythingEdited(editor));
   EXPECT_EQ(serverFile(), mySavedText);
 }
+
+namespace
+{
+/// Counts calls from any thread.
+class AtomicCounter : public RyFunctor
+{
+public:
+  void invoke() override { myCount++; }
+  std::atomic<int> myCount{0};
+};
+
+/// What a sender may claim of the file its change set makes, changed from
+/// the editor's true save (sent without source and time, as an editor
+/// names its robot's map), and whether the server takes the set (else the
+/// line that tells why not).
+struct ClaimedFile
+{
+  const char *what;
+  std::function<void(RyMapFileIdentity *)> claim;
+  bool isTaken;
+  const char *refusal = "Map IDs different after applying changes";
+};
+
+/// The server's map written by its path, or reached through its folder's
+/// descriptor as our file server reaches it: the two roads a change set's
+/// file takes to its place.
+struct ClaimedFileCase
+{
+  ClaimedFile claimed;
+  bool isThroughFolder;
+};
+
+void PrintTo(const ClaimedFileCase &c, std::ostream *out)
+{
+  *out << c.claimed.what << (c.isThroughFolder ? ", through its folder" : ", by its path");
+}
+
+std::string caseName(const testing::TestParamInfo<ClaimedFileCase> &info)
+{
+  std::string name = info.param.claimed.what;
+  for (char &c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      c = '_';
+  return name + (info.param.isThroughFolder ? "_ThroughItsFolder" : "_ByItsPath");
+}
+
+class ServerChangerClaimTest : public ServerChangerTest,
+                               public testing::WithParamInterface<ClaimedFileCase>
+{
+};
+
+const time_t CLAIMED_TIME = 1000000000;
+
+const ClaimedFile CLAIMS[] = {
+  {"the true file", [](RyMapFileIdentity *) {}, true},
+  {"a size one byte more", [](RyMapFileIdentity *id) { id->setSize(id->getSize() + 1); }, false},
+  {"no checksum and a size one byte more",
+   [](RyMapFileIdentity *id) {
+     id->setChecksum(nullptr, 0);
+     id->setSize(id->getSize() + 1);
+   },
+   false},
+  // Without a checksum nothing tells that the server's file is the
+  // sender's.
+  {"no checksum and the true size", [](RyMapFileIdentity *id) { id->setChecksum(nullptr, 0); },
+   false},
+  {"a source the server's map has not",
+   [](RyMapFileIdentity *id) { id->setSource("elsewhere"); }, false},
+  {"another file's checksum",
+   [](RyMapFileIdentity *id) {
+     const unsigned char other[16] = {1, 2, 3};
+     id->setChecksum(other, 16);
+   },
+   false, "Map Checksums different after applying changes"},
+  {"a time of its own", [](RyMapFileIdentity *id) { id->setTimestamp(CLAIMED_TIME); }, true},
+};
+
+std::vector<ClaimedFileCase> claimCases()
+{
+  std::vector<ClaimedFileCase> cases;
+  for (bool isThroughFolder : {false, true})
+    for (const ClaimedFile &claimed : CLAIMS)
+      cases.push_back({claimed, isThroughFolder});
+  return cases;
+}
+}
+
+TEST_P(ServerChangerClaimTest, AChangeSetIsWrittenOnlyAsTheFileItsSenderSaysItMakes)
+{
+  // A set the server refuses leaves its file as it was, not a file written
+  // and the sender told it failed: the sender then sends its whole file,
+  // or its user believes nothing changed.
+  const ClaimedFileCase &c = GetParam();
+  const std::string path = myDir.file(MAP_NAME);
+  if (c.isThroughFolder)
+  {
+    const std::string folder = myDir.path();
+    myMap->setFolderLocator([folder](const char *, std::string *entryName) {
+      *entryName = MAP_NAME;
+      return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    });
+  }
+  AppliedRecorder applied;
+  myChanger->addChangesAppliedCB(&applied.myCB);
+  AtomicCounter mapChanged;
+  myMap->addMapChangedCB(&mapChanged);
+  RyClientBase *editor = connect();
+  ASSERT_NE(editor, nullptr);
+
+  openEditorCopy();
+  RyMapChangeDetails details;
+  editEverything(&details);
+  saveEditorCopy(&details);
+  RyMapFileIdentity saved;
+  details.getNewMapId(&saved);
+  RyMapFileIdentity claimed = saved;
+  claimed.setSource("");
+  claimed.setTimestamp(-1);
+  c.claimed.claim(&claimed);
+  details.setNewMapId(claimed);
+
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const std::string content = contentOf(myMap.get());
+  LogCapture log;
+  RyMapChanger sender(editor, myEditor.getInfoNames());
+  const bool isTaken = sender.sendMapChanges(&details);
+  myMap->remMapChangedCB(&mapChanged);
+  EXPECT_EQ(isTaken, c.claimed.isTaken);
+  // Nothing is left beside the map: the server's map and the editor's copy.
+  EXPECT_EQ(myDir.entries().size(), 2u);
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  if (c.claimed.isTaken)
+  {
+    EXPECT_EQ(serverFile(), mySavedText);
+    EXPECT_EQ(applied.myCalls.load(), 1);
+    EXPECT_EQ(mapChanged.myCount.load(), 1);
+    if (claimed.getTimestamp() != -1)
+    {
+      EXPECT_EQ(after.st_mtime, claimed.getTimestamp());
+    }
+    RyMapFileIdentity held;
+    myMap->getMapId(&held);
+    RyMapFileIdentity onDisk;
+    ASSERT_TRUE(RyMapFileIdentity::createFromFile(path.c_str(), &onDisk));
+    EXPECT_EQ(held.getSize(), onDisk.getSize());
+    EXPECT_STREQ(held.getDisplayChecksum(), onDisk.getDisplayChecksum());
+    return;
+  }
+  EXPECT_TRUE(log.contains(c.claimed.refusal));
+  // The very file that was there: not rewritten, not replaced.
+  EXPECT_EQ(serverFile(), myOriginalText);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(contentOf(myMap.get()), content) << "the map took changes its file did not";
+  EXPECT_EQ(applied.myCalls.load(), 0);
+  EXPECT_EQ(mapChanged.myCount.load(), 0);
+
+  // The editor's save sent again as it is, and then a later one on top:
+  // both are taken from the file the refusal left.
+  details.setNewMapId(saved);
+  ASSERT_TRUE(sender.sendMapChanges(&details));
+  EXPECT_EQ(serverFile(), mySavedText);
+  RyMapChangeDetails more;
+  std::vector<RyPose> points = *myEditor.getPoints("");
+  points.push_back(RyPose(555, 555));
+  myEditor.setPoints(&points, "", false, &more);
+  saveEditorCopy(&more);
+  ASSERT_TRUE(sender.sendMapChanges(&more));
+  EXPECT_EQ(serverFile(), mySavedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, ServerChangerClaimTest, testing::ValuesIn(claimCases()),
+                         caseName);
 
 TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
 {
