@@ -298,6 +298,9 @@ protected:
   /// The part of handleChangePacket done under the client-info mutex.
   ReceiveResult receiveChangePacket(RyServerClient *client, RyNetPacket *packet,
                                     MessageType msgType);
+  /// Drops the change set the client is sending, if any; whether there was
+  /// one.
+  bool dropChangeSetOf(RyServerClient *client);
   /// Converts the record's packets, applies them and calls the
   /// changes-applied callbacks; whether the changes were applied.
   bool internalChangeMap(ClientInfo *clientInfo);

@@ -676,19 +676,11 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
                  more.c_str());
     // The set this packet belonged to lacks it now: applying the rest would
     // not give the sender's map.
-    bool isDropped = false;
-    myClientInfoMutex.lock();
-    if (myClientInfo != nullptr && myClientInfo->getClient() == client)
-    {
-      if (logged)
-        RyLog::log(RyLog::Terse,
-                   "RyMapChanger::handleChangePacket() dropping the changes of the client that "
-                   "sent it");
-      delete myClientInfo;
-      myClientInfo = nullptr;
-      isDropped = true;
-    }
-    myClientInfoMutex.unlock();
+    const bool isDropped = dropChangeSetOf(client);
+    if (isDropped && logged)
+      RyLog::log(RyLog::Terse,
+                 "RyMapChanger::handleChangePacket() dropping the changes of the client that "
+                 "sent it");
     sendReply(client, false);
     if (isDropped)
       broadcastChangesInProgress(false);
@@ -704,7 +696,20 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
   if (!isThisMap)
   {
     if (msgType == MESSAGE_FINISH)
+    {
+      // The sender's set ends here, refused, whatever map it began for (the
+      // map may have been replaced under it): a record left behind would
+      // keep every other client's set out until it timed out.
+      const bool isDropped = dropChangeSetOf(client);
+      if (isDropped && allowPeerLine(client, "change set finished for another map", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger::handleChangePacket() the client's changes finish for another "
+                   "map than they began for, dropped%s",
+                   more.c_str());
       replyOtherMap(client, thisMapId, origMapId, newMapId);
+      if (isDropped)
+        broadcastChangesInProgress(false);
+    }
     else if (msgType == MESSAGE_BEGIN &&
              allowPeerLine(client, "changes begun for another map", &more))
       RyLog::log(RyLog::Normal,
@@ -888,21 +893,26 @@ bool RyMapChanger::internalChangeMap(ClientInfo *clientInfo)
   return true;
 }
 
-void RyMapChanger::handleServerClientRemoved(RyServerClient *client)
+bool RyMapChanger::dropChangeSetOf(RyServerClient *client)
 {
-  bool isDropped = false;
   myClientInfoMutex.lock();
-  if (myClientInfo != nullptr && myClientInfo->getClient() == client)
+  const bool isDropped = myClientInfo != nullptr && myClientInfo->getClient() == client;
+  if (isDropped)
   {
-    RyLog::log(RyLog::Normal,
-               "RyMapChanger::handleServerClientRemoved() client left before finishing its changes, changes dropped");
     delete myClientInfo;
     myClientInfo = nullptr;
-    isDropped = true;
   }
   myClientInfoMutex.unlock();
-  if (isDropped)
-    broadcastChangesInProgress(false);
+  return isDropped;
+}
+
+void RyMapChanger::handleServerClientRemoved(RyServerClient *client)
+{
+  if (!dropChangeSetOf(client))
+    return;
+  RyLog::log(RyLog::Normal,
+             "RyMapChanger::handleServerClientRemoved() client left before finishing its changes, changes dropped");
+  broadcastChangesInProgress(false);
 }
 
 void RyMapChanger::broadcastChangesInProgress(bool isInProgress)

@@ -824,6 +824,96 @@ TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
   EXPECT_EQ(firstReplies.values().back(), FAILURE);
 }
 
+TEST_F(ServerChangerTest, AFinishForAnotherMapEndsItsSendersSetAtOnce)
+{
+  // A client begins a set for this map and finishes it naming another
+  // map (another file, or an original this map no longer is, as when the
+  // map was replaced under the set): its set is refused and gone, so
+  // another client's set is taken at once, the changer's clock standing
+  // still, not 16 seconds later.
+  RyClientBase *first = connect();
+  RyClientBase *second = connect();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Collector &firstReplies = collector(true);
+  Collector &secondReplies = collector(true);
+  first->addHandler("processMapChanges", firstReplies.cb());
+  second->addHandler("processMapChanges", secondReplies.cb());
+  Collector &inProgress = collector(false);
+  ASSERT_TRUE(watchChanges(second, &inProgress));
+
+  struct Case
+  {
+    const char *what;
+    std::function<RyNetPacket()> finish;
+  };
+  const std::vector<Case> cases = {
+    {"another file", [&] { return changePacket(2, -1, 1, "other.map"); }},
+    {"a file of that name in another folder",
+     [&] { return changePacket(2, -1, 1, "x/office.map"); }},
+    {"an original this map no longer is",
+     [&] {
+       RyMapFileIdentity id;
+       myMap->getMapId(&id);
+       RyMapFileIdentity orig = id;
+       orig.setSize(orig.getSize() + 1);
+       RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
+       packet.writeUInt16(RyMapChanger::MESSAGE_FINISH);
+       RyMapFileIdentity::writeToPacket(orig, &packet);
+       RyMapFileIdentity::writeToPacket(id, &packet);
+       return packet;
+     }},
+  };
+  size_t broadcasts = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    nextLogInterval();
+    LogCapture log;
+    // Begun for this map, with a change on its way.
+    RyNetPacket begin = changePacket(0);
+    RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
+    data.writeInt32(1);
+    data.writeInt32(7);
+    data.writeInt32(7);
+    RyNetPacket finish = c.finish();
+    const size_t firstBefore = firstReplies.values().size();
+    ASSERT_TRUE(first->requestOnce("processMapChanges", &begin));
+    ASSERT_TRUE(first->requestOnce("processMapChanges", &data));
+    ASSERT_TRUE(first->requestOnce("processMapChanges", &finish));
+    ASSERT_TRUE(firstReplies.waitCount(firstBefore + 1));
+    EXPECT_EQ(firstReplies.values().back(), FAILURE);
+    broadcasts += 2;
+    ASSERT_TRUE(inProgress.waitCount(broadcasts));
+    EXPECT_EQ(inProgress.values().back(), 0) << "others are told the changes ended";
+    EXPECT_TRUE(log.contains("changes finish for another map than they began for, dropped"));
+    EXPECT_EQ(serverFile(), myOriginalText);
+
+    // The other client's set, at once.
+    RyNetPacket secondBegin = changePacket(0);
+    RyNetPacket secondFinish = changePacket(2);
+    const size_t secondBefore = secondReplies.values().size();
+    ASSERT_TRUE(second->requestOnce("processMapChanges", &secondBegin));
+    ASSERT_TRUE(second->requestOnce("processMapChanges", &secondFinish));
+    ASSERT_TRUE(secondReplies.waitCount(secondBefore + 1));
+    EXPECT_EQ(secondReplies.values().back(), SUCCESS);
+    broadcasts += 2;
+    ASSERT_TRUE(inProgress.waitCount(broadcasts));
+    EXPECT_FALSE(log.contains("changes from another client in progress, begin dropped"));
+
+    // The first client's own next set is taken too.
+    RyNetPacket again = changePacket(0);
+    RyNetPacket againFinish = changePacket(2);
+    ASSERT_TRUE(first->requestOnce("processMapChanges", &again));
+    ASSERT_TRUE(first->requestOnce("processMapChanges", &againFinish));
+    ASSERT_TRUE(firstReplies.waitCount(firstBefore + 2));
+    EXPECT_EQ(firstReplies.values().back(), SUCCESS);
+    broadcasts += 2;
+    ASSERT_TRUE(inProgress.waitCount(broadcasts));
+  }
+  EXPECT_EQ(myMap->getNumPoints(""), 6);
+}
+
 TEST_F(ServerChangerTest, ChangesForAnotherMapAreAnsweredWithThisMapsIdentity)
 {
   // A server that tells its map's identity under "getMapId": the refusal
