@@ -1748,7 +1748,42 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
   int error = pending->error;
   if (fflush(file) != 0 && error == 0)
     error = errno != 0 ? errno : EIO;
-  if (fsync(fileno(file)) != 0 && error == 0)
+  // The file is given its time before it takes the target's name, so that
+  // a check sees the file as it will stand (a time the system would not
+  // set, or sets otherwise, shows there); a file the check refuses is not
+  // synced to the disk first.
+  if (error == 0 && fileTimestamp != -1)
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s",
+               pending->realFileName.c_str());
+    struct timespec times[2];
+    times[0].tv_sec = fileTimestamp;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (futimens(fileno(file), times) != 0)
+      RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() could not set the time of %s: %s",
+                 pending->tempName.c_str(), std::strerror(errno));
+  }
+  if (error == 0 && check)
+  {
+    struct stat written;
+    if (fstat(fileno(file), &written) != 0)
+    {
+      error = errno != 0 ? errno : EIO;
+    }
+    else if (!check(identityOfFile(&written, pending->digest)))
+    {
+      myLastWriteError = 0;
+      RyLog::log(RyLog::Normal,
+                 "RyMapSimple::writeFile() the file written for %s is not put in place, the map "
+                 "file stays as it was",
+                 fileName);
+      fclose(file);
+      unlinkAt(pending->folderFd, pending->tempName);
+      return false;
+    }
+  }
+  if (error == 0 && fsync(fileno(file)) != 0)
     error = errno != 0 ? errno : EIO;
   if (ferror(file) && error == 0)
     error = EIO;
@@ -1761,38 +1796,6 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
                pending->tempName.c_str(), std::strerror(error));
     unlinkAt(pending->folderFd, pending->tempName);
     return false;
-  }
-
-  // The file is given its time before it takes the target's name, so that
-  // a check sees the file as it will stand (a time the system would not
-  // set, or sets otherwise, shows there).
-  const int folder = pending->folderFd >= 0 ? pending->folderFd : AT_FDCWD;
-  if (fileTimestamp != -1)
-  {
-    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s",
-               pending->realFileName.c_str());
-    struct timespec times[2];
-    times[0].tv_sec = fileTimestamp;
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    if (utimensat(folder, pending->tempName.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-      RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() could not set the time of %s: %s",
-                 pending->tempName.c_str(), std::strerror(errno));
-  }
-  if (check)
-  {
-    struct stat written;
-    const bool isStat =
-      fstatat(folder, pending->tempName.c_str(), &written, AT_SYMLINK_NOFOLLOW) == 0;
-    myLastWriteError = isStat ? 0 : (errno != 0 ? errno : EIO);
-    if (!isStat || !check(identityOfFile(&written, pending->digest)))
-    {
-      RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() the file written for %s is not put in "
-                                "place, the map file stays as it was",
-                 fileName);
-      unlinkAt(pending->folderFd, pending->tempName);
-      return false;
-    }
   }
 
   if (pending->folderFd >= 0)
