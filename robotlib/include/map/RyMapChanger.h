@@ -14,6 +14,7 @@
 
 class RyClientBase;
 class RyFileParser;
+class RyLogHold;
 class RyMapFileLineGroup;
 class RyMapFileLineSet;
 class RyMapInterface;
@@ -298,6 +299,12 @@ protected:
   /// The part of handleChangePacket done under the client-info mutex.
   ReceiveResult receiveChangePacket(RyServerClient *client, RyNetPacket *packet,
                                     MessageType msgType);
+  /// Writes the lines held while the client's change set was taken (or
+  /// refused), and a line of the outcome with the count of sets whose lines
+  /// were left out, when the server's log limiter allows a line of that
+  /// outcome for the client (applied sets count as its activity, refused
+  /// ones as its refusals); drops them otherwise.
+  void releaseSetLines(RyServerClient *client, bool isApplied, RyLogHold *setLines);
   /// Drops the change set the client is sending, if any; whether there was
   /// one.
   bool dropChangeSetOf(RyServerClient *client);

@@ -509,6 +509,204 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
 
 namespace
 {
+/// The captured lines that hold the text.
+int countLines(const std::vector<std::string> &lines, const std::string &text)
+{
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string &line) {
+    return line.find(text) != std::string::npos;
+  }));
+}
+}
+
+TEST_F(ServerChangerTest, BadChangeSetsSentOverAndOverAreToldOncePerIntervalWithTheirCount)
+{
+  // A peer sends the same bad set again and again, as fast as the server
+  // answers: the first set of an interval is told in full, with its
+  // outcome; the others write no line at all, and the first set of the next
+  // interval says how many were not told. A peer's text in a line has its
+  // control characters escaped.
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector &replies = collector(true);
+  client->addHandler("processMapChanges", replies.cb());
+  const std::string clearScreen = "\x1b[2J";
+
+  // A set's lines of data: one line added or deleted.
+  auto lineData = [&](int dataType, int changeType, const std::string &text) {
+    RyNetPacket data = changePacket(1, dataType, changeType);
+    data.writeInt32(-1); // info index
+    data.writeInt32(1);  // groups
+    data.writeInt32(0);  // children
+    data.writeInt32(1);  // line number
+    data.writeString(text.c_str());
+    return data;
+  };
+  // Its begin and finish claim a file that no set of these makes (another
+  // checksum), unless a case says otherwise.
+  auto finishClaiming = [&](const std::function<void(RyMapFileIdentity *)> &claim) {
+    RyMapFileIdentity id;
+    myMap->getMapId(&id);
+    RyMapFileIdentity claimed = id;
+    claim(&claimed);
+    std::vector<RyNetPacket> ends;
+    for (int type : {0, 2})
+    {
+      RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
+      packet.writeUInt16(static_cast<uint16_t>(type));
+      RyMapFileIdentity::writeToPacket(id, &packet);
+      RyMapFileIdentity::writeToPacket(claimed, &packet);
+      ends.push_back(packet);
+    }
+    return ends;
+  };
+  auto otherChecksum = [](RyMapFileIdentity *id) {
+    const unsigned char other[16] = {7};
+    id->setChecksum(other, 16);
+  };
+  auto setOf = [&](std::vector<RyNetPacket> data,
+                   const std::function<void(RyMapFileIdentity *)> &claim) {
+    std::vector<RyNetPacket> ends = finishClaiming(claim);
+    std::vector<RyNetPacket> set{ends[0]};
+    set.insert(set.end(), data.begin(), data.end());
+    set.push_back(ends[1]);
+    return set;
+  };
+
+  struct Case
+  {
+    const char *what;
+    std::function<std::vector<RyNetPacket>()> set;
+    const char *detail;
+    long long margin;
+    bool hasControlCharacters = false;
+  };
+  const long long MARGIN = RyMapChanger::DEFAULT_CHANGE_SET_MARGIN;
+  const std::vector<Case> cases = {
+    {"a data type no set has",
+     [&] {
+       RyNetPacket data = changePacket(1, 9);
+       data.writeInt32(1);
+       return setOf({data}, otherChecksum);
+     },
+     "data type error (9)", MARGIN},
+    {"an object to delete that is not there, named with control characters",
+     [&] {
+       return setOf({lineData(RyMapChanger::DATA_OBJECT_LINES, RyMapChangeDetails::DELETED_LINES,
+                              "Vizev: Goal 1 1 0 \"\" ICON \"x" + clearScreen + "\"")},
+                    otherChecksum);
+     },
+     "Could not find matching map object to delete", MARGIN, true},
+    {"a summary line with control characters",
+     [&] {
+       return setOf({lineData(RyMapChanger::DATA_SCAN_SUMMARY_LINES,
+                              RyMapChangeDetails::ADDED_LINES, "Resolution: 1" + clearScreen)},
+                    otherChecksum);
+     },
+     "Parsing summary line: Resolution: 1", MARGIN, true},
+    {"a file of another checksum", [&] { return setOf({}, otherChecksum); },
+     "Map Checksums different after applying changes", MARGIN},
+    {"a file longer than the one it makes",
+     [&] { return setOf({}, [](RyMapFileIdentity *id) { id->setSize(id->getSize() + 1); }); },
+     "Map IDs different after applying changes", MARGIN},
+    {"a header cut short",
+     [&] {
+       RyNetPacket cut;
+       cut.writeUInt16(0);
+       cut.writeString("");
+       return std::vector<RyNetPacket>{cut};
+     },
+     "packet too short for its header", MARGIN},
+    {"a set larger than a change of the map can need",
+     [&] {
+       RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
+       data.writeInt32(1000);
+       for (int i = 0; i < 2000; ++i)
+         data.writeInt32(i);
+       return std::vector<RyNetPacket>{changePacket(0), data};
+     },
+     "more than a change of this map can need", 0},
+    {"a finish for another map",
+     [&] { return std::vector<RyNetPacket>{changePacket(0), changePacket(2, -1, 1, "other.map")}; },
+     "changes finish for another map than they began for", MARGIN},
+  };
+
+  const int SETS = 50;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    nextLogInterval();
+    myChanger->setChangeSetMargin(c.margin);
+    LogCapture log(RyLog::Normal);
+    auto send = [&](int sets) {
+      const size_t before = replies.values().size();
+      for (int i = 0; i < sets; ++i)
+        for (RyNetPacket packet : c.set())
+          ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
+      ASSERT_TRUE(replies.waitCount(before + static_cast<size_t>(sets)));
+    };
+    send(1);
+    const std::vector<std::string> first = LogCapture::lines();
+    EXPECT_EQ(countLines(first, c.detail), 1);
+    send(SETS - 1);
+    EXPECT_EQ(LogCapture::lines(), first) << "a set repeated within the interval is not told";
+    for (int reply : replies.values())
+      EXPECT_EQ(reply, FAILURE);
+
+    // The next interval's first set tells how many were not.
+    nextLogInterval();
+    LogCapture::clearLines();
+    send(1);
+    const std::vector<std::string> next = LogCapture::lines();
+    EXPECT_EQ(countLines(next, c.detail), 1);
+    EXPECT_GE(countLines(next, "(" + std::to_string(SETS - 1) + " more not logged)"), 1);
+    for (const std::string &line : first)
+      EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    // Escaped, the peer's text is still there to read.
+    EXPECT_EQ(countLines(first, "\\x1b[2J") > 0, c.hasControlCharacters);
+    EXPECT_EQ(serverFile(), myOriginalText);
+  }
+}
+
+TEST_F(ServerChangerTest, ASetOfAThousandFaultsIsToldInABoundedNumberOfLines)
+{
+  // One set deletes a thousand objects the map has not: each would be two
+  // lines. The set is told by its first lines and a count of the rest.
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector &replies = collector(true);
+  client->addHandler("processMapChanges", replies.cb());
+  std::vector<RyNetPacket> set{changePacket(0)};
+  const int DELETIONS = 1000;
+  for (int first = 0; first < DELETIONS; first += 500)
+  {
+    RyNetPacket data =
+      changePacket(1, RyMapChanger::DATA_OBJECT_LINES, RyMapChangeDetails::DELETED_LINES);
+    data.writeInt32(-1);
+    data.writeInt32(first == 0 ? DELETIONS : -1);
+    for (int i = first; i < first + 500; ++i)
+    {
+      data.writeInt32(0);
+      data.writeInt32(i + 1);
+      data.writeString(("Vizev: Goal " + std::to_string(i) + " 1 0 \"\" ICON \"none\"").c_str());
+    }
+    set.push_back(data);
+  }
+  set.push_back(changePacket(2));
+
+  LogCapture log(RyLog::Normal);
+  for (RyNetPacket &packet : set)
+    ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
+  ASSERT_TRUE(replies.waitCount(1));
+  const std::vector<std::string> lines = LogCapture::lines();
+  EXPECT_GE(countLines(lines, "Could not find matching map object to delete"), 1);
+  EXPECT_LT(lines.size(), 120u);
+  EXPECT_EQ(countLines(lines, " more lines not logged)"), 1);
+  EXPECT_EQ(countLines(lines, "RyMapChanger::handleChangePacket() change set applied"), 1)
+    << "deleting what is not there changes nothing";
+}
+
+namespace
+{
 /// A changer that unpacks change packets as a receiving server does.
 class UnpackingChanger : public RyMapChanger
 {
