@@ -732,6 +732,35 @@ TEST_F(ChangeMapProgram, ASetRefusedForTheFileItClaimsLeavesTheServersFileAsItWa
   EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
 }
 
+TEST_F(ChangeMapProgram, ASetWhoseMapIsReplacedBeforeItsEndKeepsNoOtherClientWaiting)
+{
+  // The editor's set has begun when another client uploads a new map: the
+  // set's end names the map it replaced and is refused, and the other
+  // client's set made from the new map is taken right after (the server
+  // would wait 16 s for a set left begun).
+  RyMapSimple editor(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+  PointAdded set(&editor);
+  ASSERT_TRUE(set.make(&editor, editorDir.file("copy.map"), 10));
+  editorClient.sendChanges(set.head());
+
+  std::string replacement = ScratchDir::read(folder.file("m.map"));
+  replacement.replace(replacement.find("\"G1\""), 4, "\"G2\"");
+  other.beginUpload("m.map", replacement, 1000000000);
+  ASSERT_EQ(other.endUpload("m.map"), 0);
+  editorClient.sendChanges(set.finish());
+  EXPECT_EQ(editorClient.changesAnswer(), REFUSED) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), replacement);
+
+  RyMapSimple second(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &second));
+  PointAdded secondSet(&second);
+  ASSERT_TRUE(secondSet.make(&second, editorDir.file("copy.map"), 20));
+  other.sendChanges(secondSet.all());
+  EXPECT_EQ(other.changesAnswer(), TAKEN) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
+}
+
 TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)
 {
   const std::string uploaded = ScratchDir::read(folder.file("m.map")) + "\n";
