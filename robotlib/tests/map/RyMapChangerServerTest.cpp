@@ -253,7 +253,42 @@ protected:
     return sender.sendMapChanges(&details);
   }
 
+  /// The editor's next save, one point more, sent as a change set: whether
+  /// the server took it.
+  bool sendOneMorePoint(RyMapChanger *sender)
+  {
+    RyMapChangeDetails more;
+    std::vector<RyPose> points = *myEditor.getPoints("");
+    points.push_back(RyPose(555, 555));
+    myEditor.setPoints(&points, "", false, &more);
+    saveEditorCopy(&more);
+    return !::testing::Test::HasFatalFailure() && sender->sendMapChanges(&more);
+  }
+
   std::string serverFile() { return maptest::readText(myDir.file(MAP_NAME)); }
+
+  /// A data packet of a change set that adds one point.
+  RyNetPacket onePointPacket()
+  {
+    RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
+    data.writeInt32(1);
+    data.writeInt32(7);
+    data.writeInt32(7);
+    return data;
+  }
+
+  /// Sends the packets and waits for the client's next answer: the answer,
+  /// or -1 when a packet could not be sent or no answer came.
+  int answerTo(RyClientBase *client, Collector *replies, std::vector<RyNetPacket> packets)
+  {
+    const size_t before = replies->values().size();
+    for (RyNetPacket &packet : packets)
+      if (!client->requestOnce("processMapChanges", &packet))
+        return -1;
+    if (!replies->waitCount(before + 1))
+      return -1;
+    return replies->values()[before];
+  }
 
   /// Has the client ask to be told whether changes are in progress, and
   /// waits until the server holds the request.
@@ -263,6 +298,37 @@ protected:
     client->request("mapChangesInProgress", -1);
     const unsigned int command = myServer.findCommandFromName("mapChangesInProgress");
     return command != 0 && waitFor([&] { return myServer.getFrequency(command) == -1; });
+  }
+
+  /// Collects the answers the client gets to its change sets.
+  Collector &repliesTo(RyClientBase *client)
+  {
+    Collector &replies = collector(true);
+    client->addHandler("processMapChanges", replies.cb());
+    return replies;
+  }
+
+  /// Two clients that each collect the answers to their change sets, one
+  /// of them told whether changes are in progress (isReady: both
+  /// connected, and the one watching told).
+  struct TwoClients
+  {
+    RyClientBase *first;
+    RyClientBase *second;
+    Collector &firstReplies;
+    Collector &secondReplies;
+    Collector &inProgress;
+    bool isReady;
+  };
+  TwoClients connectTwo(bool isSecondWatching)
+  {
+    RyClientBase *first = connect();
+    RyClientBase *second = connect();
+    Collector &inProgress = collector(false);
+    if (first == nullptr || second == nullptr)
+      return {first, second, inProgress, inProgress, inProgress, false};
+    const bool isWatching = watchChanges(isSecondWatching ? second : first, &inProgress);
+    return {first, second, repliesTo(first), repliesTo(second), inProgress, isWatching};
   }
 
   /// A change packet written by hand: its header with the server map's
@@ -359,12 +425,7 @@ TEST_F(ServerChangerTest, AChangeSetFromAnEditorReachesTheMapAndItsFile)
   EXPECT_EQ(inProgress.values(), (std::vector<int>{1, 0}));
 
   // The next save goes on from the file the server wrote.
-  RyMapChangeDetails more;
-  std::vector<RyPose> points = *myEditor.getPoints("");
-  points.push_back(RyPose(555, 555));
-  myEditor.setPoints(&points, "", false, &more);
-  saveEditorCopy(&more);
-  ASSERT_TRUE(sender.sendMapChanges(&more));
+  ASSERT_TRUE(sendOneMorePoint(&sender));
   EXPECT_EQ(serverFile(), mySavedText);
   EXPECT_EQ(myMap->getNumPoints(""), 7);
 }
@@ -373,8 +434,7 @@ TEST_F(ServerChangerTest, MalformedOrOutOfOrderChangePacketsAreRefusedAndTheFile
 {
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   RyMapFileIdentity before;
   myMap->getMapId(&before);
 
@@ -480,10 +540,7 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
   // Half a change set: begin and the points of a change, no finish.
   LogCapture log;
   RyNetPacket begin = changePacket(0);
-  RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
-  data.writeInt32(1);
-  data.writeInt32(7);
-  data.writeInt32(7);
+  RyNetPacket data = onePointPacket();
   ASSERT_TRUE(leaver->requestOnce("processMapChanges", &begin));
   ASSERT_TRUE(leaver->requestOnce("processMapChanges", &data));
   ASSERT_TRUE(inProgress.waitCount(1));
@@ -527,8 +584,7 @@ TEST_F(ServerChangerTest, BadChangeSetsSentOverAndOverAreToldOncePerIntervalWith
   // control characters escaped.
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   const std::string clearScreen = "\x1b[2J";
 
   // A set's lines of data: one line added or deleted.
@@ -673,8 +729,7 @@ TEST_F(ServerChangerTest, ASetOfAThousandFaultsIsToldInABoundedNumberOfLines)
   // lines. The set is told by its first lines and a count of the rest.
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   std::vector<RyNetPacket> set{changePacket(0)};
   const int DELETIONS = 1000;
   for (int first = 0; first < DELETIONS; first += 500)
@@ -956,12 +1011,7 @@ TEST_P(ServerChangerClaimTest, AChangeSetIsWrittenOnlyAsTheFileItsSenderSaysItMa
   details.setNewMapId(saved);
   ASSERT_TRUE(sender.sendMapChanges(&details));
   EXPECT_EQ(serverFile(), mySavedText);
-  RyMapChangeDetails more;
-  std::vector<RyPose> points = *myEditor.getPoints("");
-  points.push_back(RyPose(555, 555));
-  myEditor.setPoints(&points, "", false, &more);
-  saveEditorCopy(&more);
-  ASSERT_TRUE(sender.sendMapChanges(&more));
+  ASSERT_TRUE(sendOneMorePoint(&sender));
   EXPECT_EQ(serverFile(), mySavedText);
 }
 
@@ -970,56 +1020,47 @@ INSTANTIATE_TEST_SUITE_P(Claims, ServerChangerClaimTest, testing::ValuesIn(claim
 
 TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
 {
-  RyClientBase *first = connect();
-  RyClientBase *second = connect();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  Collector &firstReplies = collector(true);
-  Collector &secondReplies = collector(true);
-  first->addHandler("processMapChanges", firstReplies.cb());
-  second->addHandler("processMapChanges", secondReplies.cb());
-
-  Collector &inProgress = collector(false);
-  ASSERT_TRUE(watchChanges(first, &inProgress));
+  TwoClients two = connectTwo(false);
+  ASSERT_TRUE(two.isReady);
 
   // The first client begins; 10 seconds later the second one begins and
   // finishes: its begin is dropped unanswered, its finish refused.
   LogCapture log;
   RyNetPacket begin = changePacket(0);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &begin));
-  ASSERT_TRUE(inProgress.waitCount(1));
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &begin));
+  ASSERT_TRUE(two.inProgress.waitCount(1));
   myChanger->myNow += 10000;
   RyNetPacket secondBegin = changePacket(0);
   RyNetPacket secondFinish = changePacket(2);
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &secondBegin));
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &secondFinish));
-  ASSERT_TRUE(secondReplies.waitCount(1));
-  EXPECT_EQ(secondReplies.values(), (std::vector<int>{FAILURE}));
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &secondBegin));
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &secondFinish));
+  ASSERT_TRUE(two.secondReplies.waitCount(1));
+  EXPECT_EQ(two.secondReplies.values(), (std::vector<int>{FAILURE}));
   EXPECT_TRUE(log.contains(
     "RyMapChanger::handleChangePacket() changes from another client in progress, begin dropped"));
 
   // The first client's set is still its own: it finishes with success.
   RyNetPacket finish = changePacket(2);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &finish));
-  ASSERT_TRUE(firstReplies.waitCount(1));
-  EXPECT_EQ(firstReplies.values(), (std::vector<int>{SUCCESS}));
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &finish));
+  ASSERT_TRUE(two.firstReplies.waitCount(1));
+  EXPECT_EQ(two.firstReplies.values(), (std::vector<int>{SUCCESS}));
 
   // A set left unfinished for 16 seconds gives way to another client's.
-  ASSERT_TRUE(inProgress.waitCount(2));
+  ASSERT_TRUE(two.inProgress.waitCount(2));
   RyNetPacket again = changePacket(0);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &again));
-  ASSERT_TRUE(inProgress.waitCount(3));
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &again));
+  ASSERT_TRUE(two.inProgress.waitCount(3));
   myChanger->myNow += 16000;
   RyNetPacket laterBegin = changePacket(0);
   RyNetPacket laterFinish = changePacket(2);
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &laterBegin));
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &laterFinish));
-  ASSERT_TRUE(secondReplies.waitCount(2));
-  EXPECT_EQ(secondReplies.values().back(), SUCCESS);
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &laterBegin));
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &laterFinish));
+  ASSERT_TRUE(two.secondReplies.waitCount(2));
+  EXPECT_EQ(two.secondReplies.values().back(), SUCCESS);
   RyNetPacket staleFinish = changePacket(2);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &staleFinish));
-  ASSERT_TRUE(firstReplies.waitCount(2));
-  EXPECT_EQ(firstReplies.values().back(), FAILURE);
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &staleFinish));
+  ASSERT_TRUE(two.firstReplies.waitCount(2));
+  EXPECT_EQ(two.firstReplies.values().back(), FAILURE);
 }
 
 TEST_F(ServerChangerTest, AFinishForAnotherMapEndsItsSendersSetAtOnce)
@@ -1029,16 +1070,8 @@ TEST_F(ServerChangerTest, AFinishForAnotherMapEndsItsSendersSetAtOnce)
   // map was replaced under the set): its set is refused and gone, so
   // another client's set is taken at once, the changer's clock standing
   // still, not 16 seconds later.
-  RyClientBase *first = connect();
-  RyClientBase *second = connect();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  Collector &firstReplies = collector(true);
-  Collector &secondReplies = collector(true);
-  first->addHandler("processMapChanges", firstReplies.cb());
-  second->addHandler("processMapChanges", secondReplies.cb());
-  Collector &inProgress = collector(false);
-  ASSERT_TRUE(watchChanges(second, &inProgress));
+  TwoClients two = connectTwo(true);
+  ASSERT_TRUE(two.isReady);
 
   struct Case
   {
@@ -1069,45 +1102,27 @@ TEST_F(ServerChangerTest, AFinishForAnotherMapEndsItsSendersSetAtOnce)
     nextLogInterval();
     LogCapture log;
     // Begun for this map, with a change on its way.
-    RyNetPacket begin = changePacket(0);
-    RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
-    data.writeInt32(1);
-    data.writeInt32(7);
-    data.writeInt32(7);
-    RyNetPacket finish = c.finish();
-    const size_t firstBefore = firstReplies.values().size();
-    ASSERT_TRUE(first->requestOnce("processMapChanges", &begin));
-    ASSERT_TRUE(first->requestOnce("processMapChanges", &data));
-    ASSERT_TRUE(first->requestOnce("processMapChanges", &finish));
-    ASSERT_TRUE(firstReplies.waitCount(firstBefore + 1));
-    EXPECT_EQ(firstReplies.values().back(), FAILURE);
+    const RyNetPacket begin = changePacket(0);
+    EXPECT_EQ(answerTo(two.first, &two.firstReplies, {begin, onePointPacket(), c.finish()}),
+              FAILURE);
     broadcasts += 2;
-    ASSERT_TRUE(inProgress.waitCount(broadcasts));
-    EXPECT_EQ(inProgress.values().back(), 0) << "others are told the changes ended";
+    ASSERT_TRUE(two.inProgress.waitCount(broadcasts));
+    EXPECT_EQ(two.inProgress.values().back(), 0) << "others are told the changes ended";
     EXPECT_TRUE(log.contains("changes finish for another map than they began for, dropped"));
     EXPECT_EQ(serverFile(), myOriginalText);
 
     // The other client's set, at once.
-    RyNetPacket secondBegin = changePacket(0);
-    RyNetPacket secondFinish = changePacket(2);
-    const size_t secondBefore = secondReplies.values().size();
-    ASSERT_TRUE(second->requestOnce("processMapChanges", &secondBegin));
-    ASSERT_TRUE(second->requestOnce("processMapChanges", &secondFinish));
-    ASSERT_TRUE(secondReplies.waitCount(secondBefore + 1));
-    EXPECT_EQ(secondReplies.values().back(), SUCCESS);
+    EXPECT_EQ(answerTo(two.second, &two.secondReplies, {changePacket(0), changePacket(2)}),
+              SUCCESS);
     broadcasts += 2;
-    ASSERT_TRUE(inProgress.waitCount(broadcasts));
+    ASSERT_TRUE(two.inProgress.waitCount(broadcasts));
     EXPECT_FALSE(log.contains("changes from another client in progress, begin dropped"));
 
     // The first client's own next set is taken too.
-    RyNetPacket again = changePacket(0);
-    RyNetPacket againFinish = changePacket(2);
-    ASSERT_TRUE(first->requestOnce("processMapChanges", &again));
-    ASSERT_TRUE(first->requestOnce("processMapChanges", &againFinish));
-    ASSERT_TRUE(firstReplies.waitCount(firstBefore + 2));
-    EXPECT_EQ(firstReplies.values().back(), SUCCESS);
+    EXPECT_EQ(answerTo(two.first, &two.firstReplies, {changePacket(0), changePacket(2)}),
+              SUCCESS);
     broadcasts += 2;
-    ASSERT_TRUE(inProgress.waitCount(broadcasts));
+    ASSERT_TRUE(two.inProgress.waitCount(broadcasts));
   }
   EXPECT_EQ(myMap->getNumPoints(""), 6);
 }
@@ -1120,8 +1135,7 @@ TEST_F(ServerChangerTest, ChangesForAnotherMapAreAnsweredWithThisMapsIdentity)
                    "RETURN_SINGLE");
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   std::mutex idMutex;
   std::vector<RyMapFileIdentity> ids;
   struct IdCollector
@@ -1168,8 +1182,7 @@ TEST_F(ServerChangerTest, ASenderWithoutAChecksumIsJudgedByTheRestOfTheIdentity)
 {
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   // The sender's original identity with or without its checksum; the rest
   // of it is the server map's (or names another map).
   const struct
@@ -1208,8 +1221,7 @@ TEST_F(ServerChangerTest, HostileLinesLeaveAFileThatReadsBackAsTheServerHoldsIt)
   // and as the server holds it.
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   const std::list<std::string> infoNames = myMap->getInfoNames();
   const int routeIndex = static_cast<int>(
     std::distance(infoNames.begin(), std::find(infoNames.begin(), infoNames.end(), "RouteInfo:")));
