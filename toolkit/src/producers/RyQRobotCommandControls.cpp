@@ -70,7 +70,7 @@ void RyQRobotCommandControls::setRobotId(int robotId)
   RyQRobotCommander *commander = RyQRobotCommander::getIt(robotId);
   // No robot (none chosen yet, or the current one gone) offers nothing; a
   // robot has a commander.
-  if (robotId != 0)
+  if (robotId != RyQ::NULL_ROBOT_ID)
     RYQ_ASSERT(commander != NULL);
   // The server's lists may come in after the controls are shown: the
   // controls follow the commander's news of them.
