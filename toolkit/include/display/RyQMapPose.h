@@ -109,6 +109,8 @@ protected:
   int myMinLabelPixels;
   QFont myFont;
   bool myIsFontScalable;
+  /// Whether the item has ever taken its look from preferences.
+  bool myHasHadPrefs;
 };
 
 #endif // RYQMAPPOSE_H

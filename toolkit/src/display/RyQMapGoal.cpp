@@ -12,8 +12,7 @@ RyQMapGoal::RyQMapGoal(RyQCoordDataSubject *subject, RyQMapPose *drawItem, RyQMa
 {
   RYQ_ASSERT(drawItem != NULL);
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapGoal::handlePrefsChanged();
+  RyQMapGoal::handlePrefsChanged();
 }
 
 RyQMapGoal::~RyQMapGoal()

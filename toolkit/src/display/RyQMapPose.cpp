@@ -45,7 +45,8 @@ RyQMapPose::RyQMapPose(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs,
     myIsLabelInScreenCoords(false),
     myIsLabelVisible(false),
     myLabelColor(Qt::black),
-    myMinLabelPixels(10)
+    myMinLabelPixels(10),
+    myHasHadPrefs(false)
 {
   if (prefs != nullptr) {
     myFont = prefs->getFont();
@@ -55,10 +56,7 @@ RyQMapPose::RyQMapPose(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs,
     myIsFontScalable = RyQMapItemUserPrefs::isDefaultFontScalable();
   }
   connectSubject();
-  // Without preferences (a copy of an item whose registry, and so its
-  // preferences, have gone) the item keeps the look it was made with.
-  if (myUserPrefs != nullptr)
-    RyQMapPose::handlePrefsChanged();
+  RyQMapPose::handlePrefsChanged();
 }
 
 RyQMapPose::~RyQMapPose() = default;
@@ -102,8 +100,15 @@ void RyQMapPose::handlePrefsChanged()
 {
   RyQMapCoordItem::handlePrefsChanged();
   RyQMapItemUserPrefs *up = userPrefs();
+  // An item that never had preferences (a copy made after its registry, and
+  // so its preferences, had gone) keeps the look it was made with. One whose
+  // preferences went hears from them no more: a change notice then is its
+  // caller's fault, and is reported.
+  if (up == nullptr && !myHasHadPrefs)
+    return;
   if (!RYQ_ASSERT(up != NULL))
     return;
+  myHasHadPrefs = true;
   mySecondaryColor = up->getColor(RyQMapItemUserPrefs::SECONDARY_COLOR);
   myTertiaryColor = up->getColor(RyQMapItemUserPrefs::TERTIARY_COLOR);
   myLabelColor = darkerColor(up->getColor(RyQMapItemUserPrefs::PRIMARY_COLOR), mySecondaryColor);

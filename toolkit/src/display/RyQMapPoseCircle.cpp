@@ -10,8 +10,7 @@ RyQMapPoseCircle::RyQMapPoseCircle(RyQCoordDataSubject *subject, RyQMapItemUserP
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseCircle::handlePrefsChanged();
+  RyQMapPoseCircle::handlePrefsChanged();
 }
 
 RyQMapPoseCircle::~RyQMapPoseCircle() = default;

@@ -10,8 +10,7 @@ RyQMapPoseCross::RyQMapPoseCross(RyQCoordDataSubject *subject, RyQMapItemUserPre
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseCross::handlePrefsChanged();
+  RyQMapPoseCross::handlePrefsChanged();
 }
 
 RyQMapPoseCross::~RyQMapPoseCross() = default;

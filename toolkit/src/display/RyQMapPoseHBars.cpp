@@ -10,8 +10,7 @@ RyQMapPoseHBars::RyQMapPoseHBars(RyQCoordDataSubject *subject, RyQMapItemUserPre
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseHBars::handlePrefsChanged();
+  RyQMapPoseHBars::handlePrefsChanged();
 }
 
 RyQMapPoseHBars::~RyQMapPoseHBars() = default;

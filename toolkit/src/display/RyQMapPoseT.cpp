@@ -10,8 +10,7 @@ RyQMapPoseT::RyQMapPoseT(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *pref
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseT::handlePrefsChanged();
+  RyQMapPoseT::handlePrefsChanged();
 }
 
 RyQMapPoseT::~RyQMapPoseT() = default;

@@ -10,8 +10,7 @@ RyQMapPoseTriangle::RyQMapPoseTriangle(RyQCoordDataSubject *subject, RyQMapItemU
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseTriangle::handlePrefsChanged();
+  RyQMapPoseTriangle::handlePrefsChanged();
 }
 
 RyQMapPoseTriangle::~RyQMapPoseTriangle() = default;

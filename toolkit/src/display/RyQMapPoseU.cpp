@@ -10,8 +10,7 @@ RyQMapPoseU::RyQMapPoseU(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *pref
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseU::handlePrefsChanged();
+  RyQMapPoseU::handlePrefsChanged();
 }
 
 RyQMapPoseU::~RyQMapPoseU() = default;

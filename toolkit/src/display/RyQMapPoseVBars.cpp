@@ -10,8 +10,7 @@ RyQMapPoseVBars::RyQMapPoseVBars(RyQCoordDataSubject *subject, RyQMapItemUserPre
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseVBars::handlePrefsChanged();
+  RyQMapPoseVBars::handlePrefsChanged();
 }
 
 RyQMapPoseVBars::~RyQMapPoseVBars() = default;

@@ -10,8 +10,7 @@ RyQMapPoseX::RyQMapPoseX(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *pref
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPoseX::handlePrefsChanged();
+  RyQMapPoseX::handlePrefsChanged();
 }
 
 RyQMapPoseX::~RyQMapPoseX() = default;

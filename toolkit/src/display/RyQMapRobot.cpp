@@ -36,8 +36,7 @@ RyQMapRobot::RyQMapRobot(RyQRobotData *robotData, RyQMapItemUserPrefs *prefs, Ry
     }
   }
   connectSubject();
-  if (myUserPrefs != nullptr)
-    RyQMapPose::handlePrefsChanged();
+  RyQMapPose::handlePrefsChanged();
 }
 
 RyQMapRobot::~RyQMapRobot() = default;
