@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "RyClientIdleTimeout.h"
 #include "RyFunctor.h"
 #include "RyMutex.h"
 #include "RyOrderedCallbacks.h"
@@ -41,12 +42,12 @@ public:
 
 protected:
   RyClientBase *myClient;
-  bool myIsDeleting = false;
+  /// Armed while a deletion waits for its reply.
+  RyClientIdleTimeout myReplyWait{30000};
   std::string myDirectory;
   std::string myFileName;
   std::string myWholeFileName;
   RyTime myStartedTime;
-  int myTimeout = 30000;
   RyMutex myDataMutex;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
   RyFunctor1C<RyClientDeleteFileOnServer, RyNetPacket *> myDeleteFileCB;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "RyClientIdleTimeout.h"
 #include "RyFunctor.h"
 #include "RyMutex.h"
 #include "RyOrderedCallbacks.h"
@@ -80,7 +81,8 @@ protected:
   bool waitToSend();
 
   RyClientBase *myClient;
-  bool myIsUploading = false;
+  /// Armed while an upload is under way; its progress touches it.
+  RyClientIdleTimeout myUploadWait{30000};
   bool myIsSending = false;
   bool myIsInterleaved = false;
   bool myIsTimestamp = false;
@@ -91,8 +93,6 @@ protected:
   std::string myWholeFileName;
   std::string myClientFileName;
   RyTime myStartedTime;
-  RyTime myLastActivity;
-  int myTimeout = 30000;
   RyMutex myDataMutex;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
   RyFunctor1C<RyClientFileFromClient, RyNetPacket *> myPutFileCB;

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "RyClientIdleTimeout.h"
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
 #include "RyMutex.h"
 #include "RyOrderedCallbacks.h"
 #include "RyTempFile.h"
-#include "RyElapsed.h"
 #include "RyTime.h"
 
 class RyClientBase;
@@ -93,10 +93,8 @@ protected:
   // Under the data mutex: ends a failed download, dropping what arrived;
   // the caller then calls the callbacks after releasing the mutex.
   void failLocked();
-  long long clockNowLocked() const;
 
   RyClientBase *myClient;
-  bool myIsDownloading = false;
   std::string myDirectory;
   std::string myFileName;
   std::string myWholeFileName;
@@ -104,16 +102,14 @@ protected:
   RyTempFile myFile;
   RyTime myStartedTime;
   RyTime myCompletedTime;
-  // When the server last sent something during the download, on myClock.
-  long long myLastActivity = 0;
-  int myTimeout = 30000;
+  /// Armed while a download is under way; its own packets touch it.
+  RyClientIdleTimeout myDownloadWait{30000};
   uint64_t myMaxFileSize = DEFAULT_MAX_FILE_SIZE;
   /// Bytes of the download under way written so far.
   uint64_t myReceivedBytes = 0;
   /// Packets naming a file not wanted.
   RyLogLimiter myForeignLog;
   RyMutex myDataMutex;
-  RyMsecClock myClock;
   RyOrderedCallbacks<RyFunctor1<int>> myCallbacks;
   RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileCB;
   RyFunctor1C<RyClientFileToClient, RyNetPacket *> myGetFileWithTimestampCB;

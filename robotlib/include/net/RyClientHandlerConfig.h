@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
+#include "RyClientIdleTimeout.h"
 #include "RyConfig.h"
-#include "RyElapsed.h"
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
 #include "RyMutex.h"
@@ -153,12 +153,9 @@ protected:
   bool myIsConfigRefused = false;
   /// The section flags were asked for and have not come yet.
   bool myIsFlagsRequested = false;
-  /// A configuration download was asked for and has not ended, and when
-  /// (on myClock) it was asked for or its last packet came.
-  bool myIsConfigPending = false;
-  long long myLastConfigPacket = 0;
-  int myConfigTimeout = 30000;
-  RyMsecClock myClock;
+  /// Armed while a configuration download that was asked for has not
+  /// ended; its own packets touch it.
+  RyClientIdleTimeout myConfigWait{30000};
   /// Records of kinds this client does not know.
   RyLogLimiter myUnknownLog;
   RyMutex myDataMutex;

@@ -46,7 +46,7 @@ bool RyClientDeleteFileOnServer::deleteFileFromDirectory(const char *directory,
     return false;
   }
   myDataMutex.lock();
-  if (myIsDeleting)
+  if (myReplyWait.isArmed())
   {
     RyLog::log(RyLog::Terse,
                "RyClientDeleteFileOnServer: already busy deleting a file '%s' cannot delete '%s'",
@@ -57,15 +57,15 @@ bool RyClientDeleteFileOnServer::deleteFileFromDirectory(const char *directory,
   myDirectory = directory != nullptr ? directory : "";
   myFileName = fileName;
   myWholeFileName = RyClientFileToClient::buildWholeFileName(directory, fileName);
-  myIsDeleting = true;
   myStartedTime.setToNow();
+  myReplyWait.arm();
   std::string wholeName = myWholeFileName;
   myDataMutex.unlock();
 
   if (!myClient->requestOnceWithText("deleteFile", wholeName.c_str()))
   {
     myDataMutex.lock();
-    myIsDeleting = false;
+    myReplyWait.disarm();
     myDataMutex.unlock();
     return false;
   }
@@ -78,13 +78,13 @@ void RyClientDeleteFileOnServer::netDeleteFile(RyNetPacket *packet)
   if (packet == nullptr)
     return;
   myDataMutex.lock();
-  if (!myIsDeleting)
+  if (!myReplyWait.isArmed())
   {
     myDataMutex.unlock();
     return;
   }
   uint16_t ret = packet->readUInt16();
-  myIsDeleting = false;
+  myReplyWait.disarm();
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(ret));
 }
@@ -92,14 +92,14 @@ void RyClientDeleteFileOnServer::netDeleteFile(RyNetPacket *packet)
 void RyClientDeleteFileOnServer::checkTimeout()
 {
   myDataMutex.lock();
-  if (!myIsDeleting || myTimeout <= 0 || myStartedTime.msecSince() < myTimeout)
+  if (!myReplyWait.hasRunOut())
   {
     myDataMutex.unlock();
     return;
   }
-  myIsDeleting = false;
+  myReplyWait.disarm();
   RyLog::log(RyLog::Normal, "RyClientDeleteFileOnServer: No reply for %s within %d ms",
-             myWholeFileName.c_str(), myTimeout);
+             myWholeFileName.c_str(), myReplyWait.getTimeout());
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RyClientFileToClient::RETURN_TIMED_OUT));
 }
@@ -107,14 +107,14 @@ void RyClientDeleteFileOnServer::checkTimeout()
 void RyClientDeleteFileOnServer::setTimeout(int msecs)
 {
   myDataMutex.lock();
-  myTimeout = msecs;
+  myReplyWait.setTimeout(msecs);
   myDataMutex.unlock();
 }
 
 bool RyClientDeleteFileOnServer::isDeleting()
 {
   myDataMutex.lock();
-  bool ret = myIsDeleting;
+  bool ret = myReplyWait.isArmed();
   myDataMutex.unlock();
   return ret;
 }

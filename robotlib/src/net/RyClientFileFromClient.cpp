@@ -101,7 +101,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   if (myClient == nullptr)
     return false;
   myDataMutex.lock();
-  if (myIsUploading)
+  if (myUploadWait.isArmed())
   {
     RyLog::log(RyLog::Terse,
                "RyClientFileFromClient: already busy uploading a file '%s' cannot upload '%s'",
@@ -142,16 +142,15 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   myFileName = fileName;
   myClientFileName = clientFileName;
   myWholeFileName = RyClientFileToClient::buildWholeFileName(directory, fileName);
-  myIsUploading = true;
   myIsSending = true;
   myStartedTime.setToNow();
-  myLastActivity.setToNow();
+  myUploadWait.arm();
   FILE *file = RyUtil::openFile(myClientFileName.c_str(), "rb");
   if (file == nullptr)
   {
     RyLog::log(RyLog::Normal, "RyClientFileFromClient::putFile: can't open file '%s'",
                myClientFileName.c_str());
-    myIsUploading = false;
+    myUploadWait.disarm();
     myIsSending = false;
     myDataMutex.unlock();
     return false;
@@ -208,9 +207,9 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
 
   myDataMutex.lock();
   myIsSending = false;
-  myLastActivity.setToNow();
+  myUploadWait.touch();
   if (!ok)
-    myIsUploading = false;
+    myUploadWait.disarm();
   myDataMutex.unlock();
   return ok;
 }
@@ -218,12 +217,12 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
 bool RyClientFileFromClient::waitToSend()
 {
   myDataMutex.lock();
-  myLastActivity.setToNow();
+  myUploadWait.touch();
   myDataMutex.unlock();
   for (;;)
   {
     myDataMutex.lock();
-    if (!myIsUploading)
+    if (!myUploadWait.isArmed())
     {
       myDataMutex.unlock();
       RyLog::log(RyLog::Normal,
@@ -244,14 +243,15 @@ bool RyClientFileFromClient::waitToSend()
       myDataMutex.unlock();
       return true;
     }
-    if (myTimeout > 0 && myLastActivity.msecSince() > myTimeout)
+    if (myUploadWait.hasRunOut())
     {
-      myIsUploading = false;
+      const int timeout = myUploadWait.getTimeout();
+      myUploadWait.disarm();
       myDataMutex.unlock();
       RyLog::log(RyLog::Normal,
                  "RyFileFromClient::putFileToDirectory: No return from client within %d ms, "
                  "failing put.",
-                 myTimeout);
+                 timeout);
       return false;
     }
     myDataMutex.unlock();
@@ -262,12 +262,12 @@ bool RyClientFileFromClient::waitToSend()
 void RyClientFileFromClient::cancelUpload()
 {
   myDataMutex.lock();
-  if (!myIsUploading)
+  if (!myUploadWait.isArmed())
   {
     myDataMutex.unlock();
     return;
   }
-  myIsUploading = false;
+  myUploadWait.disarm();
   bool afterSending = !myIsSending;
   RyNetPacket sending(32005);
   sendStep(&sending, 3, myWholeFileName);
@@ -285,21 +285,21 @@ void RyClientFileFromClient::netPutFile(RyNetPacket *packet)
     return;
   char name[TEXT_LENGTH];
   myDataMutex.lock();
-  if (!myIsUploading)
+  if (!myUploadWait.isArmed())
   {
     myDataMutex.unlock();
     return;
   }
   uint16_t ret = packet->readUInt16();
   packet->bufToStr(name, sizeof(name));
-  myLastActivity.setToNow();
+  myUploadWait.touch();
   if (myIsInterleaved && ret == 10)
   {
     myReadyForNextPacket = true;
     myDataMutex.unlock();
     return;
   }
-  myIsUploading = false;
+  myUploadWait.disarm();
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(ret));
 }
@@ -307,14 +307,15 @@ void RyClientFileFromClient::netPutFile(RyNetPacket *packet)
 void RyClientFileFromClient::checkTimeout()
 {
   myDataMutex.lock();
-  if (!myIsUploading || myIsSending || myTimeout <= 0 || myLastActivity.msecSince() < myTimeout)
+  // While sending, the sending watches the time-out itself.
+  if (myIsSending || !myUploadWait.hasRunOut())
   {
     myDataMutex.unlock();
     return;
   }
-  myIsUploading = false;
+  myUploadWait.disarm();
   RyLog::log(RyLog::Normal, "RyClientFileFromClient: No outcome for %s within %d ms",
-             myWholeFileName.c_str(), myTimeout);
+             myWholeFileName.c_str(), myUploadWait.getTimeout());
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RyClientFileToClient::RETURN_TIMED_OUT));
 }
@@ -322,14 +323,14 @@ void RyClientFileFromClient::checkTimeout()
 void RyClientFileFromClient::setTimeout(int msecs)
 {
   myDataMutex.lock();
-  myTimeout = msecs;
+  myUploadWait.setTimeout(msecs);
   myDataMutex.unlock();
 }
 
 bool RyClientFileFromClient::isUploading()
 {
   myDataMutex.lock();
-  bool ret = myIsUploading;
+  bool ret = myUploadWait.isArmed();
   myDataMutex.unlock();
   return ret;
 }

@@ -80,7 +80,7 @@ bool RyClientFileToClient::getFileFromDirectory(const char *directory, const cha
     return false;
   }
   myDataMutex.lock();
-  if (myIsDownloading)
+  if (myDownloadWait.isArmed())
   {
     RyLog::log(RyLog::Terse,
                "RyClientFileToClient: already busy downloading a file '%s' cannot download '%s'",
@@ -102,16 +102,15 @@ bool RyClientFileToClient::getFileFromDirectory(const char *directory, const cha
     request = "getFileWithTimestamp";
   else if (isSetTimestamp)
     RyLog::log(RyLog::Normal, "File timestamps are not available, using getFile");
-  myIsDownloading = true;
   myReceivedBytes = 0;
   myStartedTime.setToNow();
-  myLastActivity = clockNowLocked();
+  myDownloadWait.arm();
   myDataMutex.unlock();
 
   if (!myClient->requestOnce(request, &sending))
   {
     myDataMutex.lock();
-    myIsDownloading = false;
+    myDownloadWait.disarm();
     myCompletedTime.setToNow();
     myDataMutex.unlock();
     return false;
@@ -122,7 +121,7 @@ bool RyClientFileToClient::getFileFromDirectory(const char *directory, const cha
 void RyClientFileToClient::failLocked()
 {
   myFile.abandon();
-  myIsDownloading = false;
+  myDownloadWait.disarm();
   myCompletedTime.setToNow();
 }
 
@@ -147,7 +146,7 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
   for (char *c = name; *c != '\0'; ++c)
     if (*c == '\\')
       *c = '/';
-  if (!myIsDownloading || RyUtil::compareNoCase(name, myWholeFileName.c_str()) != 0)
+  if (!myDownloadWait.isArmed() || RyUtil::compareNoCase(name, myWholeFileName.c_str()) != 0)
   {
     // Only packets of the download under way keep it from timing out: a
     // server that names other files without end must not keep it waiting
@@ -157,12 +156,12 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
       RyLog::log(RyLog::Normal,
                  "Got data for a file ('%s') we don't want (we want '%s') (ret %d)%s",
                  RyLog::escaped(name).c_str(),
-                 myIsDownloading ? RyLog::escaped(myWholeFileName).c_str() : "", ret,
+                 myDownloadWait.isArmed() ? RyLog::escaped(myWholeFileName).c_str() : "", ret,
                  RyLogLimiter::leftOutText(leftOut).c_str());
     myDataMutex.unlock();
     return;
   }
-  myLastActivity = clockNowLocked();
+  myDownloadWait.touch();
   int code = 0;
   bool done = false;
   if (ret != 0)
@@ -200,7 +199,7 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
     else if (numBytes == 0)
     {
       bool committed = myFile.commit(isTimestamp ? static_cast<time_t>(timestamp) : -1);
-      myIsDownloading = false;
+      myDownloadWait.disarm();
       myCompletedTime.setToNow();
       if (committed)
         RyLog::log(RyLog::Normal, "Received file %s", name);
@@ -244,7 +243,7 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
 void RyClientFileToClient::cancelDownload()
 {
   myDataMutex.lock();
-  if (!myIsDownloading)
+  if (!myDownloadWait.isArmed())
   {
     myDataMutex.unlock();
     return;
@@ -259,13 +258,13 @@ void RyClientFileToClient::cancelDownload()
 void RyClientFileToClient::checkTimeout()
 {
   myDataMutex.lock();
-  if (!myIsDownloading || myTimeout <= 0 || clockNowLocked() - myLastActivity < myTimeout)
+  if (!myDownloadWait.hasRunOut())
   {
     myDataMutex.unlock();
     return;
   }
   RyLog::log(RyLog::Normal, "RyClientFileToClient: No data for %s within %d ms, failing get.",
-             myWholeFileName.c_str(), myTimeout);
+             myWholeFileName.c_str(), myDownloadWait.getTimeout());
   failLocked();
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RETURN_TIMED_OUT));
@@ -275,19 +274,14 @@ void RyClientFileToClient::setClock(std::function<long long()> msClock)
 {
   myDataMutex.lock();
   myForeignLog.setClock(msClock);
-  myClock.set(std::move(msClock));
+  myDownloadWait.setClock(std::move(msClock));
   myDataMutex.unlock();
-}
-
-long long RyClientFileToClient::clockNowLocked() const
-{
-  return myClock.now();
 }
 
 void RyClientFileToClient::setTimeout(int msecs)
 {
   myDataMutex.lock();
-  myTimeout = msecs;
+  myDownloadWait.setTimeout(msecs);
   myDataMutex.unlock();
 }
 
@@ -309,7 +303,7 @@ uint64_t RyClientFileToClient::getMaxFileSize()
 bool RyClientFileToClient::isTransferring()
 {
   myDataMutex.lock();
-  bool ret = myIsDownloading;
+  bool ret = myDownloadWait.isArmed();
   myDataMutex.unlock();
   return ret;
 }

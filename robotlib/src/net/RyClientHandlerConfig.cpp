@@ -77,8 +77,7 @@ void RyClientHandlerConfig::requestConfigFromServer()
   myIsConfigRefused = false;
   const bool flags = myClient->hasData("getConfigSectionFlags");
   myIsFlagsRequested = flags;
-  myIsConfigPending = true;
-  myLastConfigPacket = myClock.now();
+  myConfigWait.arm();
   myDataMutex.unlock();
 
   if (bySections)
@@ -134,7 +133,7 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
     return;
   }
   // A packet of its own keeps the download alive, however long it takes.
-  myLastConfigPacket = myClock.now();
+  myConfigWait.touch();
   myBytes += static_cast<size_t>(packet->getDataLength());
   tooLarge = myBytes > myMaxBytes;
   while (!tooLarge && packet->isValid() && packet->getDataReadLength() < packet->getDataLength())
@@ -183,7 +182,7 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
   {
     RyLog::log(RyLog::Normal, "%sGot config from server.", myLogPrefix.c_str());
     myHaveGottenConfig = true;
-    myIsConfigPending = false;
+    myConfigWait.disarm();
   }
   bool complete = !tooLarge && myHaveGottenConfig;
   myDataMutex.unlock();
@@ -328,25 +327,25 @@ std::string RyClientHandlerConfig::refuseLocked(const std::string &reason)
   myHaveGottenConfig = false;
   myIsConfigRefused = true;
   myIsFlagsRequested = false;
-  myIsConfigPending = false;
+  myConfigWait.disarm();
   return reason;
 }
 
 void RyClientHandlerConfig::checkTimeout()
 {
   myDataMutex.lock();
-  if (!myIsConfigPending || myConfigTimeout <= 0 ||
-      myClock.now() - myLastConfigPacket < myConfigTimeout)
+  if (!myConfigWait.hasRunOut())
   {
     myDataMutex.unlock();
     return;
   }
+  const int timeout = myConfigWait.getTimeout();
   char text[256];
-  if (myConfigTimeout % 1000 == 0)
+  if (timeout % 1000 == 0)
     snprintf(text, sizeof(text), "The robot sent no configuration for %d seconds.",
-             myConfigTimeout / 1000);
+             timeout / 1000);
   else
-    snprintf(text, sizeof(text), "The robot sent no configuration for %d ms.", myConfigTimeout);
+    snprintf(text, sizeof(text), "The robot sent no configuration for %d ms.", timeout);
   const std::string failure = refuseLocked(text);
   myDataMutex.unlock();
   myGetConfigFailedCBs.invoke(failure.c_str());
@@ -355,14 +354,14 @@ void RyClientHandlerConfig::checkTimeout()
 void RyClientHandlerConfig::setConfigTimeout(int msecs)
 {
   myDataMutex.lock();
-  myConfigTimeout = msecs;
+  myConfigWait.setTimeout(msecs);
   myDataMutex.unlock();
 }
 
 void RyClientHandlerConfig::setClock(std::function<long long()> msClock)
 {
   myDataMutex.lock();
-  myClock.set(std::move(msClock));
+  myConfigWait.setClock(std::move(msClock));
   myDataMutex.unlock();
 }
 
