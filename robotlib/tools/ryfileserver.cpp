@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RyFileStatus.h"
 #include "RyLog.h"
 #include "RyMapChanger.h"
 #include "RyMapSimple.h"
@@ -239,13 +240,14 @@ private:
     return !walk->exists || S_ISREG(walk->info.st_mode);
   }
 
-  /// Whether two looks at a file saw the same file with the same content:
-  /// device and inode, size and modification time. Its change time is not
-  /// asked: a rename sets it and leaves the file as it was.
+  /// Whether two looks at a file saw the same file with the same content.
+  /// The file is held open, so no other file can take its inode: only its
+  /// content is in question, and that its modification time tells. Its
+  /// change time is not asked: a rename sets it and leaves the file as it
+  /// was.
   static bool isSameContent(const struct stat &a, const struct stat &b)
   {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    return RyFileStatus::isSame(a, b, RyFileStatus::MODIFICATION_TIME);
   }
 
   /// Whether the file the walk found is the one held, as it was when it

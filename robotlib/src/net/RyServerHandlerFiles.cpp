@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RyFileStatus.h"
 #include "RyLog.h"
 #include "RyNetPacket.h"
 #include "RyServerBase.h"
@@ -40,18 +41,6 @@ bool repliesBackedUp(RyServerClient *client)
 }
 
 typedef RyServerHandlerFiles::ListEntry Entry;
-
-/// Whether a file looked at now (now) is still the one looked at before
-/// (known), unchanged: the same device, inode and size, and the same change
-/// time to the nanosecond. Inode numbers are reused as soon as a file goes,
-/// and a client may set a file's modification time, but no one sets its
-/// change time.
-bool isSameFile(const struct stat &known, const struct stat &now)
-{
-  return known.st_dev == now.st_dev && known.st_ino == now.st_ino &&
-         known.st_size == now.st_size && known.st_ctim.tv_sec == now.st_ctim.tv_sec &&
-         known.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
-}
 
 uint32_t clampToUInt32(long long value)
 {
@@ -915,9 +904,11 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_NOT_FOUND;
   else if (!S_ISREG(info.st_mode))
     code = RETURN_BAD_NAME;
-  else if (download->parked && !isSameFile(download->identity, info))
+  else if (download->parked &&
+           !RyFileStatus::isSame(download->identity, info, RyFileStatus::CHANGE_TIME))
     // Replaced (or changed) while it was parked: the rest would come from
-    // another file.
+    // another file. A client may set a file's modification time, but no one
+    // sets its change time.
     code = RETURN_IO_ERROR;
   else if (!descriptorToSpare())
     return -1;
@@ -928,7 +919,8 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_IO_ERROR;
   }
   else if (fstat(fd, &opened) != 0 ||
-           (download->parked && !isSameFile(download->identity, opened)))
+           (download->parked &&
+            !RyFileStatus::isSame(download->identity, opened, RyFileStatus::CHANGE_TIME)))
   {
     // Looked at by its descriptor too: a file swapped in after the walk
     // looked may have taken the inode of the one parked.
