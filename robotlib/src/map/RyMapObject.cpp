@@ -8,6 +8,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
 #include "RyMapInterface.h"
+#include "RyMapObjects.h"
 #include "RyUtil.h"
 
 namespace
@@ -53,8 +54,9 @@ RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lin
     return nullptr;
   if (arg->getCount() < 7)
   {
-    RyLog::log(RyLog::Terse, "RyMapObject: 'Vizev:' insufficient arguments '%s'",
-               arg->getFullString());
+    // The line may be a peer's.
+    RyLog::log(RyLog::Terse, "RyMapObject: '%s' insufficient arguments '%s'",
+               RyMapObjects::DEFAULT_KEYWORD, RyLog::escaped(arg->getFullString()).c_str());
     return nullptr;
   }
   arg->joinQuoted(false);
@@ -252,8 +254,10 @@ size_t RyMapObject::maxTextLength(const char *keyword, const char *type, const c
 
 void RyMapObject::log(const char *intro) const
 {
-  RyLog::log(RyLog::Terse, "%s%sVizev:%s", intro != nullptr ? intro : "",
-             intro != nullptr ? " " : "", toString());
+  // The object may be a peer's: its texts are logged escaped.
+  RyLog::log(RyLog::Terse, "%s%s%s%s", intro != nullptr ? intro : "",
+             intro != nullptr ? " " : "", RyMapObjects::DEFAULT_KEYWORD,
+             RyLog::escaped(toString()).c_str());
 }
 
 bool RyMapObject::operator<(const RyMapObject &other) const
