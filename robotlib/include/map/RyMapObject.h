@@ -111,7 +111,8 @@ protected:
   std::string myNameAsRead;
   /// The text of the line the object was read from, when it differs from
   /// formatText(false) or the object is a line or an area off its centre,
-  /// and formatText(false) of the object as read.
+  /// and formatText(false) of the object as read where that differs from
+  /// the line (empty where it is the line).
   std::string myLineAsRead;
   std::string myLineAnewAsRead;
   /// The pose the line gave, kept with myLineAsRead.

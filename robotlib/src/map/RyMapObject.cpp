@@ -114,7 +114,9 @@ RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lin
     if ((isOffCentre || anew != lineText) && std::strpbrk(lineText, "\r\n") == nullptr)
     {
       object->myLineAsRead = lineText;
-      object->myLineAnewAsRead = anew;
+      // A line that reads as it would be written is kept once.
+      if (anew != lineText)
+        object->myLineAnewAsRead = anew;
       object->myPoseAsRead = pose;
     }
   }
@@ -214,7 +216,9 @@ bool RyMapObject::isAsRead() const
   const bool isPlaced =
     isPlacedAlike(myPose, myPoseAsRead) ||
     (myHasFromTo && isPlacedAlike(myPose, centredPose(myPoseAsRead, getRegionCenter())));
-  return isPlaced && formatText(false, &myPoseAsRead) == myLineAnewAsRead;
+  return isPlaced &&
+         formatText(false, &myPoseAsRead) ==
+           (myLineAnewAsRead.empty() ? myLineAsRead : myLineAnewAsRead);
 }
 
 std::string RyMapObject::formatText(bool isTextsAsRead, const RyPose *pose) const
