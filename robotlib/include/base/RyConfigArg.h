@@ -131,6 +131,18 @@ public:
   void print(bool verbose = false) const;
   /// Same name (exact case), same type and same value.
   bool hasSameValue(const RyConfigArg &other) const;
+  /// Same name (exact case) and same type: the same parameter, whatever its
+  /// value and bounds.
+  bool isSameParam(const RyConfigArg &other) const;
+  /// Takes the values other takes: the same type, the same choice of
+  /// ignoring bounds, and the same bounds of that type (an int's or a real's range, the most
+  /// characters of a text).
+  bool hasSameBounds(const RyConfigArg &other) const;
+  /// Whether two lists hold the same parameters in the same order
+  /// (isSameParam position by position, and hasSameBounds as well when
+  /// isBoundsCompared).
+  static bool isSameParams(const std::list<RyConfigArg> &first,
+                           const std::list<RyConfigArg> &second, bool isBoundsCompared);
   /// Sets this parameter's value from another of the same type; false when
   /// the types differ or the value is refused.
   bool setValue(const RyConfigArg &other);

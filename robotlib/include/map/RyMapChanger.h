@@ -252,17 +252,21 @@ protected:
                    RyMapChangeDetails *changeDetails);
 
   // The steps of applying a change set, on the working copy.
+  /// What a change set adds, parsed once: for the check that it reads back
+  /// as sent, and for each working copy made of it.
+  struct ParsedAdditions;
   bool applyScanChanges(RyMapChangeDetails *changeDetails);
   bool applyScanChanges(RyMapChangeDetails *changeDetails, const char *scanType,
                         RyFileParser &parser);
   /// Makes the working copy of the map and runs every step of the change
   /// set on it; false when a step failed.
-  bool makeWorkingMap(RyMapChangeDetails *changeDetails);
+  bool makeWorkingMap(RyMapChangeDetails *changeDetails, const ParsedAdditions &additions);
   /// Whether the copy has the checksum of the sender's new file, in the
   /// form that setting a map from it gives or else as the steps left it (it
   /// is made again for that); the copy is left in the form that matched.
   /// Without a checksum to match, the copy is left in the first form.
-  bool matchSendersForm(RyMapChangeDetails *changeDetails, const RyMapFileIdentity &newMapId);
+  bool matchSendersForm(RyMapChangeDetails *changeDetails, const ParsedAdditions &additions,
+                        const RyMapFileIdentity &newMapId);
   /// Whether a map file of that identity is the one the sender says its
   /// change set makes (or it says nothing); logs the two identities when
   /// not.
@@ -280,11 +284,11 @@ protected:
   /// Whether every object and info line the set adds is written as a line
   /// that reads back as what was sent (it fits in a line, and a reader
   /// makes the same object or arguments of it); logs the first that does
-  /// not.
-  bool isReadBackAsSent(RyMapChangeDetails *changeDetails);
+  /// not.  Hands what it parsed on in additions.
+  bool isReadBackAsSent(RyMapChangeDetails *changeDetails, ParsedAdditions *additions);
   bool applySupplementChanges(RyMapChangeDetails *changeDetails);
-  bool applyObjectChanges(RyMapChangeDetails *changeDetails);
-  bool applyInfoChanges(RyMapChangeDetails *changeDetails);
+  bool applyObjectChanges(RyMapChangeDetails *changeDetails, const ParsedAdditions &additions);
+  bool applyInfoChanges(RyMapChangeDetails *changeDetails, const ParsedAdditions &additions);
   bool isMatchingObjects(RyMapObject *obj1, RyMapObject *obj2);
 
   /// What receiving one packet of a change set led to.

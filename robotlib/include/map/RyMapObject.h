@@ -93,6 +93,9 @@ protected:
   /// The object's text made anew, its texts' fields as read when
   /// isTextsAsRead, else in the writer's own form; with pose, at that pose.
   std::string formatText(bool isTextsAsRead, const RyPose *pose = nullptr) const;
+  /// Whether the object is still as its line was read, which toString then
+  /// gives (see setFormAsRead).
+  bool isAsRead() const;
 
   std::string myType;
   std::string myBaseType;
@@ -107,12 +110,13 @@ protected:
   std::string myDescriptionAsRead;
   std::string myNameAsRead;
   /// The text of the line the object was read from, when it differs from
-  /// formatText(false), and formatText(false) of the object as read.
+  /// formatText(false) or the object is a line or an area off its centre,
+  /// and formatText(false) of the object as read where that differs from
+  /// the line (empty where it is the line).
   std::string myLineAsRead;
   std::string myLineAnewAsRead;
-  /// For a line or an area: formatText(false) of the object as read with
-  /// its centre for its pose, when that differs from myLineAnewAsRead.
-  std::string myLineCentredAsRead;
+  /// The pose the line gave, kept with myLineAsRead.
+  RyPose myPoseAsRead;
   mutable std::string myText;
 };
 

@@ -766,15 +766,6 @@ void RyConfig::takeSnapshot(std::list<SectionSnapshot> *snapshot)
 
 namespace
 {
-// Whether a parameter after a read is the one saved before it.  A read only
-// deletes kept unknown settings (a kept setting of the same name replaces
-// them) and appends at the end, so the survivors keep their order and the
-// first one that differs from the saved list is the next survivor.
-bool isSameParam(const RyConfigArg &current, const RyConfigArg &saved)
-{
-  return current.getType() == saved.getType() && strcmp(current.getName(), saved.getName()) == 0;
-}
-
 // Only a value that changed is set again, so that a parameter without a
 // variable is not reported as if the undo had set it.
 template <class Value> void putValueBack(RyConfigArg *arg, const Value &value)
@@ -837,8 +828,12 @@ void RyConfig::restoreSnapshot(const std::list<SectionSnapshot> &snapshot)
     for (std::list<RyConfigArg>::const_iterator it = savedIt->params.begin();
          it != savedIt->params.end(); ++it, ++valueIt)
     {
+      // A read only deletes kept unknown settings (a kept setting of the
+      // same name replaces them) and appends at the end, so the survivors
+      // keep their order and the first parameter that is not the saved one
+      // is the next survivor.
       RyConfigArg *arg;
-      if (current != params->end() && isSameParam(*current, *it))
+      if (current != params->end() && current->isSameParam(*it))
         arg = &*current++;
       else
         arg = &*params->insert(current, *it);

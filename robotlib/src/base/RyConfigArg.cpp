@@ -4,6 +4,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -618,9 +619,40 @@ void RyConfigArg::print(bool verbose) const
   RyLog::log(RyLog::Terse, "\t\tPriority: %s", RyPriority::getPriorityName(myPriority));
 }
 
+bool RyConfigArg::isSameParam(const RyConfigArg &other) const
+{
+  return myName == other.myName && myType == other.myType;
+}
+
+bool RyConfigArg::hasSameBounds(const RyConfigArg &other) const
+{
+  if (myType != other.myType || myIgnoreBounds != other.myIgnoreBounds)
+    return false;
+  switch (myType)
+  {
+  case INT:
+    return myMinInt == other.myMinInt && myMaxInt == other.myMaxInt;
+  case DOUBLE:
+    return myMinDouble == other.myMinDouble && myMaxDouble == other.myMaxDouble;
+  case STRING:
+    return myMaxStrLen == other.myMaxStrLen;
+  default:
+    return true;
+  }
+}
+
+bool RyConfigArg::isSameParams(const std::list<RyConfigArg> &first,
+                               const std::list<RyConfigArg> &second, bool isBoundsCompared)
+{
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                    [isBoundsCompared](const RyConfigArg &a, const RyConfigArg &b) {
+                      return a.isSameParam(b) && (!isBoundsCompared || a.hasSameBounds(b));
+                    });
+}
+
 bool RyConfigArg::hasSameValue(const RyConfigArg &other) const
 {
-  if (myName != other.myName || myType != other.myType)
+  if (!isSameParam(other))
     return false;
   switch (myType)
   {

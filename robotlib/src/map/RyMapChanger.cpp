@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -1690,6 +1691,15 @@ bool RyMapChanger::unpackLines(RyNetPacket *packet, RyMapChangeDetails::ChangeTy
 // ---------------------------------------------------------------------------
 // Applying a change set
 
+struct RyMapChanger::ParsedAdditions
+{
+  /// The object of each added object line, in the set's order; null where
+  /// a line holds none.
+  std::vector<std::unique_ptr<RyMapObject>> myObjects;
+  /// The arguments of each added info line, parent and child lines alike.
+  std::map<const RyMapFileLine *, std::unique_ptr<RyArgumentBuilder>> myInfoArgs;
+};
+
 bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
 {
   if (changeDetails == nullptr || myMap == nullptr)
@@ -1699,7 +1709,9 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
   RyLog::log(RyLog::Normal, "RyMapChanger::applyMapChanges() begin");
   // A line the file would not give back as it came is refused: the map
   // would hold what its file does not.
-  bool isSuccess = isReadBackAsSent(changeDetails) && makeWorkingMap(changeDetails);
+  ParsedAdditions additions;
+  bool isSuccess =
+    isReadBackAsSent(changeDetails, &additions) && makeWorkingMap(changeDetails, additions);
 
   RyMapFileIdentity origMapId;
   myMap->getMapId(&origMapId, true);
@@ -1707,7 +1719,7 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
   changeDetails->getNewMapId(&changesNewMapId);
 
   if (isSuccess)
-    isSuccess = matchSendersForm(changeDetails, changesNewMapId);
+    isSuccess = matchSendersForm(changeDetails, additions, changesNewMapId);
 
   if (isSuccess)
   {
@@ -1984,15 +1996,16 @@ bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails, const cha
   return isSuccess;
 }
 
-bool RyMapChanger::makeWorkingMap(RyMapChangeDetails *changeDetails)
+bool RyMapChanger::makeWorkingMap(RyMapChangeDetails *changeDetails,
+                                  const ParsedAdditions &additions)
 {
   delete myWorkingMap;
   myWorkingMap = myMap->clone();
   // Every step runs, even after one has failed.
   bool isSuccess = applyScanChanges(changeDetails);
   isSuccess = applySupplementChanges(changeDetails) && isSuccess;
-  isSuccess = applyObjectChanges(changeDetails) && isSuccess;
-  isSuccess = applyInfoChanges(changeDetails) && isSuccess;
+  isSuccess = applyObjectChanges(changeDetails, additions) && isSuccess;
+  isSuccess = applyInfoChanges(changeDetails, additions) && isSuccess;
   // What the map derives from its parts (its category, the summary of its
   // scans) is brought up to date as writing does.
   if (isSuccess)
@@ -2001,6 +2014,7 @@ bool RyMapChanger::makeWorkingMap(RyMapChangeDetails *changeDetails)
 }
 
 bool RyMapChanger::matchSendersForm(RyMapChangeDetails *changeDetails,
+                                    const ParsedAdditions &additions,
                                     const RyMapFileIdentity &newMapId)
 {
   // The sender's file holds what its map held: the parts it changed went
@@ -2015,7 +2029,7 @@ bool RyMapChanger::matchSendersForm(RyMapChangeDetails *changeDetails,
   unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
   calculateWorkingChecksum(checksum);
   bool isMatch = isSameChecksum(newMapId, checksum);
-  if (!isMatch && isChanged && makeWorkingMap(changeDetails))
+  if (!isMatch && isChanged && makeWorkingMap(changeDetails, additions))
   {
     unsigned char asReadChecksum[RyMD5Calculator::DIGEST_SIZE];
     calculateWorkingChecksum(asReadChecksum);
@@ -2186,7 +2200,8 @@ bool RyMapChanger::applySupplementChanges(RyMapChangeDetails *changeDetails)
   return isSuccess;
 }
 
-bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails)
+bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails,
+                                    ParsedAdditions *additions)
 {
   // Only what the set adds is written as it came: the rest of the map was
   // read from its file, and the parsed lines (scan summary, origin) are
@@ -2205,6 +2220,7 @@ bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails)
                    loggedLine(group.getParentLine()->getLineText()).c_str());
         return false;
       }
+      additions->myObjects.push_back(std::move(object));
     }
   for (const std::string &infoName : changeDetails->getChangedInfoNames())
   {
@@ -2232,13 +2248,15 @@ bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails)
                      loggedLine(line->getLineText()).c_str());
           return false;
         }
+        additions->myInfoArgs[line] = std::move(arg);
       }
     }
   }
   return true;
 }
 
-bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
+bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails,
+                                      const ParsedAdditions &additions)
 {
   RyMapFileLineSet *deletedLines = changeDetails->getObjectLineSet(RyMapChangeDetails::DELETED_LINES);
   RyMapFileLineSet *addedLines = changeDetails->getObjectLineSet(RyMapChangeDetails::ADDED_LINES);
@@ -2255,18 +2273,14 @@ bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
   std::list<RyMapObject *> objects(*mapObjects);
   for (RyMapFileLineGroup &group : *deletedLines)
   {
-    RyArgumentBuilder arg(512);
-    arg.addSplit(group.getParentLine()->getLineText());
-    if (arg.getCount() > 0)
-      arg.removeArg(0, true);
-    RyMapObject *toDelete = RyMapObject::createFromArgs(&arg);
+    std::unique_ptr<RyMapObject> toDelete(objectFromLine(group.getParentLine()->getLineText()));
     if (toDelete == nullptr)
     {
       RyLog::log(RyLog::Normal, "RyMapChanger::applyObjectChanges() error creating object to delete");
       continue;
     }
     auto it = std::find_if(objects.begin(), objects.end(), [&](RyMapObject *object) {
-      return isMatchingObjects(toDelete, object);
+      return isMatchingObjects(toDelete.get(), object);
     });
     if (it != objects.end())
     {
@@ -2276,19 +2290,19 @@ bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
     {
       RyLog::log(RyLog::Normal, "Could not find matching map object to delete");
       // The object as the peer sent it.
-      RyLog::log(RyLog::Terse, "Vizev:%s", RyLog::escaped(toDelete->toString()).c_str());
+      toDelete->log();
     }
-    delete toDelete;
   }
-  for (RyMapFileLineGroup &group : *addedLines)
+  // The added lines' objects as they were read for the read-back check; a
+  // working copy made again takes copies of them too.
+  for (const std::unique_ptr<RyMapObject> &toAdd : additions.myObjects)
   {
-    RyMapObject *toAdd = objectFromLine(group.getParentLine()->getLineText());
     if (toAdd == nullptr)
     {
       RyLog::log(RyLog::Normal, "RyMapChanger::applyObjectChanges() error creating object to add");
       continue;
     }
-    objects.push_back(toAdd);
+    objects.push_back(new RyMapObject(*toAdd));
   }
   // The map keeps copies and releases the objects taken out above; what the
   // list holds is ours to free.
@@ -2324,7 +2338,8 @@ bool RyMapChanger::isMatchingObjects(RyMapObject *obj1, RyMapObject *obj2)
   return std::equal(edges1.begin(), edges1.end(), edges2.begin());
 }
 
-bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails)
+bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails,
+                                    const ParsedAdditions &additions)
 {
   bool isSuccess = true;
   const std::list<std::string> infoNames = changeDetails->getChangedInfoNames();
@@ -2377,6 +2392,13 @@ bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails)
       keptLines.push_back(new RyArgumentBuilder(*arg));
     }
 
+    // An added line's arguments as they were read for the read-back check.
+    auto argsOf = [&additions](const RyMapFileLine &line) {
+      auto found = additions.myInfoArgs.find(&line);
+      return found != additions.myInfoArgs.end() && found->second != nullptr
+               ? new RyArgumentBuilder(*found->second)
+               : createInfoArg(line.getLineText());
+    };
     std::list<RyArgumentBuilder *> newLines;
     if (addedLines->empty())
     {
@@ -2395,10 +2417,10 @@ bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails)
         if (addedIt != addedLines->end() &&
             (keptIt == keptLines.end() || addedIt->getParentLine()->getLineNum() <= runningNum))
         {
-          newLines.push_back(createInfoArg(addedIt->getParentLine()->getLineText()));
+          newLines.push_back(argsOf(*addedIt->getParentLine()));
           for (const RyMapFileLine &child : *addedIt->getChildLines())
           {
-            newLines.push_back(createInfoArg(child.getLineText()));
+            newLines.push_back(argsOf(child));
             runningNum++;
           }
           ++addedIt;

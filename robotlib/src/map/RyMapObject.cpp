@@ -8,6 +8,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
 #include "RyMapInterface.h"
+#include "RyMapObjects.h"
 #include "RyUtil.h"
 
 namespace
@@ -21,6 +22,30 @@ std::string withoutQuotes(const char *text)
     return std::string(text + 1, len - 2);
   return text;
 }
+
+/// Whether two coordinates read the same in an object's line, which writes
+/// them as their nearest whole numbers ("%.0f", the sign of a zero kept).
+bool isWrittenAlike(double a, double b)
+{
+  const double wholeA = std::nearbyint(a);
+  const double wholeB = std::nearbyint(b);
+  return wholeA == wholeB && std::signbit(wholeA) == std::signbit(wholeB);
+}
+
+/// Whether an object at pose a is written at the pose of b: the heading is
+/// written so that it reads back as its value.
+bool isPlacedAlike(const RyPose &a, const RyPose &b)
+{
+  return isWrittenAlike(a.getX(), b.getX()) && isWrittenAlike(a.getY(), b.getY()) &&
+         a.getTh() == b.getTh();
+}
+
+/// The centre of a line or an area whose pose is pose and whose centre
+/// getRegionCenter gives as centre, with the pose's heading.
+RyPose centredPose(const RyPose &pose, const RyPose &centre)
+{
+  return RyPose(centre.getX(), centre.getY(), pose.getTh());
+}
 }
 
 RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lineText)
@@ -29,8 +54,9 @@ RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lin
     return nullptr;
   if (arg->getCount() < 7)
   {
-    RyLog::log(RyLog::Terse, "RyMapObject: 'Vizev:' insufficient arguments '%s'",
-               arg->getFullString());
+    // The line may be a peer's.
+    RyLog::log(RyLog::Terse, "RyMapObject: '%s' insufficient arguments '%s'",
+               RyMapObjects::DEFAULT_KEYWORD, RyLog::escaped(arg->getFullString()).c_str());
     return nullptr;
   }
   arg->joinQuoted(false);
@@ -79,22 +105,19 @@ RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lin
                              asRead(fields[6], object->myName));
     }
     // The whole line, for as long as the object stays as it was read (a
-    // text with a line break in it is no line).
+    // text with a line break in it is no line).  A line or an area off its
+    // centre keeps it too: its writers give it its centre, and its corners
+    // and heading alone place it.
     const std::string anew = object->formatText(false);
-    std::string centred;
-    if (hasFromTo)
-    {
-      const RyPose centre = object->getRegionCenter();
-      const RyPose centrePose(centre.getX(), centre.getY(), pose.getTh());
-      centred = object->formatText(false, &centrePose);
-      if (centred == anew)
-        centred.clear();
-    }
-    if ((anew != lineText || !centred.empty()) && std::strpbrk(lineText, "\r\n") == nullptr)
+    const bool isOffCentre =
+      hasFromTo && !isPlacedAlike(pose, centredPose(pose, object->getRegionCenter()));
+    if ((isOffCentre || anew != lineText) && std::strpbrk(lineText, "\r\n") == nullptr)
     {
       object->myLineAsRead = lineText;
-      object->myLineAnewAsRead = anew;
-      object->myLineCentredAsRead = centred;
+      // A line that reads as it would be written is kept once.
+      if (anew != lineText)
+        object->myLineAnewAsRead = anew;
+      object->myPoseAsRead = pose;
     }
   }
   return object;
@@ -106,7 +129,7 @@ void RyMapObject::setFormAsRead(const RyMapObject &read)
   myNameAsRead = read.myNameAsRead;
   myLineAsRead = read.myLineAsRead;
   myLineAnewAsRead = read.myLineAnewAsRead;
-  myLineCentredAsRead = read.myLineCentredAsRead;
+  myPoseAsRead = read.myPoseAsRead;
   myText.clear();
 }
 
@@ -180,16 +203,22 @@ RyPose RyMapObject::getRegionCenter() const
 const char *RyMapObject::toString() const
 {
   if (myText.empty())
-  {
-    const std::string anew = myLineAsRead.empty() ? std::string() : formatText(false);
-    if (!myLineAsRead.empty() &&
-        (anew == myLineAnewAsRead ||
-         (!myLineCentredAsRead.empty() && anew == myLineCentredAsRead)))
-      myText = myLineAsRead;
-    else
-      myText = formatText(true);
-  }
+    myText = isAsRead() ? myLineAsRead : formatText(true);
   return myText.c_str();
+}
+
+bool RyMapObject::isAsRead() const
+{
+  if (myLineAsRead.empty())
+    return false;
+  // At the pose its line gave, or (a line or an area) at its centre with
+  // the heading its line gave; then every other field as read.
+  const bool isPlaced =
+    isPlacedAlike(myPose, myPoseAsRead) ||
+    (myHasFromTo && isPlacedAlike(myPose, centredPose(myPoseAsRead, getRegionCenter())));
+  return isPlaced &&
+         formatText(false, &myPoseAsRead) ==
+           (myLineAnewAsRead.empty() ? myLineAsRead : myLineAnewAsRead);
 }
 
 std::string RyMapObject::formatText(bool isTextsAsRead, const RyPose *pose) const
@@ -229,8 +258,10 @@ size_t RyMapObject::maxTextLength(const char *keyword, const char *type, const c
 
 void RyMapObject::log(const char *intro) const
 {
-  RyLog::log(RyLog::Terse, "%s%sVizev:%s", intro != nullptr ? intro : "",
-             intro != nullptr ? " " : "", toString());
+  // The object may be a peer's: its texts are logged escaped.
+  RyLog::log(RyLog::Terse, "%s%s%s%s", intro != nullptr ? intro : "",
+             intro != nullptr ? " " : "", RyMapObjects::DEFAULT_KEYWORD,
+             RyLog::escaped(toString()).c_str());
 }
 
 bool RyMapObject::operator<(const RyMapObject &other) const

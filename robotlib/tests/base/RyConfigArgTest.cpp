@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <string>
 
 TEST(RyConfigArgTest, IntBoundsAreInclusiveAndRefusalsAreReported)
@@ -308,6 +309,55 @@ TEST(RyConfigArgTest, SameValueAndSetValue)
   EXPECT_FALSE(s1.hasSameValue(s2));
   EXPECT_TRUE(s1.setValue(s2));
   EXPECT_STREQ(text1, "two");
+}
+
+TEST(RyConfigArgTest, SameParametersAndSameBounds)
+{
+  // A parameter is the same one by name (exact case) and type; it takes
+  // the same values when its bounds are the same as well.
+  char text[16] = "a";
+  char shortText[8] = "a";
+  struct Case
+  {
+    const char *what;
+    RyConfigArg first;
+    RyConfigArg second;
+    bool isSameParam;
+    bool hasSameBounds;
+  };
+  RyConfigArg unbounded("Speed", 5, "", 0, 10);
+  unbounded.setIgnoreBounds(true);
+  const Case cases[] = {
+    {"equal ints of other values", RyConfigArg("Speed", 5, "", 0, 10),
+     RyConfigArg("Speed", 7, "other text", 0, 10), true, true},
+    {"an int of another range", RyConfigArg("Speed", 5, "", 0, 10),
+     RyConfigArg("Speed", 5, "", 0, 11), true, false},
+    {"an int whose bounds are ignored", RyConfigArg("Speed", 5, "", 0, 10), unbounded, true,
+     false},
+    {"a real of another range", RyConfigArg("Gain", 1.0, "", 0.0, 2.0),
+     RyConfigArg("Gain", 1.0, "", -1.0, 2.0), true, false},
+    {"texts of other lengths", RyConfigArg("Name", text, "", sizeof(text)),
+     RyConfigArg("Name", shortText, "", sizeof(shortText)), true, false},
+    {"names that differ in letter case", RyConfigArg("Speed", 5, "", 0, 10),
+     RyConfigArg("speed", 5, "", 0, 10), false, true},
+    {"another type", RyConfigArg("Speed", 5, "", 0, 10), RyConfigArg("Speed", 5.0, ""), false,
+     false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.isSameParam, c.first.isSameParam(c.second));
+    EXPECT_EQ(c.hasSameBounds, c.first.hasSameBounds(c.second));
+    const std::list<RyConfigArg> first{RyConfigArg("Flag", true, ""), c.first};
+    const std::list<RyConfigArg> second{RyConfigArg("Flag", false, ""), c.second};
+    EXPECT_EQ(c.isSameParam, RyConfigArg::isSameParams(first, second, false));
+    EXPECT_EQ(c.isSameParam && c.hasSameBounds, RyConfigArg::isSameParams(first, second, true));
+  }
+  const std::list<RyConfigArg> one{RyConfigArg("Flag", true, "")};
+  const std::list<RyConfigArg> two{RyConfigArg("Flag", true, ""), RyConfigArg("Flag", true, "")};
+  EXPECT_FALSE(RyConfigArg::isSameParams(one, two, false)) << "another count";
+  EXPECT_FALSE(RyConfigArg::isSameParams(two, one, false));
+  EXPECT_TRUE(RyConfigArg::isSameParams({}, {}, true));
 }
 
 namespace

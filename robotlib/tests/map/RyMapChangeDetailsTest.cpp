@@ -2,6 +2,7 @@
 // callbacks.
 #include <gtest/gtest.h>
 
+#include "../common/LogCapture.h"
 #include "MapTestHelpers.h"
 #include "RyArgumentBuilder.h"
 #include "RyMapChangeDetails.h"
@@ -106,6 +107,19 @@ TEST(RyMapFileLineSetWriter, NumbersParentsAcrossAllLinesAndChildrenPerParent)
   EXPECT_STREQ("p2", found->getParentLine()->getLineText());
   EXPECT_EQ(set.end(), set.find(RyMapFileLine(3, "c1")));
   EXPECT_NE(set.end(), set.find(RyMapFileLine(2, "other text"))) << "found by number";
+}
+
+TEST(RyMapFileLineGroup, LogsItsLinesEscapedWithoutTheirLineEnds)
+{
+  // A group may hold a peer's lines: its control characters must not reach
+  // a terminal that shows the log.
+  RyMapFileLineGroup group(RyMapFileLine(3, "RouteInfo: Route \"R\x1b[2J\"\r\n"));
+  group.addChild(RyMapFileLine(1, "RouteInfo: Task Stop \x07\xc3\xa9\n"));
+  LogCapture log(RyLog::Normal);
+  group.log();
+  EXPECT_EQ(LogCapture::lines(),
+            (std::vector<std::string>{"#3   : RouteInfo: Route \"R\\x1b[2J\"",
+                                      "     #1   : RouteInfo: Task Stop \\x07\xc3\xa9"}));
 }
 
 TEST(RyMapChangeDetails, RecordsPerScanTypeAndInfoName)

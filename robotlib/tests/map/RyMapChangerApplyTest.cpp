@@ -457,6 +457,41 @@ TEST_F(ApplyTest, ObjectsToDeleteAreMatchedByNameOrByEveryValue)
   }
 }
 
+TEST_F(ApplyTest, APeersObjectLinesAreLoggedOnceAndEscaped)
+{
+  // What the changer logs of a line it was sent shows the line's control
+  // characters escaped, and each line is read once, however many of the
+  // set's steps use it.
+  const std::string clear = "\x1b[2J";
+  struct Case
+  {
+    const char *what;
+    RyMapChangeDetails::ChangeType type;
+    std::string line;
+    const char *logged;
+  };
+  const std::vector<Case> cases = {
+    {"an added line too short for an object", RyMapChangeDetails::ADDED_LINES,
+     "Vizev: Goal 1 2 \"" + clear + "\"\n", "RyMapObject: 'Vizev:' insufficient arguments"},
+    {"a deleted object the map has not", RyMapChangeDetails::DELETED_LINES,
+     "Vizev: Goal 1 1 0 \"\" ICON \"x" + clear + "\"\n", "Vizev:Goal 1 1 0 \"\" ICON \"x\\x1b[2J\""},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(loadSmall());
+    RyMapChangeDetails details;
+    details.getObjectLineSet(c.type)->push_back(RyMapFileLineGroup(RyMapFileLine(1, c.line.c_str())));
+    LogCapture log;
+    RyMapChanger changer(&myTarget);
+    changer.applyMapChanges(&details);
+    EXPECT_EQ(LogCapture::count(c.logged), 1);
+    EXPECT_GE(LogCapture::count("\\x1b[2J"), 1) << "the peer's text is still there to read";
+    for (const std::string &line : LogCapture::lines())
+      EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+  }
+}
+
 TEST_F(ApplyTest, InfoGroupsAreDeletedWithTheirChildrenAndAddedInPlace)
 {
   struct Case

@@ -145,6 +145,8 @@ TEST(RyMapObject, AnObjectWrittenAsReadKeepsItsLineAlsoAtItsCentre)
     RyPose from;
     RyPose to;
     bool isKept;
+    /// The name written, when not the one read.
+    const char *name = nullptr;
   };
   // The area's centre, (4500, 10000) turned by 30 degrees.
   const double cx = 4500 * std::cos(M_PI / 6) - 10000 * std::sin(M_PI / 6);
@@ -152,6 +154,7 @@ TEST(RyMapObject, AnObjectWrittenAsReadKeepsItsLineAlsoAtItsCentre)
   const char *turned =
     "ForbiddenArea 4500 10000 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000";
   const char *moved = "ForbiddenLine 0 0 0.000000 \"\" ICON \"FL1\" 100 200 1100 200";
+  const char *spaced = "ForbiddenLine  0 0 0.000000 \"\" ICON \"FL2\"  100 200 1100 200";
   const Case cases[] = {
     {"a turned area at its centre", turned, RyPose(cx, cy, 30), RyPose(3000, 9000),
      RyPose(6000, 11000), true},
@@ -166,6 +169,12 @@ TEST(RyMapObject, AnObjectWrittenAsReadKeepsItsLineAlsoAtItsCentre)
     {"a line at its middle", moved, RyPose(600, 200, 0), RyPose(100, 200), RyPose(1100, 200),
      true},
     {"a line moved", moved, RyPose(700, 200, 0), RyPose(200, 200), RyPose(1200, 200), false},
+    {"renamed at its centre", turned, RyPose(cx, cy, 30), RyPose(3000, 9000),
+     RyPose(6000, 11000), false, "FA2"},
+    {"a line of runs of blanks at its middle", spaced, RyPose(600, 200, 0), RyPose(100, 200),
+     RyPose(1100, 200), true},
+    {"the same renamed", spaced, RyPose(600, 200, 0), RyPose(100, 200), RyPose(1100, 200),
+     false, "FL3"},
   };
   for (const Case &c : cases)
   {
@@ -175,8 +184,8 @@ TEST(RyMapObject, AnObjectWrittenAsReadKeepsItsLineAlsoAtItsCentre)
     std::unique_ptr<RyMapObject> read(RyMapObject::createFromArgs(&arg, c.line));
     ASSERT_NE(nullptr, read);
     EXPECT_STREQ(c.line, read->toString());
-    RyMapObject written(read->getType(), c.pose, "", "ICON", read->getName(), true, c.from,
-                        c.to);
+    RyMapObject written(read->getType(), c.pose, "", "ICON",
+                        c.name != nullptr ? c.name : read->getName(), true, c.from, c.to);
     const std::string anew = written.toString();
     written.setFormAsRead(*read);
     if (c.isKept)

@@ -22,12 +22,14 @@ public:
   RyQArgInfoHasParamsHelper();
   virtual ~RyQArgInfoHasParamsHelper();
 
-  /// Sets the holder's parameters from args, starting at firstIndex, while
-  /// parameters and arguments remain; stops at the first bad value (those
-  /// before keep their new values).  Marks the parameters resolved unless
-  /// a value failed.
+  /// Sets the holder's parameters from args, starting at firstIndex, in
+  /// order while parameters and arguments remain (parameters after the last
+  /// value keep theirs), and marks them resolved.  The line is taken whole
+  /// or not at all: a value a parameter cannot take, or more values than
+  /// the holder has parameters, leaves every parameter as it was, and
+  /// reason, when given, tells why in the user's words (empty on success).
   virtual bool parseParams(RyQHasParams *holder, const QString &objectName,
-                           RyArgumentBuilder *args, int firstIndex);
+                           RyArgumentBuilder *args, int firstIndex, QString *reason = nullptr);
   /// Tells the holder that its parameters are complete.
   virtual bool markParamsResolved(RyQHasParams *holder);
   /// Sets one parameter from the argument at index.

@@ -41,11 +41,6 @@ public:
   std::string refusedValues() const { return myRefusedValues; }
 
 private:
-  /// Why the object's parameters cannot take the line's values; empty when
-  /// they took them.
-  QString takeValues(RyQCoordDataSubject *coordSubject, const QString &name,
-                     RyArgumentBuilder *args);
-
   RyQArgInfoHasParamsHelper myParamsHelper;
   QString myRefusal;
   QPointer<RyQCoordDataSubject> myRefusedObject;

@@ -1,11 +1,13 @@
 #include "RyQArgInfoHasParamsHelper.h"
 
+#include <QObject>
 #include <QtGlobal>
 #include <list>
 #include <string>
 
 #include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQArgInfo.h"
 #include "RyQGlobal.h"
 #include "RyQHasParams.h"
@@ -15,25 +17,46 @@ RyQArgInfoHasParamsHelper::RyQArgInfoHasParamsHelper() = default;
 RyQArgInfoHasParamsHelper::~RyQArgInfoHasParamsHelper() = default;
 
 bool RyQArgInfoHasParamsHelper::parseParams(RyQHasParams *holder, const QString &objectName,
-                                            RyArgumentBuilder *args, int firstIndex)
+                                            RyArgumentBuilder *args, int firstIndex,
+                                            QString *reason)
 {
+  if (reason != nullptr)
+    reason->clear();
   if (!RYQ_ASSERT((holder != NULL) && (args != NULL)))
     return false;
+  // The values are read into a copy, which the holder takes only once all
+  // of them are read: a line is taken whole or not at all.
   std::list<RyConfigArg> *params = holder->params();
+  std::list<RyConfigArg> values;
   if (params != nullptr)
-  {
-    size_t index = firstIndex < 0 ? 0 : static_cast<size_t>(firstIndex);
-    for (auto iter = params->begin(); (iter != params->end()) && (index < args->getCount());
-         ++iter, ++index)
+    values = *params;
+  const size_t first = firstIndex < 0 ? 0 : static_cast<size_t>(firstIndex);
+  const size_t given = args->getCount() > first ? args->getCount() - first : 0;
+  QString why;
+  // A value no parameter takes would be lost.
+  if (given > values.size())
+    why = QObject::tr("%1 has %2 parameters, the line gives %3 values")
+              .arg(objectName, QString::number(values.size()), QString::number(given));
+  size_t index = first;
+  for (auto iter = values.begin();
+       why.isEmpty() && (iter != values.end()) && (index < args->getCount()); ++iter, ++index)
+    if (!parseParam(&(*iter), args, static_cast<int>(index)))
     {
-      if (!parseParam(&(*iter), args, static_cast<int>(index)))
-      {
-        qDebug("RyQArgInfoHasParamsHelper::parseParams() %s parameter %s is in error (%s)",
-               qPrintable(objectName), iter->getName(), args->getArg(index));
-        return false;
-      }
+      // The names and values come from a map file, which may be a robot's.
+      qDebug("RyQArgInfoHasParamsHelper::parseParams() %s parameter %s is in error (%s)",
+             RyLog::escaped(qUtf8Printable(objectName)).c_str(),
+             RyLog::escaped(iter->getName()).c_str(), RyLog::escaped(args->getArg(index)).c_str());
+      why = QObject::tr("its parameter %1 cannot take the value %2")
+                .arg(RyQ::toQString(iter->getName()), RyQ::toQString(args->getArg(index)));
     }
+  if (!why.isEmpty())
+  {
+    if (reason != nullptr)
+      *reason = why;
+    return false;
   }
+  if (params != nullptr)
+    *params = values;
   return markParamsResolved(holder);
 }
 

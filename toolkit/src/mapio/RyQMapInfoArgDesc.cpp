@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -34,7 +35,7 @@ bool RyQMapInfoArgDesc::processParams()
   if (prototype == nullptr)
   {
     qWarning("RyQMapInfoArgDesc::processParams() no type %s to add an arg to",
-             qUtf8Printable(parent));
+             RyLog::escaped(qUtf8Printable(parent)).c_str());
     return false;
   }
   const QString type = prototype->getType();
@@ -44,7 +45,7 @@ bool RyQMapInfoArgDesc::processParams()
   {
     qDebug("RyQMapInfoArgDesc::processParams() map object type %s has args but name is not "
            "required, overriding",
-           qPrintable(type));
+           RyLog::escaped(qUtf8Printable(type)).c_str());
     QString name = type;
     const QString display = mgr->toDisplay(type);
     if (!display.isEmpty())

@@ -5,6 +5,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -44,45 +45,18 @@ int RyQRedavUzov::process(RyArgumentBuilder *args)
                     .arg(name);
     return FAILED;
   }
-  const QString reason = takeValues(coordSubject, name, args);
-  if (reason.isEmpty())
-    return myParamsHelper.markParamsResolved(coordSubject) ? ADDED : FAILED;
+  QString reason;
+  coordSubject->lock();
+  const bool isTaken = myParamsHelper.parseParams(coordSubject, name, args, 2, &reason);
+  coordSubject->unlock();
+  if (isTaken)
+    return ADDED;
   myRefusedObject = coordSubject;
   myRefusedValues = valuesText(coordSubject);
   myRefusal = QObject::tr("The values of %1 are not read (%2); it keeps its default values, and "
                           "the line is kept in the file as it is until they are edited.")
                   .arg(name, reason);
   return FAILED;
-}
-
-QString RyQRedavUzov::takeValues(RyQCoordDataSubject *coordSubject, const QString &name,
-                                 RyArgumentBuilder *args)
-{
-  const size_t given = args->getCount() - 2;
-  coordSubject->lock();
-  std::list<RyConfigArg> *params = coordSubject->params();
-  std::list<RyConfigArg> values;
-  if (params != nullptr)
-    values = *params;
-  QString reason;
-  if (given > values.size())
-    reason = QObject::tr("%1 has %2 parameters, the line gives %3 values")
-                 .arg(name, QString::number(values.size()), QString::number(given));
-  size_t index = 2;
-  for (auto iter = values.begin(); reason.isEmpty() && (iter != values.end()) &&
-                                   (index < args->getCount());
-       ++iter, ++index)
-    if (!myParamsHelper.parseParam(&(*iter), args, static_cast<int>(index)))
-    {
-      qDebug("RyQRedavUzov::process() %s parameter %s is in error (%s)", qPrintable(name),
-             iter->getName(), args->getArg(index));
-      reason = QObject::tr("its parameter %1 cannot take the value %2")
-                   .arg(RyQ::toQString(iter->getName()), RyQ::toQString(args->getArg(index)));
-    }
-  if (reason.isEmpty() && (params != nullptr))
-    *params = values;
-  coordSubject->unlock();
-  return reason;
 }
 
 std::string RyQRedavUzov::valuesText(RyQCoordDataSubject *coordData)
@@ -120,7 +94,8 @@ int RyQRedavUzov::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   if (!isOk || (lines == nullptr))
   {
     if (!isOk)
-      qWarning("RyQRedavUzov::addArgBuilder() error saving map object %s", qPrintable(name));
+      qWarning("RyQRedavUzov::addArgBuilder() error saving map object %s",
+               RyLog::escaped(qUtf8Printable(name)).c_str());
     delete line;
     return isOk ? ADDED : FAILED;
   }

@@ -73,27 +73,50 @@ TEST(RyQArgInfoParamsTest, PositionalValuesFollowTheParameterOrder)
     bool flag;
     const char *value;
     bool resolved;
+    const char *reason;
   };
+  // A line is taken whole or not at all: a refused one leaves every value.
   const Case cases[] = {
-      {"Params obj 7 TRUE \"two words\"", true, 7, true, "two words", true},
-      {"Params obj 0x3 0", true, 3, false, "old", true},           // fewer values
-      {"Params obj 2 1 \"x\" extra", true, 2, true, "x", true},      // more values
-      {"Params obj 4 maybe \"x\"", false, 4, false, "old", false},   // bad second value
-      {"Params obj 11 true \"x\"", false, 1, false, "old", false},   // outside the bounds
-      {"Params obj \"\"\"\"", false, 1, false, "old", false},        // not a number
+      {"Params obj 7 TRUE \"two words\"", true, 7, true, "two words", true, ""},
+      {"Params obj 0x3 0", true, 3, false, "old", true, ""},           // fewer values
+      {"Params obj 2 1 \"x\" extra", false, 1, false, "old", false,    // more values
+       "obj has 3 parameters, the line gives 4 values"},
+      {"Params obj 4 maybe \"x\"", false, 1, false, "old", false,      // bad second value
+       "its parameter Flag cannot take the value maybe"},
+      {"Params obj 11 true \"x\"", false, 1, false, "old", false,      // outside the bounds
+       "its parameter Count cannot take the value 11"},
+      {"Params obj \"\"\"\"", false, 1, false, "old", false,           // not a number
+       "its parameter Count cannot take the value \"\"\"\""},
   };
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.text);
     RyQFakeParamHolder holder = threeParams();
     RyQArgInfoHasParamsHelper helper;
-    EXPECT_EQ(c.result, helper.parseParams(&holder, "obj", line(c.text).get(), 2));
+    QString reason = "before";
+    EXPECT_EQ(c.result, helper.parseParams(&holder, "obj", line(c.text).get(), 2, &reason));
+    EXPECT_EQ(QString(c.reason), reason);
     auto iter = holder.myParams.begin();
     EXPECT_EQ(c.count, (iter++)->getInt());
     EXPECT_EQ(c.flag, (iter++)->getBool());
     EXPECT_STREQ(c.value, iter->getString());
     EXPECT_EQ(c.resolved, holder.myIsResolved);
   }
+}
+
+TEST(RyQArgInfoParamsTest, AValueRefusedIsLoggedEscaped)
+{
+  // A map may come from a robot: its names and values reach the log with
+  // their control characters escaped.
+  RyQTestWarnings log;
+  RyQFakeParamHolder holder = threeParams();
+  RyQArgInfoHasParamsHelper helper;
+  EXPECT_FALSE(helper.parseParams(&holder, "ob\x1bj", line("P o 1 \x1b[2J").get(), 2));
+  const QStringList debugs = log.debugs();
+  ASSERT_EQ(1, debugs.size());
+  EXPECT_EQ("RyQArgInfoHasParamsHelper::parseParams() ob\\x1bj parameter Flag is in error "
+            "(\\x1b[2J)",
+            debugs.front());
 }
 
 TEST(RyQArgInfoParamsTest, PositionalValuesWrittenReadBack)
@@ -114,7 +137,10 @@ TEST(RyQArgInfoParamsTest, PositionalValuesWrittenReadBack)
   RyQFakeParamHolder none;
   none.myHasList = false;
   EXPECT_TRUE(helper.addParams(&none, nullptr, &out));
-  EXPECT_TRUE(helper.parseParams(&none, "obj", line("P o 1").get(), 2));
+  EXPECT_FALSE(helper.parseParams(&none, "obj", line("P o 1").get(), 2))
+      << "a value nothing takes would be lost";
+  EXPECT_FALSE(none.myIsResolved);
+  EXPECT_TRUE(helper.parseParams(&none, "obj", line("P o").get(), 2));
   EXPECT_TRUE(none.myIsResolved);
 }
 

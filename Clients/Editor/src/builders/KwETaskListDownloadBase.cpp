@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "KwECommand.h"
 #include "KwECmdTaskChangeParams.h"
@@ -92,15 +91,11 @@ bool KwETaskListDownloadBase::isSameParams(RyQTaskData *first, RyQTaskData *seco
   second->lock();
   const std::list<RyConfigArg> *firstParams = first->params();
   const std::list<RyConfigArg> *secondParams = second->params();
+  // Values are not compared, nor bounds: a task whose parameters a robot
+  // bounds otherwise is the same task.
   bool isSame = (firstParams == nullptr) == (secondParams == nullptr);
-  if (isSame && firstParams != nullptr) {
-    isSame = firstParams->size() == secondParams->size();
-    auto other = secondParams->begin();
-    for (auto param = firstParams->begin(); isSame && param != firstParams->end();
-         ++param, ++other)
-      isSame = param->getType() == other->getType() &&
-               std::strcmp(param->getName(), other->getName()) == 0;
-  }
+  if (isSame && firstParams != nullptr)
+    isSame = RyConfigArg::isSameParams(*firstParams, *secondParams, false);
   second->unlock();
   first->unlock();
   return isSame;

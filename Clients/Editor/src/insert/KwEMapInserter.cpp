@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <list>
 #include <vector>
 
@@ -146,32 +145,6 @@ std::list<RyConfigArg> paramsOf(RyQMapPrototypeMgr *mgr, const QString &type)
     params = *prototype->params();
   prototype->unlock();
   return params;
-}
-
-/// Whether values written for the one list read back under the other, as
-/// they meant: the same names, kinds of value and bounds, in the same
-/// order (an object's values are written by position).
-bool isSameParams(const std::list<RyConfigArg> &a, const std::list<RyConfigArg> &b)
-{
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const RyConfigArg &x, const RyConfigArg &y) {
-                      if ((std::strcmp(x.getName(), y.getName()) != 0) ||
-                          (x.getType() != y.getType()) ||
-                          (x.getIgnoreBounds() != y.getIgnoreBounds()))
-                        return false;
-                      switch (x.getType()) {
-                      case RyConfigArg::INT:
-                        return (x.getMinInt() == y.getMinInt()) &&
-                               (x.getMaxInt() == y.getMaxInt());
-                      case RyConfigArg::DOUBLE:
-                        return (x.getMinDouble() == y.getMinDouble()) &&
-                               (x.getMaxDouble() == y.getMaxDouble());
-                      case RyConfigArg::STRING:
-                        return x.getMaxStrLen() == y.getMaxStrLen();
-                      default:
-                        return true;
-                      }
-                    });
 }
 
 /// The parameters' names as the user reads them.
@@ -1227,7 +1200,10 @@ QStringList KwEMapInserter::findTypeClashes(RyQMapPrototypeMgr *openMgr,
         // of other parameters would not read back.
         const std::list<RyConfigArg> inserted = paramsOf(insertMgr, type);
         const std::list<RyConfigArg> open = paramsOf(openMgr, type);
-        if (!isSameParams(inserted, open))
+        // Values written for the one list read back under the other, as they
+        // meant, when both hold the same names, kinds of value and bounds in
+        // the same order (an object's values are written by position).
+        if (!RyConfigArg::isSameParams(inserted, open, true))
           clashes.append(tr("%1 (other parameters: %2 in the inserted map, %3 in the open map)")
                              .arg(shown, paramNames(inserted), paramNames(open)));
       }
