@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "RyQEmitSignalEvent.h"
 #include "RyQGlobal.h"
 #include "RyQSignalSpy.h"
 #include "RyQSubRobotListData.h"
@@ -87,22 +89,23 @@ TEST(RyQSubRobotListData, AfterInitialisationChangesAreAnnouncedInOrder)
   EXPECT_TRUE(warnings.hasWarningStartingWith(": RyQSubRobotListData::append() cannot add "
                                               "duplicate robot alpha (alpha)"));
 
-  // An unlisted robot is still announced; the server's word for it is no
-  // failed assertion, only a line.
+  // An unlisted robot's leaving is not announced; the server's word for it
+  // is no failed assertion, only a line.
   list.remove(robot("gamma", 7272, ""));
   ryqDeliverPostedEvents();
-  EXPECT_EQ(order.size(), 3);
+  EXPECT_EQ(order.size(), 2);
   EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0);
   EXPECT_EQ(warnings.warningsContaining("robot gamma (gamma) left the central server; it "
                                         "was not listed here"),
             1);
   EXPECT_EQ(names(list), QStringList({"beta"}));
 
-  // Added and at once removed (both on their way): the removal finds it.
+  // Added and at once removed (both on their way): neither is carried out,
+  // nor told.
   list.append(robot("host-d", 7002, "delta"));
   list.remove(robot("host-d", 7002, "delta"));
   ryqDeliverPostedEvents();
-  EXPECT_EQ(order.size(), 5);
+  EXPECT_EQ(order.size(), 2);
   EXPECT_EQ(warnings.warningsContaining("delta"), 0) << warnings.warnings().join("\n").toStdString();
   EXPECT_EQ(names(list), QStringList({"beta"}));
 }
@@ -256,5 +259,175 @@ TEST(RyQSubRobotListData, AListEndedByItsOwnListenerIsNotTouchedAgain)
     ryqDeliverPostedEvents();
     EXPECT_TRUE(list.isNull());
     delete list.data();
+  }
+}
+
+namespace {
+
+/// Counts the robot additions and removals the list gets to handle: what
+/// a server made the program queue.
+class ChangeCounter : public QObject
+{
+public:
+  explicit ChangeCounter(QObject *list) { list->installEventFilter(this); }
+  int myChanges = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override
+  {
+    const RyQEmitSignalEvent *change = RyQEmitSignalEvent::fromEvent(event);
+    if (change != nullptr &&
+        (change->getSignalId() == RyQSubRobotListData::ROBOT_ADDED_SIGNAL_ID ||
+         change->getSignalId() == RyQSubRobotListData::ROBOT_REMOVED_SIGNAL_ID))
+      ++myChanges;
+    return false;
+  }
+};
+
+} // namespace
+
+TEST(RyQSubRobotListData, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenItArrives)
+{
+  // Each flood arrives whole before the GUI thread handles any of it.
+  constexpr int FLOOD = 10000;
+  constexpr int BOUND = 3;
+  const std::string odd = "K\xc3\xa4rra \"flap\"\x07";
+  struct Case
+  {
+    const char *what;
+    std::function<void(RyQSubRobotListData &)> flood;
+    int mostQueued;
+    int refused;
+    const char *line; ///< logged once for the flood, or null
+    QStringList announced;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases = {
+    {"one robot added and removed again and again",
+     [&](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+       {
+         list.append(peerRobot(7000 + i % 7, odd));
+         list.remove(peerRobot(7000 + i % 7, odd));
+       }
+     },
+     1, 0, nullptr, {}, {"kept"}},
+    {"robots of new names added and removed",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+       {
+         list.append(peerRobot(7000, "r" + std::to_string(i)));
+         list.remove(peerRobot(7000, "r" + std::to_string(i)));
+       }
+     },
+     RyQSubRobotListData::QUEUED_ADDITIONS_PER_ROBOT * BOUND,
+     FLOOD - RyQSubRobotListData::QUEUED_ADDITIONS_PER_ROBOT * BOUND,
+     "additions from the central server wait to be handled", {}, {"kept"}},
+    {"robots of new names added",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+         list.append(peerRobot(8000 + i, "r" + std::to_string(i)));
+     },
+     BOUND - 1, FLOOD - (BOUND - 1), "the central server's list holds",
+     {"added r0", "added r1"}, {"kept", "r0", "r1"}},
+    {"one robot added again and again",
+     [&](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+         list.append(peerRobot(7001, odd));
+     },
+     1, 0, "cannot add duplicate robot", {"added " + RyQ::toQString(odd)}, {"kept", odd}},
+    {"robots never listed removed",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+         list.remove(peerRobot(7000, i % 2 == 0 ? "ghost" : "r" + std::to_string(i)));
+     },
+     0, 0, "it was not listed here", {}, {"kept"}},
+    {"a listed robot removed and added again and again",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+       {
+         // Back at another address each time but the last.
+         list.remove(peerRobot(7000, "kept"));
+         list.append(peerRobot(7000 + (i + 1) % 2, "kept"));
+       }
+     },
+     2, 0, nullptr, {"removing kept", "added kept"}, {"kept"}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestEnv env;
+    RyQTestWarnings warnings;
+    RyQSubRobotListData list(3, nullptr);
+    list.setMaxRobots(BOUND);
+    list.append(peerRobot(7000, "kept"));
+    list.setInitialized(true);
+    ryqDeliverPostedEvents();
+    QStringList announced;
+    QObject::connect(&list, &RyQSubRobotListData::subRobotAdded,
+                     [&](const QString &, const QString &name) { announced << "added " + name; });
+    QObject::connect(&list, &RyQSubRobotListData::aboutToRemoveSubRobot,
+                     [&](const QString &, const QString &name) {
+                       announced << "removing " + name;
+                     });
+    ChangeCounter counter(&list);
+
+    c.flood(list);
+    ryqDeliverPostedEvents();
+    EXPECT_LE(counter.myChanges, c.mostQueued);
+    EXPECT_EQ(list.refusedCount(), c.refused);
+    EXPECT_EQ(announced, c.announced);
+    EXPECT_EQ(byteNames(list), c.listed);
+    if (c.line != nullptr)
+    {
+      EXPECT_EQ(warnings.warningsContaining(c.line), 1)
+        << warnings.warnings().join("\n").left(3000).toStdString();
+    }
+    // A refused addition's removal is told too: two lines at most.
+    EXPECT_LE(warnings.warnings().size(), 2)
+      << warnings.warnings().join("\n").left(3000).toStdString();
+    for (const QString &w : warnings.warnings())
+      EXPECT_FALSE(w.contains('\x07')) << w.toStdString();
+
+    // The flood leaves nothing behind: the list follows the server again.
+    list.remove(peerRobot(7000, "kept"));
+    list.append(peerRobot(7500, "late"));
+    list.append(peerRobot(7501, "later"));
+    ryqDeliverPostedEvents();
+    std::vector<std::string> expected(c.listed.begin() + 1, c.listed.end());
+    for (const char *name : {"late", "later"})
+      if (static_cast<int>(expected.size()) < BOUND)
+        expected.emplace_back(name);
+    EXPECT_EQ(byteNames(list), expected);
+  }
+}
+
+TEST(RyQSubRobotListData, AnAdditionTheGuiHasNotHandledTakesItsLatestAddress)
+{
+  // Added, removed and added again at another address, all before the
+  // GUI thread looks: the robot is added once, at the last address, and
+  // while events are held just the same.
+  for (const bool isHeld : {false, true})
+  {
+    SCOPED_TRACE(isHeld ? "events held" : "events posted");
+    RyQTestEnv env;
+    RyQSubRobotListData list(3, nullptr);
+    list.setInitialized(true);
+    ryqDeliverPostedEvents();
+    RyQSignalSpy added(&list, &RyQSubRobotListData::subRobotAdded);
+    RyQSignalSpy removing(&list, &RyQSubRobotListData::aboutToRemoveSubRobot);
+    if (isHeld)
+      list.holdEvents();
+    list.append(peerRobot(7000, "moving"));
+    list.remove(peerRobot(7000, "moving"));
+    list.append(peerRobot(7001, "moving"));
+    if (isHeld)
+      list.releaseEvents();
+    ryqDeliverPostedEvents();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], (QVariantList{"10.0.0.9:7001", "moving"}));
+    EXPECT_EQ(removing.size(), 0);
+    ASSERT_EQ(list.getRobotServerCount(), 1);
+    EXPECT_EQ(list.getRobotServerInfo(0).getPort(), 7001);
   }
 }
