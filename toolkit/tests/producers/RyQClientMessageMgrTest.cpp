@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "RyQApplication.h"
 #include "RyQClientMessageMgr.h"
@@ -78,11 +80,16 @@ protected:
   }
   void close(uint32_t id, const char *reason)
   {
+    closeArrives(id, reason);
+    ryqDeliverPostedEvents();
+  }
+  /// A close that arrives without the GUI thread having handled it yet.
+  void closeArrives(uint32_t id, const char *reason)
+  {
     RyNetPacket packet;
     packet.writeUInt32(id);
     packet.writeString(reason);
     client.deliver("popupClose", &packet);
-    ryqDeliverPostedEvents();
   }
   /// The closing boxes' two seconds are over: they go, and boxes freed
   /// take the messages that wait.
@@ -428,5 +435,124 @@ TEST_F(ClientMessageMgrTest, WhatWaitsIsBoundedAndARefusalIsLoggedOnce)
     endClosings();
     EXPECT_EQ(mgr->getMessageCount(), 0);
     EXPECT_TRUE(ryqMessageBoxes().isEmpty());
+  }
+}
+
+namespace {
+
+/// Counts the shows and closes the manager gets to handle: what a server
+/// made the program queue.
+class RequestCounter : public QObject
+{
+public:
+  explicit RequestCounter(QObject *manager) { manager->installEventFilter(this); }
+  int myShows = 0;
+  int myCloses = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override
+  {
+    myShows += event->type() == RyQShowMessageEvent::eventType() ? 1 : 0;
+    myCloses += event->type() == RyQCloseMessageEvent::eventType() ? 1 : 0;
+    return false;
+  }
+};
+
+} // namespace
+
+TEST_F(ClientMessageMgrTest, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenItArrives)
+{
+  // Each flood arrives whole before the GUI thread handles any of it; one
+  // box (id 1) is up before.
+  constexpr int FLOOD = 20000;
+  const int held = RyQMessageMgr::MAX_OPEN_BOXES + RyQMessageMgr::MAX_WAITING_MESSAGES;
+  struct Case
+  {
+    const char *what;
+    std::function<void()> flood;
+    int mostShows;
+    int mostCloses;
+    const char *line; ///< logged once for the flood, or null
+    int boxes;        ///< boxes up (closing ones too) afterwards
+    int waiting;
+  };
+  const std::vector<Case> cases = {
+    {"pop-ups of new ids",
+     [this] {
+       for (uint32_t id = 2; id < 2 + FLOOD; ++id)
+         arrive(id, "", "", "Proceed?", 4, "", "", "");
+     },
+     held - 1, 0, "refused", RyQMessageMgr::MAX_OPEN_BOXES, RyQMessageMgr::MAX_WAITING_MESSAGES},
+    {"one id again and again",
+     [this] {
+       for (int i = 0; i < FLOOD; ++i)
+         arrive(7, "", "", "Again\n\x07", 4, "", "", "");
+     },
+     1, 0, "already in use", 2, 0},
+    {"the open box's id again and again",
+     [this] {
+       for (int i = 0; i < FLOOD; ++i)
+         arrive(1, "", "", "Again", 4, "", "", "");
+     },
+     0, 0, "already in use", 1, 0},
+    {"closes of ids never shown",
+     [this] {
+       for (uint32_t id = 2; id < 2 + FLOOD; ++id)
+         closeArrives(id % 2 == 0 ? 99 : id, "nothing");
+     },
+     0, 0, nullptr, 1, 0},
+    {"the open box closed again and again",
+     [this] {
+       for (int i = 0; i < FLOOD; ++i)
+         closeArrives(1, "Done");
+     },
+     0, 1, nullptr, 1, 0},
+    {"shown, closed and shown again",
+     [this] {
+       arrive(5, "", "", "First", 4, "", "", "");
+       closeArrives(5, "Gone");
+       closeArrives(5, "Gone again");
+       arrive(5, "", "", "Second", 4, "", "", "");
+       arrive(5, "", "", "Third", 4, "", "", "");
+     },
+     2, 1, "already in use", 3, 0},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    mgr.reset(new RyQClientMessageMgr(robotId, &client, SERVER_ID));
+    mgr->setShowMessages(true);
+    popup(1, "", "", "Up before", 1, "", "", "");
+    ASSERT_NE(mgr->findMessageBox(1), nullptr);
+    RyQTestWarnings warnings;
+    RequestCounter counter(mgr.get());
+    c.flood();
+    ryqDeliverPostedEvents();
+    ryqDeliverPostedEvents();
+    EXPECT_LE(counter.myShows, c.mostShows);
+    EXPECT_LE(counter.myCloses, c.mostCloses);
+    if (c.line != nullptr)
+    {
+      EXPECT_EQ(warnings.warningsContaining(c.line), 1)
+        << warnings.warnings().join("\n").left(2000).toStdString();
+    }
+    EXPECT_LE(warnings.warningsContaining("RyQMessageMgr"), 1)
+      << warnings.warnings().join("\n").left(2000).toStdString();
+    for (const QString &w : warnings.warnings())
+      EXPECT_FALSE(w.contains('\n') || w.contains('\x07')) << w.toStdString();
+    EXPECT_EQ(mgr->getOpenBoxCount(), c.boxes);
+    EXPECT_EQ(mgr->getWaitingMessageCount(), c.waiting);
+
+    // Nothing is left behind: the boxes go, and the next message is shown.
+    if (c.waiting != 0)
+      continue;
+    for (uint32_t id : {1u, 5u, 7u})
+      closeArrives(id, "");
+    ryqDeliverPostedEvents();
+    endClosings();
+    ASSERT_EQ(mgr->getOpenBoxCount(), 0);
+    popup(100000, "", "", "After", 1, "", "", "");
+    ASSERT_NE(mgr->findMessageBox(100000), nullptr);
+    EXPECT_TRUE(mgr->findMessageBox(100000)->isVisible());
   }
 }
