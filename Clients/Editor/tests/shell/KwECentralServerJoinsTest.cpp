@@ -474,15 +474,35 @@ TEST(KwECentralServerJoins, RobotsAddedAndRemovedInAFloodLeaveNothingConnected)
   })) << list->getRobotServerCount() << " listed, " << initializer.queuedJoinCount() << " queued";
   // A toolkit made for a robot handled before its leaving is shut down.
   EXPECT_TRUE(kweWaitFor([&] {
-    for (const QString &name : initializer.myMade)
+    for (int robotId : env.getRobotIds())
     {
-      RyQRobotToolkit *toolkit = env.getToolkit(env.findRobotId(name));
-      if (name != "Alma" && name != "Bea" && name != "hub" && toolkit != nullptr &&
-          !toolkit->isShutdownStarted())
+      RyQRobotToolkit *toolkit = env.getToolkit(robotId);
+      const QString name = toolkit != nullptr ? toolkit->getRobotName() : QString();
+      if (toolkit != nullptr && !toolkit->isShutdownStarted() && name != "Alma" &&
+          name != "Bea" && name != "hub")
         return false;
     }
     return true;
-  })) << initializer.myMade.join(' ').toStdString();
+  })) << [&] {
+    QStringList state;
+    for (int robotId : env.getRobotIds())
+    {
+      RyQRobotToolkit *toolkit = env.getToolkit(robotId);
+      if (toolkit != nullptr)
+        state << QString("%1 (sub %2, shutdown %3, initialized %4, connected %5)")
+                   .arg(toolkit->getRobotName())
+                   .arg(toolkit->isSubRobot())
+                   .arg(toolkit->isShutdownStarted())
+                   .arg(toolkit->isInitialized())
+                   .arg(toolkit->isConnected());
+    }
+    QStringList listed;
+    for (int i = 0; i < list->getRobotServerCount(); ++i)
+      listed << list->getRobotServerInfo(i).getDisplayName();
+    return ("made: " + initializer.myMade.join(' ') + "\nlisted: " + listed.join(' ') +
+            "\ntoolkits: " + state.join("; "))
+      .toStdString();
+  }();
   EXPECT_EQ(central.mostClients(), 1);
   EXPECT_EQ(scene.alma.base().getMostClients(), 1);
   EXPECT_EQ(scene.bea.base().getMostClients(), 1);
