@@ -208,6 +208,16 @@ RyQRobotServerInfo listedEntry(const QString &hostAndPort, const QString &name)
   return entry;
 }
 
+/// The same for a record from the producer, with the texts its event
+/// carries.
+RyQRobotServerInfo listedEntry(const RyQRobotServerInfo &info, QString *hostAndPort,
+                               QString *name)
+{
+  *hostAndPort = RyQ::toQString(info.getHostAndPort());
+  *name = RyQ::toQString(info.getDisplayName());
+  return listedEntry(*hostAndPort, *name);
+}
+
 } // namespace
 
 bool RyQSubRobotListData::isListedAfterQueue(const std::string &displayName)
@@ -225,9 +235,9 @@ bool RyQSubRobotListData::isListedAfterQueue(const std::string &displayName)
 
 void RyQSubRobotListData::queueAddition(const RyQRobotServerInfo &info)
 {
-  const QString hostAndPort = RyQ::toQString(info.getHostAndPort());
-  const QString name = RyQ::toQString(info.getDisplayName());
-  const RyQRobotServerInfo entry = listedEntry(hostAndPort, name);
+  QString hostAndPort;
+  QString name;
+  const RyQRobotServerInfo entry = listedEntry(info, &hostAndPort, &name);
   const std::string key = entry.getDisplayName();
   lock("RyQSubRobotListData::queueAddition()");
   if (isListedAfterQueue(key))
@@ -283,9 +293,9 @@ void RyQSubRobotListData::remove(const RyQRobotServerInfo &info)
 {
   // Whether the robot is listed is known only once the queued changes are
   // handled; they are counted here instead.
-  const QString hostAndPort = RyQ::toQString(info.getHostAndPort());
-  const QString name = RyQ::toQString(info.getDisplayName());
-  const RyQRobotServerInfo entry = listedEntry(hostAndPort, name);
+  QString hostAndPort;
+  QString name;
+  const RyQRobotServerInfo entry = listedEntry(info, &hostAndPort, &name);
   const std::string key = entry.getDisplayName();
   lock("RyQSubRobotListData::remove()");
   auto queued = myQueuedAdditions.find(key);
