@@ -74,6 +74,9 @@ public:
   /// Queued additions (those dropped by a removal included) per robot the
   /// list may hold.
   static constexpr int QUEUED_ADDITIONS_PER_ROBOT = 2;
+  /// Announced map changes of one robot that may wait to be handled; a
+  /// further change takes the place of the last of them.
+  static constexpr int QUEUED_MAP_NAMES_PER_ROBOT = 2;
 
   /// The Qt object is named "Sub Robot List".
   RyQSubRobotListData(int robotId, RyQDataProducer *producer);
@@ -114,7 +117,9 @@ public:
   virtual void remove(const RyQRobotServerInfo &robotServerInfo);
   virtual void setHasMapNames(bool hasMapNames);
   /// Records the robot's map; after initialisation a change is announced
-  /// with mapNameChanged.  Any thread.
+  /// with mapNameChanged (changes faster than they are handled: the last
+  /// one of a robot's queued announcements carries the latest map).  Any
+  /// thread.
   virtual void setMapName(const QString &robotName, const QString &mapName);
   /// Queues the signal events from now on.
   virtual void holdEvents();
@@ -164,6 +169,14 @@ protected:
   int myLiveAdditionCount = 0;
   /// Removals posted (or held) and not handled yet, by display name.
   std::map<std::string, int> myQueuedRemovals;
+  /// Map changes posted (or held) and not handled yet, by robot name: how
+  /// many, and the last of them.
+  struct QueuedMapNames
+  {
+    int count = 0;
+    const QEvent *last = nullptr;
+  };
+  std::map<std::string, QueuedMapNames> myQueuedMapNames;
 
 private:
   /// Counts a robot or map name refused for the bound and logs it through

@@ -29,6 +29,7 @@ RyQSubRobotListData::~RyQSubRobotListData()
   myMapNames.clear();
   myQueuedAdditions.clear();
   myQueuedRemovals.clear();
+  myQueuedMapNames.clear();
   QList<QEvent *> held;
   held.swap(myHeldEvents);
   unlock("RyQSubRobotListData::~RyQSubRobotListData()");
@@ -368,13 +369,30 @@ void RyQSubRobotListData::setMapName(const QString &robotName, const QString &ma
   // A map name is the path of the robot's map file.
   value = RyQ::toStdPath(mapName);
   myMapNames[key] = value;
-  unlock("RyQSubRobotListData::setMapName()");
-  if (isInitialized())
+  if (!isInitialized())
   {
-    postListEvent(new RyQEmitSignalEvent(MAP_NAME_CHANGED_SIGNAL_ID, new QVariant(robotName),
-                                         new QVariant(mapName)));
-    postDataChanged();
+    unlock("RyQSubRobotListData::setMapName()");
+    return;
   }
+  QueuedMapNames &queued = myQueuedMapNames[key];
+  if (queued.count >= QUEUED_MAP_NAMES_PER_ROBOT)
+  {
+    // A server changing a robot's map faster than the changes are handled:
+    // the last change queued for the robot announces this map instead.
+    RyQEmitSignalEvent *event = RyQEmitSignalEvent::fromEvent(const_cast<QEvent *>(queued.last));
+    if (RYQ_ASSERT(event != NULL && event->getSignalParam2() != NULL))
+      *event->getSignalParam2() = QVariant(mapName);
+  }
+  else
+  {
+    QEvent *event = new RyQEmitSignalEvent(MAP_NAME_CHANGED_SIGNAL_ID, new QVariant(robotName),
+                                           new QVariant(mapName));
+    ++queued.count;
+    queued.last = event;
+    postListEvent(event);
+  }
+  unlock("RyQSubRobotListData::setMapName()");
+  postDataChanged();
 }
 
 void RyQSubRobotListData::holdEvents()
@@ -524,6 +542,16 @@ void RyQSubRobotListData::customEvent(QEvent *event)
   const QString second = signalEvent->getSignalParam2()->toString();
   if (signalId == MAP_NAME_CHANGED_SIGNAL_ID)
   {
+    std::string robotKey;
+    RyQ::toStdString(&robotKey, first);
+    auto queued = myQueuedMapNames.find(robotKey);
+    if (queued != myQueuedMapNames.end())
+    {
+      if (queued->second.last == event)
+        queued->second.last = nullptr;
+      if (--queued->second.count <= 0)
+        myQueuedMapNames.erase(queued);
+    }
     unlock("RyQSubRobotListData::customEvent()");
     emit mapNameChanged(first, second);
     return;

@@ -271,6 +271,7 @@ class ChangeCounter : public QObject
 public:
   explicit ChangeCounter(QObject *list) { list->installEventFilter(this); }
   int myChanges = 0;
+  int myMapChanges = 0;
 
 protected:
   bool eventFilter(QObject *, QEvent *event) override
@@ -280,6 +281,9 @@ protected:
         (change->getSignalId() == RyQSubRobotListData::ROBOT_ADDED_SIGNAL_ID ||
          change->getSignalId() == RyQSubRobotListData::ROBOT_REMOVED_SIGNAL_ID))
       ++myChanges;
+    if (change != nullptr &&
+        change->getSignalId() == RyQSubRobotListData::MAP_NAME_CHANGED_SIGNAL_ID)
+      ++myMapChanges;
     return false;
   }
 };
@@ -429,5 +433,48 @@ TEST(RyQSubRobotListData, AnAdditionTheGuiHasNotHandledTakesItsLatestAddress)
     EXPECT_EQ(removing.size(), 0);
     ASSERT_EQ(list.getRobotServerCount(), 1);
     EXPECT_EQ(list.getRobotServerInfo(0).getPort(), 7001);
+  }
+}
+
+TEST(RyQSubRobotListData, MapsChangedFasterThanTheyAreHandledAreAnnouncedWithTheLatest)
+{
+  // Two robots' maps changed again and again before the GUI thread looks,
+  // and while events are held: a few announcements each, the last with the
+  // latest map; a change after that is announced as usual.
+  for (const bool isHeld : {false, true})
+  {
+    SCOPED_TRACE(isHeld ? "events held" : "events posted");
+    RyQTestEnv env;
+    RyQSubRobotListData list(3, nullptr);
+    list.setInitialized(true);
+    ryqDeliverPostedEvents();
+    QStringList announced;
+    QObject::connect(&list, &RyQSubRobotListData::mapNameChanged,
+                     [&](const QString &robot, const QString &map) {
+                       announced << robot + " " + map;
+                     });
+    ChangeCounter counter(&list);
+    if (isHeld)
+      list.holdEvents();
+    constexpr int FLOOD = 10000;
+    for (int i = 0; i < FLOOD; ++i)
+    {
+      list.setMapName("K\xc3\xa4rra", QString("k%1.map").arg(i));
+      list.setMapName("lou", QString("l%1.map").arg(i));
+    }
+    if (isHeld)
+      list.releaseEvents();
+    ryqDeliverPostedEvents();
+    EXPECT_LE(counter.myMapChanges, 2 * RyQSubRobotListData::QUEUED_MAP_NAMES_PER_ROBOT);
+    ASSERT_FALSE(announced.isEmpty());
+    EXPECT_EQ(announced.filter("K\xc3\xa4rra").last(), QString("K\xc3\xa4rra k%1.map").arg(FLOOD - 1));
+    EXPECT_EQ(announced.filter("lou").last(), QString("lou l%1.map").arg(FLOOD - 1));
+    EXPECT_EQ(list.mapName("lou"), QString("l%1.map").arg(FLOOD - 1));
+
+    announced.clear();
+    list.setMapName("lou", "after.map");
+    list.setMapName("lou", "after.map");
+    ryqDeliverPostedEvents();
+    EXPECT_EQ(announced, QStringList{"lou after.map"});
   }
 }
