@@ -183,7 +183,7 @@ private:
   /// the limiter; under the lock.
   void refuse(const char *what, const std::string &name);
   /// A duplicate addition, and the removal of a robot not listed, through
-  /// the limiter; under the lock.
+  /// the limiter.
   void tellDuplicate(const RyQRobotServerInfo &info);
   void tellUnlisted(const RyQRobotServerInfo &info);
   /// Posts the addition of a robot after initialisation, or refuses it, as

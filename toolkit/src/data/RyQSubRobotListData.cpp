@@ -243,8 +243,9 @@ void RyQSubRobotListData::queueAddition(const RyQRobotServerInfo &info)
   lock("RyQSubRobotListData::queueAddition()");
   if (isListedAfterQueue(key))
   {
-    tellDuplicate(entry);
+    // Told without the lock: the line asks the environment for a name.
     unlock("RyQSubRobotListData::queueAddition()");
+    tellDuplicate(entry);
     return;
   }
   const int listed = static_cast<int>(mySubRobotList.size()) -
