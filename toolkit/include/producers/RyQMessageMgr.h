@@ -89,7 +89,8 @@ public:
   {
     MOTD_CHANGED_SIGNAL_ID = 68201,
     MOTD_LAST_UPDATED_SIGNAL_ID = 68202,
-    DELETE_LATER_SIGNAL_ID = 68203
+    DELETE_LATER_SIGNAL_ID = 68203,
+    MOTD_REFRESH_SIGNAL_ID = 68204
   };
   static constexpr qint64 MOTD_ID = -1;
   /// The message-of-the-day timer's period.
@@ -142,7 +143,9 @@ public:
   virtual QString getMessageOfTheDayLastUpdated();
   virtual void showMessageOfTheDay();
   /// The server's message of the day (any thread): a new text is shown, an
-  /// empty one closes the box.
+  /// empty one closes the box.  Changes that come before the GUI thread
+  /// has shown the last are shown together: the latest text is shown (and
+  /// announced) once.
   virtual void updateMessageOfTheDay(const QString &text, const QDateTime &lastUpdated);
   /// Takes a text saved on the robot as its current message, changed now;
   /// nothing is shown.
@@ -199,6 +202,9 @@ protected:
   void tellInUseLocked(const RyQShowMessageEvent &event);
   /// Whether the user silenced the message (its settings key).
   static bool isSilenced(const RyQShowMessageEvent &event);
+  /// Shows the current message of the day, or closes its box when it is
+  /// empty; on the GUI thread.
+  void refreshMessageOfTheDay();
   /// Takes a posted show or close out of the count once it is handled.
   void takePostedLocked(const QEvent *event, qint64 messageId);
   /// Takes a waiting message out; false when none waits under the id.
@@ -238,6 +244,8 @@ protected:
   /// order posted (as they are handled), with the characters of each.
   std::deque<std::pair<const QEvent *, qint64>> myPostedShows;
   qint64 myPostedText = 0;
+  /// A refresh of the message of the day is posted and not handled yet.
+  bool myIsMotdRefreshPosted = false;
   /// Shows and closes posted and not handled yet, by message id.
   std::map<qint64, int> myPostedShowIds;
   std::map<qint64, int> myPostedCloseIds;

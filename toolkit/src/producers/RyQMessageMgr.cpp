@@ -390,22 +390,35 @@ void RyQMessageMgr::updateMessageOfTheDay(const QString &text, const QDateTime &
   myMessageOfTheDay = text;
   myDayCount = -1;
   myLastUpdated = lastUpdated;
+  if (!text.isEmpty())
+    myIsMotdDismissed = false;
+  // One refresh waits at a time, and shows the message as it is then: a
+  // server changing it faster than the GUI thread follows makes no more.
+  const bool isPosted = myIsMotdRefreshPosted;
+  myIsMotdRefreshPosted = true;
+  unlock();
+  if (!isPosted)
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(MOTD_REFRESH_SIGNAL_ID));
+}
+
+void RyQMessageMgr::refreshMessageOfTheDay()
+{
+  lock();
+  myIsMotdRefreshPosted = false;
+  const QString text = myMessageOfTheDay;
+  const QDateTime lastUpdated = myLastUpdated;
   const bool hasBox = !myMotdBox.isNull();
+  unlock();
   if (!text.isEmpty())
   {
-    myIsMotdDismissed = false;
-    unlock();
-    QCoreApplication::postEvent(this, new RyQShowMessageEvent(MOTD_ID, QString(), text,
-                                                              lastUpdated, 1, QString(),
-                                                              QString(), QString(), 0, 0,
-                                                              QString()));
-    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(MOTD_CHANGED_SIGNAL_ID,
-                                                             new QVariant(text)));
-    return;
+    doShowMessage(RyQShowMessageEvent(MOTD_ID, QString(), text, lastUpdated, 1, QString(),
+                                      QString(), QString(), 0, 0, QString()));
+    emit messageOfTheDayChanged(text);
   }
-  unlock();
-  if (hasBox)
-    closeMessage(MOTD_ID, QString());
+  else if (hasBox)
+  {
+    doCloseMessage(MOTD_ID, QString());
+  }
 }
 
 void RyQMessageMgr::setMessageOfTheDay(const QString &text)
@@ -837,6 +850,9 @@ void RyQMessageMgr::customEvent(QEvent *event)
   case MOTD_CHANGED_SIGNAL_ID:
     if (param != nullptr)
       emit messageOfTheDayChanged(param->toString());
+    break;
+  case MOTD_REFRESH_SIGNAL_ID:
+    refreshMessageOfTheDay();
     break;
   case MOTD_LAST_UPDATED_SIGNAL_ID:
     if (param != nullptr)

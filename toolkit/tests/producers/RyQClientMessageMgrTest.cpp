@@ -17,6 +17,7 @@
 #include "RyQOptionalMessageBox.h"
 #include "RyQPushButton.h"
 #include "RyQCheckBox.h"
+#include "RyQEmitSignalEvent.h"
 #include "RyQSignalSpy.h"
 #include "RyQTestClient.h"
 #include "RyQTestEnv.h"
@@ -113,13 +114,19 @@ protected:
   }
   void motd(const char *text, qint64 changedAgo, qint64 serverAhead)
   {
+    motdArrives(text, changedAgo, serverAhead);
+    ryqDeliverPostedEvents();
+  }
+  /// A message of the day that arrives without the GUI thread having
+  /// handled it yet.
+  void motdArrives(const char *text, qint64 changedAgo, qint64 serverAhead)
+  {
     const qint64 serverNow = QDateTime::currentSecsSinceEpoch() + serverAhead;
     RyNetPacket packet;
     packet.writeString(text);
     packet.writeUInt32(static_cast<uint32_t>(serverNow - changedAgo));
     packet.writeUInt32(static_cast<uint32_t>(serverNow));
     client.deliver("getMOTD", &packet);
-    ryqDeliverPostedEvents();
   }
   static QLabel *textLabel(RyQMessageBox *box)
   {
@@ -448,12 +455,14 @@ public:
   explicit RequestCounter(QObject *manager) { manager->installEventFilter(this); }
   int myShows = 0;
   int myCloses = 0;
+  int mySignals = 0;
 
 protected:
   bool eventFilter(QObject *, QEvent *event) override
   {
     myShows += event->type() == RyQShowMessageEvent::eventType() ? 1 : 0;
     myCloses += event->type() == RyQCloseMessageEvent::eventType() ? 1 : 0;
+    mySignals += RyQEmitSignalEvent::fromEvent(event) != nullptr ? 1 : 0;
     return false;
   }
 };
@@ -554,5 +563,48 @@ TEST_F(ClientMessageMgrTest, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenI
     popup(100000, "", "", "After", 1, "", "", "");
     ASSERT_NE(mgr->findMessageBox(100000), nullptr);
     EXPECT_TRUE(mgr->findMessageBox(100000)->isVisible());
+  }
+}
+
+TEST_F(ClientMessageMgrTest, AMessageOfTheDayChangedFasterThanItIsHandledShowsTheLatest)
+{
+  // The server changes its message again and again, now and then to
+  // nothing, before the GUI thread looks: one event, the latest text shown
+  // and announced once; ended on nothing, the box closes.
+  struct Case
+  {
+    const char *what;
+    const char *last;
+  };
+  for (const Case &c : {Case{"ends on a text", "Lab open \"late\"\x07"}, Case{"ends on nothing", ""}})
+  {
+    SCOPED_TRACE(c.what);
+    mgr.reset(new RyQClientMessageMgr(robotId, &client, SERVER_ID));
+    mgr->setShowMessages(true);
+    motd("First", 60, 0);
+    RyQMessageBox *box = mgr->findMessageBox(RyQMessageMgr::MOTD_ID);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    RyQSignalSpy changes(mgr.get(), &RyQMessageMgr::messageOfTheDayChanged);
+    RequestCounter counter(mgr.get());
+    for (int i = 0; i < 20000; ++i)
+      motdArrives(i % 3 == 0 ? "" : (i % 3 == 1 ? "a" : "b"), 60, 0);
+    motdArrives(c.last, 60, 0);
+    ryqDeliverPostedEvents();
+    EXPECT_LE(counter.mySignals, 2) << "one refresh, and the wording of its last update";
+    EXPECT_EQ(counter.myShows + counter.myCloses, 0);
+    EXPECT_EQ(mgr->getMessageOfTheDay(), QString(c.last));
+    if (*c.last != 0)
+    {
+      ASSERT_EQ(changes.size(), 1);
+      EXPECT_EQ(changes[0][0].toString(), QString(c.last));
+      EXPECT_TRUE(box->isVisible());
+      EXPECT_TRUE(box->text().contains("Lab open &quot;late&quot;")) << box->text().toStdString();
+    }
+    else
+    {
+      EXPECT_EQ(changes.size(), 0);
+      EXPECT_TRUE(box->closeTimer()->isActive());
+    }
   }
 }
