@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "RyQEmitSignalEvent.h"
+#include "RyQEventCounter.h"
 #include "RyQGlobal.h"
 #include "RyQSignalSpy.h"
 #include "RyQSubRobotListData.h"
@@ -264,28 +264,34 @@ TEST(RyQSubRobotListData, AListEndedByItsOwnListenerIsNotTouchedAgain)
 
 namespace {
 
-/// Counts the robot additions and removals the list gets to handle: what
-/// a server made the program queue.
-class ChangeCounter : public QObject
+/// The robot additions and removals a list got to handle.
+int changesOf(const RyQEventCounter &counter)
 {
-public:
-  explicit ChangeCounter(QObject *list) { list->installEventFilter(this); }
-  int myChanges = 0;
-  int myMapChanges = 0;
+  return counter.countSignal(RyQSubRobotListData::ROBOT_ADDED_SIGNAL_ID) +
+         counter.countSignal(RyQSubRobotListData::ROBOT_REMOVED_SIGNAL_ID);
+}
 
-protected:
-  bool eventFilter(QObject *, QEvent *event) override
+/// An initialised list in a fresh environment whose changes are posted,
+/// or held until deliver() when isHeld.
+struct LiveList
+{
+  explicit LiveList(bool isHeld) : myIsHeld(isHeld)
   {
-    const RyQEmitSignalEvent *change = RyQEmitSignalEvent::fromEvent(event);
-    if (change != nullptr &&
-        (change->getSignalId() == RyQSubRobotListData::ROBOT_ADDED_SIGNAL_ID ||
-         change->getSignalId() == RyQSubRobotListData::ROBOT_REMOVED_SIGNAL_ID))
-      ++myChanges;
-    if (change != nullptr &&
-        change->getSignalId() == RyQSubRobotListData::MAP_NAME_CHANGED_SIGNAL_ID)
-      ++myMapChanges;
-    return false;
+    list.setInitialized(true);
+    ryqDeliverPostedEvents();
+    if (isHeld)
+      list.holdEvents();
   }
+  void deliver()
+  {
+    if (myIsHeld)
+      list.releaseEvents();
+    ryqDeliverPostedEvents();
+  }
+
+  RyQTestEnv env;
+  RyQSubRobotListData list{3, nullptr};
+  bool myIsHeld;
 };
 
 } // namespace
@@ -374,11 +380,11 @@ TEST(RyQSubRobotListData, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenItAr
                      [&](const QString &, const QString &name) {
                        announced << "removing " + name;
                      });
-    ChangeCounter counter(&list);
+    RyQEventCounter counter(&list);
 
     c.flood(list);
     ryqDeliverPostedEvents();
-    EXPECT_LE(counter.myChanges, c.mostQueued);
+    EXPECT_LE(changesOf(counter), c.mostQueued);
     EXPECT_EQ(list.refusedCount(), c.refused);
     EXPECT_EQ(announced, c.announced);
     EXPECT_EQ(byteNames(list), c.listed);
@@ -414,20 +420,14 @@ TEST(RyQSubRobotListData, AnAdditionTheGuiHasNotHandledTakesItsLatestAddress)
   for (const bool isHeld : {false, true})
   {
     SCOPED_TRACE(isHeld ? "events held" : "events posted");
-    RyQTestEnv env;
-    RyQSubRobotListData list(3, nullptr);
-    list.setInitialized(true);
-    ryqDeliverPostedEvents();
+    LiveList live(isHeld);
+    RyQSubRobotListData &list = live.list;
     RyQSignalSpy added(&list, &RyQSubRobotListData::subRobotAdded);
     RyQSignalSpy removing(&list, &RyQSubRobotListData::aboutToRemoveSubRobot);
-    if (isHeld)
-      list.holdEvents();
     list.append(peerRobot(7000, "moving"));
     list.remove(peerRobot(7000, "moving"));
     list.append(peerRobot(7001, "moving"));
-    if (isHeld)
-      list.releaseEvents();
-    ryqDeliverPostedEvents();
+    live.deliver();
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added[0], (QVariantList{"10.0.0.9:7001", "moving"}));
     EXPECT_EQ(removing.size(), 0);
@@ -444,28 +444,23 @@ TEST(RyQSubRobotListData, MapsChangedFasterThanTheyAreHandledAreAnnouncedWithThe
   for (const bool isHeld : {false, true})
   {
     SCOPED_TRACE(isHeld ? "events held" : "events posted");
-    RyQTestEnv env;
-    RyQSubRobotListData list(3, nullptr);
-    list.setInitialized(true);
-    ryqDeliverPostedEvents();
+    LiveList live(isHeld);
+    RyQSubRobotListData &list = live.list;
     QStringList announced;
     QObject::connect(&list, &RyQSubRobotListData::mapNameChanged,
                      [&](const QString &robot, const QString &map) {
                        announced << robot + " " + map;
                      });
-    ChangeCounter counter(&list);
-    if (isHeld)
-      list.holdEvents();
+    RyQEventCounter counter(&list);
     constexpr int FLOOD = 10000;
     for (int i = 0; i < FLOOD; ++i)
     {
       list.setMapName("K\xc3\xa4rra", QString("k%1.map").arg(i));
       list.setMapName("lou", QString("l%1.map").arg(i));
     }
-    if (isHeld)
-      list.releaseEvents();
-    ryqDeliverPostedEvents();
-    EXPECT_LE(counter.myMapChanges, 2 * RyQSubRobotListData::QUEUED_MAP_NAMES_PER_ROBOT);
+    live.deliver();
+    EXPECT_LE(counter.countSignal(RyQSubRobotListData::MAP_NAME_CHANGED_SIGNAL_ID),
+              2 * RyQSubRobotListData::QUEUED_MAP_NAMES_PER_ROBOT);
     ASSERT_FALSE(announced.isEmpty());
     EXPECT_EQ(announced.filter("K\xc3\xa4rra").last(), QString("K\xc3\xa4rra k%1.map").arg(FLOOD - 1));
     EXPECT_EQ(announced.filter("lou").last(), QString("lou l%1.map").arg(FLOOD - 1));

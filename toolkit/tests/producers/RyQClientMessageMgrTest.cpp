@@ -18,6 +18,7 @@
 #include "RyQPushButton.h"
 #include "RyQCheckBox.h"
 #include "RyQEmitSignalEvent.h"
+#include "RyQEventCounter.h"
 #include "RyQSignalSpy.h"
 #include "RyQTestClient.h"
 #include "RyQTestEnv.h"
@@ -445,30 +446,6 @@ TEST_F(ClientMessageMgrTest, WhatWaitsIsBoundedAndARefusalIsLoggedOnce)
   }
 }
 
-namespace {
-
-/// Counts the shows and closes the manager gets to handle: what a server
-/// made the program queue.
-class RequestCounter : public QObject
-{
-public:
-  explicit RequestCounter(QObject *manager) { manager->installEventFilter(this); }
-  int myShows = 0;
-  int myCloses = 0;
-  int mySignals = 0;
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override
-  {
-    myShows += event->type() == RyQShowMessageEvent::eventType() ? 1 : 0;
-    myCloses += event->type() == RyQCloseMessageEvent::eventType() ? 1 : 0;
-    mySignals += RyQEmitSignalEvent::fromEvent(event) != nullptr ? 1 : 0;
-    return false;
-  }
-};
-
-} // namespace
-
 TEST_F(ClientMessageMgrTest, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenItArrives)
 {
   // Each flood arrives whole before the GUI thread handles any of it; one
@@ -534,12 +511,12 @@ TEST_F(ClientMessageMgrTest, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenI
     popup(1, "", "", "Up before", 1, "", "", "");
     ASSERT_NE(mgr->findMessageBox(1), nullptr);
     RyQTestWarnings warnings;
-    RequestCounter counter(mgr.get());
+    RyQEventCounter counter(mgr.get());
     c.flood();
     ryqDeliverPostedEvents();
     ryqDeliverPostedEvents();
-    EXPECT_LE(counter.myShows, c.mostShows);
-    EXPECT_LE(counter.myCloses, c.mostCloses);
+    EXPECT_LE(counter.count(RyQShowMessageEvent::eventType()), c.mostShows);
+    EXPECT_LE(counter.count(RyQCloseMessageEvent::eventType()), c.mostCloses);
     if (c.line != nullptr)
     {
       EXPECT_EQ(warnings.warningsContaining(c.line), 1)
@@ -586,13 +563,16 @@ TEST_F(ClientMessageMgrTest, AMessageOfTheDayChangedFasterThanItIsHandledShowsTh
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible());
     RyQSignalSpy changes(mgr.get(), &RyQMessageMgr::messageOfTheDayChanged);
-    RequestCounter counter(mgr.get());
+    RyQEventCounter counter(mgr.get());
     for (int i = 0; i < 20000; ++i)
       motdArrives(i % 3 == 0 ? "" : (i % 3 == 1 ? "a" : "b"), 60, 0);
     motdArrives(c.last, 60, 0);
     ryqDeliverPostedEvents();
-    EXPECT_LE(counter.mySignals, 2) << "one refresh, and the wording of its last update";
-    EXPECT_EQ(counter.myShows + counter.myCloses, 0);
+    EXPECT_LE(counter.count(RyQEmitSignalEvent::eventType()), 2)
+      << "one refresh, and the wording of its last update";
+    EXPECT_EQ(counter.count(RyQShowMessageEvent::eventType()) +
+                counter.count(RyQCloseMessageEvent::eventType()),
+              0);
     EXPECT_EQ(mgr->getMessageOfTheDay(), QString(c.last));
     if (*c.last != 0)
     {
