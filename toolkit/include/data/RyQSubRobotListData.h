@@ -36,10 +36,21 @@ class QEvent;
 /// The list holds at most maxRobots() robots, and map names of as many:
 /// the editor connects to every robot listed, so a central server that
 /// claims more (a flood of additions) has the rest refused, logged in one
-/// line with a count rather than one line each.  The removal of a robot
-/// that is not listed (one refused, or a name the server never listed) is
-/// logged the same way and still announced: nothing a server sends is
+/// line with a count rather than one line each.  Nothing a server sends is
 /// reported as a failed assertion.
+///
+/// After initialisation the bound is kept when a change is posted, not
+/// only when it is handled, so that a server cannot make the program hold
+/// any number of events: an addition counts as listed from the moment it
+/// is queued and a queued removal as gone.  An addition of a robot already
+/// listed that way is refused then as a duplicate, and a removal of a robot
+/// not listed that way (one refused, or any name at all) is logged through
+/// the limiter and dropped, not announced.  A removal that finds its
+/// robot's addition still queued drops both: nothing is announced and the
+/// robot is never connected.  Queued additions, those dropped so included,
+/// are at most QUEUED_ADDITIONS_PER_ROBOT times maxRobots(); one more is
+/// refused, and a later addition of a name whose dropped addition is still
+/// queued takes that event over rather than posting one.
 ///
 /// One lock guards everything (the subjects' shared recursive mutex); a
 /// reader that walks the list holds lock() around the walk.  No signal is
@@ -60,6 +71,12 @@ public:
 
   /// The most robots one central server's list holds.
   static constexpr int MAX_ROBOTS = 256;
+  /// Queued additions (those dropped by a removal included) per robot the
+  /// list may hold.
+  static constexpr int QUEUED_ADDITIONS_PER_ROBOT = 2;
+  /// Announced map changes of one robot that may wait to be handled; a
+  /// further change takes the place of the last of them.
+  static constexpr int QUEUED_MAP_NAMES_PER_ROBOT = 2;
 
   /// The Qt object is named "Sub Robot List".
   RyQSubRobotListData(int robotId, RyQDataProducer *producer);
@@ -95,12 +112,14 @@ public:
   /// Adds the robot, or replaces the entry of its display name before
   /// initialisation; any thread.
   virtual void append(const RyQRobotServerInfo &robotServerInfo);
-  /// Removes the robot when its event is handled (announced also for a
-  /// robot not listed); any thread.
+  /// Removes the robot when its event is handled; a robot not listed
+  /// (queued changes counted) is not announced.  Any thread.
   virtual void remove(const RyQRobotServerInfo &robotServerInfo);
   virtual void setHasMapNames(bool hasMapNames);
   /// Records the robot's map; after initialisation a change is announced
-  /// with mapNameChanged.  Any thread.
+  /// with mapNameChanged (changes faster than they are handled: the last
+  /// one of a robot's queued announcements carries the latest map).  Any
+  /// thread.
   virtual void setMapName(const QString &robotName, const QString &mapName);
   /// Queues the signal events from now on.
   virtual void holdEvents();
@@ -139,10 +158,43 @@ protected:
   /// Lines about refused robots and unlisted removals: one per interval.
   RyLogLimiter myRefusedLog;
 
+  /// An addition posted (or held) and not handled yet, by display name;
+  /// not live once a removal has dropped it.
+  struct QueuedAddition
+  {
+    const QEvent *event;
+    bool isLive;
+  };
+  std::map<std::string, QueuedAddition> myQueuedAdditions;
+  int myLiveAdditionCount = 0;
+  /// Removals posted (or held) and not handled yet, by display name.
+  std::map<std::string, int> myQueuedRemovals;
+  /// Map changes posted (or held) and not handled yet, by robot name: how
+  /// many, and the last of them.
+  struct QueuedMapNames
+  {
+    int count = 0;
+    const QEvent *last = nullptr;
+  };
+  std::map<std::string, QueuedMapNames> myQueuedMapNames;
+
 private:
   /// Counts a robot or map name refused for the bound and logs it through
   /// the limiter; under the lock.
   void refuse(const char *what, const std::string &name);
+  /// A duplicate addition, and the removal of a robot not listed, through
+  /// the limiter.
+  void tellDuplicate(const RyQRobotServerInfo &info);
+  void tellUnlisted(const RyQRobotServerInfo &info);
+  /// Posts the addition of a robot after initialisation, or refuses it, as
+  /// the queued changes say; any thread.
+  void queueAddition(const RyQRobotServerInfo &info);
+  /// Whether the robot is listed once the queued changes are handled;
+  /// under the lock.
+  bool isListedAfterQueue(const std::string &displayName);
+  /// Takes a handled event out of the queued changes; false for an
+  /// addition that a removal dropped.  Under the lock.
+  bool takeQueued(const QEvent *event, unsigned int signalId, const std::string &displayName);
 };
 
 #endif // RYQSUBROBOTLISTDATA_H

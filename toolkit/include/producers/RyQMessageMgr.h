@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -71,7 +72,13 @@ public:
 /// until one of them goes; the boxes up say how many wait.  A close for a
 /// waiting message takes it out without a box.  What waits is bounded too
 /// (MAX_WAITING_MESSAGES, MAX_WAITING_TEXT): a message past that is
-/// refused with a warning.
+/// refused with a warning.  The bound is kept when a message is posted,
+/// not only when it is handled: the messages posted and not handled yet
+/// count as waiting, but for those that the free boxes will take, so that
+/// a server sending faster than the GUI thread handles cannot make the
+/// program hold any number of events.  A message whose id is in use once
+/// what is posted is handled, and a close that would then find no
+/// message, are logged (through the limiter) and dropped at once.
 class RyQMessageMgr : public QObject, public RyQDestroyable, public RyQHasRobotId
 {
   Q_OBJECT
@@ -82,7 +89,8 @@ public:
   {
     MOTD_CHANGED_SIGNAL_ID = 68201,
     MOTD_LAST_UPDATED_SIGNAL_ID = 68202,
-    DELETE_LATER_SIGNAL_ID = 68203
+    DELETE_LATER_SIGNAL_ID = 68203,
+    MOTD_REFRESH_SIGNAL_ID = 68204
   };
   static constexpr qint64 MOTD_ID = -1;
   /// The message-of-the-day timer's period.
@@ -135,7 +143,9 @@ public:
   virtual QString getMessageOfTheDayLastUpdated();
   virtual void showMessageOfTheDay();
   /// The server's message of the day (any thread): a new text is shown, an
-  /// empty one closes the box.
+  /// empty one closes the box.  Changes that come before the GUI thread
+  /// has shown the last are shown together: the latest text is shown (and
+  /// announced) once.
   virtual void updateMessageOfTheDay(const QString &text, const QDateTime &lastUpdated);
   /// Takes a text saved on the robot as its current message, changed now;
   /// nothing is shown.
@@ -179,6 +189,24 @@ protected:
   void showBox(RyQMessageBox *box);
   /// Keeps a message until a box is free; false when it is refused.
   bool addWaiting(const RyQShowMessageEvent &event);
+  /// Whether one more message of that size may be posted: the bound of
+  /// what waits, with the messages posted and not handled counted (how
+  /// many, before this one, in *waiting).
+  bool isRoomToPostLocked(qint64 size, int *waiting);
+  /// Logs a message refused for the bound, through the limiter.
+  void tellRefusedLocked(qint64 messageId, int waiting);
+  /// Whether a message of the id is up, waiting, or posted and not closed
+  /// by a close posted after it.
+  bool isInUseLocked(qint64 messageId);
+  /// Logs a message dropped for its id in use, through the limiter.
+  void tellInUseLocked(const RyQShowMessageEvent &event);
+  /// Whether the user silenced the message (its settings key).
+  static bool isSilenced(const RyQShowMessageEvent &event);
+  /// Shows the current message of the day, or closes its box when it is
+  /// empty; on the GUI thread.
+  void refreshMessageOfTheDay();
+  /// Takes a posted show or close out of the count once it is handled.
+  void takePostedLocked(const QEvent *event, qint64 messageId);
   /// Takes a waiting message out; false when none waits under the id.
   bool removeWaiting(qint64 messageId);
   /// Asks, once until it runs, for openWaiting to run from the event loop
@@ -212,6 +240,15 @@ protected:
   qint64 myWaitingText = 0;
   bool myIsOpenWaitingPosted = false;
   std::unique_ptr<RyLogLimiter> myLogLimiter;
+  /// The shows posted through showMessage and not handled yet, in the
+  /// order posted (as they are handled), with the characters of each.
+  std::deque<std::pair<const QEvent *, qint64>> myPostedShows;
+  qint64 myPostedText = 0;
+  /// A refresh of the message of the day is posted and not handled yet.
+  bool myIsMotdRefreshPosted = false;
+  /// Shows and closes posted and not handled yet, by message id.
+  std::map<qint64, int> myPostedShowIds;
+  std::map<qint64, int> myPostedCloseIds;
 };
 
 #endif // RYQMESSAGEMGR_H

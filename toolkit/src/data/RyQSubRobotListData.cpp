@@ -27,6 +27,9 @@ RyQSubRobotListData::~RyQSubRobotListData()
   lock("RyQSubRobotListData::~RyQSubRobotListData()");
   mySubRobotList.clear();
   myMapNames.clear();
+  myQueuedAdditions.clear();
+  myQueuedRemovals.clear();
+  myQueuedMapNames.clear();
   QList<QEvent *> held;
   held.swap(myHeldEvents);
   unlock("RyQSubRobotListData::~RyQSubRobotListData()");
@@ -156,9 +159,7 @@ void RyQSubRobotListData::append(const RyQRobotServerInfo &info)
 {
   if (isInitialized())
   {
-    postListEvent(new RyQEmitSignalEvent(ROBOT_ADDED_SIGNAL_ID,
-                                         new QVariant(RyQ::toQString(info.getHostAndPort())),
-                                         new QVariant(RyQ::toQString(info.getDisplayName()))));
+    queueAddition(info);
     return;
   }
   lock("RyQSubRobotListData::append()");
@@ -196,13 +197,153 @@ void RyQSubRobotListData::append(const RyQRobotServerInfo &info)
   unlock("RyQSubRobotListData::append()");
 }
 
+namespace {
+
+/// The entry as the list makes it when the change's event is handled (its
+/// texts have been through QString), so that queued changes and listed
+/// entries match by the same display name.
+RyQRobotServerInfo listedEntry(const QString &hostAndPort, const QString &name)
+{
+  RyQRobotServerInfo entry(hostAndPort);
+  entry.setRobotName(name);
+  return entry;
+}
+
+/// The same for a record from the producer, with the texts its event
+/// carries.
+RyQRobotServerInfo listedEntry(const RyQRobotServerInfo &info, QString *hostAndPort,
+                               QString *name)
+{
+  *hostAndPort = RyQ::toQString(info.getHostAndPort());
+  *name = RyQ::toQString(info.getDisplayName());
+  return listedEntry(*hostAndPort, *name);
+}
+
+} // namespace
+
+bool RyQSubRobotListData::isListedAfterQueue(const std::string &displayName)
+{
+  auto queued = myQueuedAdditions.find(displayName);
+  if (queued != myQueuedAdditions.end() && queued->second.isLive)
+    return true;
+  if (myQueuedRemovals.count(displayName) != 0)
+    return false;
+  for (const RyQRobotServerInfo &entry : mySubRobotList)
+    if (displayName == entry.getDisplayName())
+      return true;
+  return false;
+}
+
+void RyQSubRobotListData::queueAddition(const RyQRobotServerInfo &info)
+{
+  QString hostAndPort;
+  QString name;
+  const RyQRobotServerInfo entry = listedEntry(info, &hostAndPort, &name);
+  const std::string key = entry.getDisplayName();
+  lock("RyQSubRobotListData::queueAddition()");
+  if (isListedAfterQueue(key))
+  {
+    // Told without the lock: the line asks the environment for a name.
+    unlock("RyQSubRobotListData::queueAddition()");
+    tellDuplicate(entry);
+    return;
+  }
+  const int listed = static_cast<int>(mySubRobotList.size()) -
+                     static_cast<int>(myQueuedRemovals.size()) + myLiveAdditionCount;
+  auto queued = myQueuedAdditions.find(key);
+  if (listed >= myMaxRobots)
+  {
+    refuse("robot", key + " (" + entry.getHostAndPort() + ")");
+  }
+  else if (queued != myQueuedAdditions.end())
+  {
+    // The dropped addition of this name is still on its way: it carries
+    // this one, in its place in the queue, and no event is added.
+    RyQEmitSignalEvent *event =
+        RyQEmitSignalEvent::fromEvent(const_cast<QEvent *>(queued->second.event));
+    if (RYQ_ASSERT(event != NULL && event->getSignalParam() != NULL))
+    {
+      *event->getSignalParam() = QVariant(hostAndPort);
+      queued->second.isLive = true;
+      ++myLiveAdditionCount;
+    }
+  }
+  else if (static_cast<int>(myQueuedAdditions.size()) >= QUEUED_ADDITIONS_PER_ROBOT * myMaxRobots)
+  {
+    // Robots added and removed faster than they are handled.
+    ++myRefusedCount;
+    std::string leftOut;
+    if (RyLogLimiter::allowLine(&myRefusedLog, "queued", &leftOut))
+      qWarning("%sRyQSubRobotListData: %d additions from the central server wait to be "
+               "handled, the most that may; robot %s (%s) is left out%s",
+               RyQ::logPrefix(myRobotId), static_cast<int>(myQueuedAdditions.size()),
+               RyLog::escaped(key).c_str(), RyLog::escaped(entry.getHostAndPort()).c_str(),
+               leftOut.c_str());
+  }
+  else
+  {
+    QEvent *event = new RyQEmitSignalEvent(ROBOT_ADDED_SIGNAL_ID, new QVariant(hostAndPort),
+                                           new QVariant(name));
+    myQueuedAdditions[key] = QueuedAddition{event, true};
+    ++myLiveAdditionCount;
+    postListEvent(event);
+  }
+  unlock("RyQSubRobotListData::queueAddition()");
+}
+
 void RyQSubRobotListData::remove(const RyQRobotServerInfo &info)
 {
-  // Whether the robot is listed is known only when the event is handled:
-  // an addition just before may still be on its way.
-  postListEvent(new RyQEmitSignalEvent(ROBOT_REMOVED_SIGNAL_ID,
-                                       new QVariant(RyQ::toQString(info.getHostAndPort())),
-                                       new QVariant(RyQ::toQString(info.getDisplayName()))));
+  // Whether the robot is listed is known only once the queued changes are
+  // handled; they are counted here instead.
+  QString hostAndPort;
+  QString name;
+  const RyQRobotServerInfo entry = listedEntry(info, &hostAndPort, &name);
+  const std::string key = entry.getDisplayName();
+  lock("RyQSubRobotListData::remove()");
+  auto queued = myQueuedAdditions.find(key);
+  if (queued != myQueuedAdditions.end() && queued->second.isLive)
+  {
+    // Added and removed before either was handled: neither is carried out,
+    // so the robot is never connected.
+    queued->second.isLive = false;
+    --myLiveAdditionCount;
+  }
+  else if (!isListedAfterQueue(key))
+  {
+    // A server may announce the leaving of a robot it never listed (one
+    // refused for the bound, or any name at all, again and again): not
+    // announced.
+    tellUnlisted(entry);
+  }
+  else
+  {
+    ++myQueuedRemovals[key];
+    postListEvent(new RyQEmitSignalEvent(ROBOT_REMOVED_SIGNAL_ID, new QVariant(hostAndPort),
+                                         new QVariant(name)));
+  }
+  unlock("RyQSubRobotListData::remove()");
+}
+
+bool RyQSubRobotListData::takeQueued(const QEvent *event, unsigned int signalId,
+                                     const std::string &displayName)
+{
+  if (signalId == ROBOT_REMOVED_SIGNAL_ID)
+  {
+    auto removal = myQueuedRemovals.find(displayName);
+    if (removal != myQueuedRemovals.end() && --removal->second <= 0)
+      myQueuedRemovals.erase(removal);
+    return true;
+  }
+  auto queued = myQueuedAdditions.find(displayName);
+  // An event the list did not queue itself (posted to it directly) is
+  // carried out as it comes.
+  if (queued == myQueuedAdditions.end() || queued->second.event != event)
+    return true;
+  const bool isLive = queued->second.isLive;
+  if (isLive)
+    --myLiveAdditionCount;
+  myQueuedAdditions.erase(queued);
+  return isLive;
 }
 
 void RyQSubRobotListData::setMapName(const QString &robotName, const QString &mapName)
@@ -229,13 +370,30 @@ void RyQSubRobotListData::setMapName(const QString &robotName, const QString &ma
   // A map name is the path of the robot's map file.
   value = RyQ::toStdPath(mapName);
   myMapNames[key] = value;
-  unlock("RyQSubRobotListData::setMapName()");
-  if (isInitialized())
+  if (!isInitialized())
   {
-    postListEvent(new RyQEmitSignalEvent(MAP_NAME_CHANGED_SIGNAL_ID, new QVariant(robotName),
-                                         new QVariant(mapName)));
-    postDataChanged();
+    unlock("RyQSubRobotListData::setMapName()");
+    return;
   }
+  QueuedMapNames &queued = myQueuedMapNames[key];
+  if (queued.count >= QUEUED_MAP_NAMES_PER_ROBOT)
+  {
+    // A server changing a robot's map faster than the changes are handled:
+    // the last change queued for the robot announces this map instead.
+    RyQEmitSignalEvent *event = RyQEmitSignalEvent::fromEvent(const_cast<QEvent *>(queued.last));
+    if (RYQ_ASSERT(event != NULL && event->getSignalParam2() != NULL))
+      *event->getSignalParam2() = QVariant(mapName);
+  }
+  else
+  {
+    QEvent *event = new RyQEmitSignalEvent(MAP_NAME_CHANGED_SIGNAL_ID, new QVariant(robotName),
+                                           new QVariant(mapName));
+    ++queued.count;
+    queued.last = event;
+    postListEvent(event);
+  }
+  unlock("RyQSubRobotListData::setMapName()");
+  postDataChanged();
 }
 
 void RyQSubRobotListData::holdEvents()
@@ -318,6 +476,29 @@ void RyQSubRobotListData::refuse(const char *what, const std::string &name)
            leftOut.c_str());
 }
 
+void RyQSubRobotListData::tellDuplicate(const RyQRobotServerInfo &info)
+{
+  // A server can repeat an addition without end: one line per interval.
+  std::string leftOut;
+  if (!RyLogLimiter::allowLine(&myRefusedLog, "duplicate", &leftOut))
+    return;
+  const QString envName = RyQEnv::getIt()->getRobotName(myRobotId);
+  qWarning("%s: RyQSubRobotListData::append() cannot add duplicate robot %s (%s)%s",
+           qUtf8Printable(envName), RyLog::escaped(info.getDisplayName()).c_str(),
+           RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
+}
+
+void RyQSubRobotListData::tellUnlisted(const RyQRobotServerInfo &info)
+{
+  std::string leftOut;
+  if (!RyLogLimiter::allowLine(&myRefusedLog, "removal", &leftOut))
+    return;
+  qWarning("%sRyQSubRobotListData: robot %s (%s) left the central server; it was not listed "
+           "here%s",
+           RyQ::logPrefix(myRobotId), RyLog::escaped(info.getDisplayName()).c_str(),
+           RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
+}
+
 void RyQSubRobotListData::log()
 {
   lock("RyQSubRobotListData::log()");
@@ -356,20 +537,36 @@ void RyQSubRobotListData::customEvent(QEvent *event)
   if (!RYQ_ASSERT((signalEvent->getSignalParam() != NULL) &&
                   (signalEvent->getSignalParam2() != NULL)))
     return;
+  // A queued addition's address may change until it is taken out.
+  lock("RyQSubRobotListData::customEvent()");
   const QString first = signalEvent->getSignalParam()->toString();
   const QString second = signalEvent->getSignalParam2()->toString();
   if (signalId == MAP_NAME_CHANGED_SIGNAL_ID)
   {
+    std::string robotKey;
+    RyQ::toStdString(&robotKey, first);
+    auto queued = myQueuedMapNames.find(robotKey);
+    if (queued != myQueuedMapNames.end())
+    {
+      if (queued->second.last == event)
+        queued->second.last = nullptr;
+      if (--queued->second.count <= 0)
+        myQueuedMapNames.erase(queued);
+    }
+    unlock("RyQSubRobotListData::customEvent()");
     emit mapNameChanged(first, second);
     return;
   }
-  RyQRobotServerInfo info(first);
-  info.setRobotName(second);
+  const RyQRobotServerInfo info = listedEntry(first, second);
+  if (!takeQueued(event, signalId, info.getDisplayName()))
+  {
+    unlock("RyQSubRobotListData::customEvent()");
+    return;
+  }
   // A listener may end the list (its toolkit going) from inside a signal.
   const QPointer<RyQSubRobotListData> self(this);
   if (signalId == ROBOT_ADDED_SIGNAL_ID)
   {
-    lock("RyQSubRobotListData::customEvent()");
     if (findIndex(info) < 0 && static_cast<int>(mySubRobotList.size()) >= myMaxRobots)
     {
       refuse("robot", std::string(info.getDisplayName()) + " (" + info.getHostAndPort() + ")");
@@ -385,31 +582,16 @@ void RyQSubRobotListData::customEvent(QEvent *event)
     }
     else
     {
-      // A server can repeat an addition without end: one line per interval.
-      std::string leftOut;
-      if (RyLogLimiter::allowLine(&myRefusedLog, "duplicate", &leftOut))
-      {
-        const QString envName = RyQEnv::getIt()->getRobotName(myRobotId);
-        qWarning("%s: RyQSubRobotListData::append() cannot add duplicate robot %s (%s)%s",
-                 qUtf8Printable(envName), RyLog::escaped(info.getDisplayName()).c_str(),
-                 RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
-      }
+      tellDuplicate(info);
       unlock("RyQSubRobotListData::customEvent()");
     }
     return;
   }
-  // A server may announce the leaving of a robot it never listed (one
-  // refused for the bound, or any name at all, again and again): told once
-  // per interval, and announced all the same.
+  // A removal posted to the list directly (not through remove) may find
+  // its robot not listed: told, and announced all the same.
   if (findIndex(info) < 0)
-  {
-    std::string leftOut;
-    if (RyLogLimiter::allowLine(&myRefusedLog, "removal", &leftOut))
-      qWarning("%sRyQSubRobotListData: robot %s (%s) left the central server; it was not "
-               "listed here%s",
-               RyQ::logPrefix(myRobotId), RyLog::escaped(info.getDisplayName()).c_str(),
-               RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
-  }
+    tellUnlisted(info);
+  unlock("RyQSubRobotListData::customEvent()");
   emit aboutToRemoveSubRobot(first, second);
   if (self.isNull())
     return;

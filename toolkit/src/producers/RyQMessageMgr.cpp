@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 #include "RyLog.h"
@@ -228,15 +229,117 @@ void RyQMessageMgr::showMessage(qint64 messageId, const QString &caption, const 
                                 const QString &button2, int defaultButton, int escapeButton,
                                 const QString &settingsKey)
 {
-  QCoreApplication::postEvent(
-      this, new RyQShowMessageEvent(messageId, caption, text, QDateTime::currentDateTime(), icon,
-                                    button0, button1, button2, defaultButton, escapeButton,
-                                    settingsKey));
+  auto event = std::make_unique<RyQShowMessageEvent>(messageId, caption, text,
+                                                     QDateTime::currentDateTime(), icon, button0,
+                                                     button1, button2, defaultButton,
+                                                     escapeButton, settingsKey);
+  const qint64 size = textSize(*event);
+  QMutexLocker locker(&myMutex);
+  if (isInUseLocked(messageId))
+  {
+    // A server can repeat a message without end: dropped at once, as it
+    // would be when handled.
+    tellInUseLocked(*event);
+    return;
+  }
+  int waiting = 0;
+  if (!isRoomToPostLocked(size, &waiting))
+  {
+    tellRefusedLocked(messageId, waiting);
+    return;
+  }
+  myPostedShows.emplace_back(event.get(), size);
+  myPostedText += size;
+  ++myPostedShowIds[messageId];
+  QCoreApplication::postEvent(this, event.release());
 }
 
 void RyQMessageMgr::closeMessage(qint64 messageId, const QString &reason)
 {
+  QMutexLocker locker(&myMutex);
+  if (messageId != MOTD_ID)
+  {
+    // Each close takes one message of the id: one up or waiting, or one
+    // posted before it.  A close beyond those finds nothing when handled.
+    if (!isInUseLocked(messageId))
+    {
+      std::string leftOut;
+      if (allowLogLine("notFound", &leftOut))
+        qDebug("RyQMessageMgr::doCloseMessage() cannot find msg ID = %lld, close reason = %s%s",
+               static_cast<long long>(messageId), RyLog::escaped(qUtf8Printable(reason)).c_str(),
+               leftOut.c_str());
+      return;
+    }
+    ++myPostedCloseIds[messageId];
+  }
   QCoreApplication::postEvent(this, new RyQCloseMessageEvent(messageId, reason));
+}
+
+bool RyQMessageMgr::isInUseLocked(qint64 messageId)
+{
+  // In use once the shows and closes posted are handled: up or waiting, or
+  // shown by more posted shows than closes after them.
+  const bool isHeld = myMessages.count(messageId) != 0 || myWaitingById.count(messageId) != 0;
+  auto shows = myPostedShowIds.find(messageId);
+  auto closes = myPostedCloseIds.find(messageId);
+  return (isHeld ? 1 : 0) + (shows != myPostedShowIds.end() ? shows->second : 0) >
+         (closes != myPostedCloseIds.end() ? closes->second : 0);
+}
+
+void RyQMessageMgr::tellInUseLocked(const RyQShowMessageEvent &event)
+{
+  std::string leftOut;
+  if (allowLogLine("inUse", &leftOut))
+    qWarning("RyQMessageMgr::showMessage() ID = %lld already in use, the following msg not "
+             "displayed: %s%s",
+             static_cast<long long>(event.myMessageId),
+             RyLog::escaped(qUtf8Printable(event.myText)).c_str(), leftOut.c_str());
+}
+
+bool RyQMessageMgr::isRoomToPostLocked(qint64 size, int *waiting)
+{
+  // The posted messages take the boxes that are free in the order they
+  // came (none while others wait); the rest will wait.
+  const int freeBoxes =
+      myWaiting.empty() ? std::max(0, MAX_OPEN_BOXES - getOpenBoxCount()) : 0;
+  const int posted = static_cast<int>(myPostedShows.size()) + 1;
+  const int boxed = std::min(freeBoxes, posted);
+  qint64 boxedText = 0;
+  for (int i = 0; i < boxed; ++i)
+    boxedText += (i < posted - 1) ? myPostedShows[static_cast<size_t>(i)].second : size;
+  const qint64 waitingCount = static_cast<qint64>(myWaiting.size()) + posted - boxed;
+  const qint64 waitingText = myWaitingText + myPostedText + size - boxedText;
+  *waiting = static_cast<int>(waitingCount - 1);
+  return waitingCount <= MAX_WAITING_MESSAGES && waitingText <= MAX_WAITING_TEXT;
+}
+
+void RyQMessageMgr::tellRefusedLocked(qint64 messageId, int waiting)
+{
+  std::string leftOut;
+  if (allowLogLine("refused", &leftOut))
+    qWarning("%sRyQMessageMgr::showMessage() ID = %lld refused: %d messages wait for a box "
+             "already%s",
+             RyQ::logPrefix(myRobotId), static_cast<long long>(messageId), waiting,
+             leftOut.c_str());
+}
+
+void RyQMessageMgr::takePostedLocked(const QEvent *event, qint64 messageId)
+{
+  std::map<qint64, int> &ids = (event->type() == RyQCloseMessageEvent::eventType())
+                                   ? myPostedCloseIds
+                                   : myPostedShowIds;
+  if (event->type() == RyQShowMessageEvent::eventType())
+  {
+    // Shows the manager did not post itself (the message of the day) are
+    // not counted.
+    if (myPostedShows.empty() || myPostedShows.front().first != event)
+      return;
+    myPostedText -= myPostedShows.front().second;
+    myPostedShows.pop_front();
+  }
+  auto it = ids.find(messageId);
+  if (it != ids.end() && --it->second <= 0)
+    ids.erase(it);
 }
 
 RyQMessageBox *RyQMessageMgr::findMessageBox(qint64 messageId)
@@ -287,22 +390,35 @@ void RyQMessageMgr::updateMessageOfTheDay(const QString &text, const QDateTime &
   myMessageOfTheDay = text;
   myDayCount = -1;
   myLastUpdated = lastUpdated;
+  if (!text.isEmpty())
+    myIsMotdDismissed = false;
+  // One refresh waits at a time, and shows the message as it is then: a
+  // server changing it faster than the GUI thread follows makes no more.
+  const bool isPosted = myIsMotdRefreshPosted;
+  myIsMotdRefreshPosted = true;
+  unlock();
+  if (!isPosted)
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(MOTD_REFRESH_SIGNAL_ID));
+}
+
+void RyQMessageMgr::refreshMessageOfTheDay()
+{
+  lock();
+  myIsMotdRefreshPosted = false;
+  const QString text = myMessageOfTheDay;
+  const QDateTime lastUpdated = myLastUpdated;
   const bool hasBox = !myMotdBox.isNull();
+  unlock();
   if (!text.isEmpty())
   {
-    myIsMotdDismissed = false;
-    unlock();
-    QCoreApplication::postEvent(this, new RyQShowMessageEvent(MOTD_ID, QString(), text,
-                                                              lastUpdated, 1, QString(),
-                                                              QString(), QString(), 0, 0,
-                                                              QString()));
-    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(MOTD_CHANGED_SIGNAL_ID,
-                                                             new QVariant(text)));
-    return;
+    doShowMessage(RyQShowMessageEvent(MOTD_ID, QString(), text, lastUpdated, 1, QString(),
+                                      QString(), QString(), 0, 0, QString()));
+    emit messageOfTheDayChanged(text);
   }
-  unlock();
-  if (hasBox)
-    closeMessage(MOTD_ID, QString());
+  else if (hasBox)
+  {
+    doCloseMessage(MOTD_ID, QString());
+  }
 }
 
 void RyQMessageMgr::setMessageOfTheDay(const QString &text)
@@ -375,25 +491,20 @@ bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
     lock();
     if (findMessageBox(id) != nullptr || myWaitingById.count(id) != 0)
     {
-      std::string leftOut;
-      if (allowLogLine("inUse", &leftOut))
-        qWarning("RyQMessageMgr::showMessage() ID = %lld already in use, the following msg not "
-                 "displayed: %s%s",
-                 static_cast<long long>(id), RyLog::escaped(qUtf8Printable(event.myText)).c_str(),
-                 leftOut.c_str());
+      tellInUseLocked(event);
       unlock();
       return false;
     }
-    if (!event.mySettingsKey.isEmpty() &&
-        !RyQOptionalMessageBox::isShowMessage(event.mySettingsKey))
-    {
-      unlock();
-      return true;
-    }
     // While boxes are all taken, or others wait already, the message
-    // waits its turn.
+    // waits its turn; one the user silenced is not kept.  (Whether it is
+    // to be shown is asked again when it gets its box.)
     if (getOpenBoxCount() >= MAX_OPEN_BOXES || !myWaiting.empty())
     {
+      if (isSilenced(event))
+      {
+        unlock();
+        return true;
+      }
       const bool isKept = addWaiting(event);
       unlock();
       if (isKept)
@@ -408,6 +519,8 @@ bool RyQMessageMgr::doShowMessage(const RyQShowMessageEvent &event)
 bool RyQMessageMgr::openBox(const RyQShowMessageEvent &event)
 {
   const qint64 id = event.myMessageId;
+  if (id != MOTD_ID && isSilenced(event))
+    return true;
   lock();
   const QString text = (id == MOTD_ID) ? formatMessageOfTheDay() : event.myText;
   RyQRobotToolkit *toolkit = RyQRobotToolkit::getIt(myRobotId);
@@ -435,11 +548,6 @@ bool RyQMessageMgr::openBox(const RyQShowMessageEvent &event)
     }
     else
     {
-      if (!RyQOptionalMessageBox::isShowMessage(event.mySettingsKey))
-      {
-        unlock();
-        return true;
-      }
       box = new RyQOptionalMessageBox(event.mySettingsKey, mainWidget(), nullptr, Qt::Dialog);
       box->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -521,12 +629,7 @@ bool RyQMessageMgr::addWaiting(const RyQShowMessageEvent &event)
   if (static_cast<int>(myWaiting.size()) >= MAX_WAITING_MESSAGES ||
       myWaitingText + size > MAX_WAITING_TEXT)
   {
-    std::string leftOut;
-    if (allowLogLine("refused", &leftOut))
-      qWarning("%sRyQMessageMgr::showMessage() ID = %lld refused: %d messages wait for a box "
-               "already%s",
-               RyQ::logPrefix(myRobotId), static_cast<long long>(event.myMessageId),
-               static_cast<int>(myWaiting.size()), leftOut.c_str());
+    tellRefusedLocked(event.myMessageId, static_cast<int>(myWaiting.size()));
     return false;
   }
   myWaiting.push_back(std::make_unique<RyQShowMessageEvent>(
@@ -598,6 +701,12 @@ void RyQMessageMgr::handleBoxDestroyed()
   unlock();
   if (isWaiting)
     postOpenWaiting();
+}
+
+bool RyQMessageMgr::isSilenced(const RyQShowMessageEvent &event)
+{
+  return !event.mySettingsKey.isEmpty() &&
+         !RyQOptionalMessageBox::isShowMessage(event.mySettingsKey);
 }
 
 bool RyQMessageMgr::allowLogLine(const char *kind, std::string *leftOut)
@@ -713,12 +822,19 @@ void RyQMessageMgr::customEvent(QEvent *event)
     return;
   if (event->type() == RyQShowMessageEvent::eventType())
   {
-    doShowMessage(*static_cast<RyQShowMessageEvent *>(event));
+    const RyQShowMessageEvent *showEvt = static_cast<RyQShowMessageEvent *>(event);
+    lock();
+    takePostedLocked(event, showEvt->myMessageId);
+    unlock();
+    doShowMessage(*showEvt);
     return;
   }
   if (event->type() == RyQCloseMessageEvent::eventType())
   {
     const RyQCloseMessageEvent *closeEvt = static_cast<RyQCloseMessageEvent *>(event);
+    lock();
+    takePostedLocked(event, closeEvt->myMessageId);
+    unlock();
     doCloseMessage(closeEvt->myMessageId, closeEvt->myReason);
     return;
   }
@@ -734,6 +850,9 @@ void RyQMessageMgr::customEvent(QEvent *event)
   case MOTD_CHANGED_SIGNAL_ID:
     if (param != nullptr)
       emit messageOfTheDayChanged(param->toString());
+    break;
+  case MOTD_REFRESH_SIGNAL_ID:
+    refreshMessageOfTheDay();
     break;
   case MOTD_LAST_UPDATED_SIGNAL_ID:
     if (param != nullptr)

@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "RyQEventCounter.h"
 #include "RyQGlobal.h"
 #include "RyQSignalSpy.h"
 #include "RyQSubRobotListData.h"
@@ -87,22 +89,23 @@ TEST(RyQSubRobotListData, AfterInitialisationChangesAreAnnouncedInOrder)
   EXPECT_TRUE(warnings.hasWarningStartingWith(": RyQSubRobotListData::append() cannot add "
                                               "duplicate robot alpha (alpha)"));
 
-  // An unlisted robot is still announced; the server's word for it is no
-  // failed assertion, only a line.
+  // An unlisted robot's leaving is not announced; the server's word for it
+  // is no failed assertion, only a line.
   list.remove(robot("gamma", 7272, ""));
   ryqDeliverPostedEvents();
-  EXPECT_EQ(order.size(), 3);
+  EXPECT_EQ(order.size(), 2);
   EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0);
   EXPECT_EQ(warnings.warningsContaining("robot gamma (gamma) left the central server; it "
                                         "was not listed here"),
             1);
   EXPECT_EQ(names(list), QStringList({"beta"}));
 
-  // Added and at once removed (both on their way): the removal finds it.
+  // Added and at once removed (both on their way): neither is carried out,
+  // nor told.
   list.append(robot("host-d", 7002, "delta"));
   list.remove(robot("host-d", 7002, "delta"));
   ryqDeliverPostedEvents();
-  EXPECT_EQ(order.size(), 5);
+  EXPECT_EQ(order.size(), 2);
   EXPECT_EQ(warnings.warningsContaining("delta"), 0) << warnings.warnings().join("\n").toStdString();
   EXPECT_EQ(names(list), QStringList({"beta"}));
 }
@@ -256,5 +259,217 @@ TEST(RyQSubRobotListData, AListEndedByItsOwnListenerIsNotTouchedAgain)
     ryqDeliverPostedEvents();
     EXPECT_TRUE(list.isNull());
     delete list.data();
+  }
+}
+
+namespace {
+
+/// The robot additions and removals a list got to handle.
+int changesOf(const RyQEventCounter &counter)
+{
+  return counter.countSignal(RyQSubRobotListData::ROBOT_ADDED_SIGNAL_ID) +
+         counter.countSignal(RyQSubRobotListData::ROBOT_REMOVED_SIGNAL_ID);
+}
+
+/// An initialised list in a fresh environment whose changes are posted,
+/// or held until deliver() when isHeld.
+struct LiveList
+{
+  explicit LiveList(bool isHeld) : myIsHeld(isHeld)
+  {
+    list.setInitialized(true);
+    ryqDeliverPostedEvents();
+    if (isHeld)
+      list.holdEvents();
+  }
+  void deliver()
+  {
+    if (myIsHeld)
+      list.releaseEvents();
+    ryqDeliverPostedEvents();
+  }
+
+  RyQTestEnv env;
+  RyQSubRobotListData list{3, nullptr};
+  bool myIsHeld;
+};
+
+} // namespace
+
+TEST(RyQSubRobotListData, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenItArrives)
+{
+  // Each flood arrives whole before the GUI thread handles any of it.
+  constexpr int FLOOD = 10000;
+  constexpr int BOUND = 3;
+  const std::string odd = "K\xc3\xa4rra \"flap\"\x07";
+  struct Case
+  {
+    const char *what;
+    std::function<void(RyQSubRobotListData &)> flood;
+    int mostQueued;
+    int refused;
+    const char *line; ///< logged once for the flood, or null
+    QStringList announced;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases = {
+    {"one robot added and removed again and again",
+     [&](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+       {
+         list.append(peerRobot(7000 + i % 7, odd));
+         list.remove(peerRobot(7000 + i % 7, odd));
+       }
+     },
+     1, 0, nullptr, {}, {"kept"}},
+    {"robots of new names added and removed",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+       {
+         list.append(peerRobot(7000, "r" + std::to_string(i)));
+         list.remove(peerRobot(7000, "r" + std::to_string(i)));
+       }
+     },
+     RyQSubRobotListData::QUEUED_ADDITIONS_PER_ROBOT * BOUND,
+     FLOOD - RyQSubRobotListData::QUEUED_ADDITIONS_PER_ROBOT * BOUND,
+     "additions from the central server wait to be handled", {}, {"kept"}},
+    {"robots of new names added",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+         list.append(peerRobot(8000 + i, "r" + std::to_string(i)));
+     },
+     BOUND - 1, FLOOD - (BOUND - 1), "the central server's list holds",
+     {"added r0", "added r1"}, {"kept", "r0", "r1"}},
+    {"one robot added again and again",
+     [&](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+         list.append(peerRobot(7001, odd));
+     },
+     1, 0, "cannot add duplicate robot", {"added " + RyQ::toQString(odd)}, {"kept", odd}},
+    {"robots never listed removed",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+         list.remove(peerRobot(7000, i % 2 == 0 ? "ghost" : "r" + std::to_string(i)));
+     },
+     0, 0, "it was not listed here", {}, {"kept"}},
+    {"a listed robot removed and added again and again",
+     [](RyQSubRobotListData &list) {
+       for (int i = 0; i < FLOOD; ++i)
+       {
+         // Back at another address each time but the last.
+         list.remove(peerRobot(7000, "kept"));
+         list.append(peerRobot(7000 + (i + 1) % 2, "kept"));
+       }
+     },
+     2, 0, nullptr, {"removing kept", "added kept"}, {"kept"}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestEnv env;
+    RyQTestWarnings warnings;
+    RyQSubRobotListData list(3, nullptr);
+    list.setMaxRobots(BOUND);
+    list.append(peerRobot(7000, "kept"));
+    list.setInitialized(true);
+    ryqDeliverPostedEvents();
+    QStringList announced;
+    QObject::connect(&list, &RyQSubRobotListData::subRobotAdded,
+                     [&](const QString &, const QString &name) { announced << "added " + name; });
+    QObject::connect(&list, &RyQSubRobotListData::aboutToRemoveSubRobot,
+                     [&](const QString &, const QString &name) {
+                       announced << "removing " + name;
+                     });
+    RyQEventCounter counter(&list);
+
+    c.flood(list);
+    ryqDeliverPostedEvents();
+    EXPECT_LE(changesOf(counter), c.mostQueued);
+    EXPECT_EQ(list.refusedCount(), c.refused);
+    EXPECT_EQ(announced, c.announced);
+    EXPECT_EQ(byteNames(list), c.listed);
+    if (c.line != nullptr)
+    {
+      EXPECT_EQ(warnings.warningsContaining(c.line), 1)
+        << warnings.warnings().join("\n").left(3000).toStdString();
+    }
+    // A refused addition's removal is told too: two lines at most.
+    EXPECT_LE(warnings.warnings().size(), 2)
+      << warnings.warnings().join("\n").left(3000).toStdString();
+    for (const QString &w : warnings.warnings())
+      EXPECT_FALSE(w.contains('\x07')) << w.toStdString();
+
+    // The flood leaves nothing behind: the list follows the server again.
+    list.remove(peerRobot(7000, "kept"));
+    list.append(peerRobot(7500, "late"));
+    list.append(peerRobot(7501, "later"));
+    ryqDeliverPostedEvents();
+    std::vector<std::string> expected(c.listed.begin() + 1, c.listed.end());
+    for (const char *name : {"late", "later"})
+      if (static_cast<int>(expected.size()) < BOUND)
+        expected.emplace_back(name);
+    EXPECT_EQ(byteNames(list), expected);
+  }
+}
+
+TEST(RyQSubRobotListData, AnAdditionTheGuiHasNotHandledTakesItsLatestAddress)
+{
+  // Added, removed and added again at another address, all before the
+  // GUI thread looks: the robot is added once, at the last address, and
+  // while events are held just the same.
+  for (const bool isHeld : {false, true})
+  {
+    SCOPED_TRACE(isHeld ? "events held" : "events posted");
+    LiveList live(isHeld);
+    RyQSubRobotListData &list = live.list;
+    RyQSignalSpy added(&list, &RyQSubRobotListData::subRobotAdded);
+    RyQSignalSpy removing(&list, &RyQSubRobotListData::aboutToRemoveSubRobot);
+    list.append(peerRobot(7000, "moving"));
+    list.remove(peerRobot(7000, "moving"));
+    list.append(peerRobot(7001, "moving"));
+    live.deliver();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], (QVariantList{"10.0.0.9:7001", "moving"}));
+    EXPECT_EQ(removing.size(), 0);
+    ASSERT_EQ(list.getRobotServerCount(), 1);
+    EXPECT_EQ(list.getRobotServerInfo(0).getPort(), 7001);
+  }
+}
+
+TEST(RyQSubRobotListData, MapsChangedFasterThanTheyAreHandledAreAnnouncedWithTheLatest)
+{
+  // Two robots' maps changed again and again before the GUI thread looks,
+  // and while events are held: a few announcements each, the last with the
+  // latest map; a change after that is announced as usual.
+  for (const bool isHeld : {false, true})
+  {
+    SCOPED_TRACE(isHeld ? "events held" : "events posted");
+    LiveList live(isHeld);
+    RyQSubRobotListData &list = live.list;
+    QStringList announced;
+    QObject::connect(&list, &RyQSubRobotListData::mapNameChanged,
+                     [&](const QString &robot, const QString &map) {
+                       announced << robot + " " + map;
+                     });
+    RyQEventCounter counter(&list);
+    constexpr int FLOOD = 10000;
+    for (int i = 0; i < FLOOD; ++i)
+    {
+      list.setMapName("K\xc3\xa4rra", QString("k%1.map").arg(i));
+      list.setMapName("lou", QString("l%1.map").arg(i));
+    }
+    live.deliver();
+    EXPECT_LE(counter.countSignal(RyQSubRobotListData::MAP_NAME_CHANGED_SIGNAL_ID),
+              2 * RyQSubRobotListData::QUEUED_MAP_NAMES_PER_ROBOT);
+    ASSERT_FALSE(announced.isEmpty());
+    EXPECT_EQ(announced.filter("K\xc3\xa4rra").last(), QString("K\xc3\xa4rra k%1.map").arg(FLOOD - 1));
+    EXPECT_EQ(announced.filter("lou").last(), QString("lou l%1.map").arg(FLOOD - 1));
+    EXPECT_EQ(list.mapName("lou"), QString("l%1.map").arg(FLOOD - 1));
+
+    announced.clear();
+    list.setMapName("lou", "after.map");
+    list.setMapName("lou", "after.map");
+    ryqDeliverPostedEvents();
+    EXPECT_EQ(announced, QStringList{"lou after.map"});
   }
 }

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "RyQApplication.h"
 #include "RyQClientMessageMgr.h"
@@ -15,6 +17,8 @@
 #include "RyQOptionalMessageBox.h"
 #include "RyQPushButton.h"
 #include "RyQCheckBox.h"
+#include "RyQEmitSignalEvent.h"
+#include "RyQEventCounter.h"
 #include "RyQSignalSpy.h"
 #include "RyQTestClient.h"
 #include "RyQTestEnv.h"
@@ -78,11 +82,16 @@ protected:
   }
   void close(uint32_t id, const char *reason)
   {
+    closeArrives(id, reason);
+    ryqDeliverPostedEvents();
+  }
+  /// A close that arrives without the GUI thread having handled it yet.
+  void closeArrives(uint32_t id, const char *reason)
+  {
     RyNetPacket packet;
     packet.writeUInt32(id);
     packet.writeString(reason);
     client.deliver("popupClose", &packet);
-    ryqDeliverPostedEvents();
   }
   /// The closing boxes' two seconds are over: they go, and boxes freed
   /// take the messages that wait.
@@ -106,13 +115,19 @@ protected:
   }
   void motd(const char *text, qint64 changedAgo, qint64 serverAhead)
   {
+    motdArrives(text, changedAgo, serverAhead);
+    ryqDeliverPostedEvents();
+  }
+  /// A message of the day that arrives without the GUI thread having
+  /// handled it yet.
+  void motdArrives(const char *text, qint64 changedAgo, qint64 serverAhead)
+  {
     const qint64 serverNow = QDateTime::currentSecsSinceEpoch() + serverAhead;
     RyNetPacket packet;
     packet.writeString(text);
     packet.writeUInt32(static_cast<uint32_t>(serverNow - changedAgo));
     packet.writeUInt32(static_cast<uint32_t>(serverNow));
     client.deliver("getMOTD", &packet);
-    ryqDeliverPostedEvents();
   }
   static QLabel *textLabel(RyQMessageBox *box)
   {
@@ -428,5 +443,148 @@ TEST_F(ClientMessageMgrTest, WhatWaitsIsBoundedAndARefusalIsLoggedOnce)
     endClosings();
     EXPECT_EQ(mgr->getMessageCount(), 0);
     EXPECT_TRUE(ryqMessageBoxes().isEmpty());
+  }
+}
+
+TEST_F(ClientMessageMgrTest, WhatAServerSendsFasterThanItIsHandledIsBoundedWhenItArrives)
+{
+  // Each flood arrives whole before the GUI thread handles any of it; one
+  // box (id 1) is up before.
+  constexpr int FLOOD = 20000;
+  const int held = RyQMessageMgr::MAX_OPEN_BOXES + RyQMessageMgr::MAX_WAITING_MESSAGES;
+  struct Case
+  {
+    const char *what;
+    std::function<void()> flood;
+    int mostShows;
+    int mostCloses;
+    const char *line; ///< logged once for the flood, or null
+    int boxes;        ///< boxes up (closing ones too) afterwards
+    int waiting;
+  };
+  const std::vector<Case> cases = {
+    {"pop-ups of new ids",
+     [this] {
+       for (uint32_t id = 2; id < 2 + FLOOD; ++id)
+         arrive(id, "", "", "Proceed?", 4, "", "", "");
+     },
+     held - 1, 0, "refused", RyQMessageMgr::MAX_OPEN_BOXES, RyQMessageMgr::MAX_WAITING_MESSAGES},
+    {"one id again and again",
+     [this] {
+       for (int i = 0; i < FLOOD; ++i)
+         arrive(7, "", "", "Again\n\x07", 4, "", "", "");
+     },
+     1, 0, "already in use", 2, 0},
+    {"the open box's id again and again",
+     [this] {
+       for (int i = 0; i < FLOOD; ++i)
+         arrive(1, "", "", "Again", 4, "", "", "");
+     },
+     0, 0, "already in use", 1, 0},
+    {"closes of ids never shown",
+     [this] {
+       for (uint32_t id = 2; id < 2 + FLOOD; ++id)
+         closeArrives(id % 2 == 0 ? 99 : id, "nothing");
+     },
+     0, 0, nullptr, 1, 0},
+    {"the open box closed again and again",
+     [this] {
+       for (int i = 0; i < FLOOD; ++i)
+         closeArrives(1, "Done");
+     },
+     0, 1, nullptr, 1, 0},
+    {"shown, closed and shown again",
+     [this] {
+       arrive(5, "", "", "First", 4, "", "", "");
+       closeArrives(5, "Gone");
+       closeArrives(5, "Gone again");
+       arrive(5, "", "", "Second", 4, "", "", "");
+       arrive(5, "", "", "Third", 4, "", "", "");
+     },
+     2, 1, "already in use", 3, 0},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    mgr.reset(new RyQClientMessageMgr(robotId, &client, SERVER_ID));
+    mgr->setShowMessages(true);
+    popup(1, "", "", "Up before", 1, "", "", "");
+    ASSERT_NE(mgr->findMessageBox(1), nullptr);
+    RyQTestWarnings warnings;
+    RyQEventCounter counter(mgr.get());
+    c.flood();
+    ryqDeliverPostedEvents();
+    ryqDeliverPostedEvents();
+    EXPECT_LE(counter.count(RyQShowMessageEvent::eventType()), c.mostShows);
+    EXPECT_LE(counter.count(RyQCloseMessageEvent::eventType()), c.mostCloses);
+    if (c.line != nullptr)
+    {
+      EXPECT_EQ(warnings.warningsContaining(c.line), 1)
+        << warnings.warnings().join("\n").left(2000).toStdString();
+    }
+    EXPECT_LE(warnings.warningsContaining("RyQMessageMgr"), 1)
+      << warnings.warnings().join("\n").left(2000).toStdString();
+    for (const QString &w : warnings.warnings())
+      EXPECT_FALSE(w.contains('\n') || w.contains('\x07')) << w.toStdString();
+    EXPECT_EQ(mgr->getOpenBoxCount(), c.boxes);
+    EXPECT_EQ(mgr->getWaitingMessageCount(), c.waiting);
+
+    // Nothing is left behind: the boxes go, and the next message is shown.
+    if (c.waiting != 0)
+      continue;
+    for (uint32_t id : {1u, 5u, 7u})
+      closeArrives(id, "");
+    ryqDeliverPostedEvents();
+    endClosings();
+    ASSERT_EQ(mgr->getOpenBoxCount(), 0);
+    popup(100000, "", "", "After", 1, "", "", "");
+    ASSERT_NE(mgr->findMessageBox(100000), nullptr);
+    EXPECT_TRUE(mgr->findMessageBox(100000)->isVisible());
+  }
+}
+
+TEST_F(ClientMessageMgrTest, AMessageOfTheDayChangedFasterThanItIsHandledShowsTheLatest)
+{
+  // The server changes its message again and again, now and then to
+  // nothing, before the GUI thread looks: one event, the latest text shown
+  // and announced once; ended on nothing, the box closes.
+  struct Case
+  {
+    const char *what;
+    const char *last;
+  };
+  for (const Case &c : {Case{"ends on a text", "Lab open \"late\"\x07"}, Case{"ends on nothing", ""}})
+  {
+    SCOPED_TRACE(c.what);
+    mgr.reset(new RyQClientMessageMgr(robotId, &client, SERVER_ID));
+    mgr->setShowMessages(true);
+    motd("First", 60, 0);
+    RyQMessageBox *box = mgr->findMessageBox(RyQMessageMgr::MOTD_ID);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    RyQSignalSpy changes(mgr.get(), &RyQMessageMgr::messageOfTheDayChanged);
+    RyQEventCounter counter(mgr.get());
+    for (int i = 0; i < 20000; ++i)
+      motdArrives(i % 3 == 0 ? "" : (i % 3 == 1 ? "a" : "b"), 60, 0);
+    motdArrives(c.last, 60, 0);
+    ryqDeliverPostedEvents();
+    EXPECT_LE(counter.count(RyQEmitSignalEvent::eventType()), 2)
+      << "one refresh, and the wording of its last update";
+    EXPECT_EQ(counter.count(RyQShowMessageEvent::eventType()) +
+                counter.count(RyQCloseMessageEvent::eventType()),
+              0);
+    EXPECT_EQ(mgr->getMessageOfTheDay(), QString(c.last));
+    if (*c.last != 0)
+    {
+      ASSERT_EQ(changes.size(), 1);
+      EXPECT_EQ(changes[0][0].toString(), QString(c.last));
+      EXPECT_TRUE(box->isVisible());
+      EXPECT_TRUE(box->text().contains("Lab open &quot;late&quot;")) << box->text().toStdString();
+    }
+    else
+    {
+      EXPECT_EQ(changes.size(), 0);
+      EXPECT_TRUE(box->closeTimer()->isActive());
+    }
   }
 }

@@ -336,3 +336,48 @@ TEST(RyQClientSubRobotListProducer, AFloodOfRobotsFillsNeitherTheListNorTheLog)
   EXPECT_LT(entryLines, 100) << "a line or two for each of the robots";
   EXPECT_EQ(warnings.warningsContaining("list holds 256 robots"), 1);
 }
+
+// A central server that adds and removes robots faster than the program
+// handles them: a robot removed before its addition was handled is never
+// announced (so never connected), and what waits to be handled stays
+// within the list's bound whatever the names.
+TEST(RyQClientSubRobotListProducer, RobotsAddedAndRemovedInAFloodAreNeverAnnounced)
+{
+  RyQTestWarnings warnings;
+  ListedCentral central({"Kara"});
+  RyQSubRobotListData *robots = central.robots;
+  ASSERT_NE(robots, nullptr);
+  ASSERT_TRUE(robots->isInitialized());
+  int announced = 0;
+  QObject::connect(robots, &RyQSubRobotListData::subRobotAdded, [&] { ++announced; });
+  QObject::connect(robots, &RyQSubRobotListData::aboutToRemoveSubRobot, [&] { ++announced; });
+
+  constexpr int FLOOD = 3000;
+  auto announce = [&central](const char *packetName, int port, const std::string &name) {
+    RyNetPacket packet;
+    writeRobot(&packet, "10.0.0.7", port, name.c_str());
+    central.client->deliver(packetName, &packet);
+  };
+  for (int i = 0; i < FLOOD; ++i)
+  {
+    // One name over and over, and a new name each time.
+    announce("clientAdded", 7000, "flap");
+    announce("clientRemoved", 7000, "flap");
+    announce("clientAdded", 8000 + i, "r" + std::to_string(i));
+    announce("clientRemoved", 8000 + i, "r" + std::to_string(i));
+  }
+  pump();
+  EXPECT_EQ(announced, 0);
+  EXPECT_EQ(names(robots), QStringList({"Kara"}));
+  const int bound = RyQSubRobotListData::QUEUED_ADDITIONS_PER_ROBOT * RyQSubRobotListData::MAX_ROBOTS;
+  EXPECT_EQ(robots->refusedCount(), FLOOD - (bound - 1));
+  EXPECT_EQ(warnings.warningsContaining("additions from the central server wait to be handled"),
+            1);
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0);
+
+  // Then a robot that stays: it is listed and announced.
+  announce("clientAdded", 9000, "stays");
+  pump();
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(names(robots), QStringList({"Kara", "stays"}));
+}

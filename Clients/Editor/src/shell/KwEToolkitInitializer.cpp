@@ -42,13 +42,25 @@ bool hasSignal(QObject *object, const char *signature)
   return object != nullptr && object->metaObject()->indexOfSignal(signature) >= 0;
 }
 
-/// Whether two records name the same server: the same port, and host names
-/// that are equal but for case.
-bool isSameServer(const RyQRobotServerInfo &a, const RyQRobotServerInfo &b)
+/// Whether a robot the editor has or is bringing up (its server and its
+/// name) is the one a record names: the same server (the same port, and
+/// host names that are equal but for case), or the same display name.
+bool isSameRobot(const RyQRobotServerInfo &server, const QString &name,
+                 const RyQRobotServerInfo &wanted)
 {
-  return a.getPort() == b.getPort() &&
-         QString::fromLatin1(a.getHostName())
-             .compare(QString::fromLatin1(b.getHostName()), Qt::CaseInsensitive) == 0;
+  const bool isSameServer =
+    server.getPort() == wanted.getPort() &&
+    QString::fromLatin1(server.getHostName())
+        .compare(QString::fromLatin1(wanted.getHostName()), Qt::CaseInsensitive) == 0;
+  return isSameServer || name == QString::fromLatin1(wanted.getDisplayName());
+}
+
+/// The same for a robot's toolkit.
+bool isSameRobot(RyQClientRobotToolkit &toolkit, const RyQRobotServerInfo &wanted)
+{
+  return isSameRobot(
+    RyQRobotServerInfo(toolkit.getServerHostName(), toolkit.getServerPort(), QString()),
+    toolkit.getRobotName(), wanted);
 }
 } // namespace
 
@@ -365,7 +377,8 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
       // The central server itself, or a robot the editor works with
       // already: no second login, and the working one stays.
       qDebug("KwEToolkitInitializer::connectToRobots() %s is connected already as %s",
-             serverInfos.at(i).getDisplayName(), qUtf8Printable(held->getRobotName()));
+             RyLog::escaped(serverInfos.at(i).getDisplayName()).c_str(),
+             RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
       isAnyInitialized = isAnyInitialized || held->isInitialized();
       continue;
     }
@@ -495,7 +508,6 @@ void KwEToolkitInitializer::handleSubRobotAdded(const QString &address, const QS
 RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerInfo &serverInfo)
 {
   RyQEnv *env = RyQEnv::getIt();
-  const QString name = QString::fromLatin1(serverInfo.getDisplayName());
   for (int robotId : env->getRobotIds())
   {
     auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(env->getToolkit(robotId));
@@ -509,9 +521,7 @@ RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerI
       if (parent == nullptr || parent->isShutdownStarted())
         continue;
     }
-    const RyQRobotServerInfo held(toolkit->getServerHostName(), toolkit->getServerPort(),
-                                  QString());
-    if (isSameServer(held, serverInfo) || toolkit->getRobotName() == name)
+    if (isSameRobot(*toolkit, serverInfo))
       return toolkit;
   }
   return nullptr;
@@ -520,17 +530,13 @@ RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerI
 void KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
                                       const RyQRobotServerInfo &serverInfo)
 {
-  const QString name = QString::fromLatin1(serverInfo.getDisplayName());
   RyQClientRobotToolkit *joining = qobject_cast<RyQClientRobotToolkit *>(myJoining.data());
-  bool isQueued =
-    joining != nullptr &&
-    (joining->getRobotName() == name ||
-     isSameServer(RyQRobotServerInfo(joining->getServerHostName(), joining->getServerPort(),
-                                     QString()),
-                  serverInfo));
+  bool isQueued = joining != nullptr && isSameRobot(*joining, serverInfo);
   for (int i = 0; i < myJoins.size() && !isQueued; ++i)
-    isQueued = isSameServer(myJoins.at(i).server, serverInfo) ||
-               QString::fromLatin1(myJoins.at(i).server.getDisplayName()) == name;
+  {
+    const RyQRobotServerInfo &queued = myJoins.at(i).server;
+    isQueued = isSameRobot(queued, QString::fromLatin1(queued.getDisplayName()), serverInfo);
+  }
   if (isQueued)
   {
     qDebug("KwEToolkitInitializer::queueJoin() %s is joining already",

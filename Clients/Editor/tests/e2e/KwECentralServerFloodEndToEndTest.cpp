@@ -11,6 +11,8 @@
 // server's only robot, which never answers.  A central server whose
 // announcements end early, in any of their fields, leaves the editor as
 // free: each is refused, the whole one after them still brings its robot.
+// Robots announced joining and leaving again without end leave it as free,
+// and a robot joining after them is connected once.
 
 #include <QThread>
 #include <functional>
@@ -168,6 +170,56 @@ TEST_F(KwECentralServerFloodTest, AnnouncementsCutShortAreRefusedAndTheNextWhole
     EXPECT_GE(lines, 1) << packet << "\n" << log.right(3000).toStdString();
     EXPECT_LE(lines, 2) << packet << ": one line per interval, not one per packet";
   }
+  alma.stop();
+  bea.stop();
+  central.stop();
+}
+
+// A central server that announces robots joining and leaving again without
+// end (one name over and over, and new names): the editor stays free, and
+// a robot that joins after the flood is connected once, as usual.
+TEST_F(KwECentralServerFloodTest, RobotsJoiningAndLeavingWithoutEndLeaveTheEditorFree)
+{
+  constexpr int FLAPS = 3000;
+  constexpr int NAMES = 200;
+  RyQTestRobotServer alma({{1000, 1000}});
+  RyQTestRobotServer bea({{2000, 2000}});
+  ASSERT_TRUE(alma.start());
+  ASSERT_TRUE(bea.start());
+  KwETestCentralServer central;
+  central.setRobots({{"127.0.0.1", alma.port(), "Alma"}});
+  ASSERT_TRUE(central.start());
+  KwEDeadPorts dead(NAMES + 1);
+  ASSERT_EQ(dead.count(), NAMES + 1);
+
+  ASSERT_TRUE(startWatching(central));
+  ASSERT_TRUE(waitForServer([&] {
+    return central.isListened() && alma.base().getNumClients() == 1;
+  })) << editor().log().right(3000).toStdString();
+
+  for (int i = 0; i < FLAPS; ++i)
+  {
+    const KwETestCentralServer::Robot flap{"127.0.0.1", dead.port(NAMES), "flap"};
+    central.announceJoining(flap);
+    central.announceLeaving(flap);
+    if (i < NAMES)
+    {
+      const KwETestCentralServer::Robot robot{"127.0.0.1", dead.port(i), "r" + std::to_string(i)};
+      central.announceJoining(robot);
+      central.announceLeaving(robot);
+    }
+  }
+  central.announceJoining({"127.0.0.1", bea.port(), "Bea"});
+  glanceAtTheFileMenu();
+  EXPECT_TRUE(waitForServer([&] { return bea.base().getNumClients() == 1; }))
+    << "the robot that joined after the flood was not connected\n"
+    << editor().log().right(3000).toStdString();
+  glanceAtTheFileMenu();
+
+  ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
+  EXPECT_EQ(central.mostClients(), 1);
+  EXPECT_EQ(alma.base().getMostClients(), 1);
+  EXPECT_EQ(bea.base().getMostClients(), 1);
   alma.stop();
   bea.stop();
   central.stop();

@@ -311,9 +311,10 @@ TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnot
   ASSERT_EQ(dead.count(), 1);
   KwETestCentralServer hubA;
   KwETestCentralServer hubB;
-  // Bea at its own address under another name; Alma by name at another
-  // address.
-  hubA.setRobots({{"127.0.0.1", alma.port(), "Alma"}, {"127.0.0.1", bea.port(), "Bea-too"}});
+  // Bea at its own address under another name (one with control
+  // characters, as a server may send); Alma by name at another address.
+  hubA.setRobots(
+    {{"127.0.0.1", alma.port(), "Alma"}, {"127.0.0.1", bea.port(), "Bea \"too\"\n\x07"}});
   hubB.setRobots({{"127.0.0.1", dead.port(0), "Alma"}});
   ASSERT_TRUE(hubA.start());
   ASSERT_TRUE(hubB.start());
@@ -348,6 +349,11 @@ TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnot
   EXPECT_EQ(alma.base().getMostClients(), 1);
   EXPECT_EQ(bea.base().getMostClients(), 1);
   EXPECT_EQ(hubA.mostClients(), 1);
+  // The central server's name for a robot in use is logged escaped.
+  EXPECT_EQ(scene.warnings.debugsContaining(
+              "connectToRobots() Bea \"too\"\\x0a\\x07 is connected already as"),
+            1)
+    << scene.warnings.debugs().filter("connectToRobots").join('\n').toStdString();
 
   // The user ends hubB: Alma, which hubB lists but hubA brought, stays;
   // then hubA: Alma goes, and Bea, which the user logged in to, stays.
@@ -416,6 +422,90 @@ TEST(KwECentralServerJoins, AnnouncementsCutShortAnywhereConnectNothingAndAssert
   QPointer<RyQRobotToolkit> beaToolkit = env.getToolkit(env.findRobotId("Bea"));
   central.announceLeaving(bea);
   EXPECT_TRUE(kweWaitFor([&] { return beaToolkit.isNull() || beaToolkit->isShutdownStarted(); }));
+  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+
+  initializer.endToolkits();
+  central.stop();
+  scene.alma.stop();
+  scene.bea.stop();
+}
+
+// A central server that adds and removes robots without end, one name
+// over and over and new names: none of them stays connected, the list
+// keeps only the robots that stay, and a robot that joins after the flood
+// comes up as usual.
+TEST(KwECentralServerJoins, RobotsAddedAndRemovedInAFloodLeaveNothingConnected)
+{
+  Scene scene;
+  ASSERT_TRUE(scene.start());
+  RyQTestEnv &env = scene.env;
+  constexpr int NAMES = 40;
+  constexpr int FLAPS = 2000;
+  KwEDeadPorts dead(NAMES + 1);
+  ASSERT_EQ(dead.count(), NAMES + 1);
+  KwETestCentralServer central;
+  central.setRobots({{"127.0.0.1", scene.alma.port(), "Alma"}});
+  ASSERT_TRUE(central.start());
+  RecordingInitializer initializer;
+  const int hubId = logInToCentral(initializer, central.port(), "hub");
+  ASSERT_NE(hubId, 0);
+  RyQSubRobotListData *list = env.getToolkit(hubId)->getSubRobotListData();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+
+  for (int i = 0; i < FLAPS; ++i)
+  {
+    const KwETestCentralServer::Robot flap{"127.0.0.1", dead.port(NAMES), "flap"};
+    central.announceJoining(flap);
+    central.announceLeaving(flap);
+    if (i < NAMES)
+    {
+      const std::string name = "r" + std::to_string(i);
+      central.announceJoining({"127.0.0.1", dead.port(i), name});
+      central.announceLeaving({"127.0.0.1", dead.port(i), name});
+    }
+  }
+  central.announceJoining({"127.0.0.1", scene.bea.port(), "Bea"});
+
+  ASSERT_TRUE(kweWaitFor([&] {
+    RyQRobotToolkit *bea = env.getToolkit(env.findRobotId("Bea"));
+    return bea != nullptr && bea->isConnected() && initializer.queuedJoinCount() == 0 &&
+           initializer.joiningToolkit() == nullptr && list->getRobotServerCount() == 2;
+  })) << list->getRobotServerCount() << " listed, " << initializer.queuedJoinCount() << " queued";
+  // A toolkit made for a robot handled before its leaving is shut down.
+  EXPECT_TRUE(kweWaitFor([&] {
+    for (int robotId : env.getRobotIds())
+    {
+      RyQRobotToolkit *toolkit = env.getToolkit(robotId);
+      const QString name = toolkit != nullptr ? toolkit->getRobotName() : QString();
+      if (toolkit != nullptr && !toolkit->isShutdownStarted() && name != "Alma" &&
+          name != "Bea" && name != "hub")
+        return false;
+    }
+    return true;
+  })) << [&] {
+    QStringList state;
+    for (int robotId : env.getRobotIds())
+    {
+      RyQRobotToolkit *toolkit = env.getToolkit(robotId);
+      if (toolkit != nullptr)
+        state << QString("%1 (sub %2, shutdown %3, initialized %4, connected %5)")
+                   .arg(toolkit->getRobotName())
+                   .arg(toolkit->isSubRobot())
+                   .arg(toolkit->isShutdownStarted())
+                   .arg(toolkit->isInitialized())
+                   .arg(toolkit->isConnected());
+    }
+    QStringList listed;
+    for (int i = 0; i < list->getRobotServerCount(); ++i)
+      listed << list->getRobotServerInfo(i).getDisplayName();
+    return ("made: " + initializer.myMade.join(' ') + "\nlisted: " + listed.join(' ') +
+            "\ntoolkits: " + state.join("; "))
+      .toStdString();
+  }();
+  EXPECT_EQ(central.mostClients(), 1);
+  EXPECT_EQ(scene.alma.base().getMostClients(), 1);
+  EXPECT_EQ(scene.bea.base().getMostClients(), 1);
   EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
   initializer.endToolkits();
