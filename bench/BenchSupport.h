@@ -2,11 +2,15 @@
 #define BENCHSUPPORT_H
 
 // Shared by the benchmarks that measure against the robot library's read of
-// a real map: where the maps are, the read itself, and the median of runs.
+// a real map: where the maps are, the read itself, the median of runs, and
+// the wait for what the editor does in its event loop.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,22 @@ inline double libraryReadMs(const std::string &path)
     std::exit(1);
   }
   return timer.nsecsElapsed() / 1e6;
+}
+
+/// Handles the events until the condition holds; false when it still does
+/// not after ms milliseconds.
+inline bool waitFor(const std::function<bool()> &condition, int ms = 300000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition())
+  {
+    if (timer.elapsed() > ms)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 inline double median(std::vector<double> values)

@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -24,22 +22,7 @@
 #include "RyQMapData.h"
 #include "RyQRectData.h"
 
-namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 300000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-} // namespace
+using RyBench::waitFor;
 
 int main(int argc, char **argv)
 {

@@ -34,7 +34,8 @@ public:
   };
 
   /// Writes one line under the logger's lock. A message above the current
-  /// level costs one comparison.
+  /// level costs one comparison. While the calling thread holds its lines
+  /// (RyLogHold), the line goes to the hold instead.
   static void log(LogLevel level, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 

@@ -14,6 +14,7 @@
 
 class RyClientBase;
 class RyFileParser;
+class RyLogHold;
 class RyMapFileLineGroup;
 class RyMapFileLineSet;
 class RyMapInterface;
@@ -262,6 +263,11 @@ protected:
   /// is made again for that); the copy is left in the form that matched.
   /// Without a checksum to match, the copy is left in the first form.
   bool matchSendersForm(RyMapChangeDetails *changeDetails, const RyMapFileIdentity &newMapId);
+  /// Whether a map file of that identity is the one the sender says its
+  /// change set makes (or it says nothing); logs the two identities when
+  /// not.
+  static bool isSendersFile(const RyMapFileIdentity &sendersMapId,
+                            const RyMapFileIdentity &fileMapId);
   /// The working copy's 16-byte checksum.
   void calculateWorkingChecksum(unsigned char *checksum);
   static bool isSameChecksum(const RyMapFileIdentity &mapId, const unsigned char *checksum);
@@ -293,6 +299,15 @@ protected:
   /// The part of handleChangePacket done under the client-info mutex.
   ReceiveResult receiveChangePacket(RyServerClient *client, RyNetPacket *packet,
                                     MessageType msgType);
+  /// Writes the lines held while the client's change set was taken (or
+  /// refused), and a line of the outcome with the count of sets whose lines
+  /// were left out, when the server's log limiter allows a line of that
+  /// outcome for the client (applied sets count as its activity, refused
+  /// ones as its refusals); drops them otherwise.
+  void releaseSetLines(RyServerClient *client, bool isApplied, RyLogHold *setLines);
+  /// Drops the change set the client is sending, if any; whether there was
+  /// one.
+  bool dropChangeSetOf(RyServerClient *client);
   /// Converts the record's packets, applies them and calls the
   /// changes-applied callbacks; whether the changes were applied.
   bool internalChangeMap(ClientInfo *clientInfo);

@@ -98,12 +98,19 @@ public:
   /// second pass over the map.  False when the file cannot be written.
   bool renderFile(const char *fileName, unsigned char *md5DigestBuffer,
                   size_t md5DigestBufferLen);
+  /// Asked with the identity the file written will have (the map's source
+  /// and name, the file's checksum, size and time) just before the file
+  /// takes the target's name: false leaves the target as it was.
+  typedef std::function<bool(const RyMapFileIdentity &toBeWritten)> FileCheck;
   /// As writeFile, but when the map has not changed since renderFile of the
   /// same name (as its setters, the write's own category update and the
   /// pre-write callbacks change it), the file renderFile wrote is put in
   /// place; otherwise the file is written as writeFile writes it.  Either
-  /// way the rendered file is let go.
-  bool writeRenderedFile(const char *fileName, bool isInternalCall, time_t fileTimestamp);
+  /// way the rendered file is let go.  With a check, the file is put in
+  /// place only when the check accepts it (the write fails otherwise,
+  /// getLastWriteError() 0).
+  bool writeRenderedFile(const char *fileName, bool isInternalCall, time_t fileTimestamp,
+                         const FileCheck &check = nullptr);
   /// Why the last write of a map file failed: the system's error number
   /// (errno), or 0 after a write that succeeded or failed for no reason
   /// the system gave.
@@ -145,7 +152,8 @@ public:
   static const int MAX_UNREAD_LINES = 100;
   /// The lines that the last readFile() skipped because it could not read
   /// them (malformed data lines, lines too long for the line buffer), as
-  /// "Line N: text" with the text cut at 200 characters; the first
+  /// "Line N: text" with the text cut at 200 characters (a few less
+  /// rather than inside a UTF-8 letter); the first
   /// MAX_UNREAD_LINES of them.  Empty after a clean read.
   std::list<std::string> getUnreadLines();
   /// How many lines the last readFile() skipped, also beyond those listed.
@@ -356,17 +364,23 @@ protected:
   bool isRenderedFileCurrent(const char *fileName, const char *category);
   void dropRenderedFile();
   bool writeMapFile(const char *fileName, bool isInternalCall, unsigned char *md5DigestBuffer,
-                    size_t md5DigestBufferLen, time_t fileTimestamp, bool isRenderedFileWanted);
+                    size_t md5DigestBufferLen, time_t fileTimestamp, bool isRenderedFileWanted,
+                    const FileCheck &check = nullptr);
   /// Creates the temporary file beside the target of the name.
   bool openPendingFile(const char *fileName, PendingFile *pending);
   /// Writes every line of the map into the pending file, with its checksum.
   void writePendingFile(PendingFile *pending, const char *category);
-  /// Flushes the pending file to the disk, closes it and renames it onto
-  /// its target; on failure the temporary file is gone (or, when only the
-  /// rename failed, left) and the target untouched.
-  bool finishPendingFile(const char *fileName, PendingFile *pending, time_t fileTimestamp);
+  /// Flushes the pending file to the disk, closes it, gives it the time
+  /// (unless -1), asks the check (when there is one) and renames it onto
+  /// its target; on failure the temporary file is gone and the target
+  /// untouched.
+  bool finishPendingFile(const char *fileName, PendingFile *pending, time_t fileTimestamp,
+                         const FileCheck &check);
   /// finishPendingFile's rename and the rest in the folder of a locator.
-  bool finishPendingFileAt(const char *fileName, PendingFile *pending, time_t fileTimestamp);
+  bool finishPendingFileAt(const char *fileName, PendingFile *pending);
+  /// The identity of a file of the map with that status (null: none to be
+  /// had) and checksum.
+  RyMapFileIdentity identityOfFile(const struct stat *fileStat, const unsigned char *digest);
   /// Removes the file of that name: in the folder when one is open, else
   /// by its path.
   static void unlinkAt(int folderFd, const std::string &name);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class RyLogLimiter;
+
 /// The byte buffer under every packet: a header area that writers skip, a
 /// footer area that readers never consume, little-endian typed writers that
 /// append at the length and typed readers that consume from a read position.
@@ -60,6 +62,9 @@ public:
   /// Reads one NUL-ended string into buf of size bytes; the output is always
   /// NUL-ended. A longer string is cut (and logged) and its rest skipped.
   virtual void bufToStr(char *buf, int size);
+  /// Limits the lines about strings cut to their output buffer, which a
+  /// peer can send in every packet (its clock can be set for tests).
+  static RyLogLimiter &cutStringLogLimiter();
   virtual void bufToData(char *data, int n);
   virtual void bufToData(unsigned char *data, int n);
 

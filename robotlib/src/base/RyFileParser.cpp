@@ -268,8 +268,10 @@ bool RyFileParser::parseLine(char *line, char *errorBuffer, size_t errorBufferLe
   }
   else
   {
+    // The line may come from a peer (a map change): its control
+    // characters are escaped.
     RyLog::log(RyLog::Verbose, "line %d: unknown keyword '%s' line '%s', continuing",
-               myLineNumber, keyword.c_str(), keywordStart);
+               myLineNumber, RyLog::escaped(keyword).c_str(), RyLog::escaped(keywordStart).c_str());
     return true;
   }
 

@@ -1,6 +1,7 @@
 #include "RyLog.h"
 
 #include "RyConfig.h"
+#include "RyLogHold.h"
 #include "RyMathUtil.h"
 #include "Umbo.h"
 
@@ -117,6 +118,17 @@ void RyLog::log(LogLevel level, const char *format, ...)
 {
   if (level > currentLevel())
     return;
+  if (RyLogHold::isHolding())
+  {
+    // The thread's own hold: no other thread touches it.
+    char text[LOCKED_TEXT_ROOM];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    RyLogHold::hold(level, text);
+    return;
+  }
 
   ourMutex.lock();
   char line[LOCKED_LINE_SIZE];

@@ -13,6 +13,7 @@
 #include "RyClientBase.h"
 #include "RyFileParser.h"
 #include "RyLog.h"
+#include "RyLogHold.h"
 #include "RyMD5Calculator.h"
 #include "RyMapFileIdentity.h"
 #include "RyMapFileLineSet.h"
@@ -40,6 +41,11 @@ bool allowPeerLine(RyServerClient *client, const char *kind, std::string *more)
 {
   return client == nullptr || client->allowPeerLine(kind, more);
 }
+
+/// Most lines that taking one change set, or reading one packet's header,
+/// writes to the log; the rest are counted.
+const size_t SET_LOG_LINES = 100;
+const size_t HEADER_LOG_LINES = 8;
 
 const char *IDLE_PROCESSING_PACKET_NAME = "idleProcessingPending";
 const int DEFAULT_REPLY_TIMEOUT_SECONDS = 30;
@@ -668,32 +674,37 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
   MessageType msgType = MESSAGE_BEGIN;
   RyMapFileIdentity origMapId;
   RyMapFileIdentity newMapId;
-  if (!unpackHeader(packet, &msgType, &origMapId, &newMapId, nullptr, nullptr, nullptr))
+  // What reading a bad header logs is told once per interval, as the
+  // refusal is.
+  RyLogHold headerLines(HEADER_LOG_LINES);
+  const bool isHeaderRead =
+    unpackHeader(packet, &msgType, &origMapId, &newMapId, nullptr, nullptr, nullptr);
+  if (!isHeaderRead)
   {
     const bool logged = allowPeerLine(client, "bad change packet", &more);
     if (logged)
+    {
+      headerLines.release();
       RyLog::log(RyLog::Terse, "RyMapChanger::handleChangePacket() cannot unpack header%s",
                  more.c_str());
+    }
+    else
+    {
+      headerLines.drop();
+    }
     // The set this packet belonged to lacks it now: applying the rest would
     // not give the sender's map.
-    bool isDropped = false;
-    myClientInfoMutex.lock();
-    if (myClientInfo != nullptr && myClientInfo->getClient() == client)
-    {
-      if (logged)
-        RyLog::log(RyLog::Terse,
-                   "RyMapChanger::handleChangePacket() dropping the changes of the client that "
-                   "sent it");
-      delete myClientInfo;
-      myClientInfo = nullptr;
-      isDropped = true;
-    }
-    myClientInfoMutex.unlock();
+    const bool isDropped = dropChangeSetOf(client);
+    if (isDropped && logged)
+      RyLog::log(RyLog::Terse,
+                 "RyMapChanger::handleChangePacket() dropping the changes of the client that "
+                 "sent it");
     sendReply(client, false);
     if (isDropped)
       broadcastChangesInProgress(false);
     return;
   }
+  headerLines.release();
 
   // The packet's original map is this map's file as it is now, and its new
   // map is this map's file once changed. A sender that has no checksum of
@@ -704,7 +715,20 @@ void RyMapChanger::handleChangePacket(RyServerClient *client, RyNetPacket *packe
   if (!isThisMap)
   {
     if (msgType == MESSAGE_FINISH)
+    {
+      // The sender's set ends here, refused, whatever map it began for (the
+      // map may have been replaced under it): a record left behind would
+      // keep every other client's set out until it timed out.
+      const bool isDropped = dropChangeSetOf(client);
+      if (isDropped && allowPeerLine(client, "change set finished for another map", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyMapChanger::handleChangePacket() the client's changes finish for another "
+                   "map than they began for, dropped%s",
+                   more.c_str());
       replyOtherMap(client, thisMapId, origMapId, newMapId);
+      if (isDropped)
+        broadcastChangesInProgress(false);
+    }
     else if (msgType == MESSAGE_BEGIN &&
              allowPeerLine(client, "changes begun for another map", &more))
       RyLog::log(RyLog::Normal,
@@ -785,10 +809,13 @@ RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *cl
     // with next to no data still takes its object, buffer and list entry.
     if (myClientInfo->getByteCount() + ClientInfo::heldBytes(packet) > myClientInfoLimit)
     {
-      RyLog::log(RyLog::Terse,
-                 "RyMapChanger::handleChangePacket() change set would hold more than %lld bytes, "
-                 "more than a change of this map can need, dropped (%ld packets received)",
-                 myClientInfoLimit, static_cast<long>(myClientInfo->getPacketList()->size()));
+      if (allowPeerLine(client, "change set too large", &more))
+        RyLog::log(RyLog::Terse,
+                   "RyMapChanger::handleChangePacket() change set would hold more than %lld "
+                   "bytes, more than a change of this map can need, dropped (%ld packets "
+                   "received)%s",
+                   myClientInfoLimit, static_cast<long>(myClientInfo->getPacketList()->size()),
+                   more.c_str());
       delete myClientInfo;
       myClientInfo = nullptr;
       result = RECEIVE_ENDED_FAILURE;
@@ -808,9 +835,16 @@ RyMapChanger::ReceiveResult RyMapChanger::receiveChangePacket(RyServerClient *cl
       break;
     }
     myClientInfo->addPacket(packet, now);
-    result = internalChangeMap(myClientInfo) ? RECEIVE_ENDED_SUCCESS : RECEIVE_ENDED_FAILURE;
-    delete myClientInfo;
-    myClientInfo = nullptr;
+    {
+      // A peer may send set after set: what taking one logs is written
+      // once its outcome is known, as a line of that outcome is allowed.
+      RyLogHold setLines(SET_LOG_LINES);
+      const bool isApplied = internalChangeMap(myClientInfo);
+      result = isApplied ? RECEIVE_ENDED_SUCCESS : RECEIVE_ENDED_FAILURE;
+      delete myClientInfo;
+      myClientInfo = nullptr;
+      releaseSetLines(client, isApplied, &setLines);
+    }
     break;
 
   case MESSAGE_CANCEL:
@@ -888,21 +922,48 @@ bool RyMapChanger::internalChangeMap(ClientInfo *clientInfo)
   return true;
 }
 
-void RyMapChanger::handleServerClientRemoved(RyServerClient *client)
+void RyMapChanger::releaseSetLines(RyServerClient *client, bool isApplied, RyLogHold *setLines)
 {
-  bool isDropped = false;
-  myClientInfoMutex.lock();
-  if (myClientInfo != nullptr && myClientInfo->getClient() == client)
+  std::string more;
+  const bool isLogged =
+    client == nullptr || (isApplied ? client->allowActivityLine("change set applied", &more)
+                                    : client->allowPeerLine("change set refused", &more));
+  if (!isLogged)
   {
-    RyLog::log(RyLog::Normal,
-               "RyMapChanger::handleServerClientRemoved() client left before finishing its changes, changes dropped");
+    setLines->drop();
+    return;
+  }
+  setLines->release();
+  RyLog::log(isApplied ? RyLog::Normal : RyLog::Terse,
+             "RyMapChanger::handleChangePacket() change set %s%s",
+             isApplied ? "applied" : "refused", more.c_str());
+}
+
+bool RyMapChanger::dropChangeSetOf(RyServerClient *client)
+{
+  myClientInfoMutex.lock();
+  const bool isDropped = myClientInfo != nullptr && myClientInfo->getClient() == client;
+  if (isDropped)
+  {
     delete myClientInfo;
     myClientInfo = nullptr;
-    isDropped = true;
   }
   myClientInfoMutex.unlock();
-  if (isDropped)
-    broadcastChangesInProgress(false);
+  return isDropped;
+}
+
+void RyMapChanger::handleServerClientRemoved(RyServerClient *client)
+{
+  if (!dropChangeSetOf(client))
+    return;
+  // A peer may begin a set and leave, again and again.
+  std::string more;
+  if (client == nullptr || client->allowActivityLine("change set left unfinished", &more))
+    RyLog::log(RyLog::Normal,
+               "RyMapChanger::handleServerClientRemoved() client left before finishing its "
+               "changes, changes dropped%s",
+               more.c_str());
+  broadcastChangesInProgress(false);
 }
 
 void RyMapChanger::broadcastChangesInProgress(bool isInProgress)
@@ -1666,10 +1727,16 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
       myMap->addPreWriteFileCB(functor, 2);
     for (RyFunctor *functor : myPostWriteCBList)
       myMap->addPostWriteFileCB(functor, 2);
-    // A map of our own writes the text whose checksum was compared.
+    // A map of our own writes the text whose checksum was compared, and
+    // puts it in place only when it is the file the sender says it made: a
+    // sender told its set failed must find the file as it was (it sends
+    // the whole file next).
     bool isWritten =
       map != nullptr
-        ? map->writeRenderedFile(fileName.c_str(), true, changesNewMapId.getTimestamp())
+        ? map->writeRenderedFile(fileName.c_str(), true, changesNewMapId.getTimestamp(),
+                                 [&](const RyMapFileIdentity &toBeWritten) {
+                                   return isSendersFile(changesNewMapId, toBeWritten);
+                                 })
         : myMap->writeFile(fileName.c_str(), true, nullptr, 0, changesNewMapId.getTimestamp());
     for (RyFunctor *functor : myPreWriteCBList)
       myMap->remPreWriteFileCB(functor);
@@ -1686,21 +1753,11 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
 
     RyMapFileIdentity writtenMapId;
     myMap->getMapId(&writtenMapId, true);
-    if (isSuccess)
-    {
-      if (changesNewMapId.isNull() || changesNewMapId == writtenMapId)
-      {
-        changeDetails->setNewMapId(writtenMapId);
-      }
-      else
-      {
-        RyLog::log(RyLog::Normal,
-                   "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n Map IDs different after applying changes\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-        changesNewMapId.log("Changes Map ID");
-        writtenMapId.log("New Map ID");
-        isSuccess = false;
-      }
-    }
+    // Another kind of map can be judged only once its file is written.
+    if (isSuccess && (map != nullptr || isSendersFile(changesNewMapId, writtenMapId)))
+      changeDetails->setNewMapId(writtenMapId);
+    else
+      isSuccess = false;
   }
 
   if (isSuccess)
@@ -1720,6 +1777,18 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
   myMap->unlock();
   RyLog::log(RyLog::Normal, "RyMapChanger::applyMapChanges() end");
   return isSuccess;
+}
+
+bool RyMapChanger::isSendersFile(const RyMapFileIdentity &sendersMapId,
+                                 const RyMapFileIdentity &fileMapId)
+{
+  if (sendersMapId.isNull() || sendersMapId == fileMapId)
+    return true;
+  RyLog::log(RyLog::Normal,
+             "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n Map IDs different after applying changes\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+  sendersMapId.log("Changes Map ID");
+  fileMapId.log("New Map ID");
+  return false;
 }
 
 bool RyMapChanger::applyScanChanges(RyMapChangeDetails *changeDetails)
@@ -2104,7 +2173,8 @@ bool RyMapChanger::applySupplementChanges(RyMapChangeDetails *changeDetails)
   {
     copyForParsing(group.getParentLine()->getLineText(), buffer, sizeof(buffer));
     RyLog::log(RyLog::Normal,
-               isSuccess ? "Parsing supplement line: %s" : "Error parsing summary line: %s", buffer);
+               isSuccess ? "Parsing supplement line: %s" : "Error parsing summary line: %s",
+               RyLog::escaped(buffer).c_str());
     if (!parser.parseLine(buffer))
       isSuccess = false;
   }
@@ -2205,7 +2275,8 @@ bool RyMapChanger::applyObjectChanges(RyMapChangeDetails *changeDetails)
     else
     {
       RyLog::log(RyLog::Normal, "Could not find matching map object to delete");
-      toDelete->log();
+      // The object as the peer sent it.
+      RyLog::log(RyLog::Terse, "Vizev:%s", RyLog::escaped(toDelete->toString()).c_str());
     }
     delete toDelete;
   }
@@ -2295,8 +2366,8 @@ bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails)
       RyMapFileLine line(lineNum, text.c_str());
       if (deletedLines->find(line) != deletedLines->end())
       {
-        RyLog::log(RyLog::Normal, "Deleted:  %s", arg->getFullString());
-        RyLog::log(RyLog::Normal, "Based on:  %s", text.c_str());
+        RyLog::log(RyLog::Normal, "Deleted:  %s", RyLog::escaped(arg->getFullString()).c_str());
+        RyLog::log(RyLog::Normal, "Based on:  %s", RyLog::escaped(text).c_str());
         if (!isChild)
           isParentDeleted = true;
         continue;

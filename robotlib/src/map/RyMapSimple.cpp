@@ -1741,14 +1741,49 @@ void RyMapSimple::writePendingFile(PendingFile *pending, const char *category)
 }
 
 bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
-                                    time_t fileTimestamp)
+                                    time_t fileTimestamp, const FileCheck &check)
 {
   FILE *file = pending->file;
   pending->file = nullptr;
   int error = pending->error;
   if (fflush(file) != 0 && error == 0)
     error = errno != 0 ? errno : EIO;
-  if (fsync(fileno(file)) != 0 && error == 0)
+  // The file is given its time before it takes the target's name, so that
+  // a check sees the file as it will stand (a time the system would not
+  // set, or sets otherwise, shows there); a file the check refuses is not
+  // synced to the disk first.
+  if (error == 0 && fileTimestamp != -1)
+  {
+    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s",
+               pending->realFileName.c_str());
+    struct timespec times[2];
+    times[0].tv_sec = fileTimestamp;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (futimens(fileno(file), times) != 0)
+      RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() could not set the time of %s: %s",
+                 pending->tempName.c_str(), std::strerror(errno));
+  }
+  if (error == 0 && check)
+  {
+    struct stat written;
+    if (fstat(fileno(file), &written) != 0)
+    {
+      error = errno != 0 ? errno : EIO;
+    }
+    else if (!check(identityOfFile(&written, pending->digest)))
+    {
+      myLastWriteError = 0;
+      RyLog::log(RyLog::Normal,
+                 "RyMapSimple::writeFile() the file written for %s is not put in place, the map "
+                 "file stays as it was",
+                 fileName);
+      fclose(file);
+      unlinkAt(pending->folderFd, pending->tempName);
+      return false;
+    }
+  }
+  if (error == 0 && fsync(fileno(file)) != 0)
     error = errno != 0 ? errno : EIO;
   if (ferror(file) && error == 0)
     error = EIO;
@@ -1764,7 +1799,7 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
   }
 
   if (pending->folderFd >= 0)
-    return finishPendingFileAt(fileName, pending, fileTimestamp);
+    return finishPendingFileAt(fileName, pending);
   int oldFileFd = holdLargeFile(AT_FDCWD, pending->targetName.c_str());
   if (rename(pending->tempName.c_str(), pending->targetName.c_str()) != 0)
   {
@@ -1784,29 +1819,12 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
     close(dirFd);
   }
   closeInBackground(oldFileFd);
-
-  if (fileTimestamp != -1)
-  {
-    RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s",
-               pending->realFileName.c_str());
-    RyUtil::setFileTimestamp(pending->targetName.c_str(), fileTimestamp);
-  }
   return true;
 }
 
-bool RyMapSimple::finishPendingFileAt(const char *fileName, PendingFile *pending,
-                                      time_t fileTimestamp)
+bool RyMapSimple::finishPendingFileAt(const char *fileName, PendingFile *pending)
 {
   const int folder = pending->folderFd;
-  if (fileTimestamp != -1)
-  {
-    // On the file written, before it takes the target's name.
-    struct timespec times[2];
-    times[0].tv_sec = fileTimestamp;
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    utimensat(folder, pending->tempName.c_str(), times, AT_SYMLINK_NOFOLLOW);
-  }
   int oldFileFd = holdLargeFile(folder, pending->targetName.c_str());
   // Whatever the name is now (a link swapped in included), the name itself
   // is replaced, in the folder found: nothing else is written.
@@ -1869,14 +1887,15 @@ bool RyMapSimple::writeFile(const char *fileName, bool isInternalCall,
 }
 
 bool RyMapSimple::writeRenderedFile(const char *fileName, bool isInternalCall,
-                                    time_t fileTimestamp)
+                                    time_t fileTimestamp, const FileCheck &check)
 {
-  return writeMapFile(fileName, isInternalCall, nullptr, 0, fileTimestamp, true);
+  return writeMapFile(fileName, isInternalCall, nullptr, 0, fileTimestamp, true, check);
 }
 
 bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
                                unsigned char *md5DigestBuffer, size_t md5DigestBufferLen,
-                               time_t fileTimestamp, bool isRenderedFileWanted)
+                               time_t fileTimestamp, bool isRenderedFileWanted,
+                               const FileCheck &check)
 {
   if (!isInternalCall)
     lock();
@@ -1909,7 +1928,7 @@ bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
     writePendingFile(pending, getMapCategory());
   }
 
-  bool isWritten = finishPendingFile(fileName, pending, fileTimestamp);
+  bool isWritten = finishPendingFile(fileName, pending, fileTimestamp, check);
   if (isWritten)
   {
     myFileName = fileName != nullptr ? fileName : "";
@@ -1945,12 +1964,18 @@ void RyMapSimple::updateMapFileInfo(const struct stat *fileStat, const unsigned 
     myReadFileStat = *fileStat;
   else
     std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
-  RyMapFileIdentity identity(myMapId.getSource(), myMapId.getFileName(),
-                             digest, RyMD5Calculator::DIGEST_SIZE,
-                             static_cast<long>(myReadFileStat.st_size),
-                             myReadFileStat.st_mtime);
-  myMapId = identity;
+  myMapId = identityOfFile(&myReadFileStat, digest);
   myMapId.log("RyMapSimple::updateMapFileInfo");
+}
+
+RyMapFileIdentity RyMapSimple::identityOfFile(const struct stat *fileStat,
+                                              const unsigned char *digest)
+{
+  struct stat none = {};
+  const struct stat &status = fileStat != nullptr ? *fileStat : none;
+  return RyMapFileIdentity(myMapId.getSource(), myMapId.getFileName(), digest,
+                           RyMD5Calculator::DIGEST_SIZE, static_cast<long>(status.st_size),
+                           status.st_mtime);
 }
 
 // ---------------------------------------------------------------------------
@@ -2349,7 +2374,14 @@ void RyMapSimple::noteUnreadLine(int lineNumber, const char *text, size_t length
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
     shown.pop_back();
   if (shown.size() > 200)
-    shown = shown.substr(0, 200) + "...";
+  {
+    // Between two letters of a UTF-8 text, not inside one: a byte that
+    // continues a letter (10xxxxxx) goes with the rest of it.
+    size_t cut = 200;
+    while ((cut > 197) && ((static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80))
+      --cut;
+    shown = shown.substr(0, cut) + "...";
+  }
   myUnreadLines.push_back("Line " + std::to_string(lineNumber) + ": " + shown +
                           (note != nullptr ? note : ""));
 }

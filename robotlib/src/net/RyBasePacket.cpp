@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 
 RyBasePacket::RyBasePacket(uint16_t bufferSize, uint16_t headerLength, char *buf,
                            uint16_t footerLength)
@@ -314,9 +315,14 @@ void RyBasePacket::bufToStr(char *buf, int size)
   }
   else if (copied == size - 1 && myReadLength < end)
   {
-    RyLog::log(RyLog::Normal,
-               "RyBasePacket::bufToStr(buf, %d) output buf is not large enough for packet string %s",
-               size, buf);
+    // A peer can send such strings in every packet: one line per interval,
+    // with the text's control characters escaped.
+    long leftOut = 0;
+    if (cutStringLogLimiter().allow(&leftOut))
+      RyLog::log(RyLog::Normal,
+                 "RyBasePacket::bufToStr(buf, %d) output buf is not large enough for packet "
+                 "string %s%s",
+                 size, RyLog::escaped(buf).c_str(), RyLogLimiter::leftOutText(leftOut).c_str());
     while (myReadLength < end && myBuf[myReadLength] != '\0')
       ++myReadLength;
     if (myReadLength < end)
@@ -328,6 +334,12 @@ void RyBasePacket::bufToStr(char *buf, int size)
     myIsValid = false;
   }
   buf[size - 1] = '\0';
+}
+
+RyLogLimiter &RyBasePacket::cutStringLogLimiter()
+{
+  static RyLogLimiter limiter;
+  return limiter;
 }
 
 void RyBasePacket::bufToData(char *data, int n)

@@ -155,6 +155,12 @@ TEST_F(RyFileParserTest, UnknownKeywordsAndTheRemainderHandler)
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_TRUE(log.contains("line 1: unknown keyword 'mystery' line 'Mystery one two', continuing"));
   }
+  {
+    // A line of a peer's is logged with its control characters escaped.
+    CapturedLog log;
+    EXPECT_TRUE(parse("Mys\x1btery one\atwo"));
+    EXPECT_TRUE(log.contains("unknown keyword 'mys\\x1btery' line 'Mys\\x1btery one\\x07two'")) << log.text();
+  }
   Recorder rest;
   RyRetFunctor1C<bool, Recorder, RyArgumentBuilder *> restHandler(&rest, &Recorder::handle);
   ASSERT_TRUE(parser.addHandler(nullptr, &restHandler));

@@ -83,12 +83,18 @@ protected:
     ASSERT_NE(myMap, nullptr);
     myOriginalText = serverFile();
     myChanger = std::make_unique<CountingChanger>(&myServer, myMap.get());
+    // The server's lines of a peer's refusals too.
+    myServer.getPeerLog()->setClock([this] { return myChanger->myLogClock; });
     ASSERT_TRUE(myServer.open(0, "127.0.0.1"));
     ASSERT_TRUE(myPeer.connectAndLogin(myServer));
     myCommand = static_cast<uint16_t>(myPeer.command("processMapChanges"));
     ASSERT_NE(myCommand, 0);
   }
-  void TearDown() override { myServer.close(); }
+  void TearDown() override
+  {
+    myServer.getPeerLog()->setClock(nullptr);
+    myServer.close();
+  }
 
   std::string serverFile() { return maptest::readText(myDir.file(MAP_NAME)); }
 
@@ -177,6 +183,8 @@ TEST_F(ChangeSetBoundsTest, AnUnfinishedSetIsDroppedAtTheMemoryItHolds)
     LogCapture log(RyLog::Normal);
     myPeer.myPackets.clear();
     myChanger->myPeak = 0;
+    // Each case's refusal in an interval of its own.
+    myChanger->myLogClock += 10000;
     // Enough packets to hold twice the bound, after a valid begin.
     const std::string one = bytesOf(c.packet);
     const long long count = 2 * limit / RyMapChanger::ClientInfo::heldBytes(&c.packet) + 10;
@@ -193,8 +201,7 @@ TEST_F(ChangeSetBoundsTest, AnUnfinishedSetIsDroppedAtTheMemoryItHolds)
     EXPECT_GT(myChanger->myPeak, limit / 2);
     EXPECT_EQ(myChanger->heldNow(), 0);
     EXPECT_TRUE(log.contains("more than a change of this map can need, dropped"));
-    // The rest of the flood, half of it, is told about once at most (not
-    // again within the interval of the case before).
+    // The rest of the flood, half of it, is told about once at most.
     int strays = 0;
     for (const std::string &line : log.lines())
       strays += line.find("data packet without a change set") != std::string::npos;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,7 +253,42 @@ protected:
     return sender.sendMapChanges(&details);
   }
 
+  /// The editor's next save, one point more, sent as a change set: whether
+  /// the server took it.
+  bool sendOneMorePoint(RyMapChanger *sender)
+  {
+    RyMapChangeDetails more;
+    std::vector<RyPose> points = *myEditor.getPoints("");
+    points.push_back(RyPose(555, 555));
+    myEditor.setPoints(&points, "", false, &more);
+    saveEditorCopy(&more);
+    return !::testing::Test::HasFatalFailure() && sender->sendMapChanges(&more);
+  }
+
   std::string serverFile() { return maptest::readText(myDir.file(MAP_NAME)); }
+
+  /// A data packet of a change set that adds one point.
+  RyNetPacket onePointPacket()
+  {
+    RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
+    data.writeInt32(1);
+    data.writeInt32(7);
+    data.writeInt32(7);
+    return data;
+  }
+
+  /// Sends the packets and waits for the client's next answer: the answer,
+  /// or -1 when a packet could not be sent or no answer came.
+  int answerTo(RyClientBase *client, Collector *replies, std::vector<RyNetPacket> packets)
+  {
+    const size_t before = replies->values().size();
+    for (RyNetPacket &packet : packets)
+      if (!client->requestOnce("processMapChanges", &packet))
+        return -1;
+    if (!replies->waitCount(before + 1))
+      return -1;
+    return replies->values()[before];
+  }
 
   /// Has the client ask to be told whether changes are in progress, and
   /// waits until the server holds the request.
@@ -261,6 +298,37 @@ protected:
     client->request("mapChangesInProgress", -1);
     const unsigned int command = myServer.findCommandFromName("mapChangesInProgress");
     return command != 0 && waitFor([&] { return myServer.getFrequency(command) == -1; });
+  }
+
+  /// Collects the answers the client gets to its change sets.
+  Collector &repliesTo(RyClientBase *client)
+  {
+    Collector &replies = collector(true);
+    client->addHandler("processMapChanges", replies.cb());
+    return replies;
+  }
+
+  /// Two clients that each collect the answers to their change sets, one
+  /// of them told whether changes are in progress (isReady: both
+  /// connected, and the one watching told).
+  struct TwoClients
+  {
+    RyClientBase *first;
+    RyClientBase *second;
+    Collector &firstReplies;
+    Collector &secondReplies;
+    Collector &inProgress;
+    bool isReady;
+  };
+  TwoClients connectTwo(bool isSecondWatching)
+  {
+    RyClientBase *first = connect();
+    RyClientBase *second = connect();
+    Collector &inProgress = collector(false);
+    if (first == nullptr || second == nullptr)
+      return {first, second, inProgress, inProgress, inProgress, false};
+    const bool isWatching = watchChanges(isSecondWatching ? second : first, &inProgress);
+    return {first, second, repliesTo(first), repliesTo(second), inProgress, isWatching};
   }
 
   /// A change packet written by hand: its header with the server map's
@@ -357,12 +425,7 @@ TEST_F(ServerChangerTest, AChangeSetFromAnEditorReachesTheMapAndItsFile)
   EXPECT_EQ(inProgress.values(), (std::vector<int>{1, 0}));
 
   // The next save goes on from the file the server wrote.
-  RyMapChangeDetails more;
-  std::vector<RyPose> points = *myEditor.getPoints("");
-  points.push_back(RyPose(555, 555));
-  myEditor.setPoints(&points, "", false, &more);
-  saveEditorCopy(&more);
-  ASSERT_TRUE(sender.sendMapChanges(&more));
+  ASSERT_TRUE(sendOneMorePoint(&sender));
   EXPECT_EQ(serverFile(), mySavedText);
   EXPECT_EQ(myMap->getNumPoints(""), 7);
 }
@@ -371,8 +434,7 @@ TEST_F(ServerChangerTest, MalformedOrOutOfOrderChangePacketsAreRefusedAndTheFile
 {
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   RyMapFileIdentity before;
   myMap->getMapId(&before);
 
@@ -478,10 +540,7 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
   // Half a change set: begin and the points of a change, no finish.
   LogCapture log;
   RyNetPacket begin = changePacket(0);
-  RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
-  data.writeInt32(1);
-  data.writeInt32(7);
-  data.writeInt32(7);
+  RyNetPacket data = onePointPacket();
   ASSERT_TRUE(leaver->requestOnce("processMapChanges", &begin));
   ASSERT_TRUE(leaver->requestOnce("processMapChanges", &data));
   ASSERT_TRUE(inProgress.waitCount(1));
@@ -503,6 +562,202 @@ TEST_F(ServerChangerTest, AClientThatLeavesMidChangeLeavesTheMapAsItWas)
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(sendEverythingEdited(editor));
   EXPECT_EQ(serverFile(), mySavedText);
+}
+
+namespace
+{
+/// The captured lines that hold the text.
+int countLines(const std::vector<std::string> &lines, const std::string &text)
+{
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string &line) {
+    return line.find(text) != std::string::npos;
+  }));
+}
+}
+
+TEST_F(ServerChangerTest, BadChangeSetsSentOverAndOverAreToldOncePerIntervalWithTheirCount)
+{
+  // A peer sends the same bad set again and again, as fast as the server
+  // answers: the first set of an interval is told in full, with its
+  // outcome; the others write no line at all, and the first set of the next
+  // interval says how many were not told. A peer's text in a line has its
+  // control characters escaped.
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector &replies = repliesTo(client);
+  const std::string clearScreen = "\x1b[2J";
+
+  // A set's lines of data: one line added or deleted.
+  auto lineData = [&](int dataType, int changeType, const std::string &text) {
+    RyNetPacket data = changePacket(1, dataType, changeType);
+    data.writeInt32(-1); // info index
+    data.writeInt32(1);  // groups
+    data.writeInt32(0);  // children
+    data.writeInt32(1);  // line number
+    data.writeString(text.c_str());
+    return data;
+  };
+  // Its begin and finish claim a file that no set of these makes (another
+  // checksum), unless a case says otherwise.
+  auto finishClaiming = [&](const std::function<void(RyMapFileIdentity *)> &claim) {
+    RyMapFileIdentity id;
+    myMap->getMapId(&id);
+    RyMapFileIdentity claimed = id;
+    claim(&claimed);
+    std::vector<RyNetPacket> ends;
+    for (int type : {0, 2})
+    {
+      RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
+      packet.writeUInt16(static_cast<uint16_t>(type));
+      RyMapFileIdentity::writeToPacket(id, &packet);
+      RyMapFileIdentity::writeToPacket(claimed, &packet);
+      ends.push_back(packet);
+    }
+    return ends;
+  };
+  auto otherChecksum = [](RyMapFileIdentity *id) {
+    const unsigned char other[16] = {7};
+    id->setChecksum(other, 16);
+  };
+  auto setOf = [&](std::vector<RyNetPacket> data,
+                   const std::function<void(RyMapFileIdentity *)> &claim) {
+    std::vector<RyNetPacket> ends = finishClaiming(claim);
+    std::vector<RyNetPacket> set{ends[0]};
+    set.insert(set.end(), data.begin(), data.end());
+    set.push_back(ends[1]);
+    return set;
+  };
+
+  struct Case
+  {
+    const char *what;
+    std::function<std::vector<RyNetPacket>()> set;
+    const char *detail;
+    long long margin;
+    bool hasControlCharacters = false;
+  };
+  const long long MARGIN = RyMapChanger::DEFAULT_CHANGE_SET_MARGIN;
+  const std::vector<Case> cases = {
+    {"a data type no set has",
+     [&] {
+       RyNetPacket data = changePacket(1, 9);
+       data.writeInt32(1);
+       return setOf({data}, otherChecksum);
+     },
+     "data type error (9)", MARGIN},
+    {"an object to delete that is not there, named with control characters",
+     [&] {
+       return setOf({lineData(RyMapChanger::DATA_OBJECT_LINES, RyMapChangeDetails::DELETED_LINES,
+                              "Vizev: Goal 1 1 0 \"\" ICON \"x" + clearScreen + "\"")},
+                    otherChecksum);
+     },
+     "Could not find matching map object to delete", MARGIN, true},
+    {"a summary line with control characters",
+     [&] {
+       return setOf({lineData(RyMapChanger::DATA_SCAN_SUMMARY_LINES,
+                              RyMapChangeDetails::ADDED_LINES, "Resolution: 1" + clearScreen)},
+                    otherChecksum);
+     },
+     "Parsing summary line: Resolution: 1", MARGIN, true},
+    {"a file of another checksum", [&] { return setOf({}, otherChecksum); },
+     "Map Checksums different after applying changes", MARGIN},
+    {"a file longer than the one it makes",
+     [&] { return setOf({}, [](RyMapFileIdentity *id) { id->setSize(id->getSize() + 1); }); },
+     "Map IDs different after applying changes", MARGIN},
+    {"a header cut short",
+     [&] {
+       RyNetPacket cut;
+       cut.writeUInt16(0);
+       cut.writeString("");
+       return std::vector<RyNetPacket>{cut};
+     },
+     "packet too short for its header", MARGIN},
+    {"a set larger than a change of the map can need",
+     [&] {
+       RyNetPacket data = changePacket(1, RyMapChanger::DATA_POINTS);
+       data.writeInt32(1000);
+       for (int i = 0; i < 2000; ++i)
+         data.writeInt32(i);
+       return std::vector<RyNetPacket>{changePacket(0), data};
+     },
+     "more than a change of this map can need", 0},
+    {"a finish for another map",
+     [&] { return std::vector<RyNetPacket>{changePacket(0), changePacket(2, -1, 1, "other.map")}; },
+     "changes finish for another map than they began for", MARGIN},
+  };
+
+  const int SETS = 50;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    nextLogInterval();
+    myChanger->setChangeSetMargin(c.margin);
+    LogCapture log(RyLog::Normal);
+    auto send = [&](int sets) {
+      const size_t before = replies.values().size();
+      for (int i = 0; i < sets; ++i)
+        for (RyNetPacket packet : c.set())
+          ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
+      ASSERT_TRUE(replies.waitCount(before + static_cast<size_t>(sets)));
+    };
+    send(1);
+    const std::vector<std::string> first = LogCapture::lines();
+    EXPECT_EQ(countLines(first, c.detail), 1);
+    send(SETS - 1);
+    EXPECT_EQ(LogCapture::lines(), first) << "a set repeated within the interval is not told";
+    for (int reply : replies.values())
+      EXPECT_EQ(reply, FAILURE);
+
+    // The next interval's first set tells how many were not.
+    nextLogInterval();
+    LogCapture::clearLines();
+    send(1);
+    const std::vector<std::string> next = LogCapture::lines();
+    EXPECT_EQ(countLines(next, c.detail), 1);
+    EXPECT_GE(countLines(next, "(" + std::to_string(SETS - 1) + " more not logged)"), 1);
+    for (const std::string &line : first)
+      EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    // Escaped, the peer's text is still there to read.
+    EXPECT_EQ(countLines(first, "\\x1b[2J") > 0, c.hasControlCharacters);
+    EXPECT_EQ(serverFile(), myOriginalText);
+  }
+}
+
+TEST_F(ServerChangerTest, ASetOfAThousandFaultsIsToldInABoundedNumberOfLines)
+{
+  // One set deletes a thousand objects the map has not: each would be two
+  // lines. The set is told by its first lines and a count of the rest.
+  RyClientBase *client = connect();
+  ASSERT_NE(client, nullptr);
+  Collector &replies = repliesTo(client);
+  std::vector<RyNetPacket> set{changePacket(0)};
+  const int DELETIONS = 1000;
+  for (int first = 0; first < DELETIONS; first += 500)
+  {
+    RyNetPacket data =
+      changePacket(1, RyMapChanger::DATA_OBJECT_LINES, RyMapChangeDetails::DELETED_LINES);
+    data.writeInt32(-1);
+    data.writeInt32(first == 0 ? DELETIONS : -1);
+    for (int i = first; i < first + 500; ++i)
+    {
+      data.writeInt32(0);
+      data.writeInt32(i + 1);
+      data.writeString(("Vizev: Goal " + std::to_string(i) + " 1 0 \"\" ICON \"none\"").c_str());
+    }
+    set.push_back(data);
+  }
+  set.push_back(changePacket(2));
+
+  LogCapture log(RyLog::Normal);
+  for (RyNetPacket &packet : set)
+    ASSERT_TRUE(client->requestOnce("processMapChanges", &packet));
+  ASSERT_TRUE(replies.waitCount(1));
+  const std::vector<std::string> lines = LogCapture::lines();
+  EXPECT_GE(countLines(lines, "Could not find matching map object to delete"), 1);
+  EXPECT_LT(lines.size(), 120u);
+  EXPECT_EQ(countLines(lines, " more lines not logged)"), 1);
+  EXPECT_EQ(countLines(lines, "RyMapChanger::handleChangePacket() change set applied"), 1)
+    << "deleting what is not there changes nothing";
 }
 
 namespace
@@ -592,58 +847,284 @@ TEST_F(ServerChangerTest, AChangeSetWhoseFileCannotBeWrittenLeavesTheMapAsItWas)
   EXPECT_EQ(serverFile(), mySavedText);
 }
 
+namespace
+{
+/// Counts calls from any thread.
+class AtomicCounter : public RyFunctor
+{
+public:
+  void invoke() override { myCount++; }
+  std::atomic<int> myCount{0};
+};
+
+/// What a sender may claim of the file its change set makes, changed from
+/// the editor's true save (sent without source and time, as an editor
+/// names its robot's map), and whether the server takes the set (else the
+/// line that tells why not).
+struct ClaimedFile
+{
+  const char *what;
+  std::function<void(RyMapFileIdentity *)> claim;
+  bool isTaken;
+  const char *refusal = "Map IDs different after applying changes";
+};
+
+/// The server's map written by its path, or reached through its folder's
+/// descriptor as our file server reaches it: the two roads a change set's
+/// file takes to its place.
+struct ClaimedFileCase
+{
+  ClaimedFile claimed;
+  bool isThroughFolder;
+};
+
+void PrintTo(const ClaimedFileCase &c, std::ostream *out)
+{
+  *out << c.claimed.what << (c.isThroughFolder ? ", through its folder" : ", by its path");
+}
+
+std::string caseName(const testing::TestParamInfo<ClaimedFileCase> &info)
+{
+  std::string name = info.param.claimed.what;
+  for (char &c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      c = '_';
+  return name + (info.param.isThroughFolder ? "_ThroughItsFolder" : "_ByItsPath");
+}
+
+class ServerChangerClaimTest : public ServerChangerTest,
+                               public testing::WithParamInterface<ClaimedFileCase>
+{
+};
+
+const time_t CLAIMED_TIME = 1000000000;
+
+const ClaimedFile CLAIMS[] = {
+  {"the true file", [](RyMapFileIdentity *) {}, true},
+  {"a size one byte more", [](RyMapFileIdentity *id) { id->setSize(id->getSize() + 1); }, false},
+  {"no checksum and a size one byte more",
+   [](RyMapFileIdentity *id) {
+     id->setChecksum(nullptr, 0);
+     id->setSize(id->getSize() + 1);
+   },
+   false},
+  // Without a checksum nothing tells that the server's file is the
+  // sender's.
+  {"no checksum and the true size", [](RyMapFileIdentity *id) { id->setChecksum(nullptr, 0); },
+   false},
+  {"a source the server's map has not",
+   [](RyMapFileIdentity *id) { id->setSource("elsewhere"); }, false},
+  {"another file's checksum",
+   [](RyMapFileIdentity *id) {
+     const unsigned char other[16] = {1, 2, 3};
+     id->setChecksum(other, 16);
+   },
+   false, "Map Checksums different after applying changes"},
+  {"a time of its own", [](RyMapFileIdentity *id) { id->setTimestamp(CLAIMED_TIME); }, true},
+};
+
+std::vector<ClaimedFileCase> claimCases()
+{
+  std::vector<ClaimedFileCase> cases;
+  for (bool isThroughFolder : {false, true})
+    for (const ClaimedFile &claimed : CLAIMS)
+      cases.push_back({claimed, isThroughFolder});
+  return cases;
+}
+}
+
+TEST_P(ServerChangerClaimTest, AChangeSetIsWrittenOnlyAsTheFileItsSenderSaysItMakes)
+{
+  // A set the server refuses leaves its file as it was, not a file written
+  // and the sender told it failed: the sender then sends its whole file,
+  // or its user believes nothing changed.
+  const ClaimedFileCase &c = GetParam();
+  const std::string path = myDir.file(MAP_NAME);
+  if (c.isThroughFolder)
+  {
+    const std::string folder = myDir.path();
+    myMap->setFolderLocator([folder](const char *, std::string *entryName) {
+      *entryName = MAP_NAME;
+      return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    });
+  }
+  AppliedRecorder applied;
+  myChanger->addChangesAppliedCB(&applied.myCB);
+  AtomicCounter mapChanged;
+  myMap->addMapChangedCB(&mapChanged);
+  RyClientBase *editor = connect();
+  ASSERT_NE(editor, nullptr);
+
+  openEditorCopy();
+  RyMapChangeDetails details;
+  editEverything(&details);
+  saveEditorCopy(&details);
+  RyMapFileIdentity saved;
+  details.getNewMapId(&saved);
+  RyMapFileIdentity claimed = saved;
+  claimed.setSource("");
+  claimed.setTimestamp(-1);
+  c.claimed.claim(&claimed);
+  details.setNewMapId(claimed);
+
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const std::string content = contentOf(myMap.get());
+  LogCapture log;
+  RyMapChanger sender(editor, myEditor.getInfoNames());
+  const bool isTaken = sender.sendMapChanges(&details);
+  myMap->remMapChangedCB(&mapChanged);
+  EXPECT_EQ(isTaken, c.claimed.isTaken);
+  // Nothing is left beside the map: the server's map and the editor's copy.
+  EXPECT_EQ(myDir.entries().size(), 2u);
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  if (c.claimed.isTaken)
+  {
+    EXPECT_EQ(serverFile(), mySavedText);
+    EXPECT_EQ(applied.myCalls.load(), 1);
+    EXPECT_EQ(mapChanged.myCount.load(), 1);
+    if (claimed.getTimestamp() != -1)
+    {
+      EXPECT_EQ(after.st_mtime, claimed.getTimestamp());
+    }
+    RyMapFileIdentity held;
+    myMap->getMapId(&held);
+    RyMapFileIdentity onDisk;
+    ASSERT_TRUE(RyMapFileIdentity::createFromFile(path.c_str(), &onDisk));
+    EXPECT_EQ(held.getSize(), onDisk.getSize());
+    EXPECT_STREQ(held.getDisplayChecksum(), onDisk.getDisplayChecksum());
+    return;
+  }
+  EXPECT_TRUE(log.contains(c.claimed.refusal));
+  // The very file that was there: not rewritten, not replaced.
+  EXPECT_EQ(serverFile(), myOriginalText);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(contentOf(myMap.get()), content) << "the map took changes its file did not";
+  EXPECT_EQ(applied.myCalls.load(), 0);
+  EXPECT_EQ(mapChanged.myCount.load(), 0);
+
+  // The editor's save sent again as it is, and then a later one on top:
+  // both are taken from the file the refusal left.
+  details.setNewMapId(saved);
+  ASSERT_TRUE(sender.sendMapChanges(&details));
+  EXPECT_EQ(serverFile(), mySavedText);
+  ASSERT_TRUE(sendOneMorePoint(&sender));
+  EXPECT_EQ(serverFile(), mySavedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, ServerChangerClaimTest, testing::ValuesIn(claimCases()),
+                         caseName);
+
 TEST_F(ServerChangerTest, AnotherClientsChangeSetWaitsUntilTheFirstIsOldOrDone)
 {
-  RyClientBase *first = connect();
-  RyClientBase *second = connect();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  Collector &firstReplies = collector(true);
-  Collector &secondReplies = collector(true);
-  first->addHandler("processMapChanges", firstReplies.cb());
-  second->addHandler("processMapChanges", secondReplies.cb());
-
-  Collector &inProgress = collector(false);
-  ASSERT_TRUE(watchChanges(first, &inProgress));
+  TwoClients two = connectTwo(false);
+  ASSERT_TRUE(two.isReady);
 
   // The first client begins; 10 seconds later the second one begins and
   // finishes: its begin is dropped unanswered, its finish refused.
   LogCapture log;
   RyNetPacket begin = changePacket(0);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &begin));
-  ASSERT_TRUE(inProgress.waitCount(1));
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &begin));
+  ASSERT_TRUE(two.inProgress.waitCount(1));
   myChanger->myNow += 10000;
   RyNetPacket secondBegin = changePacket(0);
   RyNetPacket secondFinish = changePacket(2);
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &secondBegin));
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &secondFinish));
-  ASSERT_TRUE(secondReplies.waitCount(1));
-  EXPECT_EQ(secondReplies.values(), (std::vector<int>{FAILURE}));
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &secondBegin));
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &secondFinish));
+  ASSERT_TRUE(two.secondReplies.waitCount(1));
+  EXPECT_EQ(two.secondReplies.values(), (std::vector<int>{FAILURE}));
   EXPECT_TRUE(log.contains(
     "RyMapChanger::handleChangePacket() changes from another client in progress, begin dropped"));
 
   // The first client's set is still its own: it finishes with success.
   RyNetPacket finish = changePacket(2);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &finish));
-  ASSERT_TRUE(firstReplies.waitCount(1));
-  EXPECT_EQ(firstReplies.values(), (std::vector<int>{SUCCESS}));
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &finish));
+  ASSERT_TRUE(two.firstReplies.waitCount(1));
+  EXPECT_EQ(two.firstReplies.values(), (std::vector<int>{SUCCESS}));
 
   // A set left unfinished for 16 seconds gives way to another client's.
-  ASSERT_TRUE(inProgress.waitCount(2));
+  ASSERT_TRUE(two.inProgress.waitCount(2));
   RyNetPacket again = changePacket(0);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &again));
-  ASSERT_TRUE(inProgress.waitCount(3));
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &again));
+  ASSERT_TRUE(two.inProgress.waitCount(3));
   myChanger->myNow += 16000;
   RyNetPacket laterBegin = changePacket(0);
   RyNetPacket laterFinish = changePacket(2);
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &laterBegin));
-  ASSERT_TRUE(second->requestOnce("processMapChanges", &laterFinish));
-  ASSERT_TRUE(secondReplies.waitCount(2));
-  EXPECT_EQ(secondReplies.values().back(), SUCCESS);
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &laterBegin));
+  ASSERT_TRUE(two.second->requestOnce("processMapChanges", &laterFinish));
+  ASSERT_TRUE(two.secondReplies.waitCount(2));
+  EXPECT_EQ(two.secondReplies.values().back(), SUCCESS);
   RyNetPacket staleFinish = changePacket(2);
-  ASSERT_TRUE(first->requestOnce("processMapChanges", &staleFinish));
-  ASSERT_TRUE(firstReplies.waitCount(2));
-  EXPECT_EQ(firstReplies.values().back(), FAILURE);
+  ASSERT_TRUE(two.first->requestOnce("processMapChanges", &staleFinish));
+  ASSERT_TRUE(two.firstReplies.waitCount(2));
+  EXPECT_EQ(two.firstReplies.values().back(), FAILURE);
+}
+
+TEST_F(ServerChangerTest, AFinishForAnotherMapEndsItsSendersSetAtOnce)
+{
+  // A client begins a set for this map and finishes it naming another
+  // map (another file, or an original this map no longer is, as when the
+  // map was replaced under the set): its set is refused and gone, so
+  // another client's set is taken at once, the changer's clock standing
+  // still, not 16 seconds later.
+  TwoClients two = connectTwo(true);
+  ASSERT_TRUE(two.isReady);
+
+  struct Case
+  {
+    const char *what;
+    std::function<RyNetPacket()> finish;
+  };
+  const std::vector<Case> cases = {
+    {"another file", [&] { return changePacket(2, -1, 1, "other.map"); }},
+    {"a file of that name in another folder",
+     [&] { return changePacket(2, -1, 1, "x/office.map"); }},
+    {"an original this map no longer is",
+     [&] {
+       RyMapFileIdentity id;
+       myMap->getMapId(&id);
+       RyMapFileIdentity orig = id;
+       orig.setSize(orig.getSize() + 1);
+       RyNetPacket packet(RyMapChanger::PACKET_BUFFER_SIZE);
+       packet.writeUInt16(RyMapChanger::MESSAGE_FINISH);
+       RyMapFileIdentity::writeToPacket(orig, &packet);
+       RyMapFileIdentity::writeToPacket(id, &packet);
+       return packet;
+     }},
+  };
+  size_t broadcasts = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    nextLogInterval();
+    LogCapture log;
+    // Begun for this map, with a change on its way.
+    const RyNetPacket begin = changePacket(0);
+    EXPECT_EQ(answerTo(two.first, &two.firstReplies, {begin, onePointPacket(), c.finish()}),
+              FAILURE);
+    broadcasts += 2;
+    ASSERT_TRUE(two.inProgress.waitCount(broadcasts));
+    EXPECT_EQ(two.inProgress.values().back(), 0) << "others are told the changes ended";
+    EXPECT_TRUE(log.contains("changes finish for another map than they began for, dropped"));
+    EXPECT_EQ(serverFile(), myOriginalText);
+
+    // The other client's set, at once.
+    EXPECT_EQ(answerTo(two.second, &two.secondReplies, {changePacket(0), changePacket(2)}),
+              SUCCESS);
+    broadcasts += 2;
+    ASSERT_TRUE(two.inProgress.waitCount(broadcasts));
+    EXPECT_FALSE(log.contains("changes from another client in progress, begin dropped"));
+
+    // The first client's own next set is taken too.
+    EXPECT_EQ(answerTo(two.first, &two.firstReplies, {changePacket(0), changePacket(2)}),
+              SUCCESS);
+    broadcasts += 2;
+    ASSERT_TRUE(two.inProgress.waitCount(broadcasts));
+  }
+  EXPECT_EQ(myMap->getNumPoints(""), 6);
 }
 
 TEST_F(ServerChangerTest, ChangesForAnotherMapAreAnsweredWithThisMapsIdentity)
@@ -654,8 +1135,7 @@ TEST_F(ServerChangerTest, ChangesForAnotherMapAreAnsweredWithThisMapsIdentity)
                    "RETURN_SINGLE");
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   std::mutex idMutex;
   std::vector<RyMapFileIdentity> ids;
   struct IdCollector
@@ -702,8 +1182,7 @@ TEST_F(ServerChangerTest, ASenderWithoutAChecksumIsJudgedByTheRestOfTheIdentity)
 {
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   // The sender's original identity with or without its checksum; the rest
   // of it is the server map's (or names another map).
   const struct
@@ -742,8 +1221,7 @@ TEST_F(ServerChangerTest, HostileLinesLeaveAFileThatReadsBackAsTheServerHoldsIt)
   // and as the server holds it.
   RyClientBase *client = connect();
   ASSERT_NE(client, nullptr);
-  Collector &replies = collector(true);
-  client->addHandler("processMapChanges", replies.cb());
+  Collector &replies = repliesTo(client);
   const std::list<std::string> infoNames = myMap->getInfoNames();
   const int routeIndex = static_cast<int>(
     std::distance(infoNames.begin(), std::find(infoNames.begin(), infoNames.end(), "RouteInfo:")));

@@ -973,6 +973,11 @@ TEST(RyMapFileFormat, WriteThroughALinkKeepsTheLink)
 TEST(RyMapFileFormat, SkippedLinesAreListedWithTheirNumbers)
 {
   const std::string longText(12000, 'x');
+  // Two-byte letters after an odd number of bytes: byte 200 of the line
+  // would fall inside a letter.
+  std::string longLetters = "z";
+  while (longLetters.size() < 12000)
+    longLetters += "\xC3\xBC";
   std::string manyBad = "2D-Map\nDATA\n";
   for (int i = 0; i < 150; ++i)
     manyBad += "bad\n";
@@ -993,6 +998,8 @@ TEST(RyMapFileFormat, SkippedLinesAreListedWithTheirNumbers)
      {"Line 3: " + longText.substr(0, 200) + "..."}, 1, 1},
     {"header line too long", "2D-Map\nMapInfo: " + longText + "\nDATA\n1 2\nfoo\n",
      {"Line 2: MapInfo: " + longText.substr(0, 191) + "...", "Line 5: foo"}, 2, 1},
+    {"UTF-8 line too long, cut between letters", "2D-Map\nDATA\n" + longLetters + "\n1 2\n",
+     {"Line 3: " + longLetters.substr(0, 199) + "..."}, 1, 1},
     {"many", manyBad, std::vector<std::string>(RyMapSimple::MAX_UNREAD_LINES), 150, 0},
   };
   ScratchDir dir;

@@ -534,7 +534,9 @@ class PointAdded : public RyMapChanger
 {
 public:
   PointAdded(RyMapSimple *editor) : RyMapChanger(editor) {}
-  bool make(RyMapSimple *editor, const std::string &copyPath, int x)
+  /// claim, when given, changes what the set says of the file it makes.
+  bool make(RyMapSimple *editor, const std::string &copyPath, int x,
+            const std::function<void(RyMapFileIdentity *)> &claim = nullptr)
   {
     RyMapChangeDetails details;
     RyMapFileIdentity orig;
@@ -552,6 +554,8 @@ public:
     orig.setSource("");
     orig.setTimestamp(-1);
     saved.setSource("");
+    if (claim)
+      claim(&saved);
     details.setOrigMapId(orig);
     details.setNewMapId(saved);
     return convertChangeDetailsToPacketList(&details, &myPackets);
@@ -696,6 +700,65 @@ TEST_F(ChangeMapProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesA
     EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
   }
   EXPECT_NE(output().find("map m.map was replaced, reading it again"), std::string::npos);
+}
+
+TEST_F(ChangeMapProgram, ASetRefusedForTheFileItClaimsLeavesTheServersFileAsItWas)
+{
+  // A set whose file would not be the one it says it makes (one byte
+  // longer) is refused, and the server's file is neither written nor
+  // replaced; the editor's true set of the same change is taken after it.
+  RyMapSimple editor(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+  const std::string before = ScratchDir::read(folder.file("m.map"));
+  struct stat was;
+  ASSERT_EQ(::stat(folder.file("m.map").c_str(), &was), 0);
+  PointAdded lying(&editor);
+  ASSERT_TRUE(lying.make(&editor, editorDir.file("copy.map"), 10,
+                         [](RyMapFileIdentity *id) { id->setSize(id->getSize() + 1); }));
+  editorClient.sendChanges(lying.all());
+  EXPECT_EQ(editorClient.changesAnswer(), REFUSED) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), before);
+  struct stat is;
+  ASSERT_EQ(::stat(folder.file("m.map").c_str(), &is), 0);
+  EXPECT_EQ(is.st_ino, was.st_ino);
+  EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+  EXPECT_EQ(ScratchDir::countEntries(folder.path()), 1);
+
+  RyMapSimple again(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &again));
+  EXPECT_EQ(saveChange(&again, 10), TAKEN) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
+  EXPECT_EQ(saveChange(&again, 20), TAKEN) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
+}
+
+TEST_F(ChangeMapProgram, ASetWhoseMapIsReplacedBeforeItsEndKeepsNoOtherClientWaiting)
+{
+  // The editor's set has begun when another client uploads a new map: the
+  // set's end names the map it replaced and is refused, and the other
+  // client's set made from the new map is taken right after (the server
+  // would wait 16 s for a set left begun).
+  RyMapSimple editor(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+  PointAdded set(&editor);
+  ASSERT_TRUE(set.make(&editor, editorDir.file("copy.map"), 10));
+  editorClient.sendChanges(set.head());
+
+  std::string replacement = ScratchDir::read(folder.file("m.map"));
+  replacement.replace(replacement.find("\"G1\""), 4, "\"G2\"");
+  other.beginUpload("m.map", replacement, 1000000000);
+  ASSERT_EQ(other.endUpload("m.map"), 0);
+  editorClient.sendChanges(set.finish());
+  EXPECT_EQ(editorClient.changesAnswer(), REFUSED) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), replacement);
+
+  RyMapSimple second(nullptr);
+  ASSERT_TRUE(openCopy(folder, editorDir, &second));
+  PointAdded secondSet(&second);
+  ASSERT_TRUE(secondSet.make(&second, editorDir.file("copy.map"), 20));
+  other.sendChanges(secondSet.all());
+  EXPECT_EQ(other.changesAnswer(), TAKEN) << output();
+  EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
 }
 
 TEST_F(ChangeMapProgram, ADeletionOthersWereToldOfIsNeverUndoneByAChangeSet)

@@ -7,6 +7,8 @@
 
 #include "LogCapture.h"
 #include "RyBasePacket.h"
+#include "RyLog.h"
+#include "RyLogLimiter.h"
 
 namespace
 {
@@ -125,9 +127,26 @@ TEST(RyBasePacketTest, OverlongWritesAndReadsAreRefusedWhole)
   EXPECT_TRUE(r.isValid());
 }
 
+namespace
+{
+/// Sets the clock of the cut-string lines' limiter for one test and gives
+/// the real one back after it.
+struct CutStringClock
+{
+  explicit CutStringClock(long long *ms)
+  {
+    RyBasePacket::cutStringLogLimiter().setClock([ms] { return *ms; });
+  }
+  ~CutStringClock() { RyBasePacket::cutStringLogLimiter().setClock(nullptr); }
+};
+}
+
 TEST(RyBasePacketTest, BufToStrCutsSkipsAndBounds)
 {
   LogCapture capture;
+  // Far past any line an earlier test logged.
+  long long ms = 1LL << 40;
+  CutStringClock clock(&ms);
   {
     // Too long for the output: cut, logged, the rest skipped.
     RyBasePacket p(32);
@@ -316,4 +335,35 @@ TEST(RyBasePacketTest, EveryByteALengthCoversWasWrittenOrIsZero)
     RyBasePacket copied(p);
     EXPECT_EQ(bytesOf(copied), c.expected);
   }
+}
+
+TEST(RyBasePacketTest, StringsCutOverAndOverAreLoggedOncePerIntervalEscaped)
+{
+  LogCapture capture;
+  long long ms = 1LL << 41;
+  CutStringClock clock(&ms);
+  const std::string cut = "RyBasePacket::bufToStr(buf, 8) output buf is not large enough";
+  // A peer that sends an over-long string, with a line break, in every
+  // packet: one line for the first, then none until the interval is over,
+  // and that one counts the strings left out.
+  for (int i = 0; i < 1000; ++i)
+  {
+    RyBasePacket p(64);
+    p.writeString("ab\ncdefghijklmnop");
+    char out[8];
+    p.bufToStr(out, sizeof(out));
+    EXPECT_STREQ(out, "ab\ncdef");
+    EXPECT_TRUE(p.isValid());
+  }
+  EXPECT_EQ(LogCapture::count(cut), 1);
+  EXPECT_TRUE(LogCapture::has(cut + " for packet string " + RyLog::escaped("ab\ncdef")));
+  for (const std::string &line : LogCapture::lines())
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  ms += 10001;
+  RyBasePacket p(64);
+  p.writeString("0123456789");
+  char out[8];
+  p.bufToStr(out, sizeof(out));
+  EXPECT_EQ(LogCapture::count(cut), 2);
+  EXPECT_TRUE(LogCapture::has(cut + " for packet string 0123456 (999 more not logged)"));
 }

@@ -311,6 +311,8 @@ public:
   virtual void setScanFileInfo(const RyQScanFileInfo &info);
   virtual void clearScanFileInfo();
   virtual bool hasRemainderLines();
+  /// The lines the map kept without knowing them, to be shown as the file
+  /// holds them (RyQ::toShownLine).
   virtual QStringList remainderLines();
   virtual void addRemainderLine(const char *line);
 

@@ -36,9 +36,10 @@ class QEvent;
 /// The list holds at most maxRobots() robots, and map names of as many:
 /// the editor connects to every robot listed, so a central server that
 /// claims more (a flood of additions) has the rest refused, logged in one
-/// line with a count rather than one line each.  Once a robot has been
-/// refused, the removal of a robot that is not listed is expected and is
-/// logged the same way.
+/// line with a count rather than one line each.  The removal of a robot
+/// that is not listed (one refused, or a name the server never listed) is
+/// logged the same way and still announced: nothing a server sends is
+/// reported as a failed assertion.
 ///
 /// One lock guards everything (the subjects' shared recursive mutex); a
 /// reader that walks the list holds lock() around the walk.  No signal is
@@ -81,8 +82,8 @@ public:
   /// robot has none recorded.
   virtual QString mapName(const QString &robotName);
   /// The ids the environment gives the listed robots, in list order; a
-  /// listed robot it does not know is reported (when isUnknownReported)
-  /// and left out.  Takes the list's lock, so callers can then reach the
+  /// listed robot it does not know is left out (with a debug line when
+  /// isUnknownReported).  Takes the list's lock, so callers can then reach the
   /// robots without it.
   virtual QList<int> getSubRobotIds(bool isUnknownReported = true);
   /// The index of the first entry with the record's display name, or -1.
@@ -142,9 +143,6 @@ private:
   /// Counts a robot or map name refused for the bound and logs it through
   /// the limiter; under the lock.
   void refuse(const char *what, const std::string &name);
-  /// Whether the list has refused a robot: a robot it does not list may
-  /// then leave the central server as a matter of course.
-  bool hasRefused();
 };
 
 #endif // RYQSUBROBOTLISTDATA_H

@@ -20,6 +20,7 @@ class RyQCoordDataSubject;
 class RyQMapCoordItem;
 class RyQMapData;
 class RyQMapItem;
+class RyQMapPrototypeMgr;
 class RyQMapTile;
 class RyQMapTileCreatorThread;
 class RyQMapUserPrefs;
@@ -102,7 +103,10 @@ public:
   virtual RyQMapCoordItem *findItemById(int id);
   /// The tiles meeting the rectangle, top layer and last added first.
   virtual ItemList tilesIn(const RyQRect &rect, bool excludeTiles = false);
-  virtual ItemList itemsOfType(const QString &type);
+  /// The items of the type, found by its prototype in the registry given
+  /// (a robot's items are made from its toolkit's registry) or else in the
+  /// map data's own.
+  virtual ItemList itemsOfType(const QString &type, RyQMapPrototypeMgr *registry = nullptr);
   virtual bool removeRobotItems(int robotId);
   virtual bool addView(RyQMapView *view);
   virtual bool removeView(RyQMapView *view);

@@ -55,7 +55,9 @@ public:
   enum SignalId
   {
     TYPE_CHANGE_SIGNAL_ID = 87324,
-    DESTROY_SIGNAL_ID = 87325
+    DESTROY_SIGNAL_ID = 87325,
+    /// The end of a batch held with beginTypeChanges().
+    TYPE_BATCH_END_SIGNAL_ID = 87326
   };
 
   RyQMapPrototypeMgr();
@@ -85,10 +87,21 @@ public:
                             bool isMapDataItem, bool isActive);
   /// Removes a type with its prototypes; false when it is not registered.
   virtual bool unregisterType(const QString &type);
+  /// Holds the announcement of a batch of registrations: the changes made
+  /// until the matching endTypeChanges() (from any thread; holds nest) are
+  /// announced by one registeredTypesChanged(), after their
+  /// registeredTypeChange signals.  A map read holds its registrations so.
+  void beginTypeChanges();
+  void endTypeChanges();
   /// The active types, in order of first registration.
   virtual QStringList registeredTypes();
   /// The inactive types, in order of first registration.
   virtual QStringList inactiveTypes();
+  /// A type, active or inactive as asked, whose name differs from the name
+  /// only in letter case; null when there is none.  Found without a walk
+  /// over every type, so that a map of many kinds checks each of its own in
+  /// about the same time.
+  virtual QString typeDifferingInCase(const QString &name, bool isActive);
   virtual RyQMapCoordItem *itemPrototype(const QString &type);
   virtual RyQCoordDataSubject *subjectPrototype(const QString &type);
   /// The display name; empty for an unregistered type.
@@ -134,6 +147,14 @@ public:
 signals:
   /// A type was registered (true) or unregistered (false).
   void registeredTypeChange(const QString &type, bool isRegistered);
+  /// Types were registered or unregistered: once for a batch of
+  /// registeredTypeChange signals, after the last of them.  A batch is
+  /// what was changed before its announcements came through the event loop
+  /// (a burst of registrations on the GUI thread: an insert, an undo), or
+  /// between beginTypeChanges() and endTypeChanges().  Whoever shows every
+  /// type follows this one, so that N registrations cost one rebuild of N
+  /// entries, not N of them.
+  void registeredTypesChanged();
 
 protected:
   void customEvent(QEvent *event) override;
@@ -148,17 +169,34 @@ private:
 
   /// The record of the type, or null; lock held.
   TypeRecord *findRecord(const QString &type) const;
+  /// Lock held.
   void postTypeChange(const QString &type, bool isRegistered);
+  /// Adds the type to the active or the inactive types unless it is there;
+  /// takes it out.  Lock held.
+  void listType(bool isActive, const std::string &key);
+  void unlistType(bool isActive, const std::string &key);
+  /// One posted event of a batch has been handled: the last of them
+  /// announces the batch.
+  void finishBatchEvent();
 
   QRecursiveMutex myMutex;
   std::map<std::string, std::unique_ptr<TypeRecord>> myTypes;
   std::vector<std::string> myRegisteredTypes;
   std::vector<std::string> myInactiveTypes;
+  /// The names of myRegisteredTypes (index 1) and myInactiveTypes (0) by
+  /// their case-folded form.
+  std::map<QString, std::vector<std::string>> myFoldedTypes[2];
   std::map<std::string, std::vector<std::string>> mySubTypes;
   std::map<std::string, ParentRecord> myParents;
   std::vector<std::string> myFeedbackTypes;
   /// Records replaced by a later registration of their type.
   std::vector<std::unique_ptr<TypeRecord>> myReplacedRecords;
+  /// Posted events of type changes (and ends of held batches) not yet
+  /// handled; the open holds of beginTypeChanges(); whether a change was
+  /// made that registeredTypesChanged() has not announced yet.  Lock held.
+  int myPendingBatchEvents = 0;
+  int myBatchHolds = 0;
+  bool myIsBatchChanged = false;
 };
 
 #endif // RYQMAPPROTOTYPEMGR_H

@@ -28,6 +28,8 @@
 ///    toStdString, toStdList, toStringList, toQString;
 ///  - file paths and file names use the local 8-bit encoding, so names
 ///    outside Latin-1 survive the round trip: toStdPath, fromStdPath.
+/// Lines of a file shown as the file holds them, whatever their bytes, are
+/// read by toShownLine (shown only: they go back to the file as bytes).
 namespace RyQ {
 
 /// The robot id that means "no robot".
@@ -65,6 +67,17 @@ void toStringList(QStringList *toList, const std::list<std::string> &fromList);
 QString toQString(const std::string &text);
 /// The same for a C string; a null pointer gives a null QString.
 QString toQString(const char *text);
+
+/// A line of a file as it is shown to the user, its bytes as they are:
+/// UTF-8 where they form UTF-8, every other byte as its Latin-1 letter (as
+/// the map's texts are read), and the characters that would break the
+/// line, hide or reorder the rest of it shown as marks (a control
+/// character as its picture, U+2400 and on, a C1 control, a line or
+/// paragraph separator and a direction override as U+FFFD); a tab stays.
+/// Every byte leaves a character: nothing of the line is lost from sight.
+QString toShownLine(const std::string &line);
+/// The lines, each as toShownLine shows it.
+QStringList toShownLines(const std::list<std::string> &lines);
 
 /// A tool tip that shows the text exactly as written, whatever markup it
 /// seems to hold (outside text is never read as rich text).

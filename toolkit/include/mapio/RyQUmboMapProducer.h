@@ -63,7 +63,8 @@ public:
   /// Detaches the map data.
   void stopProduction() override;
   /// The lines of the file, info lines and map objects the last load
-  /// could not use.
+  /// could not use, to be shown as the file holds them (RyQ::toShownLine:
+  /// UTF-8 decoded, control characters as marks).
   virtual QStringList loadErrorLines();
   /// Lists a problem that a section factory found in its section after the
   /// lines were read: the text goes to loadErrorLines() after the info name,

@@ -20,13 +20,16 @@ class RyQRobotServerInfo;
 /// ("clientMapUpdated").
 ///
 /// Handlers run on the network thread under the producer's lock.  A list
-/// whose robot count the packet cannot hold is refused whole, and an entry
-/// cut short ends the reading of its list: nothing is built from misread
-/// bytes.  A robot entry with an empty host is the central server's own
-/// host.  The list is initialized once the robot list and (when asked
-/// for) the map names have arrived.  The lines logged per robot entry go
-/// through a limiter: a server that announces robots without end fills
-/// no log.
+/// whose robot count the packet cannot hold is read only as far as its
+/// entries go, and an entry cut short ends the reading of its list: nothing
+/// is built from misread bytes.  An announcement (a robot added or
+/// removed, a map name) cut short in any field is refused whole.  Nothing
+/// a server sends is reported as a failed assertion.  A robot entry with
+/// an empty host is the central server's own host.  The list is
+/// initialized once the robot list and (when asked for) the map names have
+/// arrived.  The lines logged per robot entry, and the refusals, go
+/// through limiters: a server that announces robots without end, or sends
+/// broken packets without end, fills no log.
 class RyQClientSubRobotListProducer : public RyQSubRobotListProducer
 {
 public:
@@ -44,7 +47,8 @@ public:
   virtual void handleRobotRemovedPacket(RyNetPacket *packet);
   virtual void handleMapNamesPacket(RyNetPacket *packet);
   virtual void handleMapUpdatedPacket(RyNetPacket *packet);
-  /// One robot entry into the record; false when the entry is cut short.
+  /// One robot entry into the record; false when the entry is cut short
+  /// (the record is then left as it was).
   virtual bool readRobotInfo(RyNetPacket *packet, RyQRobotServerInfo &info);
   /// One robot's map name into the subject; false when cut short.
   virtual bool readMapName(RyNetPacket *packet);
@@ -60,6 +64,9 @@ protected:
   /// of) the subject.
   void handleRobotChangePacket(RyNetPacket *packet, bool isAdded);
   const char *logPrefix();
+  /// A packet of the server refused: one line per packet name and
+  /// interval.
+  void logRefusal(const char *packetName, const char *what);
 
   std::string myCentralServerHost;
   RyClientBase *myClient;
@@ -75,6 +82,9 @@ protected:
   /// The lines about each robot entry: one per robot and interval, so
   /// many in all.
   RyLogLimiter myEntryLog;
+  /// The refusals of packets cut short, one line per packet name and
+  /// interval.
+  RyLogLimiter myRefusalLog;
 };
 
 #endif // RYQCLIENTSUBROBOTLISTPRODUCER_H

@@ -133,7 +133,10 @@ RyQMapPrototypeMgr *robotPrototypeMgr(int robotId)
 /// The map's item of the type that belongs to the robot.
 RyQMapItem *findRobotItem(RyQMap *map, const QString &type, int robotId)
 {
-  for (RyQMapItem *item : map->itemsOfType(type))
+  RyQMapPrototypeMgr *registry = robotPrototypeMgr(robotId);
+  if (registry == nullptr)
+    return nullptr;
+  for (RyQMapItem *item : map->itemsOfType(type, registry))
   {
     auto *coordItem = qobject_cast<RyQMapCoordItem *>(item);
     if (coordItem != nullptr && coordItem->subject() != nullptr &&

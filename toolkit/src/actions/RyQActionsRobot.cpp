@@ -679,9 +679,14 @@ void RyQActionsRobot::handleCommandEnabledChanged(int, int commandType, bool isE
 
 void RyQActionsRobot::handleCancelWait()
 {
+  // Continue in a pause box left up after the robot went has nothing to
+  // continue.
   RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
-  if (!RYQ_ASSERT(toolkit != NULL))
+  if (toolkit == nullptr)
+  {
+    hidePauseBox();
     return;
+  }
   RyQRobotStatusData *status = toolkit->getRobotStatusData();
   if (status != nullptr)
   {
@@ -799,9 +804,8 @@ void RyQActionsRobot::hidePauseBox()
 
 void RyQActionsRobot::handleShowPauseToggled(bool isShow)
 {
-  RyQRobotCommander *commander = commanderOf(myImpl->robotId);
-  if (!RYQ_ASSERT(commander != NULL))
-    return;
+  // The choice is the user's, for every robot: kept also when the robot
+  // that paused has gone meanwhile.
   RyQRobotCommanderUserPrefs *prefs = RyQRobotCommander::getUserPrefs();
   if (prefs != nullptr)
     prefs->setConfirmCommand(RyQRobotCommander::CANCEL_PAUSE, isShow);
@@ -873,6 +877,8 @@ void RyQActionsRobot::setRobotId(int robotId)
     {
       myImpl->statusData = status;
       connect(status, SIGNAL(dataChanged()), this, SLOT(updateCancelWait()));
+      // The pause box of a robot that has gone leads nowhere.
+      connect(status, &QObject::destroyed, this, [this]() { hidePauseBox(); });
       updateCancelWait();
     }
   }

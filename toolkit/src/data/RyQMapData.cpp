@@ -2084,8 +2084,7 @@ bool RyQMapData::hasRemainderLines()
 QStringList RyQMapData::remainderLines()
 {
   lock("RyQMapData::remainderLines()");
-  QStringList result;
-  RyQ::toStringList(&result, myImpl->myRemainderLines);
+  const QStringList result = RyQ::toShownLines(myImpl->myRemainderLines);
   unlock("RyQMapData::remainderLines()");
   return result;
 }

@@ -97,10 +97,15 @@ QList<int> RyQSubRobotListData::getSubRobotIds(bool isUnknownReported)
   {
     const int subRobotId =
         RyQEnv::getIt()->findRobotId(RyQ::toQString(getRobotServerInfo(i).getDisplayName()));
+    // A listed robot without a toolkit is no fault: its join may wait its
+    // turn or have failed, or its entry names a server the editor reaches
+    // under another name (the central server itself, say).
     if (subRobotId != RyQ::NULL_ROBOT_ID)
       ids.append(subRobotId);
     else if (isUnknownReported)
-      RYQ_ASSERT(subRobotId != RyQ::NULL_ROBOT_ID);
+      qDebug("%sRyQSubRobotListData::getSubRobotIds() robot %s has no toolkit here",
+             RyQ::logPrefix(myRobotId),
+             RyLog::escaped(getRobotServerInfo(i).getDisplayName()).c_str());
   }
   unlock("RyQSubRobotListData::getSubRobotIds()");
   return ids;
@@ -168,35 +173,33 @@ void RyQSubRobotListData::append(const RyQRobotServerInfo &info)
   }
   else
   {
+    // A list may name one robot any number of times: told once per
+    // interval.
+    std::string leftOut;
+    const bool isTold = RyLogLimiter::allowLine(&myRefusedLog, "overwrite", &leftOut);
     const char *prefix = RyQ::logPrefix(myRobotId);
-    qWarning("%sRyQSubRobotListData::append() overwriting robot %s (%s)", prefix,
-             info.getDisplayName(), info.getHostAndPort());
-    qWarning("%sRyQSubRobotListData::append() previous was %s (%s)", prefix,
-             mySubRobotList[index].getDisplayName(), mySubRobotList[index].getHostAndPort());
+    if (isTold)
+    {
+      qWarning("%sRyQSubRobotListData::append() overwriting robot %s (%s)%s", prefix,
+               RyLog::escaped(info.getDisplayName()).c_str(),
+               RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
+      qWarning("%sRyQSubRobotListData::append() previous was %s (%s)", prefix,
+               RyLog::escaped(mySubRobotList[index].getDisplayName()).c_str(),
+               RyLog::escaped(mySubRobotList[index].getHostAndPort()).c_str());
+    }
     mySubRobotList[index] = info;
-    qWarning("%sRyQSubRobotListData::append() new is %s (%s)", prefix,
-             mySubRobotList[index].getDisplayName(), mySubRobotList[index].getHostAndPort());
+    if (isTold)
+      qWarning("%sRyQSubRobotListData::append() new is %s (%s)", prefix,
+               RyLog::escaped(info.getDisplayName()).c_str(),
+               RyLog::escaped(info.getHostAndPort()).c_str());
   }
   unlock("RyQSubRobotListData::append()");
 }
 
 void RyQSubRobotListData::remove(const RyQRobotServerInfo &info)
 {
-  if (findIndex(info) < 0 && hasRefused())
-  {
-    std::string leftOut;
-    if (RyLogLimiter::allowLine(&myRefusedLog, "removal", &leftOut))
-      qWarning("%sRyQSubRobotListData: robot %s (%s) left the central server; it was not "
-               "listed here%s",
-               RyQ::logPrefix(myRobotId), RyLog::escaped(info.getDisplayName()).c_str(),
-               RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
-  }
-  else if (findIndex(info) < 0)
-  {
-    qWarning("RyQSubRobotListData::remove cannot find %s (%s), posting event anyway",
-             info.getDisplayName(), info.getHostAndPort());
-    log();
-  }
+  // Whether the robot is listed is known only when the event is handled:
+  // an addition just before may still be on its way.
   postListEvent(new RyQEmitSignalEvent(ROBOT_REMOVED_SIGNAL_ID,
                                        new QVariant(RyQ::toQString(info.getHostAndPort())),
                                        new QVariant(RyQ::toQString(info.getDisplayName()))));
@@ -303,8 +306,6 @@ int RyQSubRobotListData::refusedCount()
   return lockedValue(myRefusedCount, "RyQSubRobotListData::refusedCount()");
 }
 
-bool RyQSubRobotListData::hasRefused() { return refusedCount() > 0; }
-
 void RyQSubRobotListData::refuse(const char *what, const std::string &name)
 {
   ++myRefusedCount;
@@ -397,14 +398,17 @@ void RyQSubRobotListData::customEvent(QEvent *event)
     }
     return;
   }
-  // Once robots were refused, an unlisted one leaving was told already
-  // (remove()).
-  if (!RyQ::checkAssert(findIndex(info) >= 0 || hasRefused(), "findIndex(robotServerInfo) >= 0",
-                        __FILE__, __LINE__))
+  // A server may announce the leaving of a robot it never listed (one
+  // refused for the bound, or any name at all, again and again): told once
+  // per interval, and announced all the same.
+  if (findIndex(info) < 0)
   {
-    qWarning("RyQSubRobotListData cannot find %s (%s) to remove", info.getDisplayName(),
-             info.getHostAndPort());
-    log();
+    std::string leftOut;
+    if (RyLogLimiter::allowLine(&myRefusedLog, "removal", &leftOut))
+      qWarning("%sRyQSubRobotListData: robot %s (%s) left the central server; it was not "
+               "listed here%s",
+               RyQ::logPrefix(myRobotId), RyLog::escaped(info.getDisplayName()).c_str(),
+               RyLog::escaped(info.getHostAndPort()).c_str(), leftOut.c_str());
   }
   emit aboutToRemoveSubRobot(first, second);
   if (self.isNull())

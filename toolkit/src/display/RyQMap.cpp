@@ -361,8 +361,11 @@ void RyQMap::handleDataObjectAdded(const QString &type, int id)
 {
   if (!RYQ_ASSERT(myMapDataPtr))
     return;
+  // The notice comes after the change: the object may have been taken out
+  // again meanwhile (an undo and a redo handled before the notices), and
+  // the notice of its removal follows.
   RyQCoordDataSubject *subject = myMapDataPtr->findObject(type, id);
-  if (!RYQ_ASSERT(subject != NULL))
+  if (subject == nullptr)
     return;
   RyQMapCoordItem *prototype = myMapDataPtr->getPrototypeMgr()->itemPrototype(subject->getType());
   if (!RYQ_ASSERT(prototype != NULL))
@@ -799,13 +802,17 @@ RyQMap::ItemList RyQMap::tilesIn(const RyQRect &rect, bool excludeTiles)
   return result;
 }
 
-RyQMap::ItemList RyQMap::itemsOfType(const QString &type)
+RyQMap::ItemList RyQMap::itemsOfType(const QString &type, RyQMapPrototypeMgr *registry)
 {
   ItemList result;
   if (!RYQ_ASSERT(myMapDataPtr))
     return result;
-  RyQMapCoordItem *protoItem = myMapDataPtr->getPrototypeMgr()->itemPrototype(type);
-  if (!RYQ_ASSERT(protoItem != NULL))
+  if (registry == nullptr)
+    registry = myMapDataPtr->getPrototypeMgr();
+  // A type the registry does not know (a robot's drawing that its server
+  // has not described yet) simply has no items.
+  RyQMapCoordItem *protoItem = registry->itemPrototype(type);
+  if (protoItem == nullptr)
     return result;
   Layer *list = findLayer(protoItem->layer());
   if (list == nullptr)

@@ -119,7 +119,7 @@ void RyQMapLegendBox::handleMapDataInitialized()
 {
   RyQMapData *mapData = myMapPtr ? myMapPtr->mapData() : nullptr;
   if (mapData != nullptr && mapData->getPrototypeMgr() != nullptr)
-    connect(mapData->getPrototypeMgr(), &RyQMapPrototypeMgr::registeredTypeChange, this,
+    connect(mapData->getPrototypeMgr(), &RyQMapPrototypeMgr::registeredTypesChanged, this,
             &RyQMapLegendBox::handleRegisteredTypeChange, Qt::UniqueConnection);
   rebuildMapSection();
 }

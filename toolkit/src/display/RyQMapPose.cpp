@@ -55,7 +55,10 @@ RyQMapPose::RyQMapPose(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs,
     myIsFontScalable = RyQMapItemUserPrefs::isDefaultFontScalable();
   }
   connectSubject();
-  RyQMapPose::handlePrefsChanged();
+  // Without preferences (a copy of an item whose registry, and so its
+  // preferences, have gone) the item keeps the look it was made with.
+  if (myUserPrefs != nullptr)
+    RyQMapPose::handlePrefsChanged();
 }
 
 RyQMapPose::~RyQMapPose() = default;

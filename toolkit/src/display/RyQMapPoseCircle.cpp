@@ -10,7 +10,8 @@ RyQMapPoseCircle::RyQMapPoseCircle(RyQCoordDataSubject *subject, RyQMapItemUserP
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseCircle::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseCircle::handlePrefsChanged();
 }
 
 RyQMapPoseCircle::~RyQMapPoseCircle() = default;

@@ -10,7 +10,8 @@ RyQMapPoseCross::RyQMapPoseCross(RyQCoordDataSubject *subject, RyQMapItemUserPre
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseCross::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseCross::handlePrefsChanged();
 }
 
 RyQMapPoseCross::~RyQMapPoseCross() = default;

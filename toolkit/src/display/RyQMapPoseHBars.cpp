@@ -10,7 +10,8 @@ RyQMapPoseHBars::RyQMapPoseHBars(RyQCoordDataSubject *subject, RyQMapItemUserPre
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseHBars::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseHBars::handlePrefsChanged();
 }
 
 RyQMapPoseHBars::~RyQMapPoseHBars() = default;

@@ -10,7 +10,8 @@ RyQMapPoseT::RyQMapPoseT(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *pref
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseT::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseT::handlePrefsChanged();
 }
 
 RyQMapPoseT::~RyQMapPoseT() = default;

@@ -10,7 +10,8 @@ RyQMapPoseTriangle::RyQMapPoseTriangle(RyQCoordDataSubject *subject, RyQMapItemU
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseTriangle::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseTriangle::handlePrefsChanged();
 }
 
 RyQMapPoseTriangle::~RyQMapPoseTriangle() = default;

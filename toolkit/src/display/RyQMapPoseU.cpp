@@ -10,7 +10,8 @@ RyQMapPoseU::RyQMapPoseU(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *pref
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseU::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseU::handlePrefsChanged();
 }
 
 RyQMapPoseU::~RyQMapPoseU() = default;

@@ -10,7 +10,8 @@ RyQMapPoseVBars::RyQMapPoseVBars(RyQCoordDataSubject *subject, RyQMapItemUserPre
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseVBars::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseVBars::handlePrefsChanged();
 }
 
 RyQMapPoseVBars::~RyQMapPoseVBars() = default;

@@ -10,7 +10,8 @@ RyQMapPoseX::RyQMapPoseX(RyQCoordDataSubject *subject, RyQMapItemUserPrefs *pref
   : RyQMapPose(subject, prefs, map, layer, false), myShapeColor(Qt::white)
 {
   connectSubject();
-  RyQMapPoseX::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPoseX::handlePrefsChanged();
 }
 
 RyQMapPoseX::~RyQMapPoseX() = default;

@@ -169,6 +169,9 @@ bool RyQMapPrototypeMgr::registerType(const QString &type, RyQMapCoordItem *item
   const std::string key = toKey(type);
   lock("RyQMapPrototypeMgr::registerType()");
   std::unique_ptr<TypeRecord> &slot = myTypes[key];
+  // A new type is in no list yet: it is appended without a search, so
+  // that a map's thousands of types are registered in linear time.
+  const bool isNew = !slot;
   if (slot)
   {
     // A replaced record that named another parent leaves that parent.
@@ -183,22 +186,19 @@ bool RyQMapPrototypeMgr::registerType(const QString &type, RyQMapCoordItem *item
       }
     }
     if (slot->myIsActive != isActive)
-      removeAll(slot->myIsActive ? &myRegisteredTypes : &myInactiveTypes, key);
+      unlistType(slot->myIsActive, key);
     myReplacedRecords.push_back(std::move(slot));
   }
   slot = std::move(record);
-  if (isActive)
+  listType(isActive, key);
+  if (isActive && !parentType.isEmpty())
   {
-    appendOnce(&myRegisteredTypes, key);
-    if (!parentType.isEmpty())
-    {
-      appendOnce(&mySubTypes[toKey(parentType)], key);
-      postTypeChange(type, true);
-    }
-  }
-  else
-  {
-    appendOnce(&myInactiveTypes, key);
+    std::vector<std::string> &siblings = mySubTypes[toKey(parentType)];
+    if (isNew)
+      siblings.push_back(key);
+    else
+      appendOnce(&siblings, key);
+    postTypeChange(type, true);
   }
   unlock("RyQMapPrototypeMgr::registerType()");
   return true;
@@ -227,12 +227,57 @@ bool RyQMapPrototypeMgr::unregisterType(const QString &type)
   }
   std::unique_ptr<TypeRecord> record = std::move(it->second);
   myTypes.erase(it);
-  removeAll(&myRegisteredTypes, key);
-  removeAll(&myInactiveTypes, key);
+  unlistType(true, key);
+  unlistType(false, key);
   record.reset();
   postTypeChange(type, false);
   unlock("RyQMapPrototypeMgr::unregisterType()");
   return true;
+}
+
+QString RyQMapPrototypeMgr::typeDifferingInCase(const QString &name, bool isActive)
+{
+  lock("RyQMapPrototypeMgr::typeDifferingInCase()");
+  QString result;
+  const auto &index = myFoldedTypes[isActive ? 1 : 0];
+  auto found = index.find(name.toCaseFolded());
+  if (found != index.end())
+    for (const std::string &key : found->second)
+    {
+      const QString type = RyQ::toQString(key);
+      if ((type != name) && (type.compare(name, Qt::CaseInsensitive) == 0))
+      {
+        result = type;
+        break;
+      }
+    }
+  unlock("RyQMapPrototypeMgr::typeDifferingInCase()");
+  return result;
+}
+
+void RyQMapPrototypeMgr::beginTypeChanges()
+{
+  lock("RyQMapPrototypeMgr::beginTypeChanges()");
+  ++myBatchHolds;
+  unlock("RyQMapPrototypeMgr::beginTypeChanges()");
+}
+
+void RyQMapPrototypeMgr::endTypeChanges()
+{
+  lock("RyQMapPrototypeMgr::endTypeChanges()");
+  if (!RYQ_ASSERT(myBatchHolds > 0))
+  {
+    unlock("RyQMapPrototypeMgr::endTypeChanges()");
+    return;
+  }
+  // The end goes through the event loop behind the batch's announcements,
+  // whichever thread held it.
+  if ((--myBatchHolds == 0) && myIsBatchChanged)
+  {
+    ++myPendingBatchEvents;
+    QCoreApplication::postEvent(this, new RyQEmitSignalEvent(TYPE_BATCH_END_SIGNAL_ID));
+  }
+  unlock("RyQMapPrototypeMgr::endTypeChanges()");
 }
 
 QStringList RyQMapPrototypeMgr::registeredTypes()
@@ -445,6 +490,10 @@ void RyQMapPrototypeMgr::customEvent(QEvent *event)
     if (signalEvent->getSignalParam() != nullptr && signalEvent->getSignalParam2() != nullptr)
       emit registeredTypeChange(signalEvent->getSignalParam()->toString(),
                                 signalEvent->getSignalParam2()->toBool());
+    finishBatchEvent();
+    break;
+  case TYPE_BATCH_END_SIGNAL_ID:
+    finishBatchEvent();
     break;
   case DESTROY_SIGNAL_ID:
     lock("RyQMapPrototypeMgr::customEvent()");
@@ -466,9 +515,48 @@ RyQMapPrototypeMgr::TypeRecord *RyQMapPrototypeMgr::findRecord(const QString &ty
 
 void RyQMapPrototypeMgr::postTypeChange(const QString &type, bool isRegistered)
 {
+  ++myPendingBatchEvents;
+  myIsBatchChanged = true;
   QCoreApplication::postEvent(
       this, new RyQEmitSignalEvent(TYPE_CHANGE_SIGNAL_ID, new QVariant(type),
                                    new QVariant(isRegistered)));
+}
+
+void RyQMapPrototypeMgr::listType(bool isActive, const std::string &key)
+{
+  std::vector<std::string> &names =
+      myFoldedTypes[isActive ? 1 : 0][RyQ::toQString(key).toCaseFolded()];
+  if (std::find(names.begin(), names.end(), key) != names.end())
+    return;
+  names.push_back(key);
+  (isActive ? myRegisteredTypes : myInactiveTypes).push_back(key);
+}
+
+void RyQMapPrototypeMgr::unlistType(bool isActive, const std::string &key)
+{
+  auto &index = myFoldedTypes[isActive ? 1 : 0];
+  auto found = index.find(RyQ::toQString(key).toCaseFolded());
+  if (found == index.end())
+    return;
+  removeAll(&found->second, key);
+  if (found->second.empty())
+    index.erase(found);
+  removeAll(isActive ? &myRegisteredTypes : &myInactiveTypes, key);
+}
+
+void RyQMapPrototypeMgr::finishBatchEvent()
+{
+  lock("RyQMapPrototypeMgr::finishBatchEvent()");
+  if (myPendingBatchEvents > 0)
+    --myPendingBatchEvents;
+  const bool isBatchEnd = (myPendingBatchEvents == 0) && (myBatchHolds == 0) && myIsBatchChanged;
+  if (isBatchEnd)
+    myIsBatchChanged = false;
+  unlock("RyQMapPrototypeMgr::finishBatchEvent()");
+  // Emitted unlocked: a receiver reads the registry, possibly while another
+  // thread registers the next batch.
+  if (isBatchEnd)
+    emit registeredTypesChanged();
 }
 
 QPixmap RyQMapPrototypeMgr::pixmap(const QString &type)

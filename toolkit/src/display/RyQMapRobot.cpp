@@ -36,7 +36,8 @@ RyQMapRobot::RyQMapRobot(RyQRobotData *robotData, RyQMapItemUserPrefs *prefs, Ry
     }
   }
   connectSubject();
-  RyQMapPose::handlePrefsChanged();
+  if (myUserPrefs != nullptr)
+    RyQMapPose::handlePrefsChanged();
 }
 
 RyQMapRobot::~RyQMapRobot() = default;

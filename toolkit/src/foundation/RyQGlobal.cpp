@@ -102,6 +102,101 @@ QString toQString(const char *text)
   return QString::fromLatin1(text);
 }
 
+namespace {
+
+/// The code point of the well-formed UTF-8 sequence at bytes[at] (shortest
+/// form, no surrogate, at most U+10FFFF) and its length; a length of 0
+/// when the bytes there are no such sequence.
+char32_t utf8At(const unsigned char *bytes, size_t size, size_t at, size_t *length)
+{
+  *length = 0;
+  const unsigned char lead = bytes[at];
+  size_t count = 0;
+  char32_t code = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    count = 2;
+    code = lead & 0x1F;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    count = 3;
+    code = lead & 0x0F;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    count = 4;
+    code = lead & 0x07;
+    least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (size - at < count)
+    return 0;
+  for (size_t i = 1; i < count; ++i) {
+    const unsigned char next = bytes[at + i];
+    if ((next & 0xC0) != 0x80)
+      return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return 0;
+  *length = count;
+  return code;
+}
+
+/// The character a line shows for the code point.
+char32_t shownCodePoint(char32_t code)
+{
+  if (code == U'\t')
+    return code;
+  if (code < 0x20)
+    return 0x2400 + code; // the control pictures: U+2400 NUL ... U+241F US
+  if (code == 0x7F)
+    return 0x2421; // DEL
+  const bool isBreakingOrTurning =
+      (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || code == 0x200E ||
+      code == 0x200F || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+  return isBreakingOrTurning ? char32_t(0xFFFD) : code;
+}
+
+} // namespace
+
+QString toShownLine(const std::string &line)
+{
+  const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
+  const size_t size = line.size();
+  QString shown;
+  shown.reserve(static_cast<qsizetype>(size));
+  for (size_t at = 0; at < size;) {
+    size_t length = 1;
+    char32_t code = bytes[at];
+    if (code >= 0x80) {
+      code = utf8At(bytes, size, at, &length);
+      if (length == 0) {
+        code = bytes[at]; // not UTF-8: the byte's Latin-1 letter
+        length = 1;
+      }
+    }
+    const char32_t mark = shownCodePoint(code);
+    if (QChar::requiresSurrogates(mark)) {
+      shown.append(QChar(QChar::highSurrogate(mark)));
+      shown.append(QChar(QChar::lowSurrogate(mark)));
+    } else {
+      shown.append(QChar(static_cast<char16_t>(mark)));
+    }
+    at += length;
+  }
+  return shown;
+}
+
+QStringList toShownLines(const std::list<std::string> &lines)
+{
+  QStringList shown;
+  shown.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string &line : lines)
+    shown.append(toShownLine(line));
+  return shown;
+}
+
 QString toPlainToolTip(const QString &text)
 {
   if (text.isEmpty())

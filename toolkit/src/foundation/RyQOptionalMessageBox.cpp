@@ -45,7 +45,9 @@ RyQOptionalMessageBox::RyQOptionalMessageBox(const QString &settingsKey,
 
 void RyQOptionalMessageBox::initOptional()
 {
-  if (!RYQ_ASSERT(myDoNotShowCheckBox != NULL))
+  // A box without a settings key is made without the check box: it is
+  // shown every time, and there is nothing to follow.
+  if (myDoNotShowCheckBox == nullptr)
     return;
   myDoNotShowCheckBox->setChecked(myShowAgain != nullptr && !*myShowAgain);
   connect(myDoNotShowCheckBox, &QAbstractButton::toggled, this,

@@ -213,17 +213,14 @@ bool RyQMapInfo::isCaseConflict(const QString &name)
   RyQMapPrototypeMgr *mgr = prototypeMgr();
   if (mgr == nullptr)
     return false;
-  const QStringList types = myIsActive ? mgr->registeredTypes() : mgr->inactiveTypes();
-  for (const QString &type : types)
-  {
-    if ((type != name) && (type.compare(name, Qt::CaseInsensitive) == 0))
-    {
-      qWarning("RyQMapInfo::processParams() type %s differs from type %s only in letter case",
-               qPrintable(name), qPrintable(type));
-      return true;
-    }
-  }
-  return false;
+  // Asked of the registry's index: a walk over every type for each of a
+  // map's thousands of types would make the read quadratic.
+  const QString type = mgr->typeDifferingInCase(name, myIsActive);
+  if (type.isNull())
+    return false;
+  qWarning("RyQMapInfo::processParams() type %s differs from type %s only in letter case",
+           qPrintable(name), qPrintable(type));
+  return true;
 }
 
 QString RyQMapInfo::refusalOf(const QString &name)

@@ -306,10 +306,7 @@ void RyQUmboMapProducer::stopProduction()
 
 QStringList RyQUmboMapProducer::loadErrorLines()
 {
-  QStringList lines;
-  for (const std::string &line : myImpl->myErrorLines)
-    lines.append(RyQ::toQString(line));
-  return lines;
+  return RyQ::toShownLines(myImpl->myErrorLines);
 }
 
 void RyQUmboMapProducer::addLoadErrorLine(const QString &infoName, const QString &text)
@@ -620,6 +617,10 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
       errorText->append(tr("The map lists no scan type; nothing was loaded."));
     return false;
   }
+  // The types the read registers and removes are announced as one change,
+  // once the read is through: whoever shows them all rebuilds once.
+  RyQMapPrototypeMgr *types = mapData->getPrototypeMgr();
+  types->beginTypeChanges();
   bool isOk = true;
   mapData->setScanTypes(scanTypeList);
   for (const std::string &scanType : scanTypeList)
@@ -729,6 +730,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
         mapData->addRemainderLine(line->getFullString());
 
   myImpl->myPreparedPoints.clear();
+  types->endTypeChanges();
   mapData->setInitialized(true);
   myImpl->myIsLoadComplete = true;
   myUmboMap->unlock();

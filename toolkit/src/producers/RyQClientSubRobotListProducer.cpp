@@ -21,7 +21,8 @@ RyQClientSubRobotListProducer::RyQClientSubRobotListProducer(const QString &cent
     myIsRequested{},
     myIsReceived{},
     myBuffer{},
-    myEntryLog(10000)
+    myEntryLog(10000),
+    myRefusalLog(10000)
 {
   if (!centralServerHost.isNull())
     RyQ::toStdString(&myCentralServerHost, centralServerHost);
@@ -113,20 +114,16 @@ bool RyQClientSubRobotListProducer::readRobotInfo(RyNetPacket *packet, RyQRobotS
   char name[512] = "";
   char flags[512] = "";
   char address[512] = "";
+  // Every read past the end leaves its field empty and the packet invalid:
+  // an entry cut short in any field is refused as a whole.
   packet->bufToStr(host, sizeof(host));
-  if (!RYQ_ASSERT(packet->isValid()))
-    return false;
   const int port = packet->readUInt16();
   packet->bufToStr(name, sizeof(name));
-  if (!RYQ_ASSERT(packet->isValid()))
+  packet->bufToStr(flags, sizeof(flags));
+  packet->bufToStr(address, sizeof(address));
+  if (!packet->isValid())
     return false;
   const std::string hostName = host[0] != '\0' ? std::string(host) : myCentralServerHost;
-  packet->bufToStr(flags, sizeof(flags));
-  if (!RYQ_ASSERT(packet->isValid()))
-    return false;
-  packet->bufToStr(address, sizeof(address));
-  if (!RYQ_ASSERT(packet->isValid()))
-    return false;
   std::string leftOut;
   if (RyLogLimiter::allowLine(&myEntryLog, std::string("entry ") + name, &leftOut))
     qDebug("%sRyQClientSubRobotListProducer() robot %s (%s:%i): flags = %s ipAddress = %s%s",
@@ -134,6 +131,14 @@ bool RyQClientSubRobotListProducer::readRobotInfo(RyNetPacket *packet, RyQRobotS
            RyLog::escaped(flags).c_str(), RyLog::escaped(address).c_str(), leftOut.c_str());
   info.setInfo(RyQ::toQString(hostName), port, RyQ::toQString(name));
   return true;
+}
+
+void RyQClientSubRobotListProducer::logRefusal(const char *packetName, const char *what)
+{
+  std::string leftOut;
+  if (RyLogLimiter::allowLine(&myRefusalLog, packetName, &leftOut))
+    qWarning("%sRyQClientSubRobotListProducer: refusing a \"%s\" packet: %s%s", logPrefix(),
+             packetName, what, leftOut.c_str());
 }
 
 void RyQClientSubRobotListProducer::handleRobotListPacket(RyNetPacket *packet)
@@ -156,9 +161,11 @@ void RyQClientSubRobotListProducer::handleRobotListPacket(RyNetPacket *packet)
     // are there are still the central server's robots: they are read, and
     // the list counts as received, or the toolkit would wait for it for
     // ever.
-    RyLog::log(RyLog::Normal, "%sRyQClientSubRobotListProducer: a robot list claims %i "
-               "robots in %i bytes; reading the entries that are there", logPrefix(), count,
-               remaining);
+    std::string leftOut;
+    if (RyLogLimiter::allowLine(&myRefusalLog, "clientList count", &leftOut))
+      RyLog::log(RyLog::Normal, "%sRyQClientSubRobotListProducer: a robot list claims %i "
+                 "robots in %i bytes; reading the entries that are there%s", logPrefix(), count,
+                 remaining, leftOut.c_str());
     count = fitting;
   }
   RyQRobotServerInfo info;
@@ -169,7 +176,10 @@ void RyQClientSubRobotListProducer::handleRobotListPacket(RyNetPacket *packet)
     if (!readRobotInfo(packet, info))
     {
       // The entries that follow cannot be read in step any more.
-      RyLog::log(RyLog::Normal, "Error processing clientList entry #%i", i);
+      std::string leftOut;
+      if (RyLogLimiter::allowLine(&myRefusalLog, getPacketName(), &leftOut))
+        RyLog::log(RyLog::Normal, "Error processing clientList entry #%i: cut short%s", i,
+                   leftOut.c_str());
       break;
     }
     mySubRobotListData->append(info);
@@ -213,8 +223,7 @@ void RyQClientSubRobotListProducer::handleRobotChangePacket(RyNetPacket *packet,
     }
     else
     {
-      qWarning("%sRyQClientSubRobotListProducer::%s error parsing robot info", logPrefix(),
-               handler);
+      logRefusal(isAdded ? "clientAdded" : "clientRemoved", "its robot entry is cut short");
     }
   }
   unlock();
@@ -225,10 +234,10 @@ void RyQClientSubRobotListProducer::handleMapNamesPacket(RyNetPacket *packet)
   if (!RYQ_ASSERT(packet != NULL))
     return;
   lock();
-  if (packet->getDataLength() > 0)
-    readMapName(packet);
-  else
+  if (packet->getDataLength() == 0)
     setDataReceived(1);
+  else if (!readMapName(packet))
+    logRefusal("getClientMapNames", "its map entry is cut short");
   unlock();
 }
 
@@ -237,7 +246,8 @@ void RyQClientSubRobotListProducer::handleMapUpdatedPacket(RyNetPacket *packet)
   if (!RYQ_ASSERT(packet != NULL))
     return;
   lock();
-  readMapName(packet);
+  if (!readMapName(packet))
+    logRefusal("clientMapUpdated", "its map entry is cut short");
   unlock();
 }
 
@@ -247,14 +257,14 @@ bool RyQClientSubRobotListProducer::readMapName(RyNetPacket *packet)
     return false;
   char robotName[512] = "";
   packet->bufToStr(robotName, sizeof(robotName));
-  if (!RYQ_ASSERT(packet->isValid()))
-    return false;
   myBuffer[0] = '\0';
   packet->bufToStr(myBuffer, sizeof(myBuffer));
-  if (!RYQ_ASSERT(packet->isValid()))
+  if (!packet->isValid())
     return false;
-  qDebug("%sRyQClientSubRobotListProducer() robot %s: map = %s", logPrefix(), robotName,
-         myBuffer);
+  std::string leftOut;
+  if (RyLogLimiter::allowLine(&myEntryLog, std::string("map ") + robotName, &leftOut))
+    qDebug("%sRyQClientSubRobotListProducer() robot %s: map = %s%s", logPrefix(),
+           RyLog::escaped(robotName).c_str(), RyLog::escaped(myBuffer).c_str(), leftOut.c_str());
   mySubRobotListData->setMapName(RyQ::toQString(robotName), RyQ::fromStdPath(myBuffer));
   return true;
 }

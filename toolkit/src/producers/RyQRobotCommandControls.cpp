@@ -68,7 +68,10 @@ void RyQRobotCommandControls::setRobotId(int robotId)
   if (!RYQ_ASSERT(myCommandCombo != NULL))
     return;
   RyQRobotCommander *commander = RyQRobotCommander::getIt(robotId);
-  RYQ_ASSERT(commander != NULL);
+  // No robot (none chosen yet, or the current one gone) offers nothing; a
+  // robot has a commander.
+  if (robotId != RyQ::NULL_ROBOT_ID)
+    RYQ_ASSERT(commander != NULL);
   // The server's lists may come in after the controls are shown: the
   // controls follow the commander's news of them.
   if (myFollowedCommander != commander)

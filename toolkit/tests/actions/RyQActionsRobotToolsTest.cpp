@@ -198,6 +198,7 @@ TEST_F(RobotToolsTest, StopScanAsksOnlyWhileAScanRuns)
 
 TEST_F(RobotToolsTest, WindowsAreKeptAndMadeAgainAfterAClose)
 {
+  myToolkit->makeTaskList();
   QObject owner;
   RyQActionsRobotTools set(4, nullptr, &owner, false);
   set.setRobotId(4);
@@ -212,7 +213,9 @@ TEST_F(RobotToolsTest, WindowsAreKeptAndMadeAgainAfterAClose)
   EXPECT_EQ(set.messageOfTheDayDialog(), nullptr);
   set.handleEditMessageOfTheDay();
   EXPECT_NE(set.messageOfTheDayDialog(), nullptr);
-  set.handleShowTasks();
+  // The robot has a task list: its entry is on and opens the window.
+  ASSERT_TRUE(set.getShowTasksAction()->isEnabled());
+  set.getShowTasksAction()->trigger();
   ASSERT_NE(set.taskListDialog(), nullptr);
   EXPECT_EQ(set.taskListDialog()->windowTitle(), "EnvTest - Robot Task List");
   delete set.taskListDialog();

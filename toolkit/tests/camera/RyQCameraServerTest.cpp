@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraCollectionProducer.h"
 #include "RyQCameraData.h"
+#include "RyQCameraRobotToolkit.h"
 #include "RyQCameraKeyPanTiltHandler.h"
 #include "RyQCameraMousePanTiltHandler.h"
 #include "RyQCameraTestInput.h"
@@ -191,24 +193,24 @@ protected:
     ASSERT_TRUE(myClient.blockingConnect("127.0.0.1", myRobot.myServer.getTcpPort(), false));
     myClient.runAsync();
 
-    myCameras = new RyQCameraCollectionData(11);
+    myToolkit = std::make_unique<RyQCameraRobotToolkit>(myEnv, "front");
+    const int robotId = myToolkit->robotId();
+    myCameras = new RyQCameraCollectionData(robotId);
     myCameras->addCamera("front", "ptz", "Front <b>camera</b>", "");
     myCameras->addCameraCommand("front", "getPicture", "pictureFront", 0);
     myCameras->addCameraCommand("front", "getCameraData", "positionFront", 0);
     myCameras->addCameraCommand("front", "setCameraRel", "relativeFront", 0);
     myCameras->addCameraCommand("front", "setCameraPct", "percentFront", 0);
-    myToolkit = new RyQFakeToolkit(11);
-    myToolkit->myCameraCollection = myCameras;
+    myToolkit->myCameras = myCameras;
     myToolkit->setConnected(true);
-    RyQRobotToolkit::setIt(myToolkit);
-    myCommander = new RyQClientRobotCommander(11, "127.0.0.1", &myClient);
+    myCommander = new RyQClientRobotCommander(robotId, "127.0.0.1", &myClient);
     myToolkit->myCommander = myCommander;
 
     myVideoProducer = new RyQClientVideoProducer("front", myCameras, &myClient);
-    myVideo = new RyQVideoData(11, "front", myVideoProducer);
+    myVideo = new RyQVideoData(robotId, "front", myVideoProducer);
     myVideoProducer->setVideoData(myVideo);
     myCameraProducer = new RyQClientCameraProducer("front", myCameras, &myClient);
-    myCamera = new RyQCameraData(11, "front", myCameraProducer);
+    myCamera = new RyQCameraData(robotId, "front", myCameraProducer);
     myCameraProducer->setCameraData(myCamera);
     // Watched, so that the subject does not pause the position requests
     // that the connection shares with the other cameras of a test.
@@ -223,8 +225,7 @@ protected:
     myVideo->destroy();
     myCamera->destroy();
     myCommander->destroy();
-    myEnv.removeToolkit(11);
-    delete myToolkit;
+    myToolkit.reset();
     myCameras->destroy();
     myClient.disconnect();
     myClient.stopRunning();
@@ -242,7 +243,7 @@ protected:
   CameraServer myRobot;
   RyClientBase myClient;
   RyQCameraCollectionData *myCameras = nullptr;
-  RyQFakeToolkit *myToolkit = nullptr;
+  std::unique_ptr<RyQCameraRobotToolkit> myToolkit;
   RyQClientRobotCommander *myCommander = nullptr;
   RyQClientVideoProducer *myVideoProducer = nullptr;
   RyQVideoData *myVideo = nullptr;
@@ -371,7 +372,9 @@ TEST_F(CameraServerTest, TheVideoControlsSteerTheCameraFromKeysWheelAndSliders)
   // The robot's collection makes the camera's subjects through producers
   // on our connection, as a connected robot does.
   ServerCameraProducers producers(&myClient);
-  auto *cameras = new RyQCameraCollectionData(12, &producers);
+  auto toolkit = std::make_unique<RyQCameraRobotToolkit>(myEnv, "front");
+  const int robotId = toolkit->robotId();
+  auto *cameras = new RyQCameraCollectionData(robotId, &producers);
   producers.setCameraCollectionData(cameras);
   cameras->addCamera("front", "ptz", "Front", "");
   for (const auto &command : {std::make_pair("getPicture", "pictureFront"),
@@ -381,12 +384,10 @@ TEST_F(CameraServerTest, TheVideoControlsSteerTheCameraFromKeysWheelAndSliders)
                               std::make_pair("setCameraAbs", "absoluteFront"),
                               std::make_pair("resetCamera", "resetFront")})
     cameras->addCameraCommand("front", command.first, command.second, 0);
-  RyQFakeToolkit toolkit(12);
-  toolkit.myCameraCollection = cameras;
-  toolkit.setConnected(true);
-  RyQRobotToolkit::setIt(&toolkit);
-  auto *commander = new RyQClientRobotCommander(12, "127.0.0.1", &myClient);
-  toolkit.myCommander = commander;
+  toolkit->myCameras = cameras;
+  toolkit->setConnected(true);
+  auto *commander = new RyQClientRobotCommander(robotId, "127.0.0.1", &myClient);
+  toolkit->myCommander = commander;
 
   // The limits come first, so the controls get sliders.
   RyQCameraData *camera = cameras->getCameraData("front");
@@ -396,7 +397,7 @@ TEST_F(CameraServerTest, TheVideoControlsSteerTheCameraFromKeysWheelAndSliders)
   ASSERT_TRUE(ryqWaitFor([&] { return camera->hasCameraInfo() && camera->isInitialized(); }));
   {
     QWidget pane;
-    RyQVideoControls controls(12, "front", nullptr, &pane, 320);
+    RyQVideoControls controls(robotId, "front", nullptr, &pane, 320);
     ASSERT_NE(controls.getVideoWindow(), nullptr);
     ASSERT_NE(controls.getSliderBox(), nullptr);
     EXPECT_EQ(controls.getTitleLabel()->text(), "Front: ");
@@ -420,8 +421,8 @@ TEST_F(CameraServerTest, TheVideoControlsSteerTheCameraFromKeysWheelAndSliders)
     EXPECT_EQ(commands[3].first, "absolute");
     EXPECT_EQ(commands[3].second[0], 2000);
   }
-  myEnv.removeToolkit(12);
   commander->destroy();
+  toolkit.reset();
   cameras->destroy();
   ryqDeliverPostedEvents();
 }

@@ -2,7 +2,7 @@
 #define RYQSTATUSTOOLKIT_H
 
 // A fake robot toolkit that also hands out a robot's pose, status,
-// docking and mapping subjects, made by the test, with a recording
+// docking and mapping subjects and its task list, made by the test, with a recording
 // commander offering the commands the test names.
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "RyQRecordingCommander.h"
 #include "RyQRobotData.h"
 #include "RyQRobotStatusData.h"
+#include "RyQTaskListData.h"
 #include "RyQTestEnv.h"
 
 class RyQStatusToolkit : public RyQFakeToolkit
@@ -34,6 +35,7 @@ public:
   RyQRobotStatusData *getRobotStatusData() override { return myStatus.get(); }
   RyQDockingStatusData *getDockingStatusData() override { return myDocking.get(); }
   RyQMappingStatusData *getMappingStatusData() override { return myMapping.get(); }
+  RyQTaskListData *getTaskListData() override { return myTaskList.get(); }
 
   // Each subject has a producer (so that it follows its listeners, as a
   // networked robot's does) and is ready at once.
@@ -59,6 +61,13 @@ public:
     myRobotData.reset(new RyQRobotData(robotId()));
     return myRobotData.get();
   }
+  RyQTaskListData *makeTaskList()
+  {
+    myTaskList.reset(new RyQTaskListData(robotId()));
+    myTaskList->setProducer(&myProducer);
+    myTaskList->setInitialized(true);
+    return myTaskList.get();
+  }
   RyQRecordingCommander *recorder() { return myRecorder.get(); }
 
   RyQFakeDataProducer myProducer;
@@ -67,6 +76,7 @@ public:
   std::unique_ptr<RyQRobotStatusData> myStatus;
   std::unique_ptr<RyQDockingStatusData> myDocking;
   std::unique_ptr<RyQMappingStatusData> myMapping;
+  std::unique_ptr<RyQTaskListData> myTaskList;
 };
 
 #endif // RYQSTATUSTOOLKIT_H

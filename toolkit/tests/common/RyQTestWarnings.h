@@ -7,9 +7,11 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <string>
 
 class RyQTestWarnings
 {
@@ -46,6 +48,11 @@ public:
       if (w.startsWith(start))
         ++count;
     return count;
+  }
+  /// The assertion reports, one a line: empty when the code met none.
+  std::string assertLines() const
+  {
+    return warnings().filter(QRegularExpression("^ASSERT: ")).join('\n').toStdString();
   }
   int warningCount(const QString &text) const { return static_cast<int>(warnings().count(text)); }
   /// Number of warnings (or debug lines) that hold the text.

@@ -208,12 +208,14 @@ TEST_F(ConfigDownloadInfoTest, ACentralServersNoticesReachEachOfItsRobots)
     EXPECT_FALSE(ana->getDownloadStatusData()->isDownloadInProgress());
   }
 
-  // A robot of the list without a toolkit here is reported and skipped.
+  // A robot of the list without a toolkit here (one the editor reaches
+  // under another name, or not yet) is skipped, and no failed assertion.
   toolkit->myRobots->append(RyQRobotServerInfo("ghost.local", 7272, "Ghost"));
   announce("configUpdated");
   ASSERT_TRUE(ryqWaitUntil([&] { return hub.size() >= 2 && anaNotices.size() >= 2; }));
   EXPECT_EQ(anaNotices.take().size(), 2u);
-  EXPECT_GE(warnings.assertCount("subRobotId != RyQ::NULL_ROBOT_ID"), 1);
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0)
+      << warnings.warnings().join('\n').toStdString();
   delete toolkit->myRobots.data();
 }
 

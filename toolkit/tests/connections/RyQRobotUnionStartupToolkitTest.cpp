@@ -14,6 +14,7 @@
 #include "RyQCameraData.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQFakeConfigData.h"
+#include "RyQFakeDataProducer.h"
 #include "RyQLiveToolkit.h"
 #include "RyQMapRobotPrototypeMgr.h"
 #include "RyQRecordingCommander.h"
@@ -63,6 +64,8 @@ protected:
     const int id = myEnv.getNextRobotId();
     myToolkits.emplace_back(new MemberToolkit(id, QString("robot%1").arg(id)));
     MemberToolkit *toolkit = myToolkits.back().get();
+    // Every robot's toolkit has a commander; a test may give it another.
+    toolkit->myCommander = keep(new RyQRecordingCommander(id));
     RyQRobotToolkit::setIt(toolkit);
     toolkit->setInit(true);
     return toolkit;
@@ -72,6 +75,12 @@ protected:
   {
     myObjects.emplace_back(object);
     return object;
+  }
+  /// A producer for a subject of the test (subjects need one).
+  RyQFakeDataProducer *producer()
+  {
+    myProducers.emplace_back(new RyQFakeDataProducer);
+    return myProducers.back().get();
   }
   /// A configuration, empty or holding a parameter.
   RyQFakeConfigData *config(int robotId, bool isEmpty)
@@ -86,6 +95,8 @@ protected:
 
   RyQTestEnv myEnv;
   int myValue = 400;
+  // Outlive the subjects that use them.
+  std::vector<std::unique_ptr<RyQFakeDataProducer>> myProducers;
   std::vector<std::unique_ptr<QObject>> myObjects;
   std::vector<std::unique_ptr<MemberToolkit>> myToolkits;
 };
@@ -409,7 +420,7 @@ TEST_F(UnionMembersTest, LabelsComeFromTheMemberWithTheMost)
       RyQRobotAuxTextData *text = nullptr;
       if (count >= 0)
       {
-        text = keep(new RyQRobotAuxTextData(member->robotId(), nullptr));
+        text = keep(new RyQRobotAuxTextData(member->robotId(), producer()));
         text->setCount(count);
         for (int i = 0; i < count; ++i)
           text->setLabel(i, "Battery");

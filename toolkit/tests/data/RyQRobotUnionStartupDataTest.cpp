@@ -19,6 +19,7 @@
 #include "RyQCameraData.h"
 #include "RyQFakeConfigData.h"
 #include "RyQRobotData.h"
+#include "RyQQuietCameraProducers.h"
 #include "RyQRobotStatusData.h"
 #include "RyQRobotUnionStartupAudioData.h"
 #include "RyQRobotUnionStartupCameraCollectionData.h"
@@ -79,7 +80,13 @@ public:
         myData[camera.name].reset(data);
       }
       if (camera.hasVideo)
-        myVideo[camera.name].reset(new RyQVideoData(robotId, camera.name, nullptr));
+      {
+        // Pictures come from a producer, as a robot's do.
+        auto &producer = myVideoProducers[camera.name];
+        producer.reset(new RyQQuietVideoProducer);
+        myVideo[camera.name].reset(new RyQVideoData(robotId, camera.name, producer.get()));
+        producer->setVideoData(myVideo[camera.name].get());
+      }
     }
   }
   QStringList getCameraNames() override
@@ -109,6 +116,8 @@ public:
 
   std::vector<Camera> myCameraList;
   std::map<QString, std::unique_ptr<RyQCameraData>> myData;
+  // Outlive the pictures they fill.
+  std::map<QString, std::unique_ptr<RyQQuietVideoProducer>> myVideoProducers;
   std::map<QString, std::unique_ptr<RyQVideoData>> myVideo;
 
 private:

@@ -87,11 +87,23 @@ TEST(RyQSubRobotListData, AfterInitialisationChangesAreAnnouncedInOrder)
   EXPECT_TRUE(warnings.hasWarningStartingWith(": RyQSubRobotListData::append() cannot add "
                                               "duplicate robot alpha (alpha)"));
 
-  // an unlisted robot is still announced
+  // An unlisted robot is still announced; the server's word for it is no
+  // failed assertion, only a line.
   list.remove(robot("gamma", 7272, ""));
   ryqDeliverPostedEvents();
   EXPECT_EQ(order.size(), 3);
-  EXPECT_EQ(warnings.assertCount("findIndex(robotServerInfo) >= 0"), 1);
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0);
+  EXPECT_EQ(warnings.warningsContaining("robot gamma (gamma) left the central server; it "
+                                        "was not listed here"),
+            1);
+  EXPECT_EQ(names(list), QStringList({"beta"}));
+
+  // Added and at once removed (both on their way): the removal finds it.
+  list.append(robot("host-d", 7002, "delta"));
+  list.remove(robot("host-d", 7002, "delta"));
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(order.size(), 5);
+  EXPECT_EQ(warnings.warningsContaining("delta"), 0) << warnings.warnings().join("\n").toStdString();
   EXPECT_EQ(names(list), QStringList({"beta"}));
 }
 

@@ -9,12 +9,33 @@
 
 #include "RyQTestWarnings.h"
 #include "RyQDisplayTestSupport.h"
+#include "RyQMapProducer.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapTile.h"
 
 namespace {
 
 const char *const GOAL = "TestGoal";
+
+/// Writes nothing; counts the saves it is asked for and the points the
+/// map data then holds.
+class SavingProducer : public RyQMapProducer
+{
+public:
+  explicit SavingProducer(RyQMapData *data) : myData(data) {}
+  void startProduction() override {}
+  void stopProduction() override {}
+  void saveData() override
+  {
+    ++mySaveCount;
+    myPointsAtSave = myData->pointCount("Laser");
+  }
+  void saveDataAs(const QString &, const QString &, const QString &) override {}
+
+  RyQMapData *myData;
+  int mySaveCount = 0;
+  int myPointsAtSave = -1;
+};
 
 class RyQMapBindingTest : public ::testing::Test
 {
@@ -160,6 +181,8 @@ TEST_F(RyQMapBindingTest, DeletedDataLeavesTheMapEmptyButAlive)
 TEST_F(RyQMapBindingTest, SaveClearsSelectionAndHandsRemovedPointsFirst)
 {
   std::unique_ptr<RyQMapData> mapData(makeData(true));
+  SavingProducer producer(mapData.get());
+  mapData->setMapProducer(&producer);
   RyQMap map(mapData.get());
   map.selectItem(static_cast<RyQMapCoordItem *>(map.layerItems(3)->at(0)), false);
   int selections = 0;
@@ -173,6 +196,8 @@ TEST_F(RyQMapBindingTest, SaveClearsSelectionAndHandsRemovedPointsFirst)
   EXPECT_EQ(map.selectedCount(), 0);
   EXPECT_TRUE(tile->removedPoints().isEmpty());
   EXPECT_EQ(mapData->pointCount("Laser"), 2);
+  EXPECT_EQ(producer.mySaveCount, 1);
+  EXPECT_EQ(producer.myPointsAtSave, 2) << "the erased point went to the data first";
   QCoreApplication::processEvents();
 }
 

@@ -9,14 +9,35 @@
 #include "RyQDisplayTestSupport.h"
 #include "RyQPoseData.h"
 #include "RyQMapItemUserPrefs.h"
+#include "RyQGoalData.h"
+#include "RyQMapGoal.h"
 #include "RyQMapPose.h"
+#include "RyQMapPoseCircle.h"
+#include "RyQMapPoseCross.h"
+#include "RyQMapPoseHBars.h"
+#include "RyQMapPoseT.h"
+#include "RyQMapPoseTriangle.h"
+#include "RyQMapPoseU.h"
+#include "RyQMapPoseVBars.h"
+#include "RyQMapPoseX.h"
+#include "RyQMapRobot.h"
+#include "RyQMapTextLabel.h"
+#include "RyQRobotData.h"
 #include "RyQMapPrototypeMgr.h"
 
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <memory>
 
 namespace {
+
+/// Names a type for a generic lambda.
+template <typename T>
+struct Tag
+{
+  using type = T;
+};
 
 /// Draws its symbol as a filled square of the given size.
 class RyQSymbolItem : public RyQTestRectItem
@@ -98,25 +119,78 @@ TEST(RyQMapPrototypeMgrItemTest, OtherThreadsReadTheTablesButGetNoIcon)
 
 TEST(RyQMapPrototypeMgrItemTest, CloneOutlivingItsRegistryKeepsItsLookWithoutItsPreferences)
 {
-  auto *mgr = new RyQMapPrototypeMgr;
-  auto *prefs = new RyQMapItemUserPrefs(QString(), Qt::red, Qt::blue, Qt::red, 1, false, mgr);
-  RyQPoseData subject(0, 1, false);
-  subject.setPosition(0, 0);
-  subject.setInitialized(true);
-  RyQMapPose prototype(&subject, prefs, nullptr, 10, false);
-  std::unique_ptr<RyQMapCoordItem> item(prototype.clone(&subject));
-  ASSERT_NE(item, nullptr);
-  ASSERT_EQ(item->userPrefs(), prefs);
-  const QColor color = item->color();
+  // Every kind of pose item: a copy made after its registry (and so its
+  // preferences) went keeps the look, and neither copying nor drawing it
+  // reports a fault.
+  using Make = std::function<RyQMapCoordItem *(RyQCoordDataSubject *, RyQMapItemUserPrefs *)>;
+  struct Case
+  {
+    const char *kind;
+    Make make;
+  };
+  auto shape = [](auto tag) {
+    using Shape = typename decltype(tag)::type;
+    return Make([](RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs) {
+      return new Shape(subject, prefs, nullptr, 10);
+    });
+  };
+  const Case cases[] = {
+      {"plain", shape(Tag<RyQMapPose>())},
+      {"circle", shape(Tag<RyQMapPoseCircle>())},
+      {"cross", shape(Tag<RyQMapPoseCross>())},
+      {"horizontal bars", shape(Tag<RyQMapPoseHBars>())},
+      {"T", shape(Tag<RyQMapPoseT>())},
+      {"triangle", shape(Tag<RyQMapPoseTriangle>())},
+      {"U", shape(Tag<RyQMapPoseU>())},
+      {"vertical bars", shape(Tag<RyQMapPoseVBars>())},
+      {"X", shape(Tag<RyQMapPoseX>())},
+      {"text label", shape(Tag<RyQMapTextLabel>())},
+      {"goal",
+       [](RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs) {
+         return new RyQMapGoal(subject, new RyQMapPose(subject, prefs, nullptr, 10), nullptr, 10);
+       }},
+      {"robot",
+       [](RyQCoordDataSubject *subject, RyQMapItemUserPrefs *prefs) {
+         return new RyQMapRobot(qobject_cast<RyQRobotData *>(subject), prefs, nullptr, 10);
+       }},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.kind);
+    std::unique_ptr<RyQPoseData> subject;
+    if (QString(c.kind) == "goal")
+      subject.reset(new RyQGoalData(RyQPoseData::HEADING_OPTIONAL));
+    else if (QString(c.kind) == "robot")
+      subject.reset(new RyQRobotData(0));
+    else
+      subject.reset(new RyQPoseData(0, RyQPoseData::HEADING_OPTIONAL, false));
+    subject->setPosition(0, 0);
+    subject->setInitialized(true);
+    auto *mgr = new RyQMapPrototypeMgr;
+    auto *prefs = new RyQMapItemUserPrefs(QString(), Qt::red, Qt::blue, Qt::red, 1, false, mgr);
+    std::unique_ptr<RyQMapCoordItem> prototype(c.make(subject.get(), prefs));
+    std::unique_ptr<RyQMapCoordItem> item(prototype->clone(subject.get()));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->userPrefs(), prefs);
+    const QColor color = item->color();
+    EXPECT_EQ(color, QColor(Qt::red));
 
-  delete mgr; // the preferences go with their registry
-  EXPECT_EQ(item->userPrefs(), nullptr);
-  item->handlePrefsChanged();
-  EXPECT_EQ(item->color(), color) << "the look it took last stays";
-  std::unique_ptr<RyQMapCoordItem> copy(item->clone(&subject));
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->userPrefs(), nullptr);
-  QImage image(50, 50, QImage::Format_RGB32);
-  QPainter painter(&image);
-  item->drawSymbol(25, 25, 20, 0, &painter, 0);
+    RyQTestWarnings warnings;
+    delete mgr; // the preferences go with their registry
+    EXPECT_EQ(item->userPrefs(), nullptr);
+    std::unique_ptr<RyQMapCoordItem> copy(item->clone(subject.get()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->userPrefs(), nullptr);
+    QImage image(50, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    item->drawSymbol(25, 25, 20, 0, &painter, 0);
+    copy->drawSymbol(25, 25, 20, 0, &painter, 0);
+    EXPECT_EQ(warnings.assertLines(), "");
+
+    // Told its preferences changed though it has none, it says so and
+    // keeps the look it took last.
+    item->handlePrefsChanged();
+    EXPECT_EQ(item->color(), color);
+    EXPECT_EQ(warnings.assertCount("up != NULL"), 1);
+  }
 }

@@ -55,6 +55,62 @@ TEST(RyQGlobalTest, TextsCrossAsLatin1)
   EXPECT_EQ(warnings.assertCount("toText != NULL"), 1);
 }
 
+// A line of a file is shown as its bytes are, whatever they are: UTF-8
+// decoded, any other byte as its Latin-1 letter (as the map's names are
+// read), and what would break the line or hide or turn the rest of it as a
+// mark; every byte leaves a character, so nothing after a bad byte is lost.
+TEST(RyQGlobalTest, FileLinesAreShownAsTheirBytesAre)
+{
+  // 20,000 bytes and more, UTF-8 and Latin-1 letters mixed.
+  std::string longLine = "MapInfo: Odd";
+  QString longShown = "MapInfo: Odd";
+  while (longLine.size() < 20000)
+  {
+    longLine += " K\xC3\xBC" "che \xFC";
+    longShown += QString::fromUtf8(" K\xC3\xBC" "che ") + QChar(0xFC);
+  }
+  struct Case
+  {
+    const char *what;
+    std::string bytes;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"ASCII", "Frobnicate: 1 2 \"<b>x</b>\"", "Frobnicate: 1 2 \"<b>x</b>\""},
+      {"UTF-8 letters of two, three and four bytes",
+       "Label=Ladestation S\xC3\xBC" "d \xE2\x86\x92 \xE5\x9C\xB0 \xF0\x9F\x98\x80",
+       QString::fromUtf8("Label=Ladestation S\xC3\xBC" "d \xE2\x86\x92 \xE5\x9C\xB0 "
+                         "\xF0\x9F\x98\x80")},
+      {"Latin-1 bytes, as this program writes a name", "K\xFC" "che \xE9t\xE9",
+       QString::fromLatin1("K\xFC" "che \xE9t\xE9")},
+      {"invalid UTF-8: a lone continuation, a cut sequence, an overlong form, a "
+       "surrogate, past U+10FFFF",
+       "a\x80" "b \xE2\x86 c \xC0\xAF d \xED\xA0\x80 e \xF4\x90\x80\x80 f",
+       QString::fromLatin1("a\x80" "b \xE2\x86 c \xC0\xAF d \xED\xA0\x80 e \xF4\x90\x80\x80 f")
+           .replace(QChar(0x80), QChar(0xFFFD))
+           .replace(QChar(0x86), QChar(0xFFFD))
+           .replace(QChar(0x90), QChar(0xFFFD))},
+      {"a sequence cut at the end of the line", "end \xC3", QString::fromLatin1("end \xC3")},
+      {"control characters, a tab kept",
+       "a\x01" "b\rc\x1B[31md\x7F" "e\tf",
+       QString::fromUtf8("a\xE2\x90\x81" "b\xE2\x90\x8D" "c\xE2\x90\x9B[31md\xE2\x90\xA1"
+                         "e\tf")},
+      {"a zero byte inside the line", std::string("x\0y", 3),
+       QString::fromUtf8("x\xE2\x90\x80y")},
+      {"separators and direction overrides, in UTF-8",
+       "a\xE2\x80\xA8" "b\xE2\x80\xAE" "c\xC2\x85" "d",
+       QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d")},
+      {"empty", "", ""},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RyQ::toShownLine(c.bytes), c.shown);
+  }
+  EXPECT_EQ(RyQ::toShownLine(longLine), longShown) << "a line of 20,000 bytes, shown whole";
+  EXPECT_EQ(RyQ::toShownLines({"a", "b\xFC"}), QStringList({"a", QString::fromLatin1("b\xFC")}));
+}
+
 TEST(RyQGlobalTest, PathsKeepNamesOutsideLatin1)
 {
   const QString names[] = {

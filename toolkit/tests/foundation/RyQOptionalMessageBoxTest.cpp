@@ -73,13 +73,19 @@ TEST_F(OptionalMessageTest, ATickedNamedMessageIsSkippedUntilReset)
 
 TEST_F(OptionalMessageTest, AnEmptyKeyIsAlwaysShownWithoutACheckBox)
 {
+  // Every kind of box; a box without a key is no fault (the editor warns
+  // so of a robot that runs its central server's map).
   RyQTestWarnings warnings;
   answer(0, true);
-  RyQOptionalMessageBox::information(QString(), nullptr, "Editor", "Hello");
-  RyQOptionalMessageBox::information(QString(), nullptr, "Editor", "Hello");
-  EXPECT_EQ(2, myShown);
+  for (int run = 0; run < 2; ++run)
+  {
+    RyQOptionalMessageBox::information(QString(), nullptr, "Editor", "Hello");
+    RyQOptionalMessageBox::warning(QString(), nullptr, "Editor", "Careful");
+    RyQOptionalMessageBox::question(QString(), nullptr, "Editor", "Sure?", "Yes", "No");
+  }
+  EXPECT_EQ(6, myShown);
   EXPECT_FALSE(myHadCheckBox);
-  EXPECT_EQ(2, warnings.assertCount("myDoNotShowCheckBox != NULL"));
+  EXPECT_EQ(warnings.assertLines(), "");
   EXPECT_TRUE(RyQOptionalMessageBox::isShowMessage(QString()));
   EXPECT_EQ(-1, RyQOptionalMessageBox::getMessageChoice(QString()));
 }

@@ -181,13 +181,13 @@ TEST_F(RyQMapHeldValuesTest, ValuesNoObjectCanTakeAreToldOfAndWrittenBackAsRead)
       ASSERT_TRUE(loaded.waitRead());
       EXPECT_EQ(static_cast<int>(c.held.size()), loaded.producer()->heldLineCount());
       const QString errors = loaded.producer()->loadErrorLines().join("\n");
-      // The box lists object lines without their section's keyword; a map
-      // file is Latin-1 text.
+      // The box lists object lines without their section's keyword, as the
+      // file holds them: its UTF-8 letters as those letters.
       for (std::string line : c.held)
       {
         if (line.rfind("Vizev: ", 0) == 0)
           line = line.substr(7);
-        EXPECT_TRUE(errors.contains(QString::fromLatin1(line.substr(0, 200).c_str())))
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(line.substr(0, 200).c_str())))
             << line.substr(0, 200) << "\n" << errors.left(3000).toStdString();
       }
       if (c.reason != nullptr)

@@ -11,13 +11,15 @@
 #include "RyQCameraCollectionData.h"
 #include "RyQTestClient.h"
 
-/// The collection of robot 5 with one camera, its requests recorded under
-/// their generic names and offered by the test connection.
+/// The collection of the robot (5 unless given) with one camera, its
+/// requests recorded under their generic names and offered by the test
+/// connection.
 inline RyQCameraCollectionData *
 makeCameraCollection(RyQTestClient *client, const QString &camera,
-                     std::initializer_list<std::pair<const char *, const char *>> commands)
+                     std::initializer_list<std::pair<const char *, const char *>> commands,
+                     int robotId = 5)
 {
-  auto *collection = new RyQCameraCollectionData(5);
+  auto *collection = new RyQCameraCollectionData(robotId);
   collection->addCamera(camera, "ptz", "", "");
   for (const auto &command : commands)
   {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RyQCameraData.h"
+#include "RyQCameraRobotToolkit.h"
 #include "RyQCameraTestSupport.h"
 #include "RyQClientCameraProducer.h"
 #include "RyQLogLines.h"
@@ -26,12 +27,12 @@ protected:
 
   void make(std::initializer_list<std::pair<const char *, const char *>> commands)
   {
-    myCollection = makeCameraCollection(&myClient, "front", commands);
+    myCollection = makeCameraCollection(&myClient, "front", commands, myRobot.robotId());
     myProducer = new RyQClientCameraProducer("front", myCollection, &myClient);
   }
   void attach()
   {
-    myData = new RyQCameraData(5, "front", myProducer);
+    myData = new RyQCameraData(myRobot.robotId(), "front", myProducer);
     myProducer->setCameraData(myData);
   }
   void deliverInt16s(const char *name, std::initializer_list<int> values, int flag = -1)
@@ -64,6 +65,7 @@ protected:
   }
 
   RyQTestEnv myEnv;
+  RyQCameraRobotToolkit myRobot{myEnv, "front"};
   RyQTestClient myClient;
   RyQCameraCollectionData *myCollection = nullptr;
   RyQClientCameraProducer *myProducer = nullptr;
@@ -87,10 +89,12 @@ TEST_F(CameraProducerTest, HundredthsWinOverWholeUnits)
     RyQCameraCollectionData *collection =
       c.hasHundredths
         ? makeCameraCollection(&client, "front",
-                               {{"getCameraDataInt", "posIntFront"}, {"getCameraData", "posFront"}})
-        : makeCameraCollection(&client, "front", {{"getCameraDataInt", "posIntFront"}});
+                               {{"getCameraDataInt", "posIntFront"}, {"getCameraData", "posFront"}},
+                               myRobot.robotId())
+        : makeCameraCollection(&client, "front", {{"getCameraDataInt", "posIntFront"}},
+                               myRobot.robotId());
     auto *producer = new RyQClientCameraProducer("front", collection, &client);
-    auto *data = new RyQCameraData(5, "front", producer);
+    auto *data = new RyQCameraData(myRobot.robotId(), "front", producer);
     producer->setCameraData(data);
     EXPECT_EQ(producer->getDataCommand(),
               c.hasHundredths ? "getCameraData" : "getCameraDataInt");
@@ -176,7 +180,7 @@ TEST_F(CameraProducerTest, MalformedPacketsChangeNothing)
 
 TEST_F(CameraProducerTest, ZeroIntervalRequestsNoPositionAndInitializesAtOnce)
 {
-  myCollection = new RyQCameraCollectionData(5);
+  myCollection = new RyQCameraCollectionData(myRobot.robotId());
   delete myProducer;
   // No position request: the camera has only its limits.
   myCollection->addCamera("front", "ptz", "", "");
@@ -229,7 +233,7 @@ TEST_F(CameraProducerTest, PacketsBeforeAttachAndAfterTheEndAreRefused)
   EXPECT_EQ(myData->getPan(), 0.0);
 
   // A producer deleted without being stopped unregisters itself.
-  RyQCameraData *other = new RyQCameraData(5, "front", nullptr);
+  RyQCameraData *other = new RyQCameraData(myRobot.robotId(), "front", nullptr);
   auto *second = new RyQClientCameraProducer("front", myCollection, &myClient);
   second->setCameraData(other);
   delete second;

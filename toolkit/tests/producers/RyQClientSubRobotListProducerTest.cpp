@@ -48,13 +48,26 @@ QStringList names(RyQSubRobotListData *robots)
   return result;
 }
 
-/// A central server's connection (robots added and removed, no map names)
-/// whose first list has come with the robots named.
+/// A robot's map as the server names it.
+struct RobotMap
+{
+  const char *robot;
+  const char *map;
+};
+
+/// A central server's connection (robots added and removed; map names
+/// when robot maps are given) whose first list has come with the robots
+/// named, and the maps given (the list of them ended unless told not).
 struct ListedCentral
 {
-  explicit ListedCentral(const QStringList &robotNames)
+  explicit ListedCentral(const QStringList &robotNames,
+                         const std::vector<RobotMap> *maps = nullptr, bool isMapListEnded = true)
   {
-    toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
+    if (maps != nullptr)
+      toolkit->offer({"clientList", "clientAdded", "clientRemoved", "getClientMapNames",
+                      "clientMapUpdated"});
+    else
+      toolkit->offer({"clientList", "clientAdded", "clientRemoved"});
     client = toolkit->client();
     robots = toolkit->getSubRobotListData();
     RyNetPacket list;
@@ -62,6 +75,16 @@ struct ListedCentral
     for (const QString &name : robotNames)
       writeRobot(&list, "", 7272, qPrintable(name));
     client->deliver("clientList", &list);
+    for (size_t i = 0; maps != nullptr && i < maps->size(); ++i)
+    {
+      RyNetPacket map = mapName((*maps)[i].robot, (*maps)[i].map);
+      client->deliver("getClientMapNames", &map);
+    }
+    if (maps != nullptr && isMapListEnded)
+    {
+      RyNetPacket end;
+      client->deliver("getClientMapNames", &end);
+    }
     pump();
   }
 
@@ -180,22 +203,112 @@ TEST(RyQClientSubRobotListProducer, ListsThatLieAboutTheirLengthKeepTheRobotsThe
     EXPECT_EQ(names(robots), c.robots);
     EXPECT_TRUE(robots->isInitialized()) << "no map names are asked of this server";
     if (c.logLine != nullptr)
+    {
       EXPECT_TRUE(log.contains(c.logLine)) << c.logLine;
+    }
   }
 }
 
-TEST(RyQClientSubRobotListProducer, AnnouncementsCutShortAreRefused)
+// Every way an announcement can end early: inside or after each of its
+// fields.  Each is refused whole, with one line, and no failed assertion;
+// the list and its maps stay as they were, and the next whole announcement
+// is taken.
+TEST(RyQClientSubRobotListProducer, AnnouncementsCutShortAnywhereAreRefusedWithoutAnAssertion)
+{
+  // Strings end with their NUL; the port is two bytes, low first.
+  using namespace std::string_literals;
+  const std::string entry = "10.0.0.7\0"s + "\x62\x1c"s + "Max\0"s + "flags\0"s + "10.0.0.1\0"s;
+  const std::string mapEntry = "Kara\0"s + "lab.map\0"s;
+  struct Case
+  {
+    const char *packet;
+    const std::string *bytes;
+  };
+  const Case cases[] = {{"clientAdded", &entry},
+                        {"clientRemoved", &entry},
+                        {"clientMapUpdated", &mapEntry},
+                        {"getClientMapNames", &mapEntry}};
+  for (const Case &c : cases)
+  {
+    // From nothing at all (for the map names' list that one is its end)
+    // to one byte short of the whole.
+    for (size_t length = c.packet == std::string("getClientMapNames") ? 1 : 0;
+         length < c.bytes->size(); ++length)
+    {
+      SCOPED_TRACE(std::string(c.packet) + " cut to " + std::to_string(length) + " bytes");
+      RyQTestWarnings warnings;
+      // The map names' list still open for the cut one of its own.
+      const std::vector<RobotMap> maps = {{"Kara", "hall.map"}};
+      ListedCentral central({"Kara"}, &maps, c.packet != std::string("getClientMapNames"));
+      RyQTestClient *client = central.client;
+      RyQSubRobotListData *robots = central.robots;
+      ASSERT_NE(robots, nullptr);
+
+      RyNetPacket cut;
+      cut.writeBytes(c.bytes->data(), static_cast<int>(length));
+      client->deliver(c.packet, &cut);
+      pump();
+      EXPECT_EQ(names(robots), QStringList({"Kara"}));
+      EXPECT_EQ(robots->mapName("Kara"), "hall.map");
+      EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0)
+          << warnings.warnings().join('\n').toStdString();
+      EXPECT_EQ(warnings.warningsContaining(QString("refusing a \"%1\" packet").arg(c.packet)), 1)
+          << warnings.warnings().join('\n').toStdString();
+
+      // Still in step: the next whole one is taken.
+      RyNetPacket next;
+      next.writeBytes(c.bytes->data(), static_cast<int>(c.bytes->size()));
+      client->deliver(c.packet, &next);
+      if (c.packet == std::string("getClientMapNames"))
+      {
+        RyNetPacket end;
+        client->deliver("getClientMapNames", &end);
+      }
+      pump();
+      EXPECT_TRUE(robots->isInitialized());
+      if (c.packet == std::string("clientAdded"))
+      {
+        EXPECT_EQ(names(robots), QStringList({"Kara", "Max"}));
+      }
+      else if (c.packet == std::string("clientRemoved"))
+      {
+        EXPECT_EQ(names(robots), QStringList({"Kara"}));
+      }
+      else
+      {
+        EXPECT_EQ(robots->mapName("Kara"), "lab.map");
+      }
+      EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0);
+    }
+  }
+}
+
+// A server that sends broken announcements, or the leaving of robots it
+// never listed, without end: no failed assertion, and a line now and then.
+TEST(RyQClientSubRobotListProducer, AFloodOfBrokenAnnouncementsLogsAFewLines)
 {
   RyQTestWarnings warnings;
   ListedCentral central({"Kara"});
   ASSERT_NE(central.robots, nullptr);
-
-  RyNetPacket badAdd;
-  badAdd.writeString("host");
-  central.client->deliver("clientAdded", &badAdd);
+  constexpr int FLOOD = 500;
+  for (int i = 0; i < FLOOD; ++i)
+  {
+    RyNetPacket cut;
+    cut.writeString("host");
+    central.client->deliver(i % 2 == 0 ? "clientAdded" : "clientRemoved", &cut);
+    RyNetPacket stranger;
+    writeRobot(&stranger, "10.0.0.8", 7000 + i, ("ghost " + std::to_string(i)).c_str());
+    central.client->deliver("clientRemoved", &stranger);
+  }
   pump();
   EXPECT_EQ(names(central.robots), QStringList({"Kara"}));
-  EXPECT_EQ(warnings.assertCount("packet->isValid()"), 1);
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0);
+  for (const char *line : {"refusing a \"clientAdded\"", "refusing a \"clientRemoved\"",
+                           "it was not listed here"})
+  {
+    EXPECT_GE(warnings.warningsContaining(line), 1) << line;
+    EXPECT_LE(warnings.warningsContaining(line), 2) << line;
+  }
 }
 
 // A central server that announces robots without end: the list keeps its

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "RyQCameraRobotToolkit.h"
 #include "RyQCameraTestSupport.h"
 #include "RyQClientVideoProducer.h"
 #include "RyQLogLines.h"
@@ -28,13 +29,13 @@ protected:
 
   void make(std::initializer_list<std::pair<const char *, const char *>> commands)
   {
-    myCollection = makeCameraCollection(&myClient, "front", commands);
+    myCollection = makeCameraCollection(&myClient, "front", commands, myRobot.robotId());
     myProducer = new RyQClientVideoProducer("front", myCollection, &myClient);
     myProducer->setClock([this]() { return myNow; });
   }
   void attach()
   {
-    myData = new RyQVideoData(5, "front", myProducer);
+    myData = new RyQVideoData(myRobot.robotId(), "front", myProducer);
     myProducer->setVideoData(myData);
   }
   /// Picture requests sent so far (the first one at attach included).
@@ -50,6 +51,7 @@ protected:
   }
 
   RyQTestEnv myEnv;
+  RyQCameraRobotToolkit myRobot{myEnv, "front"};
   RyQTestClient myClient;
   RyQCameraCollectionData *myCollection = nullptr;
   RyQClientVideoProducer *myProducer = nullptr;
@@ -64,7 +66,7 @@ TEST_F(VideoProducerTest, TheOptimisedPictureRequestIsPreferred)
 {
   make({{"getPicture", "plainFront"}, {"getPictureOptim", "pictureFront"}});
   EXPECT_EQ(myProducer->getPacketName(), "pictureFront");
-  EXPECT_EQ(myProducer->getRequestInterval(), 1000) << "no preferences: the default interval";
+  EXPECT_EQ(myProducer->getRequestInterval(), 1000) << "the robot's interval for the pictures";
 }
 
 TEST_F(VideoProducerTest, APictureIsAskedForHalfAnIntervalAfterTheLast)

@@ -255,12 +255,24 @@ TEST_F(RobotCommandDialogTest, ARobotWithoutCommandsOrCommanderOffersNothing)
 
 TEST_F(RobotCommandDialogTest, TheDialogFollowsTheCurrentRobot)
 {
+  // Opened before any robot is chosen, then following the current robot
+  // to one and back to none (the robot went away): without a robot it
+  // offers nothing, and none of it is a fault.
+  RyQTestWarnings warnings;
   RyQRobotCommandDialog dialog(0, QIcon(), QPixmap(), QPixmap(), "Commands", nullptr, nullptr,
                                false, Qt::WindowFlags(), true);
-  EXPECT_FALSE(dialog.getControls()->getCommandCombo()->isEnabled());
+  RyQComboBox *commands = dialog.getControls()->getCommandCombo();
+  EXPECT_FALSE(commands->isEnabled());
   myEnv.setCurrentRobotId(7);
   EXPECT_EQ(dialog.robotId(), 7);
-  EXPECT_EQ(dialog.getControls()->getCommandCombo()->count(), 4);
+  EXPECT_EQ(commands->count(), 4);
+  EXPECT_TRUE(commands->isEnabled());
+  myEnv.setCurrentRobotId(0);
+  EXPECT_EQ(dialog.robotId(), 0);
+  EXPECT_EQ(commands->count(), 0);
+  EXPECT_FALSE(commands->isEnabled());
+  EXPECT_FALSE(dialog.getSendButton()->isEnabled());
+  EXPECT_EQ(warnings.assertLines(), "");
 }
 
 TEST(RyQClientRobotToolkitCommands, TheServersListsFillTheCommanderAndALyingCountIsRefused)

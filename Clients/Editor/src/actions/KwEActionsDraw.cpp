@@ -200,6 +200,9 @@ bool KwEActionsDraw::isTypeOffered(const QString &type, RyQMapData *mapData,
   if (mapData->isDataLineType(type))
     return true;
   RyQMapPrototypeMgr *mgr = mapData->getPrototypeMgr();
+  // A kind the map no longer has (an insert undone) makes no object.
+  if (mgr->itemPrototype(type) == nullptr)
+    return false;
   if (mgr->isMapDataItem(type) && !isAddDataItems)
     return false;
   if (viewPrefs != nullptr)
@@ -464,14 +467,14 @@ void KwEActionsDraw::followTypes()
   if (myTypesSource != nullptr)
     disconnect(myTypesSource, nullptr, this, nullptr);
   myTypesSource = mapData->getPrototypeMgr();
-  connect(mapData->getPrototypeMgr(), &RyQMapPrototypeMgr::registeredTypeChange, this,
+  connect(mapData->getPrototypeMgr(), &RyQMapPrototypeMgr::registeredTypesChanged, this,
           &KwEActionsDraw::handleMapTypesChanged);
 }
 
 void KwEActionsDraw::handleMapTypesChanged()
 {
-  // A map read registers its types one after another: the tools follow
-  // them once, when the events of the load are through.
+  // A read announces its items and its types apart: the tools follow
+  // both once, when the events of the load are through.
   if (myIsTypesUpdatePending)
     return;
   myIsTypesUpdatePending = true;

@@ -49,7 +49,7 @@ public:
   /// map data with those preferences: what a tool places must be seen, so a
   /// kind the view does not show (never shown, or hidden until the user
   /// shows it with Map > Data) is not offered, nor a map data type unless
-  /// the tools may add map data items.
+  /// the tools may add map data items, nor a kind the map does not have.
   static bool isTypeOffered(const QString &type, RyQMapData *mapData,
                             RyQMapViewUserPrefs *viewPrefs, bool isAddDataItems);
   /// The type the tool of toolType would place in the active window: the

@@ -135,14 +135,14 @@ void KwEConfigChecker::findMapParam()
     setConfigMapName(QString());
     return;
   }
+  // The configuration is the robot's: one that runs its central server's
+  // map names none ("Files" or its "Map" missing), and one whose "Map" is
+  // no text names none the editor can use.
   RyConfigSection *fileSection = umboConfig->findSection("Files");
-  if (!RYQ_ASSERT(fileSection != NULL)) {
-    setConfigMapName(QString());
-    return;
-  }
-  RyConfigArg *mapParam = fileSection->findParam("Map");
-  if (!RYQ_ASSERT(mapParam != NULL) ||
-      !RYQ_ASSERT(mapParam->getType() == RyConfigArg::STRING)) {
+  RyConfigArg *mapParam = fileSection != nullptr ? fileSection->findParam("Map") : nullptr;
+  if (mapParam == nullptr || mapParam->getType() != RyConfigArg::STRING) {
+    qDebug("KwEConfigChecker::findMapParam() robot %i names no map file in its configuration",
+           myRobotId);
     setConfigMapName(QString());
     return;
   }

@@ -220,7 +220,8 @@ void KwEMiniScoutview::setJoystickModesEnabled(bool isEnabled)
     return;
   if (isEnabled)
   {
-    if (myIsJoystickModesAdded)
+    // A robot whose connection has gone is driven by nothing.
+    if (myIsJoystickModesAdded || isRobotGone())
       return;
     addJoystickModes();
     myIsJoystickModesAdded = true;
@@ -236,8 +237,10 @@ void KwEMiniScoutview::addJoystickModes()
 {
   RyQJoystick *joystick = RyQJoystick::getIt();
   RyQRobotToolkit *toolkit = myToolkit.data();
-  RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId);
-  if (!RYQ_ASSERT((joystick != NULL) && (toolkit != NULL) && (commander != NULL)))
+  // A robot gone, or one that takes no commands, is driven by nothing.
+  RyQRobotCommander *commander =
+      toolkit != nullptr ? RyQRobotCommander::getIt(myRobotId) : nullptr;
+  if (joystick == nullptr || commander == nullptr)
     return;
   joystick->setRobotId(myRobotId);
   if (commander->isCommandAvailable(RyQRobotCommander::RATIO_DRIVE))
@@ -442,9 +445,11 @@ void KwEMiniScoutview::handleReconnect()
 
 void KwEMiniScoutview::buildWhatsThis()
 {
+  // A robot that takes no commands has none of the map's robot modes.
   RyQRobotCommander *commander = RyQRobotCommander::getIt(myRobotId);
-  if (!RYQ_ASSERT(commander != NULL))
-    return;
+  const auto isAvailable = [commander](int type) {
+    return commander != nullptr && commander->isCommandAvailable(type);
+  };
   RyQEnv *env = RyQEnv::getIt();
   QString cursorPath;
   if (env != nullptr)
@@ -461,16 +466,16 @@ void KwEMiniScoutview::buildWhatsThis()
   QString goal;
   QString point;
   QString localize;
-  if (commander->isCommandAvailable(RyQRobotCommander::GO_TO_GOAL))
+  if (isAvailable(RyQRobotCommander::GO_TO_GOAL))
     goal = tr("<p>%1<b>  \"Send To Goal\"</b></p><p>  Send the robot to a goal by "
               "double-clicking on the goal in the map.</p>")
                .arg(image("go_to_goal.png"));
-  if (commander->isCommandAvailable(RyQRobotCommander::GO_TO_POINT))
+  if (isAvailable(RyQRobotCommander::GO_TO_POINT))
     point = tr("<p>%1<b>  \"Send To Point\"</b></p><p>  Send the robot to a point by clicking "
                "on the map with the left mouse button.  Drag the mouse in the direction of the "
                "robot heading that is desired upon arrival at the point.  </p>")
                 .arg(image("robot_go_to_cursor.png"));
-  if (commander->isCommandAvailable(RyQRobotCommander::LOCALIZE_TO_POINT))
+  if (isAvailable(RyQRobotCommander::LOCALIZE_TO_POINT))
     localize = tr("<p>%1<b>  \"Localize (To Point)\"</b></p><p>  Localize the robot by marking "
                   "its current position and heading on the map with the left mouse button.  "
                   "</p>")

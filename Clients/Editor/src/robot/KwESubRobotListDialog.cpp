@@ -7,6 +7,7 @@
 #include "KwEClientRobotToolkit.h"
 #include "KwEClientSubRobotToolkit.h"
 #include "KwEMainWindow.h"
+#include "KwEToolkitInitializer.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQLabel.h"
@@ -239,10 +240,42 @@ void KwESubRobotListDialog::accept()
   if (mySelectedRobotId == 0 && !name.isEmpty())
   {
     myIsWaitingForToolkit = true;
-    connectToSubRobot(name);
+    // An entry that names a server the editor works with already (the
+    // central server itself, or a robot under another name) is that
+    // connection: no second login.
+    if (RyQRobotToolkit *held = findHeldToolkit(name))
+      followToolkit(held);
+    else
+      connectToSubRobot(name);
     return;
   }
   QDialog::accept();
+}
+
+RyQRobotToolkit *KwESubRobotListDialog::findHeldToolkit(const QString &subRobotName)
+{
+  RyQRobotToolkit *serverToolkit = RyQRobotToolkit::getIt(myRobotId);
+  RyQSubRobotListData *list =
+      serverToolkit != nullptr ? serverToolkit->getSubRobotListData() : nullptr;
+  if (list == nullptr)
+    return nullptr;
+  list->lock("KwESubRobotListDialog::findHeldToolkit()");
+  const int index = list->findIndex(subRobotName);
+  const RyQRobotServerInfo info =
+      index >= 0 ? list->getRobotServerInfo(index) : RyQRobotServerInfo();
+  list->unlock("KwESubRobotListDialog::findHeldToolkit()");
+  return index >= 0 ? KwEToolkitInitializer::findWorkingToolkit(info) : nullptr;
+}
+
+void KwESubRobotListDialog::followToolkit(RyQRobotToolkit *toolkit)
+{
+  mySelectedRobotId = toolkit->robotId();
+  connect(toolkit, &RyQRobotToolkit::statusMessageChanged, this,
+          &KwESubRobotListDialog::handleStatusMessageChanged, Qt::UniqueConnection);
+  connect(toolkit, &RyQRobotToolkit::errorMessageChanged, this,
+          &KwESubRobotListDialog::handleErrorMessageChanged, Qt::UniqueConnection);
+  if (toolkit->connectInitialized(this, SLOT(handleToolkitInitialized()), nullptr))
+    handleToolkitInitialized();
 }
 
 void KwESubRobotListDialog::connectToSubRobot(const QString &subRobotName)
@@ -301,13 +334,8 @@ void KwESubRobotListDialog::connectToSubRobot(const QString &subRobotName)
   if (toolkit == nullptr)
     return;
   RyQRobotToolkit::setIt(toolkit);
-  connect(toolkit, &RyQRobotToolkit::statusMessageChanged, this,
-          &KwESubRobotListDialog::handleStatusMessageChanged);
-  connect(toolkit, &RyQRobotToolkit::errorMessageChanged, this,
-          &KwESubRobotListDialog::handleErrorMessageChanged);
-  if (toolkit->connectInitialized(this, SLOT(handleToolkitInitialized()), nullptr))
-    handleToolkitInitialized();
-  else
+  followToolkit(toolkit);
+  if (!toolkit->isInitialized())
     toolkit->init();
 }
 

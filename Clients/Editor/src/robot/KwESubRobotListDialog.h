@@ -7,11 +7,15 @@
 class RyQLabel;
 class RyQListBox;
 class RyQPushButton;
+class RyQRobotToolkit;
 
 /// The modal dialog in which the user picks one robot of a central server
 /// for the edited map: it lists the server's robots that use that map,
 /// follows them as they come and go, and on OK accepts a robot that
-/// already has a toolkit or connects to it first.
+/// already has a toolkit or connects to it first.  An entry that names a
+/// server the editor already works with (the central server itself, or a
+/// robot connected under another name) is that connection: picking it
+/// gives that robot, with no second login.
 ///
 /// Connecting uses the address the central server gave for the robot and,
 /// through the editor's networked toolkit, the login of the central
@@ -47,6 +51,13 @@ public slots:
 
 protected:
   virtual void connectToSubRobot(const QString &name);
+  /// The toolkit the editor works with already for the server the entry
+  /// of that name gives (by its host and port, or its name); null when
+  /// there is none.
+  RyQRobotToolkit *findHeldToolkit(const QString &subRobotName);
+  /// Takes the toolkit as the chosen robot: shows its status and error
+  /// texts and accepts once it is initialised (at once when it is).
+  void followToolkit(RyQRobotToolkit *toolkit);
   void updateMessage(bool wasEmpty);
   /// Whether the robot of that name uses the edited map (true when the
   /// server reports no maps).

@@ -135,7 +135,7 @@ void KwEMenuMap::watchMapData(RyQMapData *data)
   if (data != nullptr)
     connect(data, &RyQMapData::pointsChanged, this, &KwEMenuMap::handleShownMapChanged);
   if (!myWatchedTypes.isNull())
-    connect(myWatchedTypes.data(), &RyQMapPrototypeMgr::registeredTypeChange, this,
+    connect(myWatchedTypes.data(), &RyQMapPrototypeMgr::registeredTypesChanged, this,
             &KwEMenuMap::handleShownMapChanged);
 }
 

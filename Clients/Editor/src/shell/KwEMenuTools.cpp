@@ -73,7 +73,7 @@ void KwEMenuTools::setRobotId(int robotId)
 
 void KwEMenuTools::handleMappingInitialized()
 {
-  if (!RYQ_ASSERT(myMappingStatusData != NULL))
+  if (myMappingStatusData.isNull())
     return;
   connect(myMappingStatusData.data(), &RyQDataSubject::dataChanged, this,
           &KwEMenuTools::handleMappingChanged, Qt::UniqueConnection);
@@ -84,24 +84,28 @@ void KwEMenuTools::handleMappingChanged()
 {
   // No entry of the menu starts mapping yet, so there is nothing to
   // enable or disable by the robot's state.
-  RYQ_ASSERT(myMappingStatusData != NULL);
 }
 
 void KwEMenuTools::handleMappingDestroyed()
 {
-  RYQ_ASSERT(myMappingStatusData != NULL);
+  // Deleted outright, the subject has emptied its guarded pointer already.
   myMappingStatusData = nullptr;
 }
 
 void KwEMenuTools::startMappingSelected()
 {
+  // A robot that has gone, or one that takes no commands, makes no map:
+  // nothing is asked.
+  if (RyQRobotCommander::getIt(robotId()) == nullptr)
+    return;
   bool isOk = false;
   const QString name = RyQInputTextDialog::getText(tr("Start Mapping"), tr("New map name:"),
                                                    &isOk, parentWidget(), "startMapDlg");
   if (!isOk || name.isEmpty())
     return;
+  // The robot may have gone while the name was typed.
   RyQRobotCommander *commander = RyQRobotCommander::getIt(robotId());
-  if (!RYQ_ASSERT(commander != NULL))
+  if (commander == nullptr)
     return;
   if (!myMappingStatusData.isNull())
   {
@@ -113,7 +117,9 @@ void KwEMenuTools::startMappingSelected()
 
 void KwEMenuTools::stopMappingSelected()
 {
-  if (!RYQ_ASSERT(myMappingStatusData != NULL))
+  // Without the robot's mapping state or its commander there is no mapping
+  // to stop: nothing is asked.
+  if (myMappingStatusData.isNull() || RyQRobotCommander::getIt(robotId()) == nullptr)
     return;
   const QString mapName = myMappingStatusData->getMappingName();
   const QString shownName = mapName.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(mapName);
@@ -128,8 +134,9 @@ void KwEMenuTools::stopMappingSelected()
                            tr("&No"), QString(), 1, 1, Qt::PlainText);
   if (answer != 0)
     return;
+  // The robot may have gone while the question was up.
   RyQRobotCommander *commander = RyQRobotCommander::getIt(robotId());
-  if (!RYQ_ASSERT(commander != NULL))
+  if (commander == nullptr)
     return;
   if (!myMappingStatusData.isNull())
   {

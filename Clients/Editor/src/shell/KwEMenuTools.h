@@ -15,7 +15,9 @@ class RyQUserPrefsDialog;
 /// customisation.  Each dialog is made on first use and shown again later.
 ///
 /// It also follows the current robot's mapping state and can start and
-/// stop the robot's mapping; no entry of the menu offers that yet.
+/// stop the robot's mapping; no entry of the menu offers that yet.  With
+/// no robot, a robot gone, or one without a commander (or, to stop, without
+/// a mapping state), starting and stopping do nothing and ask nothing.
 class KwEMenuTools : public KwEMainPopupMenu
 {
   Q_OBJECT

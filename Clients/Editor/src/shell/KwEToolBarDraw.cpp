@@ -217,8 +217,10 @@ void KwEToolBarDraw::handleEditWindowActivated(QWidget *window)
     disconnect(myMapDataPtr->getPrototypeMgr(), nullptr, this, nullptr);
   myMapDataPtr = data;
   updateButtonPopups();
+  // Once per batch of types (a read, an insert, an undo), not once per
+  // type: each rebuild lists every type.
   if (data != nullptr)
-    connect(data->getPrototypeMgr(), &RyQMapPrototypeMgr::registeredTypeChange, this,
+    connect(data->getPrototypeMgr(), &RyQMapPrototypeMgr::registeredTypesChanged, this,
             &KwEToolBarDraw::updateButtonPopups, Qt::UniqueConnection);
 }
 
@@ -286,10 +288,20 @@ void KwEToolBarDraw::updateButtonPopups()
       continue;
     const QString parent = parentTypeOfKind(kind);
     const QStringList subTypes = mgr->subTypes(parent);
+    QString active = manager->getSubType(parent);
+    // A kind that went (an insert undone) is drawn no more, as one hidden.
+    if (!active.isNull() && !subTypes.contains(active))
+    {
+      const bool isDrawing = manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE) &&
+                             manager->getActiveSubType() == parent;
+      manager->setActiveSubType(parent, QString(), false);
+      if (isDrawing)
+        manager->activate(KwEMapViewModeManager::SELECT_MODE);
+      active = manager->getSubType(parent);
+    }
     if (subTypes.isEmpty())
       continue;
     menu->setEnabled(true);
-    QString active = manager->getSubType(parent);
     for (int i = 0; i < subTypes.size(); ++i)
     {
       const QString &type = subTypes.at(i);

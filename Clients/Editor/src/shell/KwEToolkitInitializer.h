@@ -113,7 +113,7 @@ public:
   /// the record names: one that is connected or still connecting (not shut
   /// down, nor a robot whose central server has gone), at the record's
   /// host and port or with its display name; null when there is none.
-  RyQRobotToolkit *findWorkingToolkit(const RyQRobotServerInfo &serverInfo);
+  static RyQRobotToolkit *findWorkingToolkit(const RyQRobotServerInfo &serverInfo);
 
 public slots:
   virtual void handleToolkitInitialized();

@@ -15,6 +15,9 @@
 
 namespace {
 
+/// The main window's place of the insert tools.
+constexpr int INSERT_TOOLS = 4;
+
 class KwEActionsMapInsertTest : public KwEActionsMapTest
 {
 protected:
@@ -24,6 +27,9 @@ protected:
     if (!isSetUp())
       return;
     set = std::make_unique<KwEActionsMapInsert>(myMain.get());
+    // The insert tools show while an insert is under way.
+    myMain->setActionSet(KwEMainWindow::MAP_INSERT_ACTIONS, set.get());
+    myMain->makeToolBars();
     QObject::connect(set.get(), &KwEActionsMapInsert::inProgressChanged,
                      [this](bool on) { progress.append(on); });
     QObject::connect(set.get(), &KwEActionsMapInsert::mapInsertRotationChanged,
@@ -37,6 +43,8 @@ protected:
 
   void TearDown() override
   {
+    if (myMain)
+      myMain->setActionSet(KwEMainWindow::MAP_INSERT_ACTIONS, nullptr);
     set.reset();
     KwEActionsMapTest::TearDown();
   }
@@ -89,6 +97,9 @@ TEST_F(KwEActionsMapInsertTest, EachStepOfAnInsertEnablesItsActions)
   EXPECT_TRUE(progress.last());
   EXPECT_EQ(enabled(),
             QStringList({"commit", "cancel", "help", "lock", "region", "left", "right"}));
+  QToolBar *tools = myMain->getToolBar(INSERT_TOOLS);
+  ASSERT_NE(tools, nullptr);
+  EXPECT_FALSE(tools->isHidden()) << "the insert tools show while it is under way";
 
   set->getLockAction()->trigger();
   EXPECT_TRUE(set->isInsertLocked());
@@ -110,6 +121,7 @@ TEST_F(KwEActionsMapInsertTest, EachStepOfAnInsertEnablesItsActions)
   set->getCancelAction()->trigger();
   EXPECT_EQ(enabled(), QStringList{"insertMap"});
   EXPECT_FALSE(progress.last());
+  EXPECT_TRUE(tools->isHidden());
 }
 
 TEST_F(KwEActionsMapInsertTest, TheDegreesBoxAndTheButtonsTurnTheInsert)

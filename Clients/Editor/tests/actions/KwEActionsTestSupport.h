@@ -69,6 +69,8 @@ class KwETestMainWindow : public KwEMainWindow
 {
 public:
   void setActionSet(int index, QObject *set) { myActionSets[index] = set; }
+  /// Makes the tool bars of the action sets set so far.
+  void makeToolBars() { createToolBars(); }
 };
 
 /// A main window with a copy of a building's map in a private directory.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "KwECmdMapItemAdd.h"
 #include "KwECmdMapItemDelete.h"
 #include "KwECmdMapItemMove.h"
 #include "KwECmdMapItemRename.h"
@@ -25,9 +26,11 @@
 #include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQMap.h"
+#include "RyQMapCoordItem.h"
 #include "RyQMapData.h"
 #include "RyQMapKindsFixture.h"
 #include "RyQRectData.h"
+#include "RyQTestWarnings.h"
 #include "RyQUmboMapFromFileProducer.h"
 
 namespace {
@@ -161,20 +164,116 @@ private:
   int mySaves = 0;
 };
 
+/// The maps of every kind of object, built in and the map's own, written
+/// to dir: each one's path and the names of its objects; empty when one
+/// could not be written.
+std::vector<std::pair<QString, std::vector<QString>>> writeKindsMaps(const QTemporaryDir &dir)
+{
+  const std::vector<std::pair<QByteArray, std::vector<QString>>> maps = {
+      {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
+  std::vector<std::pair<QString, std::vector<QString>>> written;
+  for (const auto &[text, names] : maps) {
+    const QString path = dir.filePath(QString("kinds%1.map").arg(written.size()));
+    QFile file(path);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+      return {};
+    written.emplace_back(path, names);
+  }
+  return written;
+}
+
+/// The number of the map's items that show the object.
+int itemsShowing(RyQMap &map, RyQCoordDataSubject *object)
+{
+  int count = 0;
+  for (int layer : map.layerIds()) {
+    const RyQMap::ItemList *items = map.layerItems(layer);
+    for (int i = 0; items != nullptr && i < static_cast<int>(items->size()); ++i) {
+      auto *item = dynamic_cast<RyQMapCoordItem *>(items->at(i));
+      if (item != nullptr && item->subject() == object)
+        ++count;
+    }
+  }
+  return count;
+}
+
+TEST(KwECmdMapItemOnFile, StepsTakenBackBeforeTheMapHearsOfThemLeaveOneItemPerObject)
+{
+  // Keys typed ahead (Undo and Redo pressed quickly) are handled before the
+  // map hears of the first change: an object deleted, put back and deleted
+  // again, or added and taken back, has no item; one put back has one.
+  // Every kind, built in or the map's own.
+  QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
+  const auto maps = writeKindsMaps(dir);
+  ASSERT_EQ(maps.size(), 2u);
+  for (const auto &[path, names] : maps) {
+    {
+      OpenedMap opened(path);
+      ASSERT_TRUE(opened.read());
+      RyQMapData *data = opened.data();
+      RyQMap map(data);
+      KwEUndoStack stack;
+      RyQTestWarnings warnings;
+      auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+      };
+      settle();
+      for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        RyQCoordDataSubject *subject = data->findObject(name, true);
+        ASSERT_NE(subject, nullptr);
+        ASSERT_EQ(itemsShowing(map, subject), 1);
+
+        stack.push(new KwECmdMapItemDelete(&map, {subject}));
+        stack.undo();
+        stack.redo();
+        settle();
+        EXPECT_EQ(data->findObject(name, true), nullptr);
+        EXPECT_EQ(itemsShowing(map, subject), 0);
+
+        stack.undo();
+        stack.redo();
+        stack.undo();
+        settle();
+        EXPECT_EQ(data->findObject(name, true), subject);
+        EXPECT_EQ(itemsShowing(map, subject), 1);
+
+        RyQCoordDataSubject *copy = subject->clone();
+        ASSERT_NE(copy, nullptr);
+        copy->setMapObjectName(name + " 2");
+        stack.push(new KwECmdMapItemAdd(&map, copy));
+        stack.undo();
+        settle();
+        EXPECT_EQ(data->findObject(name + " 2", true), nullptr);
+        EXPECT_EQ(itemsShowing(map, copy), 0);
+        stack.redo();
+        settle();
+        EXPECT_EQ(itemsShowing(map, copy), 1);
+        stack.undo();
+        settle();
+        EXPECT_EQ(itemsShowing(map, copy), 0);
+      }
+      EXPECT_EQ(warnings.assertLines(), "");
+      ASSERT_TRUE(opened.save());
+      stack.clear();
+    }
+    OpenedMap reopened(path);
+    ASSERT_TRUE(reopened.read());
+    for (const QString &name : names) {
+      EXPECT_NE(reopened.data()->findObject(name, true), nullptr) << name.toStdString();
+      EXPECT_EQ(reopened.data()->findObject(name + " 2", true), nullptr) << name.toStdString();
+    }
+  }
+}
+
 TEST(KwECmdMapItemOnFile, EveryKindOfObjectIsReopenedWhereItWasLeftAfterEditsAndUndo)
 {
   // The built-in kinds, and the kinds a map declares itself.
-  const std::vector<std::pair<QByteArray, std::vector<QString>>> maps = {
-      {ryqKindsMapText(), ryqKindsMapNames()}, {ryqOwnKindsMapText(), ryqOwnKindsMapNames()}};
-  for (const auto &[text, names] : maps) {
-    QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("kinds.map");
-    {
-      QFile file(path);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(text);
-    }
+  QTemporaryDir dir(QDir::tempPath() + "/editwin-XXXXXX");
+  const auto maps = writeKindsMaps(dir);
+  ASSERT_EQ(maps.size(), 2u);
+  for (const auto &[path, names] : maps) {
     std::map<QString, QPolygon> shown;
     std::map<QString, double> rotations;
     {

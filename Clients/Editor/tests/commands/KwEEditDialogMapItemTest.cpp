@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "KwECoordEdit.h"
@@ -22,6 +23,7 @@
 #include "KwEEditBoxMapRect.h"
 #include "KwEEditDialogMapItem.h"
 #include "KwEEditMapWindow.h"
+#include "KwEMainWindow.h"
 #include "KwETestSupport.h"
 #include "KwEUndoStack.h"
 #include "RyConfigArg.h"
@@ -82,6 +84,8 @@ protected:
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(OBJECT_MAP);
     file.close();
+    // The program's windows live under its main window.
+    myMain = std::make_unique<KwEMainWindow>();
     myWindow = new KwEEditMapWindow(path, nullptr, nullptr, false);
     int reads = 0;
     QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [&reads] { ++reads; });
@@ -104,6 +108,7 @@ protected:
     delete myWindow.data();
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    myMain.reset();
     RyQ::setCoordDisplay(myMode);
   }
 
@@ -144,6 +149,7 @@ protected:
   }
 
   QTemporaryDir myDir{QDir::tempPath() + "/propdialog-XXXXXX"};
+  std::unique_ptr<KwEMainWindow> myMain;
   QPointer<KwEEditMapWindow> myWindow;
   QPointer<KwEEditDialogMapItem> myDialog;
   KwEUndoStack *myStack = nullptr;

@@ -62,6 +62,26 @@ inline QByteArray kweSmallMapText()
          points;
 }
 
+/// An edit window, polished but not shown, on a map of the text written to
+/// path, once its map was read; null when either failed.
+inline KwEEditMapWindow *kweReadMapWindow(const QString &path, const QByteArray &text)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    return nullptr;
+  file.close();
+  auto *window = new KwEEditMapWindow(path);
+  bool isRead = false;
+  const QMetaObject::Connection reads =
+      QObject::connect(window, &KwEEditWindow::canDrawChanged, [&isRead] { isRead = true; });
+  window->polish();
+  const bool isInTime = kweWaitFor([&] { return isRead; });
+  QObject::disconnect(reads);
+  if (!isInTime)
+    delete window;
+  return isInTime ? window : nullptr;
+}
+
 /// A test on the small map in a shown main window; the view shows map
 /// point (5000, 5000) in its middle at 20 mm per pixel.
 class KwEMapEditTest : public ::testing::Test

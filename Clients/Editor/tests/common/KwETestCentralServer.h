@@ -5,7 +5,7 @@
 // ephemeral port, TCP only, every login let in) that lists its robots
 // ("clientList") and tells every client that listens of robots joining
 // ("clientAdded") and leaving ("clientRemoved"), as often and as fast as
-// the test says.  Also ports where nothing listens, for robots that never
+// the test says, whole or cut short.  Also ports where nothing listens, for robots that never
 // answer: each is held bound (not listening) while the holder lives, so no
 // other server takes it meanwhile and every connection to it is refused.
 
@@ -74,21 +74,47 @@ public:
   void announceJoining(const Robot &robot) { announce("clientAdded", robot); }
   void announceLeaving(const Robot &robot) { announce("clientRemoved", robot); }
 
+  /// A robot's entry as the list and the announcements carry it: host,
+  /// port (two bytes, low first), name, flags and address, each string
+  /// ended by its NUL.
+  static std::string entryBytes(const Robot &robot)
+  {
+    std::string bytes = robot.host;
+    bytes += '\0';
+    bytes += static_cast<char>(robot.port & 0xff);
+    bytes += static_cast<char>((robot.port >> 8) & 0xff);
+    bytes += robot.name;
+    bytes += '\0';
+    bytes += "flags";
+    bytes += '\0';
+    bytes += "10.0.0.1";
+    bytes += '\0';
+    return bytes;
+  }
+  /// Tells every client that listens a packet of the name holding just
+  /// these bytes (an announcement cut short, say).
+  void announceBytes(const char *name, const std::string &bytes)
+  {
+    RyNetPacket packet;
+    packet.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
+    myServer.broadcastPacketTcp(&packet, name);
+  }
+  /// The robot's announcement of that name cut to every length short of
+  /// the whole, from nothing at all: one packet per length.
+  void announceCutShort(const char *name, const Robot &robot)
+  {
+    const std::string bytes = entryBytes(robot);
+    for (size_t length = 0; length < bytes.size(); ++length)
+      announceBytes(name, bytes.substr(0, length));
+  }
+
 private:
   static void writeRobot(RyNetPacket *packet, const Robot &robot)
   {
-    packet->writeString(robot.host.c_str());
-    packet->writeUInt16(static_cast<uint16_t>(robot.port));
-    packet->writeString(robot.name.c_str());
-    packet->writeString("");
-    packet->writeString("");
+    const std::string bytes = entryBytes(robot);
+    packet->writeBytes(bytes.data(), static_cast<int>(bytes.size()));
   }
-  void announce(const char *name, const Robot &robot)
-  {
-    RyNetPacket packet;
-    writeRobot(&packet, robot);
-    myServer.broadcastPacketTcp(&packet, name);
-  }
+  void announce(const char *name, const Robot &robot) { announceBytes(name, entryBytes(robot)); }
   void list(RyServerClient *client, RyNetPacket *)
   {
     std::lock_guard<std::mutex> guard(myMutex);

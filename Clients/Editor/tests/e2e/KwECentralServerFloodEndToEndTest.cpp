@@ -8,7 +8,9 @@
 // no report, no leak, no failed assertion).  The servers saw one login
 // each, and the robots past the bound were told of in one log line.  File
 // > Exit is as clean while the login itself still waits for the central
-// server's only robot, which never answers.
+// server's only robot, which never answers.  A central server whose
+// announcements end early, in any of their fields, leaves the editor as
+// free: each is refused, the whole one after them still brings its robot.
 
 #include <QThread>
 #include <functional>
@@ -35,6 +37,16 @@ bool waitForServer(const std::function<bool()> &condition)
 class KwECentralServerFloodTest : public KwEEndToEndTest
 {
 protected:
+  /// Starts the editor logged in to the central server, as the robot to
+  /// watch.
+  bool startWatching(const KwETestCentralServer &central)
+  {
+    qputenv("KW_EDITOR_WATCH_ROBOT",
+            QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
+    const bool started = startEditor();
+    qunsetenv("KW_EDITOR_WATCH_ROBOT");
+    return started;
+  }
   /// Opens the File menu and closes it again, as a person glancing at it.
   void glanceAtTheFileMenu()
   {
@@ -61,10 +73,7 @@ TEST_F(KwECentralServerFloodTest, AFloodOfRobotsJoiningACentralServerLeavesTheEd
   KwEDeadPorts dead(FLOOD);
   ASSERT_EQ(dead.count(), FLOOD);
 
-  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
-  const bool started = startEditor();
-  qunsetenv("KW_EDITOR_WATCH_ROBOT");
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(startWatching(central));
   ASSERT_TRUE(waitForServer([&] {
     return central.isListened() && alma.base().getNumClients() == 1;
   })) << "the editor did not log in to the central server and its robot\n"
@@ -106,10 +115,7 @@ TEST_F(KwECentralServerFloodTest, FileExitWhileTheLoginWaitsForACentralServersRo
                      {"127.0.0.1", dead.port(1), "r1"},
                      {"127.0.0.1", dead.port(2), "r2"}});
   ASSERT_TRUE(central.start());
-  qputenv("KW_EDITOR_WATCH_ROBOT", QByteArray("127.0.0.1:") + QByteArray::number(central.port()));
-  const bool started = startEditor();
-  qunsetenv("KW_EDITOR_WATCH_ROBOT");
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(startWatching(central));
   ASSERT_TRUE(waitForServer([&central] { return central.isListened(); }))
     << editor().log().right(3000).toStdString();
   central.announceJoining({"127.0.0.1", dead.port(3), "r3"});
@@ -120,5 +126,49 @@ TEST_F(KwECentralServerFloodTest, FileExitWhileTheLoginWaitsForACentralServersRo
   for (const char *robot : {"r1", "r2", "r3"})
     EXPECT_FALSE(log.contains(QStringLiteral("name %1 server").arg(robot)))
       << robot << " was connected while the editor quit";
+  central.stop();
+}
+
+TEST_F(KwECentralServerFloodTest, AnnouncementsCutShortAreRefusedAndTheNextWholeOneIsTaken)
+{
+  RyQTestRobotServer alma({{1000, 1000}});
+  RyQTestRobotServer bea({{2000, 2000}});
+  ASSERT_TRUE(alma.start());
+  ASSERT_TRUE(bea.start());
+  KwETestCentralServer central;
+  const KwETestCentralServer::Robot almaEntry{"127.0.0.1", alma.port(), "Alma"};
+  const KwETestCentralServer::Robot beaEntry{"127.0.0.1", bea.port(), "Bea"};
+  central.setRobots({almaEntry});
+  ASSERT_TRUE(central.start());
+  ASSERT_TRUE(startWatching(central));
+  ASSERT_TRUE(waitForServer([&] {
+    return central.isListened() && alma.base().getNumClients() == 1;
+  })) << editor().log().right(3000).toStdString();
+
+  // Bea joining and Alma leaving, each cut to every length short of the
+  // whole, while the person looks at the File menu.
+  central.announceCutShort("clientAdded", beaEntry);
+  central.announceCutShort("clientRemoved", almaEntry);
+  glanceAtTheFileMenu();
+  EXPECT_EQ(bea.base().getMostClients(), 0) << "a robot was connected from a broken entry";
+  // Whole again: Bea comes, and Alma, who never left, stays.
+  central.announceJoining(beaEntry);
+  EXPECT_TRUE(waitForServer([&bea] { return bea.base().getNumClients() == 1; }))
+    << editor().log().right(3000).toStdString();
+  glanceAtTheFileMenu();
+  EXPECT_EQ(alma.base().getNumClients(), 1) << "Alma's connection went";
+
+  ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
+  EXPECT_EQ(central.mostClients(), 1);
+  EXPECT_EQ(alma.base().getMostClients(), 1);
+  const QString log = editor().log();
+  for (const char *packet : {"clientAdded", "clientRemoved"})
+  {
+    const qsizetype lines = log.count(QStringLiteral("refusing a \"%1\" packet").arg(packet));
+    EXPECT_GE(lines, 1) << packet << "\n" << log.right(3000).toStdString();
+    EXPECT_LE(lines, 2) << packet << ": one line per interval, not one per packet";
+  }
+  alma.stop();
+  bea.stop();
   central.stop();
 }

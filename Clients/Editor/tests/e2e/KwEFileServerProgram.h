@@ -27,7 +27,7 @@
 /// What the server's log says when it has applied a change set.
 inline const char *kweAppliedChangesLine()
 {
-  return "RyMapChanger::internalChangeMap Change details successfully applied to map";
+  return "RyMapChanger::handleChangePacket() change set applied";
 }
 
 inline QByteArray kweReadBytes(const QString &path)

@@ -130,7 +130,11 @@ TEST_F(KwEEndToEndTest, ObjectValuesTheMapCannotUseAreNamedAskedAboutAndKept)
                              "RedavUzov: Params \"Ghost\" 12",
                              "RedavUzov: Params \"NN1\" 9",
                              "RedavUzov: Params \"SP2\" 7",
-                             "RedavUzov: Params \"Z\xe4hler \\\"3\\\"\" 1 2"};
+                             "RedavUzov: Params \"Z\xe4hler \\\"3\\\"\" 1 2",
+                             // Values of objects named in UTF-8, and with a
+                             // control character: listed as they read.
+                             "RedavUzov: Params \"K\xc3\xbc" "che \xe2\x86\x92 Nord\" 4",
+                             "RedavUzov: Params \"Bell\x07" "Ring\" 5"};
   QByteArray lines = "MapInfo: LocationType Name=Beacon\n"
                      "MapInfo: ArgDesc \"Name=Speed\" \"Parent=Beacon\" \"Type=int\" "
                      "\"Priority=Normal\" \"Desc=How fast\" \"Value=5\"\n"
@@ -157,7 +161,9 @@ TEST_F(KwEEndToEndTest, ObjectValuesTheMapCannotUseAreNamedAskedAboutAndKept)
         [&](const KwEEditorState &s) {
           return has(s, "RedavUzov: Params \"SP2\" 7") && has(s, "RedavUzov: Params \"Ghost\" 12") &&
                  has(s, "The map has no object NN1 to take these values") &&
-                 has(s, QString::fromLatin1("Params \"Z\xe4hler"));
+                 has(s, QString::fromLatin1("Params \"Z\xe4hler")) &&
+                 has(s, QString::fromUtf8("Params \"K\xc3\xbc" "che \xe2\x86\x92 Nord\" 4")) &&
+                 has(s, QString::fromUtf8("Params \"Bell\xe2\x90\x87" "Ring\" 5"));
         },
         &now))
         << now.dialogLines.join("\n").toStdString();

@@ -10,7 +10,9 @@
 #include "KwETestSupport.h"
 #include "KwEUndoStack.h"
 #include "RyQMap.h"
+#include "RyQMapCoordItem.h"
 #include "RyQMapData.h"
+#include "RyQGoalData.h"
 #include "RyQPoseData.h"
 
 namespace {
@@ -24,7 +26,10 @@ protected:
     points << QPoint(0, 0) << QPoint(100, 100) << QPoint(200, 200);
     data.addPoints(points, "");
     data.updateSummaryScan();
+    // The map shows the data before anything is edited, as a window does.
+    QObject::connect(&map, &RyQMap::mapItemsCreated, [this] { isShown = true; });
     data.setInitialized(true);
+    settle();
   }
 
   /// Runs the posted notices of the map data.
@@ -33,6 +38,7 @@ protected:
   RyQMapData data;
   RyQMap map;
   KwEUndoStack stack;
+  bool isShown = false;
 };
 
 } // namespace
@@ -92,15 +98,16 @@ TEST_F(KwECmdMapInsertMergeTest, PointsOfANamedTypeJoinAMapOfTheUnnamedOne)
 
 TEST_F(KwECmdMapInsertMergeTest, ObjectsGoInAndOutAndTakenOnesGoWithTheCommand)
 {
-  auto *kept = new RyQPoseData(0, 1, false);
+  ASSERT_TRUE(isShown);
+  auto *kept = new RyQGoalData(RyQPoseData::HEADING_OPTIONAL);
   kept->setMapObjectName("Lobby");
-  auto *replaced = new RyQPoseData(0, 1, false);
+  auto *replaced = new RyQGoalData(RyQPoseData::HEADING_OPTIONAL);
   replaced->setMapObjectName("Old");
   data.addObject("Goal", kept, false, true);
   data.addObject("Goal", replaced, false, true);
-  auto *first = new RyQPoseData(0, 1, false);
+  auto *first = new RyQGoalData(RyQPoseData::HEADING_OPTIONAL);
   first->setMapObjectName("Lobby");
-  auto *second = new RyQPoseData(0, 1, false);
+  auto *second = new RyQGoalData(RyQPoseData::HEADING_OPTIONAL);
   second->setMapObjectName("Lobby");
   second->setType("Goal");
   first->setType("Goal");
@@ -113,10 +120,16 @@ TEST_F(KwECmdMapInsertMergeTest, ObjectsGoInAndOutAndTakenOnesGoWithTheCommand)
   EXPECT_EQ(second->getMapObjectName(), "Lobby_2");
   EXPECT_EQ(data.findObject("Old", true), nullptr);
   EXPECT_EQ(replaced->parent(), nullptr);
+  // The map shows what went in.
+  EXPECT_NE(map.findItemById(first->getObjectNumber()), nullptr);
+  EXPECT_NE(map.findItemById(second->getObjectNumber()), nullptr);
+  EXPECT_EQ(map.findItemById(replaced->getObjectNumber()), nullptr);
   stack.undo();
   settle();
   EXPECT_EQ(data.findObject("Old", true), replaced);
   EXPECT_EQ(data.findObject("Lobby_1", true), nullptr);
+  EXPECT_NE(map.findItemById(replaced->getObjectNumber()), nullptr);
+  EXPECT_EQ(map.findItemById(first->getObjectNumber()), nullptr);
   // Undone, the command owns the inserted objects; it deletes them when it
   // goes (the leak checker would tell otherwise).
   stack.clear();

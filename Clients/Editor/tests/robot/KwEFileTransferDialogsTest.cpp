@@ -32,6 +32,7 @@
 #include "RyQLocalDirData.h"
 #include "RyQLocalFileData.h"
 #include "RyQPushButton.h"
+#include "RyQRecordingCommander.h"
 #include "RyQTable.h"
 #include "RyQTestEnv.h"
 
@@ -61,6 +62,9 @@ protected:
     RyQFileTransferMgr::setPollInterval(2);
     myRobotId = RyQEnv::getIt()->getNextRobotId();
     myToolkit = new RyQFakeToolkit(myRobotId, "Kara");
+    // A robot's toolkit has a commander (the progress follows its commands).
+    myCommander = std::make_unique<RyQRecordingCommander>(myRobotId);
+    myToolkit->myCommander = myCommander.get();
     RyQRobotToolkit::setIt(myToolkit);
     myMgr = std::make_unique<ScriptedMgr>(myRobotId);
     myToolkit->myTransferMgr = myMgr.get();
@@ -90,6 +94,7 @@ protected:
 
   int myRobotId = 0;
   QPointer<RyQFakeToolkit> myToolkit;
+  std::unique_ptr<RyQRecordingCommander> myCommander;
   std::unique_ptr<ScriptedMgr> myMgr;
 };
 

@@ -31,6 +31,7 @@
 #include "RyQFakeConfigData.h"
 #include "RyQMapData.h"
 #include "RyQStatusToolkit.h"
+#include "RyQTestWarnings.h"
 
 namespace
 {
@@ -66,9 +67,22 @@ public:
     myUser.addParam(RyConfigArg("Name", myMapName, "the robot's name", sizeof(myMapName)),
                     "Identity", 0);
   }
+  /// A section "Files" without the parameter "Map".
+  void nameFilesWithoutMap()
+  {
+    myUser.addParam(RyConfigArg("Dir", myMapName, "the robot's folder", sizeof(myMapName)),
+                    "Files", 0);
+  }
+  /// A section "Files" whose parameter "Map" is a number.
+  void nameMapAsNumber()
+  {
+    myUser.addParam(RyConfigArg("Map", &myNumber, "the map the robot runs on", 0, 100), "Files",
+                    0);
+  }
 
   RyConfig myUser;
   char myMapName[256];
+  int myNumber = 7;
 };
 
 /// A robot with a status subject, reached directly or through a central
@@ -295,7 +309,9 @@ TEST_F(KwERobotFileStateTest, ARobotRunningItsCentralServersMapIsWarnedAbout)
   {
     const char *what;
     bool isSubRobot;
-    const char *ownMap;    // the map the robot's own "Files" names; null: no section
+    // The map the robot's own "Files" names; null: no such section,
+    // "-": the section without "Map", "#": "Map" is a number.
+    const char *ownMap;
     const char *serverMap; // the map the server's configuration names
     bool isWarned;
   };
@@ -304,6 +320,9 @@ TEST_F(KwERobotFileStateTest, ARobotRunningItsCentralServersMapIsWarnedAbout)
       {"own map of a server's robot", true, "maps/small.map", "maps/other.map", false},
       {"own map of a robot", false, "maps/small.map", nullptr, false},
       {"the server runs another map", true, nullptr, "maps/other.map", false},
+      {"a robot naming no map at all", false, nullptr, nullptr, false},
+      {"a section of files without the map", true, "-", "maps/small.map", false},
+      {"a map that is a number", true, "#", "maps/small.map", false},
   };
   auto *routes = qobject_cast<KwEActionsRoute *>(myMain->getActionSet(7));
   ASSERT_NE(routes, nullptr);
@@ -316,10 +335,14 @@ TEST_F(KwERobotFileStateTest, ARobotRunningItsCentralServersMapIsWarnedAbout)
     const QString name = QString("robot%1").arg(++number);
     FileRobot *robot = addRobot(name);
     UserConfigData *own = addConfig(robot->robotId());
-    if (c.ownMap != nullptr)
-      own->nameMap(c.ownMap);
-    else
+    if (c.ownMap == nullptr)
       own->nameOtherSection();
+    else if (QByteArray(c.ownMap) == "-")
+      own->nameFilesWithoutMap();
+    else if (QByteArray(c.ownMap) == "#")
+      own->nameMapAsNumber();
+    else
+      own->nameMap(c.ownMap);
     robot->myConfigData = own;
     if (c.isSubRobot)
     {
@@ -331,8 +354,12 @@ TEST_F(KwERobotFileStateTest, ARobotRunningItsCentralServersMapIsWarnedAbout)
     }
 
     myBoxes.texts.clear();
+    RyQTestWarnings warnings;
     QPointer<KwEEditMapWindow> window = openRobotMap(name);
     ASSERT_FALSE(window.isNull());
+    // What a robot's configuration holds is the robot's affair: none of it
+    // is a fault of the editor.
+    EXPECT_EQ(warnings.assertLines(), "");
     const QString warning = QString("Robot %1 is using the central server's map.  If you edit "
                                     "this copy of its map file, it may result in unexpected "
                                     "behavior.")

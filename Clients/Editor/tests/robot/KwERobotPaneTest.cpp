@@ -11,6 +11,10 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
@@ -26,11 +30,13 @@
 #include <mutex>
 
 #include "KwEActionsRobotServer.h"
+#include "KwEActionsRobotTools.h"
 #include "KwEActionsRoute.h"
 #include "KwEClientRobotToolkit.h"
 #include "KwEConfigChecker.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEMapEditSupport.h"
+#include "KwEMenuTools.h"
 #include "KwEMiniScoutview.h"
 #include "KwEPaneRobot.h"
 #include "KwERobotControlBox.h"
@@ -42,6 +48,11 @@
 #include "RyQAction.h"
 #include "RyQActionsRobot.h"
 #include "RyQAudioData.h"
+#include "RyQInputTextDialog.h"
+#include "RyQJoystick.h"
+#include "RyQLineEdit.h"
+#include "RyQMessageBox.h"
+#include "RyQPushButton.h"
 #include "RyQLocationUserPrefs.h"
 #include "RyQRobotBox.h"
 #include "RyQRobotCommander.h"
@@ -50,6 +61,7 @@
 #include "RyQTestRobotServer.h"
 #include "RyQTestWarnings.h"
 #include "RyQToolButton.h"
+#include "RyQUserPrefsDialog.h"
 #include "RyConfig.h"
 #include "RyConfigArg.h"
 #include "RyServerBase.h"
@@ -69,7 +81,7 @@ protected:
     for (int i = 0; i < 2000; ++i)
       route.push_back({3000 + 2 * i, 3000 + i});
     auto server = std::make_unique<RyQTestRobotServer>(route);
-    server->offerCommands();
+    offerCommands(*server);
     offer(*server);
     connectRobot(std::move(server));
     if (HasFatalFailure())
@@ -99,6 +111,8 @@ protected:
     disconnectRobot();
     KwERobotServerTest::TearDown();
   }
+  /// The robot's commands; by default all of them.
+  virtual void offerCommands(RyQTestRobotServer &server) { server.offerCommands(); }
   /// Services a test adds to the robot's server before it starts.
   virtual void addServices(RyServerBase &) {}
   /// What a test offers of the robot before it starts: by default the
@@ -714,6 +728,15 @@ enum class Loss
   EDITOR_LETS_GO,
 };
 
+/// A test's name from a row of its table and the way the robot went.
+std::string lossTestName(std::string row, Loss loss)
+{
+  for (char &c : row)
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      c = '_';
+  return row + (loss == Loss::SERVER_DIES ? "_serverDies" : "_letGo");
+}
+
 class KwERobotPaneLossTest;
 
 /// A control of the robot pane held down or turned on when the robot goes
@@ -726,13 +749,10 @@ struct HeldControl
 };
 
 /// The robot of the voice tests that also reports its docking: every
-/// control of the pane is there.
-class KwERobotPaneLossTest : public KwERobotPaneTest,
-                             public ::testing::WithParamInterface<std::tuple<int, Loss>>
+/// control of the pane is there; and the two ways it goes away.
+class KwERobotPaneLosingTest : public KwERobotPaneTest
 {
 public:
-  static const std::vector<HeldControl> &controlsTable();
-
   void offer(RyQTestRobotServer &server) override
   {
     myCard = std::make_unique<FakeSoundCard>();
@@ -815,6 +835,13 @@ public:
   QPointer<QSlider> mySlider;
 };
 
+class KwERobotPaneLossTest : public KwERobotPaneLosingTest,
+                             public ::testing::WithParamInterface<std::tuple<int, Loss>>
+{
+public:
+  static const std::vector<HeldControl> &controlsTable();
+};
+
 const std::vector<HeldControl> &KwERobotPaneLossTest::controlsTable()
 {
   using T = KwERobotPaneLossTest;
@@ -880,6 +907,31 @@ const std::vector<HeldControl> &KwERobotPaneLossTest::controlsTable()
       named("talk", toggle([](T &t) { return t.voice()->talkButton(); })),
       named("robot's volume", slider(&KwERobotVoiceBox::volumeSlider)),
       named("robot's record level", slider(&KwERobotVoiceBox::recordLevelSlider)),
+      // The box a paused robot puts up is a window of its own: it stays
+      // when the pane's controls are disabled.
+      {"paused robot's Continue",
+       [](T &t) {
+         RyQActionsRobot *actions = t.monitor->robotActions();
+         ASSERT_NE(actions, nullptr);
+         RyServerBase &server = t.myServer->base();
+         ASSERT_TRUE(kweWaitFor([&server] {
+           return server.getFrequency(server.findCommandFromName("pauseState")) != -2;
+         }));
+         t.myServer->setPauseState(-1);
+         ASSERT_TRUE(kweWaitFor([actions] {
+           return actions->getPauseBox() != nullptr && actions->getPauseBox()->isVisible();
+         }));
+       },
+       [](T &t) {
+         // The box of a robot that has gone is taken down; were it still
+         // up, its Continue would lead nowhere.
+         auto *box = qobject_cast<RyQMessageBox *>(t.monitor->robotActions()->getPauseBox());
+         ASSERT_NE(box, nullptr);
+         EXPECT_FALSE(box->isVisible());
+         if (box->isVisible())
+           box->button(0)->click();
+         t.settle();
+       }},
       {"arrow key",
        [](T &t) {
          t.manager->activate(KwEMapViewModeManager::ROBOT_CONTROL_MODE);
@@ -918,14 +970,248 @@ INSTANTIATE_TEST_SUITE_P(
                                                KwERobotPaneLossTest::controlsTable().size())),
                        ::testing::Values(Loss::SERVER_DIES, Loss::EDITOR_LETS_GO)),
     [](const ::testing::TestParamInfo<std::tuple<int, Loss>> &info) {
-      std::string name = KwERobotPaneLossTest::controlsTable()[static_cast<size_t>(
-                             std::get<0>(info.param))]
-                             .name;
-      for (char &c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-          c = '_';
-      return name + (std::get<1>(info.param) == Loss::SERVER_DIES ? "_serverDies" : "_letGo");
+      return lossTestName(
+          KwERobotPaneLossTest::controlsTable()[static_cast<size_t>(std::get<0>(info.param))].name,
+          std::get<1>(info.param));
     });
+
+
+/// What a person still does with the robot's controls after it went away:
+/// the robot's menus and the pane's controls that are not disabled with
+/// it.
+class KwERobotPaneAfterLossTest;
+struct LaterUse
+{
+  const char *name;
+  std::function<void(KwERobotPaneAfterLossTest &)> use;
+  /// What the person had open before the robot went; nothing by default.
+  std::function<void(KwERobotPaneAfterLossTest &)> before = {};
+};
+
+/// The robot of the loss test, also making maps, and the robot the editor
+/// works with (the Tools menu follows it).  The window's own robot (its
+/// map is the robot's file), or another one (as a robot reached through
+/// the window's central server is): the window then keeps the pane, which
+/// says the robot is gone.
+class KwERobotPaneAfterLossTest
+  : public KwERobotPaneLosingTest,
+    public ::testing::WithParamInterface<std::tuple<int, Loss, bool>>
+{
+public:
+  static const std::vector<LaterUse> &usesTable();
+
+  void offer(RyQTestRobotServer &server) override
+  {
+    KwERobotPaneLosingTest::offer(server);
+    server.offerCustomCommandsAndMapping();
+  }
+  KwEMenuTools *toolsMenu() { return qobject_cast<KwEMenuTools *>(myMain->getMenu(5)); }
+  /// The entries of Tools > Robot.
+  QMenu *robotToolsMenu() { return myMain->findChild<QMenu *>("robotToolsMenu"); }
+  KwEActionsRobotTools *robotTools()
+  {
+    return myMain->findChild<KwEActionsRobotTools *>("robotToolsActions");
+  }
+  /// The robot's dialogs that Tools > Robot opened and that are still up.
+  QList<QPointer<QWidget>> robotDialogs()
+  {
+    QList<QPointer<QWidget>> shown;
+    if (KwEActionsRobotTools *set = robotTools())
+      for (QWidget *dialog : {set->messageOfTheDayDialog(), set->taskListDialog()})
+        if (dialog != nullptr && dialog->isVisible())
+          shown << dialog;
+    return shown;
+  }
+};
+
+const std::vector<LaterUse> &KwERobotPaneAfterLossTest::usesTable()
+{
+  using T = KwERobotPaneAfterLossTest;
+  const auto tools = [](T &t) { return t.toolsMenu(); };
+  static const std::vector<LaterUse> table = {
+      {"stop mapping",
+       [tools](T &t) {
+         ASSERT_NE(tools(t), nullptr);
+         KwEBoxAnswers yes;
+         tools(t)->stopMappingSelected();
+       }},
+      {"start mapping",
+       [tools](T &t) {
+         ASSERT_NE(tools(t), nullptr);
+         RyQInputTextDialog::setAnswerHook([](RyQInputTextDialog *dialog) {
+           dialog->lineEdit()->setText("office");
+           return true;
+         });
+         tools(t)->startMappingSelected();
+         RyQInputTextDialog::setAnswerHook(RyQInputTextDialog::AnswerHook());
+       }},
+      {"another window and back",
+       [](T &t) {
+         QMdiArea *area = t.myMain->getWorkspace();
+         QMdiSubWindow *sub = area->currentSubWindow();
+         ASSERT_NE(sub, nullptr);
+         area->setActiveSubWindow(nullptr);
+         t.settle();
+         area->setActiveSubWindow(sub);
+         t.settle();
+       }},
+      {"pane hidden and shown again",
+       [](T &t) {
+         auto *routes = qobject_cast<KwEActionsRoute *>(
+             t.myMain->getActionSet(KwEMainWindow::ROUTE_ACTIONS));
+         ASSERT_NE(routes, nullptr);
+         KwEBoxAnswers boxes;
+         routes->getShowMiniScoutviewAction()->setChecked(false);
+         t.settle();
+         routes->getShowMiniScoutviewAction()->setChecked(true);
+         t.settle();
+       }},
+      {"reconnect",
+       [](T &t) {
+         ASSERT_NE(t.monitor, nullptr);
+         KwEBoxAnswers boxes;
+         if (t.monitor->reconnectButton()->isVisible())
+           t.monitor->reconnectButton()->click();
+         t.settle();
+       }},
+      // Whatever Tools > Robot still offers, with every question
+      // answered No.
+      {"tools of the robot",
+       [](T &t) {
+         ASSERT_NE(t.robotToolsMenu(), nullptr);
+         KwEBoxAnswers no;
+         no.answers = {1};
+         for (QAction *action : t.robotToolsMenu()->actions())
+           if (!action->isSeparator() && action->isEnabled())
+             action->trigger();
+         t.settle();
+       }},
+      // The robot's dialogs of Tools > Robot open when it went: each of
+      // their buttons is clicked.
+      {"robot dialogs left open",
+       [](T &t) {
+         KwEBoxAnswers no;
+         no.answers = {1};
+         for (const QPointer<QWidget> &dialog : t.robotDialogs())
+         {
+           QList<QPointer<QPushButton>> buttons;
+           for (QPushButton *button : dialog->findChildren<QPushButton *>())
+             buttons << button;
+           // A click may close the dialog, or end it.
+           for (const QPointer<QPushButton> &button : buttons)
+             if (button && button->isVisible() && button->isEnabled())
+               button->click();
+         }
+         t.settle();
+       },
+       [](T &t) {
+         ASSERT_NE(t.robotTools(), nullptr);
+         for (RyQAction *open :
+              {t.robotTools()->getEditMessageOfTheDayAction(),
+               t.robotTools()->getShowTasksAction()})
+         {
+           ASSERT_TRUE(kweWaitFor([open] { return open->isEnabled(); }))
+               << open->text().toStdString();
+           open->trigger();
+         }
+         t.settle();
+         ASSERT_EQ(t.robotDialogs().size(), 2);
+       }},
+      {"preferences",
+       [tools](T &t) {
+         ASSERT_NE(tools(t), nullptr);
+         tools(t)->customizeSelected();
+         t.settle();
+         ASSERT_NE(tools(t)->prefsDialog(), nullptr);
+         tools(t)->prefsDialog()->accept();
+         t.settle();
+       }},
+  };
+  return table;
+}
+
+TEST_P(KwERobotPaneAfterLossTest, ARobotLostLeavesNoControlThatAssertsWhenUsed)
+{
+  const LaterUse &use = usesTable()[static_cast<size_t>(std::get<0>(GetParam()))];
+  SCOPED_TRACE(use.name);
+  // The robot is the one the editor works with, as the pane's toggle
+  // makes it.
+  RyQEnv::getIt()->setCurrentRobotId(myRobotId, false);
+  settle();
+  ASSERT_NE(toolsMenu(), nullptr);
+  ASSERT_EQ(toolsMenu()->robotId(), myRobotId);
+  const bool isWindowsOwnRobot = std::get<2>(GetParam());
+  if (!isWindowsOwnRobot)
+    tieToRobot(window, 0);
+  if (use.before)
+    use.before(*this);
+  if (HasFatalFailure())
+    return;
+  RyQTestWarnings warnings;
+  loseRobot(std::get<1>(GetParam()));
+  if (HasFatalFailure())
+    return;
+  use.use(*this);
+  settle();
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0)
+      << warnings.warnings().join("\n").toStdString();
+  EXPECT_TRUE(RyQJoystick::getIt()->getModeIds().isEmpty()) << "a joystick drives a robot gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uses, KwERobotPaneAfterLossTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(
+                                               KwERobotPaneAfterLossTest::usesTable().size())),
+                       ::testing::Values(Loss::SERVER_DIES, Loss::EDITOR_LETS_GO),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<int, Loss, bool>> &info) {
+      const size_t row = static_cast<size_t>(std::get<0>(info.param));
+      return lossTestName(KwERobotPaneAfterLossTest::usesTable()[row].name,
+                          std::get<1>(info.param)) +
+             (std::get<2>(info.param) ? "_windowsOwn" : "_throughCentral");
+    });
+
+
+/// A robot that takes no commands: it reports where it is, and nothing
+/// drives it.
+class KwERobotPaneUndrivenTest : public KwERobotPaneTest
+{
+protected:
+  void offerCommands(RyQTestRobotServer &) override {}
+};
+
+TEST_F(KwERobotPaneUndrivenTest, APaneOfARobotThatTakesNoCommandsOffersNoneAndAssertsNothing)
+{
+  RyQTestWarnings warnings;
+  EXPECT_EQ(controls->forwardButton(), nullptr);
+  EXPECT_EQ(controls->stopButton(), nullptr);
+  // Its window made active again, and the pane shown again.
+  QMdiArea *area = myMain->getWorkspace();
+  QMdiSubWindow *sub = area->currentSubWindow();
+  ASSERT_NE(sub, nullptr);
+  area->setActiveSubWindow(nullptr);
+  settle();
+  area->setActiveSubWindow(sub);
+  settle();
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, false);
+  settle();
+  window->setPaneVisible(KwEEditMapWindow::ROBOT_PANE, true);
+  settle();
+  monitor = qobject_cast<KwEMiniScoutview *>(pane->monitor());
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_TRUE(RyQJoystick::getIt()->getModeIds().isEmpty()) << "nothing for a joystick to drive";
+  // The Tools menu's mapping asks nothing of it.
+  RyQEnv::getIt()->setCurrentRobotId(myRobotId, false);
+  auto *tools = qobject_cast<KwEMenuTools *>(myMain->getMenu(5));
+  ASSERT_NE(tools, nullptr);
+  {
+    KwEBoxAnswers boxes;
+    tools->stopMappingSelected();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+  }
+  EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0)
+      << warnings.warnings().join("\n").toStdString();
+}
 
 
 /// A robot whose configuration names its map, "small.map" (the map the

@@ -1,12 +1,14 @@
 // The sub-robot list dialog: the robots of a central server that use the
 // edited map, kept current as robots come and go; a robot without a
 // toolkit is connected only after the user agreed to send the central
-// server's login to the address the server gave for it.
+// server's login to the address the server gave for it; an entry naming a
+// server the editor works with already is that connection.
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 #include "KwEClientRobotToolkit.h"
@@ -166,6 +168,122 @@ TEST_F(KwESubRobotListDialogTest, TheLoginGoesToARobotOnlyAfterTheUserAgreed)
   robot->finishNonBlockingShutdown();
   myEnv.removeToolkit(robotId);
   delete guard.data();
+}
+
+// An entry that names a server the editor works with already, under a
+// name of its own: picking it gives that connection (at once, or once it
+// is up), asks nothing and logs in nowhere again.  Where that connection
+// has gone, the entry is a robot to connect to as any other.
+TEST_F(KwESubRobotListDialogTest, AnEntryNamingAServerInUseGivesThatConnection)
+{
+  enum Held
+  {
+    UP,
+    COMING_UP,
+    COMING_UP_THEN_FAILING,
+    SHUT_DOWN
+  };
+  const struct
+  {
+    const char *what;
+    const char *entry;
+    int port;
+    Held held;
+  } cases[] = {
+      {"the central server itself", "Hub-again", 7399, COMING_UP},
+      {"a robot connected", "Alma-twin", 7310, UP},
+      {"a robot still connecting", "Alma-twin", 7310, COMING_UP},
+      {"a robot connecting that fails, then Cancel", "Alma-twin", 7310, COMING_UP_THEN_FAILING},
+      {"a robot whose connection was shut down", "Alma-twin", 7310, SHUT_DOWN},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    myQuestions.clear();
+    myAnswer = 1;
+    // Alma, connected directly, at the address the entry gives.
+    const int almaId = myEnv.getNextRobotId();
+    auto *alma = new KwEClientRobotToolkit(almaId, RyQUserInfo("ann", ""),
+                                           RyQRobotServerInfo("127.0.0.1", 7310, "Alma"));
+    RyQRobotToolkit::setIt(alma);
+    if (c.held == UP)
+    {
+      alma->setConnected(true);
+      alma->setInit(true);
+    }
+    if (c.held == SHUT_DOWN)
+      alma->startNonBlockingShutdown();
+    addRobot(c.entry, c.port, nullptr);
+    myCentral->myList->setInitialized(true);
+    ryqDeliverPostedEvents();
+    const int heldId = c.port == 7399 ? myId : almaId;
+    const QList<int> idsBefore = myEnv.getRobotIds(false);
+
+    {
+      KwESubRobotListDialog dialog("", "/maps/lab.map", myId, "Test");
+      ASSERT_EQ(entries(dialog), QStringList({c.entry}));
+      dialog.accept();
+      ryqDeliverPostedEvents();
+      if (c.held == SHUT_DOWN)
+      {
+        // Asked as for any robot; the user says no.
+        EXPECT_EQ(myQuestions.size(), 1);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.okButton()->isEnabled());
+      }
+      else
+      {
+        EXPECT_TRUE(myQuestions.isEmpty()) << myQuestions.join('\n').toStdString();
+        if (c.held != UP && c.port == 7399)
+        {
+          // The central server's own connection comes up.
+          EXPECT_NE(dialog.result(), QDialog::Accepted);
+          myCentral->setConnected(true);
+          myCentral->setInit(true);
+          ryqDeliverPostedEvents();
+        }
+        else if (c.held == COMING_UP)
+        {
+          EXPECT_NE(dialog.result(), QDialog::Accepted) << "accepted before the robot is up";
+          EXPECT_FALSE(dialog.okButton()->isEnabled());
+          alma->setStatusMessage("Connecting to Alma");
+          ryqDeliverPostedEvents();
+          EXPECT_EQ(dialog.statusText(), "Connecting to Alma");
+          alma->setConnected(true);
+          alma->setInit(true);
+          ryqDeliverPostedEvents();
+        }
+        else if (c.held == COMING_UP_THEN_FAILING)
+        {
+          alma->setErrorMessage("Alma refused the login");
+          ryqDeliverPostedEvents();
+          EXPECT_EQ(dialog.statusText(), "Alma refused the login");
+          EXPECT_TRUE(dialog.okButton()->isEnabled()) << "the user may try again or cancel";
+          dialog.reject();
+          EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        }
+        if (c.held != COMING_UP_THEN_FAILING)
+        {
+          EXPECT_EQ(dialog.result(), QDialog::Accepted);
+          EXPECT_EQ(dialog.getSelectedRobotId(), heldId);
+        }
+      }
+      EXPECT_EQ(myEnv.getRobotIds(false), idsBefore) << "a second connection was made";
+    }
+
+    myCentral->myList->remove(RyQRobotServerInfo("127.0.0.1", c.port, c.entry));
+    ryqDeliverPostedEvents();
+    myCentral->myList->setInitialized(false);
+    myCentral->setInit(false);
+    myCentral->setConnected(false);
+    QPointer<KwEClientRobotToolkit> guard(alma);
+    if (!alma->isShutdownStarted())
+      alma->startNonBlockingShutdown();
+    alma->finishNonBlockingShutdown();
+    myEnv.removeToolkit(almaId);
+    delete guard.data();
+    ryqDeliverPostedEvents();
+  }
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "KwEScanTestSupport.h"
 #include "RyQDoubleSpinBox.h"
 
-class KwEMapScanPagesTest : public KwEScanTest
+class KwEMapScanPagesTest : public KwEScanWindowsTest
 {
 protected:
   KwEMapScannerUserPrefs *live() { return scanner()->userPrefs(); }

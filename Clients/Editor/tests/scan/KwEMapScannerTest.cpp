@@ -35,7 +35,7 @@ struct Completions
 
 } // namespace
 
-class KwEMapScannerTest : public KwEScanTest
+class KwEMapScannerTest : public KwEScanWindowsTest
 {
 };
 

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "KwEEditScanWindow.h"
+#include "KwEMainWindow.h"
 #include "KwEMapScanEngine.h"
 #include "KwEMapScanner.h"
 #include "KwEMapScannerUserPrefs.h"
@@ -217,6 +218,24 @@ protected:
   QList<QPointer<KwEEditScanWindow>> myWindows;
   /// Every message box of the test is answered (and recorded) here.
   KwEBoxAnswers myBoxes;
+};
+
+/// Scan windows under a main window of their own, as the program's are.
+class KwEScanWindowsTest : public KwEScanTest
+{
+protected:
+  void SetUp() override
+  {
+    KwEScanTest::SetUp();
+    myMainWindow = std::make_unique<KwEMainWindow>();
+  }
+  void TearDown() override
+  {
+    KwEScanTest::TearDown();
+    myMainWindow.reset();
+  }
+
+  std::unique_ptr<KwEMainWindow> myMainWindow;
 };
 
 #endif

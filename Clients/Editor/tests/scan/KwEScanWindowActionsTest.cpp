@@ -37,7 +37,10 @@ public:
   {
     myActionSets[FILE_ACTIONS] = new KwEActionsFile(this);
     myActionSets[MAP_SCAN_ACTIONS] = new KwEActionsMapScan(this);
+    // The scan tools show while a scan window is active.
+    createToolBars();
   }
+  QToolBar *scanToolBar() { return getToolBar(KwEActionsMapScan::SCAN_TOOL_BAR); }
   KwEActionsMapScan *scanActions()
   {
     return qobject_cast<KwEActionsMapScan *>(myActionSets[MAP_SCAN_ACTIONS]);
@@ -363,6 +366,8 @@ TEST_F(KwEScanWindowActionsTest, StatusItemsFollowTheScanAndTheActiveWindow)
   scanner()->userPrefs()->setAutoStart(false);
   KwEEditScanWindow *window = open(myScanPath);
   EXPECT_FALSE(item->isHidden()) << "a scan window is active";
+  ASSERT_NE(myMain->scanToolBar(), nullptr);
+  EXPECT_FALSE(myMain->scanToolBar()->isHidden()) << "and with it the scan tools";
   ASSERT_TRUE(scanner()->initScan(myScanPath, window));
   settle();
   emit scanner()->requestInProgressChanged(true);
@@ -411,6 +416,7 @@ TEST_F(KwEScanWindowActionsTest, StatusItemsFollowTheScanAndTheActiveWindow)
   myMain->handleEditWindowActivated(nullptr);
   EXPECT_FALSE(item->isHidden());
   EXPECT_TRUE(idItem->isHidden());
+  EXPECT_TRUE(myMain->scanToolBar()->isHidden()) << "the scan tools go with the window";
   emit scanner()->requestComplete(1, false, QString());
   EXPECT_FALSE(item->timer()->isActive());
   scanner()->closeScan();

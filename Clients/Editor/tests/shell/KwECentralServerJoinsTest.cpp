@@ -124,6 +124,15 @@ struct Scene
   RyQTestRobotServer bea{{{2000, 2000}}};
 };
 
+/// Logs in to the central server as "ann" the way the robot login does,
+/// with short waits for its robots; the central server's robot id, or 0.
+int logInToCentral(KwEToolkitInitializer &initializer, int port, const char *name)
+{
+  initializer.setWaitTimeouts(40, 2000);
+  return initializer.connectToServer(RyQUserInfo("ann", ""),
+                                     RyQRobotServerInfo("127.0.0.1", port, name));
+}
+
 QString names(const QSet<QString> &set)
 {
   QStringList list = set.values();
@@ -174,9 +183,7 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
     ASSERT_TRUE(central.start());
 
     RecordingInitializer initializer;
-    initializer.setWaitTimeouts(40, 2000);
-    const int hubId = initializer.connectToServer(
-      RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+    const int hubId = logInToCentral(initializer, central.port(), "hub");
     ASSERT_NE(hubId, 0);
     QPointer<RyQRobotToolkit> hub = env.getToolkit(hubId);
     ASSERT_TRUE(hub && hub->isCentralServer());
@@ -358,4 +365,61 @@ TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnot
   hubB.stop();
   alma.stop();
   bea.stop();
+}
+
+// A central server whose announcements end early, inside or after any of
+// their fields: each is refused with a line now and then, connects and
+// ends nothing, and logs no failed assertion; the whole ones after them
+// are still understood.
+TEST(KwECentralServerJoins, AnnouncementsCutShortAnywhereConnectNothingAndAssertNothing)
+{
+  Scene scene;
+  ASSERT_TRUE(scene.start());
+  RyQTestEnv &env = scene.env;
+  KwETestCentralServer central;
+  const KwETestCentralServer::Robot alma{"127.0.0.1", scene.alma.port(), "Alma"};
+  const KwETestCentralServer::Robot bea{"127.0.0.1", scene.bea.port(), "Bea"};
+  central.setRobots({alma});
+  ASSERT_TRUE(central.start());
+
+  RecordingInitializer initializer;
+  const int hubId = logInToCentral(initializer, central.port(), "hub");
+  ASSERT_NE(hubId, 0);
+  QPointer<RyQRobotToolkit> almaToolkit = env.getToolkit(env.findRobotId("Alma"));
+  ASSERT_TRUE(almaToolkit && almaToolkit->isConnected());
+  ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+
+  // Bea joining and Alma leaving, cut to every length short of the whole.
+  central.announceCutShort("clientAdded", bea);
+  central.announceCutShort("clientRemoved", alma);
+  // Whole again: once Bea is up, everything before has been read.
+  central.announceJoining(bea);
+  ASSERT_TRUE(kweWaitFor([&] {
+    RyQRobotToolkit *toolkit = env.getToolkit(env.findRobotId("Bea"));
+    return toolkit != nullptr && toolkit->isConnected() && initializer.joiningToolkit() == nullptr;
+  }));
+  EXPECT_EQ(initializer.myMade, QStringList({"hub", "Alma", "Bea"}));
+  EXPECT_TRUE(almaToolkit && !almaToolkit->isShutdownStarted()) << "Alma never left";
+  RyQSubRobotListData *list = env.getToolkit(hubId)->getSubRobotListData();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getRobotServerCount(), 2);
+  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+  for (const char *name : {"clientAdded", "clientRemoved"})
+  {
+    const int lines =
+      scene.warnings.warningsContaining(QString("refusing a \"%1\" packet").arg(name));
+    EXPECT_GE(lines, 1) << name;
+    EXPECT_LE(lines, 2) << name << ": one line per interval, not one per packet";
+  }
+
+  // And Bea leaving, whole, ends her connection.
+  QPointer<RyQRobotToolkit> beaToolkit = env.getToolkit(env.findRobotId("Bea"));
+  central.announceLeaving(bea);
+  EXPECT_TRUE(kweWaitFor([&] { return beaToolkit.isNull() || beaToolkit->isShutdownStarted(); }));
+  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+
+  initializer.endToolkits();
+  central.stop();
+  scene.alma.stop();
+  scene.bea.stop();
 }

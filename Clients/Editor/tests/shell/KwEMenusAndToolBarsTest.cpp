@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,6 +35,7 @@
 #include "RyQGlobal.h"
 #include "RyQInputTextDialog.h"
 #include "RyQLineEdit.h"
+#include "RyQTestWarnings.h"
 #include "RyQMappingStatusData.h"
 #include "RyQTestEnv.h"
 #include "RyQMap.h"
@@ -566,18 +568,25 @@ public:
   }
 };
 
-/// A robot that reports its mapping state and sends through the commander.
+/// A robot that reports its mapping state (unless told not to) and sends
+/// through the commander.
 class MappingToolkit : public RyQFakeToolkit
 {
 public:
-  explicit MappingToolkit(int robotId)
-    : RyQFakeToolkit(robotId), myMapping(new RyQMappingStatusData(robotId, nullptr))
+  explicit MappingToolkit(int robotId, bool isMappingReported = true)
+    : RyQFakeToolkit(robotId),
+      myMapping(isMappingReported ? new RyQMappingStatusData(robotId, nullptr) : nullptr)
   {
-    myMapping->setInitialized(true);
+    if (myMapping)
+      myMapping->setInitialized(true);
   }
-  ~MappingToolkit() override { myMapping->destroy(); }
-  RyQMappingStatusData *getMappingStatusData() override { return myMapping; }
-  RyQMappingStatusData *myMapping;
+  ~MappingToolkit() override
+  {
+    if (myMapping)
+      myMapping->destroy();
+  }
+  RyQMappingStatusData *getMappingStatusData() override { return myMapping.data(); }
+  QPointer<RyQMappingStatusData> myMapping;
 };
 } // namespace
 
@@ -640,4 +649,79 @@ TEST_F(KwEMenusAndToolBarsTest, TheToolsMenuStartsAndStopsTheCurrentRobotsMappin
   RyQEnv::getIt()->removeToolkit(robotId);
   delete toolkit;
   kweWaitFor([] { return true; });
+}
+
+// Start and stop with nothing to map with: no robot, a robot gone (its
+// mapping state too), one that takes no commands, one that reports no
+// mapping; each asks nothing, sends nothing and logs no failed assertion.
+TEST_F(KwEMenusAndToolBarsTest, TheToolsMenusMappingDoesNothingWithoutARobotToMapWith)
+{
+  enum Robot
+  {
+    NONE,
+    GONE,
+    NO_COMMANDER,
+    NO_MAPPING_STATE
+  };
+  const struct
+  {
+    const char *what;
+    Robot robot;
+    bool isStartAsked;
+  } cases[] = {
+      {"no robot", NONE, false},
+      {"the robot gone", GONE, false},
+      {"a robot that takes no commands", NO_COMMANDER, false},
+      {"a robot that reports no mapping (start only)", NO_MAPPING_STATE, true},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestWarnings warnings;
+    MenuMainWindow window;
+    auto *tools = qobject_cast<KwEMenuTools *>(window.getMenu(5));
+    ASSERT_NE(tools, nullptr);
+    const int robotId = RyQEnv::getIt()->getNextRobotId();
+    auto *toolkit = new MappingToolkit(robotId, c.robot != NO_MAPPING_STATE);
+    MappingCommander commander(robotId);
+    if (c.robot != NO_COMMANDER)
+      toolkit->myCommander = &commander;
+    RyQRobotToolkit::setIt(toolkit);
+    tools->setRobotId(c.robot == NONE ? RyQ::NULL_ROBOT_ID : robotId);
+    if (c.robot == GONE)
+    {
+      // Its mapping state goes while the menu follows it, then the robot.
+      toolkit->myMapping->destroy();
+      kweWaitFor([toolkit] { return toolkit->myMapping.isNull(); });
+      EXPECT_EQ(tools->mappingStatusData(), nullptr);
+      RyQEnv::getIt()->removeToolkit(robotId);
+      delete toolkit;
+      toolkit = nullptr;
+    }
+
+    int asked = 0;
+    RyQInputTextDialog::setAnswerHook([&asked](RyQInputTextDialog *dialog) {
+      ++asked;
+      dialog->lineEdit()->setText("office");
+      return true;
+    });
+    KwEBoxAnswers answers;
+    answers.answers = {0};
+    tools->startMappingSelected();
+    tools->stopMappingSelected();
+    RyQInputTextDialog::setAnswerHook(RyQInputTextDialog::AnswerHook());
+    EXPECT_EQ(asked, c.isStartAsked ? 1 : 0);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('\n').toStdString();
+    EXPECT_EQ(commander.mySent.size(), c.isStartAsked ? 1 : 0);
+    EXPECT_EQ(warnings.warningsContaining("ASSERT"), 0)
+        << warnings.warnings().join('\n').toStdString();
+
+    tools->setRobotId(RyQ::NULL_ROBOT_ID);
+    if (toolkit != nullptr)
+    {
+      RyQEnv::getIt()->removeToolkit(robotId);
+      delete toolkit;
+    }
+    kweWaitFor([] { return true; });
+  }
 }

@@ -93,6 +93,8 @@ protected:
   {
     myWindow = new KwEEditMapWindow(path, nullptr, nullptr, isNewFile);
     QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [this] { ++myReads; });
+    // The main window's active window, as the program's menus find it.
+    myMain->addEditWindow(myWindow);
     myWindow->ensurePolished();
     EXPECT_TRUE(kweWaitFor([this] { return myReads > 0 || myWindow.isNull(); }));
     return myWindow;

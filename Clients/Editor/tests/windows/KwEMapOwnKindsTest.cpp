@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QPaintEvent>
 #include <QRegion>
@@ -32,6 +33,9 @@
 #include "RyQComboBox.h"
 #include "KwEMapEditSupport.h"
 #include "KwEMapErrorDialog.h"
+#include "KwEMapInsertData.h"
+#include "KwEMapInserter.h"
+#include "KwEMainWindowUserPrefs.h"
 #include "KwEMapRectDecorator.h"
 #include "KwEMapViewMousePopupHandler.h"
 #include "KwEMenuMap.h"
@@ -1192,4 +1196,207 @@ TEST_F(KwEMapOwnLabelsTest, AMovedLabelIsWipedWhereItWasAndDrawnWholeWhereItGoes
     EXPECT_TRUE(isPainted(after)) << "label is at " << after.x() << "," << after.y() << " "
                                   << after.width() << "x" << after.height();
   }
+}
+
+namespace {
+/// The small map with one point kind and one line kind of its own; the
+/// map inserted into it brings a point kind and an area kind more, both
+/// map data (the kinds an insert merges), which the tools offer since the
+/// user asked for the adding of map data.
+class KwEMapKindBatchesTest : public KwEMapOwnKindsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    QByteArray text = kweSmallMapText();
+    text.replace("LINES\n", "MapInfo: LocationType Name=Spot Color0=0x0080ff\n"
+                            "MapInfo: BoundaryType Name=Lane Color0=0x008000\n"
+                            "Vizev: Spot 3000 6000 0.000000 \"\" ICON \"S1\"\n"
+                            "LINES\n");
+    return text;
+  }
+  QString readyType() const override { return QStringLiteral("Spot"); }
+
+  static QByteArray insertedText()
+  {
+    return "2D-Map\nMinPos: 0 0\nMaxPos: 2000 2000\nNumPoints: 2\nResolution: 100\n"
+           "MapInfo: LocationType Name=Kiosk IsData=1 Color0=0xff8000\n"
+           "MapInfo: SectorType Name=Plaza IsData=1 Color0=0x8000ff\n"
+           "Vizev: Kiosk 500 500 0.000000 \"\" ICON \"K1\"\n"
+           "Vizev: Plaza 1500 1500 0.000000 \"\" ICON \"P1\" 1000 1000 2000 2000\n"
+           "DATA\n0 0\n2000 2000\n";
+  }
+
+  KwEToolBarDraw *drawTools() { return qobject_cast<KwEToolBarDraw *>(myMain->getToolBar(1)); }
+  /// The kinds a button's menu lists, sorted (they come in the order the
+  /// map registered them).
+  QStringList entries(int kind)
+  {
+    QStringList texts;
+    for (QAction *entry : drawTools()->kindMenu(kind)->actions())
+      texts << entry->text();
+    texts.sort();
+    return texts;
+  }
+  bool isButtonShown(int kind)
+  {
+    KwEToolBarDraw *draw = drawTools();
+    return !draw->isButtonHiddenByApp(draw->indexOfButton(draw->kindButton(kind)));
+  }
+  /// The tools offer the kinds: points, lines, and areas (none: no button).
+  void expectKinds(const QStringList &points, const QStringList &lines, const QStringList &areas)
+  {
+    EXPECT_EQ(entries(2), points);
+    EXPECT_EQ(entries(3), lines);
+    EXPECT_EQ(entries(4), areas);
+    EXPECT_EQ(isButtonShown(2), !points.isEmpty());
+    EXPECT_EQ(isButtonShown(4), !areas.isEmpty());
+  }
+  /// Picks the kind in the menu of the button.
+  void choose(int kind, const QString &type)
+  {
+    for (QAction *entry : drawTools()->kindMenu(kind)->actions())
+      if (entry->text() == type)
+        entry->trigger();
+    settle();
+  }
+};
+} // namespace
+
+// The tools follow the kinds each batch of them brings, whenever it comes:
+// the map's own as it is read; those of a map inserted, gone with the
+// insert's undo and back with its redo; a kind of them drawn with its
+// tool, and nothing of a kind that went; and all of them again when the
+// saved map is opened anew, with the tools attached to the new window
+// while its file is read.
+TEST_F(KwEMapKindBatchesTest, TheToolsFollowTheKindsOfEachReadInsertUndoAndRedo)
+{
+  answerDialogs();
+  ASSERT_NE(drawTools(), nullptr);
+  {
+    std::unique_ptr<QSettings> settings(RyQEnv::getIt()->createSettings());
+    settings->setValue("MainWindow/Advanced/isAddDataItems", true);
+  }
+  myMain->userPrefs()->readState();
+  ASSERT_TRUE(myMain->userPrefs()->isAddDataItems());
+  myMain->userPrefs()->notifyObservers();
+  settle();
+  expectKinds({"Spot"}, {"Lane"}, {});
+
+  const QString insertPath = QDir(myDir.path()).filePath("kinds.map");
+  QFile file(insertPath);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(insertedText());
+  file.close();
+  KwEMapInserter *inserter = window->mapInserter();
+  ASSERT_NE(inserter, nullptr);
+  KwEBoxAnswers answers;
+  auto insert = [&] {
+    bool isMerged = false;
+    const QMetaObject::Connection done =
+        QObject::connect(inserter, &KwEMapInserter::insertComplete, [&] { isMerged = true; });
+    inserter->startInsert(insertPath);
+    EXPECT_TRUE(kweWaitFor([&] { return inserter->state() == KwEMapInserter::INSERTING; }));
+    // Beside the open map's objects.
+    KwEMapInsertData *placed = inserter->mapInsertData();
+    placed->moveBy(6000 - placed->offsetX(), -placed->offsetY());
+    inserter->mergeInsert();
+    EXPECT_TRUE(kweWaitFor([&] { return isMerged; }));
+    QObject::disconnect(done);
+    settle();
+  };
+  insert();
+  ASSERT_NE(object("K1"), nullptr);
+  {
+    SCOPED_TRACE("inserted");
+    expectKinds({"Kiosk", "Spot"}, {"Lane"}, {"Plaza"});
+  }
+
+  // The kind the insert brought is drawn with the points' tool.
+  choose(2, "Kiosk");
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  EXPECT_EQ(manager->resolveAddItemType("Location"), QString("Kiosk"));
+  myName = "Placed kiosk";
+  click(at(1500, 9000));
+  ASSERT_NE(object("Placed kiosk"), nullptr);
+  EXPECT_EQ(object("Placed kiosk")->getType(), QString("Kiosk"));
+
+  auto undoBoth = [&](const char *when) {
+    SCOPED_TRACE(when);
+    stack->undo();
+    settle();
+    EXPECT_EQ(object("Placed kiosk"), nullptr);
+    stack->undo();
+    settle();
+    EXPECT_EQ(object("K1"), nullptr);
+    expectKinds({"Spot"}, {"Lane"}, {});
+    EXPECT_EQ(data->getPrototypeMgr()->itemPrototype("Kiosk"), nullptr);
+    EXPECT_FALSE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+    EXPECT_TRUE(manager->isActive(KwEMapViewModeManager::SELECT_MODE));
+  };
+  undoBoth("undone");
+  stack->redo();
+  settle();
+  stack->redo();
+  settle();
+  {
+    SCOPED_TRACE("redone");
+    expectKinds({"Kiosk", "Spot"}, {"Lane"}, {"Plaza"});
+    ASSERT_NE(object("Placed kiosk"), nullptr);
+    EXPECT_EQ(object("Placed kiosk")->getType(), QString("Kiosk"));
+  }
+
+  // Undone again while the tool draws the kind: the drawing ends, as for
+  // a kind hidden, and a click places nothing.
+  choose(2, "Kiosk");
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  undoBoth("undone again");
+  myName = "After the undo";
+  click(at(4500, 7000));
+  EXPECT_EQ(object("After the undo"), nullptr);
+  EXPECT_TRUE(data->objects("Kiosk", true).isEmpty());
+  // The tool taken up again draws the kind that is left.
+  choose(2, "Spot");
+  ASSERT_TRUE(manager->isActive(KwEMapViewModeManager::ADD_ITEM_MODE));
+  EXPECT_EQ(manager->resolveAddItemType("Location"), QString("Spot"));
+  click(at(4500, 7000));
+  ASSERT_NE(object("After the undo"), nullptr);
+  EXPECT_EQ(object("After the undo")->getType(), QString("Spot"));
+
+  // Inserted once more, saved, and opened anew in a window of its own.
+  insert();
+  {
+    SCOPED_TRACE("inserted again");
+    expectKinds({"Kiosk", "Spot"}, {"Lane"}, {"Plaza"});
+  }
+  manager->activate(KwEMapViewModeManager::SELECT_MODE);
+  const QString savedPath = QDir(myDir.path()).filePath("saved.map");
+  ASSERT_TRUE(window->saveAsAndWait(savedPath, "", "", "Map (*.map)"));
+  settle();
+  // A copy of it, so that it opens in a window of its own.
+  const QString copyPath = QDir(myDir.path()).filePath("copy.map");
+  ASSERT_TRUE(QFile::copy(savedPath, copyPath));
+  myMain->addEditWindow(copyPath);
+  auto *reopened = qobject_cast<KwEEditMapWindow *>(myMain->activeEditWindow());
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_NE(reopened, window);
+  if (reopened->mapData() != nullptr)
+    myMain->notifyActiveWindowObservers();
+  else
+    QObject::connect(reopened->map(), &RyQMap::mapDataSet, myMain.get(),
+                     [this] { myMain->notifyActiveWindowObservers(); });
+  ASSERT_TRUE(kweWaitFor([&] {
+    return reopened->mapData() != nullptr && reopened->mapData()->isInitialized() &&
+           !reopened->map()->itemsOfType("Kiosk").isEmpty();
+  }));
+  settle();
+  {
+    SCOPED_TRACE("reopened");
+    expectKinds({"Kiosk", "Spot"}, {"Lane"}, {"Plaza"});
+  }
+  for (const char *name : {"K1", "After the undo"})
+    ASSERT_NE(reopened->mapData()->findObject(name, true), nullptr) << name;
+  EXPECT_EQ(reopened->mapData()->findObject("K1", true)->getType(), QString("Kiosk"));
+  EXPECT_EQ(reopened->mapData()->findObject("After the undo", true)->getType(),
+            QString("Spot"));
 }

@@ -56,8 +56,10 @@ protected:
     file.close();
     myWindow = new KwEEditMapWindow(myPath, nullptr, nullptr, false);
     QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [this] { ++myReads; });
-    myWindow->resize(640, 480);
-    myWindow->show();
+    // The active window of the main window, as File > Save As finds it.
+    myMain->resize(860, 640);
+    myMain->show();
+    myMain->addEditWindow(myWindow);
     myWindow->ensurePolished();
     ASSERT_TRUE(kweWaitFor([this] {
       return myReads > 0 && myWindow->map()->hasPoints() &&

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
+#include "KwEMapEditSupport.h"
 #include "KwEMapViewModeManager.h"
 #include "RyQEnv.h"
 #include "RyQKeys.h"
@@ -89,16 +91,18 @@ void drag(RyQMapView *view, QPoint from, QPoint to, Qt::MouseButton button)
 class KwEMapViewModeHandlersTest : public ::testing::Test
 {
 protected:
-  KwEMapViewModeHandlersTest()
+  void SetUp() override
   {
-    // As in the program: a map's data goes when its last window lets go.
+    // As in the program: a map's data goes when its last window lets go,
+    // and the handlers are those of a window whose map was read.
     wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
     RyQEnv::getIt()->setAutoDeleteMapData(true);
-    window = new KwEEditMapWindow("/tmp/maps/handlers.map");
-    window->polish();
+    ASSERT_TRUE(dir.isValid());
+    window = kweReadMapWindow(dir.filePath("handlers.map"), kweSmallMapText());
+    ASSERT_NE(window, nullptr);
     manager = window->modeManager();
   }
-  ~KwEMapViewModeHandlersTest() override
+  void TearDown() override
   {
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, 0);
@@ -115,9 +119,10 @@ protected:
     return roles;
   }
 
+  QTemporaryDir dir;
   std::unique_ptr<KwEMainWindow> main = std::make_unique<KwEMainWindow>();
   std::vector<int> log; // outlives the window, whose handlers write to it when they go
-  KwEEditMapWindow *window;
+  KwEEditMapWindow *window = nullptr;
   M *manager = nullptr;
 };
 

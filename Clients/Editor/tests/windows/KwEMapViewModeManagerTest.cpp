@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
 #include "KwEMapViewModeManager.h"
+#include "KwEMapEditSupport.h"
 #include "RyQEnv.h"
 
 namespace {
@@ -16,20 +18,30 @@ using M = KwEMapViewModeManager;
 class KwEMapViewModeManagerTest : public ::testing::Test
 {
 protected:
-  KwEMapViewModeManagerTest()
+  void SetUp() override
   {
-    // As in the program: a map's data goes when its last window lets go.
+    // As in the program: a map's data goes when its last window lets go,
+    // and the modes are those of a window, under the main window, whose
+    // map was read.
     wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
     RyQEnv::getIt()->setAutoDeleteMapData(true);
-    window = new KwEEditMapWindow("/tmp/maps/modes.map");
-    window->polish();
+    ASSERT_TRUE(dir.isValid());
+    // The map has a goal kind of its own, which the goal tool offers.
+    main = std::make_unique<KwEMainWindow>();
+    window = kweReadMapWindow(
+        dir.filePath("modes.map"),
+        "2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\nResolution: 10\n"
+        "MapInfo: GoalType Name=Pickup\n"
+        "Vizev: Goal 500 500 0.0 \"\" ICON \"G1\"\nDATA\n0 0\n1000 1000\n");
+    ASSERT_NE(window, nullptr);
     manager = window->modeManager();
   }
-  ~KwEMapViewModeManagerTest() override
+  void TearDown() override
   {
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.reset();
     RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
   }
   bool wasAutoDelete = false;
@@ -42,7 +54,9 @@ protected:
     return modes;
   }
 
-  KwEEditMapWindow *window;
+  QTemporaryDir dir;
+  std::unique_ptr<KwEMainWindow> main;
+  KwEEditMapWindow *window = nullptr;
   M *manager = nullptr;
 };
 
@@ -120,8 +134,8 @@ TEST_F(KwEMapViewModeManagerTest, AddItemSignalsAndSubTypes)
   // A sub-type for another parent type is ignored by the two-argument form.
   manager->setActiveSubType("Dock", "DockA");
   EXPECT_TRUE(manager->getSubType("Dock").isNull());
-  manager->setActiveSubType("Goal", "GoalWithHeading");
-  EXPECT_EQ(manager->getSubType("Goal"), "GoalWithHeading");
+  manager->setActiveSubType("Goal", "Pickup");
+  EXPECT_EQ(manager->getSubType("Goal"), "Pickup");
   EXPECT_TRUE(manager->isActive(M::ADD_ITEM_MODE));
 
   select.clear();
@@ -145,6 +159,7 @@ TEST_F(KwEMapViewModeManagerTest, EnablingUnavailableModeIsIgnored)
 
 TEST(KwEEditMapWindow, ScaledImageNames)
 {
+  KwEMainWindow main;
   KwEEditMapWindow window("/tmp/maps/map.map");
   const RyQRect rect(0, 0, 1000, 500);
   EXPECT_EQ(window.makeScaledImageName("map.jpg", "JPEG", rect, 10, 0, 1), "map_1010_000000.jpg");

@@ -24,6 +24,7 @@
 #include "KwEImagePrefsDialog.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEMainWindow.h"
+#include "KwEMapEditSupport.h"
 #include "KwEMapErrorDialog.h"
 #include "RyArgumentBuilder.h"
 #include "RyMapObject.h"
@@ -85,6 +86,11 @@ TEST_F(KwEMapWindowDialogsTest, ImagePreferencesDefaultsChangesAndStore)
 
 TEST_F(KwEMapWindowDialogsTest, ImageSettingsDialogStoresOnlyOnOk)
 {
+  // Opened, as File > Save As opens it, over the main window's active map.
+  auto main = std::make_unique<KwEMainWindow>();
+  KwEEditMapWindow *window = kweReadMapWindow(myDir.filePath("plan.map"), kweSmallMapText());
+  ASSERT_NE(window, nullptr);
+  main->addEditWindow(window);
   KwEImageUserPrefs prefs(false);
   for (int answer : {static_cast<int>(QDialog::Rejected), static_cast<int>(QDialog::Accepted)}) {
     KwEImagePrefsDialog::setExecHook([answer](KwEImagePrefsDialog *dialog) {
@@ -220,6 +226,107 @@ TEST_F(KwEMapWindowDialogsTest, LinesTheReaderSkippedOrDidNotKnowOpenTheErrorDia
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
+}
+
+// The lines a map held that the editor could not use are listed at the
+// opening as the file holds them, whatever their bytes: UTF-8 decoded, the
+// bytes of another encoding as their letters, control characters as marks,
+// markup as text, and a line too long to read by its beginning; an invalid
+// byte hides nothing after it.  A save writes the held lines back byte for
+// byte, and the map opened again lists them the same way.
+TEST_F(KwEMapWindowDialogsTest, LinesTheMapCouldNotUseAreListedAsTheFileHoldsThem)
+{
+  std::string longText;
+  QString longShown;
+  while (longText.size() < 20000)
+  {
+    longText += " K\xC3\xBC" "che";
+    longShown += QString::fromUtf8(" K\xC3\xBC" "che");
+  }
+  struct Case
+  {
+    const char *name;
+    std::string text; // after "Frobnicate:" and "MapInfo: NoSuchKeyword"
+    QString shown;
+  };
+  const Case cases[] = {
+      {"ascii", " plain <b>words</b> &amp; more", " plain <b>words</b> &amp; more"},
+      {"utf8", " Ladestation S\xC3\xBC" "d \xE2\x86\x92 \xE5\x9C\xB0\xE5\x9B\xBE",
+       QString::fromUtf8(" Ladestation S\xC3\xBC" "d \xE2\x86\x92 \xE5\x9C\xB0\xE5\x9B\xBE")},
+      {"invalid-utf8", " bad \xC3( byte \xFF then K\xFC" "che and the rest",
+       QString::fromLatin1(" bad \xC3( byte \xFF then K\xFC" "che and the rest")},
+      {"control-characters", " bell\x07 escape\x1B[2J end",
+       QString::fromUtf8(" bell\xE2\x90\x87 escape\xE2\x90\x9B[2J end")},
+      {"long-line", longText, longShown},
+  };
+  auto main = std::make_unique<KwEMainWindow>();
+  const bool wasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
+  RyQEnv::getIt()->setAutoDeleteMapData(true);
+  KwEBoxAnswers answers; // the save questions: Save
+  const std::string head = "2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 2\nResolution: 10\n"
+                           "Vizev: Goal 500 500 0.0 \"\" ICON \"G1\"\n";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool isLong = c.text.size() > 10000;
+    const std::string unknown = "Frobnicate:" + c.text;
+    const std::string unparsed = "MapInfo: NoSuchKeyword" + c.text;
+    const QString path = myDir.filePath(QString("%1.map").arg(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string text = head + unparsed + "\n" + unknown + "\nDATA\n0 0\n1000 1000\n";
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+    // Opened, and opened again after a save.
+    for (const char *when : {"opened", "opened after a save"}) {
+      SCOPED_TRACE(when);
+      QPointer<KwEEditMapWindow> window = new KwEEditMapWindow(path);
+      window->ensurePolished();
+      ASSERT_TRUE(kweWaitFor([&] {
+        return window.isNull() ||
+               (window->mapData() != nullptr && window->mapData()->isInitialized());
+      }));
+      ASSERT_FALSE(window.isNull());
+      QCoreApplication::processEvents();
+      KwEMapErrorDialog *dialog = window->findChild<KwEMapErrorDialog *>();
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_NE(dialog->detailsEdit(), nullptr);
+      const QString details = dialog->detailsEdit()->toPlainText();
+      const QStringList lines = details.split('\n');
+      if (isLong) {
+        // Too long to read: listed by number and their first 200 bytes,
+        // one less where byte 200 is inside a letter.
+        EXPECT_TRUE(lines.contains(
+            QString::fromUtf8("Line 7: " + unparsed.substr(0, 199) + "...")))
+            << details.left(2000).toStdString();
+        EXPECT_TRUE(lines.contains(
+            QString::fromUtf8("Line 8: " + unknown.substr(0, 200) + "...")))
+            << details.left(2000).toStdString();
+      } else {
+        EXPECT_TRUE(lines.contains("Frobnicate:" + c.shown)) << details.toStdString();
+        EXPECT_TRUE(lines.contains("MapInfo: NoSuchKeyword" + c.shown)) << details.toStdString();
+      }
+      dialog->accept();
+      // Saved over its file without an edit (not the lines too long to
+      // read, which a save would lose).
+      if (QByteArray(when) == "opened" && !isLong) {
+        QObject context;
+        int saves = 0;
+        QObject::connect(window->mapData(), &RyQMapData::saveComplete, &context,
+                         [&](bool ok, const QString &) { saves += ok ? 1 : 100; });
+        ASSERT_TRUE(window->saveAndWait());
+        ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
+        EXPECT_EQ(saves, 1);
+        const QByteArray saved = kweReadFile(path);
+        for (const std::string *line : {&unparsed, &unknown})
+          EXPECT_TRUE(saved.contains(QByteArray::fromStdString("\n" + *line + "\n")))
+              << saved.toStdString();
+      }
+      delete window;
+      QCoreApplication::sendPostedEvents(nullptr, 0);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
   RyQEnv::getIt()->setAutoDeleteMapData(wasAutoDelete);
 }
