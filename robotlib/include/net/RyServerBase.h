@@ -311,6 +311,10 @@ protected:
   void serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
                         const RyServerClient::Turn &turn, int packets, long bytes,
                         int *packetsLeft, long *bytesLeft);
+  // Whether a client waiting for room reads what it is sent: its
+  // connection took replies within MAKE_ROOM_OVER_MS, and the system holds
+  // at most READER_UNSENT_AT_MOST of them unsent or unacknowledged.
+  static bool readsLately(RyServerClient *client);
   // Drops a client to make room: what it holds is free at once.
   void dropForRoom(RyServerClient *client, const char *why);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
@@ -405,10 +409,17 @@ protected:
   static constexpr long BYTES_PER_CLIENT_AT_LEAST = 64L * 1024;
   int myPassStart = 0;
   // How long a client has held more than its share before it is dropped
-  // to make room for others (see makeRoom).
+  // to make room for others (see serveWantingRoom).
   static constexpr long long MAKE_ROOM_OVER_MS = 1000;
-  // The room kept for one client for a pass (see serveWantingRoom), and
-  // that client (loop thread only).
+  // What the system may hold unsent for a connection that reads: less than
+  // one large reply, so that a peer whose buffers stay full with the first
+  // reply it took does not pass for one that reads.
+  static constexpr long READER_UNSENT_AT_MOST = 16 * 1024;
+  // The room kept for one client for a pass (see serveWantingRoom): a few
+  // of the largest replies, so that a download's next packets or a
+  // listing's slices go out in one turn. The room, and the client it is
+  // kept for (loop thread only).
+  static constexpr long ROOM_KEPT = 4 * RyServerClient::LARGEST_REPLY;
   std::atomic<long> myKeptRoom{0};
   RyServerClient *myRoomKeptFor = nullptr;
   // The turns of the loop so far (loop thread only).

@@ -113,6 +113,11 @@ public:
   /// The descriptor of the connection (-1 once closed), for the server's
   /// look at the readiness of all connections at once.
   int getTcpFD() const { return myTcpSocket.getFD(); }
+  /// Bytes of the replies written to the connection that the system still
+  /// holds, unsent or not yet acknowledged by the peer (one system call;
+  /// 0 once closed): small for a peer that reads, growing for one that
+  /// reads nothing.
+  long getTcpUnsentInSystem() const;
   /// The most requests processTcp reads in one call (0: none in this one;
   /// the server shares its pass among its clients with it).
   void setPacketsPerPass(int packets) { myPacketsPerPass = packets < 0 ? 0 : packets; }

@@ -557,34 +557,49 @@ void RyServerBase::dropOverOwnBound()
       dropForRoom(client, "reads too little of them");
 }
 
+bool RyServerBase::readsLately(RyServerClient *client)
+{
+  return client->msSinceWritten() < MAKE_ROOM_OVER_MS &&
+         client->getTcpUnsentInSystem() <= READER_UNSENT_AT_MOST;
+}
+
 void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
                                     const RyServerClient::Turn &turn, int packets, long bytes,
                                     int *packetsLeft, long *bytesLeft)
 {
-  // Those whose connections took replies lately first (a user who reads,
-  // rather than one of many that read nothing once answered); of those
-  // alike, whoever has waited longest, then whoever was given room least
-  // lately (so that a client given room again and again takes no one's
-  // turn), then the newest connection.
-  const auto lately = [](RyServerClient *client) {
-    return client->msSinceWritten() < MAKE_ROOM_OVER_MS;
-  };
-  std::sort(wantingRoom->begin(), wantingRoom->end(),
-            [&lately](RyServerClient *a, RyServerClient *b) {
-              if (lately(a) != lately(b))
-                return lately(a);
-              if (a->getRoomWaitBegan() != b->getRoomWaitBegan())
-                return a->getRoomWaitBegan() < b->getRoomWaitBegan();
+  // Those that read lately first: their connections took replies within
+  // the last while, and what the system holds for them unsent stays small
+  // (a user who reads, rather than one of many that read nothing, whose
+  // system buffers fill with the first reply); of those alike, whoever was
+  // given room least lately (so that a client given room again and again
+  // takes no one's turn, and one never given room, as a user logging in,
+  // comes first), then the newest connection, then whoever has waited
+  // longest. Whether one reads is looked at once per client.
+  std::vector<std::pair<bool, RyServerClient *>> ranked;
+  ranked.reserve(wantingRoom->size());
+  for (RyServerClient *client : *wantingRoom)
+    ranked.emplace_back(readsLately(client), client);
+  std::sort(ranked.begin(), ranked.end(),
+            [](const std::pair<bool, RyServerClient *> &x,
+               const std::pair<bool, RyServerClient *> &y) {
+              RyServerClient *a = x.second;
+              RyServerClient *b = y.second;
+              if (x.first != y.first)
+                return x.first;
               if (a->getRoomGiven() != b->getRoomGiven())
                 return a->getRoomGiven() < b->getRoomGiven();
-              return a->getAcceptedAt() > b->getAcceptedAt();
+              if (a->getAcceptedAt() != b->getAcceptedAt())
+                return a->getAcceptedAt() > b->getAcceptedAt();
+              return a->getRoomWaitBegan() < b->getRoomWaitBegan();
             });
+  for (size_t i = 0; i < ranked.size(); ++i)
+    (*wantingRoom)[i] = ranked[i].second;
   RyServerClient *first = wantingRoom->front();
   const long all = myAllSendQueuesBound.load();
-  const auto noRoom = [this, all]() {
-    return myQueuedReplyTotal.load() + RyServerClient::LARGEST_REPLY + myKeptRoom.load() > all;
+  const auto noRoomFor = [this, all](long bytes) {
+    return myQueuedReplyTotal.load() + bytes + myKeptRoom.load() > all;
   };
-  if (noRoom())
+  if (noRoomFor(ROOM_KEPT))
   {
     // Those that have held more than their share for a while go, the ones
     // holding the most first, until there is room for the first's answer.
@@ -598,7 +613,7 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
                  const std::pair<long, RyServerClient *> &b) { return a.first > b.first; });
     for (const auto &entry : unread)
     {
-      if (!noRoom())
+      if (!noRoomFor(ROOM_KEPT))
         break;
       dropForRoom(entry.second, "has held more than its share for a while, to make room for others");
     }
@@ -608,18 +623,18 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
   // turn); the others leave it free.
   first->setRoomKept(true);
   myRoomKeptFor = first;
-  myKeptRoom = RyServerClient::LARGEST_REPLY;
+  myKeptRoom = ROOM_KEPT;
   // Served now rather than at the next turn: what others wrote out during
   // this turn's pass, or the room just made, would be taken meanwhile. The
   // first whatever the turn's budget; the others that read lately within
   // what is left of it and of the room (those that read nothing wait for
   // room at their places in the passes, or until they come first).
-  for (RyServerClient *client : *wantingRoom)
+  for (const auto &entry : ranked)
   {
-    if (client != first && (noRoom() || *packetsLeft <= 0 || *bytesLeft <= 0))
+    RyServerClient *client = entry.second;
+    if (client != first && (!entry.first || noRoomFor(RyServerClient::LARGEST_REPLY) ||
+                            *packetsLeft <= 0 || *bytesLeft <= 0))
       break;
-    if (client != first && !lately(client))
-      continue;
     client->setRoomGiven(turn.number);
     client->setPacketsPerPass(client != first ? std::min(packets, *packetsLeft) : packets);
     client->setBytesPerPass(client != first ? std::min(bytes, *bytesLeft) : bytes);

@@ -4,6 +4,8 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <strings.h>
 
@@ -1015,6 +1017,15 @@ void RyServerClient::closeWaitingConnection()
   // handler and no queued packet of another thread can be using it.
   setState(STATE_DISCONNECTED);
   myTcpSocket.close();
+}
+
+long RyServerClient::getTcpUnsentInSystem() const
+{
+  const int fd = myTcpSocket.getFD();
+  int unsent = 0;
+  if (fd < 0 || ::ioctl(fd, SIOCOUTQ, &unsent) != 0)
+    return 0;
+  return unsent;
 }
 
 long RyServerClient::heldBy(RyNetPacket *packet)
