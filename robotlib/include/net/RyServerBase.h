@@ -417,8 +417,8 @@ protected:
   static constexpr long READER_UNSENT_AT_MOST = 16 * 1024;
   // The room kept for one client for a pass (see serveWantingRoom): a few
   // of the largest replies, so that a download's next packets or a
-  // listing's slices go out in one turn. The room, and the client it is
-  // kept for (loop thread only).
+  // listing's slices go out in one turn (an eighth of the bound of all at
+  // most). The room, and the client it is kept for (loop thread only).
   static constexpr long ROOM_KEPT = 4 * RyServerClient::LARGEST_REPLY;
   std::atomic<long> myKeptRoom{0};
   RyServerClient *myRoomKeptFor = nullptr;

@@ -599,7 +599,9 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
   const auto noRoomFor = [this, all](long bytes) {
     return myQueuedReplyTotal.load() + bytes + myKeptRoom.load() > all;
   };
-  if (noRoomFor(ROOM_KEPT))
+  // A small part of the bound of all at most, a reply at least.
+  const long keep = std::max(RyServerClient::LARGEST_REPLY, std::min(ROOM_KEPT, all / 8));
+  if (noRoomFor(keep))
   {
     // Those that have held more than their share for a while go, the ones
     // holding the most first, until there is room for the first's answer.
@@ -613,7 +615,7 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
                  const std::pair<long, RyServerClient *> &b) { return a.first > b.first; });
     for (const auto &entry : unread)
     {
-      if (!noRoomFor(ROOM_KEPT))
+      if (!noRoomFor(keep))
         break;
       dropForRoom(entry.second, "has held more than its share for a while, to make room for others");
     }
@@ -623,7 +625,7 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
   // turn); the others leave it free.
   first->setRoomKept(true);
   myRoomKeptFor = first;
-  myKeptRoom = ROOM_KEPT;
+  myKeptRoom = keep;
   // Served now rather than at the next turn: what others wrote out during
   // this turn's pass, or the room just made, would be taken meanwhile. The
   // first whatever the turn's budget; the others that read lately within

@@ -484,8 +484,10 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
   // and not only once peers have been dropped (the clock stands still: no
   // one has held anything for long). While the system's buffers still
   // take what is sent to the peers, they wait for room as the user does,
-  // and each is served in turn. The test turns the server's loop itself,
-  // one turn at a time.
+  // and each is served in turn; but their connections hold what they took
+  // unread, so the user, who reads, comes before all ten of them, however
+  // long they have waited and however lately they took a reply. The test
+  // turns the server's loop itself, one turn at a time.
   struct Case
   {
     const char *name;
@@ -570,7 +572,7 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
     hostilepeers::RawPeer user;
     ASSERT_EQ(user.login(port, "bob", "pw2", 10000, "127.0.0.3"), 5);
     std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 10; ++i)
     {
       slow.emplace_back(new hostilepeers::RawPeer);
       const std::string from = "127.0.8." + std::to_string(i + 1);
@@ -578,7 +580,7 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
       slow.back()->setReceiveBuffer(4096);
     }
     hostilepeers::RawPeer reader;
-    ASSERT_EQ(reader.login(port, "bob", "pw2", 10000, "127.0.8.9"), 5);
+    ASSERT_EQ(reader.login(port, "bob", "pw2", 10000, "127.0.8.99"), 5);
     RyNetPacket download;
     download.setCommand(static_cast<uint16_t>(user.command("getFile")));
     download.writeString("big.bin");
