@@ -298,13 +298,14 @@ protected:
   // over its own bound. Under the clients' mutex.
   void dropOverOwnBound();
   // Clients that hold nothing wait for room for their answers
-  // (wantingRoom): they are served at once, in this turn, one after
-  // another (those whose connections took replies lately first, then
-  // whoever has waited longest, then whoever was given room least lately),
-  // while room is left; for the first, room is made
-  // if there is none, by dropping those that have been over their bound
-  // for MAKE_ROOM_OVER_MS, the ones holding the most first, and kept for
-  // it until the next turn's pass has ended (the others leave it free).
+  // (wantingRoom): the first is served at once, in this turn, and after
+  // it the others that read (readsLately) while room is left. Those that
+  // read come first, then whoever was given room least lately, then the
+  // newest connection, then whoever has waited longest. For the first,
+  // room (ROOM_KEPT) is made if there is none, by dropping those that
+  // have been over their bound for MAKE_ROOM_OVER_MS, the ones holding
+  // the most first, and kept for it until the next turn's pass has ended
+  // (the others leave it free).
   // packets and bytes: each one's share of the turn; packetsLeft and
   // bytesLeft: what the turn has left of its budget, which the first may
   // go past and the others use up. Under the clients' mutex.
