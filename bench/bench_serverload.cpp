@@ -1,13 +1,15 @@
 // First, each in a process of its own, logged in peers (from a process of
 // their own, as many users from as many addresses as keep each under the
 // bounds per user and per address) that each ask for a 4 MB file and read
-// none of the replies, for at most 20 s, while a user lists the top folder
-// ten times: 500 that then write small requests as fast as the server takes
-// them, and 500, 2,000 and 5,000 that ask for 30 listings of the top folder
-// (the last two under a descriptor limit raised for them). Goal: the
-// replies waiting within 64 MB in all (the server's own count), the user
-// served within 1 s each time, and with 500 the server's process under
-// 128 MB more than at rest. The size once the peers have gone is printed.
+// none of the replies, for at most 20 s, while a user from elsewhere logs
+// in, lists the top folder and downloads 100 KB, ten times: 500 that then
+// write small requests as fast as the server takes them, and 500, 2,000
+// and 5,000 that ask for 30 listings of the top folder (the last two under
+// a descriptor limit raised for them). Goal: the replies waiting within
+// 64 MB in all (the server's own count), each of the user's steps within
+// 1 s, and with 500 the server's process under 128 MB more than at rest.
+// The size once the peers have gone is printed. RY_LOAD_SLOW_PEERS picks
+// the counts of slow readers to run ("5000", "500,2000"; all by default).
 //
 // Then, each in a process of its own, 200 and 4,000 logged in connections
 // that write small requests as fast as the server takes them and read
@@ -1066,6 +1068,111 @@ std::string bytesOf(const RyNetPacket &packet, int times)
     all += one;
   return all;
 }
+
+/// What one round of the user took: its login, its listing of the top
+/// folder and its download of a 100 KB file (-1: not done within 10 s).
+struct Steps
+{
+  int loginMs = -1;
+  int listingMs = -1;
+  int downloadMs = -1;
+};
+
+Steps userRound(int port, const std::string &localFile, long fileBytes)
+{
+  Steps steps;
+  RyClientBase client;
+  client.setConnectTimeout(10);
+  RyTime step;
+  if (!client.blockingConnect("127.0.0.1", port, false, "other", "secret4", "127.0.0.9"))
+    return steps;
+  steps.loginMs = step.msecSince();
+  struct Done
+  {
+    std::atomic<int> code{-100};
+    void got(int value) { code = value; }
+  };
+  // Until the step's callback says, the connection goes, or 10 s pass.
+  const auto cycleUntil = [&client](const Done &done) {
+    RyTime waiting;
+    while (done.code.load() == -100 && waiting.msecSince() < 10000 &&
+           client.getState() == RyClientBase::STATE_CONNECTED)
+    {
+      client.runCycle();
+      RyUtil::sleep(1);
+    }
+    return done.code.load();
+  };
+  {
+    Done done;
+    RyFunctor1C<Done, int> doneCB(&done, &Done::got);
+    RyClientFileLister lister(&client);
+    lister.addUpdateCallback(&doneCB);
+    step.setToNow();
+    lister.listTopDirectory();
+    if (cycleUntil(done) == 0)
+      steps.listingMs = step.msecSince();
+    lister.removeUpdateCallback(&doneCB);
+  }
+  {
+    Done done;
+    RyFunctor1C<Done, int> doneCB(&done, &Done::got);
+    RyClientFileToClient getter(&client);
+    getter.addUpdateCallback(&doneCB);
+    step.setToNow();
+    getter.getFileFromDirectory(nullptr, "small.bin", localFile.c_str());
+    if (cycleUntil(done) == 0 && RyUtil::sizeFile(localFile) == fileBytes)
+      steps.downloadMs = step.msecSince();
+    getter.removeUpdateCallback(&doneCB);
+  }
+  client.disconnect();
+  return steps;
+}
+
+/// The slowest of the user's steps of each kind over its rounds, and how
+/// many of each were done.
+struct UserFigures
+{
+  int rounds = 0;
+  int loginsIn = 0;
+  int listingsServed = 0;
+  int downloadsServed = 0;
+  int slowestLoginMs = -1;
+  int slowestListingMs = -1;
+  int slowestDownloadMs = -1;
+
+  void add(const Steps &steps)
+  {
+    ++rounds;
+    const auto keep = [](int ms, int *slowest, int *done) {
+      if (ms >= 0)
+        ++*done;
+      *slowest = ms < 0 ? 100000 : std::max(*slowest, ms);
+    };
+    keep(steps.loginMs, &slowestLoginMs, &loginsIn);
+    keep(steps.listingMs, &slowestListingMs, &listingsServed);
+    keep(steps.downloadMs, &slowestDownloadMs, &downloadsServed);
+  }
+  bool all() const
+  {
+    return rounds > 0 && loginsIn == rounds && listingsServed == rounds &&
+           downloadsServed == rounds;
+  }
+  void print() const
+  {
+    std::printf("  the user: logged in %d times, the slowest in %d ms; listed %d times, the "
+                "slowest in %d ms; downloaded %d times, the slowest in %d ms\n",
+                loginsIn, slowestLoginMs, listingsServed, slowestListingMs, downloadsServed,
+                slowestDownloadMs);
+  }
+  /// The parts of a goal of 1 s for each step.
+  void addGoals(std::vector<std::pair<bool, const char *>> *parts) const
+  {
+    parts->push_back({all() && slowestLoginMs <= 1000, "the user logged in within 1 s"});
+    parts->push_back({all() && slowestListingMs <= 1000, "listed within 1 s"});
+    parts->push_back({all() && slowestDownloadMs <= 1000, "downloaded 100 KB within 1 s"});
+  }
+};
 }
 
 namespace slowreaders
@@ -1106,8 +1213,7 @@ struct Figures
   long afterKB = 0;
   long peakQueued = 0;
   int heldAfterMs = -1;
-  int userServed = 0;
-  int userSlowestMs = -1;
+  many::UserFigures user;
   long long logBytes = 0;
   std::vector<std::string> problems;
 };
@@ -1172,8 +1278,9 @@ int runChild(int fromParent, int toParent, int peers, Form form)
 /// Many logged in peers that each leave replies unread (from a process of
 /// their own), against our server with the file services and its usual
 /// bounds; 500 under a server's usual limit of 1,024 descriptors, more
-/// under a limit raised for them. Meanwhile a user from 127.0.0.9 lists
-/// the top folder ten times. The resident size of this process (the
+/// under a limit raised for them. Meanwhile a user from 127.0.0.9 logs in,
+/// lists the top folder and downloads 100 KB, ten times. The resident size
+/// of this process (the
 /// server, the user's client and the bench's own few bytes) is sampled
 /// throughout, and once the peers have gone.
 Figures run(int peers, int seconds, Form form)
@@ -1191,6 +1298,8 @@ Figures run(int peers, int seconds, Form form)
       }))
     figures.problems.push_back("the slow readers' process did not start");
   const std::string base = many::prepareFiles(dir, "slow", peers, "big.bin", 4L * 1024 * 1024);
+  const long userFileBytes = 100 * 1024;
+  hostile::writeFile(base + "/small.bin", std::string(static_cast<size_t>(userFileBytes), 's'));
   if (peers <= 500)
     hostile::limitDescriptorsAsOnARobot();
   else
@@ -1231,10 +1340,7 @@ Figures run(int peers, int seconds, Form form)
     RyTime attacking;
     for (int i = 0; i < 10; ++i)
     {
-      const int ms = hostilepeers::listTopFolder(port, "127.0.0.9", "other", "secret4", 5);
-      if (ms >= 0)
-        ++figures.userServed;
-      figures.userSlowestMs = ms < 0 ? 100000 : std::max(figures.userSlowestMs, ms);
+      figures.user.add(many::userRound(port, dir + "/got.bin", userFileBytes));
       while (attacking.msecSince() < (i + 1) * seconds * 100)
         RyUtil::sleep(20);
     }
@@ -1267,7 +1373,8 @@ Figures run(int peers, int seconds, Form form)
 void report(const Figures &figures, int seconds)
 {
   std::printf("%d logged in clients asking for a 4 MB file and %s and reading none (from "
-              "127.0.9.x) for %d s while a user from 127.0.0.9 lists the top folder 10 times:\n",
+              "127.0.9.x) for %d s while a user from 127.0.0.9 logs in, lists the top folder and "
+              "downloads 100 KB, 10 times:\n",
               figures.peers,
               figures.form == LISTINGS ? "30 listings of the top folder" : "small answers",
               seconds);
@@ -1279,8 +1386,8 @@ void report(const Figures &figures, int seconds)
               "rest, at most %ld MB (%+ld MB), %ld MB once they had gone\n",
               figures.peakQueued / 1024, figures.restKB / 1024, figures.peakKB / 1024,
               (figures.peakKB - figures.restKB) / 1024, figures.afterKB / 1024);
-  std::printf("  the user served %d of 10, the slowest in %d ms; the log grew by %lld bytes\n",
-              figures.userServed, figures.userSlowestMs, figures.logBytes);
+  figures.user.print();
+  std::printf("  the log grew by %lld bytes\n", figures.logBytes);
   for (const std::string &problem : figures.problems)
     std::printf("  problem: %s\n", problem.c_str());
   std::vector<std::pair<bool, const char *>> parts = {
@@ -1290,8 +1397,8 @@ void report(const Figures &figures, int seconds)
   // Under a robot's usual descriptor limit, the memory of all of it.
   if (figures.peers <= 500)
     parts.push_back({figures.peakKB - figures.restKB < 128 * 1024, "under 128 MB more than at rest"});
-  parts.push_back({figures.userServed == 10 && figures.userSlowestMs <= 1000,
-                   "the user served 10 of 10 within 1 s each"});
+  parts.push_back({figures.user.rounds == 10, "the user's 10 rounds done"});
+  figures.user.addGoals(&parts);
   parts.push_back({figures.problems.empty(), "no problem"});
   printGoal(parts);
 }
@@ -1309,13 +1416,7 @@ struct Figures
   long repliesReadKB = 0;
   long closedByServer = 0;
   int busySeconds = 0;
-  int rounds = 0;
-  int loginsIn = 0;
-  int listingsServed = 0;
-  int downloadsServed = 0;
-  int slowestLoginMs = -1;
-  int slowestListingMs = -1;
-  int slowestDownloadMs = -1;
+  many::UserFigures user;
   double processorShare = 0;
   long long logBytes = 0;
   std::vector<std::string> problems;
@@ -1370,66 +1471,6 @@ int runChild(int fromParent, int toParent, int connections)
                                                                                                : 1;
 }
 
-/// What one round of the user took: its login, its listing of the top
-/// folder and its download of a 100 KB file (-1: not done within 10 s).
-struct Steps
-{
-  int loginMs = -1;
-  int listingMs = -1;
-  int downloadMs = -1;
-};
-
-Steps userRound(int port, const std::string &localFile, long fileBytes)
-{
-  Steps steps;
-  RyClientBase client;
-  client.setConnectTimeout(10);
-  RyTime step;
-  if (!client.blockingConnect("127.0.0.1", port, false, "other", "secret4", "127.0.0.9"))
-    return steps;
-  steps.loginMs = step.msecSince();
-  struct Done
-  {
-    std::atomic<int> code{-100};
-    void got(int value) { code = value; }
-  };
-  // Until the step's callback says, the connection goes, or 10 s pass.
-  const auto cycleUntil = [&client](const Done &done) {
-    RyTime waiting;
-    while (done.code.load() == -100 && waiting.msecSince() < 10000 &&
-           client.getState() == RyClientBase::STATE_CONNECTED)
-    {
-      client.runCycle();
-      RyUtil::sleep(1);
-    }
-    return done.code.load();
-  };
-  {
-    Done done;
-    RyFunctor1C<Done, int> doneCB(&done, &Done::got);
-    RyClientFileLister lister(&client);
-    lister.addUpdateCallback(&doneCB);
-    step.setToNow();
-    lister.listTopDirectory();
-    if (cycleUntil(done) == 0)
-      steps.listingMs = step.msecSince();
-    lister.removeUpdateCallback(&doneCB);
-  }
-  {
-    Done done;
-    RyFunctor1C<Done, int> doneCB(&done, &Done::got);
-    RyClientFileToClient getter(&client);
-    getter.addUpdateCallback(&doneCB);
-    step.setToNow();
-    getter.getFileFromDirectory(nullptr, "small.bin", localFile.c_str());
-    if (cycleUntil(done) == 0 && RyUtil::sizeFile(localFile) == fileBytes)
-      steps.downloadMs = step.msecSince();
-    getter.removeUpdateCallback(&doneCB);
-  }
-  client.disconnect();
-  return steps;
-}
-
 /// Many logged in connections that each ask for small answers as fast as
 /// the server takes them and read every reply (from a process of their
 /// own), against our server with the file services; meanwhile a user
@@ -1468,16 +1509,7 @@ Figures run(int connections, int seconds)
     RyTime busy;
     for (int round = 0; round < 5; ++round)
     {
-      const Steps steps = userRound(port, dir + "/got.bin", fileBytes);
-      ++figures.rounds;
-      const auto keep = [](int ms, int *slowest, int *done) {
-        if (ms >= 0)
-          ++*done;
-        *slowest = ms < 0 ? 100000 : std::max(*slowest, ms);
-      };
-      keep(steps.loginMs, &figures.slowestLoginMs, &figures.loginsIn);
-      keep(steps.listingMs, &figures.slowestListingMs, &figures.listingsServed);
-      keep(steps.downloadMs, &figures.slowestDownloadMs, &figures.downloadsServed);
+      figures.user.add(many::userRound(port, dir + "/got.bin", fileBytes));
       while (busy.msecSince() < (round + 1) * seconds * 200)
         RyUtil::sleep(20);
     }
@@ -1510,28 +1542,19 @@ void report(const Figures &figures)
   std::printf("%d logged in connections asking for small answers as fast as the server takes "
               "them and reading every reply (from 127.0.10.x), while a user from 127.0.0.9 logs "
               "in, lists the top folder and downloads 100 KB, %d times:\n",
-              figures.connections, figures.rounds);
+              figures.connections, figures.user.rounds);
   std::printf("  %ld logged in (%ld logins failed), %ld closed by the server; they read %ld MB "
               "of replies in all; this process used %.0f %% of a core meanwhile; the log grew "
               "by %lld bytes\n",
               figures.loggedIn, figures.loginsFailed, figures.closedByServer,
               figures.repliesReadKB / 1024, figures.processorShare * 100, figures.logBytes);
-  std::printf("  the user: logged in %d times, the slowest in %d ms; listed %d times, the slowest "
-              "in %d ms; downloaded %d times, the slowest in %d ms\n",
-              figures.loginsIn, figures.slowestLoginMs, figures.listingsServed,
-              figures.slowestListingMs, figures.downloadsServed, figures.slowestDownloadMs);
+  figures.user.print();
   for (const std::string &problem : figures.problems)
     std::printf("  problem: %s\n", problem.c_str());
-  const bool all = figures.rounds > 0 && figures.loginsIn == figures.rounds &&
-                   figures.listingsServed == figures.rounds &&
-                   figures.downloadsServed == figures.rounds;
-  const std::vector<std::pair<bool, const char *>> parts = {
-    {figures.loggedIn == figures.connections, "every busy connection logged in"},
-    {all && figures.slowestLoginMs <= 1000, "the user logged in within 1 s"},
-    {all && figures.slowestListingMs <= 1000, "listed within 1 s"},
-    {all && figures.slowestDownloadMs <= 1000, "downloaded 100 KB within 1 s"},
-    {figures.problems.empty(), "no problem"},
-  };
+  std::vector<std::pair<bool, const char *>> parts = {
+    {figures.loggedIn == figures.connections, "every busy connection logged in"}};
+  figures.user.addGoals(&parts);
+  parts.push_back({figures.problems.empty(), "no problem"});
   printGoal(parts);
 }
 }
@@ -1565,8 +1588,15 @@ int main()
                    {500, slowreaders::LISTINGS},
                    {2000, slowreaders::LISTINGS},
                    {5000, slowreaders::LISTINGS}};
+  const char *slowPeersText = std::getenv("RY_LOAD_SLOW_PEERS");
+  const std::string slowPeers =
+    slowPeersText != nullptr ? std::string(",") + slowPeersText + "," : "";
+  const auto slowWanted = [&slowPeers](int peers) {
+    return slowPeers.empty() ||
+           slowPeers.find("," + std::to_string(peers) + ",") != std::string::npos;
+  };
   for (const auto &part : slowParts)
-    if (wanted("slow"))
+    if (wanted("slow") && slowWanted(part.peers))
       apart::run([&part, slowSeconds]() {
         slowreaders::report(slowreaders::run(part.peers, slowSeconds, part.form), slowSeconds);
       });

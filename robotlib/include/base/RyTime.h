@@ -37,8 +37,11 @@ public:
   /// Whether readings still come from the monotonic clock.
   static bool usesMonotonicClock() { return ourMonotonicClock.load(); }
 
-private:
+  /// The reading in milliseconds (any origin), for a time kept where an
+  /// atomic can hold it and for differences longer than an int holds.
   long long totalMsec() const { return static_cast<long long>(mySec) * 1000 + myMSec; }
+
+private:
 
   long mySec = 0;
   long myMSec = 0;

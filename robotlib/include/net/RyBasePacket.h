@@ -114,6 +114,12 @@ protected:
   uint32_t takeLittleEndian(int bytes);
   void putLittleEndian(uint32_t val, int bytes);
   void releaseBuffer();
+  // Zeroes what lies between what was written and end, in a buffer of its
+  // own: every byte a length covers was written or is zero.
+  void defineUpTo(int end);
+  // Into a fresh buffer of this one's size: the other's bytes as far as
+  // its length goes, zeros for the rest of this length.
+  void copyDefined(const RyBasePacket &other);
 
   uint16_t myHeaderLength;
   uint16_t myFooterLength;
@@ -123,6 +129,9 @@ protected:
   char *myBuf;
   uint16_t myLength;
   bool myIsValid;
+  // How far from the start the buffer holds written (or zeroed) bytes; a
+  // fresh buffer is not zeroed beyond its header.
+  uint16_t myDefinedLength;
 };
 
 #endif

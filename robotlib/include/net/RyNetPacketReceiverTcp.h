@@ -76,9 +76,9 @@ public:
   /// false when it is closed or failed. With goOn, the call also ends after
   /// a packet once goOn answers false (it is asked after every packet).
   bool receivePacket(const std::function<bool()> *goOn = nullptr);
-  /// Whether anything waits to be read: bytes read ahead, or bytes the
-  /// system holds for the socket (looked at, not taken).
-  bool hasInput();
+  /// Whether bytes read ahead from the socket wait to be taken (what the
+  /// system holds for the socket is not looked at).
+  bool hasBufferedInput() const { return myInStart < myInEnd; }
   /// One step of the reader.
   Ret readPacket();
 

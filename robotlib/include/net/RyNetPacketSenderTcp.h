@@ -19,7 +19,9 @@ class RySocket;
 ///
 /// queuePacket may be called from any thread; sendData runs on the owner's
 /// network thread. Both hold the data mutex only briefly: the socket never
-/// blocks.
+/// blocks. What the queue holds is also kept where a look at it takes no
+/// lock, so that an owner with thousands of connections can look at every
+/// one each turn cheaply, and sendData with nothing queued returns at once.
 class RyNetPacketSenderTcp
 {
 public:
@@ -63,11 +65,19 @@ public:
   /// bytes written.
   bool sendData(long maxBytes = -1, long *written = nullptr);
   /// Packets waiting, the one being written included.
-  int getQueuedCount();
+  int getQueuedCount() const { return myQueuedCountNow.load(std::memory_order_acquire); }
   /// Bytes of the packets waiting, the one being written counted whole.
-  long getQueuedBytes();
-  /// Those bytes and perPacketCost for each packet waiting, in one look.
-  long getQueuedHeld(long perPacketCost);
+  long getQueuedBytes() const { return myQueuedBytesNow.load(std::memory_order_acquire); }
+  /// Those bytes and perPacketCost for each packet waiting.
+  long getQueuedHeld(long perPacketCost) const
+  {
+    return getQueuedBytes() + perPacketCost * getQueuedCount();
+  }
+  /// Whether the connection has been backed up for the time-out at now
+  /// (see setBacklogTimeout), as sendData would find on a write that the
+  /// socket does not take; logs then. For an owner that does not try to
+  /// write to a connection it knows would take nothing.
+  bool backedUpAt(const RyTime &now);
 
 protected:
   // Whether the connection has been backed up for the time-out; logs then.
@@ -87,12 +97,18 @@ protected:
   int myAlreadySent = 0;
   int myLength = 0;
   long myQueuedBytes = 0;
+  // The queue's packets and bytes, for looks without the mutex (written
+  // under it).
+  std::atomic<int> myQueuedCountNow{0};
+  std::atomic<long> myQueuedBytesNow{0};
   RyLogLimiter *myLogLimiter = nullptr;
   std::string myLogKey;
   std::atomic<long> *mySharedCount = nullptr;
   long myPerPacketCost = 0;
   double myBacklogTimeout = -1;
-  RyTime myLastSent;
+  // When the connection last took bytes, or the queue last became non-empty
+  // (RyTime::totalMsec): the backlog clock runs only while something waits.
+  std::atomic<long long> myLastSentMs{0};
 };
 
 #endif

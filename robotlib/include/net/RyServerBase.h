@@ -12,13 +12,16 @@
 #include <vector>
 
 #include <netinet/in.h>
+#include <poll.h>
 
 #include "RyASyncTask.h"
+#include "RyElapsed.h"
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
 #include "RyLoginThrottle.h"
 #include "RyMutex.h"
 #include "RyNetPacketReceiverUdp.h"
+#include "RyServerClient.h"
 #include "RyServerClientIdentifier.h"
 #include "RyServerUserInfo.h"
 #include "RySocket.h"
@@ -292,12 +295,29 @@ protected:
   // A client goes: it no longer counts against its user and address.
   void forgetLogin(RyServerClient *client);
   // While the replies of all clients leave no room: drops every client
-  // over its own bound; and when clients that hold nothing wait for room
-  // (wantingRoom), keeps room for one of them (of those whose connections
-  // took replies lately, the newest), dropping those that have been over
-  // their bound for MAKE_ROOM_OVER_MS, the ones holding the most first,
-  // until there is room for it. Under the clients' mutex.
-  void makeRoom(std::vector<RyServerClient *> *wantingRoom);
+  // over its own bound. Under the clients' mutex.
+  void dropOverOwnBound();
+  // Clients that hold nothing wait for room for their answers
+  // (wantingRoom): the first is served at once, in this turn, and after
+  // it the others that read (readsLately) while room is left. Those that
+  // read come first, then whoever was given room least lately, then the
+  // newest connection, then whoever has waited longest. For the first,
+  // room (ROOM_KEPT) is made if there is none, by dropping those that
+  // have been over their bound for MAKE_ROOM_OVER_MS, the ones holding
+  // the most first, and kept for it until the next turn's pass has ended
+  // (the others leave it free).
+  // packets and bytes: each one's share of the turn; packetsLeft and
+  // bytesLeft: what the turn has left of its budget, which the first may
+  // go past and the others use up. Under the clients' mutex.
+  void serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
+                        const RyServerClient::Turn &turn, int packets, long bytes,
+                        int *packetsLeft, long *bytesLeft);
+  // Whether a client waiting for room reads what it is sent: its
+  // connection took replies within MAKE_ROOM_OVER_MS, and the system holds
+  // at most READER_UNSENT_AT_MOST of them unsent or unacknowledged.
+  static bool readsLately(RyServerClient *client);
+  // Drops a client to make room: what it holds is free at once.
+  void dropForRoom(RyServerClient *client, const char *why);
   bool broadcastByName(RyNetPacket *packet, const char *name, bool tcp,
                        RyServerClient *excludeClient, bool match,
                        const RyServerClientIdentifier &identifier, bool matchConnectionID);
@@ -390,10 +410,25 @@ protected:
   static constexpr long BYTES_PER_CLIENT_AT_LEAST = 64L * 1024;
   int myPassStart = 0;
   // How long a client has held more than its share before it is dropped
-  // to make room for others (see makeRoom).
+  // to make room for others (see serveWantingRoom).
   static constexpr long long MAKE_ROOM_OVER_MS = 1000;
-  // The room kept for one client for a pass (see makeRoom).
+  // What the system may hold unsent for a connection that reads: less than
+  // one large reply, so that a peer whose buffers stay full with the first
+  // reply it took does not pass for one that reads.
+  static constexpr long READER_UNSENT_AT_MOST = 16 * 1024;
+  // The room kept for one client for a pass (see serveWantingRoom): a few
+  // of the largest replies, so that a download's next packets or a
+  // listing's slices go out in one turn (an eighth of the bound of all at
+  // most). The room, and the client it is kept for (loop thread only).
+  static constexpr long ROOM_KEPT = 4 * RyServerClient::LARGEST_REPLY;
   std::atomic<long> myKeptRoom{0};
+  RyServerClient *myRoomKeptFor = nullptr;
+  // The turns of the loop so far (loop thread only).
+  long long myTurnNumber = 0;
+  // One turn's clients and the readiness of their connections (loop thread
+  // only; kept between turns for their storage).
+  std::vector<RyServerClient *> myTurnClients;
+  std::vector<pollfd> myTurnReadiness;
   std::atomic<long> myAllSendQueuesBound{32L * 1024 * 1024};
   std::atomic<int> mySendStalledMs{60 * 1000};
   std::atomic<long> myQueuedReplyBytes{0};
@@ -402,8 +437,9 @@ protected:
   std::atomic<long> myQueuedReplyTotal{0};
   std::atomic<int> mySharingClients{0};
   RyLogLimiter myAllSendQueuesLog{10000};
-  // Under the data mutex.
-  std::function<long long()> myClock;
+  // The clock of the clients' time-outs, read once per turn; under the
+  // data mutex.
+  RyMsecClock myClock;
   RyTime myStarted;
   RyLogLimiter myPenalisedLog{10000};
   RyLogLimiter myAddressBoundLog{10000};

@@ -13,7 +13,6 @@
 #include <netinet/in.h>
 #include <pthread.h>
 
-#include "RyElapsed.h"
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
 #include "RyLoginThrottle.h"
@@ -86,8 +85,39 @@ public:
   RyServerClient(const RyServerClient &) = delete;
   RyServerClient &operator=(const RyServerClient &) = delete;
 
+  /// What the server knows of one turn of its loop, the same for every
+  /// client in it: read once per turn, so that a client with nothing to do
+  /// costs no look at a clock.
+  struct Turn
+  {
+    /// The turn's time on the server's clock (milliseconds, any origin;
+    /// tests replace it) and on the real one.
+    long long now = 0;
+    RyTime started;
+    /// The turn's number (they count up from 1).
+    long long number = 0;
+    /// Whether, as the turn began, the replies of all clients left no room
+    /// for the largest reply: then a client holding more than its share is
+    /// over its bound from then on (see overBoundFor).
+    bool fullInAll = false;
+  };
+  /// Whatever a connection's readiness, to processTcp: read and write as
+  /// far as the connection takes.
+  static constexpr int READINESS_UNKNOWN = -1;
   /// One pass of the TCP traffic; false means the server must drop it.
-  bool processTcp();
+  /// readiness: the poll() events of the connection in this turn (POLLIN,
+  /// POLLOUT, ...) or READINESS_UNKNOWN. A connection with nothing to
+  /// read and nothing to write costs no system call, no lock and no look
+  /// at a clock.
+  bool processTcp(const Turn &turn, int readiness = READINESS_UNKNOWN);
+  /// The descriptor of the connection (-1 once closed), for the server's
+  /// look at the readiness of all connections at once.
+  int getTcpFD() const { return myTcpSocket.getFD(); }
+  /// Bytes of the replies written to the connection that the system still
+  /// holds, unsent or not yet acknowledged by the peer (one system call;
+  /// 0 once closed): small for a peer that reads, growing for one that
+  /// reads nothing.
+  long getTcpUnsentInSystem() const;
   /// The most requests processTcp reads in one call (0: none in this one;
   /// the server shares its pass among its clients with it).
   void setPacketsPerPass(int packets) { myPacketsPerPass = packets < 0 ? 0 : packets; }
@@ -99,16 +129,31 @@ public:
   int getPacketsReadLastPass() const { return myPacketsRead; }
   long getBytesWrittenLastPass() const { return myBytesWritten; }
   /// Whether, in the last processTcp, the client held no reply, its
-  /// connection would take one, and it had a request waiting that the
-  /// replies of all clients left no room for: then the server makes room
-  /// (see RyServerBase::setSendQueueBounds).
+  /// connection would take one, and it had a request waiting, or a reply
+  /// under way (a download, a listing, periodic data), that the replies of
+  /// all clients left no room for: then the server makes room (see
+  /// RyServerBase::setSendQueueBounds).
   bool wantsRoom() const { return myWantsRoom; }
-  /// Whether the queue has been over its bound (see isSendQueueOverBound)
-  /// for at least ms (on its clock), as the last processTcp saw it.
-  bool overBoundFor(long long ms);
-  /// How long ago (on its clock) its connection last took any of its
-  /// replies, or the server first served it.
-  long long msSinceWritten() const { return myClock.now() - myLastWrittenAt; }
+  /// Whether the queue has been over its bound for at least ms, as the
+  /// last processTcp saw it (at its turn's time): over its own bound, or
+  /// over its share of all since a turn began with no room in all (see
+  /// setSharedSendQueueBound).
+  bool overBoundFor(long long ms) const;
+  /// How long before the last processTcp's turn its connection last took
+  /// any of its replies, or the server first served it.
+  long long msSinceWritten() const { return myTurnNow - myLastWrittenAt; }
+  /// The turn in which the client began to wait for room without being
+  /// given it (see wantsRoom; -1: it does not wait), and the last turn in
+  /// which the server gave it room (-1: never): whom the server serves
+  /// first of those waiting.
+  long long getRoomWaitBegan() const { return myRoomWaitBegan; }
+  long long getRoomGiven() const { return myRoomGiven; }
+  /// The server gave the client room in that turn: its wait has ended.
+  void setRoomGiven(long long turn)
+  {
+    myRoomGiven = turn;
+    myRoomWaitBegan = -1;
+  }
   /// Room the server keeps for this client: the room of all that is kept
   /// for the clients it is kept for (setSharedSendQueueBound) is this
   /// client's to use while the mark lasts.
@@ -122,15 +167,21 @@ public:
 
   virtual bool sendPacketTcp(RyNetPacket *packet);
   virtual bool sendPacketUdp(RyNetPacket *packet);
-  /// Sent only when the client holds a request for the packet's command.
-  void broadcastPacketTcp(RyNetPacket *packet);
+  /// Sent only when the client holds a request for the packet's command,
+  /// and only where the packet has room (hasRoomFor): a client whose
+  /// replies wait gets no more of the broadcasts until they have gone out,
+  /// as it gets no periodic data, and is dropped as they are (see
+  /// setSendQueueBound). False when it was not sent.
+  bool broadcastPacketTcp(RyNetPacket *packet);
   /// TCP packets queued for this client and not yet written.
-  int getTcpQueuedCount() { return myTcpSender.getQueuedCount(); }
+  int getTcpQueuedCount() const { return myTcpSender.getQueuedCount(); }
   /// Bytes of the TCP packets queued for this client and not yet written.
-  long getTcpQueuedBytes() { return myTcpSender.getQueuedBytes(); }
+  long getTcpQueuedBytes() const { return myTcpSender.getQueuedBytes(); }
   /// What the TCP packets queued for this client hold: their bytes and
-  /// QUEUED_PACKET_COST for each.
-  long getTcpQueuedHeld();
+  /// QUEUED_PACKET_COST for each (no lock taken).
+  long getTcpQueuedHeld() const { return myTcpSender.getQueuedHeld(QUEUED_PACKET_COST); }
+  /// What a packet queued now would hold, as getTcpQueuedHeld counts it.
+  static long heldBy(RyNetPacket *packet);
   /// Bounds every reply: while the client's queue holds more than
   /// queueBytes, its requests are not read and its periodic data not sent,
   /// so that a client that reads nothing makes the server hold no more;
@@ -142,11 +193,12 @@ public:
   /// reply is queued only where it fits (hasRoomFor): within allBound in
   /// all, or within the client's share (allBound divided among the
   /// clients, counted in clients); so all of them together never hold
-  /// much more than twice allBound, however many clients there are. While
-  /// there is no room in all, a client whose own queue holds more than
-  /// its share is over its bound too, as long as it stays over: the
-  /// clients that hold the most stop being read until they drain, and are
-  /// dropped when they stay over for the time-out. Not owned (what is
+  /// much more than twice allBound, however many clients there are. Once a
+  /// turn of the server begins with no room in all, a client whose own
+  /// queue holds more than its share is over its bound too, as long as it
+  /// holds more than its share: the clients that hold the most stop being
+  /// read until they drain, and are dropped when they stay over for the
+  /// time-out. Not owned (what is
   /// queued already is counted in from then on); null for none.
   /// kept is the room of all kept for some clients (see setRoomKept),
   /// which the others leave free.
@@ -156,15 +208,18 @@ public:
   /// Whether a reply that holds bytes (its length and QUEUED_PACKET_COST)
   /// may be queued now: the queue is within its own bound, and the reply
   /// fits within the bound of all or within the client's share of it.
+  /// A refusal tells the server at the client's next processTcp that work
+  /// of the client waits for room (see wantsRoom).
   bool hasRoomFor(long bytes);
-  /// Whether the queue holds more than its bound now (its own, or its
-  /// share of all clients' while there is no room in all).
-  bool isSendQueueOverBound();
   /// Whether the queue holds more than its own bound now.
-  bool isSendQueueOverOwnBound() { return getTcpQueuedHeld() > mySendQueueBound; }
-  /// The clock of the time-out (milliseconds, any origin); tests replace it.
-  void setClock(std::function<long long()> msClock) { myClock.set(std::move(msClock)); }
-  void broadcastPacketUdp(RyNetPacket *packet);
+  bool isSendQueueOverOwnBound() const { return getTcpQueuedHeld() > mySendQueueBound; }
+  /// Gives up what waits to be sent to a client that is being dropped, at
+  /// once, so that the room it held is free in this turn of the server.
+  void dropQueuedReplies() { myTcpSender.dropQueued(); }
+  /// Sent only when the client holds a request for the packet's command;
+  /// one that goes over TCP after all (a client that takes TCP only) only
+  /// where it has room, as broadcastPacketTcp. False when it was not sent.
+  bool broadcastPacketUdp(RyNetPacket *packet);
   /// Sends the shutdown packet (command 1) and writes it out at once.
   void shutdown();
   void forceDisconnect(bool quiet);
@@ -294,13 +349,15 @@ protected:
   RyServerData *findData(unsigned int command);
   bool inSlowIdleThread();
   bool processQueue(bool idle);
-  // Whether the connection would take more bytes now (the system's
-  // buffers have room).
-  bool connectionTakesMore();
+  // hasRoomFor without telling the server of a refusal: the client's own
+  // look before it reads a request.
+  bool roomFor(long bytes) const;
   // Whether bytes more fit within the bound of all clients' queues (less
   // the room kept for another), true when there is none; share gets the
   // client's share of that bound.
-  bool fitsInAll(long bytes, long *share);
+  bool fitsInAll(long bytes, long *share) const;
+  // The client's share of the bound of all (none: its own bound).
+  long shareOfAll() const;
   // Queues a compact copy, unless the queue is full (then logged, false).
   bool queueSlowIdlePacket(bool idle, RyNetPacket *packet, RyServerData *data);
   void trackPacket(std::map<unsigned int, Tracker> &map, RyNetPacket *packet, bool tcp);
@@ -379,14 +436,20 @@ protected:
   long myBytesWritten = 0;
   bool myWantsRoom = false;
   // When the connection last took any of the replies, or the server first
-  // served it (on myClock; -1: not yet).
+  // served it (on the turns' clock; -1: not yet), and the last turn's time.
   long long myLastWrittenAt = -1;
+  long long myTurnNow = 0;
+  // See getRoomWaitBegan (turn numbers; loop thread only).
+  long long myRoomWaitBegan = -1;
+  long long myRoomGiven = -1;
+  // A reply of the client's (a transfer's next packet, periodic data) was
+  // refused room since its last processTcp.
+  std::atomic<bool> myRoomRefused{false};
   const std::atomic<long> *myKeptRoom = nullptr;
   bool myRoomKept = false;
   const std::atomic<int> *mySharingClients = nullptr;
   // Since when the queue is over its bound (-1: it is not).
   long long myOverBoundSince = -1;
-  RyMsecClock myClock;
   int myLoginTimeLimit = 60 * 1000;
   RyLoginThrottle *myLoginThrottle = nullptr;
   LoginAdmission myLoginAdmission;

@@ -9,30 +9,29 @@ RyBasePacket::RyBasePacket(uint16_t bufferSize, uint16_t headerLength, char *buf
                            uint16_t footerLength)
   : myHeaderLength(headerLength), myFooterLength(footerLength), myMaxLength(bufferSize),
     myReadLength(headerLength), myOwnMyBuf(false), myBuf(buf), myLength(headerLength),
-    myIsValid(true)
+    myIsValid(true), myDefinedLength(buf != nullptr ? bufferSize : 0)
 {
   if (buf == nullptr && bufferSize > 0)
   {
+    // Only what the length covers from the start is zeroed (the header);
+    // the rest is written before anything reads it, and setLength zeroes
+    // what it uncovers beyond what was written.
     myBuf = new char[bufferSize];
-    // Fresh storage is zeroed so that a dump of unwritten bytes shows no junk.
-    std::memset(myBuf, 0, bufferSize);
     myOwnMyBuf = true;
+    defineUpTo(headerLength);
   }
 }
 
 RyBasePacket::RyBasePacket(const RyBasePacket &other)
   : myHeaderLength(other.myHeaderLength), myFooterLength(other.myFooterLength),
     myMaxLength(other.myMaxLength), myReadLength(other.myReadLength), myOwnMyBuf(false),
-    myBuf(nullptr), myLength(other.myLength), myIsValid(other.myIsValid)
+    myBuf(nullptr), myLength(other.myLength), myIsValid(other.myIsValid), myDefinedLength(0)
 {
   if (myMaxLength > 0)
   {
     myBuf = new char[myMaxLength];
-    std::memset(myBuf, 0, myMaxLength);
     myOwnMyBuf = true;
-    int n = myLength < myMaxLength ? myLength : myMaxLength;
-    if (other.myBuf != nullptr && n > 0)
-      std::memcpy(myBuf, other.myBuf, n);
+    copyDefined(other);
   }
 }
 
@@ -47,16 +46,41 @@ RyBasePacket &RyBasePacket::operator=(const RyBasePacket &other)
   myReadLength = other.myReadLength;
   myLength = other.myLength;
   myIsValid = other.myIsValid;
+  myDefinedLength = 0;
   if (myMaxLength > 0)
   {
     myBuf = new char[myMaxLength];
-    std::memset(myBuf, 0, myMaxLength);
     myOwnMyBuf = true;
-    int n = myLength < myMaxLength ? myLength : myMaxLength;
-    if (other.myBuf != nullptr && n > 0)
-      std::memcpy(myBuf, other.myBuf, n);
+    copyDefined(other);
   }
   return *this;
+}
+
+void RyBasePacket::copyDefined(const RyBasePacket &other)
+{
+  // What the other has written (its length at least covers it for reads),
+  // zeros for the rest of what the length covers.
+  int n = other.myLength < myMaxLength ? other.myLength : myMaxLength;
+  if (other.myBuf == nullptr)
+    n = 0;
+  if (n > other.myMaxLength)
+    n = other.myMaxLength;
+  if (n > 0)
+    std::memcpy(myBuf, other.myBuf, static_cast<size_t>(n));
+  myDefinedLength = static_cast<uint16_t>(n);
+  defineUpTo(myLength > myHeaderLength ? myLength : myHeaderLength);
+}
+
+void RyBasePacket::defineUpTo(int end)
+{
+  if (myBuf == nullptr || !myOwnMyBuf)
+    return;
+  if (end > myMaxLength)
+    end = myMaxLength;
+  if (end <= myDefinedLength)
+    return;
+  std::memset(myBuf + myDefinedLength, 0, static_cast<size_t>(end - myDefinedLength));
+  myDefinedLength = static_cast<uint16_t>(end);
 }
 
 RyBasePacket::~RyBasePacket()
@@ -70,6 +94,7 @@ void RyBasePacket::releaseBuffer()
     delete[] myBuf;
   myBuf = nullptr;
   myOwnMyBuf = false;
+  myDefinedLength = 0;
 }
 
 void RyBasePacket::empty()
@@ -140,6 +165,8 @@ void RyBasePacket::put(const void *data, int n)
   if (n > 0)
     std::memcpy(myBuf + myLength, data, n);
   myLength = static_cast<uint16_t>(myLength + n);
+  if (myLength > myDefinedLength)
+    myDefinedLength = myLength;
 }
 
 void RyBasePacket::putLittleEndian(uint32_t val, int bytes)
@@ -208,6 +235,8 @@ void RyBasePacket::writePaddedString(const char *str, int width)
   {
     std::memset(myBuf + myLength, 0, pad);
     myLength = static_cast<uint16_t>(myLength + pad);
+    if (myLength > myDefinedLength)
+      myDefinedLength = myLength;
   }
 }
 
@@ -355,6 +384,8 @@ void RyBasePacket::setBuf(char *buf, uint16_t size)
   releaseBuffer();
   myBuf = buf;
   myMaxLength = size;
+  // The caller's bytes are the caller's to define.
+  myDefinedLength = buf != nullptr ? size : 0;
 }
 
 void RyBasePacket::setMaxLength(uint16_t n)
@@ -362,16 +393,22 @@ void RyBasePacket::setMaxLength(uint16_t n)
   if (myMaxLength >= n)
     return;
   releaseBuffer();
+  // Rare (a copy of a larger packet): the caller may fill it through
+  // getBuf before it sets the length, so all of it is defined.
   myBuf = new char[n];
   std::memset(myBuf, 0, n);
   myOwnMyBuf = true;
   myMaxLength = n;
+  myDefinedLength = n;
 }
 
 bool RyBasePacket::setLength(uint16_t n)
 {
   if (n > myMaxLength)
     return false;
+  // A length past what was ever written covers zeros, never what the
+  // allocator left there.
+  defineUpTo(n);
   myLength = n;
   return true;
 }
@@ -398,6 +435,13 @@ void RyBasePacket::copyFrom(const RyBasePacket *other)
   myLength = other->myLength;
   myReadLength = other->myReadLength;
   int n = other->myLength < other->myMaxLength ? other->myLength : other->myMaxLength;
+  if (n > myMaxLength)
+    n = myMaxLength;
   if (other->myBuf != nullptr && myBuf != nullptr && n > 0)
+  {
     std::memcpy(myBuf, other->myBuf, n);
+    if (n > myDefinedLength)
+      myDefinedLength = static_cast<uint16_t>(n);
+  }
+  defineUpTo(myLength);
 }

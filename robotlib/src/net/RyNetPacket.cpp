@@ -1,5 +1,6 @@
 #include "RyNetPacket.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -195,6 +196,7 @@ void RyNetPacket::copyFrom(const RyNetPacket *other)
 {
   if (other == nullptr || other == this)
     return;
+  // Room for the other's bytes and a checksum after them.
   int want = static_cast<int>(other->myLength) + other->myFooterLength;
   if (want > 65535)
     want = 65535;
@@ -208,11 +210,17 @@ void RyNetPacket::copyFrom(const RyNetPacket *other)
   myAddedFooter = other->myAddedFooter;
   myFinishedLength = other->myFinishedLength;
   myLogText = other->myLogText;
-  int n = want < other->myMaxLength ? want : other->myMaxLength;
+  // Only what the other's length covers: nothing after it was written.
+  int n = std::min<int>(other->myLength, other->myMaxLength);
   if (n > myMaxLength)
     n = myMaxLength;
-  if (other->myBuf != nullptr && myBuf != nullptr && n > 0)
-    std::memcpy(myBuf, other->myBuf, n);
+  if (other->myBuf == nullptr || myBuf == nullptr)
+    n = 0;
+  if (n > 0)
+    std::memcpy(myBuf, other->myBuf, static_cast<size_t>(n));
+  if (n > myDefinedLength)
+    myDefinedLength = static_cast<uint16_t>(n);
+  defineUpTo(myLength);
 }
 
 RyNetPacket *RyNetPacket::newCompactCopy() const

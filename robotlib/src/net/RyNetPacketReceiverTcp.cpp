@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/socket.h>
-
 #include "RyLog.h"
 #include "RyLogLimiter.h"
 #include "RySocket.h"
@@ -234,16 +232,6 @@ bool RyNetPacketReceiverTcp::receivePacket(const std::function<bool()> *goOn)
       return false;
     }
   }
-}
-
-bool RyNetPacketReceiverTcp::hasInput()
-{
-  if (myInStart < myInEnd)
-    return true;
-  if (mySocket == nullptr || mySocket->getFD() < 0)
-    return false;
-  char byte = 0;
-  return ::recv(mySocket->getFD(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 void RyNetPacketReceiverTcp::setLogLimiter(RyLogLimiter *limiter, const std::string &key)

@@ -10,7 +10,7 @@
 RyNetPacketSenderTcp::RyNetPacketSenderTcp() : myCouldNotSendLevel(RyLog::Verbose)
 {
   myDataMutex.setLogName("RyNetPacketSenderTcp::myDataMutex");
-  myLastSent.setToNow();
+  myLastSentMs = RyTime().totalMsec();
 }
 
 RyNetPacketSenderTcp::~RyNetPacketSenderTcp()
@@ -72,6 +72,8 @@ void RyNetPacketSenderTcp::setSharedCount(std::atomic<long> *total, long perPack
 void RyNetPacketSenderTcp::account(long bytes, int packets)
 {
   myQueuedBytes += bytes;
+  myQueuedBytesNow.store(myQueuedBytes, std::memory_order_release);
+  myQueuedCountNow.fetch_add(packets, std::memory_order_acq_rel);
   if (mySharedCount != nullptr)
     *mySharedCount += bytes + packets * myPerPacketCost;
 }
@@ -104,41 +106,24 @@ void RyNetPacketSenderTcp::queuePacket(RyNetPacket *packet, const char *logText)
   else
     copy->setLogText("");
   myDataMutex.lock();
+  // The backlog clock starts with the first packet that waits.
+  if (myPacketList.empty() && myPacket == nullptr)
+    myLastSentMs = RyTime().totalMsec();
   myPacketList.push_back(copy);
   account(copy->getLength(), 1);
   myDataMutex.unlock();
 }
 
-long RyNetPacketSenderTcp::getQueuedBytes()
-{
-  myDataMutex.lock();
-  long bytes = myQueuedBytes;
-  myDataMutex.unlock();
-  return bytes;
-}
-
-long RyNetPacketSenderTcp::getQueuedHeld(long perPacketCost)
-{
-  myDataMutex.lock();
-  const long packets = static_cast<long>(myPacketList.size()) + (myPacket != nullptr ? 1 : 0);
-  const long held = myQueuedBytes + packets * perPacketCost;
-  myDataMutex.unlock();
-  return held;
-}
-
-int RyNetPacketSenderTcp::getQueuedCount()
-{
-  myDataMutex.lock();
-  int count = static_cast<int>(myPacketList.size()) + (myPacket != nullptr ? 1 : 0);
-  myDataMutex.unlock();
-  return count;
-}
-
 bool RyNetPacketSenderTcp::backedUp()
 {
-  if (myBacklogTimeout < -0.0000001)
+  return backedUpAt(RyTime());
+}
+
+bool RyNetPacketSenderTcp::backedUpAt(const RyTime &now)
+{
+  if (myBacklogTimeout < -0.0000001 || getQueuedCount() == 0)
     return false;
-  int seconds = myLastSent.secondsSince();
+  const long long seconds = (now.totalMsec() - myLastSentMs.load()) / 1000;
   if (seconds <= 4 || seconds / 60.0 < myBacklogTimeout)
     return false;
   std::string more;
@@ -154,11 +139,12 @@ bool RyNetPacketSenderTcp::sendData(long maxBytes, long *writtenOut)
   long ignored = 0;
   long &written = writtenOut != nullptr ? *writtenOut : ignored;
   written = 0;
+  // Nothing waits: no lock and no look at the clock (a packet queued on
+  // another thread meanwhile goes at the next call).
+  if (getQueuedCount() == 0)
+    return true;
   const char *prefix = myLogPrefix.c_str();
   myDataMutex.lock();
-  // The backlog clock only runs while something waits.
-  if (myPacketList.empty() && myPacket == nullptr)
-    myLastSent.setToNow();
 
   while (true)
   {
@@ -207,7 +193,7 @@ bool RyNetPacketSenderTcp::sendData(long maxBytes, long *writtenOut)
 
     if (ret > 0)
     {
-      myLastSent.setToNow();
+      myLastSentMs = RyTime().totalMsec();
       myAlreadySent += ret;
       written += ret;
       if (myAlreadySent >= myLength)

@@ -311,6 +311,9 @@ void RyServerBase::close()
   myDataMutex.lock();
   std::list<RyFunctor1<RyServerClient *> *> removed = myClientRemovedCallbacks;
   myDataMutex.unlock();
+  myRoomKeptFor = nullptr;
+  myKeptRoom = 0;
+  myTurnClients.clear();
   while (!myClients.empty())
   {
     RyServerClient *client = myClients.front();
@@ -422,10 +425,6 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
   client->setSendQueueBound(mySendQueueBound.load(), mySendStalledMs.load());
   client->setSharedSendQueueBound(&myQueuedReplyTotal, &myAllSendQueuesBound, &mySharingClients,
                                   &myKeptRoom);
-  myDataMutex.lock();
-  if (myClock)
-    client->setClock(myClock);
-  myDataMutex.unlock();
   client->setPeerLogs(&myPeerLog, &myActivityLog);
   client->setAcceptedAt(myLoginThrottle.now());
   client->writeQueuedNow();
@@ -534,71 +533,129 @@ void RyServerBase::setPassBudget(int packets, long bytes)
   myPassBytes = std::max(1L, bytes);
 }
 
-void RyServerBase::makeRoom(std::vector<RyServerClient *> *wantingRoom)
+void RyServerBase::dropForRoom(RyServerClient *client, const char *why)
 {
-  const auto drop = [this](RyServerClient *client, const char *why) {
-    long leftOut = 0;
-    if (myAllSendQueuesLog.allow(&leftOut))
-      RyLog::log(RyLog::Normal,
-                 "%sThe clients' replies wait with %ld bytes in all; dropping %s, which %s (%ld "
-                 "more such clients dropped and not logged)",
-                 myLogPrefix.c_str(), myQueuedReplyTotal.load(), client->getIPString(), why,
-                 leftOut);
-    client->resetOnClose();
-    client->forceDisconnect(true);
-    myRemoveSetMutex.lock();
-    myRemoveSet.insert(client);
-    myRemoveSetMutex.unlock();
-  };
-  std::vector<std::pair<long, RyServerClient *>> unread;
-  long held = myQueuedReplyTotal.load();
-  for (RyServerClient *client : myClients)
-  {
-    if (client->getState() != RyServerClient::STATE_CONNECTED)
-      continue;
-    if (client->isSendQueueOverOwnBound())
-    {
-      held -= client->getTcpQueuedHeld();
-      drop(client, "reads too little of them");
-    }
-    else if (!wantingRoom->empty() && client->overBoundFor(MAKE_ROOM_OVER_MS))
-      unread.emplace_back(client->getTcpQueuedHeld(), client);
-  }
-  if (wantingRoom->empty())
-    return;
-  // Clients that hold nothing wait for room for their answers. One of
-  // them gets room kept for it: of those whose connections took replies
-  // lately (a user who reads, rather than one of many that read nothing),
-  // the newest connection. Those that have held more than their share for
-  // a while go, the ones holding the most first, until there is room for
-  // its answer, and the others leave that room to it for a pass.
-  const auto before = [](RyServerClient *a, RyServerClient *b) {
-    const bool aLately = a->msSinceWritten() < MAKE_ROOM_OVER_MS;
-    const bool bLately = b->msSinceWritten() < MAKE_ROOM_OVER_MS;
-    if (aLately != bLately)
-      return aLately;
-    return a->getAcceptedAt() > b->getAcceptedAt();
-  };
-  RyServerClient *keepFor = *std::min_element(wantingRoom->begin(), wantingRoom->end(), before);
-  std::sort(unread.begin(), unread.end(),
-            [](const std::pair<long, RyServerClient *> &a,
-               const std::pair<long, RyServerClient *> &b) { return a.first > b.first; });
+  long leftOut = 0;
+  if (myAllSendQueuesLog.allow(&leftOut))
+    RyLog::log(RyLog::Normal,
+               "%sThe clients' replies wait with %ld bytes in all; dropping %s, which %s (%ld "
+               "more such clients dropped and not logged)",
+               myLogPrefix.c_str(), myQueuedReplyTotal.load(), client->getIPString(), why,
+               leftOut);
+  client->resetOnClose();
+  client->forceDisconnect(true);
+  client->dropQueuedReplies();
+  myRemoveSetMutex.lock();
+  myRemoveSet.insert(client);
+  myRemoveSetMutex.unlock();
+}
+
+void RyServerBase::dropOverOwnBound()
+{
+  for (RyServerClient *client : myTurnClients)
+    if (client->getState() == RyServerClient::STATE_CONNECTED && client->isSendQueueOverOwnBound())
+      dropForRoom(client, "reads too little of them");
+}
+
+bool RyServerBase::readsLately(RyServerClient *client)
+{
+  return client->msSinceWritten() < MAKE_ROOM_OVER_MS &&
+         client->getTcpUnsentInSystem() <= READER_UNSENT_AT_MOST;
+}
+
+void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
+                                    const RyServerClient::Turn &turn, int packets, long bytes,
+                                    int *packetsLeft, long *bytesLeft)
+{
+  // Those that read lately first: their connections took replies within
+  // the last while, and what the system holds for them unsent stays small
+  // (a user who reads, rather than one of many that read nothing, whose
+  // system buffers fill with the first reply); of those alike, whoever was
+  // given room least lately (so that a client given room again and again
+  // takes no one's turn, and one never given room, as a user logging in,
+  // comes first), then the newest connection, then whoever has waited
+  // longest. Whether one reads is looked at once per client.
+  std::vector<std::pair<bool, RyServerClient *>> ranked;
+  ranked.reserve(wantingRoom->size());
+  for (RyServerClient *client : *wantingRoom)
+    ranked.emplace_back(readsLately(client), client);
+  std::sort(ranked.begin(), ranked.end(),
+            [](const std::pair<bool, RyServerClient *> &x,
+               const std::pair<bool, RyServerClient *> &y) {
+              RyServerClient *a = x.second;
+              RyServerClient *b = y.second;
+              if (x.first != y.first)
+                return x.first;
+              if (a->getRoomGiven() != b->getRoomGiven())
+                return a->getRoomGiven() < b->getRoomGiven();
+              if (a->getAcceptedAt() != b->getAcceptedAt())
+                return a->getAcceptedAt() > b->getAcceptedAt();
+              return a->getRoomWaitBegan() < b->getRoomWaitBegan();
+            });
+  for (size_t i = 0; i < ranked.size(); ++i)
+    (*wantingRoom)[i] = ranked[i].second;
+  RyServerClient *first = wantingRoom->front();
   const long all = myAllSendQueuesBound.load();
-  for (const auto &entry : unread)
+  const auto noRoomFor = [this, all](long bytes) {
+    return myQueuedReplyTotal.load() + bytes + myKeptRoom.load() > all;
+  };
+  // A small part of the bound of all at most, a reply at least.
+  const long keep = std::max(RyServerClient::LARGEST_REPLY, std::min(ROOM_KEPT, all / 8));
+  if (noRoomFor(keep))
   {
-    if (held + RyServerClient::LARGEST_REPLY <= all)
-      break;
-    held -= entry.first;
-    drop(entry.second, "has held more than its share for a while, to make room for others");
+    // Those that have held more than their share for a while go, the ones
+    // holding the most first, until there is room for the first's answer.
+    std::vector<std::pair<long, RyServerClient *>> unread;
+    for (RyServerClient *client : myTurnClients)
+      if (client->getState() == RyServerClient::STATE_CONNECTED &&
+          client->overBoundFor(MAKE_ROOM_OVER_MS))
+        unread.emplace_back(client->getTcpQueuedHeld(), client);
+    std::sort(unread.begin(), unread.end(),
+              [](const std::pair<long, RyServerClient *> &a,
+                 const std::pair<long, RyServerClient *> &b) { return a.first > b.first; });
+    for (const auto &entry : unread)
+    {
+      if (!noRoomFor(keep))
+        break;
+      dropForRoom(entry.second, "has held more than its share for a while, to make room for others");
+    }
   }
-  keepFor->setRoomKept(true);
-  myKeptRoom = RyServerClient::LARGEST_REPLY;
+  // The first keeps its room until the next turn's pass has ended (its
+  // transfer's next packet, its periodic data may come later in this
+  // turn); the others leave it free.
+  first->setRoomKept(true);
+  myRoomKeptFor = first;
+  myKeptRoom = keep;
+  // Served now rather than at the next turn: what others wrote out during
+  // this turn's pass, or the room just made, would be taken meanwhile. The
+  // first whatever the turn's budget; the others that read lately within
+  // what is left of it and of the room (those that read nothing wait for
+  // room at their places in the passes, or until they come first).
+  for (const auto &entry : ranked)
+  {
+    RyServerClient *client = entry.second;
+    if (client != first && (!entry.first || noRoomFor(RyServerClient::LARGEST_REPLY) ||
+                            *packetsLeft <= 0 || *bytesLeft <= 0))
+      break;
+    client->setRoomGiven(turn.number);
+    client->setPacketsPerPass(client != first ? std::min(packets, *packetsLeft) : packets);
+    client->setBytesPerPass(client != first ? std::min(bytes, *bytesLeft) : bytes);
+    if (!client->processTcp(turn))
+    {
+      client->forceDisconnect(true);
+      myRemoveSetMutex.lock();
+      myRemoveSet.insert(client);
+      myRemoveSetMutex.unlock();
+    }
+    *packetsLeft -= client->getPacketsReadLastPass();
+    *bytesLeft -= client->getBytesWrittenLastPass();
+  }
 }
 
 void RyServerBase::setClock(std::function<long long()> msClock)
 {
   myDataMutex.lock();
-  myClock = std::move(msClock);
+  myClock.set(std::move(msClock));
   myDataMutex.unlock();
 }
 
@@ -877,13 +934,31 @@ void RyServerBase::loopOnce()
   bool anyIdle = false;
   std::vector<RyServerClient *> wantingRoom;
   long queued = 0;
+  ++myTurnNumber;
+  // What every client's pass goes by, looked at once per turn: the clock,
+  // whether the replies of all leave room, and the readiness of every
+  // connection, so that one with nothing to read or write costs next to
+  // nothing however many there are.
+  RyServerClient::Turn turn;
+  turn.number = myTurnNumber;
+  myDataMutex.lock();
+  turn.now = myClock.now();
+  myDataMutex.unlock();
+  turn.fullInAll =
+    myQueuedReplyTotal.load() + RyServerClient::LARGEST_REPLY > myAllSendQueuesBound.load();
+  myTurnClients.assign(myClients.begin(), myClients.end());
+  const int clients = static_cast<int>(myTurnClients.size());
+  myTurnReadiness.resize(myTurnClients.size());
+  for (size_t i = 0; i < myTurnClients.size(); ++i)
+    myTurnReadiness[i] = {myTurnClients[i]->getTcpFD(), POLLIN | POLLOUT, 0};
+  const bool looked =
+    clients > 0 && ::poll(myTurnReadiness.data(), myTurnReadiness.size(), 0) >= 0;
   // One pass reads at most so many requests, and writes about so many
   // bytes, in all however many clients are busy: each client gets its
   // share of them (a request and 64 KB at least), and once they are used
   // up the rest wait for the next pass, which begins with them. So a pass,
   // and with it each step of a user who asks for one thing, takes no
   // longer beside thousands of busy clients than beside a few hundred.
-  const int clients = static_cast<int>(myClients.size());
   const int sharing = std::max(1, clients);
   const int passPackets = myPassPackets.load();
   const long passBytes = myPassBytes.load();
@@ -893,20 +968,19 @@ void RyServerBase::loopOnce()
   long bytesLeft = passBytes;
   const int start = myPassStart % sharing;
   int cutAt = -1;
-  auto it = myClients.begin();
-  std::advance(it, clients > 0 ? start : 0);
-  for (int i = 0; i < clients; ++i, ++it)
+  for (int i = 0; i < clients; ++i)
   {
-    if (it == myClients.end())
-      it = myClients.begin();
-    RyServerClient *client = *it;
+    const int at = (start + i) % clients;
+    RyServerClient *client = myTurnClients[static_cast<size_t>(at)];
     const int packets = std::min(packetsEach, packetsLeft);
     const long bytes = std::max(0L, std::min(bytesEach, bytesLeft));
     if (cutAt < 0 && (packets < packetsEach || bytes < bytesEach))
-      cutAt = (start + i) % sharing;
+      cutAt = at;
     client->setPacketsPerPass(packets);
     client->setBytesPerPass(bytes);
-    if (client->processTcp())
+    const int readiness = looked ? myTurnReadiness[static_cast<size_t>(at)].revents
+                                 : RyServerClient::READINESS_UNKNOWN;
+    if (client->processTcp(turn, readiness))
     {
       anySlow = anySlow || client->hasSlowPackets();
       anyIdle = anyIdle || client->hasIdlePackets();
@@ -927,17 +1001,17 @@ void RyServerBase::loopOnce()
   }
   if (cutAt >= 0)
     myPassStart = cutAt;
-  // The room kept in the last pass has had its pass.
-  if (myKeptRoom.load() > 0)
-  {
-    for (RyServerClient *client : myClients)
-      client->setRoomKept(false);
-    myKeptRoom = 0;
-  }
+  // The room kept in the last turn has had its pass.
+  if (myRoomKeptFor != nullptr)
+    myRoomKeptFor->setRoomKept(false);
+  myRoomKeptFor = nullptr;
+  myKeptRoom = 0;
   // Many clients that read nothing could together take all the room the
   // server may spend on replies.
   if (myQueuedReplyTotal.load() + RyServerClient::LARGEST_REPLY > myAllSendQueuesBound.load())
-    makeRoom(&wantingRoom);
+    dropOverOwnBound();
+  if (!wantingRoom.empty())
+    serveWantingRoom(&wantingRoom, turn, packetsEach, bytesEach, &packetsLeft, &bytesLeft);
   myQueuedReplyBytes = queued;
   myClientsMutex.unlock();
   myHaveSlowPackets = anySlow;
@@ -962,6 +1036,11 @@ void RyServerBase::loopOnce()
         functor->invoke(client);
       myRemoveSet.erase(client);
       forgetLogin(client);
+      if (client == myRoomKeptFor)
+      {
+        myRoomKeptFor = nullptr;
+        myKeptRoom = 0;
+      }
       delete client;
     }
     myRemoveSetMutex.unlock();

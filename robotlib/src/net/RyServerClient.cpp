@@ -4,6 +4,8 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <strings.h>
 
@@ -209,8 +211,12 @@ bool RyServerClient::hasGroupAccess(const char *group)
 
 // --- traffic ---------------------------------------------------------------
 
-bool RyServerClient::processTcp()
+bool RyServerClient::processTcp(const Turn &turn, int readiness)
 {
+  myTurnNow = turn.now;
+  myPacketsRead = 0;
+  myBytesWritten = 0;
+  myWantsRoom = false;
   ClientState state = myState.load();
   if (state == STATE_REJECTED)
   {
@@ -221,11 +227,12 @@ bool RyServerClient::processTcp()
     // was written), or after a short while for a peer that reads nothing.
     if (!myTcpSender.sendData())
       return false;
-    return myTcpSender.getQueuedCount() > 0 && myStateStart.msecSince() < REFUSAL_WRITE_MS;
+    return myTcpSender.getQueuedCount() > 0 &&
+           myStateStart.msecTo(turn.started) < REFUSAL_WRITE_MS;
   }
   if (state == STATE_DISCONNECTED)
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
-  if (state == STATE_SENT_INTRO && myStateStart.msecSince() >= myLoginTimeLimit)
+  if (state == STATE_SENT_INTRO && myStateStart.msecTo(turn.started) >= myLoginTimeLimit)
   {
     RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTook too long for %s to connect",
                myLogPrefix.c_str(), myIPString.c_str());
@@ -238,55 +245,94 @@ bool RyServerClient::processTcp()
     sendPacketTcp(&packet);
     myToldTcpOnly = true;
   }
+  // What the server's look at all connections found (a closed or failed
+  // one reads as both, so that the read or the write finds out).
+  const bool unknown = readiness == READINESS_UNKNOWN;
+  const bool broken = !unknown && (readiness & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+  const bool readable =
+    unknown || broken || (readiness & POLLIN) != 0 || myTcpReceiver.hasBufferedInput();
+  const bool writable = unknown || broken || (readiness & POLLOUT) != 0;
+  // Replies of this client's that were refused room since its last pass
+  // (and during this one's requests) wait for room as a request does.
+  bool refused = myRoomRefused.load(std::memory_order_relaxed);
+  if (refused)
+    myRoomRefused.store(false, std::memory_order_relaxed);
+
   // Back-pressure: while its replies wait, a client's requests wait in the
   // system's buffers, and its sending stops there. A request is read only
   // while the largest reply it could make has room, and only up to the
   // client's share of the server's pass.
-  myPacketsRead = 0;
-  myBytesWritten = 0;
-  myWantsRoom = false;
-  const std::function<bool()> roomLeft = [this]() {
-    return myPacketsRead < myPacketsPerPass && hasRoomFor(LARGEST_REPLY);
-  };
-  const std::function<bool()> goOn = [this, &roomLeft]() {
-    ++myPacketsRead;
-    return roomLeft();
-  };
-  if (roomLeft())
+  bool waitsForRoom = false;
+  if (readable && myPacketsPerPass > 0)
   {
-    if (!myTcpReceiver.receivePacket(&goOn))
+    if (!roomFor(LARGEST_REPLY))
+      waitsForRoom = true;
+    else
+    {
+      const std::function<bool()> goOn = [this, &waitsForRoom]() {
+        ++myPacketsRead;
+        if (myPacketsRead >= myPacketsPerPass)
+          return false;
+        waitsForRoom = !roomFor(LARGEST_REPLY);
+        return !waitsForRoom;
+      };
+      if (!myTcpReceiver.receivePacket(&goOn))
+      {
+        RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
+                   "%sTrouble receiving tcp data from %s", myLogPrefix.c_str(),
+                   myIPString.c_str());
+        setState(STATE_DISCONNECTED);
+        return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+      }
+    }
+  }
+  if (myRoomRefused.load(std::memory_order_relaxed))
+  {
+    refused = true;
+    myRoomRefused.store(false, std::memory_order_relaxed);
+  }
+  // Only a connection that would take bytes is written to; one that takes
+  // nothing is only watched for its backlog time-out.
+  if (myBytesPerPass != 0 && writable)
+  {
+    if (!myTcpSender.sendData(myBytesPerPass, &myBytesWritten))
     {
       RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel),
-                 "%sTrouble receiving tcp data from %s", myLogPrefix.c_str(), myIPString.c_str());
+                 "%sTrouble sending tcp data to %s", myLogPrefix.c_str(), myIPString.c_str());
       setState(STATE_DISCONNECTED);
       return myHaveSlowPackets.load() || myHaveIdlePackets.load();
     }
   }
-  else if (myPacketsPerPass > 0 && getTcpQueuedHeld() == 0 && myTcpReceiver.hasInput() &&
-           connectionTakesMore())
+  else if (!writable && myTcpSender.backedUpAt(turn.started))
   {
-    // Nothing of its own waits, and its connection would take an answer
-    // (one that reads nothing has filled the system's buffers), yet the
-    // others' replies leave no room for it: only the server can make room.
-    myWantsRoom = true;
-  }
-  if (myBytesPerPass != 0 && !myTcpSender.sendData(myBytesPerPass, &myBytesWritten))
-  {
-    RyLog::log(static_cast<RyLog::LogLevel>(myVerboseLogLevel), "%sTrouble sending tcp data to %s",
-               myLogPrefix.c_str(), myIPString.c_str());
     setState(STATE_DISCONNECTED);
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
   }
-  const long long now = myClock.now();
   if (myBytesWritten > 0 || myLastWrittenAt < 0)
-    myLastWrittenAt = now;
-  if (!isSendQueueOverBound())
+    myLastWrittenAt = turn.now;
+  const long held = getTcpQueuedHeld();
+  // Nothing of its own waits, and its connection would take an answer (one
+  // that reads nothing has filled the system's buffers), yet the others'
+  // replies left no room for what it asked: only the server can make room.
+  myWantsRoom = myPacketsPerPass > 0 && held == 0 && writable && (waitsForRoom || refused);
+  if (!myWantsRoom)
+    myRoomWaitBegan = -1;
+  else if (myRoomWaitBegan < 0)
+    myRoomWaitBegan = turn.number;
+  // Over its bound: its own, or its share of all once a turn began with
+  // no room in all; it stays over as long as it holds more than its share,
+  // so that room others free for a while does not start its time again.
+  const bool overOwn = held > mySendQueueBound;
+  if (!overOwn && held <= shareOfAll())
     myOverBoundSince = -1;
+  else if (myOverBoundSince < 0)
+  {
+    if (overOwn || turn.fullInAll)
+      myOverBoundSince = turn.now;
+  }
   else
   {
-    if (myOverBoundSince < 0)
-      myOverBoundSince = now;
-    else if (mySendStalledMs >= 0 && now - myOverBoundSince > mySendStalledMs)
+    if (mySendStalledMs >= 0 && turn.now - myOverBoundSince > mySendStalledMs)
     {
       long leftOut = 0;
       if (ourStalledLog.allow(&leftOut))
@@ -615,9 +661,16 @@ void RyServerClient::processAuthPacket(RyNetPacket *packet, sockaddr_in *sin)
   RyNetPacket udpIntro;
   udpIntro.setCommand(CMD_UDP_INTRODUCTION);
   udpIntro.writeInt32(static_cast<int32_t>(myIntroKey));
-  sendPacketUdp(&udpIntro);
   RyNetPacket confirm;
   confirm.setCommand(CMD_UDP_CONFIRMATION);
+  // Every datagram is answered over TCP (the introduction too, to a client
+  // that takes TCP only): only where both have room, so that a client
+  // that sends introductions and reads nothing makes the server hold no
+  // more than its replies' bounds. The client repeats its introduction
+  // until it is confirmed.
+  if (!roomFor(heldBy(&udpIntro) + heldBy(&confirm)))
+    return;
+  sendPacketUdp(&udpIntro);
   sendPacketTcp(&confirm);
 }
 
@@ -911,16 +964,27 @@ bool RyServerClient::sendPacketUdp(RyNetPacket *packet)
   return mySendUdpCB->invokeWithResult(packet, &sin);
 }
 
-void RyServerClient::broadcastPacketTcp(RyNetPacket *packet)
+bool RyServerClient::broadcastPacketTcp(RyNetPacket *packet)
 {
-  if (packet != nullptr && myRequests.count(packet->getCommand()) > 0)
-    sendPacketTcp(packet);
+  if (packet == nullptr || myRequests.count(packet->getCommand()) == 0)
+    return false;
+  // Broadcasts count against the bounds as every reply does: a client
+  // whose replies wait gets none until they have gone out (and one that
+  // holds nothing gets room made for the next, as for periodic data).
+  if (!hasRoomFor(heldBy(packet)))
+    return false;
+  return sendPacketTcp(packet);
 }
 
-void RyServerClient::broadcastPacketUdp(RyNetPacket *packet)
+bool RyServerClient::broadcastPacketUdp(RyNetPacket *packet)
 {
-  if (packet != nullptr && myRequests.count(packet->getCommand()) > 0)
-    sendPacketUdp(packet);
+  if (packet == nullptr || myRequests.count(packet->getCommand()) == 0)
+    return false;
+  // Over TCP after all (the client takes TCP only, or the data is sent so):
+  // bounded as a TCP broadcast is.
+  if ((myTcpOnly.load() || getForceTcpFlag()) && !hasRoomFor(heldBy(packet)))
+    return false;
+  return sendPacketUdp(packet);
 }
 
 void RyServerClient::shutdown()
@@ -955,9 +1019,21 @@ void RyServerClient::closeWaitingConnection()
   myTcpSocket.close();
 }
 
-long RyServerClient::getTcpQueuedHeld()
+long RyServerClient::getTcpUnsentInSystem() const
 {
-  return myTcpSender.getQueuedHeld(QUEUED_PACKET_COST);
+  const int fd = myTcpSocket.getFD();
+  int unsent = 0;
+  if (fd < 0 || ::ioctl(fd, SIOCOUTQ, &unsent) != 0)
+    return 0;
+  return unsent;
+}
+
+long RyServerClient::heldBy(RyNetPacket *packet)
+{
+  if (packet == nullptr)
+    return 0;
+  return static_cast<long>(packet->getLength()) +
+         (packet->isFooterAdded() ? 0 : RyNetPacket::FOOTER_LENGTH) + QUEUED_PACKET_COST;
 }
 
 void RyServerClient::setSharedSendQueueBound(std::atomic<long> *total,
@@ -972,19 +1048,30 @@ void RyServerClient::setSharedSendQueueBound(std::atomic<long> *total,
   myKeptRoom = kept;
 }
 
-bool RyServerClient::fitsInAll(long bytes, long *share)
+long RyServerClient::shareOfAll() const
+{
+  if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
+    return mySendQueueBound;
+  return myAllQueuesBound->load(std::memory_order_relaxed) /
+         std::max(1, mySharingClients->load(std::memory_order_relaxed));
+}
+
+bool RyServerClient::fitsInAll(long bytes, long *share) const
 {
   *share = 0;
   if (mySharedQueued == nullptr || myAllQueuesBound == nullptr || mySharingClients == nullptr)
     return true;
-  const long all = myAllQueuesBound->load();
+  const long all = myAllQueuesBound->load(std::memory_order_relaxed);
   const long kept = myKeptRoom != nullptr && !myRoomKept ? myKeptRoom->load() : 0;
-  *share = all / std::max(1, mySharingClients->load());
+  *share = shareOfAll();
   return mySharedQueued->load() + bytes + kept <= all;
 }
 
-bool RyServerClient::hasRoomFor(long bytes)
+bool RyServerClient::roomFor(long bytes) const
 {
+  // A client being dropped is sent nothing more.
+  if (myState.load() == STATE_DISCONNECTED)
+    return false;
   const long held = getTcpQueuedHeld();
   if (held > mySendQueueBound)
     return false;
@@ -995,27 +1082,17 @@ bool RyServerClient::hasRoomFor(long bytes)
   return fitsInAll(bytes, &share) || held + bytes <= share;
 }
 
-bool RyServerClient::isSendQueueOverBound()
+bool RyServerClient::hasRoomFor(long bytes)
 {
-  const long held = getTcpQueuedHeld();
-  if (held > mySendQueueBound)
+  if (roomFor(bytes))
     return true;
-  // No room in all: those holding more than their share wait.
-  long share = 0;
-  return !fitsInAll(LARGEST_REPLY, &share) && held > share;
+  myRoomRefused.store(true, std::memory_order_relaxed);
+  return false;
 }
 
-bool RyServerClient::connectionTakesMore()
+bool RyServerClient::overBoundFor(long long ms) const
 {
-  pollfd entry = {};
-  entry.fd = myTcpSocket.getFD();
-  entry.events = POLLOUT;
-  return entry.fd >= 0 && ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLOUT) != 0;
-}
-
-bool RyServerClient::overBoundFor(long long ms)
-{
-  return myOverBoundSince >= 0 && myClock.now() - myOverBoundSince >= ms;
+  return myOverBoundSince >= 0 && myTurnNow - myOverBoundSince >= ms;
 }
 
 void RyServerClient::setSendQueueBound(long queueBytes, int stalledMs)

@@ -19,6 +19,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -189,8 +191,8 @@ public:
       return false;
     char text[2048];
     intro.bufToStr(text, sizeof(text));
-    intro.readUInt16();
-    intro.readUInt32();
+    myUdpPort = intro.readUInt16();
+    myAuthKey = intro.readUInt32();
     intro.readUInt32();
     intro.bufToStr(text, sizeof(text));
     const std::string key = text;
@@ -278,6 +280,23 @@ public:
     }
     return sent == bytes.size();
   }
+  /// Waits (at most waitMs) until the server's system has taken all that
+  /// was written (nothing left unacknowledged); false when it has not.
+  bool delivered(int waitMs)
+  {
+    RyTime start;
+    for (;;)
+    {
+      int unsent = 0;
+      if (::ioctl(myTcp.getFD(), SIOCOUTQ, &unsent) != 0)
+        return false;
+      if (unsent == 0)
+        return true;
+      if (start.msecSince() >= waitMs)
+        return false;
+      RyUtil::sleep(1);
+    }
+  }
   /// Writes what the socket takes now of the bytes from offset on; the
   /// new offset, or -1 once the server has closed the connection.
   long writeSome(const std::string &bytes, long offset)
@@ -319,6 +338,10 @@ public:
 
   std::deque<RyNetPacket> myPackets;
   int myRefusalReason = 0;
+  /// From the server's introduction: its UDP port and this connection's key
+  /// for the UDP introduction.
+  uint16_t myUdpPort = 0;
+  uint32_t myAuthKey = 0;
 
 private:
   bool take(uint16_t command, RyNetPacket *out, int waitMs)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,61 @@ TEST(RyBasePacketTest, LengthsAndDumps)
             (std::vector<std::string>{"Packet: (length = 2)", "  [000]   255\t0xff",
                                       "  [001]    16\t0x10", "\n", "Packet: (length = 2)",
                                       "  [0] 0xff ", "  [1] 0x10 ", "\n"}));
+}
+
+TEST(RyBasePacketTest, EveryByteALengthCoversWasWrittenOrIsZero)
+{
+  // A fresh buffer is not zeroed as a whole (it is written before it is
+  // read); what a length comes to cover without a write reads as zeros,
+  // never as what the allocator left there (the sanitizers fill fresh
+  // memory with a pattern, which these would show).
+  struct Case
+  {
+    const char *name;
+    std::function<void(RyBasePacket &)> make;
+    Bytes expected;
+  };
+  const Case cases[] = {
+    {"a fresh packet's header", [](RyBasePacket &) {}, Bytes(4, 0)},
+    {"a length set past what was written",
+     [](RyBasePacket &p) {
+       p.writeUInt8(7);
+       p.setLength(10);
+     },
+     {0, 0, 0, 0, 7, 0, 0, 0, 0, 0}},
+    {"emptied and set longer than before: what was written stays",
+     [](RyBasePacket &p) {
+       p.writeUInt16(0x0201);
+       p.empty();
+       p.setLength(8);
+     },
+     {0, 0, 0, 0, 1, 2, 0, 0}},
+    {"a copy of a short packet made longer",
+     [](RyBasePacket &p) {
+       RyBasePacket source(64, 4);
+       source.writeUInt8(9);
+       p = source;
+       p.setLength(7);
+     },
+     {0, 0, 0, 0, 9, 0, 0}},
+    {"a copy taken over and made longer",
+     [](RyBasePacket &p) {
+       RyBasePacket source(64, 4);
+       source.writeUInt8(5);
+       p.copyFrom(&source);
+       p.setLength(6);
+     },
+     {0, 0, 0, 0, 5, 0}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RyBasePacket p(4096, 4);
+    c.make(p);
+    EXPECT_EQ(bytesOf(p), c.expected);
+    RyBasePacket copied(p);
+    EXPECT_EQ(bytesOf(copied), c.expected);
+  }
 }
 
 TEST(RyBasePacketTest, StringsCutOverAndOverAreLoggedOncePerIntervalEscaped)

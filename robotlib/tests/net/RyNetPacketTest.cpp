@@ -297,3 +297,24 @@ TEST(RyNetPacketTest, ChecksumThatDoesNotFitIsNotMarkedAdded)
   EXPECT_EQ(static_cast<unsigned char>(p.getBuf()[6]), 1);
   EXPECT_EQ(static_cast<unsigned char>(p.getBuf()[7]), 2);
 }
+
+TEST(RyNetPacketTest, CopiesTakeOnlyWhatTheLengthCovers)
+{
+  // A packet being written has nothing after its length: a copy, a compact
+  // copy and a copy taken over hold its bytes and, past them, zeros.
+  RyNetPacket unfinished;
+  unfinished.setCommand(302);
+  unfinished.writeUInt8(3);
+  const std::vector<unsigned char> written = bytesOf(unfinished);
+  RyNetPacket taken(16);
+  taken.copyFrom(&unfinished);
+  std::unique_ptr<RyNetPacket> compact(unfinished.newCompactCopy());
+  for (RyNetPacket *copy : {&taken, compact.get()})
+  {
+    EXPECT_EQ(bytesOf(*copy), written);
+    ASSERT_TRUE(copy->setLength(static_cast<uint16_t>(unfinished.getLength() + 2)));
+    std::vector<unsigned char> longer = written;
+    longer.insert(longer.end(), 2, 0);
+    EXPECT_EQ(bytesOf(*copy), longer);
+  }
+}

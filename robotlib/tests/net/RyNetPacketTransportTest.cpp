@@ -62,7 +62,7 @@ struct TcpCollector
 class ClockedSender : public RyNetPacketSenderTcp
 {
 public:
-  void ageLastSent(int ms) { myLastSent.addMsec(-ms); }
+  void ageLastSent(int ms) { myLastSentMs -= ms; }
 };
 
 /// Receives until the count of packets arrived or a second passed.

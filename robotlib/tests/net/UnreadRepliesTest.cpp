@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "HostilePeers.h"
 #include "LogCapture.h"
@@ -23,8 +29,9 @@
 
 namespace
 {
-/// A robot server with the file services and a status of 8,000 bytes that a
-/// client may ask for once or periodically, on a test clock.
+/// A robot server with the file services, a status of 8,000 bytes that a
+/// client may ask for once or periodically, and a tick of as many that the
+/// server broadcasts, on a test clock.
 struct StatusServer
 {
   StatusServer() : statusCB(this, &StatusServer::status)
@@ -34,15 +41,20 @@ struct StatusServer
     dir.write("served/notes.txt", "notes\n");
     server.addData("status", "a status of 8,000 bytes", &statusCB, "none", "string", "Status",
                    "RETURN_SINGLE");
+    // Sent to all who asked for it (broadcastPacketTcp, broadcastPacketUdp).
+    server.addData("tick", "8,000 bytes for all who ask", nullptr, "none", "string", "Status",
+                   "RETURN_SINGLE");
     server.setClock([this]() { return clock.load(); });
     files.reset(new RyServerHandlerFiles(&server, dir.file("served").c_str()));
   }
   ~StatusServer() { server.close(); }
-  bool open()
+  /// runLoop false: the test turns the loop itself (loopOnce).
+  bool open(bool runLoop = true)
   {
     if (!server.loadUserInfo("users.txt", dir.path().c_str()) || !server.open(0, "127.0.0.1"))
       return false;
-    server.runAsync();
+    if (runLoop)
+      server.runAsync();
     return true;
   }
   /// What the replies waiting hold once the dropped clients have gone
@@ -112,14 +124,29 @@ const long MOST_HELD = 2L * 1024 * 1024 + 2 * (8000 + 8 + RyServerClient::QUEUED
 
 TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTime)
 {
+  // Whatever way the server comes to send to it: answers to its requests,
+  // periodic data, broadcasts (over TCP, or meant for UDP and sent over
+  // TCP to a peer that takes TCP only) and the answers to its UDP
+  // introductions.
+  enum Way
+  {
+    REQUESTS,
+    PERIODIC,
+    BROADCASTS_TCP,
+    BROADCASTS_UDP,
+    UDP_INTRODUCTIONS
+  };
   struct Case
   {
     const char *name;
-    bool periodic;
+    Way way;
   };
   const Case cases[] = {
-    {"a million requests, each answered once", false},
-    {"one request for the status every 0 ms", true},
+    {"a million requests, each answered once", REQUESTS},
+    {"one request for the status every 0 ms", PERIODIC},
+    {"broadcasts it asked for, sent over TCP", BROADCASTS_TCP},
+    {"broadcasts sent over UDP, to a peer that takes TCP only", BROADCASTS_UDP},
+    {"UDP introductions, each confirmed over TCP", UDP_INTRODUCTIONS},
   };
   for (const Case &c : cases)
   {
@@ -136,28 +163,64 @@ TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTi
     ann.setReceiveBuffer(4096);
     const unsigned int status = ann.command("status");
     ASSERT_NE(status, 0u);
+    const bool broadcasts = c.way == BROADCASTS_TCP || c.way == BROADCASTS_UDP;
 
-    // The requests, as fast as the connection takes them; nothing read.
+    // What it asks for, as fast as the connection takes it; nothing read.
     std::atomic<bool> stop{false};
     std::thread asking([&]() {
       RyNetPacket request;
-      if (c.periodic)
+      if (c.way == PERIODIC || broadcasts)
       {
+        // Broadcasts only: a negative interval.
         request.setCommand(129);
-        request.writeUInt16(static_cast<uint16_t>(status));
-        request.writeInt32(0);
+        request.writeUInt16(static_cast<uint16_t>(broadcasts ? ann.command("tick") : status));
+        request.writeInt32(broadcasts ? -1 : 0);
       }
       else
         request.setCommand(static_cast<uint16_t>(status));
       request.finish();
       const std::string one(request.getBuf(), request.getLength());
+      if (c.way == UDP_INTRODUCTIONS)
+      {
+        RyNetPacket intro;
+        intro.setCommand(3);
+        intro.writeUInt32(ann.myAuthKey);
+        intro.finish();
+        const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(ann.myUdpPort);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        while (!stop.load())
+        {
+          for (int i = 0; i < 100; ++i)
+            ::sendto(udp, intro.getBuf(), intro.getLength(), 0,
+                     reinterpret_cast<const sockaddr *>(&to), sizeof(to));
+          RyUtil::sleep(1);
+        }
+        ::close(udp);
+        return;
+      }
       std::string all;
-      for (int i = 0; i < (c.periodic ? 1 : 1000000); ++i)
+      for (int i = 0; i < (c.way == REQUESTS ? 1000000 : 1); ++i)
         all += one;
       long offset = 0;
       while (!stop.load() && offset >= 0 && offset < static_cast<long>(all.size()))
       {
         offset = ann.writeSome(all, offset);
+        RyUtil::sleep(1);
+      }
+    });
+    // The server's periodic data for all who asked for it.
+    std::thread broadcasting([&]() {
+      RyNetPacket tick;
+      tick.writeString(std::string(7999, 't').c_str());
+      while (broadcasts && !stop.load())
+      {
+        if (c.way == BROADCASTS_TCP)
+          robot.server.broadcastPacketTcp(&tick, "tick");
+        else
+          robot.server.broadcastPacketUdp(&tick, "tick");
         RyUtil::sleep(1);
       }
     });
@@ -196,6 +259,7 @@ TEST(UnreadRepliesTest, APeerThatNeverReadsItsRepliesHoldsABoundAndIsDroppedInTi
     EXPECT_TRUE(ann.closedWithoutReading());
     stop = true;
     asking.join();
+    broadcasting.join();
     EXPECT_EQ(robot.queuedOnceEmptied(), 0);
   }
 }
@@ -249,14 +313,28 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
   EXPECT_LE(most, mostHeld);
 
   // Meanwhile another user is served: room is made for it once the peers
-  // have read none of their replies for a second.
-  robot.clock = 1000;
+  // have read none of their replies for a second. Time goes on meanwhile
+  // (four times as fast, far from the time-out): peers whose connections
+  // took what they were sent hold nothing and are given room as the user
+  // is, so that those that have held more than their share for a second
+  // are not all from before the user came.
+  std::atomic<bool> userDone{false};
+  std::thread ticking([&]() {
+    RyTime ticked;
+    while (!userDone.load())
+    {
+      robot.clock = 1000 + 4 * ticked.msecSince();
+      RyUtil::sleep(2);
+    }
+  });
   for (int i = 0; i < 3; ++i)
   {
     int entries = 0;
     EXPECT_GE(hostilepeers::listTopFolder(port, "127.0.0.3", "bob", "pw2", 10, &entries), 0);
     EXPECT_EQ(entries, 1);
   }
+  userDone = true;
+  ticking.join();
   EXPECT_LE(robot.server.getQueuedReplyBytes(), mostHeld);
 
   // Their replies stay unread: past the time-out every one is dropped
@@ -393,5 +471,168 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundHoweverManyPeers
     asking.join();
     slow.clear();
     EXPECT_EQ(robot.queuedOnceEmptied(), 0);
+  }
+}
+
+TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersThatReadNothing)
+{
+  // Peers that read nothing keep downloads going, which take whatever room
+  // there is at the end of every turn of the server; a peer that reads
+  // frees room during each turn as its replies go out, after the user's
+  // place in the turn. The user, who holds nothing, asks for something:
+  // it is served from the room freed during a turn, within a few turns,
+  // and not only once peers have been dropped (the clock stands still: no
+  // one has held anything for long). While the system's buffers still
+  // take what is sent to the peers, they wait for room as the user does,
+  // and each is served in turn; but their connections hold what they took
+  // unread, so the user, who reads, comes before all ten of them, however
+  // long they have waited and however lately they took a reply. The test
+  // turns the server's loop itself, one turn at a time.
+  struct Case
+  {
+    const char *name;
+    // What the user sends, once logged in (none: another user logs in).
+    std::function<std::string(hostilepeers::RawPeer *)> request;
+    // Whether what it has read so far is the whole answer.
+    std::function<bool(const std::deque<RyNetPacket> &)> answered;
+    int mostTurns;
+  };
+  const auto finished = [](RyNetPacket packet) {
+    packet.finish();
+    return std::string(packet.getBuf(), packet.getLength());
+  };
+  const auto has = [](uint16_t command) {
+    return [command](const std::deque<RyNetPacket> &packets) {
+      return std::any_of(packets.begin(), packets.end(),
+                         [command](const RyNetPacket &p) { return p.getCommand() == command; });
+    };
+  };
+  const Case cases[] = {
+    {"a login from elsewhere", nullptr, nullptr, 6},
+    {"a listing of the top folder",
+     [finished](hostilepeers::RawPeer *peer) {
+       RyNetPacket listing;
+       listing.setCommand(static_cast<uint16_t>(peer->command("getDirListing")));
+       listing.writeString("");
+       return finished(listing);
+     },
+     nullptr, 4},
+    {"a download of 100 KB",
+     [finished](hostilepeers::RawPeer *peer) {
+       RyNetPacket download;
+       download.setCommand(static_cast<uint16_t>(peer->command("getFile")));
+       download.writeString("small.bin");
+       return finished(download);
+     },
+     // The last packet of a download carries no bytes.
+     [](const std::deque<RyNetPacket> &packets) {
+       long bytes = 0;
+       for (RyNetPacket packet : packets)
+       {
+         packet.resetRead();
+         char name[64];
+         if (packet.readUInt16() != 0)
+           continue;
+         packet.bufToStr(name, sizeof(name));
+         const uint32_t got = packet.readUInt32();
+         if (std::string(name) == "small.bin" && packet.isValid() && got == 0)
+           return bytes == 100 * 1024;
+         bytes += got;
+       }
+       return false;
+     },
+     // Each of its five packets has room within a few turns.
+     20},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Terse);
+    StatusServer robot;
+    robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
+    robot.dir.write("served/small.bin", std::string(100 * 1024, 's'));
+    // Each one's share of the bound of all is less than a reply.
+    const long allClients = 96L * 1024;
+    robot.server.setSendQueueBounds(2L * 1024 * 1024, allClients, 60000);
+    ASSERT_TRUE(robot.open(false));
+    const int port = robot.server.getTcpPort();
+    std::atomic<bool> pumping{true};
+    std::thread pump([&]() {
+      while (pumping.load())
+      {
+        robot.server.loopOnce();
+        RyUtil::sleep(1);
+      }
+    });
+    const auto stopPump = [&]() {
+      if (pumping.exchange(false))
+        pump.join();
+    };
+    // The user first, so that it comes first in every turn.
+    hostilepeers::RawPeer user;
+    ASSERT_EQ(user.login(port, "bob", "pw2", 10000, "127.0.0.3"), 5);
+    std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
+    for (int i = 0; i < 10; ++i)
+    {
+      slow.emplace_back(new hostilepeers::RawPeer);
+      const std::string from = "127.0.8." + std::to_string(i + 1);
+      ASSERT_EQ(slow.back()->login(port, "bob", "pw2", 10000, from.c_str()), 5);
+      slow.back()->setReceiveBuffer(4096);
+    }
+    hostilepeers::RawPeer reader;
+    ASSERT_EQ(reader.login(port, "bob", "pw2", 10000, "127.0.8.99"), 5);
+    RyNetPacket download;
+    download.setCommand(static_cast<uint16_t>(user.command("getFile")));
+    download.writeString("big.bin");
+    for (auto &peer : slow)
+      peer->send(download);
+    reader.send(download);
+    // Until they hold all the room there is (the reader too, which reads
+    // nothing yet).
+    long most = 0;
+    EXPECT_TRUE(watchHeld(robot.server, 200, &most, [&](long held) {
+      return held > allClients - RyServerClient::LARGEST_REPLY;
+    }));
+    stopPump();
+
+    // Each turn begins once what was sent has reached the server's system.
+    if (c.request)
+    {
+      ASSERT_TRUE(user.writeAll(c.request(&user)) && user.delivered(5000));
+    }
+    hostilepeers::RawPeer late;
+    hostilepeers::RawPeer &asking = c.request ? user : late;
+    if (!c.request)
+    {
+      ASSERT_TRUE(late.open(port, "127.0.0.4"));
+    }
+    bool loggingIn = !c.request;
+    int turns = 0;
+    bool done = false;
+    while (!done && turns < 200)
+    {
+      reader.drain();
+      robot.server.loopOnce();
+      ++turns;
+      if (loggingIn)
+      {
+        // The introduction came with the accepting turn: the login goes
+        // in the next.
+        if (late.sendLogin("bob", "pw2", 1))
+        {
+          loggingIn = false;
+          ASSERT_TRUE(late.delivered(5000));
+        }
+        continue;
+      }
+      EXPECT_TRUE(asking.poll());
+      done = c.request ? (c.answered ? c.answered(asking.myPackets)
+                                     : has(static_cast<uint16_t>(user.command("getDirListing")))(
+                                         asking.myPackets))
+                       : has(5)(asking.myPackets);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_LE(turns, c.mostTurns);
+    EXPECT_LE(robot.server.getQueuedReplyBytesNow(), 2 * allClients);
   }
 }
