@@ -423,6 +423,8 @@ protected:
   static constexpr long ROOM_KEPT = 4 * RyServerClient::LARGEST_REPLY;
   std::atomic<long> myKeptRoom{0};
   RyServerClient *myRoomKeptFor = nullptr;
+  // The connections accepted so far (see RyServerClient::setAcceptOrder).
+  std::atomic<unsigned long long> myAcceptedSoFar{0};
   // The turns of the loop so far (loop thread only).
   long long myTurnNumber = 0;
   // One turn's clients and the readiness of their connections (loop thread

@@ -142,6 +142,12 @@ public:
   /// How long before the last processTcp's turn its connection last took
   /// any of its replies, or the server first served it.
   long long msSinceWritten() const { return myTurnNow - myLastWrittenAt; }
+  /// What its connection took lately, as the last processTcp's turn saw
+  /// it: the bytes written to it, each counting half as much every
+  /// GIVEN_HALF_LIFE_MS after it was written (whom the server serves first
+  /// of those waiting for room: the one given least lately).
+  double getGivenLately() const;
+  static constexpr long long GIVEN_HALF_LIFE_MS = 2000;
   /// The turn in which the client began to wait for room without being
   /// given it (see wantsRoom; -1: it does not wait), and the last turn in
   /// which the server gave it room (-1: never): whom the server serves
@@ -287,6 +293,10 @@ public:
   /// (set once, before the client is handed to the loop).
   void setAcceptedAt(long long ms) { myAcceptedAt = ms; }
   long long getAcceptedAt() const { return myAcceptedAt; }
+  /// The connection's place in the order the server accepted them (the
+  /// higher, the newer; many may share a millisecond).
+  void setAcceptOrder(unsigned long long order) { myAcceptOrder = order; }
+  unsigned long long getAcceptOrder() const { return myAcceptOrder; }
   const sockaddr_in *getUdpAddress() const { return &myUdpSin; }
   ClientState getState() const { return myState.load(); }
   bool isTcpOnly() const { return myTcpOnly; }
@@ -423,6 +433,7 @@ protected:
   std::string myIPString;
   uint32_t myPeerAddress = 0;
   long long myAcceptedAt = 0;
+  unsigned long long myAcceptOrder = 0;
   double myBackupTimeout = -1;
   long mySendQueueBound = 2L * 1024 * 1024;
   int mySendStalledMs = 60 * 1000;
@@ -439,6 +450,9 @@ protected:
   // served it (on the turns' clock; -1: not yet), and the last turn's time.
   long long myLastWrittenAt = -1;
   long long myTurnNow = 0;
+  // See getGivenLately: the bytes as they stood at myGivenAt.
+  double myGiven = 0;
+  long long myGivenAt = 0;
   // See getRoomWaitBegan (turn numbers; loop thread only).
   long long myRoomWaitBegan = -1;
   long long myRoomGiven = -1;

@@ -427,6 +427,7 @@ RyServerClient *RyServerBase::finishAccept(RySocket *socket, bool usePasswordKey
                                   &myKeptRoom);
   client->setPeerLogs(&myPeerLog, &myActivityLog);
   client->setAcceptedAt(myLoginThrottle.now());
+  client->setAcceptOrder(++myAcceptedSoFar);
   client->writeQueuedNow();
   myAddListMutex.lock();
   myAddList.push_back(client);
@@ -570,30 +571,44 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
   // Those that read lately first: their connections took replies within
   // the last while, and what the system holds for them unsent stays small
   // (a user who reads, rather than one of many that read nothing, whose
-  // system buffers fill with the first reply); of those alike, whoever was
+  // system buffers fill with the first reply). Of those alike, whoever was
+  // given least lately, counted in the room one is given in a turn when it
+  // comes first: a connection whose system buffers soaked up megabytes
+  // goes behind a user who took a listing or a small download, however
+  // many such connections wait, while one that reads a large download
+  // still has its share as what it took counts less with time. Then the
+  // newest connection (a user logging in or back, rather than the
+  // thousands that connected before it, all of which have taken as little
+  // while they were still waiting their first turn), then whoever was
   // given room least lately (so that a client given room again and again
-  // takes no one's turn, and one never given room, as a user logging in,
-  // comes first), then the newest connection, then whoever has waited
-  // longest. Whether one reads is looked at once per client.
-  std::vector<std::pair<bool, RyServerClient *>> ranked;
+  // takes no one's turn), then whoever has waited longest. Each one's
+  // standing is looked at once per client.
+  struct Rank
+  {
+    bool reads;
+    long given;
+    RyServerClient *client;
+  };
+  std::vector<Rank> ranked;
   ranked.reserve(wantingRoom->size());
   for (RyServerClient *client : *wantingRoom)
-    ranked.emplace_back(readsLately(client), client);
-  std::sort(ranked.begin(), ranked.end(),
-            [](const std::pair<bool, RyServerClient *> &x,
-               const std::pair<bool, RyServerClient *> &y) {
-              RyServerClient *a = x.second;
-              RyServerClient *b = y.second;
-              if (x.first != y.first)
-                return x.first;
-              if (a->getRoomGiven() != b->getRoomGiven())
-                return a->getRoomGiven() < b->getRoomGiven();
-              if (a->getAcceptedAt() != b->getAcceptedAt())
-                return a->getAcceptedAt() > b->getAcceptedAt();
-              return a->getRoomWaitBegan() < b->getRoomWaitBegan();
-            });
+    ranked.push_back({readsLately(client), static_cast<long>(client->getGivenLately() / ROOM_KEPT),
+                      client});
+  std::sort(ranked.begin(), ranked.end(), [](const Rank &x, const Rank &y) {
+    RyServerClient *a = x.client;
+    RyServerClient *b = y.client;
+    if (x.reads != y.reads)
+      return x.reads;
+    if (x.given != y.given)
+      return x.given < y.given;
+    if (a->getAcceptOrder() != b->getAcceptOrder())
+      return a->getAcceptOrder() > b->getAcceptOrder();
+    if (a->getRoomGiven() != b->getRoomGiven())
+      return a->getRoomGiven() < b->getRoomGiven();
+    return a->getRoomWaitBegan() < b->getRoomWaitBegan();
+  });
   for (size_t i = 0; i < ranked.size(); ++i)
-    (*wantingRoom)[i] = ranked[i].second;
+    (*wantingRoom)[i] = ranked[i].client;
   RyServerClient *first = wantingRoom->front();
   const long all = myAllSendQueuesBound.load();
   const auto noRoomFor = [this, all](long bytes) {
@@ -633,8 +648,8 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
   // room at their places in the passes, or until they come first).
   for (const auto &entry : ranked)
   {
-    RyServerClient *client = entry.second;
-    if (client != first && (!entry.first || noRoomFor(RyServerClient::LARGEST_REPLY) ||
+    RyServerClient *client = entry.client;
+    if (client != first && (!entry.reads || noRoomFor(RyServerClient::LARGEST_REPLY) ||
                             *packetsLeft <= 0 || *bytesLeft <= 0))
       break;
     client->setRoomGiven(turn.number);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include <arpa/inet.h>
+#include <cmath>
 #include <cstring>
 #include <poll.h>
 #include <linux/sockios.h>
@@ -307,6 +308,11 @@ bool RyServerClient::processTcp(const Turn &turn, int readiness)
   {
     setState(STATE_DISCONNECTED);
     return myHaveSlowPackets.load() || myHaveIdlePackets.load();
+  }
+  if (myBytesWritten > 0)
+  {
+    myGiven = getGivenLately() + static_cast<double>(myBytesWritten);
+    myGivenAt = turn.now;
   }
   if (myBytesWritten > 0 || myLastWrittenAt < 0)
     myLastWrittenAt = turn.now;
@@ -1088,6 +1094,13 @@ bool RyServerClient::hasRoomFor(long bytes)
     return true;
   myRoomRefused.store(true, std::memory_order_relaxed);
   return false;
+}
+
+double RyServerClient::getGivenLately() const
+{
+  if (myGiven <= 0 || myTurnNow <= myGivenAt)
+    return myGiven;
+  return myGiven * std::exp2(-static_cast<double>(myTurnNow - myGivenAt) / GIVEN_HALF_LIFE_MS);
 }
 
 bool RyServerClient::overBoundFor(long long ms) const

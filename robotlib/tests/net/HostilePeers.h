@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -169,6 +170,15 @@ public:
   void setReceiveBuffer(int bytes)
   {
     ::setsockopt(myTcp.getFD(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+  }
+  /// Has the system acknowledge what comes at once, not after its usual
+  /// delay, until it falls back to delaying (a test turning the server's
+  /// loop faster than that delay then sees a reader's replies taken within
+  /// its turn, as a loaded server's longer turns do).
+  void acknowledgeAtOnce()
+  {
+    int on = 1;
+    ::setsockopt(myTcp.getFD(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof(on));
   }
   /// Connects and logs in: 5 accepted (the data list read), 6 refused, 0
   /// closed or no answer within waitMs.

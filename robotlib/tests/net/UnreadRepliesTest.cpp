@@ -117,6 +117,26 @@ bool watchHeld(RyServerBase &server, int minMs, long *most,
   return seen;
 }
 
+/// Whether the packets read so far hold the whole of a download of the
+/// file: the last packet of a download carries no bytes.
+bool downloaded(const std::deque<RyNetPacket> &packets, const std::string &file, long bytes)
+{
+  long got = 0;
+  for (RyNetPacket packet : packets)
+  {
+    packet.resetRead();
+    char name[64];
+    if (packet.readUInt16() != 0)
+      continue;
+    packet.bufToStr(name, sizeof(name));
+    const uint32_t length = packet.readUInt32();
+    if (name == file && packet.isValid() && length == 0)
+      return got == bytes;
+    got += length;
+  }
+  return false;
+}
+
 /// The most the server may hold for one client: its bound, the reply that
 /// took it over, and one periodic reply.
 const long MOST_HELD = 2L * 1024 * 1024 + 2 * (8000 + 8 + RyServerClient::QUEUED_PACKET_COST);
@@ -524,22 +544,8 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
        download.writeString("small.bin");
        return finished(download);
      },
-     // The last packet of a download carries no bytes.
      [](const std::deque<RyNetPacket> &packets) {
-       long bytes = 0;
-       for (RyNetPacket packet : packets)
-       {
-         packet.resetRead();
-         char name[64];
-         if (packet.readUInt16() != 0)
-           continue;
-         packet.bufToStr(name, sizeof(name));
-         const uint32_t got = packet.readUInt32();
-         if (std::string(name) == "small.bin" && packet.isValid() && got == 0)
-           return bytes == 100 * 1024;
-         bytes += got;
-       }
-       return false;
+       return downloaded(packets, "small.bin", 100 * 1024);
      },
      // Each of its five packets has room within a few turns.
      20},
@@ -635,4 +641,115 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
     EXPECT_LE(turns, c.mostTurns);
     EXPECT_LE(robot.server.getQueuedReplyBytesNow(), 2 * allClients);
   }
+}
+
+TEST(UnreadRepliesTest, AUserGivenALittleComesBeforeManyNotYetServedWhoseBuffersStillTakeReplies)
+{
+  // At first, connections that read nothing pass for readers while the
+  // system's buffers still take what is sent to them; many of them wait
+  // for room, none yet given any. A user who came after them and was
+  // given room for a listing downloads 100 KB: it has been given little,
+  // as they have, and comes before them all rather than waiting its turn
+  // behind each of them for every packet (a turn serves one of those
+  // waiting, as the bound of all is full). The clock stands still: no one
+  // is dropped for room, and all took a reply lately. The test turns the
+  // server's loop itself.
+  const int waiting = 30;
+  LogCapture capture(RyLog::Terse);
+  StatusServer robot;
+  robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
+  robot.dir.write("served/small.bin", std::string(100 * 1024, 's'));
+  const long allClients = 96L * 1024;
+  robot.server.setSendQueueBounds(2L * 1024 * 1024, allClients, 60000);
+  ASSERT_TRUE(robot.open(false));
+  const int port = robot.server.getTcpPort();
+  std::atomic<bool> pumping{true};
+  std::thread pump([&]() {
+    while (pumping.load())
+    {
+      robot.server.loopOnce();
+      RyUtil::sleep(1);
+    }
+  });
+  const auto stopPump = [&]() {
+    if (pumping.exchange(false))
+      pump.join();
+  };
+  // Those holding the room, those that will wait for it, and the user, in
+  // the order they connect.
+  std::vector<std::unique_ptr<hostilepeers::RawPeer>> holders, quiet;
+  for (int i = 0; i < 10 + waiting; ++i)
+  {
+    auto &group = i < 10 ? holders : quiet;
+    group.emplace_back(new hostilepeers::RawPeer);
+    const std::string from = "127.0.8." + std::to_string(i + 1);
+    ASSERT_EQ(group.back()->login(port, "bob", "pw2", 10000, from.c_str()), 5);
+    if (i < 10)
+      group.back()->setReceiveBuffer(4096);
+  }
+  hostilepeers::RawPeer user;
+  ASSERT_EQ(user.login(port, "bob", "pw2", 10000, "127.0.0.3"), 5);
+  RyNetPacket download;
+  download.setCommand(static_cast<uint16_t>(user.command("getFile")));
+  download.writeString("big.bin");
+  for (auto &peer : holders)
+    peer->send(download);
+  long most = 0;
+  EXPECT_TRUE(watchHeld(robot.server, 200, &most, [&](long held) {
+    return held > allClients - RyServerClient::LARGEST_REPLY;
+  }));
+  stopPump();
+
+  RyNetPacket listing;
+  listing.setCommand(static_cast<uint16_t>(user.command("getDirListing")));
+  listing.writeString("");
+  for (auto &peer : quiet)
+  {
+    peer->send(download);
+    peer->send(listing);
+    ASSERT_TRUE(peer->delivered(5000));
+  }
+  RyNetPacket small;
+  small.setCommand(static_cast<uint16_t>(user.command("getFile")));
+  small.writeString("small.bin");
+  const uint16_t listed = static_cast<uint16_t>(user.command("getDirListing"));
+  const struct
+  {
+    RyNetPacket *request;
+    std::function<bool(const std::deque<RyNetPacket> &)> answered;
+    int mostTurns;
+  } steps[] = {
+    {&listing,
+     [listed](const std::deque<RyNetPacket> &packets) {
+       return std::any_of(packets.begin(), packets.end(),
+                          [listed](const RyNetPacket &p) { return p.getCommand() == listed; });
+     },
+     4},
+    // A packet a turn or so.
+    {&small,
+     [](const std::deque<RyNetPacket> &packets) {
+       return downloaded(packets, "small.bin", 100 * 1024);
+     },
+     12},
+  };
+  for (const auto &step : steps)
+  {
+    SCOPED_TRACE(step.mostTurns);
+    user.myPackets.clear();
+    user.send(*step.request);
+    ASSERT_TRUE(user.delivered(5000));
+    int turns = 0;
+    bool answered = false;
+    while (!answered && turns < 200)
+    {
+      robot.server.loopOnce();
+      ++turns;
+      EXPECT_TRUE(user.poll());
+      user.acknowledgeAtOnce();
+      answered = step.answered(user.myPackets);
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_LE(turns, step.mostTurns);
+  }
+  EXPECT_LE(robot.server.getQueuedReplyBytesNow(), 2 * allClients);
 }
