@@ -300,12 +300,15 @@ protected:
   // Clients that hold nothing wait for room for their answers
   // (wantingRoom): the first is served at once, in this turn, and after
   // it the others that read (readsLately) while room is left. Those that
-  // read come first, then whoever was given room least lately, then the
-  // newest connection, then whoever has waited longest. For the first,
+  // read come first, then whoever was given least lately (what its
+  // connection took, RyServerClient::getGivenLately, in whole ROOM_KEPTs),
+  // then the newest connection, then whoever was given room least lately,
+  // then whoever has waited longest. For the first,
   // room (ROOM_KEPT) is made if there is none, by dropping those that
   // have been over their bound for MAKE_ROOM_OVER_MS, the ones holding
   // the most first, and kept for it until the next turn's pass has ended
-  // (the others leave it free).
+  // (the others leave it free); it writes at least that room's bytes in
+  // this turn and in the next turn's pass.
   // packets and bytes: each one's share of the turn; packetsLeft and
   // bytesLeft: what the turn has left of its budget, which the first may
   // go past and the others use up. Under the clients' mutex.

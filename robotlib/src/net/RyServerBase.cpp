@@ -654,7 +654,7 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
       break;
     client->setRoomGiven(turn.number);
     client->setPacketsPerPass(client != first ? std::min(packets, *packetsLeft) : packets);
-    client->setBytesPerPass(client != first ? std::min(bytes, *bytesLeft) : bytes);
+    client->setBytesPerPass(client != first ? std::min(bytes, *bytesLeft) : std::max(bytes, keep));
     if (!client->processTcp(turn))
     {
       client->forceDisconnect(true);
@@ -988,9 +988,13 @@ void RyServerBase::loopOnce()
     const int at = (start + i) % clients;
     RyServerClient *client = myTurnClients[static_cast<size_t>(at)];
     const int packets = std::min(packetsEach, packetsLeft);
-    const long bytes = std::max(0L, std::min(bytesEach, bytesLeft));
+    long bytes = std::max(0L, std::min(bytesEach, bytesLeft));
     if (cutAt < 0 && (packets < packetsEach || bytes < bytesEach))
       cutAt = at;
+    // The one room was kept for writes what it was kept for (the next
+    // packets of its download) in this pass, not a share at a time.
+    if (client == myRoomKeptFor)
+      bytes = std::max(bytes, myKeptRoom.load());
     client->setPacketsPerPass(packets);
     client->setBytesPerPass(bytes);
     const int readiness = looked ? myTurnReadiness[static_cast<size_t>(at)].revents

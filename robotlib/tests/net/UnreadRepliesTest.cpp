@@ -117,6 +117,39 @@ bool watchHeld(RyServerBase &server, int minMs, long *most,
   return seen;
 }
 
+/// A StatusServer with a 4 MB and a 100 KB file, a bound of all of 96 KB
+/// (each one's share less than a reply), whose loop a thread turns until
+/// the test stops it to turn it itself.
+struct TurnedServer
+{
+  TurnedServer()
+  {
+    robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
+    robot.dir.write("served/small.bin", std::string(100 * 1024, 's'));
+    robot.server.setSendQueueBounds(2L * 1024 * 1024, ALL_CLIENTS, 60000);
+    opened = robot.open(false);
+    if (opened)
+      pump = std::thread([this]() {
+        while (pumping.load())
+        {
+          robot.server.loopOnce();
+          RyUtil::sleep(1);
+        }
+      });
+  }
+  ~TurnedServer() { stopPump(); }
+  void stopPump()
+  {
+    if (pumping.exchange(false) && pump.joinable())
+      pump.join();
+  }
+  static constexpr long ALL_CLIENTS = 96L * 1024;
+  StatusServer robot;
+  bool opened = false;
+  std::atomic<bool> pumping{true};
+  std::thread pump;
+};
+
 /// Whether the packets read so far hold the whole of a download of the
 /// file: the last packet of a download carries no bytes.
 bool downloaded(const std::deque<RyNetPacket> &packets, const std::string &file, long bytes)
@@ -554,26 +587,11 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
   {
     SCOPED_TRACE(c.name);
     LogCapture capture(RyLog::Terse);
-    StatusServer robot;
-    robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
-    robot.dir.write("served/small.bin", std::string(100 * 1024, 's'));
-    // Each one's share of the bound of all is less than a reply.
-    const long allClients = 96L * 1024;
-    robot.server.setSendQueueBounds(2L * 1024 * 1024, allClients, 60000);
-    ASSERT_TRUE(robot.open(false));
+    TurnedServer turned;
+    ASSERT_TRUE(turned.opened);
+    StatusServer &robot = turned.robot;
+    const long allClients = TurnedServer::ALL_CLIENTS;
     const int port = robot.server.getTcpPort();
-    std::atomic<bool> pumping{true};
-    std::thread pump([&]() {
-      while (pumping.load())
-      {
-        robot.server.loopOnce();
-        RyUtil::sleep(1);
-      }
-    });
-    const auto stopPump = [&]() {
-      if (pumping.exchange(false))
-        pump.join();
-    };
     // The user first, so that it comes first in every turn.
     hostilepeers::RawPeer user;
     ASSERT_EQ(user.login(port, "bob", "pw2", 10000, "127.0.0.3"), 5);
@@ -599,7 +617,7 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
     EXPECT_TRUE(watchHeld(robot.server, 200, &most, [&](long held) {
       return held > allClients - RyServerClient::LARGEST_REPLY;
     }));
-    stopPump();
+    turned.stopPump();
 
     // Each turn begins once what was sent has reached the server's system.
     if (c.request)
@@ -656,25 +674,11 @@ TEST(UnreadRepliesTest, AUserGivenALittleComesBeforeManyNotYetServedWhoseBuffers
   // server's loop itself.
   const int waiting = 30;
   LogCapture capture(RyLog::Terse);
-  StatusServer robot;
-  robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
-  robot.dir.write("served/small.bin", std::string(100 * 1024, 's'));
-  const long allClients = 96L * 1024;
-  robot.server.setSendQueueBounds(2L * 1024 * 1024, allClients, 60000);
-  ASSERT_TRUE(robot.open(false));
+  TurnedServer turned;
+  ASSERT_TRUE(turned.opened);
+  StatusServer &robot = turned.robot;
+  const long allClients = TurnedServer::ALL_CLIENTS;
   const int port = robot.server.getTcpPort();
-  std::atomic<bool> pumping{true};
-  std::thread pump([&]() {
-    while (pumping.load())
-    {
-      robot.server.loopOnce();
-      RyUtil::sleep(1);
-    }
-  });
-  const auto stopPump = [&]() {
-    if (pumping.exchange(false))
-      pump.join();
-  };
   // Those holding the room, those that will wait for it, and the user, in
   // the order they connect.
   std::vector<std::unique_ptr<hostilepeers::RawPeer>> holders, quiet;
@@ -698,7 +702,7 @@ TEST(UnreadRepliesTest, AUserGivenALittleComesBeforeManyNotYetServedWhoseBuffers
   EXPECT_TRUE(watchHeld(robot.server, 200, &most, [&](long held) {
     return held > allClients - RyServerClient::LARGEST_REPLY;
   }));
-  stopPump();
+  turned.stopPump();
 
   RyNetPacket listing;
   listing.setCommand(static_cast<uint16_t>(user.command("getDirListing")));
