@@ -138,6 +138,22 @@ struct TurnedServer
       });
   }
   ~TurnedServer() { stopPump(); }
+  /// Each of the peers asks for the 4 MB file, until they hold all the
+  /// room there is (the most held into most); then the pump stops.
+  /// Whether they came to hold it.
+  bool fill(const std::vector<hostilepeers::RawPeer *> &peers, long *most)
+  {
+    RyNetPacket download;
+    download.setCommand(static_cast<uint16_t>(peers.front()->command("getFile")));
+    download.writeString("big.bin");
+    for (hostilepeers::RawPeer *peer : peers)
+      peer->send(download);
+    const bool reached = watchHeld(robot.server, 200, most, [](long held) {
+      return held > ALL_CLIENTS - RyServerClient::LARGEST_REPLY;
+    });
+    stopPump();
+    return reached;
+  }
   void stopPump()
   {
     if (pumping.exchange(false) && pump.joinable())
@@ -149,6 +165,24 @@ struct TurnedServer
   std::atomic<bool> pumping{true};
   std::thread pump;
 };
+
+/// Logs count more peers in as bob, from 127.0.8.(first + 1) on, each
+/// keeping its system from buffering more than receiveBuffer bytes of
+/// what it is sent (0: as the system buffers); whether all logged in.
+bool loginPeers(int port, int count, int first, int receiveBuffer,
+                std::vector<std::unique_ptr<hostilepeers::RawPeer>> *peers)
+{
+  for (int i = first; i < first + count; ++i)
+  {
+    peers->emplace_back(new hostilepeers::RawPeer);
+    const std::string from = "127.0.8." + std::to_string(i + 1);
+    if (peers->back()->login(port, "bob", "pw2", 10000, from.c_str()) != 5)
+      return false;
+    if (receiveBuffer > 0)
+      peers->back()->setReceiveBuffer(receiveBuffer);
+  }
+  return true;
+}
 
 /// Whether the packets read so far hold the whole of a download of the
 /// file: the last packet of a download carries no bytes.
@@ -596,28 +630,17 @@ TEST(UnreadRepliesTest, AUserWhoHoldsNothingIsServedWithinAFewTurnsBesidePeersTh
     hostilepeers::RawPeer user;
     ASSERT_EQ(user.login(port, "bob", "pw2", 10000, "127.0.0.3"), 5);
     std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
-    for (int i = 0; i < 10; ++i)
-    {
-      slow.emplace_back(new hostilepeers::RawPeer);
-      const std::string from = "127.0.8." + std::to_string(i + 1);
-      ASSERT_EQ(slow.back()->login(port, "bob", "pw2", 10000, from.c_str()), 5);
-      slow.back()->setReceiveBuffer(4096);
-    }
+    ASSERT_TRUE(loginPeers(port, 10, 0, 4096, &slow));
     hostilepeers::RawPeer reader;
     ASSERT_EQ(reader.login(port, "bob", "pw2", 10000, "127.0.8.99"), 5);
-    RyNetPacket download;
-    download.setCommand(static_cast<uint16_t>(user.command("getFile")));
-    download.writeString("big.bin");
-    for (auto &peer : slow)
-      peer->send(download);
-    reader.send(download);
     // Until they hold all the room there is (the reader too, which reads
     // nothing yet).
+    std::vector<hostilepeers::RawPeer *> filling;
+    for (auto &peer : slow)
+      filling.push_back(peer.get());
+    filling.push_back(&reader);
     long most = 0;
-    EXPECT_TRUE(watchHeld(robot.server, 200, &most, [&](long held) {
-      return held > allClients - RyServerClient::LARGEST_REPLY;
-    }));
-    turned.stopPump();
+    EXPECT_TRUE(turned.fill(filling, &most));
 
     // Each turn begins once what was sent has reached the server's system.
     if (c.request)
@@ -682,28 +705,19 @@ TEST(UnreadRepliesTest, AUserGivenALittleComesBeforeManyNotYetServedWhoseBuffers
   // Those holding the room, those that will wait for it, and the user, in
   // the order they connect.
   std::vector<std::unique_ptr<hostilepeers::RawPeer>> holders, quiet;
-  for (int i = 0; i < 10 + waiting; ++i)
-  {
-    auto &group = i < 10 ? holders : quiet;
-    group.emplace_back(new hostilepeers::RawPeer);
-    const std::string from = "127.0.8." + std::to_string(i + 1);
-    ASSERT_EQ(group.back()->login(port, "bob", "pw2", 10000, from.c_str()), 5);
-    if (i < 10)
-      group.back()->setReceiveBuffer(4096);
-  }
+  ASSERT_TRUE(loginPeers(port, 10, 0, 4096, &holders));
+  ASSERT_TRUE(loginPeers(port, waiting, 10, 0, &quiet));
   hostilepeers::RawPeer user;
   ASSERT_EQ(user.login(port, "bob", "pw2", 10000, "127.0.0.3"), 5);
+  std::vector<hostilepeers::RawPeer *> filling;
+  for (auto &peer : holders)
+    filling.push_back(peer.get());
+  long most = 0;
+  EXPECT_TRUE(turned.fill(filling, &most));
+
   RyNetPacket download;
   download.setCommand(static_cast<uint16_t>(user.command("getFile")));
   download.writeString("big.bin");
-  for (auto &peer : holders)
-    peer->send(download);
-  long most = 0;
-  EXPECT_TRUE(watchHeld(robot.server, 200, &most, [&](long held) {
-    return held > allClients - RyServerClient::LARGEST_REPLY;
-  }));
-  turned.stopPump();
-
   RyNetPacket listing;
   listing.setCommand(static_cast<uint16_t>(user.command("getDirListing")));
   listing.writeString("");
