@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "LogCapture.h"
@@ -14,6 +16,25 @@
 
 namespace
 {
+// The scheduler state of one of this process's threads ('R' running, 'S'
+// asleep in the kernel, as a thread blocked on a lock is), from /proc.
+char threadState(pid_t tid)
+{
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/self/task/%d/stat", static_cast<int>(tid));
+  FILE *f = fopen(path, "r");
+  if (f == nullptr)
+    return '?';
+  char buf[512];
+  size_t n = fread(buf, 1, sizeof(buf) - 1, f);
+  fclose(f);
+  buf[n] = '\0';
+  // The state follows the command name, which is in parentheses and may
+  // itself hold blanks or parentheses: look after the last ')'.
+  const char *close = strrchr(buf, ')');
+  return (close != nullptr && close[1] == ' ' && close[2] != '\0') ? close[2] : '?';
+}
+
 // Runs fn in another thread and waits for it.
 template <class F> void inOtherThread(F fn)
 {
@@ -152,17 +173,26 @@ TEST_F(RyMutexTest, HoldAndWaitWarningsFollowTheirThresholds)
   m.unlock();
   EXPECT_TRUE(LogCapture::contains("LockWarning: unlocking 'Test::slow' from thread ('unknown' 0 pid"));
   EXPECT_TRUE(LogCapture::contains("was locked for 0.0"));
+  // A hold far below the threshold: a loaded machine may pause this thread
+  // for tens of milliseconds between the two calls, but not for a second.
   LogCapture::clearLines();
+  RyMutex::ourUnlockWarningSeconds = 1.0;
   m.lock();
   m.unlock();
   EXPECT_FALSE(LogCapture::contains("LockWarning")) << "a short hold is not reported";
 
   RyMutex::ourUnlockWarningSeconds = 0;
   RyMutex::ourLockWarningSeconds = 0.02;
+  // The holder lets go only once this thread sleeps in the kernel, that is
+  // once it waits inside lock(): however the scheduler runs the two threads,
+  // the wait then lasts at least the holder's 30 ms.
+  const pid_t waiterTid = static_cast<pid_t>(syscall(SYS_gettid));
   std::atomic<bool> held{false};
   std::thread holder([&] {
     m.lock();
     held = true;
+    while (threadState(waiterTid) != 'S')
+      std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     m.unlock();
   });
