@@ -904,8 +904,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_NOT_FOUND;
   else if (!S_ISREG(info.st_mode))
     code = RETURN_BAD_NAME;
-  else if (download->parked &&
-           !RyFileStatus::isSame(download->identity, info, RyFileStatus::CHANGE_TIME))
+  else if (download->parked && !RyFileStatus::isSame(download->identity, info))
     // Replaced (or changed) while it was parked: the rest would come from
     // another file. A client may set a file's modification time, but no one
     // sets its change time.
@@ -919,8 +918,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_IO_ERROR;
   }
   else if (fstat(fd, &opened) != 0 ||
-           (download->parked &&
-            !RyFileStatus::isSame(download->identity, opened, RyFileStatus::CHANGE_TIME)))
+           (download->parked && !RyFileStatus::isSame(download->identity, opened)))
   {
     // Looked at by its descriptor too: a file swapped in after the walk
     // looked may have taken the inode of the one parked.
