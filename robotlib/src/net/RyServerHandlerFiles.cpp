@@ -889,6 +889,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
 {
   const char *name = download->name.c_str();
   int code = RETURN_OK;
+  const struct timespec look = RyFileStatus::lookTime();
   FILE *file = nullptr;
   Walk walk;
   const struct stat &info = walk.info;
@@ -908,6 +909,11 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     // Replaced (or changed) while it was parked: the rest would come from
     // another file. A client may set a file's modification time, but no one
     // sets its change time.
+    code = RETURN_IO_ERROR;
+  else if (download->parked && !download->isIdentityTelling)
+    // Its change time, of the moment it was opened (or, where the file
+    // system keeps whole seconds, of that second), would be the same after
+    // a write right after: what was sent may not be what the rest follows.
     code = RETURN_IO_ERROR;
   else if (!descriptorToSpare())
     return -1;
@@ -945,6 +951,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
   // download is parked: inode numbers are reused at once, and a client sets
   // the time of an upload, but nobody sets the change time.
   download->identity = opened;
+  download->isIdentityTelling = RyFileStatus::isLookTelling(opened, look);
   std::string more;
   if (allowActivityLine(client, "download", &more))
     RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'%s",
