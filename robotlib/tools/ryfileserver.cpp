@@ -134,8 +134,8 @@ bool leadsInsideFolder(const std::string &folder, const std::string &path, std::
 /// of mode) has the file's checksum compared with the map's, so that a
 /// rename leaves the map as it is. So has a change time that cannot tell:
 /// one within a clock tick of the look that saw it, or on a file system
-/// that keeps whole seconds, in that second (a file the server just wrote
-/// has such a time); that is done once a set is to be taken, so that the
+/// that keeps whole seconds, in that second (as a file the server just
+/// wrote there has); that is done once a set is to be taken, so that the
 /// packets of a set cost no more than a look each. Changes are written
 /// only over that file: a map deleted since (another client was told the
 /// deletion succeeded), or one that could not be read, takes no changes.
@@ -321,9 +321,14 @@ private:
   }
 
   /// Holds the file the map was just written to, when the file in place is
-  /// still that one: with its status right after the write (a write since
-  /// shows against it), which tells nothing yet: a write right after the
-  /// server's may have got the same time.
+  /// still that one: with its status right after the write, so that a
+  /// write since shows against it. On a file system that keeps whole
+  /// seconds that status tells nothing: a write over the file in the rest
+  /// of the server's second leaves every time as it was, so the content is
+  /// compared before the next set is taken. Elsewhere it is taken to tell:
+  /// only a write within the clock tick of the server's own (a few
+  /// milliseconds) could leave the change time as it was, and comparing
+  /// the content before every set would read the whole map each time.
   void holdWrittenFile()
   {
     const struct stat written = myFolderMap->getReadFileStat();
@@ -332,7 +337,7 @@ private:
     struct stat opened = {};
     release();
     if (fd >= 0 && fstat(fd, &opened) == 0 && isSameFile(written, opened))
-      hold(fd, written, false, true);
+      hold(fd, written, !RyFileStatus::hasWholeSeconds(written), true);
     else if (fd >= 0)
       ::close(fd);
   }

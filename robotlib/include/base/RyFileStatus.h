@@ -37,6 +37,9 @@ public:
   /// time without a fraction), in the second of the look: a write right
   /// after the look may have got that same time.
   static bool isLookTelling(const struct stat &status, const struct timespec &lookTime);
+  /// Whether the status is of a file system that keeps whole seconds (its
+  /// change time has no fraction).
+  static bool hasWholeSeconds(const struct stat &status);
 };
 
 #endif

@@ -36,7 +36,12 @@ bool RyFileStatus::isLookTelling(const struct stat &status, const struct timespe
   // The earliest time a write after the look can be stamped with.
   const long long earliestNs = toNanoseconds(lookTime) - TICK_MARGIN_NS;
   const struct timespec &stamp = status.st_ctim;
-  if (stamp.tv_nsec == 0)
+  if (hasWholeSeconds(status))
     return static_cast<long long>(stamp.tv_sec) < floorDivide(earliestNs, NS_PER_SECOND);
   return toNanoseconds(stamp) < earliestNs;
+}
+
+bool RyFileStatus::hasWholeSeconds(const struct stat &status)
+{
+  return status.st_ctim.tv_nsec == 0;
 }

@@ -85,6 +85,7 @@ TEST(RyFileStatusTest, ALookTellsLaterWritesOnlyWhereTheirStampCannotBeItsOwn)
     // The modification time is anyone's to set: it never counts.
     status.st_mtim = {second - 3600, 0};
     EXPECT_EQ(RyFileStatus::isLookTelling(status, c.look), c.telling);
+    EXPECT_EQ(RyFileStatus::hasWholeSeconds(status), c.stamp.tv_nsec == 0);
   }
   struct stat none = {};
   const struct timespec now = RyFileStatus::lookTime();
