@@ -22,7 +22,9 @@
 
 #include "RyFileStatus.h"
 #include "RyLog.h"
+#include "RyMD5Calculator.h"
 #include "RyMapChanger.h"
+#include "RyMapFileIdentity.h"
 #include "RyMapSimple.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerFiles.h"
@@ -119,15 +121,24 @@ bool leadsInsideFolder(const std::string &folder, const std::string &path, std::
 }
 
 /// The changer of the one map whose changes the server takes.  The file
-/// service may replace that map's file meanwhile (a whole map uploaded):
-/// before it looks at a change packet, the map is read again when its file
-/// is no longer the one it last read or wrote, so that the changes are
-/// checked against the file a client sees.  That file is known by a
-/// descriptor kept open on it, so that no new file can take its inode
-/// (inode numbers are handed out again as soon as a file goes, and a
-/// client sets the time of its upload). Changes are written only over that
-/// file: a map deleted since (another client was told the deletion
-/// succeeded), or one that could not be read, takes no changes.
+/// service may replace that map's file meanwhile (a whole map uploaded),
+/// and anyone on the computer may write it over in place: before it looks
+/// at a change packet, the map is read again when its file is no longer
+/// the one it last read or wrote, so that the changes are checked against
+/// the file a client sees.  That file is known by a descriptor kept open on
+/// it, so that no new file can take its inode (inode numbers are handed out
+/// again as soon as a file goes, and a client sets the time of its upload),
+/// and its content by its change time, which every write sets and nobody
+/// sets at will. A change time that moved (a write, also one whose
+/// modification time was put back as cp -p leaves it; or a rename, a change
+/// of mode) has the file's checksum compared with the map's, so that a
+/// rename leaves the map as it is. So has a change time that cannot tell:
+/// one within a clock tick of the look that saw it, or on a file system
+/// that keeps whole seconds, in that second (as a file the server just
+/// wrote there has); that is done once a set is to be taken, so that the
+/// packets of a set cost no more than a look each. Changes are written
+/// only over that file: a map deleted since (another client was told the
+/// deletion succeeded), or one that could not be read, takes no changes.
 ///
 /// The map's file is reached as the file service reaches a peer's path:
 /// walked from the folder's descriptor one name at a time, links followed
@@ -154,7 +165,7 @@ public:
   ~FolderMapChanger() override
   {
     myFolderMap->setFolderLocator(nullptr);
-    hold(-1, myHeld, false);
+    release();
   }
 
   void handleChangePacket(RyServerClient *client, RyNetPacket *packet) override
@@ -166,8 +177,9 @@ public:
   /// The map's file is written only while it lies inside the folder (the
   /// map may have been replaced by a link leading out of it since the
   /// server started) and is still the file the map was read from or last
-  /// written to. (Should it be swapped after this look, the write still
-  /// goes to the folder found, never through the link.)
+  /// written to, with the content the map holds. (Should it be swapped
+  /// after this look, the write still goes to the folder found, never
+  /// through the link.)
   bool applyMapChanges(RyMapChangeDetails *changeDetails) override
   {
     RyServerHandlerFiles::Walk walk;
@@ -185,12 +197,16 @@ public:
                  myMapName.c_str());
       return false;
     }
-    if (!isKnownFile(walk))
+    if (!myIsMapOfHeld || !isHeldAsItWas(walk, true))
     {
       RyLog::log(RyLog::Terse,
-                 "ryfileserver: map %s is not the file its changes were made for (replaced, or "
-                 "it could not be read); the changes are refused",
+                 "ryfileserver: map %s is not the file its changes were made for (replaced, "
+                 "written over, or it could not be read); the changes are refused",
                  myMapName.c_str());
+      // The file in place is read now, so that the next set is judged by
+      // it; one that could not be read is tried again once it changed.
+      if (myIsMapOfHeld || !isHeldAsItWas(walk, false))
+        readAgain(walk);
       return false;
     }
     const bool isApplied = RyMapChanger::applyMapChanges(changeDetails);
@@ -204,9 +220,11 @@ public:
   {
     // The file in place is held open before it is read: the file read is
     // then that one when the two agree, as no other file can have the
-    // inode of one held open.
+    // inode of one held open. Its status is the one before the read: a
+    // write meanwhile shows against it.
     RyServerHandlerFiles::Walk walk;
     int fd = walkToMap(&walk) && walk.exists ? walk.open() : -1;
+    const struct timespec look = RyFileStatus::lookTime();
     struct stat held = {};
     if (fd >= 0 && fstat(fd, &held) != 0)
     {
@@ -221,9 +239,11 @@ public:
       RyLog::log(RyLog::Terse, "ryfileserver: cannot read map %s: %s", myMapName.c_str(), error);
     // A file that went or was swapped before the reader opened it is
     // neither: the next change tries again.
-    const bool isHeldRead = fd >= 0 && isSameContent(held, myFolderMap->getReadFileStat());
-    hold(isHeldRead ? fd : -1, held, isRead && isHeldRead);
-    if (fd >= 0 && !isHeldRead)
+    const bool isHeldRead = fd >= 0 && isSameFile(held, myFolderMap->getReadFileStat());
+    release();
+    if (isHeldRead)
+      hold(fd, held, RyFileStatus::isLookTelling(held, look), isRead);
+    else if (fd >= 0)
       ::close(fd);
     return isRead;
   }
@@ -240,57 +260,93 @@ private:
     return !walk->exists || S_ISREG(walk->info.st_mode);
   }
 
-  /// Whether two looks at a file saw the same file with the same content.
-  /// The file is held open, so no other file can take its inode: only its
-  /// content is in question, and that its modification time tells. Its
-  /// change time is not asked: a rename sets it and leaves the file as it
-  /// was.
-  static bool isSameContent(const struct stat &a, const struct stat &b)
+  static bool isSameFile(const struct stat &a, const struct stat &b)
   {
-    return RyFileStatus::isSame(a, b, RyFileStatus::MODIFICATION_TIME);
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   }
 
   /// Whether the file the walk found is the one held, as it was when it
-  /// was held (not written since).
-  bool isHeldFile(const RyServerHandlerFiles::Walk &walk)
+  /// was held (not written since): its change time as it was then, telling
+  /// (or, whereTimesCannotTell false, also where it cannot tell), or else
+  /// its content the map's. A file whose content the map does not hold (it
+  /// could not be read) is the one held only with its change time as it
+  /// was.
+  bool isHeldAsItWas(const RyServerHandlerFiles::Walk &walk, bool whereTimesCannotTell)
   {
-    return walk.exists && myHeldFd >= 0 && isSameContent(myHeld, walk.info);
+    if (!walk.exists || myHeldFd < 0 || !isSameFile(myHeld, walk.info))
+      return false;
+    if (RyFileStatus::isSame(myHeld, walk.info) &&
+        (myIsLookTelling || !whereTimesCannotTell))
+      return true;
+    return myIsMapOfHeld && hasContentOfMap();
   }
 
-  /// Whether the file the walk found is the one the map holds: read from or
-  /// last written to, not written since.
-  bool isKnownFile(const RyServerHandlerFiles::Walk &walk)
+  /// Whether the held file's content is the map's, by its checksum; then
+  /// its status now is held, as seen by this look.
+  bool hasContentOfMap()
   {
-    return myIsMapOfHeld && isHeldFile(walk);
+    RyMapFileIdentity mapId;
+    myFolderMap->getMapId(&mapId, false);
+    const struct timespec look = RyFileStatus::lookTime();
+    struct stat now;
+    unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
+    if (fstat(myHeldFd, &now) != 0 ||
+        !RyMD5Calculator::calculateChecksumOf(myHeldFd, digest, sizeof(digest)) ||
+        mapId.getChecksumLength() != static_cast<int>(sizeof(digest)) ||
+        std::memcmp(mapId.getChecksum(), digest, sizeof(digest)) != 0)
+      return false;
+    myHeld = now;
+    myIsLookTelling = RyFileStatus::isLookTelling(now, look);
+    return true;
   }
 
-  /// Holds the file open (or none, -1), with its status when it was held
-  /// and whether the map holds its content.
-  void hold(int fd, const struct stat &status, bool isMapOfIt)
+  /// Holds the file open, with its status when it was held, whether that
+  /// look tells later writes, and whether the map holds its content (false:
+  /// it could not be read).
+  void hold(int fd, const struct stat &status, bool isLookTelling, bool isMapOfIt)
+  {
+    release();
+    myHeldFd = fd;
+    myHeld = status;
+    myIsLookTelling = isLookTelling;
+    myIsMapOfHeld = isMapOfIt;
+  }
+
+  void release()
   {
     if (myHeldFd >= 0)
       ::close(myHeldFd);
-    myHeldFd = fd;
-    myHeld = status;
-    myIsMapOfHeld = fd >= 0 && isMapOfIt;
+    myHeldFd = -1;
+    myIsMapOfHeld = false;
   }
 
   /// Holds the file the map was just written to, when the file in place is
-  /// still that one.
+  /// still that one: with its status right after the write, so that a
+  /// write since shows against it. On a file system that keeps whole
+  /// seconds that status tells nothing: a write over the file in the rest
+  /// of the server's second leaves every time as it was, so the content is
+  /// compared before the next set is taken. Elsewhere it is taken to tell:
+  /// only a write within the clock tick of the server's own (a few
+  /// milliseconds) could leave the change time as it was, and comparing
+  /// the content before every set would read the whole map each time.
   void holdWrittenFile()
   {
+    const struct stat written = myFolderMap->getReadFileStat();
     RyServerHandlerFiles::Walk walk;
     const int fd = walkToMap(&walk) && walk.exists ? walk.open() : -1;
     struct stat opened = {};
-    if (fd >= 0 && fstat(fd, &opened) == 0 &&
-        isSameContent(myFolderMap->getReadFileStat(), opened))
-      hold(fd, opened, true);
-    else
-    {
-      if (fd >= 0)
-        ::close(fd);
-      hold(-1, opened, false);
-    }
+    release();
+    if (fd >= 0 && fstat(fd, &opened) == 0 && isSameFile(written, opened))
+      hold(fd, written, !RyFileStatus::hasWholeSeconds(written), true);
+    else if (fd >= 0)
+      ::close(fd);
+  }
+
+  void readAgain(const RyServerHandlerFiles::Walk &walk)
+  {
+    RyLog::log(RyLog::Normal, "ryfileserver: map %s was %s, reading it again", myMapName.c_str(),
+               myHeldFd >= 0 && isSameFile(myHeld, walk.info) ? "written over" : "replaced");
+    read();
   }
 
   void readAgainIfReplaced()
@@ -299,21 +355,21 @@ private:
     // The file held, as it was: the map holds it, or it could not be read
     // and is tried again only once another file (or another content) is in
     // place.
-    if (!walkToMap(&walk) || !walk.exists || isHeldFile(walk))
+    if (!walkToMap(&walk) || !walk.exists || isHeldAsItWas(walk, false))
       return;
-    RyLog::log(RyLog::Normal, "ryfileserver: map %s was replaced, reading it again",
-               myMapName.c_str());
-    read();
+    readAgain(walk);
   }
 
   RyMapSimple *myFolderMap;
   RyServerHandlerFiles *myFiles;
   std::string myMapName;
   // The file last read or written, kept open (while it is, no other file
-  // can have its inode), its status then, and whether the map holds its
-  // content (false: it could not be read).
+  // can have its inode), its status then, whether that status tells every
+  // later write by its change time, and whether the map holds its content
+  // (false: it could not be read).
   int myHeldFd = -1;
   struct stat myHeld = {};
+  bool myIsLookTelling = false;
   bool myIsMapOfHeld = false;
 };
 }

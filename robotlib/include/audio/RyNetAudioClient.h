@@ -4,8 +4,10 @@
 #include <atomic>
 #include <list>
 #include <set>
+#include <string>
 
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyMutex.h"
 
 class RyClientBase;
@@ -107,6 +109,10 @@ protected:
   void checkPacketNumber(RyNetPacket *packet, bool aux);
   void levelUpdate(RyNetPacket *packet, std::atomic<float> &stored,
                    std::list<RyFunctor1<float> *> &callbacks);
+  /// Whether a line of the kind, which the server can make this client
+  /// repeat with every packet, is to be logged now; then *more gets what
+  /// to add for those left out since.
+  bool allowPeerLine(const std::string &kind, std::string *more);
 
   RyMutex myModeMutex;
   int myMode = 0;
@@ -128,6 +134,9 @@ protected:
   std::atomic<float> myServerVolume{-1.0f};
   std::set<unsigned short> myActiveAuxLayers;
   std::set<unsigned short> myRequestedAuxLayers;
+  /// The lines the server's packets can repeat: each kind once per
+  /// interval, with the count of those left out.
+  RyLogLimiter myPeerLog;
   unsigned char myLastServePacketNumber = 255;
   unsigned char myLastAuxPacketNumber = 255;
   bool myHaveServePacketNumber = false;

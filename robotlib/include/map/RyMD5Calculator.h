@@ -42,6 +42,9 @@ public:
   /// (zeroed first, at most 16 bytes). False when the file cannot be read.
   static bool calculateChecksum(const char *fileName, unsigned char *digestBuffer,
                                 size_t bufferSize);
+  /// As calculateChecksum, of the file open on the descriptor, from its
+  /// start (the descriptor is left open, at the offset it had).
+  static bool calculateChecksumOf(int fd, unsigned char *digestBuffer, size_t bufferSize);
 
 private:
   RyFunctor1C<RyMD5Calculator, const char *> myLineFunctor;

@@ -12,6 +12,7 @@
 
 #include "RyASyncTask.h"
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyMutex.h"
 #include "RyNetPacketReceiverTcp.h"
 #include "RyNetPacketReceiverUdp.h"
@@ -207,6 +208,12 @@ public:
   void addCycleCallback(RyFunctor *functor);
   void removeCycleCallback(RyFunctor *functor);
 
+  /// The limiter of the lines a server can make this connection repeat
+  /// (packets of commands it never listed or that nothing handles, packets
+  /// out of turn, bad packets and datagrams): each kind is logged at once,
+  /// then once per interval (10 s) with the count of those left out.
+  RyLogLimiter *getPeerLog() { return &myPeerLog; }
+
   // --- packet counters ----------------------------------------------------
   void countSentPacket(RyNetPacket *packet, bool tcp);
   void countReceivedPacket(RyNetPacket *packet, bool tcp);
@@ -255,7 +262,13 @@ protected:
                         long seconds, bool shortForm);
   void countPacket(std::map<unsigned int, Tracker> &counters, RyNetPacket *packet, bool tcp);
 
+  /// Whether a line of the kind, which the server can make this
+  /// connection repeat, is to be logged now; then *more gets what to add
+  /// for those left out since the last one.
+  bool allowPeerLine(const char *kind, std::string *more);
+
   std::atomic<ClientState> myState;
+  RyLogLimiter myPeerLog;
 
   // The transport: the sender and the TCP receiver use the TCP socket, the
   // UDP receiver the UDP socket.

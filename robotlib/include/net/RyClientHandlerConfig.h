@@ -84,9 +84,9 @@ public:
   /// configuration ("getConfigBySections" or "getConfig") before it fails
   /// (30 s; 0 or less: no limit).
   void setConfigTimeout(int msecs);
-  /// The clock the time-out is measured on, in milliseconds from any
-  /// origin; tests give their own. An empty function restores the
-  /// monotonic clock.
+  /// The clock the time-out and the log limiter are measured on, in
+  /// milliseconds from any origin; tests give their own. An empty function
+  /// restores the monotonic clock.
   void setClock(std::function<long long()> msClock);
   /// Fails a configuration download that has waited too long for its next
   /// packet; run by the connection's cycle.
@@ -130,6 +130,9 @@ protected:
   // Under the data mutex: drops the download under way, whose rest is then
   // ignored, and logs why; the reason.
   std::string refuseLocked(const std::string &reason);
+  /// Whether a line of the kind, which the server can repeat, is to be
+  /// logged now; then *more gets what to add for those left out.
+  bool allowPeerLine(const char *kind, std::string *more);
 
   RyClientBase *myClient;
   std::string myRobotName;
@@ -156,8 +159,9 @@ protected:
   /// Armed while a configuration download that was asked for has not
   /// ended; its own packets touch it.
   RyClientIdleTimeout myConfigWait{30000};
-  /// Records of kinds this client does not know.
-  RyLogLimiter myUnknownLog;
+  /// The lines a server can make this client repeat (records of kinds it
+  /// does not know, answers nobody asked for), once per interval and kind.
+  RyLogLimiter myPeerLog;
   RyMutex myDataMutex;
 
   RyOrderedCallbacks<RyFunctor> myGotConfigCBs;

@@ -224,6 +224,9 @@ protected:
     // one: parked, opened again where it stood once the client reads).
     long long offset = 0;
     struct stat identity = {};
+    // Whether a write after the file was opened shows in its identity (see
+    // RyFileStatus::isLookTelling): if not, a parked download cannot go on.
+    bool isIdentityTelling = false;
     bool parked = false;
   };
   /// A listing asked for, under way (its folder open) or waiting.

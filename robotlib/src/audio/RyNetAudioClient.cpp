@@ -369,6 +369,11 @@ void RyNetAudioClient::stopReceivingAudio()
   }
 }
 
+bool RyNetAudioClient::allowPeerLine(const std::string &kind, std::string *more)
+{
+  return RyLogLimiter::allowLine(&myPeerLog, kind, more);
+}
+
 // ---------------------------------------------------------------- received sound
 
 bool RyNetAudioClient::playFrames(RyNetPacket *packet, int frames, int layer)
@@ -376,11 +381,14 @@ bool RyNetAudioClient::playFrames(RyNetPacket *packet, int frames, int layer)
   unsigned char buffer[MAX_FRAME_BYTES];
   for (int i = 0; i < frames; ++i)
   {
+    std::string more;
     if (remaining(packet) < 4)
     {
-      RyLog::log(RyLog::Normal, "RyNetAudioClient: Warning: audio packet from server ends before "
-                                "its frame %d of %d; ignoring the rest.",
-                 i + 1, frames);
+      if (allowPeerLine("packet cut", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyNetAudioClient: Warning: audio packet from server ends before its frame %d "
+                   "of %d; ignoring the rest.%s",
+                   i + 1, frames, more.c_str());
       return false;
     }
     int length = packet->readInt32();
@@ -388,25 +396,30 @@ bool RyNetAudioClient::playFrames(RyNetPacket *packet, int frames, int layer)
       length = 0;
     if (length > remaining(packet))
     {
-      RyLog::log(RyLog::Normal, "RyNetAudioClient: Warning: audio frame from server (%d bytes) is "
-                                "longer than the rest of its packet; ignoring the rest.",
-                 length);
+      if (allowPeerLine("frame cut", &more))
+        RyLog::log(RyLog::Normal,
+                   "RyNetAudioClient: Warning: audio frame from server (%d bytes) is longer than "
+                   "the rest of its packet; ignoring the rest.%s",
+                   length, more.c_str());
       return false;
     }
     if (length > MAX_FRAME_BYTES)
     {
       // A frame that does not fit our buffer is refused whole: its bytes
       // are skipped, so the fields after it are still read where they are.
-      if (layer < 0)
-        RyLog::log(RyLog::Normal,
-                   "RyNetAudioClient: Internal Warning: frame length from serveAudio packet too "
-                   "large! (%d), maximum is (%d); skipping the frame.",
-                   length, static_cast<int>(MAX_FRAME_BYTES));
-      else
-        RyLog::log(RyLog::Normal,
-                   "RyNetAudioClient: Internal Warning: frame from serveAudioAux%d packet is too "
-                   "large! (%d), maximum is (%d); skipping the frame.",
-                   layer, length, static_cast<int>(MAX_FRAME_BYTES));
+      if (allowPeerLine("frame too large", &more))
+      {
+        if (layer < 0)
+          RyLog::log(RyLog::Normal,
+                     "RyNetAudioClient: Internal Warning: frame length from serveAudio packet too "
+                     "large! (%d), maximum is (%d); skipping the frame.%s",
+                     length, static_cast<int>(MAX_FRAME_BYTES), more.c_str());
+        else
+          RyLog::log(RyLog::Normal,
+                     "RyNetAudioClient: Internal Warning: frame from serveAudioAux%d packet is "
+                     "too large! (%d), maximum is (%d); skipping the frame.%s",
+                     layer, length, static_cast<int>(MAX_FRAME_BYTES), more.c_str());
+      }
       packet->setReadLength(static_cast<uint16_t>(packet->getReadLength() + length));
       continue;
     }
@@ -426,18 +439,20 @@ void RyNetAudioClient::checkPacketNumber(RyNetPacket *packet, bool aux)
   unsigned char number = packet->readUInt8();
   unsigned char &last = aux ? myLastAuxPacketNumber : myLastServePacketNumber;
   bool &have = aux ? myHaveAuxPacketNumber : myHaveServePacketNumber;
-  if (have && number != static_cast<unsigned char>(last + 1))
+  std::string more;
+  if (have && number != static_cast<unsigned char>(last + 1) &&
+      allowPeerLine(aux ? "aux out of order" : "out of order", &more))
   {
     if (aux)
       RyLog::log(RyLog::Terse,
                  "RyNetAudioClient: Warning: recieved out of order aux. sound packet from server "
-                 "(last packet was #%d, but recieved packet #%d)",
-                 last, number);
+                 "(last packet was #%d, but recieved packet #%d)%s",
+                 last, number, more.c_str());
     else
       RyLog::log(RyLog::Terse,
                  "RyNetAudioClient: Warning: recieved out-of order audio packet from server (last "
-                 "packet was #%d, but recieved packet #%d)",
-                 last, number);
+                 "packet was #%d, but recieved packet #%d)%s",
+                 last, number, more.c_str());
   }
   last = number;
   have = true;
@@ -447,8 +462,13 @@ void RyNetAudioClient::handleServeAudio(RyNetPacket *packet)
 {
   if (!isMode(RECEIVE_MODE))
   {
-    RyLog::log(RyLog::Normal, "RyNetAudioClient: Internal Warning: not in receive mode, ignoring "
-                              "a server audio packet.");
+    // A server may go on sending after the client stopped listening.
+    std::string more;
+    if (allowPeerLine("not receiving", &more))
+      RyLog::log(RyLog::Normal,
+                 "RyNetAudioClient: Internal Warning: not in receive mode, ignoring a server "
+                 "audio packet.%s",
+                 more.c_str());
     return;
   }
   if (myAudioIO == nullptr || packet == nullptr || remaining(packet) < 1)
@@ -463,14 +483,21 @@ void RyNetAudioClient::handleListAuxLayers(RyNetPacket *packet)
   if (myAudioIO == nullptr || packet == nullptr || remaining(packet) < 2)
     return;
   int count = packet->readUInt16();
-  RyLog::log(RyLog::Normal, "RyNetAudioClient: Server has %d auxilliary sound layers.", count);
+  // A server may send its list again and again: each line, and each
+  // layer's, once per interval.
+  std::string more;
+  if (allowPeerLine("layer list", &more))
+    RyLog::log(RyLog::Normal, "RyNetAudioClient: Server has %d auxilliary sound layers.%s", count,
+               more.c_str());
   // Each entry takes at least three bytes: a count beyond the packet is
   // the peer's error, not a reason to loop.
   if (count > remaining(packet) / 3)
   {
-    RyLog::log(RyLog::Normal, "RyNetAudioClient: Warning: the layer list holds only %d bytes for "
-                              "%d layers; reading what it holds.",
-               remaining(packet), count);
+    if (allowPeerLine("layer list cut", &more))
+      RyLog::log(RyLog::Normal,
+                 "RyNetAudioClient: Warning: the layer list holds only %d bytes for %d layers; "
+                 "reading what it holds.%s",
+                 remaining(packet), count, more.c_str());
     count = remaining(packet) / 3;
   }
   for (int i = 0; i < count && remaining(packet) >= 3; ++i)
@@ -478,7 +505,9 @@ void RyNetAudioClient::handleListAuxLayers(RyNetPacket *packet)
     unsigned short layer = packet->readUInt16();
     char layerName[64] = {};
     packet->bufToStr(layerName, sizeof(layerName));
-    RyLog::log(RyLog::Normal, "RyNetAudioClient:\tLayer %d: \"%s\".", layer, layerName);
+    if (allowPeerLine("layer " + std::to_string(layer), &more))
+      RyLog::log(RyLog::Normal, "RyNetAudioClient:\tLayer %d: \"%s\".%s", layer,
+                 RyLog::escaped(layerName).c_str(), more.c_str());
     char name[24];
     myAudioIO->makeServeAuxRequestName(name, sizeof(name), layer);
     if (myRequestedAuxLayers.count(layer) == 0)
@@ -506,8 +535,12 @@ void RyNetAudioClient::handleAuxSound(RyNetPacket *packet)
     myActiveAuxLayers.erase(layer);
     if (!myActiveAuxLayers.empty())
       return;
-    RyLog::log(RyLog::Normal, "RyNetAudioClient: not listening, and all aux channels are now "
-                              "idle. Stopping playback.");
+    std::string more;
+    if (allowPeerLine("aux idle", &more))
+      RyLog::log(RyLog::Normal,
+                 "RyNetAudioClient: not listening, and all aux channels are now idle. Stopping "
+                 "playback.%s",
+                 more.c_str());
     myAudioIO->stopOutputAfterPending();
     return;
   }

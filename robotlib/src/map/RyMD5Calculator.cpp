@@ -4,9 +4,14 @@
 #include "RyTime.h"
 #include "RyUtil.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 const size_t RyMD5Calculator::DIGEST_SIZE;
 const size_t RyMD5Calculator::HEX_TEXT_SIZE;
@@ -79,29 +84,76 @@ bool RyMD5Calculator::calculateChecksum(const char *fileName, unsigned char *dig
   FILE *file = RyUtil::openFile(fileName, "r", true);
   if (file == nullptr)
     return false;
-
-  RyMD5Calculator calculator;
-  char line[10000];
-  while (fgets(line, sizeof(line), file) != nullptr)
-    calculator.append(line);
-  // A read error (a directory opens but cannot be read) is not the checksum
-  // of an empty file.
-  const bool readFailed = ferror(file) != 0;
+  const bool isRead = calculateChecksumOf(fileno(file), digestBuffer, bufferSize);
   fclose(file);
-  if (readFailed)
+  if (!isRead)
   {
     RyLog::log(RyLog::Normal, "RyMD5Calculator::calculateChecksum(%s) could not read the file",
                fileName);
     return false;
   }
+  RyLog::log(RyLog::Normal, "RyMD5Calculator::calculateChecksum(%s) took %i msecs", fileName,
+             started.msecSince());
+  return true;
+}
 
+bool RyMD5Calculator::calculateChecksumOf(int fd, unsigned char *digestBuffer, size_t bufferSize)
+{
+  if (fd < 0)
+    return false;
+  // The text as the lines of a line buffer of LINE_PIECE bytes take it (a
+  // line is cut into pieces that long), each piece up to a NUL byte it may
+  // hold, as a map's lines enter its checksum.
+  constexpr size_t LINE_PIECE = 9999;
+  RyMD5Calculator calculator;
+  std::vector<char> buffer(1 << 16);
+  off_t offset = 0;
+  size_t pieceLength = 0;
+  bool isPieceCut = false;
+  for (;;)
+  {
+    const ssize_t got = pread(fd, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR)
+      continue;
+    // A read error (a directory opens but cannot be read) is not the
+    // checksum of an empty file.
+    if (got < 0)
+      return false;
+    if (got == 0)
+      break;
+    offset += got;
+    const char *at = buffer.data();
+    const char *end = at + got;
+    while (at < end)
+    {
+      const char *pieceEnd = at + std::min<size_t>(static_cast<size_t>(end - at),
+                                                    LINE_PIECE - pieceLength);
+      const void *newline = std::memchr(at, '\n', static_cast<size_t>(pieceEnd - at));
+      if (newline != nullptr)
+        pieceEnd = static_cast<const char *>(newline) + 1;
+      if (!isPieceCut)
+      {
+        const void *nul = std::memchr(at, '\0', static_cast<size_t>(pieceEnd - at));
+        const char *textEnd = nul != nullptr ? static_cast<const char *>(nul) : pieceEnd;
+        if (textEnd > at)
+          md5_append(&calculator.myState, reinterpret_cast<const uint8_t *>(at),
+                     static_cast<int32_t>(textEnd - at));
+        isPieceCut = nul != nullptr;
+      }
+      pieceLength += static_cast<size_t>(pieceEnd - at);
+      at = pieceEnd;
+      if (newline != nullptr || pieceLength == LINE_PIECE)
+      {
+        pieceLength = 0;
+        isPieceCut = false;
+      }
+    }
+  }
   if (digestBuffer != nullptr && bufferSize > 0)
   {
     std::memset(digestBuffer, 0, bufferSize);
     std::memcpy(digestBuffer, calculator.getDigest(),
                 bufferSize < DIGEST_SIZE ? bufferSize : DIGEST_SIZE);
   }
-  RyLog::log(RyLog::Normal, "RyMD5Calculator::calculateChecksum(%s) took %i msecs", fileName,
-             started.msecSince());
   return true;
 }

@@ -56,6 +56,11 @@ RyClientBase::RyClientBase()
   myUdpReceiver.setSocket(&myUdpSocket);
   myUdpReceiver.setPacketCallback(&myProcessPacketUdpCB);
   myTcpSender.setDetailedLogging(false);
+  // What the server sends is its to repeat: its odd packets are logged
+  // once per interval and kind.
+  myTcpSender.setLogLimiter(&myPeerLog, "server");
+  myTcpReceiver.setLogLimiter(&myPeerLog, "server");
+  myUdpReceiver.setLogLimiter(&myPeerLog);
   myDataMutex.setLogName("RyClientBase::myDataMutex");
   myMapsMutex.setLogName("RyClientBase::myMapsMutex");
   myCallbackMutex.setLogName("RyClientBase::myCallbackMutex");
@@ -102,6 +107,11 @@ void RyClientBase::setLogIdentity(const char *name, bool detailedLogging, int ro
   myTcpSender.setLogPrefix(myLogPrefix.c_str());
   myTcpReceiver.setLogPrefix(myLogPrefix.c_str());
   myDataMutex.unlock();
+}
+
+bool RyClientBase::allowPeerLine(const char *kind, std::string *more)
+{
+  return RyLogLimiter::allowLine(&myPeerLog, kind, more);
 }
 
 const char *RyClientBase::getLogName()
@@ -598,15 +608,20 @@ void RyClientBase::buildList(RyNetPacket *packet)
         break;
       auto data = std::make_shared<RyClientData>(first, second, command);
       RyLog::log(level, "%sNew entry number %d for data %s with description %s", prefix,
-                 static_cast<int>(command), first, second);
+                 static_cast<int>(command), RyLog::escaped(first).c_str(),
+                 RyLog::escaped(second).c_str());
       auto old = myIntDataMap.find(command);
       if (old != myIntDataMap.end())
       {
         RyClientData *oldData = old->second.get();
         bool sameName = std::strcmp(oldData->getName(), first) == 0;
-        if (!sameName || listCommand == CMD_LIST_SINGLE)
-          RyLog::log(RyLog::Normal, "%sbuildList: Entry number %d for data %s replaces data %s",
-                     prefix, static_cast<int>(command), first, oldData->getName());
+        std::string more;
+        if ((!sameName || listCommand == CMD_LIST_SINGLE) &&
+            allowPeerLine("list entry replaced", &more))
+          RyLog::log(RyLog::Normal,
+                     "%sbuildList: Entry number %d for data %s replaces data %s%s", prefix,
+                     static_cast<int>(command), RyLog::escaped(first).c_str(),
+                     RyLog::escaped(oldData->getName()).c_str(), more.c_str());
         if (sameName)
         {
           // The same data again: its handlers keep receiving it.
@@ -644,8 +659,11 @@ void RyClientBase::buildList(RyNetPacket *packet)
       auto it = myIntDataMap.find(command);
       if (it == myIntDataMap.end())
       {
-        RyLog::log(RyLog::Normal, "%sbuildList: Unknown command %s %d", prefix,
-                   dataNameForLog(listCommand), static_cast<int>(listCommand));
+        std::string more;
+        if (allowPeerLine(("list of unknown command " + std::to_string(listCommand)).c_str(),
+                          &more))
+          RyLog::log(RyLog::Normal, "%sbuildList: Unknown command %s %d%s", prefix,
+                     dataNameForLog(listCommand), static_cast<int>(listCommand), more.c_str());
         break;
       }
       if (isArgRet)
@@ -661,8 +679,10 @@ void RyClientBase::buildList(RyNetPacket *packet)
   }
   else
   {
-    RyLog::log(RyLog::Terse, "%sbuildList: Unhandled packet type %s %d", prefix,
-               dataNameForLog(listCommand), static_cast<int>(listCommand));
+    std::string more;
+    if (allowPeerLine("list of unknown kind", &more))
+      RyLog::log(RyLog::Terse, "%sbuildList: Unhandled packet type %s %d%s", prefix,
+                 dataNameForLog(listCommand), static_cast<int>(listCommand), more.c_str());
   }
   myMapsMutex.unlock();
 }
@@ -746,18 +766,28 @@ void RyClientBase::handleData(RyNetPacket *packet, bool tcp)
   std::shared_ptr<RyClientData> data = it != myIntDataMap.end() ? it->second : nullptr;
   myMapsMutex.unlock();
 
+  std::string more;
   if (data == nullptr)
   {
-    RyLog::log(RyLog::Terse, "%sGot packet for %d which doesn't exist, packet was %d long",
-               prefix, static_cast<int>(command), static_cast<int>(packet->getLength()));
-    packet->log();
-    RyLog::log(RyLog::Terse, "%sPacket: ", prefix);
-    int n = packet->getLength() < packet->getMaxLength() ? packet->getLength()
-                                                         : packet->getMaxLength();
-    for (int i = 0; i < n; ++i)
-      RyLog::log(RyLog::Terse, " %d ", static_cast<unsigned char>(packet->getBuf()[i]));
-    RyLog::log(RyLog::Terse, "%sNull client data for command %d", prefix,
-               static_cast<int>(command));
+    // A command the server never listed: one line, its first bytes in
+    // hexadecimal, however many such packets come.
+    if (allowPeerLine(("unlisted command " + std::to_string(command)).c_str(), &more))
+    {
+      const int dataEnd =
+        std::min(static_cast<int>(packet->getLength()), static_cast<int>(packet->getMaxLength())) -
+        packet->getFooterLength();
+      const int dataLength = std::max(0, dataEnd - RyNetPacket::HEADER_LENGTH);
+      const int shown = std::min(16, dataLength);
+      char start[3 * 16 + 1] = "";
+      for (int i = 0; i < shown; ++i)
+        std::snprintf(start + 3 * i, 4, " %02x",
+                      static_cast<unsigned char>(packet->getBuf()[RyNetPacket::HEADER_LENGTH + i]));
+      RyLog::log(RyLog::Terse,
+                 "%sGot packet for %d which doesn't exist, packet was %d long (data:%s%s), "
+                 "dropped%s",
+                 prefix, static_cast<int>(command), static_cast<int>(packet->getLength()),
+                 shown > 0 ? start : " none", shown < dataLength ? " ..." : "", more.c_str());
+    }
     return;
   }
 
@@ -765,8 +795,9 @@ void RyClientBase::handleData(RyNetPacket *packet, bool tcp)
   if (data->getHandlers()->empty())
   {
     data->unlockHandlers();
-    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sNo functor to handle command %d",
-               prefix, static_cast<int>(command));
+    if (allowPeerLine("unhandled command", &more))
+      RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sNo functor to handle command %d%s",
+                 prefix, static_cast<int>(command), more.c_str());
     return;
   }
   // A handler may add or remove handlers while it runs: walk a copy, and
@@ -1033,20 +1064,23 @@ void RyClientBase::processPacket(RyNetPacket *packet, bool tcp)
     return;
   }
 
+  // Each line below tells of a packet the server may send again and
+  // again: it goes through the limiter.
+  std::string more;
   ClientState state = myState.load();
   if (state == STATE_CONNECTED)
   {
     if (command == CMD_USE_TCP_ONLY)
     {
-      if (loud)
-        RyLog::log(RyLog::Normal, "%sClient told to only use tcp.", prefix);
+      if (loud && allowPeerLine("tcp only", &more))
+        RyLog::log(RyLog::Normal, "%sClient told to only use tcp.%s", prefix, more.c_str());
       setTcpOnlyOutgoing();
     }
     else if (command == CMD_UDP_CONFIRMATION)
     {
-      if (loud)
+      if (loud && allowPeerLine("udp confirmation", &more))
         RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
-                   "%sClients udp connection to server confirmed.", prefix);
+                   "%sClients udp connection to server confirmed.%s", prefix, more.c_str());
       myDataMutex.lock();
       myUdpToServerConfirmed = true;
       myDataMutex.unlock();
@@ -1057,22 +1091,28 @@ void RyClientBase::processPacket(RyNetPacket *packet, bool tcp)
     }
     else if (command == CMD_INTRODUCTION)
     {
-      if (loud)
-        RyLog::log(RyLog::Terse, "%sIntroduction received when not in STATE_OPENED_SOCKET",
-                   prefix);
+      if (loud && allowPeerLine("introduction", &more))
+        RyLog::log(RyLog::Terse, "%sIntroduction received when not in STATE_OPENED_SOCKET%s",
+                   prefix, more.c_str());
     }
     else if (command == CMD_UDP_INTRODUCTION)
     {
-      RyLog::log(RyLog::Terse, "%sClient got udp introduction over tcp...", prefix);
+      if (allowPeerLine("udp introduction", &more))
+        RyLog::log(RyLog::Terse, "%sClient got udp introduction over tcp...%s", prefix,
+                   more.c_str());
     }
     else if (command == CMD_CONNECTED)
     {
-      RyLog::log(RyLog::Terse, "%sConnected packet received not during STATE_EXCHANGED_INTROS",
-                 prefix);
+      if (allowPeerLine("connected", &more))
+        RyLog::log(RyLog::Terse,
+                   "%sConnected packet received not during STATE_EXCHANGED_INTROS%s", prefix,
+                   more.c_str());
     }
     else if (command == CMD_REJECTED)
     {
-      RyLog::log(RyLog::Terse, "%sRejected packet received after connected", prefix);
+      if (allowPeerLine("rejected", &more))
+        RyLog::log(RyLog::Terse, "%sRejected packet received after connected%s", prefix,
+                   more.c_str());
     }
     else
     {
@@ -1085,21 +1125,25 @@ void RyClientBase::processPacket(RyNetPacket *packet, bool tcp)
     handleIntroduction(packet);
   else if (command == CMD_INTRODUCTION)
   {
-    if (loud)
-      RyLog::log(RyLog::Terse, "%sIntroduction received when not in STATE_OPENED_SOCKET", prefix);
+    if (loud && allowPeerLine("introduction", &more))
+      RyLog::log(RyLog::Terse, "%sIntroduction received when not in STATE_OPENED_SOCKET%s",
+                 prefix, more.c_str());
   }
   else if (state == STATE_OPENED_SOCKET)
   {
-    if (loud)
+    if (loud && allowPeerLine("before introduction", &more))
       RyLog::log(RyLog::Terse,
-                 "%sPacket other than introduction received when in STATE_OPENED_SOCKET",
-                 prefix);
+                 "%sPacket other than introduction received when in STATE_OPENED_SOCKET%s",
+                 prefix, more.c_str());
   }
   else if (command == CMD_CONNECTED && state == STATE_EXCHANGED_INTROS)
     handleAccepted();
   else if (command == CMD_CONNECTED)
-    RyLog::log(RyLog::Terse, "%sConnected packet received not during STATE_EXCHANGED_INTROS",
-               prefix);
+  {
+    if (allowPeerLine("connected", &more))
+      RyLog::log(RyLog::Terse, "%sConnected packet received not during STATE_EXCHANGED_INTROS%s",
+                 prefix, more.c_str());
+  }
   else if (command == CMD_REJECTED)
     handleRejected(packet);
   else if (command == CMD_LIST && state == STATE_AWAITING_DATA_LIST)
@@ -1107,19 +1151,32 @@ void RyClientBase::processPacket(RyNetPacket *packet, bool tcp)
   else if (command >= CMD_LIST && command <= CMD_LIST_GROUP_AND_FLAGS_SINGLE)
     buildList(packet);
   else if (state == STATE_EXCHANGED_INTROS)
-    RyLog::log(RyLog::Terse,
-               "%sIn STATE_EXCHANGE_INTROS and received something other than connected or "
-               "rejected.",
-               prefix);
+  {
+    if (allowPeerLine("before acceptance", &more))
+      RyLog::log(RyLog::Terse,
+                 "%sIn STATE_EXCHANGE_INTROS and received something other than connected or "
+                 "rejected.%s",
+                 prefix, more.c_str());
+  }
   else if (command == CMD_UDP_CONFIRMATION)
-    RyLog::log(RyLog::Terse, "RyClientBase: Udp Confirmation received when not in STATE_CONNECTED");
+  {
+    if (allowPeerLine("udp confirmation", &more))
+      RyLog::log(RyLog::Terse,
+                 "RyClientBase: Udp Confirmation received when not in STATE_CONNECTED%s",
+                 more.c_str());
+  }
   else if (command == CMD_UDP_INTRODUCTION)
-    RyLog::log(RyLog::Terse,
-               "RyClientBase: Udp Introduction received over tcp... when not in STATE_CONNECTED");
-  else
+  {
+    if (allowPeerLine("udp introduction", &more))
+      RyLog::log(RyLog::Terse,
+                 "RyClientBase: Udp Introduction received over tcp... when not in "
+                 "STATE_CONNECTED%s",
+                 more.c_str());
+  }
+  else if (allowPeerLine("out of turn", &more))
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
-               "%sBogus packet of %u command %d long (probably after close)", prefix, command,
-               static_cast<int>(packet->getLength()));
+               "%sBogus packet of %u command %d long (probably after close)%s", prefix, command,
+               static_cast<int>(packet->getLength()), more.c_str());
 }
 
 void RyClientBase::processPacketUdp(RyNetPacket *packet, sockaddr_in *sin)
@@ -1134,13 +1191,16 @@ void RyClientBase::processPacketUdp(RyNetPacket *packet, sockaddr_in *sin)
   myLastPacketReceived.setToNow();
   myDataMutex.unlock();
 
+  std::string more;
   ClientState state = myState.load();
   if (command == CMD_UDP_INTRODUCTION)
   {
     if (state != STATE_EXCHANGED_INTROS && state != STATE_AWAITING_DATA_LIST &&
         state != STATE_CONNECTED)
     {
-      RyLog::log(RyLog::Terse, "%sUdp introduction packet received while not connected", prefix);
+      if (allowPeerLine("udp introduction", &more))
+        RyLog::log(RyLog::Terse, "%sUdp introduction packet received while not connected%s",
+                   prefix, more.c_str());
       return;
     }
     myDataMutex.lock();
@@ -1153,7 +1213,9 @@ void RyClientBase::processPacketUdp(RyNetPacket *packet, sockaddr_in *sin)
     if (!packet->isValid() || introKey != myIntroKey)
     {
       myDataMutex.unlock();
-      RyLog::log(RyLog::Terse, "%sUdp introduction packet received with wrong introKey", prefix);
+      if (allowPeerLine("udp introduction key", &more))
+        RyLog::log(RyLog::Terse, "%sUdp introduction packet received with wrong introKey%s",
+                   prefix, more.c_str());
       return;
     }
     uint16_t actualPort = ntohs(sin->sin_port);
@@ -1182,9 +1244,12 @@ void RyClientBase::processPacketUdp(RyNetPacket *packet, sockaddr_in *sin)
     processPacket(packet, false);
     return;
   }
+  // Anyone may send datagrams to the port: a line per sender and
+  // interval, and all senders together bounded.
   const unsigned char *ip = reinterpret_cast<const unsigned char *>(&sin->sin_addr.s_addr);
-  RyLog::log(RyLog::Normal, "%sBogus UDP packet from %d.%d.%d.%d %d", prefix, ip[0], ip[1], ip[2],
-             ip[3], static_cast<int>(ntohs(sin->sin_port)));
+  if (allowPeerLine(("udp from " + std::to_string(sin->sin_addr.s_addr)).c_str(), &more))
+    RyLog::log(RyLog::Normal, "%sBogus UDP packet from %d.%d.%d.%d %d%s", prefix, ip[0], ip[1],
+               ip[2], ip[3], static_cast<int>(ntohs(sin->sin_port)), more.c_str());
 }
 
 void RyClientBase::handleIntroduction(RyNetPacket *packet)

@@ -355,11 +355,15 @@ void RyClientFileLister::takeLocked(const std::string &dir, Listing *listing)
 
 void RyClientFileLister::logTooLargeLocked(const char *dir, const Listing &listing)
 {
-  RyLog::log(RyLog::Normal,
-             "RyClientFileLister: Refused the listing of '%s': it passed %zu entries or %zu bytes "
-             "(%zu entries, %zu bytes when it was stopped)",
-             RyLog::escaped(dir).c_str(), myMaxEntries, myMaxBytes,
-             listing.entries + listing.skipped, listing.bytes + listing.skippedBytes);
+  // A server may send the refused listing again and again.
+  std::string more;
+  if (allowLine("too large", &more))
+    RyLog::log(RyLog::Normal,
+               "RyClientFileLister: Refused the listing of '%s': it passed %zu entries or %zu "
+               "bytes (%zu entries, %zu bytes when it was stopped)%s",
+               RyLog::escaped(dir).c_str(), myMaxEntries, myMaxBytes,
+               listing.entries + listing.skipped, listing.bytes + listing.skippedBytes,
+               more.c_str());
 }
 
 void RyClientFileLister::netGetDirListing(RyNetPacket *packet)

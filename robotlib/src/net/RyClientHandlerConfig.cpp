@@ -161,18 +161,18 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
         myConfig.addParam(arg, section.c_str(), arg.getPriority(), arg.getDisplayHint());
       else
       {
-        long leftOut = 0;
-        if (myUnknownLog.allow(&leftOut))
+        std::string more;
+        if (allowPeerLine("unknown param type", &more))
           RyLog::log(RyLog::Terse, "%sRyClientHandlerConfig unknown param type%s",
-                     myLogPrefix.c_str(), RyLogLimiter::leftOutText(leftOut).c_str());
+                     myLogPrefix.c_str(), more.c_str());
       }
     }
     else
     {
-      long leftOut = 0;
-      if (myUnknownLog.allow(&leftOut))
+      std::string more;
+      if (allowPeerLine("unknown type", &more))
         RyLog::log(RyLog::Terse, "%sRyClientHandlerConfig unknown type%s", myLogPrefix.c_str(),
-                   RyLogLimiter::leftOutText(leftOut).c_str());
+                   more.c_str());
     }
   }
   std::string failure;
@@ -180,7 +180,9 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
     failure = refuseLocked(tooLargeText());
   else if (!isMultiplePackets || !anyEntry)
   {
-    RyLog::log(RyLog::Normal, "%sGot config from server.", myLogPrefix.c_str());
+    std::string more;
+    if (allowPeerLine("got config", &more))
+      RyLog::log(RyLog::Normal, "%sGot config from server.%s", myLogPrefix.c_str(), more.c_str());
     myHaveGottenConfig = true;
     myConfigWait.disarm();
   }
@@ -245,15 +247,20 @@ void RyClientHandlerConfig::handleSetConfig(RyNetPacket *packet)
     return;
   char error[VALUE_TEXT_LENGTH];
   packet->bufToStr(error, sizeof(error));
+  // Answers come as the server sends them, also ones nobody asked for.
+  std::string more;
   if (error[0] != '\0')
   {
-    RyLog::log(RyLog::Normal, "%sSaving config to server had error: %s", myLogPrefix.c_str(),
-               error);
+    if (allowPeerLine("save failed", &more))
+      RyLog::log(RyLog::Normal, "%sSaving config to server had error: %s%s",
+                 myLogPrefix.c_str(), RyLog::escaped(error).c_str(), more.c_str());
     mySaveFailedCBs.invoke(static_cast<const char *>(error));
   }
   else
   {
-    RyLog::log(RyLog::Normal, "%sSaved config to server successfully", myLogPrefix.c_str());
+    if (allowPeerLine("saved", &more))
+      RyLog::log(RyLog::Normal, "%sSaved config to server successfully%s", myLogPrefix.c_str(),
+                 more.c_str());
     mySaveSucceededCBs.invoke();
   }
 }
@@ -319,6 +326,11 @@ std::string RyClientHandlerConfig::tooLargeText() const
   return text;
 }
 
+bool RyClientHandlerConfig::allowPeerLine(const char *kind, std::string *more)
+{
+  return RyLogLimiter::allowLine(&myPeerLog, kind, more);
+}
+
 std::string RyClientHandlerConfig::refuseLocked(const std::string &reason)
 {
   RyLog::log(RyLog::Normal, "%sRefused the configuration from the server: %s",
@@ -361,6 +373,7 @@ void RyClientHandlerConfig::setConfigTimeout(int msecs)
 void RyClientHandlerConfig::setClock(std::function<long long()> msClock)
 {
   myDataMutex.lock();
+  myPeerLog.setClock(msClock);
   myConfigWait.setClock(std::move(msClock));
   myDataMutex.unlock();
 }
@@ -584,8 +597,10 @@ void RyClientHandlerConfig::handleGetConfigDefaults(RyNetPacket *packet)
     return;
   myDataMutex.lock();
   bool copy = myIsDefaultConfigRequested;
-  RyLog::log(RyLog::Normal, "%sreceived default config %s", myLogPrefix.c_str(),
-             copy ? "(copy)" : "(reset)");
+  std::string more;
+  if (allowPeerLine("defaults", &more))
+    RyLog::log(RyLog::Normal, "%sreceived default config %s%s", myLogPrefix.c_str(),
+               copy ? "(copy)" : "(reset)", more.c_str());
   RyConfig *target = nullptr;
   if (myIsResetToDefaultRequested)
     target = &myConfig;
@@ -616,11 +631,13 @@ void RyClientHandlerConfig::handleGetConfigDefaults(RyNetPacket *packet)
     packet->bufToStr(value, sizeof(value));
     if (!packet->isValid())
       break;
-    if (!target->parseKeywordValue(keyword, value, error, sizeof(error), myIsQuiet))
+    if (!target->parseKeywordValue(keyword, value, error, sizeof(error), myIsQuiet) &&
+        allowPeerLine("bad default", &more))
       RyLog::log(RyLog::Terse,
                  "%shandleGetConfigDefaults: Hideous problem getting defaults, couldn't parse "
-                 "'%s %s'",
-                 myLogPrefix.c_str(), keyword, value);
+                 "'%s %s'%s",
+                 myLogPrefix.c_str(), RyLog::escaped(keyword).c_str(),
+                 RyLog::escaped(value).c_str(), more.c_str());
   }
   myIsResetToDefaultRequested = false;
   myIsDefaultConfigRequested = false;

@@ -889,6 +889,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
 {
   const char *name = download->name.c_str();
   int code = RETURN_OK;
+  const struct timespec look = RyFileStatus::lookTime();
   FILE *file = nullptr;
   Walk walk;
   const struct stat &info = walk.info;
@@ -904,11 +905,15 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_NOT_FOUND;
   else if (!S_ISREG(info.st_mode))
     code = RETURN_BAD_NAME;
-  else if (download->parked &&
-           !RyFileStatus::isSame(download->identity, info, RyFileStatus::CHANGE_TIME))
+  else if (download->parked && !RyFileStatus::isSame(download->identity, info))
     // Replaced (or changed) while it was parked: the rest would come from
     // another file. A client may set a file's modification time, but no one
     // sets its change time.
+    code = RETURN_IO_ERROR;
+  else if (download->parked && !download->isIdentityTelling)
+    // Its change time, of the moment it was opened (or, where the file
+    // system keeps whole seconds, of that second), would be the same after
+    // a write right after: what was sent may not be what the rest follows.
     code = RETURN_IO_ERROR;
   else if (!descriptorToSpare())
     return -1;
@@ -919,8 +924,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
     code = RETURN_IO_ERROR;
   }
   else if (fstat(fd, &opened) != 0 ||
-           (download->parked &&
-            !RyFileStatus::isSame(download->identity, opened, RyFileStatus::CHANGE_TIME)))
+           (download->parked && !RyFileStatus::isSame(download->identity, opened)))
   {
     // Looked at by its descriptor too: a file swapped in after the walk
     // looked may have taken the inode of the one parked.
@@ -947,6 +951,7 @@ int RyServerHandlerFiles::openDownload(RyServerClient *client, Download *downloa
   // download is parked: inode numbers are reused at once, and a client sets
   // the time of an upload, but nobody sets the change time.
   download->identity = opened;
+  download->isIdentityTelling = RyFileStatus::isLookTelling(opened, look);
   std::string more;
   if (allowActivityLine(client, "download", &more))
     RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Sending file '%s'%s",

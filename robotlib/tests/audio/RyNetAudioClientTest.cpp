@@ -357,6 +357,73 @@ TEST(RyNetAudioClientTest, FramesLongerThanTheBufferAreRefusedAndTheRestStillRea
   EXPECT_TRUE(LogCapture::has("RyNetAudioClient:\t\t->Requesting layer 2."));
 }
 
+// A server that goes on sending what the client logs a line for (sound
+// while the client does not listen, packets out of order, frames too large
+// for it, its list of layers again and again) leaves a line of each kind
+// in the log, not one per packet.
+TEST(RyNetAudioClientTest, WhatAServerRepeatsIsLoggedOncePerInterval)
+{
+  LogCapture capture;
+  FakeSoundCard card;
+  AudioServer robot(ourFullServer);
+  RyClientBase client;
+  ASSERT_TRUE(client.blockingConnect("127.0.0.1", robot.server.getTcpPort(), false));
+  RyNetAudioClient audio(&client);
+  audio.init();
+  audio.initLocalAudio();
+  struct Case
+  {
+    const char *what;
+    std::function<void(int i)> send;
+    const char *line;
+  };
+  const std::vector<Case> cases = {
+    {"sound while not listening",
+     [&](int i) {
+       RyNetPacket packet = servePacket({20}, i % 256);
+       audio.handleServeAudio(&packet);
+     },
+     "not in receive mode, ignoring a server audio packet."},
+    {"sound out of order",
+     [&](int i) {
+       RyNetPacket packet = servePacket({20}, (i * 7) % 256);
+       audio.handleServeAudio(&packet);
+     },
+     "recieved out-of order audio packet"},
+    {"frames too large",
+     [&](int i) {
+       RyNetPacket packet = servePacket({200}, (i + 1) % 256);
+       audio.handleServeAudio(&packet);
+     },
+     "frame length from serveAudio packet too large!"},
+    {"the layer list",
+     [&](int) {
+       RyNetPacket list;
+       list.writeUInt16(1);
+       list.writeUInt16(2);
+       list.writeString("music\nfake line");
+       list.finish();
+       list.resetRead();
+       audio.handleListAuxLayers(&list);
+     },
+     "Layer 2: \"music\\x0afake line\"."},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "sound out of order")
+      audio.startReceivingAudio();
+    LogCapture::clearLines();
+    for (int i = 0; i < 1000; ++i)
+      c.send(i);
+    int lines = 0;
+    for (const std::string &line : LogCapture::lines())
+      lines += line.find(c.line) != std::string::npos;
+    EXPECT_EQ(lines, 1);
+  }
+  audio.stopReceivingAudio();
+}
+
 TEST(RyNetAudioClientTest, ThePushToTalkSwitchTalksOnlyWhileHeldThenListensAgain)
 {
   LogCapture capture;

@@ -5,9 +5,9 @@
 #include "RyFileStatus.h"
 
 // Each field that tells one file (or one content) from another, changed
-// alone: the change time matters only to a CHANGE_TIME comparison, the
-// modification time only to a MODIFICATION_TIME one, the rest to both.
-TEST(RyFileStatusTest, ComparesTheFileItsSizeAndTheTimeAsked)
+// alone. The modification time is not one of them: anyone may set it, as
+// cp -p does after writing a file over.
+TEST(RyFileStatusTest, ComparesTheFileItsSizeAndItsChangeTime)
 {
   struct stat known = {};
   known.st_dev = 3;
@@ -22,32 +22,73 @@ TEST(RyFileStatusTest, ComparesTheFileItsSizeAndTheTimeAsked)
   {
     const char *what;
     std::function<void(struct stat *)> change;
-    bool sameByChangeTime;
-    bool sameByModificationTime;
+    bool same;
   };
   const Case cases[] = {
-      {"nothing", [](struct stat *) {}, true, true},
-      {"device", [](struct stat *s) { s->st_dev += 1; }, false, false},
-      {"inode", [](struct stat *s) { s->st_ino += 1; }, false, false},
-      {"size", [](struct stat *s) { s->st_size -= 1; }, false, false},
-      {"change time, seconds", [](struct stat *s) { s->st_ctim.tv_sec += 1; }, false, true},
-      {"change time, nanoseconds", [](struct stat *s) { s->st_ctim.tv_nsec += 1; }, false, true},
-      {"modification time, seconds", [](struct stat *s) { s->st_mtim.tv_sec -= 1; }, true, false},
-      {"modification time, nanoseconds", [](struct stat *s) { s->st_mtim.tv_nsec += 1; }, true,
-       false},
+      {"nothing", [](struct stat *) {}, true},
+      {"device", [](struct stat *s) { s->st_dev += 1; }, false},
+      {"inode", [](struct stat *s) { s->st_ino += 1; }, false},
+      {"size", [](struct stat *s) { s->st_size -= 1; }, false},
+      {"change time, seconds", [](struct stat *s) { s->st_ctim.tv_sec += 1; }, false},
+      {"change time, nanoseconds", [](struct stat *s) { s->st_ctim.tv_nsec += 1; }, false},
+      {"modification time, seconds", [](struct stat *s) { s->st_mtim.tv_sec -= 1; }, true},
+      {"modification time, nanoseconds", [](struct stat *s) { s->st_mtim.tv_nsec += 1; }, true},
       // Not compared: a read sets the access time, and a change of mode
       // shows only through the change time it sets.
-      {"access time", [](struct stat *s) { s->st_atim.tv_sec += 60; }, true, true},
-      {"mode", [](struct stat *s) { s->st_mode = S_IFREG | 0600; }, true, true},
+      {"access time", [](struct stat *s) { s->st_atim.tv_sec += 60; }, true},
+      {"mode", [](struct stat *s) { s->st_mode = S_IFREG | 0600; }, true},
   };
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.what);
     struct stat now = known;
     c.change(&now);
-    EXPECT_EQ(RyFileStatus::isSame(known, now, RyFileStatus::CHANGE_TIME), c.sameByChangeTime);
-    EXPECT_EQ(RyFileStatus::isSame(now, known, RyFileStatus::CHANGE_TIME), c.sameByChangeTime);
-    EXPECT_EQ(RyFileStatus::isSame(known, now, RyFileStatus::MODIFICATION_TIME),
-              c.sameByModificationTime);
+    EXPECT_EQ(RyFileStatus::isSame(known, now), c.same);
+    EXPECT_EQ(RyFileStatus::isSame(now, known), c.same);
   }
+}
+
+// A look proves that nothing wrote the file since only where any write
+// after it is stamped otherwise: not within a tick of the look, nor, where
+// the file system keeps whole seconds, in the second of the look (or of a
+// tick before it).
+TEST(RyFileStatusTest, ALookTellsLaterWritesOnlyWhereTheirStampCannotBeItsOwn)
+{
+  const long long ms = 1000000;
+  const time_t second = 1700000000;
+  struct Case
+  {
+    const char *what;
+    struct timespec stamp;
+    struct timespec look;
+    bool telling;
+  };
+  const Case cases[] = {
+      {"nanoseconds, a minute before the look", {second - 60, 5}, {second, 0}, true},
+      {"nanoseconds, 30 ms before the look", {second, 470 * ms}, {second, 500 * ms}, true},
+      {"nanoseconds, 1 ms before the look, in its tick", {second, 499 * ms}, {second, 500 * ms},
+       false},
+      {"nanoseconds, at the look", {second, 500 * ms}, {second, 500 * ms}, false},
+      {"nanoseconds, after the look (a clock set back)", {second + 5, 1}, {second, 0}, false},
+      {"whole seconds, the second of the look", {second, 0}, {second, 900 * ms}, false},
+      {"whole seconds, the second before the look", {second - 1, 0}, {second, 500 * ms}, true},
+      {"whole seconds, the second before, the look within a tick of its end",
+       {second - 1, 0}, {second, 5 * ms}, false},
+      {"whole seconds, two seconds before the look", {second - 2, 0}, {second, 5 * ms}, true},
+      {"whole seconds, after the look", {second + 1, 0}, {second, 500 * ms}, false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    struct stat status = {};
+    status.st_ctim = c.stamp;
+    // The modification time is anyone's to set: it never counts.
+    status.st_mtim = {second - 3600, 0};
+    EXPECT_EQ(RyFileStatus::isLookTelling(status, c.look), c.telling);
+    EXPECT_EQ(RyFileStatus::hasWholeSeconds(status), c.stamp.tv_nsec == 0);
+  }
+  struct stat none = {};
+  const struct timespec now = RyFileStatus::lookTime();
+  EXPECT_GT(now.tv_sec, second);
+  EXPECT_TRUE(RyFileStatus::isLookTelling(none, now)) << "a file stamped long ago";
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,6 +86,52 @@ TEST(RyMD5Calculator, FileChecksumEqualsTheDigestOfItsLines)
   ASSERT_TRUE(RyMD5Calculator::calculateChecksum(path.c_str(), longBuffer, sizeof(longBuffer)));
   EXPECT_EQ(0, std::memcmp(digest, longBuffer, 16));
   EXPECT_EQ(0, longBuffer[16] | longBuffer[17] | longBuffer[18] | longBuffer[19]);
+}
+
+// The checksum of an open file is the one its name gives, whatever its
+// lines hold (NUL bytes, lines longer than a line buffer, lines of just
+// the buffer's length), and the descriptor keeps its offset.
+TEST(RyMD5Calculator, TheChecksumOfAnOpenFileIsTheOneOfItsName)
+{
+  const std::string nul(1, '\0');
+  const std::vector<std::pair<const char *, std::string>> texts = {
+      {"empty", ""},
+      {"lines", "2D-Map\nDATA\n1 2\n"},
+      {"a NUL inside a line", "Vizev: Goal" + nul + "hidden\nnext\n"},
+      {"NULs in a row, and at the end", nul + nul + "x\n" + nul},
+      {"a line of the buffer's length", std::string(9999, 'a') + "\nb\n"},
+      {"a long line with a NUL past the first piece",
+       std::string(12000, 'c') + nul + std::string(9000, 'd') + "\n"},
+      {"a long line with a NUL in its first piece",
+       std::string(100, 'e') + nul + std::string(20000, 'f') + "\nend"},
+  };
+  ScratchDir dir;
+  for (const auto &text : texts)
+  {
+    SCOPED_TRACE(text.first);
+    const std::string path = dir.write("f.txt", text.second);
+    unsigned char byName[RyMD5Calculator::DIGEST_SIZE];
+    ASSERT_TRUE(RyMD5Calculator::calculateChecksum(path.c_str(), byName, sizeof(byName)));
+
+    // What a line buffer of 10,000 bytes gives, line by line.
+    FILE *file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    RyMD5Calculator lines;
+    char line[10000];
+    while (std::fgets(line, sizeof(line), file) != nullptr)
+      lines.append(line);
+    EXPECT_EQ(hexOf(lines.getDigest()), hexOf(byName));
+
+    ASSERT_EQ(std::fseek(file, 3, SEEK_SET), 0);
+    unsigned char byDescriptor[RyMD5Calculator::DIGEST_SIZE];
+    ASSERT_TRUE(
+      RyMD5Calculator::calculateChecksumOf(fileno(file), byDescriptor, sizeof(byDescriptor)));
+    EXPECT_EQ(hexOf(byName), hexOf(byDescriptor));
+    EXPECT_EQ(std::ftell(file), 3);
+    std::fclose(file);
+  }
+  unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
+  EXPECT_FALSE(RyMD5Calculator::calculateChecksumOf(-1, digest, sizeof(digest)));
 }
 
 TEST(RyMD5Calculator, FileChecksumFailures)

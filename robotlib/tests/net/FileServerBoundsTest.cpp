@@ -24,6 +24,7 @@
 #include "RyServerHandlerFiles.h"
 #include "ScratchDir.h"
 #include "ServerTestPeer.h"
+#include "WholeSecondFileSystem.h"
 
 // What one client of the file server may take: scripted peers on 127.0.0.1
 // against our own server, whose loop the test turns in its own thread.
@@ -386,6 +387,48 @@ ino_t inodeOf(const std::string &path)
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
+
+/// Descriptors run short until no file whose name holds the text is open:
+/// a listing waits a turn, and the downloads of those who read nothing give
+/// their files back. (The system may take a little more of a reply that
+/// nobody reads, a few turns later, and such a download goes on:
+/// descriptors run short again until all are parked.)
+void parkDownloads(RyServerBase &server, RyServerHandlerFiles *files, const std::string &named)
+{
+  ServerTestPeer lister;
+  ASSERT_TRUE(lister.connectAndLogin(server));
+  for (int attempt = 0; attempt < 20 && openFilesNamed(named) > 0; ++attempt)
+  {
+    files->setDescriptorReserve(8);
+    files->setDescriptorLimit(lowestFreeDescriptor() + 8);
+    ASSERT_FALSE(files->descriptorToSpare());
+    lister.send(listingRequest(lister.command("getDirListing"), ""));
+    ASSERT_TRUE(lister.take(server, static_cast<uint16_t>(lister.command("getDirListing")), nullptr));
+    files->setDescriptorLimit(0);
+  }
+  ASSERT_EQ(openFilesNamed(named), 0) << "every download gave its file back";
+}
+
+void writeFile(const std::string &path, const std::string &text)
+{
+  FILE *file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+  std::fclose(file);
+}
+
+/// A file of the size whose lines are numbered, so that bytes out of order
+/// show.
+std::string numberedLines(int i, size_t size)
+{
+  std::string text;
+  text.reserve(size + 32);
+  char line[32];
+  for (int n = 0; text.size() < size; ++n)
+    text.append(line, static_cast<size_t>(std::snprintf(line, sizeof(line), "v%d:%d\n", i, n)));
+  text.resize(size);
+  return text;
+}
 }
 
 TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByteOfAnother)
@@ -402,15 +445,7 @@ TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByt
   // No byte of the other files occurs in a file sent: one spliced in shows.
   const std::string other(size, 'Z');
   // Each file numbers its lines, so that bytes out of order show too.
-  auto original = [size](int i) {
-    std::string text;
-    text.reserve(size + 32);
-    char line[32];
-    for (int n = 0; text.size() < size; ++n)
-      text.append(line, static_cast<size_t>(std::snprintf(line, sizeof(line), "v%d:%d\n", i, n)));
-    text.resize(size);
-    return text;
-  };
+  auto original = [size](int i) { return numberedLines(i, size); };
   // Another user of the folder deletes and uploads through a server of its
   // own, whose loop turns while this server's does not: no parked download
   // goes on before every file is replaced.
@@ -502,22 +537,11 @@ TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByt
   ASSERT_GE(server.getQueuedReplyBytes(), peers * 64 * 1024);
   ASSERT_EQ(openFilesNamed("/victim"), peers);
 
-  // Descriptors run short: a listing waits a turn, and the downloads of
-  // those who read nothing give their files back. (The system may take a
-  // little more of a reply that nobody reads, a few turns later, and such
-  // a download goes on: descriptors run short again until all are parked.)
-  ServerTestPeer lister;
-  ASSERT_TRUE(lister.connectAndLogin(server));
-  for (int attempt = 0; attempt < 20 && openFilesNamed("/victim") > 0; ++attempt)
-  {
-    files->setDescriptorReserve(8);
-    files->setDescriptorLimit(lowestFreeDescriptor() + 8);
-    ASSERT_FALSE(files->descriptorToSpare());
-    lister.send(listingRequest(lister.command("getDirListing"), ""));
-    ASSERT_TRUE(lister.take(server, static_cast<uint16_t>(lister.command("getDirListing")), nullptr));
-    files->setDescriptorLimit(0);
-  }
-  ASSERT_EQ(openFilesNamed("/victim"), 0) << "every download gave its file back";
+  // Descriptors run short: the downloads of those who read nothing give
+  // their files back.
+  parkDownloads(server, files.get(), "/victim");
+  if (HasFatalFailure())
+    return;
 
   for (int i = 0; i < peers; ++i)
   {
@@ -552,6 +576,97 @@ TEST_F(BoundsFixture, AParkedDownloadWhoseFileWasReplacedEndsWithAnErrorAndNoByt
     EXPECT_EQ(sent.compare(0, part.size(), part), 0) << "what came is the old file's start";
   }
   otherServer.close();
+}
+
+// On a file system that keeps whole seconds, a file written over in place
+// in the second its download began (other bytes, the same size) keeps its
+// every time: the parked download ends with an error, not with the old
+// file's start and the new one's rest. A file of a second gone by goes on
+// whole after its wait.
+TEST(FileServerWholeSecondsTest, AParkedDownloadOfAFileWrittenOverInItsSecondEndsWithAnError)
+{
+  WholeSecondFileSystem fileSystem;
+  if (!fileSystem.reason().empty())
+    GTEST_SKIP() << fileSystem.reason();
+  const std::string base = fileSystem.folder("served");
+  RyServerBase server(false, "WholeSeconds");
+  RyServerHandlerFiles files(&server, base.c_str());
+  ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  server.setSendQueueBounds(64 * 1024, 1024 * 1024, 600000);
+  const size_t size = 8 * 1024 * 1024;
+  const std::string other(size, 'Z');
+
+  // The hard case needs the write, the download's start, its wait and the
+  // write over in one second: tried again where a second went by.
+  bool wasInOneSecond = false;
+  for (int attempt = 0; attempt < 3 && !wasInOneSecond; ++attempt)
+  {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    const std::string suffix = std::to_string(attempt) + ".bin";
+    const std::string older = numberedLines(1, size);
+    const std::string victim = numberedLines(2, size);
+    writeFile(base + "/older" + suffix, older);
+    WholeSecondFileSystem::startOfASecond();
+    const std::string victimPath = base + "/victim" + suffix;
+    writeFile(victimPath, victim);
+    struct stat written;
+    ASSERT_EQ(::stat(victimPath.c_str(), &written), 0);
+
+    std::vector<std::unique_ptr<ServerTestPeer>> peers;
+    for (const char *name : {"older", "victim"})
+    {
+      peers.emplace_back(new ServerTestPeer);
+      ASSERT_TRUE(peers.back()->connectAndLogin(server));
+      peers.back()->setReceiveBuffer(256 * 1024);
+      peers.back()->send(fileRequest(peers.back()->command("getFile"), name + suffix));
+    }
+    RyTime filling;
+    while (server.getQueuedReplyBytes() < 2 * 64 * 1024 && filling.msecSince() < 20000)
+      server.loopOnce();
+    ASSERT_GE(server.getQueuedReplyBytes(), 2 * 64 * 1024);
+    parkDownloads(server, &files, suffix);
+    if (HasFatalFailure())
+      return;
+
+    const int fd = ::open(victimPath.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+    ::close(fd);
+    struct stat over;
+    ASSERT_EQ(::stat(victimPath.c_str(), &over), 0);
+    wasInOneSecond = over.st_ctim.tv_sec == written.st_ctim.tv_sec &&
+                     over.st_ctim.tv_nsec == written.st_ctim.tv_nsec &&
+                     over.st_mtim.tv_sec == written.st_mtim.tv_sec && over.st_size == written.st_size;
+
+    // The clients read again.
+    const std::string *sent[] = {&older, &victim};
+    for (size_t i = 0; i < peers.size(); ++i)
+    {
+      const bool isVictim = i == 1;
+      SCOPED_TRACE(isVictim ? "written over" : "of a second gone by");
+      ServerTestPeer &peer = *peers[i];
+      const unsigned int getFile = peer.command("getFile");
+      Downloads mine;
+      ASSERT_TRUE(peer.pumpUntil(server, [&]() {
+        mine.read(peer.myPackets, getFile);
+        return mine.completed > 0 || !mine.refusals.empty();
+      }));
+      const std::string &part = mine.data[(isVictim ? "victim" : "older") + suffix];
+      if (!isVictim)
+      {
+        EXPECT_TRUE(mine.refusals.empty());
+        EXPECT_TRUE(part == *sent[i]) << "the file sent whole, in order, after its wait";
+        continue;
+      }
+      EXPECT_EQ(mine.refusals, std::vector<int>{RyServerHandlerFiles::RETURN_IO_ERROR});
+      EXPECT_EQ(mine.completed, 0);
+      EXPECT_LT(part.size(), sent[i]->size());
+      EXPECT_EQ(part.find('Z'), std::string::npos) << "a byte of the other file was sent";
+      EXPECT_EQ(sent[i]->compare(0, part.size(), part), 0) << "what came is the old file's start";
+    }
+  }
+  EXPECT_TRUE(wasInOneSecond) << "the file was never written over in the second of its start";
+  server.close();
 }
 
 TEST_F(BoundsFixture, ALongListingGoesOutInSlicesWhileOthersAreServed)

@@ -34,6 +34,7 @@
 #include "RyUtil.h"
 #include "InodeSteer.h"
 #include "ScratchDir.h"
+#include "WholeSecondFileSystem.h"
 #include "../map/MapTestHelpers.h"
 
 #ifdef RY_FILESERVER_PROGRAM
@@ -575,14 +576,18 @@ private:
 
 /// The editor's copy of the served map: the server's file with its time,
 /// read and named after the robot's file.
-bool openCopy(const ScratchDir &folder, const ScratchDir &editorDir, RyMapSimple *editor)
+bool openCopy(const std::string &mapPath, const ScratchDir &editorDir, RyMapSimple *editor)
 {
-  maptest::writeCopy(editorDir.file("copy.map"), ScratchDir::read(folder.file("m.map")),
-                     folder.file("m.map"));
+  maptest::writeCopy(editorDir.file("copy.map"), ScratchDir::read(mapPath), mapPath);
   if (!editor->readFile(editorDir.file("copy.map").c_str()))
     return false;
   editor->setSourceFileName("robot", "m.map");
   return true;
+}
+
+bool openCopy(const ScratchDir &folder, const ScratchDir &editorDir, RyMapSimple *editor)
+{
+  return openCopy(folder.file("m.map"), editorDir, editor);
 }
 
 bool exists(const std::string &path)
@@ -596,10 +601,12 @@ bool exists(const std::string &path)
 class ChangeMapProgram : public ::testing::Test
 {
 protected:
-  void SetUp() override
+  void SetUp() override { serve(folder.path()); }
+  /// Starts the program on a map written in the base folder.
+  void serve(const std::string &base)
   {
-    writeMap(folder.file("m.map"));
-    program.reset(new Program({"-base", folder.path(), "-port", "0", "-changeMap", "m.map"},
+    writeMap(base + "/m.map");
+    program.reset(new Program({"-base", base, "-port", "0", "-changeMap", "m.map"},
                               editorDir.file("output.txt")));
     const int port = program->port();
     ASSERT_GT(port, 0) << program->output();
@@ -700,6 +707,168 @@ TEST_F(ChangeMapProgram, AMapReplacedUnderTheChangedOneIsReadAgainBeforeChangesA
     EXPECT_EQ(ScratchDir::read(folder.file("m.map")), ScratchDir::read(editorDir.file("copy.map")));
   }
   EXPECT_NE(output().find("map m.map was replaced, reading it again"), std::string::npos);
+}
+
+namespace
+{
+/// Writes the text over the file in place (the same inode), as cp and
+/// rsync --inplace do, and gives it the time given (null: the time of the
+/// write).
+void writeInPlace(const std::string &path, const std::string &text, bool truncate,
+                  const struct timespec *modified)
+{
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  if (modified != nullptr)
+  {
+    const struct timespec times[2] = {*modified, *modified};
+    ASSERT_EQ(::futimens(fd, times), 0);
+  }
+  ::close(fd);
+}
+
+/// The map's text with its goal named otherwise: the same size.
+std::string withGoalNamed(const std::string &text, char name)
+{
+  std::string other = text;
+  const std::string::size_type goal = other.find("ICON \"");
+  if (goal != std::string::npos)
+    other[goal + 6] = name;
+  return other;
+}
+}
+
+TEST_F(ChangeMapProgram, AMapWrittenOverInPlaceWithItsOldTimeIsReadAgainBeforeChangesAreTaken)
+{
+  // The map the server holds is written over on the computer, in place
+  // (the same inode, the same size) and given its old time back, as cp -p
+  // or rsync --inplace -t leave it: only its change time tells. A set made
+  // against the old map is refused and the new text stays; one made from
+  // the new text is taken. A change of the change time that leaves the
+  // bytes as they were (a rename away and back, a change of mode) still
+  // lets the set made against them be taken.
+  struct Way
+  {
+    const char *what;
+    std::function<void(const std::string &text, const struct stat &old)> change;
+    bool isRewrite;
+  };
+  const std::string path = folder.file("m.map");
+  const std::vector<Way> ways = {
+    {"written over in place, its time put back (cp -p)",
+     [&](const std::string &text, const struct stat &old) {
+       writeInPlace(path, withGoalNamed(text, 'X'), false, &old.st_mtim);
+     },
+     true},
+    {"cut and written again in place, its time put back (rsync --inplace -t)",
+     [&](const std::string &text, const struct stat &old) {
+       writeInPlace(path, withGoalNamed(text, 'Y'), true, &old.st_mtim);
+     },
+     true},
+    {"renamed away and back, its bytes as they were",
+     [&](const std::string &, const struct stat &) {
+       ASSERT_EQ(::rename(path.c_str(), folder.file("away").c_str()), 0);
+       ASSERT_EQ(::rename(folder.file("away").c_str(), path.c_str()), 0);
+     },
+     false},
+    {"given another mode, its bytes as they were",
+     [&](const std::string &, const struct stat &old) {
+       ASSERT_EQ(::chmod(path.c_str(), (old.st_mode & 07777) ^ 0004), 0);
+     },
+     false},
+  };
+  int x = 10;
+  for (const Way &way : ways)
+  {
+    SCOPED_TRACE(way.what);
+    RyMapSimple editor(nullptr);
+    ASSERT_TRUE(openCopy(folder, editorDir, &editor));
+    ASSERT_EQ(saveChange(&editor, x++), TAKEN) << output();
+    const std::string old = ScratchDir::read(path);
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    way.change(old, before);
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    const std::string changed = ScratchDir::read(path);
+    ASSERT_EQ(changed != old, way.isRewrite);
+
+    // The editor's set made against the map as it was before.
+    EXPECT_EQ(saveChange(&editor, x++), way.isRewrite ? REFUSED : TAKEN) << output();
+    if (way.isRewrite)
+    {
+      EXPECT_EQ(ScratchDir::read(path), changed) << "the rewrite was lost";
+      RyMapSimple again(nullptr);
+      ASSERT_TRUE(openCopy(folder, editorDir, &again));
+      EXPECT_EQ(saveChange(&again, x++), TAKEN) << output();
+    }
+    EXPECT_EQ(ScratchDir::read(path), ScratchDir::read(editorDir.file("copy.map")));
+  }
+}
+
+namespace
+{
+/// The program taking the changes of m.map on a file system that keeps
+/// whole seconds.
+class ChangeMapProgramOnWholeSeconds : public ChangeMapProgram
+{
+protected:
+  void SetUp() override
+  {
+    if (!fileSystem.reason().empty())
+      GTEST_SKIP() << fileSystem.reason();
+    const std::string base = fileSystem.folder("served");
+    mapPath = base + "/m.map";
+    serve(base);
+  }
+  // Ended before its file system goes.
+  void TearDown() override { program.reset(); }
+
+  WholeSecondFileSystem fileSystem;
+  std::string mapPath;
+};
+}
+
+TEST_F(ChangeMapProgramOnWholeSeconds, AMapWrittenOverInTheSecondOfTheServersWriteIsReadAgain)
+{
+  // The server writes the editor's change, and in that same second the map
+  // is written over in place (another goal name, the same size), so that
+  // its every time stays as the server saw it. The editor's next set, made
+  // against the server's result, is refused: the map is read again and the
+  // new text stays. A set made from it is taken.
+  bool wasInOneSecond = false;
+  int x = 10;
+  for (int attempt = 0; attempt < 3 && !wasInOneSecond; ++attempt)
+  {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    RyMapSimple editor(nullptr);
+    ASSERT_TRUE(openCopy(mapPath, editorDir, &editor));
+    WholeSecondFileSystem::startOfASecond();
+    ASSERT_EQ(saveChange(&editor, x++), TAKEN) << output();
+    struct stat written;
+    ASSERT_EQ(::stat(mapPath.c_str(), &written), 0);
+    const std::string rewrite = withGoalNamed(ScratchDir::read(mapPath), 'W');
+    writeInPlace(mapPath, rewrite, false, nullptr);
+    struct stat over;
+    ASSERT_EQ(::stat(mapPath.c_str(), &over), 0);
+    wasInOneSecond = over.st_ctim.tv_sec == written.st_ctim.tv_sec &&
+                     over.st_ctim.tv_nsec == written.st_ctim.tv_nsec &&
+                     over.st_mtim.tv_sec == written.st_mtim.tv_sec && over.st_size == written.st_size;
+
+    EXPECT_EQ(saveChange(&editor, x++), REFUSED) << output();
+    EXPECT_EQ(ScratchDir::read(mapPath), rewrite) << "the rewrite was lost";
+    RyMapSimple again(nullptr);
+    ASSERT_TRUE(openCopy(mapPath, editorDir, &again));
+    EXPECT_EQ(saveChange(&again, x++), TAKEN) << output();
+    EXPECT_EQ(ScratchDir::read(mapPath), ScratchDir::read(editorDir.file("copy.map")));
+  }
+  EXPECT_TRUE(wasInOneSecond) << "the map was never written over in the second of the write";
+  EXPECT_NE(output().find("map m.map was written over, reading it again"), std::string::npos);
 }
 
 TEST_F(ChangeMapProgram, ASetRefusedForTheFileItClaimsLeavesTheServersFileAsItWas)

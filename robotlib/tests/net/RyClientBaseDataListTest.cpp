@@ -302,9 +302,16 @@ TEST(RyClientBaseDataListTest, PacketsWithoutRecordOrHandlerAreDroppedAndNotCoun
   RyNetPacket unknown;
   unknown.setCommand(500);
   client.receive(unknown);
-  EXPECT_TRUE(LogCapture::has("r: Got packet for 500 which doesn't exist, packet was 8 long"));
-  EXPECT_TRUE(LogCapture::has("r: Null client data for command 500"));
-  EXPECT_TRUE(LogCapture::has(" 15 "));
+  RyNetPacket withData;
+  withData.setCommand(501);
+  withData.writeString("0123456789abcdefXYZ");
+  client.receive(withData);
+  // One line each, the first bytes of its data in it.
+  EXPECT_EQ(LogCapture::lines(),
+            (std::vector<std::string>{
+              "r: Got packet for 500 which doesn't exist, packet was 8 long (data: none), dropped",
+              "r: Got packet for 501 which doesn't exist, packet was 28 long (data: 30 31 32 33 "
+              "34 35 36 37 38 39 61 62 63 64 65 66 ...), dropped"}));
 
   RyNetPacket known;
   known.setCommand(256);

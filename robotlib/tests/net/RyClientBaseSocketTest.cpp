@@ -359,8 +359,10 @@ TEST(RyClientBaseSocketTest, GarbageFromTheServerIsDroppedAndTheConnectionStays)
   EXPECT_TRUE(cycleUntil(client, [&] { return !recorder.calls.empty(); }));
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"first:office.map"}));
   EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECTED);
+  // Each kind is logged once per interval: the second bad length is
+  // counted for the next line of its kind, not logged.
   EXPECT_TRUE(LogCapture::contains("bad packet length, it is 7 which"));
-  EXPECT_TRUE(LogCapture::contains("bad packet length, it is 40000 which"));
+  EXPECT_FALSE(LogCapture::contains("bad packet length, it is 40000 which"));
   EXPECT_TRUE(LogCapture::contains("bad packet, bad checksum on packet 256"));
 
   // The bye goes out at once, without waiting for a cycle.
