@@ -1,4 +1,5 @@
 #include "KwEEndToEnd.h"
+#include "KwEXWindowClose.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -760,6 +761,36 @@ bool KwEXInput::isWindowShownAt(const QRect &rect)
   return false;
 }
 
+bool KwEXInput::closeWindow(const QString &title, const QPoint &inside)
+{
+  const QString program = toolPath("xdotool");
+  if (program.isEmpty())
+  {
+    ADD_FAILURE() << "xdotool is not installed (scripts/setup.sh installs it)";
+    return false;
+  }
+  QByteArray ids;
+  kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
+                displayEnvironment(myDisplay), &ids);
+  for (const QByteArray &id : ids.split('\n'))
+  {
+    if (id.trimmed().isEmpty())
+      continue;
+    if (!inside.isNull() && !windowIdGeometry(program, myDisplay, id).contains(inside))
+      continue;
+    QString error;
+    bool isNumber = false;
+    const unsigned long windowId = id.trimmed().toULong(&isNumber);
+    if (isNumber && kweSendDeleteWindow(myDisplay, windowId, &error))
+      return true;
+    ADD_FAILURE() << "the window " << title.toStdString() << " could not be closed: "
+                  << error.toStdString();
+    return false;
+  }
+  ADD_FAILURE() << "no window " << title.toStdString() << " to close";
+  return false;
+}
+
 // ---- Test base ----------------------------------------------------------------------------
 
 void KwEEndToEndTest::SetUp()
@@ -941,6 +972,27 @@ bool KwEEndToEndTest::waitForModal(const QString &caption, KwEEditorState *out)
              s.isModalFocused;
     },
     out);
+}
+
+bool KwEEndToEndTest::closeModalByWindow(const QString &caption, KwEEditorState *asked)
+{
+  KwEEditorState up;
+  if (!waitForModal(caption, &up))
+  {
+    ADD_FAILURE() << "no box " << caption.toStdString() << " to close: "
+                  << (up.modal.isEmpty() ? std::string("none is up") : up.modal.toStdString());
+    return false;
+  }
+  if (asked != nullptr)
+    *asked = up;
+  if (!myInput->closeWindow(up.modal, up.modalRect.center()))
+    return false;
+  const bool isGone = waitForState([&up](const KwEEditorState &s) {
+    return s.modal != up.modal || s.modalRect != up.modalRect;
+  });
+  if (!isGone)
+    ADD_FAILURE() << "the box " << up.modal.toStdString() << " stays after its window was closed";
+  return isGone;
 }
 
 bool KwEEndToEndTest::waitForWindow(const QString &title, int timeoutMsecs)
