@@ -265,6 +265,18 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
     }
     else if (key == "dialogline")
       state.dialogLines << value;
+    else if (key == "dialogheading" && parts.size() >= 5)
+    {
+      Heading heading;
+      heading.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      heading.neededWidth = parts[4].toInt();
+      heading.text = value.section(QLatin1Char(' '), 5);
+      if (!state.dialogs.isEmpty())
+        heading.dialog = state.dialogs.last();
+      state.dialogHeadings.append(heading);
+    }
+    else if (key == "statustext")
+      state.statusTexts << value;
     else if (key == "dialogrow" && !state.dialogs.isEmpty())
       state.dialogRows.append({state.dialogs.last(), value.split(QStringLiteral(" | "))});
     else if (key == "actions" && numbers(3, &n))

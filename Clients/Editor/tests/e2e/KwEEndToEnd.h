@@ -194,6 +194,18 @@ struct KwEEditorState
   QStringList dialogs;
   QList<Button> dialogButtons;
   QStringList dialogLines;
+  /// A shown heading of a table of a shown dialog: where it is, the width
+  /// its whole text needs, its text and its dialog's caption.
+  struct Heading
+  {
+    QRect rect;
+    int neededWidth = 0;
+    QString text;
+    QString dialog;
+  };
+  QList<Heading> dialogHeadings;
+  /// The texts shown in the status bar, in their order.
+  QStringList statusTexts;
   /// The shown rows of the tables of the shown dialogs: the dialog's
   /// caption and the row's shown cells.
   struct DialogRow
