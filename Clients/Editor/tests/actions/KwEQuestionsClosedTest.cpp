@@ -8,20 +8,15 @@
 
 #include "KwEActionsFile.h"
 #include "KwEActionsTestSupport.h"
-#include "KwECmdMapItemAdd.h"
-#include "KwECmdMapItemRename.h"
 #include "KwEFileFormats.h"
 #include "KwEMapEditSupport.h"
 #include "KwEScheduledRoutes.h"
 #include "KwEUndoStack.h"
-#include "QtUndoStack.h"
 #include "RyQAction.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQInfoSectionFactories.h"
 #include "RyQMapCoordItem.h"
 #include "RyQMapData.h"
-#include "RyQMapPrototypeMgr.h"
-#include "RyQPoseData.h"
 #include "RyQTestWarnings.h"
 
 namespace {
@@ -41,12 +36,6 @@ QByteArray mapWithRoute()
   return text;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 class KwEQuestionsClosedTest : public KwEActionsMapTest
 {
 protected:
@@ -62,27 +51,6 @@ protected:
     myPath = myDir.filePath("plan.map");
     ASSERT_TRUE(writeBytes(myPath, mapWithRoute()));
     myOriginal = kweReadFile(myPath);
-  }
-
-  /// Renames a goal through an undoable command: the map is modified.
-  static void renameGoal(KwEEditMapWindow *window, const QString &from, const QString &name)
-  {
-    RyQCoordDataSubject *goal = window->mapData()->findObject(from, true);
-    ASSERT_NE(goal, nullptr);
-    window->undoStack()->push(new KwECmdMapItemRename(window->map(), goal, name));
-  }
-
-  /// A new goal at the point, added as a person's click adds it.
-  static void addGoal(KwEEditMapWindow *window, const QString &name, int x, int y)
-  {
-    RyQCoordDataSubject *prototype =
-      window->mapData()->getPrototypeMgr()->subjectPrototype("Goal");
-    ASSERT_NE(prototype, nullptr);
-    auto *goal = dynamic_cast<RyQPoseData *>(prototype->clone());
-    ASSERT_NE(goal, nullptr);
-    goal->setMapObjectName(name);
-    goal->setPosition(x, y);
-    window->undoStack()->push(new KwECmdMapItemAdd(window->map(), goal));
   }
 
   KwEActionsFile *myActions = nullptr;
