@@ -20,7 +20,8 @@ class RyQConfigUserPrefs;
 ///
 /// exec() results: NO_CHOICE (0) nothing could be chosen and the user
 /// still wants the operation (on the whole file); CHOSEN (1) the sections
-/// of getSelectedSections(); CANCELLED (2).
+/// of getSelectedSections(); CANCELLED (2), also for Escape and a close by
+/// the dialog's window.
 class RyQConfigSectionDialog : public QDialog
 {
   Q_OBJECT
@@ -68,6 +69,9 @@ public slots:
   void handleOk();
   void handleCancel();
   void done(int result) override;
+  /// Escape and a close by the window cancel: the dialog's own rejection
+  /// would give 0, which means "the whole file".
+  void reject() override;
 
 protected:
   QPointer<RyQConfigData> myConfigDataPtr;

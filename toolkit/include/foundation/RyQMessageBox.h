@@ -16,10 +16,11 @@ class RyQPushButtonBar;
 /// buttons, optionally with a "Do not show this message again" check box.
 ///
 /// With auto close on (the default) a click or Escape ends the box with the
-/// clicked button's index as its result.  With auto close off a click, or
-/// a request to close, is only reported (buttonClicked()) and the buttons
-/// are disabled under the wait cursor; the owner then calls startClose(),
-/// which closes the box 2000 ms later.
+/// clicked button's index as its result; a close by the box's window does
+/// what Escape does (the escape button's index, or 0 without one).  With
+/// auto close off a click, or a request to close, is only reported
+/// (buttonClicked()) and the buttons are disabled under the wait cursor;
+/// the owner then calls startClose(), which closes the box 2000 ms later.
 ///
 /// Every modal question of the program goes through this class: exec()
 /// and the static one-call forms ask the answer hook, when one is set,
@@ -33,7 +34,8 @@ public:
 
   /// Answers a box in place of the user: it may look at the box and
   /// change it (tick its check box), and returns the index of the button
-  /// to click, or -1 to close the box through its window frame.
+  /// to click, or -1 to close the box through its window, as the window
+  /// manager's close button does.
   using AnswerHook = std::function<int(RyQMessageBox *box)>;
 
   explicit RyQMessageBox(QWidget *parent = nullptr, const char *name = nullptr,
@@ -47,8 +49,9 @@ public:
   static void setAnswerHook(const AnswerHook &hook);
   static bool hasAnswerHook();
 
-  /// Modal run: the index of the clicked button, or 0 when the box was
-  /// closed otherwise.  Asks the answer hook when one is set.
+  /// Modal run: the index of the clicked button; when the box was closed
+  /// otherwise, that of its escape button, or 0 without one.  Asks the
+  /// answer hook when one is set.
   int exec() override;
 
   virtual bool isAutoClose();
@@ -84,7 +87,8 @@ public:
   static void endAttention();
 
   /// One-call modal boxes with the icon named; button 0 says "OK" when
-  /// given no text.  The result is the clicked button's index, or 0.
+  /// given no text.  The result is the clicked button's index; for a box
+  /// closed otherwise, that of the escape button, or 0 without one.
   static int information(QWidget *parent, const QString &caption, const QString &text,
                          const QString &button0Text = QString(),
                          const QString &button1Text = QString(),
@@ -147,6 +151,8 @@ protected:
   /// The window flags before a showing added the tool-window flag.
   Qt::WindowFlags mySavedFlags;
   bool myHasSavedFlags;
+  /// Set while the close timer's time-out closes the box.
+  bool myIsOwnerClosing;
 
 private:
   void init(bool withDoNotShowCheckBox, const char *name);

@@ -296,3 +296,5 @@ void RyQConfigSectionDialog::handleOk()
 void RyQConfigSectionDialog::handleCancel() { done(CANCELLED); }
 
 void RyQConfigSectionDialog::done(int result) { QDialog::done(result); }
+
+void RyQConfigSectionDialog::reject() { done(CANCELLED); }

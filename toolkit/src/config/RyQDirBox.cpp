@@ -462,11 +462,13 @@ void RyQDirBox::createTableRows()
   }
   myFileTable->setRowCount(row);
   myFileTable->setUpdatesEnabled(true);
-  for (int column = NAME_COLUMN; column <= DATE_COLUMN; ++column)
-    myFileTable->resizeColumnToContents(column);
   myFileTable->setSortingEnabled(true);
   myFileTable->sortItems(myFileTable->horizontalHeader()->sortIndicatorSection(),
                          myFileTable->horizontalHeader()->sortIndicatorOrder());
+  // Sized with the sort arrow shown again: a heading sized without it
+  // (wider than what its column holds, as in an empty folder) is cut.
+  for (int column = NAME_COLUMN; column <= DATE_COLUMN; ++column)
+    myFileTable->resizeColumnToContents(column);
 }
 
 void RyQDirBox::updateDirList()

@@ -99,6 +99,10 @@ void RyQMapLineMeasure::handleCoordDisplayPrefsChanged()
   if ((env != nullptr && env->isShuttingDown()) || RyQ::getCoordDisplay() == myCoordDisplay)
     return;
   myCoordDisplay = RyQ::getCoordDisplay();
+  // A shape's prototype (each map's line types keep one) has no line to
+  // measure: its clones measure theirs when they are made.
+  if (qobject_cast<RyQLineData *>(mySubject) == nullptr)
+    return;
   updateFromSubject();
   computeBoundingRect();
   update();

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 #include "RyQCheckBox.h"
 #include "RyQGlobal.h"
@@ -62,6 +63,7 @@ void RyQMessageBox::init(bool withDoNotShowCheckBox, const char *name)
   myEscapeButton = -1;
   myCloseTimer = nullptr;
   myHasSavedFlags = false;
+  myIsOwnerClosing = false;
   if (name != nullptr)
     setObjectName(RyQ::toQString(name));
 
@@ -304,7 +306,12 @@ void RyQMessageBox::startClose()
 void RyQMessageBox::handleCloseTimeout()
 {
   setCursor(Qt::ArrowCursor);
+  // The owner's close: it answers nothing.
+  myIsOwnerClosing = true;
+  QPointer<RyQMessageBox> guard(this);
   close();
+  if (guard)
+    myIsOwnerClosing = false;
 }
 
 bool RyQMessageBox::close() { return QDialog::close(); }
@@ -344,15 +351,26 @@ void RyQMessageBox::keyPressEvent(QKeyEvent *event)
 
 void RyQMessageBox::closeEvent(QCloseEvent *event)
 {
+  // A box closed by its window (the window manager's close button) answers
+  // as Escape does: with its escape button when it has one that can be
+  // pressed, so that closing a question never takes its first answer
+  // (often "Yes": save over the file, delete).  A button that cannot be
+  // pressed (the box was answered, or its owner is closing it) is not
+  // answered again.
+  RyQPushButton *escape = button(myEscapeButton);
+  const bool canEscape = escape != nullptr && escape->isEnabledTo(this);
   if (!myIsAutoClose)
   {
     if (myEscapeButton >= 0 && myEscapeButton < MAX_BUTTON_COUNT)
     {
-      qDebug("RyQMessageBox::closeEvent() auto close is off, about to emit clicked(%i)",
-             myEscapeButton);
-      emit buttonClicked(myEscapeButton);
-      setResult(myEscapeButton);
-      setButtonsEnabled(false);
+      if (escape == nullptr || canEscape)
+      {
+        qDebug("RyQMessageBox::closeEvent() auto close is off, about to emit clicked(%i)",
+               myEscapeButton);
+        emit buttonClicked(myEscapeButton);
+        setResult(myEscapeButton);
+        setButtonsEnabled(false);
+      }
       if (event != nullptr)
         event->ignore();
       return;
@@ -360,7 +378,22 @@ void RyQMessageBox::closeEvent(QCloseEvent *event)
     qDebug("RyQMessageBox::closeEvent() auto close is off, but no escape button specified");
   }
   emit aboutToClose();
-  QDialog::closeEvent(event);
+  if (escape == nullptr || myIsOwnerClosing || event == nullptr || !isVisible())
+  {
+    QDialog::closeEvent(event);
+    return;
+  }
+  QPointer<RyQMessageBox> guard(this);
+  if (canEscape)
+    emit buttonClicked(myEscapeButton);
+  if (guard)
+    done(myEscapeButton);
+  // As the dialog's own close handling: a box that stays open refuses the
+  // close.
+  if (guard && isVisible())
+    event->ignore();
+  else
+    event->accept();
 }
 
 void RyQMessageBox::showEvent(QShowEvent *event)
@@ -433,6 +466,8 @@ int RyQMessageBox::execWithHook()
   {
     if (answer >= 0 && answer < MAX_BUTTON_COUNT && myButtons[answer] != nullptr)
       myButtons[answer]->click();
+    else if (windowHandle() != nullptr)
+      windowHandle()->close(); // the road of the window manager's close button
     else
       close();
   }

@@ -3,7 +3,10 @@
 // explanations when nothing can be chosen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 #include "RyQCheckBox.h"
 #include "RyQConfigSectionDialog.h"
@@ -118,6 +121,40 @@ TEST_F(ConfigSectionDialogTest, ExplainsWhenThereIsNothingToChoose)
     EXPECT_TRUE(dialog->getCheckBoxes().isEmpty()) << c.what;
     dialog->getOkButton()->click();
     EXPECT_EQ(dialog->result(), c.okResult) << c.what;
+  }
+}
+
+// Escape, or a close by the window (the window manager's close button),
+// cancels whichever the dialog shows: neither loads nor saves the whole
+// file, which its "Yes" means.
+TEST_F(ConfigSectionDialogTest, EscapeAndAWindowCloseCancel)
+{
+  start();
+  const QByteArray files[] = {"Section Speed\nMaxSpeed 100\n", "MaxSpeed 100\n", QByteArray()};
+  for (const QByteArray &text : files)
+  {
+    SCOPED_TRACE(text.isEmpty() ? "unreadable" : text.constData());
+    const QString path = text.isEmpty() ? dir.filePath("missing.cfg") : writeFile(text);
+    for (const bool isEscape : {true, false})
+    {
+      SCOPED_TRACE(isEscape ? "Escape" : "closed by its window");
+      auto dialog = loadDialog(path);
+      dialog->show();
+      QCoreApplication::processEvents();
+      dialog->setResult(RyQConfigSectionDialog::CHOSEN);
+      if (isEscape)
+      {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog.get(), &escape);
+      }
+      else
+      {
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        dialog->windowHandle()->close();
+      }
+      EXPECT_FALSE(dialog->isVisible());
+      EXPECT_EQ(dialog->result(), RyQConfigSectionDialog::CANCELLED);
+    }
   }
 }
 

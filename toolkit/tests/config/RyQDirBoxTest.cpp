@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
@@ -163,6 +164,48 @@ double meanLightness(const QPixmap &pixmap)
 // The up-folder button looks as it works: in a folder it can leave, its
 // arrow is drawn in the tone of the style's enabled text, not in the grey
 // of disabled text, and clearly apart from its own disabled look.
+// Each heading of the file list is wide enough for its whole text beside
+// the sort arrow, whatever the folder holds: nothing, short names only, or
+// names and sizes wider than the headings.
+TEST(RyQDirBox, EveryHeadingShowsItsWholeTextWhateverTheFolderHolds)
+{
+  RyQTestEnv env;
+  struct Case
+  {
+    const char *what;
+    QStringList files;
+  };
+  const Case cases[] = {
+    {"an empty folder", {}},
+    {"short names", {"a", "b.m"}},
+    {"long names", {"a-plan-of-the-whole-third-floor-of-the-building.map"}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    for (const QString &file : c.files)
+      ryqWriteFile(dir.path(), file, "x");
+    RyQLocalDirData data;
+    data.setPath(dir.path());
+    RyQDirBox box(&data, true, RyQDirBox::LOOK_IN | RyQDirBox::CD_UP | RyQDirBox::FILE_TABLE);
+    box.resize(320, 300);
+    box.show();
+    ryqDeliverPostedEvents();
+    QTableWidget *table = box.fileTable();
+    ASSERT_EQ(table->rowCount(), c.files.size());
+    QHeaderView *header = table->horizontalHeader();
+    ASSERT_TRUE(header->isSortIndicatorShown());
+    for (int section = 0; section < table->columnCount(); ++section)
+    {
+      if (table->isColumnHidden(section))
+        continue;
+      SCOPED_TRACE(table->horizontalHeaderItem(section)->text().toStdString());
+      EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section));
+    }
+  }
+}
+
 TEST(RyQDirBox, TheUpButtonLooksEnabledWhereItWorks)
 {
   const QString icons = qEnvironmentVariable("RY_ICONS_DIR");

@@ -128,6 +128,28 @@ TEST_F(RyQMapLineMeasureTest, TextFollowsTheDisplayUnitsThroughTheWindowPreferen
   env.setMainWindowUserPrefs(nullptr);
 }
 
+// A line type's shape keeps a measuring line without a line of its own:
+// a change of units leaves it without a length and reports nothing, and
+// the lines cloned from it later measure theirs in the new units.
+TEST_F(RyQMapLineMeasureTest, AShapeWithoutALineTakesAChangeOfUnitsQuietly)
+{
+  RyQTestEnv env;
+  RyQMainWindowUserPrefs windowPrefs(false);
+  env.setMainWindowUserPrefs(&windowPrefs);
+  windowPrefs.setCoordDisplay(RyQ::COORD_DISPLAY_M);
+  RyQTestWarnings warnings;
+  RyQMapLineMeasure shape(nullptr, &myItemPrefs);
+  windowPrefs.setCoordDisplay(RyQ::COORD_DISPLAY_FT_IN);
+  windowPrefs.setCoordDisplay(RyQ::COORD_DISPLAY_MM);
+  EXPECT_EQ(warnings.assertLines(), "");
+  EXPECT_TRUE(shape.lengthText().isEmpty());
+  std::unique_ptr<RyQMapCoordItem> line(shape.clone(makeLine({0, 0}, {3000, 4000})));
+  auto *measure = qobject_cast<RyQMapLineMeasure *>(line.get());
+  ASSERT_NE(measure, nullptr);
+  EXPECT_EQ(measure->lengthText(), "5000");
+  env.setMainWindowUserPrefs(nullptr);
+}
+
 TEST_F(RyQMapLineMeasureTest, TextFromTenPixelsWithAGapInTheLine)
 {
   // a vertical line through the middle of the view; digits and "m" have no

@@ -1,12 +1,17 @@
-// The message box: its buttons, Escape and closing, the mode in which the
+// The message box: its buttons, Escape and closing (a box closed by its
+// window answers as Escape does), the mode in which the
 // owner closes it, the answer hook through which tests answer modal
 // questions, and a text of several paragraphs shown whole.
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QWindow>
 #include <QTimer>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "RyQLabel.h"
@@ -100,7 +105,129 @@ TEST(RyQMessageBox, AButtonsMnemonicClicksIt)
   EXPECT_EQ(1, box.result());
 }
 
-TEST(RyQMessageBox, ClosingThroughTheFrameGivesZero)
+namespace {
+
+/// A box as the program asks its questions, shown.
+struct AskedBox
+{
+  QStringList buttons;
+  int escape;
+};
+
+void fill(RyQMessageBox *box, const AskedBox &asked)
+{
+  box->setText(QStringLiteral("Save changes to plan.map?"));
+  for (int i = 0; i < asked.buttons.size(); ++i)
+    box->setButtonText(i, asked.buttons[i]);
+  box->setDefaultButton(0);
+  box->setEscapeButton(asked.escape);
+}
+
+/// Closes a shown box through its window, as the window manager's close
+/// button does (the platform's close, not the program's).
+void closeByWindow(QWidget *box)
+{
+  ASSERT_NE(nullptr, box->windowHandle());
+  box->windowHandle()->close();
+}
+
+/// What the box ended with: its result and the buttons it reported.
+struct Ending
+{
+  bool isVisible;
+  int result;
+  std::vector<int> clicked;
+  bool operator==(const Ending &o) const
+  {
+    return isVisible == o.isVisible && result == o.result && clicked == o.clicked;
+  }
+};
+
+std::ostream &operator<<(std::ostream &out, const Ending &e)
+{
+  out << (e.isVisible ? "open" : "closed") << ", result " << e.result << ", clicked";
+  for (int index : e.clicked)
+    out << " " << index;
+  return out;
+}
+
+/// Shows a fresh box, ends it one way and tells how it ended.
+Ending endBox(const AskedBox &asked, const std::function<void(RyQMessageBox *)> &end)
+{
+  RyQMessageBox box;
+  fill(&box, asked);
+  std::vector<int> clicked;
+  QObject::connect(&box, &RyQMessageBox::buttonClicked,
+                   [&clicked](int index) { clicked.push_back(index); });
+  box.show();
+  pump();
+  box.setResult(7);
+  end(&box);
+  waitWhileVisible(&box);
+  return {box.isVisible(), box.result(), clicked};
+}
+
+} // namespace
+
+// A box closed by its window does what Escape does: the escape button's
+// answer, reported as a click of it; a box without one ends with 0 either
+// way (no question of the program has no escape button).
+TEST(RyQMessageBox, ABoxClosedByItsWindowAnswersAsEscapeDoes)
+{
+  const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No"),
+                cancel = QStringLiteral("Cancel");
+  struct Case
+  {
+    AskedBox box;
+    int answer; // by Escape and by the window
+  };
+  const Case cases[] = {
+    {{{yes, no, cancel}, 2}, 2}, // Save changes to ...?
+    {{{yes, no}, 1}, 1},         // Overwrite ...?
+    {{{QStringLiteral("Continue"), cancel}, 1}, 1}, // Continue to delete ...?
+    {{{QStringLiteral("Save Black && White"), QStringLiteral("Change Settings"), cancel}, 2}, 2},
+    {{{QStringLiteral("OK"), cancel}, 0}, 0}, // a reminder whose Escape is OK
+    {{{QStringLiteral("OK")}, 0}, 0},
+    {{{QStringLiteral("OK"), cancel}, -1}, 0},
+    {{{QStringLiteral("OK")}, -1}, 0},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.box.buttons.join(QStringLiteral("/")).toStdString() + ", escape " +
+                 std::to_string(c.box.escape));
+    const Ending escaped = endBox(c.box, [](RyQMessageBox *box) { key(box, Qt::Key_Escape); });
+    const Ending closed = endBox(c.box, [](RyQMessageBox *box) { closeByWindow(box); });
+    EXPECT_FALSE(closed.isVisible);
+    EXPECT_EQ(c.answer, closed.result);
+    EXPECT_EQ(escaped, closed);
+    // The program's own close() takes the same road.
+    EXPECT_EQ(closed, endBox(c.box, [](RyQMessageBox *box) { box->close(); }));
+  }
+}
+
+// Through the one-call forms and the answer hook's "closed by its window"
+// (-1): every kind of box gives its escape answer, or 0 without one.
+TEST(RyQMessageBox, OneCallBoxesClosedByTheirWindowGiveTheEscapeAnswer)
+{
+  using Form = int (*)(QWidget *, const QString &, const QString &, const QString &,
+                       const QString &, const QString &, int, int, Qt::TextFormat);
+  const Form forms[] = {&RyQMessageBox::question, &RyQMessageBox::warning,
+                        &RyQMessageBox::information, &RyQMessageBox::critical};
+  AnswerScope scope([](RyQMessageBox *) { return -1; });
+  for (Form form : forms)
+  {
+    EXPECT_EQ(2, form(nullptr, QStringLiteral("Editor"), QStringLiteral("Save changes?"),
+                      QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), 0, 2,
+                      Qt::PlainText));
+    EXPECT_EQ(1, form(nullptr, QStringLiteral("Editor"), QStringLiteral("Replace it?"),
+                      QStringLiteral("Yes"), QStringLiteral("No"), QString(), 0, 1,
+                      Qt::PlainText));
+    EXPECT_EQ(0, form(nullptr, QStringLiteral("Editor"), QStringLiteral("Saved."), QString(),
+                      QString(), QString(), 0, -1, Qt::PlainText));
+  }
+}
+
+TEST(RyQMessageBox, ClosingWithoutAnEscapeButtonGivesZero)
 {
   RyQMessageBox box;
   box.setButtonText(0, QStringLiteral("OK"));
@@ -162,6 +289,60 @@ TEST(RyQMessageBox, WithoutAutoCloseAFrameCloseReportsTheEscapeButton)
   EXPECT_EQ(0, clicked[0][0].toInt());
   EXPECT_EQ(1, warnings.debugCount(QStringLiteral(
                    "RyQMessageBox::closeEvent() auto close is off, about to emit clicked(0)")));
+}
+
+// A box whose answer has gone out, or that its owner is closing, is not
+// answered again when its window is closed: Escape, whose button is
+// disabled then, sends nothing either.
+TEST(RyQMessageBox, AnAnsweredOrClosingBoxClosedByItsWindowReportsNothingMore)
+{
+  struct Case
+  {
+    const char *name;
+    std::function<void(RyQMessageBox *)> before;
+    std::vector<int> reported;
+  };
+  const Case cases[] = {
+    {"clicked", [](RyQMessageBox *box) { box->button(1)->click(); }, {1}},
+    {"closed by its window", [](RyQMessageBox *box) { closeByWindow(box); }, {0}},
+    {"closing by its owner", [](RyQMessageBox *box) { box->startClose(); }, {}},
+    {"clicked, then closing",
+     [](RyQMessageBox *box) {
+       box->button(1)->click();
+       box->startClose();
+     },
+     {1}},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    for (const bool isEscape : {false, true})
+    {
+      SCOPED_TRACE(isEscape ? "then Escape" : "then closed by its window");
+      RyQMessageBox box;
+      box.setAutoClose(false);
+      box.setButtonText(0, QStringLiteral("Stop"));
+      box.setButtonText(1, QStringLiteral("Continue"));
+      box.setEscapeButton(0);
+      std::vector<int> clicked;
+      QObject::connect(&box, &RyQMessageBox::buttonClicked,
+                       [&clicked](int index) { clicked.push_back(index); });
+      box.show();
+      pump();
+      c.before(&box);
+      if (isEscape)
+        key(&box, Qt::Key_Escape);
+      else
+        closeByWindow(&box);
+      pump();
+      EXPECT_EQ(c.reported, clicked);
+      // The owner's close at the end of its wait answers nothing either.
+      box.startClose();
+      box.handleCloseTimeout();
+      EXPECT_FALSE(box.isVisible());
+      EXPECT_EQ(c.reported, clicked);
+    }
+  }
 }
 
 TEST(RyQMessageBox, TheAnswerHookAnswersModalQuestions)

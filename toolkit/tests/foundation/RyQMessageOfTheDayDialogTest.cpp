@@ -257,6 +257,38 @@ TEST_F(MotdTest, CancelAndTheWindowFrameAskBeforeDroppingAnEdit)
   }
 }
 
+// Its questions closed by their window (-1) answer as Escape does: the
+// closing question ("Yes", "No", "Cancel") keeps the dialog and its text,
+// the switch's ("Yes", "No") drops the edit; neither sends the message.
+TEST_F(MotdTest, AQuestionClosedByItsWindowSendsNothing)
+{
+  Robot &robot = addRobot(QStringLiteral("Rover"), QStringLiteral("Welcome"));
+  Robot &other = addRobot(QStringLiteral("Scout"), QStringLiteral("Hi"));
+  auto dialog = open(robot.toolkit->robotId());
+  dialog->textEdit()->setPlainText(QStringLiteral("Draft"));
+  for (const bool isFrame : {false, true})
+  {
+    myAsked.clear();
+    answer({-1});
+    if (isFrame)
+      dialog->close();
+    else
+      dialog->cancelButton()->click();
+    EXPECT_EQ(1u, myAsked.size()) << isFrame;
+    EXPECT_TRUE(dialog->isVisible()) << isFrame;
+    EXPECT_EQ(QStringLiteral("Draft"), dialog->textEdit()->toPlainText());
+  }
+  myAsked.clear();
+  answer({-1});
+  dialog->setRobotId(other.toolkit->robotId());
+  pump();
+  ASSERT_EQ(1u, myAsked.size());
+  EXPECT_EQ(other.toolkit->robotId(), dialog->robotId());
+  EXPECT_TRUE(robot.commander->mySent.empty());
+  EXPECT_TRUE(other.commander->mySent.empty());
+  EXPECT_EQ(QStringLiteral("Welcome"), robot.manager->getMessageOfTheDay());
+}
+
 TEST_F(MotdTest, TheFrameYesSavesAndClosesAfterTheAnswer)
 {
   Robot &robot = addRobot(QStringLiteral("Rover"), QStringLiteral("Welcome"));

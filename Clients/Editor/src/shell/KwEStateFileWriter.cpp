@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -393,11 +395,26 @@ QString KwEStateFileWriter::stateText()
                    .arg(rectText(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
                         button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
                         button->text());
-    // The rows of its tables that are shown, their shown cells in order.
+    // The rows of its tables that are shown, their shown cells in order,
+    // after the table's headings: where each shown one is and how wide it
+    // needs to be for its whole text.
     for (QTableWidget *table : dialog->findChildren<QTableWidget *>())
     {
       if (!table->isVisible())
         continue;
+      QHeaderView *header = table->horizontalHeader();
+      for (int visual = 0; header->isVisible() && visual < header->count(); ++visual)
+      {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+          continue;
+        const QRect section(header->mapToGlobal(QPoint(header->sectionViewportPosition(logical), 0)),
+                            QSize(header->sectionSize(logical), header->height()));
+        QTableWidgetItem *item = table->horizontalHeaderItem(logical);
+        lines << QStringLiteral("dialogheading %1 %2 %3")
+                   .arg(rectText(section), QString::number(header->sectionSizeHint(logical)),
+                        item != nullptr ? item->text() : QString());
+      }
       for (int row = 0; row < table->rowCount(); ++row)
       {
         QStringList cells;
@@ -413,6 +430,12 @@ QString KwEStateFileWriter::stateText()
         for (const QString &line : edit->toPlainText().split(QLatin1Char('\n')))
           lines << QStringLiteral("dialogline ") + line;
   }
+  // The texts of the status bar (the cursor position, the selected
+  // object's geometry), in their order.
+  if (QStatusBar *status = mainWindow->statusBar())
+    for (QLabel *label : status->findChildren<QLabel *>())
+      if (label->isVisible() && !label->text().isEmpty())
+        lines << QStringLiteral("statustext ") + label->text();
   QWidget *focus = QApplication::focusWidget();
   if (focus != nullptr)
     lines << QStringLiteral("focus %1 %2 %3")

@@ -429,6 +429,12 @@ void KwEEditWindow::closeEvent(QCloseEvent *event)
         goOn = myIsSaveDoneForClose;
       }
       myIsInCloseEvent = false;
+      // A save given up (Save As cancelled) or failed keeps the window, as
+      // Cancel does: whoever closes it (File > Exit) is told, so that the
+      // program is not left on its way out.  A save still under way closes
+      // the window when it ends.
+      if (!goOn && !myIsCloseAfterSave)
+        emit cancellingClose(this);
     } else if (answer == 2) {
       emit cancellingClose(this);
       goOn = false;

@@ -27,12 +27,6 @@
 
 namespace {
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 /// A main window that records what the File actions ask it to open.
 class RecordingMainWindow : public KwEMainWindow
 {
@@ -54,14 +48,6 @@ protected:
     if (IsSkipped())
       return;
     myActions = new KwEActionsFile(myMain.get());
-  }
-
-  /// Renames a goal of the window through an undoable command.
-  static void renameGoal(KwEEditMapWindow *window, const QString &from, const QString &name)
-  {
-    RyQCoordDataSubject *goal = window->mapData()->findObject(from, true);
-    ASSERT_NE(goal, nullptr);
-    window->undoStack()->push(new KwECmdMapItemRename(window->map(), goal, name));
   }
 
   static QString mapFilter()
@@ -539,20 +525,6 @@ bool isShown(KwEEditMapWindow *window)
   return window != nullptr && window->mapData() != nullptr &&
          window->mapData()->isInitialized() && window->map() != nullptr &&
          !window->map()->isSleeping();
-}
-
-/// A new goal of the window's map at the point, added as a person's click
-/// adds it.
-void addGoal(KwEEditMapWindow *window, const QString &name, int x, int y)
-{
-  RyQCoordDataSubject *prototype =
-      window->mapData()->getPrototypeMgr()->subjectPrototype("Goal");
-  ASSERT_NE(prototype, nullptr);
-  auto *goal = dynamic_cast<RyQPoseData *>(prototype->clone());
-  ASSERT_NE(goal, nullptr);
-  goal->setMapObjectName(name);
-  goal->setPosition(x, y);
-  window->undoStack()->push(new KwECmdMapItemAdd(window->map(), goal));
 }
 
 } // namespace

@@ -21,14 +21,22 @@
 #include <functional>
 #include <memory>
 
+#include "KwECmdMapItemAdd.h"
+#include "KwECmdMapItemRename.h"
 #include "KwEEditMapWindow.h"
 #include "KwEEditMapWindowUserPrefs.h"
 #include "KwEImageUserPrefs.h"
 #include "KwEFileDialog.h"
 #include "KwEMainWindow.h"
 #include "KwETestSupport.h"
+#include "KwEUndoStack.h"
+#include "QtUndoStack.h"
+#include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
+#include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
 #include "RyQMessageBox.h"
+#include "RyQPoseData.h"
 #include "RyQUserPrefs.h"
 
 /// Answers every file chooser with the paths and filter given, and
@@ -122,6 +130,34 @@ protected:
     for (QMdiSubWindow *sub : myMain->getWorkspace()->subWindowList())
       if (sub->widget() == window)
         myMain->getWorkspace()->setActiveSubWindow(sub);
+  }
+
+  /// Renames a goal of the window through an undoable command.
+  static void renameGoal(KwEEditMapWindow *window, const QString &from, const QString &name)
+  {
+    RyQCoordDataSubject *goal = window->mapData()->findObject(from, true);
+    ASSERT_NE(goal, nullptr);
+    window->undoStack()->push(new KwECmdMapItemRename(window->map(), goal, name));
+  }
+
+  /// A new goal of the window's map at the point, added as a person's click
+  /// adds it.
+  static void addGoal(KwEEditMapWindow *window, const QString &name, int x, int y)
+  {
+    RyQCoordDataSubject *prototype =
+      window->mapData()->getPrototypeMgr()->subjectPrototype("Goal");
+    ASSERT_NE(prototype, nullptr);
+    auto *goal = dynamic_cast<RyQPoseData *>(prototype->clone());
+    ASSERT_NE(goal, nullptr);
+    goal->setMapObjectName(name);
+    goal->setPosition(x, y);
+    window->undoStack()->push(new KwECmdMapItemAdd(window->map(), goal));
+  }
+
+  static bool writeBytes(const QString &path, const QByteArray &bytes)
+  {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
   }
 
   std::unique_ptr<KwETestMainWindow> myMain;

@@ -1,4 +1,5 @@
 #include "KwEEndToEnd.h"
+#include "KwEXWindowClose.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -264,6 +265,18 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
     }
     else if (key == "dialogline")
       state.dialogLines << value;
+    else if (key == "dialogheading" && parts.size() >= 5)
+    {
+      Heading heading;
+      heading.rect = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+      heading.neededWidth = parts[4].toInt();
+      heading.text = value.section(QLatin1Char(' '), 5);
+      if (!state.dialogs.isEmpty())
+        heading.dialog = state.dialogs.last();
+      state.dialogHeadings.append(heading);
+    }
+    else if (key == "statustext")
+      state.statusTexts << value;
     else if (key == "dialogrow" && !state.dialogs.isEmpty())
       state.dialogRows.append({state.dialogs.last(), value.split(QStringLiteral(" | "))});
     else if (key == "actions" && numbers(3, &n))
@@ -760,6 +773,36 @@ bool KwEXInput::isWindowShownAt(const QRect &rect)
   return false;
 }
 
+bool KwEXInput::closeWindow(const QString &title, const QPoint &inside)
+{
+  const QString program = toolPath("xdotool");
+  if (program.isEmpty())
+  {
+    ADD_FAILURE() << "xdotool is not installed (scripts/setup.sh installs it)";
+    return false;
+  }
+  QByteArray ids;
+  kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
+                displayEnvironment(myDisplay), &ids);
+  for (const QByteArray &id : ids.split('\n'))
+  {
+    if (id.trimmed().isEmpty())
+      continue;
+    if (!inside.isNull() && !windowIdGeometry(program, myDisplay, id).contains(inside))
+      continue;
+    QString error;
+    bool isNumber = false;
+    const unsigned long windowId = id.trimmed().toULong(&isNumber);
+    if (isNumber && kweSendDeleteWindow(myDisplay, windowId, &error))
+      return true;
+    ADD_FAILURE() << "the window " << title.toStdString() << " could not be closed: "
+                  << error.toStdString();
+    return false;
+  }
+  ADD_FAILURE() << "no window " << title.toStdString() << " to close";
+  return false;
+}
+
 // ---- Test base ----------------------------------------------------------------------------
 
 void KwEEndToEndTest::SetUp()
@@ -941,6 +984,27 @@ bool KwEEndToEndTest::waitForModal(const QString &caption, KwEEditorState *out)
              s.isModalFocused;
     },
     out);
+}
+
+bool KwEEndToEndTest::closeModalByWindow(const QString &caption, KwEEditorState *asked)
+{
+  KwEEditorState up;
+  if (!waitForModal(caption, &up))
+  {
+    ADD_FAILURE() << "no box " << caption.toStdString() << " to close: "
+                  << (up.modal.isEmpty() ? std::string("none is up") : up.modal.toStdString());
+    return false;
+  }
+  if (asked != nullptr)
+    *asked = up;
+  if (!myInput->closeWindow(up.modal, up.modalRect.center()))
+    return false;
+  const bool isGone = waitForState([&up](const KwEEditorState &s) {
+    return s.modal != up.modal || s.modalRect != up.modalRect;
+  });
+  if (!isGone)
+    ADD_FAILURE() << "the box " << up.modal.toStdString() << " stays after its window was closed";
+  return isGone;
 }
 
 bool KwEEndToEndTest::waitForWindow(const QString &title, int timeoutMsecs)

@@ -194,6 +194,18 @@ struct KwEEditorState
   QStringList dialogs;
   QList<Button> dialogButtons;
   QStringList dialogLines;
+  /// A shown heading of a table of a shown dialog: where it is, the width
+  /// its whole text needs, its text and its dialog's caption.
+  struct Heading
+  {
+    QRect rect;
+    int neededWidth = 0;
+    QString text;
+    QString dialog;
+  };
+  QList<Heading> dialogHeadings;
+  /// The texts shown in the status bar, in their order.
+  QStringList statusTexts;
   /// The shown rows of the tables of the shown dialogs: the dialog's
   /// caption and the row's shown cells.
   struct DialogRow
@@ -342,6 +354,11 @@ public:
   /// Whether a window of the display is mapped (shown) exactly there: a
   /// pop-up menu that the program opens is seen only then.
   bool isWindowShownAt(const QRect &rect);
+  /// Closes the visible top-level window of that title as a window
+  /// manager's close button does (the WM_DELETE_WINDOW message); of
+  /// several with the title, the one that holds the point when one is
+  /// given.  False when there is none or the message could not be sent.
+  bool closeWindow(const QString &title, const QPoint &inside = QPoint());
 
 private:
   bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
@@ -399,6 +416,11 @@ protected:
   bool waitForModal(const QString &caption = QString(), KwEEditorState *out = nullptr);
   /// Waits until a visible top-level window of the display has the title.
   bool waitForWindow(const QString &title, int timeoutMsecs = WAIT_MSECS);
+  /// Waits until a modal dialog or message box (with that caption, when one
+  /// is given) is up and has the keyboard, then closes it by its window as
+  /// a window manager's close button does, and waits until it has gone;
+  /// the state with it up goes to asked.
+  bool closeModalByWindow(const QString &caption = QString(), KwEEditorState *asked = nullptr);
   /// Waits until no dialog is up and the active edit window's undo stack
   /// holds exactly these steps, with no drag, stroke or dialog edit under
   /// way; a failure says what the stack held.  The last state read goes

@@ -113,6 +113,16 @@ public:
            start(base, users, name);
   }
 
+  /// The same with the users of a users file of that text in place of
+  /// ann's.
+  bool startWithUsers(const QByteArray &usersText, const QString &name, const QByteArray &mapText)
+  {
+    const QString base = QDir(myDir).filePath("robot");
+    const QString users = QDir(myDir).filePath("robot-users.txt");
+    return QDir().mkpath(base) && writeBytes(QDir(base).filePath(name), mapText) &&
+           writeBytes(users, usersText) && start(base, users, name);
+  }
+
   /// Waits until the server has applied that many change sets in all and
   /// its map file (the path) is byte for byte the editor's local copy.
   ::testing::AssertionResult waitForChanges(int count, const QString &mapPath,

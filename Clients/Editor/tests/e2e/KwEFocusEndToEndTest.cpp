@@ -1,9 +1,9 @@
 // Where the keyboard goes when a window of the editor that had it goes
 // away, driven with real X input on a display without a window manager:
-// after a modal dialog closes, and after the floating Insert Map tools
-// finish or are cancelled, the keys work on the map again at once (Ctrl+Z
-// undoes, the drawing keys switch tools) without a click into the main
-// window first.
+// after a modal dialog closes, after the floating Insert Map tools finish
+// or are cancelled, and after File > Exit's Save As is cancelled, the keys
+// work on the map again at once (Ctrl+Z undoes, the drawing keys switch
+// tools) without a click into the main window first.
 
 #include <memory>
 
@@ -207,4 +207,50 @@ TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsTheInsertToolsAreCancelled)
   ASSERT_NE(goal, nullptr);
   EXPECT_NEAR(goal->getPose().getX(), moved.x(), 300);
   EXPECT_NEAR(goal->getPose().getY(), moved.y(), 300);
+}
+
+// File > New, a forbidden line drawn, File > Exit, "Yes" to saving it and
+// Escape in the Save As chooser: the program and the map stay, and at once
+// Ctrl+G takes the goal tool and Ctrl+Z takes the line back, without a
+// click.  File > Exit again, "No": the program ends.
+TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsExitsSaveAsIsCancelled)
+{
+  ASSERT_TRUE(startEditor());
+  ASSERT_TRUE(activateEditor() && chooseFromFileMenu('n'));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isReady && s.hasView; }, &now));
+  ASSERT_TRUE(keys({"ctrl+f"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.addType == "ForbiddenLine"; }, &now));
+  ASSERT_TRUE(input().drag(now.inView(0.3, 0.5), now.inView(0.6, 0.5)));
+  ASSERT_TRUE(waitForSteps(1, 0, "the line"));
+
+  ASSERT_TRUE(chooseFromFileMenu('x'));
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.isModalFocused && s.dialogButton("Yes") != nullptr; },
+    &now))
+    << "no question before the new map goes";
+  ASSERT_TRUE(input().click(now.dialogButton("Yes")->rect.center()));
+  ASSERT_TRUE(waitForModal("Save Map File As"));
+  ASSERT_TRUE(keys({"Escape"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
+  EXPECT_TRUE(editor().isRunning());
+  EXPECT_EQ(now.windows, 1);
+
+  // No click: the keys go straight to the map.
+  ASSERT_TRUE(keys({"ctrl+g"}));
+  EXPECT_TRUE(waitForState([](const KwEEditorState &s) { return s.addType == "Goal"; }, &now))
+    << "Ctrl+G after the cancelled Save As: the goal tool is not on; the keyboard is on \""
+    << now.focusClass.toStdString() << "\"";
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForSteps(0, 1, "Ctrl+Z after the cancelled Save As"));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForSteps(1, 0, "Ctrl+Shift+Z after the cancelled Save As"));
+
+  ASSERT_TRUE(chooseFromFileMenu('x'));
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.isModalFocused && s.dialogButton("No") != nullptr; },
+    &now));
+  ASSERT_TRUE(input().click(now.dialogButton("No")->rect.center()));
+  ASSERT_TRUE(editor().waitForExit()) << "the program did not end after No";
+  EXPECT_EQ(editor().exitCode(), 0);
 }

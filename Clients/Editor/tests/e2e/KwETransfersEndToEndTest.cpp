@@ -4,11 +4,16 @@
 // keyboard again) and presses Return; in the robot's folder a map is
 // downloaded; the progress window, once the download has ended, offers
 // only Close, which the person clicks; the file is on the computer as the
-// robot has it, and the program ends cleanly.
+// robot has it, and the program ends cleanly.  At 1024x768 with an empty
+// local folder both lists' headings read whole; the users file the README
+// shows lets its user in.
+
+#include <QTemporaryDir>
 
 #include "KwEEndToEnd.h"
 #include "KwEFileServerProgram.h"
 #include "KwEMapEditSupport.h"
+#include "RyClientBase.h"
 
 namespace
 {
@@ -216,6 +221,139 @@ TEST_F(KwEEndToEndTest, ALoginOpenedAgainAfterCancelHasTheKeyboardInItsFirstEmpt
   ASSERT_TRUE(openLogin("passwordEdit", "after a login and every way of leaving it"));
   ASSERT_TRUE(input().type("secret") && keys({"Return"}));
   ASSERT_TRUE(openTheMap()) << "the second login did not open the robot's map";
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  robot.stop();
+}
+
+namespace
+{
+/// The users file as the README shows it: its indented lines from
+/// "UserInfoVersion1" on; empty when the README has none.
+QByteArray readmeUsersFile()
+{
+  QFile readme(QDir(qEnvironmentVariable("RY_SOURCE_DIR")).filePath("README.md"));
+  if (!readme.open(QIODevice::ReadOnly))
+    return QByteArray();
+  QByteArray file;
+  for (const QByteArray &line : readme.readAll().split('\n'))
+  {
+    if (file.isEmpty() && line != "    UserInfoVersion1")
+      continue;
+    if (!line.startsWith("    "))
+      break;
+    file += line.mid(4) + '\n';
+  }
+  return file;
+}
+} // namespace
+
+// Our file server with the users file the README shows: it takes the file,
+// and the README's user logs in with its password.  Without the file's
+// first line the server ends at once with exit code 1, as the README says.
+TEST(KwEFileServerUsersFile, TheReadmesUsersFileIsTakenAndOneWithoutItsFirstLineRefused)
+{
+#ifndef RY_FILESERVER_PROGRAM
+  GTEST_SKIP() << "the file server program is not built";
+#else
+  const QByteArray users = readmeUsersFile();
+  ASSERT_TRUE(users.startsWith("UserInfoVersion1\n")) << "the README shows no users file";
+  ASSERT_TRUE(users.contains("\nuser ann secret FileDownloading FileUploading\n"))
+    << users.toStdString();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    KwEFileServerProgram robot(dir.path());
+    ASSERT_TRUE(robot.startWithUsers(users, "small.map", kweSmallMapText()))
+      << robot.log().toStdString();
+    RyClientBase client;
+    const QByteArray port = QByteArray::number(robot.name().section(':', 1).toInt());
+    EXPECT_TRUE(client.blockingConnect("127.0.0.1", port.toInt(), false, "ann", "secret"))
+      << robot.log().toStdString();
+    client.disconnect();
+    robot.stop();
+  }
+  const QString base = dir.filePath("robot");
+  const QString headless = dir.filePath("headless-users.txt");
+  {
+    QFile file(headless);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(users.mid(users.indexOf('\n') + 1));
+  }
+  QByteArray output;
+  EXPECT_EQ(kweRunProgram(QStringLiteral(RY_FILESERVER_PROGRAM),
+                          {"-base", base, "-port", "0", "-users", headless}, {}, &output),
+            1);
+  EXPECT_TRUE(output.contains("Problem loading server user info: no header")) << output.toStdString();
+#endif
+}
+
+/// Download/Upload on a 1024x768 screen.
+class KwESmallScreenTransfersTest : public KwEEndToEndTest
+{
+protected:
+  QSize screenSize() const override { return QSize(1024, 768); }
+};
+
+// Download/Upload at 1024x768 with an empty local folder: every heading of
+// both file lists shows its whole text, within the window and the screen.
+TEST_F(KwESmallScreenTransfersTest, EveryHeadingOfBothFileListsIsReadableWithAnEmptyFolder)
+{
+  KwEFileServerProgram robot(dir());
+  QString onRobot;
+  if (!robot.startWithMap("small.map", kweSmallMapText(), &onRobot))
+    FAIL() << "the file server program did not start: " << robot.log().toStdString();
+  const QString local = dir() + "/empty";
+  ASSERT_TRUE(QDir().mkpath(local));
+  editor().setSetting("FileTransfers/localPath", local);
+  ASSERT_TRUE(startEditor());
+  ASSERT_TRUE(activateEditor());
+
+  // File > Download/Upload > Select Robot..., ann's login typed.
+  ASSERT_TRUE(keys({"alt+f", "d", "s"}));
+  ASSERT_TRUE(waitForModal(APP + " - Robot Login"));
+  const auto isOn = [](const char *name) {
+    return [name](const KwEEditorState &s) { return s.focusName == name; };
+  };
+  for (int i = 0; i < 12 && !isOn("passwordEdit")(state()); ++i)
+  {
+    const QRect before = state().focusRect;
+    ASSERT_TRUE(keys({"Tab"}));
+    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusRect != before; }));
+  }
+  ASSERT_TRUE(isOn("passwordEdit")(state())) << "the password field takes no focus";
+  ASSERT_TRUE(keys({"shift+Tab"}) && replaceText("ann"));
+  ASSERT_TRUE(keys({"Tab"}) && waitForState(isOn("passwordEdit")) && input().type("secret"));
+  ASSERT_TRUE(keys({"Tab"}) && replaceText(robot.name()) && keys({"Return"}));
+  const QString transfers = APP + " - Download/Upload Files (" + robot.name() + ")";
+  ASSERT_TRUE(waitForWindow(transfers)) << input().windowTitles().join(" | ").toStdString();
+
+  // Both lists read: the robot's holds small.map, the local one nothing.
+  KwEEditorState now;
+  ASSERT_TRUE(waitForState(
+    [&](const KwEEditorState &s) {
+      return s.rowsOf(transfers).size() == 1 && s.rowsOf(transfers)[0].value(0) == "small.map" &&
+             s.dialogHeadings.size() >= 6;
+    },
+    &now))
+    << "the lists are not shown as read";
+  const QRect window = input().windowGeometry(transfers);
+  const QRect screen(QPoint(0, 0), screenSize());
+  int shown = 0;
+  for (const KwEEditorState::Heading &heading : now.dialogHeadings)
+  {
+    if (heading.dialog != transfers)
+      continue;
+    ++shown;
+    SCOPED_TRACE(heading.text.toStdString());
+    EXPECT_GE(heading.rect.width(), heading.neededWidth) << "the heading is cut";
+    EXPECT_TRUE(window.contains(heading.rect)) << "the heading lies outside its window";
+    EXPECT_TRUE(screen.contains(heading.rect)) << "the heading lies outside the screen";
+  }
+  EXPECT_EQ(shown, 6) << "Name, Size and Date Modified of both lists";
+  ASSERT_TRUE(waitForState(
+    [&](const KwEEditorState &s) { return buttonOf(s, transfers, "&Close") != nullptr; }, &now));
+  ASSERT_TRUE(input().click(buttonOf(now, transfers, "&Close")->rect.center()));
   ASSERT_TRUE(activateEditor());
   EXPECT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   robot.stop();

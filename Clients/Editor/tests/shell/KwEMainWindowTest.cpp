@@ -13,6 +13,7 @@
 #include "KwEMainWindow.h"
 #include "KwEShellTestStore.h"
 #include "RyQMessageBox.h"
+#include "RyQTestEnv.h"
 
 namespace
 {
@@ -143,6 +144,9 @@ TEST_F(KwEMainWindowTest, LocalCopyDirectoryIsPrivate)
 
 TEST_F(KwEMainWindowTest, ClosingShutsTheEnvironmentDownBeforeTheWindowCloses)
 {
+  // An environment of its own, which the shutdown leaves shut down: the
+  // program's stays as the next tests need it.
+  RyQTestEnv env;
   TestMainWindow window;
   window.show();
   EXPECT_TRUE(window.isVisible());
@@ -171,6 +175,7 @@ TEST_F(KwEMainWindowTest, ClosingShutsTheEnvironmentDownBeforeTheWindowCloses)
 
 TEST_F(KwEMainWindowTest, ShutdownTimeoutClosesTheWindowAnyway)
 {
+  RyQTestEnv env;
   TestMainWindow window;
   window.show();
   EXPECT_FALSE(window.close());

@@ -1,6 +1,6 @@
 // The status-bar items follow the active map: the cursor position while
 // the mouse moves, and the geometry of the one selected line, pose or
-// rectangle.
+// rectangle; View > Units rewrites them and the map's lengths.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,11 @@
 #include "KwEStatusMapLine.h"
 #include "KwEStatusMapPose.h"
 #include "KwEStatusMapRect.h"
+#include "RyQActionPlusInt.h"
+#include "RyQActionsView.h"
 #include "RyQGlobal.h"
+#include "RyQMapLineMeasure.h"
+#include "RyQTestWarnings.h"
 #include "RyQMapCoordItem.h"
 #include "RyQRectData.h"
 
@@ -177,4 +181,66 @@ TEST(KwEStatusMapItemGeometryTest, LengthsAndAnglesOfLines)
     EXPECT_DOUBLE_EQ(c.length, KwEStatusMapItem::lineLength(c.start, c.end));
     EXPECT_NEAR(c.angle, KwEStatusMapItem::lineAngle(c.start, c.end), 1e-9);
   }
+}
+
+namespace {
+
+/// The small map with a line type of its own drawn as a measuring line, and
+/// one such line, R1, 3 m long.
+class KwEUnitsTest : public KwEStatusItemsTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    QByteArray text = kweSmallMapText();
+    text.insert(text.indexOf("Vizev: "), "MapInfo: BoundaryType Name=Ruler Shape=Measure\n");
+    text.insert(text.indexOf("LINES\n"),
+                "Vizev: Ruler 3000 6000 0.000000 \"\" ICON \"R1\" 1000 6000 4000 6000\n");
+    return text;
+  }
+};
+
+} // namespace
+
+// View > Units on a map read from its file: each unit writes every
+// coordinate text again (the measuring line's length, the selected line's
+// status, the cursor position), and no unit change meets a broken
+// precondition (a type's measuring line without a line of its own).
+TEST_F(KwEUnitsTest, EachUnitWritesEveryCoordinateTextAgainAndAssertsNothing)
+{
+  RyQTestWarnings warnings;
+  auto *viewActions =
+    qobject_cast<RyQActionsView *>(myMain->getActionSet(KwEMainWindow::VIEW_ACTIONS));
+  ASSERT_NE(nullptr, viewActions);
+  RyQMapCoordItem *item = map->findItem("R1", "Ruler", 0);
+  ASSERT_NE(nullptr, item);
+  auto *ruler = qobject_cast<RyQMapLineMeasure *>(item->realItem());
+  ASSERT_NE(nullptr, ruler);
+  click(at(2500, 6000));
+  ASSERT_EQ(QStringList({"R1"}), selectedNames());
+  struct Case
+  {
+    int unit;
+    const char *length;
+    const char *x;
+  };
+  const Case cases[] = {
+    {RyQ::COORD_DISPLAY_M, "3.000 m", "3.000"},
+    {RyQ::COORD_DISPLAY_FT_IN, nullptr, nullptr},
+    {RyQ::COORD_DISPLAY_MM, "3000", "3000"},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.unit);
+    viewActions->getCoordDisplayAction(c.unit)->trigger();
+    settle();
+    ASSERT_EQ(c.unit, RyQ::getCoordDisplay());
+    const QString length = c.length != nullptr ? QString(c.length) : RyQ::toCoordString(3000);
+    const QString x = c.x != nullptr ? QString(c.x) : RyQ::toCoordEditString(3000);
+    EXPECT_EQ(length, ruler->lengthText());
+    EXPECT_EQ(length, value(6, 0));
+    hover(at(3000, 4000));
+    EXPECT_EQ(x, value(9, 0));
+  }
+  EXPECT_EQ("", warnings.assertLines());
 }

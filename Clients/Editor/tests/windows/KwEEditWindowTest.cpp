@@ -162,7 +162,8 @@ TEST_F(KwEEditWindowTest, ClosePromptAnswers)
   };
   const Case cases[] = {
       {"yes, save ends at once", 0, TestWindow::SYNC_OK, true, 1, 0},
-      {"yes, save fails", 0, TestWindow::SYNC_FAIL, false, 1, 0},
+      // A failed save gives the close up, as Cancel does.
+      {"yes, save fails", 0, TestWindow::SYNC_FAIL, false, 1, 1},
       {"yes, save ends later", 0, TestWindow::ASYNC, false, 1, 0},
       {"no", 1, TestWindow::SYNC_OK, true, 0, 0},
       {"cancel", 2, TestWindow::SYNC_OK, false, 0, 1},
