@@ -160,6 +160,9 @@ public:
   /// a map file.
   bool checkObjectLine(const RyMapObject *mapObject, RyQCoordDataSubject *object,
                        const QString &type);
+  /// While createMapObjects runs: the library map's object the subject
+  /// was read from or last written to, or null.
+  const RyMapObject *readObjectOf(RyQCoordDataSubject *object) const;
   virtual bool createScanPoints(RyQMapData *mapData);
   virtual bool createScanLines(RyQMapData *mapData);
   virtual bool createMapInfo(RyQMapData *mapData);
