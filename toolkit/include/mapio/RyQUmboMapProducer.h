@@ -230,9 +230,15 @@ protected:
   virtual void createMapInfoParsers(const char *infoName);
   /// Creates a section's parsers through its factory.
   virtual void createSectionParsers(const char *infoName);
-  /// Keeps a MapInfo or RedavUzov line that failed as it was read, to be
-  /// written back (heldLineCount), and lists why its parser refused it.
+  /// Keeps a MapInfo line that failed as it was read, to be written back
+  /// (heldLineCount), and lists why its parser refused it.
   void holdInfoLine(const QString &infoName, RyArgumentBuilder *line, RyQArgInfo *parser);
+  /// Keeps a RedavUzov line that gives no object its values as it was
+  /// read, and lists why.  With the object it names that took no other
+  /// line's values, it stands for that object's own line until its values
+  /// are set (valuesAsRead: how the read left them).
+  void holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSubject *object,
+                      const std::string &valuesAsRead, const QString &refusal);
   /// Processes one factory section; true when its lines all parsed.
   bool processSection(const char *infoName, const QString &message, QString *errorText);
   bool writeSection(const char *infoName, RyQMapData *mapData);

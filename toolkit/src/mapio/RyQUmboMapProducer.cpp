@@ -526,6 +526,20 @@ void RyQUmboMapProducer::createSectionParsers(const char *infoName)
 
 namespace {
 
+/// What became of one line of an object's values while its section is read.
+struct ValuesLine
+{
+  RyArgumentBuilder *myLine = nullptr;
+  /// The object the line named that took (myIsTaken) or refused it.
+  RyQCoordDataSubject *myObject = nullptr;
+  bool myIsTaken = false;
+  /// Why the object refused it (RyQRedavUzov::refusal, refusalReason) and
+  /// its values as the refusal left them.
+  QString myRefusal;
+  QString myReason;
+  std::string myValuesAsRead;
+};
+
 /// Whether the line is a parameter of a type whose line was kept as read.
 bool isOfHeldType(RyArgumentBuilder *line,
                   const std::vector<RyQUmboMapProducer::HeldLine> &heldLines)
@@ -556,6 +570,13 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
     return true;
   bool isOk = true;
   const std::string name = toStd(infoName);
+  const bool isValues = (infoName == QLatin1String(VIZEV_INFO));
+  // A values line gives its object the values of the last line naming it
+  // (names match without case), as a robot reads them: the earlier lines
+  // that object took, and the lines no object could take, are kept as
+  // read, once the whole section has told which object took which.
+  std::vector<ValuesLine> valuesLines;
+  std::unordered_map<RyQCoordDataSubject *, size_t> lastTaken;
   for (RyArgumentBuilder *line : *lines)
   {
     if ((line == nullptr) || (line->getCount() == 0))
@@ -586,13 +607,62 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
       qWarning("RyQUmboMapProducer::processInfoLines(%s) ignored \"%s\"", name.c_str(),
                line->getFullString());
     }
+    if (isValues)
+    {
+      ValuesLine values;
+      values.myLine = line;
+      auto *info = dynamic_cast<RyQRedavUzov *>(parser);
+      if ((info != nullptr) && !isLineFailed)
+      {
+        values.myObject = info->takenObject();
+        values.myIsTaken = true;
+        auto taken = lastTaken.find(values.myObject);
+        if (taken != lastTaken.end())
+          valuesLines[taken->second].myIsTaken = false;
+        lastTaken[values.myObject] = valuesLines.size();
+      }
+      else if (info != nullptr)
+      {
+        values.myObject = info->refusedObject();
+        values.myRefusal = info->refusal();
+        values.myReason = info->refusalReason();
+        values.myValuesAsRead = info->refusedValues();
+      }
+      valuesLines.push_back(values);
+      continue;
+    }
     if (isLineFailed)
     {
       isOk = false;
       myImpl->myErrorLines.push_back(name + ": " + line->getFullString());
-      if ((infoName == QLatin1String(MAP_INFO)) || (infoName == QLatin1String(VIZEV_INFO)))
+      if (infoName == QLatin1String(MAP_INFO))
         holdInfoLine(infoName, line, parser);
     }
+  }
+  for (const ValuesLine &values : valuesLines)
+  {
+    if (values.myIsTaken)
+      continue;
+    isOk = false;
+    myImpl->myErrorLines.push_back(name + ": " + values.myLine->getFullString());
+    // A line of an object that took another line's values stands in for
+    // none: that object's own line carries them.
+    const bool isTakenElsewhere =
+      (values.myObject != nullptr) && (lastTaken.count(values.myObject) != 0);
+    QString refusal = values.myRefusal;
+    if (isTakenElsewhere)
+    {
+      const QString objectName = values.myObject->getMapObjectName();
+      refusal =
+        values.myRefusal.isEmpty()
+          ? tr("A later line gives %1 its values; this line is kept in the file as it is.")
+              .arg(objectName)
+          : tr("The values of %1 on this line are not read (%2); it takes those of another "
+               "line, and this line is kept in the file as it is.")
+              .arg(objectName, values.myReason);
+    }
+    holdValuesLine(values.myLine, isTakenElsewhere ? nullptr : values.myObject,
+                   values.myValuesAsRead, refusal);
   }
   return isOk;
 }
@@ -608,51 +678,53 @@ void RyQUmboMapProducer::holdInfoLine(const QString &infoName, RyArgumentBuilder
   HeldLine held;
   held.myInfoName = infoName;
   held.myLine = std::make_shared<RyArgumentBuilder>(*line);
+  QString name;
+  for (size_t i = 1; i < joined.getCount(); ++i)
+  {
+    const QString key = RyQArgInfo::argKey(joined.getArg(i));
+    if ((key == QLatin1String("Name") && name.isNull()) || (key == QLatin1String("Parent")))
+      name = RyQArgInfo::argValue(joined.getArg(i));
+    else if (key == QLatin1String("IsData"))
+    {
+      const QString value = RyQArgInfo::argValue(joined.getArg(i));
+      held.myIsData = (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) ||
+                      (value == QLatin1String("1"));
+    }
+  }
+  held.myName = name.isNull() ? QString("") : name;
+  held.myType = held.myName;
   QString refusal;
-  if (infoName == QLatin1String(MAP_INFO))
-  {
-    QString name;
-    for (size_t i = 1; i < joined.getCount(); ++i)
-    {
-      const QString key = RyQArgInfo::argKey(joined.getArg(i));
-      if ((key == QLatin1String("Name") && name.isNull()) || (key == QLatin1String("Parent")))
-        name = RyQArgInfo::argValue(joined.getArg(i));
-      else if (key == QLatin1String("IsData"))
-      {
-        const QString value = RyQArgInfo::argValue(joined.getArg(i));
-        held.myIsData = (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) ||
-                        (value == QLatin1String("1"));
-      }
-    }
-    held.myName = name.isNull() ? QString("") : name;
-    held.myType = held.myName;
-    auto *mapInfo = dynamic_cast<RyQMapInfo *>(parser);
-    if (mapInfo != nullptr)
-      refusal = mapInfo->refusal();
-  }
+  auto *mapInfo = dynamic_cast<RyQMapInfo *>(parser);
+  if (mapInfo != nullptr)
+    refusal = mapInfo->refusal();
+  myImpl->myHeldInfoLines.push_back(held);
+  if (!refusal.isEmpty())
+    myImpl->myErrorLines.push_back("    " + toStd(refusal));
+}
+
+void RyQUmboMapProducer::holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSubject *object,
+                                        const std::string &valuesAsRead, const QString &refusal)
+{
+  // The values of an object: they belong to its type, or to the type of
+  // the object line kept of that name.
+  RyArgumentBuilder joined(*line);
+  joined.joinQuoted(false);
+  HeldLine held;
+  held.myInfoName = QLatin1String(VIZEV_INFO);
+  held.myLine = std::make_shared<RyArgumentBuilder>(*line);
+  held.myObject = object;
+  held.myValuesAsRead = valuesAsRead;
+  held.myName = (joined.getCount() > 1) ? RyQArgInfo::unquote(RyQ::toQString(joined.getArg(1)))
+                                        : QString("");
+  if (held.myObject)
+    held.myType = held.myObject->getType();
   else
-  {
-    // The values of an object: they belong to its type, or to the type of
-    // the object line kept of that name.
-    auto *values = dynamic_cast<RyQRedavUzov *>(parser);
-    if (values != nullptr)
-    {
-      refusal = values->refusal();
-      held.myObject = values->refusedObject();
-      held.myValuesAsRead = values->refusedValues();
-    }
-    held.myName = (joined.getCount() > 1) ? RyQArgInfo::unquote(RyQ::toQString(joined.getArg(1)))
-                                          : QString("");
-    if (held.myObject)
-      held.myType = held.myObject->getType();
-    else
-      for (const RyMapObject &object : myImpl->myHeldObjects)
-        if (RyQ::toQString(object.getName()) == held.myName)
-        {
-          held.myType = heldObjectType(object);
-          break;
-        }
-  }
+    for (const RyMapObject &heldObject : myImpl->myHeldObjects)
+      if (RyQ::toQString(heldObject.getName()) == held.myName)
+      {
+        held.myType = heldObjectType(heldObject);
+        break;
+      }
   myImpl->myHeldInfoLines.push_back(held);
   if (!refusal.isEmpty())
     myImpl->myErrorLines.push_back("    " + toStd(refusal));
