@@ -718,6 +718,10 @@ TEST_F(KwEMapLinesAsReadTest, EditedObjectsLieWhereTheUserPutThemAsARobotReadsTh
     if (!isLine.at(name))
       EXPECT_NEAR(written.at(name).heading, reading.heading, 1e-9);
   }
+  // Coordinates with fractions are shown, and so written once edited, at
+  // the nearest millimetre.
+  EXPECT_EQ(written.at("G4").line, "Goal 1100 -299 0.000000 \"\" ICON \"G4\"");
+  EXPECT_EQ(written.at("HP").line, "RobotHome -6001 6500 10.500000 \"\" HOMEICON \"HP\"");
 
   // The turned line's end dragged and its start typed in, undone and
   // redone: each lies where it was put, the other end where the robot read
