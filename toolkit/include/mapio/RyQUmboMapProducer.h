@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -163,6 +164,16 @@ public:
   /// While createMapObjects runs: the library map's object the subject
   /// was read from or last written to, or null.
   const RyMapObject *readObjectOf(RyQCoordDataSubject *object) const;
+  /// Appends the line of one object to objects: the line it was read from,
+  /// as read, when it shows what that line gave it (isShownAsRead, its
+  /// texts and type also as read), else the line writeAnew makes (with the
+  /// read one, if any); false when a map file cannot hold it.
+  bool addObjectLine(
+    RyQCoordDataSubject *object, const QString &type,
+    const std::function<bool(const RyMapObject &read)> &isShownAsRead,
+    const std::function<RyMapObject *(const RyMapObject *read, const std::string &description,
+                                      const std::string &name)> &writeAnew,
+    std::list<RyMapObject *> *objects);
   virtual bool createScanPoints(RyQMapData *mapData);
   virtual bool createScanLines(RyQMapData *mapData);
   virtual bool createMapInfo(RyQMapData *mapData);

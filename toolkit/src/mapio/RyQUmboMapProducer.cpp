@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -1626,6 +1627,26 @@ const RyMapObject *RyQUmboMapProducer::readObjectOf(RyQCoordDataSubject *object)
   return (iter != myImpl->myReadObjects.end()) ? iter->second : nullptr;
 }
 
+bool RyQUmboMapProducer::addObjectLine(
+  RyQCoordDataSubject *object, const QString &type,
+  const std::function<bool(const RyMapObject &read)> &isShownAsRead,
+  const std::function<RyMapObject *(const RyMapObject *read, const std::string &description,
+                                    const std::string &name)> &writeAnew,
+  std::list<RyMapObject *> *objects)
+{
+  bool isOk = checkObjectTexts(object, type);
+  const std::string description = toStd(object->getDescription());
+  const std::string name = toStd(object->getMapObjectName());
+  const RyMapObject *read = readObjectOf(object);
+  RyMapObject *mapObject =
+    ((read != nullptr) && hasTextsAsRead(*read, type, name, description) && isShownAsRead(*read))
+      ? writtenAsRead(*read)
+      : writeAnew(read, description, name);
+  isOk = checkObjectLine(mapObject, object, type) && isOk;
+  objects->push_back(mapObject);
+  return isOk;
+}
+
 bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &type,
                                            const char *fileType, std::list<RyMapObject *> *objects)
 {
@@ -1635,18 +1656,11 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
     RyQPoseData *poseData = qobject_cast<RyQPoseData *>(object);
     if (!RYQ_ASSERT(poseData != NULL))
       continue;
-    isOk = checkObjectTexts(poseData, type) && isOk;
-    const std::string description = toStd(poseData->getDescription());
-    const std::string name = toStd(poseData->getMapObjectName());
-    const RyMapObject *read = readObjectOf(poseData);
-    RyMapObject *mapObject = nullptr;
-    if ((read != nullptr) && hasTextsAsRead(*read, type, name, description) &&
-        isPoseAsRead(poseData, *read))
-    {
-      mapObject = writtenAsRead(*read);
-    }
-    else
-    {
+    auto isShownAsRead = [poseData](const RyMapObject &read) {
+      return isPoseAsRead(poseData, read);
+    };
+    auto writeAnew = [poseData, fileType](const RyMapObject *read, const std::string &description,
+                                          const std::string &name) {
       std::string writtenType = fileType != nullptr ? fileType : "";
       // A kind without headings shows none and takes none: the heading its
       // line gave stays.
@@ -1666,11 +1680,10 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
         // and without the heading's suffix: the form the file held stays.
         writtenType = read->getType();
       }
-      mapObject = writtenAnew(poseData, read, writtenType.c_str(), pose, description, name, false,
-                              pose, pose);
-    }
-    isOk = checkObjectLine(mapObject, poseData, type) && isOk;
-    objects->push_back(mapObject);
+      return writtenAnew(poseData, read, writtenType.c_str(), pose, description, name, false, pose,
+                         pose);
+    };
+    isOk = addObjectLine(poseData, type, isShownAsRead, writeAnew, objects) && isOk;
   }
   return isOk;
 }
@@ -1683,31 +1696,22 @@ bool RyQUmboMapProducer::createLineObjects(RyQMapData *mapData, const QString &t
   {
     if (!RYQ_ASSERT(object != NULL))
       continue;
-    isOk = checkObjectTexts(object, type) && isOk;
     const QPolygon points = object->getPoints();
     if (!RYQ_ASSERT(points.count() == 2))
       continue;
-    const std::string description = toStd(object->getDescription());
-    const std::string name = toStd(object->getMapObjectName());
-    const RyMapObject *read = readObjectOf(object);
-    RyMapObject *mapObject = nullptr;
-    if ((read != nullptr) && hasTextsAsRead(*read, type, name, description) &&
-        isLineAsRead(points, *read))
-    {
-      mapObject = writtenAsRead(*read);
-    }
-    else
-    {
+    auto isShownAsRead = [&points](const RyMapObject &read) { return isLineAsRead(points, read); };
+    auto writeAnew = [object, &points, fileType](const RyMapObject *read,
+                                                 const std::string &description,
+                                                 const std::string &name) {
       // Written anew, a line is given unturned: its ends in map
       // coordinates, where the map shows them, and its own pose its
       // midpoint, as map files carry it.
       const RyPose from(points.at(0).x(), points.at(0).y(), 0);
       const RyPose to(points.at(1).x(), points.at(1).y(), 0);
       const RyPose pose((from.getX() + to.getX()) / 2.0, (from.getY() + to.getY()) / 2.0, 0);
-      mapObject = writtenAnew(object, read, fileType, pose, description, name, true, from, to);
-    }
-    isOk = checkObjectLine(mapObject, object, type) && isOk;
-    objects->push_back(mapObject);
+      return writtenAnew(object, read, fileType, pose, description, name, true, from, to);
+    };
+    isOk = addObjectLine(object, type, isShownAsRead, writeAnew, objects) && isOk;
   }
   return isOk;
 }
@@ -1721,18 +1725,11 @@ bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &t
     RyQRectData *rectData = qobject_cast<RyQRectData *>(object);
     if (!RYQ_ASSERT(rectData != NULL))
       continue;
-    isOk = checkObjectTexts(rectData, type) && isOk;
-    const std::string description = toStd(rectData->getDescription());
-    const std::string name = toStd(rectData->getMapObjectName());
-    const RyMapObject *read = readObjectOf(rectData);
-    RyMapObject *mapObject = nullptr;
-    if ((read != nullptr) && hasTextsAsRead(*read, type, name, description) &&
-        isRectAsRead(rectData, *read))
-    {
-      mapObject = writtenAsRead(*read);
-    }
-    else
-    {
+    auto isShownAsRead = [rectData](const RyMapObject &read) {
+      return isRectAsRead(rectData, read);
+    };
+    auto writeAnew = [rectData, fileType](const RyMapObject *read, const std::string &description,
+                                          const std::string &name) {
       // A map file gives the corners in the frame turned by the heading
       // about the map origin.  The rectangle's own frame also holds where
       // it was moved and the shift of a turn about its centre, so the
@@ -1749,10 +1746,9 @@ bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &t
       const double radians = rotation * M_PI / 180.0;
       const RyPose pose(midX * std::cos(radians) - midY * std::sin(radians),
                         midX * std::sin(radians) + midY * std::cos(radians), rotation);
-      mapObject = writtenAnew(rectData, read, fileType, pose, description, name, true, from, to);
-    }
-    isOk = checkObjectLine(mapObject, rectData, type) && isOk;
-    objects->push_back(mapObject);
+      return writtenAnew(rectData, read, fileType, pose, description, name, true, from, to);
+    };
+    isOk = addObjectLine(rectData, type, isShownAsRead, writeAnew, objects) && isOk;
   }
   return isOk;
 }
