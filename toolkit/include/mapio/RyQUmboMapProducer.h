@@ -245,10 +245,11 @@ protected:
   /// (heldLineCount), and lists why its parser refused it.
   void holdInfoLine(const QString &infoName, RyArgumentBuilder *line, RyQArgInfo *parser);
   /// Keeps a RedavUzov line that gives no object its values as it was
-  /// read, and lists why.  With the object it names that took no other
-  /// line's values, it stands for that object's own line until its values
-  /// are set (valuesAsRead: how the read left them).
-  void holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSubject *object,
+  /// read, and lists why; object is the one it names, if any.  When that
+  /// object took no other line's values (isStandIn), the line stands for
+  /// the object's own line until its values are set (valuesAsRead: how
+  /// the read left them).
+  void holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSubject *object, bool isStandIn,
                       const std::string &valuesAsRead, const QString &refusal);
   /// Processes one factory section; true when its lines all parsed.
   bool processSection(const char *infoName, const QString &message, QString *errorText);

@@ -662,8 +662,8 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
                "line, and this line is kept in the file as it is.")
               .arg(objectName, values.myReason);
     }
-    holdValuesLine(values.myLine, isTakenElsewhere ? nullptr : values.myObject,
-                   values.myValuesAsRead, refusal);
+    holdValuesLine(values.myLine, values.myObject, !isTakenElsewhere, values.myValuesAsRead,
+                   refusal);
   }
   return isOk;
 }
@@ -704,7 +704,8 @@ void RyQUmboMapProducer::holdInfoLine(const QString &infoName, RyArgumentBuilder
 }
 
 void RyQUmboMapProducer::holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSubject *object,
-                                        const std::string &valuesAsRead, const QString &refusal)
+                                        bool isStandIn, const std::string &valuesAsRead,
+                                        const QString &refusal)
 {
   // The values of an object: they belong to its type, or to the type of
   // the object line kept of that name.
@@ -713,12 +714,15 @@ void RyQUmboMapProducer::holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSub
   HeldLine held;
   held.myInfoName = QLatin1String(VIZEV_INFO);
   held.myLine = std::make_shared<RyArgumentBuilder>(*line);
-  held.myObject = object;
-  held.myValuesAsRead = valuesAsRead;
+  if (isStandIn)
+  {
+    held.myObject = object;
+    held.myValuesAsRead = valuesAsRead;
+  }
   held.myName = (joined.getCount() > 1) ? RyQArgInfo::unquote(RyQ::toQString(joined.getArg(1)))
                                         : QString("");
-  if (held.myObject)
-    held.myType = held.myObject->getType();
+  if (object != nullptr)
+    held.myType = object->getType();
   else
     for (const RyMapObject &heldObject : myImpl->myHeldObjects)
       if (RyQ::toQString(heldObject.getName()) == held.myName)
