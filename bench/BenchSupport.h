@@ -2,8 +2,9 @@
 #define BENCHSUPPORT_H
 
 // Shared by the benchmarks that measure against the robot library's read of
-// a real map: where the maps are, the read itself, the median of runs, and
-// the wait for what the editor does in its event loop.
+// a real map: where the maps are, the read itself, the median of runs, the
+// wait for what the editor does in its event loop, and the end of a map
+// read into map data.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -11,10 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RyMapSimple.h"
+#include "RyQEnv.h"
+#include "RyQMapData.h"
+#include "RyQNullableString.h"
 
 namespace RyBench
 {
@@ -56,6 +61,22 @@ inline bool waitFor(const std::function<bool()> &condition, int ms = 300000)
     QThread::msleep(1);
   }
   return true;
+}
+
+/// Deletes a map producer and the map data it read for the robot, and lets
+/// the deletions they post run.
+template <class Producer>
+inline void releaseMap(std::unique_ptr<Producer> *producer, RyQMapData *mapData, int robotId)
+{
+  const RyQNullableString mapId = mapData->mapId();
+  producer->reset();
+  RyQEnv::getIt()->clearRobotMap(robotId);
+  RyQEnv::getIt()->deleteMapData(mapId);
+  for (int i = 0; i < 20; ++i)
+  {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
 }
 
 inline double median(std::vector<double> values)

@@ -77,15 +77,7 @@ LoadFigures producerLoad(const std::string &path, int robotId)
     std::fprintf(stderr, "producer could not load %s\n", path.c_str());
     std::exit(1);
   }
-  const RyQNullableString mapId = mapData->mapId();
-  producer.reset();
-  RyQEnv::getIt()->clearRobotMap(robotId);
-  RyQEnv::getIt()->deleteMapData(mapId);
-  for (int i = 0; i < 20; ++i)
-  {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  RyBench::releaseMap(&producer, mapData, robotId);
   return figures;
 }
 } // namespace

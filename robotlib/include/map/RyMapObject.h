@@ -44,14 +44,11 @@ public:
   const std::string &getDescriptionAsRead() const { return myDescriptionAsRead; }
   const std::string &getNameAsRead() const { return myNameAsRead; }
   void setTextsAsRead(const std::string &description, const std::string &name);
-  /// Takes over the form in which a file held the line of read, an object
-  /// this one is written in place of: its texts' fields, and its whole
-  /// line, which toString gives back as long as this object would be
-  /// written anew as read would (numbers, texts and all).  A line or an
-  /// area whose pose is its centre (getRegionCenter, with its own heading)
-  /// counts as written as read too, whatever pose the line gave it: its
-  /// writers give it that pose, and its corners and heading alone place it.
-  void setFormAsRead(const RyMapObject &read);
+  /// A number the map's owner gives the object to find it again (the
+  /// toolkit: which of its objects the line was read for or written from);
+  /// 0 unless set.  Copies carry it; no line holds it.
+  int getTag() const { return myTag; }
+  void setTag(int tag) { myTag = tag; }
 
   RyPose getPose() const { return myPose; }
   bool isLineOrRegion() const { return myHasFromTo; }
@@ -59,12 +56,17 @@ public:
   RyPose getEndPose() const { return myToPose; }
   double getRegionHeading() const { return myHasFromTo ? myPose.getTh() : 0; }
   RyPose getRegionCenter() const;
+  /// A point given in the object's frame (as its corners are: turned by
+  /// its heading about the map origin) in map coordinates, heading 0; the
+  /// point itself for an object without corners.
+  RyPose toMapFrame(const RyPose &point) const;
   std::list<RyLineSegment> getEdgeSegments() const { return myEdgeSegments; }
 
   /// The object's text as written after the keyword of its line.  Its
   /// description and name are quoted so that they read back as they are
   /// (RyMapInterface::quoteText).  An object read from a line, and not
-  /// changed since, gives the line's text as it was read.
+  /// changed since (a copy of it too), gives the line's text as it was
+  /// read, byte for byte, whatever form its numbers had there.
   const char *toString() const;
 
   /// Widest text of a coordinate in an object line: a sign and ten digits,
@@ -90,12 +92,9 @@ public:
 
 protected:
   void turnCorner(double x, double y, double *xOut, double *yOut) const;
-  /// The object's text made anew, its texts' fields as read when
-  /// isTextsAsRead, else in the writer's own form; with pose, at that pose.
-  std::string formatText(bool isTextsAsRead, const RyPose *pose = nullptr) const;
-  /// Whether the object is still as its line was read, which toString then
-  /// gives (see setFormAsRead).
-  bool isAsRead() const;
+  /// The object's text made anew, its texts' fields in the form the line
+  /// held them where that still reads back as the text.
+  std::string formatText() const;
 
   std::string myType;
   std::string myBaseType;
@@ -104,19 +103,16 @@ protected:
   RyPose myPose;
   std::string myIconName;
   bool myHasFromTo;
+  int myTag = 0;
   RyPose myFromPose;
   RyPose myToPose;
   std::list<RyLineSegment> myEdgeSegments;
   std::string myDescriptionAsRead;
   std::string myNameAsRead;
-  /// The text of the line the object was read from, when it differs from
-  /// formatText(false) or the object is a line or an area off its centre,
-  /// and formatText(false) of the object as read where that differs from
-  /// the line (empty where it is the line).
+  /// The text of the line the object was read from, where formatText()
+  /// would not give it back (numbers in another form, other blanks); empty
+  /// otherwise, and once the object changed.
   std::string myLineAsRead;
-  std::string myLineAnewAsRead;
-  /// The pose the line gave, kept with myLineAsRead.
-  RyPose myPoseAsRead;
   mutable std::string myText;
 };
 

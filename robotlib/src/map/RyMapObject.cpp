@@ -22,30 +22,6 @@ std::string withoutQuotes(const char *text)
     return std::string(text + 1, len - 2);
   return text;
 }
-
-/// Whether two coordinates read the same in an object's line, which writes
-/// them as their nearest whole numbers ("%.0f", the sign of a zero kept).
-bool isWrittenAlike(double a, double b)
-{
-  const double wholeA = std::nearbyint(a);
-  const double wholeB = std::nearbyint(b);
-  return wholeA == wholeB && std::signbit(wholeA) == std::signbit(wholeB);
-}
-
-/// Whether an object at pose a is written at the pose of b: the heading is
-/// written so that it reads back as its value.
-bool isPlacedAlike(const RyPose &a, const RyPose &b)
-{
-  return isWrittenAlike(a.getX(), b.getX()) && isWrittenAlike(a.getY(), b.getY()) &&
-         a.getTh() == b.getTh();
-}
-
-/// The centre of a line or an area whose pose is pose and whose centre
-/// getRegionCenter gives as centre, with the pose's heading.
-RyPose centredPose(const RyPose &pose, const RyPose &centre)
-{
-  return RyPose(centre.getX(), centre.getY(), pose.getTh());
-}
 }
 
 RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lineText)
@@ -104,39 +80,20 @@ RyMapObject *RyMapObject::createFromArgs(RyArgumentBuilder *arg, const char *lin
       object->setTextsAsRead(asRead(fields[count > extra ? extra : 4], object->myDescription),
                              asRead(fields[6], object->myName));
     }
-    // The whole line, for as long as the object stays as it was read (a
-    // text with a line break in it is no line).  A line or an area off its
-    // centre keeps it too: its writers give it its centre, and its corners
-    // and heading alone place it.
-    const std::string anew = object->formatText(false);
-    const bool isOffCentre =
-      hasFromTo && !isPlacedAlike(pose, centredPose(pose, object->getRegionCenter()));
-    if ((isOffCentre || anew != lineText) && std::strpbrk(lineText, "\r\n") == nullptr)
-    {
+    // The whole line, for as long as the object stays as it was read,
+    // where the writer would not give it back (a text with a line break in
+    // it is no line).
+    if ((object->formatText() != lineText) && std::strpbrk(lineText, "\r\n") == nullptr)
       object->myLineAsRead = lineText;
-      // A line that reads as it would be written is kept once.
-      if (anew != lineText)
-        object->myLineAnewAsRead = anew;
-      object->myPoseAsRead = pose;
-    }
   }
   return object;
-}
-
-void RyMapObject::setFormAsRead(const RyMapObject &read)
-{
-  myDescriptionAsRead = read.myDescriptionAsRead;
-  myNameAsRead = read.myNameAsRead;
-  myLineAsRead = read.myLineAsRead;
-  myLineAnewAsRead = read.myLineAnewAsRead;
-  myPoseAsRead = read.myPoseAsRead;
-  myText.clear();
 }
 
 void RyMapObject::setTextsAsRead(const std::string &description, const std::string &name)
 {
   myDescriptionAsRead = description;
   myNameAsRead = name;
+  myLineAsRead.clear();
   myText.clear();
 }
 
@@ -186,6 +143,7 @@ void RyMapObject::turnCorner(double x, double y, double *xOut, double *yOut) con
 void RyMapObject::setDescription(const char *description)
 {
   myDescription = description != nullptr ? description : "";
+  myLineAsRead.clear();
   myText.clear();
 }
 
@@ -200,39 +158,32 @@ RyPose RyMapObject::getRegionCenter() const
   return RyPose(x, y, 0);
 }
 
+RyPose RyMapObject::toMapFrame(const RyPose &point) const
+{
+  if (!myHasFromTo)
+    return RyPose(point.getX(), point.getY(), 0);
+  double x;
+  double y;
+  turnCorner(point.getX(), point.getY(), &x, &y);
+  return RyPose(x, y, 0);
+}
+
 const char *RyMapObject::toString() const
 {
   if (myText.empty())
-    myText = isAsRead() ? myLineAsRead : formatText(true);
+    myText = !myLineAsRead.empty() ? myLineAsRead : formatText();
   return myText.c_str();
 }
 
-bool RyMapObject::isAsRead() const
+std::string RyMapObject::formatText() const
 {
-  if (myLineAsRead.empty())
-    return false;
-  // At the pose its line gave, or (a line or an area) at its centre with
-  // the heading its line gave; then every other field as read.
-  const bool isPlaced =
-    isPlacedAlike(myPose, myPoseAsRead) ||
-    (myHasFromTo && isPlacedAlike(myPose, centredPose(myPoseAsRead, getRegionCenter())));
-  return isPlaced &&
-         formatText(false, &myPoseAsRead) ==
-           (myLineAnewAsRead.empty() ? myLineAsRead : myLineAnewAsRead);
-}
-
-std::string RyMapObject::formatText(bool isTextsAsRead, const RyPose *pose) const
-{
-  const RyPose &shown = (pose != nullptr) ? *pose : myPose;
   char numbers[1024];
   // The heading reads back as the same value (see RyUtil::fixedRealText).
-  snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", shown.getX(), shown.getY(),
-           RyUtil::fixedRealText(shown.getTh()).c_str());
-  static const std::string none;
-  std::string text =
-    myType + " " + numbers + " " +
-    RyMapInterface::quoteText(myDescription, isTextsAsRead ? myDescriptionAsRead : none) + " " +
-    myIconName + " " + RyMapInterface::quoteText(myName, isTextsAsRead ? myNameAsRead : none);
+  snprintf(numbers, sizeof(numbers), "%.0f %.0f %s", myPose.getX(), myPose.getY(),
+           RyUtil::fixedRealText(myPose.getTh()).c_str());
+  std::string text = myType + " " + numbers + " " +
+                     RyMapInterface::quoteText(myDescription, myDescriptionAsRead) + " " +
+                     myIconName + " " + RyMapInterface::quoteText(myName, myNameAsRead);
   if (myHasFromTo)
   {
     snprintf(numbers, sizeof(numbers), " %.0f %.0f %.0f %.0f", myFromPose.getX(),

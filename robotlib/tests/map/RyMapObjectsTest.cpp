@@ -130,83 +130,82 @@ TEST(RyMapObject, RegionCornersAreTurnedAboutTheOrigin)
   EXPECT_DOUBLE_EQ(3, point.getRegionCenter().getX());
 }
 
-// An object written in place of one read keeps the line read while it is
-// that object: a line or an area also when it is written with its centre
-// for its pose (as its writers write it) where the line gave another pose.
-// Any other change writes the line anew.
-TEST(RyMapObject, AnObjectWrittenAsReadKeepsItsLineAlsoAtItsCentre)
+// An object read from a line gives that line back byte for byte, and so
+// does a copy of it, whatever form the line gave its numbers and fields
+// (the writer would give them otherwise), until it changes.  The tag goes
+// with the copy and is written nowhere.
+TEST(RyMapObject, AnObjectReadGivesItsLineBackUntilItChanges)
 {
-  struct Case
-  {
-    const char *what;
-    const char *line;
-    /// The object written in its place: its pose and its corners.
-    RyPose pose;
-    RyPose from;
-    RyPose to;
-    bool isKept;
-    /// The name written, when not the one read.
-    const char *name = nullptr;
+  const char *lines[] = {
+    "ForbiddenLine 5000 5000 30.000000 \"\" ICON \"FL9\" 4000 5000 6000 5000",
+    "Goal 100 100 0.000000 \"\" STAR \"G9\"",
+    "ForbiddenArea 0 0 0.000000 \"\" ICON \"FA5\" 10000 10000 8000 8000",
+    "ForbiddenArea 0 0 30.000000 \"\" MyIcon \"FR2\" 1000 2000 2000 1000",
+    "Goal 100.4 200.6 0.000000 \"\" ICON \"G4\"",
+    "Goal 1e3 -0 200 \"\" ICON \"G5\"",
+    "ForbiddenArea 4000 4000 0 \"\" ICON \"FA2\" 1000 1000 2000 2000",
+    "ForbiddenLine  0 0 0.000000 \"\" ICON \"FL2\"  100 200 1100 200",
+    "Goal 7 8 0.000000 \"two  blanks\" ICON \"G6\"",
   };
-  // The area's centre, (4500, 10000) turned by 30 degrees.
-  const double cx = 4500 * std::cos(M_PI / 6) - 10000 * std::sin(M_PI / 6);
-  const double cy = 4500 * std::sin(M_PI / 6) + 10000 * std::cos(M_PI / 6);
-  const char *turned =
-    "ForbiddenArea 4500 10000 30.000000 \"\" ICON \"FA1\" 3000 9000 6000 11000";
-  const char *moved = "ForbiddenLine 0 0 0.000000 \"\" ICON \"FL1\" 100 200 1100 200";
-  const char *spaced = "ForbiddenLine  0 0 0.000000 \"\" ICON \"FL2\"  100 200 1100 200";
-  const Case cases[] = {
-    {"a turned area at its centre", turned, RyPose(cx, cy, 30), RyPose(3000, 9000),
-     RyPose(6000, 11000), true},
-    {"the same at the pose its line gave", turned, RyPose(4500, 10000, 30), RyPose(3000, 9000),
-     RyPose(6000, 11000), true},
-    {"its corner moved", turned, RyPose(cx, cy, 30), RyPose(3000, 9000), RyPose(6001, 11000),
-     false},
-    {"turned further", turned, RyPose(cx, cy, 31), RyPose(3000, 9000), RyPose(6000, 11000),
-     false},
-    {"at another pose", turned, RyPose(cx + 10, cy, 30), RyPose(3000, 9000),
-     RyPose(6000, 11000), false},
-    {"a line at its middle", moved, RyPose(600, 200, 0), RyPose(100, 200), RyPose(1100, 200),
-     true},
-    {"a line moved", moved, RyPose(700, 200, 0), RyPose(200, 200), RyPose(1200, 200), false},
-    {"renamed at its centre", turned, RyPose(cx, cy, 30), RyPose(3000, 9000),
-     RyPose(6000, 11000), false, "FA2"},
-    {"a line of runs of blanks at its middle", spaced, RyPose(600, 200, 0), RyPose(100, 200),
-     RyPose(1100, 200), true},
-    {"the same renamed", spaced, RyPose(600, 200, 0), RyPose(100, 200), RyPose(1100, 200),
-     false, "FL3"},
-  };
-  for (const Case &c : cases)
+  for (const char *line : lines)
   {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(line);
     RyArgumentBuilder arg;
-    arg.addSplit(c.line);
-    std::unique_ptr<RyMapObject> read(RyMapObject::createFromArgs(&arg, c.line));
+    arg.addSplit(line);
+    std::unique_ptr<RyMapObject> read(RyMapObject::createFromArgs(&arg, line));
     ASSERT_NE(nullptr, read);
-    EXPECT_STREQ(c.line, read->toString());
-    RyMapObject written(read->getType(), c.pose, "", "ICON",
-                        c.name != nullptr ? c.name : read->getName(), true, c.from, c.to);
-    const std::string anew = written.toString();
-    written.setFormAsRead(*read);
-    if (c.isKept)
-    {
-      EXPECT_STREQ(c.line, written.toString());
-    }
-    else
-    {
-      EXPECT_EQ(anew, written.toString());
-      EXPECT_STRNE(c.line, written.toString());
-    }
+    EXPECT_STREQ(line, read->toString());
+    read->setTag(42);
+    const RyMapObject copy(*read);
+    EXPECT_STREQ(line, copy.toString());
+    EXPECT_EQ(42, copy.getTag());
+    RyMapObject assigned = goal("other", 1, 2);
+    assigned = *read;
+    EXPECT_STREQ(line, assigned.toString());
+
+    // Changed, it is written anew, its texts in the form the line held.
+    const std::string description = read->getDescription();
+    read->setDescription((description + " x").c_str());
+    RyArgumentBuilder back;
+    back.addSplit(read->toString());
+    std::unique_ptr<RyMapObject> reread(RyMapObject::createFromArgs(&back, read->toString()));
+    ASSERT_NE(nullptr, reread);
+    EXPECT_EQ(description + " x", reread->getDescription());
+    EXPECT_STREQ(read->getName(), reread->getName());
+    EXPECT_STREQ(read->getIconName(), reread->getIconName());
   }
-  // A point keeps its line only at the pose read.
-  const char *point = "Goal 100 200 0.000000 \"\" ICON \"G1\"";
+  // The writer's own form of an object made anew.
+  RyMapObject made("Goal", RyPose(100.4, 200.6, 0), "", "ICON", "G1", false, RyPose(), RyPose());
+  EXPECT_STREQ("Goal 100 201 0.000000 \"\" ICON \"G1\"", made.toString());
+  EXPECT_EQ(0, made.getTag());
+}
+
+// A line's or an area's corners lie in the frame turned by its heading
+// about the map origin: that is where a robot reads them.
+TEST(RyMapObject, CornersAreTakenIntoTheMapFrameByTheHeading)
+{
+  const char *text = "ForbiddenLine 5000 5000 30.000000 \"\" ICON \"FL9\" 4000 5000 6000 5000";
   RyArgumentBuilder arg;
-  arg.addSplit(point);
-  std::unique_ptr<RyMapObject> read(RyMapObject::createFromArgs(&arg, point));
-  ASSERT_NE(nullptr, read);
-  RyMapObject elsewhere("Goal", RyPose(101, 200, 0), "", "ICON", "G1", false, RyPose(), RyPose());
-  elsewhere.setFormAsRead(*read);
-  EXPECT_STREQ("Goal 101 200 0.000000 \"\" ICON \"G1\"", elsewhere.toString());
+  arg.addSplit(text);
+  std::unique_ptr<RyMapObject> line(RyMapObject::createFromArgs(&arg, text));
+  ASSERT_NE(nullptr, line);
+  const RyPose start = line->toMapFrame(line->getStartPose());
+  const RyPose end = line->toMapFrame(line->getEndPose());
+  EXPECT_NEAR(4000 * std::cos(M_PI / 6) - 5000 * 0.5, start.getX(), 1e-9);
+  EXPECT_NEAR(4000 * 0.5 + 5000 * std::cos(M_PI / 6), start.getY(), 1e-9);
+  EXPECT_NEAR(964.1, start.getX(), 0.1);
+  EXPECT_NEAR(6330.1, start.getY(), 0.1);
+  EXPECT_NEAR(2696.2, end.getX(), 0.1);
+  EXPECT_NEAR(7330.1, end.getY(), 0.1);
+  // Its edges begin at the same corners.
+  const std::list<RyLineSegment> edges = line->getEdgeSegments();
+  ASSERT_EQ(4u, edges.size());
+  EXPECT_DOUBLE_EQ(start.getX(), edges.front().getX1());
+  EXPECT_DOUBLE_EQ(start.getY(), edges.front().getY1());
+  // A point has no frame of its own.
+  const RyMapObject point = goal("g", 3, 4);
+  EXPECT_DOUBLE_EQ(10, point.toMapFrame(RyPose(10, 20)).getX());
+  EXPECT_DOUBLE_EQ(20, point.toMapFrame(RyPose(10, 20)).getY());
 }
 
 TEST(RyMapObjects, FindsInSortedOrderAndByBaseType)

@@ -79,6 +79,12 @@ public:
   /// The normalised bounding rectangle of the integer points.
   virtual RyQRect getBoundingRect();
   virtual void setObjectNumber(int number);
+  /// Which object line of its map file the object was read from or last
+  /// written to (RyMapObject::getTag); 0 for one the file never held.  A
+  /// copy (copyDataTo) carries it, so that it keeps what of that line the
+  /// editor does not show, such as the icon name.  Read without the lock.
+  int getMapLineTag() const { return myMapLineTag; }
+  void setMapLineTag(int tag) { myMapLineTag = tag; }
   /// A new subject of the same class with a copy of this one's data,
   /// initialized without announcing it.
   virtual RyQCoordDataSubject *clone() = 0;
@@ -155,6 +161,7 @@ protected:
   std::string myType;
   std::string myName;
   bool myIsNameRequired;
+  int myMapLineTag = 0;
   std::string myDescription;
   std::vector<QPoint> myPoints;
   std::unique_ptr<RyQCoordTaskInfo> myTaskInfo;

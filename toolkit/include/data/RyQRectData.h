@@ -77,6 +77,8 @@ public:
   virtual void updateGlobalPoints();
   /// The geometry as it stands.
   Geometry getGeometry();
+  /// The geometry that setRect(p1, p2, rotation) gives a rectangle.
+  static Geometry rectGeometry(const QPoint &p1, const QPoint &p2, double rotation);
   /// Puts back a geometry taken with getGeometry; posts a data-changed
   /// notice, and a rotation notice when the rotation changes.
   void setGeometry(const Geometry &geometry);

@@ -39,12 +39,20 @@ public:
   /// its values (valuesText) as the refusal left them.
   RyQCoordDataSubject *refusedObject() const { return myRefusedObject.data(); }
   std::string refusedValues() const { return myRefusedValues; }
+  /// Why the refused object did not take the values (a parameter's
+  /// refusal of one); empty for another refusal.
+  QString refusalReason() const { return myRefusalReason; }
+  /// The object that took the last line's values, until the next line;
+  /// null when refused.
+  RyQCoordDataSubject *takenObject() const { return myTakenObject; }
 
 private:
   RyQArgInfoHasParamsHelper myParamsHelper;
   QString myRefusal;
   QPointer<RyQCoordDataSubject> myRefusedObject;
   std::string myRefusedValues;
+  QString myRefusalReason;
+  RyQCoordDataSubject *myTakenObject = nullptr;
 };
 
 #endif // RYQREDAVUZOV_H

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -160,6 +161,19 @@ public:
   /// a map file.
   bool checkObjectLine(const RyMapObject *mapObject, RyQCoordDataSubject *object,
                        const QString &type);
+  /// While createMapObjects runs: the library map's object the subject
+  /// was read from or last written to, or null.
+  const RyMapObject *readObjectOf(RyQCoordDataSubject *object) const;
+  /// Appends the line of one object to objects: the line it was read from,
+  /// as read, when it shows what that line gave it (isShownAsRead, its
+  /// texts and type also as read), else the line writeAnew makes (with the
+  /// read one, if any); false when a map file cannot hold it.
+  bool addObjectLine(
+    RyQCoordDataSubject *object, const QString &type,
+    const std::function<bool(const RyMapObject &read)> &isShownAsRead,
+    const std::function<RyMapObject *(const RyMapObject *read, const std::string &description,
+                                      const std::string &name)> &writeAnew,
+    std::list<RyMapObject *> *objects);
   virtual bool createScanPoints(RyQMapData *mapData);
   virtual bool createScanLines(RyQMapData *mapData);
   virtual bool createMapInfo(RyQMapData *mapData);
@@ -227,9 +241,16 @@ protected:
   virtual void createMapInfoParsers(const char *infoName);
   /// Creates a section's parsers through its factory.
   virtual void createSectionParsers(const char *infoName);
-  /// Keeps a MapInfo or RedavUzov line that failed as it was read, to be
-  /// written back (heldLineCount), and lists why its parser refused it.
+  /// Keeps a MapInfo line that failed as it was read, to be written back
+  /// (heldLineCount), and lists why its parser refused it.
   void holdInfoLine(const QString &infoName, RyArgumentBuilder *line, RyQArgInfo *parser);
+  /// Keeps a RedavUzov line that gives no object its values as it was
+  /// read, and lists why; object is the one it names, if any.  When that
+  /// object took no other line's values (isStandIn), the line stands for
+  /// the object's own line until its values are set (valuesAsRead: how
+  /// the read left them).
+  void holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSubject *object, bool isStandIn,
+                      const std::string &valuesAsRead, const QString &refusal);
   /// Processes one factory section; true when its lines all parsed.
   bool processSection(const char *infoName, const QString &message, QString *errorText);
   bool writeSection(const char *infoName, RyQMapData *mapData);

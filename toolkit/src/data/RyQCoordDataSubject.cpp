@@ -413,6 +413,7 @@ void RyQCoordDataSubject::copyDataTo(RyQCoordDataSubject *target)
   target->myType = myType;
   target->myName = toBytes(copyName(toText(myName)));
   target->myIsNameRequired = myIsNameRequired;
+  target->myMapLineTag = myMapLineTag;
   target->myDescription = myDescription;
   target->myPoints = myPoints;
 

@@ -271,6 +271,15 @@ RyQRectData::Geometry RyQRectData::getGeometry()
   return result;
 }
 
+RyQRectData::Geometry RyQRectData::rectGeometry(const QPoint &p1, const QPoint &p2,
+                                               double rotation)
+{
+  Geometry geometry;
+  geometry.localCorners = {p1, QPoint(p2.x(), p1.y()), p2, QPoint(p1.x(), p2.y())};
+  geometry.rotation = rotation;
+  return geometry;
+}
+
 void RyQRectData::setGeometry(const Geometry &geometry)
 {
   lock("RyQRectData::setGeometry()");
@@ -448,8 +457,6 @@ QPoint RyQRectData::toLocal(const QPoint &point)
 
 void RyQRectData::setLocalCornersFrom(const QPoint &c0, const QPoint &c2)
 {
-  myLocalPoints[0] = QPoint(c0.x(), c0.y());
-  myLocalPoints[1] = QPoint(c2.x(), c0.y());
-  myLocalPoints[2] = QPoint(c2.x(), c2.y());
-  myLocalPoints[3] = QPoint(c0.x(), c2.y());
+  const Geometry geometry = rectGeometry(c0, c2, 0.0);
+  std::copy(geometry.localCorners.begin(), geometry.localCorners.end(), myLocalPoints.begin());
 }

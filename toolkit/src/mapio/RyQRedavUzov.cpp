@@ -24,6 +24,8 @@ int RyQRedavUzov::process(RyArgumentBuilder *args)
   myRefusal = QString();
   myRefusedObject = nullptr;
   myRefusedValues.clear();
+  myRefusalReason = QString();
+  myTakenObject = nullptr;
   if (!RYQ_ASSERT(args != NULL) || (mapData() == nullptr))
     return FAILED;
   // A file may hold any line here: one the map cannot use is refused with
@@ -50,9 +52,13 @@ int RyQRedavUzov::process(RyArgumentBuilder *args)
   const bool isTaken = myParamsHelper.parseParams(coordSubject, name, args, 2, &reason);
   coordSubject->unlock();
   if (isTaken)
+  {
+    myTakenObject = coordSubject;
     return ADDED;
+  }
   myRefusedObject = coordSubject;
   myRefusedValues = valuesText(coordSubject);
+  myRefusalReason = reason;
   myRefusal = QObject::tr("The values of %1 are not read (%2); it keeps its default values, and "
                           "the line is kept in the file as it is until they are edited.")
                   .arg(name, reason);

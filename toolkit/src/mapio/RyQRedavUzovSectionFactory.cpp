@@ -1,5 +1,6 @@
 #include "RyQRedavUzovSectionFactory.h"
 
+#include <QHash>
 #include <algorithm>
 #include <list>
 #include <set>
@@ -79,6 +80,8 @@ bool RyQRedavUzovSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     QString name;
     RyQCoordDataSubject *object;
     const RyArgumentBuilder *held;
+    /// For a kept line, the name of the object whose line it goes before.
+    QString place = QString();
   };
   std::vector<Entry> entries;
   std::set<RyQCoordDataSubject *> standIns;
@@ -101,8 +104,34 @@ bool RyQRedavUzovSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
   for (RyQCoordDataSubject *object : objects)
     if (standIns.count(object) == 0)
       entries.push_back({object->getMapObjectName(), object, nullptr});
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry &a, const Entry &b) { return a.name < b.name; });
+  // A reader gives an object the values of the last line that names it,
+  // names matching without case (a robot as well as the map on opening):
+  // a kept line goes just before the first line of an object its name
+  // reaches, so that the object's own values win, and it is still kept.
+  QHash<QString, QString> firstObjectNames;
+  for (const Entry &entry : entries)
+  {
+    if (entry.object == nullptr)
+      continue;
+    QString &first = firstObjectNames[entry.name.toLower()];
+    if (first.isNull() || (entry.name < first))
+      first = entry.name;
+  }
+  for (Entry &entry : entries)
+  {
+    if (entry.held == nullptr)
+      continue;
+    auto reached = firstObjectNames.constFind(entry.name.toLower());
+    if (reached != firstObjectNames.constEnd())
+      entry.place = reached.value();
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+    const QString &placeA = a.place.isNull() ? a.name : a.place;
+    const QString &placeB = b.place.isNull() ? b.name : b.place;
+    if (placeA != placeB)
+      return placeA < placeB;
+    return (a.held != nullptr) && (b.held == nullptr);
+  });
   bool result = true;
   std::list<RyArgumentBuilder *> lines;
   for (const Entry &entry : entries)

@@ -7,13 +7,17 @@
 #include <QPointer>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "RyArgumentBuilder.h"
@@ -124,54 +128,138 @@ IntRect boundsOf(const RyPose &minPose, const RyPose &maxPose)
   return rect;
 }
 
-/// The objects of the library map as the file held their lines
-/// (RyMapObject::setFormAsRead), by type, name and description; in order
-/// where several share them.
-using TextsAsRead = std::map<std::string, std::list<const RyMapObject *>>;
+/// A real coordinate of a map object as the nearest whole millimetre
+/// (halves away from zero); a value outside the integer range (or not a
+/// number) becomes the smallest integer.
+int toNearestInt(double value) { return toInt(std::round(value)); }
 
-std::string textsKey(const std::string &baseType, const std::string &name,
-                     const std::string &description)
+/// Where the map shows a point of an object's line: in map coordinates
+/// (a line's or an area's corners are given in the frame turned by its
+/// heading) and in whole millimetres.
+QPoint shownPoint(const RyMapObject &object, const RyPose &point)
 {
-  const std::string separator(1, '\0');
-  return baseType + separator + name + separator + description;
+  const RyPose shown = object.toMapFrame(point);
+  return QPoint(toNearestInt(shown.getX()), toNearestInt(shown.getY()));
 }
 
-std::string textsKeyOf(const RyMapObject *object)
+/// The ends of a line object as the map shows them; both at its pose for
+/// a line that gives none.
+std::pair<QPoint, QPoint> shownLineEnds(const RyMapObject &object)
 {
-  return textsKey(object->getBaseType(), object->getName(), object->getDescription());
+  if (!object.isLineOrRegion())
+  {
+    const QPoint at(toNearestInt(object.getPose().getX()), toNearestInt(object.getPose().getY()));
+    return {at, at};
+  }
+  return {shownPoint(object, object.getStartPose()), shownPoint(object, object.getEndPose())};
 }
 
-TextsAsRead textsAsReadOf(const std::list<RyMapObject *> *objects)
+/// The corners of an area object in its own frame (the frame turned by its
+/// heading), as its line gives them, in whole millimetres; both at its
+/// pose for a line that gives none.
+std::pair<QPoint, QPoint> frameCorners(const RyMapObject &object)
 {
-  TextsAsRead texts;
+  auto whole = [](const RyPose &pose) {
+    return QPoint(toNearestInt(pose.getX()), toNearestInt(pose.getY()));
+  };
+  if (!object.isLineOrRegion())
+    return {whole(object.getPose()), whole(object.getPose())};
+  return {whole(object.getStartPose()), whole(object.getEndPose())};
+}
+
+/// A tag for a library map object and the subject it stands for, unique in
+/// the process (for 2^31 tags), never 0.
+int newMapLineTag()
+{
+  static std::atomic<unsigned> next{0};
+  return static_cast<int>(next.fetch_add(1) % static_cast<unsigned>(INT_MAX)) + 1;
+}
+
+/// Ties a subject made from an object line to that line.
+void tagAsRead(RyMapObject *mapObject, RyQCoordDataSubject *subject)
+{
+  const int tag = newMapLineTag();
+  mapObject->setTag(tag);
+  subject->setMapLineTag(tag);
+}
+
+/// The library map's objects by their tags (the first of a tag).
+using ObjectsByTag = std::unordered_map<int, const RyMapObject *>;
+
+ObjectsByTag objectsByTag(const std::list<RyMapObject *> *objects)
+{
+  ObjectsByTag byTag;
   if (objects == nullptr)
-    return texts;
+    return byTag;
+  byTag.reserve(objects->size());
   for (const RyMapObject *object : *objects)
-    if (object != nullptr)
-      texts[textsKeyOf(object)].push_back(object);
-  return texts;
+    if ((object != nullptr) && (object->getTag() != 0))
+      byTag.emplace(object->getTag(), object);
+  return byTag;
 }
 
-/// The object as read whose form an object of the base type, name and
-/// description written anew takes (keepTextsAsRead), or null.
-const RyMapObject *readObjectOf(const TextsAsRead &texts, const std::string &baseType,
-                                const std::string &name, const std::string &description)
+/// Whether the object holds the type, name and description that a read of
+/// the line gives it.
+bool hasTextsAsRead(const RyMapObject &read, const QString &type, const std::string &name,
+                    const std::string &description)
 {
-  auto iter = texts.find(textsKey(baseType, name, description));
-  return ((iter == texts.end()) || iter->second.empty()) ? nullptr : iter->second.front();
+  QString readType = RyQ::toQString(read.getType());
+  if (readType == QLatin1String("RobotHome"))
+    readType = read.isLineOrRegion() ? QStringLiteral("HomeArea") : QStringLiteral("HomePoint");
+  else if (!read.isLineOrRegion() && readType.endsWith(QLatin1String(WITH_HEADING)))
+    readType.chop(WITH_HEADING_LENGTH);
+  return (type == readType) && (name == read.getName()) && (description == read.getDescription());
 }
 
-/// Gives an object written anew the form of the line of an object of its
-/// type, name and description as read (each at most once): an object that
-/// did not change keeps its line as the file held it, and one that moved
-/// keeps its texts so.
-void keepTextsAsRead(TextsAsRead *texts, RyMapObject *object)
+/// Whether the pose shows all that a read of the line gives it: then its
+/// line is written back as it was read, whatever form the line had.
+bool isPoseAsRead(RyQPoseData *pose, const RyMapObject &read)
 {
-  auto iter = texts->find(textsKeyOf(object));
-  if ((iter == texts->end()) || iter->second.empty())
-    return;
-  object->setFormAsRead(*iter->second.front());
-  iter->second.pop_front();
+  const RyPose at = read.getPose();
+  if ((pose->x() != toNearestInt(at.getX())) || (pose->y() != toNearestInt(at.getY())))
+    return false;
+  const int mode = pose->headingMode();
+  // A pose without a heading keeps the heading its kind gives it.
+  if ((mode != RyQPoseData::HEADING_NONE) && (pose->heading() != at.getTh()))
+    return false;
+  return (mode != RyQPoseData::HEADING_OPTIONAL) ||
+         (pose->hasHeading() == QByteArray(read.getType()).endsWith(WITH_HEADING));
+}
+
+bool isLineAsRead(const QPolygon &points, const RyMapObject &read)
+{
+  const std::pair<QPoint, QPoint> ends = shownLineEnds(read);
+  return (points.size() == 2) && (points.at(0) == ends.first) && (points.at(1) == ends.second);
+}
+
+bool isRectAsRead(RyQRectData *rect, const RyMapObject &read)
+{
+  const std::pair<QPoint, QPoint> corners = frameCorners(read);
+  return rect->getGeometry() ==
+         RyQRectData::rectGeometry(corners.first, corners.second, read.getPose().getTh());
+}
+
+/// The object line written for a subject as read: a copy of the line,
+/// byte for byte.  The subject keeps its tag.
+RyMapObject *writtenAsRead(const RyMapObject &read) { return new RyMapObject(read); }
+
+/// The object line written anew for a subject: it keeps what of the line
+/// read for it (if any) the editor does not show, the icon name and the
+/// form of its texts, and the subject and the line share a new tag.
+RyMapObject *writtenAnew(RyQCoordDataSubject *subject, const RyMapObject *read, const char *type,
+                         const RyPose &pose, const std::string &description,
+                         const std::string &name, bool hasFromTo, const RyPose &from,
+                         const RyPose &to)
+{
+  auto *object = new RyMapObject(type, pose, description.c_str(),
+                                 (read != nullptr) ? read->getIconName() : "ICON", name.c_str(),
+                                 hasFromTo, from, to);
+  if (read != nullptr)
+    object->setTextsAsRead(read->getDescriptionAsRead(), read->getNameAsRead());
+  const int tag = newMapLineTag();
+  object->setTag(tag);
+  subject->setMapLineTag(tag);
+  return object;
 }
 
 QString digestText(const unsigned char *digest)
@@ -218,9 +306,9 @@ public:
   std::map<std::string, std::vector<QPoint>> myPreparedPoints;
   /// Why the last update of the library map failed; empty when unknown.
   QString myUpdateError;
-  /// While createMapObjects runs: the objects it replaces, with the form
-  /// in which the file held their lines.
-  TextsAsRead myTextsAsRead;
+  /// While createMapObjects runs: the objects it replaces, by their tags
+  /// (see RyQCoordDataSubject::getMapLineTag).
+  ObjectsByTag myReadObjects;
   /// MapInfo lines whose type could not be made and RedavUzov lines whose
   /// values no object could take, as they were read.
   std::vector<RyQUmboMapProducer::HeldLine> myHeldInfoLines;
@@ -439,6 +527,20 @@ void RyQUmboMapProducer::createSectionParsers(const char *infoName)
 
 namespace {
 
+/// What became of one line of an object's values while its section is read.
+struct ValuesLine
+{
+  RyArgumentBuilder *myLine = nullptr;
+  /// The object the line named that took (myIsTaken) or refused it.
+  RyQCoordDataSubject *myObject = nullptr;
+  bool myIsTaken = false;
+  /// Why the object refused it (RyQRedavUzov::refusal, refusalReason) and
+  /// its values as the refusal left them.
+  QString myRefusal;
+  QString myReason;
+  std::string myValuesAsRead;
+};
+
 /// Whether the line is a parameter of a type whose line was kept as read.
 bool isOfHeldType(RyArgumentBuilder *line,
                   const std::vector<RyQUmboMapProducer::HeldLine> &heldLines)
@@ -469,6 +571,13 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
     return true;
   bool isOk = true;
   const std::string name = toStd(infoName);
+  const bool isValues = (infoName == QLatin1String(VIZEV_INFO));
+  // A values line gives its object the values of the last line naming it
+  // (names match without case), as a robot reads them: the earlier lines
+  // that object took, and the lines no object could take, are kept as
+  // read, once the whole section has told which object took which.
+  std::vector<ValuesLine> valuesLines;
+  std::unordered_map<RyQCoordDataSubject *, size_t> lastTaken;
   for (RyArgumentBuilder *line : *lines)
   {
     if ((line == nullptr) || (line->getCount() == 0))
@@ -499,13 +608,62 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
       qWarning("RyQUmboMapProducer::processInfoLines(%s) ignored \"%s\"", name.c_str(),
                line->getFullString());
     }
+    if (isValues)
+    {
+      ValuesLine values;
+      values.myLine = line;
+      auto *info = dynamic_cast<RyQRedavUzov *>(parser);
+      if ((info != nullptr) && !isLineFailed)
+      {
+        values.myObject = info->takenObject();
+        values.myIsTaken = true;
+        auto taken = lastTaken.find(values.myObject);
+        if (taken != lastTaken.end())
+          valuesLines[taken->second].myIsTaken = false;
+        lastTaken[values.myObject] = valuesLines.size();
+      }
+      else if (info != nullptr)
+      {
+        values.myObject = info->refusedObject();
+        values.myRefusal = info->refusal();
+        values.myReason = info->refusalReason();
+        values.myValuesAsRead = info->refusedValues();
+      }
+      valuesLines.push_back(values);
+      continue;
+    }
     if (isLineFailed)
     {
       isOk = false;
       myImpl->myErrorLines.push_back(name + ": " + line->getFullString());
-      if ((infoName == QLatin1String(MAP_INFO)) || (infoName == QLatin1String(VIZEV_INFO)))
+      if (infoName == QLatin1String(MAP_INFO))
         holdInfoLine(infoName, line, parser);
     }
+  }
+  for (const ValuesLine &values : valuesLines)
+  {
+    if (values.myIsTaken)
+      continue;
+    isOk = false;
+    myImpl->myErrorLines.push_back(name + ": " + values.myLine->getFullString());
+    // A line of an object that took another line's values stands in for
+    // none: that object's own line carries them.
+    const bool isTakenElsewhere =
+      (values.myObject != nullptr) && (lastTaken.count(values.myObject) != 0);
+    QString refusal = values.myRefusal;
+    if (isTakenElsewhere)
+    {
+      const QString objectName = values.myObject->getMapObjectName();
+      refusal =
+        values.myRefusal.isEmpty()
+          ? tr("A later line gives %1 its values; this line is kept in the file as it is.")
+              .arg(objectName)
+          : tr("The values of %1 on this line are not read (%2); it takes those of another "
+               "line, and this line is kept in the file as it is.")
+              .arg(objectName, values.myReason);
+    }
+    holdValuesLine(values.myLine, values.myObject, !isTakenElsewhere, values.myValuesAsRead,
+                   refusal);
   }
   return isOk;
 }
@@ -521,51 +679,57 @@ void RyQUmboMapProducer::holdInfoLine(const QString &infoName, RyArgumentBuilder
   HeldLine held;
   held.myInfoName = infoName;
   held.myLine = std::make_shared<RyArgumentBuilder>(*line);
+  QString name;
+  for (size_t i = 1; i < joined.getCount(); ++i)
+  {
+    const QString key = RyQArgInfo::argKey(joined.getArg(i));
+    if ((key == QLatin1String("Name") && name.isNull()) || (key == QLatin1String("Parent")))
+      name = RyQArgInfo::argValue(joined.getArg(i));
+    else if (key == QLatin1String("IsData"))
+    {
+      const QString value = RyQArgInfo::argValue(joined.getArg(i));
+      held.myIsData = (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) ||
+                      (value == QLatin1String("1"));
+    }
+  }
+  held.myName = name.isNull() ? QString("") : name;
+  held.myType = held.myName;
   QString refusal;
-  if (infoName == QLatin1String(MAP_INFO))
+  auto *mapInfo = dynamic_cast<RyQMapInfo *>(parser);
+  if (mapInfo != nullptr)
+    refusal = mapInfo->refusal();
+  myImpl->myHeldInfoLines.push_back(held);
+  if (!refusal.isEmpty())
+    myImpl->myErrorLines.push_back("    " + toStd(refusal));
+}
+
+void RyQUmboMapProducer::holdValuesLine(RyArgumentBuilder *line, RyQCoordDataSubject *object,
+                                        bool isStandIn, const std::string &valuesAsRead,
+                                        const QString &refusal)
+{
+  // The values of an object: they belong to its type, or to the type of
+  // the object line kept of that name.
+  RyArgumentBuilder joined(*line);
+  joined.joinQuoted(false);
+  HeldLine held;
+  held.myInfoName = QLatin1String(VIZEV_INFO);
+  held.myLine = std::make_shared<RyArgumentBuilder>(*line);
+  if (isStandIn)
   {
-    QString name;
-    for (size_t i = 1; i < joined.getCount(); ++i)
-    {
-      const QString key = RyQArgInfo::argKey(joined.getArg(i));
-      if ((key == QLatin1String("Name") && name.isNull()) || (key == QLatin1String("Parent")))
-        name = RyQArgInfo::argValue(joined.getArg(i));
-      else if (key == QLatin1String("IsData"))
-      {
-        const QString value = RyQArgInfo::argValue(joined.getArg(i));
-        held.myIsData = (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) ||
-                        (value == QLatin1String("1"));
-      }
-    }
-    held.myName = name.isNull() ? QString("") : name;
-    held.myType = held.myName;
-    auto *mapInfo = dynamic_cast<RyQMapInfo *>(parser);
-    if (mapInfo != nullptr)
-      refusal = mapInfo->refusal();
+    held.myObject = object;
+    held.myValuesAsRead = valuesAsRead;
   }
+  held.myName = (joined.getCount() > 1) ? RyQArgInfo::unquote(RyQ::toQString(joined.getArg(1)))
+                                        : QString("");
+  if (object != nullptr)
+    held.myType = object->getType();
   else
-  {
-    // The values of an object: they belong to its type, or to the type of
-    // the object line kept of that name.
-    auto *values = dynamic_cast<RyQRedavUzov *>(parser);
-    if (values != nullptr)
-    {
-      refusal = values->refusal();
-      held.myObject = values->refusedObject();
-      held.myValuesAsRead = values->refusedValues();
-    }
-    held.myName = (joined.getCount() > 1) ? RyQArgInfo::unquote(RyQ::toQString(joined.getArg(1)))
-                                          : QString("");
-    if (held.myObject)
-      held.myType = held.myObject->getType();
-    else
-      for (const RyMapObject &object : myImpl->myHeldObjects)
-        if (RyQ::toQString(object.getName()) == held.myName)
-        {
-          held.myType = heldObjectType(object);
-          break;
-        }
-  }
+    for (const RyMapObject &heldObject : myImpl->myHeldObjects)
+      if (RyQ::toQString(heldObject.getName()) == held.myName)
+      {
+        held.myType = heldObjectType(heldObject);
+        break;
+      }
   myImpl->myHeldInfoLines.push_back(held);
   if (!refusal.isEmpty())
     myImpl->myErrorLines.push_back("    " + toStd(refusal));
@@ -935,11 +1099,13 @@ bool RyQUmboMapProducer::processMapPoseObject(RyMapObject *mapObject)
   const RyPose pose = mapObject->getPose();
   poseData->setMapObjectName(RyQ::toQString(mapObject->getName()));
   poseData->setDescription(RyQ::toQString(mapObject->getDescription()));
-  poseData->setPosition(toInt(pose.getX()), toInt(pose.getY()));
+  // Shown at the nearest millimetre; its line keeps what it gave.
+  poseData->setPosition(toNearestInt(pose.getX()), toNearestInt(pose.getY()));
   if (poseData->headingMode() == 1)
     poseData->setHasHeading(hasHeadingSuffix);
   poseData->setHeading(pose.getTh());
   poseData->setType(type);
+  tagAsRead(mapObject, poseData);
   if (!mapData->addObject(type, poseData, false, !myImpl->myIsReadingInactive))
   {
     delete poseData;
@@ -958,21 +1124,21 @@ bool RyQUmboMapProducer::processMapLineObject(RyMapObject *mapObject)
   if (!RYQ_ASSERT(lineData != NULL))
     return false;
   bool isOk = true;
-  QPoint start(toInt(mapObject->getStartPose().getX()), toInt(mapObject->getStartPose().getY()));
-  QPoint end(toInt(mapObject->getEndPose().getX()), toInt(mapObject->getEndPose().getY()));
+  // The line's ends are given in the frame turned by its heading: the map
+  // shows them where a robot reads them, in map coordinates.
+  const std::pair<QPoint, QPoint> ends = shownLineEnds(*mapObject);
   if (!RYQ_ASSERT(mapObject->isLineOrRegion()))
   {
-    start = QPoint(toInt(mapObject->getPose().getX()), toInt(mapObject->getPose().getY()));
-    end = start;
     RyLog::log(RyLog::Normal, "Map object %s %s is missing an endpoint; creating empty area at (%i, %i)",
-               mapObject->getType(), mapObject->getName(), start.x(), start.y());
+               mapObject->getType(), mapObject->getName(), ends.first.x(), ends.first.y());
     isOk = false;
   }
   lineData->setMapObjectName(RyQ::toQString(mapObject->getName()));
   lineData->setDescription(RyQ::toQString(mapObject->getDescription()));
-  lineData->setPoints(start, end);
+  lineData->setPoints(ends.first, ends.second);
   lineData->setType(type);
   lineData->setInitialized(true);
+  tagAsRead(mapObject, lineData);
   if (!mapData->addObject(type, lineData, false, !myImpl->myIsReadingInactive))
   {
     delete lineData;
@@ -991,21 +1157,19 @@ bool RyQUmboMapProducer::processMapRectObject(RyMapObject *mapObject)
   if (!RYQ_ASSERT(rectData != NULL))
     return false;
   bool isOk = true;
-  QPoint corner1(toInt(mapObject->getStartPose().getX()), toInt(mapObject->getStartPose().getY()));
-  QPoint corner2(toInt(mapObject->getEndPose().getX()), toInt(mapObject->getEndPose().getY()));
+  const std::pair<QPoint, QPoint> corners = frameCorners(*mapObject);
   if (!RYQ_ASSERT(mapObject->isLineOrRegion()))
   {
-    corner1 = QPoint(toInt(mapObject->getPose().getX()), toInt(mapObject->getPose().getY()));
-    corner2 = corner1;
     RyLog::log(RyLog::Normal, "Map object %s %s is missing an endpoint; creating empty area at (%i, %i)",
-               mapObject->getType(), mapObject->getName(), corner1.x(), corner1.y());
+               mapObject->getType(), mapObject->getName(), corners.first.x(), corners.first.y());
     isOk = false;
   }
   rectData->setMapObjectName(RyQ::toQString(mapObject->getName()));
   rectData->setDescription(RyQ::toQString(mapObject->getDescription()));
-  rectData->setRect(corner1, corner2, mapObject->getPose().getTh());
+  rectData->setRect(corners.first, corners.second, mapObject->getPose().getTh());
   rectData->setType(type);
   rectData->setInitialized(true);
+  tagAsRead(mapObject, rectData);
   if (!mapData->addObject(type, rectData, false, !myImpl->myIsReadingInactive))
   {
     delete rectData;
@@ -1027,10 +1191,8 @@ bool RyQUmboMapProducer::processRobotHomeObject(RyMapObject *mapObject)
     auto *rectData = new RyQRectData();
     rectData->setMapObjectName(RyQ::toQString(mapObject->getName()));
     rectData->setDescription(RyQ::toQString(mapObject->getDescription()));
-    rectData->setRect(
-        QPoint(toInt(mapObject->getStartPose().getX()), toInt(mapObject->getStartPose().getY())),
-        QPoint(toInt(mapObject->getEndPose().getX()), toInt(mapObject->getEndPose().getY())),
-        pose.getTh());
+    const std::pair<QPoint, QPoint> corners = frameCorners(*mapObject);
+    rectData->setRect(corners.first, corners.second, pose.getTh());
     rectData->setInitialized(true);
     subject = rectData;
     type = QStringLiteral("HomeArea");
@@ -1040,13 +1202,14 @@ bool RyQUmboMapProducer::processRobotHomeObject(RyMapObject *mapObject)
     auto *poseData = new RyQPoseData(0, 0, false);
     poseData->setMapObjectName(RyQ::toQString(mapObject->getName()));
     poseData->setDescription(RyQ::toQString(mapObject->getDescription()));
-    poseData->setPosition(toInt(pose.getX()), toInt(pose.getY()));
+    poseData->setPosition(toNearestInt(pose.getX()), toNearestInt(pose.getY()));
     poseData->setHeading(pose.getTh());
     poseData->setInitialized(true);
     subject = poseData;
     type = QStringLiteral("HomePoint");
   }
   subject->setType(type);
+  tagAsRead(mapObject, subject);
   if (!mapData->addObject(type, subject, false, !myImpl->myIsReadingInactive))
     delete subject;
   return true;
@@ -1335,7 +1498,7 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
     return false;
   std::list<RyMapObject *> objects;
   bool isOk = true;
-  myImpl->myTextsAsRead = textsAsReadOf(myUmboMap->getMapObjects());
+  myImpl->myReadObjects = objectsByTag(myUmboMap->getMapObjects());
   RyQMapPrototypeMgr *prototypes = mapData->getPrototypeMgr();
   const QStringList types = prototypes->registeredTypes();
   for (const QString &type : types)
@@ -1369,7 +1532,7 @@ bool RyQUmboMapProducer::createMapObjects(RyQMapData *mapData)
     }
     isOk = isTypeOk && isOk;
   }
-  myImpl->myTextsAsRead.clear();
+  myImpl->myReadObjects = ObjectsByTag();
   // The lines the map could not make into objects go back as they were.
   for (const RyMapObject &held : myImpl->myHeldObjects)
     objects.push_back(new RyMapObject(held));
@@ -1462,6 +1625,32 @@ int RyQUmboMapProducer::maxObjectTextLength(RyQCoordDataSubject *object, const Q
                                                      toStd(fileType).c_str(), "ICON", hasFromTo));
 }
 
+const RyMapObject *RyQUmboMapProducer::readObjectOf(RyQCoordDataSubject *object) const
+{
+  auto iter = myImpl->myReadObjects.find(object->getMapLineTag());
+  return (iter != myImpl->myReadObjects.end()) ? iter->second : nullptr;
+}
+
+bool RyQUmboMapProducer::addObjectLine(
+  RyQCoordDataSubject *object, const QString &type,
+  const std::function<bool(const RyMapObject &read)> &isShownAsRead,
+  const std::function<RyMapObject *(const RyMapObject *read, const std::string &description,
+                                    const std::string &name)> &writeAnew,
+  std::list<RyMapObject *> *objects)
+{
+  bool isOk = checkObjectTexts(object, type);
+  const std::string description = toStd(object->getDescription());
+  const std::string name = toStd(object->getMapObjectName());
+  const RyMapObject *read = readObjectOf(object);
+  RyMapObject *mapObject =
+    ((read != nullptr) && hasTextsAsRead(*read, type, name, description) && isShownAsRead(*read))
+      ? writtenAsRead(*read)
+      : writeAnew(read, description, name);
+  isOk = checkObjectLine(mapObject, object, type) && isOk;
+  objects->push_back(mapObject);
+  return isOk;
+}
+
 bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &type,
                                            const char *fileType, std::list<RyMapObject *> *objects)
 {
@@ -1471,30 +1660,34 @@ bool RyQUmboMapProducer::createPoseObjects(RyQMapData *mapData, const QString &t
     RyQPoseData *poseData = qobject_cast<RyQPoseData *>(object);
     if (!RYQ_ASSERT(poseData != NULL))
       continue;
-    isOk = checkObjectTexts(poseData, type) && isOk;
-    std::string writtenType = fileType != nullptr ? fileType : "";
-    const RyPose pose(poseData->x(), poseData->y(), RyMathUtil::normalizeAngle(poseData->heading()));
-    const std::string description = toStd(poseData->getDescription());
-    const std::string name = toStd(poseData->getMapObjectName());
-    if (poseData->headingMode() == 1)
-    {
-      if (poseData->hasHeading())
-        writtenType += WITH_HEADING;
-    }
-    else
-    {
-      // Where the kind decides the heading, the type reads the same with
-      // and without the heading's suffix: the form the file held stays.
-      const RyMapObject *read =
-        readObjectOf(myImpl->myTextsAsRead, writtenType, name, description);
-      if ((read != nullptr) && (read->getType() == writtenType + WITH_HEADING))
+    auto isShownAsRead = [poseData](const RyMapObject &read) {
+      return isPoseAsRead(poseData, read);
+    };
+    auto writeAnew = [poseData, fileType](const RyMapObject *read, const std::string &description,
+                                          const std::string &name) {
+      std::string writtenType = fileType != nullptr ? fileType : "";
+      // A kind without headings shows none and takes none: the heading its
+      // line gave stays.
+      const bool isHeadingKept =
+        (read != nullptr) && (poseData->headingMode() == RyQPoseData::HEADING_NONE);
+      const RyPose pose(poseData->x(), poseData->y(),
+                        isHeadingKept ? read->getPose().getTh()
+                                      : RyMathUtil::normalizeAngle(poseData->heading()));
+      if (poseData->headingMode() == 1)
+      {
+        if (poseData->hasHeading())
+          writtenType += WITH_HEADING;
+      }
+      else if ((read != nullptr) && (read->getType() == writtenType + WITH_HEADING))
+      {
+        // Where the kind decides the heading, the type reads the same with
+        // and without the heading's suffix: the form the file held stays.
         writtenType = read->getType();
-    }
-    auto *mapObject = new RyMapObject(writtenType.c_str(), pose, description.c_str(), "ICON",
-                                       name.c_str(), false, pose, pose);
-    keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);
-    isOk = checkObjectLine(mapObject, poseData, type) && isOk;
-    objects->push_back(mapObject);
+      }
+      return writtenAnew(poseData, read, writtenType.c_str(), pose, description, name, false, pose,
+                         pose);
+    };
+    isOk = addObjectLine(poseData, type, isShownAsRead, writeAnew, objects) && isOk;
   }
   return isOk;
 }
@@ -1507,21 +1700,22 @@ bool RyQUmboMapProducer::createLineObjects(RyQMapData *mapData, const QString &t
   {
     if (!RYQ_ASSERT(object != NULL))
       continue;
-    isOk = checkObjectTexts(object, type) && isOk;
     const QPolygon points = object->getPoints();
     if (!RYQ_ASSERT(points.count() == 2))
       continue;
-    const RyPose from(points.at(0).x(), points.at(0).y(), 0);
-    const RyPose to(points.at(1).x(), points.at(1).y(), 0);
-    // The object's own pose is its midpoint, as map files carry it.
-    const RyPose pose((from.getX() + to.getX()) / 2.0, (from.getY() + to.getY()) / 2.0, 0);
-    const std::string description = toStd(object->getDescription());
-    const std::string name = toStd(object->getMapObjectName());
-    auto *mapObject = new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
-                                       true, from, to);
-    keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);
-    isOk = checkObjectLine(mapObject, object, type) && isOk;
-    objects->push_back(mapObject);
+    auto isShownAsRead = [&points](const RyMapObject &read) { return isLineAsRead(points, read); };
+    auto writeAnew = [object, &points, fileType](const RyMapObject *read,
+                                                 const std::string &description,
+                                                 const std::string &name) {
+      // Written anew, a line is given unturned: its ends in map
+      // coordinates, where the map shows them, and its own pose its
+      // midpoint, as map files carry it.
+      const RyPose from(points.at(0).x(), points.at(0).y(), 0);
+      const RyPose to(points.at(1).x(), points.at(1).y(), 0);
+      const RyPose pose((from.getX() + to.getX()) / 2.0, (from.getY() + to.getY()) / 2.0, 0);
+      return writtenAnew(object, read, fileType, pose, description, name, true, from, to);
+    };
+    isOk = addObjectLine(object, type, isShownAsRead, writeAnew, objects) && isOk;
   }
   return isOk;
 }
@@ -1535,29 +1729,30 @@ bool RyQUmboMapProducer::createRectObjects(RyQMapData *mapData, const QString &t
     RyQRectData *rectData = qobject_cast<RyQRectData *>(object);
     if (!RYQ_ASSERT(rectData != NULL))
       continue;
-    isOk = checkObjectTexts(rectData, type) && isOk;
-    // A map file gives the corners in the frame turned by the heading
-    // about the map origin.  The rectangle's own frame also holds where it
-    // was moved and the shift of a turn about its centre, so the corners
-    // are taken into the file's frame (not its local corners as they are).
-    const RyQRect frame = rectData->getOriginFrameRect();
-    const double rotation = RyMathUtil::normalizeAngle(rectData->getRotation());
-    const RyPose from(frame.left(), frame.top(), 0);
-    const RyPose to(frame.right(), frame.bottom(), 0);
-    // The object's own pose is the centre of the turned rectangle, as map
-    // files carry it.
-    const double midX = (from.getX() + to.getX()) / 2.0;
-    const double midY = (from.getY() + to.getY()) / 2.0;
-    const double radians = rotation * M_PI / 180.0;
-    const RyPose pose(midX * std::cos(radians) - midY * std::sin(radians),
-                      midX * std::sin(radians) + midY * std::cos(radians), rotation);
-    const std::string description = toStd(rectData->getDescription());
-    const std::string name = toStd(rectData->getMapObjectName());
-    auto *mapObject = new RyMapObject(fileType, pose, description.c_str(), "ICON", name.c_str(),
-                                       true, from, to);
-    keepTextsAsRead(&myImpl->myTextsAsRead, mapObject);
-    isOk = checkObjectLine(mapObject, rectData, type) && isOk;
-    objects->push_back(mapObject);
+    auto isShownAsRead = [rectData](const RyMapObject &read) {
+      return isRectAsRead(rectData, read);
+    };
+    auto writeAnew = [rectData, fileType](const RyMapObject *read, const std::string &description,
+                                          const std::string &name) {
+      // A map file gives the corners in the frame turned by the heading
+      // about the map origin.  The rectangle's own frame also holds where
+      // it was moved and the shift of a turn about its centre, so the
+      // corners are taken into the file's frame (not its local corners as
+      // they are).
+      const RyQRect frame = rectData->getOriginFrameRect();
+      const double rotation = RyMathUtil::normalizeAngle(rectData->getRotation());
+      const RyPose from(frame.left(), frame.top(), 0);
+      const RyPose to(frame.right(), frame.bottom(), 0);
+      // The object's own pose is the centre of the turned rectangle, as
+      // map files carry it.
+      const double midX = (from.getX() + to.getX()) / 2.0;
+      const double midY = (from.getY() + to.getY()) / 2.0;
+      const double radians = rotation * M_PI / 180.0;
+      const RyPose pose(midX * std::cos(radians) - midY * std::sin(radians),
+                        midX * std::sin(radians) + midY * std::cos(radians), rotation);
+      return writtenAnew(rectData, read, fileType, pose, description, name, true, from, to);
+    };
+    isOk = addObjectLine(rectData, type, isShownAsRead, writeAnew, objects) && isOk;
   }
   return isOk;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "RyConfigArg.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQMapData.h"
+#include "RyQMapPrototypeMgr.h"
 #include "RyQMapioTestSupport.h"
+#include "RyQPoseData.h"
 #include "RyQSectionTestMaps.h"
 #include "RyQTestWarnings.h"
 
@@ -291,4 +294,127 @@ TEST_F(RyQMapHeldValuesTest, ValuesSetSinceTheLoadReplaceTheLineThatWasKept)
     EXPECT_EQ(1, loaded.producer()->heldLineCount());
   }
   EXPECT_EQ(QStringList(), problemsIn(log));
+}
+
+// A kept line of values and an object whose name it reaches (names match
+// without case, as a reader matches them): the object added, renamed to
+// that name, or read with a line of its own.  After a save and a reopen
+// the object has the values it had when saved; a reader gives an object
+// the values of the last line naming it, so the kept line is written
+// before the object's own, and it is still kept, and told of, at the
+// reopen; saved again, the file stays as it is.
+TEST_F(RyQMapHeldValuesTest, AKeptLineWhoseNameAnObjectReachesLeavesTheObjectItsValues)
+{
+  struct Change
+  {
+    const char *what;
+    std::string body;
+    /// What the user does after the load (may be nothing).
+    std::function<void(RyQMapData *)> change;
+    /// The values lines of the saved file, in order.
+    QList<QByteArray> lines;
+    /// Values the objects show at the reopen.
+    std::vector<IntValue> values;
+    /// Lines kept at the reopen, and a part of the word on them.
+    int heldCount;
+    const char *reason;
+  };
+  auto addBeacon = [](const char *name, int speed) {
+    return [name, speed](RyQMapData *data) {
+      RyQCoordDataSubject *prototype = data->getPrototypeMgr()->subjectPrototype("Beacon");
+      ASSERT_NE(nullptr, prototype);
+      auto *beacon = qobject_cast<RyQPoseData *>(prototype->clone());
+      ASSERT_NE(nullptr, beacon);
+      beacon->setMapObjectName(name);
+      beacon->setPosition(4000, 4000);
+      beacon->setType("Beacon");
+      ASSERT_NE(nullptr, beacon->params());
+      for (RyConfigArg &param : *beacon->params())
+        param.setInt(speed);
+      ASSERT_TRUE(data->addObject("Beacon", beacon, true, true));
+      data->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+      data->setEdited(RyQMapData::VIZEV_INFO_DATA, true);
+    };
+  };
+  const std::string b1 = "Vizev: Beacon 1000 1000 0.000000 \"\" ICON \"B1\"\n";
+  const std::vector<Change> changes = {
+      {"an object added whose name is the kept line's but for case",
+       BEACON + "RedavUzov: Params \"ghost\" 12\n", addBeacon("Ghost", 5),
+       {"RedavUzov: Params \"ghost\" 12", "RedavUzov: Params \"Ghost\" 5"},
+       {{"Ghost", "Speed", 5}},
+       1,
+       "A later line gives Ghost its values"},
+      {"an object added of the kept line's very name, its values set",
+       BEACON + "RedavUzov: Params \"Ghost\" 12\n", addBeacon("Ghost", 7),
+       {"RedavUzov: Params \"Ghost\" 12", "RedavUzov: Params \"Ghost\" 7"},
+       {{"Ghost", "Speed", 7}},
+       1,
+       "A later line gives Ghost its values"},
+      {"an object renamed to the kept line's name in other letters",
+       BEACON + b1 + "RedavUzov: Params \"B1\" 300\nRedavUzov: Params \"ghost\" 12\n",
+       [](RyQMapData *data) {
+         RyQCoordDataSubject *object = data->findObject("B1", true);
+         ASSERT_NE(nullptr, object);
+         object->setMapObjectName("GHOST");
+         data->setEdited(RyQMapData::VIZEV_INFO_DATA, true);
+       },
+       {"RedavUzov: Params \"ghost\" 12", "RedavUzov: Params \"GHOST\" 300"},
+       {{"GHOST", "Speed", 300}},
+       1,
+       "A later line gives GHOST its values"},
+      {"a file whose object has two lines: the later one gives the values, as to a robot",
+       BEACON + "Vizev: Beacon 1000 1000 0.000000 \"\" ICON \"Ghost\"\n"
+                "RedavUzov: Params \"Ghost\" 5\nRedavUzov: Params \"ghost\" 12\n",
+       [](RyQMapData *) {},
+       {"RedavUzov: Params \"Ghost\" 5", "RedavUzov: Params \"Ghost\" 12"},
+       {{"Ghost", "Speed", 12}},
+       1,
+       "A later line gives Ghost its values"},
+      {"a line its object refuses beside the line it takes",
+       TAG + "Vizev: Tag 1000 1000 0.000000 \"\" ICON \"T2\"\n"
+             "RedavUzov: Params \"T2\" \"north\" 7\n"
+             "RedavUzov: Params \"t2\" \"south\" high\n",
+       [](RyQMapData *) {},
+       {"RedavUzov: Params \"t2\" \"south\" high", "RedavUzov: Params \"T2\" \"north\" 7"},
+       {{"T2", "Level", 7}},
+       1,
+       "it takes those of another line"},
+  };
+  int robotId = 9950;
+  for (const Change &c : changes)
+  {
+    SCOPED_TRACE(c.what);
+    RyQTestWarnings log;
+    ScratchDir scratch;
+    const std::string source = scratch.path("source.map");
+    ASSERT_TRUE(writeText(source, twoPointMapText(c.body)));
+    const std::string first = scratch.path("first.map");
+    {
+      LoadedMap loaded(source, ++robotId);
+      ASSERT_TRUE(loaded.waitRead());
+      c.change(loaded.mapData());
+      ASSERT_TRUE(loaded.saveAs(first));
+    }
+    EXPECT_EQ(QByteArrayList(c.lines).join('\n').toStdString(),
+              QByteArrayList(valueLines(first)).join('\n').toStdString());
+    const std::string second = scratch.path("second.map");
+    {
+      LoadedMap again(first, ++robotId);
+      ASSERT_TRUE(again.waitRead());
+      for (const IntValue &value : c.values)
+      {
+        const RyConfigArg *param = paramOf(again.mapData(), value.object, value.param);
+        ASSERT_NE(nullptr, param) << value.object << " " << value.param;
+        EXPECT_EQ(value.value, param->getInt()) << value.object << " " << value.param;
+      }
+      EXPECT_EQ(c.heldCount, again.producer()->heldLineCount());
+      const QString errors = again.producer()->loadErrorLines().join("\n");
+      EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
+      again.mapData()->setEdited(RyQMapData::MAP_OBJECT_DATA, true);
+      again.mapData()->setEdited(RyQMapData::VIZEV_INFO_DATA, true);
+      ASSERT_TRUE(again.saveAs(second));
+    }
+    EXPECT_EQ(readText(first), readText(second));
+    EXPECT_EQ(QStringList(), problemsIn(log));
+  }
 }

@@ -4,7 +4,9 @@
 // map shows it there.  Forbidden areas, home areas and areas turned in
 // their file are moved by dragging their bodies (a forbidden line beside
 // them as the kind that always kept its place); areas are turned with the
-// rotation handle and with the angle of their property box.
+// rotation handle and with the angle of their property box.  The lines of
+// objects nobody edited go back byte for byte, and a line turned in its
+// file is shown, and moved, where a robot reads it.
 
 #include <QPointF>
 #include <QString>
@@ -268,4 +270,102 @@ TEST_F(KwEAreaPlaceEndToEndTest, TurnedAreasAreSavedAndReopenedWhereTheyWereShow
   EXPECT_TRUE(opensPropertiesAt(faCentre, "FA's centre"));
   EXPECT_TRUE(opensPropertiesAt(fbCentre, "FB's centre"));
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+}
+
+// A map whose lines the editor shows otherwise than they stand: a
+// forbidden line turned in its file (its icon not ICON), a line of the
+// map's own kind turned, a goal of another icon, one at fractional
+// coordinates, areas whose corners run the other way, one of them turned.
+// Another area dragged and File > Save: every other line is the file's,
+// byte for byte.  The turned line is shown where a robot reads it (its
+// property box opens there); dragged by its body, undone and redone, and
+// saved, a robot reads it moved by the drag and no more, with its icon.
+TEST_F(KwEAreaPlaceEndToEndTest, LinesNobodyEditedStayAsReadAndATurnedLineMovesAsDragged)
+{
+  const QString path = writeFile(
+    "lines.map",
+    roomMap("MapInfo: BoundaryType Name=Rail\n"
+            "Vizev: ForbiddenArea -5000 -3000 0.000000 \"\" ICON \"FA0\" -6000 -4000 -4000 -2000\n"
+            "Vizev: ForbiddenLine 5000 5000 30.000000 \"\" MyLine \"FL9\" 4000 5000 6000 5000\n"
+            "Vizev: Rail 0 0 30.000000 \"\" ICON \"R9\" -4000 -3000 -2000 -3000\n"
+            "Vizev: Goal -6000 -6000 0.000000 \"\" STAR \"G9\"\n"
+            "Vizev: Goal -6000.4 6000.6 0.000000 \"\" ICON \"G4\"\n"
+            "Vizev: ForbiddenArea 0 0 0.000000 \"\" ICON \"FA5\" 9000 -5000 7000 -7000\n"
+            "Vizev: ForbiddenArea 0 0 30.000000 \"\" MyIcon \"FR2\" 6000 -2000 7000 -3000\n"));
+  const QStringList originalLines = fileLines(path, "Vizev: ");
+  ASSERT_EQ(originalLines.size(), 7);
+  std::unique_ptr<RyMapSimple> original = readMap(path);
+  ASSERT_TRUE(original);
+  RyMapObject *fl9 = findObject(original.get(), "FL9");
+  ASSERT_NE(fl9, nullptr);
+  // Where a robot reads the turned line's ends: about (964, 6330) and
+  // (2696, 7330), not (4000, 5000) and (6000, 5000).
+  const RyPose start = fl9->toMapFrame(fl9->getStartPose());
+  const RyPose end = fl9->toMapFrame(fl9->getEndPose());
+  const QPointF robotStart(start.getX(), start.getY());
+  const QPointF robotEnd(end.getX(), end.getY());
+  ASSERT_TRUE(isNear(robotStart, QPointF(964, 6330), 1));
+  const QPointF middle = (robotStart + robotEnd) / 2;
+  const QPointF along = (robotEnd - robotStart) / std::hypot(robotEnd.x() - robotStart.x(),
+                                                             robotEnd.y() - robotStart.y());
+
+  ASSERT_TRUE(startEditor({path}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForMap(path));
+  ASSERT_TRUE(activateEditor());
+  // The map's own line kind brings its tool: the view is placed once it
+  // is there.
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.button("Advanced Lines") != nullptr; }, &now));
+  ASSERT_TRUE(now.isModeActive(SELECT_MODE));
+  const int dragPixels = int(std::lround(2000 * now.zoom));
+  ASSERT_GT(dragPixels, 40) << "the map is shown too small to drag by 2 m";
+
+  // Another area dragged by its body, saved.
+  const QPointF fa0(-5000, -3000);
+  ASSERT_TRUE(input().click(now.toScreen(fa0 + QPointF(-300, -250))));
+  const QPoint grabArea = now.toScreen(fa0 + QPointF(-300, 250));
+  ASSERT_TRUE(input().drag(grabArea, grabArea + QPoint(dragPixels, 0)));
+  ASSERT_TRUE(waitForSteps(1, 0, &now));
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(waitForSteps(0, 0));
+  QStringList saved = fileLines(path, "Vizev: ");
+  EXPECT_EQ(saved.size(), originalLines.size());
+  for (const QString &line : originalLines)
+    if (!line.contains("\"FA0\""))
+      EXPECT_TRUE(saved.contains(line)) << "written anew: " << line.toStdString() << "\nfile:\n"
+                                        << saved.join('\n').toStdString();
+
+  // The turned line: its property box opens where a robot reads it.
+  EXPECT_TRUE(opensPropertiesAt(middle, "the turned forbidden line"));
+  ASSERT_TRUE(input().click(now.toScreen(middle - along * 300)));
+  const QPoint grab = now.toScreen(middle + along * 300);
+  const QPoint drop = grab + QPoint(dragPixels, 0);
+  ASSERT_TRUE(input().drag(grab, drop));
+  ASSERT_TRUE(waitForSteps(1, 0, &now));
+  const QPointF offset = now.toMap(drop) - now.toMap(grab);
+  EXPECT_NEAR(offset.x(), 2000, 1.5 / now.zoom + 1);
+  ASSERT_TRUE(input().moveTo(drop + QPoint(30, 30)));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForSteps(0, 1));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT:")) << editor().log().right(2000).toStdString();
+
+  std::unique_ptr<RyMapSimple> moved = readMap(path);
+  ASSERT_TRUE(moved);
+  RyMapObject *line = findObject(moved.get(), "FL9");
+  ASSERT_NE(line, nullptr);
+  EXPECT_STREQ(line->getIconName(), "MyLine");
+  const RyPose movedStart = line->toMapFrame(line->getStartPose());
+  const RyPose movedEnd = line->toMapFrame(line->getEndPose());
+  EXPECT_TRUE(isNear(QPointF(movedStart.getX(), movedStart.getY()), robotStart + offset, 2));
+  EXPECT_TRUE(isNear(QPointF(movedEnd.getX(), movedEnd.getY()), robotEnd + offset, 2));
+  saved = fileLines(path, "Vizev: ");
+  for (const QString &other : originalLines)
+    if (!other.contains("\"FA0\"") && !other.contains("\"FL9\""))
+      EXPECT_TRUE(saved.contains(other)) << "written anew: " << other.toStdString();
 }
