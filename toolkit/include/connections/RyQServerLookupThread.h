@@ -1,7 +1,7 @@
 #ifndef RYQSERVERLOOKUPTHREAD_H
 #define RYQSERVERLOOKUPTHREAD_H
 
-#include <string>
+#include <functional>
 
 #include "RyQServerAddress.h"
 #include "RyQThread.h"
@@ -17,7 +17,12 @@ class RyQServerLookupThread : public RyQThread
   Q_OBJECT
 
 public:
+  using Lookup = std::function<RyQServerAddress()>;
+
+  /// Looks host:port up with RyQServerAddress::lookUp.
   RyQServerLookupThread(const char *host, int port);
+  /// Runs the lookup given (on the thread).
+  explicit RyQServerLookupThread(Lookup lookup);
   ~RyQServerLookupThread() override;
 
   void run() override;
@@ -27,8 +32,7 @@ public:
   RyQServerAddress address() const;
 
 private:
-  const std::string myHost;
-  const int myPort;
+  const Lookup myLookup;
   RyQServerAddress myAddress;
 };
 

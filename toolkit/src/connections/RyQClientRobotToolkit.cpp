@@ -1256,7 +1256,10 @@ QStringList RyQClientRobotToolkit::getAuxDataNames()
 int RyQClientRobotToolkit::getRequestInterval(const QString &dataType, int robotId)
 {
   auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId));
-  if (!RyQ::checkAssert(toolkit != nullptr, "ct != NULL", __FILE__, __LINE__))
+  // No failed assertion: a robot's data may still come in once its toolkit
+  // has left the environment (the user ended its connection while it
+  // started up).
+  if (toolkit == nullptr)
   {
     std::string type;
     RyQ::toStdString(&type, dataType);

@@ -1,7 +1,16 @@
 #include "RyQServerLookupThread.h"
 
+#include <string>
+
 RyQServerLookupThread::RyQServerLookupThread(const char *host, int port)
-  : RyQThread("ServerLookupThread"), myHost(host != nullptr ? host : ""), myPort(port)
+  : RyQServerLookupThread([host = std::string(host != nullptr ? host : ""), port] {
+      return RyQServerAddress::lookUp(host.c_str(), port);
+    })
+{
+}
+
+RyQServerLookupThread::RyQServerLookupThread(Lookup lookup)
+  : RyQThread("ServerLookupThread"), myLookup(std::move(lookup))
 {
 }
 
@@ -13,8 +22,10 @@ RyQServerLookupThread::~RyQServerLookupThread()
 
 void RyQServerLookupThread::run()
 {
-  // Read by the owner only after finished(), which orders the write.
-  myAddress = RyQServerAddress::lookUp(myHost.c_str(), myPort);
+  // Read by the owner only once the thread has finished, which orders the
+  // write.
+  if (myLookup)
+    myAddress = myLookup();
 }
 
 RyQServerAddress RyQServerLookupThread::address() const
