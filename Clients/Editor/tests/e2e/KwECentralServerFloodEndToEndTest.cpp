@@ -324,8 +324,10 @@ TEST_F(KwECentralServerFloodTest, AServerNamedAgainUnderAnotherOfItsNamesAsksIts
   central.announceJoining({"localhost", alma.port(), "Alma-local"});
   central.announceJoining({own, central.port(), "hub-named"});
   central.announceJoining({own, alma.port(), "Alma-named"});
-  ASSERT_TRUE(waitForServer([this] {
-    return editor().log().count(QStringLiteral("is connected already as")) >= 4;
+  // Taken in: each told in the log, or else a second login seen.
+  ASSERT_TRUE(waitForServer([&] {
+    return editor().log().count(QStringLiteral("is connected already as")) >= 4 ||
+           central.mostClients() > 1 || alma.base().getMostClients() > 1;
   })) << editor().log().right(3000).toStdString();
   glanceAtTheFileMenu();
   EXPECT_EQ(central.mostClients(), 1) << "the editor logged in to the central server again";
@@ -362,11 +364,11 @@ TEST_F(KwECentralServerFloodTest, AServerNamedAgainUnderAnotherOfItsNamesAsksIts
   central.stop();
 }
 
-// A robot that joins and leaves the central server 500 times and then
+// A robot that joins and leaves the central server 5000 times and then
 // stays is connected, once, while the person goes on using the editor.
 TEST_F(KwECentralServerFloodTest, ARobotThatJoinsAndLeavesManyTimesAndThenStaysIsConnected)
 {
-  constexpr int PAIRS = 500;
+  constexpr int PAIRS = 5000;
   RyQTestRobotServer alma({{1000, 1000}});
   RyQTestRobotServer bea({{2000, 2000}});
   ASSERT_TRUE(alma.start());
