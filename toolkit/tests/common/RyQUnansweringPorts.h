@@ -1,14 +1,15 @@
 #ifndef RYQUNANSWERINGPORTS_H
 #define RYQUNANSWERINGPORTS_H
 
-// Robot servers on 127.0.0.1 that never answer, each held while the holder
-// lives:
+// Ports on 127.0.0.1 where no robot server answers, each held while the
+// holder lives (so that no other server takes it meanwhile):
+// - REFUSED: nothing listens, so every connection is refused (a socket
+//   bound and not listening);
 // - SILENT: the system takes the connection (a listening socket whose
 //   queue has room), and nobody ever accepts it or says a word;
 // - FAR: the connection itself is never answered, as from a host far away
 //   that is switched off (a listening socket whose queue one connection of
 //   the holder's own fills, so the system drops every request).
-// For a port that refuses connections, bind a socket without listening.
 
 #include <vector>
 
@@ -22,6 +23,7 @@ class RyQUnansweringPorts
 public:
   enum Kind
   {
+    REFUSED,
     SILENT,
     FAR
   };
@@ -52,7 +54,7 @@ private:
     socklen_t length = sizeof(address);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 ||
-        ::listen(fd, kind == FAR ? 0 : 64) != 0)
+        (kind != REFUSED && ::listen(fd, kind == FAR ? 0 : 64) != 0))
     {
       if (fd >= 0)
         ::close(fd);
