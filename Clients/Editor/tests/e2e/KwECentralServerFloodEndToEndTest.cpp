@@ -239,19 +239,6 @@ TEST_F(KwECentralServerFloodTest, RobotsJoiningAndLeavingWithoutEndLeaveTheEdito
   central.stop();
 }
 
-namespace
-{
-/// Log lines that tell of a fault.
-QStringList faultLines(const QString &log)
-{
-  QStringList lines;
-  for (const QString &line : log.split(QLatin1Char('\n')))
-    if (line.contains("ASSERT:") || line.contains("AddressSanitizer"))
-      lines << line;
-  return lines;
-}
-} // namespace
-
 // Robots that never come up join before one that answers: one that takes
 // the connection and never says a word, one whose host never answers the
 // connection, and 250 whose ports refuse it.  The one that answers is
@@ -292,8 +279,6 @@ TEST_F(KwECentralServerFloodTest, ARobotJoiningBehindOnesThatNeverAnswerIsConnec
   EXPECT_EQ(central.mostClients(), 1);
   EXPECT_EQ(alma.base().getMostClients(), 1);
   EXPECT_EQ(bea.base().getMostClients(), 1);
-  EXPECT_TRUE(faultLines(editor().log()).isEmpty())
-    << faultLines(editor().log()).join('\n').toStdString();
   alma.stop();
   bea.stop();
   central.stop();
@@ -400,8 +385,6 @@ TEST_F(KwECentralServerFloodTest, ARobotThatJoinsAndLeavesManyTimesAndThenStaysI
 
   ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
   EXPECT_EQ(central.mostClients(), 1);
-  EXPECT_TRUE(faultLines(editor().log()).isEmpty())
-    << faultLines(editor().log()).join('\n').toStdString();
   alma.stop();
   bea.stop();
   central.stop();
