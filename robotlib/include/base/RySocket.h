@@ -72,6 +72,18 @@ public:
   /// binds the socket to that address first. A failed connect closes the
   /// socket it made.
   bool connect(const char *host, int port, Type type = TCP, const char *openOnIP = nullptr);
+  /// The same for TCP without waiting for the peer: the socket is
+  /// non-blocking from the start, and true means the connection is made or
+  /// under way (finishConnect tells which); false, as connect, that it
+  /// failed at once. The host name is still looked up on the caller's
+  /// thread.
+  bool beginConnect(const char *host, int port, const char *openOnIP = nullptr);
+  /// Whether the connection begun is made, without waiting: 1 made (or
+  /// none was under way on an open socket), 0 still under way, -1 failed
+  /// (the error set as connect sets it, the socket closed).
+  int finishConnect();
+  /// A connection begun and not made yet.
+  bool isConnecting() const { return myIsConnecting; }
   /// A listening TCP socket (backlog 5) or a bound UDP socket on port, on
   /// every local address or on the named one.
   bool open(int port, Type type, const char *openOnIP = nullptr);
@@ -199,6 +211,11 @@ public:
 protected:
   void clearError();
   void setError(Error error, const char *text);
+  // connect and beginConnect; isWaitless: see beginConnect.
+  bool startConnect(const char *host, int port, Type type, const char *openOnIP, bool isWaitless);
+  // Sets the error of a failed connect from the system's error number and
+  // closes the socket.
+  void failConnect(int err);
   // Makes a socket of the type, close-on-exec; false (with the error set)
   // when the system refuses or the type is neither TCP nor UDP.
   bool makeSocket(Type type);
@@ -213,6 +230,7 @@ protected:
   bool myCloseDescriptor = true;
   int myFD = -1;
   bool myNonBlocking = false;
+  bool myIsConnecting = false;
   sockaddr_in myAddress = {};
 
   bool myLogWriteStrings = false;

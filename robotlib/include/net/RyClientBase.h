@@ -47,7 +47,7 @@ public:
   {
     STATE_NOT_CONNECTED,       ///< no connection; initial state, and after a disconnect
     STATE_CONNECT_FAILED,      ///< the last attempt failed or timed out
-    STATE_OPENED_SOCKET,       ///< TCP connected, waiting for the server's introduction
+    STATE_OPENED_SOCKET,       ///< TCP connecting or connected, waiting for the server's introduction
     STATE_EXCHANGED_INTROS,    ///< login reply sent, waiting for acceptance or rejection
     STATE_CONNECTION_REJECTED, ///< the server rejected the login
     STATE_AWAITING_DATA_LIST,  ///< accepted, waiting for the first data list
@@ -124,6 +124,10 @@ public:
   // --- state --------------------------------------------------------------
   ClientState getState() { return myState.load(); }
   const char *getHost();
+  /// The address and port (network byte order) that the TCP connection was
+  /// made to, the server's own once connected; false when no attempt has
+  /// got as far as looking the host up.
+  bool getServerAddress(sockaddr_in *address);
   int getRejectionReason();
   const char *getRejectionText();
   RyTime getLastPacketReceived();
@@ -240,6 +244,9 @@ protected:
   /// one), and the server's UDP address from the TCP peer.
   void openUdpSocket();
   void closeSockets();
+  /// Whether the attempt under way has run past the connect time-out; if
+  /// so it is ended as failed (logged when loud).
+  bool isConnectTimedOut(bool loud);
   /// The steps of a broken connection: log, close, lost, stop, callbacks.
   void lostConnection(const char *why);
   // Logs a step of the connect sequence when logging in detail.

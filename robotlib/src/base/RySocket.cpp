@@ -135,7 +135,64 @@ bool RySocket::localAddress(const char *openOnIP, in_addr &addr, const char *log
 
 bool RySocket::connect(const char *host, int port, Type type, const char *openOnIP)
 {
+  return startConnect(host, port, type, openOnIP, false);
+}
+
+bool RySocket::beginConnect(const char *host, int port, const char *openOnIP)
+{
+  return startConnect(host, port, TCP, openOnIP, true);
+}
+
+int RySocket::finishConnect()
+{
+  if (!myIsConnecting)
+    return myFD >= 0 ? 1 : -1;
+  if (myFD < 0)
+  {
+    myIsConnecting = false;
+    return -1;
+  }
+  if (waitFor(myFD, POLLOUT, 0) == 0)
+    return 0;
+  int err = 0;
+  socklen_t length = sizeof(err);
+  if (::getsockopt(myFD, SOL_SOCKET, SO_ERROR, &err, &length) != 0)
+    err = errno;
+  myIsConnecting = false;
+  if (err == 0)
+    return 1;
+  failConnect(err);
+  return -1;
+}
+
+void RySocket::failConnect(int err)
+{
+  std::string text = "Failure to connect socket";
+  if (err == ENETUNREACH)
+  {
+    myError = NO_ROUTE;
+    text += "; No route to host";
+  }
+  else if (err == ECONNREFUSED)
+  {
+    myError = CONNECTION_REFUSED;
+    text += "; Connection refused";
+  }
+  else
+  {
+    myError = NETWORK_FAILED;
+  }
+  myErrorText = text;
+  if (myFD >= 0)
+    ::close(myFD);
+  myFD = -1;
+}
+
+bool RySocket::startConnect(const char *host, int port, Type type, const char *openOnIP,
+                            bool isWaitless)
+{
   clearError();
+  myIsConnecting = false;
   if (myFD >= 0)
     close();
 
@@ -189,33 +246,21 @@ bool RySocket::connect(const char *host, int port, Type type, const char *openOn
   myType = type;
   int ret = -1;
   int err = EBADF;
-  if (myFD >= 0)
+  // Without waiting, the socket is non-blocking before the connect starts,
+  // so a peer that never answers holds no thread.
+  if (myFD >= 0 && (!isWaitless || setNonBlocking()))
   {
     ret = ::connect(myFD, reinterpret_cast<sockaddr *>(&myAddress), sizeof(myAddress));
     err = errno;
   }
   if (ret == 0)
     return true;
-
-  std::string text = "Failure to connect socket";
-  if (err == ENETUNREACH)
+  if (isWaitless && myFD >= 0 && err == EINPROGRESS)
   {
-    myError = NO_ROUTE;
-    text += "; No route to host";
+    myIsConnecting = true;
+    return true;
   }
-  else if (err == ECONNREFUSED)
-  {
-    myError = CONNECTION_REFUSED;
-    text += "; Connection refused";
-  }
-  else
-  {
-    myError = NETWORK_FAILED;
-  }
-  myErrorText = text;
-  if (myFD >= 0)
-    ::close(myFD);
-  myFD = -1;
+  failConnect(err);
   return false;
 }
 
@@ -424,14 +469,17 @@ bool RySocket::transfer(RySocket *sock)
   myType = sock->myType;
   myAddress = sock->myAddress;
   myNonBlocking = sock->myNonBlocking;
+  myIsConnecting = sock->myIsConnecting;
   myCloseDescriptor = sock->myCloseDescriptor;
   refreshIPString();
   sock->myFD = -1;
+  sock->myIsConnecting = false;
   return myFD >= 0;
 }
 
 bool RySocket::close()
 {
+  myIsConnecting = false;
   if (myFD == -1)
     return true;
   RyLog::log(RyLog::Verbose, "Closing socket");

@@ -132,6 +132,16 @@ const char *RyClientBase::getHost()
   return host;
 }
 
+bool RyClientBase::getServerAddress(sockaddr_in *address)
+{
+  if (address == nullptr)
+    return false;
+  myDataMutex.lock();
+  *address = *myTcpSocket.getAddress();
+  myDataMutex.unlock();
+  return address->sin_family == AF_INET && address->sin_addr.s_addr != 0;
+}
+
 int RyClientBase::getRejectionReason()
 {
   myDataMutex.lock();
@@ -340,17 +350,13 @@ bool RyClientBase::openSockets(const char *host, int port, bool log, const char 
   const char *prefix = myLogPrefix.c_str();
   bool loud = log || myDetailedLogging;
   progress("a");
-  if (!myTcpSocket.connect(host, port, RySocket::TCP, openOnIP))
+  // Not waited for here: continueConnect sees the connection made, so a
+  // server that never answers holds the caller no longer than a step.
+  if (!myTcpSocket.beginConnect(host, port, openOnIP))
   {
     if (loud)
       RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket", prefix);
     setState(STATE_CONNECT_FAILED);
-    return false;
-  }
-  progress("b");
-  if (!myTcpSocket.setNonBlocking())
-  {
-    RyLog::log(RyLog::Terse, "%sFailed to set TCP socket nonblock, could not connect", prefix);
     return false;
   }
   progress("c");
@@ -390,10 +396,43 @@ void RyClientBase::closeSockets()
   myUdpSocket.close();
 }
 
+bool RyClientBase::isConnectTimedOut(bool loud)
+{
+  myDataMutex.lock();
+  int timeout = myConnectTimeout;
+  int elapsed = myConnectStarted.msecSince();
+  myDataMutex.unlock();
+  if (timeout <= 0 || elapsed <= timeout * 1000)
+    return false;
+  progress("7");
+  if (loud)
+    RyLog::log(RyLog::Terse, "%sConnection timed out.", myLogPrefix.c_str());
+  setState(STATE_CONNECT_FAILED);
+  closeSockets();
+  myConnectPhase = 0;
+  return true;
+}
+
 RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
 {
   const char *prefix = myLogPrefix.c_str();
   bool loud = !myQuiet || myDetailedLogging;
+  if (myConnectPhase == 1 && myTcpSocket.isConnecting())
+  {
+    const int made = myTcpSocket.finishConnect();
+    if (made < 0)
+    {
+      if (loud)
+        RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket", prefix);
+      setState(STATE_CONNECT_FAILED);
+      closeSockets();
+      myConnectPhase = 0;
+      return CONNECT_FAILED;
+    }
+    if (made == 0)
+      return isConnectTimedOut(loud) ? CONNECT_FAILED : CONNECT_PENDING;
+  }
+
   if (myConnectPhase == 1)
   {
     progress("5");
@@ -417,21 +456,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
     {
       if (myDetailedLogging)
         RyLog::log(RyLog::Normal, "%s6 (%d)", prefix, static_cast<int>(state));
-      myDataMutex.lock();
-      int timeout = myConnectTimeout;
-      int elapsed = myConnectStarted.msecSince();
-      myDataMutex.unlock();
-      if (timeout > 0 && elapsed > timeout * 1000)
-      {
-        progress("7");
-        if (loud)
-          RyLog::log(RyLog::Terse, "%sConnection timed out.", prefix);
-        setState(STATE_CONNECT_FAILED);
-        closeSockets();
-        myConnectPhase = 0;
-        return CONNECT_FAILED;
-      }
-      return CONNECT_PENDING;
+      return isConnectTimedOut(loud) ? CONNECT_FAILED : CONNECT_PENDING;
     }
   }
 

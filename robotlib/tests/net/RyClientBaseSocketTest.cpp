@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "FakeClient.h"
 #include "LogCapture.h"
 #include "RyClientBase.h"
@@ -307,6 +311,45 @@ TEST(RyClientBaseSocketTest, AServerThatNeverAnswersTimesOut)
   // The attempt is over.
   EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_FAILED);
   EXPECT_TRUE(LogCapture::has("Non blocking connect called when it wasn't started"));
+}
+
+// A host that never answers the connection itself (here a listening
+// socket whose queue is full, so its system drops the client's requests):
+// no step of the attempt waits for it, and the connect time-out ends it as
+// it ends a login that is never answered.
+TEST(RyClientBaseSocketTest, AHostThatNeverAnswersTheConnectionHoldsNoStep)
+{
+  LogCapture capture;
+  RySocket listener;
+  ASSERT_TRUE(listener.create(RySocket::TCP));
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(listener.getFD(), reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::getsockname(listener.getFD(), reinterpret_cast<sockaddr *>(&address), &length), 0);
+  ASSERT_EQ(::listen(listener.getFD(), 0), 0);
+  const int port = ntohs(address.sin_port);
+  // The one connection the queue holds; nothing is ever accepted.
+  RySocket filler;
+  ASSERT_TRUE(filler.beginConnect("127.0.0.1", port));
+  for (RyTime start; filler.finishConnect() == 0 && start.msecSince() < 5000;)
+    RyUtil::sleep(1);
+  ASSERT_FALSE(filler.isConnecting());
+
+  TestClient client;
+  client.setConnectTimeout(1);
+  ASSERT_EQ(client.beginConnect("127.0.0.1", port), RyClientBase::CONNECT_PENDING);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+  sockaddr_in server = {};
+  EXPECT_TRUE(client.getServerAddress(&server));
+  EXPECT_EQ(ntohs(server.sin_port), port);
+  EXPECT_EQ(ntohl(server.sin_addr.s_addr), INADDR_LOOPBACK);
+  client.ageConnectStart(1100);
+  EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_FAILED);
+  EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECT_FAILED);
+  EXPECT_TRUE(LogCapture::has("RyClientBase: Connection timed out."));
 }
 
 TEST(RyClientBaseSocketTest, NothingListening)

@@ -25,8 +25,13 @@ class RyQClientRobotToolkit;
 /// (or lost during the login) without retrying, 3 the robot takes no direct
 /// connections, 4 rejected for another reason.
 ///
-/// The attempt runs step by step, so a quit or the toolkit's shutdown ends
-/// it within a few milliseconds rather than after the connect time-out.
+/// The attempt runs step by step, the TCP connection included (a host
+/// that never answers it holds no step), so a quit or the toolkit's
+/// shutdown ends it within a few milliseconds rather than after the connect
+/// time-out; only the host name's lookup is waited for.  A failed attempt
+/// that is retried is told to the toolkit at once (its
+/// connectAttemptFailed), and a login made records where it reached the
+/// server (its getServerAddress).
 /// When the robot-server preferences ask for user details
 /// (isShowAndLogUserDetails), a refused login is logged with the robot's
 /// name and the user name.  No password reaches a log line or a message.

@@ -12,6 +12,7 @@
 #include "RyFunctor.h"
 #include "RyQRobotServerInfo.h"
 #include "RyQRobotToolkit.h"
+#include "RyQServerAddress.h"
 #include "RyQUserInfo.h"
 
 class RyClientBase;
@@ -53,6 +54,12 @@ public:
   /// The robot id must not be RyQ::NULL_ROBOT_ID, and the server info
   /// must name a host (each reported; construction goes on).  Nothing is
   /// connected, registered or started here.
+  /// Signal id of the event that announces a failed connect attempt.
+  enum
+  {
+    CONNECT_ATTEMPT_FAILED_SIGNAL_ID = 79721
+  };
+
   RyQClientRobotToolkit(int robotId, const RyQUserInfo &userInfo,
                         const RyQRobotServerInfo &serverInfo);
   ~RyQClientRobotToolkit() override;
@@ -121,6 +128,13 @@ public:
   virtual bool hasPassword();
   virtual QString getServerHostName();
   virtual int getServerPort();
+  /// The address and port the connection reached the server at (the
+  /// connected peer); invalid until a login has succeeded.  Any thread.
+  virtual RyQServerAddress getServerAddress();
+  /// How many connect attempts failed and were retried (a refused port, a
+  /// host that did not answer within the connect time-out, ...) since
+  /// init().  Any thread.
+  virtual int getFailedConnectAttempts();
   /// Whether the server offers the kind of data (a data-type key such as
   /// "mapData"); false for an empty key or one the table has no entry for.
   virtual bool isDataAvailable(const QString &dataKey);
@@ -218,6 +232,9 @@ signals:
   /// has arrived and been loaded.
   void downloadingMapData(int robotId);
   void downloadMapDataComplete(int robotId);
+  /// A connect attempt failed and the connect thread tries again (GUI
+  /// thread; once per failed attempt, none after the shutdown started).
+  void connectAttemptFailed(int robotId);
 
 public slots:
   /// Resumes the producers that were paused when their first data came
@@ -345,6 +362,16 @@ protected:
   /// The self identifier and the nearest goal name last sent to the robot.
   std::string myLastSelfId;
   std::string myLastHereGoal;
+  /// Set by the connect thread: where its login reached the server, and
+  /// the attempts that failed (under the toolkit's lock).
+  RyQServerAddress myServerAddress;
+  int myFailedConnectAttempts = 0;
+
+private:
+  /// The connect thread's steps (under the toolkit's lock): a login made
+  /// at the address, an attempt failed and about to be retried.
+  void noteConnected(const RyQServerAddress &address);
+  void noteConnectAttemptFailed();
 };
 
 #endif // RYQCLIENTROBOTTOOLKIT_H

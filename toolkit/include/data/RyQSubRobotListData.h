@@ -141,6 +141,9 @@ public:
 
 signals:
   void subRobotAdded(const QString &hostAndPort, const QString &robotName);
+  /// The robot has left: its entry is erased already (with the queued
+  /// change, so that a word of the server for it that comes meanwhile is
+  /// judged against the list as it is now).
   void aboutToRemoveSubRobot(const QString &hostAndPort, const QString &robotName);
   void mapNameChanged(const QString &robotName, const QString &mapName);
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <netinet/in.h>
+
 #include "RyClientBase.h"
 #include "RyLog.h"
 #include "RyQClientRobotToolkit.h"
@@ -12,6 +14,7 @@
 #include "RyQEventTypes.h"
 #include "RyQGlobal.h"
 #include "RyQRobotServerUserPrefs.h"
+#include "RyQServerAddress.h"
 #include "RyUtil.h"
 
 namespace {
@@ -197,6 +200,9 @@ void RyQClientConnectThread::run()
       qDebug("%sblockingConnect success (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(),
              port, user.getUserName());
       isConnected = true;
+      sockaddr_in server = {};
+      if (myClientBase->getServerAddress(&server))
+        myToolkit->noteConnected(RyQServerAddress::fromSocketAddress(server));
     }
     else
     {
@@ -265,6 +271,8 @@ void RyQClientConnectThread::run()
         myMutex.unlock();
         return;
       }
+      // Whoever waits for the robot need not wait for the next attempt.
+      myToolkit->noteConnectAttemptFailed();
       retryDelay = isSlowRetry ? SLOW_RETRY_FACTOR * myRetryDelay : myRetryDelay;
       if (message.isEmpty())
       {

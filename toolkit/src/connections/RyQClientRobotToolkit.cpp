@@ -27,6 +27,7 @@
 #include "RyQClientRobotUserPrefs.h"
 #include "RyQDataSubject.h"
 #include "RyQDataProducer.h"
+#include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
 #include "RyQEventTypes.h"
 #include "RyQGlobal.h"
@@ -528,6 +529,8 @@ void RyQClientRobotToolkit::startConnect()
     myClientBase->setSendBacklogTimeout(static_cast<double>(prefs->getBackupTimeout()));
   }
   lock("RyQClientRobotToolkit::startConnect()");
+  myServerAddress = RyQServerAddress();
+  myFailedConnectAttempts = 0;
   if (myConnectThread != nullptr)
   {
     // Ended already (init() returns early while it runs).
@@ -585,10 +588,48 @@ RyQClientRobotUserPrefs *RyQClientRobotToolkit::processUserPrefs()
   return ourClientRobotUserPrefs;
 }
 
+RyQServerAddress RyQClientRobotToolkit::getServerAddress()
+{
+  lock("RyQClientRobotToolkit::getServerAddress()");
+  const RyQServerAddress address = myServerAddress;
+  unlock("RyQClientRobotToolkit::getServerAddress()");
+  return address;
+}
+
+int RyQClientRobotToolkit::getFailedConnectAttempts()
+{
+  lock("RyQClientRobotToolkit::getFailedConnectAttempts()");
+  const int attempts = myFailedConnectAttempts;
+  unlock("RyQClientRobotToolkit::getFailedConnectAttempts()");
+  return attempts;
+}
+
+void RyQClientRobotToolkit::noteConnected(const RyQServerAddress &address)
+{
+  lock("RyQClientRobotToolkit::noteConnected()");
+  myServerAddress = address;
+  unlock("RyQClientRobotToolkit::noteConnected()");
+}
+
+void RyQClientRobotToolkit::noteConnectAttemptFailed()
+{
+  lock("RyQClientRobotToolkit::noteConnectAttemptFailed()");
+  ++myFailedConnectAttempts;
+  postSignal(CONNECT_ATTEMPT_FAILED_SIGNAL_ID);
+  unlock("RyQClientRobotToolkit::noteConnectAttemptFailed()");
+}
+
 void RyQClientRobotToolkit::customEvent(QEvent *event)
 {
   if (!RYQ_ASSERT(event != NULL))
     return;
+  RyQEmitSignalEvent *signal = RyQEmitSignalEvent::fromEvent(event);
+  if (signal != nullptr && signal->getSignalId() == CONNECT_ATTEMPT_FAILED_SIGNAL_ID)
+  {
+    if (!myIsShutdownStarted)
+      emit connectAttemptFailed(myRobotId);
+    return;
+  }
   if (event->type() == RyQEventTypes::toType(RyQEventTypes::CONNECT_RESULT))
   {
     if (myIsShutdownStarted)
@@ -1215,7 +1256,10 @@ QStringList RyQClientRobotToolkit::getAuxDataNames()
 int RyQClientRobotToolkit::getRequestInterval(const QString &dataType, int robotId)
 {
   auto *toolkit = qobject_cast<RyQClientRobotToolkit *>(RyQEnv::getIt()->getToolkit(robotId));
-  if (!RyQ::checkAssert(toolkit != nullptr, "ct != NULL", __FILE__, __LINE__))
+  // No failed assertion: a robot's data may still come in once its toolkit
+  // has left the environment (the user ended its connection while it
+  // started up).
+  if (toolkit == nullptr)
   {
     std::string type;
     RyQ::toStdString(&type, dataType);

@@ -591,10 +591,13 @@ void RyQSubRobotListData::customEvent(QEvent *event)
   // its robot not listed: told, and announced all the same.
   if (findIndex(info) < 0)
     tellUnlisted(info);
+  // Erased under the same lock that took it out of the queued changes:
+  // the producer's next word for the robot (its thread does not wait for
+  // the listeners, which may take a while to let the robot go) then finds
+  // it gone, neither still listed nor still queued to go.
+  doRemoveRobot(first, second);
   unlock("RyQSubRobotListData::customEvent()");
   emit aboutToRemoveSubRobot(first, second);
-  if (self.isNull())
-    return;
-  doRemoveRobot(first, second);
-  postDataChanged();
+  if (!self.isNull())
+    postDataChanged();
 }

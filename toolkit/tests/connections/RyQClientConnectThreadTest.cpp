@@ -30,6 +30,7 @@
 #include "RyQSignalSpy.h"
 #include "RyQTestEnv.h"
 #include "RyQTestWarnings.h"
+#include "RyQUnansweringPorts.h"
 #include "RyQWaitFor.h"
 #include "RyServerBase.h"
 #include "RyServerClient.h"
@@ -283,8 +284,12 @@ TEST(RyQClientConnectThread, RetryingAddsADotPerAttemptUntilTheToolkitShutsDown)
   toolkit->setConnectionTimeout(5);
   RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
   RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+  RyQSignalSpy failed(toolkit.data(), &RyQClientRobotToolkit::connectAttemptFailed);
   toolkit->init();
   ASSERT_TRUE(ryqWaitFor([&] { return errors.size() >= 3; }));
+  // Each failed attempt is told as it fails, before its retry.
+  EXPECT_GE(failed.size(), errors.size());
+  EXPECT_GE(toolkit->getFailedConnectAttempts(), failed.size());
   const QString first = "Could not connect to robot alpha.\nRetrying...";
   EXPECT_EQ(errors[0][0].toString(), first);
   EXPECT_EQ(errors[1][0].toString(), first + ".");
@@ -296,50 +301,94 @@ TEST(RyQClientConnectThread, RetryingAddsADotPerAttemptUntilTheToolkitShutsDown)
   RyUtil::sleep(20);
   ryqDeliverPostedEvents();
   EXPECT_EQ(errors.size(), seen) << "nothing more after the shutdown";
+  const int failedSeen = failed.size();
+  RyUtil::sleep(20);
+  ryqDeliverPostedEvents();
+  EXPECT_EQ(failed.size(), failedSeen);
   EXPECT_EQ(initialized.size(), 0);
   toolkit->finishNonBlockingShutdown();
   delete toolkit.data();
   ryqDeliverPostedEvents();
 }
 
-TEST(RyQClientConnectThread, AShutdownWhileTheLoginWaitsEndsTheThreadAtOnce)
+// A shutdown while the attempt waits for a server that never answers, in
+// the login (the server takes the connection and never introduces itself)
+// or in the connection itself (a host far away that is switched off): the
+// thread ends at once, not after the connect time-out (a minute here) nor
+// after the system gives the connection up (minutes).
+TEST(RyQClientConnectThread, AShutdownWhileTheAttemptWaitsEndsTheThreadAtOnce)
 {
   RyQTestEnv env;
-  for (bool isThroughEnvironment : {false, true})
-  {
-    RyQScriptedServer server;
-    ASSERT_TRUE(server.listening());
-    std::atomic<bool> isAccepted{false};
-    // The server takes the connection and never introduces itself: the
-    // client would wait for its connect time-out (a minute here).
-    server.run([&](RyQScriptedServer &s) {
-      isAccepted = s.accept();
-      s.expect(9999);
-    });
-    QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), server.port());
-    RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
-    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
-    toolkit->getClientRobotUserPrefs()->setConnectTimeout(60);
-    toolkit->init();
-    ASSERT_TRUE(ryqWaitFor([&] { return isAccepted.load(); }));
-    EXPECT_FALSE(toolkit->isReadyToDelete());
-    if (isThroughEnvironment)
+  // The log is set up before the test's own route for Qt's messages,
+  // which it would replace on the first connection.
+  ASSERT_NE(env.getLogUserPrefs(), nullptr);
+  RyQTestWarnings warnings;
+  RyQUnansweringPorts far(RyQUnansweringPorts::FAR, 1);
+  ASSERT_EQ(far.count(), 1);
+  for (bool isConnectionAnswered : {true, false})
+    for (bool isThroughEnvironment : {false, true})
     {
-      emit env.robotToolkitShutdown(toolkit->robotId(), toolkit->getRobotName());
-    }
-    else
-    {
-      toolkit->startNonBlockingShutdown();
+      SCOPED_TRACE(isConnectionAnswered ? "the login is never answered"
+                                        : "the connection is never answered");
+      SCOPED_TRACE(isThroughEnvironment ? "the environment tells" : "the toolkit shuts down");
+      RyQScriptedServer server;
+      ASSERT_TRUE(server.listening());
+      std::atomic<bool> isAccepted{false};
+      server.run([&](RyQScriptedServer &s) {
+        isAccepted = s.accept();
+        s.expect(9999);
+      });
+      const int port = isConnectionAnswered ? server.port() : far.port(0);
+      QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), port);
+      RyQSignalSpy errors(toolkit.data(), &RyQRobotToolkit::errorMessageChanged);
+      RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+      toolkit->getClientRobotUserPrefs()->setConnectTimeout(60);
+      toolkit->init();
+      const QString attempt = QString("blockingConnect (127.0.0.1:%1)").arg(port);
+      if (isConnectionAnswered)
+        ASSERT_TRUE(ryqWaitFor([&] { return isAccepted.load(); }));
+      else
+        ASSERT_TRUE(ryqWaitFor([&] { return warnings.debugsContaining(attempt) > 0; }));
+      EXPECT_FALSE(toolkit->isReadyToDelete());
+      // Told to stop, the thread ends by itself: finishing the shutdown
+      // (which waits for it) then has nothing to wait for.
+      if (isThroughEnvironment)
+        emit env.robotToolkitShutdown(toolkit->robotId(), toolkit->getRobotName());
+      else
+        toolkit->startNonBlockingShutdown();
+      EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
       toolkit->finishNonBlockingShutdown();
+      EXPECT_TRUE(errors.myCalls.empty());
+      EXPECT_EQ(initialized.size(), 0);
+      EXPECT_FALSE(toolkit->isConnected());
+      EXPECT_FALSE(toolkit->getServerAddress().isValid());
+      delete toolkit.data();
+      server.stop();
+      server.join();
     }
-    EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
-    EXPECT_TRUE(errors.myCalls.empty());
-    EXPECT_EQ(initialized.size(), 0);
-    EXPECT_FALSE(toolkit->isConnected());
-    delete toolkit.data();
-    server.stop();
-    server.join();
-  }
+  ryqDeliverPostedEvents();
+}
+
+// A host that never answers the connection is given up after the connect
+// time-out like a login that is never answered: the attempt fails, and is
+// told as such at once.
+TEST(RyQClientConnectThread, AConnectionNeverAnsweredFailsAfterTheConnectTimeout)
+{
+  RyQTestEnv env;
+  RyQUnansweringPorts far(RyQUnansweringPorts::FAR, 1);
+  ASSERT_EQ(far.count(), 1);
+  QPointer<TestToolkit> toolkit = new TestToolkit(env.getNextRobotId(), far.port(0), true);
+  toolkit->getClientRobotUserPrefs()->setConnectTimeout(1);
+  RyQSignalSpy failed(toolkit.data(), &RyQClientRobotToolkit::connectAttemptFailed);
+  toolkit->init();
+  ASSERT_TRUE(ryqWaitFor([&] { return failed.size() >= 1; }, 20000));
+  EXPECT_EQ(failed[0][0].toInt(), toolkit->robotId());
+  EXPECT_GE(toolkit->getFailedConnectAttempts(), 1);
+  EXPECT_FALSE(toolkit->isConnected());
+  EXPECT_FALSE(toolkit->isInitialized());
+  toolkit->startNonBlockingShutdown();
+  toolkit->finishNonBlockingShutdown();
+  delete toolkit.data();
   ryqDeliverPostedEvents();
 }
 
@@ -377,6 +426,9 @@ TEST(RyQClientConnectThread, AToolkitConnectsToOurOwnServer)
   ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }));
   EXPECT_TRUE(toolkit->isConnected());
   EXPECT_EQ(toolkit->getErrorMessage(), QString());
+  EXPECT_EQ(toolkit->getServerAddress(),
+            RyQServerAddress(0x7f000001, robot.server.getTcpPort()));
+  EXPECT_EQ(toolkit->getFailedConnectAttempts(), 0);
 
   MapNameHandler names;
   RyFunctor1C<MapNameHandler, RyNetPacket *> handler(&names, &MapNameHandler::handle);

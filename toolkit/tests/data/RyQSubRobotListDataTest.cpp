@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RyQEventCounter.h"
@@ -16,6 +18,7 @@
 #include "RyQSubRobotListData.h"
 #include "RyQTestEnv.h"
 #include "RyQTestWarnings.h"
+#include "RyUtil.h"
 
 namespace {
 
@@ -84,7 +87,8 @@ TEST(RyQSubRobotListData, AfterInitialisationChangesAreAnnouncedInOrder)
   list.append(robot("alpha", 7272, ""));
   list.remove(robot("alpha", 7272, ""));
   ryqDeliverPostedEvents();
-  EXPECT_EQ(order, QStringList({"added host-b:7000 beta", "removing alpha alpha 2"}));
+  // A leaving is told once the robot's entry is gone.
+  EXPECT_EQ(order, QStringList({"added host-b:7000 beta", "removing alpha alpha 1"}));
   EXPECT_EQ(names(list), QStringList({"beta"}));
   EXPECT_TRUE(warnings.hasWarningStartingWith(": RyQSubRobotListData::append() cannot add "
                                               "duplicate robot alpha (alpha)"));
@@ -471,5 +475,137 @@ TEST(RyQSubRobotListData, MapsChangedFasterThanTheyAreHandledAreAnnouncedWithThe
     list.setMapName("lou", "after.map");
     ryqDeliverPostedEvents();
     EXPECT_EQ(announced, QStringList{"lou after.map"});
+  }
+}
+
+namespace {
+
+/// What a list tells of one robot, in order: "+" for subRobotAdded, "-" for
+/// aboutToRemoveSubRobot.
+struct Told
+{
+  explicit Told(RyQSubRobotListData &list)
+  {
+    QObject::connect(&list, &RyQSubRobotListData::subRobotAdded,
+                     [this](const QString &, const QString &) { words += '+'; });
+    QObject::connect(&list, &RyQSubRobotListData::aboutToRemoveSubRobot,
+                     [this](const QString &, const QString &) { words += '-'; });
+  }
+  /// Each announcement changes what the listeners hold: never two of a
+  /// kind in a row.
+  bool isAlternating() const
+  {
+    for (qsizetype i = 1; i < words.size(); ++i)
+      if (words.at(i) == words.at(i - 1))
+        return false;
+    return true;
+  }
+  QString words;
+};
+
+/// The central server's words for the robot, "+" joining and "-" leaving,
+/// as the producer hands them to the list on the connection's thread.
+void say(RyQSubRobotListData &list, const std::string &words, const RyQRobotServerInfo &robot)
+{
+  std::thread producer([&] {
+    for (char word : words)
+    {
+      if (word == '+')
+        list.append(robot);
+      else
+        list.remove(robot);
+    }
+  });
+  producer.join();
+}
+
+} // namespace
+
+// The central server's words for a robot arrive while the list tells its
+// listeners of the robot's leaving (the editor shuts the robot's
+// connection down meanwhile): whatever they are, the list ends as the last
+// of them says, each change is told once, and nothing is refused as a
+// duplicate or removed twice.
+TEST(RyQSubRobotListData, TheListFollowsTheServersLastWordWhileALeavingIsTold)
+{
+  const std::vector<std::string> cases = {"", "+", "-", "+-", "+-+", "-+", "++", "+--+", "+-+-+-+"};
+  for (const std::string &words : cases)
+  {
+    SCOPED_TRACE("words told meanwhile: \"" + words + "\"");
+    RyQTestEnv env;
+    RyQTestWarnings warnings;
+    RyQSubRobotListData list(3, nullptr);
+    const RyQRobotServerInfo robot = peerRobot(7000, "robotFa");
+    list.setInitialized(true);
+    list.append(robot);
+    ryqDeliverPostedEvents();
+    ASSERT_EQ(names(list), QStringList({"robotFa"}));
+
+    Told told(list);
+    bool isFirst = true;
+    QObject::connect(&list, &RyQSubRobotListData::aboutToRemoveSubRobot,
+                     [&](const QString &, const QString &) {
+                       if (isFirst)
+                         say(list, words, robot);
+                       isFirst = false;
+                     });
+    list.remove(robot);
+    // Words told meanwhile are posted while the leaving is handled.
+    for (int i = 0; i < 3; ++i)
+      ryqDeliverPostedEvents();
+
+    // The last word, counting the leaving that is being told.
+    const bool isListed = !words.empty() && words.back() == '+';
+    EXPECT_EQ(names(list), isListed ? QStringList({"robotFa"}) : QStringList());
+    EXPECT_TRUE(told.words.startsWith('-')) << told.words.toStdString();
+    EXPECT_TRUE(told.isAlternating()) << told.words.toStdString();
+    EXPECT_EQ(told.words.endsWith('+'), isListed) << told.words.toStdString();
+    // Only a joining said twice in a row is a duplicate.
+    EXPECT_EQ(warnings.warningsContaining("duplicate"), words.find("++") != std::string::npos)
+      << warnings.warnings().join('\n').toStdString();
+    EXPECT_EQ(warnings.debugsContaining("main entry not found"), 0);
+    EXPECT_EQ(warnings.assertLines(), "");
+  }
+}
+
+// A robot that joins and leaves many times and then stays, its words
+// coming on the connection's thread while the GUI thread handles the
+// announcements (a leaving takes the listener a moment): the robot ends
+// listed, told as added last.
+TEST(RyQSubRobotListData, ARobotThatJoinsAndLeavesManyTimesAndThenStaysEndsListed)
+{
+  for (int pairs : {50, 500, 5000})
+  {
+    SCOPED_TRACE(pairs);
+    RyQTestEnv env;
+    RyQTestWarnings warnings;
+    RyQSubRobotListData list(3, nullptr);
+    list.setInitialized(true);
+    ryqDeliverPostedEvents();
+    const RyQRobotServerInfo robot = peerRobot(7000, "robotFa");
+    Told told(list);
+    QObject::connect(&list, &RyQSubRobotListData::aboutToRemoveSubRobot,
+                     [](const QString &, const QString &) { RyUtil::sleep(1); });
+    std::atomic<bool> isDone{false};
+    std::thread producer([&] {
+      for (int i = 0; i < pairs; ++i)
+      {
+        list.append(robot);
+        list.remove(robot);
+      }
+      list.append(robot);
+      isDone = true;
+    });
+    while (!isDone)
+      ryqDeliverPostedEvents();
+    producer.join();
+    for (int i = 0; i < 3; ++i)
+      ryqDeliverPostedEvents();
+    EXPECT_EQ(names(list), QStringList({"robotFa"}));
+    EXPECT_TRUE(told.words.endsWith('+')) << told.words.size() << " told";
+    EXPECT_TRUE(told.isAlternating());
+    EXPECT_EQ(warnings.warningsContaining("duplicate"), 0);
+    EXPECT_EQ(warnings.debugsContaining("main entry not found"), 0);
+    EXPECT_EQ(warnings.assertLines(), "");
   }
 }

@@ -6,6 +6,9 @@
 #include <QRecursiveMutex>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
 
 #include "KwEClientRobotToolkit.h"
 #include "KwEClientSubRobotToolkit.h"
@@ -18,6 +21,7 @@
 #include "RyQInfoSectionFactories.h"
 #include "RyQMessageMgr.h"
 #include "RyQRobotToolkit.h"
+#include "RyQServerLookupThread.h"
 #include "RyQSubRobotListData.h"
 #include "RyUtil.h"
 
@@ -61,6 +65,27 @@ bool isSameRobot(RyQClientRobotToolkit &toolkit, const RyQRobotServerInfo &wante
   return isSameRobot(
     RyQRobotServerInfo(toolkit.getServerHostName(), toolkit.getServerPort(), QString()),
     toolkit.getRobotName(), wanted);
+}
+
+/// Where the toolkit's connection reaches its server: where its login did,
+/// else where its host name is known to resolve (invalid when neither is
+/// known).  Looks nothing up.
+RyQServerAddress serverAddressOf(RyQClientRobotToolkit &toolkit)
+{
+  const RyQServerAddress connected = toolkit.getServerAddress();
+  if (connected.isValid())
+    return connected;
+  std::string host;
+  RyQ::toStdString(&host, toolkit.getServerHostName());
+  return RyQServerAddress::known(host.c_str(), toolkit.getServerPort());
+}
+
+/// How many attempts to connect the toolkit has failed; 0 for a toolkit
+/// without a connection of its own.
+int failedAttemptsOf(RyQRobotToolkit *toolkit)
+{
+  auto *client = qobject_cast<RyQClientRobotToolkit *>(toolkit);
+  return client != nullptr ? client->getFailedConnectAttempts() : 0;
 }
 } // namespace
 
@@ -108,6 +133,7 @@ KwEToolkitInitializer::KwEToolkitInitializer(QObject *parent)
           &KwEToolkitInitializer::handleRobotToolkitShutdown);
 }
 
+// The lookups still running are waited for as their threads go.
 KwEToolkitInitializer::~KwEToolkitInitializer() = default;
 
 KwEShowsToolkitInitStatus *KwEToolkitInitializer::statusInterface() const
@@ -126,7 +152,14 @@ QList<RyQRobotToolkit *> KwEToolkitInitializer::connectingToolkits() const
   return toolkits;
 }
 
-RyQRobotToolkit *KwEToolkitInitializer::joiningToolkit() const { return myJoining.data(); }
+QList<RyQRobotToolkit *> KwEToolkitInitializer::joiningToolkits() const
+{
+  QList<RyQRobotToolkit *> toolkits;
+  for (const Join &join : myRunningJoins)
+    if (!join.toolkit.isNull())
+      toolkits.append(join.toolkit.data());
+  return toolkits;
+}
 
 void KwEToolkitInitializer::setWaitTimeouts(int initialMsecs, int mapDownloadMsecs)
 {
@@ -216,12 +249,13 @@ void KwEToolkitInitializer::cancelAll()
 void KwEToolkitInitializer::handleToolkitInitialized()
 {
   QPointer<RyQRobotToolkit> toolkit = qobject_cast<RyQRobotToolkit *>(sender());
-  const bool isJoining = !toolkit.isNull() && toolkit == myJoining;
+  const Join *join = findRunningJoin(toolkit.data());
+  const int joinId = join != nullptr ? join->id : 0;
   finishToolkitInitialization(toolkit.data());
   // Unless its join ended meanwhile (it was shut down while its messages
-  // showed) and another began.
-  if (isJoining && !toolkit.isNull() && toolkit == myJoining)
-    endJoin(0);
+  // showed).
+  if (joinId != 0)
+    endJoin(joinId);
 }
 
 bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit)
@@ -314,8 +348,10 @@ bool KwEToolkitInitializer::waitForToolkit(RyQRobotToolkit *toolkit,
     RyUtil::sleep(WAIT_STEP_MSECS);
     QCoreApplication::processEvents();
     // A robot reached directly is waited for without limit; one behind a
-    // central server must not hold up the others for ever.
-    if (!centralGuard.isNull() && myWaitTimeout >= 0 && timer.elapsed() > myWaitTimeout)
+    // central server must not hold up the others for ever, nor for its
+    // next attempt once one has failed (it goes on trying meanwhile).
+    if (!centralGuard.isNull() && myWaitTimeout >= 0 &&
+        (timer.elapsed() > myWaitTimeout || failedAttemptsOf(guard.data()) > 0))
       isPostponed = true;
   }
   myCurrentRobotId = 0;
@@ -372,7 +408,13 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
     // The last robot is waited for without limit unless an earlier one
     // made it: one robot of a central server is always brought up.
     const bool isLast = i == serverInfos.size() - 1;
-    if (RyQRobotToolkit *held = findWorkingToolkit(serverInfos.at(i)))
+    const RyQServerAddress address = lookUpWaiting(serverInfos.at(i));
+    if (myIsCancelled)
+    {
+      isStopped = true;
+      break;
+    }
+    if (RyQRobotToolkit *held = findWorkingToolkit(serverInfos.at(i), address))
     {
       // The central server itself, or a robot the editor works with
       // already: no second login, and the working one stays.
@@ -505,8 +547,12 @@ void KwEToolkitInitializer::handleSubRobotAdded(const QString &address, const QS
                                               RyQ::parsePort(address), robotName));
 }
 
-RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerInfo &serverInfo)
+RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerInfo &serverInfo,
+                                                          const RyQServerAddress &address)
 {
+  const RyQServerAddress wanted =
+    address.isValid() ? address
+                      : RyQServerAddress::known(serverInfo.getHostName(), serverInfo.getPort());
   RyQEnv *env = RyQEnv::getIt();
   for (int robotId : env->getRobotIds())
   {
@@ -521,17 +567,98 @@ RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerI
       if (parent == nullptr || parent->isShutdownStarted())
         continue;
     }
-    if (isSameRobot(*toolkit, serverInfo))
+    if (isSameRobot(*toolkit, serverInfo) ||
+        (wanted.isValid() && serverAddressOf(*toolkit) == wanted))
       return toolkit;
   }
   return nullptr;
 }
 
+RyQServerLookupThread *
+KwEToolkitInitializer::lookUp(const RyQRobotServerInfo &serverInfo,
+                              std::function<void(const RyQServerAddress &)> done)
+{
+  const char *host = serverInfo.getHostName();
+  if (host[0] == '\0' || RyQServerAddress::fromNumericHost(host, serverInfo.getPort()).isValid())
+  {
+    done(RyQServerAddress::fromNumericHost(host, serverInfo.getPort()));
+    return nullptr;
+  }
+  // The lookup runs on a thread of its own: the name service may take
+  // long, or never answer.
+  auto *thread = new RyQServerLookupThread(serverLookup(serverInfo));
+  myLookups.push_back(Lookup{std::unique_ptr<RyQServerLookupThread>(thread), std::move(done)});
+  connect(thread, &QThread::finished, this, [this, thread] { handleLookupFinished(thread); },
+          Qt::QueuedConnection);
+  thread->start();
+  return thread;
+}
+
+void KwEToolkitInitializer::handleLookupFinished(RyQServerLookupThread *thread)
+{
+  for (auto it = myLookups.begin(); it != myLookups.end(); ++it)
+  {
+    if (it->thread.get() != thread)
+      continue;
+    thread->wait();
+    const RyQServerAddress address = thread->address();
+    const std::function<void(const RyQServerAddress &)> done = std::move(it->done);
+    myLookups.erase(it);
+    if (done)
+      done(address);
+    return;
+  }
+}
+
+RyQServerAddress KwEToolkitInitializer::lookUpWaiting(const RyQRobotServerInfo &serverInfo)
+{
+  // The answer may come after this wait has given up (the user
+  // cancelling): it is kept apart from the wait's own variables.
+  struct Answer
+  {
+    bool isDone = false;
+    RyQServerAddress address;
+  };
+  auto answer = std::make_shared<Answer>();
+  QPointer<RyQServerLookupThread> thread = lookUp(serverInfo, [answer](const RyQServerAddress &a) {
+    answer->isDone = true;
+    answer->address = a;
+  });
+  ++myWaitDepth;
+  while (!answer->isDone && !myIsCancelled)
+  {
+    if (!thread.isNull())
+      thread->wait(WAIT_STEP_MSECS);
+    QCoreApplication::processEvents();
+  }
+  --myWaitDepth;
+  if (myWaitDepth == 0)
+    scheduleJoin(0);
+  return answer->address;
+}
+
+RyQServerLookupThread::Lookup
+KwEToolkitInitializer::serverLookup(const RyQRobotServerInfo &serverInfo)
+{
+  return [host = std::string(serverInfo.getHostName()), port = serverInfo.getPort()] {
+    return RyQServerAddress::lookUp(host.c_str(), port);
+  };
+}
+
 void KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
                                       const RyQRobotServerInfo &serverInfo)
 {
-  RyQClientRobotToolkit *joining = qobject_cast<RyQClientRobotToolkit *>(myJoining.data());
-  bool isQueued = joining != nullptr && isSameRobot(*joining, serverInfo);
+  bool isQueued = false;
+  for (const Join &join : myRunningJoins)
+  {
+    // One whose robot left, or whose toolkit goes, is not that robot's any
+    // more.
+    if (join.isLeft || (!join.toolkit.isNull() && join.toolkit->isShutdownStarted()))
+      continue;
+    isQueued = isQueued ||
+               isSameRobot(join.server, QString::fromLatin1(join.server.getDisplayName()),
+                           serverInfo);
+  }
   for (int i = 0; i < myJoins.size() && !isQueued; ++i)
   {
     const RyQRobotServerInfo &queued = myJoins.at(i).server;
@@ -543,7 +670,10 @@ void KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
            RyLog::escaped(serverInfo.getDisplayName()).c_str());
     return;
   }
-  myJoins.append(Join{QPointer<RyQRobotToolkit>(centralToolkit), serverInfo});
+  Join join;
+  join.central = centralToolkit;
+  join.server = serverInfo;
+  myJoins.append(join);
   scheduleJoin(0);
 }
 
@@ -557,77 +687,183 @@ void KwEToolkitInitializer::scheduleJoin(int msecs)
 
 void KwEToolkitInitializer::startNextJoin()
 {
-  // One join at a time, and none inside a wait: the wait's end lets the
-  // queue go on.
-  if (myWaitDepth > 0 || !myJoining.isNull())
+  // None inside a wait: the wait's end lets the queue go on.
+  if (myWaitDepth > 0)
     return;
   if (QCoreApplication::closingDown())
   {
     myJoins.clear();
     return;
   }
-  while (!myJoins.isEmpty())
+  while (!myJoins.isEmpty() && static_cast<int>(myRunningJoins.size()) < MAX_JOINS_AT_ONCE)
   {
     // A central server that has gone (the program quitting shuts every
     // connection down first) takes its waiting robots with it.
-    const Join join = myJoins.takeFirst();
+    Join join = myJoins.takeFirst();
     RyQRobotToolkit *central = join.central.data();
     if (central == nullptr || central->isShutdownStarted())
       continue;
-    const std::string name = RyLog::escaped(join.server.getDisplayName());
     if (RyQRobotToolkit *held = findWorkingToolkit(join.server))
     {
       qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) is connected already as %s",
-             name.c_str(), RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
+             RyLog::escaped(join.server.getDisplayName()).c_str(),
+             RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
       continue;
     }
-    RyQRobotToolkit *toolkit = makeToolkit(getToolkitUserInfo(central), join.server, central);
-    if (toolkit == nullptr)
-    {
-      qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) error connecting to robot",
-             name.c_str());
+    join.id = ++myLastJoinId;
+    const int joinId = join.id;
+    myRunningJoins.push_back(join);
+    // Its place is taken while its server is looked up.
+    lookUp(join.server,
+           [this, joinId](const RyQServerAddress &address) { continueJoin(joinId, address); });
+  }
+}
+
+KwEToolkitInitializer::Join *KwEToolkitInitializer::findRunningJoin(int joinId)
+{
+  for (Join &join : myRunningJoins)
+    if (join.id == joinId)
+      return &join;
+  return nullptr;
+}
+
+KwEToolkitInitializer::Join *KwEToolkitInitializer::findRunningJoin(const RyQRobotToolkit *toolkit)
+{
+  if (toolkit == nullptr)
+    return nullptr;
+  for (Join &join : myRunningJoins)
+    if (join.toolkit.data() == toolkit)
+      return &join;
+  return nullptr;
+}
+
+void KwEToolkitInitializer::continueJoin(int joinId, const RyQServerAddress &address)
+{
+  Join *join = findRunningJoin(joinId);
+  if (join == nullptr)
+    return;
+  RyQRobotToolkit *central = join->central.data();
+  if (join->isLeft || central == nullptr || central->isShutdownStarted() ||
+      QCoreApplication::closingDown())
+  {
+    endJoin(joinId);
+    return;
+  }
+  const std::string name = RyLog::escaped(join->server.getDisplayName());
+  if (RyQRobotToolkit *held = findWorkingToolkit(join->server, address))
+  {
+    // The central server itself, or a robot in use under another of its
+    // names: no second login.
+    qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) is connected already as %s",
+           name.c_str(), RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
+    endJoin(joinId);
+    return;
+  }
+  const RyQRobotServerInfo server = join->server;
+  RyQRobotToolkit *toolkit = makeToolkit(getToolkitUserInfo(central), server, central);
+  // Making it may have shut another toolkit down, and with it a join.
+  join = findRunningJoin(joinId);
+  if (toolkit == nullptr || join == nullptr)
+  {
+    qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) error connecting to robot",
+           name.c_str());
+    if (join != nullptr)
+      endJoin(joinId);
+    return;
+  }
+  // Tied before it starts: a toolkit may come up at once.
+  join->toolkit = toolkit;
+  join->clock.start();
+  join->limitMsecs = myInitialWaitTimeout;
+  connect(toolkit, &RyQRobotToolkit::initialized, this,
+          &KwEToolkitInitializer::handleToolkitInitialized, Qt::UniqueConnection);
+  if (auto *client = qobject_cast<RyQClientRobotToolkit *>(toolkit))
+    connect(client, &RyQClientRobotToolkit::connectAttemptFailed, this,
+            &KwEToolkitInitializer::handleJoinAttemptFailed, Qt::UniqueConnection);
+  armJoinTimer();
+  toolkit->init();
+}
+
+void KwEToolkitInitializer::handleJoinAttemptFailed(int robotId)
+{
+  for (const Join &join : myRunningJoins)
+  {
+    RyQRobotToolkit *toolkit = join.toolkit.data();
+    if (toolkit == nullptr || toolkit->robotId() != robotId)
       continue;
-    }
-    // Tied before it starts: a toolkit may come up at once.
-    myJoining = toolkit;
-    connect(toolkit, &RyQRobotToolkit::initialized, this,
-            &KwEToolkitInitializer::handleToolkitInitialized, Qt::UniqueConnection);
-    myJoinClock.start();
-    myJoinTimer->start(myInitialWaitTimeout);
-    toolkit->init();
+    // A robot that refuses or does not answer leaves its place to the
+    // next at once; its connection goes on trying.
+    if (!toolkit->isInitialized() && !toolkit->isConnected() && !toolkit->isShutdownStarted())
+      postponeJoin(join.id);
     return;
   }
 }
 
 void KwEToolkitInitializer::handleJoinTimeout()
 {
-  QPointer<RyQRobotToolkit> toolkit = myJoining;
-  if (toolkit.isNull() || toolkit->isShutdownStarted() || toolkit->isInitialized())
+  std::vector<int> due;
+  for (const Join &join : myRunningJoins)
+    if (!join.toolkit.isNull() && join.clock.isValid() && join.clock.elapsed() >= join.limitMsecs)
+      due.push_back(join.id);
+  for (int joinId : due)
   {
-    endJoin(0);
-    return;
+    const Join *join = findRunningJoin(joinId);
+    if (join == nullptr)
+      continue;
+    RyQRobotToolkit *toolkit = join->toolkit.data();
+    if (toolkit == nullptr || toolkit->isShutdownStarted() || toolkit->isInitialized())
+      endJoin(joinId);
+    else
+      postponeJoin(joinId);
   }
+  armJoinTimer();
+}
+
+void KwEToolkitInitializer::postponeJoin(int joinId)
+{
+  const Join *join = findRunningJoin(joinId);
+  if (join == nullptr || join->toolkit.isNull())
+    return;
   // It stays tied: once it comes up it is finished like the others.
+  QPointer<RyQRobotToolkit> toolkit = join->toolkit;
   const QString robotName = toolkit->getRobotName();
   myPendingToolkits.insert(robotName, toolkit);
-  int pause = 0;
+  endJoin(joinId);
   if (!myStatusDisplay.isNull())
   {
     disconnectFromDisplay(toolkit.data());
-    if (statusInterface() != nullptr)
-    {
-      showStatus(tr("Postponing initialization of robot %1.").arg(robotName));
-      pause = POSTPONE_NOTE_MSECS;
-    }
+    showStatus(tr("Postponing initialization of robot %1.").arg(robotName));
   }
-  endJoin(pause);
 }
 
-void KwEToolkitInitializer::endJoin(int pauseMsecs)
+void KwEToolkitInitializer::endJoin(int joinId)
 {
-  myJoinTimer->stop();
-  myJoining = nullptr;
-  scheduleJoin(pauseMsecs);
+  for (auto it = myRunningJoins.begin(); it != myRunningJoins.end(); ++it)
+  {
+    if (it->id == joinId)
+    {
+      myRunningJoins.erase(it);
+      break;
+    }
+  }
+  armJoinTimer();
+  scheduleJoin(0);
+}
+
+void KwEToolkitInitializer::armJoinTimer()
+{
+  qint64 nearest = -1;
+  for (const Join &join : myRunningJoins)
+  {
+    if (join.toolkit.isNull() || !join.clock.isValid())
+      continue;
+    const qint64 left = std::max<qint64>(0, join.limitMsecs - join.clock.elapsed());
+    nearest = nearest < 0 ? left : std::min(nearest, left);
+  }
+  if (nearest < 0)
+    myJoinTimer->stop();
+  else
+    myJoinTimer->start(static_cast<int>(std::min<qint64>(nearest, INT_MAX)));
 }
 
 void KwEToolkitInitializer::handleAboutToRemoveSubRobot(const QString &,
@@ -639,14 +875,18 @@ void KwEToolkitInitializer::handleAboutToRemoveSubRobot(const QString &,
   RyQEnv *env = RyQEnv::getIt();
   if (list != nullptr)
   {
-    // One still waiting for its turn is not connected at all.
+    auto isLeaving = [&](const Join &join) {
+      return (join.central.isNull() || join.central->robotId() == list->robotId()) &&
+             QString::fromLatin1(join.server.getDisplayName()) == robotName;
+    };
+    // One still waiting for its turn is not connected at all, nor one
+    // whose server is being looked up.
     for (int i = myJoins.size() - 1; i >= 0; --i)
-    {
-      const Join &join = myJoins.at(i);
-      if ((join.central.isNull() || join.central->robotId() == list->robotId()) &&
-          QString::fromLatin1(join.server.getDisplayName()) == robotName)
+      if (isLeaving(myJoins.at(i)))
         myJoins.removeAt(i);
-    }
+    for (Join &join : myRunningJoins)
+      if (join.toolkit.isNull() && isLeaving(join))
+        join.isLeft = true;
   }
   const int robotId = env->findRobotId(robotName);
   RyQRobotToolkit *subToolkit = robotId != 0 ? env->getToolkit(robotId) : nullptr;
@@ -671,15 +911,20 @@ void KwEToolkitInitializer::handleDownloadingMapData(int robotId)
     myWaitTimeout = myMapDownloadWaitTimeout;
   // A joined robot that downloads its map gets the longer limit, counted
   // from its start as a wait's is.
-  if (!myJoining.isNull() && myJoining->robotId() == robotId && myJoinTimer->isActive())
-    myJoinTimer->start(static_cast<int>(
-      std::max<qint64>(0, myMapDownloadWaitTimeout - myJoinClock.elapsed())));
+  for (Join &join : myRunningJoins)
+    if (!join.toolkit.isNull() && join.toolkit->robotId() == robotId)
+      join.limitMsecs = myMapDownloadWaitTimeout;
+  armJoinTimer();
 }
 
 void KwEToolkitInitializer::handleRobotToolkitShutdown(int robotId, const QString &)
 {
-  if (!myJoining.isNull() && myJoining->robotId() == robotId)
-    endJoin(0);
+  std::vector<int> ended;
+  for (const Join &join : myRunningJoins)
+    if (!join.toolkit.isNull() && join.toolkit->robotId() == robotId)
+      ended.push_back(join.id);
+  for (int joinId : ended)
+    endJoin(joinId);
   for (int i = 0; i < myConnectingToolkits.size(); ++i)
   {
     RyQRobotToolkit *toolkit = myConnectingToolkits.at(i).data();

@@ -5,22 +5,19 @@
 // ephemeral port, TCP only, every login let in) that lists its robots
 // ("clientList") and tells every client that listens of robots joining
 // ("clientAdded") and leaving ("clientRemoved"), as often and as fast as
-// the test says, whole or cut short.  Also ports where nothing listens, for robots that never
-// answer: each is held bound (not listening) while the holder lives, so no
-// other server takes it meanwhile and every connection to it is refused.
+// the test says, whole or cut short.  Also ports where nothing listens, for robots that
+// refuse the connection: each is held bound (not listening) while the
+// holder lives, so no other server takes it meanwhile.
 
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
 #include "RyServerBase.h"
 #include "RyServerClient.h"
+#include "RyQUnansweringPorts.h"
 
 class KwETestCentralServer
 {
@@ -132,43 +129,10 @@ private:
 };
 
 /// Ports on 127.0.0.1 where nothing listens, held while this lives.
-class KwEDeadPorts
+class KwEDeadPorts : public RyQUnansweringPorts
 {
 public:
-  explicit KwEDeadPorts(int count)
-  {
-    for (int i = 0; i < count; ++i)
-    {
-      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      socklen_t length = sizeof(address);
-      if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
-          ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-      {
-        if (fd >= 0)
-          ::close(fd);
-        continue;
-      }
-      myFds.push_back(fd);
-      myPorts.push_back(ntohs(address.sin_port));
-    }
-  }
-  ~KwEDeadPorts()
-  {
-    for (int fd : myFds)
-      ::close(fd);
-  }
-  KwEDeadPorts(const KwEDeadPorts &) = delete;
-  KwEDeadPorts &operator=(const KwEDeadPorts &) = delete;
-
-  int count() const { return static_cast<int>(myPorts.size()); }
-  int port(int i) const { return myPorts.at(static_cast<size_t>(i)); }
-
-private:
-  std::vector<int> myFds;
-  std::vector<int> myPorts;
+  explicit KwEDeadPorts(int count) : RyQUnansweringPorts(REFUSED, count) {}
 };
 
 #endif // KWETESTCENTRALSERVER_H

@@ -1,7 +1,7 @@
 // Robots joining a central server after the login, against our own central
 // server and robot servers on 127.0.0.1.  A flood of joins is worked
-// through one robot after another, with nothing of it running inside a
-// wait (so whatever the user does meanwhile is handled at once), whatever
+// through a bounded number of robots at a time, with nothing of it running
+// inside a wait (so whatever the user does meanwhile is handled at once), whatever
 // happens on the way: the central server going away, the user cancelling
 // or quitting, robots leaving before their turn.  The central server's
 // list holds only so many robots.  An entry naming the central server
@@ -17,14 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "KwESubRobotListDialog.h"
 #include "KwETestCentralServer.h"
+#include "KwETestPopupServer.h"
 #include "KwETestSupport.h"
 #include "KwEToolkitInitializer.h"
+#include "RyQClientRobotToolkit.h"
+#include "RyQClientRobotUserPrefs.h"
+#include "RyQListBox.h"
+#include "RyQMessageBox.h"
+#include "RyQPushButton.h"
 #include "RyQRobotToolkit.h"
 #include "RyQSubRobotListData.h"
 #include "RyQTestEnv.h"
+#include "RyQTestMessageBoxes.h"
 #include "RyQTestRobotServer.h"
 #include "RyQTestWarnings.h"
+#include "RyQUnansweringPorts.h"
+#include "RySocket.h"
 
 namespace
 {
@@ -142,7 +152,7 @@ QString names(const QSet<QString> &set)
 
 } // namespace
 
-TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsConnectedOnce)
+TEST(KwECentralServerJoins, AFloodOfJoinsComesUpABoundAtATimeAndEachServerIsConnectedOnce)
 {
   // What happens while the flood is worked through.
   enum Road
@@ -223,7 +233,7 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
       ASSERT_TRUE(kweWaitFor([&] {
         const QStringList pending = initializer.pendingRobotNames();
         return QSet<QString>(pending.begin(), pending.end()) == expectedPending &&
-               initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr;
+               initializer.queuedJoinCount() == 0 && initializer.runningJoinCount() == 0;
       })) << "pending: " << initializer.pendingRobotNames().join(' ').toStdString()
           << "\nexpected: " << names(expectedPending).toStdString();
       RyQRobotToolkit *beaToolkit = env.getToolkit(env.findRobotId("Bea"));
@@ -244,11 +254,11 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
     }
     else if (c.road == CENTRAL_GOES_AWAY)
     {
-      ASSERT_TRUE(kweWaitFor([&] { return initializer.joiningToolkit() != nullptr; }));
+      ASSERT_TRUE(kweWaitFor([&] { return !initializer.joiningToolkits().isEmpty(); }));
       central.stop();
       ASSERT_TRUE(kweWaitFor([&] { return !hub->isConnected(); }));
       ASSERT_TRUE(kweWaitFor([&] {
-        return initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr;
+        return initializer.queuedJoinCount() == 0 && initializer.runningJoinCount() == 0;
       }));
     }
     else
@@ -256,9 +266,10 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
       // In the middle of the flood: one of its robots is being brought up
       // after another was passed over.
       ASSERT_TRUE(kweWaitFor([&] {
-        RyQRobotToolkit *joining = initializer.joiningToolkit();
-        return joining != nullptr && joining->getRobotName().startsWith('r') &&
-               !initializer.pendingRobotNames().isEmpty();
+        bool isFloodJoining = false;
+        for (RyQRobotToolkit *joining : initializer.joiningToolkits())
+          isFloodJoining = isFloodJoining || joining->getRobotName().startsWith('r');
+        return isFloodJoining && !initializer.pendingRobotNames().isEmpty();
       }));
       const int madeBefore = initializer.myMade.size();
       if (c.road == USER_CANCELS)
@@ -266,7 +277,7 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
       else
         env.shutdown();
       ASSERT_TRUE(kweWaitFor([&] {
-        return initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr &&
+        return initializer.queuedJoinCount() == 0 && initializer.runningJoinCount() == 0 &&
                env.getRobotIds().isEmpty();
       })) << env.getRobotIds().size() << " robots are still there";
       // Nothing more is connected after that.
@@ -278,7 +289,8 @@ TEST(KwECentralServerJoins, AFloodOfJoinsComesUpOneAfterAnotherAndEachServerIsCo
 
     EXPECT_GT(probe.myTurns, 0);
     EXPECT_FALSE(probe.myIsInsideWait) << "a join ran inside a wait's event loop";
-    EXPECT_LE(probe.myMostComingUp, 1) << "joined robots were brought up side by side";
+    EXPECT_LE(probe.myMostComingUp, KwEToolkitInitializer::MAX_JOINS_AT_ONCE)
+      << "more joined robots were brought up at once than the bound";
     // One connection per server: no second login to the central server or
     // to Alma, and Alma's own connection was not replaced.
     EXPECT_EQ(central.mostClients(), 1);
@@ -342,7 +354,7 @@ TEST(KwECentralServerJoins, ARobotListedAgainIsNotConnectedAgainAndStaysWhenAnot
   ASSERT_TRUE(kweWaitFor([&] {
     RyQSubRobotListData *list = env.getToolkit(hubBId)->getSubRobotListData();
     return list != nullptr && list->getRobotServerCount() == 3 &&
-           initializer.queuedJoinCount() == 0 && initializer.joiningToolkit() == nullptr;
+           initializer.queuedJoinCount() == 0 && initializer.runningJoinCount() == 0;
   }));
   EXPECT_EQ(initializer.myMade, QStringList({"127.0.0.1:" + QString::number(bea.port()), "hubA",
                                              "Alma", "hubB"}));
@@ -402,7 +414,7 @@ TEST(KwECentralServerJoins, AnnouncementsCutShortAnywhereConnectNothingAndAssert
   central.announceJoining(bea);
   ASSERT_TRUE(kweWaitFor([&] {
     RyQRobotToolkit *toolkit = env.getToolkit(env.findRobotId("Bea"));
-    return toolkit != nullptr && toolkit->isConnected() && initializer.joiningToolkit() == nullptr;
+    return toolkit != nullptr && toolkit->isConnected() && initializer.runningJoinCount() == 0;
   }));
   EXPECT_EQ(initializer.myMade, QStringList({"hub", "Alma", "Bea"}));
   EXPECT_TRUE(almaToolkit && !almaToolkit->isShutdownStarted()) << "Alma never left";
@@ -470,7 +482,7 @@ TEST(KwECentralServerJoins, RobotsAddedAndRemovedInAFloodLeaveNothingConnected)
   ASSERT_TRUE(kweWaitFor([&] {
     RyQRobotToolkit *bea = env.getToolkit(env.findRobotId("Bea"));
     return bea != nullptr && bea->isConnected() && initializer.queuedJoinCount() == 0 &&
-           initializer.joiningToolkit() == nullptr && list->getRobotServerCount() == 2;
+           initializer.runningJoinCount() == 0 && list->getRobotServerCount() == 2;
   })) << list->getRobotServerCount() << " listed, " << initializer.queuedJoinCount() << " queued";
   // A toolkit made for a robot handled before its leaving is shut down.
   EXPECT_TRUE(kweWaitFor([&] {
@@ -512,4 +524,336 @@ TEST(KwECentralServerJoins, RobotsAddedAndRemovedInAFloodLeaveNothingConnected)
   central.stop();
   scene.alma.stop();
   scene.bea.stop();
+}
+
+namespace
+{
+
+/// The robot connections' connect time-out (s) set for a test and put back
+/// after it (the preferences are the whole program's).
+class ConnectTimeout
+{
+public:
+  explicit ConnectTimeout(int seconds)
+    : myPrefs(RyQClientRobotToolkit::processUserPrefs()), myOld(myPrefs->getConnectTimeout())
+  {
+    myPrefs->setConnectTimeout(seconds);
+  }
+  ~ConnectTimeout() { myPrefs->setConnectTimeout(myOld); }
+
+private:
+  RyQClientRobotUserPrefs *myPrefs;
+  int myOld;
+};
+
+/// The central server's robots' toolkits by name that are neither shut
+/// down nor gone.
+QStringList workingNames(int centralId)
+{
+  QStringList names;
+  RyQEnv *env = RyQEnv::getIt();
+  for (int robotId : env->getRobotIds())
+  {
+    RyQRobotToolkit *toolkit = env->getToolkit(robotId);
+    if (toolkit != nullptr && toolkit->isSubRobot() && toolkit->getParentRobotId() == centralId &&
+        !toolkit->isShutdownStarted())
+      names << toolkit->getRobotName();
+  }
+  names.sort();
+  return names;
+}
+
+} // namespace
+
+// Robots that never come up join before one that answers: one that takes
+// the connection and never says a word, one whose host never answers the
+// connection, 255 whose ports refuse it, or as many silent ones as there
+// are places of which one then leaves.  The one that answers is connected
+// while they still do not answer: the time limits here (an hour, and a
+// minute for each attempt) are never reached.  Then the user cancels the
+// central server's connection, or quits, or goes on; either way at once,
+// with nothing more connected, and nothing run inside a wait.
+TEST(KwECentralServerJoins, ARobotJoiningBehindOnesThatNeverComeUpIsConnectedWithoutWaitingForThem)
+{
+  enum Blocker
+  {
+    SILENT,
+    FAR,
+    REFUSED,
+    SILENT_IN_EVERY_PLACE
+  };
+  enum End
+  {
+    GOES_ON,
+    USER_CANCELS,
+    USER_QUITS
+  };
+  struct Case
+  {
+    const char *what;
+    Blocker blocker;
+    int count;
+    End end;
+  };
+  constexpr int PLACES = KwEToolkitInitializer::MAX_JOINS_AT_ONCE;
+  const std::vector<Case> cases = {
+    {"a robot that takes the connection and never answers", SILENT, 1, USER_CANCELS},
+    {"a host that never answers the connection", FAR, 1, USER_QUITS},
+    {"255 robots whose ports refuse the connection", REFUSED, 255, GOES_ON},
+    {"silent robots in every place, one of which leaves", SILENT_IN_EVERY_PLACE, PLACES, USER_QUITS},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    ConnectTimeout timeout(60);
+    KwEDeadPorts refused(c.blocker == REFUSED ? c.count : 0);
+    RyQUnansweringPorts silent(RyQUnansweringPorts::SILENT,
+                               c.blocker == SILENT || c.blocker == SILENT_IN_EVERY_PLACE ? c.count
+                                                                                        : 0);
+    RyQUnansweringPorts far(RyQUnansweringPorts::FAR, c.blocker == FAR ? c.count : 0);
+    auto blockerPort = [&](int i) {
+      return c.blocker == REFUSED ? refused.port(i)
+                                  : c.blocker == FAR ? far.port(i) : silent.port(i);
+    };
+    ASSERT_EQ(refused.count() + silent.count() + far.count(), c.count);
+    KwETestCentralServer central;
+    ASSERT_TRUE(central.start());
+
+    RecordingInitializer initializer;
+    const int hubId = logInToCentral(initializer, central.port(), "hub");
+    ASSERT_NE(hubId, 0);
+    initializer.setWaitTimeouts(3600000, 3600000);
+    QPointer<RyQRobotToolkit> hub = env.getToolkit(hubId);
+    ASSERT_TRUE(hub && hub->isCentralServer());
+    ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+    Probe probe(&initializer, hubId);
+
+    for (int i = 0; i < c.count; ++i)
+      central.announceJoining({"127.0.0.1", blockerPort(i), "b" + std::to_string(i)});
+    if (c.blocker != REFUSED)
+    {
+      // They are under way when the robot that answers joins.
+      ASSERT_TRUE(kweWaitFor([&] {
+        return initializer.joiningToolkits().size() == std::min(c.count, PLACES);
+      }));
+    }
+    central.announceJoining({"127.0.0.1", scene.bea.port(), "Bea"});
+    if (c.blocker == SILENT_IN_EVERY_PLACE)
+    {
+      RyQSubRobotListData *list = hub->getSubRobotListData();
+      ASSERT_TRUE(kweWaitFor([list] { return list->findIndex(QString("Bea")) >= 0; }));
+      for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      EXPECT_EQ(initializer.queuedJoinCount(), 1) << "Bea waits for a place";
+      EXPECT_EQ(env.findRobotId("Bea"), 0);
+      central.announceLeaving({"127.0.0.1", blockerPort(3), "b3"});
+    }
+    ASSERT_TRUE(kweWaitFor([&] {
+      RyQRobotToolkit *bea = env.getToolkit(env.findRobotId("Bea"));
+      return bea != nullptr && bea->isConnected();
+    })) << initializer.runningJoinCount() << " under way, " << initializer.queuedJoinCount()
+        << " queued, " << initializer.pendingRobotNames().size() << " postponed";
+    // Bea may still take in her start-up data: the user may end it all
+    // right then.
+    if (c.blocker == REFUSED)
+    {
+      // Each gave its place up at its first refusal; they go on trying.
+      EXPECT_TRUE(kweWaitFor([&] { return initializer.pendingRobotNames().size() == c.count; }));
+    }
+    else
+    {
+      // Still under way, long before their time is up.
+      QStringList joining;
+      for (RyQRobotToolkit *toolkit : initializer.joiningToolkits())
+        if (toolkit->getRobotName() != "Bea")
+          joining << toolkit->getRobotName();
+      EXPECT_EQ(joining.size(), c.blocker == SILENT_IN_EVERY_PLACE ? PLACES - 1 : c.count)
+        << joining.join(' ').toStdString();
+      EXPECT_FALSE(joining.contains("b3"));
+      EXPECT_TRUE(initializer.pendingRobotNames().isEmpty());
+    }
+
+    const int madeBefore = initializer.myMade.size();
+    if (c.end == USER_CANCELS)
+      initializer.cancelToolkit(hub);
+    else if (c.end == USER_QUITS)
+      env.shutdown();
+    if (c.end != GOES_ON)
+    {
+      EXPECT_TRUE(kweWaitFor([&] {
+        return initializer.runningJoinCount() == 0 && initializer.queuedJoinCount() == 0 &&
+               workingNames(hubId).isEmpty();
+      })) << workingNames(hubId).join(' ').toStdString();
+      for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      EXPECT_EQ(initializer.myMade.size(), madeBefore) << "connected after the end";
+    }
+    EXPECT_FALSE(probe.myIsInsideWait) << "a join ran inside a wait's event loop";
+    EXPECT_LE(probe.myMostComingUp, PLACES);
+    EXPECT_EQ(central.mostClients(), 1);
+    EXPECT_EQ(scene.bea.base().getMostClients(), 1);
+    EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+
+    initializer.endToolkits();
+    central.stop();
+    scene.alma.stop();
+    scene.bea.stop();
+  }
+}
+
+// Logged in to the central server at 127.0.0.1, which lists Alma at
+// 127.0.0.1 too, the central server names itself and Alma again under the
+// other names of this machine ("localhost" and its own host name), in its
+// list at the login or in robots joining later.  Nothing more is logged in
+// to, and a question of Alma comes up in one box; picking such an entry
+// in the list of the central server's robots is Alma's connection.
+TEST(KwECentralServerJoins, AServerNamedAgainUnderAnotherOfItsNamesIsNotLoggedInToAgain)
+{
+  const std::string own = RySocket::getOwnHostName();
+  ASSERT_FALSE(own.empty());
+  for (bool isAtLogin : {true, false})
+  {
+    SCOPED_TRACE(isAtLogin ? "listed at the login" : "joining later");
+    Scene scene;
+    KwETestPopupServer popups(scene.alma.base());
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    KwETestCentralServer central;
+    ASSERT_TRUE(central.start());
+    const int hubPort = central.port();
+    const int almaPort = scene.alma.port();
+    const std::vector<KwETestCentralServer::Robot> twins = {
+      {"localhost", hubPort, "hub-local"},
+      {"localhost", almaPort, "Alma-local"},
+      {own, hubPort, "hub-named"},
+      {own, almaPort, "Alma-named"},
+    };
+    std::vector<KwETestCentralServer::Robot> listed = {{"127.0.0.1", almaPort, "Alma"}};
+    if (isAtLogin)
+      listed.insert(listed.end(), twins.begin(), twins.end());
+    central.setRobots(listed);
+
+    RecordingInitializer initializer;
+    const int hubId = logInToCentral(initializer, hubPort, "hub");
+    ASSERT_NE(hubId, 0);
+    RyQSubRobotListData *list = env.getToolkit(hubId)->getSubRobotListData();
+    ASSERT_NE(list, nullptr);
+    QPointer<RyQRobotToolkit> alma = env.getToolkit(env.findRobotId("Alma"));
+    ASSERT_FALSE(alma.isNull());
+    // At the login it was given its short limit, and may come up later.
+    ASSERT_TRUE(kweWaitFor([&alma] { return alma && alma->isInitialized(); }));
+    ASSERT_TRUE(alma->isConnected());
+    ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+    if (!isAtLogin)
+      for (const KwETestCentralServer::Robot &twin : twins)
+        central.announceJoining(twin);
+    ASSERT_TRUE(kweWaitFor([&] {
+      return list->getRobotServerCount() == 5 && initializer.runningJoinCount() == 0 &&
+             initializer.queuedJoinCount() == 0;
+    })) << list->getRobotServerCount() << " listed";
+    EXPECT_EQ(initializer.myMade, QStringList({"hub", "Alma"}));
+    EXPECT_EQ(central.mostClients(), 1);
+    EXPECT_EQ(scene.alma.base().getMostClients(), 1);
+
+    // One question, one box; answered, none is left.
+    ASSERT_TRUE(kweWaitFor([&popups] { return popups.isListened(); }));
+    popups.closeWhenAnswered("Thank you.");
+    popups.popUp(7, "Twin", {"Yes", "No"});
+    ASSERT_TRUE(kweWaitFor([] { return !ryqMessageBoxes().isEmpty(); }));
+    for (int i = 0; i < 20; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(ryqMessageBoxes().size(), 1);
+    QPointer<RyQMessageBox> box = ryqMessageBoxes().first();
+    EXPECT_EQ(box->text(), "Twin");
+    ASSERT_NE(box->button(0), nullptr);
+    box->button(0)->click();
+    ASSERT_TRUE(kweWaitFor([&popups] { return popups.clicks().size() == 1; }));
+    EXPECT_TRUE(kweWaitFor([] {
+      ryqEndClosingBoxes();
+      return ryqMessageBoxes().isEmpty();
+    }));
+    EXPECT_EQ(popups.clicks(), std::vector<std::string>{"7:0"});
+
+    // Picked in the central server's list, a twin is Alma's connection.
+    {
+      KwESubRobotListDialog dialog("Alma-local", QString(), hubId, "Pick");
+      ASSERT_NE(dialog.listBox(), nullptr);
+      ASSERT_NE(dialog.listBox()->currentItem(), nullptr);
+      EXPECT_EQ(dialog.listBox()->currentItem()->text(), "Alma-local");
+      dialog.accept();
+      EXPECT_EQ(dialog.getSelectedRobotId(), alma->robotId());
+    }
+    EXPECT_EQ(scene.alma.base().getMostClients(), 1);
+    EXPECT_TRUE(alma && !alma->isShutdownStarted());
+    EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+
+    initializer.endToolkits();
+    central.stop();
+    scene.alma.stop();
+    scene.bea.stop();
+  }
+}
+
+// A robot that joins and leaves again many times, and then says its last
+// word: the editor's connections follow that word, once the words are
+// through, however they met the editor's letting the robot go.
+TEST(KwECentralServerJoins, ARobotThatJoinsAndLeavesManyTimesEndsAsItsLastWordSays)
+{
+  struct Case
+  {
+    int pairs;
+    bool isStaying;
+  };
+  const std::vector<Case> cases = {{50, true}, {500, true}, {5000, true}, {500, false}};
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.pairs) + (c.isStaying ? " pairs, then stays" : " pairs"));
+    Scene scene;
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    KwETestCentralServer central;
+    ASSERT_TRUE(central.start());
+    RecordingInitializer initializer;
+    const int hubId = logInToCentral(initializer, central.port(), "hub");
+    ASSERT_NE(hubId, 0);
+    RyQSubRobotListData *list = env.getToolkit(hubId)->getSubRobotListData();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+    Probe probe(&initializer, hubId);
+
+    const KwETestCentralServer::Robot bea{"127.0.0.1", scene.bea.port(), "robotFa"};
+    for (int i = 0; i < c.pairs; ++i)
+    {
+      central.announceJoining(bea);
+      central.announceLeaving(bea);
+    }
+    if (c.isStaying)
+      central.announceJoining(bea);
+    // The words are through once a robot announced after them is listed.
+    central.announceJoining({"127.0.0.1", scene.alma.port(), "Alma"});
+    ASSERT_TRUE(kweWaitFor([&] {
+      return list->findIndex(QString("Alma")) >= 0 && initializer.runningJoinCount() == 0 &&
+             initializer.queuedJoinCount() == 0 && scene.alma.base().getNumClients() == 1 &&
+             (!c.isStaying || scene.bea.base().getNumClients() == 1);
+    })) << "listed: " << list->getRobotServerCount() << ", robotFa's connections "
+        << scene.bea.base().getNumClients();
+    EXPECT_EQ(list->findIndex(QString("robotFa")) >= 0, c.isStaying);
+    EXPECT_EQ(workingNames(hubId),
+              c.isStaying ? QStringList({"Alma", "robotFa"}) : QStringList({"Alma"}));
+    // Connections to robotFa that were let go end too.
+    EXPECT_TRUE(kweWaitFor(
+      [&] { return scene.bea.base().getNumClients() == (c.isStaying ? 1 : 0); }));
+    EXPECT_EQ(scene.warnings.warningsContaining("duplicate"), 0);
+    EXPECT_EQ(scene.warnings.debugsContaining("main entry not found"), 0);
+    EXPECT_FALSE(probe.myIsInsideWait);
+    EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+
+    initializer.endToolkits();
+    central.stop();
+    scene.alma.stop();
+    scene.bea.stop();
+  }
 }

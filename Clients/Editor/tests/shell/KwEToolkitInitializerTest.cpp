@@ -24,6 +24,7 @@
 #include "RyQInfoSectionFactories.h"
 #include "RyQListBox.h"
 #include "RyQRobotToolkit.h"
+#include "RyQServerAddress.h"
 #include "RyQSubRobotListData.h"
 #include "RyQUmboMapProducer.h"
 
@@ -102,6 +103,12 @@ protected:
     }
     myMade.emplace_back(toolkit);
     return toolkit;
+  }
+
+  /// The scripted host names resolve to nothing, and nothing is looked up.
+  RyQServerLookupThread::Lookup serverLookup(const RyQRobotServerInfo &) override
+  {
+    return [] { return RyQServerAddress(); };
   }
 
   bool getSubRobotServerInfos(RyQRobotToolkit *toolkit,
@@ -367,7 +374,7 @@ TEST_F(KwEToolkitInitializerTest, AJoinedRobotHasTheCentralServersLimitAndIsFini
     ASSERT_TRUE(kweWaitFor([&initializer] { return initializer.myMade.size() == 2; }));
     ScriptedToolkit *joined = initializer.myMade.at(1).data();
     ASSERT_NE(joined, nullptr);
-    ASSERT_TRUE(kweWaitFor([&] { return initializer.joiningToolkit() == nullptr; }));
+    ASSERT_TRUE(kweWaitFor([&] { return initializer.runningJoinCount() == 0; }));
     EXPECT_EQ(initializer.pendingRobotNames().contains("r1"), c.isPostponed);
     EXPECT_TRUE(kweWaitFor([joined] { return joined->isInitialized(); }));
     EXPECT_TRUE(initializer.pendingRobotNames().isEmpty()) << "finished once it came up";
@@ -378,8 +385,11 @@ TEST_F(KwEToolkitInitializerTest, AJoinedRobotHasTheCentralServersLimitAndIsFini
   }
 }
 
-TEST_F(KwEToolkitInitializerTest, JoinedRobotsWaitTheirTurnAndOneThatLeavesMeanwhileIsNeverConnected)
+TEST_F(KwEToolkitInitializerTest, JoinedRobotsComeUpSideBySideAndOneThatLeavesMeanwhileIsNeverConnected)
 {
+  // A limit no wait reaches here: a robot that never answers keeps its
+  // place for the whole test.
+  myInitializer.setWaitTimeouts(3600000, 3600000);
   myInitializer.myIsGivingLists = true;
   myInitializer.myCentralServers.insert("hub", {});
   ASSERT_NE(myInitializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
@@ -390,16 +400,56 @@ TEST_F(KwEToolkitInitializerTest, JoinedRobotsWaitTheirTurnAndOneThatLeavesMeanw
   list->append(RyQRobotServerInfo("up", 7302, "r2"));
   list->append(RyQRobotServerInfo("up", 7303, "r3"));
   list->remove(RyQRobotServerInfo("up", 7302, "r2"));
-  ASSERT_TRUE(kweWaitFor([this] { return myInitializer.joiningToolkit() != nullptr; }));
-  EXPECT_EQ(myInitializer.joiningToolkit()->getRobotName(), "r1");
-  EXPECT_EQ(myInitializer.queuedJoinCount(), 1) << "r3 waits; r2 left before its turn";
-  ASSERT_TRUE(kweWaitFor([this] { return RyQEnv::getIt()->findRobotId("r3") != 0; }));
-  EXPECT_EQ(myInitializer.pendingRobotNames(), QStringList{"r1"});
+  // r3 comes up while r1 still does not answer.
+  RyQEnv *env = RyQEnv::getIt();
+  ASSERT_TRUE(kweWaitFor([env] {
+    RyQRobotToolkit *r3 = env->getToolkit(env->findRobotId("r3"));
+    return r3 != nullptr && r3->isInitialized();
+  }));
+  const QList<RyQRobotToolkit *> joining = myInitializer.joiningToolkits();
+  ASSERT_EQ(joining.size(), 1);
+  EXPECT_EQ(joining.at(0)->getRobotName(), "r1");
+  EXPECT_EQ(myInitializer.queuedJoinCount(), 0);
+  EXPECT_TRUE(myInitializer.pendingRobotNames().isEmpty());
   QStringList names;
   for (const QPointer<ScriptedToolkit> &toolkit : myInitializer.myMade)
     if (!toolkit.isNull())
       names << toolkit->getRobotName();
-  EXPECT_EQ(names, QStringList({"hub", "r1", "r3"}));
+  // Each made when its server's lookup answered, in whatever order.
+  names.sort();
+  EXPECT_EQ(names, QStringList({"hub", "r1", "r3"})) << "r2 left before its turn";
+}
+
+TEST_F(KwEToolkitInitializerTest, AtMostABoundOfJoinsIsUnderWayAndEachThatEndsLetsTheNextIn)
+{
+  myInitializer.setWaitTimeouts(3600000, 3600000);
+  myInitializer.myIsGivingLists = true;
+  myInitializer.myCentralServers.insert("hub", {});
+  ASSERT_NE(myInitializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
+  RyQSubRobotListData *list = made(0)->myList;
+  ASSERT_NE(list, nullptr);
+  constexpr int MOST = KwEToolkitInitializer::MAX_JOINS_AT_ONCE;
+  for (int i = 0; i < MOST + 3; ++i)
+    list->append(RyQRobotServerInfo("never", 7400 + i, QString("n%1").arg(i)));
+  list->append(RyQRobotServerInfo("up", 7300, "last"));
+  ASSERT_TRUE(kweWaitFor([&] { return myInitializer.runningJoinCount() == MOST; }));
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(myInitializer.runningJoinCount(), MOST);
+  EXPECT_EQ(myInitializer.queuedJoinCount(), 4);
+  EXPECT_EQ(RyQEnv::getIt()->findRobotId("last"), 0) << "it waits for a place";
+
+  // Places come free as joins end: robots leaving, or given up.
+  list->remove(RyQRobotServerInfo("never", 7400, "n0"));
+  list->remove(RyQRobotServerInfo("never", 7401, "n1"));
+  myInitializer.setWaitTimeouts(0, 0);
+  list->append(RyQRobotServerInfo("never", 7500, "limited"));
+  ASSERT_TRUE(kweWaitFor([] {
+    RyQRobotToolkit *last = RyQEnv::getIt()->getToolkit(RyQEnv::getIt()->findRobotId("last"));
+    return last != nullptr && last->isInitialized();
+  }));
+  EXPECT_TRUE(kweWaitFor([&] { return myInitializer.pendingRobotNames().contains("limited"); }));
+  EXPECT_LE(myInitializer.runningJoinCount(), MOST);
 }
 
 TEST_F(KwEToolkitInitializerTest, CentralServerWithoutRobotsConnects)
