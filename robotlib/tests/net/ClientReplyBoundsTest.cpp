@@ -564,6 +564,9 @@ RyNetPacket configRecords(char kind, long long first, int count)
       reply.writeInt8(1);
       reply.writeInt8('B');
       reply.writeInt8(1);
+      // A configuration by sections gives each parameter a display hint;
+      // without it each parameter would read as several records.
+      reply.writeString("");
     }
   }
   return reply;

@@ -184,6 +184,12 @@ TEST_F(LargeMapBoundsFixture, DownloadsAskedForAndNeverReadHoldOneSliceUntilTheC
   // The one that reads nothing is dropped once its queue has stayed full
   // for the time-out, and what it held goes with it.
   EXPECT_FALSE(hostile.closed());
+  // Its downloads go on into the system's buffers for as long as these
+  // take bytes, which the turns above need not have filled: more turns at
+  // this time fill them, and from then on it makes no progress.
+  for (int turn = 0; turn < 1000; ++turn)
+    server.loopOnce();
+  EXPECT_FALSE(hostile.closed());
   clock += 60001;
   server.loopOnce();
   EXPECT_TRUE(log.contains("read nothing of its map download for 60000 ms, dropped"));
