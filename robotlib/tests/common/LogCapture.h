@@ -56,6 +56,15 @@ public:
     std::lock_guard<std::mutex> guard(mutex());
     store().clear();
   }
+  /// Bytes written to the log since the capture began or was cleared
+  /// (each line with its line end).
+  static size_t bytes()
+  {
+    size_t all = 0;
+    for (const std::string &line : lines())
+      all += line.size() + 1;
+    return all;
+  }
   /// Whether some line contains the text.
   static bool contains(const std::string &text)
   {

@@ -25,15 +25,6 @@
 
 namespace
 {
-/// Bytes written to the log since the capture began or was cleared.
-size_t loggedBytes()
-{
-  size_t bytes = 0;
-  for (const std::string &line : LogCapture::lines())
-    bytes += line.size() + 1;
-  return bytes;
-}
-
 /// The lines that hold the text.
 std::vector<std::string> linesWith(const std::string &text)
 {
@@ -117,7 +108,7 @@ TEST(ClientLogFloodTest, ARobotsPacketsOfACommandItNeverListedLeaveTheLogSmall)
 
   EXPECT_TRUE(flooded);
   EXPECT_EQ(arrived.count, 1) << "the configuration after the flood arrived";
-  EXPECT_LT(loggedBytes(), 1024u * 1024u);
+  EXPECT_LT(LogCapture::bytes(), 1024u * 1024u);
   const std::vector<std::string> told = linesWith("Got packet for 999 which doesn't exist");
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], "robot: Got packet for 999 which doesn't exist, packet was 1008 long (data: 07 "

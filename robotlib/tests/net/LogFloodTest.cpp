@@ -27,15 +27,6 @@
 
 namespace
 {
-/// Bytes written to the log since the capture began or was cleared.
-size_t loggedBytes()
-{
-  size_t bytes = 0;
-  for (const std::string &line : LogCapture::lines())
-    bytes += line.size() + 1;
-  return bytes;
-}
-
 std::string repeated(const std::string &bytes, int times)
 {
   std::string all;
@@ -167,7 +158,7 @@ TEST_F(LogFlood, APeersFloodsAreLoggedOncePerIntervalWithTheirCount)
       EXPECT_EQ(LogCapture::count("(" + std::to_string(flood - 1) + " more not logged)"), 1);
     }
     // Without the bound: a line per packet, more than a megabyte.
-    EXPECT_LT(loggedBytes(), 16u * 1024);
+    EXPECT_LT(LogCapture::bytes(), 16u * 1024);
     EXPECT_FALSE(peer.closed());
   }
 }
@@ -234,7 +225,7 @@ TEST_F(LogFlood, ConnectionsAndDatagramsFromOneAddressAreBounded)
       server.loopOnce();
   }
   EXPECT_EQ(LogCapture::count("from bogus source"), 1);
-  EXPECT_LT(loggedBytes(), 16u * 1024);
+  EXPECT_LT(LogCapture::bytes(), 16u * 1024);
 }
 
 TEST_F(LogFlood, PeersThatResetOrIntroduceUdpOverTcpBeforeTheirLoginAreBounded)
@@ -300,6 +291,6 @@ TEST_F(LogFlood, PeersThatResetOrIntroduceUdpOverTcpBeforeTheirLoginAreBounded)
     flood(100, 2);
     for (const char *line : c.lines)
       EXPECT_LE(LogCapture::count(line), 64) << line;
-    EXPECT_LT(loggedBytes(), 64u * 1024);
+    EXPECT_LT(LogCapture::bytes(), 64u * 1024);
   }
 }

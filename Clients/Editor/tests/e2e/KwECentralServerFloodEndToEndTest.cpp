@@ -22,6 +22,7 @@
 
 #include <QThread>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "KwEEndToEnd.h"
@@ -57,6 +58,19 @@ protected:
     const bool started = startEditor();
     qunsetenv("KW_EDITOR_WATCH_ROBOT");
     return started;
+  }
+  /// After the editor has quit: the central server and each robot were
+  /// logged in to once; stops them all.
+  static void expectOneLoginEachAndStop(KwETestCentralServer &central,
+                                        std::initializer_list<RyQTestRobotServer *> robots)
+  {
+    EXPECT_EQ(central.mostClients(), 1) << "the editor logged in to the central server again";
+    for (RyQTestRobotServer *robot : robots)
+    {
+      EXPECT_EQ(robot->base().getMostClients(), 1) << "a robot was logged in to again";
+      robot->stop();
+    }
+    central.stop();
   }
   /// Opens the File menu and closes it again, as a person glancing at it.
   void glanceAtTheFileMenu()
@@ -231,12 +245,7 @@ TEST_F(KwECentralServerFloodTest, RobotsJoiningAndLeavingWithoutEndLeaveTheEdito
   glanceAtTheFileMenu();
 
   ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
-  EXPECT_EQ(central.mostClients(), 1);
-  EXPECT_EQ(alma.base().getMostClients(), 1);
-  EXPECT_EQ(bea.base().getMostClients(), 1);
-  alma.stop();
-  bea.stop();
-  central.stop();
+  expectOneLoginEachAndStop(central, {&alma, &bea});
 }
 
 // Robots that never come up join before one that answers: one that takes
@@ -276,12 +285,7 @@ TEST_F(KwECentralServerFloodTest, ARobotJoiningBehindOnesThatNeverAnswerIsConnec
   glanceAtTheFileMenu();
 
   ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
-  EXPECT_EQ(central.mostClients(), 1);
-  EXPECT_EQ(alma.base().getMostClients(), 1);
-  EXPECT_EQ(bea.base().getMostClients(), 1);
-  alma.stop();
-  bea.stop();
-  central.stop();
+  expectOneLoginEachAndStop(central, {&alma, &bea});
 }
 
 // The central server at 127.0.0.1 lists Alma at 127.0.0.1, then names

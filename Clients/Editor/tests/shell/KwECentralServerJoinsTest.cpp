@@ -123,6 +123,14 @@ private:
 struct Scene
 {
   bool start() { return alma.start() && bea.start(); }
+  /// Lets every robot go and stops the servers.
+  void end(RecordingInitializer &initializer, KwETestCentralServer &central)
+  {
+    initializer.endToolkits();
+    central.stop();
+    alma.stop();
+    bea.stop();
+  }
   int assertions() const { return warnings.warningsContaining("ASSERT:"); }
 
   RyQTestEnv env;
@@ -436,10 +444,7 @@ TEST(KwECentralServerJoins, AnnouncementsCutShortAnywhereConnectNothingAndAssert
   EXPECT_TRUE(kweWaitFor([&] { return beaToolkit.isNull() || beaToolkit->isShutdownStarted(); }));
   EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
-  initializer.endToolkits();
-  central.stop();
-  scene.alma.stop();
-  scene.bea.stop();
+  scene.end(initializer, central);
 }
 
 // A central server that adds and removes robots without end, one name
@@ -520,10 +525,7 @@ TEST(KwECentralServerJoins, RobotsAddedAndRemovedInAFloodLeaveNothingConnected)
   EXPECT_EQ(scene.bea.base().getMostClients(), 1);
   EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
-  initializer.endToolkits();
-  central.stop();
-  scene.alma.stop();
-  scene.bea.stop();
+  scene.end(initializer, central);
 }
 
 namespace
@@ -697,10 +699,7 @@ TEST(KwECentralServerJoins, ARobotJoiningBehindOnesThatNeverComeUpIsConnectedWit
     EXPECT_EQ(scene.bea.base().getMostClients(), 1);
     EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
-    initializer.endToolkits();
-    central.stop();
-    scene.alma.stop();
-    scene.bea.stop();
+    scene.end(initializer, central);
   }
 }
 
@@ -790,10 +789,7 @@ TEST(KwECentralServerJoins, AServerNamedAgainUnderAnotherOfItsNamesIsNotLoggedIn
     EXPECT_TRUE(alma && !alma->isShutdownStarted());
     EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
-    initializer.endToolkits();
-    central.stop();
-    scene.alma.stop();
-    scene.bea.stop();
+    scene.end(initializer, central);
   }
 }
 
@@ -851,9 +847,6 @@ TEST(KwECentralServerJoins, ARobotThatJoinsAndLeavesManyTimesEndsAsItsLastWordSa
     EXPECT_FALSE(probe.myIsInsideWait);
     EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
-    initializer.endToolkits();
-    central.stop();
-    scene.alma.stop();
-    scene.bea.stop();
+    scene.end(initializer, central);
   }
 }
