@@ -49,6 +49,9 @@ RyNetPacket records(char kind, long first, int count)
       packet.writeInt8(1);
       packet.writeInt8('B');
       packet.writeInt8(1);
+      // A configuration by sections gives each parameter a display hint;
+      // without it each parameter would read as several records.
+      packet.writeString("");
     }
   }
   packet.finish();

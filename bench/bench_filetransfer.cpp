@@ -211,6 +211,10 @@ int main()
               downRate, plain > 0 ? 100 * downRate / plain : 0, downOk ? "" : " (FAILED)");
   std::printf("  upload:            %d ms, %.0f MB/s, %.0f %% of the plain copy%s\n", upMs, upRate,
               plain > 0 ? 100 * upRate / plain : 0, upOk ? "" : " (FAILED)");
+  std::printf("  each round (plain, download, upload ms):");
+  for (size_t i = 0; i < plainTimes.size(); ++i)
+    std::printf(" %d/%d/%d", plainTimes[i], downTimes[i], upTimes[i]);
+  std::printf("\n");
   bool met = downOk && upOk && plain > 0 && downRate >= plain / 2 && upRate >= plain / 2;
   std::printf("  goal (each at least 50 %% of the plain copy): %s\n", met ? "met" : "NOT met");
 

@@ -787,9 +787,38 @@ Figures run(int clients, int seconds)
             RyUtil::sleep(10);
         }
         // The bound is on connections at a time: those the server has
-        // closed meanwhile left room for others.
-        for (const std::unique_ptr<RawPeer> &peer : kept)
-          hogClosedByServer += peer->closedWithoutReading();
+        // closed meanwhile left room for others. A connection the server
+        // closed while its system buffers were full of replies this user
+        // never read shows no close until they are read (the close waits
+        // behind them), so each is read out before it is judged open.
+        std::vector<bool> closed(kept.size(), false);
+        RyTime reading;
+        for (bool more = true; more && reading.msecSince() < 3000;)
+        {
+          more = false;
+          for (size_t k = 0; k < kept.size(); ++k)
+            if (!closed[k])
+            {
+              const long read = kept[k]->drain();
+              closed[k] = read < 0;
+              more = more || read > 0;
+            }
+          if (!more)
+          {
+            // Nothing came in this sweep: one more after a short pause, for
+            // what the server's system sends once room was made.
+            RyUtil::sleep(20);
+            for (size_t k = 0; k < kept.size() && !more; ++k)
+              if (!closed[k])
+              {
+                const long read = kept[k]->drain();
+                closed[k] = read < 0;
+                more = read != 0;
+              }
+          }
+        }
+        for (bool gone : closed)
+          hogClosedByServer += gone;
       });
 
     // A peer from 127.0.0.8 sends 1,000,000 small requests and reads

@@ -233,6 +233,12 @@ public:
   /// has them, and the clients left out wait for the next pass, which
   /// begins with them. Tests make it small.
   void setPassBudget(int packets, long bytes);
+  /// How long, by the server's clock (setClock), one pass reads requests
+  /// at most (20 ms): once a client's requests have taken the pass past
+  /// it, the rest of the pass reads none, as when its budget of requests
+  /// is used up, so that requests that each cost much (listings of a
+  /// folder) keep a turn short however many clients send them.
+  void setPassTime(int ms);
   /// The clock of the clients' send time-out (milliseconds, any origin);
   /// tests replace it before clients connect.
   void setClock(std::function<long long()> msClock);
@@ -411,7 +417,11 @@ protected:
   std::atomic<int> myPassPackets{4096};
   std::atomic<long> myPassBytes{16L * 1024 * 1024};
   static constexpr long BYTES_PER_CLIENT_AT_LEAST = 64L * 1024;
+  std::atomic<int> myPassMs{20};
   int myPassStart = 0;
+  // Whether the pass of the turn begun at turnStarted (the clock's
+  // milliseconds) has read requests for as long as it may (loop thread).
+  bool passTimeUsed(long long turnStarted);
   // How long a client has held more than its share before it is dropped
   // to make room for others (see serveWantingRoom).
   static constexpr long long MAKE_ROOM_OVER_MS = 1000;

@@ -534,6 +534,16 @@ void RyServerBase::setPassBudget(int packets, long bytes)
   myPassBytes = std::max(1L, bytes);
 }
 
+void RyServerBase::setPassTime(int ms) { myPassMs = std::max(0, ms); }
+
+bool RyServerBase::passTimeUsed(long long turnStarted)
+{
+  myDataMutex.lock();
+  const long long now = myClock.now();
+  myDataMutex.unlock();
+  return now - turnStarted >= myPassMs.load();
+}
+
 void RyServerBase::dropForRoom(RyServerClient *client, const char *why)
 {
   long leftOut = 0;
@@ -664,6 +674,8 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
     }
     *packetsLeft -= client->getPacketsReadLastPass();
     *bytesLeft -= client->getBytesWrittenLastPass();
+    if (client->getPacketsReadLastPass() > 0 && *packetsLeft > 0 && passTimeUsed(turn.now))
+      *packetsLeft = 0;
   }
 }
 
@@ -1016,6 +1028,12 @@ void RyServerBase::loopOnce()
     }
     packetsLeft -= client->getPacketsReadLastPass();
     bytesLeft -= client->getBytesWrittenLastPass();
+    // Requests that each cost much (a listing reads a folder) use the
+    // pass's time before its budget: the rest wait for the next pass,
+    // which begins with them. The clock is read only after a client that
+    // read any, so an idle one still costs nothing.
+    if (client->getPacketsReadLastPass() > 0 && packetsLeft > 0 && passTimeUsed(turn.now))
+      packetsLeft = 0;
     ++count;
   }
   if (cutAt >= 0)

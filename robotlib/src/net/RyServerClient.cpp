@@ -1085,7 +1085,14 @@ bool RyServerClient::roomFor(long bytes) const
   // lets every client past its share by a reply, which many clients
   // together make without bound.
   long share = 0;
-  return fitsInAll(bytes, &share) || held + bytes <= share;
+  if (fitsInAll(bytes, &share))
+    return true;
+  // Within its share, and within twice the bound of all in any case: a
+  // share taken while fewer connections shared the bound stays held as
+  // more connect, so the shares alone could add up to more than the bound.
+  const long all = myAllQueuesBound != nullptr ? myAllQueuesBound->load() : 0;
+  return held + bytes <= share &&
+         (mySharedQueued == nullptr || mySharedQueued->load() + bytes <= 2 * all);
 }
 
 bool RyServerClient::hasRoomFor(long bytes)

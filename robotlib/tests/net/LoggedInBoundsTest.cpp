@@ -217,3 +217,118 @@ TEST(LoggedInBoundsTest, AnotherUserLogsInWhileOneUserOpensAllTheConnectionsItCa
     server.close();
   }
 }
+
+TEST(LoggedInBoundsTest, ABurstOfOneUsersLoginsAtOnceGetsExactlyItsBoundIn)
+{
+  // Many connections of one user arrive at the same moment, each from a
+  // thread of its own, in every letter case of its name, while some that
+  // got in close again and log in anew: the connections in at once never
+  // pass the bound, and once the burst is over exactly the bound's
+  // connections are in.
+  struct Case
+  {
+    const char *name;
+    bool churns;
+  };
+  for (const Case &c : {Case{"all keep their connections", false},
+                        Case{"some close theirs and log in again", true}})
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Terse);
+    ScratchDir dir;
+    std::ofstream(dir.path() + "/users.txt") << "UserInfoVersion1\nuser ann pw1 FileDownloading\n";
+    RyServerBase server(false, "Burst");
+    ASSERT_TRUE(server.loadUserInfo("users.txt", dir.path().c_str()));
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+    server.setLoggedInBounds(16, 1000);
+    server.runAsync();
+
+    constexpr int THREADS = 24;
+    constexpr int EACH = 3;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::atomic<int> inNow{0};
+    std::atomic<int> mostInNow{0};
+    std::atomic<int> refused{0};
+    std::atomic<int> wrongReason{0};
+    std::atomic<int> noAnswer{0};
+    std::vector<std::vector<std::unique_ptr<hostilepeers::RawPeer>>> kept(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+      threads.emplace_back([&, t]() {
+        ++ready;
+        while (!go.load())
+          std::this_thread::yield();
+        for (int attempt = 0; attempt < EACH; ++attempt)
+        {
+          std::string user = "ann";
+          for (size_t letter = 0; letter < user.size(); ++letter)
+            if (((t + attempt) >> letter) & 1)
+              user[letter] = static_cast<char>(std::toupper(user[letter]));
+          std::unique_ptr<hostilepeers::RawPeer> peer(new hostilepeers::RawPeer);
+          const int answer = peer->login(server.getTcpPort(), user.c_str(), "pw1", 10000,
+                                         "127.0.0.2");
+          if (answer == 5)
+          {
+            // Counted in before its place could be given to another: the
+            // server took it before its answer was sent.
+            const int now = ++inNow;
+            int most = mostInNow.load();
+            while (now > most && !mostInNow.compare_exchange_weak(most, now))
+            {
+            }
+            if (c.churns && attempt == 0 && t % 2 == 0)
+            {
+              // Counted out before it closes: the server may give its
+              // place to another only once it has seen the close.
+              --inNow;
+              peer.reset();
+              continue;
+            }
+            kept[static_cast<size_t>(t)].push_back(std::move(peer));
+          }
+          else if (answer == 6)
+          {
+            ++refused;
+            wrongReason += peer->myRefusalReason != RyServerClient::REJECT_TOO_MANY_CONNECTIONS;
+          }
+          else
+            ++noAnswer;
+        }
+      });
+    while (ready.load() < THREADS)
+      std::this_thread::yield();
+    go = true;
+    for (std::thread &thread : threads)
+      thread.join();
+    EXPECT_EQ(noAnswer.load(), 0);
+    EXPECT_EQ(wrongReason.load(), 0);
+    EXPECT_LE(mostInNow.load(), 16) << "more of one user's connections in at once than its bound";
+    int keptBurst = 0;
+    for (const auto &each : kept)
+      keptBurst += static_cast<int>(each.size());
+    EXPECT_LE(keptBurst, 16);
+    RyTime seen;
+    while (server.getLoggedInCount() != keptBurst && seen.msecSince() < 10000)
+      RyUtil::sleep(2);
+    ASSERT_EQ(server.getLoggedInCount(), keptBurst) << "the server saw every close";
+    // The places the closed ones left are taken by one login after another
+    // until one is refused: the bound's connections are in, no more.
+    std::vector<std::unique_ptr<hostilepeers::RawPeer>> after;
+    for (int i = 0; i < 20; ++i)
+    {
+      std::unique_ptr<hostilepeers::RawPeer> peer(new hostilepeers::RawPeer);
+      const int answer = peer->login(server.getTcpPort(), "ANN", "pw1", 10000, "127.0.0.2");
+      if (answer != 5)
+      {
+        EXPECT_EQ(answer, 6);
+        break;
+      }
+      after.push_back(std::move(peer));
+    }
+    EXPECT_EQ(keptBurst + static_cast<int>(after.size()), 16) << "the bound held, and filled";
+    EXPECT_EQ(server.getLoggedInCount(), 16);
+    EXPECT_GT(refused.load(), 0) << "the burst met the bound";
+    server.close();
+  }
+}

@@ -32,6 +32,9 @@ struct CountingServer
   {
     ++perClient[client];
     ++all;
+    // Each request takes so long of the server's clock (a costly one, as
+    // a listing that reads a folder).
+    clock += costMs;
   }
 
   RyServerBase server{false, "Share"};
@@ -39,6 +42,8 @@ struct CountingServer
   bool opened = false;
   std::map<RyServerClient *, int> perClient;
   long all = 0;
+  long long clock = 0;
+  long long costMs = 0;
 };
 }
 
@@ -101,5 +106,76 @@ TEST(LoopPassShareTest, APassReadsItsBudgetInAllAndTheClientsLeftOutGoFirstNext)
     // And no pass read less than the budget or the shares allowed.
     EXPECT_EQ(robot.all, std::min(static_cast<long>(passes) * c.budget,
                                   static_cast<long>(passes) * c.busy * each + 1));
+  }
+}
+
+TEST(LoopPassShareTest, APassStopsReadingOnceItsRequestsTookItsTimeAndTheNextBeginsWithTheRest)
+{
+  // Requests that each cost much (a listing reads a folder) would make a
+  // pass of the whole budget long, and every user's step waits for the
+  // passes it needs: a pass reads requests for so long at most.
+  struct Case
+  {
+    const char *name;
+    long long costMs;
+    // Clients whose requests one pass reads at most.
+    int clientsPerPass;
+  };
+  const Case cases[] = {
+    {"requests that cost nothing: the budget bounds the pass", 0, 41},
+    {"requests of 5 ms: two clients' shares fill the pass's 20 ms", 5, 2},
+    {"requests of 30 ms: one client's share passes the pass's time", 30, 1},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LogCapture capture(RyLog::Terse);
+    CountingServer robot;
+    ASSERT_TRUE(robot.opened);
+    robot.costMs = c.costMs;
+    robot.server.setClock([&robot]() { return robot.clock; });
+    const int busyClients = 40;
+    const int clients = busyClients + 1;
+    // Two requests each.
+    robot.server.setPassBudget(2 * clients, 16L * 1024 * 1024);
+    robot.server.setPassTime(20);
+    std::vector<std::unique_ptr<ServerTestPeer>> busy;
+    for (int i = 0; i < busyClients; ++i)
+    {
+      busy.emplace_back(new ServerTestPeer);
+      ASSERT_TRUE(busy.back()->connectAndLogin(robot.server)) << i;
+    }
+    ServerTestPeer user;
+    ASSERT_TRUE(user.connectAndLogin(robot.server));
+    const uint16_t command = static_cast<uint16_t>(user.command("count"));
+    ASSERT_NE(command, 0);
+    RyNetPacket request;
+    request.setCommand(command);
+    request.finish();
+    const std::string one(request.getBuf(), request.getLength());
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+      many += one;
+    for (auto &peer : busy)
+      peer->sendRaw(many.data(), many.size());
+    user.sendRaw(one.data(), one.size());
+
+    // A pass reads requests until they have taken its time (the last
+    // client's share may pass it), and the next begins with those it left
+    // out: in as many passes as they fill, each had its turn, the user too.
+    const int passes = (clients + c.clientsPerPass - 1) / c.clientsPerPass;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+      const long long clockBefore = robot.clock;
+      const long allBefore = robot.all;
+      robot.server.loopOnce();
+      EXPECT_LE(robot.all - allBefore, 2 * clients) << "pass " << pass;
+      if (c.costMs > 0)
+        EXPECT_LT(robot.clock - clockBefore, 20 + 2 * c.costMs) << "pass " << pass;
+    }
+    int served = 0;
+    for (const auto &entry : robot.perClient)
+      served += entry.second >= 1 ? 1 : 0;
+    EXPECT_EQ(served, clients);
   }
 }

@@ -771,3 +771,134 @@ TEST(UnreadRepliesTest, AUserGivenALittleComesBeforeManyNotYetServedWhoseBuffers
   }
   EXPECT_LE(robot.server.getQueuedReplyBytesNow(), 2 * allClients);
 }
+
+TEST(UnreadRepliesTest, PeersThatAskAsTheyLogInOneByOneHoldNoMoreThanTwiceTheBoundOfAll)
+{
+  // Each peer that reads nothing asks for a download as soon as it is in,
+  // before the next logs in: each takes its share of the bound of all as
+  // it stands then, the share of fewer connections than there come to be.
+  // What all hold together stays within the bound of all and its shares.
+  const long allClients = 256L * 1024;
+  LogCapture capture(RyLog::Terse);
+  StatusServer robot;
+  robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
+  robot.server.setSendQueueBounds(allClients, allClients, 60000);
+  robot.server.setLoggedInBounds(1000, 1000);
+  ASSERT_TRUE(robot.open());
+  const int port = robot.server.getTcpPort();
+  std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
+  // Time goes (four times as fast, far from the time-out), so that room is
+  // made for each login from those that held more than their share.
+  std::atomic<bool> stop{false};
+  std::thread ticking([&]() {
+    RyTime ticked;
+    while (!stop.load())
+    {
+      robot.clock = 4 * ticked.msecSince();
+      RyUtil::sleep(1);
+    }
+  });
+  long most = 0;
+  for (int i = 0; i < 48 && !HasFatalFailure(); ++i)
+  {
+    if (!loginPeers(port, 1, i, 4096, &slow))
+    {
+      ADD_FAILURE() << "peer " << i << " could not log in";
+      break;
+    }
+    RyNetPacket download;
+    download.setCommand(static_cast<uint16_t>(slow.back()->command("getFile")));
+    download.writeString("big.bin");
+    slow.back()->send(download);
+    // Until its share is taken, or no more of it comes.
+    long before = -1;
+    RyTime taking;
+    while (taking.msecSince() < 2000)
+    {
+      const long held = robot.server.getQueuedReplyBytesNow();
+      most = std::max(most, held);
+      if (held == before && taking.msecSince() > 50)
+        break;
+      before = held;
+      RyUtil::sleep(10);
+    }
+  }
+  stop = true;
+  ticking.join();
+  EXPECT_LE(most, 2 * allClients);
+}
+
+TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundBesideGreedyReaders)
+{
+  // Peers that read nothing hold what room there is, while greedy peers
+  // read every reply and ask again at once, for status answers, listings
+  // and downloads, and a user lists: what all hold together never passes
+  // the bound of all and every connection's share of it.
+  const long allClients = 256L * 1024;
+  LogCapture capture(RyLog::Terse);
+  StatusServer robot;
+  robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
+  robot.server.setSendQueueBounds(allClients, allClients, 60000);
+  robot.server.setLoggedInBounds(1000, 1000);
+  ASSERT_TRUE(robot.open());
+  const int port = robot.server.getTcpPort();
+  std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
+  ASSERT_TRUE(loginPeers(port, 40, 0, 4096, &slow));
+  std::vector<std::unique_ptr<hostilepeers::RawPeer>> greedy;
+  ASSERT_TRUE(loginPeers(port, 8, 100, 0, &greedy));
+  const auto bytesOf = [](RyNetPacket packet, int times) {
+    packet.finish();
+    std::string all;
+    for (int i = 0; i < times; ++i)
+      all.append(packet.getBuf(), packet.getLength());
+    return all;
+  };
+  RyNetPacket download;
+  download.setCommand(static_cast<uint16_t>(slow[0]->command("getFile")));
+  download.writeString("big.bin");
+  RyNetPacket listing;
+  listing.setCommand(static_cast<uint16_t>(slow[0]->command("getDirListing")));
+  listing.writeString("");
+  const std::string slowAsks = bytesOf(download, 1) + bytesOf(listing, 30);
+  const std::string greedyAsks = bytesOf(download, 1) + bytesOf(listing, 200);
+  std::atomic<bool> stop{false};
+  std::thread asking = askingAll(slow, slowAsks, stop);
+  std::thread reading([&]() {
+    std::vector<long> offsets(greedy.size(), 0);
+    while (!stop.load())
+    {
+      for (size_t i = 0; i < greedy.size(); ++i)
+      {
+        greedy[i]->drain();
+        if (offsets[i] >= static_cast<long>(greedyAsks.size()))
+          offsets[i] = 0;
+        if (offsets[i] >= 0)
+          offsets[i] = greedy[i]->writeSome(greedyAsks, offsets[i]);
+      }
+      RyUtil::sleep(1);
+    }
+  });
+  long most = 0;
+  std::thread ticking([&]() {
+    RyTime ticked;
+    while (!stop.load())
+    {
+      robot.clock = 4 * ticked.msecSince();
+      most = std::max(most, robot.server.getQueuedReplyBytesNow());
+      RyUtil::sleep(1);
+    }
+  });
+  RyTime running;
+  int listed = 0;
+  while (running.msecSince() < 4000)
+  {
+    int entries = 0;
+    listed += hostilepeers::listTopFolder(port, "127.0.0.3", "bob", "pw2", 10, &entries) >= 0;
+  }
+  stop = true;
+  asking.join();
+  reading.join();
+  ticking.join();
+  EXPECT_GT(listed, 0);
+  EXPECT_LE(most, 2 * allClients);
+}
