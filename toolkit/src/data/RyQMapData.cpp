@@ -334,6 +334,14 @@ void RyQMapData::setInitialized(bool isInitializedNow)
       list->setInitialized(true);
       list->refreshTasks();
     }
+    // The read's look-ups by name are through: the map holds no more per
+    // object than it did before it had the index, and a look-up while the
+    // map is edited (where each rename would make it again anyway) makes
+    // it anew.
+    lock("RyQMapData::setInitialized()");
+    for (RyQMapDataPrivate::NameIndex &index : myImpl->myNameIndexes)
+      index = RyQMapDataPrivate::NameIndex();
+    unlock("RyQMapData::setInitialized()");
   }
   RyQDataSubject::setInitialized(isInitializedNow);
 }
