@@ -240,10 +240,10 @@ public:
 
   /// The objects that findObject looks at, by a hash of their lower-case
   /// names: sorted by it up to mySortedCount, the objects added since
-  /// after that.  It is made on the first look-up (a map that is only read
-  /// and shown never needs it) and stands while no object was taken away
-  /// or moved, none held by a parent was renamed and the data-line types
-  /// are the same.  Several objects of one name are left to the walk
+  /// after that.  It is made on the first look-up, dropped once the read
+  /// map is initialized, and stands while no object was taken away or
+  /// moved, none held by a parent was renamed and the data-line types are
+  /// the same.  Several objects of one name are left to the walk
   /// through every object, which knows their order.
   struct NameIndex
   {
