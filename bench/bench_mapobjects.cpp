@@ -7,17 +7,27 @@
 // few goals, and a point kind of the map's own), forbidden lines (turned
 // and unturned), forbidden areas (off their centre, turned, their corners
 // the other way round), and lines and areas of the map's own kinds.  Goals
-// are one in a hundred: each has a task of its own in the map data, whose
-// making takes time that grows with the goals already made.  Figures are the best of RUNS runs, the two reads taken
-// in turn; heap is what malloc holds once the read is through (glibc's
-// mallinfo2), less what it held before.  No goal is set here: the figures
-// are compared with the code before a change, built the same way.
+// are one in a hundred: each has a task of its own in the map data.
+// Figures are the best of RUNS runs, the two reads taken in turn; heap is
+// what malloc holds once the read is through (glibc's mallinfo2), less what
+// it held before.
+//
+// A second part reads a map of NUM_GOALS goals through the producer: each
+// goal gets its goal task, one in ten a list of tasks before it, and a
+// route drives to that tenth (found by name, as the route and list lines
+// name them).  Best of GOAL_RUNS runs.
+//
+//   bench_mapobjects [objects] [goals]   (default: both parts)
+//
+// No goal is set here: the figures are compared with the code before a
+// change, built the same way.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -26,8 +36,12 @@
 
 #include "BenchSupport.h"
 #include "RyLog.h"
+#include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
+#include "RyQInfoSectionFactories.h"
 #include "RyQMapData.h"
+#include "RyQRouteData.h"
+#include "RyQTaskListData.h"
 #include "RyQNullableString.h"
 #include "RyQUmboMapFromFileProducer.h"
 
@@ -35,6 +49,8 @@ namespace
 {
 const int NUM_OBJECTS = 100000;
 const int RUNS = 5;
+const int NUM_GOALS = 30000;
+const int GOAL_RUNS = 3;
 
 double heapBytes()
 {
@@ -114,6 +130,43 @@ std::string mapText()
   return text;
 }
 
+/// The goals map: NUM_GOALS goals, a list before every tenth and a route
+/// through those.
+std::string goalsMapText()
+{
+  std::string text = "2D-Map\nMinPos: -100000 -100000\nMaxPos: 100000 100000\nNumPoints: 2\n"
+                     "Resolution: 10\n";
+  unsigned seed = 11;
+  char line[512];
+  for (int i = 0; i < NUM_GOALS; ++i)
+  {
+    const int x = static_cast<int>(nextRandom(&seed) % 180000) - 90000;
+    const int y = static_cast<int>(nextRandom(&seed) % 180000) - 90000;
+    snprintf(line, sizeof(line), "Vizev: %s %d %d 45.000000 \"\" ICON \"G%d\"\n",
+             i % 2 == 0 ? "GoalWithHeading" : "Goal", x, y, i);
+    text += line;
+  }
+  text += "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
+          "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
+          "\"Priority=Important\" \"Desc=The goal\"\n"
+          "TaskInfo: TaskDesc \"Name=Wait\" \"Desc=Wait a while\"\n"
+          "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
+          "\"Priority=Important\" \"Desc=How long\" \"Value=10\" \"Min=0\" \"Max=3600\"\n";
+  for (int i = 0; i < NUM_GOALS; i += 10)
+  {
+    snprintf(line, sizeof(line), "RouteInfo: GoalBefore \"G%d\"\nRouteInfo: Task \"Wait\" 5\n", i);
+    text += line;
+  }
+  text += "RouteInfo: Route \"Tour\"\n";
+  for (int i = 0; i < NUM_GOALS; i += 10)
+  {
+    snprintf(line, sizeof(line), "RouteInfo: GoalTask \"goto\" \"G%d\"\n", i);
+    text += line;
+  }
+  text += "DATA\n-100000 -100000\n100000 100000\n";
+  return text;
+}
+
 struct Figures
 {
   double ms = 0;
@@ -147,8 +200,11 @@ struct ProducerFigures
   double saveMs = 0;
 };
 
+/// Reads the map through the producer and saves it unedited; check, when
+/// given, looks at the map data read and stops the program when it fails.
 ProducerFigures producerReadAndSave(const std::string &path, const std::string &savedPath,
-                                    int robotId)
+                                    int robotId,
+                                    const std::function<bool(RyQMapData *)> &check = nullptr)
 {
   malloc_trim(0);
   const double before = heapBytes();
@@ -176,6 +232,13 @@ ProducerFigures producerReadAndSave(const std::string &path, const std::string &
   ProducerFigures figures;
   figures.read.ms = timer.nsecsElapsed() / 1e6;
   figures.read.bytes = heapBytes() - before;
+  if (check && !check(mapData))
+  {
+    for (const QString &line : producer->loadErrorLines())
+      std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+    std::fprintf(stderr, "the map data read from %s is not what the map holds\n", path.c_str());
+    std::exit(1);
+  }
   timer.restart();
   mapData->saveAs(QString::fromStdString(savedPath), "", "");
   if (!RyBench::waitFor([&] { return saves > 0; }) || !isOk)
@@ -187,26 +250,29 @@ ProducerFigures producerReadAndSave(const std::string &path, const std::string &
   RyBench::releaseMap(&producer, mapData, robotId);
   return figures;
 }
-} // namespace
-
-int main(int argc, char **argv)
+bool writeFile(const std::string &path, const std::string &text)
 {
-  QApplication app(argc, argv);
-  RyLog::init(RyLog::StdErr, RyLog::Terse);
-  const std::string dir = "/tmp/bench_mapobjects." + std::to_string(getpid());
-  if (std::system(("mkdir -p " + dir).c_str()) != 0)
-    return 1;
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out)
+  {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+double best(const std::vector<double> &values)
+{
+  return *std::min_element(values.begin(), values.end());
+}
+
+void objectsPart(const std::string &dir)
+{
   const std::string path = dir + "/objects.map";
   const std::string savedPath = dir + "/saved.map";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << mapText();
-    if (!out)
-    {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      return 1;
-    }
-  }
+  if (!writeFile(path, mapText()))
+    std::exit(1);
   std::vector<Figures> library;
   std::vector<ProducerFigures> producer;
   for (int run = 0; run < RUNS; ++run)
@@ -227,7 +293,6 @@ int main(int argc, char **argv)
                 run + 1, library.back().ms, library.back().bytes / 1e6, producer.back().read.ms,
                 producer.back().read.bytes / 1e6, producer.back().saveMs);
   }
-  auto best = [](std::vector<double> values) { return *std::min_element(values.begin(), values.end()); };
   std::vector<double> libraryMs, libraryBytes, producerMs, producerBytes, saveMs;
   for (const Figures &f : library)
   {
@@ -246,6 +311,76 @@ int main(int argc, char **argv)
   std::printf("producer read into map data: best %.1f ms, %.1f bytes an object held\n",
               best(producerMs), best(producerBytes) / NUM_OBJECTS);
   std::printf("save of the unedited map: best %.1f ms\n", best(saveMs));
+}
+
+/// Every goal has its goal task, and the route drives to every tenth goal.
+bool goalsRead(RyQMapData *mapData)
+{
+  RyQTaskListData *goalTasks = mapData->taskList(RyQMapData::GOAL_TASK_LIST);
+  RyQTaskListData *routes = mapData->taskList(RyQMapData::ROUTE_LIST);
+  RyQRouteData *tour =
+      routes != nullptr ? qobject_cast<RyQRouteData *>(routes->findTask("Tour")) : nullptr;
+  RyQTaskListData *stops = tour != nullptr ? tour->taskList(0) : nullptr;
+  RyQCoordDataSubject *last = mapData->findGoal(QString("G%1").arg(NUM_GOALS - 10));
+  return mapData->goalCount() == NUM_GOALS && goalTasks != nullptr &&
+         goalTasks->count() == NUM_GOALS && stops != nullptr &&
+         stops->count() == NUM_GOALS / 10 && last != nullptr && last->taskListCount() > 0 &&
+         last->taskList(0) != nullptr && last->taskList(0)->count() == 1;
+}
+
+void goalsPart(const std::string &dir)
+{
+  const std::string path = dir + "/goals.map";
+  const std::string savedPath = dir + "/goals-saved.map";
+  if (!writeFile(path, goalsMapText()))
+    std::exit(1);
+  // The task and route lines are read by the section factories the
+  // editor registers.
+  RyQInfoSectionFactories::registerAll();
+  std::vector<double> readMs, readBytes, saveMs;
+  for (int run = 0; run < GOAL_RUNS; ++run)
+  {
+    const ProducerFigures figures = producerReadAndSave(path, savedPath, 9200 + run, goalsRead);
+    readMs.push_back(figures.read.ms);
+    readBytes.push_back(figures.read.bytes);
+    saveMs.push_back(figures.saveMs);
+    std::printf("goals run %d: producer read %.1f ms %.1f MB, save %.1f ms\n", run + 1,
+                figures.read.ms, figures.read.bytes / 1e6, figures.saveMs);
+  }
+  std::printf("%d goals, a list before every tenth and a route through those\n", NUM_GOALS);
+  std::printf("goals read into map data: best %.1f ms, %.1f bytes a goal held\n", best(readMs),
+              best(readBytes) / NUM_GOALS);
+  std::printf("save of the unedited goals map: best %.1f ms\n", best(saveMs));
+  RyQInfoSectionFactories::unregisterAll();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QApplication app(argc, argv);
+  RyLog::init(RyLog::StdErr, RyLog::Terse);
+  bool isObjects = argc <= 1;
+  bool isGoals = argc <= 1;
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string part = argv[i];
+    if (part == "objects")
+      isObjects = true;
+    else if (part == "goals")
+      isGoals = true;
+    else
+    {
+      std::fprintf(stderr, "usage: %s [objects] [goals]\n", argv[0]);
+      return 2;
+    }
+  }
+  const std::string dir = "/tmp/bench_mapobjects." + std::to_string(getpid());
+  if (std::system(("mkdir -p " + dir).c_str()) != 0)
+    return 1;
+  if (isObjects)
+    objectsPart(dir);
+  if (isGoals)
+    goalsPart(dir);
   std::system(("rm -rf " + dir).c_str());
   return 0;
 }

@@ -146,6 +146,10 @@ public:
   /// vector, between -90 and 270 (not normalised).
   static double mapAngle(double heading, const RyQWMatrix &matrix);
   static void printObjectCount();
+  /// A count that grows whenever an object held by a parent (a map data
+  /// holds its objects as its children) changes its name: a look-up by
+  /// name kept aside stays good while this count is what it was.
+  static unsigned int nameGeneration();
 
 signals:
   void rotationChanged(double rotation);
@@ -170,6 +174,7 @@ protected:
 
   static std::atomic<int> ourNextObjectNumber;
   static std::atomic<int> ourObjectCount;
+  static std::atomic<unsigned int> ourNameGeneration;
 };
 
 #endif // RYQCOORDDATASUBJECT_H

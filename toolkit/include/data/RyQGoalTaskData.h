@@ -76,6 +76,10 @@ private:
   RyQTaskData *everyGoalTask(int which);
 
   bool myIsTaskListEnabled[TASK_LIST_COUNT];
+  /// Whether the task listens to the every-goal tasks of its map: only
+  /// then is there something to disconnect, and a disconnection from them
+  /// takes time that grows with the goal tasks listening to them.
+  bool myIsEveryGoalConnected = false;
 };
 
 #endif // RYQGOALTASKDATA_H

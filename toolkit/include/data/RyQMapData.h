@@ -272,6 +272,10 @@ public:
   virtual unsigned int objects(const QString &type, QList<RyQCoordDataSubject *> &out);
   virtual QList<RyQCoordDataSubject *> objects(const QString &type, bool active);
   virtual RyQCoordDataSubject *findObject(const QString &type, int number);
+  /// The first object of the name, names compared without case (after
+  /// QString::toLower), going through the types in the order of their
+  /// names and each type's objects in the order added; data points and
+  /// data lines are not looked at.  Null for an empty name.
   virtual RyQCoordDataSubject *findObject(const QString &name, bool active);
   /// Whether another object or a task already uses the name; kind
   /// receives what uses it.
@@ -344,6 +348,19 @@ private:
   void registerDataLineType(const QString &scanType, const QString &dataLineType, int index);
   /// The lists of objects by type, active or inactive.
   std::map<std::string, QList<RyQCoordDataSubject *>> &objectMap(bool active);
+  /// Every object that findObject looks at whose lower-case name is
+  /// lowerName, in no particular order; through an index by name that is
+  /// made again once an object is taken away, moved to another type or
+  /// renamed.
+  std::vector<RyQCoordDataSubject *> objectsNamed(const QString &lowerName, bool active);
+  /// Files an object added to the list of its type in the index, when the
+  /// index is current.
+  void indexAddedObject(const QString &type, RyQCoordDataSubject *object, bool active);
+  /// findObject's walk through every object, for a name that several
+  /// objects have.
+  RyQCoordDataSubject *scanForObject(const QString &lowerName, bool active);
+  /// findGoal's walk through every goal.
+  RyQCoordDataSubject *scanForGoal(const QString &lowerName);
   /// Fills a new special list with the two every-goal tasks.
   void fillSpecialTaskList(RyQTaskListData *specialTaskList);
   /// Fills a new current schedule list with the seven day schedules.

@@ -9,6 +9,7 @@
 
 std::atomic<int> RyQCoordDataSubject::ourNextObjectNumber(0);
 std::atomic<int> RyQCoordDataSubject::ourObjectCount(0);
+std::atomic<unsigned int> RyQCoordDataSubject::ourNameGeneration(0);
 
 namespace {
 
@@ -96,6 +97,8 @@ void RyQCoordDataSubject::setType(const QString &type)
     postDataChanged();
 }
 
+unsigned int RyQCoordDataSubject::nameGeneration() { return ourNameGeneration.load(); }
+
 QString RyQCoordDataSubject::getMapObjectName()
 {
   lock("RyQCoordDataSubject::getMapObjectName()");
@@ -114,6 +117,8 @@ void RyQCoordDataSubject::setMapObjectName(const QString &name)
     return;
   }
   myName = newName;
+  if (parent() != nullptr)
+    ++ourNameGeneration;
   // An object's task lists always carry the object's name.
   if (myTaskInfo)
   {
@@ -412,6 +417,8 @@ void RyQCoordDataSubject::copyDataTo(RyQCoordDataSubject *target)
   target->myRobotId = myRobotId;
   target->myType = myType;
   target->myName = toBytes(copyName(toText(myName)));
+  if (target->parent() != nullptr)
+    ++ourNameGeneration;
   target->myIsNameRequired = myIsNameRequired;
   target->myMapLineTag = myMapLineTag;
   target->myDescription = myDescription;

@@ -135,7 +135,7 @@ void RyQGoalTaskData::setMapData(RyQMapData *mapData)
 {
   lock("RyQGoalTaskData::setMapData()");
   RyQMapData *old = RyQCoordTaskData::mapData();
-  if (old != nullptr)
+  if (old != nullptr && myIsEveryGoalConnected)
   {
     RyQTaskListData *special = mapSpecialList(old);
     if (special != nullptr)
@@ -148,6 +148,7 @@ void RyQGoalTaskData::setMapData(RyQMapData *mapData)
       }
     }
   }
+  myIsEveryGoalConnected = false;
   RyQCoordTaskData::setMapData(mapData);
   if (mapData != nullptr)
   {
@@ -157,6 +158,7 @@ void RyQGoalTaskData::setMapData(RyQMapData *mapData)
     using TaskSignal = void (RyQTaskData::*)(const QString &, int, const QString &, int);
     const TaskSignal added = &RyQTaskData::taskAdded;
     const TaskSignal removed = &RyQTaskData::aboutToRemoveTask;
+    myIsEveryGoalConnected = before != nullptr || after != nullptr;
     if (before != nullptr)
     {
       connect(before, added, this, &RyQGoalTaskData::handleBeforeEveryTaskAdded);

@@ -238,6 +238,25 @@ public:
   std::unique_ptr<RyQScanFileInfo> myScanFileInfo;
   std::list<std::string> myRemainderLines;
 
+  /// The objects that findObject looks at, by a hash of their lower-case
+  /// names: sorted by it up to mySortedCount, the objects added since
+  /// after that.  It is made on the first look-up, dropped once the read
+  /// map is initialized, and stands while no object was taken away or
+  /// moved, none held by a parent was renamed and the data-line types are
+  /// the same.  Several objects of one name are left to the walk
+  /// through every object, which knows their order.
+  struct NameIndex
+  {
+    std::vector<std::pair<std::size_t, RyQCoordDataSubject *>> myEntries;
+    std::size_t mySortedCount = 0;
+    unsigned int myNameGeneration = 0;
+    QStringList myDataLineTypes;
+    bool myIsCurrent = false;
+  };
+  NameIndex myNameIndexes[2];
+
+  NameIndex &nameIndex(bool active) { return myNameIndexes[active ? 1 : 0]; }
+
   RyQMapData::ScanData *findScan(const char *scanType)
   {
     auto it = myScans.find(scanType);
@@ -315,6 +334,14 @@ void RyQMapData::setInitialized(bool isInitializedNow)
       list->setInitialized(true);
       list->refreshTasks();
     }
+    // The read's look-ups by name are through: the map holds no more per
+    // object than it did before it had the index, and a look-up while the
+    // map is edited (where each rename would make it again anyway) makes
+    // it anew.
+    lock("RyQMapData::setInitialized()");
+    for (RyQMapDataPrivate::NameIndex &index : myImpl->myNameIndexes)
+      index = RyQMapDataPrivate::NameIndex();
+    unlock("RyQMapData::setInitialized()");
   }
   RyQDataSubject::setInitialized(isInitializedNow);
 }
@@ -1308,6 +1335,7 @@ bool RyQMapData::addObject(const QString &type, RyQCoordDataSubject *object, boo
   }
   objectMap(active)[toStd(type)].append(object);
   object->setParent(this);
+  indexAddedObject(type, object, active);
 
   if (isDataLineType(type))
   {
@@ -1339,6 +1367,7 @@ bool RyQMapData::takeObject(RyQCoordDataSubject *object, bool notify)
   if (it != myImpl->myActiveObjects.end() && it->second.removeOne(object))
   {
     object->setParent(nullptr);
+    myImpl->nameIndex(true).myIsCurrent = false;
     result = true;
     if (isDataLineType(type))
     {
@@ -1377,6 +1406,7 @@ bool RyQMapData::changeObject(const QString &newType, const QString &oldType,
   if (it != myImpl->myActiveObjects.end() && it->second.removeOne(object))
   {
     QList<RyQCoordDataSubject *> &newList = myImpl->myActiveObjects[toStd(newType)];
+    myImpl->nameIndex(true).myIsCurrent = false;
     setEditedForType(oldType, true);
     setEditedForType(newType, true);
     if (isDataLineType(oldType))
@@ -1444,7 +1474,18 @@ RyQCoordDataSubject *RyQMapData::findObject(const QString &name, bool active)
     return nullptr;
   const QString lowerName = name.toLower();
   lock("RyQMapData::findObject()");
+  const std::vector<RyQCoordDataSubject *> named = objectsNamed(lowerName, active);
   RyQCoordDataSubject *result = nullptr;
+  if (named.size() == 1)
+    result = named.front();
+  else if (named.size() > 1)
+    result = scanForObject(lowerName, active);
+  unlock("RyQMapData::findObject()");
+  return result;
+}
+
+RyQCoordDataSubject *RyQMapData::scanForObject(const QString &lowerName, bool active)
+{
   for (auto &entry : objectMap(active))
   {
     const QString type = RyQ::toQString(entry.first);
@@ -1453,15 +1494,91 @@ RyQCoordDataSubject *RyQMapData::findObject(const QString &name, bool active)
     for (RyQCoordDataSubject *object : std::as_const(entry.second))
     {
       if (object->getMapObjectName().toLower() == lowerName)
+        return object;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+using NameEntry = std::pair<std::size_t, RyQCoordDataSubject *>;
+
+bool isLessKey(const NameEntry &a, const NameEntry &b) { return a.first < b.first; }
+
+/// Objects added after the index was sorted that a look-up goes through
+/// one by one before they are merged into the sorted part.
+const std::size_t UNSORTED_NAMES = 256;
+
+} // namespace
+
+void RyQMapData::indexAddedObject(const QString &type, RyQCoordDataSubject *object, bool active)
+{
+  RyQMapDataPrivate::NameIndex &index = myImpl->nameIndex(active);
+  if (!index.myIsCurrent)
+    return;
+  if (index.myNameGeneration != RyQCoordDataSubject::nameGeneration() ||
+      index.myDataLineTypes != myDataLineTypes)
+  {
+    index.myIsCurrent = false;
+    return;
+  }
+  if (type == DATA_POINT_TYPE || isDataLineType(type))
+    return;
+  const QString name = object->getMapObjectName();
+  if (!name.isEmpty())
+    index.myEntries.emplace_back(qHash(name.toLower()), object);
+}
+
+std::vector<RyQCoordDataSubject *> RyQMapData::objectsNamed(const QString &lowerName, bool active)
+{
+  RyQMapDataPrivate::NameIndex &index = myImpl->nameIndex(active);
+  const unsigned int generation = RyQCoordDataSubject::nameGeneration();
+  if (!index.myIsCurrent || index.myNameGeneration != generation ||
+      index.myDataLineTypes != myDataLineTypes)
+  {
+    index.myEntries.clear();
+    for (auto &entry : objectMap(active))
+    {
+      const QString type = RyQ::toQString(entry.first);
+      if (type == DATA_POINT_TYPE || isDataLineType(type))
+        continue;
+      for (RyQCoordDataSubject *object : std::as_const(entry.second))
       {
-        result = object;
-        break;
+        const QString name = object->getMapObjectName();
+        if (!name.isEmpty())
+          index.myEntries.emplace_back(qHash(name.toLower()), object);
       }
     }
-    if (result != nullptr)
-      break;
+    std::sort(index.myEntries.begin(), index.myEntries.end(), isLessKey);
+    index.myEntries.shrink_to_fit();
+    index.mySortedCount = index.myEntries.size();
+    index.myNameGeneration = generation;
+    index.myDataLineTypes = myDataLineTypes;
+    index.myIsCurrent = true;
   }
-  unlock("RyQMapData::findObject()");
+  else if (index.myEntries.size() - index.mySortedCount > UNSORTED_NAMES)
+  {
+    const auto sortedEnd = index.myEntries.begin() + static_cast<std::ptrdiff_t>(index.mySortedCount);
+    std::sort(sortedEnd, index.myEntries.end(), isLessKey);
+    std::inplace_merge(index.myEntries.begin(), sortedEnd, index.myEntries.end(), isLessKey);
+    index.mySortedCount = index.myEntries.size();
+  }
+  std::vector<RyQCoordDataSubject *> result;
+  const NameEntry key(qHash(lowerName), nullptr);
+  const auto sortedEnd = index.myEntries.begin() + static_cast<std::ptrdiff_t>(index.mySortedCount);
+  auto take = [&](const NameEntry &entry) {
+    // Another name may share the hash.
+    if (entry.second->getMapObjectName().toLower() == lowerName)
+      result.push_back(entry.second);
+  };
+  const auto range = std::equal_range(index.myEntries.begin(), sortedEnd, key, isLessKey);
+  std::for_each(range.first, range.second, take);
+  for (auto it = sortedEnd; it != index.myEntries.end(); ++it)
+  {
+    if (it->first == key.first)
+      take(*it);
+  }
   return result;
 }
 
@@ -1553,20 +1670,38 @@ bool RyQMapData::adjustDataLineCount(const char *type, int delta)
 
 namespace {
 
-/// The coordinate task of the list that stands for the object, or null.
+/// The coordinate task of the list that stands for the object (the first
+/// in the list's order), or null.  Every coordinate task bound to the
+/// object is among the object's referencing tasks, and these are few,
+/// whereas the list holds one task for each goal of the map: looking
+/// there instead keeps a read of many goals linear.
 RyQCoordTaskData *findCoordTask(RyQTaskListData *list, RyQCoordDataSubject *object)
 {
-  const int count = list->count();
-  for (int i = 0; i < count; ++i)
+  RyQCoordTaskData *result = nullptr;
+  int resultIndex = -1;
+  for (RyQTaskData *task : object->getReferencingTasks())
   {
-    RyQTaskData *task = list->task(i);
-    if (task == nullptr || !task->isCoordTask())
+    if (task == nullptr || task->parentTaskList() != list || !task->isCoordTask())
       continue;
     RyQCoordTaskData *coordTask = qobject_cast<RyQCoordTaskData *>(task);
-    if (coordTask != nullptr && coordTask->coordData() == object)
-      return coordTask;
+    if (coordTask == nullptr || coordTask->coordData() != object)
+      continue;
+    if (result == nullptr)
+    {
+      result = coordTask;
+      continue;
+    }
+    // Two of the list's tasks stand for the object: the earlier one is it.
+    if (resultIndex < 0)
+      resultIndex = list->indexOf(result);
+    const int index = list->indexOf(coordTask);
+    if (index >= 0 && (resultIndex < 0 || index < resultIndex))
+    {
+      result = coordTask;
+      resultIndex = index;
+    }
   }
-  return nullptr;
+  return result;
 }
 
 bool isGoalType(const QString &type, const QString &parentType)
@@ -1698,17 +1833,36 @@ RyQCoordDataSubject *RyQMapData::findGoal(const QString &name)
   const QString lowerName = name.toLower();
   lock("RyQMapData::findGoal()");
   RyQCoordDataSubject *result = nullptr;
+  const std::vector<RyQCoordDataSubject *> named =
+      lowerName.isEmpty() ? std::vector<RyQCoordDataSubject *>() : objectsNamed(lowerName, true);
+  if (lowerName.isEmpty() || named.size() > 1)
+  {
+    result = scanForGoal(lowerName);
+  }
+  else if (named.size() == 1)
+  {
+    // The one object of the name is the goal when it is one, in a list
+    // of a goal type.
+    RyQGoalData *goal = qobject_cast<RyQGoalData *>(named.front());
+    const QStringList goalTypes = myPrototypeMgr.subTypes(GOAL_TYPE);
+    const QString type = goal != nullptr ? goal->getType() : QString();
+    if (goal != nullptr &&
+        (goalTypes.isEmpty() ? type == GOAL_TYPE : goalTypes.contains(type)))
+      result = goal;
+  }
+  unlock("RyQMapData::findGoal()");
+  return result;
+}
+
+RyQCoordDataSubject *RyQMapData::scanForGoal(const QString &lowerName)
+{
   for (RyQCoordDataSubject *object : goals())
   {
     RyQGoalData *goal = qobject_cast<RyQGoalData *>(object);
     if (goal != nullptr && goal->goalName().toLower() == lowerName)
-    {
-      result = goal;
-      break;
-    }
+      return goal;
   }
-  unlock("RyQMapData::findGoal()");
-  return result;
+  return nullptr;
 }
 
 bool RyQMapData::isRouteGoalList() { return false; }

@@ -98,7 +98,11 @@ RyQTaskData *RyQRouteInfoTask::createTask(const QString &taskName)
   RyQTaskData *task = masterTask->clone();
   if (!RYQ_ASSERT(task != NULL))
     return nullptr;
-  task->setMapData(mapData());
+  // A copy made in this very map is left as it is: setting the map again
+  // would only take a goal task off the map's every-goal tasks and put it
+  // back where it was, in time that grows with the goals of the map.
+  if (task->mapData() != mapData())
+    task->setMapData(mapData());
   return task;
 }
 
