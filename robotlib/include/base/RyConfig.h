@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class RyArgumentBuilder;
 class RyArgumentParser;
@@ -146,13 +147,19 @@ private:
   };
   NameIndex &nameIndex() const;
   void indexParam(const RyConfigSection *section, const RyConfigArg &arg) const;
-  RyConfigSection *sectionFor(const char *sectionName, const char *comment);
+  /// The last section of that name, or a new one (made is then true).
+  RyConfigSection *sectionFor(const char *sectionName, const char *comment, bool *made);
   // Appends a new section to the list, and to the index when it is valid.
   void appendSection(RyConfigSection *section);
 
+  /// Frees the sections and their index.
+  void freeSections();
   void copySettings(const RyConfig &other);
   void addParserHandlers();
   void removeParserHandlers();
+  void addParserKeyword(const char *name);
+  // Gives the file parser the parameter names added since it last read.
+  void addPendingKeywords();
   void insertProcessFileCB(ProcessFileCBHolder *holder, int priority);
   void takeSnapshot(std::list<SectionSnapshot> *snapshot);
   void restoreSnapshot(const std::list<SectionSnapshot> &snapshot);
@@ -181,6 +188,11 @@ private:
   RyLog::LogLevel myProcessFileCBLogLevel;
   std::list<RyConfigSection *> mySections;
   mutable NameIndex myIndex;
+  /// Parameter names not yet keywords of the file parser, in the order added.
+  std::vector<std::string> myPendingKeywords;
+  bool myIsParsingFile = false;
+  /// Whether the file parser holds keywords of parameter names.
+  bool myHasParserKeywords = false;
 
   RyRetFunctor3C<bool, RyConfig, RyArgumentBuilder *, char *, size_t> myParserCB;
   RyRetFunctor3C<bool, RyConfig, RyArgumentBuilder *, char *, size_t> mySectionCB;

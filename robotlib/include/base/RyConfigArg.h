@@ -154,10 +154,19 @@ private:
   /// The range the INT variable can hold, whatever the bounds say.
   void storageRange(int *low, int *high) const;
 
+  /// The value of a parameter made with one (not a variable's address).
+  union OwnedValue
+  {
+    int intValue;
+    double doubleValue;
+    bool boolValue;
+  };
+
   Type myType;
   std::string myName;
   std::string myDescription;
   bool myOwnsStorage;
+  OwnedValue myOwnedValue = {0};
   int *myIntPointer;
   short *myShortPointer;
   unsigned short *myUnsignedShortPointer;

@@ -318,7 +318,7 @@ void RyConfig::copySettings(const RyConfig &other)
 
 RyConfig::~RyConfig()
 {
-  clearSections();
+  freeSections();
   for (std::list<std::pair<int, ProcessFileCBHolder *>>::iterator it =
            myProcessFileCBList.begin();
        it != myProcessFileCBList.end(); ++it)
@@ -366,9 +366,8 @@ void RyConfig::addParserHandlers()
       // Comments and separators have no name and no line to read.
       if (it->getName()[0] == '\0')
         continue;
-      if (!myParser.addHandlerWithError(it->getName(), &myParserCB) && !myIsQuiet)
-        RyLog::log(RyLog::Verbose, "%sCould not add keyword %s (probably unimportant)",
-                   myLogPrefix.c_str(), it->getName());
+      // Given to the file parser when it reads, as an added parameter's.
+      myPendingKeywords.emplace_back(it->getName());
     }
   }
   if (!myParser.addHandlerWithError(nullptr, &myUnknownCB) && !myIsQuiet)
@@ -378,9 +377,28 @@ void RyConfig::addParserHandlers()
 
 void RyConfig::removeParserHandlers()
 {
+  std::vector<std::string>().swap(myPendingKeywords);
+  myHasParserKeywords = false;
   myParser.removeHandler(&mySectionCB);
   myParser.removeHandler(&myParserCB);
   myParser.removeHandler(&myUnknownCB);
+}
+
+void RyConfig::addParserKeyword(const char *name)
+{
+  if (myParser.addHandlerWithError(name, &myParserCB))
+    myHasParserKeywords = true;
+  else if (!myIsQuiet)
+    RyLog::log(RyLog::Verbose,
+               "%sCould not add parameter '%s' to file parser, probably already there.",
+               myLogPrefix.c_str(), name);
+}
+
+void RyConfig::addPendingKeywords()
+{
+  for (const std::string &name : myPendingKeywords)
+    addParserKeyword(name.c_str());
+  std::vector<std::string>().swap(myPendingKeywords);
 }
 
 namespace
@@ -454,13 +472,21 @@ RyConfigSection *RyConfig::findSection(const char *sectionName) const
   return it != index.sections.end() ? it->second : nullptr;
 }
 
-RyConfigSection *RyConfig::sectionFor(const char *sectionName, const char *comment)
+RyConfigSection *RyConfig::sectionFor(const char *sectionName, const char *comment,
+                                      bool *made)
 {
-  RyConfigSection *section = findSection(sectionName);
-  if (section != nullptr)
-    return section;
-  section = new RyConfigSection(sectionName, comment);
-  appendSection(section);
+  // One look in the index finds the section or keeps the place of a new
+  // one.
+  NameIndex &index = nameIndex();
+  auto found = index.sections.try_emplace(lowered(sectionName), nullptr);
+  *made = found.first->second == nullptr;
+  if (!*made)
+    return found.first->second;
+  RyConfigSection *section = new RyConfigSection(sectionName, comment);
+  found.first->second = section;
+  mySections.push_back(section);
+  index.count = mySections.size();
+  index.last = section;
   return section;
 }
 
@@ -478,10 +504,11 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
                         const char *displayHint)
 {
   sectionName = textOrEmpty(sectionName);
-  if (findSection(sectionName) == nullptr)
+  bool made = false;
+  RyConfigSection *section = sectionFor(sectionName, nullptr, &made);
+  if (made)
     RyLog::log(RyLog::Verbose, "RyConfigArg %s: Making new section '%s' (for param)",
                myLogPrefix.c_str(), sectionName);
-  RyConfigSection *section = sectionFor(sectionName, nullptr);
   std::list<RyConfigArg> *params = section->getParams();
 
   if (arg.getType() == RyConfigArg::SEPARATOR && !params->empty() &&
@@ -489,13 +516,26 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
     return true;
 
   const char *name = arg.getName();
+  const bool holder = arg.getType() == RyConfigArg::STRING_HOLDER;
   if (name[0] != '\0')
   {
-    const std::string key = lowered(name);
-    auto held = myIndex.params.find(key);
-    if (held != myIndex.params.end())
+    std::string key = lowered(name);
+    // A parameter's name is indexed by the same look that finds it held
+    // already; a string holder's is indexed on its own.
+    bool added = false;
+    auto held = myIndex.params.end();
+    if (holder)
+      held = myIndex.params.find(key);
+    else
     {
-      if (held->second.second || !equalNoCase(held->second.first.c_str(), section->getName()))
+      auto place = myIndex.params.try_emplace(key, std::string(section->getName()), false);
+      added = place.second;
+      held = place.first;
+    }
+    if (!added && held != myIndex.params.end())
+    {
+      const bool elsewhere = !equalNoCase(held->second.first.c_str(), section->getName());
+      if (held->second.second || elsewhere)
       {
         RyLog::log(RyLog::Verbose, "%sParameter %s duplicated in section %s and %s",
                    myLogPrefix.c_str(), name, held->second.first.c_str(), section->getName());
@@ -506,21 +546,30 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
         RyLog::log(RyLog::Verbose, "%sParameter %s already exists in section %s",
                    myLogPrefix.c_str(), name, section->getName());
       }
+      if (!holder && elsewhere)
+        held->second.second = true;
     }
-    if (!myParser.addHandlerWithError(name, &myParserCB) && !myIsQuiet)
-      RyLog::log(RyLog::Verbose,
-                 "%sCould not add parameter '%s' to file parser, probably already there.",
-                 myLogPrefix.c_str(), name);
+    // The file parser's keyword table is a tree ordered without regard to
+    // case: filled entry by entry as a robot's configuration arrives, each
+    // parameter would walk it down from the root, a miss of the caches at
+    // each step once it holds many. The names wait until a file is read,
+    // unless one is being read now (a setting it saved is a keyword for
+    // its next lines).
+    if (myIsParsingFile)
+      addParserKeyword(name);
+    else
+      myPendingKeywords.emplace_back(name);
     // A real parameter replaces the unknown setting kept under its name.
     if (myIndex.holders.erase(std::make_pair(section, key)) > 0)
       section->removeStringHolder(name);
+    if (holder)
+      myIndex.holders.insert(std::make_pair(section, std::move(key)));
   }
 
   params->push_back(arg);
   params->back().setPriority(priority);
   params->back().setDisplayHint(displayHint);
   params->back().setIgnoreBounds(myIgnoreBounds);
-  indexParam(section, params->back());
   return true;
 }
 
@@ -532,23 +581,23 @@ bool RyConfig::addComment(const char *comment, const char *sectionName, int prio
 
 void RyConfig::setSectionComment(const char *sectionName, const char *comment)
 {
-  RyConfigSection *section = findSection(sectionName);
-  if (section == nullptr)
-  {
+  bool made = false;
+  RyConfigSection *section = sectionFor(sectionName, comment, &made);
+  if (made)
     RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (for comment)", myLogPrefix.c_str(),
                textOrEmpty(sectionName));
-    sectionFor(sectionName, comment);
-    return;
-  }
-  section->setComment(comment);
+  else
+    section->setComment(comment);
 }
 
 bool RyConfig::addSectionFlags(const char *sectionName, const char *flags)
 {
-  if (findSection(sectionName) == nullptr)
+  bool made = false;
+  RyConfigSection *section = sectionFor(sectionName, nullptr, &made);
+  if (made)
     RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (flags)", myLogPrefix.c_str(),
                textOrEmpty(sectionName));
-  sectionFor(sectionName, nullptr)->addFlags(flags, myIsQuiet);
+  section->addFlags(flags, myIsQuiet);
   return true;
 }
 
@@ -561,16 +610,35 @@ bool RyConfig::removeSectionFlag(const char *sectionName, const char *flag)
   return true;
 }
 
-void RyConfig::clearSections()
+void RyConfig::freeSections()
 {
-  for (std::list<RyConfigSection *>::iterator it = mySections.begin(); it != mySections.end();
-       ++it)
-    delete *it;
-  mySections.clear();
+  // One walk: each list entry goes with its section.
+  while (!mySections.empty())
+  {
+    delete mySections.front();
+    mySections.pop_front();
+  }
   myIndex.clear();
   myIndex.valid = true;
   delete mySectionsToParse;
   mySectionsToParse = nullptr;
+}
+
+void RyConfig::clearSections()
+{
+  freeSections();
+  // The names of the parameters gone are keywords no more: a robot that
+  // sends new names each time it is asked would otherwise grow the table
+  // without bound, and a file's line would be read by whether its name was
+  // ever a parameter.
+  std::vector<std::string>().swap(myPendingKeywords);
+  if (myIsParsingFile || !myHasParserKeywords)
+    return;
+  // Quietly: the parser tells each keyword it lets go.
+  myParser.setQuiet(true);
+  myParser.removeHandler(&myParserCB);
+  myParser.setQuiet(myIsQuiet);
+  myHasParserKeywords = false;
 }
 
 void RyConfig::clearValueSetFlags()
@@ -879,8 +947,12 @@ bool RyConfig::parseFile(const char *fileName, bool continueOnErrors,
   if (!continueOnErrors)
     takeSnapshot(&snapshot);
 
+  addPendingKeywords();
+  const bool wasParsing = myIsParsingFile;
+  myIsParsingFile = true;
   bool ret = myParser.parseFile(fileName, continueOnErrors, noFileNotFoundMessage, errorBuffer,
                                 errorBufferLen);
+  myIsParsingFile = wasParsing;
   if (hasText(errorBuffer, errorBufferLen))
   {
     errorBuffer = nullptr;

@@ -136,7 +136,8 @@ RyConfigArg::RyConfigArg(const char *name, int value, const char *description, i
   myName = textOrEmpty(name);
   myDescription = textOrEmpty(description);
   myOwnsStorage = true;
-  myIntPointer = new int(value);
+  myOwnedValue.intValue = value;
+  myIntPointer = &myOwnedValue.intValue;
   myMinInt = minInt;
   myMaxInt = maxInt;
 }
@@ -149,7 +150,8 @@ RyConfigArg::RyConfigArg(const char *name, double value, const char *description
   myName = textOrEmpty(name);
   myDescription = textOrEmpty(description);
   myOwnsStorage = true;
-  myDoublePointer = new double(value);
+  myOwnedValue.doubleValue = value;
+  myDoublePointer = &myOwnedValue.doubleValue;
   myMinDouble = minDouble;
   myMaxDouble = maxDouble;
 }
@@ -161,7 +163,8 @@ RyConfigArg::RyConfigArg(const char *name, bool value, const char *description)
   myName = textOrEmpty(name);
   myDescription = textOrEmpty(description);
   myOwnsStorage = true;
-  myBoolPointer = new bool(value);
+  myOwnedValue.boolValue = value;
+  myBoolPointer = &myOwnedValue.boolValue;
 }
 
 RyConfigArg::RyConfigArg(const char *name, char *str, const char *description,
@@ -236,36 +239,13 @@ RyConfigArg &RyConfigArg::operator=(const RyConfigArg &other)
   return *this;
 }
 
-RyConfigArg::~RyConfigArg()
-{
-  if (myOwnsStorage)
-  {
-    delete myIntPointer;
-    delete myShortPointer;
-    delete myUnsignedShortPointer;
-    delete myUnsignedCharPointer;
-    delete myDoublePointer;
-    delete myBoolPointer;
-  }
-}
-
-template <class T> static T *duplicate(const T *pointer)
-{
-  return pointer == nullptr ? nullptr : new T(*pointer);
-}
+// A value the parameter owns lives in the parameter itself: a robot's
+// configuration holds a great many, and one allocation apiece more would be
+// one more place in memory to reach as each is made, copied and freed.
+RyConfigArg::~RyConfigArg() = default;
 
 void RyConfigArg::copyFrom(const RyConfigArg &other)
 {
-  // Release what this parameter owns before taking the other's fields.
-  if (myOwnsStorage)
-  {
-    delete myIntPointer;
-    delete myShortPointer;
-    delete myUnsignedShortPointer;
-    delete myUnsignedCharPointer;
-    delete myDoublePointer;
-    delete myBoolPointer;
-  }
   initPointers();
 
   myType = other.myType;
@@ -274,12 +254,14 @@ void RyConfigArg::copyFrom(const RyConfigArg &other)
   myOwnsStorage = other.myOwnsStorage;
   if (other.myOwnsStorage)
   {
-    myIntPointer = duplicate(other.myIntPointer);
-    myShortPointer = duplicate(other.myShortPointer);
-    myUnsignedShortPointer = duplicate(other.myUnsignedShortPointer);
-    myUnsignedCharPointer = duplicate(other.myUnsignedCharPointer);
-    myDoublePointer = duplicate(other.myDoublePointer);
-    myBoolPointer = duplicate(other.myBoolPointer);
+    // The copy owns a value of its own, as the other did.
+    myOwnedValue = other.myOwnedValue;
+    if (other.myIntPointer != nullptr)
+      myIntPointer = &myOwnedValue.intValue;
+    if (other.myDoublePointer != nullptr)
+      myDoublePointer = &myOwnedValue.doubleValue;
+    if (other.myBoolPointer != nullptr)
+      myBoolPointer = &myOwnedValue.boolValue;
   }
   else
   {

@@ -222,6 +222,28 @@ TEST(RyConfigArgTest, CopiesOwnTheirStorageOrShareTheVariable)
   assigned = assigned;
   EXPECT_TRUE(assigned.getBool());
   EXPECT_EQ(assigned.getType(), RyConfigArg::BOOL);
+
+  // Each kind a parameter owns: a copy's value is its own, and a value
+  // assigned over one of another kind leaves nothing of the old kind.
+  RyConfigArg number("Ratio", 1.5, "", 0.0, 10.0);
+  RyConfigArg numberCopy(number);
+  EXPECT_TRUE(numberCopy.setDouble(2.5));
+  EXPECT_EQ(number.getDouble(), 1.5);
+  EXPECT_EQ(numberCopy.getDouble(), 2.5);
+  RyConfigArg flag("On", false, "");
+  RyConfigArg flagCopy = flag;
+  EXPECT_TRUE(flagCopy.setBool(true));
+  EXPECT_FALSE(flag.getBool());
+  numberCopy = flagCopy;
+  EXPECT_EQ(numberCopy.getType(), RyConfigArg::BOOL);
+  EXPECT_TRUE(numberCopy.getBool());
+  EXPECT_EQ(numberCopy.getDouble(), 0) << "no double left behind";
+  copy = numberCopy;
+  EXPECT_EQ(copy.getInt(), 0) << "no int left behind";
+  EXPECT_TRUE(copy.getBool());
+  numberCopy = pointing;
+  EXPECT_TRUE(numberCopy.setInt(7));
+  EXPECT_EQ(variable, 7) << "a parameter that owned its value can point at a variable";
 }
 
 TEST(RyConfigArgTest, SpecialKinds)

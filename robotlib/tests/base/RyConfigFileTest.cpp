@@ -550,6 +550,36 @@ TEST_F(RyConfigFileTest, DuplicateNamesOutsideASectionNeedAnUpgrade)
   EXPECT_EQ(b, 5);
 }
 
+// Cleared parameters leave no keyword behind: a line that names one reads as
+// any other unknown line, whatever names the configuration once had (a
+// robot asked again and again could otherwise grow the table without
+// bound), and parameters added afterwards are read from the next file.
+TEST_F(RyConfigFileTest, ClearedParametersAreKeywordsNoMore)
+{
+  int a = 0, b = 0, c = 0;
+  RyConfig config;
+  config.addParam(RyConfigArg("Speed", &a), "One");
+  config.addParam(RyConfigArg("Speed", &b), "Two");
+  writeText(path("dup.p"), "Section Two\nSpeed 2\n");
+  ASSERT_TRUE(config.parseFile(path("dup.p").c_str()));
+  ASSERT_EQ(b, 2);
+
+  config.clearSections();
+  writeText(path("bare.p"), "Speed 9\nOther 3\n");
+  char buffer[128] = "";
+  EXPECT_TRUE(config.parseFile(path("bare.p").c_str(), false, false, buffer, sizeof(buffer)))
+    << buffer;
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 2);
+
+  config.addParam(RyConfigArg("speed", &c), "One");
+  writeText(path("again.p"), "Section One\nSPEED 4\n");
+  ASSERT_TRUE(config.parseFile(path("again.p").c_str()));
+  EXPECT_EQ(c, 4);
+  EXPECT_EQ(b, 2);
+}
+
 // A kept unknown line whose name is longer than the parser's keywords comes
 // back through the unknown-line handler on every read, which replaces the
 // kept setting.  When such a read fails and is undone, the settings that

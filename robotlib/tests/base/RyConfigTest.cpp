@@ -106,6 +106,9 @@ TEST(RyConfigTest, DuplicateNamesAcrossSectionsAreKeptAndFlagged)
   EXPECT_TRUE(config.addParam(RyConfigArg("MaxSpeed", &b), "Safety"));
   EXPECT_TRUE(config.hasDuplicateParams());
   EXPECT_TRUE(log.has("RyConfig: Parameter MaxSpeed duplicated in section Motion and Safety"));
+  // The names become the file parser's keywords when it reads: the second
+  // is the same keyword.
+  config.parseFile("/nonexistent/config.p", true, true);
   EXPECT_TRUE(
       log.has("RyConfig: Could not add parameter 'MaxSpeed' to file parser, probably already there."));
   EXPECT_EQ(paramCount(config, "Motion"), 1u);
