@@ -61,6 +61,7 @@
 // an editor may then take a little over a second to connect, as a user
 // among the churning connections may (2 s for both). How often the system
 // dropped an attempt meanwhile is printed.
+#include <algorithm>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
@@ -223,6 +224,46 @@ void floodTheLog(int port, const std::atomic<bool> &stop, std::atomic<long> *pac
     if (!wrote)
       RyUtil::sleep(1);
   }
+}
+
+/// Of the connections kept, how many the server has closed (the bound is on
+/// connections at a time: those it closed left room for others). A
+/// connection the server closed while its system buffers were full of
+/// replies never read shows no close until they are read (the close waits
+/// behind them), so each is read out before it is judged open.
+int judgeKept(std::vector<std::vector<std::unique_ptr<RawPeer>>> *keptByThread)
+{
+  std::vector<RawPeer *> kept;
+  for (const auto &each : *keptByThread)
+    for (const auto &peer : each)
+      kept.push_back(peer.get());
+  std::vector<bool> closed(kept.size(), false);
+  RyTime reading;
+  for (bool more = true; more && reading.msecSince() < 3000;)
+  {
+    more = false;
+    for (size_t k = 0; k < kept.size(); ++k)
+      if (!closed[k])
+      {
+        const long read = kept[k]->drain();
+        closed[k] = read < 0;
+        more = more || read > 0;
+      }
+    if (!more)
+    {
+      // Nothing came in this sweep: one more after a short pause, for what
+      // the server's system sends once room was made.
+      RyUtil::sleep(20);
+      for (size_t k = 0; k < kept.size() && !more; ++k)
+        if (!closed[k])
+        {
+          const long read = kept[k]->drain();
+          closed[k] = read < 0;
+          more = read != 0;
+        }
+    }
+  }
+  return static_cast<int>(std::count(closed.begin(), closed.end(), true));
 }
 
 int descriptorsInUse()
@@ -766,12 +807,17 @@ Figures run(int clients, int seconds)
 
     // A user with the download right alone logs in from 127.0.0.7 as often
     // as the server lets it, four logins at a time, and keeps every
-    // connection it gets.
-    std::atomic<int> hogIn{0}, hogRefused{0}, hogClosedByServer{0};
+    // connection it gets. The connections are kept outside the threads and
+    // judged once every thread has stopped logging in: a thread that closed
+    // its own while another's login was still under way would make room for
+    // that login, and the two would be counted in together though never in
+    // at once.
+    std::atomic<int> hogIn{0}, hogRefused{0};
+    std::vector<std::vector<std::unique_ptr<RawPeer>>> hogKept(4);
     std::vector<std::thread> hog;
     for (int i = 0; i < 4; ++i)
-      hog.emplace_back([&]() {
-        std::vector<std::unique_ptr<RawPeer>> kept;
+      hog.emplace_back([&, i]() {
+        std::vector<std::unique_ptr<RawPeer>> &kept = hogKept[static_cast<size_t>(i)];
         while (!stop.load())
         {
           std::unique_ptr<RawPeer> peer(new RawPeer);
@@ -786,39 +832,6 @@ Figures run(int clients, int seconds)
           else
             RyUtil::sleep(10);
         }
-        // The bound is on connections at a time: those the server has
-        // closed meanwhile left room for others. A connection the server
-        // closed while its system buffers were full of replies this user
-        // never read shows no close until they are read (the close waits
-        // behind them), so each is read out before it is judged open.
-        std::vector<bool> closed(kept.size(), false);
-        RyTime reading;
-        for (bool more = true; more && reading.msecSince() < 3000;)
-        {
-          more = false;
-          for (size_t k = 0; k < kept.size(); ++k)
-            if (!closed[k])
-            {
-              const long read = kept[k]->drain();
-              closed[k] = read < 0;
-              more = more || read > 0;
-            }
-          if (!more)
-          {
-            // Nothing came in this sweep: one more after a short pause, for
-            // what the server's system sends once room was made.
-            RyUtil::sleep(20);
-            for (size_t k = 0; k < kept.size() && !more; ++k)
-              if (!closed[k])
-              {
-                const long read = kept[k]->drain();
-                closed[k] = read < 0;
-                more = read != 0;
-              }
-          }
-        }
-        for (bool gone : closed)
-          hogClosedByServer += gone;
       });
 
     // A peer from 127.0.0.8 sends 1,000,000 small requests and reads
@@ -892,13 +905,14 @@ Figures run(int clients, int seconds)
     churnUser.join();
     for (std::thread &thread : hog)
       thread.join();
+    figures.hogClosedByServer = judgeKept(&hogKept);
+    hogKept.clear();
     unread.join();
     figures.churnOpened = churn.finish();
     figures.churnUserServed = churnUserServed;
     figures.churnUserSlowestMs = churnUserSlowestMs;
     figures.hogIn = hogIn;
     figures.hogRefused = hogRefused;
-    figures.hogClosedByServer = hogClosedByServer;
     figures.unreadRequestsWritten = unreadWritten;
     logFlooding.join();
     figures.logFloodPackets = logFloodPackets;
