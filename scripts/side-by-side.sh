@@ -32,6 +32,14 @@ if [ -z "$EXE" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# What ctest gives each test besides (the test properties' environment).
+export RY_SOURCE_DIR=$RY_ROOT
+if [ -z "${RY_MAPS_DIR:-}" ] && [ -d "$RY_ROOT/../shared/maps" ]; then
+  RY_MAPS_DIR=$(cd "$RY_ROOT/../shared/maps" && pwd)
+fi
+[ -n "${RY_MAPS_DIR:-}" ] && export RY_MAPS_DIR
+export RY_ICONS_DIR=$BUILD/icons/default
+export RY_TEST_TMP=$BUILD/test-tmp
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$RY_ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -52,7 +52,12 @@ protected:
   /// the cursor position in the unit's form.
   ::testing::AssertionResult showsCursorIn(const Unit &unit, const QPointF &at)
   {
-    if (!input().moveTo(state().toScreen(at)))
+    // The pointer may already rest there (an earlier test of the program
+    // left it there, or the unit before): a pointer put down where it
+    // stands moves nothing, so it comes from a little way off, as a hand's
+    // would.
+    const QPoint target = state().toScreen(at);
+    if (!input().moveTo(target + QPoint(7, 5)) || !input().moveTo(target))
       return ::testing::AssertionFailure() << "the mouse did not move";
     const QRegularExpression form(QString::fromLatin1(unit.pattern));
     KwEEditorState now;
