@@ -80,6 +80,41 @@ struct StatusServer
   std::unique_ptr<RyServerHandlerFiles> files;
 };
 
+/// The server's test clock going four times as fast as the wall clock,
+/// from a start on, until stopped (or gone): far from the time-outs, but
+/// fast enough that room is made from those that have held more than their
+/// share for a second.  Each tick may also look at the server.
+class FastTime
+{
+public:
+  FastTime(StatusServer &robot, long long from, std::function<void()> eachTick = {})
+    : myThread([this, &robot, from, eachTick]() {
+        RyTime ticked;
+        while (!myIsStopped.load())
+        {
+          robot.clock = from + 4 * ticked.msecSince();
+          if (eachTick)
+            eachTick();
+          RyUtil::sleep(1);
+        }
+      })
+  {
+  }
+  ~FastTime() { stop(); }
+  FastTime(const FastTime &) = delete;
+  FastTime &operator=(const FastTime &) = delete;
+  void stop()
+  {
+    myIsStopped = true;
+    if (myThread.joinable())
+      myThread.join();
+  }
+
+private:
+  std::atomic<bool> myIsStopped{false};
+  std::thread myThread;
+};
+
 /// Writes the bytes on every peer's connection (each once, to their end)
 /// as fast as each takes them, until stop.
 std::thread askingAll(const std::vector<std::unique_ptr<hostilepeers::RawPeer>> &peers,
@@ -405,23 +440,14 @@ TEST(UnreadRepliesTest, ManyPeersThatNeverReadHoldTheBoundOfAllTogetherAndAreDro
   // took what they were sent hold nothing and are given room as the user
   // is, so that those that have held more than their share for a second
   // are not all from before the user came.
-  std::atomic<bool> userDone{false};
-  std::thread ticking([&]() {
-    RyTime ticked;
-    while (!userDone.load())
-    {
-      robot.clock = 1000 + 4 * ticked.msecSince();
-      RyUtil::sleep(2);
-    }
-  });
+  FastTime time(robot, 1000);
   for (int i = 0; i < 3; ++i)
   {
     int entries = 0;
     EXPECT_GE(hostilepeers::listTopFolder(port, "127.0.0.3", "bob", "pw2", 10, &entries), 0);
     EXPECT_EQ(entries, 1);
   }
-  userDone = true;
-  ticking.join();
+  time.stop();
   EXPECT_LE(robot.server.getQueuedReplyBytes(), mostHeld);
 
   // Their replies stay unread: past the time-out every one is dropped
@@ -536,21 +562,12 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundHoweverManyPeers
     // the time-out), room is made for a user from those that have read
     // none of their replies for a second, and the user is served while the
     // rest go on asking.
-    std::atomic<bool> userDone{false};
-    std::thread ticking([&]() {
-      RyTime ticked;
-      while (!userDone.load())
-      {
-        robot.clock = 1000 + 4 * ticked.msecSince();
-        most = std::max(most, robot.server.getQueuedReplyBytesNow());
-        RyUtil::sleep(2);
-      }
-    });
+    FastTime time(robot, 1000,
+                  [&]() { most = std::max(most, robot.server.getQueuedReplyBytesNow()); });
     int entries = 0;
     EXPECT_GE(hostilepeers::listTopFolder(port, "127.0.0.3", "bob", "pw2", 10, &entries), 0);
     EXPECT_EQ(entries, 2);
-    userDone = true;
-    ticking.join();
+    time.stop();
     EXPECT_LE(most, 2 * allClients);
 
     // Once they go, so does what they held.
@@ -789,15 +806,7 @@ TEST(UnreadRepliesTest, PeersThatAskAsTheyLogInOneByOneHoldNoMoreThanTwiceTheBou
   std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
   // Time goes (four times as fast, far from the time-out), so that room is
   // made for each login from those that held more than their share.
-  std::atomic<bool> stop{false};
-  std::thread ticking([&]() {
-    RyTime ticked;
-    while (!stop.load())
-    {
-      robot.clock = 4 * ticked.msecSince();
-      RyUtil::sleep(1);
-    }
-  });
+  FastTime time(robot, 0);
   long most = 0;
   for (int i = 0; i < 48 && !HasFatalFailure(); ++i)
   {
@@ -823,8 +832,7 @@ TEST(UnreadRepliesTest, PeersThatAskAsTheyLogInOneByOneHoldNoMoreThanTwiceTheBou
       RyUtil::sleep(10);
     }
   }
-  stop = true;
-  ticking.join();
+  time.stop();
   EXPECT_LE(most, 2 * allClients);
 }
 
@@ -879,15 +887,7 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundBesideGreedyRead
     }
   });
   long most = 0;
-  std::thread ticking([&]() {
-    RyTime ticked;
-    while (!stop.load())
-    {
-      robot.clock = 4 * ticked.msecSince();
-      most = std::max(most, robot.server.getQueuedReplyBytesNow());
-      RyUtil::sleep(1);
-    }
-  });
+  FastTime time(robot, 0, [&]() { most = std::max(most, robot.server.getQueuedReplyBytesNow()); });
   RyTime running;
   int listed = 0;
   while (running.msecSince() < 4000)
@@ -898,7 +898,7 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundBesideGreedyRead
   stop = true;
   asking.join();
   reading.join();
-  ticking.join();
+  time.stop();
   EXPECT_GT(listed, 0);
   EXPECT_LE(most, 2 * allClients);
 }
