@@ -37,6 +37,34 @@ struct CountingServer
     clock += costMs;
   }
 
+  /// Logs in busyClients clients and then a user, and has each busy
+  /// client send `each` requests, then the user one, so that they wait in
+  /// the server's sockets in that order; the user is the last of *peers.
+  ::testing::AssertionResult busyThenUserAsk(int busyClients, int each,
+                                             std::vector<std::unique_ptr<ServerTestPeer>> *peers)
+  {
+    for (int i = 0; i <= busyClients; ++i)
+    {
+      peers->emplace_back(new ServerTestPeer);
+      if (!peers->back()->connectAndLogin(server))
+        return ::testing::AssertionFailure() << "client " << i << " could not log in";
+    }
+    const uint16_t command = static_cast<uint16_t>(peers->back()->command("count"));
+    if (command == 0)
+      return ::testing::AssertionFailure() << "no command \"count\"";
+    RyNetPacket request;
+    request.setCommand(command);
+    request.finish();
+    const std::string one(request.getBuf(), request.getLength());
+    std::string many;
+    for (int i = 0; i < each; ++i)
+      many += one;
+    for (int i = 0; i < busyClients; ++i)
+      (*peers)[i]->sendRaw(many.data(), many.size());
+    peers->back()->sendRaw(one.data(), one.size());
+    return ::testing::AssertionSuccess();
+  }
+
   RyServerBase server{false, "Share"};
   RyFunctor2C<CountingServer, RyServerClient *, RyNetPacket *> countCB;
   bool opened = false;
@@ -66,28 +94,8 @@ TEST(LoopPassShareTest, APassReadsItsBudgetInAllAndTheClientsLeftOutGoFirstNext)
     CountingServer robot;
     ASSERT_TRUE(robot.opened);
     robot.server.setPassBudget(c.budget, 16L * 1024 * 1024);
-    std::vector<std::unique_ptr<ServerTestPeer>> busy;
-    for (int i = 0; i < c.busy; ++i)
-    {
-      busy.emplace_back(new ServerTestPeer);
-      ASSERT_TRUE(busy.back()->connectAndLogin(robot.server)) << i;
-    }
-    ServerTestPeer user;
-    ASSERT_TRUE(user.connectAndLogin(robot.server));
-    const uint16_t command = static_cast<uint16_t>(user.command("count"));
-    ASSERT_NE(command, 0);
-    RyNetPacket request;
-    request.setCommand(command);
-    request.finish();
-    const std::string one(request.getBuf(), request.getLength());
-    std::string many;
-    for (int i = 0; i < 500; ++i)
-      many += one;
-    // Every busy client's requests wait in the server's socket, then the
-    // user's one.
-    for (auto &peer : busy)
-      peer->sendRaw(many.data(), many.size());
-    user.sendRaw(one.data(), one.size());
+    std::vector<std::unique_ptr<ServerTestPeer>> peers;
+    ASSERT_TRUE(robot.busyThenUserAsk(c.busy, 500, &peers));
 
     const int clients = c.busy + 1;
     const int each = std::max(1, c.budget / clients);
@@ -139,26 +147,8 @@ TEST(LoopPassShareTest, APassStopsReadingOnceItsRequestsTookItsTimeAndTheNextBeg
     // Two requests each.
     robot.server.setPassBudget(2 * clients, 16L * 1024 * 1024);
     robot.server.setPassTime(20);
-    std::vector<std::unique_ptr<ServerTestPeer>> busy;
-    for (int i = 0; i < busyClients; ++i)
-    {
-      busy.emplace_back(new ServerTestPeer);
-      ASSERT_TRUE(busy.back()->connectAndLogin(robot.server)) << i;
-    }
-    ServerTestPeer user;
-    ASSERT_TRUE(user.connectAndLogin(robot.server));
-    const uint16_t command = static_cast<uint16_t>(user.command("count"));
-    ASSERT_NE(command, 0);
-    RyNetPacket request;
-    request.setCommand(command);
-    request.finish();
-    const std::string one(request.getBuf(), request.getLength());
-    std::string many;
-    for (int i = 0; i < 100; ++i)
-      many += one;
-    for (auto &peer : busy)
-      peer->sendRaw(many.data(), many.size());
-    user.sendRaw(one.data(), one.size());
+    std::vector<std::unique_ptr<ServerTestPeer>> peers;
+    ASSERT_TRUE(robot.busyThenUserAsk(busyClients, 100, &peers));
 
     // A pass reads requests until they have taken its time (the last
     // client's share may pass it), and the next begins with those it left

@@ -57,6 +57,15 @@ struct StatusServer
       server.runAsync();
     return true;
   }
+  /// Serves a file of 4 MB, with the bound of all the replies and each
+  /// one's share at allClients and room for 1,000 logins; opens.
+  bool openServingBig(long allClients)
+  {
+    dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
+    server.setSendQueueBounds(allClients, allClients, 60000);
+    server.setLoggedInBounds(1000, 1000);
+    return open();
+  }
   /// What the replies waiting hold once the dropped clients have gone
   /// (10 s at most).
   long queuedOnceEmptied()
@@ -521,10 +530,7 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundHoweverManyPeers
     SCOPED_TRACE(c.name);
     LogCapture capture(RyLog::Terse);
     StatusServer robot;
-    robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
-    robot.server.setSendQueueBounds(allClients, allClients, 60000);
-    robot.server.setLoggedInBounds(1000, 1000);
-    ASSERT_TRUE(robot.open());
+    ASSERT_TRUE(robot.openServingBig(allClients));
     const int port = robot.server.getTcpPort();
     // Logged in four at a time.
     std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow(peers);
@@ -798,10 +804,7 @@ TEST(UnreadRepliesTest, PeersThatAskAsTheyLogInOneByOneHoldNoMoreThanTwiceTheBou
   const long allClients = 256L * 1024;
   LogCapture capture(RyLog::Terse);
   StatusServer robot;
-  robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
-  robot.server.setSendQueueBounds(allClients, allClients, 60000);
-  robot.server.setLoggedInBounds(1000, 1000);
-  ASSERT_TRUE(robot.open());
+  ASSERT_TRUE(robot.openServingBig(allClients));
   const int port = robot.server.getTcpPort();
   std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
   // Time goes (four times as fast, far from the time-out), so that room is
@@ -845,10 +848,7 @@ TEST(UnreadRepliesTest, TheRepliesOfAllStayWithinTwiceTheirBoundBesideGreedyRead
   const long allClients = 256L * 1024;
   LogCapture capture(RyLog::Terse);
   StatusServer robot;
-  robot.dir.write("served/big.bin", std::string(4 * 1024 * 1024, 'b'));
-  robot.server.setSendQueueBounds(allClients, allClients, 60000);
-  robot.server.setLoggedInBounds(1000, 1000);
-  ASSERT_TRUE(robot.open());
+  ASSERT_TRUE(robot.openServingBig(allClients));
   const int port = robot.server.getTcpPort();
   std::vector<std::unique_ptr<hostilepeers::RawPeer>> slow;
   ASSERT_TRUE(loginPeers(port, 40, 0, 4096, &slow));

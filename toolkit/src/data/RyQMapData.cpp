@@ -1812,19 +1812,23 @@ int RyQMapData::goalCount()
   return result;
 }
 
+namespace {
+
+/// The types whose objects are the map's goals: the goal types the map
+/// knows, or the built-in goal type where it knows none.
+QStringList goalListTypes(RyQMapPrototypeMgr &prototypes)
+{
+  const QStringList goalTypes = prototypes.subTypes(GOAL_TYPE);
+  return goalTypes.isEmpty() ? QStringList{GOAL_TYPE} : goalTypes;
+}
+
+} // namespace
+
 QList<RyQCoordDataSubject *> RyQMapData::goals()
 {
   QList<RyQCoordDataSubject *> result;
-  const QStringList goalTypes = myPrototypeMgr.subTypes(GOAL_TYPE);
-  if (goalTypes.isEmpty())
-  {
-    result = objects(GOAL_TYPE, true);
-  }
-  else
-  {
-    for (const QString &type : goalTypes)
-      result.append(objects(type, true));
-  }
+  for (const QString &type : goalListTypes(myPrototypeMgr))
+    result.append(objects(type, true));
   return result;
 }
 
@@ -1844,10 +1848,7 @@ RyQCoordDataSubject *RyQMapData::findGoal(const QString &name)
     // The one object of the name is the goal when it is one, in a list
     // of a goal type.
     RyQGoalData *goal = qobject_cast<RyQGoalData *>(named.front());
-    const QStringList goalTypes = myPrototypeMgr.subTypes(GOAL_TYPE);
-    const QString type = goal != nullptr ? goal->getType() : QString();
-    if (goal != nullptr &&
-        (goalTypes.isEmpty() ? type == GOAL_TYPE : goalTypes.contains(type)))
+    if (goal != nullptr && goalListTypes(myPrototypeMgr).contains(goal->getType()))
       result = goal;
   }
   unlock("RyQMapData::findGoal()");
