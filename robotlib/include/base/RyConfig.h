@@ -6,12 +6,12 @@
 #include "RyFileParser.h"
 #include "RyFunctor.h"
 #include "RyLog.h"
+#include "RyNoCaseTable.h"
 
 #include <cstddef>
 #include <list>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -135,20 +135,29 @@ private:
     /// since (a section taken out or added) is indexed again.
     size_t count = 0;
     const RyConfigSection *last = nullptr;
-    /// Lower-case section name: the last section of that name.
-    std::unordered_map<std::string, RyConfigSection *> sections;
-    /// Lower-case parameter name (string holders left out): the name of
-    /// the first section holding it, and whether sections of other names
-    /// hold it too.
-    std::unordered_map<std::string, std::pair<std::string, bool>> params;
+    /// Section name: the last section of that name.
+    RyNoCaseTable<RyConfigSection *> sections;
+    /// Where a parameter name (string holders left out) is held: the
+    /// first section's name (its place among the sections' names), and
+    /// whether sections of other names hold it too.
+    struct ParamPlace
+    {
+      size_t section;
+      bool elsewhere;
+    };
+    RyNoCaseTable<ParamPlace> params;
     /// Sections with a string holder of the lower-case name.
     std::set<std::pair<const RyConfigSection *, std::string>> holders;
     void clear();
   };
   NameIndex &nameIndex() const;
-  void indexParam(const RyConfigSection *section, const RyConfigArg &arg) const;
-  /// The last section of that name, or a new one (made is then true).
-  RyConfigSection *sectionFor(const char *sectionName, const char *comment, bool *made);
+  /// Indexes a parameter of the section whose name has that place.
+  void indexParam(size_t sectionPlace, const RyConfigSection *section,
+                  const RyConfigArg &arg) const;
+  /// The last section of that name, or a new one (made is then true);
+  /// place, when given, is the place of its name in the index.
+  RyConfigSection *sectionFor(const char *sectionName, const char *comment, bool *made,
+                              size_t *place = nullptr);
   // Appends a new section to the list, and to the index when it is valid.
   void appendSection(RyConfigSection *section);
 

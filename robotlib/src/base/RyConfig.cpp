@@ -423,23 +423,22 @@ void RyConfig::NameIndex::clear()
   last = nullptr;
 }
 
-void RyConfig::indexParam(const RyConfigSection *section, const RyConfigArg &arg) const
+void RyConfig::indexParam(size_t sectionPlace, const RyConfigSection *section,
+                          const RyConfigArg &arg) const
 {
   const char *name = arg.getName();
   if (name == nullptr || name[0] == '\0')
     return;
-  std::string key = lowered(name);
   if (arg.getType() == RyConfigArg::STRING_HOLDER)
   {
-    myIndex.holders.insert(std::make_pair(section, key));
+    myIndex.holders.insert(std::make_pair(section, lowered(name)));
     return;
   }
-  auto it = myIndex.params.find(key);
-  if (it == myIndex.params.end())
-    myIndex.params.emplace(std::move(key),
-                           std::make_pair(std::string(section->getName()), false));
-  else if (!equalNoCase(it->second.first.c_str(), section->getName()))
-    it->second.second = true;
+  bool added = false;
+  NameIndex::ParamPlace *place =
+    &myIndex.params.insert(name, NameIndex::ParamPlace{sectionPlace, false}, &added)->value;
+  if (!added && place->section != sectionPlace)
+    place->elsewhere = true;
 }
 
 RyConfig::NameIndex &RyConfig::nameIndex() const
@@ -455,9 +454,12 @@ RyConfig::NameIndex &RyConfig::nameIndex() const
       RyLog::log(RyLog::Normal, "%sUnexpected null section in config", myLogPrefix.c_str());
       continue;
     }
-    myIndex.sections[lowered(section->getName())] = const_cast<RyConfigSection *>(section);
+    bool added = false;
+    auto *entry = myIndex.sections.insert(section->getName(), nullptr, &added);
+    entry->value = const_cast<RyConfigSection *>(section);
+    const size_t place = myIndex.sections.indexOf(entry);
     for (const RyConfigArg &arg : *section->getParams())
-      indexParam(section, arg);
+      indexParam(place, section, arg);
   }
   myIndex.count = mySections.size();
   myIndex.last = mySections.empty() ? nullptr : mySections.back();
@@ -467,23 +469,25 @@ RyConfig::NameIndex &RyConfig::nameIndex() const
 
 RyConfigSection *RyConfig::findSection(const char *sectionName) const
 {
-  NameIndex &index = nameIndex();
-  auto it = index.sections.find(lowered(sectionName));
-  return it != index.sections.end() ? it->second : nullptr;
+  const auto *entry = nameIndex().sections.find(textOrEmpty(sectionName));
+  return entry != nullptr ? entry->value : nullptr;
 }
 
 RyConfigSection *RyConfig::sectionFor(const char *sectionName, const char *comment,
-                                      bool *made)
+                                      bool *made, size_t *place)
 {
   // One look in the index finds the section or keeps the place of a new
   // one.
   NameIndex &index = nameIndex();
-  auto found = index.sections.try_emplace(lowered(sectionName), nullptr);
-  *made = found.first->second == nullptr;
+  bool added = false;
+  auto *entry = index.sections.insert(textOrEmpty(sectionName), nullptr, &added);
+  if (place != nullptr)
+    *place = index.sections.indexOf(entry);
+  *made = entry->value == nullptr;
   if (!*made)
-    return found.first->second;
+    return entry->value;
   RyConfigSection *section = new RyConfigSection(sectionName, comment);
-  found.first->second = section;
+  entry->value = section;
   mySections.push_back(section);
   index.count = mySections.size();
   index.last = section;
@@ -495,7 +499,8 @@ void RyConfig::appendSection(RyConfigSection *section)
   mySections.push_back(section);
   if (!myIndex.valid)
     return;
-  myIndex.sections[lowered(section->getName())] = section;
+  bool added = false;
+  myIndex.sections.insert(section->getName(), nullptr, &added)->value = section;
   myIndex.count = mySections.size();
   myIndex.last = section;
 }
@@ -505,7 +510,8 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
 {
   sectionName = textOrEmpty(sectionName);
   bool made = false;
-  RyConfigSection *section = sectionFor(sectionName, nullptr, &made);
+  size_t sectionPlace = 0;
+  RyConfigSection *section = sectionFor(sectionName, nullptr, &made, &sectionPlace);
   if (made)
     RyLog::log(RyLog::Verbose, "RyConfigArg %s: Making new section '%s' (for param)",
                myLogPrefix.c_str(), sectionName);
@@ -519,26 +525,26 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
   const bool holder = arg.getType() == RyConfigArg::STRING_HOLDER;
   if (name[0] != '\0')
   {
-    std::string key = lowered(name);
     // A parameter's name is indexed by the same look that finds it held
     // already; a string holder's is indexed on its own.
     bool added = false;
-    auto held = myIndex.params.end();
+    NameIndex::ParamPlace *held = nullptr;
     if (holder)
-      held = myIndex.params.find(key);
-    else
     {
-      auto place = myIndex.params.try_emplace(key, std::string(section->getName()), false);
-      added = place.second;
-      held = place.first;
+      auto *entry = myIndex.params.find(name);
+      held = entry != nullptr ? &entry->value : nullptr;
     }
-    if (!added && held != myIndex.params.end())
+    else
+      held = &myIndex.params.insert(name, NameIndex::ParamPlace{sectionPlace, false}, &added)
+                ->value;
+    if (!added && held != nullptr)
     {
-      const bool elsewhere = !equalNoCase(held->second.first.c_str(), section->getName());
-      if (held->second.second || elsewhere)
+      const bool elsewhere = held->section != sectionPlace;
+      const char *first = myIndex.sections.at(held->section).value->getName();
+      if (held->elsewhere || elsewhere)
       {
         RyLog::log(RyLog::Verbose, "%sParameter %s duplicated in section %s and %s",
-                   myLogPrefix.c_str(), name, held->second.first.c_str(), section->getName());
+                   myLogPrefix.c_str(), name, first, section->getName());
         myDuplicateParams = true;
       }
       else
@@ -547,7 +553,7 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
                    myLogPrefix.c_str(), name, section->getName());
       }
       if (!holder && elsewhere)
-        held->second.second = true;
+        held->elsewhere = true;
     }
     // The file parser's keyword table is a tree ordered without regard to
     // case: filled entry by entry as a robot's configuration arrives, each
@@ -560,10 +566,14 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
     else
       myPendingKeywords.emplace_back(name);
     // A real parameter replaces the unknown setting kept under its name.
-    if (myIndex.holders.erase(std::make_pair(section, key)) > 0)
-      section->removeStringHolder(name);
-    if (holder)
-      myIndex.holders.insert(std::make_pair(section, std::move(key)));
+    if (holder || !myIndex.holders.empty())
+    {
+      std::string key = lowered(name);
+      if (myIndex.holders.erase(std::make_pair(section, key)) > 0)
+        section->removeStringHolder(name);
+      if (holder)
+        myIndex.holders.insert(std::make_pair(section, std::move(key)));
+    }
   }
 
   params->push_back(arg);
