@@ -5,15 +5,23 @@
 // arrives), fed to the configuration handler as its connection's cycle
 // would.
 //
+// Each run is a child process of its own, so that the smaller one does not
+// ride on memory a larger one before it had the system map (mapping fresh
+// pages is a good part of what a configuration costs); the figures are the
+// medians of RUNS runs of each, taken in turn.
+//
 // Goal: linear in what arrived: 100,000 records take at most 20 times as
-// long as 10,000, each run ends within 1 s, and the program's peak resident
-// size stays under 256 MB.
+// long as 10,000, each run ends within 1 s, and the largest run's peak
+// resident size stays under 256 MB.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "RyClientHandlerConfig.h"
 #include "RyFunctor.h"
@@ -23,6 +31,7 @@
 namespace
 {
 constexpr int PER_PACKET = 500;
+constexpr int RUNS = 5;
 
 struct Outcome
 {
@@ -84,6 +93,49 @@ double arrival(char kind, long count, bool *refused)
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
     .count();
 }
+/// One arrival in a child process: its milliseconds, or a negative number
+/// when the child failed; refused as the child saw it.
+double arrivalApart(char kind, long count, bool *refused)
+{
+  int fds[2];
+  if (pipe(fds) != 0)
+    return -1;
+  const pid_t child = fork();
+  if (child < 0)
+  {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
+  if (child == 0)
+  {
+    close(fds[0]);
+    bool childRefused = false;
+    const double ms = arrival(kind, count, &childRefused);
+    const char report[2] = {childRefused ? 'R' : 'T', '\0'};
+    const bool sent = write(fds[1], &ms, sizeof(ms)) == sizeof(ms) &&
+                      write(fds[1], report, 1) == 1;
+    _exit(sent ? 0 : 1);
+  }
+  close(fds[1]);
+  double ms = -1;
+  char report = 0;
+  const bool read = ::read(fds[0], &ms, sizeof(ms)) == sizeof(ms) &&
+                    ::read(fds[0], &report, 1) == 1;
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  *refused = report == 'R';
+  return ms;
+}
+
+double median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 } // namespace
 
 int main()
@@ -92,22 +144,42 @@ int main()
   bool met = true;
   for (char kind : {'S', 'P'})
   {
+    std::vector<double> smalls, larges;
+    bool failed = false;
     bool smallRefused = false;
-    bool largeRefused = false;
-    const double small = arrival(kind, 10000, &smallRefused);
-    const double large = arrival(kind, 100000, &largeRefused);
+    bool largeRefused = true;
+    for (int run = 0; run < RUNS; ++run)
+    {
+      bool refused = false;
+      const double small = arrivalApart(kind, 10000, &refused);
+      smallRefused = smallRefused || refused;
+      refused = false;
+      const double large = arrivalApart(kind, 100000, &refused);
+      largeRefused = largeRefused && refused;
+      failed = failed || small < 0 || large < 0;
+      smalls.push_back(small);
+      larges.push_back(large);
+    }
+    const double small = median(smalls);
+    const double large = median(larges);
     const double ratio = large / small;
-    const bool ok = !smallRefused && largeRefused && ratio <= 20 && large <= 1000;
+    const double longest = *std::max_element(larges.begin(), larges.end());
+    const bool ok = !failed && !smallRefused && largeRefused && ratio <= 20 && longest <= 1000;
     met = met && ok;
     std::printf("%s: 10,000 records %.1f ms (%s), 100,000 records %.1f ms (%s), %.1fx%s\n",
                 kind == 'S' ? "sections" : "parameters", small,
                 smallRefused ? "refused" : "taken", large, largeRefused ? "refused" : "taken",
                 ratio, ok ? "" : "  GOAL MISSED");
+    std::printf("  runs:");
+    for (int run = 0; run < RUNS; ++run)
+      std::printf(" %.1f/%.1f", smalls[run], larges[run]);
+    std::printf(" ms%s\n", failed ? " (a run failed)" : "");
   }
   rusage usage = {};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(RUSAGE_CHILDREN, &usage);
   const double peakMb = usage.ru_maxrss / 1024.0;
   const bool small = peakMb < 256;
-  std::printf("peak resident %.1f MB%s\n", peakMb, small ? "" : "  GOAL MISSED");
+  std::printf("peak resident of the largest run %.1f MB%s\n", peakMb,
+              small ? "" : "  GOAL MISSED");
   return met && small ? 0 : 1;
 }
