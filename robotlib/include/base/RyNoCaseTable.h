@@ -4,9 +4,30 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
+
+/// A byte as strcasecmp folds it in the C locale: A to Z lower-cased,
+/// every other byte (UTF-8's among them) kept.
+inline char ryNoCaseByte(char c)
+{
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// The first length bytes of a name as a look-up without regard to case
+/// keys it; a null name is the empty one.
+inline std::string ryNoCaseKey(const char *name, size_t length)
+{
+  std::string key(name != nullptr ? name : "", name != nullptr ? length : 0);
+  for (char &c : key)
+    c = ryNoCaseByte(c);
+  return key;
+}
+
+inline std::string ryNoCaseKey(const char *name)
+{
+  return ryNoCaseKey(name, name != nullptr ? std::char_traits<char>::length(name) : 0);
+}
 
 /// Names looked up without regard to case (strcasecmp's in the C locale:
 /// only A to Z fold), each with a value.
@@ -15,8 +36,9 @@
 /// thousands of names: the slots are one flat array holding a part of each
 /// name's hash beside its place, so that a look-up reads one slot and, only
 /// when that part matches, one entry; growing walks the entries in order
-/// rather than chasing a node for each. The hash is keyed by a number chosen when the process starts, so
-/// that a peer cannot choose names that all land on one slot.
+/// rather than chasing a node for each. The hash is keyed by a number
+/// chosen when the process starts, so that a peer cannot choose names that
+/// all land on one slot.
 ///
 /// Entries stay in the order they were added and are never taken out (the
 /// table is cleared as a whole). A pointer to an entry holds until the next
@@ -56,7 +78,7 @@ public:
       grow();
       probe = probeFor(name);
     }
-    myEntries.push_back(Entry{lowered(name, probe.length), value});
+    myEntries.push_back(Entry{ryNoCaseKey(name, probe.length), value});
     mySlots[probe.slot] = (probe.hash & HASH_PART) | myEntries.size();
     return &myEntries.back();
   }
@@ -92,16 +114,6 @@ private:
     uint64_t hash = 0;
   };
 
-  static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-  static std::string lowered(const char *name, size_t length)
-  {
-    std::string key(name, length);
-    for (char &c : key)
-      c = lower(c);
-    return key;
-  }
-
   static uint64_t mix(uint64_t h)
   {
     h ^= h >> 33;
@@ -135,7 +147,7 @@ private:
     size_t n = 0;
     for (; name[n] != '\0'; ++n)
     {
-      word = (word << 8) | static_cast<unsigned char>(lower(name[n]));
+      word = (word << 8) | static_cast<unsigned char>(ryNoCaseByte(name[n]));
       if ((n & 7) == 7)
       {
         h = mix(h ^ word);
@@ -151,7 +163,7 @@ private:
     if (key.size() != length)
       return false;
     for (size_t i = 0; i < length; ++i)
-      if (key[i] != lower(name[i]))
+      if (key[i] != ryNoCaseByte(name[i]))
         return false;
     return true;
   }

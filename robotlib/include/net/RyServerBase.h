@@ -419,9 +419,12 @@ protected:
   static constexpr long BYTES_PER_CLIENT_AT_LEAST = 64L * 1024;
   std::atomic<int> myPassMs{20};
   int myPassStart = 0;
-  // Whether the pass of the turn begun at turnStarted (the clock's
-  // milliseconds) has read requests for as long as it may (loop thread).
-  bool passTimeUsed(long long turnStarted);
+  // Takes what a client read and was sent this pass from what the pass of
+  // the turn begun at turnStarted (the clock's milliseconds) has left, and
+  // ends its reading once it has read requests for as long as it may (loop
+  // thread).
+  void chargePass(const RyServerClient *client, long long turnStarted, int *packetsLeft,
+                  long *bytesLeft);
   // How long a client has held more than its share before it is dropped
   // to make room for others (see serveWantingRoom).
   static constexpr long long MAKE_ROOM_OVER_MS = 1000;

@@ -401,19 +401,6 @@ void RyConfig::addPendingKeywords()
   std::vector<std::string>().swap(myPendingKeywords);
 }
 
-namespace
-{
-// The key a name is looked up by: strcasecmp's notion of case.
-std::string lowered(const char *text)
-{
-  std::string key = textOrEmpty(text);
-  for (char &c : key)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-} // namespace
-
 void RyConfig::NameIndex::clear()
 {
   sections.clear();
@@ -431,7 +418,7 @@ void RyConfig::indexParam(size_t sectionPlace, const RyConfigSection *section,
     return;
   if (arg.getType() == RyConfigArg::STRING_HOLDER)
   {
-    myIndex.holders.insert(std::make_pair(section, lowered(name)));
+    myIndex.holders.insert(std::make_pair(section, ryNoCaseKey(name)));
     return;
   }
   bool added = false;
@@ -568,7 +555,7 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
     // A real parameter replaces the unknown setting kept under its name.
     if (holder || !myIndex.holders.empty())
     {
-      std::string key = lowered(name);
+      std::string key = ryNoCaseKey(name);
       if (myIndex.holders.erase(std::make_pair(section, key)) > 0)
         section->removeStringHolder(name);
       if (holder)

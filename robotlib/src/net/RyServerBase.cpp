@@ -536,12 +536,22 @@ void RyServerBase::setPassBudget(int packets, long bytes)
 
 void RyServerBase::setPassTime(int ms) { myPassMs = std::max(0, ms); }
 
-bool RyServerBase::passTimeUsed(long long turnStarted)
+void RyServerBase::chargePass(const RyServerClient *client, long long turnStarted,
+                              int *packetsLeft, long *bytesLeft)
 {
+  *packetsLeft -= client->getPacketsReadLastPass();
+  *bytesLeft -= client->getBytesWrittenLastPass();
+  // Requests that each cost much (a listing reads a folder) use the pass's
+  // time before its budget: the rest wait for the next pass, which begins
+  // with them. The clock is read only after a client that read any, so an
+  // idle one still costs nothing.
+  if (client->getPacketsReadLastPass() <= 0 || *packetsLeft <= 0)
+    return;
   myDataMutex.lock();
   const long long now = myClock.now();
   myDataMutex.unlock();
-  return now - turnStarted >= myPassMs.load();
+  if (now - turnStarted >= myPassMs.load())
+    *packetsLeft = 0;
 }
 
 void RyServerBase::dropForRoom(RyServerClient *client, const char *why)
@@ -672,10 +682,7 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
       myRemoveSet.insert(client);
       myRemoveSetMutex.unlock();
     }
-    *packetsLeft -= client->getPacketsReadLastPass();
-    *bytesLeft -= client->getBytesWrittenLastPass();
-    if (client->getPacketsReadLastPass() > 0 && *packetsLeft > 0 && passTimeUsed(turn.now))
-      *packetsLeft = 0;
+    chargePass(client, turn.now, packetsLeft, bytesLeft);
   }
 }
 
@@ -1026,14 +1033,7 @@ void RyServerBase::loopOnce()
       myRemoveSet.insert(client);
       myRemoveSetMutex.unlock();
     }
-    packetsLeft -= client->getPacketsReadLastPass();
-    bytesLeft -= client->getBytesWrittenLastPass();
-    // Requests that each cost much (a listing reads a folder) use the
-    // pass's time before its budget: the rest wait for the next pass,
-    // which begins with them. The clock is read only after a client that
-    // read any, so an idle one still costs nothing.
-    if (client->getPacketsReadLastPass() > 0 && packetsLeft > 0 && passTimeUsed(turn.now))
-      packetsLeft = 0;
+    chargePass(client, turn.now, &packetsLeft, &bytesLeft);
     ++count;
   }
   if (cutAt >= 0)

@@ -1510,6 +1510,14 @@ bool isLessKey(const NameEntry &a, const NameEntry &b) { return a.first < b.firs
 /// one by one before they are merged into the sorted part.
 const std::size_t UNSORTED_NAMES = 256;
 
+/// Files an object by the hash of its lower-case name, when it has one.
+void fileByName(std::vector<NameEntry> &entries, RyQCoordDataSubject *object)
+{
+  const QString name = object->getMapObjectName();
+  if (!name.isEmpty())
+    entries.emplace_back(qHash(name.toLower()), object);
+}
+
 } // namespace
 
 void RyQMapData::indexAddedObject(const QString &type, RyQCoordDataSubject *object, bool active)
@@ -1523,11 +1531,8 @@ void RyQMapData::indexAddedObject(const QString &type, RyQCoordDataSubject *obje
     index.myIsCurrent = false;
     return;
   }
-  if (type == DATA_POINT_TYPE || isDataLineType(type))
-    return;
-  const QString name = object->getMapObjectName();
-  if (!name.isEmpty())
-    index.myEntries.emplace_back(qHash(name.toLower()), object);
+  if (type != DATA_POINT_TYPE && !isDataLineType(type))
+    fileByName(index.myEntries, object);
 }
 
 std::vector<RyQCoordDataSubject *> RyQMapData::objectsNamed(const QString &lowerName, bool active)
@@ -1544,11 +1549,7 @@ std::vector<RyQCoordDataSubject *> RyQMapData::objectsNamed(const QString &lower
       if (type == DATA_POINT_TYPE || isDataLineType(type))
         continue;
       for (RyQCoordDataSubject *object : std::as_const(entry.second))
-      {
-        const QString name = object->getMapObjectName();
-        if (!name.isEmpty())
-          index.myEntries.emplace_back(qHash(name.toLower()), object);
-      }
+        fileByName(index.myEntries, object);
     }
     std::sort(index.myEntries.begin(), index.myEntries.end(), isLessKey);
     index.myEntries.shrink_to_fit();
