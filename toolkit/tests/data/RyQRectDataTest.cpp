@@ -364,15 +364,6 @@ const std::vector<double> &cornerHeadings()
   return headings;
 }
 
-::testing::AssertionResult isWithin(const QPoint &is, const QPoint &want, int tolerance)
-{
-  if (std::abs(is.x() - want.x()) <= tolerance && std::abs(is.y() - want.y()) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << is.x() << ", " << is.y() << ") is not within "
-                                       << tolerance << " of (" << want.x() << ", " << want.y()
-                                       << ")";
-}
-
 /// A point on the way from one point to another, at the fraction of it.
 QPoint along(const QPoint &from, const QPoint &to, double fraction)
 {
@@ -413,7 +404,7 @@ TEST(RyQRectData, ADraggedCornerMovesAndTheOppositeStaysWhicheverWayTheCornersRu
           rect.setRect(order.first, order.second, heading);
           const QPoint to = along(from, fixed, fraction);
           rect.setCorner(index, to);
-          EXPECT_TRUE(isWithin(rect.getCorner(index), to, tolerance)) << fraction;
+          EXPECT_TRUE(ryqIsWithin(rect.getCorner(index), to, tolerance)) << fraction;
           EXPECT_EQ(rect.getCorner(opposite), fixed) << fraction;
           const RyQRect local = rect.getLocalRect();
           const double scale = fraction < 0 ? 1.15 : 0.5;
@@ -435,7 +426,7 @@ TEST(RyQRectData, ADraggedCornerMovesAndTheOppositeStaysWhicheverWayTheCornersRu
         placed.setRect(order.first, order.second, heading);
         const QPoint beyond = along(from, fixed, 1.5);
         placed.placeCorner(index, beyond);
-        EXPECT_TRUE(isWithin(placed.getCorner(index), beyond, tolerance));
+        EXPECT_TRUE(ryqIsWithin(placed.getCorner(index), beyond, tolerance));
         EXPECT_EQ(placed.getCorner(opposite), fixed);
 
         // Where the corner is, it stays, a turned one too.

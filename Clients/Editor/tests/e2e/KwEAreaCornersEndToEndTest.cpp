@@ -20,6 +20,7 @@
 #include "RyLineSegment.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
+#include "RyQMapKindsFixture.h"
 
 namespace
 {
@@ -48,21 +49,7 @@ struct CornerArea
   QPoint corner0() const { return shown(first); }
   QPoint corner2() const { return shown(second); }
   QPointF centre() const { return QPointF(corner0() + corner2()) / 2; }
-  QByteArray line() const
-  {
-    const QPointF middle = centre();
-    return QString("Vizev: %1 %2 %3 %4 \"\" ICON \"%5\" %6 %7 %8 %9\n")
-      .arg(keyword)
-      .arg(std::lround(middle.x()))
-      .arg(std::lround(middle.y()))
-      .arg(heading, 0, 'f', 6)
-      .arg(name)
-      .arg(first.x())
-      .arg(first.y())
-      .arg(second.x())
-      .arg(second.y())
-      .toLatin1();
-  }
+  QByteArray line() const { return ryqAreaLine(keyword, name, heading, first, second) + '\n'; }
 };
 
 /// The areas: the 2 m square of the report given high to low, areas
@@ -96,11 +83,6 @@ std::optional<std::pair<QPoint, QPoint>> statusCorners(const KwEEditorState &sta
                         QPoint(match.captured(3).toInt(), match.captured(4).toInt()));
 }
 
-bool isWithin(const QPoint &is, const QPointF &want, double tolerance)
-{
-  return std::abs(is.x() - want.x()) <= tolerance && std::abs(is.y() - want.y()) <= tolerance;
-}
-
 /// Whether a robot reads a corner of the object within a millimetre of
 /// the point.
 ::testing::AssertionResult readsCorner(RyMapObject *object, const QPoint &point)
@@ -126,7 +108,7 @@ protected:
     const bool isShown = waitForState(
       [&](const KwEEditorState &s) {
         const auto corners = statusCorners(s);
-        return corners && corners->second == second && isWithin(corners->first, first, tolerance);
+        return corners && corners->second == second && ryqIsWithin(corners->first, first, tolerance);
       },
       &now);
     const auto corners = statusCorners(now);

@@ -109,17 +109,7 @@ Area makeArea(const QString &name, const Kind &kind, const Order &order, double 
   area.centre = centre;
   area.heading = heading;
   area.what = order.text;
-  area.line = QString("Vizev: %1 %2 %3 %4 \"\" ICON \"%5\" %6 %7 %8 %9")
-                .arg(kind.keyword)
-                .arg(centre.x())
-                .arg(centre.y())
-                .arg(heading, 0, 'f', 6)
-                .arg(name)
-                .arg(first.x())
-                .arg(first.y())
-                .arg(second.x())
-                .arg(second.y())
-                .toStdString();
+  area.line = ryqAreaLine(kind.keyword, name, heading, first, second).toStdString();
   return area;
 }
 
@@ -166,15 +156,6 @@ QByteArray mapTextOf(const std::vector<std::vector<Area>> &groups)
     for (const Area &area : areas)
       text += QByteArray::fromStdString(area.line) + '\n';
   return text + "DATA\n-3000 -3000\n48000 66000\n";
-}
-
-::testing::AssertionResult isWithin(const QPoint &is, const QPoint &want, int tolerance)
-{
-  if (std::abs(is.x() - want.x()) <= tolerance && std::abs(is.y() - want.y()) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << is.x() << ", " << is.y() << ") is not within "
-                                       << tolerance << " of (" << want.x() << ", " << want.y()
-                                       << ")";
 }
 
 /// The corners a robot reads for each region of a map file, by name: in
@@ -288,7 +269,7 @@ protected:
     const int steps = stack->undoDescriptions().size();
     drag(from, to, 3);
     const QPoint expected = before[index] + mapOf(to) - mapOf(from);
-    EXPECT_TRUE(isWithin(rect->getCorner(index), expected, 4));
+    EXPECT_TRUE(ryqIsWithin(rect->getCorner(index), expected, 4));
     EXPECT_EQ(rect->getCorner(opposite), before[opposite]);
     // Straight outward: both sides grow, the diagonal by the drag.
     const RyQRect after = rect->getLocalRect();
@@ -360,7 +341,7 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     const RyQRectData::Geometry asRead = rect->getGeometry();
     const std::vector<QPoint> read = ryqCornersOf(*rect);
     // Shown about the centre its line gives.
-    EXPECT_TRUE(isWithin((read[0] + read[2]) / 2, area.centre, 2));
+    EXPECT_TRUE(ryqIsWithin((read[0] + read[2]) / 2, area.centre, 2));
 
     // Each corner dragged outward, one step each; all undone, the area is
     // as read; all redone, as dragged.
@@ -390,7 +371,7 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
       [&](KwEEditBoxMapRect *box) {
         typeInto(box->cornerXEdit(), corner.x() + outwardX);
         settle();
-        EXPECT_TRUE(isWithin(rect->getCorner(0), corner + QPoint(outwardX, 0), tolerance))
+        EXPECT_TRUE(ryqIsWithin(rect->getCorner(0), corner + QPoint(outwardX, 0), tolerance))
           << "applied live";
       },
       true);
@@ -400,12 +381,12 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     editInBox(rect, [&](KwEEditBoxMapRect *box) {
       typeInto(box->cornerXEdit(), corner.x() + outwardX);
       settle();
-      EXPECT_TRUE(isWithin(rect->getCorner(0), corner + QPoint(outwardX, 0), tolerance))
+      EXPECT_TRUE(ryqIsWithin(rect->getCorner(0), corner + QPoint(outwardX, 0), tolerance))
         << "applied live";
       EXPECT_EQ(rect->getCorner(2), opposite);
     });
     settle();
-    EXPECT_TRUE(isWithin(rect->getCorner(0), corner + QPoint(outwardX, 0), tolerance));
+    EXPECT_TRUE(ryqIsWithin(rect->getCorner(0), corner + QPoint(outwardX, 0), tolerance));
     EXPECT_EQ(rect->getCorner(2), opposite);
     expectStatusShows(rect);
     // Opposite Y typed beyond corner 0: the area spans the two corners as
@@ -414,7 +395,7 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     const int beyondY = typedCorner.y() + (typedCorner.y() >= opposite.y() ? 500 : -500);
     editInBox(rect, [&](KwEEditBoxMapRect *box) { typeInto(box->oppositeYEdit(), beyondY); });
     settle();
-    EXPECT_TRUE(isWithin(rect->getCorner(2), QPoint(opposite.x(), beyondY), tolerance));
+    EXPECT_TRUE(ryqIsWithin(rect->getCorner(2), QPoint(opposite.x(), beyondY), tolerance));
     EXPECT_EQ(rect->getCorner(0), typedCorner);
     expectStatusShows(rect);
     const RyQRectData::Geometry typed = rect->getGeometry();
