@@ -1119,6 +1119,18 @@ void KwETaskListView::handleContextMenuRequested(QTreeWidgetItem *item, const QP
     });
   }
   myPopupMenu->clear();
+  if (item != nullptr) {
+    // A right-click selects its row first (a selection the row belongs
+    // to stays), and the menu is built from the selection as it stands
+    // now: the press's change of the selection reaches the selection rule
+    // only once the event loop runs, after this request.
+    if (!item->isSelected()) {
+      clearSelection();
+      item->setSelected(true);
+    }
+    setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    handleSelectionChanged();
+  }
   myTaskItemOnPopup = RyQTaskItem::toTaskItem(item);
   auto add = [this](int id, const QString &text, bool isEnabled = true) {
     QAction *action = myPopupMenu->addAction(text);
