@@ -254,8 +254,6 @@ void KwETaskListView::resizeEvent(QResizeEvent *event)
     myDragWidget->resize(viewport()->width(), 2);
 }
 
-bool KwETaskListView::focusNextPrevChild(bool) { return false; }
-
 void KwETaskListView::clear()
 {
   myDropTarget = nullptr;
