@@ -1140,6 +1140,8 @@ void KwETaskListView::handleContextMenuRequested(QTreeWidgetItem *item, const QP
   if (item == nullptr) {
     if (isEditable() && isMacroOrRouteList)
       add(NEW_ID, tr("New"));
+  } else if (isListRow(item)) {
+    // A goal's or an object's list of tasks has no choices of its own.
   } else if (myTaskItemOnPopup == nullptr || myTaskItemOnPopup->task() == nullptr) {
     RYQ_ASSERT(false && "task != NULL");
     return;

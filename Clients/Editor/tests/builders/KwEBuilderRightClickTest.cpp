@@ -275,6 +275,25 @@ TEST_F(KwEBuilderRightClickTest, EveryRowOffersItsOwnChoicesWhateverWasSelectedB
       EXPECT_EQ(view->selectedTaskItems().size(), 1);
     }
   }
+  // A goal's list of tasks (before it, after it) has no choices: no menu
+  // opens on it, and nothing is reported.
+  {
+    KwETaskListView *view = page("target", RyQMapData::GOAL_TASK_LIST);
+    QTreeWidgetItem *g1 = row(view, "G1");
+    ASSERT_NE(g1, nullptr);
+    view->setItemOpen(g1, true);
+    ASSERT_GT(g1->childCount(), 0);
+    QTreeWidgetItem *tasksOfG1 = g1->child(0);
+    ASSERT_EQ(tasksOfG1->type(), RyQTaskItem::GOAL_LIST_RTTI);
+    for (Before before : {Before::THE_ROW, Before::NOTHING, Before::ANOTHER_ROW}) {
+      SCOPED_TRACE(beforeText(before));
+      prepare(view, before == Before::THE_ROW     ? tasksOfG1
+                    : before == Before::ANOTHER_ROW ? row(view, "G2")
+                                                    : nullptr);
+      EXPECT_EQ(rightClick(view, tasksOfG1), QStringList());
+      EXPECT_TRUE(view->selectedTaskItems().isEmpty());
+    }
+  }
   // A row that offers nothing (a macro among the source lists has no
   // description) opens no menu, and is selected.
   {

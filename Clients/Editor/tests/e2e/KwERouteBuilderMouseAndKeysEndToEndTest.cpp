@@ -66,12 +66,7 @@ protected:
   /// both routes and the source list's goals are shown.
   bool openWithBuilder(const QString &map)
   {
-    editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-    if (!startEditor({map}) || !waitForMap(map) || !activateEditor())
-      return false;
-    if (!keys({"alt+r"}) || !keys({"r"}))
-      return false;
-    return waitForState([](const KwEEditorState &s) {
+    return startWithRouteBuilder(map, [](const KwEEditorState &s) {
       return topRow(s, "target", "Patrol") != nullptr && topRow(s, "target", "Night") != nullptr &&
              topRow(s, "source", "G1") != nullptr;
     });
