@@ -1125,6 +1125,15 @@ bool KwEEndToEndTest::openFile(const QString &path)
   return chooseFileFromFileMenu('o', path) && waitForMap(path);
 }
 
+bool KwEEndToEndTest::startWithRouteBuilder(
+  const QString &map, const std::function<bool(const KwEEditorState &)> &isShown)
+{
+  myEditor->setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  if (!startEditor({map}) || !waitForMap(map) || !activateEditor())
+    return false;
+  return myInput->keys({"alt+r"}) && myInput->keys({"r"}) && waitForState(isShown);
+}
+
 bool KwEEndToEndTest::showBothBuilders(const KwEEditorState &before, KwEEditorState *both)
 {
   KwEEditorState routes;

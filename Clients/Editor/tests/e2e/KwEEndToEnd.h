@@ -463,6 +463,11 @@ protected:
   /// has taken room beside the map (the view narrower than before it);
   /// the state with both shown goes to both.
   bool showBothBuilders(const KwEEditorState &before, KwEEditorState *both);
+  /// Starts the editor on the map with its map windows maximised, then
+  /// Routes > Route Builder; true once the state shows what isShown asks
+  /// for (the builder's rows).
+  bool startWithRouteBuilder(const QString &map,
+                             const std::function<bool(const KwEEditorState &)> &isShown);
   /// File > Open on Robot > Select Robot...: logs in to the robot server
   /// of that name as "ann" (password "secret"), field by field, then types
   /// the file's name into the robot's open dialog; waits until the robot's
