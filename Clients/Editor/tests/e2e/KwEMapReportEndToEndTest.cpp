@@ -9,6 +9,14 @@
 
 #include "KwEEndToEnd.h"
 
+#include <ostream>
+
+/// Places on the screen in test failures read as numbers.
+static void PrintTo(const QRect &rect, std::ostream *out)
+{
+  *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
 namespace
 {
 const QString APP = QStringLiteral("Varevez3");

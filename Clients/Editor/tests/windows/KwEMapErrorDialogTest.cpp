@@ -87,8 +87,8 @@ bool passesOnScreen(const QSize &size)
   return false;
 }
 
-/// A map of a room: the header, the lines given, its scan points (the
-/// header counting as many more as given).
+/// A map of a room: the header, the lines given and its scan points, the
+/// header counting pointsMissing more points than the file holds.
 QByteArray roomMap(const QByteArray &lines, int pointsMissing = 0)
 {
   const QByteArray points = "0 0\n10000 0\n0 8000\n10000 8000\n";
@@ -96,6 +96,16 @@ QByteArray roomMap(const QByteArray &lines, int pointsMissing = 0)
          "\nResolution: 100\n"
          "Vizev: Goal 2000 2000 0.000000 \"\" ICON \"G1\"\n" +
          lines + "DATA\n" + points;
+}
+
+/// Lines of objects of a kind no map defines, one after the other.
+QByteArray unknownObjectLines(int count)
+{
+  QByteArray lines;
+  for (int i = 0; i < count; ++i)
+    lines += "Vizev: Wizzle " + QByteArray::number(3000 + 10 * i) + " 3000 0.000000 \"\" ICON \"W" +
+             QByteArray::number(i) + "\"\n";
+  return lines;
 }
 
 /// The widget's place on the screen.
@@ -126,8 +136,8 @@ protected:
     EXPECT_TRUE(myBoxes.texts.isEmpty()) << myBoxes.texts.join("\n").toStdString();
   }
 
-  /// Opens the map of that text in a main window of the screen's size;
-  /// the dialog it brings up (null without one).
+  /// Opens the map of that text in a shown main window; the dialog it
+  /// brings up (null without one).
   KwEMapErrorDialog *open(const QString &name, const QByteArray &text)
   {
     closeMap();
@@ -194,10 +204,6 @@ protected:
 // screen sizes, with one kept line, the four faults of one map, and 200.
 TEST_F(KwEMapErrorDialogTest, DetailsUnfoldBelowTheWholeMessage)
 {
-  QByteArray many;
-  for (int i = 0; i < 200; ++i)
-    many += "Vizev: Wizzle " + QByteArray::number(3000 + 10 * i) +
-            " 3000 0.000000 \"\" ICON \"W" + QByteArray::number(i) + "\"\n";
   struct Case
   {
     const char *name;
@@ -213,7 +219,7 @@ TEST_F(KwEMapErrorDialogTest, DetailsUnfoldBelowTheWholeMessage)
              "RedavUzov: Params \"Ghost\" 12\n",
              3),
      false},
-    {"200-lines", roomMap(many), true},
+    {"200-lines", roomMap(unknownObjectLines(200)), true},
   };
   // Each screen size is a run of its own.
   const QByteArray chosen = qgetenv(SCREEN_ENV);
@@ -274,11 +280,7 @@ TEST_F(KwEMapErrorDialogTest, DetailsUnfoldBelowTheWholeMessage)
 // whole above them.
 TEST_F(KwEMapErrorDialogTest, DetailsOfADialogLowOnTheScreenMoveItUp)
 {
-  QByteArray many;
-  for (int i = 0; i < 200; ++i)
-    many += "Vizev: Wizzle " + QByteArray::number(3000 + 10 * i) +
-            " 3000 0.000000 \"\" ICON \"W" + QByteArray::number(i) + "\"\n";
-  KwEMapErrorDialog *dialog = open("low.map", roomMap(many));
+  KwEMapErrorDialog *dialog = open("low.map", roomMap(unknownObjectLines(200)));
   ASSERT_NE(dialog, nullptr);
   const QRect room = dialog->screen()->availableGeometry();
   dialog->move(dialog->x(), room.bottom() - dialog->frameGeometry().height() - 5);
