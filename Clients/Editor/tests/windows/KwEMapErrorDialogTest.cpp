@@ -123,8 +123,6 @@ protected:
   {
     ASSERT_TRUE(myDir.isValid());
     kweUseSettingsIn(myDir.path());
-    myWasAutoDelete = RyQEnv::getIt()->isAutoDeleteMapData();
-    RyQEnv::getIt()->setAutoDeleteMapData(true);
     // The sections' readers, as the program registers them.
     RyQInfoSectionFactories::registerAll();
   }
@@ -132,7 +130,6 @@ protected:
   {
     closeMap();
     RyQInfoSectionFactories::unregisterAll();
-    RyQEnv::getIt()->setAutoDeleteMapData(myWasAutoDelete);
     EXPECT_TRUE(myBoxes.texts.isEmpty()) << myBoxes.texts.join("\n").toStdString();
   }
 
@@ -190,11 +187,11 @@ protected:
   }
 
   QTemporaryDir myDir;
+  KwEAutoDeletedMapData myAutoDeleted;
   /// A box that comes up instead of the report (a map that could not be
   /// read) is answered and fails the test.
   KwEBoxAnswers myBoxes;
   std::unique_ptr<KwEMainWindow> myMain;
-  bool myWasAutoDelete = false;
 };
 
 // Details unfolds the lines below a message that keeps its whole room and
