@@ -1051,8 +1051,13 @@ bool RyQUmboMapProducer::processMapObject(RyMapObject *mapObject)
       qDebug("RyQUmboMapProducer::processMapObject() could not find shape for %s",
              qPrintable(type));
   }
+  // Listed as its line stands in the file: the object's text follows the
+  // keyword of its section.
   if (!isOk)
-    myImpl->myErrorLines.push_back(mapObject->toString());
+    myImpl->myErrorLines.push_back(
+      std::string(myImpl->myIsReadingInactive ? RyMapObjects::INACTIVE_KEYWORD
+                                              : RyMapObjects::DEFAULT_KEYWORD) +
+      " " + mapObject->toString());
   // An active object the map could not make stays in the file as it was
   // read; the inactive objects are never rewritten.
   if (!isOk && !myImpl->myIsReadingInactive)

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -389,6 +390,18 @@ QString KwEStateFileWriter::stateText()
     if (dialog == nullptr || !dialog->isVisible())
       continue;
     lines << QStringLiteral("dialog ") + dialog->windowTitle();
+    lines << QStringLiteral("dialogrect ") + rectText(dialog->frameGeometry());
+    // Its labels that show a text: where each is, the width its unbreakable
+    // runs need and the height its whole text needs at its width, so that a
+    // test sees a message cut.
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+      if (label->isVisible() && !label->text().isEmpty())
+        lines << QStringLiteral("dialoglabel %1 %2 %3")
+                   .arg(rectText(QRect(label->mapToGlobal(QPoint(0, 0)), label->size())),
+                        QString::number(label->minimumSizeHint().width()),
+                        QString::number(label->hasHeightForWidth()
+                                          ? label->heightForWidth(label->width())
+                                          : label->sizeHint().height()));
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
       if (button->isVisible())
         lines << QStringLiteral("dialogbutton %1 %2 %3")
@@ -425,10 +438,17 @@ QString KwEStateFileWriter::stateText()
         lines << QStringLiteral("dialogrow ") + cells.join(QStringLiteral(" | "));
       }
     }
+    // Its read-only text boxes: where each is and how far it scrolls (0:
+    // it shows every line), then their lines.
     for (QPlainTextEdit *edit : dialog->findChildren<QPlainTextEdit *>())
       if (edit->isVisible() && edit->isReadOnly())
+      {
+        lines << QStringLiteral("dialogtextbox %1 %2")
+                   .arg(rectText(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size())),
+                        QString::number(edit->verticalScrollBar()->maximum()));
         for (const QString &line : edit->toPlainText().split(QLatin1Char('\n')))
           lines << QStringLiteral("dialogline ") + line;
+      }
   }
   // The texts of the status bar (the cursor position, the selected
   // object's geometry), in their order.

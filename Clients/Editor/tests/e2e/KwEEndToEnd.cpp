@@ -251,7 +251,18 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.taskRows.append(row);
     }
     else if (key == "dialog")
+    {
       state.dialogs << value;
+      state.dialogWindows.append({value, QRect(), {}, {}});
+    }
+    else if (key == "dialogrect" && numbers(4, &n) && !state.dialogWindows.isEmpty())
+      state.dialogWindows.last().rect = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+    else if (key == "dialoglabel" && numbers(6, &n) && !state.dialogWindows.isEmpty())
+      state.dialogWindows.last().labels.append(
+        {QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3])), int(n[4]), int(n[5])});
+    else if (key == "dialogtextbox" && numbers(5, &n) && !state.dialogWindows.isEmpty())
+      state.dialogWindows.last().textBoxes.append(
+        {QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3])), int(n[4])});
     else if (key == "dialogbutton" && parts.size() >= 6)
     {
       Button button;
@@ -338,6 +349,14 @@ QList<KwEEditorState::TaskRow> KwEEditorState::rows(const QString &side) const
     if (row.side == side)
       shown.append(row);
   return shown;
+}
+
+const KwEEditorState::DialogWindow *KwEEditorState::dialogWindow(const QString &caption) const
+{
+  for (const DialogWindow &dialog : dialogWindows)
+    if (dialog.caption == caption)
+      return &dialog;
+  return nullptr;
 }
 
 const KwEEditorState::Button *KwEEditorState::dialogButton(const QString &text) const

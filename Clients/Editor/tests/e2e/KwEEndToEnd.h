@@ -216,6 +216,34 @@ struct KwEEditorState
   QList<DialogRow> dialogRows;
   /// The shown rows of the tables of the dialog of that caption.
   QList<QStringList> rowsOf(const QString &dialog) const;
+  /// A shown dialog's frame on the screen, with its labels that show a
+  /// text (where each is, the width its unbreakable runs need and the
+  /// height its whole text needs at its width) and its read-only text
+  /// boxes (where each is and how far it scrolls: 0 when it shows every
+  /// line).
+  struct DialogLabel
+  {
+    QRect rect;
+    int neededWidth = 0;
+    int neededHeight = 0;
+    /// Its whole text is shown.
+    bool isWhole() const { return rect.width() >= neededWidth && rect.height() >= neededHeight; }
+  };
+  struct DialogTextBox
+  {
+    QRect rect;
+    int scrollRange = 0;
+  };
+  struct DialogWindow
+  {
+    QString caption;
+    QRect rect;
+    QList<DialogLabel> labels;
+    QList<DialogTextBox> textBoxes;
+  };
+  QList<DialogWindow> dialogWindows;
+  /// The first shown dialog of that caption; null when there is none.
+  const DialogWindow *dialogWindow(const QString &caption) const;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
