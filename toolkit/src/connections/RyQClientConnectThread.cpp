@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 
 #include "RyClientBase.h"
@@ -164,13 +165,19 @@ void RyQClientConnectThread::run()
     RyQ::toStdString(&host, myToolkit->getServerHostName());
     const int port = myToolkit->getServerPort();
     const std::string prefix = myToolkit->myLogPrefix;
+    // Found by whoever made the toolkit, for its first attempt only: a
+    // name may move between attempts.
+    const RyQServerAddress found = myToolkit->takeFoundAddress();
     myMutex.unlock();
 
     if (isLogged)
       qDebug("%sblockingConnect (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(), port,
              user.getUserName());
+    in_addr foundAddress = {};
+    foundAddress.s_addr = htonl(found.ipv4());
     RyClientBase::NonBlockingConnectReturn ret = myClientBase->beginConnect(
-        host.c_str(), port, isLogged, user.getUserName(), user.getPassword(), nullptr, nullptr);
+        host.c_str(), port, isLogged, user.getUserName(), user.getPassword(), nullptr, nullptr,
+        found.isValid() && found.port() == port ? &foundAddress : nullptr);
     while (ret == RyClientBase::CONNECT_PENDING)
     {
       if (isDone())
