@@ -1196,8 +1196,7 @@ bool KwEEndToEndTest::startEditorOnRobotFile(const QString &serverName, const QS
   return true;
 }
 
-bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
-                                  KwEEditorState *out)
+bool KwEEndToEndTest::logInOnRobot(const QString &serverName)
 {
   KwEEditorState now;
   if (!myInput->keys({"alt+f", "r", "s"}))
@@ -1243,6 +1242,16 @@ bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file
     ADD_FAILURE() << "the login form could not be filled in";
     return false;
   }
+
+  return true;
+}
+
+bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
+                                  KwEEditorState *out)
+{
+  KwEEditorState now;
+  if (!logInOnRobot(serverName))
+    return false;
 
   // Once logged in, the robot's open dialog: the file's name and Return.
   if (!waitForModal("Varevez3 - Open File on Robot (" + serverName + ")", &now))

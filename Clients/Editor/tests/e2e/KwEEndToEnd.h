@@ -463,6 +463,10 @@ protected:
   /// has taken room beside the map (the view narrower than before it);
   /// the state with both shown goes to both.
   bool showBothBuilders(const KwEEditorState &before, KwEEditorState *both);
+  /// File > Open on Robot > Select Robot...: fills the login dialog as
+  /// "ann" (password "secret") for the robot server of that name, field by
+  /// field, and presses Connect (Return).
+  bool logInOnRobot(const QString &serverName);
   /// File > Open on Robot > Select Robot...: logs in to the robot server
   /// of that name as "ann" (password "secret"), field by field, then types
   /// the file's name into the robot's open dialog; waits until the robot's
