@@ -36,12 +36,13 @@ class KwESlowNamesTest : public KwEEndToEndTest
 protected:
   /// Starts the editor with the stand-in name service's entries, and the
   /// robot to watch when one is named.
-  bool startWithNames(const QByteArray &names, const QByteArray &watched = QByteArray())
+  bool startWithNames(const QByteArray &names, const QByteArray &watched = QByteArray(),
+                      const QStringList &arguments = QStringList())
   {
     qputenv(RyTestNameService::ENVIRONMENT_VARIABLE, names);
     if (!watched.isEmpty())
       qputenv("KW_EDITOR_WATCH_ROBOT", watched);
-    const bool started = startEditor();
+    const bool started = startEditor(arguments);
     qunsetenv(RyTestNameService::ENVIRONMENT_VARIABLE);
     qunsetenv("KW_EDITOR_WATCH_ROBOT");
     return started;
@@ -100,7 +101,8 @@ TEST_F(KwESlowNamesTest, CancelOfALoginWhoseNameNeverAnswersClosesTheDialogAtOnc
 
 // File > Exit while the login waits for the name of its central server's
 // only robot, or while robots that joined wait for theirs: the program
-// ends, though the names never answer.
+// ends, though the names never answer.  File > Close of the map meanwhile
+// closes it as always.
 TEST_F(KwESlowNamesTest, FileExitWhileNamesAreLookedUpEndsTheProgram)
 {
   for (bool isAtLogin : {true, false})
@@ -118,7 +120,10 @@ TEST_F(KwESlowNamesTest, FileExitWhileNamesAreLookedUpEndsTheProgram)
     QByteArray names = "ghost.test=never";
     for (int i = 0; i < 20; ++i)
       names += ";g" + QByteArray::number(i) + ".test=never";
-    ASSERT_TRUE(startWithNames(names, "127.0.0.1:" + QByteArray::number(central.port())));
+    const QString map = writeFile("room.map", roomMapText(4000, 100, QByteArray()));
+    ASSERT_TRUE(
+      startWithNames(names, "127.0.0.1:" + QByteArray::number(central.port()), {map}));
+    ASSERT_TRUE(waitForMap(map));
     ASSERT_TRUE(waitForServer([&central] { return central.mostClients() == 1; }))
       << editor().log().right(3000).toStdString();
     if (!isAtLogin)
@@ -130,6 +135,10 @@ TEST_F(KwESlowNamesTest, FileExitWhileNamesAreLookedUpEndsTheProgram)
         central.announceJoining({"g" + std::to_string(i) + ".test", 7272, "g" + std::to_string(i)});
     }
     glanceAtTheFileMenu();
+    ASSERT_TRUE(activateEditor());
+    ASSERT_TRUE(chooseFromFileMenu('c'));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isRead && s.windows == 0; }))
+      << "File > Close did not close the map";
     ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
     EXPECT_EQ(central.mostClients(), 1);
     EXPECT_EQ(alma.base().getMostClients(), isAtLogin ? 0 : 1);
