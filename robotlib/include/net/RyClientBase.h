@@ -123,6 +123,10 @@ public:
                                         const in_addr *address = nullptr);
   /// One step of the attempt: runs a cycle and checks the time-outs.
   NonBlockingConnectReturn continueConnect();
+  /// While the attempt's host name is looked up, waits at most ms for its
+  /// answer and answers true; false at once otherwise.  For a caller that
+  /// steps the attempt: the next step is worth taking once it returns.
+  bool waitForLookup(int ms);
   /// Minutes without progress in sending after which the connection is
   /// given up; negative turns the check off.
   void setSendBacklogTimeout(double minutes);

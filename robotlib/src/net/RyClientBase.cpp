@@ -272,7 +272,8 @@ bool RyClientBase::blockingConnectOnSocket(const char *host, int port, bool log,
       return true;
     if (ret == CONNECT_FAILED)
       return false;
-    RyUtil::sleep(1);
+    if (!waitForLookup(10))
+      RyUtil::sleep(1);
   }
 }
 
@@ -357,6 +358,14 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
   myConnectPhase = PHASE_NONE;
   progress("3");
   return CONNECT_FAILED;
+}
+
+bool RyClientBase::waitForLookup(int ms)
+{
+  if (myConnectPhase != PHASE_LOOKUP)
+    return false;
+  myLookup.wait(ms);
+  return true;
 }
 
 RyClientBase::NonBlockingConnectReturn RyClientBase::continueLookup(bool loud)

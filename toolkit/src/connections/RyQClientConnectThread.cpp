@@ -182,7 +182,10 @@ void RyQClientConnectThread::run()
     {
       if (isDone())
         break;
-      RyUtil::sleep(1);
+      // A name being looked up is waited for in steps short enough to see
+      // a quit, waking as its answer comes; the other steps poll.
+      if (!myClientBase->waitForLookup(PAUSE_STEP_MS))
+        RyUtil::sleep(1);
       ret = myClientBase->continueConnect();
     }
     if (ret == RyClientBase::CONNECT_PENDING)
