@@ -60,7 +60,10 @@ public:
     auto found = myUnderWay.find(key);
     if (found != myUnderWay.end())
     {
-      if (std::shared_ptr<Request> request = found->second.lock())
+      // Only a lookup still under way is shared: an answer given is
+      // never handed to a later asker.
+      std::shared_ptr<Request> request = found->second.lock();
+      if (request && isPending(*request))
         return request;
       myUnderWay.erase(found);
     }
@@ -82,6 +85,12 @@ public:
 
 private:
   Pool() = default;
+
+  static bool isPending(Request &request)
+  {
+    std::lock_guard<std::mutex> lock(request.mutex);
+    return request.state == RyNameLookup::PENDING;
+  }
 
   /// Under myMutex. A worker that cannot be made leaves the name queued
   /// for the next worker free (or for none: its asker's time runs out).
@@ -130,16 +139,11 @@ private:
 
       in_addr address = {};
       const bool isFound = RySocket::resolveName(request->host.c_str(), &address);
-      {
-        std::lock_guard<std::mutex> answer(request->mutex);
-        request->state = isFound ? RyNameLookup::FOUND : RyNameLookup::NOT_FOUND;
-        request->address = address;
-      }
-      request->answered.notify_all();
 
+      // Answered: no later lookup of the name shares this one any more
+      // (it asks the name service again), then the answer goes out.
       lock.lock();
       --myRunning;
-      // Answered: the next lookup of the name asks the name service again.
       auto found = myUnderWay.find(next.first);
       if (found != myUnderWay.end())
       {
@@ -147,8 +151,14 @@ private:
         if (!listed || listed == request)
           myUnderWay.erase(found);
       }
-      // A request nobody holds any more goes here, outside the lock.
       lock.unlock();
+      {
+        std::lock_guard<std::mutex> answer(request->mutex);
+        request->state = isFound ? RyNameLookup::FOUND : RyNameLookup::NOT_FOUND;
+        request->address = address;
+      }
+      request->answered.notify_all();
+      // A request nobody holds any more goes here, outside the lock.
       request.reset();
       lock.lock();
     }
