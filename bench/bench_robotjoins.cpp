@@ -12,16 +12,14 @@
 // Goal: the GUI thread comes back within 1 s throughout, and every robot
 // is connected within 67 s.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "KwETestCentralServer.h"
 #include "KwEToolkitInitializer.h"
 #include "RyQEnv.h"
@@ -30,33 +28,6 @@
 
 namespace
 {
-/// Runs the event loop until the condition holds (at most the time-out).
-struct Watch
-{
-  double longestGapMs = 0;
-  double elapsedMs = 0;
-  bool isDone = false;
-};
-
-Watch watchUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-  Watch watch;
-  QElapsedTimer clock;
-  clock.start();
-  QElapsedTimer sinceTick;
-  sinceTick.start();
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    watch.longestGapMs = std::max(watch.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
-    sinceTick.restart();
-  });
-  tick.start(10);
-  while (!(watch.isDone = condition()) && clock.elapsed() < timeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  watch.elapsedMs = clock.nsecsElapsed() / 1e6;
-  return watch;
-}
-
 /// The central server's robots that are connected.
 int connectedRobots(int centralId)
 {
@@ -82,7 +53,7 @@ int main(int argc, char **argv)
   for (int i = 0; i < robots; ++i)
   {
     servers.push_back(std::make_unique<RyQTestRobotServer>(
-      std::vector<RyQTestRobotServer::Waypoint>{{1000.0 * (i % 20), 1000.0 * (i / 20)}}));
+      std::vector<RyQTestRobotServer::Waypoint>{{1000 * (i % 20), 1000 * (i / 20)}}));
     if (!servers.back()->start())
     {
       std::fprintf(stderr, "robot server %d did not start\n", i);
@@ -98,7 +69,8 @@ int main(int argc, char **argv)
   KwEToolkitInitializer initializer;
   const int centralId = initializer.connectToServer(
     RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
-  if (centralId == 0 || !watchUntil([&central] { return central.isListened(); }, 10000).isDone)
+  if (centralId == 0 ||
+      !RyBench::watchUntil([&central] { return central.isListened(); }, 10000).isDone)
   {
     std::fprintf(stderr, "the editor did not log in to the central server\n");
     return 1;
@@ -106,32 +78,29 @@ int main(int argc, char **argv)
 
   for (int i = 0; i < robots; ++i)
     central.announceJoining({"127.0.0.1", servers[i]->port(), "r" + std::to_string(i)});
-  const Watch joining =
-    watchUntil([&] { return connectedRobots(centralId) == robots; }, 300000);
+  const RyBench::LoopWatch joining =
+    RyBench::watchUntil([&] { return connectedRobots(centralId) == robots; }, 300000);
   const int connected = connectedRobots(centralId);
 
-  // Letting them all go, as File > Exit does.
-  QElapsedTimer letGo;
-  letGo.start();
-  QElapsedTimer sinceTick;
-  sinceTick.start();
-  double longestLetGoGapMs = 0;
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    longestLetGoGapMs = std::max(longestLetGoGapMs, sinceTick.nsecsElapsed() / 1e6);
-    sinceTick.restart();
-  });
-  tick.start(10);
-  RyQEnv::getIt()->shutdown();
-  const Watch ending = watchUntil([] { return RyQEnv::getIt()->getRobotIds().isEmpty(); }, 60000);
-  longestLetGoGapMs = std::max(longestLetGoGapMs, ending.longestGapMs);
-  tick.stop();
+  // Letting them all go, as File > Exit does (the environment's shutdown
+  // runs the event loop itself, the watch's timer with it).
+  bool isAsked = false;
+  const RyBench::LoopWatch ending = RyBench::watchUntil(
+    [&isAsked] {
+      if (!isAsked)
+      {
+        isAsked = true;
+        RyQEnv::getIt()->shutdown();
+      }
+      return RyQEnv::getIt()->getRobotIds().isEmpty();
+    },
+    60000);
 
   std::printf("%d of %d robots connected in %.1f s, the GUI thread away at most %.1f ms\n",
               connected, robots, joining.elapsedMs / 1000.0, joining.longestGapMs);
   std::printf("let go in %.1f s (%s), the GUI thread away at most %.1f ms\n",
-              letGo.elapsed() / 1000.0, ending.isDone ? "all gone" : "NOT all gone",
-              longestLetGoGapMs);
+              ending.elapsedMs / 1000.0, ending.isDone ? "all gone" : "NOT all gone",
+              ending.longestGapMs);
   const bool isMet = joining.isDone && joining.longestGapMs < 1000 && joining.elapsedMs <= 67000;
   std::printf("goal (back within 1 s, every robot up within 67 s): %s\n", isMet ? "met" : "MISSED");
   central.stop();

@@ -1324,6 +1324,29 @@ bool KwEEndToEndTest::quitEditor()
   return myEditor->exitCode() == 0;
 }
 
+void KwEEndToEndTest::glanceAtTheFileMenu()
+{
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+f"}));
+  KwEEditorState menu;
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+    << "the File menu did not open";
+  EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+  ASSERT_TRUE(keys({"Escape"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+}
+
+bool KwEEndToEndTest::waitForServer(const std::function<bool()> &condition)
+{
+  for (int i = 0; i < 400; ++i)
+  {
+    if (condition())
+      return true;
+    QThread::msleep(50);
+  }
+  return condition();
+}
+
 QString KwEEndToEndTest::screenshot(const QString &label)
 {
   const QString xwd = toolPath("xwd");

@@ -483,6 +483,13 @@ protected:
   /// File > Exit; waits for the program to end and tells whether it ended
   /// well (exit code 0).
   bool quitEditor();
+  /// Opens the File menu with Alt+F and closes it again with Escape, as a
+  /// person glancing at it: fails when it does not open (on the screen)
+  /// or close.
+  void glanceAtTheFileMenu();
+  /// Polls a condition of a server the test plays (not the editor's
+  /// state) for up to 20 s.
+  static bool waitForServer(const std::function<bool()> &condition);
 
   /// Takes a screenshot of the whole display (xwd); its path, or empty.
   QString screenshot(const QString &label);

@@ -8,8 +8,6 @@
 // a robot that joins by its address beside robots whose names never answer
 // is connected at once, and one whose name answers late once it does.
 
-#include <QThread>
-#include <functional>
 #include <string>
 
 #include "KwEEndToEnd.h"
@@ -19,18 +17,6 @@
 
 namespace
 {
-/// Polls a server-side condition for up to 20 s.
-bool waitForServer(const std::function<bool()> &condition)
-{
-  for (int i = 0; i < 400; ++i)
-  {
-    if (condition())
-      return true;
-    QThread::msleep(50);
-  }
-  return condition();
-}
-
 class KwESlowNamesTest : public KwEEndToEndTest
 {
 protected:
@@ -46,17 +32,6 @@ protected:
     qunsetenv(RyTestNameService::ENVIRONMENT_VARIABLE);
     qunsetenv("KW_EDITOR_WATCH_ROBOT");
     return started;
-  }
-  /// Opens the File menu and closes it again, as a person glancing at it.
-  void glanceAtTheFileMenu()
-  {
-    ASSERT_TRUE(activateEditor());
-    ASSERT_TRUE(keys({"alt+f"}));
-    KwEEditorState menu;
-    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
-      << "the File menu did not open";
-    ASSERT_TRUE(keys({"Escape"}));
-    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
   }
 };
 

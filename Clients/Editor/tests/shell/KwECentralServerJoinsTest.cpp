@@ -134,6 +134,14 @@ struct Scene
     bea.stop();
   }
   int assertions() const { return warnings.warningsContaining("ASSERT:"); }
+  /// The end of every road: the central server saw one login, nothing
+  /// failed an assertion; then end.
+  void endChecked(RecordingInitializer &initializer, KwETestCentralServer &central)
+  {
+    EXPECT_EQ(central.mostClients(), 1);
+    EXPECT_EQ(assertions(), 0) << warnings.warnings().join('\n').toStdString();
+    end(initializer, central);
+  }
 
   RyQTestEnv env;
   // The log is set up before the test's own route for Qt's messages,
@@ -873,6 +881,14 @@ struct StandInNames
   }
 };
 
+/// A scene whose host names under ".test" go to the stand-in name
+/// service, and whose connections' attempts never reach their time-out.
+struct NamedScene : Scene
+{
+  StandInNames names;
+  ConnectTimeout timeout{60};
+};
+
 /// Lets the event loop run a little, as the user interface does between
 /// two things a person does.
 void runEventsAWhile()
@@ -916,11 +932,9 @@ TEST(KwECentralServerJoins, RobotsBehindSlowNamesHoldNoPlaceAndNothingWaitsForTh
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.what);
-    StandInNames standIn;
-    Scene scene;
+    NamedScene scene;
     ASSERT_TRUE(scene.start());
     RyQTestEnv &env = scene.env;
-    ConnectTimeout timeout(60);
     KwEDeadPorts dead(PLACES);
     ASSERT_EQ(dead.count(), PLACES);
     KwETestCentralServer central;
@@ -1029,11 +1043,9 @@ TEST(KwECentralServerJoins, RobotsBehindSlowNamesHoldNoPlaceAndNothingWaitsForTh
 // joins of a robot is looked up afresh each time.
 TEST(KwECentralServerJoins, AJoinsLimitCountsTheLookupOfItsRobotsName)
 {
-  StandInNames standIn;
-  Scene scene;
+  NamedScene scene;
   ASSERT_TRUE(scene.start());
   RyQTestEnv &env = scene.env;
-  ConnectTimeout timeout(60);
   KwETestCentralServer central;
   ASSERT_TRUE(central.start());
   RecordingInitializer initializer;
@@ -1084,9 +1096,7 @@ TEST(KwECentralServerJoins, AJoinsLimitCountsTheLookupOfItsRobotsName)
     EXPECT_TRUE(kweWaitFor([second] { return second->isConnected(); }));
     EXPECT_EQ(scene.alma.base().getMostClients(), 1);
   }
-  EXPECT_EQ(central.mostClients(), 1);
-  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
-  scene.end(initializer, central);
+  scene.endChecked(initializer, central);
 }
 
 // The login walks through the central server's robots with all their names
@@ -1116,11 +1126,9 @@ TEST(KwECentralServerJoins, TheLoginPassesOverARobotWhoseNameHasNotAnswered)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.what);
-    StandInNames standIn;
-    Scene scene;
+    NamedScene scene;
     ASSERT_TRUE(scene.start());
     RyQTestEnv &env = scene.env;
-    ConnectTimeout timeout(60);
     ASSERT_TRUE(RyTestNameService::never("ghost.test"));
     ASSERT_TRUE(RyTestNameService::answer("late.test", "127.0.0.1"));
     ASSERT_TRUE(RyTestNameService::hold("late.test"));
@@ -1180,9 +1188,7 @@ TEST(KwECentralServerJoins, TheLoginPassesOverARobotWhoseNameHasNotAnswered)
       }));
       EXPECT_TRUE(initializer.pendingRobotNames().isEmpty());
     }
-    EXPECT_EQ(central.mostClients(), 1);
-    EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
-    scene.end(initializer, central);
+    scene.endChecked(initializer, central);
   }
 }
 
@@ -1208,11 +1214,9 @@ TEST(KwECentralServerJoins, RobotsJoinWhileTheUsersOwnLoginWaits)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.what);
-    StandInNames standIn;
-    Scene scene;
+    NamedScene scene;
     ASSERT_TRUE(scene.start());
     RyQTestEnv &env = scene.env;
-    ConnectTimeout timeout(60);
     RyQUnansweringPorts silent(RyQUnansweringPorts::SILENT, 1);
     ASSERT_EQ(silent.count(), 1);
     ASSERT_TRUE(RyTestNameService::never("ghost.test"));
@@ -1258,8 +1262,6 @@ TEST(KwECentralServerJoins, RobotsJoinWhileTheUsersOwnLoginWaits)
     look.stop();
     EXPECT_TRUE(isUpInTheWait) << "the joined robot waited for the user's login";
     EXPECT_EQ(scene.bea.base().getMostClients(), 1);
-    EXPECT_EQ(central.mostClients(), 1);
-    EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
-    scene.end(initializer, central);
+    scene.endChecked(initializer, central);
   }
 }
