@@ -272,13 +272,15 @@ bool RyClientBase::blockingConnectOnSocket(const char *host, int port, bool log,
       return true;
     if (ret == CONNECT_FAILED)
       return false;
-    RyUtil::sleep(1);
+    if (!waitForLookup(10))
+      RyUtil::sleep(1);
   }
 }
 
 RyClientBase::NonBlockingConnectReturn
 RyClientBase::beginConnect(const char *host, int port, bool log, const char *user,
-                           const char *password, RySocket *tcpSocket, const char *openOnIP)
+                           const char *password, RySocket *tcpSocket, const char *openOnIP,
+                           const in_addr *address)
 {
   const char *prefix = myLogPrefix.c_str();
   myDataMutex.lock();
@@ -301,6 +303,7 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
   myDataMutex.unlock();
 
   progress("0");
+  myLookup.cancel();
   resetConnectionState();
   myDataMutex.lock();
   myConnectStarted.setToNow();
@@ -321,7 +324,7 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
       myTcpSocket.setNonBlocking();
     openUdpSocket();
     setState(STATE_OPENED_SOCKET);
-    myConnectPhase = 1;
+    myConnectPhase = PHASE_LOGIN;
     myDataMutex.unlock();
     return CONNECT_PENDING;
   }
@@ -329,30 +332,84 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
   progress("1");
   runCycle();
   progress("1.1");
+  myConnectPort = port;
+  myIsOpenOnIP = openOnIP != nullptr;
+  myOpenOnIP = openOnIP != nullptr ? openOnIP : "";
+  if (address == nullptr)
+  {
+    // A dotted quad answers at once; a name is looked up without holding
+    // this thread, and the next steps look for the answer.
+    myLookup.start(myHost.c_str());
+    myConnectPhase = PHASE_LOOKUP;
+    return continueLookup(log || myDetailedLogging);
+  }
   myDataMutex.lock();
   progress("1.2");
-  bool opened = openSockets(myHost.c_str(), port, log, openOnIP);
+  bool opened = openSockets(myHost.c_str(), *address, port, log, openOnIP);
   myDataMutex.unlock();
   if (opened)
   {
     progress("2");
-    myConnectPhase = 1;
+    myConnectPhase = PHASE_LOGIN;
     return CONNECT_PENDING;
   }
   closeSockets();
   setState(STATE_CONNECT_FAILED);
+  myConnectPhase = PHASE_NONE;
   progress("3");
   return CONNECT_FAILED;
 }
 
-bool RyClientBase::openSockets(const char *host, int port, bool log, const char *openOnIP)
+bool RyClientBase::waitForLookup(int ms)
+{
+  if (myConnectPhase != PHASE_LOOKUP)
+    return false;
+  myLookup.wait(ms);
+  return true;
+}
+
+RyClientBase::NonBlockingConnectReturn RyClientBase::continueLookup(bool loud)
+{
+  const RyNameLookup::State found = myLookup.state();
+  if (found == RyNameLookup::PENDING)
+    return isConnectTimedOut(loud) ? CONNECT_FAILED : CONNECT_PENDING;
+  const in_addr address = myLookup.address();
+  myLookup.cancel();
+  if (found == RyNameLookup::FOUND)
+  {
+    myDataMutex.lock();
+    progress("1.2");
+    const bool opened = openSockets(myHost.c_str(), address, myConnectPort, loud,
+                                    myIsOpenOnIP ? myOpenOnIP.c_str() : nullptr);
+    myDataMutex.unlock();
+    if (opened)
+    {
+      progress("2");
+      myConnectPhase = PHASE_LOGIN;
+      return CONNECT_PENDING;
+    }
+  }
+  else if (loud)
+  {
+    RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket: host %s not found",
+               myLogPrefix.c_str(), RyLog::escaped(myHost).c_str());
+  }
+  closeSockets();
+  setState(STATE_CONNECT_FAILED);
+  myConnectPhase = PHASE_NONE;
+  progress("3");
+  return CONNECT_FAILED;
+}
+
+bool RyClientBase::openSockets(const char *host, const in_addr &address, int port, bool log,
+                               const char *openOnIP)
 {
   const char *prefix = myLogPrefix.c_str();
   bool loud = log || myDetailedLogging;
   progress("a");
   // Not waited for here: continueConnect sees the connection made, so a
   // server that never answers holds the caller no longer than a step.
-  if (!myTcpSocket.beginConnect(host, port, openOnIP))
+  if (!myTcpSocket.beginConnectToAddress(address, port, openOnIP))
   {
     if (loud)
       RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket", prefix);
@@ -405,11 +462,16 @@ bool RyClientBase::isConnectTimedOut(bool loud)
   if (timeout <= 0 || elapsed <= timeout * 1000)
     return false;
   progress("7");
-  if (loud)
+  if (loud && myConnectPhase == PHASE_LOOKUP)
+    RyLog::log(RyLog::Terse, "%sConnection timed out: no address for %s yet.",
+               myLogPrefix.c_str(), RyLog::escaped(myHost).c_str());
+  else if (loud)
     RyLog::log(RyLog::Terse, "%sConnection timed out.", myLogPrefix.c_str());
+  // A lookup still under way answers nobody.
+  myLookup.cancel();
   setState(STATE_CONNECT_FAILED);
   closeSockets();
-  myConnectPhase = 0;
+  myConnectPhase = PHASE_NONE;
   return true;
 }
 
@@ -417,7 +479,13 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
 {
   const char *prefix = myLogPrefix.c_str();
   bool loud = !myQuiet || myDetailedLogging;
-  if (myConnectPhase == 1 && myTcpSocket.isConnecting())
+  if (myConnectPhase == PHASE_LOOKUP)
+  {
+    const NonBlockingConnectReturn looked = continueLookup(loud);
+    if (looked != CONNECT_PENDING || myConnectPhase == PHASE_LOOKUP)
+      return looked;
+  }
+  if (myConnectPhase == PHASE_LOGIN && myTcpSocket.isConnecting())
   {
     const int made = myTcpSocket.finishConnect();
     if (made < 0)
@@ -426,14 +494,14 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
         RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket", prefix);
       setState(STATE_CONNECT_FAILED);
       closeSockets();
-      myConnectPhase = 0;
+      myConnectPhase = PHASE_NONE;
       return CONNECT_FAILED;
     }
     if (made == 0)
       return isConnectTimedOut(loud) ? CONNECT_FAILED : CONNECT_PENDING;
   }
 
-  if (myConnectPhase == 1)
+  if (myConnectPhase == PHASE_LOGIN)
   {
     progress("5");
     runCycle();
@@ -442,7 +510,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
         state == STATE_CONNECTION_LOST)
     {
       closeSockets();
-      myConnectPhase = 0;
+      myConnectPhase = PHASE_NONE;
       return CONNECT_FAILED;
     }
     if (state == STATE_CONNECTED)
@@ -450,7 +518,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
       myDataMutex.lock();
       myUdpWaitStarted.setToNow();
       myDataMutex.unlock();
-      myConnectPhase = 2;
+      myConnectPhase = PHASE_UDP;
     }
     else
     {
@@ -460,7 +528,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
     }
   }
 
-  if (myConnectPhase == 2)
+  if (myConnectPhase == PHASE_UDP)
   {
     progress("8");
     runCycle();
@@ -468,7 +536,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
     {
       progress("9");
       closeSockets();
-      myConnectPhase = 0;
+      myConnectPhase = PHASE_NONE;
       return CONNECT_FAILED;
     }
     myDataMutex.lock();
@@ -521,11 +589,11 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
       return CONNECT_PENDING;
     }
     progress("10");
-    myConnectPhase = 0;
+    myConnectPhase = PHASE_NONE;
     return CONNECT_DONE;
   }
 
-  if (myConnectPhase == 0)
+  if (myConnectPhase == PHASE_NONE)
     RyLog::log(RyLog::Normal, "%s", "Non blocking connect called when it wasn't started");
   else
     RyLog::log(RyLog::Normal, "%s", "Non blocking connect called when in unknown state");

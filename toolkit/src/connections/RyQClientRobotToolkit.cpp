@@ -604,6 +604,22 @@ int RyQClientRobotToolkit::getFailedConnectAttempts()
   return attempts;
 }
 
+void RyQClientRobotToolkit::setFoundAddress(const RyQServerAddress &address)
+{
+  lock("RyQClientRobotToolkit::setFoundAddress()");
+  myFoundAddress = address;
+  unlock("RyQClientRobotToolkit::setFoundAddress()");
+}
+
+RyQServerAddress RyQClientRobotToolkit::takeFoundAddress()
+{
+  lock("RyQClientRobotToolkit::takeFoundAddress()");
+  const RyQServerAddress address = myFoundAddress;
+  myFoundAddress = RyQServerAddress();
+  unlock("RyQClientRobotToolkit::takeFoundAddress()");
+  return address;
+}
+
 void RyQClientRobotToolkit::noteConnected(const RyQServerAddress &address)
 {
   lock("RyQClientRobotToolkit::noteConnected()");

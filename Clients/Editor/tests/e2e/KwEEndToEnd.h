@@ -496,6 +496,10 @@ protected:
   /// for (the builder's rows).
   bool startWithRouteBuilder(const QString &map,
                              const std::function<bool(const KwEEditorState &)> &isShown);
+  /// File > Open on Robot > Select Robot...: fills the login dialog as
+  /// "ann" (password "secret") for the robot server of that name, field by
+  /// field, and presses Connect (Return).
+  bool logInOnRobot(const QString &serverName);
   /// File > Open on Robot > Select Robot...: logs in to the robot server
   /// of that name as "ann" (password "secret"), field by field, then types
   /// the file's name into the robot's open dialog; waits until the robot's
@@ -512,6 +516,13 @@ protected:
   /// File > Exit; waits for the program to end and tells whether it ended
   /// well (exit code 0).
   bool quitEditor();
+  /// Opens the File menu with Alt+F and closes it again with Escape, as a
+  /// person glancing at it: fails when it does not open (on the screen)
+  /// or close.
+  void glanceAtTheFileMenu();
+  /// Polls a condition of a server the test plays (not the editor's
+  /// state) for up to 20 s.
+  static bool waitForServer(const std::function<bool()> &condition);
 
   /// Takes a screenshot of the whole display (xwd); its path, or empty.
   QString screenshot(const QString &label);
