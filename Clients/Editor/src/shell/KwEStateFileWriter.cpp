@@ -444,6 +444,10 @@ QString KwEStateFileWriter::stateText()
                     focus->objectName());
   else
     lines << QStringLiteral("focus");
+  // The window whose widget has the keyboard: a floating tool bar, a
+  // dialog, the main window.
+  lines << QStringLiteral("focuswindow ") +
+             (focus != nullptr ? focus->window()->windowTitle() : QString());
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

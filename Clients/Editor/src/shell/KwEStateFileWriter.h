@@ -51,6 +51,7 @@ class KwEMainWindow;
 ///   popup     x y width height of the pop-up menu that is open, when one is
 ///   focus     class x y width height [name]: the widget with the keyboard
 ///             focus, its place on the screen and its object name
+///   focuswindow the caption of that widget's window
 ///
 /// The file is checked every STATE_CHECK_MSECS and rewritten (replaced
 /// whole, never half written) when its text has changed.

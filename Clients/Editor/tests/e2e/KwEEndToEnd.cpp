@@ -178,6 +178,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
                               parts[4].toInt());
       state.focusName = value.section(QLatin1Char(' '), 5);
     }
+    else if (key == "focuswindow")
+      state.focusWindow = value;
     else if (key == "button" && parts.size() >= 6)
     {
       Button button;

@@ -102,6 +102,8 @@ struct KwEEditorState
   QString focusClass;
   QRect focusRect;
   QString focusName;
+  /// The caption of the window of the widget with the keyboard focus.
+  QString focusWindow;
   /// A button of a tool bar that is shown: where it is on the screen, its
   /// text (the action's, with its "&") and whether it can be pressed.
   struct Button
