@@ -948,6 +948,12 @@ bool KwEEndToEndTest::startEditor(const QStringList &arguments)
   return true;
 }
 
+bool KwEEndToEndTest::startEditorMaximizedOn(const QString &map, KwEEditorState *out)
+{
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  return startEditor({map}) && waitForMap(map, out) && activateEditor();
+}
+
 KwEEditorState KwEEndToEndTest::state() const { return myEditor->state(); }
 
 bool KwEEndToEndTest::waitForState(const std::function<bool(const KwEEditorState &)> &condition,
