@@ -256,6 +256,24 @@ TEST_F(KwEToolDialogsEndToEndTest, TheScanToolsDialogsGiveTheKeyboardBackToTheMa
     EXPECT_TRUE(isKeyboardOnTheMap());
   }
 
+  // The settings' OK with another clean grid asks whether to restart the
+  // scan; No, Escape or the question's window restart nothing (no error
+  // box follows) and give the map the keyboard as the settings close.
+  int grid = 50;
+  for (Way way : notAccepting)
+  {
+    SCOPED_TRACE("the settings' restart question, closed by " + wayName(way));
+    ASSERT_TRUE(pressButton("Settin&gs"));
+    ASSERT_TRUE(waitForDialog(SCAN_SETTINGS));
+    // The Clean page; its grid size is the first box Tab reaches there.
+    ASSERT_TRUE(keys({"alt+c"}) && tabTo("RyQSpinBox"));
+    ASSERT_EQ(state().focusName, "gridSizeSB");
+    grid += 10;
+    ASSERT_TRUE(replaceText(QString::number(grid)) && keys({"Return"}));
+    ASSERT_TRUE(closeDialog(APP, way, "Yes", "No"));
+    EXPECT_TRUE(isKeyboardOnTheMap());
+  }
+
   // The error box of a restart, answered each way.
   for (Way way : noRefusing)
   {
