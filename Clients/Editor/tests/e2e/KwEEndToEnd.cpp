@@ -178,6 +178,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
                               parts[4].toInt());
       state.focusName = value.section(QLatin1Char(' '), 5);
     }
+    else if (key == "focuswindow")
+      state.focusWindow = value;
     else if (key == "button" && parts.size() >= 6)
     {
       Button button;
@@ -963,6 +965,12 @@ bool KwEEndToEndTest::startEditor(const QStringList &arguments)
     return false;
   }
   return true;
+}
+
+bool KwEEndToEndTest::startEditorMaximizedOn(const QString &map, KwEEditorState *out)
+{
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  return startEditor({map}) && waitForMap(map, out) && activateEditor();
 }
 
 KwEEditorState KwEEndToEndTest::state() const { return myEditor->state(); }
