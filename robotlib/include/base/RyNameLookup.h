@@ -25,7 +25,11 @@
 ///
 /// Lookups of one name (compared without case) that are under way at once
 /// share one worker; at most MAX_WORKERS names are looked up side by side,
-/// the others wait for a worker (their time counting as they wait). A
+/// and at most MAX_WORKERS_PER_GROUP of one group (the names one peer gave,
+/// say a central server's robots): a name that never answers keeps its
+/// worker for good, so a peer that names many such hosts holds only its
+/// group's workers, never the others'. The others wait for a worker (their
+/// time counting as they wait). A
 /// dotted quad, an empty or missing name, and a name a test's stand-in
 /// knows at once (RySocket::resolveNameAtOnce) answer at once without a
 /// worker. The names go to RySocket::resolveName (the system's resolver,
@@ -45,19 +49,23 @@ public:
   };
 
   /// Names looked up side by side at most.
-  static const int MAX_WORKERS = 32;
+  static const int MAX_WORKERS = 64;
+  /// Names of one group looked up side by side at most.
+  static const int MAX_WORKERS_PER_GROUP = 24;
 
   RyNameLookup();
-  /// Starts looking host up.
-  explicit RyNameLookup(const char *host);
+  /// Starts looking host up for the group (the names of one peer; the
+  /// empty group holds the user's own).
+  explicit RyNameLookup(const char *host, const std::string &group = std::string());
   ~RyNameLookup();
   RyNameLookup(RyNameLookup &&other) noexcept;
   RyNameLookup &operator=(RyNameLookup &&other) noexcept;
   RyNameLookup(const RyNameLookup &) = delete;
   RyNameLookup &operator=(const RyNameLookup &) = delete;
 
-  /// Starts looking host up; a lookup under way before is dropped.
-  void start(const char *host);
+  /// Starts looking host up for the group; a lookup under way before is
+  /// dropped.
+  void start(const char *host, const std::string &group = std::string());
   /// Drops the lookup: IDLE again.
   void cancel();
   /// The state now, without waiting.

@@ -46,6 +46,15 @@ class Pool
 public:
   using Request = RyNameLookup::Request;
 
+  /// A name waiting for a worker: its key, the group that asked first,
+  /// and its request while anybody waits for it.
+  struct Queued
+  {
+    std::string key;
+    std::string group;
+    std::weak_ptr<Request> request;
+  };
+
   static Pool &get()
   {
     static Pool *pool = new Pool();
@@ -53,7 +62,7 @@ public:
   }
 
   /// The request of the name under way, or a new one queued for a worker.
-  std::shared_ptr<Request> ask(const std::string &host)
+  std::shared_ptr<Request> ask(const std::string &host, const std::string &group)
   {
     const std::string key = keyOf(host);
     std::lock_guard<std::mutex> lock(myMutex);
@@ -69,8 +78,8 @@ public:
     }
     auto request = std::make_shared<Request>(host, RyNameLookup::PENDING);
     myUnderWay.emplace(key, request);
-    myQueue.emplace_back(key, request);
-    if (static_cast<int>(myQueue.size()) > myIdle && myWorkers < RyNameLookup::MAX_WORKERS)
+    myQueue.push_back({key, group, request});
+    if (runnableCount() > myIdle && myWorkers < RyNameLookup::MAX_WORKERS)
       spawn();
     else
       myWork.notify_one();
@@ -106,35 +115,65 @@ private:
     }
   }
 
+  /// Under myMutex: whether a worker may take a name of the group now.
+  bool isRunnable(const std::string &group) const
+  {
+    auto running = myRunningByGroup.find(group);
+    return running == myRunningByGroup.end() ||
+           running->second < RyNameLookup::MAX_WORKERS_PER_GROUP;
+  }
+
+  /// Under myMutex: the queued names a worker may take now.
+  int runnableCount() const
+  {
+    int count = 0;
+    for (const Queued &queued : myQueue)
+      if (isRunnable(queued.group))
+        ++count;
+    return count;
+  }
+
+  /// Under myMutex: the first queued name a worker may take, or end().
+  std::deque<Queued>::iterator nextRunnable()
+  {
+    auto it = myQueue.begin();
+    while (it != myQueue.end() && !isRunnable(it->group))
+      ++it;
+    return it;
+  }
+
   void work()
   {
     std::unique_lock<std::mutex> lock(myMutex);
     while (true)
     {
-      if (myQueue.empty())
+      auto next = nextRunnable();
+      if (next == myQueue.end())
       {
         ++myIdle;
         const bool isWork = myWork.wait_for(lock, std::chrono::seconds(IDLE_WORKER_SECONDS),
-                                            [this] { return !myQueue.empty(); });
+                                            [this] { return nextRunnable() != myQueue.end(); });
         --myIdle;
         if (!isWork)
         {
           --myWorkers;
           return;
         }
+        next = nextRunnable();
       }
-      std::pair<std::string, std::weak_ptr<Request>> next = std::move(myQueue.front());
-      myQueue.pop_front();
-      std::shared_ptr<Request> request = next.second.lock();
+      Queued queued = std::move(*next);
+      myQueue.erase(next);
+      std::shared_ptr<Request> request = queued.request.lock();
       if (!request)
       {
         // Nobody waits for it any more: not looked up at all.
-        auto found = myUnderWay.find(next.first);
+        auto found = myUnderWay.find(queued.key);
         if (found != myUnderWay.end() && found->second.expired())
           myUnderWay.erase(found);
         continue;
       }
       ++myRunning;
+      ++myRunningByGroup[queued.group];
       lock.unlock();
 
       in_addr address = {};
@@ -144,7 +183,11 @@ private:
       // (it asks the name service again), then the answer goes out.
       lock.lock();
       --myRunning;
-      auto found = myUnderWay.find(next.first);
+      if (--myRunningByGroup[queued.group] == 0)
+        myRunningByGroup.erase(queued.group);
+      // The group's freed worker may let one of its queued names go.
+      myWork.notify_one();
+      auto found = myUnderWay.find(queued.key);
       if (found != myUnderWay.end())
       {
         std::shared_ptr<Request> listed = found->second.lock();
@@ -168,7 +211,9 @@ private:
   std::condition_variable myWork;
   /// Names (lower case) under way or queued, and their requests.
   std::unordered_map<std::string, std::weak_ptr<Request>> myUnderWay;
-  std::deque<std::pair<std::string, std::weak_ptr<Request>>> myQueue;
+  std::deque<Queued> myQueue;
+  /// Workers in the name service per group, while more than none.
+  std::unordered_map<std::string, int> myRunningByGroup;
   int myWorkers = 0;
   int myIdle = 0;
   int myRunning = 0;
@@ -177,7 +222,7 @@ private:
 
 RyNameLookup::RyNameLookup() = default;
 
-RyNameLookup::RyNameLookup(const char *host) { start(host); }
+RyNameLookup::RyNameLookup(const char *host, const std::string &group) { start(host, group); }
 
 RyNameLookup::~RyNameLookup() = default;
 
@@ -198,7 +243,7 @@ RyNameLookup &RyNameLookup::operator=(RyNameLookup &&other) noexcept
   return *this;
 }
 
-void RyNameLookup::start(const char *host)
+void RyNameLookup::start(const char *host, const std::string &group)
 {
   cancel();
   myHost = host != nullptr ? host : "";
@@ -210,7 +255,7 @@ void RyNameLookup::start(const char *host)
     myRequest->address = ready;
     return;
   }
-  myRequest = Pool::get().ask(myHost);
+  myRequest = Pool::get().ask(myHost, group);
 }
 
 void RyNameLookup::cancel()

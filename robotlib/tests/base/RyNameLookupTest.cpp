@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -162,37 +163,69 @@ TEST_F(RyNameLookupTest, ANameThatMovesIsFoundWhereItIsNow)
   }
 }
 
-// More names than workers: the bound of names looked up side by side
-// holds, the others wait their turn and are answered as workers come free;
-// lookups that nobody waits for any more by their turn are never asked.
+// More names than workers: the bounds of names looked up side by side (in
+// all, and of one group) hold, the others wait their turn and are
+// answered as workers come free; lookups that nobody waits for any more by
+// their turn are never asked.  A group whose names never answer holds only
+// its own workers: another group's name is looked up at once.
 TEST_F(RyNameLookupTest, AtMostABoundOfNamesIsLookedUpSideBySide)
 {
-  constexpr int MOST = RyNameLookup::MAX_WORKERS;
+  static constexpr int PER_GROUP = RyNameLookup::MAX_WORKERS_PER_GROUP;
+  static constexpr int MOST = RyNameLookup::MAX_WORKERS;
+  // Groups filling every worker, the last one perhaps in part.
+  constexpr int GROUPS = (MOST + PER_GROUP - 1) / PER_GROUP;
+  static_assert(MOST > PER_GROUP, "room for more than one group");
+  auto sizeOf = [](int group) { return std::min(PER_GROUP, MOST - group * PER_GROUP); };
   std::vector<RyNameLookup> held;
-  for (int i = 0; i < MOST; ++i)
-  {
-    const std::string name = "held" + std::to_string(i) + ".test";
-    ASSERT_TRUE(RyTestNameService::answer(name, "127.0.1.1"));
-    ASSERT_TRUE(RyTestNameService::hold(name));
-    held.emplace_back(name.c_str());
-  }
+  auto holdGroup = [&held, &sizeOf](int group) {
+    for (int i = 0; i < sizeOf(group); ++i)
+    {
+      const std::string name = "held" + std::to_string(group) + "-" + std::to_string(i) + ".test";
+      ASSERT_TRUE(RyTestNameService::answer(name, "127.0.1.1"));
+      ASSERT_TRUE(RyTestNameService::hold(name));
+      held.emplace_back(name.c_str(), "group " + std::to_string(group));
+    }
+  };
+  // The first group's names never answer (as far as the test goes): its
+  // next name waits, another group's does not.
+  holdGroup(0);
+  ASSERT_TRUE(RyTestNameService::answer("group0-next.test", "127.0.1.4", 1));
+  ASSERT_TRUE(RyTestNameService::answer("other.test", "127.0.1.5", 1));
+  ASSERT_TRUE(waitUntil([] { return RyTestNameService::waiting() == PER_GROUP; }));
+  RyNameLookup groupNext("group0-next.test", "group 0");
+  RyNameLookup other("other.test");
+  EXPECT_EQ(other.wait(10000), RyNameLookup::FOUND) << "another group's name waits for none";
+  EXPECT_EQ(groupNext.state(), RyNameLookup::PENDING);
+  EXPECT_EQ(RyTestNameService::waiting(), PER_GROUP) << "no more workers of one group than its bound";
+
+  // Every worker held: a name of a group with room waits too.
+  for (int group = 1; group < GROUPS; ++group)
+    holdGroup(group);
+  const int most = MOST;
+  ASSERT_TRUE(waitUntil([most] { return RyTestNameService::waiting() == most; }));
   ASSERT_TRUE(RyTestNameService::answer("next.test", "127.0.1.2", 1));
   ASSERT_TRUE(RyTestNameService::answer("forgotten.test", "127.0.1.3", 1));
-  ASSERT_TRUE(waitUntil([] { return RyTestNameService::waiting() == MOST; }));
   RyNameLookup next("next.test");
   {
     RyNameLookup forgotten("forgotten.test");
   }
-  EXPECT_EQ(RyNameLookup::activeCount(), MOST + 2);
+  EXPECT_EQ(RyNameLookup::activeCount(), most + 3);
   EXPECT_EQ(next.state(), RyNameLookup::PENDING);
-  EXPECT_EQ(RyTestNameService::waiting(), MOST) << "no more workers than the bound";
+  EXPECT_EQ(RyTestNameService::waiting(), most) << "no more workers than the bound";
 
-  RyTestNameService::release("held0.test");
-  EXPECT_EQ(held[0].wait(10000), RyNameLookup::FOUND);
+  // A worker of the last group comes free: the next name that may go
+  // takes it (the first group's stays behind its bound).
+  RyTestNameService::release("held" + std::to_string(GROUPS - 1) + "-0.test");
   EXPECT_EQ(next.wait(10000), RyNameLookup::FOUND);
   EXPECT_EQ(text(next.address()), "127.0.1.2");
-  for (int i = 1; i < MOST; ++i)
-    RyTestNameService::release("held" + std::to_string(i) + ".test");
+  EXPECT_EQ(groupNext.state(), RyNameLookup::PENDING);
+  // A worker of the first group comes free: its next name goes.
+  RyTestNameService::release("held0-0.test");
+  EXPECT_EQ(groupNext.wait(10000), RyNameLookup::FOUND);
+  EXPECT_EQ(text(groupNext.address()), "127.0.1.4");
+  for (int group = 0; group < GROUPS; ++group)
+    for (int i = 0; i < sizeOf(group); ++i)
+      RyTestNameService::release("held" + std::to_string(group) + "-" + std::to_string(i) + ".test");
   for (RyNameLookup &lookup : held)
     EXPECT_EQ(lookup.wait(10000), RyNameLookup::FOUND);
   EXPECT_TRUE(waitUntil([] { return RyNameLookup::activeCount() == 0; }));

@@ -443,8 +443,9 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
   const int count = static_cast<int>(serverInfos.size());
   std::vector<RyNameLookup> lookups;
   lookups.reserve(static_cast<size_t>(count));
+  const std::string group = lookupGroupOf(centralToolkit);
   for (const RyQRobotServerInfo &info : serverInfos)
-    lookups.emplace_back(info.getHostName());
+    lookups.emplace_back(info.getHostName(), group);
   std::vector<qint64> waited(static_cast<size_t>(count), 0);
   std::deque<int> turns;
   for (int i = 0; i < count; ++i)
@@ -694,6 +695,16 @@ RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerI
   return nullptr;
 }
 
+std::string KwEToolkitInitializer::lookupGroupOf(RyQRobotToolkit *centralToolkit)
+{
+  // A central server names its robots: the names it gives share that
+  // server's workers, so names that never answer hold no lookup of the
+  // user's own or of another server's robots.
+  if (centralToolkit == nullptr)
+    return std::string();
+  return "central " + std::to_string(centralToolkit->robotId());
+}
+
 qint64 KwEToolkitInitializer::waitForLookup(const RyNameLookup &lookup, qint64 limitMsecs)
 {
   if (lookup.state() != RyNameLookup::PENDING)
@@ -754,7 +765,7 @@ KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
   join.id = ++myLastJoinId;
   // Looked up at once, without a place: a name that is slow to answer
   // holds no other robot.
-  join.lookup.start(serverInfo.getHostName());
+  join.lookup.start(serverInfo.getHostName(), lookupGroupOf(centralToolkit));
   join.clock.start();
   scheduleJoin(0);
   return &join;
@@ -833,7 +844,7 @@ void KwEToolkitInitializer::postponeLookup(Join &join)
   // That attempt is over; the next one shares the name service's answer
   // to a lookup still under way, and its late answer of the first goes
   // nowhere.
-  join.lookup.start(join.server.getHostName());
+  join.lookup.start(join.server.getHostName(), lookupGroupOf(join.central));
   join.clock.start();
   if (myPostponedLookups.contains(robotName))
     return;

@@ -246,6 +246,8 @@ private:
   /// is cancelled or limitMsecs (negative: no limit) have passed; the ms
   /// waited.
   qint64 waitForLookup(const RyNameLookup &lookup, qint64 limitMsecs);
+  /// The group of the lookups of the robots a central server names.
+  static std::string lookupGroupOf(RyQRobotToolkit *centralToolkit);
   /// The login leaves a robot of its central server whose name did not
   /// answer in time to join later, postponed.
   void passOver(RyQRobotToolkit *centralToolkit, const RyQRobotServerInfo &serverInfo);
