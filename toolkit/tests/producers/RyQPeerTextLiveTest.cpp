@@ -22,11 +22,17 @@
 
 TEST(RyQPeerTextLive, ARobotsNamesStandInTheLogEscaped)
 {
+  // A robot id of its own for each text: a robot's log prefix is kept by
+  // its id for the whole run.
+  int robotId = 9300;
   for (const peertext::Text &t : peertext::texts())
   {
     SCOPED_TRACE(t.what);
     const std::string text = std::string(peertext::MARK) + t.body;
     RyQTestEnv env;
+    // The log is set up as the program sets it up (its first use does),
+    // then caught, with Qt's messages routed to it.
+    env.getLogUserPrefs();
     qInstallMessageHandler(&RyQ::qtMessageHandler);
     RyLogLines log(RyLog::Verbose);
     RyQTestRobotServer robot({{0, 0}, {100, 0}});
@@ -35,7 +41,7 @@ TEST(RyQPeerTextLive, ARobotsNamesStandInTheLogEscaped)
     ASSERT_TRUE(robot.start());
     // The name a central server would list the robot by.
     QPointer<RyQClientRobotToolkit> toolkit = new RyQClientRobotToolkit(
-      env.getNextRobotId(), RyQUserInfo("ann", ""),
+      ++robotId, RyQUserInfo("ann", ""),
       RyQRobotServerInfo("127.0.0.1", robot.port(), QString::fromUtf8(text.c_str())));
     toolkit->getClientRobotUserPrefs()->setRetryConnect(false);
     RyQRobotToolkit::setIt(toolkit);
