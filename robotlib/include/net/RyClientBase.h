@@ -285,8 +285,9 @@ protected:
   void runCallbacks(RyMutex &mutex, std::list<RyFunctor *> &list);
   bool addCallback(std::list<RyFunctor *> &list, RyFunctor *functor, int position,
                    const char *operation);
-  // The data name of a command for log lines: never null.
-  const char *dataNameForLog(unsigned int command);
+  /// The command's data name as a log line may show it (escaped; empty
+  /// when it has none).
+  std::string dataNameForLog(unsigned int command);
   void clearDataTables();
   void logTrackingLines(std::map<unsigned int, Tracker> &counters, Tracker *total,
                         long seconds, bool shortForm);

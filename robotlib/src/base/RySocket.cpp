@@ -129,7 +129,7 @@ bool RySocket::localAddress(const char *openOnIP, in_addr &addr, const char *log
   }
   if (lookupHostAddress(openOnIP, addr))
     return true;
-  RyLog::log(RyLog::Normal, logFormat, openOnIP);
+  RyLog::log(RyLog::Normal, logFormat, RyLog::escaped(openOnIP).c_str());
   return false;
 }
 
@@ -247,7 +247,8 @@ bool RySocket::connectToResolved(const in_addr &address, int port, Type type,
     if (!lookupHostAddress(openOnIP, local.sin_addr))
     {
       setError(NAME_LOOKUP_FAILED, "Name lookup failed");
-      RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on", openOnIP);
+      RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on",
+                 RyLog::escaped(openOnIP).c_str());
       return false;
     }
     local.sin_family = AF_INET;
@@ -296,7 +297,8 @@ bool RySocket::open(int port, Type type, const char *openOnIP)
   std::memset(&myAddress, 0, sizeof(myAddress));
   if (openOnIP != nullptr && !lookupHostAddress(openOnIP, myAddress.sin_addr))
   {
-    RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on", openOnIP);
+    RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on",
+    RyLog::escaped(openOnIP).c_str());
     setError(NAME_LOOKUP_FAILED, "Name lookup failed");
     return false;
   }
@@ -627,13 +629,15 @@ int RySocket::writeString(const char *format, ...)
   buf[len + 2] = '\0';
   int ret = write(buf, static_cast<unsigned int>(len + 2));
   int err = errno;
+  // The text may carry a peer's words: logged escaped, without its line end.
   if (ret < 0)
     RyLog::log(RyLog::Normal, "Problem sending (ret %d errno %d) to %s: %s", ret, err,
-               getIPString(), buf);
+               getIPString(), RyLog::escaped(buf, len).c_str());
   else if (ret == 0)
-    RyLog::log(RyLog::Normal, "Problem sending (backed up) to %s: %s", getIPString(), buf);
+    RyLog::log(RyLog::Normal, "Problem sending (backed up) to %s: %s", getIPString(),
+               RyLog::escaped(buf, len).c_str());
   else if (myLogWriteStrings)
-    RyLog::log(RyLog::Normal, "Sent to %s: %s", getIPString(), buf);
+    RyLog::log(RyLog::Normal, "Sent to %s: %s", getIPString(), RyLog::escaped(buf, len).c_str());
   myWriteStringMutex.unlock();
   return ret;
 }

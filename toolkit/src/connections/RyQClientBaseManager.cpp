@@ -325,7 +325,7 @@ void RyQClientBaseManager::checkSlowConnections()
     RyLog::log(RyLog::Normal,
                "The connection to robot %s appears to be unusually slow (avg loop time = %.1f "
                "msecs)",
-               slowest->myClient->getLogName(), slowestAverage);
+               RyLog::escaped(slowest->myClient->getLogName()).c_str(), slowestAverage);
   }
   else if (slowest->mySlowCount > SLOW_COUNT_LIMIT)
   {

@@ -171,8 +171,8 @@ void RyQClientConnectThread::run()
     myMutex.unlock();
 
     if (isLogged)
-      qDebug("%sblockingConnect (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(), port,
-             user.getUserName());
+      qDebug("%sblockingConnect (%s:%i) for user \"%s\"", prefix.c_str(),
+             RyLog::escaped(host).c_str(), port, RyLog::escaped(user.getUserName()).c_str());
     in_addr foundAddress = {};
     foundAddress.s_addr = htonl(found.ipv4());
     RyClientBase::NonBlockingConnectReturn ret = myClientBase->beginConnect(
@@ -207,8 +207,8 @@ void RyQClientConnectThread::run()
     const QString name = myToolkit->getRobotName();
     if (ret == RyClientBase::CONNECT_DONE)
     {
-      qDebug("%sblockingConnect success (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(),
-             port, user.getUserName());
+      qDebug("%sblockingConnect success (%s:%i) for user \"%s\"", prefix.c_str(),
+             RyLog::escaped(host).c_str(), port, RyLog::escaped(user.getUserName()).c_str());
       isConnected = true;
       sockaddr_in server = {};
       if (myClientBase->getServerAddress(&server))

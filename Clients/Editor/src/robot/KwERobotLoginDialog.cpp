@@ -14,6 +14,7 @@
 
 #include "KwEClientRobotToolkit.h"
 #include "KwEToolkitInitializer.h"
+#include "RyLog.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQComboBox.h"
 #include "RyQEnv.h"
@@ -232,7 +233,8 @@ void KwERobotLoginDialog::accept()
       myRobotId = RyQ::NULL_ROBOT_ID;
     if (myRobotId != RyQ::NULL_ROBOT_ID)
     {
-      qDebug("KwERobotLoginDialog::accept() %s already connected", qUtf8Printable(displayName));
+      qDebug("KwERobotLoginDialog::accept() %s already connected",
+             RyLog::escaped(qUtf8Printable(displayName)).c_str());
       handleInitialized();
       return;
     }

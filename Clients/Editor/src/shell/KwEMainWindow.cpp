@@ -50,6 +50,7 @@
 #include "KwEKeyboardFocusKeeper.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEMapScanner.h"
+#include "RyLog.h"
 #include "RyQFileData.h"
 #include "KwEMenuFile.h"
 #include "KwEMenuHelp.h"
@@ -691,7 +692,8 @@ bool KwEMainWindow::forgetTempFile(const QString &localPath)
 void KwEMainWindow::removeTempFile(const QString &localPath)
 {
   if (forgetTempFile(localPath) && !QFile::remove(localPath))
-    qDebug("KwEMainWindow::customEvent() error removing temp file %s", qUtf8Printable(localPath));
+    qDebug("KwEMainWindow::customEvent() error removing temp file %s",
+           RyLog::escaped(qUtf8Printable(localPath)).c_str());
 }
 
 QString KwEMainWindow::stripNameSuffix(const QString &name)
@@ -836,7 +838,7 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
           &KwEMainWindow::handleEditWindowCancellingClose);
   const QString path = window->getFilePathName();
   qDebug("KwEMainWindow::addEditWindow() %s window for %s", window->metaObject()->className(),
-         qUtf8Printable(path));
+         RyLog::escaped(qUtf8Printable(path)).c_str());
   // A window of the same file that has closed may still be listed, its
   // notice not handled yet: the new one takes its place.
   auto listed = myFilePathToEditWindowMap.find(path);
@@ -956,7 +958,8 @@ void KwEMainWindow::notifyActiveWindowObservers()
 void KwEMainWindow::handleEditWindowNameChanged(const QString &newName, const QString &oldName)
 {
   qDebug("KwEMainWindow::handleEditWindowNameChanged()\n   new = %s, \n   old = %s",
-         qUtf8Printable(newName), qUtf8Printable(oldName));
+         RyLog::escaped(qUtf8Printable(newName)).c_str(),
+         RyLog::escaped(qUtf8Printable(oldName)).c_str());
   if (newName == oldName)
     return;
   if (!RYQ_ASSERT(!newName.isNull() && !newName.isEmpty()))
@@ -1049,7 +1052,7 @@ void KwEMainWindow::customEvent(QEvent *e)
   auto listed = myFilePathToEditWindowMap.find(path);
   if (listed == myFilePathToEditWindowMap.end())
     qDebug("KwEMainWindow::customEvent() error occurred cleaning up after %s",
-           qUtf8Printable(path));
+           RyLog::escaped(qUtf8Printable(path)).c_str());
   else if (isGoneOrClosing(listed.value().data()))
     myFilePathToEditWindowMap.erase(listed);
   if (isTempFile(path))
@@ -1072,7 +1075,8 @@ void KwEMainWindow::closeEvent(QCloseEvent *e)
     // that work; closing its window there would pull the map away under it.
     // The close goes on once the map is shown (or the window gave up).
     ++myLoadWaitCount;
-    qDebug("KwEMainWindow::closeEvent() waiting for %s to be loaded", qUtf8Printable(loading));
+    qDebug("KwEMainWindow::closeEvent() waiting for %s to be loaded",
+           RyLog::escaped(qUtf8Printable(loading)).c_str());
     e->ignore();
     QTimer::singleShot(LOAD_WAIT_MSECS, this, &QWidget::close);
   }

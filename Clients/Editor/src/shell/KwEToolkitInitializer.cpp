@@ -316,7 +316,7 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
   if (pending != myPendingToolkits.end())
   {
     qDebug("KwEToolkitInitializer::handleToolkitInitialized() %s is no longer pending",
-           qUtf8Printable(robotName));
+           RyLog::escaped(qUtf8Printable(robotName)).c_str());
     RYQ_ASSERT(pending.value() != NULL);
     myPendingToolkits.erase(pending);
   }
@@ -568,7 +568,8 @@ RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
   {
     if (RyQRobotToolkit *old = env->getToolkit(oldRobotId))
     {
-      qDebug("KwEToolkitInitializer::connectToRobot() replacing %s", qUtf8Printable(robotName));
+      qDebug("KwEToolkitInitializer::connectToRobot() replacing %s",
+             RyLog::escaped(qUtf8Printable(robotName)).c_str());
       old->shutdown();
     }
   }
