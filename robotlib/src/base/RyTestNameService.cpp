@@ -46,6 +46,9 @@ struct Service
   std::condition_variable changed;
   std::unordered_map<std::string, Entry> entries;
   int waiting = 0;
+  /// Counts the clear() calls: a lookup waiting when one came answers,
+  /// even when the test names its host again before it wakes.
+  unsigned long clears = 0;
 };
 
 Service &service()
@@ -106,12 +109,13 @@ bool resolve(const char *host, in_addr *address)
   const auto due = std::chrono::steady_clock::now() +
                    std::chrono::milliseconds(found->second.delayMs);
   ++s.waiting;
+  const unsigned long clears = s.clears;
   bool isFound = false;
   while (true)
   {
     // Looked for again each time: the test may change or drop the entry.
     found = s.entries.find(key);
-    if (found == s.entries.end())
+    if (found == s.entries.end() || s.clears != clears)
       break;
     const Entry &entry = found->second;
     if (entry.kind == Entry::NEVER || (entry.isHeld && std::chrono::steady_clock::now() >= due))
@@ -201,6 +205,7 @@ void RyTestNameService::clear()
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.entries.clear();
+    ++s.clears;
   }
   s.changed.notify_all();
 }

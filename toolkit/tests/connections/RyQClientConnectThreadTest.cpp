@@ -468,7 +468,9 @@ TEST(RyQClientConnectThread, ARobotWhoseNameIsSlowIsLetGoAtOnce)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.what);
+    // The case before may have left a lookup in the name service.
     RyTestNameService::clear();
+    ASSERT_TRUE(ryqWaitFor([] { return RyTestNameService::waiting() == 0; }));
     OwnRobotServer robot;
     ASSERT_TRUE(robot.server.open(0, "127.0.0.1", true));
     robot.server.runAsync();
