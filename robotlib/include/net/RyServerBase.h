@@ -242,6 +242,9 @@ public:
   /// The clock of the clients' send time-out (milliseconds, any origin);
   /// tests replace it before clients connect.
   void setClock(std::function<long long()> msClock);
+  /// That clock now: what the work of a turn is timed by (the pass's
+  /// reading, the listings a file service continues).
+  long long getClockMs();
   /// The limiters of the lines peers can repeat (see
   /// RyServerClient::setPeerLogs): failures, refusals and stray packets
   /// are logged once per 10 s per address and kind, 64 lines of all per

@@ -547,10 +547,7 @@ void RyServerBase::chargePass(const RyServerClient *client, long long turnStarte
   // idle one still costs nothing.
   if (client->getPacketsReadLastPass() <= 0 || *packetsLeft <= 0)
     return;
-  myDataMutex.lock();
-  const long long now = myClock.now();
-  myDataMutex.unlock();
-  if (now - turnStarted >= myPassMs.load())
+  if (getClockMs() - turnStarted >= myPassMs.load())
     *packetsLeft = 0;
 }
 
@@ -691,6 +688,14 @@ void RyServerBase::setClock(std::function<long long()> msClock)
   myDataMutex.lock();
   myClock.set(std::move(msClock));
   myDataMutex.unlock();
+}
+
+long long RyServerBase::getClockMs()
+{
+  myDataMutex.lock();
+  const long long now = myClock.now();
+  myDataMutex.unlock();
+  return now;
 }
 
 // --- connections not logged in ---------------------------------------------------
@@ -975,9 +980,7 @@ void RyServerBase::loopOnce()
   // nothing however many there are.
   RyServerClient::Turn turn;
   turn.number = myTurnNumber;
-  myDataMutex.lock();
-  turn.now = myClock.now();
-  myDataMutex.unlock();
+  turn.now = getClockMs();
   turn.fullInAll =
     myQueuedReplyTotal.load() + RyServerClient::LARGEST_REPLY > myAllSendQueuesBound.load();
   myTurnClients.assign(myClients.begin(), myClients.end());
