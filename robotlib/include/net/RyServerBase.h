@@ -236,8 +236,11 @@ public:
   /// How long, by the server's clock (setClock), one pass reads requests
   /// at most (20 ms): once a client's requests have taken the pass past
   /// it, the rest of the pass reads none, as when its budget of requests
-  /// is used up, so that requests that each cost much (listings of a
-  /// folder) keep a turn short however many clients send them.
+  /// is used up, so that requests that each cost much keep a turn short
+  /// however many clients send them. (Work a request leaves for later
+  /// turns is bounded apart: the file services' listings are read after
+  /// the pass, for a time of their own, RyServerHandlerFiles::
+  /// setListingTime.)
   void setPassTime(int ms);
   /// The clock of the clients' send time-out (milliseconds, any origin);
   /// tests replace it before clients connect.

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,14 +55,16 @@ class RyServerClient;
 /// download, one listing and one upload under way, each holding one
 /// descriptor (an upload two: its file and its folder); further downloads and listings wait their turn in the
 /// client's queue (MAX_WAITING_DOWNLOADS, MAX_WAITING_LISTINGS), and beyond
-/// that they are refused with RETURN_BUSY. A listing is read at the end of
-/// each turn of the server's loop, in shares of a few entries taken in turn
-/// with the other clients' listings: at most a bounded number of entries per
-/// client and turn, and all of them together only for so long by the
-/// server's clock (setListingTime), the next turn beginning where that time
-/// ran out. So a folder of 100,000 files goes out in slices, many clients
-/// listing it cost each turn no more than that time, and every listing
-/// under way moves on within a round of them. Transfers leave a
+/// that they are refused with RETURN_BUSY. A listing is read in shares of
+/// a few entries: one as its request is read, when the client has no other
+/// (once a turn), so that a small folder is answered at once; the rest at
+/// the end of each turn of the server's loop, taken in turn with the other
+/// clients' listings, at most a bounded number of entries per client and
+/// turn, and all of them together only for so long by the server's clock
+/// (setListingTime), the next turn beginning where that time ran out. So a
+/// folder of 100,000 files goes out in slices, many clients listing it
+/// cost each turn no more than that time, and every listing under way
+/// moves on within a round of them. Transfers leave a
 /// reserve of descriptors free for accepting and logging in: a file or
 /// folder is opened only while the descriptors below the limit less the
 /// reserve are not all taken; otherwise the request waits. The commands are
@@ -326,6 +329,9 @@ protected:
   // after the share that took the last turn's time), and that time.
   RyServerClient *myNextLister = nullptr;
   int myListingMs = 20;
+  // The clients whose listing had a share as its request was read, since
+  // the listings were last read in turn.
+  std::set<RyServerClient *> myListedAtOnce;
   int myDescriptorReserve = 64;
   int myDescriptorLimit = 0;
   // A transfer found no descriptor to spare since the last cycle.

@@ -541,10 +541,10 @@ void RyServerBase::chargePass(const RyServerClient *client, long long turnStarte
 {
   *packetsLeft -= client->getPacketsReadLastPass();
   *bytesLeft -= client->getBytesWrittenLastPass();
-  // Requests that each cost much (a listing reads a folder) use the pass's
-  // time before its budget: the rest wait for the next pass, which begins
-  // with them. The clock is read only after a client that read any, so an
-  // idle one still costs nothing.
+  // Requests that each cost much use the pass's time before its budget:
+  // the rest wait for the next pass, which begins with them. The clock is
+  // read only after a client that read any, so an idle one still costs
+  // nothing.
   if (client->getPacketsReadLastPass() <= 0 || *packetsLeft <= 0)
     return;
   if (getClockMs() - turnStarted >= myPassMs.load())

@@ -669,10 +669,16 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
     client->sendPacketTcp(&reply);
     return;
   }
-  // Read at the end of this turn with the others under way (a small folder
-  // is answered then), not here: reading a request stays cheap, so the
-  // turn's pass reads every client's however many list large folders.
   queue.push_back(request);
+  // A client with no other listing has one share of it at once, once a
+  // turn: a small folder is answered with the replies of this pass. The
+  // rest, and every other listing, is read with those under way at the
+  // end of the turn, so reading requests stays cheap however many clients
+  // list large folders.
+  int read = 0;
+  if (queue.size() == 1 && myListedAtOnce.insert(client).second && !repliesBackedUp(client) &&
+      continueListing(client, &queue.front(), LISTING_ENTRIES_PER_SHARE, &read))
+    myListings.erase(client);
   myDataMutex.unlock();
 }
 
@@ -1278,6 +1284,7 @@ void RyServerHandlerFiles::cycle()
 
 void RyServerHandlerFiles::continueListings()
 {
+  myListedAtOnce.clear();
   if (myListings.empty())
     return;
   const auto clockMs = [this]() { return myServer != nullptr ? myServer->getClockMs() : 0; };
@@ -1355,6 +1362,7 @@ void RyServerHandlerFiles::clientRemoved(RyServerClient *client)
       closeListing(&listing);
     myListings.erase(listings);
   }
+  myListedAtOnce.erase(client);
   myUploads.erase(client);
   myDataMutex.unlock();
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <thread>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -291,12 +294,86 @@ struct ListingTurnsTest : public ::testing::Test
     tick = ticking;
     return peers;
   }
-  /// One turn of the server's loop; then the peers read what came.
+  /// One turn of the server's loop; then each peer reads all that the
+  /// server wrote to it in the turn: its system has taken it once the
+  /// server's end of the connection holds none of it unacknowledged.
   void turn(const std::vector<ServerTestPeer *> &peers)
   {
     server.loopOnce();
     for (ServerTestPeer *peer : peers)
-      peer->poll();
+    {
+      const int end = serverEnd(*peer);
+      RyTime waiting;
+      int unacknowledged = 0;
+      while (peer->poll() && end >= 0 && ::ioctl(end, SIOCOUTQ, &unacknowledged) == 0 &&
+             unacknowledged > 0 && waiting.msecSince() < 5000)
+        std::this_thread::yield();
+    }
+  }
+  /// Whether the server has read all the peers sent.
+  bool allRead(const std::vector<ServerTestPeer *> &peers)
+  {
+    for (ServerTestPeer *peer : peers)
+    {
+      int unread = 0;
+      const int end = serverEnd(*peer);
+      if (end < 0 || ::ioctl(end, FIONREAD, &unread) != 0 || unread > 0)
+        return false;
+    }
+    return true;
+  }
+  /// The server's end of the peer's connection (-1 while there is none).
+  int serverEnd(const ServerTestPeer &peer)
+  {
+    const auto isEnd = [this, &peer](int fd) {
+      sockaddr_in local = {};
+      sockaddr_in remote = {};
+      socklen_t length = sizeof(local);
+      if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0 ||
+          local.sin_family != AF_INET || ntohs(local.sin_port) != server.getTcpPort())
+        return false;
+      length = sizeof(remote);
+      return ::getpeername(fd, reinterpret_cast<sockaddr *>(&remote), &length) == 0 &&
+             ntohs(remote.sin_port) == peer.tcpLocalPort();
+    };
+    const auto known = myEnds.find(peer.tcpLocalPort());
+    if (known != myEnds.end() && isEnd(known->second))
+      return known->second;
+    int found = -1;
+    if (DIR *fds = opendir("/proc/self/fd"))
+    {
+      while (const dirent *entry = readdir(fds))
+        if (entry->d_name[0] != '.' && isEnd(std::atoi(entry->d_name)))
+          found = std::atoi(entry->d_name);
+      closedir(fds);
+    }
+    if (found >= 0)
+      myEnds[peer.tcpLocalPort()] = found;
+    return found;
+  }
+  /// Logs the peer in from another address, the server's loop turned as
+  /// turn() turns it; the turns it took.
+  long long logInFrom(ServerTestPeer *peer, const char *from)
+  {
+    const long long before = turns;
+    const std::vector<ServerTestPeer *> it{peer};
+    const auto waitFor = [&](uint16_t command) {
+      for (int i = 0; i < 100; ++i)
+      {
+        for (RyNetPacket &packet : peer->myPackets)
+          if (packet.getCommand() == command)
+            return packet;
+        turn(it);
+      }
+      ADD_FAILURE() << "no packet " << command << " came";
+      return RyNetPacket();
+    };
+    EXPECT_TRUE(peer->connect(server.getTcpPort(), from));
+    peer->login(peer->readIntro(waitFor(2)), "", "");
+    for (uint16_t command : {5, 131, 133})
+      waitFor(command);
+    peer->myList = waitFor(129);
+    return turns - before;
   }
   static std::vector<ServerTestPeer *> all(const std::vector<std::unique_ptr<ServerTestPeer>> &peers)
   {
@@ -314,6 +391,7 @@ struct ListingTurnsTest : public ::testing::Test
   // What every look at the clock finds gone.
   long long tick = 0;
   long long turns = 0;
+  std::map<int, int> myEnds;
 };
 }
 
@@ -383,12 +461,14 @@ TEST_F(ListingTurnsTest, TheListingsOfATurnStopAtTheirTimeAndEachMovesOnInItsRou
       EXPECT_EQ(last, 2);
       continue;
     }
-    // No turn read more shares than its time held, and no listing was given
-    // more than its round's: the first to end had its last share only once
-    // every other had had all but theirs.
-    EXPECT_GE(first, (sharesEach - 1) * listers / c.sharesPerTurn + 2);
+    // Each had a share as its request was read, the rest in the turns'
+    // rounds. No turn read more shares than its time held, and no listing
+    // was given more than its round's: the first to end had its last share
+    // only once every other had had all but theirs.
+    const int inRounds = sharesEach - 1;
+    EXPECT_GE(first, (inRounds - 1) * listers / c.sharesPerTurn + 2);
     // Nor fewer: the last ended as soon as every share had been read.
-    EXPECT_LE(last, sharesEach * listers / c.sharesPerTurn + 1);
+    EXPECT_LE(last, inRounds * listers / c.sharesPerTurn + 1);
   }
 }
 
@@ -396,6 +476,8 @@ TEST_F(ListingTurnsTest, AFreshUserIsAnsweredWithinARoundOfTheListingsOfALargeFo
 {
   LogCapture capture(RyLog::Terse);
   makeFiles(base.file("huge"), 4000, "entry-");
+  // Four shares: one at once, three in the turns' rounds.
+  makeFiles(base.file("some"), 3 * SHARE + SHARE / 2, "entry-");
   base.write("notes.txt", "notes\n");
   const std::string small(100 * 1024, 's');
   base.write("small.bin", small);
@@ -410,30 +492,38 @@ TEST_F(ListingTurnsTest, AFreshUserIsAnsweredWithinARoundOfTheListingsOfALargeFo
     std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(listers);
     const unsigned int command = peers[0]->command(request);
     // Each keeps as many listings of the large folder coming as the server
-    // takes from one client: one under way and 8 waiting.
+    // takes from one client: one under way and 8 waiting (sent at once).
+    RyNetPacket one = textRequest(command, "huge");
+    std::string requests;
+    for (int i = 0; i <= RyServerHandlerFiles::MAX_WAITING_LISTINGS; ++i)
+      requests.append(one.getBuf(), one.getLength());
     for (auto &peer : peers)
-      for (int i = 0; i <= RyServerHandlerFiles::MAX_WAITING_LISTINGS; ++i)
-        peer->send(textRequest(command, "huge"));
+      peer->sendRaw(requests.data(), requests.size());
     tick = 20 / sharesPerTurn;
     std::vector<ServerTestPeer *> everyone = all(peers);
-    for (int i = 0; i < 2 * round; ++i)
+    for (int i = 0; i < 2 * round || !allRead(everyone); ++i)
       turn(everyone);
 
     // A user from elsewhere logs in, lists the top folder and downloads a
-    // file, each step within a few turns, however long those listings take.
+    // file, each step within a few turns, however long those listings take;
+    // and a folder larger than one share comes whole within a round for
+    // each share after the first.
     ServerTestPeer user;
     user.acknowledgeAtOnce();
-    long long before = turns;
-    ASSERT_TRUE(user.connectAndLogin(server, "", "", "", "127.0.0.2"));
-    const long long loginTurns = turns - before;
+    const long long loginTurns = logInFrom(&user, "127.0.0.2");
     everyone.push_back(&user);
     const unsigned int listing = user.command("getDirListing");
     user.send(textRequest(listing, ""));
-    before = turns;
+    long long before = turns;
     while (listingsEnded(user, listing, false) == 0 && turns - before < 10 * round)
       turn(everyone);
     const long long listingTurns = turns - before;
     ASSERT_EQ(packetsOf(user, listing).size(), 1u);
+    user.send(textRequest(listing, "some"));
+    before = turns;
+    while (listingsEnded(user, listing, false) == 1 && turns - before < 10 * round)
+      turn(everyone);
+    const long long largerTurns = turns - before;
     const unsigned int getFile = user.command("getFile");
     RyNetPacket download;
     download.setCommand(static_cast<uint16_t>(getFile));
@@ -464,7 +554,9 @@ TEST_F(ListingTurnsTest, AFreshUserIsAnsweredWithinARoundOfTheListingsOfALargeFo
     tick = 0;
     // The whole of one such listing takes more than 400 turns here.
     EXPECT_LE(loginTurns, 8);
-    EXPECT_LE(listingTurns, round + 2);
+    EXPECT_LE(listingTurns, 2);
+    EXPECT_LE(largerTurns, 3 * round + 1);
+    EXPECT_GT(largerTurns, 2 * round - 1);
     ASSERT_TRUE(done);
     EXPECT_EQ(got, small);
     EXPECT_LE(downloadTurns, 4);

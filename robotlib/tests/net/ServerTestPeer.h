@@ -52,6 +52,15 @@ public:
   }
 
   int udpPort() const { return myUdp.getPort(); }
+  /// The port of this end of the TCP connection (0 when there is none).
+  int tcpLocalPort() const
+  {
+    sockaddr_in local = {};
+    socklen_t length = sizeof(local);
+    if (::getsockname(myTcp.getFD(), reinterpret_cast<sockaddr *>(&local), &length) != 0)
+      return 0;
+    return ntohs(local.sin_port);
+  }
 
   /// Keeps the system from buffering more than about that many bytes of
   /// what the server sends, so that a peer that stops reading backs up
