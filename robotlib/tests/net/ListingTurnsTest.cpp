@@ -206,8 +206,9 @@ std::vector<std::string> multiPacketAnswer(unsigned int command, const std::stri
   return packets;
 }
 
-/// What a multi-packet listing the peer was sent named, and how often each.
-std::map<std::string, int> namesListed(ServerTestPeer &peer, unsigned int command)
+/// What the listings of the command the peer was sent named, and how
+/// often each: in several packets, or in one (its folders and files).
+std::map<std::string, int> namesListed(ServerTestPeer &peer, unsigned int command, bool multiple)
 {
   std::map<std::string, int> names;
   for (RyNetPacket &packet : peer.myPackets)
@@ -219,38 +220,13 @@ std::map<std::string, int> namesListed(ServerTestPeer &peer, unsigned int comman
       continue;
     char text[2048];
     packet.bufToStr(text, sizeof(text));
-    const uint16_t count = packet.readUInt16();
-    for (uint16_t i = 0; i < count && packet.isValid(); ++i)
-    {
-      packet.readInt8();
-      packet.bufToStr(text, sizeof(text));
-      packet.readUInt32();
-      packet.readUInt32();
-      packet.readUInt32();
-      ++names[text];
-    }
-  }
-  return names;
-}
-
-/// The names of the files a one-packet listing the peer was sent named.
-std::map<std::string, int> namesInOnePacket(ServerTestPeer &peer, unsigned int command)
-{
-  std::map<std::string, int> names;
-  for (RyNetPacket &packet : peer.myPackets)
-  {
-    if (packet.getCommand() != command)
-      continue;
-    packet.resetRead();
-    if (packet.readUInt16() != 0)
-      continue;
-    char text[2048];
-    packet.bufToStr(text, sizeof(text));
-    for (int list = 0; list < 2; ++list)
+    for (int list = 0; list < (multiple ? 1 : 2); ++list)
     {
       const uint16_t count = packet.readUInt16();
       for (uint16_t i = 0; i < count && packet.isValid(); ++i)
       {
+        if (multiple)
+          packet.readInt8();
         packet.bufToStr(text, sizeof(text));
         packet.readUInt32();
         packet.readUInt32();
@@ -309,6 +285,22 @@ struct ListingTurnsTest : public ::testing::Test
              unacknowledged > 0 && waiting.msecSince() < 5000)
         std::this_thread::yield();
     }
+  }
+  /// Turns the loop until each peer has had a listing of each kind come
+  /// whole (one of command one, in one packet, and one of command many);
+  /// whether they came within 5,000 turns.
+  bool turnUntilBothCame(const std::vector<std::unique_ptr<ServerTestPeer>> &peers,
+                         unsigned int one, unsigned int many)
+  {
+    const auto came = [&]() {
+      for (auto &peer : peers)
+        if (listingsEnded(*peer, one, false) != 1 || listingsEnded(*peer, many, true) != 1)
+          return false;
+      return true;
+    };
+    for (int i = 0; i < 5000 && !came(); ++i)
+      turn(all(peers));
+    return came();
   }
   /// Whether the server has read all the peers sent.
   bool allRead(const std::vector<ServerTestPeer *> &peers)
@@ -449,8 +441,7 @@ TEST_F(ListingTurnsTest, TheListingsOfATurnStopAtTheirTimeAndEachMovesOnInItsRou
     ASSERT_EQ(ended, listers);
     for (auto &peer : peers)
     {
-      const std::map<std::string, int> names =
-        multiple ? namesListed(*peer, command) : namesInOnePacket(*peer, command);
+      const std::map<std::string, int> names = namesListed(*peer, command, multiple);
       EXPECT_EQ(names.size(), static_cast<size_t>(5 * SHARE));
     }
     const int first = *std::min_element(endedAt.begin(), endedAt.end());
@@ -625,16 +616,9 @@ TEST_F(ListingTurnsTest, ListingsComeOutAsTheFolderHoldsThemHoweverTheTurnsAreSh
       peers[i]->send(textRequest(i % 2 == 0 ? many : one, "mixed"));
     }
     tick = c.tick;
-    const auto allCame = [&]() {
-      for (auto &peer : peers)
-        if (listingsEnded(*peer, one, false) != 1 || listingsEnded(*peer, many, true) != 1)
-          return false;
-      return true;
-    };
-    for (int i = 0; i < 5000 && !allCame(); ++i)
-      turn(all(peers));
+    const bool came = turnUntilBothCame(peers, one, many);
     tick = 0;
-    ASSERT_TRUE(allCame());
+    ASSERT_TRUE(came);
     for (auto &peer : peers)
     {
       EXPECT_EQ(packetsOf(*peer, one), std::vector<std::string>{onePacket});
@@ -699,8 +683,7 @@ TEST_F(ListingTurnsTest, AListingOfAFolderThatChangesUnderItEndsAndNamesNoEntryT
     }
     tick = 0;
     ASSERT_EQ(listingsEnded(lister, command, multiple), 1);
-    const std::map<std::string, int> names =
-      multiple ? namesListed(lister, command) : namesInOnePacket(lister, command);
+    const std::map<std::string, int> names = namesListed(lister, command, multiple);
     for (const auto &entry : names)
       EXPECT_EQ(entry.second, 1) << entry.first;
     if (!c.removeFolder)
@@ -774,19 +757,12 @@ TEST_F(ListingTurnsTest, AClientThatGoesMidListingLeavesTheOthersTheirsAndItsFol
     // Its listing is still under way as it goes.
     EXPECT_EQ(listingsEnded(*peers[0], many, true), 0);
     peers.erase(peers.begin());
-    const auto othersDone = [&]() {
-      for (auto &peer : peers)
-        if (listingsEnded(*peer, many, true) != 1 || listingsEnded(*peer, one, false) != 1)
-          return false;
-      return true;
-    };
-    for (int i = 0; i < 5000 && !othersDone(); ++i)
-      turn(all(peers));
+    const bool came = turnUntilBothCame(peers, one, many);
     tick = 0;
-    ASSERT_TRUE(othersDone());
+    ASSERT_TRUE(came);
     for (auto &peer : peers)
     {
-      const std::map<std::string, int> names = namesListed(*peer, many);
+      const std::map<std::string, int> names = namesListed(*peer, many, true);
       EXPECT_EQ(names.size(), 2000u);
       for (const auto &entry : names)
         ASSERT_EQ(entry.second, 1) << entry.first;
