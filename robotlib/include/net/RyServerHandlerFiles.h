@@ -7,7 +7,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,14 +56,15 @@ class RyServerClient;
 /// client's queue (MAX_WAITING_DOWNLOADS, MAX_WAITING_LISTINGS), and beyond
 /// that they are refused with RETURN_BUSY. A listing is read in shares of
 /// a few entries: one as its request is read, when the client has no other
-/// (once a turn), so that a small folder is answered at once; the rest at
+/// under way, so that a small folder is answered at once (such shares for
+/// so long in a turn by the server's clock, setListingTime); the rest at
 /// the end of each turn of the server's loop, taken in turn with the other
 /// clients' listings, at most a bounded number of entries per client and
-/// turn, and all of them together only for so long by the server's clock
-/// (setListingTime), the next turn beginning where that time ran out. So a
-/// folder of 100,000 files goes out in slices, many clients listing it
-/// cost each turn no more than that time, and every listing under way
-/// moves on within a round of them. Transfers leave a
+/// turn, and all of them together for as long again at most, the next
+/// turn beginning where that time ran out. So a folder of 100,000 files
+/// goes out in slices, many clients listing it cost each turn no more
+/// than those times, and every listing under way moves on within a round
+/// of them. Transfers leave a
 /// reserve of descriptors free for accepting and logging in: a file or
 /// folder is opened only while the descriptors below the limit less the
 /// reserve are not all taken; otherwise the request waits. The commands are
@@ -180,7 +180,8 @@ public:
   /// How long, by the server's clock (RyServerBase::setClock), the listings
   /// under way are read in one turn at most (20 ms, as long as the turn's
   /// pass reads requests): once a share has taken the turn past it, the
-  /// rest wait for the next turn, which begins with them.
+  /// rest wait for the next turn, which begins with them. The shares read
+  /// as requests are (see the class) take as long again at most.
   void setListingTime(int ms);
   /// Where a peer's path leads, walked from the base folder (see the class).
   struct Walk
@@ -279,6 +280,12 @@ protected:
   void listing(RyServerClient *client, RyNetPacket *packet, bool multiplePackets);
   // The turn's shares of the listings under way (see the class).
   void continueListings();
+  // The server's clock (RyServerBase::getClockMs), or 0 without a server.
+  long long clockMs();
+  // Whether a share of a listing may be read as its request is: such
+  // shares take as long in a turn as the turn's shares of the listings
+  // under way may (setListingTime), counted from the first.
+  bool atOnceTimeLeft();
   // Reads at most so many more entries of the client's listing (opening its
   // folder first) and sends what it can; *read counts the entries read.
   // True when the listing is done (sent or refused), false when it goes on
@@ -329,9 +336,9 @@ protected:
   // after the share that took the last turn's time), and that time.
   RyServerClient *myNextLister = nullptr;
   int myListingMs = 20;
-  // The clients whose listing had a share as its request was read, since
-  // the listings were last read in turn.
-  std::set<RyServerClient *> myListedAtOnce;
+  // When the first share of a listing read as its request was (see
+  // listing()) began since the listings were last read in turn; -1: none.
+  long long myAtOnceBegan = -1;
   int myDescriptorReserve = 64;
   int myDescriptorLimit = 0;
   // A transfer found no descriptor to spare since the last cycle.

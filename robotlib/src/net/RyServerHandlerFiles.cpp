@@ -670,13 +670,13 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
     return;
   }
   queue.push_back(request);
-  // A client with no other listing has one share of it at once, once a
-  // turn: a small folder is answered with the replies of this pass. The
-  // rest, and every other listing, is read with those under way at the
-  // end of the turn, so reading requests stays cheap however many clients
-  // list large folders.
+  // A client with no other listing has one share of it at once, while the
+  // turn's time for such shares lasts: a small folder is answered with the
+  // replies of this pass. The rest, and every other listing, is read with
+  // those under way at the end of the turn, so reading requests stays
+  // cheap however many clients list large folders.
   int read = 0;
-  if (queue.size() == 1 && myListedAtOnce.insert(client).second && !repliesBackedUp(client) &&
+  if (queue.size() == 1 && !repliesBackedUp(client) && atOnceTimeLeft() &&
       continueListing(client, &queue.front(), LISTING_ENTRIES_PER_SHARE, &read))
     myListings.erase(client);
   myDataMutex.unlock();
@@ -1282,12 +1282,26 @@ void RyServerHandlerFiles::cycle()
   myDataMutex.unlock();
 }
 
+long long RyServerHandlerFiles::clockMs()
+{
+  return myServer != nullptr ? myServer->getClockMs() : 0;
+}
+
+bool RyServerHandlerFiles::atOnceTimeLeft()
+{
+  if (myAtOnceBegan < 0)
+  {
+    myAtOnceBegan = clockMs();
+    return true;
+  }
+  return clockMs() - myAtOnceBegan < myListingMs;
+}
+
 void RyServerHandlerFiles::continueListings()
 {
-  myListedAtOnce.clear();
+  myAtOnceBegan = -1;
   if (myListings.empty())
     return;
-  const auto clockMs = [this]() { return myServer != nullptr ? myServer->getClockMs() : 0; };
   const long long began = clockMs();
   // Each client's listings, from the one whose share comes first this
   // turn, with what they have read in it.
@@ -1362,7 +1376,6 @@ void RyServerHandlerFiles::clientRemoved(RyServerClient *client)
       closeListing(&listing);
     myListings.erase(listings);
   }
-  myListedAtOnce.erase(client);
   myUploads.erase(client);
   myDataMutex.unlock();
 }

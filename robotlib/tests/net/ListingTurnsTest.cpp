@@ -452,14 +452,15 @@ TEST_F(ListingTurnsTest, TheListingsOfATurnStopAtTheirTimeAndEachMovesOnInItsRou
       EXPECT_EQ(last, 2);
       continue;
     }
-    // Each had a share as its request was read, the rest in the turns'
+    // The first one or few had a share as their requests were read (as
+    // many as the turn's time for those held), the rest in the turns'
     // rounds. No turn read more shares than its time held, and no listing
     // was given more than its round's: the first to end had its last share
-    // only once every other had had all but theirs.
-    const int inRounds = sharesEach - 1;
-    EXPECT_GE(first, (inRounds - 1) * listers / c.sharesPerTurn + 2);
+    // only once every other had had all but one or two of theirs.
+    EXPECT_GE(first, (sharesEach - 2) * listers / c.sharesPerTurn + 2);
     // Nor fewer: the last ended as soon as every share had been read.
-    EXPECT_LE(last, inRounds * listers / c.sharesPerTurn + 1);
+    const int inRounds = sharesEach * listers - 1;
+    EXPECT_LE(last, (inRounds + c.sharesPerTurn - 1) / c.sharesPerTurn + 1);
   }
 }
 
@@ -554,6 +555,65 @@ TEST_F(ListingTurnsTest, AFreshUserIsAnsweredWithinARoundOfTheListingsOfALargeFo
     // Meanwhile the listings of the large folder were all under way.
     for (auto &peer : peers)
       EXPECT_EQ(listingsEnded(*peer, command, std::string(request) != "getDirListing"), 0);
+  }
+}
+
+TEST_F(ListingTurnsTest, SmallListingsAskedAtOnceAreAnsweredAsReadWhileTheTurnsTimeForThemLasts)
+{
+  LogCapture capture(RyLog::Terse);
+  base.write("notes.txt", "notes\n");
+  files->setListingTime(20);
+  server.setPassTime(1000000);
+  const int asked = 12;
+  struct Case
+  {
+    const char *name;
+    long long tick;
+    // Answered with the listing, and refused as busy (the rest wait their
+    // turn: one under way and 8 behind it).
+    int answeredAtOnce;
+    int busy;
+  };
+  const Case cases[] = {
+    {"time enough: each is answered as it is read", 0, asked, 0},
+    {"the first takes the turn's time: the others wait or are refused", 20, 1,
+     asked - 1 - (RyServerHandlerFiles::MAX_WAITING_LISTINGS + 1)},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(1);
+    ServerTestPeer &peer = *peers[0];
+    const unsigned int command = peer.command("getDirListing");
+    RyNetPacket one = textRequest(command, "");
+    std::string requests;
+    for (int i = 0; i < asked; ++i)
+      requests.append(one.getBuf(), one.getLength());
+    peer.sendRaw(requests.data(), requests.size());
+    tick = c.tick;
+    // The turn that reads them; what its pass answered goes out with it.
+    do
+      turn(all(peers));
+    while (!allRead(all(peers)));
+    tick = 0;
+    int answered = 0;
+    int busy = 0;
+    for (RyNetPacket &packet : peer.myPackets)
+      if (packet.getCommand() == command)
+      {
+        packet.resetRead();
+        const uint16_t code = packet.readUInt16();
+        answered += code == 0;
+        busy += code == RyServerHandlerFiles::RETURN_BUSY;
+      }
+    EXPECT_EQ(busy, c.busy);
+    // The pass's answers came in that turn (those of the turn's shares go
+    // out with the next).
+    EXPECT_EQ(answered, c.answeredAtOnce);
+    // And every other one not refused comes whole in later turns.
+    for (int i = 0; i < 50 && listingsEnded(peer, command, false) < asked; ++i)
+      turn(all(peers));
+    EXPECT_EQ(listingsEnded(peer, command, false), asked);
   }
 }
 
