@@ -5,6 +5,7 @@
 // change of units logs a broken precondition (the test's end fails on any
 // "ASSERT:" line of the editor's log).
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "KwEEndToEnd.h"
@@ -55,16 +56,23 @@ protected:
     // The pointer may already rest there (an earlier test of the program
     // left it there, or the unit before): a pointer put down where it
     // stands moves nothing, so it comes from a little way off, as a hand's
-    // would.
+    // would.  A move that the X server gave the closing Units menu while
+    // the program was still busy choosing the unit reaches no view: the
+    // hand moves again, as a person's would.
     const QPoint target = state().toScreen(at);
-    if (!input().moveTo(target + QPoint(7, 5)) || !input().moveTo(target))
-      return ::testing::AssertionFailure() << "the mouse did not move";
     const QRegularExpression form(QString::fromLatin1(unit.pattern));
     KwEEditorState now;
-    const bool isShown = waitForState(
-      [&form](const KwEEditorState &s) { return s.statusTexts.indexOf(form) >= 0; }, &now);
-    if (isShown)
-      return ::testing::AssertionSuccess();
+    QElapsedTimer timer;
+    timer.start();
+    do
+    {
+      if (!input().moveTo(target + QPoint(7, 5)) || !input().moveTo(target))
+        return ::testing::AssertionFailure() << "the mouse did not move";
+      if (waitForState(
+            [&form](const KwEEditorState &s) { return s.statusTexts.indexOf(form) >= 0; }, &now,
+            2000))
+        return ::testing::AssertionSuccess();
+    } while (timer.elapsed() < WAIT_MSECS);
     return ::testing::AssertionFailure()
            << "no cursor position of the form " << unit.pattern << " in the status bar: "
            << now.statusTexts.join(" | ").toStdString();
