@@ -193,6 +193,15 @@ bool RyFileParser::parseLine(char *line, char *errorBuffer, size_t errorBufferLe
     return true;
   if (myLineFilter != nullptr)
     myLineFilter->invoke(line);
+  // The line as it came, for the handler: comments and carriage returns
+  // are taken out below.
+  if (myLinesAsRead.size() <= myDepth)
+    myLinesAsRead.resize(myDepth + 1);
+  std::string &asRead = myLinesAsRead[myDepth];
+  const char *lineEnd = std::strchr(line, '\n');
+  asRead.assign(line, lineEnd != nullptr ? static_cast<size_t>(lineEnd - line) : std::strlen(line));
+  if (lineEnd != nullptr && !asRead.empty() && asRead.back() == '\r')
+    asRead.pop_back();
 
   for (const std::string &delimiter : myCommentDelimiters)
   {
@@ -291,9 +300,14 @@ bool RyFileParser::parseLine(char *line, char *errorBuffer, size_t errorBufferLe
     errorBufferLen = 0;
 
   const char *outerArguments = myCurrentArguments;
+  const char *outerLine = myCurrentLine;
   myCurrentArguments = arguments;
+  myCurrentLine = asRead.c_str();
+  ++myDepth;
   const bool isHandled = callRecord(record, &builder, errorBuffer, errorBufferLen);
+  --myDepth;
   myCurrentArguments = outerArguments;
+  myCurrentLine = outerLine;
   if (isHandled)
     return true;
   if (errorBuffer != nullptr && errorBufferLen > 0)

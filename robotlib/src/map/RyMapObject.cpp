@@ -94,7 +94,45 @@ void RyMapObject::setTextsAsRead(const std::string &description, const std::stri
   myDescriptionAsRead = description;
   myNameAsRead = name;
   myLineAsRead.clear();
+  myKeywordAsRead.clear();
   myText.clear();
+}
+
+void RyMapObject::keepKeywordAsRead(const char *line, const char *arguments, const char *keyword)
+{
+  myKeywordAsRead.clear();
+  if (line == nullptr || arguments == nullptr || keyword == nullptr)
+    return;
+  // Most lines begin with the keyword and one blank: they are told apart
+  // in place, without a copy, since a map's objects are read through here.
+  const size_t lineLength = std::strlen(line);
+  const size_t argumentsLength = std::strlen(arguments);
+  if (lineLength < argumentsLength ||
+      std::memcmp(line + lineLength - argumentsLength, arguments, argumentsLength) != 0)
+    return;
+  const size_t startLength = lineLength - argumentsLength;
+  const size_t keywordLength = std::strlen(keyword);
+  if (startLength == keywordLength + 1 && std::strncmp(line, keyword, keywordLength) == 0 &&
+      line[keywordLength] == ' ')
+    return;
+  const std::string asRead(line, lineLength);
+  std::string start = asRead.substr(0, startLength);
+  if (RyMapInterface::isLineKeptAsRead(asRead) && RyMapInterface::isLineOfKeyword(start, keyword))
+    myKeywordAsRead = start;
+}
+
+void RyMapObject::lineText(const char *keyword, std::string *line) const
+{
+  if (!myKeywordAsRead.empty() && RyMapInterface::isLineOfKeyword(myKeywordAsRead, keyword))
+  {
+    *line = myKeywordAsRead;
+  }
+  else
+  {
+    *line = keyword != nullptr ? keyword : "";
+    *line += ' ';
+  }
+  *line += toString();
 }
 
 RyMapObject::RyMapObject(const char *type, RyPose pose, const char *description,
@@ -144,6 +182,7 @@ void RyMapObject::setDescription(const char *description)
 {
   myDescription = description != nullptr ? description : "";
   myLineAsRead.clear();
+  myKeywordAsRead.clear();
   myText.clear();
 }
 
@@ -205,6 +244,11 @@ size_t RyMapObject::maxTextLength(const char *keyword, const char *type, const c
   if (hasFromTo)
     others += 4 * (1 + MAX_COORD_TEXT);
   return RyMapInterface::roomForTexts(others);
+}
+
+size_t RyMapObject::maxTextWords(bool hasFromTo)
+{
+  return RyMapInterface::MAX_LINE_WORDS - (hasFromTo ? 9 : 5);
 }
 
 void RyMapObject::log(const char *intro) const

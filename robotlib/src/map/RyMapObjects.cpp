@@ -194,9 +194,7 @@ void RyMapObjects::writeObjectListToFunctor(RyFunctor1<const char *> *functor,
   {
     if (object == nullptr)
       continue;
-    line = myKeyword;
-    line += ' ';
-    line += object->toString();
+    object->lineText(myKeyword.c_str(), &line);
     RyMapInterface::finishLine(&line, eol);
     functor->invoke(line.c_str());
   }
@@ -241,6 +239,9 @@ bool RyMapObjects::handleMapObject(RyArgumentBuilder *arg)
     arg, myFileParser != nullptr ? myFileParser->getCurrentArguments() : nullptr);
   if (object == nullptr)
     return false;
+  if (myFileParser != nullptr)
+    object->keepKeywordAsRead(myFileParser->getCurrentLine(), myFileParser->getCurrentArguments(),
+                              myKeyword.c_str());
   myMapObjects.push_back(object);
   myIsSortedObjects = false;
   return true;

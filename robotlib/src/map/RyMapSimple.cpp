@@ -769,7 +769,12 @@ void RyMapSimple::handleHeaderLine(const char *line)
 
 bool RyMapSimple::handleRemainder(RyArgumentBuilder *arg)
 {
-  myRemainderList.push_back(new RyArgumentBuilder(*arg));
+  RyArgumentBuilder *line = new RyArgumentBuilder(*arg);
+  // A line no one here understands goes back as the file held it.
+  if (myLoadingParser != nullptr)
+    RyMapInterface::keepLineAsRead(line, myLoadingParser->getCurrentLine(), nullptr,
+                                   line->getFullString());
+  myRemainderList.push_back(line);
   return true;
 }
 
@@ -1488,8 +1493,13 @@ void RyMapSimple::writeLines(RyFunctor1<const char *> *functor, const char *endO
   myMapObjects->writeObjectListToFunctor(functor, eol);
   myInactiveInfo->writeInfoToFunctor(functor, eol);
   myInactiveObjects->writeObjectListToFunctor(functor, eol);
+  std::string line;
   for (RyArgumentBuilder *arg : myRemainderList)
-    RyMapInterface::writeLine(functor, eol, "%s", arg->getFullString());
+  {
+    line = arg->getLineAsRead().empty() ? std::string(arg->getFullString()) : arg->getLineAsRead();
+    finishLine(&line, eol);
+    functor->invoke(line.c_str());
+  }
 
   for (const std::string &scanType : myScanTypeList)
   {
