@@ -127,6 +127,10 @@ protected:
   RyPose myPose;
   std::string myIconName;
   bool myHasFromTo;
+  /// Where the object's text begins in myLineAsRead when that holds the
+  /// whole line, its keyword's form included; 0 when it holds the text
+  /// alone.  (It fills room the object has anyway.)
+  unsigned short myTextStart = 0;
   int myTag = 0;
   RyPose myFromPose;
   RyPose myToPose;
@@ -134,13 +138,11 @@ protected:
   std::string myDescriptionAsRead;
   std::string myNameAsRead;
   /// The text of the line the object was read from, where formatText()
-  /// would not give it back (numbers in another form, other blanks); empty
-  /// otherwise, and once the object changed.
-  std::string myLineAsRead;
-  /// The start of the line the object was read from, up to its text, where
-  /// it differs from the keyword and one blank; empty otherwise, and once
+  /// would not give it back (numbers in another form, other blanks), or
+  /// the whole line from its first character when its keyword's form is
+  /// not the keyword and one blank (myTextStart); empty otherwise, and once
   /// the object changed.
-  std::string myKeywordAsRead;
+  std::string myLineAsRead;
   mutable std::string myText;
 };
 

@@ -94,13 +94,12 @@ void RyMapObject::setTextsAsRead(const std::string &description, const std::stri
   myDescriptionAsRead = description;
   myNameAsRead = name;
   myLineAsRead.clear();
-  myKeywordAsRead.clear();
+  myTextStart = 0;
   myText.clear();
 }
 
 void RyMapObject::keepKeywordAsRead(const char *line, const char *arguments, const char *keyword)
 {
-  myKeywordAsRead.clear();
   if (line == nullptr || arguments == nullptr || keyword == nullptr)
     return;
   // Most lines begin with the keyword and one blank: they are told apart
@@ -115,23 +114,29 @@ void RyMapObject::keepKeywordAsRead(const char *line, const char *arguments, con
   if (startLength == keywordLength + 1 && std::strncmp(line, keyword, keywordLength) == 0 &&
       line[keywordLength] == ' ')
     return;
+  // The whole line, its text being what the object gives (as it was read,
+  // or as it is written anew where that is the same).
   const std::string asRead(line, lineLength);
-  std::string start = asRead.substr(0, startLength);
-  if (RyMapInterface::isLineKeptAsRead(asRead) && RyMapInterface::isLineOfKeyword(start, keyword))
-    myKeywordAsRead = start;
+  if (myTextStart == 0 && RyMapInterface::isLineKeptAsRead(asRead) &&
+      RyMapInterface::isLineOfKeyword(asRead.substr(0, startLength), keyword) &&
+      asRead.compare(startLength, std::string::npos, toString()) == 0)
+  {
+    myLineAsRead = asRead;
+    myTextStart = static_cast<unsigned short>(startLength);
+    myText.clear();
+  }
 }
 
 void RyMapObject::lineText(const char *keyword, std::string *line) const
 {
-  if (!myKeywordAsRead.empty() && RyMapInterface::isLineOfKeyword(myKeywordAsRead, keyword))
+  // The line's first word is its keyword: no copy of it is needed.
+  if (myTextStart > 0 && RyMapInterface::isLineOfKeyword(myLineAsRead, keyword))
   {
-    *line = myKeywordAsRead;
+    *line = myLineAsRead;
+    return;
   }
-  else
-  {
-    *line = keyword != nullptr ? keyword : "";
-    *line += ' ';
-  }
+  *line = keyword != nullptr ? keyword : "";
+  *line += ' ';
   *line += toString();
 }
 
@@ -182,7 +187,7 @@ void RyMapObject::setDescription(const char *description)
 {
   myDescription = description != nullptr ? description : "";
   myLineAsRead.clear();
-  myKeywordAsRead.clear();
+  myTextStart = 0;
   myText.clear();
 }
 
@@ -210,7 +215,7 @@ RyPose RyMapObject::toMapFrame(const RyPose &point) const
 const char *RyMapObject::toString() const
 {
   if (myText.empty())
-    myText = !myLineAsRead.empty() ? myLineAsRead : formatText();
+    myText = !myLineAsRead.empty() ? myLineAsRead.substr(myTextStart) : formatText();
   return myText.c_str();
 }
 
