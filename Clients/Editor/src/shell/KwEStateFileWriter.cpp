@@ -32,12 +32,16 @@
 #include "KwEPaneRobot.h"
 #include "KwEPaneRoutes.h"
 #include "KwEPaneSchedules.h"
+#include "KwECalendarDayView.h"
+#include "KwEScheduleView.h"
 #include "KwETabWidget.h"
 #include "KwERobotControlBox.h"
 #include "KwERobotWatcher.h"
 #include "KwEUndoStack.h"
 #include "QtUndoStack.h"
 #include "RyQAction.h"
+#include "RyQCalendarDay.h"
+#include "RyQCalendarDayItem.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapRobot.h"
@@ -92,6 +96,28 @@ void addTabLines(const QString &side, QTabWidget *tabs, bool withRows, QStringLi
   }
 }
 
+/// The blocks of the calendar on the Schedule Builder's current page, as
+/// rows of the side "schedule" (at depth 0): where each block is shown and
+/// its title.
+void addScheduleBlockLines(QTabWidget *tabs, QStringList *lines)
+{
+  auto *view = tabs != nullptr ? qobject_cast<KwEScheduleView *>(tabs->currentWidget()) : nullptr;
+  RyQCalendarDay *day = view != nullptr && view->calendarDayView() != nullptr
+                          ? view->calendarDayView()->calendarDay()
+                          : nullptr;
+  if (day == nullptr)
+    return;
+  for (RyQCalendarDayItem *block : day->items())
+  {
+    if (block == nullptr || !block->isVisible())
+      continue;
+    *lines << QStringLiteral("taskrow schedule 0 %1 %2 %3")
+                .arg(block->isSelected() ? QStringLiteral("1") : QStringLiteral("0"),
+                     rectText(QRect(block->mapToGlobal(QPoint(0, 0)), block->size())),
+                     block->title());
+  }
+}
+
 /// A shown builder's headings, where their text is drawn, and its buttons
 /// (under their text, or their tool tip when they show only an icon), each
 /// under the builder's name.
@@ -141,6 +167,7 @@ void addBuilderLines(KwEEditMapWindow *mapWindow, QStringList *lines)
     {
       addTabLines(QStringLiteral("schedule-source"), pane->sourceTab(), false, lines);
       addTabLines(QStringLiteral("schedule-target"), pane->targetTab(), false, lines);
+      addScheduleBlockLines(pane->targetTab(), lines);
       addPaneLines(QStringLiteral("schedules"), pane, lines);
     }
 }
@@ -464,6 +491,10 @@ QString KwEStateFileWriter::stateText()
                     focus->objectName());
   else
     lines << QStringLiteral("focus");
+  // The window whose widget has the keyboard: a floating tool bar, a
+  // dialog, the main window.
+  lines << QStringLiteral("focuswindow ") +
+             (focus != nullptr ? focus->window()->windowTitle() : QString());
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -178,6 +178,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
                               parts[4].toInt());
       state.focusName = value.section(QLatin1Char(' '), 5);
     }
+    else if (key == "focuswindow")
+      state.focusWindow = value;
     else if (key == "button" && parts.size() >= 6)
     {
       Button button;
@@ -965,6 +967,12 @@ bool KwEEndToEndTest::startEditor(const QStringList &arguments)
   return true;
 }
 
+bool KwEEndToEndTest::startEditorMaximizedOn(const QString &map, KwEEditorState *out)
+{
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  return startEditor({map}) && waitForMap(map, out) && activateEditor();
+}
+
 KwEEditorState KwEEndToEndTest::state() const { return myEditor->state(); }
 
 bool KwEEndToEndTest::waitForState(const std::function<bool(const KwEEditorState &)> &condition,
@@ -1224,8 +1232,7 @@ bool KwEEndToEndTest::startEditorOnRobotFile(const QString &serverName, const QS
   return true;
 }
 
-bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
-                                  KwEEditorState *out)
+bool KwEEndToEndTest::logInOnRobot(const QString &serverName)
 {
   KwEEditorState now;
   if (!myInput->keys({"alt+f", "r", "s"}))
@@ -1271,6 +1278,16 @@ bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file
     ADD_FAILURE() << "the login form could not be filled in";
     return false;
   }
+
+  return true;
+}
+
+bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
+                                  KwEEditorState *out)
+{
+  KwEEditorState now;
+  if (!logInOnRobot(serverName))
+    return false;
 
   // Once logged in, the robot's open dialog: the file's name and Return.
   if (!waitForModal("Varevez3 - Open File on Robot (" + serverName + ")", &now))
@@ -1341,6 +1358,29 @@ bool KwEEndToEndTest::quitEditor()
     return false;
   }
   return myEditor->exitCode() == 0;
+}
+
+void KwEEndToEndTest::glanceAtTheFileMenu()
+{
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+f"}));
+  KwEEditorState menu;
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+    << "the File menu did not open";
+  EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+  ASSERT_TRUE(keys({"Escape"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+}
+
+bool KwEEndToEndTest::waitForServer(const std::function<bool()> &condition)
+{
+  for (int i = 0; i < 400; ++i)
+  {
+    if (condition())
+      return true;
+    QThread::msleep(50);
+  }
+  return condition();
 }
 
 QString KwEEndToEndTest::screenshot(const QString &label)
