@@ -9,10 +9,11 @@
 // change set of an edit, applied to the old file (also after travelling as
 // packets), gives the sender's file byte for byte.  A line of more words
 // than a reader takes is the file format's limit: an object line beyond it
-// makes the map unreadable, a kept line beyond it is still written back
-// whole.
+// makes no object and is kept whole among the lines the map does not know,
+// so that the map opens; a kept line beyond it is written back whole too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -432,22 +433,88 @@ TEST_F(LinesAsReadTest, AChangeSetOfAnEditGivesTheTargetTheSendersFileByteForByt
   }
 }
 
-TEST_F(LinesAsReadTest, AnObjectLineOfMoreWordsThanAReaderTakesIsTheFormatsLimit)
+TEST_F(LinesAsReadTest, AnObjectLineOfMoreWordsThanAReaderTakesIsKeptWholeAndTheMapOpens)
 {
-  // One word more than a reader takes: the line loses its closing quote,
-  // and with it every reader the map.
-  const Line &goal = lines()[8];
-  Form form = forms().front();
-  form.text = [](const Line &line, const std::string &) {
-    return wordsText(RyMapInterface::MAX_LINE_WORDS - otherWords(line) + 1);
+  // Past the words a reader takes, the line would lose its closing quote
+  // and the words after: no object is made of what is left, the map still
+  // opens, and the line is kept whole as a line the map does not know.
+  struct Case
+  {
+    const char *what;
+    std::string line;
+    bool isObject;
   };
-  maptest::ScratchDir dir;
-  const std::string path = dir.file("too-many.map");
-  maptest::writeText(path, std::string(HEADER) + lineText(goal, form) + "\n" + DATA);
-  RyMapSimple map(nullptr);
-  char error[500] = "";
-  EXPECT_FALSE(map.readFile(path.c_str(), error, sizeof(error)));
-  EXPECT_NE(nullptr, std::strstr(error, "not a valid map")) << error;
+  const Line &goal = lines()[8];
+  const Line &area = lines()[9];
+  const Line &inactive = lines()[12];
+  auto withWords = [](const Line &line, size_t words, const std::string &separator,
+                      const std::string &lineStart) {
+    Form form = forms().front();
+    form.separator = separator;
+    static size_t wanted;
+    wanted = words;
+    form.text = [](const Line &l, const std::string &) {
+      return wordsText(wanted - otherWords(l));
+    };
+    return lineStart + lineText(line, form);
+  };
+  const size_t most = RyMapInterface::MAX_LINE_WORDS;
+  const std::vector<Case> cases = {
+    {"a goal of the most words", withWords(goal, most, " ", ""), true},
+    {"a goal of one word more", withWords(goal, most + 1, " ", ""), false},
+    {"a goal of two words more, tabs", withWords(goal, most + 2, "\t", "  "), false},
+    {"an area of one word more", withWords(area, most + 1, "  ", ""), false},
+    {"an inactive object of one word more", withWords(inactive, most + 1, " ", ""), false},
+    {"a goal of 3,000 words", withWords(goal, 3000, " ", ""), false},
+    {"a goal whose name has the words past them",
+     "Vizev: Goal 1 2 0.000000 \"\" ICON " + wordsText(most), false},
+    {"a carriage return inside", withWords(goal, most + 1, " \r ", ""), false},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(HEADER) + c.line + "\n" + DATA;
+    maptest::ScratchDir dir;
+    const std::string path = dir.file("many-words.map");
+    maptest::writeText(path, text);
+    RyMapSimple map(nullptr);
+    char error[500] = "";
+    ASSERT_TRUE(map.readFile(path.c_str(), error, sizeof(error))) << error;
+    const bool isInactive = c.line.rfind("_Vizev:", 0) == 0;
+    const size_t objects =
+      (isInactive ? map.getInactiveObjects() : static_cast<RyMapObjectsInterface *>(&map))
+        ->getMapObjects()
+        ->size();
+    EXPECT_EQ(c.isObject ? 1u : 0u, objects);
+    std::string kept = c.line;
+    kept.erase(std::remove(kept.begin(), kept.end(), '\r'), kept.end());
+    if (!c.isObject)
+    {
+      ASSERT_EQ(1u, map.getRemainder()->size());
+      EXPECT_TRUE(map.getRemainder()->front()->getLineAsRead() == kept);
+    }
+    // Saved, the file holds the line whole, and reads back the same.
+    const std::string out = dir.file("out.map");
+    ASSERT_TRUE(map.writeFile(out.c_str(), false));
+    EXPECT_TRUE(maptest::readText(out) == std::string(HEADER) + kept + "\n" + DATA)
+      << maptest::readText(out);
+    RyMapSimple back(nullptr);
+    ASSERT_TRUE(back.readFile(out.c_str(), error, sizeof(error))) << error;
+    EXPECT_EQ(written(&map), written(&back));
+  }
+
+  // A line of 10,000 words is too long for a reader's line buffer: it is
+  // skipped and listed as a line not read (a save of the map lacks it).
+  {
+    maptest::ScratchDir dir;
+    const std::string path = dir.file("too-long.map");
+    maptest::writeText(path, std::string(HEADER) + withWords(goal, 10000, " ", "") + "\n" + DATA);
+    RyMapSimple map(nullptr);
+    char error[500] = "";
+    ASSERT_TRUE(map.readFile(path.c_str(), error, sizeof(error))) << error;
+    EXPECT_EQ(0u, map.getMapObjects()->size());
+    EXPECT_EQ(1, map.getUnreadLineCount());
+  }
 
   // The most words an object's texts may give together, each text at
   // least one word: a point's and an area's line then holds the most.
