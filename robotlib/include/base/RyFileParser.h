@@ -107,8 +107,9 @@ private:
   RyFunctor1<const char *> *myLineFilter = nullptr;
   const char *myCurrentArguments = nullptr;
   const char *myCurrentLine = nullptr;
-  /// The lines as they came, one per handler call under way (a handler may
-  /// parse a line of its own; a deque keeps the outer ones in place);
+  /// The lines as they came where the parse changed them (a comment cut, a
+  /// carriage return dropped), one per handler call under way (a handler
+  /// may parse a line of its own; a deque keeps the outer ones in place);
   /// kept, so that a line costs no allocation.
   std::deque<std::string> myLinesAsRead;
   size_t myDepth = 0;

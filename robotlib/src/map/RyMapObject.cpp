@@ -104,15 +104,19 @@ void RyMapObject::keepKeywordAsRead(const char *line, const char *arguments, con
     return;
   // Most lines begin with the keyword and one blank: they are told apart
   // in place, without a copy, since a map's objects are read through here.
+  // (Of such a line's length, the arguments are the rest of it: a reader
+  // takes them from after the blank, and a carriage return it dropped
+  // would make the line longer.)
   const size_t lineLength = std::strlen(line);
   const size_t argumentsLength = std::strlen(arguments);
-  if (lineLength < argumentsLength ||
-      std::memcmp(line + lineLength - argumentsLength, arguments, argumentsLength) != 0)
+  if (lineLength < argumentsLength)
     return;
   const size_t startLength = lineLength - argumentsLength;
   const size_t keywordLength = std::strlen(keyword);
   if (startLength == keywordLength + 1 && std::strncmp(line, keyword, keywordLength) == 0 &&
       line[keywordLength] == ' ')
+    return;
+  if (std::memcmp(line + startLength, arguments, argumentsLength) != 0)
     return;
   // The whole line, its text being what the object gives (as it was read,
   // or as it is written anew where that is the same).

@@ -241,3 +241,104 @@ TEST(RyQMapLinesAsReadTest, LinesNoOneEditedAreSavedAndListedAsTheFileHoldsThem)
   }
   EXPECT_EQ(QStringList(), assertsIn(log));
 }
+
+TEST(RyQMapLinesAsReadTest, LinesOfMoreWordsThanARobotReadsOpenAreListedAndKeptWhole)
+{
+  // Lines a robot's reader would cut (more words than it takes after the
+  // keyword, a closing quote among the words lost) and lines of odd quotes:
+  // the map opens, the report lists each line the map could not take as
+  // the file holds it, and a save writes every line back whole, also once
+  // another object was edited.
+  struct Case
+  {
+    const char *what;
+    std::string line;
+    /// Listed in the map report.
+    bool isListed;
+    /// Where a save writes the line: before the first line of the editor's
+    /// own form that begins so.
+    const char *before;
+  };
+  const size_t most = RyMapInterface::MAX_LINE_WORDS;
+  const std::vector<Case> cases = {
+    {"a goal of the most words",
+     "Vizev: Goal 3000 3000 0.000000 " + wordsText(most - 6) + " ICON \"G2\"", false, "DATA"},
+    {"a goal of one word more",
+     "Vizev: Goal 3000 3000 0.000000 " + wordsText(most - 5) + " ICON \"G2\"", true, "DATA"},
+    {"a goal of 3,000 words, tabs",
+     "vizev:\tGoal\t3000 3000 0.000000 " + wordsText(2994) + " ICON \"G2\"", true, "DATA"},
+    {"an area whose name has the words past them",
+     "Vizev: ForbiddenArea 3000 3000 0.000000 \"\" ICON " + wordsText(most) +
+       " 2000 2000 4000 4000",
+     true, "DATA"},
+    {"an inactive goal of one word more",
+     "_Vizev: Goal 3000 3000 0.000000 " + wordsText(most - 5) + " ICON \"G2\"", true, "DATA"},
+    {"a custom line of 600 words", "CustomInfo: Note " + wordsText(600) + " x", false,
+     "MapInfo:"},
+    {"a route line of 600 words", "RouteInfo: Route " + wordsText(600) + " 1", true, "Vizev:"},
+    {"a line the map does not know of 600 words", "Whatever: " + wordsText(600), true, "DATA"},
+    {"a custom line of an unbalanced quote", "CustomInfo: Note \"one two x", false, "MapInfo:"},
+    {"a line the map does not know of an unbalanced quote", "Whatever: \"one  two", true,
+     "DATA"},
+    {"a custom line of an empty quoted word", "CustomInfo: Note \"\"  \"\" x", false,
+     "MapInfo:"},
+  };
+  RyQTestWarnings log;
+  ScratchDir scratch;
+  int robotId = 9950;
+  // The editor's own form of a map of one goal: the file of a first save.
+  const std::string source = scratch.path("source.map");
+  ASSERT_TRUE(writeText(source, twoPointMapText("Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"\n")));
+  const std::string first = scratch.path("first.map");
+  {
+    LoadedMap loaded(source, ++robotId);
+    ASSERT_TRUE(loaded.waitRead());
+    ASSERT_TRUE(loaded.saveAs(first));
+  }
+  const std::string base = readText(first);
+  auto withLine = [&base](const Case &c, const std::string &from, const std::string &to) {
+    std::string text = base;
+    const size_t goal = text.find(from);
+    if (goal != std::string::npos)
+      text.replace(goal, from.size(), to);
+    // A custom line makes the map's category the extended one.
+    if (c.line.rfind("CustomInfo:", 0) == 0 && text.rfind("2D-Map\n", 0) == 0)
+      text.replace(0, 6, "2D-Map-Ex2");
+    const size_t at = text.find("\n" + std::string(c.before));
+    return at == std::string::npos ? std::string() : text.insert(at + 1, c.line + "\n");
+  };
+  const std::string goal = "Vizev: Goal 1000 1000 0.000000 \"\" ICON \"G1\"";
+  const std::string moved = "Vizev: Goal 1100 1000 0.000000 \"\" ICON \"G1\"";
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const std::string text = withLine(c, goal, goal);
+    ASSERT_FALSE(text.empty()) << base;
+    const std::string path = scratch.path("words.map");
+    ASSERT_TRUE(writeText(path, text));
+    const std::string out = scratch.path("out.map");
+    {
+      LoadedMap loaded(path, ++robotId);
+      ASSERT_TRUE(loaded.waitRead());
+      EXPECT_TRUE(loaded.outcome().readOk) << loaded.outcome().readText.toStdString();
+      const QStringList listed =
+        loaded.producer()->loadErrorLines() + loaded.mapData()->remainderLines();
+      EXPECT_EQ(c.isListed, listed.contains(RyQ::toShownLine(c.line)))
+        << listed.join("\n").toStdString();
+      // Saved as read, and with its types and objects written anew.
+      for (bool isWrittenAnew : {false, true})
+      {
+        ASSERT_TRUE(loaded.saveAs(out, isWrittenAnew)) << loaded.outcome().saveText.toStdString();
+        EXPECT_TRUE(readText(out) == text) << readText(out);
+      }
+
+      RyQCoordDataSubject *subject = loaded.mapData()->findObject("G1", true);
+      ASSERT_NE(nullptr, subject);
+      subject->translate(100, 0);
+      loaded.mapData()->setEditedForType(subject->getType(), true);
+      ASSERT_TRUE(loaded.saveAs(out)) << loaded.outcome().saveText.toStdString();
+    }
+    EXPECT_TRUE(readText(out) == withLine(c, goal, moved)) << readText(out);
+  }
+  EXPECT_EQ(QStringList(), assertsIn(log));
+}
