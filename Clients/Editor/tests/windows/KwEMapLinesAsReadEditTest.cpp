@@ -54,13 +54,6 @@ QByteArray tooManyWords()
   return "Vizev: Goal 9000 9000 0.000000 \"" + words + "\" ICON \"Long\"";
 }
 
-QStringList fileLines(const QString &path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split('\n')
-                                        : QStringList();
-}
-
 QString latin1(const QByteArray &line) { return QString::fromLatin1(line); }
 
 class KwEMapLinesAsReadEditTest : public KwEMapEditTest
@@ -115,7 +108,7 @@ TEST_F(KwEMapLinesAsReadEditTest, EditsUndoneLeaveEveryLineAsReadAndOneRedoneIsW
   // (the map's own keyword and blanks, its texts as the file held them);
   // the goals whose turns were undone keep their lines as read, and so
   // does the line of too many words.
-  const QStringList saved = fileLines(myPath);
+  const QStringList saved = kweFileLines(myPath);
   const QStringList first = saved.filter(QRegularExpression(
       "^Vizev: Goal(WithHeading)? 1000 2000 -?[0-9.e-]+ \"a  goal\" ICON \"F0\"$"));
   ASSERT_EQ(first.size(), 1) << saved.join('\n').left(3000).toStdString();
