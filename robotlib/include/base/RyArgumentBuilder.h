@@ -46,7 +46,11 @@ public:
   size_t getArgvLen() const { return myCapacity; }
 
   const char *getFullString() const { return myFullString.c_str(); }
-  void setFullString(const char *text) { myFullString = text ? text : ""; }
+  void setFullString(const char *text)
+  {
+    myFullString = text ? text : "";
+    myLineAsRead.clear();
+  }
   const char *getKeyword() const { return myKeyword.c_str(); }
   void setKeyword(const char *keyword) { myKeyword = keyword ? keyword : ""; }
 
@@ -66,6 +70,15 @@ public:
   /// opening quote that is never closed takes every following argument.
   /// The full string is not changed.
   void joinQuoted(bool stripQuotes);
+
+  /// The line the arguments were read from as its file held it (its
+  /// keyword, blanks and tabs included, without its line break), where
+  /// the owner keeps it so, to write the line back as it was read; empty
+  /// unless set.  A copy takes it; a change to the arguments or to the
+  /// full string drops it (joinQuoted without stripping changes neither
+  /// what the line says nor the full string).
+  const std::string &getLineAsRead() const { return myLineAsRead; }
+  void setLineAsRead(const std::string &line) { myLineAsRead = line; }
 
   /// Silences the message about a text that is all white space.
   void setQuiet(bool quiet) { myQuiet = quiet; }
@@ -89,6 +102,7 @@ private:
   std::vector<char *> myRemoved;
   std::string myKeyword;
   std::string myFullString;
+  std::string myLineAsRead;
   bool myFirstAdd = true;
   char mySeparator;
   bool myQuiet = false;

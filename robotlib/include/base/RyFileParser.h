@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <list>
 #include <map>
 #include <string>
@@ -26,6 +27,11 @@ class RyFileParser
   typedef RyRetFunctor3<bool, RyArgumentBuilder *, char *, size_t> ErrorHandler;
 
 public:
+  /// The capacity of the argument builder each line is split into: a line
+  /// gives at most one argument less after its keyword, and the words past
+  /// them are dropped (and logged).
+  static constexpr int MAX_NUM_ARGUMENTS = 512;
+
   explicit RyFileParser(const char *baseDirectory = nullptr);
   RyFileParser(const RyFileParser &) = delete;
   RyFileParser &operator=(const RyFileParser &) = delete;
@@ -64,6 +70,11 @@ public:
   /// arguments (after the keyword, without the line break), as the file
   /// held it; null at any other time.
   const char *getCurrentArguments() const { return myCurrentArguments; }
+  /// While a handler runs: its whole line as it came, its keyword and
+  /// every blank and tab included, without its line break ("\n" or
+  /// "\r\n"); null at any other time.  A map keeps a line it does not
+  /// take apart in this form, so that a save writes it back as it was.
+  const char *getCurrentLine() const { return myCurrentLine; }
   /// Parses a file, relative names under the base directory.
   bool parseFile(const char *fileName, bool continueOnErrors = true,
                  bool noFileNotFoundMessage = false, char *errorBuffer = nullptr,
@@ -89,12 +100,19 @@ private:
   bool callRecord(HandlerRecord *record, RyArgumentBuilder *builder, char *errorBuffer,
                   size_t errorBufferLen);
 
-  int myMaxNumArguments = 512;
+  int myMaxNumArguments = MAX_NUM_ARGUMENTS;
   int myLineNumber = 0;
   std::string myBaseDir;
   std::list<std::string> myCommentDelimiters;
   RyFunctor1<const char *> *myLineFilter = nullptr;
   const char *myCurrentArguments = nullptr;
+  const char *myCurrentLine = nullptr;
+  /// The lines as they came where the parse changed them (a comment cut, a
+  /// carriage return dropped), one per handler call under way (a handler
+  /// may parse a line of its own; a deque keeps the outer ones in place);
+  /// kept, so that a line costs no allocation.
+  std::deque<std::string> myLinesAsRead;
+  size_t myDepth = 0;
   HandlerMap myMap;
   HandlerRecord *myRemainderHandler = nullptr;
   bool myQuiet = false;

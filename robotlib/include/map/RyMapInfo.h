@@ -86,6 +86,9 @@ protected:
   std::map<int, std::string> myInfoTypeToNameMap;
   std::map<std::string, InfoSection *, NoCaseLess> myInfoNameToSectionMap;
   std::map<std::string, std::string, NoCaseLess> myKeywordToInfoNameMap;
+  /// The parser the handlers were last added to, which tells a handler
+  /// the line as it came (not copied).
+  RyFileParser *myFileParser = nullptr;
 };
 
 #endif

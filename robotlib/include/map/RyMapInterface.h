@@ -87,6 +87,42 @@ public:
   /// included); 0 when they alone fill it.
   static size_t roomForTexts(size_t otherCharacters);
 
+  /// The most words a map file line may hold after its keyword: its reader
+  /// (the keyword file parser) splits a line into at most that many and
+  /// drops the rest, and a reader of the line that lost its closing quote
+  /// so would refuse the whole map.  Writers refuse a longer line.
+  static const size_t MAX_LINE_WORDS;
+  /// The number of words a reader splits text into: runs of white space
+  /// separate them, a backslash before a blank keeps the blank inside its
+  /// word.
+  static size_t countWords(const char *text);
+
+  /// Whether a line as a file held it (without its line break) is written
+  /// back so: it holds no carriage return or line feed (a reader drops
+  /// them, and a change set refuses them) and fits a map file line whole.
+  /// Its blanks, tabs and letter case are the file's business: a reader
+  /// splits it again as it did.
+  static bool isLineKeptAsRead(const std::string &line);
+  /// Where the arguments of a line begin: after the white space before its
+  /// first word, the word (its keyword) and the white space after it, as
+  /// the keyword parser takes them.
+  static size_t argumentsStart(const std::string &line);
+  /// Whether the first word of the line is keyword, in any letter case.
+  static bool isLineOfKeyword(const std::string &line, const char *keyword);
+  /// The line a section of keyword writes for args (without its line
+  /// break): the line as its file held it (RyArgumentBuilder::
+  /// getLineAsRead) when it has one of this keyword, so that a line no one
+  /// changed goes back byte for byte; one of another keyword keeps its
+  /// arguments as held after this keyword; else the keyword, a blank and
+  /// the full string.
+  static std::string sectionLine(const char *keyword, const RyArgumentBuilder &args);
+  /// Keeps the line the keyword parser hands to its handler (line, as it
+  /// came) in args when writing it anew would not give it back and it can
+  /// be written back as read.  Written anew, the line is keyword, a blank
+  /// and rest; without a keyword (null), rest alone.
+  static void keepLineAsRead(RyArgumentBuilder *args, const char *line, const char *keyword,
+                             const char *rest);
+
   /// Formats a line's text and hands it to the functor, finished as above.
   static void writeLine(RyFunctor1<const char *> *functor, const char *endOfLineChars,
                         const char *format, ...) __attribute__((format(printf, 3, 4)));

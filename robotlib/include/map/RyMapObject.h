@@ -44,6 +44,24 @@ public:
   const std::string &getDescriptionAsRead() const { return myDescriptionAsRead; }
   const std::string &getNameAsRead() const { return myNameAsRead; }
   void setTextsAsRead(const std::string &description, const std::string &name);
+  /// Keeps how the object's line began in its file (line, as it came,
+  /// without its line break): the white space before the keyword, the
+  /// keyword in its letters and the white space after it, up to the text
+  /// of the arguments, when that differs from keyword and one blank.  The
+  /// object's line is then written so (lineText) for as long as the
+  /// object stays as it was read.
+  void keepKeywordAsRead(const char *line, const char *arguments, const char *keyword);
+  /// The object's whole line in the list of keyword, without its line
+  /// break: the keyword (as the file held it, for an object not changed
+  /// since it was read from a line of this keyword), then toString().
+  std::string lineText(const char *keyword) const
+  {
+    std::string line;
+    lineText(keyword, &line);
+    return line;
+  }
+  /// The same into line, whose room a writer of many lines keeps.
+  void lineText(const char *keyword, std::string *line) const;
   /// A number the map's owner gives the object to find it again (the
   /// toolkit: which of its objects the line was read for or written from);
   /// 0 unless set.  Copies carry it; no line holds it.
@@ -86,6 +104,12 @@ public:
   /// widest, the texts in their plain quoted form.
   static size_t maxTextLength(const char *keyword, const char *type, const char *iconName,
                               bool hasFromTo);
+  /// The most words an object's description and name may give together,
+  /// each at least one (an empty text is the word ""), so that its line
+  /// holds no more words than a reader takes (RyMapInterface::
+  /// MAX_LINE_WORDS): the type, x, y, the heading and the icon name take
+  /// five of them, the corners of a line or an area four more.
+  static size_t maxTextWords(bool hasFromTo);
   void log(const char *intro = nullptr) const;
 
   bool operator<(const RyMapObject &other) const;
@@ -103,6 +127,10 @@ protected:
   RyPose myPose;
   std::string myIconName;
   bool myHasFromTo;
+  /// Where the object's text begins in myLineAsRead when that holds the
+  /// whole line, its keyword's form included; 0 when it holds the text
+  /// alone.  (It fills room the object has anyway.)
+  unsigned short myTextStart = 0;
   int myTag = 0;
   RyPose myFromPose;
   RyPose myToPose;
@@ -110,8 +138,10 @@ protected:
   std::string myDescriptionAsRead;
   std::string myNameAsRead;
   /// The text of the line the object was read from, where formatText()
-  /// would not give it back (numbers in another form, other blanks); empty
-  /// otherwise, and once the object changed.
+  /// would not give it back (numbers in another form, other blanks), or
+  /// the whole line from its first character when its keyword's form is
+  /// not the keyword and one blank (myTextStart); empty otherwise, and once
+  /// the object changed.
   std::string myLineAsRead;
   mutable std::string myText;
 };

@@ -42,8 +42,23 @@ public:
 
   /// Handles one object line of the keyword.
   bool handleMapObject(RyArgumentBuilder *arg);
+  /// Where an object line goes that gives more words than its parser
+  /// takes (RyMapInterface::MAX_LINE_WORDS after the keyword): the words
+  /// the parser took, the keyword first, while the parser still tells the
+  /// whole line (RyFileParser::getCurrentLine), which the builder keeps
+  /// as read.  An object made of the words taken would lack the rest, and
+  /// a map that refused the line would not open: the map keeps it whole
+  /// among the lines it does not know instead.  Null (not owned, not
+  /// copied): such a line is refused, as any line that makes no object.
+  void setUncutLineHandler(RyRetFunctor1<bool, RyArgumentBuilder *> *handler)
+  {
+    myUncutLineHandler = handler;
+  }
 
 protected:
+  /// Hands an object line the parser took only in part (taken: its words
+  /// after the keyword) to the uncut-line handler, whole.
+  bool handOnUncut(const RyArgumentBuilder &taken);
   void sortMapObjects(std::list<RyMapObject *> *mapObjects);
   void copyObjectsFrom(const RyMapObjects &other);
   void deleteObjects();
@@ -56,6 +71,7 @@ protected:
   /// The parser the handler was last added to (not owned, not copied): the
   /// one that calls it, whose line text goes with each object read.
   RyFileParser *myFileParser = nullptr;
+  RyRetFunctor1<bool, RyArgumentBuilder *> *myUncutLineHandler = nullptr;
 };
 
 #endif

@@ -37,6 +37,7 @@ RyArgumentBuilder::RyArgumentBuilder(const RyArgumentBuilder &other)
     myArgv(new char *[other.myCapacity + 1]()),
     myKeyword(other.myKeyword),
     myFullString(other.myFullString),
+    myLineAsRead(other.myLineAsRead),
     myFirstAdd(other.myFirstAdd),
     mySeparator(other.mySeparator),
     myQuiet(other.myQuiet)
@@ -137,6 +138,7 @@ void RyArgumentBuilder::place(const char *arg, size_t len, int *position)
     return;
   }
   char *copy = copyOf(arg, len);
+  myLineAsRead.clear();
   if (*position < 0 || static_cast<size_t>(*position) > myArgc)
   {
     myArgv[myArgc++] = copy;
@@ -206,6 +208,7 @@ void RyArgumentBuilder::removeArg(size_t index, bool rebuild)
     return;
   }
   myRemoved.push_back(myArgv[index]);
+  myLineAsRead.clear();
   std::memmove(myArgv + index, myArgv + index + 1, (myArgc - index - 1) * sizeof(char *));
   --myArgc;
   myArgv[myArgc] = nullptr;
@@ -319,6 +322,8 @@ void RyArgumentBuilder::replaceArg(size_t index, const std::string &text)
 
 void RyArgumentBuilder::joinQuoted(bool stripQuotes)
 {
+  // Joined with their quotes, the arguments still say what the line says.
+  const std::string lineAsRead = stripQuotes ? std::string() : myLineAsRead;
   for (size_t i = 0; i < myArgc; ++i)
   {
     const char *arg = myArgv[i];
@@ -346,6 +351,7 @@ void RyArgumentBuilder::joinQuoted(bool stripQuotes)
     }
     replaceArg(i, joined);
   }
+  myLineAsRead = lineAsRead;
 }
 
 void RyArgumentBuilder::log() const

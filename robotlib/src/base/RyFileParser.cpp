@@ -196,13 +196,32 @@ bool RyFileParser::parseLine(char *line, char *errorBuffer, size_t errorBufferLe
     return true;
   if (myLineFilter != nullptr)
     myLineFilter->invoke(line);
-
+  // The line as it came, for the handler, without its line break.
+  // Comments and carriage returns are taken out below; where that leaves
+  // the line as it came (no comment, no carriage return but the one before
+  // the line feed), the handler is told it in place, and no line costs a
+  // copy.
+  const char *lineEnd = std::strchr(line, '\n');
+  size_t length = lineEnd != nullptr ? static_cast<size_t>(lineEnd - line) : std::strlen(line);
+  if (lineEnd != nullptr && length > 0 && line[length - 1] == '\r')
+    --length;
+  char *comment = nullptr;
   for (const std::string &delimiter : myCommentDelimiters)
   {
-    char *comment = std::strstr(line, delimiter.c_str());
-    if (comment != nullptr)
-      *comment = '\0';
+    char *found = std::strstr(line, delimiter.c_str());
+    if (found != nullptr && (comment == nullptr || found < comment))
+      comment = found;
   }
+  const char *asRead = line;
+  if (comment != nullptr || std::memchr(line, '\r', length) != nullptr)
+  {
+    if (myLinesAsRead.size() <= myDepth)
+      myLinesAsRead.resize(myDepth + 1);
+    myLinesAsRead[myDepth].assign(line, length);
+    asRead = myLinesAsRead[myDepth].c_str();
+  }
+  if (comment != nullptr)
+    *comment = '\0';
   char *end = std::strchr(line, '\n');
   if (end != nullptr)
     *end = '\0';
@@ -294,9 +313,14 @@ bool RyFileParser::parseLine(char *line, char *errorBuffer, size_t errorBufferLe
     errorBufferLen = 0;
 
   const char *outerArguments = myCurrentArguments;
+  const char *outerLine = myCurrentLine;
   myCurrentArguments = arguments;
+  myCurrentLine = asRead;
+  ++myDepth;
   const bool isHandled = callRecord(record, &builder, errorBuffer, errorBufferLen);
+  --myDepth;
   myCurrentArguments = outerArguments;
+  myCurrentLine = outerLine;
   if (isHandled)
     return true;
   if (errorBuffer != nullptr && errorBufferLen > 0)

@@ -86,15 +86,30 @@ const size_t LIST_NODE_BYTES = 3 * sizeof(void *);
 /// back to the system.
 const long long TRIM_AFTER_BYTES = 1024 * 1024;
 
-/// A line of an info section, as the info section's own parser builds it:
-/// the keyword dropped, quoted arguments joined with their quotes.
-RyArgumentBuilder *createInfoArg(const char *lineText)
+/// A line as a change set carries it, without the line end its writer
+/// gave it.
+std::string withoutLineEnd(const char *lineText)
+{
+  std::string line = nonNull(lineText);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    line.pop_back();
+  return line;
+}
+
+/// A line of the info section of keyword, as the info section's own parser
+/// builds it: the keyword dropped, quoted arguments joined with their
+/// quotes, and the line kept as it came where the section would write it
+/// otherwise, as a file's reader keeps it.
+RyArgumentBuilder *createInfoArg(const char *lineText, const char *keyword)
 {
   RyArgumentBuilder *arg = new RyArgumentBuilder(512);
   arg->addSplit(lineText);
   if (arg->getCount() > 0)
     arg->removeArg(0, true);
   arg->joinQuoted(false);
+  const std::string line = withoutLineEnd(lineText);
+  if (RyMapInterface::isLineOfKeyword(line, keyword))
+    RyMapInterface::keepLineAsRead(arg, line.c_str(), keyword, arg->getFullString());
   return arg;
 }
 
@@ -116,17 +131,12 @@ RyMapObject *objectFromLine(const char *lineText)
   arg.addSplit(nonNull(lineText));
   if (arg.getCount() > 0)
     arg.removeArg(0, true);
-  const char *afterKeyword = nonNull(lineText);
-  while (*afterKeyword != '\0' && std::isspace(static_cast<unsigned char>(*afterKeyword)))
-    ++afterKeyword;
-  while (*afterKeyword != '\0' && !std::isspace(static_cast<unsigned char>(*afterKeyword)))
-    ++afterKeyword;
-  while (*afterKeyword == ' ' || *afterKeyword == '\t')
-    ++afterKeyword;
-  std::string asSent(afterKeyword);
-  while (!asSent.empty() && (asSent.back() == '\n' || asSent.back() == '\r'))
-    asSent.pop_back();
-  return RyMapObject::createFromArgs(&arg, asSent.c_str());
+  const std::string line = withoutLineEnd(lineText);
+  const std::string asSent = line.substr(RyMapInterface::argumentsStart(line));
+  RyMapObject *object = RyMapObject::createFromArgs(&arg, asSent.c_str());
+  if (object != nullptr)
+    object->keepKeywordAsRead(line.c_str(), asSent.c_str(), RyMapObjects::DEFAULT_KEYWORD);
+  return object;
 }
 
 bool isSamePose(const RyPose &a, const RyPose &b)
@@ -166,7 +176,7 @@ bool fitsInLine(const std::string &line)
 /// back as the same object; null objects are left to the caller.
 bool isObjectReadBack(const RyMapObject &object)
 {
-  const std::string written = std::string(RyMapObjects::DEFAULT_KEYWORD) + " " + object.toString();
+  const std::string written = object.lineText(RyMapObjects::DEFAULT_KEYWORD);
   if (!fitsInLine(written) || holdsLineBreak(written.c_str()))
     return false;
   std::unique_ptr<RyMapObject> back(objectFromLine(written.c_str()));
@@ -2235,9 +2245,10 @@ bool RyMapChanger::isReadBackAsSent(RyMapChangeDetails *changeDetails,
         lines.push_back(&child);
       for (const RyMapFileLine *line : lines)
       {
-        std::unique_ptr<RyArgumentBuilder> arg(createInfoArg(line->getLineText()));
-        const std::string written = infoName + " " + arg->getFullString();
-        std::unique_ptr<RyArgumentBuilder> back(createInfoArg(written.c_str()));
+        std::unique_ptr<RyArgumentBuilder> arg(
+          createInfoArg(line->getLineText(), infoName.c_str()));
+        const std::string written = RyMapInterface::sectionLine(infoName.c_str(), *arg);
+        std::unique_ptr<RyArgumentBuilder> back(createInfoArg(written.c_str(), infoName.c_str()));
         if (!fitsInLine(written) || std::string(back->getFullString()) != arg->getFullString() ||
             back->getCount() != arg->getCount())
         {
@@ -2378,7 +2389,7 @@ bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails,
       isGroupStarted = true;
       if (isChild && isParentDeleted)
         continue;
-      std::string text = infoName + " " + arg->getFullString();
+      std::string text = RyMapInterface::sectionLine(name, *arg);
       RyMapFileLine line(lineNum, text.c_str());
       if (deletedLines->find(line) != deletedLines->end())
       {
@@ -2394,11 +2405,11 @@ bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails,
     }
 
     // An added line's arguments as they were read for the read-back check.
-    auto argsOf = [&additions](const RyMapFileLine &line) {
+    auto argsOf = [&additions, name](const RyMapFileLine &line) {
       auto found = additions.myInfoArgs.find(&line);
       return found != additions.myInfoArgs.end() && found->second != nullptr
                ? new RyArgumentBuilder(*found->second)
-               : createInfoArg(line.getLineText());
+               : createInfoArg(line.getLineText(), name);
     };
     std::list<RyArgumentBuilder *> newLines;
     if (addedLines->empty())

@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <unordered_map>
 
 #include "RyArgumentBuilder.h"
 #include "RyFileParser.h"
@@ -186,7 +189,8 @@ void RyMapInfo::writeSectionToLineSet(const std::string &infoName, InfoSection *
   for (RyArgumentBuilder *arg : section->myInfo)
   {
     writer.setAddingChildren(changeDetails->isChildArg(infoName.c_str(), arg));
-    line = section->myKeyword + " " + arg->getFullString();
+    // As the file has it, so that a line no one changed is no change.
+    line = RyMapInterface::sectionLine(section->myKeyword.c_str(), *arg);
     RyMapInterface::finishLine(&line, "");
     writer.invoke(line.c_str());
   }
@@ -213,12 +217,46 @@ bool RyMapInfo::setInfo(const char *infoName, const std::list<RyArgumentBuilder 
   if (changeDetails != nullptr)
     writeSectionToLineSet(name, section, changeDetails, &origLines);
 
+  // A line set anew that says what a line read from the file said, in
+  // the same words, is that line: it keeps the file's form (its blanks,
+  // tabs, keyword), so that a save changes no line no one edited.
+  // A form goes to one line only: a line that comes with its own (a copy
+  // of a line read) takes that one first.
+  std::unordered_map<std::string, std::deque<std::string>> formsAsRead;
+  for (RyArgumentBuilder *arg : section->myInfo)
+    if (!arg->getLineAsRead().empty())
+      formsAsRead[arg->getFullString()].push_back(arg->getLineAsRead());
+  if (!formsAsRead.empty() && infoList != nullptr)
+    for (RyArgumentBuilder *arg : *infoList)
+    {
+      if (arg == nullptr || arg->getLineAsRead().empty())
+        continue;
+      auto form = formsAsRead.find(arg->getFullString());
+      if (form == formsAsRead.end())
+        continue;
+      auto same = std::find(form->second.begin(), form->second.end(), arg->getLineAsRead());
+      if (same != form->second.end())
+        form->second.erase(same);
+    }
+
   section->deleteLines();
   myTimeChanged = RyMapChangedHelper::newChangeTime();
   if (infoList != nullptr)
     for (RyArgumentBuilder *arg : *infoList)
       if (arg != nullptr)
-        section->myInfo.push_back(new RyArgumentBuilder(*arg));
+      {
+        RyArgumentBuilder *line = new RyArgumentBuilder(*arg);
+        if (!formsAsRead.empty() && line->getLineAsRead().empty())
+        {
+          auto form = formsAsRead.find(line->getFullString());
+          if (form != formsAsRead.end() && !form->second.empty())
+          {
+            line->setLineAsRead(form->second.front());
+            form->second.pop_front();
+          }
+        }
+        section->myInfo.push_back(line);
+      }
 
   if (changeDetails != nullptr)
   {
@@ -259,7 +297,7 @@ void RyMapInfo::writeInfoToFunctor(RyFunctor1<const char *> *functor, const char
     InfoSection *section = entry.second;
     for (RyArgumentBuilder *arg : section->myInfo)
     {
-      line = section->myKeyword + " " + arg->getFullString();
+      line = RyMapInterface::sectionLine(section->myKeyword.c_str(), *arg);
       RyMapInterface::finishLine(&line, eol);
       functor->invoke(line.c_str());
     }
@@ -287,6 +325,7 @@ bool RyMapInfo::addToFileParser(RyFileParser *fileParser)
       return false;
     }
   }
+  myFileParser = fileParser;
   return true;
 }
 
@@ -296,6 +335,8 @@ bool RyMapInfo::remFromFileParser(RyFileParser *fileParser)
     return false;
   for (auto &entry : myInfoNameToSectionMap)
     fileParser->removeHandler(entry.second->myKeyword.c_str(), false);
+  if (myFileParser == fileParser)
+    myFileParser = nullptr;
   return true;
 }
 
@@ -339,6 +380,12 @@ bool RyMapInfo::handleInfo(RyArgumentBuilder *arg)
                RyLog::escaped(keyword).c_str());
     return false;
   }
-  section->myInfo.push_back(new RyArgumentBuilder(*arg));
+  RyArgumentBuilder *line = new RyArgumentBuilder(*arg);
+  // The line as the file held it, where writing it anew would change it
+  // (other blanks, a tab, the keyword in other letters).
+  if (myFileParser != nullptr)
+    RyMapInterface::keepLineAsRead(line, myFileParser->getCurrentLine(),
+                                   section->myKeyword.c_str(), line->getFullString());
+  section->myInfo.push_back(line);
   return true;
 }

@@ -5,8 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "RyArgumentBuilder.h"
+#include "RyFileParser.h"
 #include "RyLog.h"
 #include "RyUtil.h"
 
@@ -177,6 +179,108 @@ std::vector<std::string> RyMapInterface::fieldsAsWritten(const char *text)
     fields.emplace_back(text + first.begin, end - first.begin);
   }
   return fields;
+}
+
+// One slot of the parser's argument builder is never used.
+const size_t RyMapInterface::MAX_LINE_WORDS = RyFileParser::MAX_NUM_ARGUMENTS - 1;
+
+size_t RyMapInterface::countWords(const char *text)
+{
+  if (text == nullptr)
+    return 0;
+  // As RyArgumentBuilder splits a text.
+  size_t count = 0;
+  bool isOpen = false;
+  for (size_t i = 0; text[i] != '\0'; ++i)
+  {
+    if (text[i] == '\\' && text[i + 1] == ' ')
+    {
+      ++i;
+      continue;
+    }
+    const bool isSeparating = std::isspace(static_cast<unsigned char>(text[i])) != 0;
+    if (!isOpen && !isSeparating)
+      ++count;
+    isOpen = !isSeparating;
+  }
+  return count;
+}
+
+bool RyMapInterface::isLineKeptAsRead(const std::string &line)
+{
+  return line.find_first_of("\r\n") == std::string::npos && line.size() + 1 <= MAX_LINE_LENGTH;
+}
+
+namespace
+{
+bool isWhite(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+/// The first word of the line: where it begins and where it ends.
+void firstWord(const std::string &line, size_t *begin, size_t *end)
+{
+  size_t i = 0;
+  while (i < line.size() && isWhite(line[i]))
+    ++i;
+  *begin = i;
+  while (i < line.size() && !isWhite(line[i]))
+    ++i;
+  *end = i;
+}
+}
+
+size_t RyMapInterface::argumentsStart(const std::string &line)
+{
+  size_t begin;
+  size_t end;
+  firstWord(line, &begin, &end);
+  while (end < line.size() && isWhite(line[end]))
+    ++end;
+  return end;
+}
+
+bool RyMapInterface::isLineOfKeyword(const std::string &line, const char *keyword)
+{
+  if (keyword == nullptr)
+    return false;
+  size_t begin;
+  size_t end;
+  firstWord(line, &begin, &end);
+  return end - begin == std::strlen(keyword) &&
+         strncasecmp(line.c_str() + begin, keyword, end - begin) == 0;
+}
+
+std::string RyMapInterface::sectionLine(const char *keyword, const RyArgumentBuilder &args)
+{
+  const std::string key = keyword != nullptr ? keyword : "";
+  const std::string &asRead = args.getLineAsRead();
+  if (asRead.empty())
+    return key + " " + args.getFullString();
+  if (isLineOfKeyword(asRead, key.c_str()))
+    return asRead;
+  return key + " " + asRead.substr(argumentsStart(asRead));
+}
+
+void RyMapInterface::keepLineAsRead(RyArgumentBuilder *args, const char *line,
+                                    const char *keyword, const char *rest)
+{
+  if (args == nullptr || line == nullptr)
+    return;
+  // Compared in place: most lines are written as they were read, and the
+  // read of a map's header goes through here line by line.
+  const char *written = line;
+  const size_t keywordLength = keyword != nullptr ? std::strlen(keyword) : 0;
+  bool isWrittenSo = true;
+  if (keyword != nullptr)
+  {
+    isWrittenSo =
+      std::strncmp(written, keyword, keywordLength) == 0 && written[keywordLength] == ' ';
+    written += isWrittenSo ? keywordLength + 1 : 0;
+  }
+  if (isWrittenSo && std::strcmp(written, rest != nullptr ? rest : "") == 0)
+    return;
+  const std::string asRead = line;
+  if (isLineKeptAsRead(asRead))
+    args->setLineAsRead(asRead);
 }
 
 size_t RyMapInterface::roomForTexts(size_t otherCharacters)

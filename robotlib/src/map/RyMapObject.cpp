@@ -94,7 +94,54 @@ void RyMapObject::setTextsAsRead(const std::string &description, const std::stri
   myDescriptionAsRead = description;
   myNameAsRead = name;
   myLineAsRead.clear();
+  myTextStart = 0;
   myText.clear();
+}
+
+void RyMapObject::keepKeywordAsRead(const char *line, const char *arguments, const char *keyword)
+{
+  if (line == nullptr || arguments == nullptr || keyword == nullptr)
+    return;
+  // Most lines begin with the keyword and one blank: they are told apart
+  // in place, without a copy, since a map's objects are read through here.
+  // (Of such a line's length, the arguments are the rest of it: a reader
+  // takes them from after the blank, and a carriage return it dropped
+  // would make the line longer.)
+  const size_t lineLength = std::strlen(line);
+  const size_t argumentsLength = std::strlen(arguments);
+  if (lineLength < argumentsLength)
+    return;
+  const size_t startLength = lineLength - argumentsLength;
+  const size_t keywordLength = std::strlen(keyword);
+  if (startLength == keywordLength + 1 && std::strncmp(line, keyword, keywordLength) == 0 &&
+      line[keywordLength] == ' ')
+    return;
+  if (std::memcmp(line + startLength, arguments, argumentsLength) != 0)
+    return;
+  // The whole line, its text being what the object gives (as it was read,
+  // or as it is written anew where that is the same).
+  const std::string asRead(line, lineLength);
+  if (myTextStart == 0 && RyMapInterface::isLineKeptAsRead(asRead) &&
+      RyMapInterface::isLineOfKeyword(asRead.substr(0, startLength), keyword) &&
+      asRead.compare(startLength, std::string::npos, toString()) == 0)
+  {
+    myLineAsRead = asRead;
+    myTextStart = static_cast<unsigned short>(startLength);
+    myText.clear();
+  }
+}
+
+void RyMapObject::lineText(const char *keyword, std::string *line) const
+{
+  // The line's first word is its keyword: no copy of it is needed.
+  if (myTextStart > 0 && RyMapInterface::isLineOfKeyword(myLineAsRead, keyword))
+  {
+    *line = myLineAsRead;
+    return;
+  }
+  *line = keyword != nullptr ? keyword : "";
+  *line += ' ';
+  *line += toString();
 }
 
 RyMapObject::RyMapObject(const char *type, RyPose pose, const char *description,
@@ -144,6 +191,7 @@ void RyMapObject::setDescription(const char *description)
 {
   myDescription = description != nullptr ? description : "";
   myLineAsRead.clear();
+  myTextStart = 0;
   myText.clear();
 }
 
@@ -171,7 +219,7 @@ RyPose RyMapObject::toMapFrame(const RyPose &point) const
 const char *RyMapObject::toString() const
 {
   if (myText.empty())
-    myText = !myLineAsRead.empty() ? myLineAsRead : formatText();
+    myText = !myLineAsRead.empty() ? myLineAsRead.substr(myTextStart) : formatText();
   return myText.c_str();
 }
 
@@ -205,6 +253,11 @@ size_t RyMapObject::maxTextLength(const char *keyword, const char *type, const c
   if (hasFromTo)
     others += 4 * (1 + MAX_COORD_TEXT);
   return RyMapInterface::roomForTexts(others);
+}
+
+size_t RyMapObject::maxTextWords(bool hasFromTo)
+{
+  return RyMapInterface::MAX_LINE_WORDS - (hasFromTo ? 9 : 5);
 }
 
 void RyMapObject::log(const char *intro) const

@@ -4,6 +4,7 @@
 
 #include <unordered_set>
 
+#include "RyArgumentBuilder.h"
 #include "RyFileParser.h"
 #include "RyLog.h"
 #include "RyMapChangedHelper.h"
@@ -194,9 +195,7 @@ void RyMapObjects::writeObjectListToFunctor(RyFunctor1<const char *> *functor,
   {
     if (object == nullptr)
       continue;
-    line = myKeyword;
-    line += ' ';
-    line += object->toString();
+    object->lineText(myKeyword.c_str(), &line);
     RyMapInterface::finishLine(&line, eol);
     functor->invoke(line.c_str());
   }
@@ -235,13 +234,50 @@ RyTime RyMapObjects::getTimeChanged() { return myTimeChanged; }
 
 bool RyMapObjects::handleMapObject(RyArgumentBuilder *arg)
 {
+  if (myFileParser != nullptr && myUncutLineHandler != nullptr && arg != nullptr &&
+      arg->getCount() >= RyMapInterface::MAX_LINE_WORDS &&
+      RyMapInterface::countWords(myFileParser->getCurrentArguments()) >
+        RyMapInterface::MAX_LINE_WORDS)
+    return handOnUncut(*arg);
   // The line's text, so that the object keeps its texts as the line held
   // them.
   RyMapObject *object = RyMapObject::createFromArgs(
     arg, myFileParser != nullptr ? myFileParser->getCurrentArguments() : nullptr);
   if (object == nullptr)
     return false;
+  if (myFileParser != nullptr)
+    object->keepKeywordAsRead(myFileParser->getCurrentLine(), myFileParser->getCurrentArguments(),
+                              myKeyword.c_str());
   myMapObjects.push_back(object);
   myIsSortedObjects = false;
   return true;
+}
+
+bool RyMapObjects::handOnUncut(const RyArgumentBuilder &taken)
+{
+  // The parser dropped the words past what it takes, a closing quote
+  // among them most likely.  The line goes on whole: the words the parser
+  // took after its keyword (in the keyword's letters as read, since it is
+  // no line of this list now), and the line as read but for carriage
+  // returns, which the parser drops wherever they stand.
+  const char *asRead = myFileParser->getCurrentLine();
+  std::string whole;
+  for (const char *c = asRead != nullptr ? asRead : ""; *c != '\0'; ++c)
+    if (*c != '\r')
+      whole += *c;
+  const size_t keywordStart = whole.find_first_not_of(" \t");
+  const size_t keywordEnd = whole.find_first_of(" \t", keywordStart);
+  RyLog::log(RyLog::Terse,
+             "RyMapObjects: a '%s' line gives more words than a map file line holds (%i, at "
+             "most %i after the keyword): kept as it stands, no object made of it",
+             myKeyword.c_str(),
+             static_cast<int>(RyMapInterface::countWords(myFileParser->getCurrentArguments())),
+             static_cast<int>(RyMapInterface::MAX_LINE_WORDS));
+  RyArgumentBuilder line(taken.getCount() + 2);
+  if (keywordStart != std::string::npos)
+    line.addUnsplit(whole.substr(keywordStart, keywordEnd - keywordStart).c_str());
+  for (size_t i = 0; i < taken.getCount(); ++i)
+    line.addUnsplit(taken.getArg(i));
+  line.setLineAsRead(whole);
+  return myUncutLineHandler->invokeWithResult(&line);
 }

@@ -45,6 +45,16 @@ const long MIN_LINE_LINE_BYTES = 8;
 /// Added to the listed text of a last line that the file's end cut off.
 const char *const CUT_LINE_NOTE = " (the file ends inside this line)";
 
+/// An object line that gives more words than a reader takes came cut: it
+/// is kept whole as a line the map does not know (handler: the map's
+/// remainder handler), so that the map opens and its file keeps the line.
+void keepUncutObjectLines(RyMapObjects *objects, RyMapObjects *inactiveObjects,
+                          RyRetFunctor1<bool, RyArgumentBuilder *> *handler)
+{
+  objects->setUncutLineHandler(handler);
+  inactiveObjects->setUncutLineHandler(handler);
+}
+
 /// Whether the time a is later than the time b.
 bool isLater(const RyTime &a, const RyTime &b) { return b.msecTo(a) > 0; }
 
@@ -418,6 +428,7 @@ RyMapSimple::RyMapSimple(const char *baseDirectory, const char *tempDirectory,
   myMutex.setLogName(overrideMutexName != nullptr ? overrideMutexName : "RyMapSimple::myMutex");
   std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
   setTempDirectory(tempDirectory);
+  keepUncutObjectLines(myMapObjects, myInactiveObjects, &myRemCB);
   myScanTypeList.push_back("");
   myTypeToScanMap[""] = new RyMapScan("");
   myTimeOfMapInfoNotify = myMapInfo->getTimeChanged();
@@ -473,6 +484,7 @@ RyMapSimple::RyMapSimple(const RyMapSimple &other)
 {
   myMutex.setLogName("RyMapSimple::myMutex");
   myMapId.log("RyMapSimple::copy_ctor");
+  keepUncutObjectLines(myMapObjects, myInactiveObjects, &myRemCB);
   copyScansFrom(other);
   for (RyArgumentBuilder *arg : other.myRemainderList)
     myRemainderList.push_back(new RyArgumentBuilder(*arg));
@@ -770,7 +782,12 @@ void RyMapSimple::handleHeaderLine(const char *line)
 
 bool RyMapSimple::handleRemainder(RyArgumentBuilder *arg)
 {
-  myRemainderList.push_back(new RyArgumentBuilder(*arg));
+  RyArgumentBuilder *line = new RyArgumentBuilder(*arg);
+  // A line no one here understands goes back as the file held it.
+  if (myLoadingParser != nullptr)
+    RyMapInterface::keepLineAsRead(line, myLoadingParser->getCurrentLine(), nullptr,
+                                   line->getFullString());
+  myRemainderList.push_back(line);
   return true;
 }
 
@@ -1490,8 +1507,13 @@ void RyMapSimple::writeLines(RyFunctor1<const char *> *functor, const char *endO
   myMapObjects->writeObjectListToFunctor(functor, eol);
   myInactiveInfo->writeInfoToFunctor(functor, eol);
   myInactiveObjects->writeObjectListToFunctor(functor, eol);
+  std::string line;
   for (RyArgumentBuilder *arg : myRemainderList)
-    RyMapInterface::writeLine(functor, eol, "%s", arg->getFullString());
+  {
+    line = arg->getLineAsRead().empty() ? std::string(arg->getFullString()) : arg->getLineAsRead();
+    finishLine(&line, eol);
+    functor->invoke(line.c_str());
+  }
 
   for (const std::string &scanType : myScanTypeList)
   {

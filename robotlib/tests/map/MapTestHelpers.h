@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include "RyFunctor.h"
+#include "RyMD5Calculator.h"
+#include "RyMapChangeDetails.h"
+#include "RyMapFileIdentity.h"
 #include "RyMapSimple.h"
 
 namespace maptest
@@ -125,6 +128,33 @@ inline std::unique_ptr<RyMapSimple> serverMap(const ScratchDir &dir, const char 
     return nullptr;
   map->setSourceFileName("", name);
   return map;
+}
+
+/// Gives change details the identities an editor gives them: the file its
+/// map began from, and the checksum and size of the file its edits make
+/// (written as editorFile, whose text goes to editedText), named as the
+/// target map names its file, which is what the file a change set writes
+/// is compared with.  False when the edited map could not be written.
+inline bool setEditorIdentities(RyMapSimple *editor, RyMapSimple *target,
+                                const std::string &editorFile, RyMapChangeDetails *details,
+                                std::string *editedText)
+{
+  RyMapFileIdentity orig;
+  editor->getMapId(&orig);
+  details->setOrigMapId(orig);
+  if (!editor->writeFile(editorFile.c_str()))
+    return false;
+  *editedText = readText(editorFile);
+  unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
+  if (!editor->calculateChecksum(digest, sizeof(digest)))
+    return false;
+  RyMapFileIdentity newId;
+  target->getMapId(&newId);
+  newId.setChecksum(digest, sizeof(digest));
+  newId.setSize(static_cast<int>(editedText->size()));
+  newId.setTimestamp(-1);
+  details->setNewMapId(newId);
+  return true;
 }
 
 /// Collects the lines a writer hands out, one entry per call.

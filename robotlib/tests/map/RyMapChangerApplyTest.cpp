@@ -142,22 +142,8 @@ protected:
   /// from, and the checksum and size of the file its edits give.
   void setIdentities(RyMapChangeDetails *details)
   {
-    RyMapFileIdentity orig;
-    myEditor.getMapId(&orig);
-    details->setOrigMapId(orig);
-    std::string editorFile = myDir.file("editor.map");
-    ASSERT_TRUE(myEditor.writeFile(editorFile.c_str()));
-    myEditedText = maptest::readText(editorFile);
-    unsigned char digest[RyMD5Calculator::DIGEST_SIZE];
-    ASSERT_TRUE(myEditor.calculateChecksum(digest, sizeof(digest)));
-    // Named as the target names its file, which is what the written file's
-    // identity is compared with.
-    RyMapFileIdentity newId;
-    myTarget.getMapId(&newId);
-    newId.setChecksum(digest, sizeof(digest));
-    newId.setSize(static_cast<int>(myEditedText.size()));
-    newId.setTimestamp(-1);
-    details->setNewMapId(newId);
+    ASSERT_TRUE(maptest::setEditorIdentities(&myEditor, &myTarget, myDir.file("editor.map"),
+                                             details, &myEditedText));
   }
 
   maptest::ScratchDir myDir;

@@ -189,9 +189,9 @@ const char MULTI_SCAN_INPUT[] =
 
 // What the map writes back: a category raised by the "RedavUzov:" line, the
 // display text of the first scan, "RedavUzov:" first among the info
-// sections, runs of blanks collapsed in argument lines, the objects in
-// sorted order (looking one up sorts them), the line before the category
-// gone.
+// sections, the lines kept as words (info and unknown lines) as the file
+// held them, runs of blanks included, the objects in sorted order (looking
+// one up sorts them), the line before the category gone.
 const char MULTI_SCAN_OUTPUT[] =
   "2D-Map-Ex2\n"
   "Sources: SickLaser Rear\n"
@@ -214,12 +214,12 @@ const char MULTI_SCAN_OUTPUT[] =
   "OriginLatLongAlt: 42.500000 -71.250000 10.500000\n"
   "RedavUzov: Name=x\n"
   "MapInfo: Key value\n"
-  "TaskInfo: Task1 \"a quoted arg\" x\n"
+  "TaskInfo: Task1 \"a  quoted   arg\" x\n"
   "Vizev: ForbiddenArea 0 0 0.000000 \"\" ICON \"FA1\" -10 -10 10 10\n"
   "Vizev: Goal 100 200 90.000000 \"desc here\" ICON \"G1\"\n"
   "_MapInfo: Old value\n"
   "_Vizev: Goal 1 2 0.000000 \"\" ICON \"Gold\"\n"
-  "SomethingUnknown a b\n"
+  "SomethingUnknown a   b\n"
   "Rear_LINES\n"
   "1 2 3 4\n"
   "DATA\n"

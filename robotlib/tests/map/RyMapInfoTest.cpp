@@ -70,9 +70,9 @@ TEST(RyMapInfo, SectionsAreFoundWithoutCaseAndWrittenInTheirOrder)
   maptest::LineCollector lines;
   info.writeInfoToFunctor(&lines, "\n");
   EXPECT_EQ((std::vector<std::string>{
-              "RedavUzov: A1\n", "CustomInfo: C1\n", "MapInfo: M1 \"two words\" ; # kept\n",
+              "RedavUzov: A1\n", "CustomInfo: C1\n", "MAPINFO: M1 \"two  words\" ; # kept\n",
               "MapInfo: M2\n", "MetaInfo: X1\n", "RouteInfo: R1\n", "SchedInfo: S1\n",
-              "SchedTaskInfo: ST1\n", "TaskInfo: T1\n"}),
+              "SchedTaskInfo: ST1\n", "taskinfo: T1\n"}),
             lines.myLines);
   std::list<std::string> names = info.getInfoNames();
   EXPECT_EQ("RedavUzov:", names.front());

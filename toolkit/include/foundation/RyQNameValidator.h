@@ -15,7 +15,9 @@
 /// at OK).  A refused key or paste is not dropped silently: a tip under
 /// the field says what the field cannot hold.  What the field already
 /// held (a text read from a file) can be edited: only a change that adds
-/// to what is refused is refused.  Its parent is the line edit it belongs
+/// to what is refused is refused.  A field may also be given the most
+/// words its line holds for it (setMaxWords): a blank that would begin a
+/// word past them is refused.  Its parent is the line edit it belongs
 /// to.
 class RyQNameValidator : public QValidator
 {
@@ -41,9 +43,18 @@ public:
   /// long." when none is given).
   void setMaxLength(int maxLength, const QString &lengthWords = QString());
   int maxLength() const { return myMaxLength; }
+  /// The most words the field takes (-1: no limit), words as a map
+  /// file's reader splits the text (wordsOf), and the sentence that says
+  /// so, with "%1" for the number ("It can hold at most %1 words." when
+  /// none is given).
+  void setMaxWords(int maxWords, const QString &wordsSentence = QString());
+  int maxWords() const { return myMaxWords; }
+  /// The words the text gives a map file's line between quotes: those a
+  /// reader splits it into, and one for an empty text (the word "").
+  static int wordsOf(const QString &text);
   /// Whether the text can be taken as the field's text: no refused
   /// character and kept by the map file (RyQMapFileText) within the
-  /// field's length.
+  /// field's length and words.
   bool isAcceptable(const QString &text) const;
   /// Shows the tip under the field and emits refused(), as for a refused
   /// key (a text refused when it is taken).
@@ -63,6 +74,8 @@ private:
   QString myRefusal;
   int myMaxLength = -1;
   QString myLengthWords;
+  int myMaxWords = -1;
+  QString myWordsSentence;
   /// The field's text before the change being validated.
   QString myTakenText;
 };

@@ -158,7 +158,7 @@ public:
   /// line; when not, the reason becomes the update's error.
   bool checkObjectTexts(RyQCoordDataSubject *object, const QString &type);
   /// False (with the update error) when the object's line is too long for
-  /// a map file.
+  /// a map file or holds more words than a reader takes.
   bool checkObjectLine(const RyMapObject *mapObject, RyQCoordDataSubject *object,
                        const QString &type);
   /// While createMapObjects runs: the library map's object the subject
@@ -217,13 +217,16 @@ public:
   QString updateError() const;
   /// False (with the update error) when one of the lines of an info
   /// section (its keyword given) is too long for a map file, where it
-  /// would be cut.
+  /// would be cut, or holds more words than a reader takes.
   bool checkInfoLines(const char *keyword, const std::list<RyArgumentBuilder *> &lines);
   /// The most characters the name and the description of an object of
   /// the type (the object, or its kind's prototype, tells its shape) may
   /// hold together so that its line fits a map file wherever it lies and
   /// however it is turned (RyMapObject::maxTextLength).
   static int maxObjectTextLength(RyQCoordDataSubject *object, const QString &type);
+  /// The most words the name and the description of the object may give
+  /// together (RyMapObject::maxTextWords), an empty one counting one.
+  static int maxObjectTextWords(RyQCoordDataSubject *object);
   /// Waits until a running writer thread has finished its job.
   void waitForWriter();
   /// The robot-library map (owned), or null.

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolTip>
+#include <algorithm>
 
+#include "RyMapInterface.h"
 #include "RyQGlobal.h"
 #include "RyQMapFileText.h"
 
@@ -19,6 +21,13 @@ int countRefused(const QString &text)
 }
 
 bool startsWithBlank(const QString &text) { return text.startsWith(QLatin1Char(' ')); }
+
+/// The words of a text being typed: a blank at its end begins the next.
+int typedWords(const QString &text)
+{
+  const bool isWordBegun = text.endsWith(QLatin1Char(' ')) && !text.trimmed().isEmpty();
+  return RyQNameValidator::wordsOf(text) + (isWordBegun ? 1 : 0);
+}
 } // namespace
 
 RyQNameValidator::RyQNameValidator(QObject *parent)
@@ -66,13 +75,17 @@ bool RyQNameValidator::hasRefusedCharacter(const QString &text)
 
 QString RyQNameValidator::refusal() const
 {
-  if (myMaxLength < 0)
-    return myRefusal;
-  const QString words =
-    myLengthWords.isEmpty()
-      ? QCoreApplication::translate("RyQNameValidator", "It can be at most %1 characters long.")
-      : myLengthWords;
-  return myRefusal + QLatin1Char(' ') + words.arg(myMaxLength);
+  QString text = myRefusal;
+  // Each limit the field has, in its sentence or the default one.
+  auto tell = [&text](int limit, const QString &sentence, const QString &defaultSentence) {
+    if (limit >= 0)
+      text += QLatin1Char(' ') + (sentence.isEmpty() ? defaultSentence : sentence).arg(limit);
+  };
+  tell(myMaxLength, myLengthWords,
+       QCoreApplication::translate("RyQNameValidator", "It can be at most %1 characters long."));
+  tell(myMaxWords, myWordsSentence,
+       QCoreApplication::translate("RyQNameValidator", "It can hold at most %1 words."));
+  return text;
 }
 
 void RyQNameValidator::setMaxLength(int maxLength, const QString &lengthWords)
@@ -81,9 +94,22 @@ void RyQNameValidator::setMaxLength(int maxLength, const QString &lengthWords)
   myLengthWords = lengthWords;
 }
 
+void RyQNameValidator::setMaxWords(int maxWords, const QString &wordsSentence)
+{
+  myMaxWords = maxWords;
+  myWordsSentence = wordsSentence;
+}
+
+int RyQNameValidator::wordsOf(const QString &text)
+{
+  // A field holds no tab or other white space than blanks.
+  return std::max(1, static_cast<int>(RyMapInterface::countWords(text.toLatin1().constData())));
+}
+
 bool RyQNameValidator::isAcceptable(const QString &text) const
 {
-  return !hasRefusedCharacter(text) && RyQMapFileText::isKept(text, myMaxLength);
+  return !hasRefusedCharacter(text) && RyQMapFileText::isKept(text, myMaxLength) &&
+         (myMaxWords < 0 || wordsOf(text) <= myMaxWords);
 }
 
 void RyQNameValidator::showRefusal() const
@@ -107,7 +133,8 @@ QValidator::State RyQNameValidator::validate(QString &input, int &) const
     (isGrowing && startsWithBlank(input) && !startsWithBlank(before)) ||
     (isGrowing && input.count(QStringLiteral("  ")) > before.count(QStringLiteral("  "))) ||
     (isGrowing && input.count(QStringLiteral("\\ ")) > before.count(QStringLiteral("\\ "))) ||
-    (myMaxLength >= 0 && input.size() > myMaxLength && input.size() > before.size());
+    (myMaxLength >= 0 && input.size() > myMaxLength && input.size() > before.size()) ||
+    (myMaxWords >= 0 && typedWords(input) > myMaxWords && typedWords(input) > typedWords(before));
   if (!isRefused)
     return Acceptable;
   showRefusal();

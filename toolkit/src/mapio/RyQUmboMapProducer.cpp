@@ -574,6 +574,8 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
     return true;
   bool isOk = true;
   const std::string name = toStd(infoName);
+  // A line is listed as the file holds it, with its section's keyword.
+  const std::string keyword = name + ":";
   const bool isValues = (infoName == QLatin1String(VIZEV_INFO));
   // A values line gives its object the values of the last line naming it
   // (names match without case), as a robot reads them: the earlier lines
@@ -638,7 +640,7 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
     if (isLineFailed)
     {
       isOk = false;
-      myImpl->myErrorLines.push_back(name + ": " + line->getFullString());
+      myImpl->myErrorLines.push_back(RyMapInterface::sectionLine(keyword.c_str(), *line));
       if (infoName == QLatin1String(MAP_INFO))
         holdInfoLine(infoName, line, parser);
     }
@@ -648,7 +650,7 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
     if (values.myIsTaken)
       continue;
     isOk = false;
-    myImpl->myErrorLines.push_back(name + ": " + values.myLine->getFullString());
+    myImpl->myErrorLines.push_back(RyMapInterface::sectionLine(keyword.c_str(), *values.myLine));
     // A line of an object that took another line's values stands in for
     // none: that object's own line carries them.
     const bool isTakenElsewhere =
@@ -894,7 +896,8 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
   if (remainder != nullptr)
     for (RyArgumentBuilder *line : *remainder)
       if (line != nullptr)
-        mapData->addRemainderLine(line->getFullString());
+        mapData->addRemainderLine(line->getLineAsRead().empty() ? line->getFullString()
+                                                                : line->getLineAsRead().c_str());
 
   myImpl->myPreparedPoints.clear();
   types->endTypeChanges();
@@ -1055,13 +1058,11 @@ bool RyQUmboMapProducer::processMapObject(RyMapObject *mapObject)
       qDebug("RyQUmboMapProducer::processMapObject() could not find shape for %s",
              RyLog::escaped(qPrintable(type)).c_str());
   }
-  // Listed as its line stands in the file: the object's text follows the
-  // keyword of its section.
+  // Listed as its line stands in the file, its keyword included.
   if (!isOk)
-    myImpl->myErrorLines.push_back(
-      std::string(myImpl->myIsReadingInactive ? RyMapObjects::INACTIVE_KEYWORD
-                                              : RyMapObjects::DEFAULT_KEYWORD) +
-      " " + mapObject->toString());
+    myImpl->myErrorLines.push_back(mapObject->lineText(
+      myImpl->myIsReadingInactive ? RyMapObjects::INACTIVE_KEYWORD
+                                  : RyMapObjects::DEFAULT_KEYWORD));
   // An active object the map could not make stays in the file as it was
   // read; the inactive objects are never rewritten.
   if (!isOk && !myImpl->myIsReadingInactive)
@@ -1585,11 +1586,24 @@ bool RyQUmboMapProducer::checkObjectLine(const RyMapObject *mapObject,
 {
   const size_t length = std::strlen(RyMapObjects::DEFAULT_KEYWORD) + 1 +
                         std::strlen(mapObject->toString()) + 1;
-  if (length <= RyMapInterface::MAX_LINE_LENGTH)
+  const size_t words = RyMapInterface::countWords(mapObject->toString());
+  if (length <= RyMapInterface::MAX_LINE_LENGTH && words <= RyMapInterface::MAX_LINE_WORDS)
     return true;
   // Cut, the line would lose the rest of its texts and their closing
-  // quote: the save is refused instead.
+  // quote (and a reader, whose words it would then lack, the whole map):
+  // the save is refused instead.
   const QString name = object->getMapObjectName();
+  if (words > RyMapInterface::MAX_LINE_WORDS)
+  {
+    qWarning("RyQUmboMapProducer::createMapObjects() the line of %s \"%s\" would have %i words",
+             qUtf8Printable(type), qUtf8Printable(name), static_cast<int>(words));
+    myImpl->myUpdateError =
+      tr("The %1 \"%2\" has a name and a description that a map file cannot keep: together "
+         "they have more words than the object's line in the file holds (%3 at most).")
+        .arg(type, RyQMapFileText::shownText(name),
+             QString::number(RyMapObject::maxTextWords(mapObject->isLineOrRegion())));
+    return false;
+  }
   qWarning("RyQUmboMapProducer::createMapObjects() the line of %s \"%s\" would be %i "
            "characters long",
            RyLog::escaped(qUtf8Printable(type)).c_str(),
@@ -1608,10 +1622,22 @@ bool RyQUmboMapProducer::checkInfoLines(const char *keyword,
   for (const RyArgumentBuilder *line : lines)
   {
     const size_t length = keywordLength + 1 + std::strlen(line->getFullString()) + 1;
+    const QString text = RyQ::toQString(line->getFullString());
+    if (RyMapInterface::countWords(line->getFullString()) > RyMapInterface::MAX_LINE_WORDS)
+    {
+      // A reader would drop the words past them, a closing quote among them.
+      qWarning("RyQUmboMapProducer: a %s line has more words than a map file line holds",
+               keyword);
+      myImpl->myUpdateError =
+        tr("A line of the map's %1 section has more words than a map file's line holds (%2 at "
+           "most): %3")
+          .arg(RyQ::toQString(keyword), QString::number(RyMapInterface::MAX_LINE_WORDS),
+               RyQMapFileText::shownText(text));
+      return false;
+    }
     if (length <= RyMapInterface::MAX_LINE_LENGTH)
       continue;
     // A cut line would lose its end and the closing quote of a name on it.
-    const QString text = RyQ::toQString(line->getFullString());
     qWarning("RyQUmboMapProducer: a %s line of %i characters is too long for a map file",
              keyword, static_cast<int>(length));
     myImpl->myUpdateError =
@@ -1621,6 +1647,12 @@ bool RyQUmboMapProducer::checkInfoLines(const char *keyword,
     return false;
   }
   return true;
+}
+
+int RyQUmboMapProducer::maxObjectTextWords(RyQCoordDataSubject *object)
+{
+  return static_cast<int>(
+    RyMapObject::maxTextWords(qobject_cast<RyQPoseData *>(object) == nullptr));
 }
 
 int RyQUmboMapProducer::maxObjectTextLength(RyQCoordDataSubject *object, const QString &type)

@@ -357,7 +357,7 @@ TEST(RyQMapFileRoundTripTest, InactiveFeedbackTypesStayInactiveOverSaves)
   EXPECT_EQ(sectionOf(scratch.path("saved0.map"), "_MapInfo:"),
             "_MapInfo: FeedbackType Hidden One\n"
             "_MapInfo: GoalType Name=Old\n"
-            "_MapInfo: FeedbackType Hidden Two\n");
+            "_MapInfo: FeedbackType Hidden  Two\n");
   EXPECT_EQ(saved[1], saved[0]);
   EXPECT_EQ(saved[2], saved[0]);
   {

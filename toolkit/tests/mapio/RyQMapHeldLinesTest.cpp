@@ -51,15 +51,6 @@ QStringList fileLines(const std::string &path)
   return QString::fromLatin1(fileBytes(path)).split('\n', Qt::SkipEmptyParts);
 }
 
-QStringList assertsIn(const RyQTestWarnings &log)
-{
-  QStringList result;
-  for (const QString &warning : log.warnings())
-    if (warning.startsWith("ASSERT"))
-      result.append(warning);
-  return result;
-}
-
 struct Case
 {
   const char *what;

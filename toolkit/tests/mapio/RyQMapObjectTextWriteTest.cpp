@@ -1,14 +1,16 @@
 // Names and descriptions and the map file: the one rule of what a field
 // may take so that the file reads it back as typed, the texts of a file
 // that no field would take (kept as they were read when the map is saved,
-// and told when it is opened), and what no line can hold (the save is
-// refused and the file left as it was, never cut).
+// and told when it is opened), and what no line can hold, too long or of
+// more words than a reader takes (the save is refused and the file left
+// as it was, never cut).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "RyArgumentBuilder.h"
 #include "RyMapInterface.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
@@ -234,6 +236,15 @@ TEST(RyQMapObjectTextWrite, WhatNoLineCanKeepIsRefusedAndTheFileStays)
       loaded.mapData()->findObject(QStringLiteral("A1"), true), QStringLiteral("ForbiddenArea"));
   }();
   ASSERT_GT(room, 9800);
+  auto words = [](size_t count) {
+    QString text;
+    for (size_t i = 0; i < count; ++i)
+      text += (i > 0 ? QStringLiteral(" w") : QStringLiteral("w")) + QString::number(i % 10);
+    return text;
+  };
+  // An area's name and description share 502 words of its line.
+  const size_t areaWords = RyMapObject::maxTextWords(true);
+  ASSERT_EQ(areaWords, 502u);
   const Case cases[] = {
     {QStringLiteral("tab\there"), QString(), false, "cannot keep"},
     {QStringLiteral("A1"), QStringLiteral("two\nlines"), false, "cannot keep"},
@@ -241,10 +252,18 @@ TEST(RyQMapObjectTextWrite, WhatNoLineCanKeepIsRefusedAndTheFileStays)
     // A line that is longer only at its widest numbers is written.
     {QString(room - 1, QLatin1Char('n')), QStringLiteral("dd"), true, ""},
     {QString(room + 200, QLatin1Char('n')), QStringLiteral("dd"), false, "too long"},
+    // As many words as a reader takes, and one more (a reader would lose
+    // the description's closing quote, and the map).
+    {QStringLiteral("A1"), words(areaWords - 1), true, ""},
+    {QStringLiteral("two words"), words(areaWords - 2), true, ""},
+    {QStringLiteral("A1"), words(areaWords), false, "more words"},
+    {words(3), words(areaWords - 2), false, "more words"},
+    {QStringLiteral("A1"), words(600), false, "more words than the object's line"},
   };
   for (const Case &c : cases)
   {
-    SCOPED_TRACE(c.name.left(20).toStdString() + " " + std::to_string(c.name.size()));
+    SCOPED_TRACE(c.name.left(20).toStdString() + " " + std::to_string(c.name.size()) + " " +
+                 std::to_string(c.description.size()));
     ScratchDir scratch;
     const std::string path = scratch.path("goal.map");
     ASSERT_TRUE(writeText(path, GOAL_MAP));
@@ -271,6 +290,37 @@ TEST(RyQMapObjectTextWrite, WhatNoLineCanKeepIsRefusedAndTheFileStays)
       EXPECT_TRUE(loaded.outcome().saveText.contains(c.reason))
         << loaded.outcome().saveText.toStdString();
       EXPECT_EQ(readText(path), GOAL_MAP) << "the file is left as it was";
+    }
+  }
+}
+
+TEST(RyQMapObjectTextWrite, InfoLinesOfMoreWordsThanAReaderTakesAreRefused)
+{
+  // A route's or a schedule's line: a reader takes 511 words after its
+  // keyword and drops the rest.
+  ScratchDir scratch;
+  const std::string path = scratch.path("info.map");
+  ASSERT_TRUE(
+    writeText(path, "2D-Map\nMinPos: 0 0\nMaxPos: 1000 1000\nNumPoints: 1\nDATA\n10 10\n"));
+  LoadedMap loaded(path, 7611);
+  ASSERT_TRUE(loaded.waitRead());
+  for (size_t words : {RyMapInterface::MAX_LINE_WORDS, RyMapInterface::MAX_LINE_WORDS + 1})
+  {
+    SCOPED_TRACE(words);
+    std::string text = "Task \"Say";
+    for (size_t i = 2; i < words; ++i)
+      text += " w" + std::to_string(i % 10);
+    RyArgumentBuilder line(words + 2);
+    line.addSplit((text + "\"").c_str());
+    ASSERT_EQ(words, line.getCount());
+    const std::list<RyArgumentBuilder *> lines = {&line};
+    const bool isTaken = loaded.producer()->checkInfoLines("RouteInfo:", lines);
+    EXPECT_EQ(words <= RyMapInterface::MAX_LINE_WORDS, isTaken);
+    if (!isTaken)
+    {
+      EXPECT_TRUE(loaded.producer()->updateError().contains(
+        "more words than a map file's line holds (511 at most)"))
+        << loaded.producer()->updateError().toStdString();
     }
   }
 }

@@ -27,6 +27,7 @@
 #include "RyQEnv.h"
 #include "RyQMapData.h"
 #include "RyQNullableString.h"
+#include "RyQTestWarnings.h"
 #include "RyQUmboMapFromFileProducer.h"
 
 namespace RyQMapioTest {
@@ -94,9 +95,8 @@ inline std::string readText(const std::string &path)
   return text.str();
 }
 
-/// The object lines of a map file ("Vizev: ..." and "_Vizev: ..."), in
-/// order of their text: a save sorts objects by place.
-inline std::vector<std::string> objectLinesOf(const std::string &text)
+/// The lines of a text, without their line feeds.
+inline std::vector<std::string> linesOf(const std::string &text)
 {
   std::vector<std::string> lines;
   size_t at = 0;
@@ -105,13 +105,32 @@ inline std::vector<std::string> objectLinesOf(const std::string &text)
     size_t end = text.find('\n', at);
     if (end == std::string::npos)
       end = text.size();
-    const std::string line = text.substr(at, end - at);
-    if (line.rfind("Vizev: ", 0) == 0 || line.rfind("_Vizev: ", 0) == 0)
-      lines.push_back(line);
+    lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
+  return lines;
+}
+
+/// The object lines of a map file ("Vizev: ..." and "_Vizev: ..."), in
+/// order of their text: a save sorts objects by place.
+inline std::vector<std::string> objectLinesOf(const std::string &text)
+{
+  std::vector<std::string> lines;
+  for (const std::string &line : linesOf(text))
+    if (line.rfind("Vizev: ", 0) == 0 || line.rfind("_Vizev: ", 0) == 0)
+      lines.push_back(line);
   std::sort(lines.begin(), lines.end());
   return lines;
+}
+
+/// The assertion reports among the warnings a test recorded.
+inline QStringList assertsIn(const RyQTestWarnings &log)
+{
+  QStringList result;
+  for (const QString &warning : log.warnings())
+    if (warning.startsWith("ASSERT"))
+      result.append(warning);
+  return result;
 }
 
 /// The lines of the file that begin with the section keyword (e.g.

@@ -70,9 +70,10 @@ TEST_F(RyQRouteInfoTaskTest, ValuesAreWrittenInTheirFixedFormsAndTrailingDefault
   EXPECT_STREQ("hello", quick->task(3)->params()->front().getString());
   ASSERT_TRUE(save(loaded.get(), "values.map"));
   const std::string saved = RyQMapioTest::sectionOf(myScratch.path("values.map"), "RouteInfo:");
+  // A line whose values come back as they were keeps the file's blanks.
   EXPECT_NE(std::string::npos,
             saved.find("RouteInfo: Route \"Quick\"\n"
-                       "RouteInfo: Task \"Say\" \"two spaced\" 0.1 true\n"
+                       "RouteInfo: Task \"Say\" \"two  spaced\" 0.1 true\n"
                        "RouteInfo: Task \"Say\" \"hello\" 1234567\n"
                        "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"
                        "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"))

@@ -613,6 +613,14 @@ void KwEEditBoxMapItem::updateTextRoom()
   myDescriptionValidator->setMaxLength(std::max(0, room - nameLength),
                                        tr("With this name it can be at most %1 characters "
                                           "long."));
+  // Words share the line too: a reader takes only so many.
+  const int words = RyQUmboMapProducer::maxObjectTextWords(mySubjectPtr.data());
+  myNameValidator->setMaxWords(
+    std::max(1, words - RyQNameValidator::wordsOf(myDescriptionEdit->text())),
+    tr("With this description it can hold at most %1 words."));
+  myDescriptionValidator->setMaxWords(
+    std::max(1, words - RyQNameValidator::wordsOf(myNameEdit->text())),
+    tr("With this name it can hold at most %1 words."));
 }
 
 bool KwEEditBoxMapItem::readParams(std::list<RyConfigArg> *params)

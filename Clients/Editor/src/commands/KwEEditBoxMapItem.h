@@ -138,9 +138,9 @@ protected:
   void showWarning(const QString &message);
   /// The type the object has once OK takes the dialog's choice.
   QString committedType();
-  /// Tells the name and description fields how long each may be: the two
-  /// share the object's line in the map file
-  /// (RyQUmboMapProducer::maxObjectTextLength).
+  /// Tells the name and description fields how long each may be and how
+  /// many words each may hold: the two share the object's line in the map
+  /// file (RyQUmboMapProducer::maxObjectTextLength, maxObjectTextWords).
   void updateTextRoom();
   /// A label for a row, fixed at its natural size.
   RyQLabel *addRowLabel(const QString &text, int row);

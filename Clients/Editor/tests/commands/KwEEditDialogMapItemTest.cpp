@@ -39,6 +39,7 @@
 #include "RyQLineEdit.h"
 #include "RyQMapData.h"
 #include "RyQMapView.h"
+#include "RyQNameValidator.h"
 #include "RyQPoseData.h"
 #include "RyQPushButton.h"
 #include "RyQRectData.h"
@@ -520,6 +521,82 @@ TEST_F(KwEEditDialogMapItemTest, AnObjectAddedWhileASaveHoldsTheHistoryIsRefused
 // what passes is saved and read back as it was typed.  A name may be as
 // long as the object's line leaves room for with its description, and not
 // one letter longer.
+TEST_F(KwEEditDialogMapItemTest, WordsPastWhatTheLineHoldsAreRefusedForEveryKind)
+{
+  // A reader splits an object's line into at most 511 words after its
+  // keyword: a point's name and description share 506 of them, a line's
+  // or an area's 502.  One more, and the line (and with it the map) would
+  // not read back.
+  KwEBoxAnswers answers;
+  auto wordsText = [](int count) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+      text += (i > 0 ? QStringLiteral(" w") : QStringLiteral("w")) + QString::number(i % 10);
+    return text;
+  };
+  for (const char *kind : {"G1", "P1", "S1", "FL1", "FA1"})
+  {
+    RyQCoordDataSubject *subject = object(kind);
+    ASSERT_NE(subject, nullptr) << kind;
+    const int most = RyQUmboMapProducer::maxObjectTextWords(subject);
+    EXPECT_EQ(most, qobject_cast<RyQPoseData *>(subject) != nullptr ? 506 : 502) << kind;
+    const QString name = subject->getMapObjectName();
+    const QString description = subject->getDescription();
+    for (bool isName : {true, false})
+    {
+      const int room = most - RyQNameValidator::wordsOf(isName ? description : name);
+      for (int count : {room, room + 1})
+      {
+        SCOPED_TRACE(std::string(kind) + (isName ? " name of " : " description of ") +
+                     std::to_string(count) + " words");
+        answers.texts.clear();
+        auto *box = open<KwEEditBoxMapItem>(subject);
+        QLineEdit *field = isName ? box->nameEdit() : box->descriptionEdit();
+        field->setText(wordsText(count));
+        myDialog->handleOk();
+        if (count <= room)
+        {
+          EXPECT_FALSE(myDialog->isVisible());
+          EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+          EXPECT_EQ(isName ? subject->getMapObjectName() : subject->getDescription(),
+                    wordsText(count));
+          myStack->undo();
+          deliver();
+        }
+        else
+        {
+          EXPECT_TRUE(myDialog->isVisible()) << "the dialog stays open";
+          ASSERT_EQ(answers.texts.size(), 1);
+          EXPECT_TRUE(answers.texts[0].contains("cannot be kept in a map file"))
+            << answers.texts[0].toStdString();
+          EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("at most %1 words").arg(room)))
+            << answers.texts[0].toStdString();
+          myDialog->reject();
+          deliver();
+        }
+        EXPECT_EQ(subject->getMapObjectName(), name);
+        EXPECT_EQ(subject->getDescription(), description);
+      }
+
+      // Typed, the blank that would begin one word more is refused.
+      auto *box = open<KwEEditBoxMapItem>(subject);
+      QLineEdit *field = isName ? box->nameEdit() : box->descriptionEdit();
+      field->setText(wordsText(room));
+      field->setFocus();
+      field->end(false);
+      for (const QChar c : QStringLiteral(" x"))
+      {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+      }
+      EXPECT_EQ(field->text(), wordsText(room) + QStringLiteral("x")) << kind;
+      myDialog->reject();
+      deliver();
+    }
+  }
+  EXPECT_FALSE(myStack->canUndo());
+}
+
 TEST_F(KwEEditDialogMapItemTest, TextsThatWouldNotReadBackAreRefusedForEveryKind)
 {
   KwEBoxAnswers answers;

@@ -62,6 +62,14 @@ inline QByteArray kweSmallMapText()
          points;
 }
 
+/// The lines of a map file, its bytes taken as Latin-1 letters.
+inline QStringList kweFileLines(const QString &path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split('\n')
+                                        : QStringList();
+}
+
 /// An edit window, polished but not shown, on a map of the text written to
 /// path, once its map was read; null when either failed.
 inline KwEEditMapWindow *kweReadMapWindow(const QString &path, const QByteArray &text)

@@ -173,14 +173,6 @@ std::map<std::string, std::vector<QPointF>> robotCorners(const QString &path)
   return corners;
 }
 
-/// The lines of a map file.
-QStringList fileLines(const QString &path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split('\n')
-                                        : QStringList();
-}
-
 class KwEMapAreaCornersTest : public KwEMapEditTest
 {
 protected:
@@ -466,7 +458,7 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
   }
   // The areas whose drag was undone and those nobody touched keep their
   // lines byte for byte.
-  const QStringList saved = fileLines(myPath);
+  const QStringList saved = kweFileLines(myPath);
   for (bool isTouched : {true, false})
     for (const Area &area : keptAreas(isTouched))
       EXPECT_TRUE(saved.contains(QString::fromStdString(area.line)))
