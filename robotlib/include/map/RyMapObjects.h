@@ -40,6 +40,9 @@ public:
 
   /// Handles one object line of the keyword.
   bool handleMapObject(RyArgumentBuilder *arg);
+  /// Deletes up to count of the objects, first to last; how many it
+  /// deleted.
+  size_t deleteSomeObjects(size_t count);
 
 protected:
   void sortMapObjects(std::list<RyMapObject *> *mapObjects);
