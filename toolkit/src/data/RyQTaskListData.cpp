@@ -2,6 +2,7 @@
 
 #include "RyQCoordTaskData.h"
 #include "RyQGlobal.h"
+#include "RyQReleaseInParts.h"
 #include "RyQTaskData.h"
 
 std::atomic<int> RyQTaskListData::ourObjectCount(0);
@@ -48,21 +49,90 @@ RyQTaskListData::RyQTaskListData(int robotId)
 
 RyQTaskListData::~RyQTaskListData()
 {
-  internalRecursiveBlockSignals(true, false);
-  const QList<RyQTaskData *> tasks = myTaskList;
-  myTaskList.clear();
-  myNameIndex.clear();
-  for (RyQTaskData *task : tasks)
+  destroyTasksUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+  // The list announces its own end.
+  if (myIsReleasing)
+    internalRecursiveBlockSignals(false, false);
+  --ourObjectCount;
+}
+
+bool RyQTaskListData::destroyTasksUntil(const QDeadlineTimer &deadline,
+                                        QList<QPointer<RyQTaskData>> *keptTasks)
+{
+  lock("RyQTaskListData::destroyTasksUntil()");
+  if (!myIsReleasing)
   {
+    myIsReleasing = true;
+    internalRecursiveBlockSignals(true, false);
+    // Handed over whole: a copy and a clear would make new room for as
+    // many tasks.
+    myReleasedTasks.swap(myTaskList);
+    myNameIndex.clear();
+  }
+  unlock("RyQTaskListData::destroyTasksUntil()");
+  // Every task lets go of the list first, as one that is removed does.
+  while (!myReleasedTasks.isEmpty())
+  {
+    RyQTaskData *task = myReleasedTasks.takeFirst();
     if (task == nullptr)
       continue;
     detachTask(task);
-    // Tasks that are still this list's children go with it at once; any
-    // other is deleted later.
-    task->destroy();
+    // The tasks that are still the list's children go with it below,
+    // without the events destroy() would post: each dies at once, and
+    // taking back a dying object's posted events walks every event posted
+    // on the thread.  Any other task is deleted later.
+    if (task->parent() == this)
+      task->clearProducer();
+    else
+      task->destroy();
+    if (RyQReleaseInParts::isPartOver(deadline))
+      return false;
   }
-  internalRecursiveBlockSignals(false, false);
-  --ourObjectCount;
+  // Then the children go, first to last, as the list's own end would take
+  // them.
+  return RyQReleaseInParts::deleteChildrenUntil(
+      this, deadline, [](QObject *) { return true; },
+      [&deadline, keptTasks](QObject *child) {
+        RyQTaskData *task = qobject_cast<RyQTaskData *>(child);
+        return keptTasks == nullptr || task == nullptr ||
+               task->takeOwnTasksUntil(deadline, keptTasks);
+      });
+}
+
+bool RyQTaskListData::takeTasksUntil(const QDeadlineTimer &deadline,
+                                     QList<QPointer<RyQTaskData>> *tasks)
+{
+  if (!myIsHandingOver && !isEmpty())
+  {
+    myIsHandingOver = true;
+    postDataChanged();
+  }
+  for (;;)
+  {
+    lock("RyQTaskListData::takeTasksUntil()");
+    RyQTaskData *task = myTaskList.isEmpty() ? nullptr : myTaskList.takeFirst();
+    if (task != nullptr)
+    {
+      const std::string key = toBytes(task->taskName());
+      const auto it = myNameIndex.find(key);
+      if (it != myNameIndex.end() && it->second == task)
+        myNameIndex.erase(it);
+    }
+    const bool isEmptyNow = myTaskList.isEmpty();
+    if (isEmptyNow)
+      myNameIndex.clear();
+    unlock("RyQTaskListData::takeTasksUntil()");
+    if (task == nullptr)
+      return true;
+    detachTask(task);
+    if (task->parent() == this)
+      task->setParent(nullptr);
+    tasks->append(task);
+    if (isEmptyNow)
+      return true;
+    if (RyQReleaseInParts::isPartOver(deadline))
+      return false;
+  }
 }
 
 bool RyQTaskListData::isInitialized() { return RyQDataSubject::isInitialized(); }
