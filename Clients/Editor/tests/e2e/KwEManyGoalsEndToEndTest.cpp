@@ -1,0 +1,107 @@
+// A map of many goals, closed while a person goes on working: the editor
+// lets go of it from its event loop, a part at a time, so the menus answer
+// at once; the map opens again afresh meanwhile; and File > Exit, which
+// lets go of the map first, stops at the question of another, edited map
+// with the menus at hand after Cancel, and then ends well.
+
+#include "KwEEndToEnd.h"
+
+namespace
+{
+/// Goals enough to take the sanitizer build's editor a few seconds to read.
+const int GOALS = 20000;
+
+/// A map of GOALS goals (G0 ...), half with a heading, a list of one task
+/// before every tenth, a route through those, and a few scan points.
+QByteArray manyGoalsMapText()
+{
+  QByteArray objects;
+  for (int i = 0; i < GOALS; ++i)
+    objects += QByteArray("Vizev: ") + (i % 2 == 0 ? "GoalWithHeading" : "Goal") + " " +
+               QByteArray::number(1000 + (i % 200) * 500) + " " +
+               QByteArray::number(1000 + (i / 200) * 500) + " 45.000000 \"\" ICON \"G" +
+               QByteArray::number(i) + "\"\n";
+  objects += "TaskInfo: GoalTaskDesc \"Name=goto\" \"Desc=Go to a goal\"\n"
+             "TaskInfo: ArgDesc \"Name=Goal\" \"Parent=goto\" \"Type=string\" "
+             "\"Priority=Important\" \"Desc=The goal\"\n"
+             "TaskInfo: TaskDesc \"Name=Wait\" \"Desc=Wait a while\"\n"
+             "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
+             "\"Priority=Important\" \"Desc=How long\" \"Value=10\" \"Min=0\" \"Max=3600\"\n";
+  for (int i = 0; i < GOALS; i += 10)
+    objects += "RouteInfo: GoalBefore \"G" + QByteArray::number(i) + "\"\nRouteInfo: Task \"Wait\" 5\n";
+  objects += "RouteInfo: Route \"Tour\"\n";
+  for (int i = 0; i < GOALS; i += 10)
+    objects += "RouteInfo: GoalTask \"goto\" \"G" + QByteArray::number(i) + "\"\n";
+  return KwEEndToEndTest::roomMapText(101000, 1000, objects);
+}
+} // namespace
+
+class KwEManyGoalsEndToEndTest : public KwEEndToEndTest
+{
+protected:
+  /// Alt+F: true once the File menu is open, with its Exit entry.
+  bool openFileMenu()
+  {
+    return keys({"alt+f"}) && waitForState([](const KwEEditorState &s) {
+             return !s.popup.isEmpty() && s.popupEntry("E&xit") != nullptr;
+           });
+  }
+  bool closeMenu()
+  {
+    return keys({"Escape"}) &&
+           waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); });
+  }
+};
+
+TEST_F(KwEManyGoalsEndToEndTest, TheMenusAnswerWhileAMapOfManyGoalsIsLetGo)
+{
+  const QString map = writeFile("goals.map", manyGoalsMapText());
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  ASSERT_TRUE(startEditor());
+
+  // A new map with a line drawn: edited, unsaved.
+  KwEEditorState now;
+  ASSERT_TRUE(drawLineOnNewMap());
+
+  // The map of many goals, then File > Close: the File menu comes while
+  // the map goes.
+  ASSERT_TRUE(openFile(map));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 2; }));
+  ASSERT_TRUE(activateEditor() && chooseFromFileMenu('c'));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 1; }, &now));
+  EXPECT_NE(now.file.toStdString(), map.toStdString());
+  ASSERT_TRUE(openFileMenu()) << "no File menu after File > Close of the map of many goals";
+  ASSERT_TRUE(closeMenu());
+
+  // Opened again at once, it is read afresh and shown whole.
+  ASSERT_TRUE(openFile(map));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 2; }, &now));
+  EXPECT_FALSE(now.title.endsWith('*')) << now.title.toStdString();
+
+  // File > Exit lets go of it first, then asks about the edited map:
+  // Cancel keeps the program, and the File menu comes.
+  ASSERT_TRUE(activateEditor() && chooseFromFileMenu('x'));
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.isModalFocused && s.dialogButton("Cancel") != nullptr; },
+    &now))
+    << "no question about the edited map";
+  EXPECT_EQ(now.windows, 1) << "the map of many goals went first";
+  ASSERT_TRUE(keys({"Escape"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
+  EXPECT_TRUE(editor().isRunning());
+  EXPECT_EQ(now.windows, 1);
+  ASSERT_TRUE(activateEditor() && openFileMenu())
+    << "no File menu after File > Exit was cancelled";
+  ASSERT_TRUE(closeMenu());
+
+  // The person still has the edited map; File > Exit, "No": the program
+  // ends, and well.
+  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(chooseFromFileMenu('x'));
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.isModalFocused && s.dialogButton("No") != nullptr; },
+    &now));
+  ASSERT_TRUE(input().click(now.dialogButton("No")->rect.center()));
+  ASSERT_TRUE(editor().waitForExit()) << "the program did not end after No";
+  EXPECT_EQ(editor().exitCode(), 0) << editor().log().right(2000).toStdString();
+}
