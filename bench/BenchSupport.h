@@ -7,6 +7,7 @@
 // read into map data.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "RyQEnv.h"
 #include "RyQMapData.h"
 #include "RyQNullableString.h"
+#include "RyQReleaseInParts.h"
 
 namespace RyBench
 {
@@ -64,15 +66,16 @@ inline bool waitFor(const std::function<bool()> &condition, int ms = 300000)
 }
 
 /// Deletes a map producer and the map data it read for the robot, and lets
-/// the deletions they post run.
+/// the deletions they post run, to the end of those that go in parts.
 template <class Producer>
 inline void releaseMap(std::unique_ptr<Producer> *producer, RyQMapData *mapData, int robotId)
 {
   const RyQNullableString mapId = mapData->mapId();
+  const QPointer<RyQMapData> held(mapData);
   producer->reset();
   RyQEnv::getIt()->clearRobotMap(robotId);
   RyQEnv::getIt()->deleteMapData(mapId);
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < 20 || !held.isNull() || RyQReleaseInParts::isPending(); ++i)
   {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
