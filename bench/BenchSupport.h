@@ -3,12 +3,14 @@
 
 // Shared by the benchmarks that measure against the robot library's read of
 // a real map: where the maps are, the read itself, the median of runs, the
-// wait for what the editor does in its event loop, and the end of a map
-// read into map data.
+// wait for what the editor does in its event loop (and how long the GUI
+// thread stayed away from that loop meanwhile), and the end of a map read
+// into map data.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,41 @@ inline bool waitFor(const std::function<bool()> &condition, int ms = 300000)
     QThread::msleep(1);
   }
   return true;
+}
+
+/// What the event loop did while a condition was awaited (watchUntil).
+struct LoopWatch
+{
+  /// The GUI thread's longest absence from its event loop: a 10 ms timer's
+  /// longest gap, which is how long a click would wait.
+  double longestGapMs = 0;
+  double elapsedMs = 0;
+  bool isDone = false;
+};
+
+/// Runs the event loop until the condition holds (at most timeoutMs),
+/// looking at the loop with a 10 ms timer; onTick, when given, runs at
+/// each of its ticks.
+inline LoopWatch watchUntil(const std::function<bool()> &condition, int timeoutMs,
+                            const std::function<void()> &onTick = std::function<void()>())
+{
+  LoopWatch watch;
+  QElapsedTimer clock;
+  clock.start();
+  QElapsedTimer sinceTick;
+  sinceTick.start();
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    watch.longestGapMs = std::max(watch.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+    sinceTick.restart();
+    if (onTick)
+      onTick();
+  });
+  tick.start(10);
+  while (!(watch.isDone = condition()) && clock.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  watch.elapsedMs = clock.nsecsElapsed() / 1e6;
+  return watch;
 }
 
 /// Deletes a map producer and the map data it read for the robot, and lets

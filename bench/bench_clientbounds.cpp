@@ -13,13 +13,22 @@
 // Goal: linear in what arrived: 100,000 records take at most 20 times as
 // long as 10,000, each run ends within 1 s, and the largest run's peak
 // resident size stays under 256 MB.
+//
+// Then a robot that answers a configuration request with 100,000
+// parameter records of a type the client does not know ('?', 2,000 records
+// a packet, as it reaches the connection's cycle), the log written to a
+// file as the editor writes it: the cycle's milliseconds and what the log
+// grew by, the medians of RUNS runs, each in a process of its own. Goal:
+// the cycle within 50 ms, the log under 1 MB.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,42 +102,122 @@ double arrival(char kind, long count, bool *refused)
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
     .count();
 }
-/// One arrival in a child process: its milliseconds, or a negative number
-/// when the child failed; refused as the child saw it.
-double arrivalApart(char kind, long count, bool *refused)
+
+/// Runs the work in a child process of its own, which hands its result
+/// back through a pipe; false when the child failed.
+template <typename Result>
+bool apart(const std::function<Result()> &work, Result *result)
 {
   int fds[2];
   if (pipe(fds) != 0)
-    return -1;
+    return false;
   const pid_t child = fork();
   if (child < 0)
   {
     close(fds[0]);
     close(fds[1]);
-    return -1;
+    return false;
   }
   if (child == 0)
   {
     close(fds[0]);
-    bool childRefused = false;
-    const double ms = arrival(kind, count, &childRefused);
-    const char report[2] = {childRefused ? 'R' : 'T', '\0'};
-    const bool sent = write(fds[1], &ms, sizeof(ms)) == sizeof(ms) &&
-                      write(fds[1], report, 1) == 1;
-    _exit(sent ? 0 : 1);
+    const Result done = work();
+    _exit(write(fds[1], &done, sizeof(done)) == sizeof(done) ? 0 : 1);
   }
   close(fds[1]);
-  double ms = -1;
-  char report = 0;
-  const bool read = ::read(fds[0], &ms, sizeof(ms)) == sizeof(ms) &&
-                    ::read(fds[0], &report, 1) == 1;
+  const bool read = ::read(fds[0], result, sizeof(*result)) == sizeof(*result);
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// One arrival in a child process: its milliseconds, or a negative number
+/// when the child failed; refused as the child saw it.
+double arrivalApart(char kind, long count, bool *refused)
+{
+  struct Arrival
+  {
+    double ms;
+    bool refused;
+  } arrived = {-1, false};
+  if (!apart<Arrival>(
+        [&] {
+          Arrival child = {-1, false};
+          child.ms = arrival(kind, count, &child.refused);
+          return child;
+        },
+        &arrived))
     return -1;
-  *refused = report == 'R';
-  return ms;
+  *refused = arrived.refused;
+  return arrived.ms;
+}
+
+/// Milliseconds the handler took for a reply of count records of an
+/// unknown type and its end; *logBytes gets what the log file grew by.
+double unknownFlood(long count, const std::string &logFile, long *logBytes)
+{
+  RyLog::init(RyLog::File, RyLog::Normal, logFile.c_str());
+  RyClientHandlerConfig handler(nullptr);
+  Outcome outcome;
+  handler.addGotConfigCB(&outcome.gotCB);
+  handler.addGetConfigFailedCB(&outcome.failedCB);
+  const int perPacket = 2000;
+  std::vector<RyNetPacket> packets;
+  for (long sent = 0; sent < count; sent += perPacket)
+  {
+    RyNetPacket packet;
+    for (long i = sent; i < std::min(count, sent + perPacket); ++i)
+    {
+      packet.writeInt8('P');
+      packet.writeString(("Param " + std::to_string(i)).c_str());
+      packet.writeString("");
+      packet.writeInt8(1);
+      packet.writeInt8('?');
+    }
+    packet.finish();
+    packet.resetRead();
+    packets.push_back(packet);
+  }
+  RyNetPacket end;
+  end.finish();
+  end.resetRead();
+  const auto start = std::chrono::steady_clock::now();
+  for (RyNetPacket &packet : packets)
+    handler.handleGetConfigBySections(&packet);
+  handler.handleGetConfigBySections(&end);
+  const double ms =
+    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  RyLog::close();
+  struct stat info = {};
+  *logBytes = ::stat(logFile.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+  return outcome.done && !outcome.refused ? ms : -1;
+}
+
+/// One flood in a child process: its milliseconds (negative when the child
+/// failed) and the log's bytes.
+double unknownFloodApart(long count, long *logBytes)
+{
+  char dir[] = "/tmp/bench_clientbounds_XXXXXX";
+  if (mkdtemp(dir) == nullptr)
+    return -1;
+  const std::string logFile = std::string(dir) + "/log.txt";
+  struct Flood
+  {
+    double ms;
+    long bytes;
+  } flood = {-1, -1};
+  const bool ran = apart<Flood>(
+    [&] {
+      Flood child = {-1, -1};
+      child.ms = unknownFlood(count, logFile, &child.bytes);
+      return child;
+    },
+    &flood);
+  unlink(logFile.c_str());
+  rmdir(dir);
+  *logBytes = flood.bytes;
+  return ran ? flood.ms : -1;
 }
 
 double median(std::vector<double> values)
@@ -174,6 +263,28 @@ int main()
     for (int run = 0; run < RUNS; ++run)
       std::printf(" %.1f/%.1f", smalls[run], larges[run]);
     std::printf(" ms%s\n", failed ? " (a run failed)" : "");
+  }
+  {
+    std::vector<double> times, sizes;
+    bool failed = false;
+    for (int run = 0; run < RUNS; ++run)
+    {
+      long bytes = -1;
+      const double ms = unknownFloodApart(100000, &bytes);
+      failed = failed || ms < 0 || bytes < 0;
+      times.push_back(ms);
+      sizes.push_back(static_cast<double>(bytes));
+    }
+    const double ms = median(times);
+    const double bytes = median(sizes);
+    const bool ok = !failed && ms <= 50 && bytes < 1024 * 1024;
+    met = met && ok;
+    std::printf("100,000 records of an unknown type: cycle %.1f ms, log %.0f bytes%s\n", ms, bytes,
+                ok ? "" : "  GOAL MISSED");
+    std::printf("  runs:");
+    for (int run = 0; run < RUNS; ++run)
+      std::printf(" %.1f ms/%.0f B", times[run], sizes[run]);
+    std::printf("%s\n", failed ? " (a run failed)" : "");
   }
   rusage usage = {};
   getrusage(RUSAGE_CHILDREN, &usage);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "BenchSupport.h"
 #include "KwEToolkitInitializer.h"
 #include "RyFunctor.h"
 #include "RyNetPacket.h"
@@ -111,33 +112,18 @@ int messageBoxes()
 }
 
 /// Runs the event loop until the condition holds (at most the time-out);
-/// the GUI thread's longest absence from its loop meanwhile, in ms, and
-/// the most boxes seen.
-struct Watch
+/// the GUI thread's longest absence from its loop meanwhile, and the most
+/// boxes seen.
+struct Watch : RyBench::LoopWatch
 {
-  double longestGapMs = 0;
   int mostBoxes = 0;
-  double elapsedMs = 0;
-  bool isDone = false;
 };
 
 Watch watchUntil(const std::function<bool()> &condition, int timeoutMs)
 {
   Watch watch;
-  QElapsedTimer clock;
-  clock.start();
-  QElapsedTimer sinceTick;
-  sinceTick.start();
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    watch.longestGapMs = std::max(watch.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
-    sinceTick.restart();
-    watch.mostBoxes = std::max(watch.mostBoxes, messageBoxes());
-  });
-  tick.start(10);
-  while (!(watch.isDone = condition()) && clock.elapsed() < timeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  watch.elapsedMs = clock.nsecsElapsed() / 1e6;
+  static_cast<RyBench::LoopWatch &>(watch) = RyBench::watchUntil(
+    condition, timeoutMs, [&watch] { watch.mostBoxes = std::max(watch.mostBoxes, messageBoxes()); });
   watch.mostBoxes = std::max(watch.mostBoxes, messageBoxes());
   return watch;
 }

@@ -16,8 +16,17 @@
 // every reply, while a user from elsewhere logs in, lists the top folder
 // and downloads 100 KB, five times. Goal: each step within 1 s.
 //
-// RY_LOAD_PARTS picks parts by name: "slow", "busy", "load" (the editors
-// below), "hostile".
+// Then, each in a process of its own, 300 and 1,000 logged in connections
+// that each keep 9 listings of a folder of 100,000 files asked for (one
+// under way and the 8 the server lets wait), asking for another whenever
+// one has come whole and reading every reply, in one packet and in several;
+// and 1,000 doing the same with a folder of 900 files. Meanwhile a user
+// from elsewhere logs in, lists the top folder and downloads 100 KB, every
+// 3 s, five times. Goal: each step within 1 s. RY_LOAD_LISTERS picks the
+// counts of listers ("300", "1000"; all by default).
+//
+// RY_LOAD_PARTS picks parts by name: "slow", "busy", "listings", "load"
+// (the editors below), "hostile".
 //
 // Then our robot server under load on 127.0.0.1: 50 editors (our own client
 // class, each on a thread of its own) connect at the same moment, log in,
@@ -62,6 +71,7 @@
 // among the churning connections may (2 s for both). How often the system
 // dropped an attempt meanwhile is printed.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
@@ -1050,6 +1060,19 @@ std::vector<std::unique_ptr<RawPeer>> logIn(int port, int count, const char *nam
   return in;
 }
 
+/// A part's folder ("" when none could be made), and the process of its
+/// peers forked to run body, before any thread of the part starts (whose
+/// names them in the problem noted when it did not start).
+std::string startPart(const char *part, hostile::AttackChild *child,
+                      const std::function<int(int, int)> &body, const char *whose,
+                      std::vector<std::string> *problems)
+{
+  const std::string dir = hostile::makeRunFolder(part, problems);
+  if (!dir.empty() && !child->start(body))
+    problems->push_back(std::string(whose) + " process did not start");
+  return dir;
+}
+
 /// A part's users file and served folder: the user "other" (from
 /// elsewhere) and the peers name0, name1, ..., and notes.txt and fileName
 /// of fileBytes served. The served folder.
@@ -1216,6 +1239,96 @@ struct UserFigures
     parts->push_back({all() && slowestDownloadMs <= 1000, "downloaded 100 KB within 1 s"});
   }
 };
+
+/// The user's rounds against the server, one every periodMs (or as soon
+/// as the one before ends), downloading into the folder dir, and the share
+/// of a core this process used meanwhile; the seconds they took.
+int serveRounds(int port, const std::string &dir, long fileBytes, int rounds, int periodMs,
+                UserFigures *user, double *processorShare)
+{
+  rusage before;
+  getrusage(RUSAGE_SELF, &before);
+  RyTime serving;
+  for (int round = 0; round < rounds; ++round)
+  {
+    user->add(userRound(port, dir + "/got.bin", fileBytes));
+    while (serving.msecSince() < (round + 1) * periodMs)
+      RyUtil::sleep(20);
+  }
+  rusage after;
+  getrusage(RUSAGE_SELF, &after);
+  const auto cpuSeconds = [](const rusage &usage) {
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  *processorShare =
+    (cpuSeconds(after) - cpuSeconds(before)) / std::max(1.0, serving.msecSince() / 1000.0);
+  return serving.msecSince() / 1000;
+}
+
+/// What a part's peers (in a process of their own) reported, and the
+/// user's rounds beside them.
+struct BesidePeers
+{
+  /// Logged in, logins failed, the part's own count, closed by the server.
+  long reported[4] = {0, 0, 0, 0};
+  UserFigures user;
+  double processorShare = 0;
+  int seconds = 0;
+  long long logBytes = 0;
+
+  /// Prints the user's figures and the problems, and the goal's line: all
+  /// count peers logged in (everyone says so), each of the user's steps
+  /// within 1 s, no problem.
+  void report(int count, const char *everyone, const std::vector<std::string> &problems) const
+  {
+    user.print();
+    for (const std::string &problem : problems)
+      std::printf("  problem: %s\n", problem.c_str());
+    std::vector<std::pair<bool, const char *>> parts = {{reported[0] == count, everyone}};
+    user.addGoals(&parts);
+    parts.push_back({problems.empty(), "no problem"});
+    printGoal(parts);
+  }
+};
+
+/// Opens our server (named name) with the file services on the part's
+/// folders and lets the child's peers at it; once count of them are
+/// logged in (or after 2 minutes) and settleMs more, serves the user's
+/// rounds (serveRounds) with watch(server, true) before and
+/// watch(server, false) after them; then ends the child for its figures
+/// (a problem noted when whose gave none) and the server. False when the
+/// server did not open.
+bool serveBeside(const char *name, hostile::AttackChild *child, const std::string &dir,
+                 const std::string &base, int count, int settleMs, int rounds, int periodMs,
+                 long fileBytes, const char *whose, BesidePeers *out,
+                 std::vector<std::string> *problems,
+                 const std::function<void(RyServerBase *, bool)> &watch = nullptr)
+{
+  hostile::LogCounter log;
+  RyServerBase server(false, name);
+  std::unique_ptr<RyServerHandlerFiles> files;
+  if (!startServer(&server, &files, dir, base, problems))
+    return false;
+  const int port = server.getTcpPort();
+  child->go(port);
+  RyTime running;
+  while (running.msecSince() < 120000 && server.getLoggedInCount() < count)
+    RyUtil::sleep(20);
+  RyUtil::sleep(static_cast<unsigned int>(settleMs));
+  if (watch)
+    watch(&server, true);
+  out->seconds = serveRounds(port, dir, fileBytes, rounds, periodMs, &out->user,
+                             &out->processorShare);
+  if (watch)
+    watch(&server, false);
+  if (!child->finish(out->reported, sizeof(out->reported)))
+    problems->push_back(std::string(whose) + " gave no figures");
+  server.close();
+  files.reset();
+  out->logBytes = hostile::LogCounter::bytes();
+  return true;
+}
 }
 
 namespace slowreaders
@@ -1331,15 +1444,15 @@ Figures run(int peers, int seconds, Form form)
   Figures figures;
   figures.peers = peers;
   figures.form = form;
-  const std::string dir = hostile::makeRunFolder("slow", &figures.problems);
+  hostile::AttackChild child;
+  const std::string dir = many::startPart(
+    "slow", &child,
+    [peers, form](int fromParent, int toParent) {
+      return runChild(fromParent, toParent, peers, form);
+    },
+    "the slow readers'", &figures.problems);
   if (dir.empty())
     return figures;
-  // Forked before any thread of this run starts.
-  hostile::AttackChild child;
-  if (!child.start([peers, form](int fromParent, int toParent) {
-        return runChild(fromParent, toParent, peers, form);
-      }))
-    figures.problems.push_back("the slow readers' process did not start");
   const std::string base = many::prepareFiles(dir, "slow", peers, "big.bin", 4L * 1024 * 1024);
   const long userFileBytes = 100 * 1024;
   hostile::writeFile(base + "/small.bin", std::string(static_cast<size_t>(userFileBytes), 's'));
@@ -1454,14 +1567,8 @@ using hostilepeers::RawPeer;
 struct Figures
 {
   int connections = 0;
-  long loggedIn = 0;
-  long loginsFailed = 0;
-  long repliesReadKB = 0;
-  long closedByServer = 0;
-  int busySeconds = 0;
-  many::UserFigures user;
-  double processorShare = 0;
-  long long logBytes = 0;
+  /// The part's own count: KB of replies read.
+  many::BesidePeers beside;
   std::vector<std::string> problems;
 };
 
@@ -1523,59 +1630,22 @@ Figures run(int connections, int seconds)
 {
   Figures figures;
   figures.connections = connections;
-  const std::string dir = hostile::makeRunFolder("busy", &figures.problems);
+  hostile::AttackChild child;
+  const std::string dir = many::startPart(
+    "busy", &child,
+    [connections](int fromParent, int toParent) {
+      return runChild(fromParent, toParent, connections);
+    },
+    "the busy connections'", &figures.problems);
   if (dir.empty())
     return figures;
-  hostile::AttackChild child;
-  if (!child.start([connections](int fromParent, int toParent) {
-        return runChild(fromParent, toParent, connections);
-      }))
-    figures.problems.push_back("the busy connections' process did not start");
   const long fileBytes = 100 * 1024;
   const std::string base = many::prepareFiles(dir, "busy", connections, "small.bin", fileBytes);
   hostilepeers::raiseDescriptorLimit(2L * connections + 1024);
-  {
-    hostile::LogCounter log;
-    RyServerBase server(false, "Busy");
-    std::unique_ptr<RyServerHandlerFiles> files;
-    if (!many::startServer(&server, &files, dir, base, &figures.problems))
-      return figures;
-    const int port = server.getTcpPort();
-    child.go(port);
-    RyTime running;
-    while (running.msecSince() < 120000 && server.getLoggedInCount() < connections)
-      RyUtil::sleep(20);
-    // Their requests under way.
-    RyUtil::sleep(1000);
-    rusage before;
-    getrusage(RUSAGE_SELF, &before);
-    RyTime busy;
-    for (int round = 0; round < 5; ++round)
-    {
-      figures.user.add(many::userRound(port, dir + "/got.bin", fileBytes));
-      while (busy.msecSince() < (round + 1) * seconds * 200)
-        RyUtil::sleep(20);
-    }
-    figures.busySeconds = busy.msecSince() / 1000;
-    rusage after;
-    getrusage(RUSAGE_SELF, &after);
-    const auto cpuSeconds = [](const rusage &usage) {
-      return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    figures.processorShare =
-      (cpuSeconds(after) - cpuSeconds(before)) / std::max(1.0, busy.msecSince() / 1000.0);
-    long reported[4] = {0, 0, 0, 0};
-    if (!child.finish(reported, sizeof(reported)))
-      figures.problems.push_back("the busy connections gave no figures");
-    figures.loggedIn = reported[0];
-    figures.loginsFailed = reported[1];
-    figures.repliesReadKB = reported[2];
-    figures.closedByServer = reported[3];
-    server.close();
-    files.reset();
-    figures.logBytes = hostile::LogCounter::bytes();
-  }
+  // Their requests under way for a second before the user comes.
+  if (!many::serveBeside("Busy", &child, dir, base, connections, 1000, 5, seconds * 200, fileBytes,
+                         "the busy connections", &figures.beside, &figures.problems))
+    return figures;
   nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
   return figures;
 }
@@ -1585,20 +1655,225 @@ void report(const Figures &figures)
   std::printf("%d logged in connections asking for small answers as fast as the server takes "
               "them and reading every reply (from 127.0.10.x), while a user from 127.0.0.9 logs "
               "in, lists the top folder and downloads 100 KB, %d times:\n",
-              figures.connections, figures.user.rounds);
+              figures.connections, figures.beside.user.rounds);
   std::printf("  %ld logged in (%ld logins failed), %ld closed by the server; they read %ld MB "
               "of replies in all; this process used %.0f %% of a core meanwhile; the log grew "
               "by %lld bytes\n",
-              figures.loggedIn, figures.loginsFailed, figures.closedByServer,
-              figures.repliesReadKB / 1024, figures.processorShare * 100, figures.logBytes);
-  figures.user.print();
-  for (const std::string &problem : figures.problems)
-    std::printf("  problem: %s\n", problem.c_str());
-  std::vector<std::pair<bool, const char *>> parts = {
-    {figures.loggedIn == figures.connections, "every busy connection logged in"}};
-  figures.user.addGoals(&parts);
-  parts.push_back({figures.problems.empty(), "no problem"});
-  printGoal(parts);
+              figures.beside.reported[0], figures.beside.reported[1], figures.beside.reported[3],
+              figures.beside.reported[2] / 1024, figures.beside.processorShare * 100,
+              figures.beside.logBytes);
+  figures.beside.report(figures.connections, "every busy connection logged in", figures.problems);
+}
+}
+
+namespace listers
+{
+using hostilepeers::RawPeer;
+
+struct Figures
+{
+  int connections = 0;
+  int files = 0;
+  bool multiple = false;
+  /// The part's own count: listings that came whole.
+  many::BesidePeers beside;
+  // The server's turns while the user was served: how many, and the
+  // median, 99th percentile and longest in ms.
+  long turns = 0;
+  double turnMs[3] = {0, 0, 0};
+  std::vector<std::string> problems;
+};
+
+/// The times between the ends of the server's turns (a cycle callback of
+/// its loop thread; read once it is removed).
+class TurnTimes
+{
+public:
+  TurnTimes() : myCB(this, &TurnTimes::ended) {}
+  RyFunctor *callback() { return &myCB; }
+  /// How many, and the median, 99th percentile and longest in ms.
+  long figures(double ms[3])
+  {
+    std::sort(myGaps.begin(), myGaps.end());
+    const size_t n = myGaps.size();
+    if (n > 0)
+    {
+      ms[0] = myGaps[n / 2] / 1000.0;
+      ms[1] = myGaps[std::min(n - 1, n * 99 / 100)] / 1000.0;
+      ms[2] = myGaps[n - 1] / 1000.0;
+    }
+    return static_cast<long>(n);
+  }
+
+private:
+  void ended()
+  {
+    const long long now = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (myLast >= 0)
+      myGaps.push_back(now - myLast);
+    myLast = now;
+  }
+  RyFunctorC<TurnTimes> myCB;
+  long long myLast = -1;
+  std::vector<long long> myGaps;
+};
+
+/// Listings each connection keeps asked for: one under way and the 8 the
+/// server lets wait behind it.
+constexpr int KEPT_ASKED = RyServerHandlerFiles::MAX_WAITING_LISTINGS + 1;
+
+/// The listers' process: each logs in (from 127.0.11.x, as many users and
+/// addresses as keep each under its bounds), asks for KEPT_ASKED listings
+/// of the folder "huge" and asks for another whenever one has come whole,
+/// reading every reply, until the parent closes its pipe. Reports: logged
+/// in, logins failed, listings that came whole, connections the server
+/// closed.
+int runChild(int fromParent, int toParent, int connections, bool multiple)
+{
+  int port = 0;
+  if (::read(fromParent, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+    return 0;
+  hostilepeers::raiseDescriptorLimit(connections + 64);
+  long figures[4] = {0, 0, 0, 0};
+  std::vector<std::unique_ptr<RawPeer>> peers =
+    many::logIn(port, connections, "lister", 11, &figures[1]);
+  figures[0] = static_cast<long>(peers.size());
+  if (!peers.empty())
+  {
+    const uint16_t command = static_cast<uint16_t>(
+      peers[0]->command(multiple ? "getDirListingMultiplePackets" : "getDirListing"));
+    RyNetPacket request;
+    request.setCommand(command);
+    request.writeString("huge");
+    request.finish();
+    std::vector<bool> open(peers.size(), true);
+    for (size_t i = 0; i < peers.size(); ++i)
+      open[i] = peers[i]->writeAll(many::bytesOf(request, KEPT_ASKED));
+    for (;;)
+    {
+      bool moved = false;
+      for (size_t i = 0; i < peers.size(); ++i)
+      {
+        if (!open[i])
+          continue;
+        RawPeer &peer = *peers[i];
+        if (!peer.poll())
+        {
+          open[i] = false;
+          continue;
+        }
+        // An answer in one packet, or the empty packet that ends one in
+        // several.
+        int ended = 0;
+        for (RyNetPacket &packet : peer.myPackets)
+          ended += packet.getCommand() == command && (!multiple || packet.getDataLength() == 0);
+        moved = moved || !peer.myPackets.empty();
+        peer.myPackets.clear();
+        figures[2] += ended;
+        if (ended > 0 && !peer.writeAll(many::bytesOf(request, ended)))
+          open[i] = false;
+      }
+      pollfd stop = {fromParent, POLLIN, 0};
+      if (::poll(&stop, 1, moved ? 0 : 1) > 0)
+        break;
+    }
+    for (size_t i = 0; i < peers.size(); ++i)
+      figures[3] += !open[i];
+  }
+  return ::write(toParent, figures, sizeof(figures)) == static_cast<ssize_t>(sizeof(figures)) ? 0
+                                                                                               : 1;
+}
+
+/// Makes count empty files in the new folder.
+bool makeFolderOf(const std::string &folder, int count)
+{
+  if (mkdir(folder.c_str(), 0700) != 0)
+    return false;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  bool made = true;
+  char name[32];
+  for (int i = 0; i < count && made; ++i)
+  {
+    std::snprintf(name, sizeof(name), "file-%06d.dat", i);
+    const int file = openat(fd, name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    made = file >= 0;
+    if (made)
+      ::close(file);
+  }
+  ::close(fd);
+  return made;
+}
+
+/// Many logged in connections that each keep KEPT_ASKED listings of a
+/// folder of so many files asked for (in one packet or in several), from a
+/// process of their own, against our server with the file services; once
+/// their listings are under way a user from 127.0.0.9 logs in, lists the
+/// top folder and downloads 100 KB, every 3 s, five times.
+Figures run(int connections, int files, bool multiple)
+{
+  Figures figures;
+  figures.connections = connections;
+  figures.files = files;
+  figures.multiple = multiple;
+  hostile::AttackChild child;
+  const std::string dir = many::startPart(
+    "listers", &child,
+    [connections, multiple](int fromParent, int toParent) {
+      return runChild(fromParent, toParent, connections, multiple);
+    },
+    "the listers'", &figures.problems);
+  if (dir.empty())
+    return figures;
+  const long fileBytes = 100 * 1024;
+  const std::string base =
+    many::prepareFiles(dir, "lister", connections, "small.bin", fileBytes);
+  if (!makeFolderOf(base + "/huge", files))
+    figures.problems.push_back("the large folder could not be made");
+  // A robot's usual limit, unless the connections and the folders their
+  // listings hold open need more.
+  if (2 * connections + 256 <= 1024)
+    hostile::limitDescriptorsAsOnARobot();
+  else
+    hostilepeers::raiseDescriptorLimit(3L * connections + 1024);
+  // Their listings under way for 2 s before the user comes; the server's
+  // turns timed while it is served.
+  TurnTimes turns;
+  const auto watch = [&turns](RyServerBase *server, bool starting) {
+    if (starting)
+      server->addCycleCallback(turns.callback());
+    else
+      server->remCycleCallback(turns.callback());
+  };
+  if (!many::serveBeside("Listers", &child, dir, base, connections, 2000, 5, 3000, fileBytes,
+                         "the listers", &figures.beside, &figures.problems, watch))
+    return figures;
+  figures.turns = turns.figures(figures.turnMs);
+  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  return figures;
+}
+
+void report(const Figures &figures)
+{
+  std::printf("%d logged in connections each keeping %d listings of a folder of %d files asked "
+              "for (%s, from 127.0.11.x), while a user from 127.0.0.9 logs in, lists the top "
+              "folder and downloads 100 KB, every 3 s, %d times:\n",
+              figures.connections, KEPT_ASKED, figures.files,
+              figures.multiple ? "getDirListingMultiplePackets" : "getDirListing",
+              figures.beside.user.rounds);
+  std::printf("  %ld logged in (%ld logins failed), %ld closed by the server; %ld listings came "
+              "whole in %d s; this process used %.0f %% of a core meanwhile; the log grew by "
+              "%lld bytes\n",
+              figures.beside.reported[0], figures.beside.reported[1], figures.beside.reported[3],
+              figures.beside.reported[2], figures.beside.seconds,
+              figures.beside.processorShare * 100, figures.beside.logBytes);
+  std::printf("  the server's turns meanwhile: %ld, median %.1f ms, 99th percentile %.1f ms, "
+              "longest %.1f ms\n",
+              figures.turns, figures.turnMs[0], figures.turnMs[1], figures.turnMs[2]);
+  figures.beside.report(figures.connections, "every lister logged in", figures.problems);
 }
 }
 
@@ -1612,8 +1887,8 @@ int main()
   if (const char *text = std::getenv("RY_LOAD_SECONDS"))
     seconds = std::max(1, std::atoi(text));
 
-  // RY_LOAD_PARTS names the parts to run ("slow", "busy", "load",
-  // "hostile", comma separated); all of them by default.
+  // RY_LOAD_PARTS names the parts to run ("slow", "busy", "listings",
+  // "load", "hostile", comma separated); all of them by default.
   const char *partsText = std::getenv("RY_LOAD_PARTS");
   const std::string partNames = partsText != nullptr ? std::string(",") + partsText + "," : "";
   const auto wanted = [&partNames](const char *name) {
@@ -1647,6 +1922,25 @@ int main()
     if (wanted("busy"))
       apart::run([connections, slowSeconds]() {
         busy::report(busy::run(connections, slowSeconds));
+      });
+  // RY_LOAD_LISTERS picks the counts of listers to run ("300", "1000";
+  // all by default).
+  const char *listersText = std::getenv("RY_LOAD_LISTERS");
+  const std::string listerCounts =
+    listersText != nullptr ? std::string(",") + listersText + "," : "";
+  const struct
+  {
+    int connections;
+    int files;
+    bool multiple;
+  } listingParts[] = {{300, 100000, false},  {300, 100000, true}, {1000, 100000, false},
+                      {1000, 100000, true}, {1000, 900, false},  {1000, 900, true}};
+  for (const auto &part : listingParts)
+    if (wanted("listings") &&
+        (listerCounts.empty() ||
+         listerCounts.find("," + std::to_string(part.connections) + ",") != std::string::npos))
+      apart::run([&part]() {
+        listers::report(listers::run(part.connections, part.files, part.multiple));
       });
   if (!wanted("load") && !wanted("hostile"))
     return 0;

@@ -45,11 +45,18 @@ public:
   static void logUnlocked(LogLevel level, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 
+  /// Whether a line of the level is written now, so that a line of a busy
+  /// path spends nothing on its arguments (a peer's text escaped) when it
+  /// is not.
+  static bool isLogged(LogLevel level);
+
   /// Text that came from outside (a peer's user, file or request name) as
   /// it may stand in a log line: control characters, bytes that are no
   /// UTF-8 and the C1 controls become "\xNN", a backslash "\\", so that
   /// such text can neither start a line of its own nor drive a terminal.
   static std::string escaped(const char *text);
+  /// The same for the length's bytes, which may hold a NUL ("\x00").
+  static std::string escaped(const char *text, size_t length);
   static std::string escaped(const std::string &text) { return escaped(text.c_str()); }
 
   /// Sets destination, level and flags. A file that cannot be opened gives

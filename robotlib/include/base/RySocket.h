@@ -76,8 +76,10 @@ public:
   /// non-blocking from the start, and true means the connection is made or
   /// under way (finishConnect tells which); false, as connect, that it
   /// failed at once. The host name is still looked up on the caller's
-  /// thread.
+  /// thread (RyNameLookup looks one up without holding any).
   bool beginConnect(const char *host, int port, const char *openOnIP = nullptr);
+  /// beginConnect to an address already looked up (network byte order).
+  bool beginConnectToAddress(const in_addr &address, int port, const char *openOnIP = nullptr);
   /// Whether the connection begun is made, without waiting: 1 made (or
   /// none was under way on an open socket), 0 still under way, -1 failed
   /// (the error set as connect sets it, the socket closed).
@@ -159,9 +161,33 @@ public:
   bool setNoDelay(bool flag);
 
   // --- addresses and names -----------------------------------------------
-  /// The first IPv4 address of the host; false (address zeroed) when the
-  /// name cannot be resolved.
+  /// The first IPv4 address of the host; false (address zeroed, a line on
+  /// stderr) when the name cannot be resolved. Blocks for as long as the
+  /// name service takes.
   static bool lookupHostAddress(const char *host, in_addr &addr);
+  /// What every lookup of a host name in the library asks: a dotted quad is
+  /// read as it stands, any other name goes to the system's resolver, or
+  /// to the stand-in name service a test set (setNameResolver). Quiet;
+  /// false (address zeroed) when the name does not resolve. Blocks.
+  static bool resolveName(const char *host, in_addr *address);
+  /// The system's resolver (getaddrinfo, its first IPv4 answer); the
+  /// resolver's error code goes to gaiError when given.
+  static bool systemResolve(const char *host, in_addr *address, int *gaiError = nullptr);
+  /// A stand-in for the system's resolver, asked with every name that is
+  /// not a dotted quad; null puts the system's back. Only tests set one:
+  /// the program leaves the system's resolver as it is. A stand-in runs on
+  /// lookup threads that nobody waits for and that may outlive every
+  /// object of the program, so it touches only state it never frees.
+  using NameResolver = bool (*)(const char *host, in_addr *address);
+  /// A stand-in may also tell an answer it knows without waiting: 1 the
+  /// name resolves (address set), 0 it does not, -1 the answer takes time
+  /// (the name goes to the resolver on a lookup thread).
+  using ReadyNameResolver = int (*)(const char *host, in_addr *address);
+  static void setNameResolver(NameResolver resolver, ReadyNameResolver ready = nullptr);
+  /// An answer ready without waiting, as ReadyNameResolver gives it: a
+  /// dotted quad, or what a stand-in knows at once; -1 for every other
+  /// name (the system's resolver may always take time).
+  static int resolveNameAtOnce(const char *host, in_addr *address);
   /// The host name of the address, or its dotted quad, cut to the buffer.
   static bool lookupAddressName(const in_addr &addr, char *buff, size_t size);
   /// This machine's host name, empty when it cannot be read.
@@ -213,6 +239,9 @@ protected:
   void setError(Error error, const char *text);
   // connect and beginConnect; isWaitless: see beginConnect.
   bool startConnect(const char *host, int port, Type type, const char *openOnIP, bool isWaitless);
+  // The connection itself, to an address looked up (or given).
+  bool connectToResolved(const in_addr &address, int port, Type type, const char *openOnIP,
+                         bool isWaitless);
   // Sets the error of a failed connect from the system's error number and
   // closes the socket.
   void failConnect(int err);

@@ -14,6 +14,9 @@ public:
 
   int getLineNum() const { return myLineNum; }
   const char *getLineText() const { return myLineText.c_str(); }
+  /// The text as a log line shows it: without its line end, escaped (the
+  /// line may be a peer's).
+  std::string getLoggedText() const;
 
   /// Orders by number, then by text (how child lines are compared).
   bool lessByNumThenText(const RyMapFileLine &other) const;

@@ -15,6 +15,8 @@ class RyMapObjects : public RyMapObjectsInterface
 {
 public:
   static const char *DEFAULT_KEYWORD;
+  /// The keyword of a map's inactive objects.
+  static const char *INACTIVE_KEYWORD;
 
   RyMapObjects(const char *keyword = "Vizev:");
   RyMapObjects(const RyMapObjects &other);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class RyLogLimiter;
 class RyNetPacket;
 
 /// Converts typed configuration parameters to and from the parameter records
@@ -15,6 +16,12 @@ class RyNetPacket;
 ///
 /// Not shared between threads: each caller uses its own object, because the
 /// scratch buffers are overwritten by every call.
+///
+/// A peer can send records of a type this side does not know as often as
+/// it likes: their line goes through a log limiter (the one given, such as
+/// the connection's, else one that every object without its own shares),
+/// once per interval with the count of those left out, and the peer's type
+/// byte is written escaped.
 class RyClientArg
 {
 public:
@@ -22,6 +29,10 @@ public:
   explicit RyClientArg(bool isDisplayHintParsed = false,
                        int lastPriority = 4);
   virtual ~RyClientArg();
+
+  /// The limiter the lines a peer can repeat go through (not owned; null:
+  /// the one shared by every object without its own).
+  void setLogLimiter(RyLogLimiter *limiter);
 
   virtual bool isSendableParamType(const RyConfigArg &arg);
   /// Reads one record into arg; false for an unknown or refused type (arg
@@ -42,6 +53,8 @@ public:
 
 protected:
   int clampPriority(int priority) const;
+
+  RyLogLimiter *myLogLimiter = nullptr;
 
   bool myIsDisplayHintParsed;
   int myLastPriorityValue;

@@ -14,6 +14,7 @@
 #include "RyFunctor.h"
 #include "RyLogLimiter.h"
 #include "RyMutex.h"
+#include "RyNameLookup.h"
 #include "RyNetPacketReceiverTcp.h"
 #include "RyNetPacketReceiverUdp.h"
 #include "RyNetPacketSenderTcp.h"
@@ -32,7 +33,10 @@ class RyNetPacket;
 /// packets it sends and receives per command.
 ///
 /// Connect with blockingConnect, or beginConnect and then continueConnect
-/// until it is done; afterwards something must call runCycle, which
+/// until it is done. No step waits for the network: the host name is
+/// looked up on a worker nobody waits for (RyNameLookup), and that lookup
+/// counts in the connect time-out, as the TCP connection and the login do;
+/// afterwards something must call runCycle, which
 /// receives, sends and runs the callbacks (the owner's network task, or the
 /// client's own thread with runAsync). Every packet handler and callback
 /// runs on the thread that runs runCycle(); requests may come from any
@@ -108,14 +112,21 @@ public:
   bool blockingConnectOnSocket(const char *host, int port, bool log = true,
                                const char *user = nullptr, const char *password = nullptr,
                                RySocket *tcpSocket = nullptr, const char *openOnIP = nullptr);
-  /// Starts an attempt: CONNECT_PENDING or CONNECT_FAILED.
+  /// Starts an attempt: CONNECT_PENDING or CONNECT_FAILED. An address
+  /// given (network byte order) is where the host name was found just
+  /// before: the attempt connects there without looking the name up again.
   NonBlockingConnectReturn beginConnect(const char *host, int port, bool log = true,
                                         const char *user = nullptr,
                                         const char *password = nullptr,
                                         RySocket *tcpSocket = nullptr,
-                                        const char *openOnIP = nullptr);
+                                        const char *openOnIP = nullptr,
+                                        const in_addr *address = nullptr);
   /// One step of the attempt: runs a cycle and checks the time-outs.
   NonBlockingConnectReturn continueConnect();
+  /// While the attempt's host name is looked up, waits at most ms for its
+  /// answer and answers true; false at once otherwise.  For a caller that
+  /// steps the attempt: the next step is worth taking once it returns.
+  bool waitForLookup(int ms);
   /// Minutes without progress in sending after which the connection is
   /// given up; negative turns the check off.
   void setSendBacklogTimeout(double minutes);
@@ -238,8 +249,20 @@ protected:
   /// Back to an unconnected client without a data list or counters; the
   /// identity, the callbacks, the server key and the time-out stay.
   void resetConnectionState();
-  /// Connects the TCP socket and opens the UDP one.
-  bool openSockets(const char *host, int port, bool log, const char *openOnIP);
+  /// Steps of an attempt (myConnectPhase).
+  enum ConnectPhase
+  {
+    PHASE_NONE = 0,    ///< no attempt under way
+    PHASE_LOGIN = 1,   ///< TCP connecting, introductions, login
+    PHASE_UDP = 2,     ///< accepted, settling UDP or TCP only
+    PHASE_LOOKUP = 3   ///< the host name being looked up
+  };
+  /// Connects the TCP socket to the host's address and opens the UDP one.
+  bool openSockets(const char *host, const in_addr &address, int port, bool log,
+                   const char *openOnIP);
+  /// The step of an attempt whose host name is being looked up: the
+  /// sockets open once it resolves.
+  NonBlockingConnectReturn continueLookup(bool loud);
   /// The UDP socket on the first free port from 10000 (TCP only without
   /// one), and the server's UDP address from the TCP peer.
   void openUdpSocket();
@@ -262,8 +285,9 @@ protected:
   void runCallbacks(RyMutex &mutex, std::list<RyFunctor *> &list);
   bool addCallback(std::list<RyFunctor *> &list, RyFunctor *functor, int position,
                    const char *operation);
-  // The data name of a command for log lines: never null.
-  const char *dataNameForLog(unsigned int command);
+  /// The command's data name as a log line may show it (escaped; empty
+  /// when it has none).
+  std::string dataNameForLog(unsigned int command);
   void clearDataTables();
   void logTrackingLines(std::map<unsigned int, Tracker> &counters, Tracker *total,
                         long seconds, bool shortForm);
@@ -299,7 +323,13 @@ protected:
   std::string myServerKey;
   int myConnectTimeout = 10;
   double mySendBacklogTimeout = -1;
-  int myConnectPhase = 0;
+  int myConnectPhase = PHASE_NONE;
+  /// The host name's lookup while in PHASE_LOOKUP, and what the sockets
+  /// then open with.
+  RyNameLookup myLookup;
+  int myConnectPort = 0;
+  std::string myOpenOnIP;
+  bool myIsOpenOnIP = false;
   RyTime myConnectStarted;
   RyTime myUdpWaitStarted;
   RyTime myLastPacketReceived;

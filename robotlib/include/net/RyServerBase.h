@@ -236,12 +236,18 @@ public:
   /// How long, by the server's clock (setClock), one pass reads requests
   /// at most (20 ms): once a client's requests have taken the pass past
   /// it, the rest of the pass reads none, as when its budget of requests
-  /// is used up, so that requests that each cost much (listings of a
-  /// folder) keep a turn short however many clients send them.
+  /// is used up, so that requests that each cost much keep a turn short
+  /// however many clients send them. (Work a request leaves for later
+  /// turns is bounded apart: the file services' listings are read after
+  /// the pass, for a time of their own, RyServerHandlerFiles::
+  /// setListingTime.)
   void setPassTime(int ms);
   /// The clock of the clients' send time-out (milliseconds, any origin);
   /// tests replace it before clients connect.
   void setClock(std::function<long long()> msClock);
+  /// That clock now: what the work of a turn is timed by (the pass's
+  /// reading, the listings a file service continues).
+  long long getClockMs();
   /// The limiters of the lines peers can repeat (see
   /// RyServerClient::setPeerLogs): failures, refusals and stray packets
   /// are logged once per 10 s per address and kind, 64 lines of all per

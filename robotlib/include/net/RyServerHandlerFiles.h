@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,9 +54,17 @@ class RyServerClient;
 /// download, one listing and one upload under way, each holding one
 /// descriptor (an upload two: its file and its folder); further downloads and listings wait their turn in the
 /// client's queue (MAX_WAITING_DOWNLOADS, MAX_WAITING_LISTINGS), and beyond
-/// that they are refused with RETURN_BUSY. A listing reads a bounded number
-/// of entries per turn of the server's loop, so a folder of 100,000 files
-/// goes out in slices while the other clients are served. Transfers leave a
+/// that they are refused with RETURN_BUSY. A listing is read in shares of
+/// a few entries: one as its request is read, when the client has no other
+/// under way, so that a small folder is answered at once (such shares for
+/// so long in a turn by the server's clock, setListingTime); the rest at
+/// the end of each turn of the server's loop, taken in turn with the other
+/// clients' listings, at most a bounded number of entries per client and
+/// turn, and all of them together for as long again at most, the next
+/// turn beginning where that time ran out. So a folder of 100,000 files
+/// goes out in slices, many clients listing it cost each turn no more
+/// than those times, and every listing under way moves on within a round
+/// of them. Transfers leave a
 /// reserve of descriptors free for accepting and logging in: a file or
 /// folder is opened only while the descriptors below the limit less the
 /// reserve are not all taken; otherwise the request waits. The commands are
@@ -132,8 +139,12 @@ public:
   /// under way at most.
   static constexpr int MAX_WAITING_DOWNLOADS = 64;
   static constexpr int MAX_WAITING_LISTINGS = 8;
-  /// Folder entries a listing reads per turn of the server's loop.
+  /// Folder entries one client's listings read per turn of the server's
+  /// loop at most.
   static constexpr int LISTING_ENTRIES_PER_TURN = 1000;
+  /// Folder entries a listing reads in one share, before the next client's
+  /// listing has its share and the turn's time is looked at.
+  static constexpr int LISTING_ENTRIES_PER_SHARE = 64;
 
   RyServerHandlerFiles(RyServerBase *server, const char *baseDirectory);
   virtual ~RyServerHandlerFiles();
@@ -166,6 +177,12 @@ public:
   /// The line of a descriptor shortage is logged at most once per interval
   /// (5 s).
   void setRepeatLogInterval(int msecs);
+  /// How long, by the server's clock (RyServerBase::setClock), the listings
+  /// under way are read in one turn at most (20 ms, as long as the turn's
+  /// pass reads requests): once a share has taken the turn past it, the
+  /// rest wait for the next turn, which begins with them. The shares read
+  /// as requests are (see the class) take as long again at most.
+  void setListingTime(int ms);
   /// Where a peer's path leads, walked from the base folder (see the class).
   struct Walk
   {
@@ -242,8 +259,8 @@ protected:
     // Multiple packets: the entries read and not sent yet, their size, and
     // whether a packet went out. One packet: the entries kept, their size,
     // and how many did not fit.
-    std::list<ListEntry> dirs;
-    std::list<ListEntry> files;
+    std::vector<ListEntry> dirs;
+    std::vector<ListEntry> files;
     int used = 0;
     bool sentOne = false;
     long dropped = 0;
@@ -261,10 +278,19 @@ protected:
   };
 
   void listing(RyServerClient *client, RyNetPacket *packet, bool multiplePackets);
-  // Reads the next slice of the client's listing and sends what it can;
-  // true when the listing is done (sent or refused), false when it goes on
-  // at a later turn.
-  bool continueListing(RyServerClient *client, Listing *listing);
+  // The turn's shares of the listings under way (see the class).
+  void continueListings();
+  // The server's clock (RyServerBase::getClockMs), or 0 without a server.
+  long long clockMs();
+  // Whether a share of a listing may be read as its request is: such
+  // shares take as long in a turn as the turn's shares of the listings
+  // under way may (setListingTime), counted from the first.
+  bool atOnceTimeLeft();
+  // Reads at most so many more entries of the client's listing (opening its
+  // folder first) and sends what it can; *read counts the entries read.
+  // True when the listing is done (sent or refused), false when it goes on
+  // later.
+  bool continueListing(RyServerClient *client, Listing *listing, int entries, int *read);
   // Sends the entries gathered for a multi-packet listing as one packet.
   void flushListing(RyServerClient *client, Listing *listing);
   void closeListing(Listing *listing);
@@ -306,6 +332,13 @@ protected:
   std::multimap<RyServerClient *, Download> myDownloads;
   // Per client: the first under way, the others waiting.
   std::map<RyServerClient *, std::deque<Listing>> myListings;
+  // The client whose listing has the first share of the next turn (the one
+  // after the share that took the last turn's time), and that time.
+  RyServerClient *myNextLister = nullptr;
+  int myListingMs = 20;
+  // When the first share of a listing read as its request was (see
+  // listing()) began since the listings were last read in turn; -1: none.
+  long long myAtOnceBegan = -1;
   int myDescriptorReserve = 64;
   int myDescriptorLimit = 0;
   // A transfer found no descriptor to spare since the last cycle.

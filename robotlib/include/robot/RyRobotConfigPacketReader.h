@@ -34,6 +34,7 @@ public:
   /// The report, or its movement lines, at level Terse.
   void log() const;
   void logMovement() const;
+  /// The report (the controller's own texts in it escaped).
   std::string buildText() const;
   std::string buildMovementText() const;
 

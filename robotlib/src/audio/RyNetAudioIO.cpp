@@ -884,7 +884,8 @@ bool RyNetAudioIO::playSound_PCM16File(const char *path)
   FILE *file = RyUtil::openFile(path, "rb", true);
   if (file == nullptr)
   {
-    RyLog::log(RyLog::Terse, "RyNetAudio: Could not open file \"%s\": %s", path, strerror(errno));
+    RyLog::log(RyLog::Terse, "RyNetAudio: Could not open file \"%s\": %s",
+               RyLog::escaped(path).c_str(), strerror(errno));
     return false;
   }
   long size = -1;
@@ -898,7 +899,7 @@ bool RyNetAudioIO::playSound_PCM16File(const char *path)
   {
     RyLog::log(RyLog::Terse, "RyNetAudio: Error reading data from file \"%s\" (got %d bytes, "
                              "expected %d).",
-               path, static_cast<int>(got), static_cast<int>(size));
+               RyLog::escaped(path).c_str(), static_cast<int>(got), static_cast<int>(size));
     return false;
   }
   playSound_PCM16(samples.data(), static_cast<int>(size / 2));
@@ -936,12 +937,14 @@ bool RyNetAudioIO::playSoundFile(const char *path)
   RySoundFile file(path);
   if (!file.openForReading())
   {
-    RyLog::log(RyLog::Terse, "RyNetAudioIO: Error opening sound file \"%s\".", path);
+    RyLog::log(RyLog::Terse, "RyNetAudioIO: Error opening sound file \"%s\".",
+               RyLog::escaped(path).c_str());
     return false;
   }
   RyLog::log(RyLog::Verbose,
              "RyNetAudioIO: Playing sound file %s (%d Hz, %d channels, %d sample frames/groups)",
-             path, static_cast<int>(file.getSampleRate()), file.getChannels(),
+             RyLog::escaped(path).c_str(), static_cast<int>(file.getSampleRate()),
+             file.getChannels(),
              static_cast<int>(file.getNumSamples()));
   const int deviceRate = myAudio != nullptr ? myAudio->getSampleRate() : 0;
   if (deviceRate <= 0 || deviceRate > static_cast<int>(file.getSampleRate()))

@@ -48,12 +48,13 @@ bool RySoundFile::readFailure(const char *kind, const char *detail)
 {
   if (strcmp(kind, "format") == 0)
     RyLog::log(RyLog::Terse, "RySoundFile: could not read file \"%s\": Incorrect format (%s)",
-               myFileName.c_str(), detail);
+               RyLog::escaped(myFileName).c_str(), detail);
   else if (strcmp(kind, "unsupported") == 0)
     RyLog::log(RyLog::Terse, "RySoundFile: could not read file \"%s\": Unsupported format (%s)",
-               myFileName.c_str(), detail);
+               RyLog::escaped(myFileName).c_str(), detail);
   else
-    RyLog::log(RyLog::Terse, "RySoundFile: could not read file \"%s\": %s", myFileName.c_str(),
+    RyLog::log(RyLog::Terse, "RySoundFile: could not read file \"%s\": %s",
+               RyLog::escaped(myFileName).c_str(),
                detail);
   close();
   return false;
@@ -62,7 +63,7 @@ bool RySoundFile::readFailure(const char *kind, const char *detail)
 bool RySoundFile::endOfFile()
 {
   RyLog::log(RyLog::Terse, "RySoundFile: could not read file \"%s\": Unexpected end of file",
-             myFileName.c_str());
+             RyLog::escaped(myFileName).c_str());
   close();
   return false;
 }
@@ -137,8 +138,8 @@ bool RySoundFile::openForReading()
         return endOfFile();
       RyLog::log(RyLog::Verbose,
                  "RySoundFile: Skipping unrecognized chunk while looking for 'fmt ' (%d bytes): "
-                 "'%c%c%c%c'.",
-                 static_cast<int>(length), tag[0], tag[1], tag[2], tag[3]);
+                 "'%s'.",
+                 static_cast<int>(length), RyLog::escaped(tag, 4).c_str());
       if (!skip(length))
         return endOfFile();
     }
@@ -196,7 +197,7 @@ bool RySoundFile::openForReading()
     return readFailure("format", "sample rate is 0");
   RyLog::log(RyLog::Verbose, "RySoundFile: file \"%s\": %d hz; %d channels; %d-bit samples (%d "
                              "bytes) ",
-             myFileName.c_str(), static_cast<int>(mySampleRate), myChannels,
+             RyLog::escaped(myFileName).c_str(), static_cast<int>(mySampleRate), myChannels,
              static_cast<int>(bits), static_cast<int>(myBytesPerSample));
 
   while (!foundData)
@@ -210,8 +211,8 @@ bool RySoundFile::openForReading()
       return endOfFile();
     RyLog::log(RyLog::Verbose,
                "RySoundFile: Skipping unrecognized chunk while searching for 'data' chunk (chunk "
-               "length is %d bytes): '%c%c%c%c'.",
-               static_cast<int>(length), tag[0], tag[1], tag[2], tag[3]);
+               "length is %d bytes): '%s'.",
+               static_cast<int>(length), RyLog::escaped(tag, 4).c_str());
     if (!skip(length))
       return endOfFile();
   }
@@ -241,7 +242,7 @@ int RySoundFile::readSamples(short *out, int count)
       RyLog::log(RyLog::Normal,
                  "RySoundFile: Warning: Have now read %d bytes past reported data length; "
                  "possibly incorrect metadata in file \"%s\"",
-                 static_cast<int>(myBytesRead - myDataLength), myFileName.c_str());
+                 static_cast<int>(myBytesRead - myDataLength), RyLog::escaped(myFileName).c_str());
   }
   for (int i = 0; i < n; ++i)
   {
@@ -268,7 +269,7 @@ bool RySoundFile::writeBytes(const void *data, size_t size, const char *part)
   if (myFile != nullptr && fwrite(data, 1, size, myFile) == size)
     return true;
   RyLog::log(RyLog::Terse, "RySoundFile: could not write %s to file \"%s\".", part,
-             myFileName.c_str());
+             RyLog::escaped(myFileName).c_str());
   close();
   return false;
 }

@@ -224,21 +224,25 @@ void RyArg::print() const
                "invalid");
     break;
   case INT:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "int", getName(), getInt());
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "int",
+               RyLog::escaped(getName()).c_str(), getInt());
     describe = true;
     break;
   case DOUBLE:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %f", "double", getName(),
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %f", "double",
+               RyLog::escaped(getName()).c_str(),
                getDouble());
     describe = true;
     break;
   case STRING:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %s", "string", getName(),
-               textOrEmpty(getString()));
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %s", "string",
+               RyLog::escaped(getName()).c_str(),
+               RyLog::escaped(getString()).c_str());
     describe = true;
     break;
   case BOOL:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "bool", getName(),
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "bool",
+               RyLog::escaped(getName()).c_str(),
                getBool() ? 1 : 0);
     describe = true;
     break;
@@ -246,17 +250,18 @@ void RyArg::print() const
   {
     RyPose pose = getPose();
     RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: (%.1f %.1f %.1f)", "pose",
-               getName(), pose.getX(), pose.getY(), pose.getTh());
+               RyLog::escaped(getName()).c_str(), pose.getX(), pose.getY(), pose.getTh());
     describe = true;
     break;
   }
   case FUNCTOR:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s", "functor", getName());
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s", "functor",
+               RyLog::escaped(getName()).c_str());
     describe = true;
     break;
   case DESCRIPTION_HOLDER:
     RyLog::log(RyLog::Terse, "\tType: %20s Description: %s", "description_holder",
-               getDescription());
+               RyLog::escaped(getDescription()).c_str());
     break;
   default:
     RyLog::log(RyLog::Terse, "\tType: %10s.  This type doesn't have a case in RyArg::print.",
@@ -265,7 +270,7 @@ void RyArg::print() const
   }
 
   if (describe && !myDescription.empty())
-    RyLog::log(RyLog::Terse, "\t\tDescription: %s", getDescription());
+    RyLog::log(RyLog::Terse, "\t\tDescription: %s", RyLog::escaped(getDescription()).c_str());
 
   if (myType == FUNCTOR)
   {
@@ -275,7 +280,7 @@ void RyArg::print() const
       for (std::list<RyArgumentBuilder *>::const_iterator it = lines->begin();
            it != lines->end(); ++it)
         if (*it != nullptr)
-          RyLog::log(RyLog::Terse, "\t\t\t%s", (*it)->getFullString());
+          RyLog::log(RyLog::Terse, "\t\t\t%s", RyLog::escaped((*it)->getFullString()).c_str());
   }
 
   if (myConfigPrioritySet)

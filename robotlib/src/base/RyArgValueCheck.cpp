@@ -19,7 +19,8 @@ bool RyArgValueCheck::intInRange(const char *owner, const char *name, int val, i
   if (val >= low && val <= high)
     return true;
   const bool isBelow = val < low;
-  RyLog::log(RyLog::Normal, "%s of %s: setInt value %d %s range [%d, %d]", owner, name, val,
+  RyLog::log(RyLog::Normal, "%s of %s: setInt value %d %s range [%d, %d]", owner,
+             RyLog::escaped(name).c_str(), val,
              isBelow ? "below" : "above", low, high);
   if (hasBuffer(errorBuffer, errorBufferLen))
     snprintf(errorBuffer, errorBufferLen, "%s value of %d is %s of %d.", name, val,
@@ -42,7 +43,8 @@ bool RyArgValueCheck::doubleInRange(const char *owner, const char *name, double 
       return true;
     isBelow = low != -HUGE_VAL;
   }
-  RyLog::log(RyLog::Normal, "%s of %s: setDouble value %g %s range [%g, %g]", owner, name, val,
+  RyLog::log(RyLog::Normal, "%s of %s: setDouble value %g %s range [%g, %g]", owner,
+             RyLog::escaped(name).c_str(), val,
              isBelow ? "below" : "above", low, high);
   if (hasBuffer(errorBuffer, errorBufferLen))
     snprintf(errorBuffer, errorBufferLen, "%s value of %g is %s of %g.", name, val,
@@ -55,7 +57,7 @@ bool RyArgValueCheck::hasTarget(const char *owner, const char *name, bool isPres
 {
   if (isPresent)
     return true;
-  RyLog::log(RyLog::Normal, "%s of %s: %s.", owner, name, what);
+  RyLog::log(RyLog::Normal, "%s of %s: %s.", owner, RyLog::escaped(name).c_str(), what);
   if (hasBuffer(errorBuffer, errorBufferLen))
     snprintf(errorBuffer, errorBufferLen, "%s pointer is NULL.", name);
   return false;
@@ -68,7 +70,7 @@ bool RyArgValueCheck::textFits(const char *owner, const char *name, size_t len, 
     return true;
   RyLog::log(RyLog::Normal,
              "%s of %s: setString called with argument %zu long, when max length is %zu.", owner,
-             name, len, maxStrLen);
+             RyLog::escaped(name).c_str(), len, maxStrLen);
   if (hasBuffer(errorBuffer, errorBufferLen))
     snprintf(errorBuffer, errorBufferLen, "%s string is %zu long when max length is %zu.", name,
              len, maxStrLen);

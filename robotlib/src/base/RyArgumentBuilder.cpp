@@ -352,5 +352,5 @@ void RyArgumentBuilder::log() const
 {
   RyLog::log(RyLog::Terse, "Num arguments: %d", static_cast<int>(myArgc));
   for (size_t i = 0; i < myArgc; ++i)
-    RyLog::log(RyLog::Terse, "Arg %d: %s", static_cast<int>(i), myArgv[i]);
+    RyLog::log(RyLog::Terse, "Arg %d: %s", static_cast<int>(i), RyLog::escaped(myArgv[i]).c_str());
 }

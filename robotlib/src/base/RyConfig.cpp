@@ -2,6 +2,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyArgumentParser.h"
+#include "RyLog.h"
 #include "RyUtil.h"
 
 #include <cctype>
@@ -330,11 +331,12 @@ void RyConfig::setConfigName(const char *configName, const char *robotName)
   myConfigName = textOrEmpty(configName);
   myRobotName = textOrEmpty(robotName);
   myLogPrefix.clear();
+  // A robot's name may be the robot's own: escaped once for every line.
   if (!myRobotName.empty())
-    myLogPrefix += myRobotName + ": ";
+    myLogPrefix += RyLog::escaped(myRobotName) + ": ";
   myLogPrefix += "RyConfig";
   if (!myConfigName.empty())
-    myLogPrefix += " (" + myConfigName + ")";
+    myLogPrefix += " (" + RyLog::escaped(myConfigName) + ")";
   myLogPrefix += ": ";
 }
 
@@ -391,7 +393,7 @@ void RyConfig::addParserKeyword(const char *name)
   else if (!myIsQuiet)
     RyLog::log(RyLog::Verbose,
                "%sCould not add parameter '%s' to file parser, probably already there.",
-               myLogPrefix.c_str(), name);
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
 }
 
 void RyConfig::addPendingKeywords()
@@ -499,9 +501,11 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
   bool made = false;
   size_t sectionPlace = 0;
   RyConfigSection *section = sectionFor(sectionName, nullptr, &made, &sectionPlace);
-  if (made)
+  // A peer's configuration makes sections by the hundred thousand: the name
+  // is escaped only for a line that is written.
+  if (made && RyLog::isLogged(RyLog::Verbose))
     RyLog::log(RyLog::Verbose, "RyConfigArg %s: Making new section '%s' (for param)",
-               myLogPrefix.c_str(), sectionName);
+               myLogPrefix.c_str(), RyLog::escaped(sectionName).c_str());
   std::list<RyConfigArg> *params = section->getParams();
 
   if (arg.getType() == RyConfigArg::SEPARATOR && !params->empty() &&
@@ -531,13 +535,15 @@ bool RyConfig::addParam(const RyConfigArg &arg, const char *sectionName, int pri
       if (held->elsewhere || elsewhere)
       {
         RyLog::log(RyLog::Verbose, "%sParameter %s duplicated in section %s and %s",
-                   myLogPrefix.c_str(), name, first, section->getName());
+                   myLogPrefix.c_str(), RyLog::escaped(name).c_str(),
+                   RyLog::escaped(first).c_str(), RyLog::escaped(section->getName()).c_str());
         myDuplicateParams = true;
       }
       else
       {
         RyLog::log(RyLog::Verbose, "%sParameter %s already exists in section %s",
-                   myLogPrefix.c_str(), name, section->getName());
+                   myLogPrefix.c_str(), RyLog::escaped(name).c_str(),
+                   RyLog::escaped(section->getName()).c_str());
       }
       if (!holder && elsewhere)
         held->elsewhere = true;
@@ -580,20 +586,20 @@ void RyConfig::setSectionComment(const char *sectionName, const char *comment)
 {
   bool made = false;
   RyConfigSection *section = sectionFor(sectionName, comment, &made);
-  if (made)
-    RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (for comment)", myLogPrefix.c_str(),
-               textOrEmpty(sectionName));
-  else
+  if (!made)
     section->setComment(comment);
+  else if (RyLog::isLogged(RyLog::Verbose))
+    RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (for comment)", myLogPrefix.c_str(),
+               RyLog::escaped(sectionName).c_str());
 }
 
 bool RyConfig::addSectionFlags(const char *sectionName, const char *flags)
 {
   bool made = false;
   RyConfigSection *section = sectionFor(sectionName, nullptr, &made);
-  if (made)
+  if (made && RyLog::isLogged(RyLog::Verbose))
     RyLog::log(RyLog::Verbose, "%sMaking new section '%s' (flags)", myLogPrefix.c_str(),
-               textOrEmpty(sectionName));
+               RyLog::escaped(sectionName).c_str());
   section->addFlags(flags, myIsQuiet);
   return true;
 }
@@ -667,7 +673,8 @@ void RyConfig::removeAllUnsetValues()
           type != RyConfigArg::STRING_HOLDER && type != RyConfigArg::DESCRIPTION_HOLDER)
       {
         RyLog::log(RyLog::Verbose, "%s:removeAllUnsetValues: Removing %s:%s",
-                   myLogPrefix.c_str(), (*sectionIt)->getName(), it->getName());
+                   myLogPrefix.c_str(), RyLog::escaped((*sectionIt)->getName()).c_str(),
+                   RyLog::escaped(it->getName()).c_str());
         it = params->erase(it);
       }
       else
@@ -912,7 +919,8 @@ bool RyConfig::parseFile(const char *fileName, bool continueOnErrors,
                          bool noFileNotFoundMessage, char *errorBuffer, size_t errorBufferLen,
                          const std::list<std::string> *sectionsToParse)
 {
-  RyLog::log(RyLog::Verbose, "Starting parsing file %s", textOrEmpty(fileName));
+  RyLog::log(RyLog::Verbose, "Starting parsing file %s",
+             RyLog::escaped(fileName).c_str());
   myFileName = textOrEmpty(fileName);
   if (errorBuffer != nullptr && errorBufferLen > 0)
     errorBuffer[0] = '\0';
@@ -926,7 +934,7 @@ bool RyConfig::parseFile(const char *fileName, bool continueOnErrors,
     for (std::list<std::string>::const_iterator it = sectionsToParse->begin();
          it != sectionsToParse->end(); ++it)
       names += "'" + *it + "' ";
-    RyLog::log(RyLog::Verbose, "Will parse section(s) %s", names.c_str());
+    RyLog::log(RyLog::Verbose, "Will parse section(s) %s", RyLog::escaped(names).c_str());
   }
   else
   {
@@ -1016,11 +1024,10 @@ bool RyConfig::parseSection(RyArgumentBuilder *arg, char *errorBuffer, size_t er
         if (equalNoCase(it->c_str(), name))
           allowed = true;
     }
-    if (allowed)
-      RyLog::log(RyLog::Verbose, "%sConfig switching to section '%s'", myLogPrefix.c_str(),
-                 name);
-    else
-      RyLog::log(RyLog::Verbose, "%signoring section '%s'", myLogPrefix.c_str(), name);
+    if (RyLog::isLogged(RyLog::Verbose))
+      RyLog::log(RyLog::Verbose, allowed ? "%sConfig switching to section '%s'"
+                                         : "%signoring section '%s'",
+                 myLogPrefix.c_str(), RyLog::escaped(name).c_str());
     mySection = name;
     mySectionBroken = false;
     mySectionIgnored = !allowed;
@@ -1035,7 +1042,7 @@ bool RyConfig::parseSection(RyArgumentBuilder *arg, char *errorBuffer, size_t er
     mySectionIgnored = false;
     setError(errorBuffer, errorBufferLen, "RyConfig: Could not find section '%s'", name);
     RyLog::log(RyLog::Terse, "%sCould not find section '%s', failing", myLogPrefix.c_str(),
-               name);
+               RyLog::escaped(name).c_str());
     return false;
   }
 
@@ -1044,12 +1051,13 @@ bool RyConfig::parseSection(RyArgumentBuilder *arg, char *errorBuffer, size_t er
     mySection.clear();
     mySectionBroken = false;
     mySectionIgnored = true;
-    RyLog::log(RyLog::Normal, "%sIgnoring unknown section '%s'", myLogPrefix.c_str(), name);
+    RyLog::log(RyLog::Normal, "%sIgnoring unknown section '%s'", myLogPrefix.c_str(),
+               RyLog::escaped(name).c_str());
     return true;
   }
 
   RyLog::log(RyLog::Verbose, "%smaking new section '%s' to save unknown", myLogPrefix.c_str(),
-             name);
+             RyLog::escaped(name).c_str());
   mySection = name;
   mySectionBroken = false;
   mySectionIgnored = false;
@@ -1078,7 +1086,8 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
 
   if (mySectionBroken)
   {
-    RyLog::log(RyLog::Verbose, "%sSkipping parameter %s because section broken", prefix, name);
+    RyLog::log(RyLog::Verbose, "%sSkipping parameter %s because section broken", prefix,
+               RyLog::escaped(name).c_str());
     if (myFailOnBadSection)
     {
       setError(errorBuffer, errorBufferLen, "Failed because broken config section");
@@ -1091,7 +1100,8 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
   if (myDuplicateParams && myUsingSections && mySection.empty())
   {
     setError(errorBuffer, errorBufferLen, "%s not in section, client needs an upgrade", name);
-    RyLog::log(RyLog::Normal, "%s%s not in a section, client needs an upgrade", prefix, name);
+    RyLog::log(RyLog::Normal, "%s%s not in a section, client needs an upgrade", prefix,
+               RyLog::escaped(name).c_str());
     return false;
   }
 
@@ -1121,7 +1131,7 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
       {
         if (!myIsQuiet)
           RyLog::log(RyLog::Verbose, "%sparameter '%s' has no argument.", prefix,
-                     it->getName());
+                     RyLog::escaped(it->getName()).c_str());
         continue;
       }
 
@@ -1137,7 +1147,8 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
           RyLog::log(RyLog::Terse,
                      "%sparameter '%s' is an integer parameter but was given non-integer "
                      "argument of '%s'",
-                     prefix, it->getName(), firstArg);
+                     prefix, RyLog::escaped(it->getName()).c_str(),
+                     RyLog::escaped(firstArg).c_str());
           setError(buf, bufLen,
                    "%s is an integer parameter but was given non-integer argument of '%s'",
                    it->getName(), firstArg);
@@ -1149,7 +1160,7 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
           if (!it->setInt(value, buf, bufLen))
           {
             RyLog::log(RyLog::Verbose, "%sCould not set parameter '%s' to '%d'", prefix,
-                       it->getName(), value);
+                       RyLog::escaped(it->getName()).c_str(), value);
             ret = false;
           }
         }
@@ -1160,7 +1171,8 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
           RyLog::log(RyLog::Terse,
                      "%sparameter '%s' is a double parameter but was given non-double "
                      "argument of '%s'",
-                     prefix, it->getName(), firstArg);
+                     prefix, RyLog::escaped(it->getName()).c_str(),
+                     RyLog::escaped(firstArg).c_str());
           setError(buf, bufLen,
                    "%s is a double parameter but was given non-double argument of '%s'",
                    it->getName(), firstArg);
@@ -1172,7 +1184,7 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
           if (!it->setDouble(value, buf, bufLen))
           {
             RyLog::log(RyLog::Verbose, "%sCould not set parameter '%s' to '%.10f'", prefix,
-                       it->getName(), value);
+                       RyLog::escaped(it->getName()).c_str(), value);
             ret = false;
           }
         }
@@ -1183,7 +1195,8 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
           RyLog::log(RyLog::Terse,
                      "%sparameter '%s' is a bool parameter but was given non-bool argument "
                      "of '%s'",
-                     prefix, it->getName(), firstArg);
+                     prefix, RyLog::escaped(it->getName()).c_str(),
+                     RyLog::escaped(firstArg).c_str());
           setError(buf, bufLen,
                    "%s is a bool parameter but was given non-bool argument of '%s'",
                    it->getName(), firstArg);
@@ -1195,7 +1208,7 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
           if (!it->setBool(value, buf, bufLen))
           {
             RyLog::log(RyLog::Verbose, "%sCould not set parameter '%s' to %s", prefix,
-                       it->getName(), RyUtil::boolText(value));
+                       RyLog::escaped(it->getName()).c_str(), RyUtil::boolText(value));
             ret = false;
           }
         }
@@ -1206,7 +1219,7 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
         if (!it->setString(text))
         {
           RyLog::log(RyLog::Verbose, "%sCould not set string parameter '%s' to '%s'", prefix,
-                     it->getName(), text);
+                     RyLog::escaped(it->getName()).c_str(), RyLog::escaped(text).c_str());
           setError(buf, bufLen, "%s could not be set to '%s'.", it->getName(), text);
           ret = false;
         }
@@ -1216,7 +1229,8 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
         if (!it->setArgWithFunctor(arg))
         {
           RyLog::log(RyLog::Verbose, "RyConfig: Could not set parameter '%s' to '%s'",
-                     it->getName(), textOrEmpty(arg->getFullString()));
+                     RyLog::escaped(it->getName()).c_str(),
+                     RyLog::escaped(arg->getFullString()).c_str());
           setError(buf, bufLen, "%s could not be set to '%s'.", it->getName(),
                    textOrEmpty(arg->getFullString()));
           ret = false;
@@ -1226,8 +1240,9 @@ bool RyConfig::parseArgument(RyArgumentBuilder *arg, char *errorBuffer, size_t e
         RyLog::log(RyLog::Terse,
                    "%sHave no argument type for config '%s' in section, got string '%s', in "
                    "section '%s'.",
-                   prefix, it->getName(), textOrEmpty(arg->getFullString()),
-                   mySection.c_str());
+                   prefix, RyLog::escaped(it->getName()).c_str(),
+                   RyLog::escaped(arg->getFullString()).c_str(),
+                   RyLog::escaped(mySection).c_str());
         break;
       }
     }
@@ -1251,27 +1266,29 @@ bool RyConfig::parseUnknown(RyArgumentBuilder *arg, char *, size_t)
   {
     if (!myIsQuiet)
       RyLog::log(RyLog::Verbose, "%sEmpty arg in section '%s', ignoring it", prefix,
-                 mySection.c_str());
+                 RyLog::escaped(mySection).c_str());
     return true;
   }
   // Lines of a section being skipped are not kept either.
   if (!mySaveUnknown || mySectionsToParse != nullptr || mySectionBroken || mySectionIgnored)
   {
     RyLog::log(RyLog::Verbose, "%sUnknown '%s' in section '%s', ignoring it", prefix,
-               textOrEmpty(arg->getFullString()), mySection.c_str());
+               RyLog::escaped(arg->getFullString()).c_str(),
+               RyLog::escaped(mySection).c_str());
     return true;
   }
   if (arg->getCount() >= 2)
   {
     RyLog::log(RyLog::Verbose, "%sUnknown '%s %s' in section '%s', saving it", prefix,
-               arg->getArg(0), arg->getArg(1), mySection.c_str());
+               RyLog::escaped(arg->getArg(0)).c_str(), RyLog::escaped(arg->getArg(1)).c_str(),
+               RyLog::escaped(mySection).c_str());
     addParam(RyConfigArg(arg->getArg(0), arg->getArg(1)), mySection.c_str(),
              RyPriority::Intermediate);
   }
   else
   {
     RyLog::log(RyLog::Verbose, "%sNo arg for param '%s' in section '%s', saving it anyways",
-               prefix, arg->getArg(0), mySection.c_str());
+               prefix, RyLog::escaped(arg->getArg(0)).c_str(), RyLog::escaped(mySection).c_str());
     addParam(RyConfigArg(arg->getArg(0), ""), mySection.c_str(), RyPriority::Intermediate);
   }
   return true;
@@ -1392,7 +1409,8 @@ void RyConfig::writeSection(std::string *out, RyConfigSection *section,
     if (!nameReadsBack(it->getName()))
       RyLog::log(RyLog::Normal,
                  "%sThe name of parameter '%s' in section '%s' will not read back as written",
-                 myLogPrefix.c_str(), it->getName(), sectionName);
+                 myLogPrefix.c_str(), RyLog::escaped(it->getName()).c_str(),
+                 RyLog::escaped(sectionName).c_str());
 
     if (type == RyConfigArg::DESCRIPTION_HOLDER && it->getDescription()[0] == '\0')
     {
@@ -1453,8 +1471,9 @@ void RyConfig::writeSection(std::string *out, RyConfigSection *section,
           RyLog::log(RyLog::Normal,
                      "%sThe value '%s' of parameter '%s' in section '%s' will not read back "
                      "as written (comment characters, line breaks or runs of blanks)",
-                     myLogPrefix.c_str(), textOrEmpty(it->getString()), it->getName(),
-                     sectionName);
+                     myLogPrefix.c_str(), RyLog::escaped(it->getString()).c_str(),
+                     RyLog::escaped(it->getName()).c_str(),
+                     RyLog::escaped(sectionName).c_str());
         break;
       case RyConfigArg::BOOL:
         head += " ";
@@ -1573,7 +1592,7 @@ bool RyConfig::writeFile(const char *fileName, bool append, std::set<std::string
   if (exists && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0))
   {
     RyLog::log(RyLog::Terse, "%sCannot open file '%s' for writing", myLogPrefix.c_str(),
-               path.c_str());
+               RyLog::escaped(path).c_str());
     return false;
   }
 
@@ -1592,7 +1611,7 @@ bool RyConfig::writeFile(const char *fileName, bool append, std::set<std::string
   if (fd < 0)
   {
     RyLog::log(RyLog::Terse, "%sCannot open file '%s' for writing", myLogPrefix.c_str(),
-               path.c_str());
+               RyLog::escaped(path).c_str());
     return false;
   }
 
@@ -1637,7 +1656,7 @@ bool RyConfig::writeFile(const char *fileName, bool append, std::set<std::string
     int error = errno;
     unlink(tempPath.data());
     RyLog::log(RyLog::Terse, "%sCould not write file '%s': %s", myLogPrefix.c_str(),
-               path.c_str(), strerror(error));
+               RyLog::escaped(path).c_str(), strerror(error));
     return false;
   }
   return true;
@@ -1654,16 +1673,18 @@ void RyConfig::log(bool isSummary)
     std::list<RyConfigArg> *params = (*it)->getParams();
     if (params == nullptr)
     {
-      RyLog::log(RyLog::Normal, "    Section %s has NULL params", (*it)->getName());
+      RyLog::log(RyLog::Normal, "    Section %s has NULL params",
+                 RyLog::escaped((*it)->getName()).c_str());
       continue;
     }
     if (isSummary)
     {
-      RyLog::log(RyLog::Normal, "    Section %s has %i params", (*it)->getName(),
+      RyLog::log(RyLog::Normal, "    Section %s has %i params",
+                 RyLog::escaped((*it)->getName()).c_str(),
                  static_cast<int>(params->size()));
       continue;
     }
-    RyLog::log(RyLog::Normal, "    Section %s:", (*it)->getName());
+    RyLog::log(RyLog::Normal, "    Section %s:", RyLog::escaped((*it)->getName()).c_str());
     for (std::list<RyConfigArg>::iterator paramIt = params->begin(); paramIt != params->end();
          ++paramIt)
       paramIt->print(false);

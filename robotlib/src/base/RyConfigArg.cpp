@@ -203,7 +203,7 @@ RyConfigArg::RyConfigArg(const char *description, Type type)
   if (type != DESCRIPTION_HOLDER)
   {
     RyLog::log(RyLog::Terse, "RyConfigArg: Bad type %d for '%s'", static_cast<int>(type),
-               textOrEmpty(description));
+               RyLog::escaped(description).c_str());
     return;
   }
   myType = DESCRIPTION_HOLDER;
@@ -434,7 +434,8 @@ bool RyConfigArg::setInt(int val, char *errorBuffer, size_t errorBufferLen, bool
     return true;
   default:
     // Reported for a dry run as well: nothing could be stored.
-    RyLog::log(RyLog::Normal, "RyConfigArg of %s: int is bad type.", getName());
+    RyLog::log(RyLog::Normal, "RyConfigArg of %s: int is bad type.",
+               RyLog::escaped(getName()).c_str());
     if (errorBuffer != nullptr && errorBufferLen > 0)
       snprintf(errorBuffer, errorBufferLen, "%s int is bad type (%d).", getName(),
                static_cast<int>(myIntType));
@@ -540,32 +541,36 @@ void RyConfigArg::print(bool verbose) const
       break;
     }
     RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d intType: %s", "int",
-               getName(), getInt(), intType);
+               RyLog::escaped(getName()).c_str(), getInt(), intType);
     describe = true;
     break;
   }
   case DOUBLE:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %f", "double", getName(),
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %f", "double",
+               RyLog::escaped(getName()).c_str(),
                getDouble());
     describe = true;
     break;
   case STRING:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %s", "string", getName(),
-               textOrEmpty(getString()));
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %s", "string",
+               RyLog::escaped(getName()).c_str(),
+               RyLog::escaped(getString()).c_str());
     describe = true;
     break;
   case BOOL:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "bool", getName(),
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s value: %d", "bool",
+               RyLog::escaped(getName()).c_str(),
                getBool() ? 1 : 0);
     describe = true;
     break;
   case FUNCTOR:
-    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s", "functor", getName());
+    RyLog::log(RyLog::Terse, "\tType: %10s name: %12s", "functor",
+               RyLog::escaped(getName()).c_str());
     describe = true;
     break;
   case DESCRIPTION_HOLDER:
     RyLog::log(RyLog::Terse, "\tType: %20s Description: %s", "description_holder",
-               getDescription());
+               RyLog::escaped(getDescription()).c_str());
     break;
   default:
     RyLog::log(RyLog::Terse,
@@ -575,7 +580,7 @@ void RyConfigArg::print(bool verbose) const
   }
 
   if (describe && !myDescription.empty())
-    RyLog::log(RyLog::Terse, "\t\tDescription: %s", getDescription());
+    RyLog::log(RyLog::Terse, "\t\tDescription: %s", RyLog::escaped(getDescription()).c_str());
 
   if (myType == FUNCTOR)
   {
@@ -585,7 +590,7 @@ void RyConfigArg::print(bool verbose) const
       for (std::list<RyArgumentBuilder *>::const_iterator it = lines->begin();
            it != lines->end(); ++it)
         if (*it != nullptr)
-          RyLog::log(RyLog::Terse, "\t\t\t%s", (*it)->getFullString());
+          RyLog::log(RyLog::Terse, "\t\t\t%s", RyLog::escaped((*it)->getFullString()).c_str());
   }
 
   if (verbose)

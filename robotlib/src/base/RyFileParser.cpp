@@ -66,12 +66,13 @@ bool RyFileParser::addRecord(const char *keyword, HandlerRecord *record)
   if (myMap.find(keyword) != myMap.end())
   {
     if (!myQuiet)
-      RyLog::log(RyLog::Verbose, "There is already a functor to handle keyword '%s'", keyword);
+      RyLog::log(RyLog::Verbose, "There is already a functor to handle keyword '%s'",
+                 RyLog::escaped(keyword).c_str());
     delete record;
     return false;
   }
   if (!myQuiet)
-    RyLog::log(RyLog::Verbose, "keyword '%s' handler added", keyword);
+    RyLog::log(RyLog::Verbose, "keyword '%s' handler added", RyLog::escaped(keyword).c_str());
   myMap[keyword] = record;
   return true;
 }
@@ -110,11 +111,12 @@ bool RyFileParser::removeHandler(const char *keyword, bool logIfCannotFind)
   if (it == myMap.end())
   {
     if (logIfCannotFind)
-      RyLog::log(RyLog::Normal, "There is no keyword '%s' to remove.", keyword);
+      RyLog::log(RyLog::Normal, "There is no keyword '%s' to remove.",
+                 RyLog::escaped(keyword).c_str());
     return false;
   }
   if (!myQuiet)
-    RyLog::log(RyLog::Verbose, "keyword '%s' removed", keyword);
+    RyLog::log(RyLog::Verbose, "keyword '%s' removed", RyLog::escaped(keyword).c_str());
   delete it->second;
   myMap.erase(it);
   return true;
@@ -136,7 +138,8 @@ bool RyFileParser::removeMatching(Handler *plain, ErrorHandler *withError)
     if (it->second->plain == plain && it->second->withError == withError)
     {
       if (!myQuiet)
-        RyLog::log(RyLog::Verbose, "Functor for keyword '%s' removed.", it->first.c_str());
+        RyLog::log(RyLog::Verbose, "Functor for keyword '%s' removed.",
+                   RyLog::escaped(it->first).c_str());
       delete it->second;
       it = myMap.erase(it);
       removed = true;
@@ -327,14 +330,15 @@ bool RyFileParser::parseFile(const char *fileName, bool continueOnErrors,
   }
 
   RyLog::log(RyLog::Verbose, "Opening file %s from fileName given %s and base directory %s",
-             path.c_str(), name.c_str(), myBaseDir.c_str());
+             RyLog::escaped(path).c_str(), RyLog::escaped(name).c_str(),
+             RyLog::escaped(myBaseDir).c_str());
   FILE *file = RyUtil::openFile(path.c_str(), "r", true);
   if (file == nullptr)
   {
     writeError(errorBuffer, errorBufferLen, "cannot open file %s", name.c_str());
     if (!noFileNotFoundMessage)
       RyLog::log(RyLog::Terse, "RyFileParser::parseFile: Could not open file %s to parse file.",
-                 path.c_str());
+                 RyLog::escaped(path).c_str());
     return false;
   }
 
@@ -346,7 +350,7 @@ bool RyFileParser::parseFile(const char *fileName, bool continueOnErrors,
     if (!parseLine(line, errorBuffer, errorBufferLen))
     {
       RyLog::log(RyLog::Terse, "## Last error on line %d of file '%s'", myLineNumber,
-                 path.c_str());
+                 RyLog::escaped(path).c_str());
       ok = false;
       if (!continueOnErrors)
         break;
@@ -357,7 +361,7 @@ bool RyFileParser::parseFile(const char *fileName, bool continueOnErrors,
   {
     writeError(errorBuffer, errorBufferLen, "cannot read file %s", name.c_str());
     RyLog::log(RyLog::Terse, "RyFileParser::parseFile: Could not read file %s to parse file.",
-               path.c_str());
+               RyLog::escaped(path).c_str());
     ok = false;
   }
   fclose(file);

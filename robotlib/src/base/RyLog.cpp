@@ -114,6 +114,11 @@ RyLog::LogLevel currentLevel()
 void storeLevel(RyLog::LogLevel level) { __atomic_store(&RyLog::ourLevel, &level, __ATOMIC_RELAXED); }
 } // namespace
 
+bool RyLog::isLogged(LogLevel level)
+{
+  return level <= currentLevel();
+}
+
 void RyLog::log(LogLevel level, const char *format, ...)
 {
   if (level > currentLevel())
@@ -266,11 +271,15 @@ bool RyLog::init(LogType type, LogLevel level, const char *fileName, bool logTim
 
 std::string RyLog::escaped(const char *text)
 {
+  return text != nullptr ? escaped(text, std::strlen(text)) : std::string();
+}
+
+std::string RyLog::escaped(const char *text, size_t length)
+{
   std::string out;
   if (text == nullptr)
     return out;
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  const size_t length = std::strlen(text);
   out.reserve(length);
   auto escapeByte = [&out](unsigned char byte) {
     char hex[5];

@@ -129,7 +129,7 @@ bool RySocket::localAddress(const char *openOnIP, in_addr &addr, const char *log
   }
   if (lookupHostAddress(openOnIP, addr))
     return true;
-  RyLog::log(RyLog::Normal, logFormat, openOnIP);
+  RyLog::log(RyLog::Normal, logFormat, RyLog::escaped(openOnIP).c_str());
   return false;
 }
 
@@ -141,6 +141,15 @@ bool RySocket::connect(const char *host, int port, Type type, const char *openOn
 bool RySocket::beginConnect(const char *host, int port, const char *openOnIP)
 {
   return startConnect(host, port, TCP, openOnIP, true);
+}
+
+bool RySocket::beginConnectToAddress(const in_addr &address, int port, const char *openOnIP)
+{
+  clearError();
+  myIsConnecting = false;
+  if (myFD >= 0)
+    close();
+  return connectToResolved(address, port, TCP, openOnIP, true);
 }
 
 int RySocket::finishConnect()
@@ -211,8 +220,17 @@ bool RySocket::startConnect(const char *host, int port, Type type, const char *o
   }
 
   std::memset(&myAddress, 0, sizeof(myAddress));
-  if (!lookupHostAddress(host, myAddress.sin_addr))
+  in_addr address = {};
+  if (!lookupHostAddress(host, address))
     return false;
+  return connectToResolved(address, port, type, openOnIP, isWaitless);
+}
+
+bool RySocket::connectToResolved(const in_addr &address, int port, Type type,
+                                 const char *openOnIP, bool isWaitless)
+{
+  std::memset(&myAddress, 0, sizeof(myAddress));
+  myAddress.sin_addr = address;
   refreshIPString();
   myAddress.sin_family = AF_INET;
   myAddress.sin_port = portToNetworkOrder(static_cast<unsigned short>(port));
@@ -229,7 +247,8 @@ bool RySocket::startConnect(const char *host, int port, Type type, const char *o
     if (!lookupHostAddress(openOnIP, local.sin_addr))
     {
       setError(NAME_LOOKUP_FAILED, "Name lookup failed");
-      RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on", openOnIP);
+      RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on",
+                 RyLog::escaped(openOnIP).c_str());
       return false;
     }
     local.sin_family = AF_INET;
@@ -278,7 +297,8 @@ bool RySocket::open(int port, Type type, const char *openOnIP)
   std::memset(&myAddress, 0, sizeof(myAddress));
   if (openOnIP != nullptr && !lookupHostAddress(openOnIP, myAddress.sin_addr))
   {
-    RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on", openOnIP);
+    RyLog::log(RyLog::Normal, "Couldn't find ip of %s to open on",
+    RyLog::escaped(openOnIP).c_str());
     setError(NAME_LOOKUP_FAILED, "Name lookup failed");
     return false;
   }
@@ -609,13 +629,15 @@ int RySocket::writeString(const char *format, ...)
   buf[len + 2] = '\0';
   int ret = write(buf, static_cast<unsigned int>(len + 2));
   int err = errno;
+  // The text may carry a peer's words: logged escaped, without its line end.
   if (ret < 0)
     RyLog::log(RyLog::Normal, "Problem sending (ret %d errno %d) to %s: %s", ret, err,
-               getIPString(), buf);
+               getIPString(), RyLog::escaped(buf, len).c_str());
   else if (ret == 0)
-    RyLog::log(RyLog::Normal, "Problem sending (backed up) to %s: %s", getIPString(), buf);
+    RyLog::log(RyLog::Normal, "Problem sending (backed up) to %s: %s", getIPString(),
+               RyLog::escaped(buf, len).c_str());
   else if (myLogWriteStrings)
-    RyLog::log(RyLog::Normal, "Sent to %s: %s", getIPString(), buf);
+    RyLog::log(RyLog::Normal, "Sent to %s: %s", getIPString(), RyLog::escaped(buf, len).c_str());
   myWriteStringMutex.unlock();
   return ret;
 }
@@ -823,9 +845,41 @@ bool RySocket::setNoDelay(bool flag)
 // ---------------------------------------------------------------------------
 // addresses and names
 
-bool RySocket::lookupHostAddress(const char *host, in_addr &addr)
+namespace
 {
-  std::memset(&addr, 0, sizeof(addr));
+std::atomic<RySocket::NameResolver> ourNameResolver{nullptr};
+std::atomic<RySocket::ReadyNameResolver> ourReadyNameResolver{nullptr};
+}
+
+void RySocket::setNameResolver(NameResolver resolver, ReadyNameResolver ready)
+{
+  ourReadyNameResolver.store(resolver != nullptr ? ready : nullptr);
+  ourNameResolver.store(resolver);
+}
+
+int RySocket::resolveNameAtOnce(const char *host, in_addr *address)
+{
+  if (address == nullptr)
+    return 0;
+  std::memset(address, 0, sizeof(*address));
+  if (host == nullptr || host[0] == '\0')
+    return 0;
+  if (::inet_pton(AF_INET, host, address) == 1)
+    return 1;
+  const ReadyNameResolver ready = ourReadyNameResolver.load();
+  const int answer = ready != nullptr && ourNameResolver.load() != nullptr ? ready(host, address) : -1;
+  if (answer != 1)
+    std::memset(address, 0, sizeof(*address));
+  return answer < 0 ? -1 : answer;
+}
+
+bool RySocket::systemResolve(const char *host, in_addr *address, int *gaiError)
+{
+  if (gaiError != nullptr)
+    *gaiError = 0;
+  if (address == nullptr)
+    return false;
+  std::memset(address, 0, sizeof(*address));
   if (host == nullptr)
     return false;
   // getaddrinfo, unlike gethostbyname, is safe from several threads.
@@ -835,23 +889,66 @@ bool RySocket::lookupHostAddress(const char *host, in_addr &addr)
   int ret = ::getaddrinfo(host, nullptr, &hints, &result);
   if (ret != 0 || result == nullptr)
   {
-    std::fprintf(stderr, "RySocket: %s\n",
-                 ret == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(ret));
+    if (gaiError != nullptr)
+      *gaiError = ret == 0 ? EAI_NONAME : ret;
     if (result != nullptr)
       ::freeaddrinfo(result);
     return false;
   }
-  for (addrinfo *info = result; info != nullptr; info = info->ai_next)
+  bool isFound = false;
+  for (addrinfo *info = result; info != nullptr && !isFound; info = info->ai_next)
   {
     if (info->ai_family == AF_INET && info->ai_addr != nullptr &&
         info->ai_addrlen >= sizeof(sockaddr_in))
     {
-      addr = reinterpret_cast<sockaddr_in *>(info->ai_addr)->sin_addr;
-      ::freeaddrinfo(result);
-      return true;
+      *address = reinterpret_cast<sockaddr_in *>(info->ai_addr)->sin_addr;
+      isFound = true;
     }
   }
   ::freeaddrinfo(result);
+  if (!isFound && gaiError != nullptr)
+    *gaiError = EAI_NONAME;
+  return isFound;
+}
+
+bool RySocket::resolveName(const char *host, in_addr *address)
+{
+  if (address == nullptr)
+    return false;
+  std::memset(address, 0, sizeof(*address));
+  if (host == nullptr || host[0] == '\0')
+    return false;
+  if (::inet_pton(AF_INET, host, address) == 1)
+    return true;
+  const NameResolver standIn = ourNameResolver.load();
+  if (standIn == nullptr)
+    return systemResolve(host, address);
+  if (standIn(host, address))
+    return true;
+  std::memset(address, 0, sizeof(*address));
+  return false;
+}
+
+bool RySocket::lookupHostAddress(const char *host, in_addr &addr)
+{
+  std::memset(&addr, 0, sizeof(addr));
+  if (host == nullptr)
+    return false;
+  if (::inet_pton(AF_INET, host, &addr) == 1)
+    return true;
+  if (ourNameResolver.load() != nullptr)
+  {
+    if (resolveName(host, &addr))
+      return true;
+    std::fprintf(stderr, "RySocket: %s\n", ::gai_strerror(EAI_NONAME));
+    return false;
+  }
+  int gaiError = 0;
+  if (systemResolve(host, &addr, &gaiError))
+    return true;
+  const int err = errno;
+  std::fprintf(stderr, "RySocket: %s\n",
+               gaiError == EAI_SYSTEM ? std::strerror(err) : ::gai_strerror(gaiError));
   return false;
 }
 

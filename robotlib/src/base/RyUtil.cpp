@@ -329,7 +329,8 @@ bool RyUtil::matchCase(const char *baseDir, const char *fileName, char *result,
   DIR *dir = opendir(baseDir);
   if (dir == nullptr)
   {
-    RyLog::log(RyLog::Normal, "RyUtil: No such directory '%s' for base", baseDir);
+    RyLog::log(RyLog::Normal, "RyUtil: No such directory '%s' for base",
+               RyLog::escaped(baseDir).c_str());
     return false;
   }
   auto it = components.begin();
@@ -338,7 +339,7 @@ bool RyUtil::matchCase(const char *baseDir, const char *fileName, char *result,
   if (it == components.end())
   {
     RyLog::log(RyLog::Normal, "RyUtil: No file or directory given (base = %s file = %s)",
-               baseDir, orEmpty(fileName));
+               RyLog::escaped(baseDir).c_str(), RyLog::escaped(fileName).c_str());
     closedir(dir);
     return false;
   }
@@ -377,8 +378,9 @@ bool RyUtil::matchCase(const char *baseDir, const char *fileName, char *result,
     closedir(dir);
     if (!found)
     {
-      RyLog::log(RyLog::Normal, "RyUtil::matchCase: %s doesn't exist in %s", orEmpty(fileName),
-                 baseDir);
+      RyLog::log(RyLog::Normal, "RyUtil::matchCase: %s doesn't exist in %s",
+                 RyLog::escaped(fileName).c_str(),
+                 RyLog::escaped(baseDir).c_str());
       return false;
     }
     if (++it == components.end())
@@ -387,7 +389,8 @@ bool RyUtil::matchCase(const char *baseDir, const char *fileName, char *result,
     dir = opendir(next.c_str());
     if (dir == nullptr)
     {
-      RyLog::log(RyLog::Normal, "RyUtil::matchCase: Error going into %s", result);
+      RyLog::log(RyLog::Normal, "RyUtil::matchCase: Error going into %s",
+                 RyLog::escaped(result).c_str());
       return false;
     }
   }
@@ -472,14 +475,16 @@ bool RyUtil::setFileTimestamp(const char *path, time_t time)
   struct tm local;
   if (localtime_r(&time, &local) != nullptr)
     strftime(timeText, sizeof(timeText), "%c", &local);
-  RyLog::log(RyLog::Normal, "Changing file %s modified time to %s", path, timeText);
+  RyLog::log(RyLog::Normal, "Changing file %s modified time to %s", RyLog::escaped(path).c_str(),
+             timeText);
   struct timeval times[2];
   times[0].tv_sec = time;
   times[0].tv_usec = 0;
   times[1] = times[0];
   if (utimes(path, times) != 0)
   {
-    RyLog::log(RyLog::Normal, "Could not change modified time of file %s: %s", path,
+    RyLog::log(RyLog::Normal, "Could not change modified time of file %s: %s",
+               RyLog::escaped(path).c_str(),
                std::strerror(errno));
     return false;
   }

@@ -89,11 +89,11 @@ bool RyMD5Calculator::calculateChecksum(const char *fileName, unsigned char *dig
   if (!isRead)
   {
     RyLog::log(RyLog::Normal, "RyMD5Calculator::calculateChecksum(%s) could not read the file",
-               fileName);
+               RyLog::escaped(fileName).c_str());
     return false;
   }
-  RyLog::log(RyLog::Normal, "RyMD5Calculator::calculateChecksum(%s) took %i msecs", fileName,
-             started.msecSince());
+  RyLog::log(RyLog::Normal, "RyMD5Calculator::calculateChecksum(%s) took %i msecs",
+             RyLog::escaped(fileName).c_str(), started.msecSince());
   return true;
 }
 

@@ -92,7 +92,7 @@ RyMapChangeDetails::ScanChanges *RyMapChangeDetails::getScanChangeDetails(
   if (scanType[0] == '\0')
     RyLog::log(RyLog::Verbose,
                "RyMapChangeDetails::getScanChangeDetails() adding empty scan type%s",
-               scanType);
+               RyLog::escaped(scanType).c_str());
   myScanTypeList.push_back(scanType);
   return &myScanTypeToChangesMap[scanType];
 }
@@ -185,9 +185,9 @@ void RyMapChangeDetails::log()
     for (const std::string &scanType : myScanTypeList)
     {
       ScanChanges &changes = myScanTypeToChangesMap[scanType];
-      RyLog::log(RyLog::Normal, "%s Point Count:  %i", scanType.c_str(),
+      RyLog::log(RyLog::Normal, "%s Point Count:  %i", RyLog::escaped(scanType).c_str(),
                  static_cast<int>(changes.myChangedPoints[c].size()));
-      RyLog::log(RyLog::Normal, "%s Line Segment Count:  %i", scanType.c_str(),
+      RyLog::log(RyLog::Normal, "%s Line Segment Count:  %i", RyLog::escaped(scanType).c_str(),
                  static_cast<int>(changes.myChangedLineSegments[c].size()));
       RyLog::log(RyLog::Normal, "%s", "");
       if (!changes.myChangedSummaryLines[c].empty())

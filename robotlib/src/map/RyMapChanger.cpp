@@ -1155,7 +1155,7 @@ bool RyMapChanger::convertChangeDetailsToPacketList(RyMapChangeDetails *changeDe
     {
       RyLog::log(RyLog::Normal,
                  "RyMapChanger::convertChangeDetailsToPacketList() removing timestamp source = %s",
-                 newMapId.getSource());
+                 RyLog::escaped(newMapId.getSource()).c_str());
       newMapId.setTimestamp(-1);
       changeDetails->setNewMapId(newMapId);
     }
@@ -1734,7 +1734,7 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
     // The map's own name, kept apart: writing renames the map to it.
     std::string fileName = nonNull(myMap->getFileName());
     RyLog::log(RyLog::Normal, "Successfully applied changes to map %s, saving file",
-               fileName.c_str());
+               RyLog::escaped(fileName).c_str());
     for (RyFunctor *functor : myPreWriteCBList)
       myMap->addPreWriteFileCB(functor, 2);
     for (RyFunctor *functor : myPostWriteCBList)
@@ -1775,13 +1775,13 @@ bool RyMapChanger::applyMapChanges(RyMapChangeDetails *changeDetails)
   if (isSuccess)
   {
     RyLog::log(RyLog::Normal, "Successfully saved file for map %s, emitting mapChanged",
-               nonNull(myMap->getFileName()));
+               RyLog::escaped(myMap->getFileName()).c_str());
     myMap->mapChanged();
   }
   else
   {
     RyLog::log(RyLog::Terse, "An error occurred while applying changes to map %s",
-               nonNull(myMap->getFileName()));
+               RyLog::escaped(myMap->getFileName()).c_str());
   }
 
   delete myWorkingMap;
@@ -2355,7 +2355,8 @@ bool RyMapChanger::applyInfoChanges(RyMapChangeDetails *changeDetails,
     std::list<RyArgumentBuilder *> *infoList = myWorkingMap->getInfo(name);
     if (infoList == nullptr || deletedLines == nullptr || addedLines == nullptr)
     {
-      RyLog::log(RyLog::Normal, "RyMapChanger::applyInfoChanges() null info list for %s", name);
+      RyLog::log(RyLog::Normal, "RyMapChanger::applyInfoChanges() null info list for %s",
+                 RyLog::escaped(name).c_str());
       isSuccess = false;
       break;
     }

@@ -123,14 +123,15 @@ bool RyMapFileIdentity::createFromFile(const char *fileName, RyMapFileIdentity *
   struct stat st;
   if (stat(fileName, &st) != 0)
   {
-    RyLog::log(RyLog::Normal, "Map file %s not not found", fileName);
+    RyLog::log(RyLog::Normal, "Map file %s not not found", RyLog::escaped(fileName).c_str());
     identity->clear();
     return false;
   }
   unsigned char checksum[RyMD5Calculator::DIGEST_SIZE];
   if (!RyMD5Calculator::calculateChecksum(fileName, checksum, sizeof(checksum)))
   {
-    RyLog::log(RyLog::Normal, "Error calculating checksum for map file %s", fileName);
+    RyLog::log(RyLog::Normal, "Error calculating checksum for map file %s",
+               RyLog::escaped(fileName).c_str());
     identity->clear();
     return false;
   }

@@ -79,10 +79,10 @@ RyMapFileLineSet::iterator RyMapFileLineSet::find(const RyMapFileLine &line)
     RyLog::log(RyLog::Normal,
                "RyMapFileLineSet::find() text of line #%i does not match",
                line.getLineNum());
-    RyLog::log(RyLog::Normal, "\"%s\"", it->getParentLine()->getLineText());
-    RyLog::log(RyLog::Normal, "\"%s\"", line.getLineText());
+    RyLog::log(RyLog::Normal, "\"%s\"", it->getParentLine()->getLoggedText().c_str());
+    RyLog::log(RyLog::Normal, "\"%s\"", line.getLoggedText().c_str());
   }
-  RyLog::log(RyLog::Normal, "Found #%i : %s", line.getLineNum(), line.getLineText());
+  RyLog::log(RyLog::Normal, "Found #%i : %s", line.getLineNum(), line.getLoggedText().c_str());
   return it;
 }
 

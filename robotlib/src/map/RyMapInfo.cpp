@@ -354,7 +354,7 @@ bool RyMapInfo::handleInfo(RyArgumentBuilder *arg)
   if (section == nullptr)
   {
     RyLog::log(RyLog::Normal, "RyMapInfo::handleInfo cannot process %s",
-               keyword != nullptr ? keyword : "");
+               RyLog::escaped(keyword).c_str());
     return false;
   }
   section->myInfo.push_back(new RyArgumentBuilder(*arg));

@@ -245,7 +245,7 @@ std::string RyMapInterface::resolveMapFileName(const char *baseDirectory, const 
   if (!RyUtil::getDirectory(path.c_str(), directory, sizeof(directory)) ||
       !RyUtil::getFileName(path.c_str(), file, sizeof(file)))
   {
-    RyLog::log(RyLog::Normal, "RyMap: Problem with filename '%s'", path.c_str());
+    RyLog::log(RyLog::Normal, "RyMap: Problem with filename '%s'", RyLog::escaped(path).c_str());
     return "";
   }
   std::string dir = directory;
@@ -256,7 +256,7 @@ std::string RyMapInterface::resolveMapFileName(const char *baseDirectory, const 
     char realDir[2048];
     if (!RyUtil::matchCase(base.c_str(), dir.c_str(), realDir, sizeof(realDir)))
     {
-      RyLog::log(RyLog::Normal, "RyMap: Bad directory for '%s'", path.c_str());
+      RyLog::log(RyLog::Normal, "RyMap: Bad directory for '%s'", RyLog::escaped(path).c_str());
       return "";
     }
     dir = realDir;
@@ -269,6 +269,7 @@ std::string RyMapInterface::resolveMapFileName(const char *baseDirectory, const 
     result += realFile;
   else
     result += file;
-  RyLog::log(RyLog::Verbose, "RyMap: %s is %s", fileName, result.c_str());
+  RyLog::log(RyLog::Verbose, "RyMap: %s is %s", RyLog::escaped(fileName).c_str(),
+             RyLog::escaped(result).c_str());
   return result;
 }

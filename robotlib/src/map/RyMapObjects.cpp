@@ -13,6 +13,7 @@
 #include "RyMapObject.h"
 
 const char *RyMapObjects::DEFAULT_KEYWORD = "Vizev:";
+const char *RyMapObjects::INACTIVE_KEYWORD = "_Vizev:";
 
 namespace
 {

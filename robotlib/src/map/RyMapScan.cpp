@@ -174,8 +174,10 @@ RyMapScan::RyMapScan(const char *scanType)
     myMaxReservePoints(DEFAULT_MAX_RESERVE_POINTS),
     myMaxReserveLines(DEFAULT_MAX_RESERVE_LINES)
 {
+  // The scan type is the map file's: the prefix of every line of the scan
+  // is escaped once here.
   if (!myScanType.empty())
-    myLogPrefix = myScanType + " ";
+    myLogPrefix = RyLog::escaped(myScanType) + " ";
   bool isDefault = myScanType.empty() || strcasecmp(myScanType.c_str(), "SickLaser") == 0;
   if (isDefault)
   {
@@ -328,7 +330,7 @@ void RyMapScan::setPoints(const std::vector<RyPose> *points, const char *,
       RyLog::log(RyLog::Normal,
                  "%sRyMapScan::setPoints() took %i msecs to find changes in %i points for %s",
                  myLogPrefix.c_str(), static_cast<int>(started.msecSince()),
-                 static_cast<int>(myPoints.size()), myScanType.c_str());
+                 static_cast<int>(myPoints.size()), RyLog::escaped(myScanType).c_str());
     }
     else
     {
@@ -777,7 +779,8 @@ bool RyMapScan::parsePose(RyArgumentBuilder *arg, const char *keyword, RyPose *p
   if (arg->getCount() != 2 || !arg->isIntAt(0) || !arg->isIntAt(1))
   {
     RyLog::log(RyLog::Terse, "%sRyMapScan: '%s%s' bad arguments, should be two integers x y",
-               myLogPrefix.c_str(), myKeywordPrefix.c_str(), keyword);
+               myLogPrefix.c_str(), RyLog::escaped(myKeywordPrefix).c_str(),
+               RyLog::escaped(keyword).c_str());
     return false;
   }
   poseOut->setPose(arg->getIntAt(0), arg->getIntAt(1));
@@ -801,7 +804,7 @@ bool RyMapScan::handleNumPoints(RyArgumentBuilder *arg)
   {
     RyLog::log(RyLog::Terse,
                "%sRyMapScan: '%sNumPoints:' bad argument, should be one integer (number of data points)",
-               myLogPrefix.c_str(), myKeywordPrefix.c_str());
+               myLogPrefix.c_str(), RyLog::escaped(myKeywordPrefix).c_str());
     return false;
   }
   int numPoints = arg->getIntAt(0);
@@ -842,7 +845,7 @@ bool RyMapScan::handleNumLines(RyArgumentBuilder *arg)
   {
     RyLog::log(RyLog::Terse,
                "%sRyMapScan: '%sNumLines:' bad argument, should be one integer (number of data points)",
-               myLogPrefix.c_str(), myKeywordPrefix.c_str());
+               myLogPrefix.c_str(), RyLog::escaped(myKeywordPrefix).c_str());
     return false;
   }
   int numLines = arg->getIntAt(0);
@@ -866,7 +869,7 @@ bool RyMapScan::handleIsSortedLines(RyArgumentBuilder *arg)
   if (arg->getCount() < 1 || !arg->isBoolAt(0))
   {
     RyLog::log(RyLog::Terse, "%sRyMapScan: '%sLinesAreSorted' bad arguments, should be a boolean",
-               myLogPrefix.c_str(), myKeywordPrefix.c_str());
+               myLogPrefix.c_str(), RyLog::escaped(myKeywordPrefix).c_str());
     return false;
   }
   myIsSortedLines = arg->getBoolAt(0);
@@ -891,7 +894,8 @@ bool RyMapScan::handleDisplayString(RyArgumentBuilder *arg)
   if (arg->getCount() < 1)
   {
     RyLog::log(RyLog::Terse, "%sRyMapScan: '%sDisplay:' insufficient args '%s'",
-               myLogPrefix.c_str(), myKeywordPrefix.c_str(), arg->getFullString());
+               myLogPrefix.c_str(), RyLog::escaped(myKeywordPrefix).c_str(),
+               RyLog::escaped(arg->getFullString()).c_str());
     return false;
   }
   const char *text = arg->getArg(0);
@@ -901,7 +905,8 @@ bool RyMapScan::handleDisplayString(RyArgumentBuilder *arg)
   else
     myDisplayString = text;
   RyLog::log(RyLog::Normal, "%sRyMapScan: '%sDisplay' setting display '%s'",
-             myLogPrefix.c_str(), myKeywordPrefix.c_str(), myDisplayString.c_str());
+             myLogPrefix.c_str(), RyLog::escaped(myKeywordPrefix).c_str(),
+             RyLog::escaped(myDisplayString).c_str());
   return true;
 }
 
@@ -911,7 +916,7 @@ bool RyMapScan::handlePoint(RyArgumentBuilder *arg)
   {
     RyLog::log(RyLog::Terse,
                "RyMapScan::handlePoint: map point wrong, should be x and y int coords (in mm) but is %s",
-               arg->getFullString());
+               RyLog::escaped(arg->getFullString()).c_str());
     return false;
   }
   loadDataPoint(arg->getIntAt(0), arg->getIntAt(1));
@@ -925,7 +930,7 @@ bool RyMapScan::handleLine(RyArgumentBuilder *arg)
   {
     RyLog::log(RyLog::Verbose,
                "RyMapScan::handleLine: line wrong, should be 2 x, y points (in mm) but is %s",
-               arg->getFullString());
+               RyLog::escaped(arg->getFullString()).c_str());
     return false;
   }
   loadLineSegment(arg->getIntAt(0), arg->getIntAt(1), arg->getIntAt(2), arg->getIntAt(3));
@@ -947,7 +952,7 @@ bool RyMapScan::readData(const char *line, bool isLineData, const char *function
     RyLog::log(RyLog::Normal,
                "%sRyMapScan::%s error parsing %s (startIndex = %i, lineLen = %i) in '%s'",
                myLogPrefix.c_str(), function, field, static_cast<int>(failPos),
-               static_cast<int>(len + 1 - failPos), line);
+               static_cast<int>(len + 1 - failPos), RyLog::escaped(line).c_str());
     return false;
   }
   if (isLineData)

@@ -397,7 +397,7 @@ RyMapSimple::RyMapSimple(const char *baseDirectory, const char *tempDirectory,
     myIsReadPoints(false),
     myIsReadLines(false),
     myMapInfo(new RyMapInfo()),
-    myMapObjects(new RyMapObjects("Vizev:")),
+    myMapObjects(new RyMapObjects(RyMapObjects::DEFAULT_KEYWORD)),
     myMapSupplement(new RyMapSupplement()),
     mySummaryScan(nullptr),
     myLoadingScan(nullptr),
@@ -405,7 +405,7 @@ RyMapSimple::RyMapSimple(const char *baseDirectory, const char *tempDirectory,
     myReserveLimitPoints(-1),
     myReserveLimitLines(-1),
     myInactiveInfo(new RyMapInfo(nullptr, 0, "_")),
-    myInactiveObjects(new RyMapObjects("_Vizev:")),
+    myInactiveObjects(new RyMapObjects(RyMapObjects::INACTIVE_KEYWORD)),
     myMapCategoryCB(this, &RyMapSimple::handleMapCategory),
     mySourcesCB(this, &RyMapSimple::handleSources),
     myDataIntroCB(this, &RyMapSimple::handleDataIntro),
@@ -653,7 +653,7 @@ void RyMapSimple::reset()
   for (const std::string &category : myMapCategoryList)
     if (!myLoadingParser->addHandler(category.c_str(), &myMapCategoryCB))
       RyLog::log(RyLog::Terse, "RyMapSimple::reset() could not add map category handler for %s",
-                 category.c_str());
+                 RyLog::escaped(category).c_str());
 }
 
 bool RyMapSimple::addScansToParser()
@@ -696,7 +696,8 @@ void RyMapSimple::remScansFromParser(bool isRemoveTags)
 bool RyMapSimple::handleMapCategory(RyArgumentBuilder *arg)
 {
   const char *keyword = arg->getKeyword();
-  RyLog::log(RyLog::Verbose, "RyMapSimple::handleMapCategory() read category %s", keyword);
+  RyLog::log(RyLog::Verbose, "RyMapSimple::handleMapCategory() read category %s",
+             RyLog::escaped(keyword).c_str());
 
   bool ok = addScansToParser();
   ok = ok && myLoadingParser->addHandler("Sources:", &mySourcesCB);
@@ -724,7 +725,7 @@ bool RyMapSimple::handleMapCategory(RyArgumentBuilder *arg)
   }
   if (!isFound)
     RyLog::log(RyLog::Normal, "RyMapSimple::handleMapCategory() error finding category for %s",
-               keyword);
+               RyLog::escaped(keyword).c_str());
   myIsReadCategory = true;
   return true;
 }
@@ -735,7 +736,7 @@ bool RyMapSimple::handleSources(RyArgumentBuilder *arg)
   for (size_t i = 0; i < arg->getCount(); i++)
   {
     RyLog::log(RyLog::Normal, "RyMapSimple::handleSources() source #%i = %s",
-               static_cast<int>(i), arg->getArg(i));
+               static_cast<int>(i), RyLog::escaped(arg->getArg(i)).c_str());
     sources.push_back(arg->getArg(i));
   }
   if (sources.empty())
@@ -762,7 +763,7 @@ bool RyMapSimple::handleDataIntro(RyArgumentBuilder *arg)
   updateMapCategory(nullptr);
 
   const char *tag = arg->getKeyword();
-  RyLog::log(RyLog::Verbose, "RyMapSimple::handleDataIntro %s", tag);
+  RyLog::log(RyLog::Verbose, "RyMapSimple::handleDataIntro %s", RyLog::escaped(tag).c_str());
   myLoadingDataTag = tag;
   bool isLineData = false;
   RyMapScan *previous = myLoadingScan;
@@ -846,7 +847,7 @@ bool RyMapSimple::createScans(const std::list<std::string> &scanTypeList)
       {
         RyLog::log(RyLog::Normal,
                    "RyMapSimple::createScans() duplicate scan names are not allowed (%s)",
-                   scanType.c_str());
+                   RyLog::escaped(scanType).c_str());
         isOk = false;
         break;
       }
@@ -1088,7 +1089,7 @@ bool RyMapSimple::readLineSegment(const char *line)
   if (myLoadingScan == nullptr)
   {
     RyLog::log(RyLog::Normal, "RyMapSimple::readLineSegment() NULL loading scan for '%s'",
-               line != nullptr ? line : "");
+               RyLog::escaped(line).c_str());
     return false;
   }
   return myLoadingScan->readLineSegment(line);
@@ -1468,7 +1469,8 @@ void RyMapSimple::updateMapCategory(const char *updatedInfoName)
   myMapCategory = category;
   RyLog::log(RyLog::Normal,
              "RyMapSimple::updateMapCategory() changing category to %s from %s because %s",
-             myMapCategory.c_str(), oldCategory.c_str(), reason.c_str());
+             RyLog::escaped(myMapCategory).c_str(), RyLog::escaped(oldCategory).c_str(),
+             RyLog::escaped(reason).c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -1695,11 +1697,12 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
     if (pending->file == nullptr)
     {
       myLastWriteError = openError != 0 ? openError : EACCES;
-      RyLog::log(RyLog::Terse, "RyMap: Cannot open a file beside map %s for writing", fileName);
+      RyLog::log(RyLog::Terse, "RyMap: Cannot open a file beside map %s for writing",
+                 RyLog::escaped(fileName).c_str());
       return false;
     }
-    RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", fileName,
-               pending->tempName.c_str());
+    RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", RyLog::escaped(fileName).c_str(),
+               RyLog::escaped(pending->tempName).c_str());
     return true;
   }
   // Replace what a link points at, not the link itself.
@@ -1739,11 +1742,11 @@ bool RyMapSimple::openPendingFile(const char *fileName, PendingFile *pending)
   {
     myLastWriteError = openError != 0 ? openError : EIO;
     RyLog::log(RyLog::Terse, "RyMap: Cannot open a file beside '%s' for writing",
-               pending->targetName.c_str());
+               RyLog::escaped(pending->targetName).c_str());
     return false;
   }
-  RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", fileName,
-             pending->tempName.c_str());
+  RyLog::log(RyLog::Normal, "Writing map %s to temp file %s\n", RyLog::escaped(fileName).c_str(),
+             RyLog::escaped(pending->tempName).c_str());
   return true;
 }
 
@@ -1773,14 +1776,14 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
   if (error == 0 && fileTimestamp != -1)
   {
     RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() setting time of %s",
-               pending->realFileName.c_str());
+               RyLog::escaped(pending->realFileName).c_str());
     struct timespec times[2];
     times[0].tv_sec = fileTimestamp;
     times[0].tv_nsec = 0;
     times[1] = times[0];
     if (futimens(fileno(file), times) != 0)
       RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() could not set the time of %s: %s",
-                 pending->tempName.c_str(), std::strerror(errno));
+                 RyLog::escaped(pending->tempName).c_str(), std::strerror(errno));
   }
   if (error == 0 && check)
   {
@@ -1795,7 +1798,7 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
       RyLog::log(RyLog::Normal,
                  "RyMapSimple::writeFile() the file written for %s is not put in place, the map "
                  "file stays as it was",
-                 fileName);
+                 RyLog::escaped(fileName).c_str());
       fclose(file);
       unlinkAt(pending->folderFd, pending->tempName);
       return false;
@@ -1810,8 +1813,9 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
   if (error != 0)
   {
     myLastWriteError = error;
-    RyLog::log(RyLog::Terse, "Error saving map file %s.  Could not write \"%s\" (%s)", fileName,
-               pending->tempName.c_str(), std::strerror(error));
+    RyLog::log(RyLog::Terse, "Error saving map file %s.  Could not write \"%s\" (%s)",
+               RyLog::escaped(fileName).c_str(),
+               RyLog::escaped(pending->tempName).c_str(), std::strerror(error));
     unlinkAt(pending->folderFd, pending->tempName);
     return false;
   }
@@ -1822,8 +1826,10 @@ bool RyMapSimple::finishPendingFile(const char *fileName, PendingFile *pending,
   if (rename(pending->tempName.c_str(), pending->targetName.c_str()) != 0)
   {
     myLastWriteError = errno != 0 ? errno : EIO;
-    RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file cannot be moved. (\"%s\" \"%s\")",
-               fileName, pending->tempName.c_str(), pending->targetName.c_str());
+    RyLog::log(RyLog::Terse,
+               "Error saving map file %s.  Temp file cannot be moved. (\"%s\" \"%s\")",
+               RyLog::escaped(fileName).c_str(), RyLog::escaped(pending->tempName).c_str(),
+               RyLog::escaped(pending->targetName).c_str());
     if (oldFileFd >= 0)
       close(oldFileFd);
     // The written copy is not left beside the map.
@@ -1850,7 +1856,8 @@ bool RyMapSimple::finishPendingFileAt(const char *fileName, PendingFile *pending
   {
     myLastWriteError = errno != 0 ? errno : EIO;
     RyLog::log(RyLog::Terse, "Error saving map file %s.  Temp file %s cannot be moved (%s)",
-               fileName, pending->tempName.c_str(), std::strerror(myLastWriteError));
+               RyLog::escaped(fileName).c_str(), RyLog::escaped(pending->tempName).c_str(),
+               std::strerror(myLastWriteError));
     if (oldFileFd >= 0)
       close(oldFileFd);
     unlinkat(folder, pending->tempName.c_str(), 0);
@@ -1926,7 +1933,7 @@ bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
   {
     // Written already, with its checksum, and nothing changed since.
     RyLog::log(RyLog::Normal, "RyMapSimple::writeFile() saving the file %s made with its checksum",
-               myRenderedFile->tempName.c_str());
+               RyLog::escaped(myRenderedFile->tempName).c_str());
     pending = myRenderedFile;
     myRenderedFile = nullptr;
   }
@@ -1964,7 +1971,7 @@ bool RyMapSimple::writeMapFile(const char *fileName, bool isInternalCall,
   discardPendingFile(pending);
   invokeCallbacks(&myPostWriteCBList);
   if (isWritten)
-    RyLog::log(RyLog::Normal, "Saved map file %s", fileName);
+    RyLog::log(RyLog::Normal, "Saved map file %s", RyLog::escaped(fileName).c_str());
   if (!isInternalCall)
     unlock();
   return isWritten;
@@ -2022,12 +2029,13 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
   std::memset(&myReadFileStat, 0, sizeof(myReadFileStat));
 
   std::string realFileName = createRealFileName(fileName);
-  RyLog::log(RyLog::Normal, "Opening map file %s, given %s", realFileName.c_str(), givenName);
+  RyLog::log(RyLog::Normal, "Opening map file %s, given %s", RyLog::escaped(realFileName).c_str(),
+             RyLog::escaped(givenName).c_str());
   FILE *file = myFolderLocator ? openInFolder(givenName)
                                : RyUtil::openFile(realFileName.c_str(), "rb", true);
   if (file == nullptr)
   {
-    RyLog::log(RyLog::Terse, "Cannot open file '%s'", realFileName.c_str());
+    RyLog::log(RyLog::Terse, "Cannot open file '%s'", RyLog::escaped(realFileName).c_str());
     copyToBuffer(errorBuffer, errorBufferLen, "Map invalid: cannot open file '%s'", givenName);
     unlock();
     return false;
@@ -2072,19 +2080,20 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
     }
     copyToBuffer(errorBuffer, errorBufferLen, "Map invalid: '%s' not a valid map (%s)", givenName,
                  parserError.data());
-    RyLog::log(RyLog::Terse, "Could not load map file '%s'", givenName);
+    RyLog::log(RyLog::Terse, "Could not load map file '%s'", RyLog::escaped(givenName).c_str());
   }
   if (!myIsReadCategory)
   {
     copyToBuffer(errorBuffer, errorBufferLen, "Map invalid, '%s' was not a map file", givenName);
     RyLog::log(RyLog::Terse, "Could not load map file '%s' it was not a recognized map format",
-               givenName);
+               RyLog::escaped(givenName).c_str());
   }
 
   if (isParsed && myIsReadCategory && myLoadingDataTag.empty())
   {
     copyToBuffer(errorBuffer, errorBufferLen, "Map invalid: '%s' has no data section", givenName);
-    RyLog::log(RyLog::Terse, "Could not load map file '%s' it has no data section", givenName);
+    RyLog::log(RyLog::Terse, "Could not load map file '%s' it has no data section",
+               RyLog::escaped(givenName).c_str());
   }
   bool isOk = myIsReadCategory && myLoadingScan != nullptr;
   if (isOk)
@@ -2100,13 +2109,14 @@ bool RyMapSimple::readFile(const char *fileName, char *errorBuffer, size_t error
         scan->listDataCountMismatches(&myDataCountMismatches);
     }
     for (const std::string &text : myDataCountMismatches)
-      RyLog::log(RyLog::Terse, "RyMapSimple::readFile() '%s': %s", givenName, text.c_str());
+      RyLog::log(RyLog::Terse, "RyMapSimple::readFile() '%s': %s",
+                 RyLog::escaped(givenName).c_str(), RyLog::escaped(text).c_str());
   }
 
   updateSummaryScan();
   RyMapScan *countScan = mySummaryScan != nullptr ? mySummaryScan : findScan("");
   RyLog::log(RyLog::Normal, "RyMapSimple::readFile() %s took %i msecs to read map of %i points",
-             realFileName.c_str(), started.msecSince(),
+             RyLog::escaped(realFileName).c_str(), started.msecSince(),
              countScan != nullptr ? countScan->getNumPoints() : 0);
   // The status of the file read, not of what its name may lead to now.
   struct stat readStat;
@@ -2178,7 +2188,7 @@ bool RyMapSimple::parseHeader(FILE *file, const char *fileName, char *errorBuffe
     appendToDigest(line, static_cast<size_t>(length));
     RyLog::log(RyLog::Terse,
                "RyMapSimple::readFile() line %d of '%s' is too long to read (%i characters), skipped",
-               myHeaderLineNum + 1, fileName, static_cast<int>(length));
+               myHeaderLineNum + 1, RyLog::escaped(fileName).c_str(), static_cast<int>(length));
     noteUnreadLine(myHeaderLineNum + 1, line, static_cast<size_t>(length));
     char empty[1] = {'\0'};
     myLoadingParser->parseLine(empty, nullptr, 0);
@@ -2313,7 +2323,8 @@ bool RyMapSimple::readDataSections(FILE *file)
         {
           RyLog::log(RyLog::Verbose,
                      "RyMapSimple::readFile() found scan type %s for data tag %s (is line = %i)",
-                     scan->getScanType(), tagLine.c_str(), isLineData ? 1 : 0);
+                     RyLog::escaped(scan->getScanType()).c_str(), RyLog::escaped(tagLine).c_str(),
+                     isLineData ? 1 : 0);
           myLoadingScan = scan;
           myIsLoadingLines = isLineData;
           continue;
@@ -2325,7 +2336,7 @@ bool RyMapSimple::readDataSections(FILE *file)
         {
           RyLog::log(RyLog::Normal,
                      "RyMapSimple::readFile() cannot find scan for data tag %s (is line = %i)",
-                     tagLine.c_str(), isLineData ? 1 : 0);
+                     RyLog::escaped(tagLine).c_str(), isLineData ? 1 : 0);
           break;
         }
       }
@@ -2354,7 +2365,7 @@ bool RyMapSimple::readDataSections(FILE *file)
       {
         std::string text(line, lineLen);
         RyLog::log(RyLog::Normal, "RyMapSimple::readFile() error reading line data '%s'",
-                   text.c_str());
+                   RyLog::escaped(text).c_str());
       }
       // A blank line holds no data to lose.
       const bool isBlank = std::all_of(
@@ -2501,7 +2512,8 @@ void RyMapSimple::setSourceFileName(const char *sourceName, const char *fileName
     while (!stripped.empty() && (stripped[0] == '/' || stripped[0] == '\\'))
       stripped.erase(0, 1);
     RyLog::log(RyLog::Normal, "RyMapSimple::setSourceFileName(%s, %s) stripped base dir = %s",
-               sourceName != nullptr ? sourceName : "", name.c_str(), stripped.c_str());
+               RyLog::escaped(sourceName).c_str(), RyLog::escaped(name).c_str(),
+               RyLog::escaped(stripped).c_str());
     name = stripped;
   }
   myMapId.setFileName(name.c_str());

@@ -150,6 +150,6 @@ bool RyMapSupplement::handleOriginLatLongAlt(RyArgumentBuilder *arg)
   }
   RyLog::log(RyLog::Verbose,
              "RyMap::handleOriginLatLongAlt: line wrong, should be x, y, altitude point (in lat long altitude) as doulbles but is %s",
-             arg->getFullString());
+             RyLog::escaped(arg->getFullString()).c_str());
   return false;
 }

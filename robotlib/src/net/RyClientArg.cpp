@@ -2,10 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "RyLog.h"
+#include "RyLogLimiter.h"
 #include "RyNetPacket.h"
+
+namespace
+{
+// The lines of the objects that were given no limiter of their own.
+RyLogLimiter ourSharedLog;
+}
 
 RyClientArg::RyClientArg(bool isDisplayHintParsed, int lastPriority)
   : myIsDisplayHintParsed(isDisplayHintParsed), myLastPriorityValue(lastPriority),
@@ -16,6 +24,11 @@ RyClientArg::RyClientArg(bool isDisplayHintParsed, int lastPriority)
 }
 
 RyClientArg::~RyClientArg() = default;
+
+void RyClientArg::setLogLimiter(RyLogLimiter *limiter)
+{
+  myLogLimiter = limiter;
+}
 
 bool RyClientArg::isSendableParamType(const RyConfigArg &arg)
 {
@@ -88,7 +101,11 @@ bool RyClientArg::createArg(RyNetPacket *packet, RyConfigArg &argOut)
     argOut = RyConfigArg(RyConfigArg::SEPARATOR);
   else
   {
-    RyLog::log(RyLog::Terse, "RyClientArg::createArg() unsupported param type %c", type);
+    std::string more;
+    if (RyLogLimiter::allowLine(myLogLimiter != nullptr ? myLogLimiter : &ourSharedLog,
+                                "unsupported param type", &more))
+      RyLog::log(RyLog::Terse, "RyClientArg::createArg() unsupported param type %s%s",
+                 RyLog::escaped(&type, 1).c_str(), more.c_str());
     ok = false;
   }
   // A record cut short is no parameter.

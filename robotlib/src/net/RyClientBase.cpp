@@ -96,13 +96,16 @@ void RyClientBase::setLogIdentity(const char *name, bool detailedLogging, int ro
   }
   else if (robotId != 0)
   {
+    // The name may be a robot's own (a central server lists it): it
+    // starts every line of the connection, escaped once here.
     char prefix[512];
-    std::snprintf(prefix, sizeof(prefix), "%s[%i]: ", myLogName.c_str(), robotId);
+    std::snprintf(prefix, sizeof(prefix), "%s[%i]: ", RyLog::escaped(myLogName).c_str(),
+                  robotId);
     myLogPrefix = prefix;
   }
   else
   {
-    myLogPrefix = myLogName + ": ";
+    myLogPrefix = RyLog::escaped(myLogName) + ": ";
   }
   myTcpSender.setLogPrefix(myLogPrefix.c_str());
   myTcpReceiver.setLogPrefix(myLogPrefix.c_str());
@@ -272,13 +275,15 @@ bool RyClientBase::blockingConnectOnSocket(const char *host, int port, bool log,
       return true;
     if (ret == CONNECT_FAILED)
       return false;
-    RyUtil::sleep(1);
+    if (!waitForLookup(10))
+      RyUtil::sleep(1);
   }
 }
 
 RyClientBase::NonBlockingConnectReturn
 RyClientBase::beginConnect(const char *host, int port, bool log, const char *user,
-                           const char *password, RySocket *tcpSocket, const char *openOnIP)
+                           const char *password, RySocket *tcpSocket, const char *openOnIP,
+                           const in_addr *address)
 {
   const char *prefix = myLogPrefix.c_str();
   myDataMutex.lock();
@@ -301,6 +306,7 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
   myDataMutex.unlock();
 
   progress("0");
+  myLookup.cancel();
   resetConnectionState();
   myDataMutex.lock();
   myConnectStarted.setToNow();
@@ -321,7 +327,7 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
       myTcpSocket.setNonBlocking();
     openUdpSocket();
     setState(STATE_OPENED_SOCKET);
-    myConnectPhase = 1;
+    myConnectPhase = PHASE_LOGIN;
     myDataMutex.unlock();
     return CONNECT_PENDING;
   }
@@ -329,30 +335,84 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
   progress("1");
   runCycle();
   progress("1.1");
+  myConnectPort = port;
+  myIsOpenOnIP = openOnIP != nullptr;
+  myOpenOnIP = openOnIP != nullptr ? openOnIP : "";
+  if (address == nullptr)
+  {
+    // A dotted quad answers at once; a name is looked up without holding
+    // this thread, and the next steps look for the answer.
+    myLookup.start(myHost.c_str());
+    myConnectPhase = PHASE_LOOKUP;
+    return continueLookup(log || myDetailedLogging);
+  }
   myDataMutex.lock();
   progress("1.2");
-  bool opened = openSockets(myHost.c_str(), port, log, openOnIP);
+  bool opened = openSockets(myHost.c_str(), *address, port, log, openOnIP);
   myDataMutex.unlock();
   if (opened)
   {
     progress("2");
-    myConnectPhase = 1;
+    myConnectPhase = PHASE_LOGIN;
     return CONNECT_PENDING;
   }
   closeSockets();
   setState(STATE_CONNECT_FAILED);
+  myConnectPhase = PHASE_NONE;
   progress("3");
   return CONNECT_FAILED;
 }
 
-bool RyClientBase::openSockets(const char *host, int port, bool log, const char *openOnIP)
+bool RyClientBase::waitForLookup(int ms)
+{
+  if (myConnectPhase != PHASE_LOOKUP)
+    return false;
+  myLookup.wait(ms);
+  return true;
+}
+
+RyClientBase::NonBlockingConnectReturn RyClientBase::continueLookup(bool loud)
+{
+  const RyNameLookup::State found = myLookup.state();
+  if (found == RyNameLookup::PENDING)
+    return isConnectTimedOut(loud) ? CONNECT_FAILED : CONNECT_PENDING;
+  const in_addr address = myLookup.address();
+  myLookup.cancel();
+  if (found == RyNameLookup::FOUND)
+  {
+    myDataMutex.lock();
+    progress("1.2");
+    const bool opened = openSockets(myHost.c_str(), address, myConnectPort, loud,
+                                    myIsOpenOnIP ? myOpenOnIP.c_str() : nullptr);
+    myDataMutex.unlock();
+    if (opened)
+    {
+      progress("2");
+      myConnectPhase = PHASE_LOGIN;
+      return CONNECT_PENDING;
+    }
+  }
+  else if (loud)
+  {
+    RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket: host %s not found",
+               myLogPrefix.c_str(), RyLog::escaped(myHost).c_str());
+  }
+  closeSockets();
+  setState(STATE_CONNECT_FAILED);
+  myConnectPhase = PHASE_NONE;
+  progress("3");
+  return CONNECT_FAILED;
+}
+
+bool RyClientBase::openSockets(const char *host, const in_addr &address, int port, bool log,
+                               const char *openOnIP)
 {
   const char *prefix = myLogPrefix.c_str();
   bool loud = log || myDetailedLogging;
   progress("a");
   // Not waited for here: continueConnect sees the connection made, so a
   // server that never answers holds the caller no longer than a step.
-  if (!myTcpSocket.beginConnect(host, port, openOnIP))
+  if (!myTcpSocket.beginConnectToAddress(address, port, openOnIP))
   {
     if (loud)
       RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket", prefix);
@@ -365,7 +425,7 @@ bool RyClientBase::openSockets(const char *host, int port, bool log, const char 
   if (loud)
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
                "%sOpened client connection to %s on tcp port %d with my udp port of %d", prefix,
-               host != nullptr ? host : "", port, static_cast<int>(myClientUdpPort));
+               RyLog::escaped(host).c_str(), port, static_cast<int>(myClientUdpPort));
   setState(STATE_OPENED_SOCKET);
   progress("e");
   return true;
@@ -405,11 +465,16 @@ bool RyClientBase::isConnectTimedOut(bool loud)
   if (timeout <= 0 || elapsed <= timeout * 1000)
     return false;
   progress("7");
-  if (loud)
+  if (loud && myConnectPhase == PHASE_LOOKUP)
+    RyLog::log(RyLog::Terse, "%sConnection timed out: no address for %s yet.",
+               myLogPrefix.c_str(), RyLog::escaped(myHost).c_str());
+  else if (loud)
     RyLog::log(RyLog::Terse, "%sConnection timed out.", myLogPrefix.c_str());
+  // A lookup still under way answers nobody.
+  myLookup.cancel();
   setState(STATE_CONNECT_FAILED);
   closeSockets();
-  myConnectPhase = 0;
+  myConnectPhase = PHASE_NONE;
   return true;
 }
 
@@ -417,7 +482,13 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
 {
   const char *prefix = myLogPrefix.c_str();
   bool loud = !myQuiet || myDetailedLogging;
-  if (myConnectPhase == 1 && myTcpSocket.isConnecting())
+  if (myConnectPhase == PHASE_LOOKUP)
+  {
+    const NonBlockingConnectReturn looked = continueLookup(loud);
+    if (looked != CONNECT_PENDING || myConnectPhase == PHASE_LOOKUP)
+      return looked;
+  }
+  if (myConnectPhase == PHASE_LOGIN && myTcpSocket.isConnecting())
   {
     const int made = myTcpSocket.finishConnect();
     if (made < 0)
@@ -426,14 +497,14 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
         RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket", prefix);
       setState(STATE_CONNECT_FAILED);
       closeSockets();
-      myConnectPhase = 0;
+      myConnectPhase = PHASE_NONE;
       return CONNECT_FAILED;
     }
     if (made == 0)
       return isConnectTimedOut(loud) ? CONNECT_FAILED : CONNECT_PENDING;
   }
 
-  if (myConnectPhase == 1)
+  if (myConnectPhase == PHASE_LOGIN)
   {
     progress("5");
     runCycle();
@@ -442,7 +513,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
         state == STATE_CONNECTION_LOST)
     {
       closeSockets();
-      myConnectPhase = 0;
+      myConnectPhase = PHASE_NONE;
       return CONNECT_FAILED;
     }
     if (state == STATE_CONNECTED)
@@ -450,7 +521,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
       myDataMutex.lock();
       myUdpWaitStarted.setToNow();
       myDataMutex.unlock();
-      myConnectPhase = 2;
+      myConnectPhase = PHASE_UDP;
     }
     else
     {
@@ -460,7 +531,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
     }
   }
 
-  if (myConnectPhase == 2)
+  if (myConnectPhase == PHASE_UDP)
   {
     progress("8");
     runCycle();
@@ -468,7 +539,7 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
     {
       progress("9");
       closeSockets();
-      myConnectPhase = 0;
+      myConnectPhase = PHASE_NONE;
       return CONNECT_FAILED;
     }
     myDataMutex.lock();
@@ -521,11 +592,11 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueConnect()
       return CONNECT_PENDING;
     }
     progress("10");
-    myConnectPhase = 0;
+    myConnectPhase = PHASE_NONE;
     return CONNECT_DONE;
   }
 
-  if (myConnectPhase == 0)
+  if (myConnectPhase == PHASE_NONE)
     RyLog::log(RyLog::Normal, "%s", "Non blocking connect called when it wasn't started");
   else
     RyLog::log(RyLog::Normal, "%s", "Non blocking connect called when in unknown state");
@@ -563,7 +634,7 @@ unsigned int RyClientBase::findCommandFromName(const char *name)
   myMapsMutex.unlock();
   if (command == 0)
     RyLog::log(RyLog::Normal, "%sFinding command for \"%s\" but no data with that name exists",
-               myLogPrefix.c_str(), name != nullptr ? name : "");
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
   return command;
 }
 
@@ -579,10 +650,9 @@ const char *RyClientBase::getDataName(unsigned int command)
   return name;
 }
 
-const char *RyClientBase::dataNameForLog(unsigned int command)
+std::string RyClientBase::dataNameForLog(unsigned int command)
 {
-  const char *name = getDataName(command);
-  return name != nullptr ? name : "";
+  return RyLog::escaped(getDataName(command));
 }
 
 void RyClientBase::logServerData()
@@ -599,12 +669,13 @@ void RyClientBase::logServerData()
     RyLog::log(RyLog::Terse, "%s", "");
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "Number %d, %d functors",
                static_cast<int>(data->getCommand()), static_cast<int>(handlers));
-    RyLog::log(RyLog::Terse, "Data: %s", data->getName());
-    RyLog::log(RyLog::Terse, "\tDescription: %s", data->getDescription());
-    RyLog::log(RyLog::Terse, "\tArgument: %s", data->getArgumentDescription());
-    RyLog::log(RyLog::Terse, "\tReturn: %s", data->getReturnDescription());
-    RyLog::log(RyLog::Terse, "\tCommandGroup: %s", data->getCommandGroup());
-    RyLog::log(RyLog::Terse, "\tDataFlags: %s", data->getDataFlagsText());
+    RyLog::log(RyLog::Terse, "Data: %s", RyLog::escaped(data->getName()).c_str());
+    RyLog::log(RyLog::Terse, "\tDescription: %s", RyLog::escaped(data->getDescription()).c_str());
+    RyLog::log(RyLog::Terse, "\tArgument: %s",
+               RyLog::escaped(data->getArgumentDescription()).c_str());
+    RyLog::log(RyLog::Terse, "\tReturn: %s", RyLog::escaped(data->getReturnDescription()).c_str());
+    RyLog::log(RyLog::Terse, "\tCommandGroup: %s", RyLog::escaped(data->getCommandGroup()).c_str());
+    RyLog::log(RyLog::Terse, "\tDataFlags: %s", RyLog::escaped(data->getDataFlagsText()).c_str());
   }
   myMapsMutex.unlock();
 }
@@ -688,7 +759,8 @@ void RyClientBase::buildList(RyNetPacket *packet)
         if (allowPeerLine(("list of unknown command " + std::to_string(listCommand)).c_str(),
                           &more))
           RyLog::log(RyLog::Normal, "%sbuildList: Unknown command %s %d%s", prefix,
-                     dataNameForLog(listCommand), static_cast<int>(listCommand), more.c_str());
+                     dataNameForLog(listCommand).c_str(), static_cast<int>(listCommand),
+                     more.c_str());
         break;
       }
       if (isArgRet)
@@ -707,7 +779,7 @@ void RyClientBase::buildList(RyNetPacket *packet)
     std::string more;
     if (allowPeerLine("list of unknown kind", &more))
       RyLog::log(RyLog::Terse, "%sbuildList: Unhandled packet type %s %d%s", prefix,
-                 dataNameForLog(listCommand), static_cast<int>(listCommand), more.c_str());
+                 dataNameForLog(listCommand).c_str(), static_cast<int>(listCommand), more.c_str());
   }
   myMapsMutex.unlock();
 }
@@ -728,7 +800,7 @@ bool RyClientBase::addHandler(const char *name, RyFunctor1<RyNetPacket *> *funct
   {
     myMapsMutex.unlock();
     RyLog::log(RyLog::Normal, "%saddHandler: There is no data by the name \"%s\" to handle",
-               myLogPrefix.c_str(), name);
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
     return false;
   }
   auto dataIt = myIntDataMap.find(it->second);
@@ -738,7 +810,7 @@ bool RyClientBase::addHandler(const char *name, RyFunctor1<RyNetPacket *> *funct
   if (data == nullptr)
   {
     RyLog::log(RyLog::Normal, "%saddHandler: There was no clientData for data \"%s\"",
-               myLogPrefix.c_str(), name);
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
     return false;
   }
   if (functor == nullptr)
@@ -747,7 +819,7 @@ bool RyClientBase::addHandler(const char *name, RyFunctor1<RyNetPacket *> *funct
   if (!data->getHandlers()->empty())
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
                "%saddHandler: There is already a functor for data \"%s\", adding anyways",
-               myLogPrefix.c_str(), name);
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
   data->addHandlerFunctor(functor);
   data->unlockHandlers();
   return true;
@@ -763,7 +835,7 @@ bool RyClientBase::remHandler(const char *name, RyFunctor1<RyNetPacket *> *funct
   {
     myMapsMutex.unlock();
     RyLog::log(RyLog::Normal, "%sremHandler: There is no data \"%s\"", myLogPrefix.c_str(),
-               name);
+               RyLog::escaped(name).c_str());
     return false;
   }
   auto dataIt = myIntDataMap.find(it->second);
@@ -773,7 +845,7 @@ bool RyClientBase::remHandler(const char *name, RyFunctor1<RyNetPacket *> *funct
   if (data == nullptr)
   {
     RyLog::log(RyLog::Normal, "%sremHandler: There was no client data for data \"%s\"",
-               myLogPrefix.c_str(), name);
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
     return false;
   }
   data->lockHandlers();
@@ -845,8 +917,11 @@ void RyClientBase::handleData(RyNetPacket *packet, bool tcp)
 
 bool RyClientBase::request(const char *name, long mSec, RyNetPacket *packet)
 {
-  RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data for \"%s\"",
-             myLogPrefix.c_str(), name != nullptr ? name : "");
+  // Requests come often: the name is escaped only for a line that is
+  // written.
+  if (RyLog::isLogged(static_cast<RyLog::LogLevel>(myLogLevel)))
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data for \"%s\"",
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
   // A name the server does not list is a failure, not a request for
   // command 0 (findCommandFromName has said why).
   unsigned int command = findCommandFromName(name);
@@ -868,7 +943,7 @@ bool RyClientBase::requestByNumber(unsigned int command, long mSec, RyNetPacket 
     {
       if (!isUnconnected(myState.load()))
         RyLog::log(RyLog::Terse, "%s: setupPacket packet for command %s packet is bad at %d",
-                   myLogPrefix.c_str(), dataNameForLog(command),
+                   myLogPrefix.c_str(), dataNameForLog(command).c_str(),
                    static_cast<int>(packet->getLength()));
       return false;
     }
@@ -888,8 +963,9 @@ bool RyClientBase::requestByNumber(unsigned int command, long mSec, RyNetPacket 
 
 void RyClientBase::stopRequest(const char *name)
 {
-  RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting stop data for \"%s\"",
-             myLogPrefix.c_str(), name != nullptr ? name : "");
+  if (RyLog::isLogged(static_cast<RyLog::LogLevel>(myLogLevel)))
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting stop data for \"%s\"",
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
   unsigned int command = findCommandFromName(name);
   if (command != 0)
     stopRequestByCommand(command);
@@ -905,9 +981,9 @@ void RyClientBase::stopRequestByCommand(unsigned int command)
 
 bool RyClientBase::requestOnce(const char *name, RyNetPacket *packet, bool quiet)
 {
-  if (!quiet)
+  if (!quiet && RyLog::isLogged(static_cast<RyLog::LogLevel>(myLogLevel)))
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data once for \"%s\"",
-               myLogPrefix.c_str(), name != nullptr ? name : "");
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
   unsigned int command = findCommandFromName(name);
   if (command == 0)
     return false;
@@ -916,10 +992,10 @@ bool RyClientBase::requestOnce(const char *name, RyNetPacket *packet, bool quiet
 
 bool RyClientBase::requestOnceUdp(const char *name, RyNetPacket *packet, bool quiet)
 {
-  if (!quiet)
+  if (!quiet && RyLog::isLogged(static_cast<RyLog::LogLevel>(myLogLevel)))
     RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
                "%sRequesting data once (UDP) for \"%s\"", myLogPrefix.c_str(),
-               name != nullptr ? name : "");
+               RyLog::escaped(name).c_str());
   unsigned int command = findCommandFromName(name);
   if (command == 0)
     return false;
@@ -963,11 +1039,12 @@ bool RyClientBase::requestOnceWithText(const char *name, const char *str)
   if (!found)
   {
     RyLog::log(RyLog::Normal, "%sRequesting data for \"%s\" but no data with that name exists",
-               myLogPrefix.c_str(), name != nullptr ? name : "");
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
     return false;
   }
-  RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data once for \"%s\"",
-             myLogPrefix.c_str(), name);
+  if (RyLog::isLogged(static_cast<RyLog::LogLevel>(myLogLevel)))
+    RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sRequesting data once for \"%s\"",
+               myLogPrefix.c_str(), RyLog::escaped(name).c_str());
   RyNetPacket sending;
   sending.setCommand(static_cast<uint16_t>(command));
   sending.writeString(str);
@@ -987,7 +1064,7 @@ bool RyClientBase::setupPacket(RyNetPacket *packet)
   if (wireLength > RyNetPacket::MAX_LENGTH || !packet->isValid())
   {
     RyLog::log(RyLog::Terse, "%s: setupPacket packet for command %s packet is bad at %d",
-               myLogPrefix.c_str(), dataNameForLog(packet->getCommand()),
+               myLogPrefix.c_str(), dataNameForLog(packet->getCommand()).c_str(),
                static_cast<int>(packet->getLength()));
     return false;
   }
@@ -1291,11 +1368,12 @@ void RyClientBase::handleIntroduction(RyNetPacket *packet)
   {
     if (udpPort != 0)
       RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel),
-                 "%sConnection to version %s with udp port %u", prefix, serverVersion,
+                 "%sConnection to version %s with udp port %u", prefix,
+                 RyLog::escaped(serverVersion).c_str(),
                  static_cast<unsigned int>(udpPort));
     else
       RyLog::log(static_cast<RyLog::LogLevel>(myLogLevel), "%sConnection to version %s", prefix,
-                 serverVersion);
+                 RyLog::escaped(serverVersion).c_str());
   }
   if (udpPort == 0)
   {
@@ -1384,10 +1462,10 @@ void RyClientBase::handleRejected(RyNetPacket *packet)
     else if (reason == 2)
       RyLog::log(RyLog::Normal,
                  "%sServer rejected connection since it is using the centralserver at %s",
-                 myLogPrefix.c_str(), text.data());
+                 myLogPrefix.c_str(), RyLog::escaped(text.data()).c_str());
     else
       RyLog::log(RyLog::Normal, "%sServer rejected connection for unknown reason %d '%s'",
-                 myLogPrefix.c_str(), reason, text.data());
+                 myLogPrefix.c_str(), reason, RyLog::escaped(text.data()).c_str());
   }
   setState(STATE_CONNECTION_REJECTED);
 }
@@ -1691,14 +1769,12 @@ void RyClientBase::logTrackingLines(std::map<unsigned int, Tracker> &counters, T
     total->packetsUdp += t.packetsUdp;
     total->bytesUdp += t.bytesUdp;
     char label[64];
-    const char *name = getDataName(entry.first);
-    if (name == nullptr)
-    {
-      if (entry.first < 256)
-        continue;
-      std::snprintf(label, sizeof(label), "#%u", entry.first);
-      name = label;
-    }
+    const char *dataName = getDataName(entry.first);
+    if (dataName == nullptr && entry.first < 256)
+      continue;
+    std::snprintf(label, sizeof(label), "#%u", entry.first);
+    const std::string shown = dataName != nullptr ? RyLog::escaped(dataName) : label;
+    const char *name = shown.c_str();
     if (shortForm)
       RyLog::log(RyLog::Terse, "%35s %7ld pkts %10ld B %7ld B/sec", name,
                  static_cast<long>(t.packetsTcp) + t.packetsUdp,

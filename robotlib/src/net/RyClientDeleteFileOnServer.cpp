@@ -36,7 +36,7 @@ bool RyClientDeleteFileOnServer::deleteFileFromDirectory(const char *directory,
   if (fileName == nullptr || fileName[0] == '\0')
   {
     RyLog::log(RyLog::Terse, "RyClientDeleteFileOnServer: NULL or empty fileName ('%s')",
-               fileName != nullptr ? fileName : "");
+               RyLog::escaped(fileName).c_str());
     return false;
   }
   if (!isAvailable())
@@ -50,7 +50,7 @@ bool RyClientDeleteFileOnServer::deleteFileFromDirectory(const char *directory,
   {
     RyLog::log(RyLog::Terse,
                "RyClientDeleteFileOnServer: already busy deleting a file '%s' cannot delete '%s'",
-               myFileName.c_str(), fileName);
+               RyLog::escaped(myFileName).c_str(), RyLog::escaped(fileName).c_str());
     myDataMutex.unlock();
     return false;
   }
@@ -69,7 +69,7 @@ bool RyClientDeleteFileOnServer::deleteFileFromDirectory(const char *directory,
     myDataMutex.unlock();
     return false;
   }
-  RyLog::log(RyLog::Normal, "Requested delete of file %s", wholeName.c_str());
+  RyLog::log(RyLog::Normal, "Requested delete of file %s", RyLog::escaped(wholeName).c_str());
   return true;
 }
 
@@ -99,7 +99,7 @@ void RyClientDeleteFileOnServer::checkTimeout()
   }
   myReplyWait.disarm();
   RyLog::log(RyLog::Normal, "RyClientDeleteFileOnServer: No reply for %s within %d ms",
-             myWholeFileName.c_str(), myReplyWait.getTimeout());
+             RyLog::escaped(myWholeFileName).c_str(), myReplyWait.getTimeout());
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RyClientFileToClient::RETURN_TIMED_OUT));
 }

@@ -95,7 +95,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   {
     RyLog::log(RyLog::Terse,
                "RyClientFileFromClient: NULL or empty fileName ('%s') or clientFileName ('%s')",
-               fileName != nullptr ? fileName : "", clientFileName != nullptr ? clientFileName : "");
+               RyLog::escaped(fileName).c_str(), RyLog::escaped(clientFileName).c_str());
     return false;
   }
   if (myClient == nullptr)
@@ -105,7 +105,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   {
     RyLog::log(RyLog::Terse,
                "RyClientFileFromClient: already busy uploading a file '%s' cannot upload '%s'",
-               myFileName.c_str(), fileName);
+               RyLog::escaped(myFileName).c_str(), RyLog::escaped(fileName).c_str());
     myDataMutex.unlock();
     return false;
   }
@@ -149,7 +149,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   if (file == nullptr)
   {
     RyLog::log(RyLog::Normal, "RyClientFileFromClient::putFile: can't open file '%s'",
-               myClientFileName.c_str());
+               RyLog::escaped(myClientFileName).c_str());
     myUploadWait.disarm();
     myIsSending = false;
     myDataMutex.unlock();
@@ -170,7 +170,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   }
   bool ok = sendPacket(&sending);
   myDataMutex.unlock();
-  RyLog::log(RyLog::Normal, "Starting send of file %s", wholeName.c_str());
+  RyLog::log(RyLog::Normal, "Starting send of file %s", RyLog::escaped(wholeName).c_str());
 
   std::vector<char> chunk(CHUNK_SIZE);
   char *buffer = chunk.data();
@@ -193,7 +193,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
   if (ok && readFailed)
   {
     RyLog::log(RyLog::Normal, "RyClientFileFromClient: Could not read file %s",
-               myClientFileName.c_str());
+               RyLog::escaped(myClientFileName).c_str());
     sendStep(&sending, 3, wholeName);
     ok = false;
   }
@@ -202,7 +202,7 @@ bool RyClientFileFromClient::putFileToDirectory(const char *directory, const cha
     ok = sendStep(&sending, 1, wholeName, buffer, got);
     ok = ok && sendStep(&sending, 2, wholeName);
     if (ok)
-      RyLog::log(RyLog::Normal, "Sent all of file %s", wholeName.c_str());
+      RyLog::log(RyLog::Normal, "Sent all of file %s", RyLog::escaped(wholeName).c_str());
   }
 
   myDataMutex.lock();
@@ -272,7 +272,7 @@ void RyClientFileFromClient::cancelUpload()
   RyNetPacket sending(32005);
   sendStep(&sending, 3, myWholeFileName);
   RyLog::log(RyLog::Normal, "RyClientFileFromClient: Cancelled upload of %s",
-             myWholeFileName.c_str());
+             RyLog::escaped(myWholeFileName).c_str());
   myDataMutex.unlock();
   // While sending, the false result of putFileToDirectory tells the caller.
   if (afterSending)
@@ -315,7 +315,7 @@ void RyClientFileFromClient::checkTimeout()
   }
   myUploadWait.disarm();
   RyLog::log(RyLog::Normal, "RyClientFileFromClient: No outcome for %s within %d ms",
-             myWholeFileName.c_str(), myUploadWait.getTimeout());
+             RyLog::escaped(myWholeFileName).c_str(), myUploadWait.getTimeout());
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RyClientFileToClient::RETURN_TIMED_OUT));
 }

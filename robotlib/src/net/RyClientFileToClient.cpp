@@ -70,7 +70,7 @@ bool RyClientFileToClient::getFileFromDirectory(const char *directory, const cha
   if (fileName == nullptr || clientFileName == nullptr)
   {
     RyLog::log(RyLog::Terse, "RyClientFileToClient: NULL fileName ('%s') or clientFileName ('%s')",
-               fileName != nullptr ? fileName : "", clientFileName != nullptr ? clientFileName : "");
+               RyLog::escaped(fileName).c_str(), RyLog::escaped(clientFileName).c_str());
     return false;
   }
   if (!isAvailable())
@@ -84,7 +84,7 @@ bool RyClientFileToClient::getFileFromDirectory(const char *directory, const cha
   {
     RyLog::log(RyLog::Terse,
                "RyClientFileToClient: already busy downloading a file '%s' cannot download '%s'",
-               myFileName.c_str(), fileName);
+               RyLog::escaped(myFileName).c_str(), RyLog::escaped(fileName).c_str());
     myDataMutex.unlock();
     return false;
   }
@@ -166,17 +166,19 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
   bool done = false;
   if (ret != 0)
   {
-    RyLog::log(RyLog::Normal, "RyClientFileToClient: Bad return %d on file %s", ret, name);
+    RyLog::log(RyLog::Normal, "RyClientFileToClient: Bad return %d on file %s", ret,
+               RyLog::escaped(name).c_str());
     failLocked();
     code = ret;
     done = true;
   }
   if (!done && !myFile.isOpen())
   {
-    RyLog::log(RyLog::Verbose, "Getting file %s", name);
+    RyLog::log(RyLog::Verbose, "Getting file %s", RyLog::escaped(name).c_str());
     if (!myFile.open(myClientFileName.c_str()))
     {
-      RyLog::log(RyLog::Normal, "Can't open '%s' to put file into", myClientFileName.c_str());
+      RyLog::log(RyLog::Normal, "Can't open '%s' to put file into",
+                 RyLog::escaped(myClientFileName).c_str());
       failLocked();
       code = RETURN_CANNOT_OPEN;
       done = true;
@@ -191,7 +193,7 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
     if (!packet->isValid() || numBytes > static_cast<uint32_t>(left < 0 ? 0 : left))
     {
       RyLog::log(RyLog::Normal, "RyClientFileToClient: Bad reply for file %s (%u bytes announced)",
-                 name, numBytes);
+                 RyLog::escaped(name).c_str(), numBytes);
       failLocked();
       code = RETURN_BAD_REPLY;
       done = true;
@@ -202,10 +204,10 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
       myDownloadWait.disarm();
       myCompletedTime.setToNow();
       if (committed)
-        RyLog::log(RyLog::Normal, "Received file %s", name);
+        RyLog::log(RyLog::Normal, "Received file %s", RyLog::escaped(name).c_str());
       else
         RyLog::log(RyLog::Normal, "RyClientFileToClient: Could not write '%s' (%s)",
-                   myClientFileName.c_str(), std::strerror(myFile.getError()));
+                   RyLog::escaped(myClientFileName).c_str(), std::strerror(myFile.getError()));
       code = committed ? 0 : RETURN_WRITE_FAILED;
       done = true;
     }
@@ -221,14 +223,16 @@ void RyClientFileToClient::handleReply(RyNetPacket *packet, bool isTimestamp)
     }
     else
     {
-      RyLog::log(RyLog::Verbose, "Got %d bytes of file '%s'", static_cast<int>(numBytes), name);
+      if (RyLog::isLogged(RyLog::Verbose))
+        RyLog::log(RyLog::Verbose, "Got %d bytes of file '%s'", static_cast<int>(numBytes),
+                   RyLog::escaped(name).c_str());
       myReceivedBytes += numBytes;
       const char *data = packet->getBuf() + packet->getReadLength();
       packet->setReadLength(static_cast<uint16_t>(packet->getReadLength() + numBytes));
       if (!myFile.write(data, numBytes))
       {
         RyLog::log(RyLog::Normal, "RyClientFileToClient: Could not write '%s' (%s)",
-                   myClientFileName.c_str(), std::strerror(myFile.getError()));
+                   RyLog::escaped(myClientFileName).c_str(), std::strerror(myFile.getError()));
         failLocked();
         code = RETURN_WRITE_FAILED;
         done = true;
@@ -249,7 +253,7 @@ void RyClientFileToClient::cancelDownload()
     return;
   }
   RyLog::log(RyLog::Normal, "RyClientFileToClient: Cancelled download of %s",
-             myWholeFileName.c_str());
+             RyLog::escaped(myWholeFileName).c_str());
   failLocked();
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RETURN_CANCELLED));
@@ -264,7 +268,7 @@ void RyClientFileToClient::checkTimeout()
     return;
   }
   RyLog::log(RyLog::Normal, "RyClientFileToClient: No data for %s within %d ms, failing get.",
-             myWholeFileName.c_str(), myDownloadWait.getTimeout());
+             RyLog::escaped(myWholeFileName).c_str(), myDownloadWait.getTimeout());
   failLocked();
   myDataMutex.unlock();
   myCallbacks.invoke(static_cast<int>(RETURN_TIMED_OUT));

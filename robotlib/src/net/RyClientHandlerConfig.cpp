@@ -38,7 +38,7 @@ RyClientHandlerConfig::RyClientHandlerConfig(RyClientBase *client, bool ignoreBo
 {
   myDataMutex.setLogName("RyClientConfigHandler::myDataMutex");
   if (!myRobotName.empty())
-    myLogPrefix = myRobotName + ": ";
+    myLogPrefix = RyLog::escaped(myRobotName) + ": ";
   myConfig.setConfigName("Server", myRobotName.c_str());
   if (myClient != nullptr)
     myClient->addCycleCallback(&myCycleCB);
@@ -120,6 +120,7 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
   if (packet == nullptr)
     return;
   RyClientArg clientArg(isMultiplePackets, LAST_PRIORITY);
+  clientArg.setLogLimiter(&myPeerLog);
   std::vector<char> name(SECTION_TEXT_LENGTH), comment(SECTION_TEXT_LENGTH);
   std::string section;
   bool anyEntry = false;
@@ -149,8 +150,10 @@ void RyClientHandlerConfig::handleGetConfigData(RyNetPacket *packet, bool isMult
     {
       packet->bufToStr(name.data(), static_cast<int>(name.size()));
       packet->bufToStr(comment.data(), static_cast<int>(comment.size()));
-      RyLog::log(RyLog::Verbose, "%sReceiving config section %s...", myLogPrefix.c_str(),
-                 name.data());
+      // One a record: the name is escaped only for a line that is written.
+      if (RyLog::isLogged(RyLog::Verbose))
+        RyLog::log(RyLog::Verbose, "%sReceiving config section %s...", myLogPrefix.c_str(),
+                   RyLog::escaped(name.data()).c_str());
       section = name.data();
       myConfig.setSectionComment(section.c_str(), comment.data());
     }
@@ -217,7 +220,8 @@ void RyClientHandlerConfig::saveConfigToServerSections(const RyConfig *config,
       continue;
     if (sections != nullptr && sections->count(section->getName()) == 0)
     {
-      RyLog::log(RyLog::Verbose, "Not sending section %s", section->getName());
+      RyLog::log(RyLog::Verbose, "Not sending section %s",
+                 RyLog::escaped(section->getName()).c_str());
       continue;
     }
     sending.writeString("Section");
@@ -541,7 +545,7 @@ bool RyClientHandlerConfig::startDefaultsRequest(DefaultsKind kind, const char *
   {
     myDataMutex.unlock();
     RyLog::log(RyLog::Normal, "%sRequestSectionDefaults: Section '%s' requested but doesn't exist",
-               myLogPrefix.c_str(), section);
+               myLogPrefix.c_str(), RyLog::escaped(section).c_str());
     return false;
   }
   myIsResetToDefaultRequested = kind == DEFAULTS_RESET;
@@ -553,7 +557,7 @@ bool RyClientHandlerConfig::startDefaultsRequest(DefaultsKind kind, const char *
   if (section != nullptr)
   {
     RyLog::log(RyLog::Normal, "%sRequesting config section %s reset to default",
-               myLogPrefix.c_str(), section);
+               myLogPrefix.c_str(), RyLog::escaped(section).c_str());
     myClient->requestOnceWithText("getConfigDefaults", section);
     return true;
   }

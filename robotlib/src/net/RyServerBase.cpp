@@ -541,16 +541,13 @@ void RyServerBase::chargePass(const RyServerClient *client, long long turnStarte
 {
   *packetsLeft -= client->getPacketsReadLastPass();
   *bytesLeft -= client->getBytesWrittenLastPass();
-  // Requests that each cost much (a listing reads a folder) use the pass's
-  // time before its budget: the rest wait for the next pass, which begins
-  // with them. The clock is read only after a client that read any, so an
-  // idle one still costs nothing.
+  // Requests that each cost much use the pass's time before its budget:
+  // the rest wait for the next pass, which begins with them. The clock is
+  // read only after a client that read any, so an idle one still costs
+  // nothing.
   if (client->getPacketsReadLastPass() <= 0 || *packetsLeft <= 0)
     return;
-  myDataMutex.lock();
-  const long long now = myClock.now();
-  myDataMutex.unlock();
-  if (now - turnStarted >= myPassMs.load())
+  if (getClockMs() - turnStarted >= myPassMs.load())
     *packetsLeft = 0;
 }
 
@@ -691,6 +688,14 @@ void RyServerBase::setClock(std::function<long long()> msClock)
   myDataMutex.lock();
   myClock.set(std::move(msClock));
   myDataMutex.unlock();
+}
+
+long long RyServerBase::getClockMs()
+{
+  myDataMutex.lock();
+  const long long now = myClock.now();
+  myDataMutex.unlock();
+  return now;
 }
 
 // --- connections not logged in ---------------------------------------------------
@@ -975,9 +980,7 @@ void RyServerBase::loopOnce()
   // nothing however many there are.
   RyServerClient::Turn turn;
   turn.number = myTurnNumber;
-  myDataMutex.lock();
-  turn.now = myClock.now();
-  myDataMutex.unlock();
+  turn.now = getClockMs();
   turn.fullInAll =
     myQueuedReplyTotal.load() + RyServerClient::LARGEST_REPLY > myAllSendQueuesBound.load();
   myTurnClients.assign(myClients.begin(), myClients.end());

@@ -1,10 +1,10 @@
 #include "RyServerHandlerFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <vector>
 
 #include <dirent.h>
@@ -57,9 +57,15 @@ void writeEntry(RyNetPacket *packet, const Entry &entry)
   packet->writeUInt32(entry.bytes);
 }
 
+/// What an entry of that name takes in a listing's packet.
+int entrySize(size_t nameLength)
+{
+  return static_cast<int>(nameLength) + 1 + 12;
+}
+
 int entrySize(const Entry &entry)
 {
-  return static_cast<int>(entry.name.size()) + 1 + 12;
+  return entrySize(entry.name.size());
 }
 
 // Folders below the base folder that the clean-up of left-overs goes into:
@@ -261,6 +267,13 @@ void RyServerHandlerFiles::setDescriptorLimit(int limit)
 void RyServerHandlerFiles::setRepeatLogInterval(int msecs)
 {
   myDescriptorLog.setInterval(msecs);
+}
+
+void RyServerHandlerFiles::setListingTime(int ms)
+{
+  myDataMutex.lock();
+  myListingMs = ms < 0 ? 0 : ms;
+  myDataMutex.unlock();
 }
 
 void RyServerHandlerFiles::logRefusal(RyServerClient *client, const char *what, const char *name,
@@ -657,14 +670,15 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
     return;
   }
   queue.push_back(request);
-  // None under way: the first slice goes out now, so a small folder is
-  // answered at once; the rest of a long one at later turns.
-  if (queue.size() == 1 && continueListing(client, &queue.front()))
-  {
-    queue.pop_front();
-    if (queue.empty())
-      myListings.erase(client);
-  }
+  // A client with no other listing has one share of it at once, while the
+  // turn's time for such shares lasts: a small folder is answered with the
+  // replies of this pass. The rest, and every other listing, is read with
+  // those under way at the end of the turn, so reading requests stays
+  // cheap however many clients list large folders.
+  int read = 0;
+  if (queue.size() == 1 && !repliesBackedUp(client) && atOnceTimeLeft() &&
+      continueListing(client, &queue.front(), LISTING_ENTRIES_PER_SHARE, &read))
+    myListings.erase(client);
   myDataMutex.unlock();
 }
 
@@ -693,8 +707,10 @@ void RyServerHandlerFiles::flushListing(RyServerClient *client, Listing *listing
   listing->sentOne = true;
 }
 
-bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *listing)
+bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *listing, int entries,
+                                           int *read)
 {
+  *read = 0;
   const char *dirName = listing->dirName.c_str();
   if (listing->dir == nullptr)
   {
@@ -734,20 +750,31 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
   const int room = listing->multiplePackets ? PACKET_ROOM - 2 - nameRoom - 2
                                             : PACKET_ROOM - 2 - nameRoom - 4;
   bool ended = false;
-  for (int read = 0; read < LISTING_ENTRIES_PER_TURN; ++read)
+  while (*read < entries)
   {
-    // The packets of a long listing wait in the client's queue only as
-    // far as its connection takes them, and the server's bounds allow.
-    if (listing->multiplePackets && repliesBackedUp(client))
-      break;
     dirent *item = readdir(listing->dir);
     if (item == nullptr)
     {
       ended = true;
       break;
     }
+    ++*read;
     if (item->d_name[0] == '.')
       continue;
+    // A look at an entry (its name looked up, its inode read) is most of
+    // what a listing costs, so it is spared where the folder's own record
+    // tells the outcome: what is neither a folder, a file nor a link is
+    // never listed, and a file that a one-packet answer has no room for is
+    // only counted.
+    const unsigned char type = item->d_type;
+    if (type != DT_UNKNOWN && type != DT_DIR && type != DT_REG && type != DT_LNK)
+      continue;
+    if (!listing->multiplePackets && type == DT_REG &&
+        listing->used + entrySize(std::strlen(item->d_name)) > room)
+    {
+      ++listing->dropped;
+      continue;
+    }
     struct stat info;
     if (fstatat(dirfd(listing->dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
       continue;
@@ -771,10 +798,15 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
     if (listing->multiplePackets)
     {
       // The entries of this packet go in dirs, directories and files alike.
-      if (listing->used + size + 1 > room || listing->dirs.size() >= UINT16_MAX)
+      const bool full = listing->used + size + 1 > room || listing->dirs.size() >= UINT16_MAX;
+      if (full)
         flushListing(client, listing);
-      listing->dirs.push_back(entry);
+      listing->dirs.push_back(std::move(entry));
       listing->used += size + 1;
+      // The packets of a long listing wait in the client's queue only as
+      // far as its connection takes them, and the server's bounds allow.
+      if (full && repliesBackedUp(client))
+        break;
     }
     else if (entry.directory)
     {
@@ -787,7 +819,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
       }
       if (listing->used + size <= room)
       {
-        listing->dirs.push_back(entry);
+        listing->dirs.push_back(std::move(entry));
         listing->used += size;
       }
       else
@@ -795,7 +827,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
     }
     else if (listing->used + size <= room)
     {
-      listing->files.push_back(entry);
+      listing->files.push_back(std::move(entry));
       listing->used += size;
     }
     else
@@ -824,7 +856,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
   reply.setCommand(listing->command);
   reply.writeUInt16(RETURN_OK);
   reply.writeString(dirName);
-  for (std::list<Entry> *list : {&listing->dirs, &listing->files})
+  for (std::vector<Entry> *list : {&listing->dirs, &listing->files})
   {
     reply.writeUInt16(static_cast<uint16_t>(list->size()));
     for (const Entry &entry : *list)
@@ -1232,20 +1264,7 @@ void RyServerHandlerFiles::cycle()
     }
     it = myDownloads.upper_bound(client);
   }
-  // A slice of each client's listing under way, or the next listing it
-  // asked for, once its replies have room (an answer in one packet is
-  // made whole at once).
-  for (auto it = myListings.begin(); it != myListings.end();)
-  {
-    std::deque<Listing> &queue = it->second;
-    if (!queue.empty() && !repliesBackedUp(it->first) &&
-        continueListing(it->first, &queue.front()))
-      queue.pop_front();
-    if (queue.empty())
-      it = myListings.erase(it);
-    else
-      ++it;
-  }
+  continueListings();
   for (auto it = myUploads.begin(); it != myUploads.end();)
   {
     if (myUploadTimeout > 0 && it->second.lastPacket.msecSince() > myUploadTimeout)
@@ -1261,6 +1280,86 @@ void RyServerHandlerFiles::cycle()
       ++it;
   }
   myDataMutex.unlock();
+}
+
+long long RyServerHandlerFiles::clockMs()
+{
+  return myServer != nullptr ? myServer->getClockMs() : 0;
+}
+
+bool RyServerHandlerFiles::atOnceTimeLeft()
+{
+  if (myAtOnceBegan < 0)
+  {
+    myAtOnceBegan = clockMs();
+    return true;
+  }
+  return clockMs() - myAtOnceBegan < myListingMs;
+}
+
+void RyServerHandlerFiles::continueListings()
+{
+  myAtOnceBegan = -1;
+  if (myListings.empty())
+    return;
+  const long long began = clockMs();
+  // Each client's listings, from the one whose share comes first this
+  // turn, with what they have read in it.
+  struct Share
+  {
+    std::map<RyServerClient *, std::deque<Listing>>::iterator listings;
+    int read;
+    bool done;
+  };
+  std::vector<Share> order;
+  order.reserve(myListings.size());
+  const auto first = myListings.lower_bound(myNextLister);
+  for (auto it = first; it != myListings.end(); ++it)
+    order.push_back({it, 0, false});
+  for (auto it = myListings.begin(); it != first; ++it)
+    order.push_back({it, 0, false});
+  // Round after round, a share for each client whose listing can go on
+  // (its replies have room, its folder a descriptor, its turn's entries
+  // are not all read), until none can or the turn's time is used up: the
+  // next turn begins after the share that used it up, so each listing
+  // moves on within a round however many are under way. A client's next
+  // listing begins as soon as one ends (a small folder's in its share).
+  size_t going = order.size();
+  bool timeUp = false;
+  while (going > 0 && !timeUp)
+    for (size_t i = 0; i < order.size() && !timeUp; ++i)
+    {
+      Share &share = order[i];
+      if (share.done)
+        continue;
+      RyServerClient *client = share.listings->first;
+      std::deque<Listing> &queue = share.listings->second;
+      bool moved = false;
+      if (!queue.empty() && share.read < LISTING_ENTRIES_PER_TURN && !repliesBackedUp(client))
+      {
+        int read = 0;
+        const int entries =
+          std::min(LISTING_ENTRIES_PER_SHARE, LISTING_ENTRIES_PER_TURN - share.read);
+        const bool ended = continueListing(client, &queue.front(), entries, &read);
+        if (ended)
+          queue.pop_front();
+        share.read += read;
+        moved = ended || read > 0;
+      }
+      if (!moved || queue.empty() || share.read >= LISTING_ENTRIES_PER_TURN)
+      {
+        share.done = true;
+        --going;
+      }
+      if (moved && clockMs() - began >= myListingMs)
+      {
+        timeUp = true;
+        myNextLister = order[(i + 1) % order.size()].listings->first;
+      }
+    }
+  for (const Share &share : order)
+    if (share.listings->second.empty())
+      myListings.erase(share.listings);
 }
 
 void RyServerHandlerFiles::clientRemoved(RyServerClient *client)

@@ -112,7 +112,7 @@ bool RyServerUserInfo::v1UserCallback(RyArgumentBuilder *arg)
   if (!isAlphaNumeric(user))
   {
     RyLog::log(RyLog::Normal, "RyServerUserInfo: user '%s' has non-alpha-numeric characters in it",
-               user);
+               RyLog::escaped(user).c_str());
     return false;
   }
   if (!isAlphaNumeric(password))
@@ -122,7 +122,8 @@ bool RyServerUserInfo::v1UserCallback(RyArgumentBuilder *arg)
   }
   if (myPasswords.find(user) != myPasswords.end())
   {
-    RyLog::log(RyLog::Terse, "RyServerUserInfo: Already a user with name %s", user);
+    RyLog::log(RyLog::Terse, "RyServerUserInfo: Already a user with name %s",
+               RyLog::escaped(user).c_str());
     return false;
   }
   myPasswords[user] = password;
@@ -202,7 +203,7 @@ RyServerUserInfo::GroupSet RyServerUserInfo::getUsersGroups(const char *user) co
   auto it = myGroups.find(user != nullptr ? user : "");
   if (it == myGroups.end())
   {
-    RyLog::log(RyLog::Terse, "No user %s", user != nullptr ? user : "");
+    RyLog::log(RyLog::Terse, "No user %s", RyLog::escaped(user).c_str());
     return groups;
   }
   return it->second;
@@ -216,9 +217,10 @@ void RyServerUserInfo::logUsers() const
     RyLog::log(RyLog::Terse, "The user info should be used");
   for (const auto &entry : myGroups)
   {
-    std::string line = "User " + entry.first + " has groups:";
+    // The names are the users file's, written as a peer's text is.
+    std::string line = "User " + RyLog::escaped(entry.first) + " has groups:";
     for (const std::string &group : entry.second)
-      line += " " + group;
+      line += " " + RyLog::escaped(group);
     RyLog::log(RyLog::Terse, "%s", line.c_str());
   }
 }

@@ -172,9 +172,12 @@ std::string RyRobotConfigPacketReader::buildText() const
   const bool lateral = myRobot != nullptr && myRobot->hasLatVel();
   std::string text;
   appendLine(&text, "General information:\n");
-  appendLine(&text, "Robot is type '%s' subtype '%s'\n", myType.c_str(), mySubType.c_str());
-  appendLine(&text, "serial number '%s' name '%s'\n", mySerialNumber.c_str(), myName.c_str());
-  appendLine(&text, "firmware version '%s'\n", myFirmwareVersion.c_str());
+  // The controller's own texts, shown as a log line shows a peer's.
+  appendLine(&text, "Robot is type '%s' subtype '%s'\n", RyLog::escaped(myType).c_str(),
+             RyLog::escaped(mySubType).c_str());
+  appendLine(&text, "serial number '%s' name '%s'\n", RyLog::escaped(mySerialNumber).c_str(),
+             RyLog::escaped(myName).c_str());
+  appendLine(&text, "firmware version '%s'\n", RyLog::escaped(myFirmwareVersion).c_str());
   appendLine(&text, "Intrinsic properties and unsettable maxes:\n");
   appendLine(&text, "TransVelTop %d TransAccelTop %d\n", myTransVelTop, myTransAccelTop);
   appendLine(&text, "RotVelTop %d RotAccelTop %d\n", myRotVelTop, myRotAccelTop);

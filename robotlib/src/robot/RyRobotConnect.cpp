@@ -192,15 +192,15 @@ int RyRobot::syncStep()
       char text[512];
       packet->bufToStr(text, sizeof(text));
       myReportedName = text;
-      RyLog::log(RyLog::Normal, "Name: %s", myReportedName.c_str());
+      RyLog::log(RyLog::Normal, "Name: %s", RyLog::escaped(myReportedName).c_str());
       packet->bufToStr(text, sizeof(text));
       myReportedType = text;
-      RyLog::log(RyLog::Normal, "Type: %s", myReportedType.c_str());
+      RyLog::log(RyLog::Normal, "Type: %s", RyLog::escaped(myReportedType).c_str());
       packet->bufToStr(text, sizeof(text));
       for (char *c = text; *c != '\0'; ++c)
         *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
       myReportedSubtype = text;
-      RyLog::log(RyLog::Normal, "Subtype: %s", myReportedSubtype.c_str());
+      RyLog::log(RyLog::Normal, "Subtype: %s", RyLog::escaped(myReportedSubtype).c_str());
       RyUtil::sleep(myCycleTime);
       mySender.comInt(1, 1);
       if (!madeConnection())
@@ -464,7 +464,7 @@ bool RyRobot::readParamFile(const char *name)
     RyLog::log(RyLog::Normal,
                "Not reading robot parameters for '%s': a parameter file name may hold only "
                "letters, digits, '-', '_' and '.'",
-               name);
+               RyLog::escaped(name).c_str());
     return false;
   }
   std::string path = Umbo::getDirectory();
@@ -484,15 +484,17 @@ bool RyRobot::selectParamSet()
 
   const bool subtypeRead = readParamFile(myReportedSubtype.c_str());
   if (subtypeRead)
-    RyLog::log(RyLog::Normal, "Loaded robot parameters from %s.p", myReportedSubtype.c_str());
+    RyLog::log(RyLog::Normal, "Loaded robot parameters from %s.p",
+               RyLog::escaped(myReportedSubtype).c_str());
   const bool nameRead = readParamFile(myReportedName.c_str());
   if (nameRead)
   {
     if (subtypeRead)
       RyLog::log(RyLog::Normal, "Loaded robot parameters from %s.p on top of %s.p robot parameters",
-                 myReportedName.c_str(), myReportedSubtype.c_str());
+                 RyLog::escaped(myReportedName).c_str(), RyLog::escaped(myReportedSubtype).c_str());
     else
-      RyLog::log(RyLog::Normal, "Loaded robot parameters from %s.p", myReportedName.c_str());
+      RyLog::log(RyLog::Normal, "Loaded robot parameters from %s.p",
+                 RyLog::escaped(myReportedName).c_str());
   }
   if (!subtypeRead && !nameRead)
   {
@@ -504,7 +506,7 @@ bool RyRobot::selectParamSet()
       return false;
     }
     RyLog::log(RyLog::Normal, "Using default parameters for a %s robot",
-               myReportedSubtype.c_str());
+               RyLog::escaped(myReportedSubtype).c_str());
   }
   return true;
 }
@@ -560,11 +562,11 @@ bool RyRobot::loadParamFile(const char *file)
   if (!myParams->parseFile(file, false, true))
   {
     RyLog::log(RyLog::Normal, "RyRobot::loadParamFile: Could not find file '%s' to load.",
-               file ? file : "");
+               RyLog::escaped(file).c_str());
     return false;
   }
   applyParamSet();
-  RyLog::log(RyLog::Normal, "Loaded robot parameters from %s.", file);
+  RyLog::log(RyLog::Normal, "Loaded robot parameters from %s.", RyLog::escaped(file).c_str());
   return true;
 }
 

@@ -589,7 +589,7 @@ bool RyRobotParams::writeParamFile()
     RyLog::log(RyLog::Terse,
                "RyRobotParams::writeParamFile: Will not write a parameter file named after "
                "the subclass '%s': only letters, digits, '-', '_' and '.' are allowed",
-               mySubclass);
+               RyLog::escaped(mySubclass).c_str());
     return false;
   }
   std::string fileName = mySubclass;

@@ -290,7 +290,8 @@ TEST_F(RyConfigFileTest, TextsTheFormatCannotCarryAreWrittenWithAWarning)
     RyConfig config;
     config.addParam(RyConfigArg("Text", text, "", sizeof(text)), "S");
     ASSERT_TRUE(config.writeFile(path("t.p").c_str()));
-    EXPECT_TRUE(log.contains("RyConfig: The value '" + std::string(c.value) +
+    // The value stands escaped, as any text that may be a peer's.
+    EXPECT_TRUE(log.contains("RyConfig: The value '" + RyLog::escaped(c.value) +
                             "' of parameter 'Text' in section 'S' will not read back as written"));
     ASSERT_TRUE(config.parseFile(path("t.p").c_str()));
     EXPECT_STREQ(text, c.readBack);

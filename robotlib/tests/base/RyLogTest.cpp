@@ -160,6 +160,10 @@ TEST_F(RyLogTest, EscapedTextKeepsPrintableCharactersAndShowsEveryOtherByte)
   for (const Case &c : cases)
     EXPECT_EQ(RyLog::escaped(c.text), c.shown) << c.text;
   EXPECT_EQ(RyLog::escaped(static_cast<const char *>(nullptr)), "");
+  // Bytes of a given length may hold a NUL; a lone byte is shown as such.
+  EXPECT_EQ(RyLog::escaped("a\0b\x1b", 4), "a\\x00b\\x1b");
+  EXPECT_EQ(RyLog::escaped("\xc3", 1), "\\xc3");
+  EXPECT_EQ(RyLog::escaped("?", 1), "?");
 }
 
 TEST_F(RyLogTest, EnvironmentLevelOverridesTheGivenLevelByFirstLetter)

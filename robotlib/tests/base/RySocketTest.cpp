@@ -470,5 +470,6 @@ TEST(RySocketTest, WriteStringCutsAndEndsLines)
   // Outside text stays an argument: its % signs are not formats.
   EXPECT_EQ(pair.client.writeString("%s", "100%s"), 7);
   EXPECT_EQ(pair.serverReads(7), "100%s\n\r");
-  EXPECT_TRUE(LogCapture::has("Sent to 127.0.0.1: 100%s\n\r"));
+  // The log shows the text without its line end, escaped.
+  EXPECT_TRUE(LogCapture::has("Sent to 127.0.0.1: 100%s"));
 }

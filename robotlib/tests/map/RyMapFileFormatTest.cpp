@@ -14,6 +14,7 @@
 
 #include "../common/LogCapture.h"
 #include "MapTestHelpers.h"
+#include "PeerTextCheck.h"
 #include "RyArgumentBuilder.h"
 #include "RyMD5Calculator.h"
 #include "RyMapObject.h"
@@ -1160,5 +1161,42 @@ TEST(RyMapFileFormat, HeadingsAndOriginReadBackAsTheSameValue)
     EXPECT_EQ(origin.getX(), again.getOriginLatLong().getX());
     EXPECT_EQ(origin.getY(), again.getOriginLatLong().getY());
     EXPECT_EQ(altitude, again.getOriginAltitude());
+  }
+}
+
+// A map file may be a robot's (a copy of its map), and so may its name:
+// the lines the reader logs of an unknown keyword, an object it cannot
+// read and a data line it cannot parse, and the file's name, hold what the
+// file says escaped, so that no line of the file can start a line of the
+// log or drive the terminal that shows it.
+TEST(RyMapFileFormat, WhatAMapFileSaysStandsInTheLogEscaped)
+{
+  ScratchDir dir;
+  for (const peertext::Text &t : peertext::texts())
+  {
+    SCOPED_TRACE(t.what);
+    const std::string text = std::string(peertext::MARK) + t.body;
+    const std::string path = dir.file("hostile.map");
+    writeText(path, "2D-Map\n" + text + "\nCairn: " + text + "\nDATA\n1 " + text + "\n3 4\n");
+    LogCapture log(RyLog::Verbose);
+    RyMapSimple map(nullptr);
+    ASSERT_TRUE(map.readFile(path.c_str()));
+    EXPECT_EQ(map.getPoints()->size(), 1u);
+    // The reader splits the file at its line breaks.
+    const std::string line = t.body.substr(0, t.body.find_first_of("\r\n"));
+    peertext::expectShownEscaped(LogCapture::lines(), {line}, std::min<size_t>(40, line.size()));
+  }
+  // A file name holds any byte but "/" and NUL.
+  for (const peertext::Text &t : peertext::texts())
+  {
+    SCOPED_TRACE(std::string("the file's name: ") + t.what);
+    std::string name = std::string(peertext::MARK) + t.body.substr(0, 200);
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string path = dir.file(name);
+    writeText(path, "2D-Map\nDATA\n1 2\n");
+    LogCapture log(RyLog::Normal);
+    RyMapSimple map(nullptr);
+    ASSERT_TRUE(map.readFile(path.c_str()));
+    peertext::expectShownEscaped(LogCapture::lines(), {name.substr(std::strlen(peertext::MARK))});
   }
 }

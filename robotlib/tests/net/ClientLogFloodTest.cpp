@@ -46,6 +46,23 @@ struct ConfigArrived
   void got() { ++count; }
   std::atomic<int> count{0};
 };
+
+/// A client connected to the scripted robot, with a configuration handler
+/// that counts the configurations arrived.
+struct ConfigClient
+{
+  explicit ConfigClient(int port) : handler(&client), gotCB(&arrived, &ConfigArrived::got)
+  {
+    client.setLogIdentity("robot");
+    isConnected = client.blockingConnect("127.0.0.1", port, false);
+    handler.addGotConfigCB(&gotCB);
+  }
+  RyClientBase client;
+  RyClientHandlerConfig handler;
+  ConfigArrived arrived;
+  RyFunctorC<ConfigArrived> gotCB;
+  bool isConnected = false;
+};
 }
 
 // The robot lists the configuration requests and, while the client waits
@@ -89,30 +106,98 @@ TEST(ClientLogFloodTest, ARobotsPacketsOfACommandItNeverListedLeaveTheLogSmall)
     while (!stop)
       RyUtil::sleep(1);
   });
-  RyClientBase client;
-  client.setLogIdentity("robot");
-  ASSERT_TRUE(client.blockingConnect("127.0.0.1", server.port(), false));
-  RyClientHandlerConfig handler(&client);
-  ConfigArrived arrived;
-  RyFunctorC<ConfigArrived> gotCB(&arrived, &ConfigArrived::got);
-  handler.addGotConfigCB(&gotCB);
-  client.runAsync();
-  handler.requestConfigFromServer();
+  ConfigClient robot(server.port());
+  ASSERT_TRUE(robot.isConnected);
+  robot.client.runAsync();
+  robot.handler.requestConfigFromServer();
   RyTime start;
-  while (arrived.count == 0 && start.msecSince() < 30000)
+  while (robot.arrived.count == 0 && start.msecSince() < 30000)
     RyUtil::sleep(1);
   stop = true;
-  client.stopRunning();
-  client.disconnect();
+  robot.client.stopRunning();
+  robot.client.disconnect();
   server.join();
 
   EXPECT_TRUE(flooded);
-  EXPECT_EQ(arrived.count, 1) << "the configuration after the flood arrived";
+  EXPECT_EQ(robot.arrived.count, 1) << "the configuration after the flood arrived";
   EXPECT_LT(LogCapture::bytes(), 1024u * 1024u);
   const std::vector<std::string> told = linesWith("Got packet for 999 which doesn't exist");
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], "robot: Got packet for 999 which doesn't exist, packet was 1008 long (data: 07 "
                      "07 07 07 07 07 07 07 07 07 07 07 07 07 07 07 ...), dropped");
+}
+
+// A robot answers each configuration request with 100,000 parameter records
+// of a type the client does not know (ESC): the log holds a line of them,
+// with the robot's byte escaped, not a line a record, also at the next
+// request; once the interval has passed, one more line tells how many were
+// left out. The configurations still arrive.
+TEST(ClientLogFloodTest, ARobotsRecordsOfAnUnknownTypeLeaveTheLogSmall)
+{
+  LogCapture capture(RyLog::Normal);
+  const int records = 100000;
+  const int perPacket = 2000;
+  const int rounds = 3;
+  ScriptedServer server;
+  ASSERT_TRUE(server.listening());
+  std::atomic<bool> stop{false};
+  server.run([&](ScriptedServer &s) {
+    if (!s.logIn({{256, "getConfigBySections"}}))
+      return;
+    for (int round = 0; round < rounds; ++round)
+    {
+      if (!s.expect(256))
+        return;
+      for (int sent = 0; sent < records; sent += perPacket)
+      {
+        RyNetPacket packet;
+        packet.setCommand(256);
+        for (int i = 0; i < perPacket; ++i)
+        {
+          packet.writeInt8('P');
+          packet.writeString("p");
+          packet.writeString("");
+          packet.writeInt8(1);
+          packet.writeInt8('\x1b');
+        }
+        if (!s.send(packet))
+          return;
+      }
+      RyNetPacket end;
+      end.setCommand(256);
+      if (!s.send(end))
+        return;
+    }
+    while (!stop)
+      RyUtil::sleep(1);
+  });
+  ConfigClient robot(server.port());
+  ASSERT_TRUE(robot.isConnected);
+  std::atomic<long long> now{1000000};
+  robot.handler.setClock([&] { return now.load(); });
+  robot.client.runAsync();
+  for (int round = 0; round < rounds; ++round)
+  {
+    if (round == rounds - 1)
+      now += 10001;
+    robot.handler.requestConfigFromServer();
+    RyTime start;
+    while (robot.arrived.count == round && start.msecSince() < 30000)
+      RyUtil::sleep(1);
+  }
+  stop = true;
+  robot.client.stopRunning();
+  robot.client.disconnect();
+  server.join();
+
+  EXPECT_EQ(robot.arrived.count, rounds);
+  EXPECT_LT(LogCapture::bytes(), 1024u * 1024u);
+  const std::vector<std::string> told = linesWith("RyClientArg::createArg() unsupported param type");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], "RyClientArg::createArg() unsupported param type \\x1b");
+  EXPECT_EQ(told[1],
+            "RyClientArg::createArg() unsupported param type \\x1b (199999 more not logged)");
+  EXPECT_EQ(linesWith("RyClientHandlerConfig unknown param type").size(), 2u);
 }
 
 namespace
@@ -249,6 +334,21 @@ TEST(ClientLogFloodTest, EachLineARobotCanRepeatIsLoggedOncePerIntervalWithItsCo
        s.makeConfig()->requestConfigFromServer();
      },
      [](Scene &s) { s.client.receive(command(300)); }, "Got config from server."},
+    {"records of a type the client does not know",
+     [](Scene &s) {
+       s.client.connectWith({{305, "getConfigBySections"}});
+       s.makeConfig()->requestConfigFromServer();
+     },
+     [](Scene &s) {
+       RyNetPacket record = command(305);
+       record.writeInt8('P');
+       record.writeString("p");
+       record.writeString("");
+       record.writeInt8(1);
+       record.writeInt8('?');
+       s.client.receive(record);
+     },
+     "RyClientArg::createArg() unsupported param type ?"},
     {"answers to a save nobody made",
      [](Scene &s) {
        s.client.connectWith({{301, "setConfig"}, {303, "getConfigBySections"}});

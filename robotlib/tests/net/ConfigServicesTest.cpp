@@ -13,6 +13,7 @@
 #include "RyClientHandlerConfig.h"
 #include "RyConfig.h"
 #include "RyFunctor.h"
+#include "RyLogLimiter.h"
 #include "RyNetPacket.h"
 #include "RyServerBase.h"
 #include "RyServerHandlerConfig.h"
@@ -92,6 +93,9 @@ TEST(RyClientArgTest, PrioritiesAreClampedAndLowerCaseNeedsHints)
     packet.writeInt32(10);
     RyNetPacket in = readable(packet);
     RyClientArg reader(false, 4);
+    // A limiter of its own: the line is not left out for another test's.
+    RyLogLimiter limiter;
+    reader.setLogLimiter(&limiter);
     RyConfigArg out;
     EXPECT_EQ(reader.createArg(&in, out), c.ok) << c.type;
     EXPECT_EQ(out.getPriority(), c.expected) << static_cast<int>(c.priority);

@@ -130,12 +130,18 @@ TEST(RyBasePacketTest, OverlongWritesAndReadsAreRefusedWhole)
 namespace
 {
 /// Sets the clock of the cut-string lines' limiter for one test and gives
-/// the real one back after it.
+/// the real one back after it. The lines an earlier test left out are
+/// counted off first (long before the test's time), so that the test's
+/// first line carries no count of them.
 struct CutStringClock
 {
   explicit CutStringClock(long long *ms)
   {
-    RyBasePacket::cutStringLogLimiter().setClock([ms] { return *ms; });
+    RyLogLimiter &limiter = RyBasePacket::cutStringLogLimiter();
+    const long long before = *ms - 1000000;
+    limiter.setClock([before] { return before; });
+    limiter.allow();
+    limiter.setClock([ms] { return *ms; });
   }
   ~CutStringClock() { RyBasePacket::cutStringLogLimiter().setClock(nullptr); }
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,6 +13,8 @@
 #include "FakeClient.h"
 #include "LogCapture.h"
 #include "RyClientBase.h"
+#include "RyTestNameService.h"
+#include "RyTime.h"
 #include "RyUtil.h"
 #include "ScriptedServer.h"
 
@@ -350,6 +353,134 @@ TEST(RyClientBaseSocketTest, AHostThatNeverAnswersTheConnectionHoldsNoStep)
   EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_FAILED);
   EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECT_FAILED);
   EXPECT_TRUE(LogCapture::has("RyClientBase: Connection timed out."));
+}
+
+/// Steps the attempt until it is over or a few seconds passed.
+RyClientBase::NonBlockingConnectReturn stepUntilOver(RyClientBase &client)
+{
+  RyClientBase::NonBlockingConnectReturn ret = client.continueConnect();
+  for (RyTime start; ret == RyClientBase::CONNECT_PENDING && start.msecSince() < ScriptedServer::STEP_MS;)
+  {
+    RyUtil::sleep(1);
+    ret = client.continueConnect();
+  }
+  return ret;
+}
+
+// The host name is looked up on a worker that nobody waits for: no step of
+// an attempt waits for the name service, the lookup counts in the connect
+// time-out, a name the connection's maker found already is not looked up
+// again, and every attempt asks afresh where the name is.
+TEST(RyClientBaseSocketTest, AHostNameIsLookedUpWithoutHoldingAStep)
+{
+  enum Road
+  {
+    SLOW,
+    NEVER,
+    NO_SUCH_NAME,
+    FOUND_BEFORE,
+    MOVES
+  };
+  struct Case
+  {
+    const char *what;
+    Road road;
+  };
+  const std::vector<Case> cases = {
+    {"a name that answers late", SLOW},
+    {"a name that never answers", NEVER},
+    {"a name that does not resolve", NO_SUCH_NAME},
+    {"a name found before the attempt", FOUND_BEFORE},
+    {"a name that moves between attempts", MOVES},
+  };
+  RyTestNameService::install();
+  const std::string name = "robot.test";
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyTestNameService::clear();
+    LogCapture capture;
+    ScriptedServer server;
+    ASSERT_TRUE(server.listening());
+    std::atomic<bool> isLoggedIn{false};
+    if (c.road == SLOW || c.road == FOUND_BEFORE || c.road == MOVES)
+      server.run([&](ScriptedServer &s) { isLoggedIn = loginTcpOnly(s); });
+    TestClient client;
+    client.setConnectTimeout(1);
+    sockaddr_in reached = {};
+    if (c.road == SLOW)
+    {
+      ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.1"));
+      ASSERT_TRUE(RyTestNameService::hold(name));
+      ASSERT_EQ(client.beginConnect(name.c_str(), server.port()), RyClientBase::CONNECT_PENDING);
+      for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+      EXPECT_EQ(client.getState(), RyClientBase::STATE_NOT_CONNECTED);
+      EXPECT_FALSE(client.getServerAddress(&reached)) << "nowhere yet";
+      RyTestNameService::release(name);
+      EXPECT_EQ(stepUntilOver(client), RyClientBase::CONNECT_DONE);
+    }
+    else if (c.road == NEVER)
+    {
+      ASSERT_TRUE(RyTestNameService::never(name));
+      ASSERT_EQ(client.beginConnect(name.c_str(), server.port()), RyClientBase::CONNECT_PENDING);
+      for (RyTime start; RyTestNameService::waiting() == 0 && start.msecSince() < 5000;)
+        EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+      ASSERT_EQ(RyTestNameService::waiting(), 1) << "in the name service";
+      client.ageConnectStart(1100);
+      EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_FAILED);
+      EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECT_FAILED);
+      EXPECT_TRUE(LogCapture::has("RyClientBase: Connection timed out: no address for "
+                                  "robot.test yet."));
+      // The next attempt waits for the same worker, still in the name
+      // service; none of them holds the client.
+      ASSERT_EQ(client.beginConnect(name.c_str(), server.port()), RyClientBase::CONNECT_PENDING);
+      EXPECT_EQ(client.continueConnect(), RyClientBase::CONNECT_PENDING);
+      EXPECT_EQ(RyTestNameService::lookups(name), 1);
+      EXPECT_EQ(RyTestNameService::waiting(), 1);
+    }
+    else if (c.road == NO_SUCH_NAME)
+    {
+      ASSERT_TRUE(RyTestNameService::noSuchName(name));
+      EXPECT_EQ(client.beginConnect(name.c_str(), server.port()), RyClientBase::CONNECT_FAILED);
+      EXPECT_EQ(client.getState(), RyClientBase::STATE_CONNECT_FAILED);
+      EXPECT_TRUE(LogCapture::has("RyClientBase: connect: Failed to open TCP socket: host "
+                                  "robot.test not found"));
+    }
+    else if (c.road == FOUND_BEFORE)
+    {
+      ASSERT_TRUE(RyTestNameService::never(name));
+      in_addr found = {};
+      found.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(client.beginConnect(name.c_str(), server.port(), true, nullptr, nullptr, nullptr,
+                                    nullptr, &found),
+                RyClientBase::CONNECT_PENDING);
+      EXPECT_EQ(stepUntilOver(client), RyClientBase::CONNECT_DONE);
+      EXPECT_EQ(RyTestNameService::lookups(name), 0) << "not looked up again";
+    }
+    else
+    {
+      // Nothing listens at the first place of the name.
+      ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.2"));
+      EXPECT_FALSE(client.blockingConnect(name.c_str(), server.port()));
+      ASSERT_TRUE(client.getServerAddress(&reached));
+      EXPECT_EQ(ntohl(reached.sin_addr.s_addr), 0x7f000002u);
+      ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.1"));
+      EXPECT_TRUE(client.blockingConnect(name.c_str(), server.port()));
+    }
+    if (client.getState() == RyClientBase::STATE_CONNECTED)
+    {
+      ASSERT_TRUE(client.getServerAddress(&reached));
+      EXPECT_EQ(ntohl(reached.sin_addr.s_addr), INADDR_LOOPBACK);
+      EXPECT_EQ(ntohs(reached.sin_port), server.port());
+      EXPECT_EQ(std::string(client.getHost()), name);
+      server.join();
+      EXPECT_TRUE(isLoggedIn);
+      client.disconnect();
+    }
+  }
+  RyTestNameService::clear();
+  RyTestNameService::uninstall();
 }
 
 TEST(RyClientBaseSocketTest, NothingListening)

@@ -17,6 +17,7 @@
 #include "RyNetPacket.h"
 #include "RyNetPacketReceiverTcp.h"
 #include "RyNetPacketReceiverUdp.h"
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include "RyServerBase.h"
@@ -51,6 +52,15 @@ public:
   }
 
   int udpPort() const { return myUdp.getPort(); }
+  /// The port of this end of the TCP connection (0 when there is none).
+  int tcpLocalPort() const
+  {
+    sockaddr_in local = {};
+    socklen_t length = sizeof(local);
+    if (::getsockname(myTcp.getFD(), reinterpret_cast<sockaddr *>(&local), &length) != 0)
+      return 0;
+    return ntohs(local.sin_port);
+  }
 
   /// Keeps the system from buffering more than about that many bytes of
   /// what the server sends, so that a peer that stops reading backs up
@@ -60,9 +70,21 @@ public:
     ::setsockopt(myTcp.getFD(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
   }
 
+  /// Has the system acknowledge what comes at once, at every poll, rather
+  /// than after its usual delay: the server's system then holds no small
+  /// reply back behind one not yet acknowledged, so that a test counting
+  /// the turns of the server's loop a reply takes counts the server's
+  /// turns, not that delay.
+  void acknowledgeAtOnce() { myAcknowledgeAtOnce = true; }
+
   /// Reads what has arrived; false once the server closed the connection.
   bool poll()
   {
+    if (myAcknowledgeAtOnce)
+    {
+      int on = 1;
+      ::setsockopt(myTcp.getFD(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof(on));
+    }
     myUdpReceiver.receivePacket();
     if (myClosed)
       return false;
@@ -308,6 +330,7 @@ private:
   RyFunctor1C<ServerTestPeer, RyNetPacket *> myTcpCB;
   RyFunctor2C<ServerTestPeer, RyNetPacket *, sockaddr_in *> myUdpCB;
   bool myClosed = false;
+  bool myAcknowledgeAtOnce = false;
   long long myPacketCount = 0;
 };
 

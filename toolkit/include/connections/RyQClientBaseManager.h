@@ -42,9 +42,10 @@ struct RyQClientBaseRecord
 /// warned about once.  A central server's connection is not registered
 /// here: it runs a thread of its own.
 ///
-/// The manager holds its client mutex for a whole pass: once remove()
-/// returns, no cycle of that connection runs any more, so its owner may
-/// delete it.
+/// The manager holds its client mutex for each connection's cycle, and
+/// lets it go for the pause between two: add() and remove() wait for one
+/// cycle at most, and once remove() returns, no cycle of that connection
+/// runs any more, so its owner may delete it.
 class RyQClientBaseManager : public RyASyncTask
 {
 public:
@@ -63,7 +64,7 @@ public:
   /// is registered already.  Starts the thread when it does not run.
   virtual bool add(int robotId, RyClientBase *client);
   /// Unregisters a connection; false when it was not registered.  Waits for
-  /// the end of a pass running at the time.
+  /// the end of a cycle running at the time.
   virtual bool remove(RyClientBase *client);
   /// The number of registered connections.
   int getClientCount();
@@ -103,7 +104,8 @@ private:
 
   /// Guards starting and joining the thread.
   RyMutex myThreadMutex;
-  /// A pass walks the list: removals wait for its end.
+  /// A pass walks the list: a removal meanwhile clears its record, which
+  /// goes at the pass's end.
   bool myIsInPass;
 };
 

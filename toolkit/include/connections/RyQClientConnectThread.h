@@ -25,10 +25,13 @@ class RyQClientRobotToolkit;
 /// (or lost during the login) without retrying, 3 the robot takes no direct
 /// connections, 4 rejected for another reason.
 ///
-/// The attempt runs step by step, the TCP connection included (a host
-/// that never answers it holds no step), so a quit or the toolkit's
-/// shutdown ends it within a few milliseconds rather than after the connect
-/// time-out; only the host name's lookup is waited for.  A failed attempt
+/// The attempt runs step by step, the host name's lookup and the TCP
+/// connection included (a name service or a host that never answers holds
+/// no step: the lookup runs on a worker nobody waits for, and counts in the
+/// connect time-out), so a quit or the toolkit's shutdown ends it within a
+/// few milliseconds rather than after the connect time-out.  The first
+/// attempt connects to the address the toolkit's maker found
+/// (setFoundAddress) when there is one.  A failed attempt
 /// that is retried is told to the toolkit at once (its
 /// connectAttemptFailed), and a login made records where it reached the
 /// server (its getServerAddress).

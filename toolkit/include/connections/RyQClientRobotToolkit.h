@@ -131,6 +131,11 @@ public:
   /// The address and port the connection reached the server at (the
   /// connected peer); invalid until a login has succeeded.  Any thread.
   virtual RyQServerAddress getServerAddress();
+  /// Where the server's host name was found just before init(), by
+  /// whoever made the toolkit: the first connect attempt goes there
+  /// without asking the name service again; every later one looks the
+  /// name up afresh.  An invalid address (the default) looks it up at once.
+  virtual void setFoundAddress(const RyQServerAddress &address);
   /// How many connect attempts failed and were retried (a refused port, a
   /// host that did not answer within the connect time-out, ...) since
   /// init().  Any thread.
@@ -366,8 +371,13 @@ protected:
   /// the attempts that failed (under the toolkit's lock).
   RyQServerAddress myServerAddress;
   int myFailedConnectAttempts = 0;
+  /// setFoundAddress's, until the connect thread's first attempt takes it.
+  RyQServerAddress myFoundAddress;
 
 private:
+  /// The connect thread's attempt takes the address found before init()
+  /// (under the toolkit's lock); invalid when there is none.
+  RyQServerAddress takeFoundAddress();
   /// The connect thread's steps (under the toolkit's lock): a login made
   /// at the address, an attempt failed and about to be retried.
   void noteConnected(const RyQServerAddress &address);

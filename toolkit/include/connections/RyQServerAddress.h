@@ -12,10 +12,13 @@ struct sockaddr_in;
 /// addresses, which their texts never are; so a server is known by its
 /// address, never by the name that an entry gives it.
 ///
-/// Looking a name up may take as long as the name service does: lookUp()
-/// belongs on a worker thread, never on the GUI thread.  known() answers at
-/// once from a dotted quad or from the last lookup of that name in this
-/// program (any thread).
+/// Looking a name up may take as long as the name service does, or never
+/// end: it runs as a RyNameLookup, which nobody waits for, and
+/// fromLookup() reads its answer.  known() answers at once from a dotted
+/// quad or from the last answer of that name read in this program (any
+/// thread).
+class RyNameLookup;
+
 class RyQServerAddress
 {
 public:
@@ -30,10 +33,10 @@ public:
   /// The address of a host given as a dotted quad, without any lookup;
   /// invalid for a name.
   static RyQServerAddress fromNumericHost(const char *host, int port);
-  /// Looks the host name up as a connection would (its first IPv4
-  /// address), and keeps the answer for known(); invalid when the name
-  /// does not resolve.  Blocks for as long as the name service takes.
-  static RyQServerAddress lookUp(const char *host, int port);
+  /// The address a lookup of the host found (its first IPv4 address),
+  /// kept for known(); invalid while it has not answered and when the name
+  /// does not resolve (which known() forgets).  Never waits.
+  static RyQServerAddress fromLookup(const RyNameLookup &lookup, int port);
   /// The address without waiting: the dotted quad itself, else what the
   /// last lookUp() of the name (compared without case) found; invalid when
   /// neither tells.

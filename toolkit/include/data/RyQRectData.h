@@ -58,9 +58,18 @@ public:
   /// Spans the rectangle between two opposite global corners, as when the
   /// user drags one out; the rotation must be a quarter turn.
   virtual void setGlobalCorners(const QPoint &p1, const QPoint &p2);
-  /// Drags one corner; the rectangle stays axis-aligned in its frame and
-  /// the corner cannot pass its neighbours.
+  /// Drags one corner: it goes to the point and the opposite corner stays
+  /// where it is; the rectangle stays axis-aligned in its frame.  In each
+  /// of its frame's axes the corner keeps its side of the opposite corner
+  /// (the corners may run high to low, as a file may give them) and stops
+  /// there rather than pass it; a corner level with the opposite one takes
+  /// the side corners run low to high have.  A point where the corner
+  /// already is changes nothing.
   virtual void setCorner(int index, const QPoint &point);
+  /// Puts one corner at the point, the opposite corner where it is,
+  /// whichever side of it the point lies: the rectangle spans the two.
+  /// A point where the corner already is changes nothing.
+  void placeCorner(int index, const QPoint &point);
   /// Turns the rectangle about its centre.
   virtual void rotate(double delta);
   /// Turns to the angle, always by a positive delta.
@@ -118,6 +127,8 @@ private:
   /// A point carried from global into local coordinates, cut toward zero.
   QPoint toLocal(const QPoint &point);
   void setLocalCornersFrom(const QPoint &c0, const QPoint &c2);
+  /// Moves one corner, held at the opposite corner's sides or not.
+  void moveCorner(int index, const QPoint &point, bool isHeldAtOpposite);
 
   std::vector<QPoint> myLocalPoints;
   double myTranslation[2];

@@ -174,6 +174,7 @@ protected:
   void readCommands();
 
   RyClientBase *myClient;
+  /// The server's name as the log lines show it (escaped).
   std::string myServerName;
   std::map<int, std::string> myPacketNameMap;
   /// The request sent after the first, for the commands that have one.

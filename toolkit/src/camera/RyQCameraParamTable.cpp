@@ -5,6 +5,7 @@
 #include <QtDebug>
 #include <climits>
 
+#include "RyLog.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQGlobal.h"
 #include "RyQTableSliderItem.h"
@@ -123,7 +124,7 @@ void RyQCameraParamTable::handleParamUpdated(const QString &cameraName, const QS
     const QByteArray camera = cameraName.toLocal8Bit();
     const QByteArray name = paramName.toLocal8Bit();
     qDebug("RyQCameraParamTable::handleParamUpdated() error camera = %s, param = %s",
-           camera.constData(), name.constData());
+           RyLog::escaped(camera.constData()).c_str(), RyLog::escaped(name.constData()).c_str());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "RyConfig.h"
 #include "RyConfigArg.h"
 #include "RyConfigSection.h"
+#include "RyLog.h"
 #include "RyQConfigFileReaderThread.h"
 #include "RyQDownloadStatusData.h"
 #include "RyQEnv.h"
@@ -369,7 +370,7 @@ void RyQClientConfigData::handleConfigDownloadFailed(const char *text)
 {
   const QString reason = RyQ::toQString(text != nullptr ? text : "");
   qWarning("%sRyQClientConfigData: the configuration download failed: %s",
-           RyQ::logPrefix(myRobotId), qUtf8Printable(reason));
+           RyQ::logPrefix(myRobotId), RyLog::escaped(qUtf8Printable(reason)).c_str());
   // The request has ended: a later update of the robot's configuration
   // asks again.
   lock("RyQClientConfigData::handleConfigDownloadFailed()");
@@ -453,7 +454,7 @@ bool RyQClientConfigData::resetToDefault(const QString &sectionName)
   else
   {
     qDebug("%sRyQClientConfigData::resetToDefault() about to requestSectionDefaults for %s",
-           RyQ::logPrefix(myRobotId), qPrintable(sectionName));
+           RyQ::logPrefix(myRobotId), RyLog::escaped(qPrintable(sectionName)).c_str());
     lock("RyQClientConfigData::resetToDefault()");
     copyConfig(USER_CONFIG, SERVER_CONFIG, false, true);
     unlock("RyQClientConfigData::resetToDefault()");

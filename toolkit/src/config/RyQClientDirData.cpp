@@ -5,6 +5,7 @@
 
 #include "RyClientBase.h"
 #include "RyClientFileLister.h"
+#include "RyLog.h"
 #include "RyNetPacket.h"
 #include "RyQClientFileData.h"
 #include "RyQEmitSignalEvent.h"
@@ -129,7 +130,8 @@ void RyQClientDirData::handleDefaultDirPacket(RyNetPacket *packet)
   lock();
   myDefaultDir = RyQ::fromStdPath(buffer);
   unlock();
-  qDebug("RyQClientDirData::handleDefaultDirPacket() default dir = %s", buffer);
+  qDebug("RyQClientDirData::handleDefaultDirPacket() default dir = %s",
+         RyLog::escaped(buffer).c_str());
   if (myFileLister != nullptr)
   {
     startFolderChange();

@@ -9,6 +9,7 @@
 #include "RyConfig.h"
 #include "RyConfigArg.h"
 #include "RyConfigSection.h"
+#include "RyLog.h"
 #include "RyQArgDisplay.h"
 #include "RyQArgTable.h"
 #include "RyQComboBox.h"
@@ -319,7 +320,7 @@ void RyQConfigBox::handleConfigChanged(int type)
 {
   std::string name;
   RyQ::toStdString(&name, RyQConfigData::configTypeName(type));
-  qDebug("RyQConfigBox::handleConfigChanged(%s)", name.c_str());
+  qDebug("RyQConfigBox::handleConfigChanged(%s)", RyLog::escaped(name).c_str());
   if (type == RyQConfigData::USER_CONFIG)
     refreshTable();
   else if (type == RyQConfigData::DEFAULT_CONFIG && myConfigDataPtr)
@@ -492,7 +493,7 @@ void RyQConfigBox::updateEnabledSections()
       mySectionName = QString();
     std::string name;
     RyQ::toStdString(&name, mySectionName);
-    qDebug("RyQConfigBox::updateEnabledSections() section = %s", name.c_str());
+    qDebug("RyQConfigBox::updateEnabledSections() section = %s", RyLog::escaped(name).c_str());
   }
   if (auto *current = dynamic_cast<RyQListBoxSection *>(mySectionListBox->currentItem()))
     mySectionDescText->setText(current->getComment());
@@ -624,7 +625,7 @@ bool RyQConfigBox::updateConfigFromTable(bool *isChanged)
     if (section == nullptr)
     {
       qDebug("RyQConfigBox::updateConfigFromTable() could not find section row = %i name = %s",
-             row, sectionName.c_str());
+             row, RyLog::escaped(sectionName).c_str());
       continue;
     }
     RyConfigArg *arg = section->findParam(paramName.c_str());
@@ -632,7 +633,7 @@ bool RyQConfigBox::updateConfigFromTable(bool *isChanged)
     {
       qDebug("RyQConfigBox::updateConfigFromTable() could not find param row = %i section = %s "
              "name = %s",
-             row, sectionName.c_str(), paramName.c_str());
+             row, RyLog::escaped(sectionName).c_str(), RyLog::escaped(paramName).c_str());
       continue;
     }
     if (myTable->readValue(row, arg->getType(), arg, true))
@@ -681,7 +682,8 @@ void RyQConfigBox::handleSaveFailure(const QString &paramName, const QString &er
   std::string error;
   RyQ::toStdString(&name, paramName);
   RyQ::toStdString(&error, errorText);
-  qDebug("RyQConfigBox::handleSaveFailure(%s, %s)", name.c_str(), error.c_str());
+  qDebug("RyQConfigBox::handleSaveFailure(%s, %s)", RyLog::escaped(name).c_str(),
+         RyLog::escaped(error).c_str());
   clearStatus();
   if (!RYQ_ASSERT(myTable != NULL))
     return;
@@ -703,8 +705,8 @@ void RyQConfigBox::handleSaveFailure(const QString &paramName, const QString &er
       std::string levelText;
       RyQ::toStdString(&sectionText, section);
       RyQ::toStdString(&levelText, RyQArgDisplay::getIt()->getPriorityName(level));
-      qDebug("RyQConfigBox::handleSaveFailure() section = %s, priority = %s", sectionText.c_str(),
-             levelText.c_str());
+      qDebug("RyQConfigBox::handleSaveFailure() section = %s, priority = %s",
+             RyLog::escaped(sectionText).c_str(), RyLog::escaped(levelText).c_str());
       if (myPriorityCombo->currentIndex() < level)
       {
         // The combo may lack the upper levels; the level is its index.

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "RyConfig.h"
+#include "RyLog.h"
 #include "RyQConfigBox.h"
 #include "RyQConfigData.h"
 #include "RyQConfigSectionDialog.h"
@@ -575,7 +576,8 @@ void RyQConfigDialog::handleSaveFailure(const QString &paramName, const QString 
   std::string text;
   RyQ::toStdString(&name, paramName);
   RyQ::toStdString(&text, details);
-  qDebug("RyQConfigDialog::handleSaveFailure(%s, %s)", name.c_str(), text.c_str());
+  qDebug("RyQConfigDialog::handleSaveFailure(%s, %s)", RyLog::escaped(name).c_str(),
+         RyLog::escaped(text).c_str());
   if (myIsSaving)
   {
     myIsOkPending = false;

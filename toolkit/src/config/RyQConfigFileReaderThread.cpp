@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RyConfig.h"
+#include "RyLog.h"
 #include "RyQClientConfigData.h"
 #include "RyQGlobal.h"
 
@@ -22,7 +23,8 @@ bool RyQConfigFileReaderThread::doFileAction()
     {
       qWarning("%sRyQConfigFileReaderThread::doFileAction() cannot load section %s because it "
                "is not editable",
-               RyQ::logPrefix(myConfigData->robotId()), qPrintable(section));
+               RyQ::logPrefix(myConfigData->robotId()),
+               RyLog::escaped(qPrintable(section)).c_str());
       continue;
     }
     std::string name;

@@ -10,6 +10,7 @@
 
 #include "RyConfig.h"
 #include "RyConfigSection.h"
+#include "RyLog.h"
 #include "RyQCheckBox.h"
 #include "RyQConfigData.h"
 #include "RyQConfigUserPrefs.h"
@@ -38,7 +39,7 @@ bool readFileSections(const QString &fileName, QStringList *sections)
     const QString name = text.mid(SECTION_KEYWORD.size()).trimmed();
     std::string logName;
     RyQ::toStdString(&logName, name);
-    qDebug("RyQConfigSectionDialog::ctor found section %s", logName.c_str());
+    qDebug("RyQConfigSectionDialog::ctor found section %s", RyLog::escaped(logName).c_str());
     sections->append(name);
   }
   return true;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "RyLog.h"
 #include "RyQDirData.h"
 #include "RyQEnv.h"
 #include "RyQFileData.h"
@@ -635,7 +636,7 @@ void RyQDirBox::handleFileNameEditReturnPressed()
     return;
   const QString filePathName = RyQFileData::appendPath(myCurrentPath, text);
   qDebug("RyQDirBox::handleFileNameEditReturnPressed() filePathName = %s",
-         qPrintable(filePathName));
+         RyLog::escaped(qPrintable(filePathName)).c_str());
   emit fileSelected(filePathName);
 }
 

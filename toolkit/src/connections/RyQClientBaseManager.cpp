@@ -227,8 +227,9 @@ void RyQClientBaseManager::runPass()
   myClientMutex.lock();
   updateCurrentClient();
   myIsInPass = true;
-  for (RyQClientBaseRecord *record : myClients)
+  for (auto it = myClients.begin(); it != myClients.end(); ++it)
   {
+    RyQClientBaseRecord *record = *it;
     RyClientBase *client = record->myClient;
     if (client == nullptr || client->wasStopRequested())
       continue;
@@ -249,7 +250,13 @@ void RyQClientBaseManager::runPass()
       }
     }
     record->myLoopTimes.add(clockMs() - started);
+    // The pause is outside the lock, so that add() and remove() (the GUI
+    // thread's) wait for one connection's cycle at most, never for a pass
+    // over hundreds.  Meanwhile a removal only clears its record and an
+    // addition goes to the end, so the walk goes on where it was.
+    myClientMutex.unlock();
     pause(1);
+    myClientMutex.lock();
   }
   myIsInPass = false;
   // Records removed by a handler during the pass.
@@ -318,7 +325,7 @@ void RyQClientBaseManager::checkSlowConnections()
     RyLog::log(RyLog::Normal,
                "The connection to robot %s appears to be unusually slow (avg loop time = %.1f "
                "msecs)",
-               slowest->myClient->getLogName(), slowestAverage);
+               RyLog::escaped(slowest->myClient->getLogName()).c_str(), slowestAverage);
   }
   else if (slowest->mySlowCount > SLOW_COUNT_LIMIT)
   {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 
 #include "RyClientBase.h"
@@ -164,18 +165,27 @@ void RyQClientConnectThread::run()
     RyQ::toStdString(&host, myToolkit->getServerHostName());
     const int port = myToolkit->getServerPort();
     const std::string prefix = myToolkit->myLogPrefix;
+    // Found by whoever made the toolkit, for its first attempt only: a
+    // name may move between attempts.
+    const RyQServerAddress found = myToolkit->takeFoundAddress();
     myMutex.unlock();
 
     if (isLogged)
-      qDebug("%sblockingConnect (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(), port,
-             user.getUserName());
+      qDebug("%sblockingConnect (%s:%i) for user \"%s\"", prefix.c_str(),
+             RyLog::escaped(host).c_str(), port, RyLog::escaped(user.getUserName()).c_str());
+    in_addr foundAddress = {};
+    foundAddress.s_addr = htonl(found.ipv4());
     RyClientBase::NonBlockingConnectReturn ret = myClientBase->beginConnect(
-        host.c_str(), port, isLogged, user.getUserName(), user.getPassword(), nullptr, nullptr);
+        host.c_str(), port, isLogged, user.getUserName(), user.getPassword(), nullptr, nullptr,
+        found.isValid() && found.port() == port ? &foundAddress : nullptr);
     while (ret == RyClientBase::CONNECT_PENDING)
     {
       if (isDone())
         break;
-      RyUtil::sleep(1);
+      // A name being looked up is waited for in steps short enough to see
+      // a quit, waking as its answer comes; the other steps poll.
+      if (!myClientBase->waitForLookup(PAUSE_STEP_MS))
+        RyUtil::sleep(1);
       ret = myClientBase->continueConnect();
     }
     if (ret == RyClientBase::CONNECT_PENDING)
@@ -197,8 +207,8 @@ void RyQClientConnectThread::run()
     const QString name = myToolkit->getRobotName();
     if (ret == RyClientBase::CONNECT_DONE)
     {
-      qDebug("%sblockingConnect success (%s:%i) for user \"%s\"", prefix.c_str(), host.c_str(),
-             port, user.getUserName());
+      qDebug("%sblockingConnect success (%s:%i) for user \"%s\"", prefix.c_str(),
+             RyLog::escaped(host).c_str(), port, RyLog::escaped(user.getUserName()).c_str());
       isConnected = true;
       sockaddr_in server = {};
       if (myClientBase->getServerAddress(&server))

@@ -216,7 +216,8 @@ RyQClientRobotToolkit::RyQClientRobotToolkit(int robotId, const RyQUserInfo &use
 {
   qDebug("-------------------------------------------------------------------");
   qDebug("%screating toolkit for robot id %i name %s server %s:%i", myLogPrefix.c_str(), robotId,
-         myServerInfo.getDisplayName(), myServerInfo.getHostName(), myServerInfo.getPort());
+         RyLog::escaped(myServerInfo.getDisplayName()).c_str(),
+         RyLog::escaped(myServerInfo.getHostName()).c_str(), myServerInfo.getPort());
   RYQ_ASSERT(robotId != RyQ::NULL_ROBOT_ID);
   RyQ::checkAssert(myServerInfo.getHostName()[0] != '\0', "serverInfo.serverHostName()",
                    __FILE__, __LINE__);
@@ -505,7 +506,9 @@ void RyQClientRobotToolkit::init()
   if (!displayName.empty())
   {
     char buf[512];
-    snprintf(buf, sizeof(buf), "%s[%i]: ", displayName.c_str(), myRobotId);
+    // The name may be the robot's own (a central server lists it): every
+    // line of the robot starts with it, escaped once here.
+    snprintf(buf, sizeof(buf), "%s[%i]: ", RyLog::escaped(displayName).c_str(), myRobotId);
     myLogPrefix = buf;
     RyQ::setLogPrefix(myRobotId, buf);
   }
@@ -602,6 +605,22 @@ int RyQClientRobotToolkit::getFailedConnectAttempts()
   const int attempts = myFailedConnectAttempts;
   unlock("RyQClientRobotToolkit::getFailedConnectAttempts()");
   return attempts;
+}
+
+void RyQClientRobotToolkit::setFoundAddress(const RyQServerAddress &address)
+{
+  lock("RyQClientRobotToolkit::setFoundAddress()");
+  myFoundAddress = address;
+  unlock("RyQClientRobotToolkit::setFoundAddress()");
+}
+
+RyQServerAddress RyQClientRobotToolkit::takeFoundAddress()
+{
+  lock("RyQClientRobotToolkit::takeFoundAddress()");
+  const RyQServerAddress address = myFoundAddress;
+  myFoundAddress = RyQServerAddress();
+  unlock("RyQClientRobotToolkit::takeFoundAddress()");
+  return address;
 }
 
 void RyQClientRobotToolkit::noteConnected(const RyQServerAddress &address)
@@ -1121,7 +1140,7 @@ void RyQClientRobotToolkit::handleAuxDataList(RyNetPacket *packet)
     char name[512] = "";
     char shape[512] = "";
     packet->bufToStr(name, sizeof(name));
-    qDebug("%sAdding data item: %s", myLogPrefix.c_str(), name);
+    qDebug("%sAdding data item: %s", myLogPrefix.c_str(), RyLog::escaped(name).c_str());
     packet->bufToStr(shape, sizeof(shape));
     const int primary = packet->readInt32();
     const int size = packet->readInt32();
@@ -1602,7 +1621,7 @@ void RyQClientRobotToolkit::setLocationInfo(bool isFromSignal)
   if (hereGoal != myLastHereGoal)
   {
     qDebug("%ssetLocationInfo setting nearest goal name to '%s'", myLogPrefix.c_str(),
-           hereGoal.c_str());
+           RyLog::escaped(hereGoal).c_str());
     commander->sendCommand(RyQRobotCommander::SET_HERE_GOAL, RyQ::toQString(hereGoal));
     myLastHereGoal = hereGoal;
   }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QVariant>
 
+#include "RyLog.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQAudioData.h"
 #include "RyQCameraCollectionData.h"
@@ -656,7 +657,10 @@ void RyQRobotToolkit::setInit(bool init)
     if (!name.isEmpty())
     {
       char buf[512];
-      snprintf(buf, sizeof(buf), "%s[%i]: ", qUtf8Printable(name), myRobotId);
+      // A central server names its robots: their names are escaped once
+      // here for every line that starts with them.
+      snprintf(buf, sizeof(buf), "%s[%i]: ", RyLog::escaped(qUtf8Printable(name)).c_str(),
+               myRobotId);
       myLogPrefix = buf;
     }
     myLogPrefix += "RyQRobotToolkit: ";

@@ -1,5 +1,6 @@
 #include "RyQRobotUnionStartupToolkit.h"
 
+#include "RyLog.h"
 #include "RyQConfigData.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -93,7 +94,7 @@ void RyQRobotUnionStartupToolkit::addRobot(int aRobotId)
     if (!RYQ_ASSERT((toolkit != NULL) && (toolkit->robotId() != aRobotId)))
       return;
   qDebug("RyQRobotUnionStartupToolkit::addRobot() adding %s id %i",
-         qUtf8Printable(newToolkit->getRobotName()), aRobotId);
+         RyLog::escaped(qUtf8Printable(newToolkit->getRobotName())).c_str(), aRobotId);
   myMembers.append(newToolkit);
   myUnionCommander->addRobot(aRobotId);
   myUnionAudioData->addRobot(aRobotId);

@@ -9,7 +9,7 @@
 #include <cctype>
 #include <string>
 
-#include "RySocket.h"
+#include "RyNameLookup.h"
 
 namespace
 {
@@ -52,24 +52,27 @@ RyQServerAddress RyQServerAddress::fromNumericHost(const char *host, int port)
   return RyQServerAddress(ntohl(address.s_addr), port);
 }
 
-RyQServerAddress RyQServerAddress::lookUp(const char *host, int port)
+RyQServerAddress RyQServerAddress::fromLookup(const RyNameLookup &lookup, int port)
 {
+  const RyNameLookup::State state = lookup.state();
+  if (state != RyNameLookup::FOUND && state != RyNameLookup::NOT_FOUND)
+    return RyQServerAddress();
+  const char *host = lookup.host().c_str();
   const RyQServerAddress numeric = fromNumericHost(host, port);
-  if (numeric.isValid() || host == nullptr || host[0] == '\0')
+  if (numeric.isValid() || host[0] == '\0')
     return numeric;
-  in_addr address = {};
-  const bool isFound = RySocket::lookupHostAddress(host, address);
   const QByteArray key = knownKey(host);
   QMutexLocker locker(&ourKnownMutex);
-  if (!isFound)
+  if (state == RyNameLookup::NOT_FOUND)
   {
     ourKnown.remove(key);
     return RyQServerAddress();
   }
+  const quint32 ipv4 = ntohl(lookup.address().s_addr);
   if (!ourKnown.contains(key) && ourKnown.size() >= MAX_KNOWN_NAMES)
     ourKnown.clear();
-  ourKnown.insert(key, ntohl(address.s_addr));
-  return RyQServerAddress(ntohl(address.s_addr), port);
+  ourKnown.insert(key, ipv4);
+  return RyQServerAddress(ipv4, port);
 }
 
 RyQServerAddress RyQServerAddress::known(const char *host, int port)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQCameraCollectionProducer.h"
 #include "RyQCameraData.h"
 #include "RyQCameraProducer.h"
@@ -428,7 +429,8 @@ bool RyQCameraCollectionData::addCamera(const QString &cameraName, const QString
   if (findCamera(cameraName) != nullptr) {
     unlock("RyQCameraCollectionData::addCamera()");
     const QByteArray name = cameraName.toLocal8Bit();
-    qDebug("RyQCameraCollectionData::addCamera() camera %s already exists", name.constData());
+    qDebug("RyQCameraCollectionData::addCamera() camera %s already exists",
+           RyLog::escaped(name.constData()).c_str());
     return false;
   }
   auto info = std::make_unique<CameraInfo>();
@@ -617,7 +619,7 @@ void RyQCameraCollectionData::handleCameraDataInitialized()
   if (!isDone)
     return;
   qDebug("%sRyQCameraCollectionData::handleCameraDataInitialized() all cameras init",
-         qPrintable(RyQEnv::getIt()->getRobotName(myRobotId)));
+         RyLog::escaped(qPrintable(RyQEnv::getIt()->getRobotName(myRobotId))).c_str());
   RyQDataSubject::setInitialized(true);
 }
 

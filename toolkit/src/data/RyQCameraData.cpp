@@ -1,5 +1,6 @@
 #include "RyQCameraData.h"
 
+#include "RyLog.h"
 #include "RyQGlobal.h"
 
 RyQCameraData::RyQCameraData(int robotId, const QString &cameraName, RyQDataProducer *producer)
@@ -147,8 +148,8 @@ bool RyQCameraData::refuseMode(const QString &mode)
 {
   const QByteArray camera = myCameraName.toLocal8Bit();
   const QByteArray name = mode.toLocal8Bit();
-  qDebug("RyQCameraData::setCameraMode() camera %s mode %s is not available", camera.constData(),
-         name.constData());
+  qDebug("RyQCameraData::setCameraMode() camera %s mode %s is not available",
+         RyLog::escaped(camera.constData()).c_str(), RyLog::escaped(name.constData()).c_str());
   return false;
 }
 

@@ -515,7 +515,7 @@ RyQHasSchedTime *RyQClientScheduleData::makeItem(RyNetPacket *packet, const QDat
     if (route == nullptr)
     {
       qDebug("RyQClientScheduleData::unpackItemPacket() route %s not found",
-             qUtf8Printable(routeName));
+             RyLog::escaped(qUtf8Printable(routeName)).c_str());
       return nullptr;
     }
     return new RyQSchedRouteData(route, startTime);
@@ -582,7 +582,7 @@ RyQHasSchedTime *RyQClientScheduleData::makeItem(RyNetPacket *packet, const QDat
     if (task == nullptr)
     {
       qDebug("RyQClientScheduleData::unpackItemPacket() could not find task %s",
-             qUtf8Printable(taskName));
+             RyLog::escaped(qUtf8Printable(taskName)).c_str());
       return nullptr;
     }
     RyQTaskData *copy = task->clone();
@@ -592,7 +592,8 @@ RyQHasSchedTime *RyQClientScheduleData::makeItem(RyNetPacket *packet, const QDat
     delete copy;
     return item;
   }
-  qDebug("RyQClientScheduleData::unpackItemPacket() unrecognized type %s", qUtf8Printable(type));
+  qDebug("RyQClientScheduleData::unpackItemPacket() unrecognized type %s",
+         RyLog::escaped(qUtf8Printable(type)).c_str());
   return nullptr;
 }
 

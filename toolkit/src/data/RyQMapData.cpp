@@ -10,6 +10,7 @@
 #include <limits>
 #include <strings.h>
 
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQCoordTaskData.h"
 #include "RyQEmitSignalEvent.h"
@@ -283,7 +284,7 @@ RyQMapData::RyQMapData(const RyQNullableString &mapId, QObject *producer)
     myDefaultRotation(0)
 {
   std::fill(std::begin(myEdited), std::end(myEdited), false);
-  qDebug("%s RyQMapData created (%p)", qUtf8Printable(myMapId.toQString()),
+  qDebug("%s RyQMapData created (%p)", RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str(),
          static_cast<void *>(this));
   setObjectName("Map Data");
   myImpl->myProducerPtr = producer;
@@ -297,12 +298,14 @@ RyQMapData::RyQMapData(const RyQNullableString &mapId, QObject *producer)
 
 RyQMapData::~RyQMapData()
 {
-  qDebug("%s RyQMapData destructor called (%p)", qUtf8Printable(myMapId.toQString()),
+  qDebug("%s RyQMapData destructor called (%p)",
+         RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str(),
          static_cast<void *>(this));
   // What a release in parts left goes now, at once.
   releaseUntil(QDeadlineTimer(QDeadlineTimer::Forever));
   myImpl.reset();
-  qDebug("%s RyQMapData destructor completed (%p)", qUtf8Printable(myMapId.toQString()),
+  qDebug("%s RyQMapData destructor completed (%p)",
+         RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str(),
          static_cast<void *>(this));
 }
 
@@ -316,7 +319,8 @@ bool RyQMapData::releaseForDeletion()
   if (RyQReleaseInParts::releaseThenDelete(
           this, [this](const QDeadlineTimer &deadline) { return releaseUntil(deadline); }))
     return true;
-  qDebug("%s RyQMapData let go of in parts (%p)", qUtf8Printable(myMapId.toQString()),
+  qDebug("%s RyQMapData let go of in parts (%p)",
+         RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str(),
          static_cast<void *>(this));
   myImpl->myIsReleaseUnderWay = true;
   return false;
@@ -505,7 +509,8 @@ bool RyQMapData::changeMapId(const RyQNullableString &mapId, RyQNullableString *
   {
     qWarning("RyQMapData::setMapId() map data for %s is held by another subject; "
              "keeping the id %s",
-             qUtf8Printable(mapId.toQString()), qUtf8Printable(myMapId.toQString()));
+             RyLog::escaped(qUtf8Printable(mapId.toQString())).c_str(),
+             RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str());
     return false;
   }
   lock("RyQMapData::setMapId()");
@@ -701,7 +706,7 @@ bool RyQMapData::addScanType(const QString &name)
     if (!myScanTypes.isEmpty())
     {
       qDebug("RyQMapData::addScanType() default scan type is %s",
-             qUtf8Printable(myScanTypes.first()));
+             RyLog::escaped(qUtf8Printable(myScanTypes.first())).c_str());
       return true;
     }
     myScanTypes.append(QString(""));
@@ -751,7 +756,8 @@ bool RyQMapData::removeScanType(const QString &name)
     myImpl->myScans.erase(it);
   }
   if (!record)
-    qWarning("RyQMapData::removeScanType(%s) cannot find entry in map", qUtf8Printable(name));
+    qWarning("RyQMapData::removeScanType(%s) cannot find entry in map",
+             RyLog::escaped(qUtf8Printable(name)).c_str());
 
   const QString scanType = myScanTypes.at(position);
   const QString dataLineType =
@@ -891,7 +897,8 @@ RyQMapData::ScanData *RyQMapData::getMapScan(const char *scanType)
   {
     scan = myImpl->findScan(scanType);
     if (scan == nullptr)
-      qDebug("RyQMapData::getMapScan() cannot find scan for type %s", scanType);
+      qDebug("RyQMapData::getMapScan() cannot find scan for type %s",
+             RyLog::escaped(scanType).c_str());
   }
   unlock("RyQMapData::getMapScan()");
   return scan;
@@ -1117,7 +1124,7 @@ void RyQMapData::addPoint(const QPoint &point, const char *scanType)
   {
     qWarning("RyQMapData::addPoint() the points of scan %s are no longer held; "
              "point not added",
-             scanType);
+             RyLog::escaped(scanType).c_str());
     unlock("RyQMapData::addPoint()");
     return;
   }
@@ -1166,7 +1173,8 @@ bool RyQMapData::removeStoredPoints(QPolygon &points, const char *scanType, bool
   }
   if (isFreed(scan))
   {
-    qWarning("RyQMapData::removePoints() the points of scan %s are no longer held", scanType);
+    qWarning("RyQMapData::removePoints() the points of scan %s are no longer held",
+             RyLog::escaped(scanType).c_str());
     unlock("RyQMapData::removePoints()");
     return false;
   }
@@ -1206,7 +1214,8 @@ bool RyQMapData::addPoints(const QPolygon &points, const char *scanType)
   }
   if (isFreed(scan))
   {
-    qWarning("RyQMapData::addPoints() the points of scan %s are no longer held", scanType);
+    qWarning("RyQMapData::addPoints() the points of scan %s are no longer held",
+             RyLog::escaped(scanType).c_str());
     unlock("RyQMapData::addPoints()");
     return false;
   }
@@ -1734,7 +1743,7 @@ bool RyQMapData::adjustDataLineCount(const char *type, int delta)
   if (scan == nullptr)
   {
     qDebug("RyQMapData::adjustDataLineCount() error finding scan data for type %s",
-           type != nullptr ? type : "");
+           RyLog::escaped(type).c_str());
     return false;
   }
   scan->myDataLineCount += delta;
@@ -2117,7 +2126,7 @@ void RyQMapData::updateMasterGoalTask()
   {
     qDebug("RyQMapData::updateMasterGoalTask() %s master task list not found, creating "
            "temp goto task",
-           qUtf8Printable(myMapId.toQString()));
+           RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str());
     master = new RyQGoalTaskData(static_cast<RyQGoalData *>(nullptr));
     master->setMapData(this);
   }
@@ -2131,7 +2140,8 @@ void RyQMapData::updateMasterGoalTask()
       if (task != nullptr && task->isGoalTask() && task->taskName() == "goto")
       {
         qDebug("RyQMapData::updateMasterGoalTask() found master %s (%p)",
-               qUtf8Printable(task->displayName()), static_cast<void *>(task));
+               RyLog::escaped(qUtf8Printable(task->displayName())).c_str(),
+               static_cast<void *>(task));
         master = qobject_cast<RyQGoalTaskData *>(task->clone());
         break;
       }

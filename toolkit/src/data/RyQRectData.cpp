@@ -150,31 +150,56 @@ void RyQRectData::setGlobalCorners(const QPoint &p1, const QPoint &p2)
 
 void RyQRectData::setCorner(int index, const QPoint &point)
 {
+  moveCorner(index, point, true);
+}
+
+void RyQRectData::placeCorner(int index, const QPoint &point)
+{
+  moveCorner(index, point, false);
+}
+
+void RyQRectData::moveCorner(int index, const QPoint &point, bool isHeldAtOpposite)
+{
   if (!RYQ_ASSERT((index >= 0) && (index < CORNER_COUNT)))
     return;
   lock("RyQRectData::setCorner()");
+  // Carried into a turned frame and back, the corner's own place would
+  // move by the cut; where the corner is, the rectangle stays as it is,
+  // its rotation too.
+  if (myPoints.size() == static_cast<std::size_t>(CORNER_COUNT) &&
+      myPoints[static_cast<std::size_t>(index)] == point)
+  {
+    unlock("RyQRectData::setCorner()");
+    return;
+  }
   normalizeRotation();
   const QPoint q = toLocal(point);
+  // Corners 0 and 3 take their x from corner 0, 1 and 2 from corner 2;
+  // corners 0 and 1 their y from corner 0, 2 and 3 from corner 2.  The
+  // other one of each pair is the opposite corner's, which stays.
   QPoint c0 = myLocalPoints[0];
   QPoint c2 = myLocalPoints[2];
-  const QPoint old0 = c0;
-  const QPoint old2 = c2;
-  switch (index)
+  const bool isXOfCorner0 = index == 0 || index == 3;
+  const bool isYOfCorner0 = index == 0 || index == 1;
+  int &x = isXOfCorner0 ? c0.rx() : c2.rx();
+  int &y = isYOfCorner0 ? c0.ry() : c2.ry();
+  const int oppositeX = isXOfCorner0 ? c2.x() : c0.x();
+  const int oppositeY = isYOfCorner0 ? c2.y() : c0.y();
+  if (isHeldAtOpposite)
   {
-  case 0:
-    c0 = QPoint(std::min(q.x(), old2.x()), std::min(q.y(), old2.y()));
-    break;
-  case 1:
-    c0 = QPoint(old0.x(), std::min(q.y(), old2.y()));
-    c2 = QPoint(std::max(q.x(), old0.x()), old2.y());
-    break;
-  case 2:
-    c2 = QPoint(std::max(q.x(), old0.x()), std::max(q.y(), old0.y()));
-    break;
-  default:
-    c0 = QPoint(std::min(q.x(), old2.x()), old0.y());
-    c2 = QPoint(old2.x(), std::max(q.y(), old0.y()));
-    break;
+    // The corner keeps its side of the opposite one, whichever way the
+    // corners run; level with it, it takes corner 0's side as the low one.
+    auto held = [](int moved, int was, int opposite, bool isLowWhenLevel) {
+      const bool isLow = was < opposite || (was == opposite && isLowWhenLevel);
+      return isLow ? std::min(moved, opposite) : std::max(moved, opposite);
+    };
+    x = held(q.x(), x, oppositeX, isXOfCorner0);
+    y = held(q.y(), y, oppositeY, isYOfCorner0);
+  }
+  else
+  {
+    x = q.x();
+    y = q.y();
   }
   setLocalCornersFrom(c0, c2);
   unlock("RyQRectData::setCorner()");

@@ -87,7 +87,7 @@ QString RyQSubRobotListData::mapName(const QString &robotName)
   if (it != myMapNames.end())
     result = RyQ::fromStdPath(it->second);
   else
-    qDebug("RyQSubRobotListData::mapName(%s) not found", key.c_str());
+    qDebug("RyQSubRobotListData::mapName(%s) not found", RyLog::escaped(key).c_str());
   unlock("RyQSubRobotListData::mapName()");
   return result;
 }
@@ -422,8 +422,8 @@ void RyQSubRobotListData::doRemoveRobot(const QString &hostAndPort, const QStrin
   std::string name;
   RyQ::toStdString(&hostPort, hostAndPort);
   RyQ::toStdString(&name, robotName);
-  qDebug("RyQSubRobotListData::doRemoveRobot() removing %s (%s)", name.c_str(),
-         hostPort.c_str());
+  qDebug("RyQSubRobotListData::doRemoveRobot() removing %s (%s)", RyLog::escaped(name).c_str(),
+         RyLog::escaped(hostPort).c_str());
   lock("RyQSubRobotListData::doRemoveRobot()");
   std::string host;
   RyQ::toStdString(&host, RyQ::parseHostName(hostAndPort));
@@ -439,11 +439,11 @@ void RyQSubRobotListData::doRemoveRobot(const QString &hostAndPort, const QStrin
     }
   }
   if (!isFound)
-    qDebug("RyQSubRobotListData::doRemoveRobot(%s, %s) main entry not found", hostPort.c_str(),
-           name.c_str());
+    qDebug("RyQSubRobotListData::doRemoveRobot(%s, %s) main entry not found",
+           RyLog::escaped(hostPort).c_str(), RyLog::escaped(name).c_str());
   if (myHasMapNames && myMapNames.erase(name) == 0)
     qDebug("RyQSubRobotListData::doRemoveRobot(%s, %s) map name entry not found",
-           hostPort.c_str(), name.c_str());
+           RyLog::escaped(hostPort).c_str(), RyLog::escaped(name).c_str());
   unlock("RyQSubRobotListData::doRemoveRobot()");
 }
 
@@ -504,8 +504,9 @@ void RyQSubRobotListData::log()
   lock("RyQSubRobotListData::log()");
   qDebug("RyQSubRobotListData::log()");
   for (size_t i = 0; i < mySubRobotList.size(); ++i)
-    qDebug("   [%i] : %s (%s)", static_cast<int>(i), mySubRobotList[i].getDisplayName(),
-           mySubRobotList[i].getHostAndPort());
+    qDebug("   [%i] : %s (%s)", static_cast<int>(i),
+           RyLog::escaped(mySubRobotList[i].getDisplayName()).c_str(),
+           RyLog::escaped(mySubRobotList[i].getHostAndPort()).c_str());
   unlock("RyQSubRobotListData::log()");
 }
 

@@ -1,5 +1,6 @@
 #include "RyQTaskListData.h"
 
+#include "RyLog.h"
 #include "RyQCoordTaskData.h"
 #include "RyQGlobal.h"
 #include "RyQReleaseInParts.h"
@@ -324,7 +325,7 @@ bool RyQTaskListData::append(RyQTaskData *task, bool emitSignals)
     if (myNameIndex.count(key) != 0)
     {
       qWarning("RyQTaskListData::append() %s cannot add task %s because it is a duplicate name",
-               myTaskListName.c_str(), key.c_str());
+               RyLog::escaped(myTaskListName).c_str(), RyLog::escaped(key).c_str());
       unlock("RyQTaskListData::append()");
       return false;
     }

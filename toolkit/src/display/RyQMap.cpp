@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQGlobal.h"
@@ -163,7 +164,8 @@ void RyQMap::destroy()
     myMapDataPtr->disconnectPrototypes();
   if (myIsSleeping) {
     qDebug("RyQMap::destroy cannot destroy sleeping map %s",
-           myMapDataPtr ? qPrintable(myMapDataPtr->mapId().toQString()) : "NULL");
+           myMapDataPtr ? RyLog::escaped(qPrintable(myMapDataPtr->mapId().toQString())).c_str()
+                        : "NULL");
     myMapDataPtr = nullptr;
     return;
   }

@@ -1,5 +1,6 @@
 #include "RyQMapPose.h"
 
+#include "RyLog.h"
 #include "RyQMap.h"
 
 #include <QFontMetrics>
@@ -140,7 +141,8 @@ const RyQRect &RyQMapPose::computeBoundingRect()
   const int h = metrics.height();
   if (w > 1000000) {
     const QByteArray text = myLabel.toLocal8Bit();
-    qDebug("RyQMapPose::computeBoundingRect() ridiculous width %i for %s", w, text.constData());
+    qDebug("RyQMapPose::computeBoundingRect() ridiculous width %i for %s", w,
+           RyLog::escaped(text.constData()).c_str());
   }
   const double y1 = myShapeRect.top();
   const double x2 = myShapeRect.right();

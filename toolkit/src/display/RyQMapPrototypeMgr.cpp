@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
@@ -105,7 +106,7 @@ RyQMapPrototypeMgr::Visibility RyQMapPrototypeMgr::toVisibility(const QString &t
       return static_cast<Visibility>(i);
   }
   qDebug("RyQMapPrototypeMgr::toVisibility(%s) unrecognized text, returning default",
-         qUtf8Printable(text));
+         RyLog::escaped(qUtf8Printable(text)).c_str());
   return DefaultOn;
 }
 
@@ -142,7 +143,7 @@ bool RyQMapPrototypeMgr::registerType(const QString &type, RyQMapCoordItem *item
   if (!RYQ_ASSERT((item != NULL) || (subject != NULL)))
   {
     qDebug("RyQMapPrototypeMgr::registerType() no prototype for %s",
-           qUtf8Printable(type));
+           RyLog::escaped(qUtf8Printable(type)).c_str());
     return false;
   }
   if (subject != nullptr)
@@ -211,7 +212,8 @@ bool RyQMapPrototypeMgr::unregisterType(const QString &type)
   auto it = myTypes.find(key);
   if (it == myTypes.end())
   {
-    qDebug("RyQMapPrototypeMgr::unregisterType(%s) not registered", qUtf8Printable(type));
+    qDebug("RyQMapPrototypeMgr::unregisterType(%s) not registered",
+           RyLog::escaped(qUtf8Printable(type)).c_str());
     unlock("RyQMapPrototypeMgr::unregisterType()");
     return false;
   }
@@ -566,7 +568,7 @@ QPixmap RyQMapPrototypeMgr::pixmap(const QString &type)
   QCoreApplication *app = QCoreApplication::instance();
   if (app == nullptr || QThread::currentThread() != app->thread()) {
     qWarning("RyQMapPrototypeMgr::pixmap(%s) called outside the GUI thread",
-             qUtf8Printable(type));
+             RyLog::escaped(qUtf8Printable(type)).c_str());
     return QPixmap();
   }
   lock("RyQMapPrototypeMgr::pixmap()");

@@ -2,6 +2,7 @@
 
 #include <QtDebug>
 
+#include "RyLog.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQCameraData.h"
 #include "RyQCoordDataSubject.h"
@@ -224,12 +225,13 @@ RyQMapItem *RyQRobotMapMgr::createMapItem(const QString &type, RyQCoordDataSubje
   RyQMapCoordItem *prototype = prototypeMgr->itemPrototype(type);
   if (prototype == nullptr) {
     qDebug("%sRyQRobotMapMgr::createMapItem(%s) failed, no prototype or no subject",
-           RyQ::logPrefix(myRobotId), typeText.constData());
+           RyQ::logPrefix(myRobotId), RyLog::escaped(typeText.constData()).c_str());
     return nullptr;
   }
   RyQMapCoordItem *item = prototype->clone(subject);
   if (item == nullptr) {
-    qDebug("RyQRobotMapMgr::createMapItem(%s) clone error", typeText.constData());
+    qDebug("RyQRobotMapMgr::createMapItem(%s) clone error",
+           RyLog::escaped(typeText.constData()).c_str());
     return nullptr;
   }
   if (!myIsItemsSelectable)

@@ -483,13 +483,13 @@ void RyQEnv::setCurrentRobotId(int robotId, bool force)
 
   qDebug("-------------------------------------------------------------------");
   qDebug("RyQEnv::setCurrentRobotId() new current robot is %s (id = %i) map = %s",
-         qUtf8Printable(getRobotName(robotId)), robotId,
-         qUtf8Printable(nameText(getRobotMapName(robotId))));
+         RyLog::escaped(qUtf8Printable(getRobotName(robotId))).c_str(), robotId,
+         RyLog::escaped(qUtf8Printable(nameText(getRobotMapName(robotId)))).c_str());
   if (previousId != RyQ::NULL_ROBOT_ID)
   {
     qDebug("                            previous robot was %s (id = %i) map = %s",
-           qUtf8Printable(getRobotName(previousId)), previousId,
-           qUtf8Printable(nameText(getRobotMapName(previousId))));
+           RyLog::escaped(qUtf8Printable(getRobotName(previousId))).c_str(), previousId,
+           RyLog::escaped(qUtf8Printable(nameText(getRobotMapName(previousId)))).c_str());
   }
   unlock();
   // Emitted without the lock, so that listeners may call back.
@@ -894,14 +894,15 @@ bool RyQEnv::deleteMapData(const RyQNullableString &name)
 
 bool RyQEnv::requestMapDataDeletion(const RyQNullableString &name, bool onlyIfUnused)
 {
-  qDebug("RyQEnv::deleteMapData(%s)", qUtf8Printable(nameText(name)));
+  qDebug("RyQEnv::deleteMapData(%s)", RyLog::escaped(qUtf8Printable(nameText(name))).c_str());
   RyQMapData *mapData = getMapData(name);
   if (mapData == nullptr)
     return false;
   const int robotCount = mapData->robotIdCount();
   if (robotCount > 0)
   {
-    qDebug("RyQEnv::eraseMapData(%s) - map has %i robots", qUtf8Printable(nameText(name)),
+    qDebug("RyQEnv::eraseMapData(%s) - map has %i robots",
+           RyLog::escaped(qUtf8Printable(nameText(name))).c_str(),
            robotCount);
   }
   // The name travels with its null flag, so that a map under a null name
@@ -930,7 +931,7 @@ void RyQEnv::deleteMapDataNow(const RyQNullableString &name, bool onlyIfUnused)
     if (isUsed)
     {
       qDebug("RyQEnv::deleteMapData(%s) map is in use again; kept",
-             qUtf8Printable(nameText(name)));
+             RyLog::escaped(qUtf8Printable(nameText(name))).c_str());
       return;
     }
   }
@@ -1005,7 +1006,8 @@ void RyQEnv::clearRobotMap(int robotId)
   {
     const RyQNullableString mapName = mapData->mapId();
     qDebug("RyQEnv::clearRobotMap() removing robot %s (%i) from %s",
-           qUtf8Printable(getRobotName(robotId)), robotId, qUtf8Printable(nameText(mapName)));
+           RyLog::escaped(qUtf8Printable(getRobotName(robotId))).c_str(), robotId,
+           RyLog::escaped(qUtf8Printable(nameText(mapName))).c_str());
     myImpl->myRobotMapNames.erase(robotId);
     mapData->removeRobotId(robotId);
     if (mapData->robotIdCount() == 0 && myIsAutoDeleteMapData)
@@ -1014,7 +1016,7 @@ void RyQEnv::clearRobotMap(int robotId)
   else
   {
     qDebug("RyQEnv::clearRobotMap(%i) %s does not have a map", robotId,
-           qUtf8Printable(getRobotName(robotId)));
+           RyLog::escaped(qUtf8Printable(getRobotName(robotId))).c_str());
   }
   unlock();
 }
@@ -1050,14 +1052,15 @@ void RyQEnv::renameMap(const QString &newName, const QString &oldName)
   if (newIter != myImpl->myMapDataMap.end())
   {
     qDebug("RyQEnv::renameMap() map data for %s already exists",
-           qUtf8Printable(nameText(newKey)));
+           RyLog::escaped(qUtf8Printable(nameText(newKey))).c_str());
     isOk = false;
   }
   auto oldIter = myImpl->myMapDataMap.find(oldKey);
   if (oldIter == myImpl->myMapDataMap.end())
   {
     if (isOk)
-      qDebug("RyQEnv::renameMap() map data for %s not found", qUtf8Printable(nameText(oldKey)));
+      qDebug("RyQEnv::renameMap() map data for %s not found",
+             RyLog::escaped(qUtf8Printable(nameText(oldKey))).c_str());
     isOk = false;
   }
   if (isOk)
@@ -1077,7 +1080,7 @@ void RyQEnv::renameMap(const QString &newName, const QString &oldName)
     else
     {
       qDebug("RyQEnv::renameMap() map data for %s already deleted",
-             qUtf8Printable(nameText(oldKey)));
+             RyLog::escaped(qUtf8Printable(nameText(oldKey))).c_str());
     }
   }
   unlock();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "RyLog.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
@@ -390,7 +391,7 @@ void RyQMessageOfTheDayDialog::handleRobotToolkitShutdown(int robotId,
   if (robotId != myRobotId)
     return;
   qDebug("RyQMessageOfTheDayDialog::handleRobotToolkitShutdown(%s) hiding dialog",
-         qPrintable(robotName));
+         RyLog::escaped(qPrintable(robotName)).c_str());
   hide();
 }
 

@@ -7,6 +7,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQHasParams.h"
 
@@ -118,14 +119,14 @@ bool RyQArgInfoParamDescHelper::parseParamDesc(RyQHasParams *holder, const QStri
   if (!ok)
   {
     qWarning("RyQArgInfoParamDescHelper::parseParamDesc() invalid priority = %s",
-             qPrintable(getParamValue(PRIORITY_KEY)));
+             RyLog::escaped(qPrintable(getParamValue(PRIORITY_KEY))).c_str());
     return false;
   }
   const int type = getParamType(TYPE_KEY, &ok);
   if (!ok)
   {
     qWarning("RyQArgInfoParamDescHelper::parseParamDesc() invalid type = %s",
-             qPrintable(getParamValue(TYPE_KEY)));
+             RyLog::escaped(qPrintable(getParamValue(TYPE_KEY))).c_str());
     return false;
   }
   std::string stdName;
@@ -175,7 +176,7 @@ bool RyQArgInfoParamDescHelper::parseParamDesc(RyQHasParams *holder, const QStri
     }
     if ((length != 0) && (length != static_cast<int>(text.size())))
       qWarning("RyQTaskInfoArgDesc::processParams() string arg (%s) is unexpected length (%i)",
-               text.c_str(), length);
+               RyLog::escaped(text).c_str(), length);
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     param = RyConfigArg(stdName.c_str(), buffer.data(), description.c_str(), 0);
@@ -199,7 +200,7 @@ bool RyQArgInfoParamDescHelper::parseParamDesc(RyQHasParams *holder, const QStri
   if (!isBuilt)
   {
     qWarning("RyQTaskInfoArgDesc::processParams() error processing param %s in object %s",
-             stdName.c_str(), qPrintable(objectName));
+             RyLog::escaped(stdName).c_str(), RyLog::escaped(qPrintable(objectName)).c_str());
     return false;
   }
   param.setPriority(priority);

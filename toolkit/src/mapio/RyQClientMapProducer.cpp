@@ -318,7 +318,7 @@ void RyQClientMapProducer::handleMapNamePacket(RyNetPacket *packet)
   }
   const std::string receivedName = myLineBuffer;
   qDebug("%sRyQClientMapProducer::handleMapNamePacket() MapFile: %s\n", RyQ::logPrefix(myRobotId),
-         receivedName.c_str());
+         RyLog::escaped(receivedName).c_str());
   myMapFileName = receivedName;
   RyQNullableString nameToUse(RyQ::fromStdPath(receivedName));
   bool isCreate = true;
@@ -387,7 +387,7 @@ void RyQClientMapProducer::handleMapIdPacket(RyNetPacket *packet)
     return;
   }
   qDebug("%sRyQClientMapProducer::handleMapIdPacket() MapFile: %s\n", RyQ::logPrefix(myRobotId),
-         fileName.c_str());
+         RyLog::escaped(fileName).c_str());
   myMapFileName = fileName;
   unlockState("RyQClientMapProducer::handleMapIdPacket()");
   postCreateMap(RyQNullableString(RyQ::fromStdPath(fileName)), false);
@@ -446,7 +446,8 @@ void RyQClientMapProducer::createMap(const RyQNullableString &mapName, bool isCr
     if (myMapDataPtr.isNull() && isCreate)
     {
       qDebug("%sRyQClientMapProducer::customEvent() creating map data for %s",
-             RyQ::logPrefix(myRobotId), qUtf8Printable(mapName.toQString()));
+             RyQ::logPrefix(myRobotId),
+             RyLog::escaped(qUtf8Printable(mapName.toQString())).c_str());
       myMapDataPtr = env->createMapData(mapName, this);
       isCreatedHere = !myMapDataPtr.isNull();
     }
@@ -652,7 +653,7 @@ void RyQClientMapProducer::endDownload()
 void RyQClientMapProducer::abandonDownload(const char *handlerName, const char *reason)
 {
   RyLog::log(RyLog::Terse, "%s%s map download refused: %s", RyQ::logPrefix(myRobotId),
-             handlerName, reason);
+             handlerName, RyLog::escaped(reason).c_str());
   myLastError = reason;
   myIsPointDataDone = true;
   endDownload();
@@ -739,7 +740,7 @@ void RyQClientMapProducer::handleMapDataPacket(RyNetPacket *packet)
   else
   {
     RyLog::log(RyLog::Terse, "RyQClientMapProducer::handleMapDataPacket() %s end map packet received",
-               myRobotName.c_str());
+               RyLog::escaped(myRobotName).c_str());
     myIsPointDataDone = true;
     RyLog::log(RyLog::Normal,
                "%sRyQClientMapProducer::handleMapDataPacket pointCount = %i, endPacketRcvd = %i",
@@ -804,7 +805,7 @@ void RyQClientMapProducer::handleMapDataBinaryPacket(RyNetPacket *packet)
   if (myIsFirstPacket)
   {
     qDebug("%sRyQClientMapProducer::handleMapDataBinaryPacket(%s) first packet received ",
-           RyQ::logPrefix(myRobotId), myMapFileName.c_str());
+           RyQ::logPrefix(myRobotId), RyLog::escaped(myMapFileName).c_str());
     myIsFirstPacket = false;
     resetDownloadCounts();
     isFirstPacket = true;
@@ -898,7 +899,7 @@ void RyQClientMapProducer::handleExtendedMapData(RyNetPacket *packet, const char
   if (myIsFirstPacket)
   {
     qDebug("%s%s(%s) first packet received ", RyQ::logPrefix(myRobotId), handlerName,
-           myMapFileName.c_str());
+           RyLog::escaped(myMapFileName).c_str());
     myIsFirstPacket = false;
     resetDownloadCounts();
     isFirstPacket = true;
@@ -991,16 +992,16 @@ void RyQClientMapProducer::processDownloadedMap()
   {
     // A broken download is not shown as if it were the robot's map.
     qDebug("%sRyQClientMapProducer::customEvent(PROCESS_MAP_EVENT_TYPE) error processing map: %s",
-           RyQ::logPrefix(myRobotId), qUtf8Printable(downloadError));
+           RyQ::logPrefix(myRobotId), RyLog::escaped(qUtf8Printable(downloadError)).c_str());
     emit statusMessageChanged(tr("Map download failed: %1").arg(downloadError));
     isProcess = false;
   }
   if (isProcess && !myMapDataPtr.isNull())
   {
-    qDebug("%s RyQClientMapProducer calling process map", mySourceFileName.c_str());
+    qDebug("%s RyQClientMapProducer calling process map", RyLog::escaped(mySourceFileName).c_str());
     isSuccess = processMap(&errorText);
     qDebug("%s RyQClientMapProducer process map complete (success = %i)",
-           mySourceFileName.c_str(), isSuccess ? 1 : 0);
+           RyLog::escaped(mySourceFileName).c_str(), isSuccess ? 1 : 0);
     if (isSuccess)
     {
       emit statusMessageChanged(tr("Map download complete"));
@@ -1009,7 +1010,7 @@ void RyQClientMapProducer::processDownloadedMap()
     else
     {
       qDebug("%sRyQClientMapProducer::customEvent(PROCESS_MAP_EVENT_TYPE) error processing map: %s",
-             RyQ::logPrefix(myRobotId), qUtf8Printable(errorText));
+             RyQ::logPrefix(myRobotId), RyLog::escaped(qUtf8Printable(errorText)).c_str());
     }
   }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -188,7 +189,7 @@ void RyQMapInfo::setTaskListInfo(RyQCoordDataSubject *subject, bool classesOnly)
     if (count < 0)
     {
       qWarning("RyQMapInfo::setTaskListInfo() type %s has invalid task list count %i",
-               qPrintable(subject->getType()), count);
+               RyLog::escaped(qPrintable(subject->getType())).c_str(), count);
       return;
     }
     ids = listValue(getParamValue("TaskListIds"));
@@ -219,7 +220,7 @@ bool RyQMapInfo::isCaseConflict(const QString &name)
   if (type.isNull())
     return false;
   qWarning("RyQMapInfo::processParams() type %s differs from type %s only in letter case",
-           qPrintable(name), qPrintable(type));
+           RyLog::escaped(qPrintable(name)).c_str(), RyLog::escaped(qPrintable(type)).c_str());
   return true;
 }
 
@@ -274,8 +275,9 @@ QString RyQMapInfo::refusalOf(const QString &name)
     myRefusal = QObject::tr("The type %1 is not made (%2); its line and the lines of its "
                             "objects are kept in the file as they are.")
                     .arg(name, reason);
-    qWarning("RyQMapInfo::processParams() type %s refused: %s", qUtf8Printable(name),
-             qUtf8Printable(reason));
+    qWarning("RyQMapInfo::processParams() type %s refused: %s",
+             RyLog::escaped(qUtf8Printable(name)).c_str(),
+             RyLog::escaped(qUtf8Printable(reason)).c_str());
   }
   return myRefusal;
 }
@@ -381,8 +383,9 @@ bool RyQMapInfo::registerShapedType(const char *caller, const QString &name,
   }
   if (shapeItem == nullptr)
   {
-    qDebug("%s unrecognized shape = %s, using default for %s", caller, qUtf8Printable(shape),
-           qUtf8Printable(name));
+    qDebug("%s unrecognized shape = %s, using default for %s", caller,
+           RyLog::escaped(qUtf8Printable(shape)).c_str(),
+           RyLog::escaped(qUtf8Printable(name)).c_str());
     shapeItem = plainItem;
     userPrefs->setUnknownShape(shape);
   }

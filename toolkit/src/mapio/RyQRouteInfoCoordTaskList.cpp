@@ -1,5 +1,6 @@
 #include "RyQRouteInfoCoordTaskList.h"
 
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -26,7 +27,7 @@ RyQTaskListData *RyQRouteInfoCoordTaskList::createTaskList(const QString &listNa
     if (coordData != nullptr)
       qDebug("RyQRouteInfoCoordTaskList::createTaskList() object %s is inactive, creating "
              "display task list",
-             qPrintable(listName));
+             RyLog::escaped(qPrintable(listName)).c_str());
   }
   if ((coordData == nullptr) && !listName.startsWith(QChar('_')))
   {
@@ -35,12 +36,12 @@ RyQTaskListData *RyQRouteInfoCoordTaskList::createTaskList(const QString &listNa
     if (coordData != nullptr)
       qDebug("RyQRouteInfoCoordTaskList::createTaskList() found similar inactive object %s, "
              "creating display task list",
-             qPrintable(similar));
+             RyLog::escaped(qPrintable(similar)).c_str());
   }
   if (coordData == nullptr)
   {
     qWarning("RyQRouteInfoCoordTaskList::createTaskList() cannot find object %s",
-             qPrintable(listName));
+             RyLog::escaped(qPrintable(listName)).c_str());
     return nullptr;
   }
   int index = -1;
@@ -49,7 +50,8 @@ RyQTaskListData *RyQRouteInfoCoordTaskList::createTaskList(const QString &listNa
   if (index < 0)
   {
     qWarning("RyQRouteInfoCoordTaskList::createTaskList() cannot find object %s task list %s",
-             qPrintable(listName), qPrintable(myTaskListId));
+             RyLog::escaped(qPrintable(listName)).c_str(),
+             RyLog::escaped(qPrintable(myTaskListId)).c_str());
     return nullptr;
   }
   RyQTaskListData *taskList = coordData->taskList(index);

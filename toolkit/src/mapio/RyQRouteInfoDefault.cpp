@@ -1,6 +1,7 @@
 #include "RyQRouteInfoDefault.h"
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 
@@ -22,12 +23,13 @@ int RyQRouteInfoDefault::process(RyArgumentBuilder *args)
                                       (mapData()->findObject(name, false) != nullptr)))
     {
       qDebug("RyQRouteInfoDefault() probably an obsolete task list (%s) in object %s",
-             args->getArg(0), args->getArg(1));
+             RyLog::escaped(args->getArg(0)).c_str(), RyLog::escaped(args->getArg(1)).c_str());
       clearCurrent();
       return ADDED;
     }
   }
-  qDebug("RyQRouteInfoDefault::process() unknown: %s", args->getFullString());
+  qDebug("RyQRouteInfoDefault::process() unknown: %s",
+         RyLog::escaped(args->getFullString()).c_str());
   return NOT_HANDLED;
 }
 

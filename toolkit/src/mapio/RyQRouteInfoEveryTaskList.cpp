@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMacroTaskData.h"
 #include "RyQMapData.h"
@@ -54,7 +55,7 @@ RyQTaskListData *RyQRouteInfoEveryTaskList::createTaskList(const QString &listNa
     if (!specialList->append(task, false))
     {
       qWarning("RyQRouteInfoEveryTaskList::createTaskList() cannot add list %s",
-               qPrintable(listName));
+               RyLog::escaped(qPrintable(listName)).c_str());
       delete task;
       return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "RyQRouteInfoGoalTask.h"
 
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQGoalData.h"
 #include "RyQGoalTaskData.h"
@@ -35,12 +36,14 @@ bool RyQRouteInfoGoalTask::polishTask(RyQTaskData *task)
     if (goal == nullptr)
     {
       qWarning("RyQRouteInfoGoalTask::polishTask(%s) cannot find goal %s",
-               qPrintable(goalTask->taskName()), qPrintable(goalName));
+               RyLog::escaped(qPrintable(goalTask->taskName())).c_str(),
+               RyLog::escaped(qPrintable(goalName)).c_str());
       goalTask->setValid(false);
       return false;
     }
     qDebug("RyQRouteInfoGoalTask::polishTask(%s) goal %s is inactive",
-           qPrintable(goalTask->taskName()), qPrintable(goalName));
+           RyLog::escaped(qPrintable(goalTask->taskName())).c_str(),
+           RyLog::escaped(qPrintable(goalName)).c_str());
     goalTask->setGoal(goal);
     goalTask->setActive(false);
   }
@@ -66,7 +69,7 @@ int RyQRouteInfoGoalTask::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   {
     qWarning("RyQRouteInfoGoalTask::addArgBuilder() cannot save goal task %s, goal data not "
              "found",
-             qPrintable(goalTask->displayName()));
+             RyLog::escaped(qPrintable(goalTask->displayName())).c_str());
     return FAILED;
   }
   return RyQRouteInfoTask::addArgBuilder(lines, taskList, task, param);

@@ -1,6 +1,7 @@
 #include "RyQRouteInfoList.h"
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQTaskListData.h"
 
@@ -35,7 +36,7 @@ int RyQRouteInfoList::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   {
     qWarning("RyQRouteInfoList::addArgBuilder() cannot save list %s: its name holds a tab, a line "
              "break or a letter outside Latin-1",
-             qPrintable(name));
+             RyLog::escaped(qPrintable(name)).c_str());
     return FAILED;
   }
   RyArgumentBuilder *line = newLine();

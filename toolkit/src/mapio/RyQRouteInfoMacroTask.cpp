@@ -1,6 +1,7 @@
 #include "RyQRouteInfoMacroTask.h"
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMacroRefTaskData.h"
 #include "RyQMacroTaskData.h"
@@ -43,7 +44,7 @@ int RyQRouteInfoMacroTask::addRefLine(std::list<RyArgumentBuilder *> *lines, RyQ
   {
     qWarning("RyQRouteInfoMacroTask::addArgBuilder() cannot save reference %s: its macro is "
              "missing or its name cannot be written",
-             qPrintable(task->displayName()));
+             RyLog::escaped(qPrintable(task->displayName())).c_str());
     return FAILED;
   }
   RyArgumentBuilder *line = newLine();
@@ -90,7 +91,8 @@ bool RyQRouteInfoMacroTask::resolveMacroRefs()
     RyQTaskListData *holder = refTask->parentTaskList();
     qWarning("RyQRouteInfoMacroTask::resolveMacroRefs() macro %s is not defined; its reference "
              "in %s was removed",
-             qPrintable(name), holder != nullptr ? qPrintable(holder->taskListName()) : "");
+             RyLog::escaped(qPrintable(name)).c_str(),
+             RyLog::escaped(holder != nullptr ? qPrintable(holder->taskListName()) : "").c_str());
     myUnresolvedRefNames.append(name);
     if (holder != nullptr)
       holder->remove(refTask, false);

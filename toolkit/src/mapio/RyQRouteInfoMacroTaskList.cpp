@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMacroTaskData.h"
 #include "RyQMapData.h"
@@ -32,7 +33,7 @@ RyQTaskListData *RyQRouteInfoMacroTaskList::createTaskList(const QString &listNa
     if (!macroList->append(task, false))
     {
       qWarning("RyQRouteInfoMacroTaskList::createTaskList() cannot add macro %s",
-               qPrintable(listName));
+               RyLog::escaped(qPrintable(listName)).c_str());
       delete task;
       return nullptr;
     }

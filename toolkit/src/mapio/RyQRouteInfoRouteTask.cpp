@@ -1,5 +1,6 @@
 #include "RyQRouteInfoRouteTask.h"
 
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMacroRefTaskData.h"
 #include "RyQMapData.h"
@@ -23,7 +24,8 @@ RyQTaskData *RyQRouteInfoRouteTask::createTask(const QString &taskName)
       mapData()->taskList(RyQMapData::ROUTE_LIST)->findTask(taskName));
   if (route == nullptr)
   {
-    qWarning("RyQRouteInfoRouteTask::process() cannot find route for %s", qPrintable(taskName));
+    qWarning("RyQRouteInfoRouteTask::process() cannot find route for %s",
+             RyLog::escaped(qPrintable(taskName)).c_str());
     return nullptr;
   }
   RyQMacroRefTaskData *ref = new RyQMacroRefTaskData(route);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyMapSimple.h"
 #include "RyQArgTaskBuilderSequence.h"
 #include "RyQArgTaskBuilderSwitch.h"
@@ -98,7 +99,7 @@ void RyQRouteInfoSectionFactory::processingComplete(RyQUmboMapProducer *producer
       if (!myUnresolvedMacroRefs.contains(name))
         myUnresolvedMacroRefs.append(name);
     qWarning("RyQUmboMapProducer::processMap() references to undefined macros were removed: %s",
-             qPrintable(myUnresolvedMacroRefs.join(", ")));
+             RyLog::escaped(qPrintable(myUnresolvedMacroRefs.join(", "))).c_str());
     // The user learns which references the load could not keep, one line
     // per missing macro, in the form the reference was written.
     for (const QString &name : myUnresolvedMacroRefs)
@@ -140,7 +141,7 @@ bool RyQRouteInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     RyQArgInfo *attrInfo = find(keyword);
     if (attrInfo == nullptr)
       qDebug("RyQUmboMapProducer::createRouteInfo() could not find goal attr #%i = %s", type,
-             qPrintable(keyword));
+             RyLog::escaped(qPrintable(keyword)).c_str());
     else
       goalSequence.addTaskBuilder(attrInfo);
     if (type == 1)

@@ -5,6 +5,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQTaskData.h"
@@ -32,7 +33,8 @@ int RyQRouteInfoTask::process(RyArgumentBuilder *args)
   {
     // A task the list refuses would belong to nobody.
     qWarning("RyQRouteInfoTask::process() list %s refused task %s",
-             qPrintable(list->taskListName()), qPrintable(task->taskName()));
+             RyLog::escaped(qPrintable(list->taskListName())).c_str(),
+             RyLog::escaped(qPrintable(task->taskName())).c_str());
     delete task;
     setCurrentTask(nullptr);
     return FAILED;
@@ -53,7 +55,8 @@ RyQTaskData *RyQRouteInfoTask::parseTask(RyArgumentBuilder *args)
   RyQTaskData *task = createTask(taskName);
   if (!RYQ_ASSERT(task != NULL))
   {
-    qWarning("RyQRouteInfoTask::process() error creating task %s", qPrintable(taskName));
+    qWarning("RyQRouteInfoTask::process() error creating task %s",
+             RyLog::escaped(qPrintable(taskName)).c_str());
     return nullptr;
   }
   bool isOk = true;
@@ -67,7 +70,9 @@ RyQTaskData *RyQRouteInfoTask::parseTask(RyArgumentBuilder *args)
       if (!parseParam(&*iter, args, static_cast<int>(index)))
       {
         qDebug("RyQRouteInfoTask::process() task %s parameter %s is in error (%s)",
-               qPrintable(taskName), iter->getName(), args->getArg(index));
+               RyLog::escaped(qPrintable(taskName)).c_str(),
+               RyLog::escaped(iter->getName()).c_str(),
+               RyLog::escaped(args->getArg(index)).c_str());
         isOk = false;
         break;
       }
@@ -77,7 +82,8 @@ RyQTaskData *RyQRouteInfoTask::parseTask(RyArgumentBuilder *args)
     isOk = polishTask(task);
   if (!isOk)
   {
-    qWarning("RyQRouteInfo::parseTask() error parsing task %s", qPrintable(taskName));
+    qWarning("RyQRouteInfo::parseTask() error parsing task %s",
+             RyLog::escaped(qPrintable(taskName)).c_str());
     delete task;
     return nullptr;
   }
@@ -92,7 +98,8 @@ RyQTaskData *RyQRouteInfoTask::createTask(const QString &taskName)
   RyQTaskData *masterTask = mapData()->taskList(masterTaskListIndex())->findTask(taskName);
   if (masterTask == nullptr)
   {
-    qWarning("RyQRouteInfoTask::process() cannot find task for %s", qPrintable(taskName));
+    qWarning("RyQRouteInfoTask::process() cannot find task for %s",
+             RyLog::escaped(qPrintable(taskName)).c_str());
     return nullptr;
   }
   RyQTaskData *task = masterTask->clone();
@@ -176,7 +183,7 @@ bool RyQRouteInfoTask::addParamArg(RyConfigArg *param, RyArgumentBuilder *args)
     {
       qWarning("RyQRouteInfoTask::addParamArg() parameter %s: its value holds a tab, a line "
                "break or a letter outside Latin-1",
-               param->getName());
+               RyLog::escaped(param->getName()).c_str());
       return false;
     }
     addQuoted(args, value);
@@ -257,14 +264,14 @@ RyArgumentBuilder *RyQRouteInfoTask::buildTaskLine(RyQTaskData *task, int *statu
     if (*status == FAILED)
       qWarning("RyQRouteInfoTask::addArgBuilder() cannot save task %s, its definition is "
                "missing",
-               qPrintable(taskName));
+               RyLog::escaped(qPrintable(taskName)).c_str());
     return nullptr;
   }
   if (!isWritableText(taskName))
   {
     qWarning("RyQRouteInfoTask::addArgBuilder() cannot save task %s: its name holds a tab, a line "
              "break or a letter outside Latin-1",
-             qPrintable(taskName));
+             RyLog::escaped(qPrintable(taskName)).c_str());
     *status = FAILED;
     return nullptr;
   }
@@ -287,7 +294,8 @@ RyArgumentBuilder *RyQRouteInfoTask::buildTaskLine(RyQTaskData *task, int *statu
     }
   if (!isOk)
   {
-    qWarning("RyQRouteInfoTask::addArgBuilder() error saving task %s", qPrintable(taskName));
+    qWarning("RyQRouteInfoTask::addArgBuilder() error saving task %s",
+             RyLog::escaped(qPrintable(taskName)).c_str());
     delete line;
     *status = FAILED;
     return nullptr;

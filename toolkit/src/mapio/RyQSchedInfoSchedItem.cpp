@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQHasSchedTime.h"
 #include "RyQTaskData.h"
@@ -38,7 +39,7 @@ QTime RyQSchedInfoSchedItem::parseTime(RyArgumentBuilder *args)
   {
     qWarning("RyQSchedInfoSchedItem::parseTime() refused the time \"%s\": a time of day is "
              "written hh:mm, from 00:00 to 23:59",
-             qPrintable(text));
+             RyLog::escaped(qPrintable(text)).c_str());
     return QTime();
   }
   return QTime(hours, minutes, seconds, msecs);
@@ -92,7 +93,7 @@ int RyQSchedInfoSchedItem::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   {
     qWarning("RyQSchedInfoSchedItem::addArgBuilder() cannot save item %s: its name holds a tab, a "
              "line break or a letter outside Latin-1",
-             qPrintable(task->taskName()));
+             RyLog::escaped(qPrintable(task->taskName())).c_str());
     return FAILED;
   }
   appendItemLine(lines, task, item);

@@ -1,6 +1,7 @@
 #include "RyQSchedInfoSchedRoute.h"
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQRouteData.h"
@@ -49,7 +50,7 @@ int RyQSchedInfoSchedRoute::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   {
     qWarning("RyQSchedInfoSchedRoute::addArgBuilder() cannot save scheduled route %s, its route "
              "is missing",
-             qPrintable(item->getRefTaskName()));
+             RyLog::escaped(qPrintable(item->getRefTaskName())).c_str());
     return FAILED;
   }
   return RyQSchedInfoSchedItem::addArgBuilder(lines, taskList, task, param);

@@ -2,6 +2,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
 #include "RyQSchedTaskData.h"
@@ -42,7 +43,9 @@ RyQTaskData *RyQSchedInfoSchedTask::parseTask(RyArgumentBuilder *args)
         if (!parseParam(&*iter, args, static_cast<int>(index)))
         {
           qDebug("RyQSchedInfoSchedTask::process() task %s parameter %s is in error (%s)",
-                 qPrintable(taskName), iter->getName(), args->getArg(index));
+                 RyLog::escaped(qPrintable(taskName)).c_str(),
+                 RyLog::escaped(iter->getName()).c_str(),
+                 RyLog::escaped(args->getArg(index)).c_str());
           isOk = false;
           break;
         }
@@ -52,7 +55,8 @@ RyQTaskData *RyQSchedInfoSchedTask::parseTask(RyArgumentBuilder *args)
     isOk = RyQRouteInfoTask::polishTask(item);
   if (!isOk)
   {
-    qWarning("RyQSchedInfoSchedTask::parseTask() error parsing task %s", qPrintable(taskName));
+    qWarning("RyQSchedInfoSchedTask::parseTask() error parsing task %s",
+             RyLog::escaped(qPrintable(taskName)).c_str());
     delete item;
     return nullptr;
   }
@@ -74,7 +78,7 @@ int RyQSchedInfoSchedTask::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   {
     qWarning("RyQSchedInfoSchedTask::addArgBuilder() cannot save scheduled task %s, its "
              "definition is missing",
-             qPrintable(item->taskName()));
+             RyLog::escaped(qPrintable(item->taskName())).c_str());
     return FAILED;
   }
   const int result = RyQSchedInfoSchedItem::addArgBuilder(lines, taskList, task, param);
@@ -98,7 +102,7 @@ int RyQSchedInfoSchedTask::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   if (!isOk)
   {
     qWarning("RyQSchedInfoSchedTask::addArgBuilder() error saving scheduled task %s",
-             qPrintable(item->taskName()));
+             RyLog::escaped(qPrintable(item->taskName())).c_str());
     lines->pop_back();
     delete line;
     return FAILED;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQArgTaskBuilderSequence.h"
 #include "RyQArgTaskBuilderSwitch.h"
 #include "RyQGlobal.h"
@@ -164,7 +165,7 @@ QByteArray RyQTaskDrag::encode(const QList<RyQTaskData *> &tasks)
     if (lineText.contains(QChar(';')))
     {
       qWarning("RyQTaskDrag::setTasks() cannot drag \"%s\": it holds a \";\"",
-               qPrintable(lineText));
+               RyLog::escaped(qPrintable(lineText)).c_str());
       isOk = false;
     }
     text += lineText;

@@ -6,6 +6,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
@@ -96,21 +97,21 @@ bool RyQTaskInfoArgDesc::processParams()
   if (!ok)
   {
     qWarning("RyQTaskInfoArgDesc::processParams() invalid priority = %s",
-             qPrintable(getParamValue(QString("Priority"))));
+             RyLog::escaped(qPrintable(getParamValue(QString("Priority")))).c_str());
     return false;
   }
   const int type = getParamType(QString("Type"), &ok);
   if (!ok)
   {
     qWarning("RyQTaskInfoArgDesc::processParams() invalid type = %s",
-             qPrintable(getParamValue(QString("Type"))));
+             RyLog::escaped(qPrintable(getParamValue(QString("Type")))).c_str());
     return false;
   }
   RyQTaskData *task = taskList->findTask(parent);
   if (task == nullptr)
   {
     qWarning("RyQTaskInfoArgDesc::processParams() cannot find task = %s for arg = %s",
-             qPrintable(parent), qPrintable(name));
+             RyLog::escaped(qPrintable(parent)).c_str(), RyLog::escaped(qPrintable(name)).c_str());
     return false;
   }
   const std::string nameBytes = bytesOf(name);
@@ -152,7 +153,7 @@ bool RyQTaskInfoArgDesc::processParams()
       break;
     if ((length != 0) && (length != text.length()))
       qWarning("RyQTaskInfoArgDesc::processParams() string arg (%s) is unexpected length (%i)",
-               qPrintable(text), length);
+               RyLog::escaped(qPrintable(text)).c_str(), length);
     std::string textBytes = bytesOf(text);
     param = RyConfigArg(nameBytes.c_str(), &textBytes[0], descBytes.c_str(), 0);
     isBuilt = true;
@@ -174,7 +175,7 @@ bool RyQTaskInfoArgDesc::processParams()
   if (!isBuilt)
   {
     qWarning("RyQTaskInfoArgDesc::processParams() error processing param %s in task %s",
-             qPrintable(name), qPrintable(parent));
+             RyLog::escaped(qPrintable(name)).c_str(), RyLog::escaped(qPrintable(parent)).c_str());
     return false;
   }
   param.setPriority(priority);
@@ -246,7 +247,8 @@ int RyQTaskInfoArgDesc::addArgBuilder(std::list<RyArgumentBuilder *> *lines, RyQ
     {
       qWarning("RyQTaskInfoArgDesc::addArgBuilder() cannot save parameter %s of task %s: a "
                "double quote cannot be written",
-               taskParam->getName(), qPrintable(task->taskName()));
+               RyLog::escaped(taskParam->getName()).c_str(),
+               RyLog::escaped(qPrintable(task->taskName())).c_str());
       isFailed = true;
       break;
     }

@@ -1,6 +1,7 @@
 #include "RyQTaskInfoTaskDesc.h"
 
 #include "RyArgumentBuilder.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
@@ -37,27 +38,28 @@ bool RyQTaskInfoTaskDesc::processParams()
   if (!ok)
   {
     qWarning("RyQTaskInfoTaskDesc::processParams() invalid numArgs = %s, task %s not created",
-             qPrintable(getParamValue(QString("NumArgs"))), qPrintable(name));
+             RyLog::escaped(qPrintable(getParamValue(QString("NumArgs")))).c_str(),
+             RyLog::escaped(qPrintable(name)).c_str());
     return false;
   }
   if (taskList->findTask(name) != nullptr)
   {
     qWarning("RyQTaskInfoTaskDesc::processParams() task \"%s\" already defined; skipping second "
              "defn...",
-             qPrintable(name));
+             RyLog::escaped(qPrintable(name)).c_str());
     return false;
   }
   RyQTaskData *task = createTask(name, description, classNames, numArgs, nullptr);
   if (task == nullptr)
   {
     qWarning("RyQTaskInfoTaskDesc::processParams() error creating task \"%s\".",
-             qPrintable(name));
+             RyLog::escaped(qPrintable(name)).c_str());
     return false;
   }
   if (!taskList->append(task, false))
   {
     qWarning("RyQTaskInfoTaskDesc::processParams() error creating task \"%s\".",
-             qPrintable(name));
+             RyLog::escaped(qPrintable(name)).c_str());
     delete task;
     return false;
   }
@@ -88,7 +90,7 @@ int RyQTaskInfoTaskDesc::addArgBuilder(std::list<RyArgumentBuilder *> *lines,
   {
     qWarning("RyQTaskInfoTaskDesc::addArgBuilder() cannot save task %s: a double quote in its "
              "name, description or classes cannot be written",
-             qPrintable(task->taskName()));
+             RyLog::escaped(qPrintable(task->taskName())).c_str());
     return FAILED;
   }
   RyArgumentBuilder *line = new RyArgumentBuilder(ARG_CAPACITY, '\0');

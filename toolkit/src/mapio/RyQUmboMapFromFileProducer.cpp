@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "RyLog.h"
 #include "RyMapSimple.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
@@ -62,7 +63,7 @@ void RyQUmboMapFromFileProducer::initProduction()
 {
   if (!RYQ_ASSERT(!myMapDataPtr))
     return;
-  qDebug("RyQUmboMapFromFileProducer::initProduction(%s)", myFileName.c_str());
+  qDebug("RyQUmboMapFromFileProducer::initProduction(%s)", RyLog::escaped(myFileName).c_str());
   const RyQNullableString mapName(RyQ::fromStdPath(myFileName));
   RyQEnv *env = RyQEnv::getIt();
   RyQMapData *found = env->getMapData(mapName);
@@ -76,7 +77,7 @@ void RyQUmboMapFromFileProducer::initProduction()
     // into new map data.
     qDebug("RyQUmboMapFromFileProducer::initProduction() map data of %s left by a closed "
            "window goes first",
-           qUtf8Printable(mapName.toQString()));
+           RyLog::escaped(qUtf8Printable(mapName.toQString())).c_str());
     env->deleteMapData(mapName);
     QCoreApplication::sendPostedEvents(env, RyQEmitSignalEvent::eventType());
     found = env->getMapData(mapName);
@@ -87,12 +88,13 @@ void RyQUmboMapFromFileProducer::initProduction()
     RyQMapData *mapData = myMapDataPtr.data();
     qDebug("RyQUmboMapFromFileProducer::initProduction() unexpected scenario: data already "
            "created for map %s",
-           qUtf8Printable(mapData->mapId().toQString()));
+           RyLog::escaped(qUtf8Printable(mapData->mapId().toQString())).c_str());
     env->setRobotMap(myRobotId, mapName);
     emit mapDataLoaded(false);
     if (mapData->getMapProducer() != nullptr)
     {
-      qWarning("Map data %s already has a producer", qUtf8Printable(mapData->mapId().toQString()));
+      qWarning("Map data %s already has a producer",
+               RyLog::escaped(qUtf8Printable(mapData->mapId().toQString())).c_str());
       mapData->emitReadComplete(true, QString(""));
       return;
     }
@@ -150,10 +152,10 @@ void RyQUmboMapFromFileProducer::readData()
          qPrintable(digestText(digest)));
   if (isRead)
     qDebug("RyQUmboMapFromFileProducer::readData(%i) successfully read %s", myRobotId,
-           myReadFileName.c_str());
+           RyLog::escaped(myReadFileName).c_str());
   else
     qDebug("RyQUmboMapFromFileProducer::readData(%i) error reading %s", myRobotId,
-           myReadFileName.c_str());
+           RyLog::escaped(myReadFileName).c_str());
   errorBuffer.back() = '\0';
   if (isRead)
     preparePoints();
@@ -181,7 +183,7 @@ void RyQUmboMapFromFileProducer::customEvent(QEvent *event)
   {
     QString errors("");
     if (!processMap(&errors))
-      qDebug("Error processing map: %s", qUtf8Printable(errors));
+      qDebug("Error processing map: %s", RyLog::escaped(qUtf8Printable(errors)).c_str());
     // Lines and objects the load could not use are listed (loadErrorLines)
     // and the map opens, so that the user can mend it.  A load that left
     // the map data without the file's map is a failure: reported as read,

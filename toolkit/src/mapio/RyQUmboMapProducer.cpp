@@ -331,13 +331,14 @@ RyQUmboMapProducer::RyQUmboMapProducer(const char *sourceName, const char *sourc
   myImpl->myIsMapEditable = isMapEditable;
   connect(RyQEnv::getIt(), &RyQEnv::aboutToDeleteMapData, this,
           &RyQUmboMapProducer::handleAboutToDeleteMapData);
-  qDebug("%s:%s RyQUmboMapProducer created", mySourceName.c_str(), mySourceFileName.c_str());
+  qDebug("%s:%s RyQUmboMapProducer created", RyLog::escaped(mySourceName).c_str(),
+         RyLog::escaped(mySourceFileName).c_str());
 }
 
 RyQUmboMapProducer::~RyQUmboMapProducer()
 {
-  qDebug("%s:%s RyQUmboMapProducer destructor called", mySourceName.c_str(),
-         mySourceFileName.c_str());
+  qDebug("%s:%s RyQUmboMapProducer destructor called", RyLog::escaped(mySourceName).c_str(),
+         RyLog::escaped(mySourceFileName).c_str());
   // The writer uses this producer, its map and the map data until its job
   // ends: let it finish before anything goes.
   if (myImpl->myWriterThread != nullptr)
@@ -349,8 +350,8 @@ RyQUmboMapProducer::~RyQUmboMapProducer()
     myImpl->myWriterThread = nullptr;
   }
   myImpl.reset();
-  qDebug("%s:%s RyQUmboMapProducer destructor about to delete Umbo map", mySourceName.c_str(),
-         mySourceFileName.c_str());
+  qDebug("%s:%s RyQUmboMapProducer destructor about to delete Umbo map",
+         RyLog::escaped(mySourceName).c_str(), RyLog::escaped(mySourceFileName).c_str());
   // Nothing else holds the map now; one of many objects goes in parts, so
   // that the window whose map it was closes without holding the event
   // loop.
@@ -366,8 +367,8 @@ RyQUmboMapProducer::~RyQUmboMapProducer()
       return true;
     });
   }
-  qDebug("%s:%s RyQUmboMapProducer destructor complete", mySourceName.c_str(),
-         mySourceFileName.c_str());
+  qDebug("%s:%s RyQUmboMapProducer destructor complete", RyLog::escaped(mySourceName).c_str(),
+         RyLog::escaped(mySourceFileName).c_str());
 }
 
 void RyQUmboMapProducer::setSectionFactory(const QString &infoName,
@@ -391,21 +392,21 @@ bool RyQUmboMapProducer::isMapEditable() { return myImpl->myIsMapEditable; }
 
 void RyQUmboMapProducer::stopProduction()
 {
-  qDebug("%s:%s RyQUmboMapProducer stopProduction called", mySourceName.c_str(),
-         mySourceFileName.c_str());
+  qDebug("%s:%s RyQUmboMapProducer stopProduction called", RyLog::escaped(mySourceName).c_str(),
+         RyLog::escaped(mySourceFileName).c_str());
   RyQMapData *mapData = myMapDataPtr.data();
   if (mapData != nullptr)
   {
     mapData->lock("RyQUmboMapProducer::stopProduction()");
     myMapDataPtr = nullptr;
     mapData->unlock("RyQUmboMapProducer::stopProduction()");
-    qDebug("%s:%s RyQUmboMapProducer stopProduction completed", mySourceName.c_str(),
-           mySourceFileName.c_str());
+    qDebug("%s:%s RyQUmboMapProducer stopProduction completed",
+           RyLog::escaped(mySourceName).c_str(), RyLog::escaped(mySourceFileName).c_str());
   }
   else
   {
-    qDebug("%s:%s RyQUmboMapProducer stopProduction null map data", mySourceName.c_str(),
-           mySourceFileName.c_str());
+    qDebug("%s:%s RyQUmboMapProducer stopProduction null map data",
+           RyLog::escaped(mySourceName).c_str(), RyLog::escaped(mySourceFileName).c_str());
   }
 }
 
@@ -451,12 +452,12 @@ void RyQUmboMapProducer::createUmboMap()
   if (myUmboMap != nullptr)
   {
     qDebug("%s:%s RyQUmboMapProducer::createUmboMap() about to delete Umbo map",
-           mySourceName.c_str(), mySourceFileName.c_str());
+           RyLog::escaped(mySourceName).c_str(), RyLog::escaped(mySourceFileName).c_str());
     delete myUmboMap;
     myUmboMap = nullptr;
   }
   qDebug("%s:%s RyQUmboMapProducer::createUmboMap() about to create Umbo map",
-         mySourceName.c_str(), mySourceFileName.c_str());
+         RyLog::escaped(mySourceName).c_str(), RyLog::escaped(mySourceFileName).c_str());
   myUmboMap = new RyMapSimple("");
   myUmboMap->setSourceFileName(mySourceName.c_str(), mySourceFileName.c_str(), false);
   myUmboMap->setQuiet(true);
@@ -506,7 +507,8 @@ RyQArgInfo *RyQUmboMapProducer::findInfoParser(const QString &infoName, const QS
   if (iter != sectionIter->second.end())
   {
     qDebug("RyQUmboMapProducer::findInfoParser() returning default parser for %s %s",
-           qPrintable(infoName), qPrintable(keyword));
+           RyLog::escaped(qPrintable(infoName)).c_str(),
+           RyLog::escaped(qPrintable(keyword)).c_str());
     return iter->second;
   }
   return nullptr;
@@ -517,7 +519,8 @@ RyQArgInfo *RyQUmboMapProducer::findTaskBuilder(const QString &infoName, const Q
   RyQArgInfo *info = findInfoParser(infoName, keyword);
   if ((info == nullptr) && !mySourceFileName.empty())
     qDebug("RyQUmboMapProducer::findTaskBuilder(%s, %s) could not find builder",
-           qPrintable(infoName), qPrintable(keyword));
+           RyLog::escaped(qPrintable(infoName)).c_str(),
+           RyLog::escaped(qPrintable(keyword)).c_str());
   return info;
 }
 
@@ -615,15 +618,15 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
       if (parser->process(&joined) == RyQArgTaskBuilder::FAILED)
       {
         isLineFailed = true;
-        qWarning("RyQUmboMapProducer::processInfoLines(%s) failed on \"%s\"", name.c_str(),
-                 line->getFullString());
+        qWarning("RyQUmboMapProducer::processInfoLines(%s) failed on \"%s\"",
+                 RyLog::escaped(name).c_str(), RyLog::escaped(line->getFullString()).c_str());
       }
     }
     else
     {
       isLineFailed = true;
-      qWarning("RyQUmboMapProducer::processInfoLines(%s) ignored \"%s\"", name.c_str(),
-               line->getFullString());
+      qWarning("RyQUmboMapProducer::processInfoLines(%s) ignored \"%s\"",
+               RyLog::escaped(name).c_str(), RyLog::escaped(line->getFullString()).c_str());
     }
     if (isValues)
     {
@@ -863,7 +866,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
         isInactiveOk = processMapObject(object) && isInactiveOk;
     if (!isInactiveOk)
       qDebug("RyQUmboMapProducer::processMap(%s) error processing inactive map objects",
-             qUtf8Printable(mapData->mapId().toQString()));
+             RyLog::escaped(qUtf8Printable(mapData->mapId().toQString())).c_str());
   }
   myImpl->myIsReadingInactive = false;
   RyQMapInfo::releaseBuiltInTypes(mapData);
@@ -1009,7 +1012,7 @@ bool RyQUmboMapProducer::processMapScanData(const char *scanType)
       scan->myPointIndex += static_cast<int>(count);
     if (count < points->size())
       qDebug("RyQUmboMapProducer::processMapScanData(%s) error adding point",
-             qUtf8Printable(mapData->mapId().toQString()));
+             RyLog::escaped(qUtf8Printable(mapData->mapId().toQString())).c_str());
     }
   }
   else
@@ -1057,7 +1060,8 @@ bool RyQUmboMapProducer::processMapObject(RyMapObject *mapObject)
       // object of the type can be made from the line.
       qWarning("RyQUmboMapProducer::processMapObject() %s \"%s\" does not have the shape of "
                "its type",
-               mapObject->getType(), mapObject->getName());
+               RyLog::escaped(mapObject->getType()).c_str(),
+               RyLog::escaped(mapObject->getName()).c_str());
     else if (isPoseType)
       isOk = processMapPoseObject(mapObject);
     else if (qobject_cast<RyQLineData *>(prototype) != nullptr)
@@ -1066,10 +1070,15 @@ bool RyQUmboMapProducer::processMapObject(RyMapObject *mapObject)
       isOk = processMapRectObject(mapObject);
     else
       qDebug("RyQUmboMapProducer::processMapObject() could not find shape for %s",
-             qPrintable(type));
+             RyLog::escaped(qPrintable(type)).c_str());
   }
+  // Listed as its line stands in the file: the object's text follows the
+  // keyword of its section.
   if (!isOk)
-    myImpl->myErrorLines.push_back(mapObject->toString());
+    myImpl->myErrorLines.push_back(
+      std::string(myImpl->myIsReadingInactive ? RyMapObjects::INACTIVE_KEYWORD
+                                              : RyMapObjects::DEFAULT_KEYWORD) +
+      " " + mapObject->toString());
   // An active object the map could not make stays in the file as it was
   // read; the inactive objects are never rewritten.
   if (!isOk && !myImpl->myIsReadingInactive)
@@ -1093,7 +1102,8 @@ T *cloneAs(RyQMapData *mapData, const QString &type, RyMapObject *mapObject)
     RyLog::log(RyLog::Normal,
                "Map object %s %s could not be created because there is no prototype; "
                "probably a MapInfo error",
-               mapObject->getType(), mapObject->getName());
+               RyLog::escaped(mapObject->getType()).c_str(),
+               RyLog::escaped(mapObject->getName()).c_str());
   }
   return subject;
 }
@@ -1147,7 +1157,8 @@ bool RyQUmboMapProducer::processMapLineObject(RyMapObject *mapObject)
   if (!RYQ_ASSERT(mapObject->isLineOrRegion()))
   {
     RyLog::log(RyLog::Normal, "Map object %s %s is missing an endpoint; creating empty area at (%i, %i)",
-               mapObject->getType(), mapObject->getName(), ends.first.x(), ends.first.y());
+               RyLog::escaped(mapObject->getType()).c_str(),
+               RyLog::escaped(mapObject->getName()).c_str(), ends.first.x(), ends.first.y());
     isOk = false;
   }
   lineData->setMapObjectName(RyQ::toQString(mapObject->getName()));
@@ -1178,7 +1189,8 @@ bool RyQUmboMapProducer::processMapRectObject(RyMapObject *mapObject)
   if (!RYQ_ASSERT(mapObject->isLineOrRegion()))
   {
     RyLog::log(RyLog::Normal, "Map object %s %s is missing an endpoint; creating empty area at (%i, %i)",
-               mapObject->getType(), mapObject->getName(), corners.first.x(), corners.first.y());
+               RyLog::escaped(mapObject->getType()).c_str(),
+               RyLog::escaped(mapObject->getName()).c_str(), corners.first.x(), corners.first.y());
     isOk = false;
   }
   rectData->setMapObjectName(RyQ::toQString(mapObject->getName()));
@@ -1262,12 +1274,14 @@ void RyQUmboMapProducer::handleAboutToDeleteMapData(const QString &mapName)
 void RyQUmboMapProducer::startWrite(const QString &fileName, const QString &sourceName,
                                     const QString &sourceFileName, bool isSaveAs)
 {
-  qDebug("RyQUmboMapProducer::startWrite(%s, %i)", qPrintable(fileName), isSaveAs ? 1 : 0);
+  qDebug("RyQUmboMapProducer::startWrite(%s, %i)", RyLog::escaped(qPrintable(fileName)).c_str(),
+         isSaveAs ? 1 : 0);
   // A save is under way from the start of the copy into the library map
   // (which lets the GUI process events) until the writer has finished.
   if (isSaving())
   {
-    qWarning("RyQUmboMapProducer::startWrite() %s is already being saved", qPrintable(fileName));
+    qWarning("RyQUmboMapProducer::startWrite() %s is already being saved",
+             RyLog::escaped(qPrintable(fileName)).c_str());
     RyQMapData *mapData = myMapDataPtr.data();
     if (mapData != nullptr)
       mapData->emitSaveComplete(false, tr("Map save already in progress"));
@@ -1574,7 +1588,8 @@ bool RyQUmboMapProducer::checkObjectTexts(RyQCoordDataSubject *object, const QSt
   // A file that could not be read back is never written.
   qWarning("RyQUmboMapProducer::createMapObjects() %s \"%s\" has a name or description that "
            "a map file cannot keep",
-           qUtf8Printable(type), qUtf8Printable(name));
+           RyLog::escaped(qUtf8Printable(type)).c_str(),
+           RyLog::escaped(qUtf8Printable(name)).c_str());
   myImpl->myUpdateError =
     tr("The %1 \"%2\" has a name or description that a map file cannot keep: names and "
        "descriptions may not hold a tab, a line break or a letter outside Latin-1.")
@@ -1594,7 +1609,8 @@ bool RyQUmboMapProducer::checkObjectLine(const RyMapObject *mapObject,
   const QString name = object->getMapObjectName();
   qWarning("RyQUmboMapProducer::createMapObjects() the line of %s \"%s\" would be %i "
            "characters long",
-           qUtf8Printable(type), qUtf8Printable(name), static_cast<int>(length));
+           RyLog::escaped(qUtf8Printable(type)).c_str(),
+           RyLog::escaped(qUtf8Printable(name)).c_str(), static_cast<int>(length));
   myImpl->myUpdateError =
     tr("The %1 \"%2\" has a name and a description that a map file cannot keep: together "
        "they are too long for the object's line in the file.")
@@ -1898,7 +1914,8 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
     auto iter = typesByLowerName.find(lower);
     if (iter != typesByLowerName.end())
       qWarning("RyQUmboMapProducer::createMapInfo() type %s replaces type %s",
-               qPrintable(type), qPrintable(iter->second));
+               RyLog::escaped(qPrintable(type)).c_str(),
+               RyLog::escaped(qPrintable(iter->second)).c_str());
     typesByLowerName[lower] = type;
   }
   // The lines whose type could not be made, as they were read: each after
@@ -1932,12 +1949,12 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
       const int result = mapIter->second->addArgBuilder(&lines, type);
       if (result == RyQArgTaskBuilder::NOT_HANDLED)
         qDebug("RyQUmboMapProducer::createMapInfo() error saving map info for %s",
-               qPrintable(type));
+               RyLog::escaped(qPrintable(type)).c_str());
       // A type's parameters follow its own line, where the reader expects them.
       if ((result == RyQArgTaskBuilder::ADDED) && (argDesc != nullptr) &&
           (argDesc->addArgBuilder(&lines, type) != RyQArgTaskBuilder::ADDED))
         qDebug("RyQUmboMapProducer::createMapInfo() error saving parameters of %s",
-               qPrintable(type));
+               RyLog::escaped(qPrintable(type)).c_str());
     }
     const auto held = heldByLowerName.equal_range(entry.first);
     for (auto iter = held.first; iter != held.second; ++iter)

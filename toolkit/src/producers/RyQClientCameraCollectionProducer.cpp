@@ -145,7 +145,7 @@ bool RyQClientCameraCollectionProducer::readCamera(RyNetPacket *packet,
   {
     RyLog::log(RyLog::Normal, "%sRyQClientCameraCollectionProducer: camera %s is cut short or "
                "claims more commands than its packet holds; the list ends here",
-               logPrefix(), name);
+               logPrefix(), RyLog::escaped(name).c_str());
     return false;
   }
   const QString camera = RyQ::toQString(name);
@@ -154,7 +154,7 @@ bool RyQClientCameraCollectionProducer::readCamera(RyNetPacket *packet,
   {
     qWarning("%sRyQClientCameraCollectionProducer::handleCollectionDataPacket() error occurred "
              "for camera %s, discontinuing processing",
-             logPrefix(), name);
+             logPrefix(), RyLog::escaped(name).c_str());
     return false;
   }
   for (int i = 0; i < commandCount; ++i)
@@ -172,22 +172,25 @@ bool RyQClientCameraCollectionProducer::readCamera(RyNetPacket *packet,
       interval = toolkit->getCameraRequestInterval(camera, RyQ::toQString(command), interval);
     qDebug("%sRyQClientCameraCollectionProducer::handleCollectionDataPacket() about to add camera "
            "%s command %s interval %i",
-           logPrefix(), name, command, interval);
+           logPrefix(), RyLog::escaped(name).c_str(), RyLog::escaped(command).c_str(), interval);
     if (!collection->addCameraCommand(camera, RyQ::toQString(command),
                                       RyQ::toQString(commandName), interval))
       qDebug("%sRyQClientCameraCollectionProducer::handleCollectionDataPacket() error occurred "
              "for camera %s (command = %s)",
-             logPrefix(), name, command);
+             logPrefix(), RyLog::escaped(name).c_str(), RyLog::escaped(command).c_str());
   }
   const int paramCount = packet->readInt16();
   if (!packet->isValid() || paramCount > remaining(packet) / MIN_PARAM_BYTES)
   {
     RyLog::log(RyLog::Normal, "%sRyQClientCameraCollectionProducer: camera %s is cut short or "
                "claims more parameters than its packet holds; the list ends here",
-               logPrefix(), name);
+               logPrefix(), RyLog::escaped(name).c_str());
     return false;
   }
   RyClientArg reader(false, 4);
+  // Records of a type it does not know are the robot's to repeat.
+  if (myClient != nullptr)
+    reader.setLogLimiter(myClient->getPeerLog());
   RyConfigArg param;
   for (int i = 0; i < paramCount; ++i)
   {
@@ -196,15 +199,15 @@ bool RyQClientCameraCollectionProducer::readCamera(RyNetPacket *packet,
       // The records that follow can no longer be read in step.
       RyLog::log(RyLog::Normal, "%sRyQClientCameraCollectionProducer: parameter #%i of camera "
                  "%s cannot be read; the list ends here",
-                 logPrefix(), i, name);
+                 logPrefix(), i, RyLog::escaped(name).c_str());
       return false;
     }
     qDebug("%sRyQClientCameraCollectionProducer::handleCollectionDataPacket() read param = %s",
-           logPrefix(), param.getName());
+           logPrefix(), RyLog::escaped(param.getName()).c_str());
     if (!collection->addCameraParam(camera, param))
       qDebug("%sRyQClientCameraCollectionProducer::handleCollectionDataPacket()                "
              "error occurred adding camera %s (param = %s)",
-             logPrefix(), name, param.getName());
+             logPrefix(), RyLog::escaped(name).c_str(), RyLog::escaped(param.getName()).c_str());
   }
   return true;
 }
@@ -284,14 +287,15 @@ void RyQClientCameraCollectionProducer::handleParamsUpdatedPacket(RyNetPacket *p
       // Its value's width is unknown: what follows would be misread.
       RyLog::log(RyLog::Normal, "%sRyQClientCameraCollectionProducer::handleParamsUpdatedPacket() "
                  "camera %s param %s not found; the rest of the update is left unread",
-                 logPrefix(), cameraName, paramName);
+                 logPrefix(), RyLog::escaped(cameraName).c_str(),
+                 RyLog::escaped(paramName).c_str());
       break;
     }
     if (!reader.bufToArgValue(packet, param) || !packet->isValid())
     {
       qDebug("%sRyQClientCameraCollectionProducer::handleParamsUpdatedPacket() camera %s param %s "
              "value not read",
-             logPrefix(), cameraName, paramName);
+             logPrefix(), RyLog::escaped(cameraName).c_str(), RyLog::escaped(paramName).c_str());
       // A value cut short or out of bounds: its bytes were taken, go on
       // only while the packet still reads.
       continue;
@@ -304,7 +308,7 @@ void RyQClientCameraCollectionProducer::handleParamsUpdatedPacket(RyNetPacket *p
     {
       qDebug("%sRyQClientCameraCollectionProducer::handleParamsUpdatedPacket() camera %s param %s "
              "not set",
-             logPrefix(), cameraName, paramName);
+             logPrefix(), RyLog::escaped(cameraName).c_str(), RyLog::escaped(paramName).c_str());
     }
   }
   unlock();

@@ -220,7 +220,7 @@ void RyQClientCameraProducer::handlePosition(RyNetPacket *packet, double scale,
     myCameraData->setPanTiltZoom(pan, tilt, zoom);
   else
     RyLog::log(RyLog::Normal, "RyQClientCameraProducer: %s: short packet for %s dropped",
-               handlerName, myCameraName.c_str());
+               handlerName, RyLog::escaped(myCameraName).c_str());
   checkInit();
   unlock();
 }
@@ -243,7 +243,7 @@ void RyQClientCameraProducer::handleInfo(RyNetPacket *packet, double scale,
   else
   {
     RyLog::log(RyLog::Normal, "RyQClientCameraProducer: %s: short packet for %s dropped",
-               handlerName, myCameraName.c_str());
+               handlerName, RyLog::escaped(myCameraName).c_str());
   }
   unlock();
 }
@@ -295,7 +295,7 @@ void RyQClientCameraProducer::handleModeListPacket(RyNetPacket *packet)
   {
     RyLog::log(RyLog::Normal, "RyQClientCameraProducer: mode list of %s refused: %d names "
                               "announced in %d bytes",
-               myCameraName.c_str(), count, remaining);
+               RyLog::escaped(myCameraName).c_str(), count, remaining);
   }
   unlock();
 }
@@ -321,7 +321,7 @@ void RyQClientCameraProducer::handleModeUpdatedPacket(RyNetPacket *packet)
     myIsReceived[MODE] = true;
   else
     RyLog::log(RyLog::Normal, "RyQClientCameraProducer: short mode packet for %s dropped",
-               myCameraName.c_str());
+               RyLog::escaped(myCameraName).c_str());
   unlock();
 }
 
@@ -338,7 +338,7 @@ void RyQClientCameraProducer::checkInit()
     if (myIsRequested[i] && !myIsReceived[i])
       return;
   qDebug("%sRyQClientCameraProducer::checkInit() %s all data received",
-         RyQ::logPrefix(myCameraData->robotId()), myCameraName.c_str());
+         RyQ::logPrefix(myCameraData->robotId()), RyLog::escaped(myCameraName).c_str());
   myCameraData->setInitialized(true);
 }
 

@@ -73,6 +73,6 @@ void RyQClientClientActionProducer::handleScreenshotPacket(RyNetPacket *packet)
   char fileName[512] = "";
   packet->bufToStr(fileName, sizeof(fileName));
   RyLog::log(RyLog::Verbose, "%sScreenshot to %s", RyQ::logPrefix(myClientActionData->robotId()),
-             fileName);
+             RyLog::escaped(fileName).c_str());
   myClientActionData->requestScreenshot(RyQ::fromStdPath(fileName));
 }

@@ -10,6 +10,7 @@
 #include "RyClientDeleteFileOnServer.h"
 #include "RyClientFileFromClient.h"
 #include "RyClientFileToClient.h"
+#include "RyLog.h"
 #include "RyQFileData.h"
 #include "RyQFileTransferRequest.h"
 #include "RyQFileTransferThread.h"
@@ -243,7 +244,8 @@ bool RyQClientFileTransferMgr::doGetFileFromRobot(const QString &robotFileName,
   const std::string local = RyQ::toStdPath(localPath);
   qDebug("%sRyQClientFileTransferMgr::doGetFileFromRobot:\n  directory = %s\n\tfileName = "
          "%s\n\ttoFilePath = %s",
-         RyQ::logPrefix(myRobotId), directory.c_str(), fileName.c_str(), local.c_str());
+         RyQ::logPrefix(myRobotId), RyLog::escaped(directory).c_str(),
+         RyLog::escaped(fileName).c_str(), RyLog::escaped(local).c_str());
   return startFor(&myActiveGetId, [&]() {
     return myFileToClient->getFileFromDirectory(directory.empty() ? nullptr : directory.c_str(),
                                                 fileName.c_str(), local.c_str(), false);
@@ -263,7 +265,8 @@ bool RyQClientFileTransferMgr::doPutFileOnRobot(const QString &localPath,
   const std::string local = RyQ::toStdPath(localPath);
   qDebug("%sRyQClientFileTransferMgr::doPutFileOnRobot:\n  directory = %s\n\tfileName = "
          "%s\n\tfromFilePath = %s",
-         RyQ::logPrefix(myRobotId), directory.c_str(), fileName.c_str(), local.c_str());
+         RyQ::logPrefix(myRobotId), RyLog::escaped(directory).c_str(),
+         RyLog::escaped(fileName).c_str(), RyLog::escaped(local).c_str());
   const RyClientFileFromClient::TransferPace pace =
       myFileFromClient->isInterleavedAvailable() ? RyClientFileFromClient::PACE_INTERLEAVED
                                                  : RyClientFileFromClient::PACE_EITHER;
@@ -287,7 +290,8 @@ bool RyQClientFileTransferMgr::doDeleteFileOnRobot(const QString &robotFileName)
   std::string fileName;
   splitRobotPath(robotFileName, &directory, &fileName);
   qDebug("%sRyQClientFileTransferMgr::doDeleteFileOnRobot:\n  directory = %s\n\tfileName = %s",
-         RyQ::logPrefix(myRobotId), directory.c_str(), fileName.c_str());
+         RyQ::logPrefix(myRobotId), RyLog::escaped(directory).c_str(),
+         RyLog::escaped(fileName).c_str());
   return startFor(&myActiveDeleteId, [&]() {
     return myDeleteFileOnServer->deleteFileFromDirectory(
         directory.empty() ? nullptr : directory.c_str(), fileName.c_str());
@@ -357,14 +361,16 @@ void RyQClientFileTransferMgr::cancelCurrent()
   if (type == RyQFileTransferRequest::GET_FILE)
   {
     qDebug("%sRyQClientFileTransferMgr::cancelCurrent() cancelling get for %s",
-           RyQ::logPrefix(myRobotId), qPrintable(transferRequest->getOtherFileName()));
+           RyQ::logPrefix(myRobotId),
+           RyLog::escaped(qPrintable(transferRequest->getOtherFileName())).c_str());
     if (myFileToClient != nullptr)
       myFileToClient->cancelDownload();
   }
   else if (type == RyQFileTransferRequest::PUT_FILE)
   {
     qDebug("%sRyQClientFileTransferMgr::cancelCurrent() cancelling put for %s",
-           RyQ::logPrefix(myRobotId), qPrintable(transferRequest->getOtherFileName()));
+           RyQ::logPrefix(myRobotId),
+           RyLog::escaped(qPrintable(transferRequest->getOtherFileName())).c_str());
     if (myFileFromClient != nullptr)
       myFileFromClient->cancelUpload();
   }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "RyClientBase.h"
+#include "RyLog.h"
 #include "RyNetPacket.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQGlobal.h"
@@ -84,7 +85,7 @@ void RyQClientRobotAuxPolyProducerPrivate::customEvent(QEvent *event)
       const int num = count;
       RYQ_ASSERT((num >= 0) && (num < 4000));
       qDebug("%sRyQClientRobotAuxPolyProducer %s invalid point count %i",
-             RyQ::logPrefix(producer->robotId()), name.c_str(), count);
+             RyQ::logPrefix(producer->robotId()), RyLog::escaped(name).c_str(), count);
     }
     subject->setInitialized(true);
   }
@@ -254,7 +255,7 @@ void RyQClientRobotAuxPolyProducer::handleUpdatePacket(RyNetPacket *packet)
     qDebug("%sRyQClientRobotAuxPolyProducer::handleUpdatePacket(%s) backup detected, skipping "
            "packets",
            RyQ::logPrefix(myPolyData != nullptr ? myPolyData->robotId() : 0),
-           myPacketName.c_str());
+           RyLog::escaped(myPacketName).c_str());
   delete myImpl->myHeldEvent;
   myImpl->myHeldEvent = new RyQItemPacketEvent(0, packet);
   unlock();

@@ -194,7 +194,7 @@ void RyQClientRobotAuxTextProducer::handleUpdatePacket(RyNetPacket *packet)
       RyLog::log(RyLog::Normal,
                  "RyQClientRobotAuxTextProducer::handleUpdatePacket() invalid packet detected:\n"
                  "     index = %i, numStrings = %i, maxLength = %i, value = %s",
-                 i, myNumStrings, myMaxStringLength, buffer);
+                 i, myNumStrings, myMaxStringLength, RyLog::escaped(buffer).c_str());
     }
     if (static_cast<int>(strlen(buffer)) > myMaxStringLength)
     {
@@ -202,7 +202,7 @@ void RyQClientRobotAuxTextProducer::handleUpdatePacket(RyNetPacket *packet)
       RyQ::toStdString(&label, myTextData->label(i));
       qDebug("RyQClientRobotAuxTextProducer string received from server is too long: index = %i "
              "label = %s value = %s",
-             i, label.c_str(), buffer);
+             i, RyLog::escaped(label).c_str(), RyLog::escaped(buffer).c_str());
     }
     myTextData->setValue(i, buffer);
   }

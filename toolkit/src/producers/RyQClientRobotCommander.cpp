@@ -104,7 +104,10 @@ RyQClientRobotCommander::RyQClientRobotCommander(int robotId, const QString &ser
     myHandlersClient(nullptr),
     myIsEnvConnected(false)
 {
-  RyQ::toStdString(&myServerName, serverName);
+  // Only the log lines show it; the name may be the robot's own.
+  std::string name;
+  RyQ::toStdString(&name, serverName);
+  myServerName = RyLog::escaped(name);
   if (!RYQ_ASSERT(myClient != NULL))
     return;
   readCommands();
@@ -406,7 +409,8 @@ void RyQClientRobotCommander::logCommand(const QString &text)
 {
   std::string line;
   RyQ::toStdString(&line, text);
-  RyLog::log(RyLog::Normal, "%s", line.c_str());
+  // The command's words hold the robot's names (goals, routes, modes).
+  RyLog::log(RyLog::Normal, "%s", RyLog::escaped(line).c_str());
 }
 
 bool RyQClientRobotCommander::sendCommand(int commandType)
@@ -427,7 +431,8 @@ bool RyQClientRobotCommander::sendCommand(int commandType)
   }
   myClient->requestOnce(name.c_str());
   if (isTraceCommands())
-    qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(), name.c_str());
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(),
+           RyLog::escaped(name).c_str());
   setLastCommandSent(commandType);
   return true;
 }
@@ -446,7 +451,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, bool isOn)
   myClient->requestOnce(name.c_str(), &packet);
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%i)", myServerName.c_str(),
-           name.c_str(), isOn ? 1 : 0);
+           RyLog::escaped(name).c_str(), isOn ? 1 : 0);
   setLastCommandSent(commandType);
   const std::string second = secondPacketName(commandType);
   if (!second.empty())
@@ -519,7 +524,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &text)
       myClient->requestOnce(second.c_str());
       if (isTraceCommands())
         qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(),
-               second.c_str());
+               RyLog::escaped(second).c_str());
     }
   }
   if (isAnnounced)
@@ -536,7 +541,7 @@ bool RyQClientRobotCommander::sendTextRequest(const std::string &name, const std
   myClient->requestOnce(name.c_str(), &packet);
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s)", myServerName.c_str(),
-           name.c_str(), text.c_str());
+           RyLog::escaped(name).c_str(), RyLog::escaped(text).c_str());
   return true;
 }
 
@@ -579,7 +584,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &first,
     myClient->requestOnce(name.c_str(), &packet);
     if (isTraceCommands())
       qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %s)", myServerName.c_str(),
-             name.c_str(), a.c_str(), b.c_str());
+             RyLog::escaped(name).c_str(), RyLog::escaped(a).c_str(), RyLog::escaped(b).c_str());
     setLastCommandSent(commandType);
     if (!secondName.empty())
       myClient->requestOnce(secondName.c_str());
@@ -620,7 +625,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &first,
     myClient->requestOnce(secondName.c_str(), &packet);
     if (isTraceCommands())
       qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %i)", myServerName.c_str(),
-             secondName.c_str(), b.c_str(), index);
+             RyLog::escaped(secondName).c_str(), RyLog::escaped(b).c_str(), index);
   }
   setLastCommandSent(commandType);
   logCommand(QStringLiteral("Going to goal %1 (index #%2) in route %3")
@@ -643,7 +648,8 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &route,
   const bool isTrace = isTraceCommands();
   if (isTrace)
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %s, %i, %i)",
-           myServerName.c_str(), name.c_str(), r.c_str(), g.c_str(), index, count);
+           myServerName.c_str(), RyLog::escaped(name).c_str(), RyLog::escaped(r).c_str(),
+           RyLog::escaped(g).c_str(), index, count);
   RyNetPacket packet;
   packet.writeString(r.c_str());
   packet.writeInt32(count);
@@ -652,7 +658,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &route,
   myClient->requestOnce(name.c_str(), &packet);
   if (isTrace)
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s, %i)", myServerName.c_str(),
-           name.c_str(), g.c_str(), index);
+           RyLog::escaped(name).c_str(), RyLog::escaped(g).c_str(), index);
   setLastCommandSent(commandType);
   logCommand(QStringLiteral("Patrolling route %1 starting at %2 (index #%3) count = %4")
                  .arg(route, goal, QString::number(index), QString::number(count)));
@@ -674,7 +680,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, const QString &route,
   myClient->requestOnce(name.c_str(), &packet);
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s (%s, %i)", myServerName.c_str(),
-           name.c_str(), r.c_str(), count);
+           RyLog::escaped(name).c_str(), RyLog::escaped(r).c_str(), count);
   setLastCommandSent(commandType);
   logCommand(QStringLiteral("Patrolling %1 %2 time(s)").arg(route, QString::number(count)));
   return true;
@@ -693,7 +699,8 @@ bool RyQClientRobotCommander::sendCommand(const QString &customName)
   if (!myClient->requestOnce(name.c_str()))
     return false;
   if (isTraceCommands())
-    qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(), name.c_str());
+    qDebug("RyQClientRobotCommander::sendCommand (%s): %s", myServerName.c_str(),
+           RyLog::escaped(name).c_str());
   setLastCommandSent(CUSTOM_COMMAND);
   return true;
 }
@@ -714,7 +721,7 @@ bool RyQClientRobotCommander::sendCommand(const QString &customName, const QStri
     return false;
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%s)", myServerName.c_str(),
-           name.c_str(), text.c_str());
+           RyLog::escaped(name).c_str(), RyLog::escaped(text).c_str());
   setLastCommandSent(CUSTOM_COMMAND);
   return true;
 }
@@ -747,7 +754,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, int first, int second
   myClient->requestOnce(name.c_str(), &packet);
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%i, %i)", myServerName.c_str(),
-           name.c_str(), written[0], written[1]);
+           RyLog::escaped(name).c_str(), written[0], written[1]);
   setLastCommandSent(commandType);
   return true;
 }
@@ -766,7 +773,7 @@ bool RyQClientRobotCommander::sendCommand(int commandType, int first, int second
   myClient->requestOnce(name.c_str(), &packet);
   if (isTraceCommands())
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%i, %i, %i)", myServerName.c_str(),
-           name.c_str(), first, second, third);
+           RyLog::escaped(name).c_str(), first, second, third);
   setLastCommandSent(commandType);
   return true;
 }
@@ -809,10 +816,10 @@ bool RyQClientRobotCommander::sendCommand(int commandType, double first, double 
   myClient->requestOnce(name.c_str(), &packet, isRepeat);
   if (isTraced)
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%f, %f, %f, %f)", myServerName.c_str(),
-           name.c_str(), first, second, third, fourth);
+           RyLog::escaped(name).c_str(), first, second, third, fourth);
   else if (isRepeatTraced)
     qDebug("RyQClientRobotCommander::sendCommand (%s): %s(%f, %f, %f, %f) is repeating...",
-           myServerName.c_str(), name.c_str(), first, second, third, fourth);
+           myServerName.c_str(), RyLog::escaped(name).c_str(), first, second, third, fourth);
   setLastCommandSent(commandType);
   return true;
 }
@@ -924,11 +931,12 @@ void RyQClientRobotCommander::unpackModeDataListPacket(RyNetPacket *packet)
     {
       qDebug("%sRyQClientRobotCommander::unpackModeDataListPacket() Could not find command ID "
              "for packet %s",
-             RyQ::logPrefix(robotId()), request.c_str());
+             RyQ::logPrefix(robotId()), RyLog::escaped(request).c_str());
       continue;
     }
     myCommandModeMap[commandId] = mode;
-    qDebug("%s - %s (%i)", mode.c_str(), request.c_str(), commandId);
+    qDebug("%s - %s (%i)", RyLog::escaped(mode).c_str(), RyLog::escaped(request).c_str(),
+    commandId);
   }
   unlock("RyQClientRobotCommander::unpackModeDataListPacket()");
 }

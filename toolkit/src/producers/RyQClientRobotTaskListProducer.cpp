@@ -183,7 +183,8 @@ void RyQClientRobotTaskListProducer::handlePacket(RyNetPacket *packet)
   if (!packet->isValid())
   {
     RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: refused task %s: its record is "
-               "cut short before its parameters", RyQ::logPrefix(myRobotId), name);
+               "cut short before its parameters", RyQ::logPrefix(myRobotId),
+               RyLog::escaped(name).c_str());
     return;
   }
   if (count < 0)
@@ -207,6 +208,9 @@ void RyQClientRobotTaskListProducer::handlePacket(RyNetPacket *packet)
   }
 
   RyClientArg reader(myIsRobotTaskList, 4);
+  // Records of a type it does not know are the robot's to repeat.
+  if (myClient != nullptr)
+    reader.setLogLimiter(myClient->getPeerLog());
   RyConfigArg param;
   for (int i = 0; i < count; ++i)
   {
@@ -217,15 +221,16 @@ void RyQClientRobotTaskListProducer::handlePacket(RyNetPacket *packet)
       // is unknown), so reading on would only make up parameters.
       qWarning("RyQClientRobotTaskListProducer::handlePacket() error creating param #%i for "
                "task %s",
-               i, name);
+               i, RyLog::escaped(name).c_str());
       RyLog::log(RyLog::Normal, "%sRyQClientRobotTaskListProducer: task %s keeps %i of its %i "
-                 "parameters: parameter #%i cannot be read", RyQ::logPrefix(myRobotId), name, i,
+                 "parameters: parameter #%i cannot be read", RyQ::logPrefix(myRobotId),
+                 RyLog::escaped(name).c_str(), i,
                  count, i);
       break;
     }
     if (!task->addParam(param))
       qWarning("RyQClientRobotTaskListProducer::handlePacket() error adding param #%i for task %s",
-               i, name);
+               i, RyLog::escaped(name).c_str());
   }
   if (!myTaskListData->append(task, false))
     delete task;

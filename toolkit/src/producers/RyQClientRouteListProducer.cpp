@@ -209,7 +209,7 @@ void RyQClientRouteListProducer::handleRoutesPacket(RyNetPacket *packet)
   {
     // A name cut off by the packet's end: the route would be garbage.
     RyLog::log(RyLog::Normal, "%sRyQClientRouteListProducer: refused a route packet that ends "
-               "inside a name (route %s)", RyQ::logPrefix(myRobotId), name);
+               "inside a name (route %s)", RyQ::logPrefix(myRobotId), RyLog::escaped(name).c_str());
     return;
   }
   myPacketMutex.lock();

@@ -193,7 +193,7 @@ void RyQClientVideoProducer::requestVideoPacket()
     }
     qDebug("%sRyQClientVideoProducer::requestVideoPacket(%s) response not received; "
            "retrying...",
-           RyQ::logPrefix(myRobotId), myCameraName.c_str());
+           RyQ::logPrefix(myRobotId), RyLog::escaped(myCameraName).c_str());
     myOutstandingCount = 0;
   }
   const std::string packetName = myPacketName;
@@ -230,7 +230,7 @@ void RyQClientVideoProducer::handleVideoPacket(RyNetPacket *packet)
     // A picture without a size cannot be shown: it is dropped, and the
     // last good one stays.
     RyLog::log(RyLog::Normal, "%sRyQClientVideoProducer: picture of %s without a size dropped",
-               RyQ::logPrefix(myRobotId), myCameraName.c_str());
+               RyQ::logPrefix(myRobotId), RyLog::escaped(myCameraName).c_str());
     myVideoData->setBufferLength(-1);
   }
   else if (myVideoData->setBufferLength(length))
@@ -242,7 +242,7 @@ void RyQClientVideoProducer::handleVideoPacket(RyNetPacket *packet)
   {
     RyLog::log(RyLog::Normal,
                "%sRyQClientVideoProducer: picture of %s dropped: %d bytes, more than %d",
-               RyQ::logPrefix(myRobotId), myCameraName.c_str(), length,
+               RyQ::logPrefix(myRobotId), RyLog::escaped(myCameraName).c_str(), length,
                myVideoData->getMaxBufferLength());
   }
   myVideoData->unlockWrite(isImage);
@@ -275,7 +275,7 @@ void RyQClientVideoProducer::pause()
 {
   lock();
   qDebug("%sRyQClientVideoProducer::pauseProduction(%s) called", RyQ::logPrefix(myRobotId),
-         myCameraName.c_str());
+         RyLog::escaped(myCameraName).c_str());
   myIsPaused = true;
   const bool isRemove = myIsCycleCBAdded && myClient != nullptr;
   myIsCycleCBAdded = myIsCycleCBAdded && !isRemove;
@@ -291,7 +291,7 @@ void RyQClientVideoProducer::resume()
 {
   lock();
   qDebug("%sRyQClientVideoProducer::resumeProduction(%s) called", RyQ::logPrefix(myRobotId),
-         myCameraName.c_str());
+         RyLog::escaped(myCameraName).c_str());
   myIsPaused = false;
   const bool isAdd = !myIsCycleCBAdded && myClient != nullptr && myCycleCB != nullptr;
   myIsCycleCBAdded = myIsCycleCBAdded || isAdd;

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 
+#include "RyLog.h"
 #include "RyQRobotCommanderUserPrefs.h"
 
 #include <QCoreApplication>
@@ -141,7 +142,8 @@ bool RyQRobotCommander::addCustomCommand(const QString &customName, const QStrin
   if (myCustomCommands.count(customName) > 0)
   {
     unlock("RyQRobotCommander::addCustomCommand()");
-    qDebug("RyQRobotCommander::addCustomCommand(%s, %i) already added", qPrintable(customName),
+    qDebug("RyQRobotCommander::addCustomCommand(%s, %i) already added",
+           RyLog::escaped(qPrintable(customName)).c_str(),
            isParamRequired ? 1 : 0);
     return false;
   }
@@ -249,7 +251,7 @@ bool RyQRobotCommander::sendCameraCommand(int commandType, const QString &camera
     if (!x.isValid() || !y.isValid())
     {
       qDebug("RyQClientRobotCommander::sendCameraCommand: %s x y coords not specified",
-             qPrintable(request));
+             RyLog::escaped(qPrintable(request)).c_str());
       return true;
     }
     bool isXNumber = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQArgDisplay.h"
 #include "RyQEmitSignalEvent.h"
 #include "RyQEnv.h"
@@ -287,8 +288,8 @@ void RyQArgTable::addRow(int row, RyConfigArg *arg, const QString &sectionName,
   const bool isTextDefault =
     defaultArg != nullptr && defaultArg->getType() == RyConfigArg::STRING_HOLDER;
   if (isTextDefault)
-    qDebug("RyQArgTable::addRow(%i) arg %s has default string holder %s", row, arg->getName(),
-           defaultArg->getString() != nullptr ? defaultArg->getString() : "");
+    qDebug("RyQArgTable::addRow(%i) arg %s has default string holder %s", row,
+           RyLog::escaped(arg->getName()).c_str(), RyLog::escaped(defaultArg->getString()).c_str());
   else if (!RYQ_ASSERT((defaultArg == NULL) || (defaultArg->getType() == arg->getType())))
     return;
   if (row >= rowCount())
@@ -347,10 +348,12 @@ void RyQArgTable::addRow(int row, RyConfigArg *arg, const QString &sectionName,
   case RyConfigArg::INVALID:
   case RyConfigArg::FUNCTOR:
   case RyConfigArg::DESCRIPTION_HOLDER:
-    qDebug("RyQArgTable::addRow() row %i param %s invalid type %i", row, arg->getName(), type);
+    qDebug("RyQArgTable::addRow() row %i param %s invalid type %i", row,
+           RyLog::escaped(arg->getName()).c_str(), type);
     break;
   default:
-    qDebug("RyQArgTable::addRow() row %i param %s unexpected type %i", row, arg->getName(),
+    qDebug("RyQArgTable::addRow() row %i param %s unexpected type %i", row,
+           RyLog::escaped(arg->getName()).c_str(),
            type);
     break;
   }
@@ -879,7 +882,8 @@ QString checkNumber(const QString &name, const QString &valueText, const QString
     if (!minOk)
     {
       qDebug("RyQArgTable::readValue() %s error converting min %s to a number",
-             qUtf8Printable(name), qUtf8Printable(minText));
+             RyLog::escaped(qUtf8Printable(name)).c_str(),
+             RyLog::escaped(qUtf8Printable(minText)).c_str());
     }
     else if (*value < minValue)
     {
@@ -897,7 +901,8 @@ QString checkNumber(const QString &name, const QString &valueText, const QString
     if (!maxOk)
     {
       qDebug("RyQArgTable::readValue() %s error converting max %s to a number",
-             qUtf8Printable(name), qUtf8Printable(maxText));
+             RyLog::escaped(qUtf8Printable(name)).c_str(),
+             RyLog::escaped(qUtf8Printable(maxText)).c_str());
     }
     else if (*value > maxValue)
     {

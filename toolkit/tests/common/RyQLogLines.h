@@ -42,6 +42,12 @@ public:
     return n;
   }
   static bool contains(const std::string &text) { return count(text) > 0; }
+  /// The lines caught so far.
+  static std::vector<std::string> all()
+  {
+    std::lock_guard<std::mutex> guard(mutex());
+    return lines();
+  }
 
 private:
   static void hook(int, const char *line)

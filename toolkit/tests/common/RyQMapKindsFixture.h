@@ -8,10 +8,13 @@
 // writes it (a region's pose is its centre), and the corners of a
 // rectangle as the map shows them.
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QColor>
 #include <QPoint>
 #include <QString>
+#include <cmath>
 #include <vector>
 
 #include "RyQRectData.h"
@@ -150,6 +153,41 @@ inline std::vector<QPoint> ryqCornersOf(RyQRectData &rect)
   for (int i = 0; i < RyQRectData::CORNER_COUNT; ++i)
     result.push_back(rect.getCorner(i));
   return result;
+}
+
+/// The line of an area of the kind's keyword, turned by the heading, its
+/// corners given (in that order) in the frame turned by the heading about
+/// the map origin, as a map file gives them; its pose the centre of the
+/// turned area, as the editor writes it.
+inline QByteArray ryqAreaLine(const char *keyword, const QString &name, double heading,
+                              const QPoint &first, const QPoint &second)
+{
+  const double radians = heading * 3.14159265358979323846 / 180;
+  const double midX = (first.x() + second.x()) / 2.0;
+  const double midY = (first.y() + second.y()) / 2.0;
+  return QString("Vizev: %1 %2 %3 %4 \"\" ICON \"%5\" %6 %7 %8 %9")
+    .arg(keyword)
+    .arg(std::lround(midX * std::cos(radians) - midY * std::sin(radians)))
+    .arg(std::lround(midX * std::sin(radians) + midY * std::cos(radians)))
+    .arg(heading, 0, 'f', 6)
+    .arg(name)
+    .arg(first.x())
+    .arg(first.y())
+    .arg(second.x())
+    .arg(second.y())
+    .toLatin1();
+}
+
+/// Whether a point lies within the tolerance of the one wanted on both
+/// axes.
+inline ::testing::AssertionResult ryqIsWithin(const QPointF &is, const QPointF &want,
+                                              double tolerance)
+{
+  if (std::abs(is.x() - want.x()) <= tolerance && std::abs(is.y() - want.y()) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << is.x() << ", " << is.y() << ") is not within "
+                                       << tolerance << " of (" << want.x() << ", " << want.y()
+                                       << ")";
 }
 
 #endif // RYQMAPKINDSFIXTURE_H

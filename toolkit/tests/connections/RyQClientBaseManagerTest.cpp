@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -198,6 +201,61 @@ TEST(RyQClientBaseManager, AHandlerMayRemoveAConnectionDuringAPass)
   order.clear();
   manager.runPass();
   EXPECT_EQ(order, names({"C"}));
+}
+
+namespace {
+
+/// A manager that, at the first pause of a pass, lets the test act from
+/// another thread as the GUI thread does.
+class PausingManager : public TestManager
+{
+public:
+  void pause(unsigned int) override
+  {
+    if (myAtPause)
+    {
+      std::function<void()> act = std::move(myAtPause);
+      myAtPause = nullptr;
+      act();
+    }
+  }
+  std::function<void()> myAtPause;
+};
+
+} // namespace
+
+// Between two connections' cycles another thread (the GUI thread) adds and
+// removes connections without waiting for the rest of the pass: the pass
+// goes on where it was, a connection removed meanwhile is not cycled any
+// more, one added is cycled at the end.
+TEST(RyQClientBaseManager, AddingAndRemovingWaitForOneCycleNotForAWholePass)
+{
+  PausingManager manager;
+  std::vector<std::string> order;
+  CycledClient a("A", &manager, &order);
+  CycledClient b("B", &manager, &order);
+  CycledClient c("C", &manager, &order);
+  CycledClient d("D", &manager, &order);
+  manager.add(1, &a.myClient);
+  manager.add(2, &b.myClient);
+  manager.add(3, &c.myClient);
+  bool isDoneInTime = false;
+  std::future<void> done;
+  manager.myAtPause = [&] {
+    done = std::async(std::launch::async, [&] {
+      EXPECT_TRUE(manager.remove(&b.myClient));
+      EXPECT_TRUE(manager.add(4, &d.myClient));
+    });
+    isDoneInTime = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  };
+  manager.runPass();
+  done.wait();
+  EXPECT_TRUE(isDoneInTime) << "they waited for the pass";
+  EXPECT_EQ(order, names({"A", "C", "D"}));
+  EXPECT_EQ(manager.getClientCount(), 3);
+  order.clear();
+  manager.runPass();
+  EXPECT_EQ(order, names({"A", "C", "D"}));
 }
 
 TEST(RyQClientBaseManager, ASlowConnectionIsWarnedAboutOnceAtTheThirdFindingInAMinute)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "RyClientBase.h"
 #include "RyFunctor.h"
@@ -38,6 +39,7 @@
 #include "RyThread.h"
 #include "RyTime.h"
 #include "RyUtil.h"
+#include "RyTestNameService.h"
 
 namespace {
 
@@ -412,7 +414,131 @@ struct OwnRobotServer
   RyFunctor2C<OwnRobotServer, RyServerClient *, RyNetPacket *> mapNameCB;
 };
 
+/// A networked toolkit whose server is named by a host name.
+class NamedToolkit : public RyQClientRobotToolkit
+{
+public:
+  NamedToolkit(int robotId, const char *host, int port, bool isRetry, int connectTimeout)
+    : RyQClientRobotToolkit(robotId, RyQUserInfo("ann", PASSWORD),
+                            RyQRobotServerInfo(host, port, "alpha"))
+  {
+    RyQClientRobotUserPrefs *prefs = getClientRobotUserPrefs();
+    prefs->setRetryConnect(isRetry);
+    prefs->setConnectTimeout(connectTimeout);
+  }
+};
+
 } // namespace
+
+// A robot whose server's name answers late or never is let go at once, as
+// its shutdown starts or the environment announces it: no step of its
+// connect thread waits for the name service, so finishing the shutdown
+// (which waits for the thread) has nothing to wait for, and an answer that
+// comes afterwards connects nothing.  The name's lookup counts in the
+// connect time-out, so an attempt whose name has not answered fails and is
+// retried like one the server refused; an address found before the first
+// attempt is not looked up again.
+TEST(RyQClientConnectThread, ARobotWhoseNameIsSlowIsLetGoAtOnce)
+{
+  enum Road
+  {
+    LET_GO,
+    LET_GO_BY_THE_ENVIRONMENT,
+    ANSWERED_AFTER_THE_SHUTDOWN,
+    TIMED_OUT_AND_RETRIED,
+    FOUND_BEFORE
+  };
+  struct Case
+  {
+    const char *what;
+    Road road;
+  };
+  const std::vector<Case> cases = {
+    {"a name that never answers, the toolkit shutting down", LET_GO},
+    {"a name that never answers, the environment announcing the shutdown",
+     LET_GO_BY_THE_ENVIRONMENT},
+    {"a name that answers after the shutdown", ANSWERED_AFTER_THE_SHUTDOWN},
+    {"a name that never answers within the connect time-out", TIMED_OUT_AND_RETRIED},
+    {"a name found before the first attempt", FOUND_BEFORE},
+  };
+  RyQTestEnv env;
+  ASSERT_NE(env.getLogUserPrefs(), nullptr);
+  RyQTestWarnings warnings;
+  RyTestNameService::install();
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    // The case before may have left a lookup in the name service.
+    RyTestNameService::clear();
+    ASSERT_TRUE(ryqWaitFor([] { return RyTestNameService::waiting() == 0; }));
+    OwnRobotServer robot;
+    ASSERT_TRUE(robot.server.open(0, "127.0.0.1", true));
+    robot.server.runAsync();
+    const int port = robot.server.getTcpPort();
+    if (c.road == ANSWERED_AFTER_THE_SHUTDOWN)
+    {
+      ASSERT_TRUE(RyTestNameService::answer("alpha.test", "127.0.0.1"));
+      ASSERT_TRUE(RyTestNameService::hold("alpha.test"));
+    }
+    else
+    {
+      ASSERT_TRUE(RyTestNameService::never("alpha.test"));
+    }
+    QPointer<NamedToolkit> toolkit = new NamedToolkit(
+      env.getNextRobotId(), "alpha.test", port, c.road == TIMED_OUT_AND_RETRIED,
+      c.road == TIMED_OUT_AND_RETRIED ? 1 : 60);
+    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+    RyQSignalSpy failed(toolkit.data(), &RyQClientRobotToolkit::connectAttemptFailed);
+    if (c.road == FOUND_BEFORE)
+      toolkit->setFoundAddress(RyQServerAddress(0x7f000001, port));
+    toolkit->init();
+    if (c.road == FOUND_BEFORE)
+    {
+      ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }));
+      EXPECT_TRUE(toolkit->isConnected());
+      EXPECT_EQ(toolkit->getServerAddress(), RyQServerAddress(0x7f000001, port));
+      EXPECT_EQ(RyTestNameService::lookups("alpha.test"), 0) << "looked up again";
+    }
+    else
+    {
+      // The attempt waits for the name service.
+      ASSERT_TRUE(ryqWaitFor([] { return RyTestNameService::waiting() == 1; }));
+      EXPECT_FALSE(toolkit->isReadyToDelete());
+    }
+    if (c.road == TIMED_OUT_AND_RETRIED)
+    {
+      ASSERT_TRUE(ryqWaitFor([&] { return failed.size() >= 1; }, 20000));
+      EXPECT_FALSE(toolkit->isInitialized()) << "it goes on trying";
+      EXPECT_EQ(RyTestNameService::lookups("alpha.test"), 1) << "one lookup for every attempt";
+    }
+    if (c.road == LET_GO_BY_THE_ENVIRONMENT)
+      emit env.robotToolkitShutdown(toolkit->robotId(), toolkit->getRobotName());
+    else
+      toolkit->startNonBlockingShutdown();
+    EXPECT_TRUE(ryqWaitFor([&] { return toolkit->isReadyToDelete(); }));
+    toolkit->finishNonBlockingShutdown();
+    delete toolkit.data();
+    EXPECT_EQ(RyTestNameService::waiting(), c.road == FOUND_BEFORE ? 0 : 1)
+      << "the lookup is left to the name service";
+    if (c.road == ANSWERED_AFTER_THE_SHUTDOWN)
+    {
+      RyTestNameService::release("alpha.test");
+      ASSERT_TRUE(ryqWaitFor([] { return RyTestNameService::waiting() == 0; }));
+      for (int i = 0; i < 20; ++i)
+      {
+        ryqDeliverPostedEvents();
+        RyUtil::sleep(2);
+      }
+    }
+    EXPECT_EQ(robot.server.getMostClients(), c.road == FOUND_BEFORE ? 1 : 0);
+    robot.server.stopRunning();
+    robot.server.join();
+  }
+  RyTestNameService::clear();
+  RyTestNameService::uninstall();
+  ryqDeliverPostedEvents();
+}
+
 
 TEST(RyQClientConnectThread, AToolkitConnectsToOurOwnServer)
 {

@@ -1,13 +1,9 @@
 // A server's address as its names resolve: "localhost", this machine's own
 // name and the dotted quad are one server, which their texts never say;
-// the lookup runs on a thread of its own, and its answer is known
-// afterwards without another lookup.  No name is looked up that would
+// a lookup's answer is known afterwards without another lookup, and one
+// that has not answered is no address.  No name is looked up that would
 // leave the machine.
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,7 +11,8 @@
 #include <string>
 
 #include "RyQServerAddress.h"
-#include "RyQServerLookupThread.h"
+#include "RyNameLookup.h"
+#include "RyTestNameService.h"
 #include "RySocket.h"
 
 TEST(RyQServerAddress, NamesOfThisMachineAreOneAddress)
@@ -34,7 +31,9 @@ TEST(RyQServerAddress, NamesOfThisMachineAreOneAddress)
   for (const std::string &name : {std::string("localhost"), std::string("LocalHost"), own})
   {
     SCOPED_TRACE(name);
-    EXPECT_EQ(RyQServerAddress::lookUp(name.c_str(), 7272), loopback);
+    RyNameLookup lookup(name.c_str());
+    ASSERT_EQ(lookup.wait(20000), RyNameLookup::FOUND);
+    EXPECT_EQ(RyQServerAddress::fromLookup(lookup, 7272), loopback);
     EXPECT_EQ(RyQServerAddress::known(name.c_str(), 7272), loopback);
     // The port is the entry's own.
     EXPECT_EQ(RyQServerAddress::known(name.c_str(), 7273), RyQServerAddress(0x7f000001, 7273));
@@ -50,8 +49,9 @@ TEST(RyQServerAddress, NoAddressIsNoServer)
   EXPECT_FALSE(RyQServerAddress(0x7f000001, 0).isValid());
   EXPECT_FALSE(RyQServerAddress(0x7f000001, 70000).isValid());
   EXPECT_FALSE(RyQServerAddress(0, 7272).isValid());
-  EXPECT_FALSE(RyQServerAddress::lookUp("", 7272).isValid());
-  EXPECT_FALSE(RyQServerAddress::lookUp(nullptr, 7272).isValid());
+  EXPECT_FALSE(RyQServerAddress::fromLookup(RyNameLookup(""), 7272).isValid());
+  EXPECT_FALSE(RyQServerAddress::fromLookup(RyNameLookup(nullptr), 7272).isValid());
+  EXPECT_FALSE(RyQServerAddress::fromLookup(RyNameLookup(), 7272).isValid());
   EXPECT_FALSE(RyQServerAddress::known(nullptr, 7272).isValid());
   EXPECT_FALSE(RyQServerAddress::fromNumericHost("127.0.0.1.5", 7272).isValid());
 
@@ -64,15 +64,33 @@ TEST(RyQServerAddress, NoAddressIsNoServer)
   EXPECT_FALSE(RyQServerAddress::fromSocketAddress(address).isValid());
 }
 
-TEST(RyQServerAddress, ALookupRunsOffTheCallersThreadAndTellsItsEnd)
+// A name that has not answered is no address, and known() keeps what the
+// last answer read said: a name that moves is known where it went, and
+// one that stops resolving is forgotten.
+TEST(RyQServerAddress, OnlyAnAnswerReadMakesANameKnown)
 {
-  RyQServerLookupThread lookup("localhost", 8181);
-  EXPECT_FALSE(lookup.address().isValid()) << "nothing before the end";
-  QEventLoop loop;
-  QObject::connect(&lookup, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-  lookup.start();
-  loop.exec();
-  ASSERT_TRUE(lookup.wait(20000));
-  EXPECT_EQ(lookup.address(), RyQServerAddress(0x7f000001, 8181));
+  RyTestNameService::install();
+  ASSERT_TRUE(RyTestNameService::answer("alma.test", "127.0.0.7"));
+  ASSERT_TRUE(RyTestNameService::never("ghost.test"));
+
+  RyNameLookup ghost("ghost.test");
+  EXPECT_EQ(ghost.state(), RyNameLookup::PENDING);
+  EXPECT_FALSE(RyQServerAddress::fromLookup(ghost, 7272).isValid());
+  EXPECT_FALSE(RyQServerAddress::known("ghost.test", 7272).isValid());
+
+  EXPECT_EQ(RyQServerAddress::fromLookup(RyNameLookup("alma.test"), 7272),
+            RyQServerAddress(0x7f000007, 7272));
+  EXPECT_EQ(RyQServerAddress::known("ALMA.test", 7300), RyQServerAddress(0x7f000007, 7300));
+  ASSERT_TRUE(RyTestNameService::answer("alma.test", "127.0.0.8"));
+  EXPECT_EQ(RyQServerAddress::known("alma.test", 7272), RyQServerAddress(0x7f000007, 7272))
+    << "known until an answer is read";
+  EXPECT_EQ(RyQServerAddress::fromLookup(RyNameLookup("alma.test"), 7272),
+            RyQServerAddress(0x7f000008, 7272));
+  EXPECT_EQ(RyQServerAddress::known("alma.test", 7272), RyQServerAddress(0x7f000008, 7272));
+  ASSERT_TRUE(RyTestNameService::noSuchName("alma.test"));
+  EXPECT_FALSE(RyQServerAddress::fromLookup(RyNameLookup("alma.test"), 7272).isValid());
+  EXPECT_FALSE(RyQServerAddress::known("alma.test", 7272).isValid());
+
+  RyTestNameService::clear();
+  RyTestNameService::uninstall();
 }

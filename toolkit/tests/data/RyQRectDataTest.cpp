@@ -333,3 +333,137 @@ TEST(RyQRectData, AGeometryGivenBackGivesExactlyTheCornersItHad)
   std::unique_ptr<RyQCoordDataSubject> copy(rect.clone());
   EXPECT_EQ(turned, dynamic_cast<RyQRectData *>(copy.get())->getGeometry());
 }
+
+namespace {
+
+/// The ways a file may run an area's two corners, for a 2 m by 1.5 m area
+/// with its low corner at (1000, -500) in its frame.
+struct CornerOrder
+{
+  const char *text;
+  QPoint first;
+  QPoint second;
+};
+
+const std::vector<CornerOrder> &cornerOrders()
+{
+  static const std::vector<CornerOrder> orders = {
+    {"low-high", QPoint(1000, -500), QPoint(3000, 1000)},
+    {"high-low", QPoint(3000, 1000), QPoint(1000, -500)},
+    {"reversed in x", QPoint(3000, -500), QPoint(1000, 1000)},
+    {"reversed in y", QPoint(1000, 1000), QPoint(3000, -500)},
+  };
+  return orders;
+}
+
+/// Headings an area may have in its file: plain, turned, a quarter turn
+/// and a quarter turn with a fraction, beyond half a turn, negative.
+const std::vector<double> &cornerHeadings()
+{
+  static const std::vector<double> headings = {0, 30, 60, 90, 90.25, 200, -30};
+  return headings;
+}
+
+/// A point on the way from one point to another, at the fraction of it.
+QPoint along(const QPoint &from, const QPoint &to, double fraction)
+{
+  return QPoint(int(std::lround(from.x() + (to.x() - from.x()) * fraction)),
+                int(std::lround(from.y() + (to.y() - from.y()) * fraction)));
+}
+
+} // namespace
+
+TEST(RyQRectData, ADraggedCornerMovesAndTheOppositeStaysWhicheverWayTheCornersRun)
+{
+  // Each corner of an area whose file runs its corners either way, plain
+  // or turned, dragged outward, inward and past the opposite corner: the
+  // dragged corner goes to the mouse (within the millimetre a turned frame
+  // cuts), the opposite one stays exactly where it was, and a corner taken
+  // past the opposite corner stops at its sides instead of turning the
+  // area inside out.  Placed (as typed), a corner goes wherever it is put.
+  for (const CornerOrder &order : cornerOrders())
+  {
+    for (double heading : cornerHeadings())
+    {
+      for (int index = 0; index < RyQRectData::CORNER_COUNT; ++index)
+      {
+        SCOPED_TRACE(std::string(order.text) + ", heading " + std::to_string(heading) +
+                     ", corner " + std::to_string(index));
+        const int opposite = (index + 2) % RyQRectData::CORNER_COUNT;
+        const bool isExact = std::fmod(heading, 90.0) == 0.0;
+        const int tolerance = isExact ? 0 : 2;
+        RyQRectData read;
+        read.setRect(order.first, order.second, heading);
+        const std::vector<QPoint> was = corners(read);
+        const QPoint from = was[static_cast<std::size_t>(index)];
+        const QPoint fixed = was[static_cast<std::size_t>(opposite)];
+
+        for (const double fraction : {-0.15, 0.5})
+        {
+          RyQRectData rect;
+          rect.setRect(order.first, order.second, heading);
+          const QPoint to = along(from, fixed, fraction);
+          rect.setCorner(index, to);
+          EXPECT_TRUE(ryqIsWithin(rect.getCorner(index), to, tolerance)) << fraction;
+          EXPECT_EQ(rect.getCorner(opposite), fixed) << fraction;
+          const RyQRect local = rect.getLocalRect();
+          const double scale = fraction < 0 ? 1.15 : 0.5;
+          EXPECT_NEAR(local.right() - local.left(), 2000 * scale, 2) << fraction;
+          EXPECT_NEAR(local.bottom() - local.top(), 1500 * scale, 2) << fraction;
+        }
+
+        // Past the opposite corner in both of the frame's axes: held there,
+        // the area is the opposite corner alone, not turned inside out.
+        RyQRectData past;
+        past.setRect(order.first, order.second, heading);
+        past.setCorner(index, along(from, fixed, 1.5));
+        EXPECT_EQ(past.getCorner(opposite), fixed);
+        for (const QPoint &corner : corners(past))
+          EXPECT_EQ(corner, fixed);
+
+        // Placed past it, the corner lies where it was put.
+        RyQRectData placed;
+        placed.setRect(order.first, order.second, heading);
+        const QPoint beyond = along(from, fixed, 1.5);
+        placed.placeCorner(index, beyond);
+        EXPECT_TRUE(ryqIsWithin(placed.getCorner(index), beyond, tolerance));
+        EXPECT_EQ(placed.getCorner(opposite), fixed);
+
+        // Where the corner is, it stays, a turned one too.
+        RyQRectData still;
+        still.setRect(order.first, order.second, heading);
+        const RyQRectData::Geometry before = still.getGeometry();
+        still.setCorner(index, from);
+        still.placeCorner(index, from);
+        EXPECT_EQ(still.getGeometry(), before);
+      }
+    }
+  }
+}
+
+TEST(RyQRectData, ADraggedCornerStopsAtTheOppositeSideItCameFrom)
+{
+  // Only the axis the corner crosses is held: a corner of a high-low area
+  // taken past the opposite corner's x, but not its y, stops at that x.
+  RyQRectData rect;
+  rect.setRect(QPoint(10000, 10000), QPoint(8000, 8000), 0);
+  rect.setCorner(0, QPoint(7000, 10300));
+  EXPECT_EQ(rect.getCorner(0), QPoint(8000, 10300));
+  EXPECT_EQ(rect.getCorner(2), QPoint(8000, 8000));
+
+  // A corner level with the opposite one (an area of no width) takes the
+  // side it has when the corners run low to high: corner 0 low, corner 2
+  // high.
+  RyQRectData line;
+  line.setRect(QPoint(2000, 1000), QPoint(2000, 3000), 0);
+  line.setCorner(0, QPoint(2500, 500));
+  EXPECT_EQ(line.getCorner(0), QPoint(2000, 500));
+  line.setCorner(0, QPoint(1500, 500));
+  EXPECT_EQ(line.getCorner(0), QPoint(1500, 500));
+  line.setRect(QPoint(2000, 1000), QPoint(2000, 3000), 0);
+  line.setCorner(2, QPoint(1500, 3500));
+  EXPECT_EQ(line.getCorner(2), QPoint(2000, 3500));
+  line.setCorner(2, QPoint(2500, 3500));
+  EXPECT_EQ(line.getCorner(2), QPoint(2500, 3500));
+  EXPECT_EQ(line.getCorner(0), QPoint(2000, 1000));
+}

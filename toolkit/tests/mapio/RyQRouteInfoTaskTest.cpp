@@ -184,7 +184,7 @@ TEST_F(RyQRouteInfoTaskTest, TasksThatCannotBeWrittenMakeTheSaveFail)
          mapData->taskList(RyQMapData::ROUTE_LIST)->findTask("Quick")->setTaskName("Qu\tick",
                                                                                   false);
        },
-       "RyQRouteInfoList::addArgBuilder() cannot save list Qu\tick"},
+       "RyQRouteInfoList::addArgBuilder() cannot save list Qu\\x09ick"},
       {"line break in a string value",
        [](RyQMapData *mapData) {
          mapData->taskList(RyQMapData::MACRO_TASK_LIST)

@@ -176,8 +176,9 @@ TEST(RyQUmboMapProducerTest, UnusableObjectsAndLinesAreListedWithOneMessagePerSe
   ASSERT_EQ(4, errors.size()) << errors.join("\n").toStdString();
   EXPECT_EQ(QString("MapInfo: NoSuchKeyword Name=x"), errors.at(0));
   EXPECT_EQ(QString("MapInfo: GoalType Desc=nameless"), errors.at(1));
-  EXPECT_TRUE(errors.at(2).startsWith("Unknown 1 2"));
-  EXPECT_TRUE(errors.at(3).startsWith("ForbiddenArea 5 6"));
+  // Object lines as the file holds them, keyword and all.
+  EXPECT_EQ(QString("Vizev: Unknown 1 2 0.000000 \"\" ICON \"U1\""), errors.at(2));
+  EXPECT_EQ(QString("Vizev: ForbiddenArea 5 6 0.000000 \"\" ICON \"FA\""), errors.at(3));
   // The area without end points is not made into an empty area: its line
   // is kept as it stands, with the others the map could not use.
   EXPECT_EQ(nullptr, loaded->mapData()->findObject("FA", true));

@@ -15,6 +15,7 @@
 #include "KwEMainWindow.h"
 #include "KwEUmboMapFromFileProducer.h"
 #include "KwEUndoStack.h"
+#include "RyLog.h"
 #include "RyQAction.h"
 #include "RyQEnv.h"
 #include "RyQFileData.h"
@@ -207,7 +208,7 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
   if (!editWindow->saveAndWait()) {
     if (window)
       qWarning("KwEActionsFile::saveEditWindow() %s was not saved",
-               qUtf8Printable(editWindow->getFilePathName()));
+               RyLog::escaped(qUtf8Printable(editWindow->getFilePathName())).c_str());
     return false;
   }
 
@@ -218,7 +219,7 @@ bool KwEActionsFile::saveEditWindow(KwEEditWindow *editWindow)
     if (producer != nullptr && editWindow->isRemoteFile() &&
         producer->mapChangeDetails() != nullptr && !producer->isTransferFileNeeded()) {
       qDebug("KwEActionsFile::saveEditWindow() do not need to transfer file for %s",
-             qUtf8Printable(editWindow->getFileName()));
+             RyLog::escaped(qUtf8Printable(editWindow->getFileName())).c_str());
       if (stack != nullptr)
         stack->setSaved();
       return true;
@@ -272,7 +273,7 @@ bool KwEActionsFile::saveEditWindowAs(KwEEditWindow *editWindow)
   if (fileName.isEmpty())
     return false;
   qDebug("KwEActionsFile::handleSaveAs() fileName = %s, selectedFilter = %s",
-         qUtf8Printable(fileName), qUtf8Printable(selectedFilter));
+         RyLog::escaped(qUtf8Printable(fileName)).c_str(), qUtf8Printable(selectedFilter));
   for (;;) {
     const bool ok = editWindow->prepareSaveAs(fileName, selectedFilter);
     const QString name = editWindow->adjustSaveFileName(fileName, selectedFilter);

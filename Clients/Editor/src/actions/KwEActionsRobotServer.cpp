@@ -24,6 +24,7 @@
 #include "KwERobotTaskDownloader.h"
 #include "KwEUmboMapFromFileProducer.h"
 #include "KwEUndoStack.h"
+#include "RyLog.h"
 #include "RyQAction.h"
 #include "RyQActionPlusString.h"
 #include "RyQDirBox.h"
@@ -421,7 +422,8 @@ QString KwEActionsRobotServer::makeTempLocalName(const QString &remotePath)
     if (user.isEmpty())
       user = QString::number(static_cast<qulonglong>(geteuid()));
     dir = QStringLiteral("/tmp") + QDir::separator() + user + QLatin1Char('.') + appName();
-    qDebug("KwEActionsRobotServer::openRemoteFile set tempPathName = %s", qUtf8Printable(dir));
+    qDebug("KwEActionsRobotServer::openRemoteFile set tempPathName = %s",
+           RyLog::escaped(qUtf8Printable(dir)).c_str());
   }
   const QString fileName = RyQFileData::getFileName(remotePath);
   if (!RyQDirData::isBareName(fileName)) {
@@ -439,10 +441,11 @@ QString KwEActionsRobotServer::makeTempLocalName(const QString &remotePath)
     const QByteArray native = QFile::encodeName(dir);
     if (mkdir(native.constData(), 0700) == 0) {
       isMade = true;
-      qDebug("KwEActionsRobotServer::openRemoteFile() created temp dir %s", qUtf8Printable(dir));
+      qDebug("KwEActionsRobotServer::openRemoteFile() created temp dir %s",
+             RyLog::escaped(qUtf8Printable(dir)).c_str());
     } else {
       qWarning("KwEActionsRobotServer::makeTempLocalName() cannot make %s: %s",
-               qUtf8Printable(dir), std::strerror(errno));
+               RyLog::escaped(qUtf8Printable(dir)).c_str(), std::strerror(errno));
     }
   }
   if (!QFileInfo::exists(dir) && !isMade) {
@@ -575,7 +578,8 @@ bool KwEActionsRobotServer::openRemoteFile(int robotId, const QString &robotName
                                            const QString &remotePath)
 {
   qDebug("KwEActionsRobotServer::openRemoteFile():\n         robot = %s\n\t       file  = %s",
-         qUtf8Printable(robotName), qUtf8Printable(remotePath));
+         RyLog::escaped(qUtf8Printable(robotName)).c_str(),
+         RyLog::escaped(qUtf8Printable(remotePath)).c_str());
   KwEMainWindow *mainWindow = KwEMainWindow::peekIt();
   if (!RYQ_ASSERT(mainWindow != NULL))
     return true;
@@ -842,7 +846,8 @@ bool KwEActionsRobotServer::saveAsRemoteFile(int robotId, const QString &robotNa
                                              int *status)
 {
   qDebug("KwEActionsRobotServer::saveAsRemoteFile():\n      robot = %s\n\t  file  = %s",
-         qUtf8Printable(robotName), qUtf8Printable(remotePath));
+         RyLog::escaped(qUtf8Printable(robotName)).c_str(),
+         RyLog::escaped(qUtf8Printable(remotePath)).c_str());
   int dummy = 0;
   if (status == nullptr)
     status = &dummy;

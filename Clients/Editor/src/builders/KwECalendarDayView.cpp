@@ -18,6 +18,7 @@
 #include "KwEEditMapWindow.h"
 #include "KwESchedInfoEditDialog.h"
 #include "KwEUndoStack.h"
+#include "RyLog.h"
 #include "RyQCalendarDay.h"
 #include "RyQCalendarDayGroupItem.h"
 #include "RyQCalendarDayItem.h"
@@ -528,7 +529,8 @@ void KwECalendarDayView::dropTasks(const QList<RyQTaskData *> &tasks, const QPoi
     {
       QRect rect = listBox->visualItemRect(entry);
       const int index = listBox->row(entry);
-      qDebug("Found drop item (%s): pt = %i, %i", qPrintable(entry->text()), inList.x(),
+      qDebug("Found drop item (%s): pt = %i, %i",
+             RyLog::escaped(qPrintable(entry->text())).c_str(), inList.x(),
              inList.y());
       rect.setHeight(rect.height() / 2 + 1);
       insertIndex = rect.contains(inList) ? index : index + 1;

@@ -72,20 +72,30 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
   grid->setSpacing(2);
   grid->addWidget(titleLabel(tr("Source Lists"), this), 0, 1);
   QLabel *editableTitle = titleLabel(tr("Editable Lists"), this);
-  mySourceTab = new KwETabWidget(this, "sourceTab");
-  myTargetTab = new KwETabWidget(this, "targetTab");
-  grid->addWidget(mySourceTab, 1, 1);
-  grid->addWidget(myTargetTab, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   grid->setRowStretch(1, 1);
 
-  // The tabs' letters are their own beside the Schedule Builder's and
-  // the menus' (F, E, M, V, T, R, W, H): a letter taken twice in the main
-  // window opens its menu or tab only every other time.
+  // Tab walks the widgets in the order they are made: the source lists'
+  // tabs and the shown list, the arrow, the editable lists' tabs and the
+  // shown list, then the buttons below it, as they stand from left to
+  // right.  The tabs' letters are their own beside the Schedule Builder's
+  // and the menus' (F, E, M, V, T, R, W, H): a letter taken twice in the
+  // main window opens its menu or tab only every other time.
+  mySourceTab = new KwETabWidget(this, "sourceTab");
+  grid->addWidget(mySourceTab, 1, 1);
   addListTab(mySourceTab, tr("Robot Tas&ks"), RyQMapData::MASTER_TASK_LIST, false, 0, 0);
   addListTab(mySourceTab, tr("&Goals"), RyQMapData::GOAL_TASK_LIST, false, 0, 80);
   addListTab(mySourceTab, tr("M&acros"), RyQMapData::MACRO_TASK_LIST, false, 0, 0);
+
+  myArrowButton = makeButton(QStringLiteral("arrow.png"), tr("Copy"));
+  myArrowButton->setObjectName(QStringLiteral("arrowButton"));
+  myArrowButton->setToolTip(tr("Copy the selected source tasks into the editable list"));
+  grid->addWidget(myArrowButton, 1, 2, Qt::AlignBottom | Qt::AlignHCenter);
+  connect(myArrowButton, &QToolButton::clicked, this, &KwEPaneRoutes::handleArrowClicked);
+
+  myTargetTab = new KwETabWidget(this, "targetTab");
+  grid->addWidget(myTargetTab, 1, 3);
   addListTab(myTargetTab, tr("Ro&utes"), RyQMapData::ROUTE_LIST, true, 1, 53);
   addListTab(myTargetTab, tr("Goa&ls"), RyQMapData::GOAL_TASK_LIST, true, 2, 72);
   addListTab(myTargetTab, tr("Ma&cros"), RyQMapData::MACRO_TASK_LIST, true, 1, 53);
@@ -94,12 +104,6 @@ KwEPaneRoutes::KwEPaneRoutes(KwEEditMapWindow *mapWindow, KwEUndoStack *undoStac
           [this](int index) { handleSourceCurrentChanged(mySourceTab->widget(index)); });
   connect(myTargetTab, &QTabWidget::currentChanged, this,
           [this](int index) { handleTargetCurrentChanged(myTargetTab->widget(index)); });
-
-  myArrowButton = makeButton(QStringLiteral("arrow.png"), tr("Copy"));
-  myArrowButton->setObjectName(QStringLiteral("arrowButton"));
-  myArrowButton->setToolTip(tr("Copy the selected source tasks into the editable list"));
-  grid->addWidget(myArrowButton, 1, 2, Qt::AlignBottom | Qt::AlignHCenter);
-  connect(myArrowButton, &QToolButton::clicked, this, &KwEPaneRoutes::handleArrowClicked);
 
   auto *buttonBox = new QWidget(this);
   auto *buttonLayout = new QHBoxLayout(buttonBox);

@@ -75,8 +75,16 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   myCloseButton->setAutoRaise(true);
   grid->addWidget(createTitleRow(headingLabel(tr("Schedules"), this), myCloseButton), 0, 3);
 
+  // Tab walks the widgets in the order they are made: the source lists'
+  // tabs and the shown list, the arrow, then the schedules.  The tabs'
+  // letters are their own beside the Route Builder's and the menus' (see
+  // KwEPaneRoutes); no letter of "Saved" is left for it.
+  RyQMapData *mapData = mapWindow->mapView()->map()->mapData();
   mySourceTab = new KwETabWidget(this, "sourceTab");
   grid->addWidget(mySourceTab, 1, 1);
+  addSourceTab(mySourceTab, tr("Route&s"), RyQMapData::ROUTE_LIST, false, 0, 0);
+  myOthersListView =
+      addSourceTab(mySourceTab, tr("&Others"), RyQMapData::SCHEDULE_TASK_LIST, false, 0, 0);
   myArrowButton = new QToolButton(this);
   myArrowButton->setIcon(RyQEnv::getIt()->getIconSet("arrow.png", "tasks/"));
   myArrowButton->setObjectName(QStringLiteral("arrowButton"));
@@ -88,13 +96,6 @@ KwEPaneSchedules::KwEPaneSchedules(KwEEditMapWindow *mapWindow, KwEUndoStack *un
   grid->addWidget(myTargetTab, 1, 3);
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(3, 3);
-
-  RyQMapData *mapData = mapWindow->mapView()->map()->mapData();
-  // The tabs' letters are their own beside the Route Builder's and the
-  // menus' (see KwEPaneRoutes); no letter of "Saved" is left for it.
-  addSourceTab(mySourceTab, tr("Route&s"), RyQMapData::ROUTE_LIST, false, 0, 0);
-  myOthersListView =
-      addSourceTab(mySourceTab, tr("&Others"), RyQMapData::SCHEDULE_TASK_LIST, false, 0, 0);
   addScheduleTab(myTargetTab, tr("&Daily"), RyQMapData::CURRENT_SCHEDULE_LIST, true);
   addScheduleTab(myTargetTab, tr("Holida&ys"), RyQMapData::HOLIDAY_SCHEDULE_LIST, true);
   addScheduleTab(myTargetTab, tr("Saved"), RyQMapData::SAVED_SCHEDULE_LIST, true);

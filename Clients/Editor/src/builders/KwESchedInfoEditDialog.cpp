@@ -226,6 +226,17 @@ bool KwESchedInfoEditDialog::isParamsBoxShown() const
   return (myParamsBox != nullptr) && !myParamsBox->isHidden();
 }
 
+void KwESchedInfoEditDialog::showEvent(QShowEvent *event)
+{
+  QDialog::showEvent(event);
+  // The dialog is kept for the next item: it would come back with the
+  // keyboard where it was when it closed (on Cancel, or on the parameter
+  // table the item's task filled), where typed times go nowhere and Return
+  // cancels again.
+  if (myStartTimeEdit != nullptr && myStartTimeEdit->isEnabled())
+    myStartTimeEdit->setFocus(Qt::OtherFocusReason);
+}
+
 void KwESchedInfoEditDialog::reject()
 {
   setSchedInfo(nullptr, nullptr);

@@ -22,7 +22,8 @@ class RyQTaskData;
 /// that has some.  With an undo stack the changes are pushed as one step
 /// "Edit Scheduled %1"; without one (items not yet in a schedule) they go
 /// straight to the item.  A refused parameter value keeps the dialog open.
-/// The dialog keeps no item between runs.
+/// The dialog keeps no item between runs, nor where the keyboard was: each
+/// run opens on the start time.
 class KwESchedInfoEditDialog : public QDialog
 {
   Q_OBJECT
@@ -41,6 +42,7 @@ public:
   QLabel *nameText() const { return myNameText; }
   QLabel *durationLabel() const { return myDurationLabel; }
   RyQPushButton *okButton() const { return myOkButton; }
+  RyQPushButton *cancelButton() const { return myCancelButton; }
   KwETaskParamsEditBox *paramsBox() const { return myParamsBox; }
   bool isParamsBoxShown() const;
 
@@ -52,6 +54,7 @@ public slots:
   virtual void updateEndTime();
 
 protected:
+  void showEvent(QShowEvent *event) override;
   /// Stores the parameter table into the task: false when a value was
   /// refused (the user has been told).
   bool applyParams(KwEUndoStack *stack);

@@ -77,3 +77,11 @@ QString KwEScheduleLoadDialog::selectedName()
 void KwEScheduleLoadDialog::handleSourceHighlighted(const QString &) { myOkButton->setEnabled(true); }
 
 void KwEScheduleLoadDialog::accept() { QDialog::accept(); }
+
+void KwEScheduleLoadDialog::showEvent(QShowEvent *event)
+{
+  QDialog::showEvent(event);
+  // Kept for the next run, the dialog would come back with the keyboard
+  // on the button that closed it, where Return cancels again.
+  myListBox->setFocus(Qt::OtherFocusReason);
+}

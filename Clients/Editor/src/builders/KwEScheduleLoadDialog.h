@@ -11,6 +11,7 @@ class RyQTaskListData;
 
 /// Picks one saved schedule whose items are to be loaded into the shown
 /// schedule.  It only reports the chosen name; the schedule view copies.
+/// Each run opens with the keyboard in the list.
 class KwEScheduleLoadDialog : public QDialog
 {
   Q_OBJECT
@@ -30,12 +31,15 @@ public:
   RyQListBox *listBox() const { return myListBox; }
   RyQLabel *promptLabel() const { return myPromptLabel; }
   RyQPushButton *okButton() const { return myOkButton; }
+  RyQPushButton *cancelButton() const { return myCancelButton; }
 
 public slots:
   void accept() override;
   virtual void handleSourceHighlighted(const QString &text);
 
 protected:
+  void showEvent(QShowEvent *event) override;
+
   RyQTaskListData *mySourceList = nullptr;
   RyQMapData *myMapData = nullptr;
   QString myTargetName;

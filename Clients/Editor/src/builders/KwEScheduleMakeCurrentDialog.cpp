@@ -161,3 +161,12 @@ void KwEScheduleMakeCurrentDialog::handleValueChanged(int, int)
 }
 
 void KwEScheduleMakeCurrentDialog::accept() { QDialog::accept(); }
+
+void KwEScheduleMakeCurrentDialog::showEvent(QShowEvent *event)
+{
+  QDialog::showEvent(event);
+  // Kept for the next run, the dialog would come back with the keyboard
+  // on the button that closed it, where Return cancels again.
+  if (QWidget *table = myTabWidget->currentWidget())
+    table->setFocus(Qt::OtherFocusReason);
+}

@@ -14,7 +14,8 @@ class RyQTaskListData;
 /// Lets the user tick the daily and holiday schedules that are to receive
 /// a copy of the shown schedule.  One tab per list ("Daily", then
 /// "Holidays"); each row shows a schedule's display name and reports its
-/// task name.  Every setMapData starts again with nothing ticked.
+/// task name.  Every setMapData starts again with nothing ticked; each run
+/// opens with the keyboard in the shown tab's table.
 class KwEScheduleMakeCurrentDialog : public QDialog
 {
   Q_OBJECT
@@ -33,12 +34,14 @@ public:
   RyQTable *targetTable(int tabIndex) const { return myTargetTables.value(tabIndex); }
   RyQLabel *promptLabel() const { return myPromptLabel; }
   RyQPushButton *okButton() const { return myOkButton; }
+  RyQPushButton *cancelButton() const { return myCancelButton; }
 
 public slots:
   virtual void handleValueChanged(int row, int column);
   void accept() override;
 
 protected:
+  void showEvent(QShowEvent *event) override;
   void addTargetTab(int taskListIndex, const QString &title, QTabWidget *tabWidget);
   void fillTable(RyQTaskListData *list, RyQTable *table);
   bool isAnyChecked();

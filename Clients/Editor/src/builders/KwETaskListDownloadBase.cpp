@@ -17,6 +17,7 @@
 #include "KwETaskListView.h"
 #include "KwEUndoStack.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -198,8 +199,9 @@ bool KwETaskListDownloadBase::acceptRobotTask(RyQTaskData *robotTask)
     const QString name = robotTask->displayName();
     if (!myRefusedNames.contains(name)) {
       myRefusedNames.append(name);
-      qWarning("KwETaskListDownloadBase: robot task %s left out: %s", qUtf8Printable(name),
-               qUtf8Printable(reason));
+      qWarning("KwETaskListDownloadBase: robot task %s left out: %s",
+               RyLog::escaped(qUtf8Printable(name)).c_str(),
+               RyLog::escaped(qUtf8Printable(reason)).c_str());
     }
   }
   return false;

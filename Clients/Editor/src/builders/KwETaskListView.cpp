@@ -254,8 +254,6 @@ void KwETaskListView::resizeEvent(QResizeEvent *event)
     myDragWidget->resize(viewport()->width(), 2);
 }
 
-bool KwETaskListView::focusNextPrevChild(bool) { return false; }
-
 void KwETaskListView::clear()
 {
   myDropTarget = nullptr;
@@ -1119,6 +1117,18 @@ void KwETaskListView::handleContextMenuRequested(QTreeWidgetItem *item, const QP
     });
   }
   myPopupMenu->clear();
+  if (item != nullptr) {
+    // A right-click selects its row first (a selection the row belongs
+    // to stays), and the menu is built from the selection as it stands
+    // now: the press's change of the selection reaches the selection rule
+    // only once the event loop runs, after this request.
+    if (!item->isSelected()) {
+      clearSelection();
+      item->setSelected(true);
+    }
+    setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    handleSelectionChanged();
+  }
   myTaskItemOnPopup = RyQTaskItem::toTaskItem(item);
   auto add = [this](int id, const QString &text, bool isEnabled = true) {
     QAction *action = myPopupMenu->addAction(text);
@@ -1130,6 +1140,8 @@ void KwETaskListView::handleContextMenuRequested(QTreeWidgetItem *item, const QP
   if (item == nullptr) {
     if (isEditable() && isMacroOrRouteList)
       add(NEW_ID, tr("New"));
+  } else if (isListRow(item)) {
+    // A goal's or an object's list of tasks has no choices of its own.
   } else if (myTaskItemOnPopup == nullptr || myTaskItemOnPopup->task() == nullptr) {
     RYQ_ASSERT(false && "task != NULL");
     return;

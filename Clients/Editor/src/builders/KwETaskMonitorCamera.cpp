@@ -4,6 +4,7 @@
 
 #include "KwEEditMapWindow.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQCameraData.h"
 #include "RyQGlobal.h"
 #include "RyQMapData.h"
@@ -62,7 +63,7 @@ void KwETaskMonitorCamera::handleCameraCommandSent(int commandType, const QStrin
     return;
   myIsResetSent = commandType == RyQRobotCommander::RESET_CAMERA;
   qDebug("KwETaskMonitorCamera::handleCameraCommandSent(%i) for %s", commandType,
-         qPrintable(cameraName));
+         RyLog::escaped(qPrintable(cameraName)).c_str());
 }
 
 void KwETaskMonitorCamera::handleCameraDataChanged()
@@ -89,7 +90,7 @@ void KwETaskMonitorCamera::handleCameraDataChanged()
         continue;
       if (!param.setDouble(value))
         qDebug("KwETaskMonitorCamera::handleCameraDataChanged() error setting %s",
-               param.getName());
+               RyLog::escaped(param.getName()).c_str());
     }
   }
   myCamTask->unlock("KwETaskMonitorCamera::handleCameraDataChanged()");

@@ -5,6 +5,7 @@
 #include "KwEClientRobotCommander.h"
 #include "KwEEditMapWindow.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQGoalData.h"
 #include "RyQGoalTaskData.h"
@@ -178,7 +179,7 @@ void KwETaskMonitorRobot::handleRobotDataChanged()
         continue;
       if (!param.setInt(heading))
         qDebug("KwETaskMonitorRobot::handleRobotDataChanged() error setting %s",
-               param.getName());
+               RyLog::escaped(param.getName()).c_str());
     }
     mySetHeadingTask->unlock("KwETaskMonitorRobot::handleRobotDataChanged()");
     mySetHeadingTask->paramsChanged(false);
@@ -191,6 +192,6 @@ void KwETaskMonitorRobot::handleRobotDataChanged()
   {
     const QString goal = status.mid(arrived.size());
     qDebug("KwETaskMonitorRobot::handleRobotDataChanged() arrived at goal: %s",
-           qPrintable(goal));
+           RyLog::escaped(qPrintable(goal)).c_str());
   }
 }

@@ -1,5 +1,6 @@
 #include "KwECmdMapItemSetParams.h"
 
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
@@ -23,7 +24,8 @@ KwECmdMapItemSetParams::KwECmdMapItemSetParams(RyQMap *map, RyQCoordDataSubject 
       if (std::string(a->getName()) != std::string(b->getName())) {
         const QByteArray name = subject->getMapObjectName().toLatin1();
         qDebug("KwECmdMapItemSetParams::ctor params don't match for object %s (\"%s\" != \"%s\")",
-               name.constData(), a->getName(), b->getName());
+               RyLog::escaped(name.constData()).c_str(), RyLog::escaped(a->getName()).c_str(),
+               RyLog::escaped(b->getName()).c_str());
         isMatch = false;
         break;
       }

@@ -4,8 +4,8 @@
 #include "RyQRectData.h"
 
 KwECmdMapRectSetCorner::KwECmdMapRectSetCorner(RyQMap *map, RyQRectData *rect, int cornerIndex,
-                                               const QPoint &point)
-  : KwECmdMapRect(map, rect), myCornerIndex(cornerIndex), myNewCorner(point)
+                                               const QPoint &point, Reach reach)
+  : KwECmdMapRect(map, rect), myCornerIndex(cornerIndex), myNewCorner(point), myReach(reach)
 {
   if (!RYQ_ASSERT(myRectDataPtr))
     return;
@@ -16,13 +16,16 @@ KwECmdMapRectSetCorner::~KwECmdMapRectSetCorner() = default;
 
 void KwECmdMapRectSetCorner::applyChange()
 {
-  myRectDataPtr->setCorner(myCornerIndex, myNewCorner);
+  if (myReach == ANYWHERE)
+    myRectDataPtr->placeCorner(myCornerIndex, myNewCorner);
+  else
+    myRectDataPtr->setCorner(myCornerIndex, myNewCorner);
 }
 
 bool KwECmdMapRectSetCorner::mergeFollowing(QtCommand *following)
 {
   auto *other = qobject_cast<KwECmdMapRectSetCorner *>(following);
-  if (other == nullptr || other->myCornerIndex != myCornerIndex)
+  if (other == nullptr || other->myCornerIndex != myCornerIndex || other->myReach != myReach)
     return false;
   return KwECmdMapRect::mergeFollowing(following);
 }

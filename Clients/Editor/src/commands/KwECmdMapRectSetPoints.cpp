@@ -22,12 +22,8 @@ KwECmdMapRectSetPoints::~KwECmdMapRectSetPoints() = default;
 
 void KwECmdMapRectSetPoints::applyChange()
 {
-  // A corner is held at the opposite one rather than taken past it, so
-  // corner 0 may stop at the old corner 2 when the rectangle moves beyond
-  // it; once corner 2 is in place, corner 0 is set again and lands.
-  myRectDataPtr->setCorner(0, myNewCorner0);
-  myRectDataPtr->setCorner(2, myNewCorner2);
-  myRectDataPtr->setCorner(0, myNewCorner0);
+  myRectDataPtr->placeCorner(0, myNewCorner0);
+  myRectDataPtr->placeCorner(2, myNewCorner2);
 }
 
 bool KwECmdMapRectSetPoints::takeNewValues(KwECmdMapRect *other)

@@ -1,5 +1,6 @@
 #include "KwECmdMapRegisterType.h"
 
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
@@ -49,6 +50,7 @@ void KwECmdMapRegisterType::undo()
     return;
   if (RYQ_ASSERT((myMap != NULL) && (myMap->mapData() != NULL)) &&
       !myMap->mapData()->getPrototypeMgr()->unregisterType(myType))
-    qWarning("KwECmdMapRegisterType::undo() error unregistering %s", qUtf8Printable(myType));
+    qWarning("KwECmdMapRegisterType::undo() error unregistering %s",
+             RyLog::escaped(qUtf8Printable(myType)).c_str());
   myIsRegistered = false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQTaskData.h"
 
@@ -17,7 +18,8 @@ KwECmdTaskSetParams::KwECmdTaskSetParams(RyQTaskData *task, const std::list<RyCo
     for (const RyConfigArg &param : *current) {
       if (std::strcmp(param.getName(), given->getName()) != 0) {
         qDebug("KwECmdTaskSetParams::ctor params don't match for task %s (\"%s\" != \"%s\")",
-               qUtf8Printable(task->taskName()), param.getName(), given->getName());
+               RyLog::escaped(qUtf8Printable(task->taskName())).c_str(),
+               RyLog::escaped(param.getName()).c_str(), RyLog::escaped(given->getName()).c_str());
         myOldParams.clear();
         myNewParams.clear();
         break;

@@ -19,6 +19,7 @@
 #include "KwEMapViewModeManager.h"
 #include "KwEUndoStack.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQArgTable.h"
 #include "RyQCheckBox.h"
 #include "RyQComboBox.h"
@@ -922,9 +923,10 @@ int KwEEditBoxMapItem::findType(const QString &type)
   const int index = static_cast<int>(myDisplayedSiblings.indexOf(type));
   if (index >= 0)
     return index;
-  qDebug("KwEEditBoxMapItem::findType() cannot find %s in:", qUtf8Printable(type));
+  qDebug("KwEEditBoxMapItem::findType() cannot find %s in:",
+         RyLog::escaped(qUtf8Printable(type)).c_str());
   for (int i = 0; i < myDisplayedSiblings.size(); ++i)
-    qDebug("  [%i] : %s", i, qUtf8Printable(myDisplayedSiblings.at(i)));
+    qDebug("  [%i] : %s", i, RyLog::escaped(qUtf8Printable(myDisplayedSiblings.at(i))).c_str());
   return -1;
 }
 
@@ -940,7 +942,8 @@ void KwEEditBoxMapItem::updateTypeCombo(RyQCoordDataSubject *subject)
     return;
   }
   qDebug("KwEEditBoxMapItem::handleDataChanged() object %s type %s not found",
-         qUtf8Printable(subject->getMapObjectName()), qUtf8Printable(subject->getType()));
+         RyLog::escaped(qUtf8Printable(subject->getMapObjectName())).c_str(),
+         RyLog::escaped(qUtf8Printable(subject->getType())).c_str());
   myTypeCombo->clear();
   myTypeCombo->setEnabled(false);
 }

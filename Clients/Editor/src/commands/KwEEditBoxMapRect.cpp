@@ -116,8 +116,12 @@ void KwEEditBoxMapRect::pushChangeCommands(KwEUndoStack *stack)
   const QPoint opposite(coordField(myOppositeXEdit, &ok), coordField(myOppositeYEdit, &ok));
   if (corner != rect->getCorner(0) || opposite != rect->getCorner(2))
   {
-    stack->push(new KwECmdMapRectSetCorner(map(), rect, 0, corner));
-    stack->push(new KwECmdMapRectSetCorner(map(), rect, 2, opposite));
+    // The corners typed are the area's, on whichever side of each other
+    // they lie, and however the file ran them.
+    stack->push(new KwECmdMapRectSetCorner(map(), rect, 0, corner,
+                                           KwECmdMapRectSetCorner::ANYWHERE));
+    stack->push(new KwECmdMapRectSetCorner(map(), rect, 2, opposite,
+                                           KwECmdMapRectSetCorner::ANYWHERE));
   }
 }
 

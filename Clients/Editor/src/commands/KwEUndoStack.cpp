@@ -8,6 +8,7 @@
 #include "KwEEditWindow.h"
 #include "KwEMainWindow.h"
 #include "QtUndoStack.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 
 KwEUndoStack *KwEUndoStack::ourFallback = nullptr;
@@ -71,7 +72,7 @@ void KwEUndoStack::push(KwECommand *command)
   if (myIsUndoing || myIsRedoing || myStack->isUndoingOrRedoing()) {
     const QByteArray description = command->description().toLocal8Bit();
     qWarning("KwEUndoStack::push() cannot push command (%s) while %s in progress",
-             description.constData(), myIsRedoing ? "redo" : "undo");
+             RyLog::escaped(description.constData()).c_str(), myIsRedoing ? "redo" : "undo");
     delete command;
     return;
   }

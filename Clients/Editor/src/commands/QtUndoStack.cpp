@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "QtCommand.h"
+#include "RyLog.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void QtUndoStack::push(QtCommand *command)
   // A group that was open before the lock may still be closed.
   if (isLocked() && !(command->isMacroEnd() && !myGroups.isEmpty())) {
     qWarning("QtUndoStack::push(): the stack is locked, command (%s) refused",
-             qUtf8Printable(command->description()));
+             RyLog::escaped(qUtf8Printable(command->description())).c_str());
     delete command;
     emit refused();
     return;

@@ -23,6 +23,7 @@
 #include "KwEMapViewModeManager.h"
 #include "KwEUndoStack.h"
 #include "RyConfigArg.h"
+#include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQEnv.h"
 #include "RyQEventTypes.h"
@@ -1151,7 +1152,7 @@ QStringList KwEMapInserter::determineDataObjectTypesToMerge(RyQMapPrototypeMgr *
     RyQCoordDataSubject *subject = insertMgr->subjectPrototype(type);
     if (!RYQ_ASSERT((mapItem != NULL) && (subject != NULL))) {
       qWarning("KwEMapInserter::determineDataObjectTypesToMerge() cannot add %s",
-               qUtf8Printable(type));
+               RyLog::escaped(qUtf8Printable(type)).c_str());
       continue;
     }
     result.append(type);
@@ -1562,7 +1563,7 @@ void KwEMapInserter::checkPoseClippingComplex(RyQCoordDataSubject *data,
     return;
   if (!data->getMapObjectName().isEmpty())
     qDebug("KwEMapInserter::checkPoseClippingComplex() %s is in poly, not re-adding",
-           qUtf8Printable(data->getMapObjectName()));
+           RyLog::escaped(qUtf8Printable(data->getMapObjectName())).c_str());
   gone.append(data);
 }
 

@@ -9,6 +9,7 @@
 #include "RyConfig.h"
 #include "RyConfigArg.h"
 #include "RyConfigSection.h"
+#include "RyLog.h"
 #include "RyQConfigData.h"
 #include "RyQEnv.h"
 #include "RyQFileTransferMgr.h"
@@ -149,8 +150,9 @@ void KwEConfigChecker::findMapParam()
   myMapParam = mapParam;
   // The parameter names the robot's map file: a path.
   const QString value = RyQ::fromStdPath(mapParam->getString());
-  qDebug("KwEConfigChecker::findMapParam() found %s param is %s", mapParam->getName(),
-         qUtf8Printable(value));
+  qDebug("KwEConfigChecker::findMapParam() found %s param is %s",
+         RyLog::escaped(mapParam->getName()).c_str(),
+         RyLog::escaped(qUtf8Printable(value)).c_str());
   setConfigMapName(value);
 }
 
@@ -187,7 +189,8 @@ bool KwEConfigChecker::checkChangeConfig(const QString &remotePath, const QStrin
   if (!confirmFilesSectionEditable())
     return false;
   qDebug("KwEConfigChecker::checkChangeConfig() comparing remote (%s) to config (%s)",
-         qUtf8Printable(remotePath), qUtf8Printable(myConfigMapName));
+         RyLog::escaped(qUtf8Printable(remotePath)).c_str(),
+         RyLog::escaped(qUtf8Printable(myConfigMapName)).c_str());
   const QString newName = normalPath(remotePath);
   if (isSameMapPath(newName, myConfigMapName)) {
     qDebug("KwEConfigChecker::checkChangeConfig() map is the same");
@@ -216,20 +219,22 @@ bool KwEConfigChecker::checkChangeConfig(const QString &remotePath, const QStrin
   if (myMapParam == nullptr)
     return false;
   myConfigDataPtr->lock("KwEConfigChecker::checkChangeConfig()");
-  qDebug("KwEConfigChecker::checkChangeConfig() orig %s param is %s", myMapParam->getName(),
-         myMapParam->getString());
+  qDebug("KwEConfigChecker::checkChangeConfig() orig %s param is %s",
+         RyLog::escaped(myMapParam->getName()).c_str(),
+         RyLog::escaped(myMapParam->getString()).c_str());
   const std::string value = RyQ::toStdPath(newName);
   const bool isSet = myMapParam->setString(value.c_str());
   if (isSet)
     myConfigDataPtr->setConfigModified(RyQConfigData::USER_CONFIG, true, false);
-  qDebug("KwEConfigChecker::checkChangeConfig() changed %s param to %s", myMapParam->getName(),
-         myMapParam->getString());
+  qDebug("KwEConfigChecker::checkChangeConfig() changed %s param to %s",
+         RyLog::escaped(myMapParam->getName()).c_str(),
+         RyLog::escaped(myMapParam->getString()).c_str());
   const QString stored = RyQ::fromStdPath(myMapParam->getString());
   myConfigDataPtr->unlock("KwEConfigChecker::checkChangeConfig()");
   if (!isSet) {
     // Saving an unchanged configuration would be reported as a success.
     qWarning("KwEConfigChecker::checkChangeConfig() the map parameter refused %s",
-             qUtf8Printable(newName));
+             RyLog::escaped(qUtf8Printable(newName)).c_str());
     myIsSaveInProgress = true;
     handleConfigSaveFailure(QStringLiteral("Map"), tr("The value %1 was refused.").arg(newName));
     return false;
@@ -281,7 +286,7 @@ void KwEConfigChecker::handleTransferComplete(int id, int code)
     return;
   const QString fileName = request->getFileName();
   qDebug("KwEConfigChecker::handleTransferComplete() checking config for uploaded file %s",
-         qUtf8Printable(fileName));
+         RyLog::escaped(qUtf8Printable(fileName)).c_str());
   KwEFileFormats *ff = KwEFileFormats::getIt();
   const QString extension =
       ff != nullptr ? ff->getExtension(KwEFileFormats::MAP) : QStringLiteral(".map");
@@ -290,7 +295,7 @@ void KwEConfigChecker::handleTransferComplete(int id, int code)
   if (!isSameMapPath(fileName, myConfigMapName)) {
     qDebug("KwEConfigChecker::handleTransferComplete() checkChangeConfig will be called later "
            "(current = %s)",
-           qUtf8Printable(myConfigMapName));
+           RyLog::escaped(qUtf8Printable(myConfigMapName)).c_str());
     return;
   }
   const QString place = toolkit->isCentralServer()
@@ -301,7 +306,7 @@ void KwEConfigChecker::handleTransferComplete(int id, int code)
   if (commander->isCommandAvailable(KwEConfigChecker::RELOAD_CONFIG)) {
     qDebug("KwEConfigChecker::handleTransferComplete() about to reload config because %s was "
            "uploaded",
-           qUtf8Printable(fileName));
+           RyLog::escaped(qUtf8Printable(fileName)).c_str());
     if (commander->sendCommand(KwEConfigChecker::RELOAD_CONFIG)) {
       // Said to be reloaded once the robot sends its new configuration.
       myIsReloadPending = true;

@@ -9,6 +9,7 @@
 #include "KwEConfigChecker.h"
 #include "KwEFileTransferUserPrefs.h"
 #include "KwEProgressLabel.h"
+#include "RyLog.h"
 #include "RyQCheckBox.h"
 #include "RyQEnv.h"
 #include "RyQFileData.h"
@@ -205,7 +206,7 @@ void KwEFileTransferProgressDialog::updatePendingMessage()
   const int count = myTransferMgrPtr->getPendingRequestCount();
   qDebug("KwEFileTransferProgressDialog::updatePendingMessage():\nnumTransfersPending = "
          "%i\nmyTransferMsgLabel = %s",
-         count, qUtf8Printable(transferMessage()));
+         count, RyLog::escaped(qUtf8Printable(transferMessage())).c_str());
   if (count > 1)
     myPendingLabel->setText(tr("\t%1 files are pending.").arg(count));
   else if (count == 1)

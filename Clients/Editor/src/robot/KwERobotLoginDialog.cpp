@@ -14,6 +14,7 @@
 
 #include "KwEClientRobotToolkit.h"
 #include "KwEToolkitInitializer.h"
+#include "RyLog.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQComboBox.h"
 #include "RyQEnv.h"
@@ -28,6 +29,8 @@
 #include "RyQStringHistoryUserPrefs.h"
 #include "RyQSubRobotListData.h"
 #include "RyQUserInfo.h"
+#include "RyLog.h"
+#include "RyQServerAddress.h"
 
 namespace
 {
@@ -205,8 +208,10 @@ void KwERobotLoginDialog::accept()
     return;
   myIsConnecting = true;
   myIsCancelled = false;
+  myIsInUse = false;
   const RyQRobotServerInfo serverInfo(myLoginBox->getServerHostName(0),
                                       myLoginBox->getServerPort(0), QString());
+  myServerText = QString::fromLatin1(serverInfo.getHostAndPort());
   std::string userName;
   std::string password;
   RyQ::toStdString(&userName, myLoginBox->getUserName());
@@ -224,27 +229,12 @@ void KwERobotLoginDialog::accept()
   if (myRobotId != RyQ::NULL_ROBOT_ID)
   {
     auto *networked = qobject_cast<RyQClientRobotToolkit *>(env->getToolkit(myRobotId));
-    if (networked != nullptr)
-    {
-      // An open connection serves only the login it was made with: another
-      // user, or the same user with another password, gets a new one.
-      const RyQUserInfo openInfo = networked->userInfo();
-      if (std::strcmp(openInfo.getUserName(), userInfo.getUserName()) != 0 ||
-          !isSameSecret(openInfo.getPassword(), userInfo.getPassword()))
-      {
-        qDebug("KwERobotLoginDialog::accept() robot already connected for different user, "
-               "closing connection");
-        networked->shutdown();
-        myRobotId = RyQ::NULL_ROBOT_ID;
-      }
-    }
-    else
-    {
+    if (networked == nullptr || !isSameLogin(networked, userInfo))
       myRobotId = RyQ::NULL_ROBOT_ID;
-    }
     if (myRobotId != RyQ::NULL_ROBOT_ID)
     {
-      qDebug("KwERobotLoginDialog::accept() %s already connected", qUtf8Printable(displayName));
+      qDebug("KwERobotLoginDialog::accept() %s already connected",
+             RyLog::escaped(qUtf8Printable(displayName)).c_str());
       handleInitialized();
       return;
     }
@@ -252,10 +242,35 @@ void KwERobotLoginDialog::accept()
 
   KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
   initializer->setStatusDisplay(this);
+  // The server may be in use under another of its names.  Its name is
+  // looked up while the event loop runs; Cancel may be pressed meanwhile.
+  const QPointer<KwERobotLoginDialog> self(this);
+  RyQServerAddress address;
+  RyQRobotToolkit *held = initializer->findServerInUse(serverInfo, &address);
+  if (self.isNull())
+    return;
+  if (myIsCancelled)
+  {
+    initializer->cancelAll();
+    return;
+  }
+  auto *heldNetworked = qobject_cast<RyQClientRobotToolkit *>(held);
+  if (heldNetworked != nullptr && isSameLogin(heldNetworked, userInfo))
+  {
+    // One connection per server: the one working with it serves this
+    // login too, once it is up.
+    qDebug("KwERobotLoginDialog::accept() %s is connected already as %s",
+           RyLog::escaped(serverInfo.getHostAndPort()).c_str(),
+           RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
+    myRobotId = held->robotId();
+    myIsInUse = true;
+    if (held->connectInitialized(this, SLOT(handleInitialized())))
+      handleInitialized();
+    return;
+  }
   // Runs the event loop until the toolkit is up or the attempt ends; Cancel
   // may be pressed meanwhile.
-  const QPointer<KwERobotLoginDialog> self(this);
-  const int robotId = initializer->connectToServer(userInfo, serverInfo);
+  const int robotId = initializer->connectToServer(userInfo, serverInfo, address);
   if (self.isNull())
     return;
   myRobotId = robotId;
@@ -275,6 +290,21 @@ void KwERobotLoginDialog::accept()
     return;
   }
   reset(true);
+}
+
+bool KwERobotLoginDialog::isSameLogin(RyQClientRobotToolkit *toolkit, const RyQUserInfo &userInfo)
+{
+  // An open connection serves only the login it was made with: another
+  // user, or the same user with another password, gets a new one, and the
+  // open one is closed first.
+  const RyQUserInfo openInfo = toolkit->userInfo();
+  if (std::strcmp(openInfo.getUserName(), userInfo.getUserName()) == 0 &&
+      isSameSecret(openInfo.getPassword(), userInfo.getPassword()))
+    return true;
+  qDebug("KwERobotLoginDialog::accept() robot already connected for different user, "
+         "closing connection");
+  toolkit->shutdown();
+  return false;
 }
 
 void KwERobotLoginDialog::handleInitialized() { completeLogin(); }
@@ -297,12 +327,16 @@ void KwERobotLoginDialog::completeLogin()
   }
   disconnect(toolkit, SIGNAL(initialized()), this, SLOT(handleInitialized()));
 
+  // The server as typed goes into the history; the chooser gets the name
+  // of the connection that serves it (the same text, but for one found in
+  // use under another name).
   const RyQRobotServerInfo serverInfo(editorToolkit->getServerHostName(),
                                       editorToolkit->getServerPort(), QString());
-  const QString server = QString::fromLatin1(serverInfo.getHostAndPort());
+  const QString server =
+    myIsInUse ? toolkit->getRobotName() : QString::fromLatin1(serverInfo.getHostAndPort());
   if (!myServerPrefsPtr.isNull())
   {
-    myServerPrefsPtr->setCurrent(server);
+    myServerPrefsPtr->setCurrent(myIsInUse ? myServerText : server);
     myServerPrefsPtr->saveState();
   }
   if (!myUserNamePrefsPtr.isNull())
@@ -350,13 +384,17 @@ void KwERobotLoginDialog::reset(bool shutDown)
   if (myRobotId != RyQ::NULL_ROBOT_ID)
   {
     RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(myRobotId);
-    if (toolkit != nullptr && shutDown)
+    // A connection found in use under another name is not this login's.
+    if (toolkit != nullptr && myIsInUse)
+      disconnect(toolkit, SIGNAL(initialized()), this, SLOT(handleInitialized()));
+    else if (toolkit != nullptr && shutDown)
     {
       qDebug("KwERobotLoginDialog::reset(true) about to shutdown robot %i", myRobotId);
       KwEToolkitInitializer::getIt()->cancelToolkit(toolkit);
     }
     myRobotId = RyQ::NULL_ROBOT_ID;
   }
+  myIsInUse = false;
   if (myLoginBox != nullptr)
   {
     myLoginBox->clearPassword();

@@ -7,18 +7,26 @@
 
 #include "KwEShowsToolkitInitStatus.h"
 
+class RyQClientRobotToolkit;
 class RyQLabel;
 class RyQLoginInfoBox;
 class RyQPushButton;
 class RyQRobotToolkit;
 class RyQStringHistoryUserPrefs;
+class RyQUserInfo;
 
 /// The modal dialog in which the user connects the editor to a robot
 /// server (or a central server) before a robot-server task: transferring
 /// files, opening or saving a map on a robot, downloading a robot's tasks.
 ///
 /// Connect reuses a connection that is open for the same server, user and
-/// password; a connection of another login is closed first.  Otherwise the
+/// password; a connection of another login is closed first.  The server is
+/// the same by its name, or by the address its host name resolves to (a
+/// connection made under another of its names, a robot reached through a
+/// central server): the name is looked up without holding the user
+/// interface, for at most the connect time-out, and Cancel ends that wait
+/// at once.  A connection found so under another name is used as it is,
+/// and is not the dialog's to end.  Otherwise the
 /// toolkit initialiser opens a new one, reporting its progress here.  Once
 /// the robot's toolkit is initialised and connected, the server and user
 /// name go into their histories, the dialog checks that the server offers
@@ -75,6 +83,9 @@ protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
+  /// Whether the open connection was made with this user and password;
+  /// when it was not, it is shut down (a new one will serve the login).
+  bool isSameLogin(RyQClientRobotToolkit *toolkit, const RyQUserInfo &userInfo);
   /// Enables the form, and Connect as the form allows.
   void enableForm();
   /// Gives a field of the shown form the keyboard focus, its text
@@ -94,6 +105,10 @@ protected:
   int myRobotId;
   bool myIsConnecting;
   bool myIsCancelled;
+  /// myRobotId is a connection found in use under another name.
+  bool myIsInUse = false;
+  /// The server as the user typed it ("host" or "host:port").
+  QString myServerText;
 };
 
 #endif // KWEROBOTLOGINDIALOG_H

@@ -8,6 +8,7 @@
 #include "KwEClientSubRobotToolkit.h"
 #include "KwEMainWindow.h"
 #include "KwEToolkitInitializer.h"
+#include "RyLog.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQLabel.h"
@@ -87,7 +88,9 @@ KwESubRobotListDialog::KwESubRobotListDialog(const QString &preselectedName,
       {
         const QString robotMap = list->mapName(subName);
         qDebug("KwESubRobotListDialog editing map %s, robot %s has map %s",
-               qPrintable(myMapName), qPrintable(subName), qPrintable(robotMap));
+               RyLog::escaped(qPrintable(myMapName)).c_str(),
+               RyLog::escaped(qPrintable(subName)).c_str(),
+               RyLog::escaped(qPrintable(robotMap)).c_str());
         if (!isSamePath(myMapName, robotMap))
           continue;
       }

@@ -52,11 +52,11 @@ bool KwEMapScanFileHeader::load()
   clear();
   myError.clear();
   myIsHeaderEnded = false;
-  RyLog::log(RyLog::Normal, "Opening scan file %s", myFileName.c_str());
+  RyLog::log(RyLog::Normal, "Opening scan file %s", RyLog::escaped(myFileName).c_str());
   std::FILE *file = RyUtil::openFile(myFileName.c_str(), "rb", true);
   if (file == nullptr)
   {
-    RyLog::log(RyLog::Terse, "Cannot open file '%s'", myFileName.c_str());
+    RyLog::log(RyLog::Terse, "Cannot open file '%s'", RyLog::escaped(myFileName).c_str());
     myError = "The file cannot be opened.";
     return false;
   }
@@ -67,8 +67,8 @@ bool KwEMapScanFileHeader::load()
     isOk = false;
   }
   if (!isOk)
-    RyLog::log(RyLog::Terse, "Could not load scan file '%s': %s", myFileName.c_str(),
-               myError.c_str());
+    RyLog::log(RyLog::Terse, "Could not load scan file '%s': %s",
+               RyLog::escaped(myFileName).c_str(), RyLog::escaped(myError).c_str());
   std::fclose(file);
   return isOk;
 }

@@ -5,6 +5,7 @@
 #include "KwEClientRobotCommander.h"
 #include "KwEMainWindow.h"
 #include "RyClientBase.h"
+#include "RyLog.h"
 #include "RyNetPacket.h"
 #include "RyQCameraCollectionData.h"
 #include "RyQConfigData.h"
@@ -134,8 +135,9 @@ RyQMapData *KwEClientRobotToolkit::findLocalMapData()
     return nullptr;
   RyQMapData *mapData = RyQEnv::getIt()->getMapData(RyQNullableString(localPath));
   if (mapData != nullptr)
-    qDebug(" found map data for %s = %s : %s", qUtf8Printable(localPath),
-           qUtf8Printable(robotName), qUtf8Printable(myMapName));
+    qDebug(" found map data for %s = %s : %s", RyLog::escaped(qUtf8Printable(localPath)).c_str(),
+           RyLog::escaped(qUtf8Printable(robotName)).c_str(),
+           RyLog::escaped(qUtf8Printable(myMapName)).c_str());
   return mapData;
 }
 
@@ -147,7 +149,7 @@ void KwEClientRobotToolkit::handleMapNamePacket(RyNetPacket *packet)
   packet->bufToStr(buf, sizeof(buf));
   const QString robotName = getRobotName();
   qDebug("KwEClientRobotToolkit::handleMapNamePacket() robot %s MapFile: %s\n",
-         qUtf8Printable(robotName), buf);
+         RyLog::escaped(qUtf8Printable(robotName)).c_str(), RyLog::escaped(buf).c_str());
   // The main window and the map registry belong to the GUI thread: the
   // name is looked up there.
   const QString mapName = RyQ::fromStdPath(buf);
@@ -167,7 +169,8 @@ void KwEClientRobotToolkit::handleMapNameReceived(const QString &mapName)
 
 void KwEClientRobotToolkit::handleMapUpdatePacket(RyNetPacket *)
 {
-  qDebug("KwEClientRobotToolkit::handleMapUpdatePacket() %s", qUtf8Printable(getRobotName()));
+  qDebug("KwEClientRobotToolkit::handleMapUpdatePacket() %s",
+         RyLog::escaped(qUtf8Printable(getRobotName())).c_str());
   if (myClientBase != nullptr)
     myClientBase->requestOnce("getMapName");
 }

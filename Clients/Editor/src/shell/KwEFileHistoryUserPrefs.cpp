@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include "RyLog.h"
 #include "RyQGlobal.h"
 
 KwEFileHistoryUserPrefs *KwEFileHistoryUserPrefs::ourIt = nullptr;
@@ -65,7 +66,8 @@ RyQUserPrefs *KwEFileHistoryUserPrefs::getFilePrefs(const QString &fileName)
 
 void KwEFileHistoryUserPrefs::setCurrent(const QString &fileName)
 {
-  qDebug("KwEFileHistoryUserPrefs::setCurrentFile(%s)", qUtf8Printable(fileName));
+  qDebug("KwEFileHistoryUserPrefs::setCurrentFile(%s)",
+         RyLog::escaped(qUtf8Printable(fileName)).c_str());
   RyQStringHistoryUserPrefs::setCurrent(fileName);
 }
 

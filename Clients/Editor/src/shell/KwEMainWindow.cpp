@@ -47,8 +47,10 @@
 #include "KwEEditWindowEvent.h"
 #include "KwEFileFormats.h"
 #include "KwEFileHistoryUserPrefs.h"
+#include "KwEKeyboardFocusKeeper.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEMapScanner.h"
+#include "RyLog.h"
 #include "RyQFileData.h"
 #include "KwEMenuFile.h"
 #include "KwEMenuHelp.h"
@@ -105,77 +107,6 @@ void removeLocalCopyDirectory()
     QDir(path).removeRecursively();
   path.clear();
 }
-
-/// Watches the program's other top-level windows: when one that holds the
-/// keyboard goes away (a modal dialog closes, the floating insert tools
-/// finish), the keyboard comes back to the main window and its active edit
-/// window's view.  Without a window manager (or with one that does not
-/// hand the focus back) it would go nowhere, and Ctrl+Z or the drawing
-/// keys would do nothing until a click.
-class KeyboardFocusKeeper : public QObject
-{
-public:
-  explicit KeyboardFocusKeeper(KwEMainWindow *mainWindow)
-    : QObject(mainWindow), myMainWindow(mainWindow)
-  {
-  }
-
-  bool eventFilter(QObject *watched, QEvent *e) override
-  {
-    if (e->type() != QEvent::Hide || !watched->isWidgetType())
-      return false;
-    auto *window = static_cast<QWidget *>(watched);
-    // Menus and tips never hold the keyboard; a window that did not hold
-    // it leaves it where it is (the toolkit may have let go of it already
-    // when the window hides: then nothing holds it).  The main window may
-    // look active still when a click on a tool window (the floating insert
-    // tools) has asked the display for the keyboard and the window hides
-    // at once (Cancel): the display then takes the keyboard from the main
-    // window a moment later, so it is asked for again.
-    const Qt::WindowType type = window->windowType();
-    QWidget *active = QApplication::activeWindow();
-    if (window == myMainWindow || !window->isWindow() || type == Qt::Popup ||
-        type == Qt::ToolTip || (active != nullptr && active != window && active != myMainWindow))
-      return false;
-    // Later, when the toolkit has let go of the window and its modality.
-    QPointer<QWidget> gone(window);
-    QTimer::singleShot(0, this, [this, gone]() { restore(gone.data()); });
-    return false;
-  }
-
-private:
-  void restore(QWidget *goneWindow)
-  {
-    auto *main = qobject_cast<KwEMainWindow *>(myMainWindow.data());
-    if (main == nullptr || !main->isVisible() || main->isClosing())
-      return;
-    // The window came back, or another one took the keyboard meanwhile.
-    if (goneWindow != nullptr && goneWindow->isVisible())
-      return;
-    QWidget *active = QApplication::activeWindow();
-    if (active != nullptr && active != goneWindow && active != main)
-      return;
-    // A modal dialog under the one that closed takes the keyboard again.
-    if (QWidget *modal = QApplication::activeModalWidget())
-    {
-      if (modal != goneWindow && modal->isVisible())
-        modal->activateWindow();
-      return;
-    }
-    // A main window still active keeps its focus widget where it is; it
-    // only asks the display for the keyboard again (see eventFilter).
-    KwEEditWindow *editWindow = main->activeEditWindow();
-    QWidget *focus = main->focusWidget();
-    if (active != main && editWindow != nullptr &&
-        (focus == nullptr || !focus->isVisible() || !editWindow->isAncestorOf(focus)))
-      editWindow->setInitialFocus();
-    main->activateWindow();
-  }
-
-  /// Kept as a plain widget: the filter sees the windows hide while the
-  /// main window is being destroyed, when it is no main window any more.
-  QPointer<QWidget> myMainWindow;
-};
 
 /// Whether a listed edit window has gone or is closing: its file opens in
 /// a new window.
@@ -325,7 +256,7 @@ void KwEMainWindow::init()
   {
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &KwEMainWindow::saveState);
-    QCoreApplication::instance()->installEventFilter(new KeyboardFocusKeeper(this));
+    QCoreApplication::instance()->installEventFilter(new KwEKeyboardFocusKeeper(this));
   }
   emit editWindowActivated(nullptr);
 }
@@ -761,7 +692,8 @@ bool KwEMainWindow::forgetTempFile(const QString &localPath)
 void KwEMainWindow::removeTempFile(const QString &localPath)
 {
   if (forgetTempFile(localPath) && !QFile::remove(localPath))
-    qDebug("KwEMainWindow::customEvent() error removing temp file %s", qUtf8Printable(localPath));
+    qDebug("KwEMainWindow::customEvent() error removing temp file %s",
+           RyLog::escaped(qUtf8Printable(localPath)).c_str());
 }
 
 QString KwEMainWindow::stripNameSuffix(const QString &name)
@@ -906,7 +838,7 @@ void KwEMainWindow::addEditWindow(KwEEditWindow *window)
           &KwEMainWindow::handleEditWindowCancellingClose);
   const QString path = window->getFilePathName();
   qDebug("KwEMainWindow::addEditWindow() %s window for %s", window->metaObject()->className(),
-         qUtf8Printable(path));
+         RyLog::escaped(qUtf8Printable(path)).c_str());
   // A window of the same file that has closed may still be listed, its
   // notice not handled yet: the new one takes its place.
   auto listed = myFilePathToEditWindowMap.find(path);
@@ -1026,7 +958,8 @@ void KwEMainWindow::notifyActiveWindowObservers()
 void KwEMainWindow::handleEditWindowNameChanged(const QString &newName, const QString &oldName)
 {
   qDebug("KwEMainWindow::handleEditWindowNameChanged()\n   new = %s, \n   old = %s",
-         qUtf8Printable(newName), qUtf8Printable(oldName));
+         RyLog::escaped(qUtf8Printable(newName)).c_str(),
+         RyLog::escaped(qUtf8Printable(oldName)).c_str());
   if (newName == oldName)
     return;
   if (!RYQ_ASSERT(!newName.isNull() && !newName.isEmpty()))
@@ -1119,7 +1052,7 @@ void KwEMainWindow::customEvent(QEvent *e)
   auto listed = myFilePathToEditWindowMap.find(path);
   if (listed == myFilePathToEditWindowMap.end())
     qDebug("KwEMainWindow::customEvent() error occurred cleaning up after %s",
-           qUtf8Printable(path));
+           RyLog::escaped(qUtf8Printable(path)).c_str());
   else if (isGoneOrClosing(listed.value().data()))
     myFilePathToEditWindowMap.erase(listed);
   if (isTempFile(path))
@@ -1142,7 +1075,8 @@ void KwEMainWindow::closeEvent(QCloseEvent *e)
     // that work; closing its window there would pull the map away under it.
     // The close goes on once the map is shown (or the window gave up).
     ++myLoadWaitCount;
-    qDebug("KwEMainWindow::closeEvent() waiting for %s to be loaded", qUtf8Printable(loading));
+    qDebug("KwEMainWindow::closeEvent() waiting for %s to be loaded",
+           RyLog::escaped(qUtf8Printable(loading)).c_str());
     e->ignore();
     QTimer::singleShot(LOAD_WAIT_MSECS, this, &QWidget::close);
   }

@@ -6,6 +6,7 @@
 #include "KwEMainWindow.h"
 #include "KwEPaneMap.h"
 #include "KwEToolkitInitializer.h"
+#include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQMap.h"
 #include "RyQMapView.h"
@@ -54,11 +55,13 @@ void KwERobotWatcher::connectToRobot()
   const RyQRobotServerInfo serverInfo(myServer);
   std::string user;
   RyQ::toStdString(&user, myUser);
-  qDebug("KwERobotWatcher: connecting to %s as %s", serverInfo.getHostAndPort(), user.c_str());
+  qDebug("KwERobotWatcher: connecting to %s as %s",
+         RyLog::escaped(serverInfo.getHostAndPort()).c_str(), RyLog::escaped(user).c_str());
   myRobotId = KwEToolkitInitializer::getIt()->connectToServer(RyQUserInfo(user, ""), serverInfo);
   if (myRobotId == 0)
   {
-    qWarning("KwERobotWatcher: could not connect to %s", serverInfo.getHostAndPort());
+    qWarning("KwERobotWatcher: could not connect to %s",
+             RyLog::escaped(serverInfo.getHostAndPort()).c_str());
     return;
   }
   ourWatchedRobotId = myRobotId;

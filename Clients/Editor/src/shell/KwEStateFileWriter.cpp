@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -31,12 +32,16 @@
 #include "KwEPaneRobot.h"
 #include "KwEPaneRoutes.h"
 #include "KwEPaneSchedules.h"
+#include "KwECalendarDayView.h"
+#include "KwEScheduleView.h"
 #include "KwETabWidget.h"
 #include "KwERobotControlBox.h"
 #include "KwERobotWatcher.h"
 #include "KwEUndoStack.h"
 #include "QtUndoStack.h"
 #include "RyQAction.h"
+#include "RyQCalendarDay.h"
+#include "RyQCalendarDayItem.h"
 #include "RyQMap.h"
 #include "RyQMapData.h"
 #include "RyQMapRobot.h"
@@ -91,6 +96,28 @@ void addTabLines(const QString &side, QTabWidget *tabs, bool withRows, QStringLi
   }
 }
 
+/// The blocks of the calendar on the Schedule Builder's current page, as
+/// rows of the side "schedule" (at depth 0): where each block is shown and
+/// its title.
+void addScheduleBlockLines(QTabWidget *tabs, QStringList *lines)
+{
+  auto *view = tabs != nullptr ? qobject_cast<KwEScheduleView *>(tabs->currentWidget()) : nullptr;
+  RyQCalendarDay *day = view != nullptr && view->calendarDayView() != nullptr
+                          ? view->calendarDayView()->calendarDay()
+                          : nullptr;
+  if (day == nullptr)
+    return;
+  for (RyQCalendarDayItem *block : day->items())
+  {
+    if (block == nullptr || !block->isVisible())
+      continue;
+    *lines << QStringLiteral("taskrow schedule 0 %1 %2 %3")
+                .arg(block->isSelected() ? QStringLiteral("1") : QStringLiteral("0"),
+                     rectText(QRect(block->mapToGlobal(QPoint(0, 0)), block->size())),
+                     block->title());
+  }
+}
+
 /// A shown builder's headings, where their text is drawn, and its buttons
 /// (under their text, or their tool tip when they show only an icon), each
 /// under the builder's name.
@@ -140,6 +167,7 @@ void addBuilderLines(KwEEditMapWindow *mapWindow, QStringList *lines)
     {
       addTabLines(QStringLiteral("schedule-source"), pane->sourceTab(), false, lines);
       addTabLines(QStringLiteral("schedule-target"), pane->targetTab(), false, lines);
+      addScheduleBlockLines(pane->targetTab(), lines);
       addPaneLines(QStringLiteral("schedules"), pane, lines);
     }
 }
@@ -389,6 +417,18 @@ QString KwEStateFileWriter::stateText()
     if (dialog == nullptr || !dialog->isVisible())
       continue;
     lines << QStringLiteral("dialog ") + dialog->windowTitle();
+    lines << QStringLiteral("dialogrect ") + rectText(dialog->frameGeometry());
+    // Its labels that show a text: where each is, the width its unbreakable
+    // runs need and the height its whole text needs at its width, so that a
+    // test sees a message cut.
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+      if (label->isVisible() && !label->text().isEmpty())
+        lines << QStringLiteral("dialoglabel %1 %2 %3")
+                   .arg(rectText(QRect(label->mapToGlobal(QPoint(0, 0)), label->size())),
+                        QString::number(label->minimumSizeHint().width()),
+                        QString::number(label->hasHeightForWidth()
+                                          ? label->heightForWidth(label->width())
+                                          : label->sizeHint().height()));
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
       if (button->isVisible())
         lines << QStringLiteral("dialogbutton %1 %2 %3")
@@ -425,10 +465,17 @@ QString KwEStateFileWriter::stateText()
         lines << QStringLiteral("dialogrow ") + cells.join(QStringLiteral(" | "));
       }
     }
+    // Its read-only text boxes: where each is and how far it scrolls (0:
+    // it shows every line), then their lines.
     for (QPlainTextEdit *edit : dialog->findChildren<QPlainTextEdit *>())
       if (edit->isVisible() && edit->isReadOnly())
+      {
+        lines << QStringLiteral("dialogtextbox %1 %2")
+                   .arg(rectText(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size())),
+                        QString::number(edit->verticalScrollBar()->maximum()));
         for (const QString &line : edit->toPlainText().split(QLatin1Char('\n')))
           lines << QStringLiteral("dialogline ") + line;
+      }
   }
   // The texts of the status bar (the cursor position, the selected
   // object's geometry), in their order.
@@ -444,6 +491,10 @@ QString KwEStateFileWriter::stateText()
                     focus->objectName());
   else
     lines << QStringLiteral("focus");
+  // The window whose widget has the keyboard: a floating tool bar, a
+  // dialog, the main window.
+  lines << QStringLiteral("focuswindow ") +
+             (focus != nullptr ? focus->window()->windowTitle() : QString());
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -47,10 +47,13 @@ class KwEMainWindow;
 ///             current 1 for the tab shown
 ///   taskrow   side depth selected x y width height text: one line per
 ///             row of the list on the current page of that side, in the
-///             order shown (a row under a closed one: 0 0 0 0)
+///             order shown (a row under a closed one: 0 0 0 0); side
+///             "schedule": the blocks of the Schedule Builder's shown
+///             calendar, their titles as text
 ///   popup     x y width height of the pop-up menu that is open, when one is
 ///   focus     class x y width height [name]: the widget with the keyboard
 ///             focus, its place on the screen and its object name
+///   focuswindow the caption of that widget's window
 ///
 /// The file is checked every STATE_CHECK_MSECS and rewritten (replaced
 /// whole, never half written) when its text has changed.

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-#include <memory>
+#include <deque>
 #include <string>
 
 #include "KwEClientRobotToolkit.h"
@@ -21,7 +21,7 @@
 #include "RyQInfoSectionFactories.h"
 #include "RyQMessageMgr.h"
 #include "RyQRobotToolkit.h"
-#include "RyQServerLookupThread.h"
+#include "RyQClientRobotUserPrefs.h"
 #include "RyQSubRobotListData.h"
 #include "RyUtil.h"
 
@@ -40,6 +40,8 @@ void deleteInitializer()
 constexpr int WAIT_STEP_MSECS = 50;
 /// How long the note of a postponed robot stays readable.
 constexpr int POSTPONE_NOTE_MSECS = 400;
+/// How often the joins' lookups are looked at while any is under way.
+constexpr int LOOKUP_POLL_MSECS = 20;
 
 bool hasSignal(QObject *object, const char *signature)
 {
@@ -113,7 +115,8 @@ KwEToolkitInitializer::KwEToolkitInitializer(QObject *parent)
     myPendingToolkits(),
     myWaitDepth(0),
     myJoinTimer(new QTimer(this)),
-    myNextJoinTimer(new QTimer(this))
+    myNextJoinTimer(new QTimer(this)),
+    myLookupTimer(new QTimer(this))
 {
   setObjectName(QStringLiteral("toolkitInitializer"));
   myMonitor = new KwEToolkitInitStatusMonitor(this);
@@ -121,6 +124,8 @@ KwEToolkitInitializer::KwEToolkitInitializer(QObject *parent)
   connect(myJoinTimer, &QTimer::timeout, this, &KwEToolkitInitializer::handleJoinTimeout);
   myNextJoinTimer->setSingleShot(true);
   connect(myNextJoinTimer, &QTimer::timeout, this, &KwEToolkitInitializer::startNextJoin);
+  myLookupTimer->setInterval(LOOKUP_POLL_MSECS);
+  connect(myLookupTimer, &QTimer::timeout, this, &KwEToolkitInitializer::startNextJoin);
 
   // Maps opened from now on read and write their task, route, schedule,
   // meta and vizev sections into the map data.
@@ -133,7 +138,7 @@ KwEToolkitInitializer::KwEToolkitInitializer(QObject *parent)
           &KwEToolkitInitializer::handleRobotToolkitShutdown);
 }
 
-// The lookups still running are waited for as their threads go.
+// Lookups still under way are dropped: nothing waits for them.
 KwEToolkitInitializer::~KwEToolkitInitializer() = default;
 
 KwEShowsToolkitInitStatus *KwEToolkitInitializer::statusInterface() const
@@ -150,6 +155,24 @@ QList<RyQRobotToolkit *> KwEToolkitInitializer::connectingToolkits() const
   for (const QPointer<RyQRobotToolkit> &toolkit : myConnectingToolkits)
     toolkits.append(toolkit.data());
   return toolkits;
+}
+
+QStringList KwEToolkitInitializer::pendingRobotNames() const
+{
+  QSet<QString> names = myPostponedLookups;
+  for (auto it = myPendingToolkits.constBegin(); it != myPendingToolkits.constEnd(); ++it)
+    names.insert(it.key());
+  QStringList sorted(names.begin(), names.end());
+  sorted.sort();
+  return sorted;
+}
+
+int KwEToolkitInitializer::lookingUpJoinCount() const
+{
+  int count = 0;
+  for (const Join &join : myJoins)
+    count += join.isLookedUp ? 0 : 1;
+  return count;
 }
 
 QList<RyQRobotToolkit *> KwEToolkitInitializer::joiningToolkits() const
@@ -200,11 +223,31 @@ void KwEToolkitInitializer::disconnectFromDisplay(RyQRobotToolkit *toolkit)
 }
 
 int KwEToolkitInitializer::connectToServer(const RyQUserInfo &userInfo,
-                                           const RyQRobotServerInfo &serverInfo)
+                                           const RyQRobotServerInfo &serverInfo,
+                                           const RyQServerAddress &foundAddress)
 {
   myIsCancelled = false;
   myConnectingToolkits.clear();
-  return connectToRobot(userInfo, serverInfo, nullptr);
+  return connectToRobotAt(userInfo, serverInfo, nullptr, foundAddress);
+}
+
+RyQRobotToolkit *KwEToolkitInitializer::findServerInUse(const RyQRobotServerInfo &serverInfo,
+                                                        RyQServerAddress *address)
+{
+  myIsCancelled = false;
+  myConnectingToolkits.clear();
+  // The name's lookup counts in the connection's time-out, as the
+  // connection's own would.
+  RyQClientRobotUserPrefs *prefs = RyQClientRobotToolkit::processUserPrefs();
+  const int seconds = prefs != nullptr ? prefs->getConnectTimeout() : 0;
+  const RyNameLookup lookup(serverInfo.getHostName());
+  waitForLookup(lookup, seconds > 0 ? 1000LL * seconds : -1);
+  const RyQServerAddress found = RyQServerAddress::fromLookup(lookup, serverInfo.getPort());
+  if (address != nullptr)
+    *address = found;
+  if (myIsCancelled)
+    return nullptr;
+  return findWorkingToolkit(serverInfo, found);
 }
 
 void KwEToolkitInitializer::cancelToolkit(RyQRobotToolkit *toolkit)
@@ -273,7 +316,7 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
   if (pending != myPendingToolkits.end())
   {
     qDebug("KwEToolkitInitializer::handleToolkitInitialized() %s is no longer pending",
-           qUtf8Printable(robotName));
+           RyLog::escaped(qUtf8Printable(robotName)).c_str());
     RYQ_ASSERT(pending.value() != NULL);
     myPendingToolkits.erase(pending);
   }
@@ -336,8 +379,11 @@ bool KwEToolkitInitializer::waitForToolkit(RyQRobotToolkit *toolkit,
   QPointer<RyQRobotToolkit> centralGuard(centralToolkit);
   QElapsedTimer timer;
   timer.start();
+  // What the robot's limit has spent already: the lookup of its name.
+  const qint64 spent = myWaitSpentMsecs;
+  myWaitSpentMsecs = 0;
   bool isPostponed = false;
-  // Joins wait until no wait runs: their work never nests in this loop.
+  // Joins go on meanwhile; none of them waits, so nothing nests here.
   ++myWaitDepth;
   myCurrentRobotId = toolkit->robotId();
   while (!myIsCancelled)
@@ -351,7 +397,7 @@ bool KwEToolkitInitializer::waitForToolkit(RyQRobotToolkit *toolkit,
     // central server must not hold up the others for ever, nor for its
     // next attempt once one has failed (it goes on trying meanwhile).
     if (!centralGuard.isNull() && myWaitTimeout >= 0 &&
-        (timer.elapsed() > myWaitTimeout || failedAttemptsOf(guard.data()) > 0))
+        (timer.elapsed() + spent > myWaitTimeout || failedAttemptsOf(guard.data()) > 0))
       isPostponed = true;
   }
   myCurrentRobotId = 0;
@@ -377,8 +423,6 @@ bool KwEToolkitInitializer::waitForToolkit(RyQRobotToolkit *toolkit,
     }
   }
   --myWaitDepth;
-  if (myWaitDepth == 0)
-    scheduleJoin(0);
   return !myIsCancelled;
 }
 
@@ -394,9 +438,23 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
   const QList<RyQRobotServerInfo> serverInfos = *serverInfoList;
   QPointer<RyQRobotToolkit> centralGuard(centralToolkit);
   RyQEnv *env = RyQEnv::getIt();
+  // Every name is looked up from the start, so that a slow one holds no
+  // other; each robot's limit counts what was waited for its name.
+  const int count = static_cast<int>(serverInfos.size());
+  std::vector<RyNameLookup> lookups;
+  lookups.reserve(static_cast<size_t>(count));
+  const std::string group = lookupGroupOf(centralToolkit);
+  for (const RyQRobotServerInfo &info : serverInfos)
+    lookups.emplace_back(info.getHostName(), group);
+  std::vector<qint64> waited(static_cast<size_t>(count), 0);
+  std::deque<int> turns;
+  for (int i = 0; i < count; ++i)
+    turns.push_back(i);
+  // Robots whose names had not answered in their turn.
+  std::vector<int> passed;
   bool isAnyInitialized = false;
   bool isStopped = false;
-  for (int i = 0; i < serverInfos.size(); ++i)
+  while (!turns.empty() || !passed.empty())
   {
     // A central server that went while an earlier robot was waited for
     // (the user quitting) takes the rest of its robots with it.
@@ -405,27 +463,78 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
       isStopped = true;
       break;
     }
-    // The last robot is waited for without limit unless an earlier one
-    // made it: one robot of a central server is always brought up.
-    const bool isLast = i == serverInfos.size() - 1;
-    const RyQServerAddress address = lookUpWaiting(serverInfos.at(i));
+    int i = -1;
+    if (!turns.empty())
+    {
+      i = turns.front();
+      turns.pop_front();
+      const qint64 left = std::max<qint64>(0, myInitialWaitTimeout - waited[i]);
+      waited[i] += waitForLookup(lookups[i], std::min<qint64>(myLookupTurnMsecs, left));
+      if (!myIsCancelled && lookups[i].state() == RyNameLookup::PENDING)
+      {
+        passed.push_back(i);
+        continue;
+      }
+    }
+    else if (isAnyInitialized)
+    {
+      // A robot of the central server is up: those whose names have not
+      // answered join later, as robots joining it do.
+      for (int j : passed)
+        passOver(centralGuard.data(), serverInfos.at(j));
+      passed.clear();
+      break;
+    }
+    else
+    {
+      // None is up yet: the names passed over are waited for, each until
+      // its limit is up.
+      const qint64 step = waitForLookup(lookups[passed.front()], WAIT_STEP_MSECS);
+      for (auto it = passed.begin(); it != passed.end();)
+      {
+        waited[*it] += step;
+        if (i < 0 && lookups[*it].state() != RyNameLookup::PENDING)
+        {
+          i = *it;
+          it = passed.erase(it);
+        }
+        else if (lookups[*it].state() == RyNameLookup::PENDING && waited[*it] >= myInitialWaitTimeout)
+        {
+          passOver(centralGuard.data(), serverInfos.at(*it));
+          it = passed.erase(it);
+        }
+        else
+        {
+          ++it;
+        }
+      }
+      if (i < 0 && !myIsCancelled)
+        continue;
+    }
     if (myIsCancelled)
     {
       isStopped = true;
       break;
     }
-    if (RyQRobotToolkit *held = findWorkingToolkit(serverInfos.at(i), address))
+    const RyQRobotServerInfo &info = serverInfos.at(i);
+    const RyQServerAddress address = RyQServerAddress::fromLookup(lookups[i], info.getPort());
+    if (RyQRobotToolkit *held = findWorkingToolkit(info, address))
     {
       // The central server itself, or a robot the editor works with
       // already: no second login, and the working one stays.
       qDebug("KwEToolkitInitializer::connectToRobots() %s is connected already as %s",
-             RyLog::escaped(serverInfos.at(i).getDisplayName()).c_str(),
+             RyLog::escaped(info.getDisplayName()).c_str(),
              RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
       isAnyInitialized = isAnyInitialized || held->isInitialized();
       continue;
     }
+    // The last robot is waited for without limit unless an earlier one
+    // made it: one robot of a central server is always brought up.
+    const bool isLast = turns.empty() && passed.empty();
     myWaitTimeout = (isLast && !isAnyInitialized) ? -1 : myInitialWaitTimeout;
-    const int robotId = connectToRobot(userInfo, serverInfos.at(i), centralGuard.data());
+    myWaitSpentMsecs = waited[i];
+    const int robotId = connectToRobotAt(userInfo, info, centralGuard.data(), address);
+    myWaitSpentMsecs = 0;
     if (robotId == 0)
     {
       isStopped = true;
@@ -449,7 +558,8 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
 
 RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
                                                     const RyQRobotServerInfo &serverInfo,
-                                                    RyQRobotToolkit *centralToolkit)
+                                                    RyQRobotToolkit *centralToolkit,
+                                                    const RyQServerAddress &foundAddress)
 {
   RyQEnv *env = RyQEnv::getIt();
   const QString robotName = QString::fromLatin1(serverInfo.getDisplayName());
@@ -458,7 +568,8 @@ RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
   {
     if (RyQRobotToolkit *old = env->getToolkit(oldRobotId))
     {
-      qDebug("KwEToolkitInitializer::connectToRobot() replacing %s", qUtf8Printable(robotName));
+      qDebug("KwEToolkitInitializer::connectToRobot() replacing %s",
+             RyLog::escaped(qUtf8Printable(robotName)).c_str());
       old->shutdown();
     }
   }
@@ -471,6 +582,9 @@ RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
     return nullptr;
   if (centralToolkit == nullptr)
     myConnectingToolkits.append(QPointer<RyQRobotToolkit>(toolkit));
+  if (foundAddress.isValid())
+    if (auto *client = qobject_cast<RyQClientRobotToolkit *>(toolkit))
+      client->setFoundAddress(foundAddress);
 
   RyQRobotToolkit::setIt(toolkit);
   if (hasSignal(toolkit, "downloadingMapData(int)"))
@@ -483,7 +597,15 @@ int KwEToolkitInitializer::connectToRobot(const RyQUserInfo &userInfo,
                                           const RyQRobotServerInfo &serverInfo,
                                           RyQRobotToolkit *centralToolkit)
 {
-  RyQRobotToolkit *toolkit = makeToolkit(userInfo, serverInfo, centralToolkit);
+  return connectToRobotAt(userInfo, serverInfo, centralToolkit, RyQServerAddress());
+}
+
+int KwEToolkitInitializer::connectToRobotAt(const RyQUserInfo &userInfo,
+                                            const RyQRobotServerInfo &serverInfo,
+                                            RyQRobotToolkit *centralToolkit,
+                                            const RyQServerAddress &foundAddress)
+{
+  RyQRobotToolkit *toolkit = makeToolkit(userInfo, serverInfo, centralToolkit, foundAddress);
   if (toolkit == nullptr)
     return 0;
   const int robotId = toolkit->robotId();
@@ -574,112 +696,85 @@ RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerI
   return nullptr;
 }
 
-RyQServerLookupThread *
-KwEToolkitInitializer::lookUp(const RyQRobotServerInfo &serverInfo,
-                              std::function<void(const RyQServerAddress &)> done)
+std::string KwEToolkitInitializer::lookupGroupOf(RyQRobotToolkit *centralToolkit)
 {
-  const char *host = serverInfo.getHostName();
-  if (host[0] == '\0' || RyQServerAddress::fromNumericHost(host, serverInfo.getPort()).isValid())
-  {
-    done(RyQServerAddress::fromNumericHost(host, serverInfo.getPort()));
-    return nullptr;
-  }
-  // The lookup runs on a thread of its own: the name service may take
-  // long, or never answer.
-  auto *thread = new RyQServerLookupThread(serverLookup(serverInfo));
-  myLookups.push_back(Lookup{std::unique_ptr<RyQServerLookupThread>(thread), std::move(done)});
-  connect(thread, &QThread::finished, this, [this, thread] { handleLookupFinished(thread); },
-          Qt::QueuedConnection);
-  thread->start();
-  return thread;
+  // A central server names its robots: the names it gives share that
+  // server's workers, so names that never answer hold no lookup of the
+  // user's own or of another server's robots.
+  if (centralToolkit == nullptr)
+    return std::string();
+  return "central " + std::to_string(centralToolkit->robotId());
 }
 
-void KwEToolkitInitializer::handleLookupFinished(RyQServerLookupThread *thread)
+qint64 KwEToolkitInitializer::waitForLookup(const RyNameLookup &lookup, qint64 limitMsecs)
 {
-  for (auto it = myLookups.begin(); it != myLookups.end(); ++it)
-  {
-    if (it->thread.get() != thread)
-      continue;
-    thread->wait();
-    const RyQServerAddress address = thread->address();
-    const std::function<void(const RyQServerAddress &)> done = std::move(it->done);
-    myLookups.erase(it);
-    if (done)
-      done(address);
-    return;
-  }
-}
-
-RyQServerAddress KwEToolkitInitializer::lookUpWaiting(const RyQRobotServerInfo &serverInfo)
-{
-  // The answer may come after this wait has given up (the user
-  // cancelling): it is kept apart from the wait's own variables.
-  struct Answer
-  {
-    bool isDone = false;
-    RyQServerAddress address;
-  };
-  auto answer = std::make_shared<Answer>();
-  QPointer<RyQServerLookupThread> thread = lookUp(serverInfo, [answer](const RyQServerAddress &a) {
-    answer->isDone = true;
-    answer->address = a;
-  });
+  if (lookup.state() != RyNameLookup::PENDING)
+    return 0;
+  QElapsedTimer timer;
+  timer.start();
   ++myWaitDepth;
-  while (!answer->isDone && !myIsCancelled)
+  while (!myIsCancelled && lookup.state() == RyNameLookup::PENDING &&
+         (limitMsecs < 0 || timer.elapsed() < limitMsecs))
   {
-    if (!thread.isNull())
-      thread->wait(WAIT_STEP_MSECS);
+    const qint64 left = limitMsecs < 0 ? WAIT_STEP_MSECS : limitMsecs - timer.elapsed();
+    lookup.wait(static_cast<int>(std::min<qint64>(WAIT_STEP_MSECS, std::max<qint64>(0, left))));
     QCoreApplication::processEvents();
   }
   --myWaitDepth;
-  if (myWaitDepth == 0)
-    scheduleJoin(0);
-  return answer->address;
+  return timer.elapsed();
 }
 
-RyQServerLookupThread::Lookup
-KwEToolkitInitializer::serverLookup(const RyQRobotServerInfo &serverInfo)
+void KwEToolkitInitializer::passOver(RyQRobotToolkit *centralToolkit,
+                                     const RyQRobotServerInfo &serverInfo)
 {
-  return [host = std::string(serverInfo.getHostName()), port = serverInfo.getPort()] {
-    return RyQServerAddress::lookUp(host.c_str(), port);
-  };
+  const QString robotName = QString::fromLatin1(serverInfo.getDisplayName());
+  qDebug("KwEToolkitInitializer::connectToRobots() %s: no address in time, joins later",
+         RyLog::escaped(serverInfo.getDisplayName()).c_str());
+  if (centralToolkit == nullptr || queueJoin(centralToolkit, serverInfo) == nullptr)
+    return;
+  myPostponedLookups.insert(robotName);
+  showStatus(tr("Postponing initialization of robot %1.").arg(robotName));
 }
 
-void KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
-                                      const RyQRobotServerInfo &serverInfo)
+KwEToolkitInitializer::Join *
+KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
+                                 const RyQRobotServerInfo &serverInfo)
 {
   bool isQueued = false;
   for (const Join &join : myRunningJoins)
   {
-    // One whose robot left, or whose toolkit goes, is not that robot's any
-    // more.
-    if (join.isLeft || (!join.toolkit.isNull() && join.toolkit->isShutdownStarted()))
+    // One whose toolkit goes is not that robot's any more.
+    if (!join.toolkit.isNull() && join.toolkit->isShutdownStarted())
       continue;
     isQueued = isQueued ||
                isSameRobot(join.server, QString::fromLatin1(join.server.getDisplayName()),
                            serverInfo);
   }
-  for (int i = 0; i < myJoins.size() && !isQueued; ++i)
-  {
-    const RyQRobotServerInfo &queued = myJoins.at(i).server;
-    isQueued = isSameRobot(queued, QString::fromLatin1(queued.getDisplayName()), serverInfo);
-  }
+  for (auto it = myJoins.begin(); it != myJoins.end() && !isQueued; ++it)
+    isQueued = isSameRobot(it->server, QString::fromLatin1(it->server.getDisplayName()),
+                           serverInfo);
   if (isQueued)
   {
     qDebug("KwEToolkitInitializer::queueJoin() %s is joining already",
            RyLog::escaped(serverInfo.getDisplayName()).c_str());
-    return;
+    return nullptr;
   }
-  Join join;
+  myJoins.emplace_back();
+  Join &join = myJoins.back();
   join.central = centralToolkit;
   join.server = serverInfo;
-  myJoins.append(join);
+  join.id = ++myLastJoinId;
+  // Looked up at once, without a place: a name that is slow to answer
+  // holds no other robot.
+  join.lookup.start(serverInfo.getHostName(), lookupGroupOf(centralToolkit));
+  join.clock.start();
   scheduleJoin(0);
+  return &join;
 }
 
 void KwEToolkitInitializer::scheduleJoin(int msecs)
 {
-  if (myJoins.isEmpty())
+  if (myJoins.empty())
     return;
   if (!myNextJoinTimer->isActive() || myNextJoinTimer->remainingTime() < msecs)
     myNextJoinTimer->start(msecs);
@@ -687,36 +782,75 @@ void KwEToolkitInitializer::scheduleJoin(int msecs)
 
 void KwEToolkitInitializer::startNextJoin()
 {
-  // None inside a wait: the wait's end lets the queue go on.
-  if (myWaitDepth > 0)
-    return;
   if (QCoreApplication::closingDown())
   {
     myJoins.clear();
+    myPostponedLookups.clear();
+    myLookupTimer->stop();
     return;
   }
-  while (!myJoins.isEmpty() && static_cast<int>(myRunningJoins.size()) < MAX_JOINS_AT_ONCE)
+  bool isLookingUp = false;
+  for (auto it = myJoins.begin(); it != myJoins.end();)
   {
+    Join &join = *it;
     // A central server that has gone (the program quitting shuts every
     // connection down first) takes its waiting robots with it.
-    Join join = myJoins.takeFirst();
     RyQRobotToolkit *central = join.central.data();
     if (central == nullptr || central->isShutdownStarted())
-      continue;
-    if (RyQRobotToolkit *held = findWorkingToolkit(join.server))
     {
-      qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) is connected already as %s",
-             RyLog::escaped(join.server.getDisplayName()).c_str(),
-             RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
+      myPostponedLookups.remove(QString::fromLatin1(join.server.getDisplayName()));
+      it = myJoins.erase(it);
       continue;
     }
-    join.id = ++myLastJoinId;
-    const int joinId = join.id;
-    myRunningJoins.push_back(join);
-    // Its place is taken while its server is looked up.
-    lookUp(join.server,
-           [this, joinId](const RyQServerAddress &address) { continueJoin(joinId, address); });
+    if (!join.isLookedUp)
+    {
+      if (join.lookup.state() != RyNameLookup::PENDING)
+      {
+        join.address = RyQServerAddress::fromLookup(join.lookup, join.server.getPort());
+        join.lookupMsecs = join.clock.elapsed();
+        join.lookup.cancel();
+        join.isLookedUp = true;
+      }
+      else
+      {
+        if (join.clock.elapsed() >= myInitialWaitTimeout)
+          postponeLookup(join);
+        isLookingUp = true;
+      }
+    }
+    ++it;
   }
+  // Looked-up joins take the places free, in the order they came.
+  while (static_cast<int>(myRunningJoins.size()) < MAX_JOINS_AT_ONCE)
+  {
+    auto next = std::find_if(myJoins.begin(), myJoins.end(),
+                             [](const Join &join) { return join.isLookedUp; });
+    if (next == myJoins.end())
+      break;
+    Join join = std::move(*next);
+    myJoins.erase(next);
+    continueJoin(std::move(join));
+  }
+  if (!isLookingUp)
+    myLookupTimer->stop();
+  else if (!myLookupTimer->isActive())
+    myLookupTimer->start();
+}
+
+void KwEToolkitInitializer::postponeLookup(Join &join)
+{
+  const QString robotName = QString::fromLatin1(join.server.getDisplayName());
+  qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) no address in time, looking again",
+         RyLog::escaped(join.server.getDisplayName()).c_str());
+  // That attempt is over; the next one shares the name service's answer
+  // to a lookup still under way, and its late answer of the first goes
+  // nowhere.
+  join.lookup.start(join.server.getHostName(), lookupGroupOf(join.central));
+  join.clock.start();
+  if (myPostponedLookups.contains(robotName))
+    return;
+  myPostponedLookups.insert(robotName);
+  showStatus(tr("Postponing initialization of robot %1.").arg(robotName));
 }
 
 KwEToolkitInitializer::Join *KwEToolkitInitializer::findRunningJoin(int joinId)
@@ -737,44 +871,37 @@ KwEToolkitInitializer::Join *KwEToolkitInitializer::findRunningJoin(const RyQRob
   return nullptr;
 }
 
-void KwEToolkitInitializer::continueJoin(int joinId, const RyQServerAddress &address)
+void KwEToolkitInitializer::continueJoin(Join join)
 {
-  Join *join = findRunningJoin(joinId);
-  if (join == nullptr)
+  myPostponedLookups.remove(QString::fromLatin1(join.server.getDisplayName()));
+  RyQRobotToolkit *central = join.central.data();
+  if (central == nullptr || central->isShutdownStarted() || QCoreApplication::closingDown())
     return;
-  RyQRobotToolkit *central = join->central.data();
-  if (join->isLeft || central == nullptr || central->isShutdownStarted() ||
-      QCoreApplication::closingDown())
-  {
-    endJoin(joinId);
-    return;
-  }
-  const std::string name = RyLog::escaped(join->server.getDisplayName());
-  if (RyQRobotToolkit *held = findWorkingToolkit(join->server, address))
+  const std::string name = RyLog::escaped(join.server.getDisplayName());
+  if (RyQRobotToolkit *held = findWorkingToolkit(join.server, join.address))
   {
     // The central server itself, or a robot in use under another of its
     // names: no second login.
     qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) is connected already as %s",
            name.c_str(), RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
-    endJoin(joinId);
     return;
   }
-  const RyQRobotServerInfo server = join->server;
-  RyQRobotToolkit *toolkit = makeToolkit(getToolkitUserInfo(central), server, central);
-  // Making it may have shut another toolkit down, and with it a join.
-  join = findRunningJoin(joinId);
-  if (toolkit == nullptr || join == nullptr)
+  RyQRobotToolkit *toolkit =
+    makeToolkit(getToolkitUserInfo(central), join.server, central, join.address);
+  if (toolkit == nullptr)
   {
     qDebug("KwEToolkitInitializer::handleSubRobotAdded(%s) error connecting to robot",
            name.c_str());
-    if (join != nullptr)
-      endJoin(joinId);
+    scheduleJoin(0);
     return;
   }
-  // Tied before it starts: a toolkit may come up at once.
-  join->toolkit = toolkit;
-  join->clock.start();
-  join->limitMsecs = myInitialWaitTimeout;
+  // Tied before it starts: a toolkit may come up at once.  Its limit is
+  // what its name's lookup left of it.
+  join.toolkit = toolkit;
+  join.clock.start();
+  join.limitMsecs =
+    static_cast<int>(std::max<qint64>(0, myInitialWaitTimeout - join.lookupMsecs));
+  myRunningJoins.push_back(std::move(join));
   connect(toolkit, &RyQRobotToolkit::initialized, this,
           &KwEToolkitInitializer::handleToolkitInitialized, Qt::UniqueConnection);
   if (auto *client = qobject_cast<RyQClientRobotToolkit *>(toolkit))
@@ -879,14 +1006,20 @@ void KwEToolkitInitializer::handleAboutToRemoveSubRobot(const QString &,
       return (join.central.isNull() || join.central->robotId() == list->robotId()) &&
              QString::fromLatin1(join.server.getDisplayName()) == robotName;
     };
-    // One still waiting for its turn is not connected at all, nor one
-    // whose server is being looked up.
-    for (int i = myJoins.size() - 1; i >= 0; --i)
-      if (isLeaving(myJoins.at(i)))
-        myJoins.removeAt(i);
-    for (Join &join : myRunningJoins)
-      if (join.toolkit.isNull() && isLeaving(join))
-        join.isLeft = true;
+    // One still waiting for its place is not connected at all, nor one
+    // whose server is being looked up (its lookup goes nowhere).
+    for (auto it = myJoins.begin(); it != myJoins.end();)
+    {
+      if (isLeaving(*it))
+      {
+        myPostponedLookups.remove(robotName);
+        it = myJoins.erase(it);
+      }
+      else
+      {
+        ++it;
+      }
+    }
   }
   const int robotId = env->findRobotId(robotName);
   RyQRobotToolkit *subToolkit = robotId != 0 ? env->getToolkit(robotId) : nullptr;

@@ -6,16 +6,15 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
-#include <functional>
 #include <list>
-#include <memory>
 #include <vector>
 
 #include "RyQRobotServerInfo.h"
 #include "RyQServerAddress.h"
-#include "RyQServerLookupThread.h"
+#include "RyNameLookup.h"
 #include "RyQUserInfo.h"
 
 class KwEShowsToolkitInitStatus;
@@ -32,21 +31,29 @@ class RyQRobotToolkit;
 /// down).  A finished toolkit's pop-up messages are shown as they come.
 ///
 /// Robots that join a central server after the login are not waited for:
-/// each join is queued, and up to MAX_JOINS_AT_ONCE of them are brought up
-/// side by side.  A join ends, and the next takes its place, when its robot
-/// is initialised or gone, when an attempt to connect to it fails (the
-/// robot's connection goes on trying, postponed), or when its time limit is
-/// up (postponed too); so a robot that never answers holds no other.  No
-/// join starts while a wait runs, and a join never waits itself, so however
-/// many robots a central server announces, no wait's event loop runs inside
-/// another's and the user interface keeps answering.
+/// each join is queued, its server's host name is looked up at once (a
+/// lookup takes no place), and up to MAX_JOINS_AT_ONCE robots whose
+/// address is known are brought up side by side.  A join ends, and the
+/// next takes its place, when its robot is initialised or gone, when an
+/// attempt to connect to it fails (the robot's connection goes on trying,
+/// postponed), or when its time limit is up (postponed too).  The limit
+/// counts the lookup: a name that has not answered when it is up ends that
+/// attempt, and the robot is looked up again, postponed.  So a robot or a
+/// name service that never answers holds no other.  A join never waits
+/// itself, and joins go on while the user's own login waits, so however
+/// many robots a central server announces, no wait's event loop runs
+/// inside another's and the user interface keeps answering.
 ///
-/// One connection per server: an entry of a central server that names a
-/// server the editor already works with (the central server itself, or a
-/// robot it has a connection to or is connecting to) connects nothing and
-/// replaces nothing.  Servers are compared by the address the entry's host
-/// name resolves to (looked up on a thread of its own, never on the GUI
-/// thread) against the address each connection reached, or by name.
+/// One connection per server: an entry of a central server, or the user's
+/// own login, that names a server the editor already works with (the
+/// central server itself, or a robot it has a connection to or is
+/// connecting to) connects nothing and replaces nothing.  Servers are
+/// compared by the address the entry's host name resolves to against the
+/// address each connection reached, or by name.
+///
+/// Host names are looked up as RyNameLookup does, on workers nobody waits
+/// for: nothing of the initialiser (no wait, no join, no shutdown) waits
+/// for a lookup longer than its time limit, and a late answer is dropped.
 ///
 /// Made once at start-up, it also registers the map file's info-section
 /// factories, so that every map opened afterwards, from a file or from a
@@ -54,7 +61,7 @@ class RyQRobotToolkit;
 ///
 /// GUI thread only.  The waits of a request (the login's server and its
 /// central server's first robots) poll every 50 ms and process events in
-/// between.
+/// between; so does the lookup of joins under way.
 class KwEToolkitInitializer : public QObject
 {
   Q_OBJECT
@@ -65,6 +72,8 @@ public:
   static constexpr int MAP_DOWNLOAD_WAIT_TIMEOUT_MSECS = 300000;
   /// Robots joining a central server that are brought up side by side.
   static constexpr int MAX_JOINS_AT_ONCE = 16;
+  /// See connectToRobots.
+  static constexpr int LOOKUP_TURN_MSECS = 1000;
 
   /// The single initialiser, made on first call; it lives until the
   /// program ends.
@@ -81,7 +90,18 @@ public:
   /// initialiser's own status-bar monitor.
   virtual void setStatusDisplay(QObject *display);
   /// Starts a new request and connects to the server; the robot id, or 0.
-  virtual int connectToServer(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo);
+  /// An address given is where the server's host name was found just
+  /// before (findServerInUse): the first attempt connects there.
+  virtual int connectToServer(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo,
+                              const RyQServerAddress &foundAddress = RyQServerAddress());
+  /// Starts a new request and looks the server's host name up, waiting as
+  /// the login's waits do (events go on, cancelAll() ends it) for at most
+  /// the robot connections' connect time-out; then the networked toolkit
+  /// already working with that server (findWorkingToolkit), or null.  The
+  /// address found goes to *address (invalid when the name did not answer
+  /// in time or does not resolve).
+  virtual RyQRobotToolkit *findServerInUse(const RyQRobotServerInfo &serverInfo,
+                                           RyQServerAddress *address);
   /// Shuts the toolkit down, and first the toolkits of the robots reached
   /// through it.
   virtual void cancelToolkit(RyQRobotToolkit *toolkit);
@@ -97,7 +117,12 @@ public:
   /// cancelled.
   virtual bool waitForToolkit(RyQRobotToolkit *toolkit, RyQRobotToolkit *centralToolkit);
   virtual bool isCancelled();
-  /// Connects to each robot of a central server in turn.
+  /// Connects to each robot of a central server in turn.  Their names
+  /// are looked up together at the start; a robot whose name has not
+  /// answered in its turn (LOOKUP_TURN_MSECS) is passed over to the end,
+  /// and one that has not answered by then is left to join later, as a
+  /// robot joining the central server does: at once when another robot
+  /// came up, else after its time limit.
   virtual bool connectToRobots(const RyQUserInfo &userInfo,
                                const QList<RyQRobotServerInfo> *serverInfoList,
                                RyQRobotToolkit *centralToolkit);
@@ -112,22 +137,29 @@ public:
   KwEToolkitInitStatusMonitor *monitor() const;
   int currentRobotId() const { return myCurrentRobotId; }
   int waitTimeout() const { return myWaitTimeout; }
-  /// Robot names whose start-up was postponed, in name order.
-  QStringList pendingRobotNames() const { return myPendingToolkits.keys(); }
+  /// Robot names whose start-up was postponed (their toolkit, or their
+  /// name's lookup, ran its time), in name order.
+  QStringList pendingRobotNames() const;
   /// The direct toolkits the current request started and still holds.
   QList<RyQRobotToolkit *> connectingToolkits() const;
   /// The time limits of the waits (ms); the defaults above.
   void setWaitTimeouts(int initialMsecs, int mapDownloadMsecs);
+  /// How long the login's walk through a central server's robots waits for
+  /// a robot's name in its turn before it passes the robot over to the end
+  /// (ms); LOOKUP_TURN_MSECS unless set.
+  void setLookupTurn(int msecs) { myLookupTurnMsecs = msecs; }
   /// Whether a wait (waitForToolkit, or a lookup the login waits for) is
   /// running.
   bool isWaiting() const { return myWaitDepth > 0; }
-  /// Joins under way: their robot's server being looked up, or its
-  /// toolkit coming up.
+  /// Joins in a place: their robot's toolkit coming up.
   int runningJoinCount() const { return static_cast<int>(myRunningJoins.size()); }
-  /// The toolkits of the joins under way that have one.
+  /// The toolkits of the joins in a place.
   QList<RyQRobotToolkit *> joiningToolkits() const;
-  /// Joins waiting for their turn.
+  /// Joins without a place: their robot's server being looked up, or
+  /// waiting for a place.
   int queuedJoinCount() const { return static_cast<int>(myJoins.size()); }
+  /// Of those, the joins whose robot's server is being looked up.
+  int lookingUpJoinCount() const;
   /// The networked toolkit the editor already works with for the server
   /// the record names: one that is connected or still connecting (not shut
   /// down, nor a robot whose central server has gone), with the record's
@@ -165,10 +197,6 @@ protected:
                                       QList<RyQRobotServerInfo> *serverInfos);
   /// The login the toolkit was made with; empty for a toolkit without one.
   virtual RyQUserInfo getToolkitUserInfo(RyQRobotToolkit *toolkit);
-  /// The lookup of the server's host name (a name, not a dotted quad),
-  /// run on a lookup thread, never on the GUI thread; it reaches nothing of
-  /// the initialiser, which may be gone before it ends.
-  virtual RyQServerLookupThread::Lookup serverLookup(const RyQRobotServerInfo &serverInfo);
 
   QPointer<QObject> myStatusDisplay;
   QPointer<KwEToolkitInitStatusMonitor> myMonitor;
@@ -181,60 +209,65 @@ protected:
   QMap<QString, QPointer<RyQRobotToolkit>> myPendingToolkits;
 
 private:
-  /// A robot that joined a central server: waiting for its turn, then
-  /// under way.
+  /// A robot that joined a central server: its server being looked up,
+  /// waiting for a place, then in its place.
   struct Join
   {
     QPointer<RyQRobotToolkit> central;
     RyQRobotServerInfo server;
-    /// Under way: its number, and whether its robot left (or its central
-    /// server went) while its server was looked up.
     int id = 0;
-    bool isLeft = false;
-    /// Once its server is looked up: the robot's toolkit, and its time
-    /// limit counted from its start.
-    QPointer<RyQRobotToolkit> toolkit;
+    /// Before its place: the lookup of this attempt and its clock, then
+    /// the address found and how long the lookup took.
+    RyNameLookup lookup;
     QElapsedTimer clock;
+    bool isLookedUp = false;
+    RyQServerAddress address;
+    qint64 lookupMsecs = 0;
+    /// In its place: the robot's toolkit, and its time limit (what the
+    /// lookup left of it) counted from the place's start.
+    QPointer<RyQRobotToolkit> toolkit;
     int limitMsecs = 0;
-  };
-  /// A lookup of a server's host name and what is done with its answer.
-  struct Lookup
-  {
-    std::unique_ptr<RyQServerLookupThread> thread;
-    std::function<void(const RyQServerAddress &)> done;
   };
 
   void connectToDisplay(RyQRobotToolkit *toolkit);
   void disconnectFromDisplay(RyQRobotToolkit *toolkit);
   void showStatus(const QString &text);
   /// Steps of connectToRobot() up to the start: replaces a toolkit of the
-  /// same name, makes, registers and ties the new one; null when no
-  /// toolkit can be made.  The caller starts it (init()).
+  /// same name, makes, registers and ties the new one (with the address
+  /// its name was found at, when valid); null when no toolkit can be made.
+  /// The caller starts it (init()).
   RyQRobotToolkit *makeToolkit(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo,
-                               RyQRobotToolkit *centralToolkit);
-  /// Looks the server's host up off the GUI thread and hands the answer
-  /// to done on the GUI thread (at once for a dotted quad or an empty
-  /// name); the lookup thread, or null when there is none.
-  RyQServerLookupThread *lookUp(const RyQRobotServerInfo &serverInfo,
-                                std::function<void(const RyQServerAddress &)> done);
-  /// A lookup has ended: its answer goes where it was to go.
-  void handleLookupFinished(RyQServerLookupThread *thread);
-  /// The login's wait for the address of one of its central server's
-  /// robots; invalid when it does not resolve or the request is cancelled
-  /// meanwhile.
-  RyQServerAddress lookUpWaiting(const RyQRobotServerInfo &serverInfo);
+                               RyQRobotToolkit *centralToolkit,
+                               const RyQServerAddress &foundAddress);
+  /// connectToRobot with the address the name was found at.
+  int connectToRobotAt(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo,
+                       RyQRobotToolkit *centralToolkit, const RyQServerAddress &foundAddress);
+  /// Waits, as the login's waits do, until the lookup answers, the request
+  /// is cancelled or limitMsecs (negative: no limit) have passed; the ms
+  /// waited.
+  qint64 waitForLookup(const RyNameLookup &lookup, qint64 limitMsecs);
+  /// The group of the lookups of the robots a central server names.
+  static std::string lookupGroupOf(RyQRobotToolkit *centralToolkit);
+  /// The login leaves a robot of its central server whose name did not
+  /// answer in time to join later, postponed.
+  void passOver(RyQRobotToolkit *centralToolkit, const RyQRobotServerInfo &serverInfo);
   /// Puts a robot of the central server in the join queue (unless it is
-  /// queued or joining already) and lets the queue go on.
-  void queueJoin(RyQRobotToolkit *centralToolkit, const RyQRobotServerInfo &serverInfo);
+  /// queued or joining already), starts its lookup and lets the queue go
+  /// on; the join, or null when none was queued.
+  Join *queueJoin(RyQRobotToolkit *centralToolkit, const RyQRobotServerInfo &serverInfo);
   /// The queue goes on after msecs (at the earliest: a pause already set
   /// is not shortened).
   void scheduleJoin(int msecs);
-  /// Starts queued joins while there is room, unless a wait is under way.
+  /// Takes in the answers of the joins' lookups, postpones those whose
+  /// time is up, and brings up looked-up joins while there is room.
   void startNextJoin();
-  /// The join's server is looked up: unless it names a server in use, its
-  /// toolkit is made and started.
-  void continueJoin(int joinId, const RyQServerAddress &address);
-  /// The join under way with that number or toolkit; null when none is.
+  /// A join's lookup has run its time: the attempt ends, the robot is
+  /// postponed and looked up again.
+  void postponeLookup(Join &join);
+  /// Brings the looked-up join up in a place, unless it names a server in
+  /// use: its toolkit is made and started.
+  void continueJoin(Join join);
+  /// The join in a place with that number or toolkit; null when none is.
   Join *findRunningJoin(int joinId);
   Join *findRunningJoin(const RyQRobotToolkit *toolkit);
   /// Its robot failed an attempt to connect: its join is postponed.
@@ -243,24 +276,30 @@ private:
   void handleJoinTimeout();
   /// The join's robot is left to come up by itself, noted as pending.
   void postponeJoin(int joinId);
-  /// The join under way has ended; the next follows.
+  /// The join in its place has ended; the next follows.
   void endJoin(int joinId);
-  /// The join timer is set to the nearest time limit of the joins under
-  /// way.
+  /// The join timer is set to the nearest time limit of the joins in a
+  /// place.
   void armJoinTimer();
 
-  /// Waits running (waitForToolkit); joins start only when none does.
+  /// Waits running (waitForToolkit, waitForLookup).
   int myWaitDepth;
-  QList<Join> myJoins;
+  /// Joins without a place, in the order they came.
+  std::list<Join> myJoins;
   std::vector<Join> myRunningJoins;
   int myLastJoinId = 0;
-  /// The nearest time limit of the joins under way.
+  /// Robots whose join's lookup ran its time (postponed, no toolkit yet).
+  QSet<QString> myPostponedLookups;
+  /// The nearest time limit of the joins in a place.
   QTimer *myJoinTimer;
   /// The queue's next turn.
   QTimer *myNextJoinTimer;
-  /// Lookups under way; one whose answer nobody waits for any more stays
-  /// until it ends (a lookup cannot be broken off).
-  std::list<Lookup> myLookups;
+  /// Looks at the joins' lookups while any is under way.
+  QTimer *myLookupTimer;
+  int myLookupTurnMsecs = LOOKUP_TURN_MSECS;
+  /// What the limit of the robot that waitForToolkit waits for next has
+  /// spent already (the login's wait for its name).
+  qint64 myWaitSpentMsecs = 0;
 };
 
 #endif // KWETOOLKITINITIALIZER_H

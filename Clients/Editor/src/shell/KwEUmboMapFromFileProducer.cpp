@@ -6,6 +6,7 @@
 
 #include "KwEClientRobotToolkit.h"
 #include "RyClientBase.h"
+#include "RyLog.h"
 #include "RyMapChangeDetails.h"
 #include "RyMapChanger.h"
 #include "RyMapSimple.h"
@@ -141,7 +142,8 @@ bool KwEUmboMapFromFileProducer::doWriteFile(const QString &fileName, const QStr
     {
       qWarning("KwEUmboMapFromFileProducer::doWriteFile() source = %s does not support process "
                "changes for map %s, transferring file",
-               qUtf8Printable(sourceName), qUtf8Printable(fileName));
+               RyLog::escaped(qUtf8Printable(sourceName)).c_str(),
+               RyLog::escaped(qUtf8Printable(fileName)).c_str());
       myIsTransferFileNeeded = true;
     }
     if (canSend)
@@ -150,14 +152,16 @@ bool KwEUmboMapFromFileProducer::doWriteFile(const QString &fileName, const QStr
       {
         qDebug("KwEUmboMapFromFileProducer::doWriteFile() successfully sent changes for file = "
                "%s to source = %s",
-               qUtf8Printable(fileName), qUtf8Printable(sourceName));
+               RyLog::escaped(qUtf8Printable(fileName)).c_str(),
+               RyLog::escaped(qUtf8Printable(sourceName)).c_str());
       }
       else
       {
         myIsTransferFileNeeded = true;
         qWarning("KwEUmboMapFromFileProducer::doWriteFile() error sending changes for file = "
                  "%s to source = %s",
-                 qUtf8Printable(fileName), qUtf8Printable(sourceName));
+                 RyLog::escaped(qUtf8Printable(fileName)).c_str(),
+                 RyLog::escaped(qUtf8Printable(sourceName)).c_str());
       }
     }
   }

@@ -23,6 +23,7 @@
 #include "RyQApplication.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyTestNameService.h"
 
 int main(int argc, char **argv)
 {
@@ -63,6 +64,10 @@ int main(int argc, char **argv)
 
   env->setAutoDeleteMapData(true);
   env->getLogUserPrefs();
+  // A test seam, off unless a test sets its variable: host names under
+  // ".test" resolve as the test says; every other name, and every name in
+  // a normal run, goes to the system's resolver.
+  RyTestNameService::installFromEnvironment();
 
   QTranslator qtTranslator;
   if (qtTranslator.load(QStringLiteral("qt_") + QLocale::system().name(), QStringLiteral(".")))

@@ -3,6 +3,7 @@
 #include "KwEActionsRoute.h"
 #include "KwEConfigChecker.h"
 #include "KwEToolBarMap.h"
+#include "RyLog.h"
 #include "RyQAction.h"
 #include "RyQActionsMap.h"
 
@@ -118,7 +119,7 @@ void defineGoalTaskForRoutes(RyQMapData *data)
     return;
   }
   qDebug("KwEEditMapWindow: the goal task is defined for the routes of %s",
-         qUtf8Printable(data->mapId().toQString()));
+         RyLog::escaped(qUtf8Printable(data->mapId().toQString())).c_str());
   data->setEdited(RyQMapData::TASK_INFO_DATA, true);
 }
 
@@ -239,13 +240,14 @@ int KwEEditMapWindow::saveAs(const QString &fileName, const QString &text1, cons
   const QString format = ff->getFormatFromFilter(filter);
   int result = 2;
   if (format == KwEFileFormats::MAP) {
-    qDebug("KwEEditMapWindow::saveAs() old = %s new = %s", qUtf8Printable(getFileName()),
-           qUtf8Printable(fileName));
+    qDebug("KwEEditMapWindow::saveAs() old = %s new = %s",
+           RyLog::escaped(qUtf8Printable(getFileName())).c_str(),
+           RyLog::escaped(qUtf8Printable(fileName)).c_str());
     if (myIsSaving) {
       // One save at a time: the producer refuses a second one, and the
       // window would then take the refusal for the outcome of the first.
       qWarning("KwEEditMapWindow::saveAs() a save of %s is under way",
-               qUtf8Printable(getFileName()));
+               RyLog::escaped(qUtf8Printable(getFileName())).c_str());
     } else {
       setWaitCursor();
       myLastSaveOk = false;
@@ -282,7 +284,8 @@ bool KwEEditMapWindow::saveAndWait()
     const int answer = RyQMessageBox::warning(parentWidget(), appName(), question, tr("&Save"),
                                               tr("Cancel"), QString(), 1, 1, Qt::PlainText);
     if (answer != 0)
-      qDebug("KwEEditMapWindow::saveAndWait() %s %s, not saved", qUtf8Printable(getFileName()),
+      qDebug("KwEEditMapWindow::saveAndWait() %s %s, not saved",
+             RyLog::escaped(qUtf8Printable(getFileName())).c_str(),
              why);
     return answer == 0;
   };
@@ -458,8 +461,9 @@ QString KwEEditMapWindow::makeScaledImageName(const QString &fileName, const QSt
   const QString base = ff->removeExtension(fileName, format);
   const QString extension = ff->getExtension(format);
   const QString result = base.endsWith(scale) ? base + extension : base + "_" + scale + extension;
-  qDebug("KwEEditMapWindow::makeScaledImageName(%s) = %s", qUtf8Printable(fileName),
-         qUtf8Printable(result));
+  qDebug("KwEEditMapWindow::makeScaledImageName(%s) = %s",
+         RyLog::escaped(qUtf8Printable(fileName)).c_str(),
+         RyLog::escaped(qUtf8Printable(result)).c_str());
   return result;
 }
 
@@ -592,8 +596,9 @@ int KwEEditMapWindow::saveImage(const QString &fileName, const QString &format)
       mainWindow->statusBar()->showMessage(
           tr("Saved file %1").arg(RyQFileData::getFileName(fileName)), 5000);
   } else {
-    qWarning("KwEEditMapWindow::saveImage() could not write %s: %s", qUtf8Printable(fileName),
-             qUtf8Printable(file.errorString()));
+    qWarning("KwEEditMapWindow::saveImage() could not write %s: %s",
+             RyLog::escaped(qUtf8Printable(fileName)).c_str(),
+             RyLog::escaped(qUtf8Printable(file.errorString())).c_str());
     const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
     const QString detail = reason.isEmpty()
                                ? tr("\n\nThe file could not be written.")
@@ -1111,7 +1116,8 @@ void KwEEditMapWindow::handleMapSelectionChanged()
 void KwEEditMapWindow::handleMapDataLoaded(const QString &mapId, bool isReload)
 {
   qDebug("KwEEditMapWindow::handleMapDataLoaded(%s) mapId = %s isReload = %i",
-         qUtf8Printable(getFileName()), qUtf8Printable(mapId), isReload ? 1 : 0);
+         RyLog::escaped(qUtf8Printable(getFileName())).c_str(),
+         RyLog::escaped(qUtf8Printable(mapId)).c_str(), isReload ? 1 : 0);
   KwELocalRobotToolkit *toolkit = localToolkit();
   if (toolkit == nullptr || isReload)
     return;
@@ -1131,7 +1137,8 @@ void KwEEditMapWindow::handleMapDataLoaded(const QString &mapId, bool isReload)
 
 void KwEEditMapWindow::handleMapDataReadComplete(bool isSuccess, const QString &errorText)
 {
-  qDebug("KwEEditMapWindow::handleMapDataReadComplete(%s, %i)", qUtf8Printable(getFileName()),
+  qDebug("KwEEditMapWindow::handleMapDataReadComplete(%s, %i)",
+         RyLog::escaped(qUtf8Printable(getFileName())).c_str(),
          isSuccess ? 1 : 0);
   restoreWaitCursor();
   if (isSuccess) {
@@ -1245,10 +1252,11 @@ void KwEEditMapWindow::save()
 {
   if (!RYQ_ASSERT(myMapViewPtr && myMapViewPtr->map()))
     return;
-  qDebug("KwEEditMapWindow::save() %s", qUtf8Printable(getFileName()));
+  qDebug("KwEEditMapWindow::save() %s", RyLog::escaped(qUtf8Printable(getFileName())).c_str());
   if (myIsSaving) {
     // The running save ends the wait of whoever asked for this one.
-    qWarning("KwEEditMapWindow::save() a save of %s is under way", qUtf8Printable(getFileName()));
+    qWarning("KwEEditMapWindow::save() a save of %s is under way",
+             RyLog::escaped(qUtf8Printable(getFileName())).c_str());
     return;
   }
   setWaitCursor();
@@ -1260,7 +1268,8 @@ void KwEEditMapWindow::save()
 
 void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &errorText)
 {
-  qDebug("KwEEditMapWindow::handleMapDataSaveComplete(%s, %i)", qUtf8Printable(getFileName()),
+  qDebug("KwEEditMapWindow::handleMapDataSaveComplete(%s, %i)",
+         RyLog::escaped(qUtf8Printable(getFileName())).c_str(),
          isSuccess ? 1 : 0);
   restoreWaitCursor();
   const QString saveAsPath = mySaveAsPath;
@@ -1278,7 +1287,8 @@ void KwEEditMapWindow::handleMapDataSaveComplete(bool isSuccess, const QString &
     clearNewFile();
   } else {
     qWarning("KwEEditMapWindow::handleMapDataSaveComplete() %s not saved: %s",
-             qUtf8Printable(getFilePathName()), qUtf8Printable(errorText));
+             RyLog::escaped(qUtf8Printable(getFilePathName())).c_str(),
+             RyLog::escaped(qUtf8Printable(errorText)).c_str());
     // The box names the file that could not be written (the new one of a
     // Save As) and, after it, why, as the writer reports it.
     const QString name =
@@ -1526,7 +1536,8 @@ QString KwEEditMapWindow::filterReferencingTasks(const QList<RyQTaskData *> &tas
       top = mapListHolding(data, parentList);
     if (top == nullptr || top->taskListType() < 0) {
       qDebug("KwEEditMapWindow::filterReferencingTasks() top level task for %s in %s is NULL",
-             qUtf8Printable(task->taskName()), qUtf8Printable(parentList->displayName()));
+             RyLog::escaped(qUtf8Printable(task->taskName())).c_str(),
+             RyLog::escaped(qUtf8Printable(parentList->displayName())).c_str());
       continue;
     }
     const QString name = parentList->taskListName();

@@ -18,6 +18,7 @@
 #include "KwEMapScanner.h"
 #include "KwEMapScannerUserPrefs.h"
 #include "KwEPaneMap.h"
+#include "RyLog.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
 #include "RyQMapItemUserPrefs.h"
@@ -160,8 +161,9 @@ int KwEEditScanWindow::saveAs(const QString &fileName, const QString &text1,
     return KwEEditMapWindow::saveAs(fileName, text1, text2, filter);
   if (!RYQ_ASSERT(myMapViewPtr && myMapViewPtr->map() && (myMapViewPtr->userPrefs())))
     return 2;
-  qDebug("KwEEditScanWindow::saveAs() old = %s new = %s", qUtf8Printable(getFileName()),
-         qUtf8Printable(fileName));
+  qDebug("KwEEditScanWindow::saveAs() old = %s new = %s",
+         RyLog::escaped(qUtf8Printable(getFileName())).c_str(),
+         RyLog::escaped(qUtf8Printable(fileName)).c_str());
   const QString format = KwEFileFormats::getIt()->getFormatFromFilter(filter);
   int kind = -1;
   if (format == KwEFileFormats::SCAN)
@@ -435,7 +437,7 @@ void KwEEditScanWindow::closeEvent(QCloseEvent *event)
     KwEEditMapWindow::closeEvent(event);
     return;
   }
-  qDebug("KwEEditScanWindow::closeEvent %s", qUtf8Printable(getFileName()));
+  qDebug("KwEEditScanWindow::closeEvent %s", RyLog::escaped(qUtf8Printable(getFileName())).c_str());
   if (myIsCloseConfirmed || confirmClose())
   {
     if (isControllerWindow())
@@ -447,7 +449,8 @@ void KwEEditScanWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     emit cancellingClose(this);
   }
-  qDebug("KwEEditScanWindow::closeEvent end %s ", qUtf8Printable(getFileName()));
+  qDebug("KwEEditScanWindow::closeEvent end %s ",
+         RyLog::escaped(qUtf8Printable(getFileName())).c_str());
 }
 
 QString KwEEditScanWindow::getSavedMapFilePath() { return mySavedMapFilePath; }

@@ -17,6 +17,7 @@
 #include "KwEMainWindow.h"
 #include "KwEMainWindowUserPrefs.h"
 #include "KwEUndoStack.h"
+#include "RyLog.h"
 #include "RyQEnv.h"
 #include "RyQFileData.h"
 #include "RyQGlobal.h"
@@ -225,7 +226,9 @@ void KwEEditWindow::setFilePathName(const QString &filePathName)
   myFileName = RyQFileData::getFileName(filePathName);
   myDirPath = RyQFileData::getDirPath(filePathName);
   qDebug("KwEEditWindow::setFilePathName(%s) file = %s dir = %s",
-         qUtf8Printable(myFilePathName), qUtf8Printable(myFileName), qUtf8Printable(myDirPath));
+         RyLog::escaped(qUtf8Printable(myFilePathName)).c_str(),
+         RyLog::escaped(qUtf8Printable(myFileName)).c_str(),
+         RyLog::escaped(qUtf8Printable(myDirPath)).c_str());
   myDisplayName.clear();
   updateCaption();
   emit filePathNameChanged(myFilePathName, oldPath);
@@ -380,7 +383,7 @@ void KwEEditWindow::finishCloseAfterSave(bool isSaveOk)
 void KwEEditWindow::closeEvent(QCloseEvent *event)
 {
   const QByteArray fileName = myFileName.toLocal8Bit();
-  qDebug("KwEEditWindow::closeEvent %s", fileName.constData());
+  qDebug("KwEEditWindow::closeEvent %s", RyLog::escaped(fileName.constData()).c_str());
   if (myIsInCloseEvent) {
     // This window's own close is under way (saving first): that close
     // decides, a second one arriving meanwhile changes nothing.
@@ -391,7 +394,8 @@ void KwEEditWindow::closeEvent(QCloseEvent *event)
     // A save is under way (for a robot's map until the robot has it), and
     // whoever waits for it works with this window: it closes once the save
     // is over, which the lock tells.
-    qDebug("KwEEditWindow::closeEvent %s waits for its save", fileName.constData());
+    qDebug("KwEEditWindow::closeEvent %s waits for its save",
+           RyLog::escaped(fileName.constData()).c_str());
     event->ignore();
     QPointer<KwEEditWindow> self(this);
     QTimer::singleShot(CLOSE_RETRY_MSECS, this, [self] {
@@ -457,5 +461,5 @@ void KwEEditWindow::closeEvent(QCloseEvent *event)
     if (mainWindow != nullptr)
       QCoreApplication::postEvent(mainWindow, new KwEEditWindowEvent(0, myFilePathName));
   }
-  qDebug("KwEEditWindow::closeEvent end %s ", fileName.constData());
+  qDebug("KwEEditWindow::closeEvent end %s ", RyLog::escaped(fileName.constData()).c_str());
 }

@@ -1,13 +1,15 @@
 // The schedule builder pane: made by its window, it lists the map's routes
 // and schedules; the arrow adds the selected routes to the shown schedule
 // (one undo step for several) or into the selected route group; its close
-// button switches the builder off.
+// button switches the builder off; Tab goes from the source lists to the
+// arrow and on.
 
 
 #include <QToolButton>
 
 #include "KwEActionsRoute.h"
 #include "KwECmdTaskListAppend.h"
+#include "KwEFocusWalk.h"
 #include "KwEPaneSchedules.h"
 #include "KwESchedInfoEditDialog.h"
 #include "KwEScheduleTestSupport.h"
@@ -100,4 +102,46 @@ TEST_F(KwEPaneSchedulesTest, TheCloseButtonSwitchesTheBuilderOff)
   settle();
   EXPECT_FALSE(routeActions->getShowScheduleEditorAction()->isChecked());
   EXPECT_FALSE(window->isPaneVisible(KwEEditMapWindow::SCHEDULES_PANE));
+}
+
+// Tab from a source list goes on to the arrow and the schedules' tabs, and
+// comes back around the window; Shift+Tab walks the same way back.
+TEST_F(KwEPaneSchedulesTest, TabMovesOnFromTheSourceListsAndBack)
+{
+  QTabWidget *sources = pane->sourceTab();
+  QTabWidget *targets = pane->targetTab();
+  for (int source = 0; source < sources->count(); ++source) {
+    for (int target = 0; target < targets->count(); ++target) {
+      for (bool isSelected : {false, true}) {
+        sources->setCurrentIndex(source);
+        targets->setCurrentIndex(target);
+        auto *view = qobject_cast<KwETaskListView *>(sources->currentWidget());
+        ASSERT_NE(view, nullptr);
+        SCOPED_TRACE(QString("%1 beside %2, %3")
+                       .arg(sources->tabText(source), targets->tabText(target),
+                            isSelected ? "a row selected" : "nothing selected")
+                       .toStdString());
+        view->clearSelection();
+        if (isSelected && view->topLevelItemCount() > 0)
+          view->topLevelItem(0)->setSelected(true);
+        settle();
+        const QList<QPair<QWidget *, QString>> named{{sources->tabBar(), "source tabs"},
+                                                     {view, "source list"},
+                                                     {pane->arrowButton(), "arrow"},
+                                                     {targets->tabBar(), "schedule tabs"},
+                                                     {targets->currentWidget(), "schedule"}};
+        QStringList expected;
+        if (pane->arrowButton()->isEnabled())
+          expected << "arrow";
+        expected << "schedule tabs"
+                 << "schedule"
+                 << "source tabs";
+        bool isBack = false;
+        EXPECT_EQ(kweWalkFocus(view, true, named, &isBack), expected);
+        EXPECT_TRUE(isBack) << "Tab did not come back to the source list";
+        EXPECT_EQ(kweWalkFocus(view, false, named, &isBack), kweReversed(expected));
+        EXPECT_TRUE(isBack) << "Shift+Tab did not come back to the source list";
+      }
+    }
+  }
 }

@@ -12,6 +12,7 @@
 #include "KwETaskParamsEditBox.h"
 #include "RyQArgTable.h"
 #include "RyQGlobal.h"
+#include "RyQPushButton.h"
 #include "RyQSchedRouteData.h"
 #include "RyQSchedTaskData.h"
 
@@ -121,4 +122,44 @@ TEST_F(KwESchedInfoEditDialogTest, WithoutAStackTheValuesGoIntoTheItem)
   EXPECT_EQ(dockOf(item), "Dock9");
   EXPECT_TRUE(item->isParamsInitialized());
   EXPECT_EQ(stack->undoDescription(), before);
+}
+
+// The dialog is kept for the next item: each run opens with the keyboard
+// on the start time, whatever closed the run before (a click on OK or
+// Cancel leaves the keyboard on that button, a task's parameters take it
+// to their table), and Return there confirms.  (A time typed there is
+// tried end to end, on a real display.)
+TEST_F(KwESchedInfoEditDialogTest, EachRunOpensOnTheStartTime)
+{
+  RyQSchedTaskData *task = charge();
+  ASSERT_NE(task, nullptr);
+  RyQScheduleData *weekend = schedule(RyQMapData::SAVED_SCHEDULE_LIST, "Weekend");
+  ASSERT_NE(weekend, nullptr);
+  auto *route = dynamic_cast<RyQHasSchedTime *>(weekend->taskList(0)->task(0));
+  ASSERT_NE(route, nullptr);
+  KwESchedInfoEditDialog dialog("test", window, stack);
+  const std::pair<const char *, RyQHasSchedTime *> items[] = {{"route", route}, {"task", task}};
+
+  for (KwECloseBy way : {KwECloseBy::OK, KwECloseBy::CANCEL, KwECloseBy::ESCAPE,
+                         KwECloseBy::WINDOW})
+    for (const auto &[closedName, closed] : items)
+      for (const auto &[nextName, next] : items)
+      {
+        SCOPED_TRACE(std::string("after ") + kweCloseByName(way) + " on the " + closedName +
+                     ", the " + nextName);
+        dialog.setSchedInfo(closed, nullptr);
+        EXPECT_EQ(kweShowDialog(&dialog), dialog.startTimeEdit())
+          << kweWidgetName(dialog.focusWidget());
+        kweCloseDialog(&dialog, way, dialog.okButton(), dialog.cancelButton());
+        ASSERT_FALSE(dialog.isVisible());
+
+        dialog.setSchedInfo(next, nullptr);
+        EXPECT_EQ(kweShowDialog(&dialog), dialog.startTimeEdit())
+          << kweWidgetName(dialog.focusWidget());
+        dialog.setResult(QDialog::Rejected);
+        kwePressKey(&dialog, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_FALSE(dialog.isVisible()) << "Return did not close the dialog";
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        dialog.hide();
+      }
 }

@@ -240,3 +240,43 @@ TEST_F(KwEScheduleTest, TheSaveDialogRefusesNamesAndDatesThatClash)
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_TRUE(answers.texts.size() == 1 && answers.texts.first().contains("Holiday dates"));
 }
+
+// Load Saved and Make Current keep their dialogs for the next run: each run
+// opens with the keyboard in its list (the load dialog's schedules, the
+// make-current dialog's table on the shown tab), whatever closed the run
+// before; a click on OK or Cancel leaves it on that button.
+TEST_F(KwEScheduleTest, TheScheduleChoosersOpenInTheirListEachRun)
+{
+  KwEScheduleView *daily = views[RyQMapData::CURRENT_SCHEDULE_LIST];
+  daily->dayOfWeekBox()->setDay(RyQ::MONDAY);
+  KwEScheduleView *saved = views[RyQMapData::SAVED_SCHEDULE_LIST];
+  saved->handleScheduleActivated("Weekend");
+  for (KwECloseBy way : {KwECloseBy::OK, KwECloseBy::CANCEL, KwECloseBy::ESCAPE,
+                         KwECloseBy::WINDOW})
+    for (int run = 0; run < 2; ++run)
+    {
+      SCOPED_TRACE(std::string("run ") + std::to_string(run) + " after " + kweCloseByName(way));
+      answerDialogs([&](QDialog *dialog) {
+        auto *load = qobject_cast<KwEScheduleLoadDialog *>(dialog);
+        EXPECT_NE(load, nullptr);
+        QWidget *focus = kweShowDialog(dialog);
+        EXPECT_EQ(focus, load->listBox()) << kweWidgetName(focus);
+        kweCloseDialog(dialog, way, load->okButton(), load->cancelButton());
+        EXPECT_FALSE(dialog->isVisible());
+        return dialog->result();
+      });
+      daily->loadButton()->click();
+
+      answerDialogs([&](QDialog *dialog) {
+        auto *current = qobject_cast<KwEScheduleMakeCurrentDialog *>(dialog);
+        EXPECT_NE(current, nullptr);
+        QWidget *focus = kweShowDialog(dialog);
+        EXPECT_EQ(focus, current->targetTable(0)) << kweWidgetName(focus);
+        tick(current->targetTable(0), "Sunday");
+        kweCloseDialog(dialog, way, current->okButton(), current->cancelButton());
+        EXPECT_FALSE(dialog->isVisible());
+        return dialog->result();
+      });
+      saved->loadButton()->click();
+    }
+}

@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -44,6 +49,106 @@ inline QByteArray kweScheduleMapText()
                                                 "SchedInfo: Route \"Quick\" 23:30 60\n"
                                                 "SchedInfo: Holiday \"Christmas\" 2009-12-25\n"
                                                 "LINES\n");
+}
+
+/// How a person closes a dialog: a click on its OK or its Cancel, Escape,
+/// or its window's close.
+enum class KwECloseBy
+{
+  OK,
+  CANCEL,
+  ESCAPE,
+  WINDOW
+};
+
+inline const char *kweCloseByName(KwECloseBy way)
+{
+  switch (way)
+  {
+  case KwECloseBy::OK:
+    return "OK";
+  case KwECloseBy::CANCEL:
+    return "Cancel";
+  case KwECloseBy::ESCAPE:
+    return "Escape";
+  case KwECloseBy::WINDOW:
+    return "the window's close";
+  }
+  return "";
+}
+
+/// A key pressed and let go on the widget that has the dialog's keyboard
+/// (the dialog itself when none has it), as the display sends it.
+inline void kwePressKey(QDialog *dialog, int key, const QString &text = QString())
+{
+  QWidget *focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(focus, &press);
+  if (focus->isVisible())
+  {
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(focus, &release);
+  }
+}
+
+/// A click on a button as a person makes it: the press gives the button
+/// the keyboard (as its focus policy asks of a press that comes from the
+/// display), the release presses it.
+inline void kweClick(QAbstractButton *button)
+{
+  if ((button->focusPolicy() & Qt::ClickFocus) != 0)
+    button->setFocus(Qt::MouseFocusReason);
+  const QPointF centre = QRectF(button->rect()).center();
+  const QPointF global = button->mapToGlobal(centre);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &release);
+}
+
+/// Closes the shown dialog as a person does.
+inline void kweCloseDialog(QDialog *dialog, KwECloseBy way, QAbstractButton *ok,
+                           QAbstractButton *cancel)
+{
+  switch (way)
+  {
+  case KwECloseBy::OK:
+    kweClick(ok);
+    break;
+  case KwECloseBy::CANCEL:
+    kweClick(cancel);
+    break;
+  case KwECloseBy::ESCAPE:
+    kwePressKey(dialog, Qt::Key_Escape);
+    break;
+  case KwECloseBy::WINDOW:
+    dialog->close();
+    break;
+  }
+}
+
+/// Shows a dialog as a run of it does, with the keyboard; the widget that
+/// then has the dialog's keyboard.
+inline QWidget *kweShowDialog(QDialog *dialog)
+{
+  dialog->show();
+  dialog->activateWindow();
+  if (!kweWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+    return nullptr;
+  // What the dialog does once it has the keyboard.
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return dialog->focusWidget();
+}
+
+/// The class and name of a widget, for a failure's message.
+inline std::string kweWidgetName(QWidget *widget)
+{
+  return widget != nullptr ? widget->metaObject()->className() + std::string(" ") +
+                               widget->objectName().toStdString()
+                           : std::string("nothing");
 }
 
 class KwEScheduleTest : public KwEMapEditTest

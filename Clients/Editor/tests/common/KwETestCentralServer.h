@@ -67,6 +67,12 @@ public:
   }
   /// The most clients the server had at once.
   int mostClients() const { return myServer.getMostClients(); }
+  /// How many times a client asked for the list of robots.
+  int listRequests()
+  {
+    std::lock_guard<std::mutex> guard(myMutex);
+    return myListRequests;
+  }
 
   void announceJoining(const Robot &robot) { announce("clientAdded", robot); }
   void announceLeaving(const Robot &robot) { announce("clientRemoved", robot); }
@@ -115,6 +121,7 @@ private:
   void list(RyServerClient *client, RyNetPacket *)
   {
     std::lock_guard<std::mutex> guard(myMutex);
+    ++myListRequests;
     RyNetPacket reply;
     reply.writeUInt16(static_cast<uint16_t>(myRobots.size()));
     for (const Robot &robot : myRobots)
@@ -126,6 +133,7 @@ private:
   RyFunctor2C<KwETestCentralServer, RyServerClient *, RyNetPacket *> myListCB;
   std::mutex myMutex;
   std::vector<Robot> myRobots;
+  int myListRequests = 0;
 };
 
 /// Ports on 127.0.0.1 where nothing listens, held while this lives.

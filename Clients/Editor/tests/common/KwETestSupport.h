@@ -125,6 +125,27 @@ protected:
   bool myWasAutoDelete = false;
 };
 
+/// While it lives, a map's data goes when its last window lets go, as in
+/// the program; afterwards the environment does as it did before.
+class KwEAutoDeletedMapData
+{
+public:
+  KwEAutoDeletedMapData() : myWasAutoDelete(RyQEnv::getIt()->isAutoDeleteMapData())
+  {
+    RyQEnv::getIt()->setAutoDeleteMapData(true);
+  }
+  ~KwEAutoDeletedMapData()
+  {
+    if (RyQEnv::getIt() != nullptr)
+      RyQEnv::getIt()->setAutoDeleteMapData(myWasAutoDelete);
+  }
+  KwEAutoDeletedMapData(const KwEAutoDeletedMapData &) = delete;
+  KwEAutoDeletedMapData &operator=(const KwEAutoDeletedMapData &) = delete;
+
+private:
+  bool myWasAutoDelete;
+};
+
 /// Records every message box and answers it with the next answer (the
 /// last one repeats); -1 closes the box through its frame.
 struct KwEBoxAnswers {

@@ -71,12 +71,8 @@ protected:
   /// the routes are listed.
   bool openWithBuilder(const QString &map)
   {
-    editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-    if (!startEditor({map}) || !waitForMap(map) || !activateEditor())
-      return false;
-    if (!keys({"alt+r"}) || !keys({"r"}))
-      return false;
-    return waitForState([](const KwEEditorState &s) { return routeRow(s, "Patrol Two") != nullptr; });
+    return startWithRouteBuilder(
+      map, [](const KwEEditorState &s) { return routeRow(s, "Patrol Two") != nullptr; });
   }
 
   /// Opens the right-button menu of a route's row and chooses its entry

@@ -20,8 +20,6 @@
 // machine's other names gets no second login, and the robot's question
 // comes up in one box.
 
-#include <QThread>
-#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -34,18 +32,6 @@
 
 namespace
 {
-/// Polls a server-side condition for up to 20 s.
-bool waitForServer(const std::function<bool()> &condition)
-{
-  for (int i = 0; i < 400; ++i)
-  {
-    if (condition())
-      return true;
-    QThread::msleep(50);
-  }
-  return condition();
-}
-
 class KwECentralServerFloodTest : public KwEEndToEndTest
 {
 protected:
@@ -71,18 +57,6 @@ protected:
       robot->stop();
     }
     central.stop();
-  }
-  /// Opens the File menu and closes it again, as a person glancing at it.
-  void glanceAtTheFileMenu()
-  {
-    ASSERT_TRUE(activateEditor());
-    ASSERT_TRUE(keys({"alt+f"}));
-    KwEEditorState menu;
-    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
-      << "the File menu did not open";
-    EXPECT_TRUE(input().isWindowShownAt(menu.popup));
-    ASSERT_TRUE(keys({"Escape"}));
-    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
   }
 };
 } // namespace

@@ -178,6 +178,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
                               parts[4].toInt());
       state.focusName = value.section(QLatin1Char(' '), 5);
     }
+    else if (key == "focuswindow")
+      state.focusWindow = value;
     else if (key == "button" && parts.size() >= 6)
     {
       Button button;
@@ -251,7 +253,18 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
       state.taskRows.append(row);
     }
     else if (key == "dialog")
+    {
       state.dialogs << value;
+      state.dialogWindows.append({value, QRect(), {}, {}});
+    }
+    else if (key == "dialogrect" && numbers(4, &n) && !state.dialogWindows.isEmpty())
+      state.dialogWindows.last().rect = QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3]));
+    else if (key == "dialoglabel" && numbers(6, &n) && !state.dialogWindows.isEmpty())
+      state.dialogWindows.last().labels.append(
+        {QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3])), int(n[4]), int(n[5])});
+    else if (key == "dialogtextbox" && numbers(5, &n) && !state.dialogWindows.isEmpty())
+      state.dialogWindows.last().textBoxes.append(
+        {QRect(int(n[0]), int(n[1]), int(n[2]), int(n[3])), int(n[4])});
     else if (key == "dialogbutton" && parts.size() >= 6)
     {
       Button button;
@@ -338,6 +351,14 @@ QList<KwEEditorState::TaskRow> KwEEditorState::rows(const QString &side) const
     if (row.side == side)
       shown.append(row);
   return shown;
+}
+
+const KwEEditorState::DialogWindow *KwEEditorState::dialogWindow(const QString &caption) const
+{
+  for (const DialogWindow &dialog : dialogWindows)
+    if (dialog.caption == caption)
+      return &dialog;
+  return nullptr;
 }
 
 const KwEEditorState::Button *KwEEditorState::dialogButton(const QString &text) const
@@ -946,6 +967,12 @@ bool KwEEndToEndTest::startEditor(const QStringList &arguments)
   return true;
 }
 
+bool KwEEndToEndTest::startEditorMaximizedOn(const QString &map, KwEEditorState *out)
+{
+  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  return startEditor({map}) && waitForMap(map, out) && activateEditor();
+}
+
 KwEEditorState KwEEndToEndTest::state() const { return myEditor->state(); }
 
 bool KwEEndToEndTest::waitForState(const std::function<bool(const KwEEditorState &)> &condition,
@@ -1125,6 +1152,15 @@ bool KwEEndToEndTest::openFile(const QString &path)
   return chooseFileFromFileMenu('o', path) && waitForMap(path);
 }
 
+bool KwEEndToEndTest::startWithRouteBuilder(
+  const QString &map, const std::function<bool(const KwEEditorState &)> &isShown)
+{
+  myEditor->setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
+  if (!startEditor({map}) || !waitForMap(map) || !activateEditor())
+    return false;
+  return myInput->keys({"alt+r"}) && myInput->keys({"r"}) && waitForState(isShown);
+}
+
 bool KwEEndToEndTest::showBothBuilders(const KwEEditorState &before, KwEEditorState *both)
 {
   KwEEditorState routes;
@@ -1196,8 +1232,7 @@ bool KwEEndToEndTest::startEditorOnRobotFile(const QString &serverName, const QS
   return true;
 }
 
-bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
-                                  KwEEditorState *out)
+bool KwEEndToEndTest::logInOnRobot(const QString &serverName)
 {
   KwEEditorState now;
   if (!myInput->keys({"alt+f", "r", "s"}))
@@ -1243,6 +1278,16 @@ bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file
     ADD_FAILURE() << "the login form could not be filled in";
     return false;
   }
+
+  return true;
+}
+
+bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
+                                  KwEEditorState *out)
+{
+  KwEEditorState now;
+  if (!logInOnRobot(serverName))
+    return false;
 
   // Once logged in, the robot's open dialog: the file's name and Return.
   if (!waitForModal("Varevez3 - Open File on Robot (" + serverName + ")", &now))
@@ -1325,6 +1370,29 @@ bool KwEEndToEndTest::quitEditor()
     return false;
   }
   return myEditor->exitCode() == 0;
+}
+
+void KwEEndToEndTest::glanceAtTheFileMenu()
+{
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(keys({"alt+f"}));
+  KwEEditorState menu;
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+    << "the File menu did not open";
+  EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+  ASSERT_TRUE(keys({"Escape"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+}
+
+bool KwEEndToEndTest::waitForServer(const std::function<bool()> &condition)
+{
+  for (int i = 0; i < 400; ++i)
+  {
+    if (condition())
+      return true;
+    QThread::msleep(50);
+  }
+  return condition();
 }
 
 QString KwEEndToEndTest::screenshot(const QString &label)

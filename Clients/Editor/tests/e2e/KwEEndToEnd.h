@@ -102,6 +102,8 @@ struct KwEEditorState
   QString focusClass;
   QRect focusRect;
   QString focusName;
+  /// The caption of the window of the widget with the keyboard focus.
+  QString focusWindow;
   /// A button of a tool bar that is shown: where it is on the screen, its
   /// text (the action's, with its "&") and whether it can be pressed.
   struct Button
@@ -136,7 +138,8 @@ struct KwEEditorState
   QString robotStatus;
   /// The shown builders' tabs, and the rows of the lists on the Route
   /// Builder's current pages, side "source" or "target", rows in the order
-  /// shown (a row under a closed one has an empty rectangle).
+  /// shown (a row under a closed one has an empty rectangle); the blocks of
+  /// the Schedule Builder's shown calendar are the rows of side "schedule".
   struct BuilderTab
   {
     QString side;
@@ -216,6 +219,34 @@ struct KwEEditorState
   QList<DialogRow> dialogRows;
   /// The shown rows of the tables of the dialog of that caption.
   QList<QStringList> rowsOf(const QString &dialog) const;
+  /// A shown dialog's frame on the screen, with its labels that show a
+  /// text (where each is, the width its unbreakable runs need and the
+  /// height its whole text needs at its width) and its read-only text
+  /// boxes (where each is and how far it scrolls: 0 when it shows every
+  /// line).
+  struct DialogLabel
+  {
+    QRect rect;
+    int neededWidth = 0;
+    int neededHeight = 0;
+    /// Its whole text is shown.
+    bool isWhole() const { return rect.width() >= neededWidth && rect.height() >= neededHeight; }
+  };
+  struct DialogTextBox
+  {
+    QRect rect;
+    int scrollRange = 0;
+  };
+  struct DialogWindow
+  {
+    QString caption;
+    QRect rect;
+    QList<DialogLabel> labels;
+    QList<DialogTextBox> textBoxes;
+  };
+  QList<DialogWindow> dialogWindows;
+  /// The first shown dialog of that caption; null when there is none.
+  const DialogWindow *dialogWindow(const QString &caption) const;
 
   static KwEEditorState parse(const QByteArray &text);
   /// The screen pixel of a map point (millimetres).
@@ -400,6 +431,10 @@ protected:
   /// Starts the editor with the arguments and waits until its main window
   /// is shown.  Settings (setSetting) must be made before.
   bool startEditor(const QStringList &arguments = QStringList());
+  /// Starts the editor on the map with its map windows maximised, waits
+  /// until the map is shown (its state goes to out) and makes the main
+  /// window the active one.
+  bool startEditorMaximizedOn(const QString &map, KwEEditorState *out = nullptr);
   KwEEditorProcess &editor() { return *myEditor; }
   KwEXInput &input() { return *myInput; }
 
@@ -463,6 +498,15 @@ protected:
   /// has taken room beside the map (the view narrower than before it);
   /// the state with both shown goes to both.
   bool showBothBuilders(const KwEEditorState &before, KwEEditorState *both);
+  /// Starts the editor on the map with its map windows maximised, then
+  /// Routes > Route Builder; true once the state shows what isShown asks
+  /// for (the builder's rows).
+  bool startWithRouteBuilder(const QString &map,
+                             const std::function<bool(const KwEEditorState &)> &isShown);
+  /// File > Open on Robot > Select Robot...: fills the login dialog as
+  /// "ann" (password "secret") for the robot server of that name, field by
+  /// field, and presses Connect (Return).
+  bool logInOnRobot(const QString &serverName);
   /// File > Open on Robot > Select Robot...: logs in to the robot server
   /// of that name as "ann" (password "secret"), field by field, then types
   /// the file's name into the robot's open dialog; waits until the robot's
@@ -482,6 +526,13 @@ protected:
   /// File > Exit; waits for the program to end and tells whether it ended
   /// well (exit code 0).
   bool quitEditor();
+  /// Opens the File menu with Alt+F and closes it again with Escape, as a
+  /// person glancing at it: fails when it does not open (on the screen)
+  /// or close.
+  void glanceAtTheFileMenu();
+  /// Polls a condition of a server the test plays (not the editor's
+  /// state) for up to 20 s.
+  static bool waitForServer(const std::function<bool()> &condition);
 
   /// Takes a screenshot of the whole display (xwd); its path, or empty.
   QString screenshot(const QString &label);

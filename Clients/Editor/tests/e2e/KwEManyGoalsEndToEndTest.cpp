@@ -37,21 +37,7 @@ QByteArray manyGoalsMapText()
 } // namespace
 
 class KwEManyGoalsEndToEndTest : public KwEEndToEndTest
-{
-protected:
-  /// Alt+F: true once the File menu is open, with its Exit entry.
-  bool openFileMenu()
-  {
-    return keys({"alt+f"}) && waitForState([](const KwEEditorState &s) {
-             return !s.popup.isEmpty() && s.popupEntry("E&xit") != nullptr;
-           });
-  }
-  bool closeMenu()
-  {
-    return keys({"Escape"}) &&
-           waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); });
-  }
-};
+{};
 
 TEST_F(KwEManyGoalsEndToEndTest, TheMenusAnswerWhileAMapOfManyGoalsIsLetGo)
 {
@@ -70,8 +56,7 @@ TEST_F(KwEManyGoalsEndToEndTest, TheMenusAnswerWhileAMapOfManyGoalsIsLetGo)
   ASSERT_TRUE(activateEditor() && chooseFromFileMenu('c'));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 1; }, &now));
   EXPECT_NE(now.file.toStdString(), map.toStdString());
-  ASSERT_TRUE(openFileMenu()) << "no File menu after File > Close of the map of many goals";
-  ASSERT_TRUE(closeMenu());
+  ASSERT_NO_FATAL_FAILURE(glanceAtTheFileMenu());
 
   // Opened again at once, it is read afresh and shown whole.
   ASSERT_TRUE(openFile(map));
@@ -90,9 +75,7 @@ TEST_F(KwEManyGoalsEndToEndTest, TheMenusAnswerWhileAMapOfManyGoalsIsLetGo)
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
   EXPECT_TRUE(editor().isRunning());
   EXPECT_EQ(now.windows, 1);
-  ASSERT_TRUE(activateEditor() && openFileMenu())
-    << "no File menu after File > Exit was cancelled";
-  ASSERT_TRUE(closeMenu());
+  ASSERT_NO_FATAL_FAILURE(glanceAtTheFileMenu());
 
   // The person still has the edited map; File > Exit, "No": the program
   // ends, and well.

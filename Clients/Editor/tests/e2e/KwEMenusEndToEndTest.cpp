@@ -26,11 +26,8 @@ TEST_F(KwEEndToEndTest, TheMapMenuTurnsTheMapAndSavesTheTurnWithIt)
 {
   const QString map = copyMap("intel-lab.map");
   ASSERT_FALSE(map.isEmpty());
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  ASSERT_TRUE(startEditor({map}));
   KwEEditorState before;
-  ASSERT_TRUE(waitForMap(map, &before));
-  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(startEditorMaximizedOn(map, &before));
   const QString shot = screenshot("main-window");
   EXPECT_FALSE(shot.isEmpty()) << "xwd could not take the screenshot";
   RecordProperty("screenshot", shot.toStdString());

@@ -23,11 +23,8 @@ TEST_F(KwEEndToEndTest, RouteOfPickedGoalsIsSavedInTheMapFile)
 {
   const QString map = copyMap("intel-lab.map", ROBOT_TASKS);
   ASSERT_FALSE(map.isEmpty());
-  editor().setSetting("MainWindow/LookAndFeel/isEditMaximized", true);
-  ASSERT_TRUE(startEditor({map}));
   KwEEditorState before;
-  ASSERT_TRUE(waitForMap(map, &before));
-  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(startEditorMaximizedOn(map, &before));
 
   // Routes > Route Builder: the pane takes room beside the map.
   ASSERT_TRUE(keys({"alt+r"}));

@@ -10,10 +10,13 @@
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QStringList>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 #include "KwERobotLoginDialog.h"
+#include "KwETestCentralServer.h"
 #include "KwETestFileServer.h"
 #include "KwETestSupport.h"
 #include "KwEToolkitInitializer.h"
@@ -29,6 +32,8 @@
 #include "RyQRobotServerUserPrefs.h"
 #include "RyQRobotToolkit.h"
 #include "RyQUserNameUserPrefs.h"
+#include "RySocket.h"
+#include "RyTestNameService.h"
 
 namespace
 {
@@ -60,13 +65,24 @@ protected:
   /// Fills the form and presses Connect; returns when the attempt is over.
   void login(const QString &user, const QString &password)
   {
+    loginTo(myServer.name(), user, password);
+  }
+
+  /// The same, to the server given as the person types it.
+  void loginTo(const QString &server, const QString &user, const QString &password)
+  {
     RyQLoginInfoBox *box = myDialog->loginBox();
     box->userNameBox()->setEditText(user);
     box->passwordEdit()->setText(password);
-    box->serverBox()->setEditText(myServer.name());
+    box->serverBox()->setEditText(server);
     ASSERT_TRUE(myDialog->connectButton()->isEnabled());
     myDialog->connectButton()->click();
     ASSERT_FALSE(myDialog->isConnecting());
+  }
+
+  static RyQPushButton *findChildButton(QWidget *parent, const char *name)
+  {
+    return parent->findChild<RyQPushButton *>(QString::fromLatin1(name));
   }
 
   int robotId() { return RyQEnv::getIt()->findRobotId(myServer.name()); }
@@ -269,6 +285,101 @@ TEST_F(KwERobotLoginDialogTest, AfterAFailedAttemptTheFieldToTypeAgainHasTheFocu
   QCoreApplication::sendEvent(myDialog->focusWidget(), &enter);
   EXPECT_TRUE(kweWaitFor([this] { return !myChosen.isEmpty(); }));
   EXPECT_EQ(myChosen, QStringList{myServer.name()});
+}
+
+// A login under another name of a server the editor is connected to (a
+// robot reached through a central server, under its dotted quad) is that
+// connection: the robot's server sees no second login, and the task gets
+// the connection's robot; the central server under another name gets no
+// second login or list of robots either.  Cancel while the server's name
+// is slow to answer ends the attempt at once, makes nothing and ends
+// nothing.  And a connection in use serves only its own login there too: a
+// wrong password is refused by the server, never let in through it.
+TEST_F(KwERobotLoginDialogTest, ALoginUnderAnotherNameOfAConnectedServerUsesItsConnection)
+{
+  RyTestNameService::clear();
+  RyTestNameService::install();
+  ASSERT_TRUE(RyTestNameService::answer("alma.test", "127.0.0.1"));
+  ASSERT_TRUE(RyTestNameService::answer("hub.test", "127.0.0.1"));
+  ASSERT_TRUE(RyTestNameService::answer("slow.test", "127.0.0.1"));
+  ASSERT_TRUE(RyTestNameService::hold("slow.test"));
+  KwETestCentralServer central;
+  central.setRobots({{"127.0.0.1", myServer.port(), "Alma"}});
+  ASSERT_TRUE(central.start());
+  RyQEnv *env = RyQEnv::getIt();
+  KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+  ASSERT_NE(initializer->connectToServer(RyQUserInfo("ann", "secret"),
+                                         RyQRobotServerInfo("127.0.0.1", central.port(), "hub")),
+            0);
+  QPointer<RyQRobotToolkit> alma = env->getToolkit(env->findRobotId("Alma"));
+  ASSERT_TRUE(kweWaitFor([&alma] { return alma && alma->isConnected(); }));
+  const int listRequests = central.listRequests();
+  KwEBoxAnswers boxes;
+  const QString port = QString::number(myServer.port());
+
+  for (const QString &server : {"localhost:" + port, "alma.test:" + port,
+                                QString::fromStdString(RySocket::getOwnHostName()) + ":" + port})
+  {
+    SCOPED_TRACE(server.toStdString());
+    myChosen.clear();
+    myDialog->show();
+    loginTo(server, "ann", "secret");
+    EXPECT_EQ(myChosen, QStringList{"Alma"}) << myDialog->statusLabel()->text().toStdString();
+    EXPECT_FALSE(myDialog->isVisible());
+    EXPECT_EQ(myServer.server().getMostClients(), 1) << "a second login to the robot";
+    EXPECT_EQ(RyQEnv::getIt()->getRobotServerUserPrefs()->getCurrent(), server);
+    EXPECT_TRUE(alma && !alma->isShutdownStarted());
+  }
+
+  {
+    SCOPED_TRACE("the central server under another name");
+    myChosen.clear();
+    myDialog->show();
+    loginTo("hub.test:" + QString::number(central.port()), "ann", "secret");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(boxes.texts[0].contains("does not support file operations"));
+    EXPECT_TRUE(myChosen.isEmpty());
+    EXPECT_EQ(central.mostClients(), 1);
+    EXPECT_EQ(central.listRequests(), listRequests);
+    myDialog->reject();
+  }
+
+  {
+    SCOPED_TRACE("Cancel while the server's name is slow to answer");
+    myDialog->show();
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, myDialog.get(), [this] {
+      if (myDialog->isConnecting() && RyTestNameService::waiting() == 1)
+        findChildButton(myDialog.get(), "cancelButton")->click();
+    });
+    cancel.start(5);
+    loginTo("slow.test:" + port, "ann", "secret");
+    cancel.stop();
+    EXPECT_FALSE(myDialog->isVisible());
+    EXPECT_EQ(myDialog->result(), QDialog::Rejected);
+    EXPECT_EQ(RyTestNameService::waiting(), 1) << "the attempt waited for the name";
+    EXPECT_EQ(env->findRobotId("slow.test:" + port), 0);
+    RyTestNameService::release("slow.test");
+    ASSERT_TRUE(kweWaitFor([] { return RyTestNameService::waiting() == 0; }));
+    for (int i = 0; i < 20; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(env->findRobotId("slow.test:" + port), 0);
+    EXPECT_TRUE(alma && !alma->isShutdownStarted()) << "the cancel ended a connection in use";
+    EXPECT_EQ(myServer.server().getMostClients(), 1);
+  }
+
+  {
+    SCOPED_TRACE("a wrong password under another name");
+    myChosen.clear();
+    myDialog->show();
+    loginTo("localhost:" + port, "ann", "guess");
+    EXPECT_TRUE(myChosen.isEmpty());
+    EXPECT_EQ(myDialog->statusLabel()->text(),
+              QString("Invalid user/password for localhost:%1").arg(port));
+  }
+  central.stop();
+  RyTestNameService::clear();
+  RyTestNameService::uninstall();
 }
 
 TEST(KwERobotLoginDialogAbility, ExplainsWhatTheServerLacks)

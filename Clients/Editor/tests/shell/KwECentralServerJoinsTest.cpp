@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "RyQTestWarnings.h"
 #include "RyQUnansweringPorts.h"
 #include "RySocket.h"
+#include "RyTestNameService.h"
 
 namespace
 {
@@ -132,6 +134,14 @@ struct Scene
     bea.stop();
   }
   int assertions() const { return warnings.warningsContaining("ASSERT:"); }
+  /// The end of every road: the central server saw one login, nothing
+  /// failed an assertion; then end.
+  void endChecked(RecordingInitializer &initializer, KwETestCentralServer &central)
+  {
+    EXPECT_EQ(central.mostClients(), 1);
+    EXPECT_EQ(assertions(), 0) << warnings.warnings().join('\n').toStdString();
+    end(initializer, central);
+  }
 
   RyQTestEnv env;
   // The log is set up before the test's own route for Qt's messages,
@@ -848,5 +858,410 @@ TEST(KwECentralServerJoins, ARobotThatJoinsAndLeavesManyTimesEndsAsItsLastWordSa
     EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
 
     scene.end(initializer, central);
+  }
+}
+
+namespace
+{
+
+/// The stand-in name service for a test's host names (under ".test"),
+/// empty at the start and at the end, when every lookup still held or
+/// never answered in it answers "no such name".
+struct StandInNames
+{
+  StandInNames()
+  {
+    RyTestNameService::clear();
+    RyTestNameService::install();
+  }
+  ~StandInNames()
+  {
+    RyTestNameService::clear();
+    RyTestNameService::uninstall();
+  }
+};
+
+/// A scene whose host names under ".test" go to the stand-in name
+/// service, and whose connections' attempts never reach their time-out.
+struct NamedScene : Scene
+{
+  StandInNames names;
+  ConnectTimeout timeout{60};
+};
+
+/// Lets the event loop run a little, as the user interface does between
+/// two things a person does.
+void runEventsAWhile()
+{
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// Robots named by host names that answer late, or never, join before one
+// named by its address.  Their lookups take no place: the one named by its
+// address is connected while all of them still wait for the name service,
+// and nothing waits for them when the names answer, a robot leaves, the
+// central server goes away, the user cancels the central server's
+// connection or quits.  A name that answers once its robot has left, or
+// once the user has let its central server go, connects nothing.
+TEST(KwECentralServerJoins, RobotsBehindSlowNamesHoldNoPlaceAndNothingWaitsForThem)
+{
+  enum End
+  {
+    NAMES_ANSWER,
+    ROBOTS_LEAVE,
+    CENTRAL_GOES_AWAY,
+    USER_CANCELS,
+    USER_QUITS
+  };
+  struct Case
+  {
+    const char *what;
+    End end;
+  };
+  const std::vector<Case> cases = {
+    {"the names answer", NAMES_ANSWER},
+    {"robots leave while their names are looked up", ROBOTS_LEAVE},
+    {"the central server goes away", CENTRAL_GOES_AWAY},
+    {"the user cancels the central server's connection", USER_CANCELS},
+    {"the user quits", USER_QUITS},
+  };
+  constexpr int PLACES = KwEToolkitInitializer::MAX_JOINS_AT_ONCE;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    NamedScene scene;
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    KwEDeadPorts dead(PLACES);
+    ASSERT_EQ(dead.count(), PLACES);
+    KwETestCentralServer central;
+    ASSERT_TRUE(central.start());
+    RecordingInitializer initializer;
+    const int hubId = logInToCentral(initializer, central.port(), "hub");
+    ASSERT_NE(hubId, 0);
+    initializer.setWaitTimeouts(3600000, 3600000);
+    QPointer<RyQRobotToolkit> hub = env.getToolkit(hubId);
+    ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+    Probe probe(&initializer, hubId);
+
+    // As many slow names as there are places, and one that never answers.
+    auto slow = [](int i) { return "slow" + std::to_string(i) + ".test"; };
+    for (int i = 0; i < PLACES; ++i)
+    {
+      ASSERT_TRUE(RyTestNameService::answer(slow(i), "127.0.0.1"));
+      ASSERT_TRUE(RyTestNameService::hold(slow(i)));
+      central.announceJoining({slow(i), dead.port(i), "s" + std::to_string(i)});
+    }
+    ASSERT_TRUE(RyTestNameService::never("ghost.test"));
+    central.announceJoining({"ghost.test", scene.alma.port(), "ghost"});
+    ASSERT_TRUE(kweWaitFor([&] {
+      return initializer.lookingUpJoinCount() == PLACES + 1 &&
+             RyTestNameService::waiting() == PLACES + 1;
+    })) << initializer.lookingUpJoinCount() << " looked up";
+    central.announceJoining({"127.0.0.1", scene.bea.port(), "Bea"});
+    ASSERT_TRUE(kweWaitFor([&] {
+      RyQRobotToolkit *bea = env.getToolkit(env.findRobotId("Bea"));
+      return bea != nullptr && bea->isConnected();
+    })) << initializer.runningJoinCount() << " in a place, " << initializer.queuedJoinCount()
+        << " without";
+    EXPECT_EQ(initializer.lookingUpJoinCount(), PLACES + 1);
+    EXPECT_EQ(initializer.myMade, QStringList({"hub", "Bea"}));
+
+    if (c.end == NAMES_ANSWER || c.end == ROBOTS_LEAVE || c.end == CENTRAL_GOES_AWAY)
+    {
+      QSet<QString> left;
+      if (c.end == ROBOTS_LEAVE)
+      {
+        for (int i : {3, 9})
+        {
+          central.announceLeaving({slow(i), dead.port(i), "s" + std::to_string(i)});
+          left << QString("s%1").arg(i);
+        }
+        central.announceLeaving({"ghost.test", scene.alma.port(), "ghost"});
+        ASSERT_TRUE(kweWaitFor([&] { return initializer.lookingUpJoinCount() == PLACES - 2; }));
+      }
+      if (c.end == CENTRAL_GOES_AWAY)
+      {
+        central.stop();
+        ASSERT_TRUE(kweWaitFor([&] { return !hub->isConnected(); }));
+      }
+      for (int i = 0; i < PLACES; ++i)
+        RyTestNameService::release(slow(i));
+      // Each robot whose name answered is made, refuses, and is postponed.
+      QSet<QString> expected;
+      for (int i = 0; i < PLACES; ++i)
+        if (!left.contains(QString("s%1").arg(i)))
+          expected << QString("s%1").arg(i);
+      ASSERT_TRUE(kweWaitFor([&] {
+        const QStringList made = initializer.myMade;
+        QSet<QString> madeSet(made.begin(), made.end());
+        return madeSet.contains(expected) && initializer.runningJoinCount() == 0;
+      })) << initializer.myMade.join(' ').toStdString();
+      for (const QString &name : left)
+        EXPECT_FALSE(initializer.myMade.contains(name)) << name.toStdString();
+      EXPECT_FALSE(initializer.myMade.contains("ghost"));
+      EXPECT_EQ(initializer.lookingUpJoinCount(), c.end == ROBOTS_LEAVE ? 0 : 1);
+    }
+    else
+    {
+      const int madeBefore = initializer.myMade.size();
+      if (c.end == USER_CANCELS)
+        initializer.cancelToolkit(hub);
+      else
+        env.shutdown();
+      // Let go with every name still unanswered.
+      EXPECT_EQ(RyTestNameService::waiting(), PLACES + 1);
+      ASSERT_TRUE(kweWaitFor([&] {
+        return initializer.queuedJoinCount() == 0 && initializer.runningJoinCount() == 0 &&
+               workingNames(hubId).isEmpty();
+      })) << workingNames(hubId).join(' ').toStdString();
+      for (int i = 0; i < PLACES; ++i)
+        RyTestNameService::release(slow(i));
+      ASSERT_TRUE(kweWaitFor([] { return RyTestNameService::waiting() == 1; }));
+      runEventsAWhile();
+      EXPECT_EQ(initializer.myMade.size(), madeBefore) << "connected after the end";
+    }
+    EXPECT_FALSE(probe.myIsInsideWait);
+    EXPECT_LE(probe.myMostComingUp, PLACES);
+    EXPECT_EQ(central.mostClients(), 1);
+    EXPECT_EQ(scene.bea.base().getMostClients(), 1);
+    EXPECT_EQ(scene.alma.base().getMostClients(), 0) << "the name that never answered";
+    EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+
+    scene.end(initializer, central);
+  }
+}
+
+// A join's time limit counts the lookup of its robot's name: a name that
+// has not answered when the limit is up postpones the robot, which is
+// looked up again (sharing the name service's answer still to come) and
+// comes up once its name answers, its first attempt going where the lookup
+// found it (the name is not asked twice).  A name that moves between two
+// joins of a robot is looked up afresh each time.
+TEST(KwECentralServerJoins, AJoinsLimitCountsTheLookupOfItsRobotsName)
+{
+  NamedScene scene;
+  ASSERT_TRUE(scene.start());
+  RyQTestEnv &env = scene.env;
+  KwETestCentralServer central;
+  ASSERT_TRUE(central.start());
+  RecordingInitializer initializer;
+  const int hubId = logInToCentral(initializer, central.port(), "hub");
+  ASSERT_NE(hubId, 0);
+  ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+
+  {
+    SCOPED_TRACE("a name that answers after its robot's limit");
+    initializer.setWaitTimeouts(100, 100);
+    ASSERT_TRUE(RyTestNameService::answer("late.test", "127.0.0.1"));
+    ASSERT_TRUE(RyTestNameService::hold("late.test"));
+    central.announceJoining({"late.test", scene.bea.port(), "Bea"});
+    ASSERT_TRUE(kweWaitFor([&] { return initializer.pendingRobotNames().contains("Bea"); }));
+    // Past several limits, it is still the one lookup, and nothing else.
+    for (int i = 0; i < 3; ++i)
+      runEventsAWhile();
+    EXPECT_EQ(initializer.lookingUpJoinCount(), 1);
+    EXPECT_EQ(RyTestNameService::lookups("late.test"), 1);
+    EXPECT_EQ(initializer.runningJoinCount(), 0) << "it holds no place";
+    EXPECT_FALSE(initializer.myMade.contains("Bea"));
+    initializer.setWaitTimeouts(3600000, 3600000);
+    RyTestNameService::release("late.test");
+    ASSERT_TRUE(kweWaitFor([&] {
+      RyQRobotToolkit *bea = env.getToolkit(env.findRobotId("Bea"));
+      return bea != nullptr && bea->isConnected();
+    }));
+    EXPECT_FALSE(initializer.pendingRobotNames().contains("Bea"));
+    EXPECT_EQ(RyTestNameService::lookups("late.test"), 1) << "the name was asked twice";
+  }
+  {
+    SCOPED_TRACE("a name that moves between two joins");
+    // Nothing listens where the name first leads.
+    ASSERT_TRUE(RyTestNameService::answer("mover.test", "127.0.0.2"));
+    const KwETestCentralServer::Robot alma{"mover.test", scene.alma.port(), "Alma"};
+    central.announceJoining(alma);
+    ASSERT_TRUE(kweWaitFor([&] { return initializer.pendingRobotNames().contains("Alma"); }));
+    QPointer<RyQRobotToolkit> first = env.getToolkit(env.findRobotId("Alma"));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isConnected());
+    central.announceLeaving(alma);
+    ASSERT_TRUE(kweWaitFor([&] { return first.isNull() || first->isShutdownStarted(); }));
+    ASSERT_TRUE(RyTestNameService::answer("mover.test", "127.0.0.1"));
+    central.announceJoining(alma);
+    ASSERT_TRUE(kweWaitFor([&] { return scene.alma.base().getNumClients() == 1; }));
+    RyQRobotToolkit *second = env.getToolkit(env.findRobotId("Alma"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(kweWaitFor([second] { return second->isConnected(); }));
+    EXPECT_EQ(scene.alma.base().getMostClients(), 1);
+  }
+  scene.endChecked(initializer, central);
+}
+
+// The login walks through the central server's robots with all their names
+// looked up at once: a robot whose name has not answered in its turn is
+// passed over to the end, and left to join later (postponed) once another
+// robot came up, or once its own limit is up when none did; it comes up
+// when its name answers.  The user may cancel while the login waits for a
+// name: the login ends at once.
+TEST(KwECentralServerJoins, TheLoginPassesOverARobotWhoseNameHasNotAnswered)
+{
+  enum Road
+  {
+    ANOTHER_COMES_UP,
+    NONE_COMES_UP,
+    USER_CANCELS
+  };
+  struct Case
+  {
+    const char *what;
+    Road road;
+  };
+  const std::vector<Case> cases = {
+    {"the first robot's name never answers, the next robot's does", ANOTHER_COMES_UP},
+    {"the only robot's name answers after its limit", NONE_COMES_UP},
+    {"the user cancels while the login waits for a name", USER_CANCELS},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    NamedScene scene;
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    ASSERT_TRUE(RyTestNameService::never("ghost.test"));
+    ASSERT_TRUE(RyTestNameService::answer("late.test", "127.0.0.1"));
+    ASSERT_TRUE(RyTestNameService::hold("late.test"));
+    KwETestCentralServer central;
+    if (c.road == ANOTHER_COMES_UP)
+      central.setRobots({{"ghost.test", scene.bea.port(), "Ghost"},
+                         {"127.0.0.1", scene.alma.port(), "Alma"}});
+    else if (c.road == NONE_COMES_UP)
+      central.setRobots({{"late.test", scene.bea.port(), "Bea"}});
+    else
+      central.setRobots({{"ghost.test", scene.bea.port(), "Ghost"}});
+    ASSERT_TRUE(central.start());
+    RecordingInitializer initializer;
+    // Limits no wait reaches but the one of the road without another robot.
+    initializer.setWaitTimeouts(c.road == NONE_COMES_UP ? 100 : 3600000, 3600000);
+    initializer.setLookupTurn(20);
+    // The user cancels once the login waits for the name in the name
+    // service.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, &initializer, [&initializer] {
+      if (initializer.isWaiting() && RyTestNameService::waiting() == 1)
+        initializer.cancelAll();
+    });
+    if (c.road == USER_CANCELS)
+      cancel.start(5);
+    const int hubId = initializer.connectToServer(
+      RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+    if (c.road == USER_CANCELS)
+    {
+      EXPECT_EQ(hubId, 0);
+      EXPECT_TRUE(initializer.isCancelled());
+      EXPECT_EQ(RyTestNameService::waiting(), 1) << "the name is left as it is";
+      ASSERT_TRUE(kweWaitFor([&] { return env.getRobotIds().isEmpty(); }));
+      EXPECT_EQ(initializer.myMade, QStringList({"hub"}));
+      scene.end(initializer, central);
+      continue;
+    }
+    ASSERT_NE(hubId, 0);
+    if (c.road == ANOTHER_COMES_UP)
+    {
+      RyQRobotToolkit *alma = env.getToolkit(env.findRobotId("Alma"));
+      ASSERT_NE(alma, nullptr);
+      EXPECT_TRUE(alma->isConnected()) << "waited for as the login's robot";
+      EXPECT_EQ(initializer.pendingRobotNames(), QStringList({"Ghost"}));
+      EXPECT_EQ(initializer.lookingUpJoinCount(), 1) << "it joins later";
+      EXPECT_EQ(initializer.myMade, QStringList({"hub", "Alma"}));
+    }
+    else
+    {
+      EXPECT_EQ(initializer.pendingRobotNames(), QStringList({"Bea"}));
+      EXPECT_EQ(initializer.myMade, QStringList({"hub"}));
+      initializer.setWaitTimeouts(3600000, 3600000);
+      RyTestNameService::release("late.test");
+      ASSERT_TRUE(kweWaitFor([&] {
+        RyQRobotToolkit *bea = env.getToolkit(env.findRobotId("Bea"));
+        return bea != nullptr && bea->isConnected();
+      }));
+      EXPECT_TRUE(initializer.pendingRobotNames().isEmpty());
+    }
+    scene.endChecked(initializer, central);
+  }
+}
+
+// While the user's own login waits (for a robot that takes the connection
+// and never answers, or for a name that never answers), robots joining a
+// central server the editor is logged in to come up beside it.
+TEST(KwECentralServerJoins, RobotsJoinWhileTheUsersOwnLoginWaits)
+{
+  enum Wait
+  {
+    SILENT_ROBOT,
+    SILENT_NAME
+  };
+  struct Case
+  {
+    const char *what;
+    Wait wait;
+  };
+  const std::vector<Case> cases = {
+    {"the login waits for a robot that never answers", SILENT_ROBOT},
+    {"the login waits for a name that never answers", SILENT_NAME},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    NamedScene scene;
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    RyQUnansweringPorts silent(RyQUnansweringPorts::SILENT, 1);
+    ASSERT_EQ(silent.count(), 1);
+    ASSERT_TRUE(RyTestNameService::never("ghost.test"));
+    KwETestCentralServer central;
+    ASSERT_TRUE(central.start());
+    RecordingInitializer initializer;
+    const int hubId = logInToCentral(initializer, central.port(), "hub");
+    ASSERT_NE(hubId, 0);
+    ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+
+    // Inside the login's wait: Bea joins, and once she is up (or after a
+    // while) the user cancels.
+    bool isUpInTheWait = false;
+    QElapsedTimer clock;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &initializer, [&] {
+      if (!initializer.isWaiting())
+        return;
+      if (!clock.isValid())
+      {
+        clock.start();
+        central.announceJoining({"127.0.0.1", scene.bea.port(), "Bea"});
+      }
+      RyQRobotToolkit *bea = env.getToolkit(env.findRobotId("Bea"));
+      isUpInTheWait = isUpInTheWait || (bea != nullptr && bea->isConnected());
+      if (isUpInTheWait || clock.elapsed() > 20000)
+        initializer.cancelAll();
+    });
+    look.start(5);
+    if (c.wait == SILENT_ROBOT)
+    {
+      EXPECT_EQ(initializer.connectToServer(RyQUserInfo("ann", ""),
+                                            RyQRobotServerInfo("127.0.0.1", silent.port(0), "")),
+                0);
+    }
+    else
+    {
+      RyQServerAddress address;
+      EXPECT_EQ(initializer.findServerInUse(RyQRobotServerInfo("ghost.test", 7272, ""), &address),
+                nullptr);
+      EXPECT_FALSE(address.isValid());
+    }
+    look.stop();
+    EXPECT_TRUE(isUpInTheWait) << "the joined robot waited for the user's login";
+    EXPECT_EQ(scene.bea.base().getMostClients(), 1);
+    scene.endChecked(initializer, central);
   }
 }

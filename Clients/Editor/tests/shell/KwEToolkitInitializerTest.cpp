@@ -27,6 +27,7 @@
 #include "RyQServerAddress.h"
 #include "RyQSubRobotListData.h"
 #include "RyQUmboMapProducer.h"
+#include "RyTestNameService.h"
 
 namespace
 {
@@ -91,8 +92,9 @@ protected:
                                  RyQRobotToolkit *centralToolkit) override
   {
     const QString name = QString::fromLatin1(serverInfo.getDisplayName());
-    auto *toolkit = new ScriptedToolkit(robotId, name,
-                                        QString::fromLatin1(serverInfo.getHostName()), this,
+    QString script = QString::fromLatin1(serverInfo.getHostName());
+    script.chop(QStringLiteral(".test").size());
+    auto *toolkit = new ScriptedToolkit(robotId, name, script, this,
                                         centralToolkit != nullptr ? centralToolkit->robotId() : 0);
     if (myIsGivingLists && myCentralServers.contains(name))
     {
@@ -103,12 +105,6 @@ protected:
     }
     myMade.emplace_back(toolkit);
     return toolkit;
-  }
-
-  /// The scripted host names resolve to nothing, and nothing is looked up.
-  RyQServerLookupThread::Lookup serverLookup(const RyQRobotServerInfo &) override
-  {
-    return [] { return RyQServerAddress(); };
   }
 
   bool getSubRobotServerInfos(RyQRobotToolkit *toolkit,
@@ -162,14 +158,25 @@ public slots:
   void clear() override {}
 };
 
+/// A robot whose host name is its script under ".test": the stand-in name
+/// service knows none of them, and answers so at once.
+RyQRobotServerInfo robot(const char *script, int port, const QString &name)
+{
+  const QString host =
+    script[0] != '\0' ? QString::fromLatin1(script) + QStringLiteral(".test") : QString();
+  return RyQRobotServerInfo(host, port, name);
+}
+
 RyQRobotServerInfo server(const char *script, const char *name)
 {
-  return RyQRobotServerInfo(QString::fromLatin1(script), 7272, QString::fromLatin1(name));
+  return robot(script, 7272, QString::fromLatin1(name));
 }
 
 class KwEToolkitInitializerTest : public ::testing::Test
 {
 protected:
+  static void SetUpTestSuite() { RyTestNameService::install(); }
+  static void TearDownTestSuite() { RyTestNameService::uninstall(); }
   void TearDown() override
   {
     for (const QPointer<ScriptedToolkit> &toolkit : myInitializer.myMade)
@@ -309,7 +316,7 @@ TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAnd
   // A robot the central server lists after the login is connected through
   // it and can be picked for the robot pane.
   // (Each robot has a port of its own: the list drops robots by address.)
-  const RyQRobotServerInfo r2Info("up", 7301, "r2");
+  const RyQRobotServerInfo r2Info = robot("up", 7301, "r2");
   list->append(r2Info);
   ASSERT_TRUE(kweWaitFor([env] { return env->findRobotId("r2") != 0; }));
   const int r2 = env->findRobotId("r2");
@@ -344,7 +351,7 @@ TEST_F(KwEToolkitInitializerTest, RobotsJoiningAndLeavingTheCentralServerComeAnd
 
   // A robot that never answers is given up after the central server's
   // limit, not waited for without end.
-  list->append(RyQRobotServerInfo("never", 7302, "r3"));
+  list->append(robot("never", 7302, "r3"));
   ASSERT_TRUE(kweWaitFor([this] { return myInitializer.pendingRobotNames().contains("r3"); }));
 }
 
@@ -370,7 +377,7 @@ TEST_F(KwEToolkitInitializerTest, AJoinedRobotHasTheCentralServersLimitAndIsFini
     ASSERT_NE(initializer.connectToServer(RyQUserInfo(), server("up", "hub")), 0);
     RyQSubRobotListData *list = initializer.myMade.at(0)->myList;
     ASSERT_NE(list, nullptr);
-    list->append(RyQRobotServerInfo(c.script, 7301, "r1"));
+    list->append(robot(c.script, 7301, "r1"));
     ASSERT_TRUE(kweWaitFor([&initializer] { return initializer.myMade.size() == 2; }));
     ScriptedToolkit *joined = initializer.myMade.at(1).data();
     ASSERT_NE(joined, nullptr);
@@ -396,10 +403,10 @@ TEST_F(KwEToolkitInitializerTest, JoinedRobotsComeUpSideBySideAndOneThatLeavesMe
   RyQSubRobotListData *list = made(0)->myList;
   ASSERT_NE(list, nullptr);
   // Each on a port of its own: the list drops robots by address.
-  list->append(RyQRobotServerInfo("never", 7301, "r1"));
-  list->append(RyQRobotServerInfo("up", 7302, "r2"));
-  list->append(RyQRobotServerInfo("up", 7303, "r3"));
-  list->remove(RyQRobotServerInfo("up", 7302, "r2"));
+  list->append(robot("never", 7301, "r1"));
+  list->append(robot("up", 7302, "r2"));
+  list->append(robot("up", 7303, "r3"));
+  list->remove(robot("up", 7302, "r2"));
   // r3 comes up while r1 still does not answer.
   RyQEnv *env = RyQEnv::getIt();
   ASSERT_TRUE(kweWaitFor([env] {
@@ -430,8 +437,8 @@ TEST_F(KwEToolkitInitializerTest, AtMostABoundOfJoinsIsUnderWayAndEachThatEndsLe
   ASSERT_NE(list, nullptr);
   constexpr int MOST = KwEToolkitInitializer::MAX_JOINS_AT_ONCE;
   for (int i = 0; i < MOST + 3; ++i)
-    list->append(RyQRobotServerInfo("never", 7400 + i, QString("n%1").arg(i)));
-  list->append(RyQRobotServerInfo("up", 7300, "last"));
+    list->append(robot("never", 7400 + i, QString("n%1").arg(i)));
+  list->append(robot("up", 7300, "last"));
   ASSERT_TRUE(kweWaitFor([&] { return myInitializer.runningJoinCount() == MOST; }));
   for (int i = 0; i < 20; ++i)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -440,10 +447,10 @@ TEST_F(KwEToolkitInitializerTest, AtMostABoundOfJoinsIsUnderWayAndEachThatEndsLe
   EXPECT_EQ(RyQEnv::getIt()->findRobotId("last"), 0) << "it waits for a place";
 
   // Places come free as joins end: robots leaving, or given up.
-  list->remove(RyQRobotServerInfo("never", 7400, "n0"));
-  list->remove(RyQRobotServerInfo("never", 7401, "n1"));
+  list->remove(robot("never", 7400, "n0"));
+  list->remove(robot("never", 7401, "n1"));
   myInitializer.setWaitTimeouts(0, 0);
-  list->append(RyQRobotServerInfo("never", 7500, "limited"));
+  list->append(robot("never", 7500, "limited"));
   ASSERT_TRUE(kweWaitFor([] {
     RyQRobotToolkit *last = RyQEnv::getIt()->getToolkit(RyQEnv::getIt()->findRobotId("last"));
     return last != nullptr && last->isInitialized();

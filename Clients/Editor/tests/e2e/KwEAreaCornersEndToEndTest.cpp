@@ -1,0 +1,231 @@
+// Areas whose file runs their corners each way (high to low, reversed in
+// x, reversed in y, low to high, and a turned area of the map's own kind
+// given high to low), resized with real X input: a corner dragged by its
+// handle goes where the mouse took it and the opposite corner stays, and
+// the status bar names the corners; undo and redo give each step back; a
+// Corner X typed in the property box moves that corner alone.  File > Save
+// writes every area where the map showed it, as a robot reads it, and the
+// line of an area nobody touched byte for byte.
+
+#include <QPointF>
+#include <QRegularExpression>
+#include <QString>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KwEEndToEnd.h"
+#include "RyLineSegment.h"
+#include "RyMapObject.h"
+#include "RyMapSimple.h"
+#include "RyQMapKindsFixture.h"
+
+namespace
+{
+const double DEG_TO_RAD = 3.14159265358979323846 / 180;
+
+/// An area of the map: its name, what its corners' order is, its kind's
+/// keyword, its heading and its two corners as the file gives them (in
+/// the frame turned by the heading about the map origin).
+struct CornerArea
+{
+  const char *name;
+  const char *what;
+  const char *keyword;
+  double heading;
+  QPoint first;
+  QPoint second;
+
+  /// Where the map shows a corner given in the file's frame.
+  QPoint shown(const QPoint &filePoint) const
+  {
+    const double c = std::cos(heading * DEG_TO_RAD);
+    const double s = std::sin(heading * DEG_TO_RAD);
+    return QPoint(int(std::lround(filePoint.x() * c - filePoint.y() * s)),
+                  int(std::lround(filePoint.x() * s + filePoint.y() * c)));
+  }
+  QPoint corner0() const { return shown(first); }
+  QPoint corner2() const { return shown(second); }
+  QPointF centre() const { return QPointF(corner0() + corner2()) / 2; }
+  QByteArray line() const { return ryqAreaLine(keyword, name, heading, first, second) + '\n'; }
+};
+
+/// The areas: the 2 m square of the report given high to low, areas
+/// reversed in one axis and one low to high, and a sector of the map's
+/// own kind turned 60 degrees about (6000, 6000), given high to low.
+const std::vector<CornerArea> &cornerAreas()
+{
+  static const std::vector<CornerArea> areas = {
+    {"FA5", "high-low", "ForbiddenArea", 0, QPoint(10000, 10000), QPoint(8000, 8000)},
+    {"FX", "reversed in x", "ForbiddenArea", 0, QPoint(4000, 2000), QPoint(2000, 4000)},
+    {"FY", "reversed in y", "RobotHome", 0, QPoint(8000, 4000), QPoint(10000, 2000)},
+    {"FL", "low-high", "ForbiddenArea", 0, QPoint(2000, 8000), QPoint(4000, 10000)},
+    {"S60", "turned, high-low", "Slow", 60, QPoint(9196, -1446), QPoint(7196, -2946)},
+  };
+  return areas;
+}
+
+const char *const KEPT_LINE =
+  "Vizev: ForbiddenArea 6000 1000 0.000000 \"\" ICON \"FK\" 7000 1500 5000 500\n";
+
+/// The two corners the status bar names ("Corners = (x, y) & (x, y)"),
+/// when it names them.
+std::optional<std::pair<QPoint, QPoint>> statusCorners(const KwEEditorState &state)
+{
+  static const QRegularExpression corners(
+    "Corners = \\((-?\\d+), (-?\\d+)\\) & \\((-?\\d+), (-?\\d+)\\)");
+  const QRegularExpressionMatch match = corners.match(state.statusTexts.join(' ').simplified());
+  if (!match.hasMatch())
+    return std::nullopt;
+  return std::make_pair(QPoint(match.captured(1).toInt(), match.captured(2).toInt()),
+                        QPoint(match.captured(3).toInt(), match.captured(4).toInt()));
+}
+
+/// Whether a robot reads a corner of the object within a millimetre of
+/// the point.
+::testing::AssertionResult readsCorner(RyMapObject *object, const QPoint &point)
+{
+  for (const RyLineSegment &edge : object->getEdgeSegments())
+    if (std::abs(edge.getX1() - point.x()) <= 1.01 && std::abs(edge.getY1() - point.y()) <= 1.01)
+      return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "a robot reads no corner at " << point.x() << ", "
+                                       << point.y() << " in " << object->toString();
+}
+
+} // namespace
+
+class KwEAreaCornersEndToEndTest : public KwEEndToEndTest
+{
+protected:
+  /// Waits until the status bar names the corners, the first within the
+  /// tolerance of the point given, the second exactly; they go to shown.
+  bool waitForCorners(const QPointF &first, double tolerance, const QPoint &second,
+                      std::pair<QPoint, QPoint> *shown = nullptr)
+  {
+    KwEEditorState now;
+    const bool isShown = waitForState(
+      [&](const KwEEditorState &s) {
+        const auto corners = statusCorners(s);
+        return corners && corners->second == second && ryqIsWithin(corners->first, first, tolerance);
+      },
+      &now);
+    const auto corners = statusCorners(now);
+    if (!isShown) {
+      ADD_FAILURE() << "the status bar says " << now.statusTexts.join(' ').toStdString()
+                    << ", not corners near (" << first.x() << ", " << first.y() << ") and ("
+                    << second.x() << ", " << second.y() << ")";
+      return false;
+    }
+    if (shown != nullptr)
+      *shown = *corners;
+    return true;
+  }
+};
+
+// Each area selected and its corner 0 (the file's first corner) dragged
+// 360 mm straight away from corner 2; undone and redone; its Corner X
+// typed 500 mm further out in the property box, undone and redone.  The
+// status bar follows each step, the file then holds each area where the
+// map showed it, and the area nobody touched keeps its line.
+TEST_F(KwEAreaCornersEndToEndTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEveryOrder)
+{
+  QByteArray lines = "MapInfo: SectorType Name=Slow\n";
+  for (const CornerArea &area : cornerAreas())
+    lines += area.line();
+  lines += KEPT_LINE;
+  const QString path = writeFile("corners.map", roomMapText(12000, 200, lines));
+
+  ASSERT_TRUE(startEditor({path}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForMap(path, &now));
+  ASSERT_TRUE(activateEditor());
+  // The map's own area kind brings its tool: the view is placed once it
+  // is there.
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return s.button("Advanced Areas") != nullptr; }, &now));
+  ASSERT_GT(360 * now.zoom, 10) << "the map is shown too small to drag a corner";
+
+  std::vector<std::pair<QPoint, QPoint>> shown;
+  int steps = 0;
+  for (const CornerArea &area : cornerAreas())
+  {
+    SCOPED_TRACE(std::string(area.name) + ", " + area.what);
+    const QPoint corner = area.corner0();
+    const QPoint opposite = area.corner2();
+    const bool isTurned = area.heading != 0;
+    const double tolerance = isTurned ? 4 : 3;
+
+    // Selected by a click beside its middle, away from the handles.
+    ASSERT_TRUE(clickAtMap(area.centre() + QPointF(-300, -250)));
+    ASSERT_TRUE(waitForCorners(corner, 0, opposite));
+
+    const QPointF away = QPointF(corner - opposite) /
+                         std::hypot(corner.x() - opposite.x(), corner.y() - opposite.y());
+    const QPoint grab = now.toScreen(corner);
+    const QPoint drop = now.toScreen(QPointF(corner) + away * 360);
+    ASSERT_TRUE(input().drag(grab, drop));
+    ASSERT_TRUE(waitForSteps(++steps, 0, &now));
+    const QPointF dragged = QPointF(corner) + now.toMap(drop) - now.toMap(grab);
+    std::pair<QPoint, QPoint> afterDrag;
+    ASSERT_TRUE(waitForCorners(dragged, tolerance, opposite, &afterDrag));
+    EXPECT_EQ(now.undoText, QString("Resize %1").arg(area.name));
+    ASSERT_TRUE(input().moveTo(drop + QPoint(30, 30)));
+
+    ASSERT_TRUE(keys({"ctrl+z"}));
+    ASSERT_TRUE(waitForSteps(steps - 1, 1));
+    ASSERT_TRUE(waitForCorners(corner, 0, opposite));
+    ASSERT_TRUE(keys({"ctrl+shift+z"}));
+    ASSERT_TRUE(waitForSteps(steps, 0));
+    ASSERT_TRUE(waitForCorners(afterDrag.first, 0, opposite));
+
+    // Corner X typed 500 mm further out.
+    const int typedX = afterDrag.first.x() + (corner.x() > opposite.x() ? 500 : -500);
+    ASSERT_TRUE(clickAtMap(area.centre() + QPointF(-300, -250), 1, 2));
+    ASSERT_TRUE(waitForModal(QString(), &now));
+    ASSERT_TRUE(now.modal.startsWith("Edit ")) << now.modal.toStdString();
+    ASSERT_TRUE(tabTo("KwECoordEdit"));
+    ASSERT_TRUE(replaceText(QString::number(typedX)));
+    ASSERT_TRUE(keys({"Return"}));
+    ASSERT_TRUE(waitForSteps(++steps, 0, &now));
+    ASSERT_TRUE(activateEditor());
+    const QPointF typed(typedX, afterDrag.first.y());
+    std::pair<QPoint, QPoint> afterTyping;
+    ASSERT_TRUE(waitForCorners(typed, isTurned ? 2 : 0, opposite, &afterTyping));
+    ASSERT_TRUE(keys({"ctrl+z"}));
+    ASSERT_TRUE(waitForSteps(steps - 1, 1));
+    ASSERT_TRUE(waitForCorners(afterDrag.first, 0, opposite));
+    ASSERT_TRUE(keys({"ctrl+shift+z"}));
+    ASSERT_TRUE(waitForSteps(steps, 0));
+    ASSERT_TRUE(waitForCorners(afterTyping.first, 0, opposite));
+    shown.push_back(afterTyping);
+  }
+
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT:")) << editor().log().right(2000).toStdString();
+
+  // A robot reads each area between the corners the map showed, turned
+  // as it was; the area nobody touched is the file's line.
+  std::unique_ptr<RyMapSimple> saved = readMap(path);
+  ASSERT_TRUE(saved);
+  for (std::size_t i = 0; i < cornerAreas().size(); ++i)
+  {
+    const CornerArea &area = cornerAreas()[i];
+    SCOPED_TRACE(area.name);
+    RyMapObject *object = findObject(saved.get(), area.name);
+    ASSERT_NE(object, nullptr);
+    EXPECT_DOUBLE_EQ(object->getRegionHeading(), area.heading) << object->toString();
+    EXPECT_TRUE(readsCorner(object, shown[i].first));
+    EXPECT_TRUE(readsCorner(object, shown[i].second));
+    EXPECT_TRUE(readsCorner(object, area.corner2())) << "the opposite corner stayed";
+  }
+  // The report's square: x 8000 to 10500 and more, y 8000 to about 10250.
+  RyMapObject *fa5 = findObject(saved.get(), "FA5");
+  ASSERT_NE(fa5, nullptr);
+  EXPECT_GT(shown[0].first.x(), 10700);
+  EXPECT_GT(shown[0].first.y(), 10150);
+  EXPECT_TRUE(fileLines(path, "Vizev: ").contains(QString(KEPT_LINE).trimmed()))
+    << fileLines(path, "Vizev: ").join('\n').toStdString();
+}

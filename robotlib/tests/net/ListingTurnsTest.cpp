@@ -1,0 +1,836 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "LogCapture.h"
+#include "RyServerBase.h"
+#include "RyServerHandlerFiles.h"
+#include "ScratchDir.h"
+#include "ServerTestPeer.h"
+
+// The listings under way share each turn of the server's loop: a share of a
+// few entries each, in turn, for so long by the server's clock, the next
+// turn beginning where the time ran out. The clock is the test's: every look
+// at it finds so many milliseconds gone, so that each share of work costs
+// that much, and a turn holds as many shares as its time allows.
+
+namespace
+{
+constexpr int SHARE = RyServerHandlerFiles::LISTING_ENTRIES_PER_SHARE;
+
+RyNetPacket textRequest(unsigned int command, const std::string &text)
+{
+  RyNetPacket packet;
+  packet.setCommand(static_cast<uint16_t>(command));
+  packet.writeString(text.c_str());
+  packet.finish();
+  return packet;
+}
+
+/// Makes count empty files, prefix followed by a number, in the folder
+/// (made when missing).
+void makeFiles(const std::string &folder, int count, const std::string &prefix)
+{
+  mkdir(folder.c_str(), 0700);
+  for (int i = 0; i < count; ++i)
+  {
+    const std::string path = folder + "/" + prefix + std::to_string(i);
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ::close(fd);
+  }
+}
+
+/// The listings of the command that have come whole to the peer: answers in
+/// one packet, or the empty packets that end answers in several.
+int listingsEnded(ServerTestPeer &peer, unsigned int command, bool multiple)
+{
+  int ended = 0;
+  for (RyNetPacket &packet : peer.myPackets)
+    ended += packet.getCommand() == command && (!multiple || packet.getDataLength() == 0);
+  return ended;
+}
+
+/// The command and data of each of the peer's packets of that command.
+std::vector<std::string> packetsOf(ServerTestPeer &peer, unsigned int command)
+{
+  std::vector<std::string> packets;
+  for (RyNetPacket &packet : peer.myPackets)
+    if (packet.getCommand() == command)
+      packets.push_back(std::to_string(command) + ":" +
+                        std::string(packet.getBuf() + RyNetPacket::HEADER_LENGTH,
+                                    packet.getDataLength()));
+  return packets;
+}
+
+/// One entry of a listing as a client reads it.
+struct Listed
+{
+  std::string name;
+  bool directory;
+  uint32_t modified;
+  uint32_t accessed;
+  uint32_t bytes;
+  int size() const { return static_cast<int>(name.size()) + 1 + 12; }
+};
+
+/// The folder's entries as a listing tells them, in the order the system
+/// reads them: hidden names, what is neither a folder nor a file, and the
+/// links named in notShown left out; every other link as what it leads to.
+std::vector<Listed> entriesOf(const std::string &folder, const std::set<std::string> &notShown)
+{
+  std::vector<Listed> entries;
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr)
+    return entries;
+  while (const dirent *item = readdir(dir))
+  {
+    const std::string name = item->d_name;
+    struct stat info;
+    if (name[0] == '.' || notShown.count(name) != 0 ||
+        stat((folder + "/" + name).c_str(), &info) != 0 ||
+        (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)))
+      continue;
+    entries.push_back({name, S_ISDIR(info.st_mode), static_cast<uint32_t>(info.st_mtime),
+                       static_cast<uint32_t>(info.st_atime), static_cast<uint32_t>(info.st_size)});
+  }
+  closedir(dir);
+  return entries;
+}
+
+void writeListed(RyNetPacket *packet, const Listed &entry)
+{
+  packet->writeString(entry.name.c_str());
+  packet->writeUInt32(entry.modified);
+  packet->writeUInt32(entry.accessed);
+  packet->writeUInt32(entry.bytes);
+}
+
+std::string dataOf(RyNetPacket packet, unsigned int command)
+{
+  packet.finish();
+  return std::to_string(command) + ":" +
+         std::string(packet.getBuf() + RyNetPacket::HEADER_LENGTH, packet.getDataLength());
+}
+
+constexpr int PACKET_ROOM =
+  RyNetPacket::MAX_LENGTH - RyNetPacket::HEADER_LENGTH - RyNetPacket::FOOTER_LENGTH;
+
+/// The answer in one packet: the folders, then the files, as many as the
+/// packet has room for, in the order read; a folder takes the room of the
+/// files read last, a file takes only room that is left.
+std::string onePacketAnswer(unsigned int command, const std::string &dirName,
+                            const std::vector<Listed> &entries)
+{
+  const int room = PACKET_ROOM - 2 - static_cast<int>(dirName.size() + 1) - 4;
+  std::vector<Listed> dirs;
+  std::vector<Listed> files;
+  int used = 0;
+  for (const Listed &entry : entries)
+  {
+    if (entry.directory)
+      while (used + entry.size() > room && !files.empty())
+      {
+        used -= files.back().size();
+        files.pop_back();
+      }
+    if (used + entry.size() > room)
+      continue;
+    (entry.directory ? dirs : files).push_back(entry);
+    used += entry.size();
+  }
+  RyNetPacket packet;
+  packet.setCommand(static_cast<uint16_t>(command));
+  packet.writeUInt16(0);
+  packet.writeString(dirName.c_str());
+  for (const std::vector<Listed> *list : {&dirs, &files})
+  {
+    packet.writeUInt16(static_cast<uint16_t>(list->size()));
+    for (const Listed &entry : *list)
+      writeListed(&packet, entry);
+  }
+  return dataOf(packet, command);
+}
+
+/// The answer in several packets: as many entries as fit in each, then an
+/// empty packet.
+std::vector<std::string> multiPacketAnswer(unsigned int command, const std::string &dirName,
+                                           const std::vector<Listed> &entries)
+{
+  const int room = PACKET_ROOM - 2 - static_cast<int>(dirName.size() + 1) - 2;
+  std::vector<std::string> packets;
+  std::vector<const Listed *> held;
+  int used = 0;
+  const auto flush = [&]() {
+    RyNetPacket packet;
+    packet.setCommand(static_cast<uint16_t>(command));
+    packet.writeUInt16(0);
+    packet.writeString(dirName.c_str());
+    packet.writeUInt16(static_cast<uint16_t>(held.size()));
+    for (const Listed *entry : held)
+    {
+      packet.writeInt8(entry->directory ? 1 : 2);
+      writeListed(&packet, *entry);
+    }
+    packets.push_back(dataOf(packet, command));
+    held.clear();
+    used = 0;
+  };
+  for (const Listed &entry : entries)
+  {
+    if (used + entry.size() + 1 > room)
+      flush();
+    held.push_back(&entry);
+    used += entry.size() + 1;
+  }
+  if (!held.empty() || packets.empty())
+    flush();
+  RyNetPacket end;
+  end.setCommand(static_cast<uint16_t>(command));
+  packets.push_back(dataOf(end, command));
+  return packets;
+}
+
+/// What the listings of the command the peer was sent named, and how
+/// often each: in several packets, or in one (its folders and files).
+std::map<std::string, int> namesListed(ServerTestPeer &peer, unsigned int command, bool multiple)
+{
+  std::map<std::string, int> names;
+  for (RyNetPacket &packet : peer.myPackets)
+  {
+    if (packet.getCommand() != command || packet.getDataLength() == 0)
+      continue;
+    packet.resetRead();
+    if (packet.readUInt16() != 0)
+      continue;
+    char text[2048];
+    packet.bufToStr(text, sizeof(text));
+    for (int list = 0; list < (multiple ? 1 : 2); ++list)
+    {
+      const uint16_t count = packet.readUInt16();
+      for (uint16_t i = 0; i < count && packet.isValid(); ++i)
+      {
+        if (multiple)
+          packet.readInt8();
+        packet.bufToStr(text, sizeof(text));
+        packet.readUInt32();
+        packet.readUInt32();
+        packet.readUInt32();
+        ++names[text];
+      }
+    }
+  }
+  return names;
+}
+
+struct ListingTurnsTest : public ::testing::Test
+{
+  ListingTurnsTest() : turnCB(this, &ListingTurnsTest::turnEnded) {}
+  void SetUp() override
+  {
+    files.reset(new RyServerHandlerFiles(&server, base.path().c_str()));
+    server.setClock([this]() { return clock += tick; });
+    server.addCycleCallback(&turnCB);
+    ASSERT_TRUE(server.open(0, "127.0.0.1"));
+  }
+  void TearDown() override
+  {
+    server.remCycleCallback(&turnCB);
+    server.close();
+  }
+  void turnEnded() { ++turns; }
+
+  /// Logs in that many peers (with the clock standing still).
+  std::vector<std::unique_ptr<ServerTestPeer>> logIn(int count)
+  {
+    const long long ticking = tick;
+    tick = 0;
+    std::vector<std::unique_ptr<ServerTestPeer>> peers;
+    for (int i = 0; i < count; ++i)
+    {
+      peers.emplace_back(new ServerTestPeer);
+      peers.back()->acknowledgeAtOnce();
+      EXPECT_TRUE(peers.back()->connectAndLogin(server)) << "peer " << i;
+    }
+    tick = ticking;
+    return peers;
+  }
+  /// One turn of the server's loop; then each peer reads all that the
+  /// server wrote to it in the turn: its system has taken it once the
+  /// server's end of the connection holds none of it unacknowledged.
+  void turn(const std::vector<ServerTestPeer *> &peers)
+  {
+    server.loopOnce();
+    for (ServerTestPeer *peer : peers)
+    {
+      const int end = serverEnd(*peer);
+      RyTime waiting;
+      int unacknowledged = 0;
+      while (peer->poll() && end >= 0 && ::ioctl(end, SIOCOUTQ, &unacknowledged) == 0 &&
+             unacknowledged > 0 && waiting.msecSince() < 5000)
+        std::this_thread::yield();
+    }
+  }
+  /// Turns the loop until each peer has had a listing of each kind come
+  /// whole (one of command one, in one packet, and one of command many);
+  /// whether they came within 5,000 turns.
+  bool turnUntilBothCame(const std::vector<std::unique_ptr<ServerTestPeer>> &peers,
+                         unsigned int one, unsigned int many)
+  {
+    const auto came = [&]() {
+      for (auto &peer : peers)
+        if (listingsEnded(*peer, one, false) != 1 || listingsEnded(*peer, many, true) != 1)
+          return false;
+      return true;
+    };
+    for (int i = 0; i < 5000 && !came(); ++i)
+      turn(all(peers));
+    return came();
+  }
+  /// Whether the server has read all the peers sent.
+  bool allRead(const std::vector<ServerTestPeer *> &peers)
+  {
+    for (ServerTestPeer *peer : peers)
+    {
+      int unread = 0;
+      const int end = serverEnd(*peer);
+      if (end < 0 || ::ioctl(end, FIONREAD, &unread) != 0 || unread > 0)
+        return false;
+    }
+    return true;
+  }
+  /// The server's end of the peer's connection (-1 while there is none).
+  int serverEnd(const ServerTestPeer &peer)
+  {
+    const auto isEnd = [this, &peer](int fd) {
+      sockaddr_in local = {};
+      sockaddr_in remote = {};
+      socklen_t length = sizeof(local);
+      if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0 ||
+          local.sin_family != AF_INET || ntohs(local.sin_port) != server.getTcpPort())
+        return false;
+      length = sizeof(remote);
+      return ::getpeername(fd, reinterpret_cast<sockaddr *>(&remote), &length) == 0 &&
+             ntohs(remote.sin_port) == peer.tcpLocalPort();
+    };
+    const auto known = myEnds.find(peer.tcpLocalPort());
+    if (known != myEnds.end() && isEnd(known->second))
+      return known->second;
+    int found = -1;
+    if (DIR *fds = opendir("/proc/self/fd"))
+    {
+      while (const dirent *entry = readdir(fds))
+        if (entry->d_name[0] != '.' && isEnd(std::atoi(entry->d_name)))
+          found = std::atoi(entry->d_name);
+      closedir(fds);
+    }
+    if (found >= 0)
+      myEnds[peer.tcpLocalPort()] = found;
+    return found;
+  }
+  /// Logs the peer in from another address, the server's loop turned as
+  /// turn() turns it; the turns it took.
+  long long logInFrom(ServerTestPeer *peer, const char *from)
+  {
+    const long long before = turns;
+    const std::vector<ServerTestPeer *> it{peer};
+    const auto waitFor = [&](uint16_t command) {
+      for (int i = 0; i < 100; ++i)
+      {
+        for (RyNetPacket &packet : peer->myPackets)
+          if (packet.getCommand() == command)
+            return packet;
+        turn(it);
+      }
+      ADD_FAILURE() << "no packet " << command << " came";
+      return RyNetPacket();
+    };
+    EXPECT_TRUE(peer->connect(server.getTcpPort(), from));
+    peer->login(peer->readIntro(waitFor(2)), "", "");
+    for (uint16_t command : {5, 131, 133})
+      waitFor(command);
+    peer->myList = waitFor(129);
+    return turns - before;
+  }
+  static std::vector<ServerTestPeer *> all(const std::vector<std::unique_ptr<ServerTestPeer>> &peers)
+  {
+    std::vector<ServerTestPeer *> them;
+    for (const auto &peer : peers)
+      them.push_back(peer.get());
+    return them;
+  }
+
+  ScratchDir base;
+  RyServerBase server{false, "Turns"};
+  std::unique_ptr<RyServerHandlerFiles> files;
+  RyFunctorC<ListingTurnsTest> turnCB;
+  long long clock = 0;
+  // What every look at the clock finds gone.
+  long long tick = 0;
+  long long turns = 0;
+  std::map<int, int> myEnds;
+};
+}
+
+TEST_F(ListingTurnsTest, TheListingsOfATurnStopAtTheirTimeAndEachMovesOnInItsRound)
+{
+  LogCapture capture(RyLog::Terse);
+  // With "." and "..", five shares of entries, and the end in a sixth.
+  makeFiles(base.file("big"), 5 * SHARE, "f");
+  const int sharesEach = 6;
+  const int listers = 12;
+  files->setListingTime(20);
+  // What the pass's reading of requests costs is not what is looked at
+  // here: each turn reads every request that came.
+  server.setPassTime(1000000);
+  struct Case
+  {
+    const char *name;
+    const char *request;
+    long long tick;
+    int sharesPerTurn; // 0: no bound of time
+  };
+  const Case cases[] = {
+    {"one packet, a share takes the turn's time", "getDirListing", 20, 1},
+    {"one packet, a share takes a quarter of it", "getDirListing", 5, 4},
+    {"many packets, a share takes the turn's time", "getDirListingMultiplePackets", 20, 1},
+    {"many packets, a share takes a quarter of it", "getDirListingMultiplePackets", 5, 4},
+    // Only what one client's listings may read in a turn bounds them then,
+    // and these are read whole in the first.
+    {"one packet, the clock standing still", "getDirListing", 0, 0},
+    {"many packets, the clock standing still", "getDirListingMultiplePackets", 0, 0},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const bool multiple = std::string(c.request) == "getDirListingMultiplePackets";
+    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(listers);
+    const unsigned int command = peers[0]->command(c.request);
+    for (auto &peer : peers)
+      peer->send(textRequest(command, "big"));
+    tick = c.tick;
+    std::vector<int> endedAt(listers, 0);
+    int ended = 0;
+    for (int turn = 1; ended < listers && turn <= 4 * sharesEach * listers; ++turn)
+    {
+      this->turn(all(peers));
+      for (int i = 0; i < listers; ++i)
+        if (endedAt[i] == 0 && listingsEnded(*peers[i], command, multiple) == 1)
+        {
+          endedAt[i] = turn;
+          ++ended;
+        }
+    }
+    tick = 0;
+    // None starves: every listing came whole.
+    ASSERT_EQ(ended, listers);
+    for (auto &peer : peers)
+    {
+      const std::map<std::string, int> names = namesListed(*peer, command, multiple);
+      EXPECT_EQ(names.size(), static_cast<size_t>(5 * SHARE));
+    }
+    const int first = *std::min_element(endedAt.begin(), endedAt.end());
+    const int last = *std::max_element(endedAt.begin(), endedAt.end());
+    // (What a turn's listings send goes out as the next turn writes.)
+    if (c.sharesPerTurn == 0)
+    {
+      EXPECT_EQ(last, 2);
+      continue;
+    }
+    // The first one or few had a share as their requests were read (as
+    // many as the turn's time for those held), the rest in the turns'
+    // rounds. No turn read more shares than its time held, and no listing
+    // was given more than its round's: the first to end had its last share
+    // only once every other had had all but one or two of theirs.
+    EXPECT_GE(first, (sharesEach - 2) * listers / c.sharesPerTurn + 2);
+    // Nor fewer: the last ended as soon as every share had been read.
+    const int inRounds = sharesEach * listers - 1;
+    EXPECT_LE(last, (inRounds + c.sharesPerTurn - 1) / c.sharesPerTurn + 1);
+  }
+}
+
+TEST_F(ListingTurnsTest, AFreshUserIsAnsweredWithinARoundOfTheListingsOfALargeFolder)
+{
+  LogCapture capture(RyLog::Terse);
+  makeFiles(base.file("huge"), 4000, "entry-");
+  // Four shares: one at once, three in the turns' rounds.
+  makeFiles(base.file("some"), 3 * SHARE + SHARE / 2, "entry-");
+  base.write("notes.txt", "notes\n");
+  const std::string small(100 * 1024, 's');
+  base.write("small.bin", small);
+  files->setListingTime(20);
+  const int listers = 30;
+  // Four shares a turn: a round of the listings under way takes 8 turns.
+  const int sharesPerTurn = 4;
+  const int round = (listers + 1 + sharesPerTurn - 1) / sharesPerTurn;
+  for (const char *request : {"getDirListing", "getDirListingMultiplePackets"})
+  {
+    SCOPED_TRACE(request);
+    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(listers);
+    const unsigned int command = peers[0]->command(request);
+    // Each keeps as many listings of the large folder coming as the server
+    // takes from one client: one under way and 8 waiting (sent at once).
+    RyNetPacket one = textRequest(command, "huge");
+    std::string requests;
+    for (int i = 0; i <= RyServerHandlerFiles::MAX_WAITING_LISTINGS; ++i)
+      requests.append(one.getBuf(), one.getLength());
+    for (auto &peer : peers)
+      peer->sendRaw(requests.data(), requests.size());
+    tick = 20 / sharesPerTurn;
+    std::vector<ServerTestPeer *> everyone = all(peers);
+    for (int i = 0; i < 2 * round || !allRead(everyone); ++i)
+      turn(everyone);
+
+    // A user from elsewhere logs in, lists the top folder and downloads a
+    // file, each step within a few turns, however long those listings take;
+    // and a folder larger than one share comes whole within a round for
+    // each share after the first.
+    ServerTestPeer user;
+    user.acknowledgeAtOnce();
+    const long long loginTurns = logInFrom(&user, "127.0.0.2");
+    everyone.push_back(&user);
+    const unsigned int listing = user.command("getDirListing");
+    user.send(textRequest(listing, ""));
+    long long before = turns;
+    while (listingsEnded(user, listing, false) == 0 && turns - before < 10 * round)
+      turn(everyone);
+    const long long listingTurns = turns - before;
+    ASSERT_EQ(packetsOf(user, listing).size(), 1u);
+    user.send(textRequest(listing, "some"));
+    before = turns;
+    while (listingsEnded(user, listing, false) == 1 && turns - before < 10 * round)
+      turn(everyone);
+    const long long largerTurns = turns - before;
+    const unsigned int getFile = user.command("getFile");
+    RyNetPacket download;
+    download.setCommand(static_cast<uint16_t>(getFile));
+    download.writeString("small.bin");
+    download.writeUInt16(0);
+    user.send(download);
+    before = turns;
+    std::string got;
+    bool done = false;
+    while (!done && turns - before < 10 * round)
+    {
+      turn(everyone);
+      for (RyNetPacket &packet : user.myPackets)
+      {
+        if (packet.getCommand() != getFile)
+          continue;
+        packet.resetRead();
+        ASSERT_EQ(packet.readUInt16(), 0);
+        char name[2048];
+        packet.bufToStr(name, sizeof(name));
+        const uint32_t bytes = packet.readUInt32();
+        done = done || bytes == 0;
+        got.append(packet.getBuf() + packet.getReadLength(), bytes);
+      }
+      user.myPackets.clear();
+    }
+    const long long downloadTurns = turns - before;
+    tick = 0;
+    // The whole of one such listing takes more than 400 turns here.
+    EXPECT_LE(loginTurns, 8);
+    EXPECT_LE(listingTurns, 2);
+    EXPECT_LE(largerTurns, 3 * round + 1);
+    EXPECT_GT(largerTurns, 2 * round - 1);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(got, small);
+    EXPECT_LE(downloadTurns, 4);
+    // Meanwhile the listings of the large folder were all under way.
+    for (auto &peer : peers)
+      EXPECT_EQ(listingsEnded(*peer, command, std::string(request) != "getDirListing"), 0);
+  }
+}
+
+TEST_F(ListingTurnsTest, SmallListingsAskedAtOnceAreAnsweredAsReadWhileTheTurnsTimeForThemLasts)
+{
+  LogCapture capture(RyLog::Terse);
+  base.write("notes.txt", "notes\n");
+  files->setListingTime(20);
+  server.setPassTime(1000000);
+  const int asked = 12;
+  struct Case
+  {
+    const char *name;
+    long long tick;
+    // Answered with the listing, and refused as busy (the rest wait their
+    // turn: one under way and 8 behind it).
+    int answeredAtOnce;
+    int busy;
+  };
+  const Case cases[] = {
+    {"time enough: each is answered as it is read", 0, asked, 0},
+    {"the first takes the turn's time: the others wait or are refused", 20, 1,
+     asked - 1 - (RyServerHandlerFiles::MAX_WAITING_LISTINGS + 1)},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(1);
+    ServerTestPeer &peer = *peers[0];
+    const unsigned int command = peer.command("getDirListing");
+    RyNetPacket one = textRequest(command, "");
+    std::string requests;
+    for (int i = 0; i < asked; ++i)
+      requests.append(one.getBuf(), one.getLength());
+    peer.sendRaw(requests.data(), requests.size());
+    tick = c.tick;
+    // The turn that reads them; what its pass answered goes out with it.
+    do
+      turn(all(peers));
+    while (!allRead(all(peers)));
+    tick = 0;
+    int answered = 0;
+    int busy = 0;
+    for (RyNetPacket &packet : peer.myPackets)
+      if (packet.getCommand() == command)
+      {
+        packet.resetRead();
+        const uint16_t code = packet.readUInt16();
+        answered += code == 0;
+        busy += code == RyServerHandlerFiles::RETURN_BUSY;
+      }
+    EXPECT_EQ(busy, c.busy);
+    // The pass's answers came in that turn (those of the turn's shares go
+    // out with the next).
+    EXPECT_EQ(answered, c.answeredAtOnce);
+    // And every other one not refused comes whole in later turns.
+    for (int i = 0; i < 50 && listingsEnded(peer, command, false) < asked; ++i)
+      turn(all(peers));
+    EXPECT_EQ(listingsEnded(peer, command, false), asked);
+  }
+}
+
+TEST_F(ListingTurnsTest, ListingsComeOutAsTheFolderHoldsThemHoweverTheTurnsAreShared)
+{
+  LogCapture capture(RyLog::Terse);
+  // More files than one packet holds, folders the system may read before
+  // or after them, names short, long, with blanks, quotes and UTF-8, and
+  // what a listing leaves out or shows where it leads.
+  const std::string dir = base.file("mixed");
+  makeFiles(dir, 2300, "file-");
+  for (int i = 0; i < 30; ++i)
+    base.write("mixed/" + std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i),
+               std::string(static_cast<size_t>(i) * 1000, 'x'));
+  base.write("mixed/with \"quotes\" and blanks.txt", "q");
+  base.write("mixed/\xc3\xbcn\xc3\xaf-\xe5\x90\x8d.txt", "u");
+  base.write("mixed/.hidden-file", "h");
+  for (const char *folder : {"alpha", "beta folder", "\xc3\xbc-folder", ".hidden-folder", "zeta"})
+    mkdir((dir + "/" + folder).c_str(), 0700);
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  const struct timespec times[2] = {{1100000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir + "/file-7").c_str(), times, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir + "/zeta").c_str(), times, 0), 0);
+  ASSERT_EQ(symlink("file-1", (dir + "/to-file").c_str()), 0);
+  ASSERT_EQ(symlink("alpha", (dir + "/to-folder").c_str()), 0);
+  ASSERT_EQ(symlink("/etc", (dir + "/to-outside").c_str()), 0);
+  ASSERT_EQ(symlink("nothing-here", (dir + "/dangling").c_str()), 0);
+  ASSERT_EQ(symlink(".hidden-file", (dir + "/to-hidden").c_str()), 0);
+  ASSERT_EQ(symlink("../mixed/alpha", (dir + "/up-and-back").c_str()), 0);
+  ASSERT_EQ(symlink("../..", (dir + "/above-the-base").c_str()), 0);
+  const std::vector<Listed> entries =
+    entriesOf(dir, {"to-outside", "dangling", "to-hidden", "above-the-base"});
+  ASSERT_EQ(entries.size(), 2300u + 30 + 2 + 4 + 3);
+
+  files->setListingTime(20);
+  struct Case
+  {
+    const char *name;
+    long long tick;
+    int others;
+  };
+  const Case cases[] = {
+    {"alone, the clock standing still", 0, 0},
+    {"a share a turn, among others listing the folder", 20, 5},
+    {"four shares a turn, among others listing the folder", 5, 5},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(1 + c.others);
+    const unsigned int one = peers[0]->command("getDirListing");
+    const unsigned int many = peers[0]->command("getDirListingMultiplePackets");
+    const std::string onePacket = onePacketAnswer(one, "mixed", entries);
+    const std::vector<std::string> manyPackets = multiPacketAnswer(many, "mixed", entries);
+    ASSERT_GT(manyPackets.size(), 2u);
+    for (size_t i = 0; i < peers.size(); ++i)
+    {
+      // Each in the other order than the one before it.
+      peers[i]->send(textRequest(i % 2 == 0 ? one : many, "mixed"));
+      peers[i]->send(textRequest(i % 2 == 0 ? many : one, "mixed"));
+    }
+    tick = c.tick;
+    const bool came = turnUntilBothCame(peers, one, many);
+    tick = 0;
+    ASSERT_TRUE(came);
+    for (auto &peer : peers)
+    {
+      EXPECT_EQ(packetsOf(*peer, one), std::vector<std::string>{onePacket});
+      EXPECT_EQ(packetsOf(*peer, many), manyPackets);
+    }
+  }
+}
+
+TEST_F(ListingTurnsTest, AListingOfAFolderThatChangesUnderItEndsAndNamesNoEntryTwice)
+{
+  LogCapture capture(RyLog::Terse);
+  files->setListingTime(20);
+  struct Case
+  {
+    const char *name;
+    const char *request;
+    bool removeFolder;
+  };
+  const Case cases[] = {
+    {"one packet, files come and go", "getDirListing", false},
+    {"many packets, files come and go", "getDirListingMultiplePackets", false},
+    {"one packet, the folder removed", "getDirListing", true},
+    {"many packets, the folder removed", "getDirListingMultiplePackets", true},
+  };
+  int run = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const bool multiple = std::string(c.request) == "getDirListingMultiplePackets";
+    // Fewer than one packet holds, so that the one-packet answer names
+    // every file that stayed.
+    const std::string folder = "moving" + std::to_string(run++);
+    const std::string dir = base.file(folder);
+    makeFiles(dir, 900, "keep-");
+    makeFiles(dir, 200, "gone-");
+    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(1);
+    ServerTestPeer &lister = *peers[0];
+    const unsigned int command = lister.command(c.request);
+    lister.send(textRequest(command, folder));
+    // A share a turn: the listing takes many turns, and between them files
+    // are made and removed, or all of it goes.
+    tick = 20;
+    int made = 0;
+    int removed = 0;
+    for (int turn = 0; turn < 500 && listingsEnded(lister, command, multiple) == 0; ++turn)
+    {
+      this->turn(all(peers));
+      if (c.removeFolder && turn == 3)
+      {
+        for (const char *prefix : {"keep-", "gone-", "new-"})
+          for (int i = 0; i < 900; ++i)
+            ::unlink((dir + "/" + prefix + std::to_string(i)).c_str());
+        ASSERT_EQ(::rmdir(dir.c_str()), 0);
+      }
+      if (c.removeFolder)
+        continue;
+      for (int i = 0; i < 5; ++i, ++made)
+        ::close(::open((dir + "/new-" + std::to_string(made)).c_str(),
+                       O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+      for (int i = 0; i < 10 && removed < 200; ++i, ++removed)
+        ::unlink((dir + "/gone-" + std::to_string(removed)).c_str());
+    }
+    tick = 0;
+    ASSERT_EQ(listingsEnded(lister, command, multiple), 1);
+    const std::map<std::string, int> names = namesListed(lister, command, multiple);
+    for (const auto &entry : names)
+      EXPECT_EQ(entry.second, 1) << entry.first;
+    if (!c.removeFolder)
+    {
+      // Every file that was there throughout, and nothing that never was.
+      for (int i = 0; i < 900; ++i)
+        EXPECT_EQ(names.count("keep-" + std::to_string(i)), 1u) << i;
+      for (const auto &entry : names)
+        EXPECT_TRUE(entry.first.rfind("keep-", 0) == 0 || entry.first.rfind("gone-", 0) == 0 ||
+                    entry.first.rfind("new-", 0) == 0)
+          << entry.first;
+    }
+  }
+}
+
+TEST_F(ListingTurnsTest, AClientThatGoesMidListingLeavesTheOthersTheirsAndItsFolderClosed)
+{
+  LogCapture capture(RyLog::Terse);
+  const std::string dir = base.file("big");
+  makeFiles(dir, 2000, "entry-");
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(dir.c_str(), real), nullptr);
+  // The descriptors this process holds on the folder.
+  const auto folderDescriptors = [&real]() {
+    int count = 0;
+    DIR *fds = opendir("/proc/self/fd");
+    while (const dirent *entry = fds != nullptr ? readdir(fds) : nullptr)
+    {
+      char target[PATH_MAX];
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      const ssize_t n = readlink(link.c_str(), target, sizeof(target) - 1);
+      if (n > 0)
+      {
+        target[n] = '\0';
+        count += std::string(target) == real;
+      }
+    }
+    if (fds != nullptr)
+      closedir(fds);
+    return count;
+  };
+  files->setListingTime(20);
+  const struct
+  {
+    const char *name;
+    int turnsBefore;
+  } cases[] = {
+    {"before its first share", 0},
+    {"after a few of its shares", 12},
+    {"after many", 60},
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(4);
+    const unsigned int one = peers[0]->command("getDirListing");
+    const unsigned int many = peers[0]->command("getDirListingMultiplePackets");
+    // The one that goes has a listing in several packets under way and
+    // three in one packet waiting; the others one of each kind.
+    peers[0]->send(textRequest(many, "big"));
+    for (int i = 0; i < 3; ++i)
+      peers[0]->send(textRequest(one, "big"));
+    for (size_t i = 1; i < peers.size(); ++i)
+    {
+      peers[i]->send(textRequest(many, "big"));
+      peers[i]->send(textRequest(one, "big"));
+    }
+    tick = 20;
+    for (int i = 0; i < c.turnsBefore; ++i)
+      turn(all(peers));
+    // Its listing is still under way as it goes.
+    EXPECT_EQ(listingsEnded(*peers[0], many, true), 0);
+    peers.erase(peers.begin());
+    const bool came = turnUntilBothCame(peers, one, many);
+    tick = 0;
+    ASSERT_TRUE(came);
+    for (auto &peer : peers)
+    {
+      const std::map<std::string, int> names = namesListed(*peer, many, true);
+      EXPECT_EQ(names.size(), 2000u);
+      for (const auto &entry : names)
+        ASSERT_EQ(entry.second, 1) << entry.first;
+    }
+    // Its client is gone, and with it every folder its listings held.
+    for (int i = 0; i < 3; ++i)
+      turn(all(peers));
+    EXPECT_EQ(server.getNumClients(), static_cast<int>(peers.size()));
+    EXPECT_EQ(folderDescriptors(), 0);
+  }
+}
