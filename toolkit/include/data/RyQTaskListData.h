@@ -145,14 +145,15 @@ private:
   int myTaskListType;
   bool myIsNameIndexed;
   bool myIsRemoving;
-  QList<RyQTaskData *> myTaskList;
-  std::map<std::string, RyQTaskData *> myNameIndex;
-  /// Set once the tasks began to be destroyed: the list holds them no more,
-  /// those still to be let go of come first.
+  /// Set once the tasks began to be destroyed: the list holds them no
+  /// more, and those still its children go first to last, each letting go
+  /// of the list as it goes (no list of them is kept: every goal has lists
+  /// of its own).
   bool myIsReleasing = false;
-  QList<RyQTaskData *> myReleasedTasks;
   /// Set once takeTasksUntil announced the change.
   bool myIsHandingOver = false;
+  QList<RyQTaskData *> myTaskList;
+  std::map<std::string, RyQTaskData *> myNameIndex;
 
   static std::atomic<int> ourObjectCount;
 };

@@ -60,43 +60,42 @@ RyQTaskListData::~RyQTaskListData()
 bool RyQTaskListData::destroyTasksUntil(const QDeadlineTimer &deadline,
                                         QList<QPointer<RyQTaskData>> *keptTasks)
 {
-  lock("RyQTaskListData::destroyTasksUntil()");
   if (!myIsReleasing)
   {
+    lock("RyQTaskListData::destroyTasksUntil()");
     myIsReleasing = true;
     internalRecursiveBlockSignals(true, false);
-    // Handed over whole: a copy and a clear would make new room for as
-    // many tasks.
-    myReleasedTasks.swap(myTaskList);
+    // Taken over whole: a copy and a clear would make new room for as many.
+    QList<RyQTaskData *> tasks;
+    tasks.swap(myTaskList);
     myNameIndex.clear();
-  }
-  unlock("RyQTaskListData::destroyTasksUntil()");
-  // Every task lets go of the list first, as one that is removed does.
-  while (!myReleasedTasks.isEmpty())
-  {
-    RyQTaskData *task = myReleasedTasks.takeFirst();
-    if (task == nullptr)
-      continue;
-    detachTask(task);
-    // The tasks that are still the list's children go with it below,
-    // without the events destroy() would post: each dies at once, and
-    // taking back a dying object's posted events walks every event posted
-    // on the thread.  Any other task is deleted later.
-    if (task->parent() == this)
-      task->clearProducer();
-    else
+    unlock("RyQTaskListData::destroyTasksUntil()");
+    // A task that is not the list's child any more lets go of the list and
+    // is deleted later.  The children go below, without the events
+    // destroy() would post: each dies at once, and taking back a dying
+    // object's posted events walks every event posted on the thread.
+    for (RyQTaskData *task : tasks)
+    {
+      if (task == nullptr || task->parent() == this)
+        continue;
+      detachTask(task);
       task->destroy();
-    if (RyQReleaseInParts::isPartOver(deadline))
-      return false;
+    }
   }
   // Then the children go, first to last, as the list's own end would take
-  // them.
+  // them, each letting go of the list first, as one that is removed does.
   return RyQReleaseInParts::deleteChildrenUntil(
       this, deadline, [](QObject *) { return true; },
-      [&deadline, keptTasks](QObject *child) {
+      [this, &deadline, keptTasks](QObject *child) {
         RyQTaskData *task = qobject_cast<RyQTaskData *>(child);
-        return keptTasks == nullptr || task == nullptr ||
-               task->takeOwnTasksUntil(deadline, keptTasks);
+        if (task == nullptr)
+          return true;
+        if (keptTasks != nullptr && !task->takeOwnTasksUntil(deadline, keptTasks))
+          return false;
+        if (task->parentTaskList() == this)
+          detachTask(task);
+        task->clearProducer();
+        return true;
       });
 }
 
