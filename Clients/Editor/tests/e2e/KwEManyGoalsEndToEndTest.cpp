@@ -2,7 +2,9 @@
 // lets go of it from its event loop, a part at a time, so the menus answer
 // at once; the map opens again afresh meanwhile; and File > Exit, which
 // lets go of the map first, stops at the question of another, edited map
-// with the menus at hand after Cancel, and then ends well.
+// with the menus at hand after Cancel and that map's step still undone and
+// redone, and then, with the map of many goals opened once more, ends well
+// as that map goes.
 
 #include "KwEEndToEnd.h"
 
@@ -77,10 +79,19 @@ TEST_F(KwEManyGoalsEndToEndTest, TheMenusAnswerWhileAMapOfManyGoalsIsLetGo)
   EXPECT_EQ(now.windows, 1);
   ASSERT_NO_FATAL_FAILURE(glanceAtTheFileMenu());
 
-  // The person still has the edited map; File > Exit, "No": the program
-  // ends, and well.
+  // The person still has the edited map, its line undone and redone.
   ASSERT_TRUE(waitForSteps(1, 0));
-  ASSERT_TRUE(chooseFromFileMenu('x'));
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForSteps(0, 1));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForSteps(1, 0));
+
+  // The map of many goals once more, shown whole, and File > Exit at once,
+  // "No": the program ends, and well, with that map let go of on the way
+  // out.
+  ASSERT_TRUE(openFile(map));
+  ASSERT_TRUE(waitForMap(map));
+  ASSERT_TRUE(activateEditor() && chooseFromFileMenu('x'));
   ASSERT_TRUE(waitForState(
     [](const KwEEditorState &s) { return s.isModalFocused && s.dialogButton("No") != nullptr; },
     &now));
