@@ -54,7 +54,7 @@ TEST_F(KwEManyGoalsEndToEndTest, TheMenusAnswerWhileAMapOfManyGoalsIsLetGo)
   // The map of many goals, then File > Close: the File menu comes while
   // the map goes.
   ASSERT_TRUE(openFile(map));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 2; }));
+  ASSERT_TRUE(waitForMap(map));
   ASSERT_TRUE(activateEditor() && chooseFromFileMenu('c'));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 1; }, &now));
   EXPECT_NE(now.file.toStdString(), map.toStdString());
@@ -62,7 +62,8 @@ TEST_F(KwEManyGoalsEndToEndTest, TheMenusAnswerWhileAMapOfManyGoalsIsLetGo)
 
   // Opened again at once, it is read afresh and shown whole.
   ASSERT_TRUE(openFile(map));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.windows == 2; }, &now));
+  ASSERT_TRUE(waitForMap(map, &now));
+  EXPECT_EQ(now.windows, 2);
   EXPECT_FALSE(now.title.endsWith('*')) << now.title.toStdString();
 
   // File > Exit lets go of it first, then asks about the edited map:
