@@ -8,6 +8,7 @@
 // into map data.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "RyQEnv.h"
 #include "RyQMapData.h"
 #include "RyQNullableString.h"
+#include "RyQReleaseInParts.h"
 
 namespace RyBench
 {
@@ -101,15 +103,16 @@ inline LoopWatch watchUntil(const std::function<bool()> &condition, int timeoutM
 }
 
 /// Deletes a map producer and the map data it read for the robot, and lets
-/// the deletions they post run.
+/// the deletions they post run, to the end of those that go in parts.
 template <class Producer>
 inline void releaseMap(std::unique_ptr<Producer> *producer, RyQMapData *mapData, int robotId)
 {
   const RyQNullableString mapId = mapData->mapId();
+  const QPointer<RyQMapData> held(mapData);
   producer->reset();
   RyQEnv::getIt()->clearRobotMap(robotId);
   RyQEnv::getIt()->deleteMapData(mapId);
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < 20 || !held.isNull() || RyQReleaseInParts::isPending(); ++i)
   {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

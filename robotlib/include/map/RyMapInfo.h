@@ -71,6 +71,9 @@ public:
 
   /// Handles one info line; the builder's keyword chooses the section.
   bool handleInfo(RyArgumentBuilder *arg);
+  /// Deletes up to count of the lines of the sections, section by section;
+  /// how many it deleted.
+  size_t deleteSomeLines(size_t count);
 
 protected:
   void setDefaultInfoNames();

@@ -55,6 +55,10 @@ public:
     myUncutLineHandler = handler;
   }
 
+  /// Deletes up to count of the objects, first to last; how many it
+  /// deleted.
+  size_t deleteSomeObjects(size_t count);
+
 protected:
   /// Hands an object line the parser took only in part (taken: its words
   /// after the keyword) to the uncut-line handler, whole.

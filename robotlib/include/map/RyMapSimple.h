@@ -55,6 +55,14 @@ public:
                           const char *endOfLineChars) override;
   const char *getInfoName(int infoType) override;
 
+  /// Deletes up to count of the objects and lines the map holds (its
+  /// objects, its inactive objects, the lines of its info sections and
+  /// those of its inactive ones, its remainder lines, in that order) and
+  /// answers whether it holds none of them any more: a map that holds many
+  /// and is about to go is so let go of in parts, by a program whose loop
+  /// may not be held for long.  The map stays whole, holding fewer.
+  bool deleteSomeContent(size_t count);
+
   // RyMapInterface's own
   void clear() override;
   bool set(RyMapInterface *other) override;

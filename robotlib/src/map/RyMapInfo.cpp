@@ -142,6 +142,24 @@ void RyMapInfo::deleteSections()
   myInfoNameToSectionMap.clear();
 }
 
+size_t RyMapInfo::deleteSomeLines(size_t count)
+{
+  size_t deleted = 0;
+  for (auto &entry : myInfoNameToSectionMap)
+  {
+    std::list<RyArgumentBuilder *> &lines = entry.second->myInfo;
+    while (deleted < count && !lines.empty())
+    {
+      delete lines.front();
+      lines.pop_front();
+      ++deleted;
+    }
+    if (deleted == count)
+      break;
+  }
+  return deleted;
+}
+
 RyMapInfo::InfoSection *RyMapInfo::findSection(const char *infoName)
 {
   if (infoName == nullptr || infoName[0] == '\0')

@@ -91,6 +91,18 @@ void RyMapObjects::deleteObjects()
   myMapObjects.clear();
 }
 
+size_t RyMapObjects::deleteSomeObjects(size_t count)
+{
+  size_t deleted = 0;
+  while (deleted < count && !myMapObjects.empty())
+  {
+    delete myMapObjects.front();
+    myMapObjects.pop_front();
+    ++deleted;
+  }
+  return deleted;
+}
+
 void RyMapObjects::sortMapObjects(std::list<RyMapObject *> *mapObjects)
 {
   mapObjects->sort(objectPtrLess);

@@ -598,6 +598,24 @@ RyMapSimple::~RyMapSimple()
   dropRenderedFile();
 }
 
+bool RyMapSimple::deleteSomeContent(size_t count)
+{
+  // A map about to go writes no file any more.
+  dropRenderedFile();
+  size_t left = count;
+  left -= myMapObjects->deleteSomeObjects(left);
+  left -= myInactiveObjects->deleteSomeObjects(left);
+  left -= myMapInfo->deleteSomeLines(left);
+  left -= myInactiveInfo->deleteSomeLines(left);
+  while (left > 0 && !myRemainderList.empty())
+  {
+    delete myRemainderList.front();
+    myRemainderList.pop_front();
+    --left;
+  }
+  return left > 0;
+}
+
 void RyMapSimple::copyScansFrom(const RyMapSimple &other)
 {
   for (const auto &entry : other.myTypeToScanMap)

@@ -393,3 +393,83 @@ TEST(RyMapSimple, LinesFedOneByOneLoadTheMap)
   map.loadDataPoint(7, 7);
   EXPECT_EQ(2u, map.getPoints("B")->size()) << "loading goes to the scan being read";
 }
+
+// A map that holds many lets go of them in parts, in a set order, and stays
+// whole meanwhile; the last call says so.
+TEST(RyMapSimple, ContentGoesInPartsObjectsFirst)
+{
+  maptest::ScratchDir dir;
+  std::string text = "2D-Map\nMinPos: 0 0\nMaxPos: 100 100\nNumPoints: 1\n"
+                     "MapInfo: GoalType Name=Stop\n"
+                     "_MapInfo: SectorType Name=Old\n"
+                     "Mystery: a line the map keeps as it is\n";
+  for (int i = 0; i < 7; ++i)
+    text += "Vizev: Goal " + std::to_string(i) + " 1 0.000000 \"\" ICON \"G" + std::to_string(i) +
+            "\"\n";
+  for (int i = 0; i < 2; ++i)
+    text += "_Vizev: Goal " + std::to_string(i) + " 2 0.000000 \"\" ICON \"Old" +
+            std::to_string(i) + "\"\n";
+  text += "RouteInfo: Route \"Tour\"\nRouteInfo: GoalTask \"goto\" \"G1\"\nDATA\n1 1\n";
+  const std::string path = dir.file("many.map");
+  maptest::writeText(path, text);
+  RyMapSimple map(nullptr);
+  map.setQuiet(true);
+  ASSERT_TRUE(map.readFile(path.c_str()));
+
+  auto infoLines = [](RyMapInfoInterface *info) {
+    size_t count = 0;
+    for (const std::string &name : info->getInfoNames())
+      if (std::list<RyArgumentBuilder *> *lines = info->getInfo(name.c_str()))
+        count += lines->size();
+    return count;
+  };
+  auto held = [&] {
+    return std::vector<size_t>{map.getMapObjects()->size(),
+                               map.getInactiveObjects()->getMapObjects()->size(),
+                               infoLines(&map), infoLines(map.getInactiveInfo()),
+                               map.getRemainder()->size()};
+  };
+  const std::vector<size_t> before = held();
+  ASSERT_EQ(before[0], 7u);
+  ASSERT_EQ(before[1], 2u);
+  ASSERT_GE(before[2], 3u);
+  ASSERT_GE(before[3], 1u);
+  ASSERT_GE(before[4], 1u);
+  size_t total = 0;
+  for (size_t count : before)
+    total += count;
+
+  // Three at a time: the objects first (7 in three calls), then the
+  // inactive ones, the info lines, the inactive info lines and the
+  // remainder; each call but the last takes exactly three.
+  size_t calls = 0;
+  size_t left = total;
+  while (!map.deleteSomeContent(3))
+  {
+    ++calls;
+    ASSERT_GE(left, 3u);
+    left -= 3;
+    const std::vector<size_t> now = held();
+    size_t sum = 0;
+    for (size_t count : now)
+      sum += count;
+    EXPECT_EQ(sum, left);
+    // Nothing goes before all that comes earlier in the order is gone.
+    for (size_t i = 1; i < now.size(); ++i)
+      if (now[i] < before[i])
+        for (size_t j = 0; j < i; ++j)
+          EXPECT_EQ(now[j], 0u) << "part " << i << " went before part " << j;
+    ASSERT_LT(calls, total);
+  }
+  EXPECT_EQ(calls, total / 3);
+  EXPECT_EQ(held(), std::vector<size_t>(5, 0));
+  EXPECT_TRUE(map.deleteSomeContent(1));
+
+  // Whole: it is written as a map of no objects.
+  maptest::LineCollector lines;
+  map.writeToFunctor(&lines, "\n");
+  ASSERT_FALSE(lines.myLines.empty());
+  EXPECT_EQ("2D-Map\n", lines.myLines.front());
+  for (const std::string &line : lines.myLines)
+    EXPECT_EQ(line.rfind("Vizev:", 0), std::string::npos) << line;
+}

@@ -140,6 +140,12 @@ protected:
   /// whole.
   bool event(QEvent *event) override;
   void customEvent(QEvent *event) override;
+  /// Called on the deferred deletion, after the end was announced: true
+  /// (the default) lets the deletion go on.  A subject that holds so much
+  /// that letting go of it at once would hold the event loop lets go of a
+  /// part and answers false; it then deletes itself, from the event loop,
+  /// once the rest is gone.
+  virtual bool releaseForDeletion();
   void connectNotify(const QMetaMethod &signal) override;
   void disconnectNotify(const QMetaMethod &signal) override;
 

@@ -44,6 +44,10 @@ public:
   bool setTaskName(const QString &name, bool emitSignals) override;
   RyQTaskData *clone() override;
   void refreshArgSubTasks() override;
+  /// The tasks of the macro's list, which stops telling the macro of its
+  /// changes, as the macro's destruction has it.
+  bool takeOwnTasksUntil(const QDeadlineTimer &deadline,
+                         QList<QPointer<RyQTaskData>> *tasks) override;
   /// The target must be a macro; it receives clones of the tasks.
   void copyTo(RyQTaskData *target) override;
 

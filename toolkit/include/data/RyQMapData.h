@@ -1,6 +1,7 @@
 #ifndef RYQMAPDATA_H
 #define RYQMAPDATA_H
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPoint>
 #include <QPolygon>
@@ -51,6 +52,11 @@ class RyQTaskListData;
 /// sizes it once with setNumPoints and fills it with appendScanPoint.
 /// After adding, removing or reducing points the stored points, the
 /// declared count (numPoints) and the appended count (pointCount) agree.
+///
+/// Its deferred deletion (destroy()) lets go of a map of many objects in
+/// parts, from the event loop, in time linear in what it holds; the
+/// subject is deleted after the last part, and a direct deletion lets go
+/// of the rest at once.
 class RyQMapData : public RyQDataSubject, public RyQGoalListContainer
 {
   Q_OBJECT
@@ -336,8 +342,16 @@ signals:
 
 protected:
   void customEvent(QEvent *event) override;
+  /// Lets go of the task lists and objects, as the destructor would, for
+  /// as long as a part of a release may take (RyQReleaseInParts); what is
+  /// left goes from the event loop, part by part, and the subject is
+  /// deleted after the last.
+  bool releaseForDeletion() override;
 
 private:
+  /// Lets go of the task lists and then the objects until the deadline
+  /// has passed; true once all are gone.
+  bool releaseUntil(const QDeadlineTimer &deadline);
   /// Stores a new id unless it is the same or another subject holds it;
   /// GUI thread.
   bool changeMapId(const RyQNullableString &mapId, RyQNullableString *previous);

@@ -1,6 +1,8 @@
 #ifndef RYQTASKDATA_H
 #define RYQTASKDATA_H
 
+#include <QDeadlineTimer>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -127,6 +129,13 @@ public:
   virtual bool findLoop(QString *loopTaskName);
   /// Re-resolves the references of the whole tree under this task.
   virtual void refreshArgSubTasks();
+  /// Hands the tasks of the lists the task holds of its own over to the
+  /// caller, first to last, until the deadline has passed, each list
+  /// announcing what its destruction with the task would; true once none
+  /// is left, at once for a task that holds none.  For a task about to go
+  /// whose tasks are to go later, after what they refer to.
+  virtual bool takeOwnTasksUntil(const QDeadlineTimer &deadline,
+                                 QList<QPointer<RyQTaskData>> *tasks);
   /// Copies name, display name, description, classes, parameters and map
   /// data, and resolves the target's parameters as this task's are.
   virtual void copyTo(RyQTaskData *target);

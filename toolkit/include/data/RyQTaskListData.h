@@ -1,7 +1,9 @@
 #ifndef RYQTASKLISTDATA_H
 #define RYQTASKLISTDATA_H
 
+#include <QDeadlineTimer>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -95,6 +97,23 @@ public:
   /// The step every successful addition ends with.
   virtual void attachTask(RyQTaskData *task, bool emitSignals, int index);
 
+  /// Destroys the tasks as the list's destruction does, until the deadline
+  /// has passed (one task at the least); true once all are gone.  For a list
+  /// of many tasks that is about to go, so that the tasks go in parts, each
+  /// from a pass of the event loop of its own: from the first call on the
+  /// list holds no task and announces nothing, and its tasks go first to
+  /// last.  With keptTasks, a task that holds tasks of its own hands them
+  /// over there before it goes, for the caller to destroy later, after
+  /// what they refer to, as the deferred destruction they get otherwise
+  /// has it.
+  bool destroyTasksUntil(const QDeadlineTimer &deadline,
+                         QList<QPointer<RyQTaskData>> *keptTasks = nullptr);
+  /// Empties the list as clear() without deletion does, handing the tasks
+  /// over first to last until the deadline has passed; true once the list
+  /// is empty.  The first call that finds tasks posts the one change
+  /// clear() announces.
+  bool takeTasksUntil(const QDeadlineTimer &deadline, QList<QPointer<RyQTaskData>> *tasks);
+
   /// True from just before aboutToRemoveTask until the removal is done.
   bool isRemoving();
   /// The coordinate tasks in the list and, for other tasks, in their own
@@ -126,6 +145,13 @@ private:
   int myTaskListType;
   bool myIsNameIndexed;
   bool myIsRemoving;
+  /// Set once the tasks began to be destroyed: the list holds them no
+  /// more, and those still its children go first to last, each letting go
+  /// of the list as it goes (no list of them is kept: every goal has lists
+  /// of its own).
+  bool myIsReleasing = false;
+  /// Set once takeTasksUntil announced the change.
+  bool myIsHandingOver = false;
   QList<RyQTaskData *> myTaskList;
   std::map<std::string, RyQTaskData *> myNameIndex;
 

@@ -1,6 +1,7 @@
 #ifndef RYQMAP_H
 #define RYQMAP_H
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -216,6 +217,9 @@ signals:
 
 protected:
   void customEvent(QEvent *event) override;
+  /// The deferred deletion that destroy() asked for: a map of many items
+  /// lets go of them in parts and is deleted after the last.
+  bool event(QEvent *event) override;
 
   struct Layer
   {
@@ -223,6 +227,14 @@ protected:
     bool myOwnsItems = false;
   };
   typedef std::map<int, std::unique_ptr<Layer>> LayerTable;
+
+  /// What the destructor does first, once: the tile builder stops, the map
+  /// data's changes no longer reach the map, the items are unlinked and the
+  /// layers, with the items they own, go.
+  void beginDeletion();
+  /// Deletes the items that are the map's children, first to last, until
+  /// the deadline has passed; true once none is left.
+  bool deleteItemsUntil(const QDeadlineTimer &deadline);
 
   /// The grid a scan type's tiles are built on, from the scan type's
   /// extent and the tile parameters.
@@ -301,6 +313,8 @@ protected:
   bool myIsSleeping;
   bool myIsDestroyRequested;
   bool myIsDeleting;
+  /// Set while the items go in parts.
+  bool myIsReleaseUnderWay = false;
   /// The grids of the tiles shown, by scan type, and the scan types they
   /// were built for; those of a build in progress wait in the pending table.
   std::map<QString, TileGrid> myTileGrids;

@@ -358,10 +358,19 @@ void RyQDataSubject::checkListeners()
 
 bool RyQDataSubject::event(QEvent *event)
 {
-  if (event != nullptr && event->type() == QEvent::DeferredDelete && myIsDestroyRequested.load())
-    announceDestroyed();
+  if (event != nullptr && event->type() == QEvent::DeferredDelete)
+  {
+    if (myIsDestroyRequested.load())
+      announceDestroyed();
+    // A subject that lets go of much in parts deletes itself once the
+    // last part is gone.
+    if (!releaseForDeletion())
+      return true;
+  }
   return QObject::event(event);
 }
+
+bool RyQDataSubject::releaseForDeletion() { return true; }
 
 void RyQDataSubject::announceDestroyed()
 {

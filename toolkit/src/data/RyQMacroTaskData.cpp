@@ -161,6 +161,16 @@ void RyQMacroTaskData::refreshArgSubTasks()
     taskList(0);
 }
 
+bool RyQMacroTaskData::takeOwnTasksUntil(const QDeadlineTimer &deadline,
+                                         QList<QPointer<RyQTaskData>> *tasks)
+{
+  RyQTaskListData *list = myTaskList;
+  if (list == nullptr)
+    return true;
+  QObject::disconnect(list, nullptr, this, nullptr);
+  return list->takeTasksUntil(deadline, tasks);
+}
+
 void RyQMacroTaskData::copyTo(RyQTaskData *target)
 {
   RyQMacroTaskData *targetMacro = dynamic_cast<RyQMacroTaskData *>(target);

@@ -21,6 +21,7 @@
 #include "RyQMacroTaskData.h"
 #include "RyQMapDefaultPrototypesMap.h"
 #include "RyQMapProducer.h"
+#include "RyQReleaseInParts.h"
 #include "RyQRouteListData.h"
 #include "RyQScanFileInfo.h"
 #include "RyQSchedGroupData.h"
@@ -256,6 +257,15 @@ public:
   };
   NameIndex myNameIndexes[2];
 
+  /// The release in parts: whether the objects left the lists of their
+  /// types, those of them that another parent held (the rest are the
+  /// subject's children), the tasks that macros and routes held, and
+  /// whether parts are still to come.
+  bool myIsReleasingObjects = false;
+  QList<QPointer<RyQCoordDataSubject>> myReleasedStrays;
+  QList<QPointer<RyQTaskData>> myReleasedSteps;
+  bool myIsReleaseUnderWay = false;
+
   NameIndex &nameIndex(bool active) { return myNameIndexes[active ? 1 : 0]; }
 
   RyQMapData::ScanData *findScan(const char *scanType)
@@ -291,29 +301,96 @@ RyQMapData::~RyQMapData()
   qDebug("%s RyQMapData destructor called (%p)",
          RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str(),
          static_cast<void *>(this));
-  setMapProducer(nullptr);
-  // The task lists and the objects are Qt children of the subject.  They
-  // go here, while the subject is still whole: tasks refer to objects and
-  // to this map while they are taken down, so the lists go first.
-  for (RyQTaskListData *&list : myImpl->myTaskLists)
-  {
-    delete list;
-    list = nullptr;
-  }
-  delete myImpl->myMasterGoalTask.data();
-  for (bool active : {true, false})
-  {
-    for (auto &entry : objectMap(active))
-    {
-      const QList<RyQCoordDataSubject *> objects = entry.second;
-      entry.second.clear();
-      qDeleteAll(objects);
-    }
-  }
+  // What a release in parts left goes now, at once.
+  releaseUntil(QDeadlineTimer(QDeadlineTimer::Forever));
   myImpl.reset();
   qDebug("%s RyQMapData destructor completed (%p)",
          RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str(),
          static_cast<void *>(this));
+}
+
+// ---- Release -----------------------------------------------------------------
+
+bool RyQMapData::releaseForDeletion()
+{
+  // A release under way deletes the subject after its last part.
+  if (myImpl->myIsReleaseUnderWay)
+    return false;
+  if (RyQReleaseInParts::releaseThenDelete(
+          this, [this](const QDeadlineTimer &deadline) { return releaseUntil(deadline); }))
+    return true;
+  qDebug("%s RyQMapData let go of in parts (%p)",
+         RyLog::escaped(qUtf8Printable(myMapId.toQString())).c_str(),
+         static_cast<void *>(this));
+  myImpl->myIsReleaseUnderWay = true;
+  return false;
+}
+
+bool RyQMapData::releaseUntil(const QDeadlineTimer &deadline)
+{
+  setMapProducer(nullptr);
+  // The task lists and the objects are Qt children of the subject.  They
+  // go while the subject is still whole: tasks refer to objects and to this
+  // map while they are taken down, so the lists go first, each letting go
+  // of its tasks first to last.  The goal tasks go before the rest: each
+  // listens to the two every-goal tasks of the special list, and a goal
+  // task that goes drops its own connections at once, whereas an
+  // every-goal task that went first would drop those of every goal task
+  // in one step.
+  RyQTaskListData **lists = myImpl->myTaskLists;
+  for (int index : {int(GOAL_TASK_LIST), int(MASTER_TASK_LIST), int(SPECIAL_TASK_LIST),
+                    int(MACRO_TASK_LIST), int(ROUTE_LIST), int(SCHEDULE_TASK_LIST),
+                    int(SAVED_SCHEDULE_LIST), int(HOLIDAY_SCHEDULE_LIST),
+                    int(CURRENT_SCHEDULE_LIST)})
+  {
+    RyQTaskListData *&list = lists[index];
+    if (list == nullptr)
+      continue;
+    if (!list->destroyTasksUntil(deadline, &myImpl->myReleasedSteps))
+      return false;
+    delete list;
+    list = nullptr;
+  }
+  delete myImpl->myMasterGoalTask.data();
+  // Then the objects leave the lists of their types together and go in the
+  // order they came, which is the order of the subject's children (every
+  // coordinate subject it holds is an object of its lists): each is the
+  // first such child when it goes, so none is searched for among the rest.
+  if (!myImpl->myIsReleasingObjects)
+  {
+    myImpl->myIsReleasingObjects = true;
+    for (bool active : {true, false})
+    {
+      for (auto &entry : objectMap(active))
+      {
+        for (RyQCoordDataSubject *object : entry.second)
+          if (object->parent() != this)
+            myImpl->myReleasedStrays.append(object);
+        entry.second.clear();
+      }
+    }
+  }
+  if (!RyQReleaseInParts::deleteChildrenUntil(this, deadline, [](QObject *child) {
+        return qobject_cast<RyQCoordDataSubject *>(child) != nullptr;
+      }))
+    return false;
+  // Objects of the lists that another parent held go after the rest.
+  while (!myImpl->myReleasedStrays.isEmpty())
+  {
+    delete myImpl->myReleasedStrays.takeFirst().data();
+    if (RyQReleaseInParts::isPartOver(deadline))
+      return false;
+  }
+  // The tasks of macros and routes go last: they refer to the objects,
+  // and those that did are told of their end, as when they went after
+  // the map data that held them.
+  while (!myImpl->myReleasedSteps.isEmpty())
+  {
+    delete myImpl->myReleasedSteps.takeFirst().data();
+    if (RyQReleaseInParts::isPartOver(deadline))
+      return false;
+  }
+  return true;
 }
 
 // ---- Data subject ------------------------------------------------------------

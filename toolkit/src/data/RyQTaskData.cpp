@@ -717,6 +717,11 @@ void RyQTaskData::refreshArgSubTasks()
   unlock("RyQTaskData::refreshArgSubTasks()");
 }
 
+bool RyQTaskData::takeOwnTasksUntil(const QDeadlineTimer &, QList<QPointer<RyQTaskData>> *)
+{
+  return true;
+}
+
 void RyQTaskData::copyTo(RyQTaskData *target)
 {
   if (!RYQ_ASSERT(target != NULL))

@@ -3,6 +3,7 @@
 #include "RyLog.h"
 #include "RyQCoordTaskData.h"
 #include "RyQGlobal.h"
+#include "RyQReleaseInParts.h"
 #include "RyQTaskData.h"
 
 std::atomic<int> RyQTaskListData::ourObjectCount(0);
@@ -49,21 +50,89 @@ RyQTaskListData::RyQTaskListData(int robotId)
 
 RyQTaskListData::~RyQTaskListData()
 {
-  internalRecursiveBlockSignals(true, false);
-  const QList<RyQTaskData *> tasks = myTaskList;
-  myTaskList.clear();
-  myNameIndex.clear();
-  for (RyQTaskData *task : tasks)
-  {
-    if (task == nullptr)
-      continue;
-    detachTask(task);
-    // Tasks that are still this list's children go with it at once; any
-    // other is deleted later.
-    task->destroy();
-  }
-  internalRecursiveBlockSignals(false, false);
+  destroyTasksUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+  // The list announces its own end.
+  if (myIsReleasing)
+    internalRecursiveBlockSignals(false, false);
   --ourObjectCount;
+}
+
+bool RyQTaskListData::destroyTasksUntil(const QDeadlineTimer &deadline,
+                                        QList<QPointer<RyQTaskData>> *keptTasks)
+{
+  if (!myIsReleasing)
+  {
+    lock("RyQTaskListData::destroyTasksUntil()");
+    myIsReleasing = true;
+    internalRecursiveBlockSignals(true, false);
+    // Taken over whole: a copy and a clear would make new room for as many.
+    QList<RyQTaskData *> tasks;
+    tasks.swap(myTaskList);
+    myNameIndex.clear();
+    unlock("RyQTaskListData::destroyTasksUntil()");
+    // A task that is not the list's child any more lets go of the list and
+    // is deleted later.  The children go below, without the events
+    // destroy() would post: each dies at once, and taking back a dying
+    // object's posted events walks every event posted on the thread.
+    for (RyQTaskData *task : tasks)
+    {
+      if (task == nullptr || task->parent() == this)
+        continue;
+      detachTask(task);
+      task->destroy();
+    }
+  }
+  // Then the children go, first to last, as the list's own end would take
+  // them, each letting go of the list first, as one that is removed does.
+  return RyQReleaseInParts::deleteChildrenUntil(
+      this, deadline, [](QObject *) { return true; },
+      [this, &deadline, keptTasks](QObject *child) {
+        RyQTaskData *task = qobject_cast<RyQTaskData *>(child);
+        if (task == nullptr)
+          return true;
+        if (keptTasks != nullptr && !task->takeOwnTasksUntil(deadline, keptTasks))
+          return false;
+        if (task->parentTaskList() == this)
+          detachTask(task);
+        task->clearProducer();
+        return true;
+      });
+}
+
+bool RyQTaskListData::takeTasksUntil(const QDeadlineTimer &deadline,
+                                     QList<QPointer<RyQTaskData>> *tasks)
+{
+  if (!myIsHandingOver && !isEmpty())
+  {
+    myIsHandingOver = true;
+    postDataChanged();
+  }
+  for (;;)
+  {
+    lock("RyQTaskListData::takeTasksUntil()");
+    RyQTaskData *task = myTaskList.isEmpty() ? nullptr : myTaskList.takeFirst();
+    if (task != nullptr)
+    {
+      const std::string key = toBytes(task->taskName());
+      const auto it = myNameIndex.find(key);
+      if (it != myNameIndex.end() && it->second == task)
+        myNameIndex.erase(it);
+    }
+    const bool isEmptyNow = myTaskList.isEmpty();
+    if (isEmptyNow)
+      myNameIndex.clear();
+    unlock("RyQTaskListData::takeTasksUntil()");
+    if (task == nullptr)
+      return true;
+    detachTask(task);
+    if (task->parent() == this)
+      task->setParent(nullptr);
+    tasks->append(task);
+    if (isEmptyNow)
+      return true;
+    if (RyQReleaseInParts::isPartOver(deadline))
+      return false;
+  }
 }
 
 bool RyQTaskListData::isInitialized() { return RyQDataSubject::isInitialized(); }

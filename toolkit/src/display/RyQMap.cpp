@@ -23,6 +23,7 @@
 #include "RyQMapTileCreatorThread.h"
 #include "RyQMapUserPrefs.h"
 #include "RyQMapView.h"
+#include "RyQReleaseInParts.h"
 
 namespace {
 
@@ -88,6 +89,13 @@ RyQMap::RyQMap(RyQMapData *mapData, QObject *parent, const char *name, bool free
 
 RyQMap::~RyQMap()
 {
+  beginDeletion();
+}
+
+void RyQMap::beginDeletion()
+{
+  if (myIsDeleting)
+    return;
   myIsDeleting = true;
   showWaitCursor();
   stopTileBuilder();
@@ -97,8 +105,12 @@ RyQMap::~RyQMap()
     delete myScheduledUpdateTimer;
     myScheduledUpdateTimer = nullptr;
   }
-  // Items still linked to the map are deleted by QObject after this body;
-  // they must not call back into a map that is gone.
+  // The map data's changes make no items any more.
+  if (myMapDataPtr)
+    disconnect(myMapDataPtr, nullptr, this, nullptr);
+  // Items still linked to the map are deleted after this, in parts or by
+  // QObject after the destructor's body; they must not call back into a map
+  // that is going.
   for (QObject *child : children()) {
     RyQMapItem *item = dynamic_cast<RyQMapItem *>(child);
     if (item != nullptr && item->map() == this)
@@ -110,6 +122,34 @@ RyQMap::~RyQMap()
     deleteLayer(entry.second);
   myLayers.clear();
   hideWaitCursor();
+}
+
+bool RyQMap::deleteItemsUntil(const QDeadlineTimer &deadline)
+{
+  return RyQReleaseInParts::deleteChildrenUntil(this, deadline, [](QObject *child) {
+    return dynamic_cast<RyQMapItem *>(child) != nullptr;
+  });
+}
+
+bool RyQMap::event(QEvent *event)
+{
+  if (event == nullptr || event->type() != QEvent::DeferredDelete)
+    return QObject::event(event);
+  // The parts under way delete the map after the last.
+  if (myIsReleaseUnderWay)
+    return true;
+  // A map of many items, let go of by destroy(), lets go of them in parts
+  // (RyQReleaseInParts), so that closing its window does not hold the
+  // event loop; it is deleted after the last.
+  if (myIsDestroyRequested) {
+    beginDeletion();
+    if (!RyQReleaseInParts::releaseThenDelete(
+            this, [this](const QDeadlineTimer &deadline) { return deleteItemsUntil(deadline); })) {
+      myIsReleaseUnderWay = true;
+      return true;
+    }
+  }
+  return QObject::event(event);
 }
 
 // ---- Binding to the map data ----------------------------------------------

@@ -37,6 +37,7 @@
 #include "RyQMapData.h"
 #include "RyQMessageHandler.h"
 #include "RyQNullRobotToolkit.h"
+#include "RyQReleaseInParts.h"
 #include "RyQRobotServerUserPrefs.h"
 #include "RyQRobotToolkit.h"
 #include "RyQRobotUnionStartupToolkit.h"
@@ -976,6 +977,8 @@ void RyQEnv::releaseMapData()
   // the object.
   for (const QPointer<RyQMapData> &mapData : held)
     delete mapData.data();
+  // And what they were read from, still going in parts.
+  RyQReleaseInParts::finishAll();
 }
 
 void RyQEnv::setAutoDeleteMapData(bool isAutoDelete) { myIsAutoDeleteMapData = isAutoDelete; }

@@ -52,6 +52,7 @@
 #include "RyQPoseData.h"
 #include "RyQRectData.h"
 #include "RyQRedavUzov.h"
+#include "RyQReleaseInParts.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 #include "RyQUmboMapFileWriterThread.h"
@@ -68,6 +69,9 @@ const char *const VIZEV_INFO = "RedavUzov";
 const int EVENT_WAIT_MS = 3000;
 const char *const UPDATE_OWNER = "RyQUmboMapProducer::updateUmboMap()";
 const char *const PROCESS_OWNER = "RyQUmboMapProducer::processMap()";
+/// The objects and lines of a map let go of between two looks at the
+/// clock.
+const size_t RELEASED_LINES_AT_ONCE = 16;
 
 /// Process-wide table of section factories.
 QMutex ourFactoryMutex;
@@ -348,8 +352,21 @@ RyQUmboMapProducer::~RyQUmboMapProducer()
   myImpl.reset();
   qDebug("%s:%s RyQUmboMapProducer destructor about to delete Umbo map",
          RyLog::escaped(mySourceName).c_str(), RyLog::escaped(mySourceFileName).c_str());
-  delete myUmboMap;
+  // Nothing else holds the map now; one of many objects goes in parts, so
+  // that the window whose map it was closes without holding the event
+  // loop.
+  RyMapSimple *map = myUmboMap;
   myUmboMap = nullptr;
+  if (map != nullptr)
+  {
+    RyQReleaseInParts::later([map](const QDeadlineTimer &deadline) {
+      while (!map->deleteSomeContent(RELEASED_LINES_AT_ONCE))
+        if (RyQReleaseInParts::isPartOver(deadline))
+          return false;
+      delete map;
+      return true;
+    });
+  }
   qDebug("%s:%s RyQUmboMapProducer destructor complete", RyLog::escaped(mySourceName).c_str(),
          RyLog::escaped(mySourceFileName).c_str());
 }

@@ -12,6 +12,7 @@
 #include "RyQMapProducer.h"
 #include "RyQMapPrototypeMgr.h"
 #include "RyQMapTile.h"
+#include "RyQReleaseInParts.h"
 
 namespace {
 
@@ -241,4 +242,47 @@ TEST_F(RyQMapBindingTest, MapDestroyedBeforeItsDataIsReadyBuildsNothing)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   EXPECT_TRUE(map.isNull());
+}
+
+// A map destroyed with many items lets go of them in parts, one pass of
+// the event loop each, and is deleted after the last; meanwhile it is
+// unlinked from its items and from its data: objects added to the data
+// make no item, and each item goes once.
+TEST_F(RyQMapBindingTest, DestroyLetsGoOfManyItemsInPartsAndThenOfTheMap)
+{
+  RyQTestWarnings warnings;
+  const int partMs = RyQReleaseInParts::partMs();
+  RyQReleaseInParts::setPartMs(0);
+  std::unique_ptr<RyQMapData> mapData(makeData(true, 40));
+  QPointer<RyQMap> map = new RyQMap(mapData.get());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(itemCount(*map, 3), 40);
+  std::vector<QPointer<QObject>> items;
+  int destroyedItems = 0;
+  for (RyQMapItem *item : *map->layerItems(3))
+  {
+    items.emplace_back(item);
+    QObject::connect(item, &QObject::destroyed, [&destroyedItems] { ++destroyedItems; });
+  }
+  int mapDestroyed = 0;
+  QObject::connect(map.data(), &QObject::destroyed, [&mapDestroyed] { ++mapDestroyed; });
+
+  map->destroy();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(map.isNull()) << "the items go in parts first";
+  EXPECT_EQ(map->layerItems(3), nullptr) << "the layers went at once";
+  EXPECT_EQ(destroyedItems, 1);
+  mapData->addObject(GOAL, newGoal(900), true, true);
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+
+  for (int i = 0; i < 100 && !map.isNull(); ++i)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(map.isNull());
+  EXPECT_EQ(destroyedItems, 40);
+  EXPECT_EQ(mapDestroyed, 1);
+  for (const QPointer<QObject> &item : items)
+    EXPECT_TRUE(item.isNull());
+  EXPECT_FALSE(RyQReleaseInParts::isPending());
+  RyQReleaseInParts::setPartMs(partMs);
+  EXPECT_EQ(warnings.assertLines(), "");
 }

@@ -1334,6 +1334,18 @@ bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file
   return true;
 }
 
+bool KwEEndToEndTest::drawLineOnNewMap(KwEEditorState *out)
+{
+  KwEEditorState now;
+  if (!activateEditor() || !chooseFromFileMenu('n') ||
+      !waitForState([](const KwEEditorState &s) { return s.isReady && s.hasView; }, &now) ||
+      !keys({"ctrl+f"}) ||
+      !waitForState([](const KwEEditorState &s) { return s.addType == "ForbiddenLine"; }, &now) ||
+      !myInput->drag(now.inView(0.3, 0.5), now.inView(0.6, 0.5)))
+    return false;
+  return waitForSteps(1, 0, out);
+}
+
 bool KwEEndToEndTest::saveFile()
 {
   if (!chooseFromFileMenu('s'))

@@ -520,6 +520,9 @@ protected:
   /// File > Save; waits until the active window's caption says it is
   /// saved (no trailing "*").
   bool saveFile();
+  /// File > New, and a forbidden line drawn across the middle of the new
+  /// map's view: an edited map of one step (the state then goes to out).
+  bool drawLineOnNewMap(KwEEditorState *out = nullptr);
   /// File > Exit; waits for the program to end and tells whether it ended
   /// well (exit code 0).
   bool quitEditor();

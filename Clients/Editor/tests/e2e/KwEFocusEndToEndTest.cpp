@@ -216,13 +216,8 @@ TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsTheInsertToolsAreCancelled)
 TEST_F(KwEFocusEndToEndTest, KeysWorkOnTheMapAsSoonAsExitsSaveAsIsCancelled)
 {
   ASSERT_TRUE(startEditor());
-  ASSERT_TRUE(activateEditor() && chooseFromFileMenu('n'));
   KwEEditorState now;
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.isReady && s.hasView; }, &now));
-  ASSERT_TRUE(keys({"ctrl+f"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.addType == "ForbiddenLine"; }, &now));
-  ASSERT_TRUE(input().drag(now.inView(0.3, 0.5), now.inView(0.6, 0.5)));
-  ASSERT_TRUE(waitForSteps(1, 0, "the line"));
+  ASSERT_TRUE(drawLineOnNewMap()) << "no line drawn on a new map";
 
   ASSERT_TRUE(chooseFromFileMenu('x'));
   ASSERT_TRUE(waitForState(
