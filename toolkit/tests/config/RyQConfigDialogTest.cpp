@@ -32,6 +32,12 @@ protected:
   }
   void openDialog()
   {
+    // A file dialog that a test did not choose for is a failure, never a
+    // test that waits for a hand.
+    RyQDirDialog::setExecHook([](RyQDirDialog *d) {
+      ADD_FAILURE() << "a file dialog came unasked: " << d->windowTitle().toStdString();
+      return static_cast<int>(QDialog::Rejected);
+    });
     dialog.reset(new RyQConfigDialog(robotId, nullptr, nullptr, false, Qt::WindowFlags(), false,
                                      false));
     dialog->show();
@@ -136,17 +142,22 @@ TEST_F(ConfigDialogTest, CancelKeepsOrDiscardsTheEditsAsAnswered)
 
   // "No" discards them by taking the server's values again; they come
   // before anything is edited again (else a late copy would meet the next
-  // edit and ask about it).
+  // edit and ask about it).  The server's copy is told after the user's
+  // copy made of it, from the network thread: both are waited for.
   RyQSignalSpy changed(data.get(), &RyQConfigData::configChanged);
   answerBoxes(1);
   dialog->reject();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(dialog->getConfigBox()->isConfigModified());
   ASSERT_TRUE(ryqWaitUntil([&] {
+    bool isUserTold = false;
+    bool isServerTold = false;
     for (int i = 0; i < changed.size(); ++i)
-      if (changed[i][0].toInt() == RyQConfigData::USER_CONFIG)
-        return true;
-    return false;
+    {
+      isUserTold = isUserTold || changed[i][0].toInt() == RyQConfigData::USER_CONFIG;
+      isServerTold = isServerTold || changed[i][0].toInt() == RyQConfigData::SERVER_CONFIG;
+    }
+    return isUserTold && isServerTold;
   }));
   EXPECT_EQ(serverValue(&accel), 500);
   EXPECT_EQ(userValue("Speed", "Accel"), 500);
