@@ -79,6 +79,12 @@ public:
   /// what the line says nor the full string).
   const std::string &getLineAsRead() const { return myLineAsRead; }
   void setLineAsRead(const std::string &line) { myLineAsRead = line; }
+  /// The line to write back: the line as read where it is kept, else the
+  /// full string.
+  const char *getLineToWrite() const
+  {
+    return myLineAsRead.empty() ? myFullString.c_str() : myLineAsRead.c_str();
+  }
 
   /// Silences the message about a text that is all white space.
   void setQuiet(bool quiet) { myQuiet = quiet; }

@@ -168,8 +168,9 @@ public:
   /// What every lookup of a host name in the library asks: a dotted quad is
   /// read as it stands, any other name goes to the system's resolver, or
   /// to the stand-in name service a test set (setNameResolver). Quiet;
-  /// false (address zeroed) when the name does not resolve. Blocks.
-  static bool resolveName(const char *host, in_addr *address);
+  /// false (address zeroed) when the name does not resolve, the
+  /// resolver's error code then going to gaiError when given. Blocks.
+  static bool resolveName(const char *host, in_addr *address, int *gaiError = nullptr);
   /// The system's resolver (getaddrinfo, its first IPv4 answer); the
   /// resolver's error code goes to gaiError when given.
   static bool systemResolve(const char *host, in_addr *address, int *gaiError = nullptr);

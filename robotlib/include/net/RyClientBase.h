@@ -263,6 +263,12 @@ protected:
   /// The step of an attempt whose host name is being looked up: the
   /// sockets open once it resolves.
   NonBlockingConnectReturn continueLookup(bool loud);
+  /// The step once the host's address is known: opens the sockets to it
+  /// (the attempt's port and local address) and goes on to the login, or
+  /// ends the attempt as failed.
+  NonBlockingConnectReturn openFoundAddress(const in_addr &address, bool log);
+  /// Ends the attempt under way as failed: sockets closed, state told.
+  NonBlockingConnectReturn endConnectAsFailed();
   /// The UDP socket on the first free port from 10000 (TCP only without
   /// one), and the server's UDP address from the TCP peer.
   void openUdpSocket();

@@ -911,40 +911,36 @@ bool RySocket::systemResolve(const char *host, in_addr *address, int *gaiError)
   return isFound;
 }
 
-bool RySocket::resolveName(const char *host, in_addr *address)
+bool RySocket::resolveName(const char *host, in_addr *address, int *gaiError)
 {
   if (address == nullptr)
     return false;
   std::memset(address, 0, sizeof(*address));
-  if (host == nullptr || host[0] == '\0')
-    return false;
-  if (::inet_pton(AF_INET, host, address) == 1)
-    return true;
-  const NameResolver standIn = ourNameResolver.load();
-  if (standIn == nullptr)
-    return systemResolve(host, address);
-  if (standIn(host, address))
-    return true;
-  std::memset(address, 0, sizeof(*address));
+  if (host != nullptr && host[0] != '\0')
+  {
+    if (::inet_pton(AF_INET, host, address) == 1)
+      return true;
+    const NameResolver standIn = ourNameResolver.load();
+    if (standIn == nullptr)
+      return systemResolve(host, address, gaiError);
+    if (standIn(host, address))
+      return true;
+    std::memset(address, 0, sizeof(*address));
+  }
+  if (gaiError != nullptr)
+    *gaiError = EAI_NONAME;
   return false;
 }
 
 bool RySocket::lookupHostAddress(const char *host, in_addr &addr)
 {
-  std::memset(&addr, 0, sizeof(addr));
   if (host == nullptr)
-    return false;
-  if (::inet_pton(AF_INET, host, &addr) == 1)
-    return true;
-  if (ourNameResolver.load() != nullptr)
   {
-    if (resolveName(host, &addr))
-      return true;
-    std::fprintf(stderr, "RySocket: %s\n", ::gai_strerror(EAI_NONAME));
+    std::memset(&addr, 0, sizeof(addr));
     return false;
   }
   int gaiError = 0;
-  if (systemResolve(host, &addr, &gaiError))
+  if (resolveName(host, &addr, &gaiError))
     return true;
   const int err = errno;
   std::fprintf(stderr, "RySocket: %s\n",

@@ -1528,7 +1528,7 @@ void RyMapSimple::writeLines(RyFunctor1<const char *> *functor, const char *endO
   std::string line;
   for (RyArgumentBuilder *arg : myRemainderList)
   {
-    line = arg->getLineAsRead().empty() ? std::string(arg->getFullString()) : arg->getLineAsRead();
+    line = arg->getLineToWrite();
     finishLine(&line, eol);
     functor->invoke(line.c_str());
   }

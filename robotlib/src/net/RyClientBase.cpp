@@ -346,21 +346,7 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
     myConnectPhase = PHASE_LOOKUP;
     return continueLookup(log || myDetailedLogging);
   }
-  myDataMutex.lock();
-  progress("1.2");
-  bool opened = openSockets(myHost.c_str(), *address, port, log, openOnIP);
-  myDataMutex.unlock();
-  if (opened)
-  {
-    progress("2");
-    myConnectPhase = PHASE_LOGIN;
-    return CONNECT_PENDING;
-  }
-  closeSockets();
-  setState(STATE_CONNECT_FAILED);
-  myConnectPhase = PHASE_NONE;
-  progress("3");
-  return CONNECT_FAILED;
+  return openFoundAddress(*address, log);
 }
 
 bool RyClientBase::waitForLookup(int ms)
@@ -379,24 +365,30 @@ RyClientBase::NonBlockingConnectReturn RyClientBase::continueLookup(bool loud)
   const in_addr address = myLookup.address();
   myLookup.cancel();
   if (found == RyNameLookup::FOUND)
-  {
-    myDataMutex.lock();
-    progress("1.2");
-    const bool opened = openSockets(myHost.c_str(), address, myConnectPort, loud,
-                                    myIsOpenOnIP ? myOpenOnIP.c_str() : nullptr);
-    myDataMutex.unlock();
-    if (opened)
-    {
-      progress("2");
-      myConnectPhase = PHASE_LOGIN;
-      return CONNECT_PENDING;
-    }
-  }
-  else if (loud)
-  {
+    return openFoundAddress(address, loud);
+  if (loud)
     RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket: host %s not found",
                myLogPrefix.c_str(), RyLog::escaped(myHost).c_str());
-  }
+  return endConnectAsFailed();
+}
+
+RyClientBase::NonBlockingConnectReturn RyClientBase::openFoundAddress(const in_addr &address,
+                                                                      bool log)
+{
+  myDataMutex.lock();
+  progress("1.2");
+  const bool opened = openSockets(myHost.c_str(), address, myConnectPort, log,
+                                  myIsOpenOnIP ? myOpenOnIP.c_str() : nullptr);
+  myDataMutex.unlock();
+  if (!opened)
+    return endConnectAsFailed();
+  progress("2");
+  myConnectPhase = PHASE_LOGIN;
+  return CONNECT_PENDING;
+}
+
+RyClientBase::NonBlockingConnectReturn RyClientBase::endConnectAsFailed()
+{
   closeSockets();
   setState(STATE_CONNECT_FAILED);
   myConnectPhase = PHASE_NONE;

@@ -51,9 +51,8 @@ RyQTaskListData::RyQTaskListData(int robotId)
 RyQTaskListData::~RyQTaskListData()
 {
   destroyTasksUntil(QDeadlineTimer(QDeadlineTimer::Forever));
-  // The list announces its own end.
-  if (myIsReleasing)
-    internalRecursiveBlockSignals(false, false);
+  // The list announces its own end (the release blocked its signals).
+  internalRecursiveBlockSignals(false, false);
   --ourObjectCount;
 }
 

@@ -27,7 +27,7 @@ void qtMessageHandler(QtMsgType type, const QMessageLogContext &context, const Q
     return;
   }
   // Most debug messages are dropped by the log's level: skip the conversion.
-  if (level > RyLog::ourLevel)
+  if (!RyLog::isLogged(level))
     return;
   // Qt's messages often carry file names, so they are written in the local
   // 8-bit encoding, as paths are.

@@ -913,8 +913,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
   if (remainder != nullptr)
     for (RyArgumentBuilder *line : *remainder)
       if (line != nullptr)
-        mapData->addRemainderLine(line->getLineAsRead().empty() ? line->getFullString()
-                                                                : line->getLineAsRead().c_str());
+        mapData->addRemainderLine(line->getLineToWrite());
 
   myImpl->myPreparedPoints.clear();
   types->endTypeChanges();
@@ -1613,7 +1612,8 @@ bool RyQUmboMapProducer::checkObjectLine(const RyMapObject *mapObject,
   if (words > RyMapInterface::MAX_LINE_WORDS)
   {
     qWarning("RyQUmboMapProducer::createMapObjects() the line of %s \"%s\" would have %i words",
-             qUtf8Printable(type), qUtf8Printable(name), static_cast<int>(words));
+             RyLog::escaped(qUtf8Printable(type)).c_str(),
+             RyLog::escaped(qUtf8Printable(name)).c_str(), static_cast<int>(words));
     myImpl->myUpdateError =
       tr("The %1 \"%2\" has a name and a description that a map file cannot keep: together "
          "they have more words than the object's line in the file holds (%3 at most).")
@@ -1639,9 +1639,9 @@ bool RyQUmboMapProducer::checkInfoLines(const char *keyword,
   for (const RyArgumentBuilder *line : lines)
   {
     const size_t length = keywordLength + 1 + std::strlen(line->getFullString()) + 1;
-    const QString text = RyQ::toQString(line->getFullString());
     if (RyMapInterface::countWords(line->getFullString()) > RyMapInterface::MAX_LINE_WORDS)
     {
+      const QString text = RyQ::toQString(line->getFullString());
       // A reader would drop the words past them, a closing quote among them.
       qWarning("RyQUmboMapProducer: a %s line has more words than a map file line holds",
                keyword);
@@ -1660,7 +1660,8 @@ bool RyQUmboMapProducer::checkInfoLines(const char *keyword,
     myImpl->myUpdateError =
       tr("A line of the map's %1 section is too long for a map file (a name or a value on it is "
          "too long): %2")
-        .arg(RyQ::toQString(keyword), RyQMapFileText::shownText(text));
+        .arg(RyQ::toQString(keyword),
+             RyQMapFileText::shownText(RyQ::toQString(line->getFullString())));
     return false;
   }
   return true;

@@ -64,11 +64,11 @@ bool KwEKeyboardFocusKeeper::eventFilter(QObject *watched, QEvent *e)
   // then, or one of its floating tool bars, which hold the main window's
   // keyboard: the map's.
   QWidget *active = QApplication::activeWindow();
-  const bool isAskedFor = widget == myPressedWindow && active != widget;
-  if (active != nullptr && active != widget && !isMainSide(active) && !isAskedFor)
+  const bool isAskedFor = widget == myPressedWindow;
+  const bool isOtherActive = active != nullptr && active != widget && !isMainSide(active);
+  if (isOtherActive && !isAskedFor)
     return false;
-  QPointer<QWidget> holder(active != nullptr && active != widget && !isMainSide(active) ? active
-                                                                                       : nullptr);
+  QPointer<QWidget> holder(isOtherActive ? active : nullptr);
   QPointer<QWidget> opener(widget->parentWidget() != nullptr ? widget->parentWidget()->window()
                                                              : nullptr);
   QTimer::singleShot(0, this, [this, window, holder, opener]() {

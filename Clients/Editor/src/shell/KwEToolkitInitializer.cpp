@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-#include <deque>
 #include <string>
 
 #include "KwEClientRobotToolkit.h"
@@ -228,7 +227,7 @@ int KwEToolkitInitializer::connectToServer(const RyQUserInfo &userInfo,
 {
   myIsCancelled = false;
   myConnectingToolkits.clear();
-  return connectToRobotAt(userInfo, serverInfo, nullptr, foundAddress);
+  return connectToRobot(userInfo, serverInfo, nullptr, foundAddress);
 }
 
 RyQRobotToolkit *KwEToolkitInitializer::findServerInUse(const RyQRobotServerInfo &serverInfo,
@@ -447,14 +446,13 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
   for (const RyQRobotServerInfo &info : serverInfos)
     lookups.emplace_back(info.getHostName(), group);
   std::vector<qint64> waited(static_cast<size_t>(count), 0);
-  std::deque<int> turns;
-  for (int i = 0; i < count; ++i)
-    turns.push_back(i);
+  // The next robot whose turn it is, in the list's order.
+  int next = 0;
   // Robots whose names had not answered in their turn.
   std::vector<int> passed;
   bool isAnyInitialized = false;
   bool isStopped = false;
-  while (!turns.empty() || !passed.empty())
+  while (next < count || !passed.empty())
   {
     // A central server that went while an earlier robot was waited for
     // (the user quitting) takes the rest of its robots with it.
@@ -464,10 +462,9 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
       break;
     }
     int i = -1;
-    if (!turns.empty())
+    if (next < count)
     {
-      i = turns.front();
-      turns.pop_front();
+      i = next++;
       const qint64 left = std::max<qint64>(0, myInitialWaitTimeout - waited[i]);
       waited[i] += waitForLookup(lookups[i], std::min<qint64>(myLookupTurnMsecs, left));
       if (!myIsCancelled && lookups[i].state() == RyNameLookup::PENDING)
@@ -530,10 +527,10 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
     }
     // The last robot is waited for without limit unless an earlier one
     // made it: one robot of a central server is always brought up.
-    const bool isLast = turns.empty() && passed.empty();
+    const bool isLast = next == count && passed.empty();
     myWaitTimeout = (isLast && !isAnyInitialized) ? -1 : myInitialWaitTimeout;
     myWaitSpentMsecs = waited[i];
-    const int robotId = connectToRobotAt(userInfo, info, centralGuard.data(), address);
+    const int robotId = connectToRobot(userInfo, info, centralGuard.data(), address);
     myWaitSpentMsecs = 0;
     if (robotId == 0)
     {
@@ -595,15 +592,8 @@ RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
 
 int KwEToolkitInitializer::connectToRobot(const RyQUserInfo &userInfo,
                                           const RyQRobotServerInfo &serverInfo,
-                                          RyQRobotToolkit *centralToolkit)
-{
-  return connectToRobotAt(userInfo, serverInfo, centralToolkit, RyQServerAddress());
-}
-
-int KwEToolkitInitializer::connectToRobotAt(const RyQUserInfo &userInfo,
-                                            const RyQRobotServerInfo &serverInfo,
-                                            RyQRobotToolkit *centralToolkit,
-                                            const RyQServerAddress &foundAddress)
+                                          RyQRobotToolkit *centralToolkit,
+                                          const RyQServerAddress &foundAddress)
 {
   RyQRobotToolkit *toolkit = makeToolkit(userInfo, serverInfo, centralToolkit, foundAddress);
   if (toolkit == nullptr)

@@ -126,10 +126,11 @@ public:
   virtual bool connectToRobots(const RyQUserInfo &userInfo,
                                const QList<RyQRobotServerInfo> *serverInfoList,
                                RyQRobotToolkit *centralToolkit);
-  /// Makes, registers, starts and waits for one robot's toolkit; the new
-  /// robot id, or 0.
+  /// Makes, registers, starts and waits for one robot's toolkit (with the
+  /// address its name was found at, when valid); the new robot id, or 0.
   virtual int connectToRobot(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo,
-                             RyQRobotToolkit *centralToolkit);
+                             RyQRobotToolkit *centralToolkit,
+                             const RyQServerAddress &foundAddress = RyQServerAddress());
 
   /// The display in use, when it implements the status interface.
   KwEShowsToolkitInitStatus *statusInterface() const;
@@ -239,9 +240,6 @@ private:
   RyQRobotToolkit *makeToolkit(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo,
                                RyQRobotToolkit *centralToolkit,
                                const RyQServerAddress &foundAddress);
-  /// connectToRobot with the address the name was found at.
-  int connectToRobotAt(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo,
-                       RyQRobotToolkit *centralToolkit, const RyQServerAddress &foundAddress);
   /// Waits, as the login's waits do, until the lookup answers, the request
   /// is cancelled or limitMsecs (negative: no limit) have passed; the ms
   /// waited.
