@@ -221,7 +221,10 @@ TEST(RyActionGroupTest, InputGroupDrivesTowardAWallAndStopsShortOfIt)
   EXPECT_LT(gap, 400);
   EXPECT_GT(closest, 300);
 
+  // The robot's loop may be in the middle of a cycle over the group's
+  // actions: they go once it has ended.
   robot.stopRunning();
+  EXPECT_EQ(robot.waitUntilRunEnds(5000), RyRobot::WAIT_RUN_EXIT);
   group.reset();
   robot.removeRangeSensor(&wall);
   sim.shutdown();
