@@ -309,6 +309,42 @@ TEST_F(KwEPaneMapTest, RobotItemsComeWithOneManagerPerRobotAndGoWithIt)
   delete toolkit.data();
 }
 
+// A robot that is only watched is shown without the view following it (the
+// window stays out of its tracking mode, so the view pans); shown again
+// beside the robot pane, the view follows it.
+TEST_F(KwEPaneMapTest, AWatchedRobotIsShownWithoutTheViewFollowingIt)
+{
+  myMain->show();
+  openAndRead();
+  const int robotId = RyQEnv::getIt()->getNextRobotId();
+  QPointer<RyQRobotToolkit> toolkit = new PaneTestToolkit(robotId);
+  RyQRobotToolkit::setIt(toolkit);
+  toolkit->getRobotData()->setPose(1500, 2500, 90);
+  toolkit->getRobotData()->setInitialized(true);
+  toolkit->setInit(true);
+  QCoreApplication::processEvents();
+  KwEMapViewModeManager *modes = myWindow->modeManager();
+  RyQMapView *view = myWindow->mapView();
+
+  KwEPaneMap *mapPane = pane();
+  mapPane->showRobotItems(robotId, false);
+  RyQRobotMapMgr *robotMap = mapPane->robotMapMgr(robotId);
+  ASSERT_NE(robotMap, nullptr);
+  ASSERT_NE(robotMap->robotItem(), nullptr);
+  EXPECT_TRUE(robotMap->robotItem()->isVisible());
+  EXPECT_EQ(view->trackedRobot(), nullptr);
+  EXPECT_FALSE(modes->isActive(KwEMapViewModeManager::TRACKING_ROBOT_MODE));
+  EXPECT_TRUE(mapPane->detailsView()->isVisibleTo(mapPane));
+
+  mapPane->setRobotItemsVisible(robotId, false);
+  mapPane->setRobotItemsVisible(robotId, true);
+  ASSERT_NE(mapPane->robotMapMgr(robotId), nullptr);
+  EXPECT_EQ(view->trackedRobot(), mapPane->robotMapMgr(robotId)->robotItem());
+  EXPECT_TRUE(modes->isActive(KwEMapViewModeManager::TRACKING_ROBOT_MODE));
+  mapPane->setRobotItemsVisible(robotId, false);
+  delete toolkit.data();
+}
+
 TEST_F(KwEPaneMapTest, TrackingARobotSwitchesTheWindowsTrackingMode)
 {
   myMain->show();
