@@ -119,6 +119,18 @@ protected:
     ASSERT_TRUE(waitFor([this] { return pane() != nullptr && pane()->showInitialHandler() != nullptr; }));
   }
 
+  /// A robot connected to nothing, ready at (1500, 2500).
+  static RyQRobotToolkit *addRobot()
+  {
+    auto *toolkit = new PaneTestToolkit(RyQEnv::getIt()->getNextRobotId());
+    RyQRobotToolkit::setIt(toolkit);
+    toolkit->getRobotData()->setPose(1500, 2500, 90);
+    toolkit->getRobotData()->setInitialized(true);
+    toolkit->setInit(true);
+    QCoreApplication::processEvents();
+    return toolkit;
+  }
+
   KwEPaneMap *pane()
   {
     return qobject_cast<KwEPaneMap *>(myWindow->getPane(KwEEditMapWindow::MAP_PANE));
@@ -273,13 +285,8 @@ TEST_F(KwEPaneMapTest, MapDataReadyBeforeTheMapIsSetZoomsAtOnceAndOnlyOnce)
 TEST_F(KwEPaneMapTest, RobotItemsComeWithOneManagerPerRobotAndGoWithIt)
 {
   openAndRead();
-  const int robotId = RyQEnv::getIt()->getNextRobotId();
-  QPointer<RyQRobotToolkit> toolkit = new PaneTestToolkit(robotId);
-  RyQRobotToolkit::setIt(toolkit);
-  toolkit->getRobotData()->setPose(1500, 2500, 90);
-  toolkit->getRobotData()->setInitialized(true);
-  toolkit->setInit(true);
-  QCoreApplication::processEvents();
+  QPointer<RyQRobotToolkit> toolkit = addRobot();
+  const int robotId = toolkit->robotId();
 
   KwEPaneMap *mapPane = pane();
   mapPane->setRobotItemsVisible(robotId, true);
@@ -316,13 +323,8 @@ TEST_F(KwEPaneMapTest, AWatchedRobotIsShownWithoutTheViewFollowingIt)
 {
   myMain->show();
   openAndRead();
-  const int robotId = RyQEnv::getIt()->getNextRobotId();
-  QPointer<RyQRobotToolkit> toolkit = new PaneTestToolkit(robotId);
-  RyQRobotToolkit::setIt(toolkit);
-  toolkit->getRobotData()->setPose(1500, 2500, 90);
-  toolkit->getRobotData()->setInitialized(true);
-  toolkit->setInit(true);
-  QCoreApplication::processEvents();
+  QPointer<RyQRobotToolkit> toolkit = addRobot();
+  const int robotId = toolkit->robotId();
   KwEMapViewModeManager *modes = myWindow->modeManager();
   RyQMapView *view = myWindow->mapView();
 
