@@ -112,6 +112,10 @@ protected:
   /// The tasks action is enabled while the robot is connected and its
   /// server offers its task list.
   void updateShowTasks();
+  /// The robot's message of the day action is enabled while the robot is
+  /// connected and its server offers one, the central server's while the
+  /// robot's central server is connected and lets its message be set.
+  void updateMessagesOfTheDay();
 
 private:
   /// Sends the command, with the flag when asked to; false without a

@@ -89,11 +89,16 @@ protected:
   QString robotNameText(int robotId);
   /// Connects the environment's robot signals, once.
   void connectEnvironment();
+  /// Shows the heading and makes the dialog large enough for it, within
+  /// the screen: a heading wider than the screen goes on further lines.
+  void showHeading(const QString &heading);
   void warn(const QString &text);
 
   int myRobotId;
   bool myIsFollowCurrentRobot;
   RyQLabel *myTitleLabel;
+  /// The heading the title label shows (perhaps on several lines).
+  QString myHeading;
   QTextEdit *myTextEdit;
   RyQLabel *myLastUpdateLabel;
   RyQLabel *myStatusLabel;

@@ -48,6 +48,14 @@ bool isConfigEditable(RyQConfigData *config)
 {
   return config != nullptr && !config->isEmpty() && config->hasEditableSection();
 }
+
+// What a server offers is known only while it is connected: a toolkit that
+// is not (or no longer) is not asked, and so not made to build its
+// commander or message manager without the connection.
+bool isServing(RyQRobotToolkit *toolkit)
+{
+  return toolkit != nullptr && toolkit->isConnected() && !toolkit->isShutdownStarted();
+}
 } // namespace
 
 struct RyQActionsRobotTools::Impl
@@ -66,8 +74,10 @@ struct RyQActionsRobotTools::Impl
   // What the set follows for the current robot, to let go of it later.
   QPointer<QObject> statusData;
   QPointer<QObject> configData;
-  // The robot's connection, followed for the tasks action.
+  // The robot's connection, followed for the tasks and message of the day
+  // actions, and its central server's, for the central one.
   QMetaObject::Connection toolkitConnection;
+  QMetaObject::Connection serverConnection;
   RyQAction *resetToHome = nullptr;
   RyQAction *reloadConfig = nullptr;
   RyQAction *safeDrive = nullptr;
@@ -275,6 +285,7 @@ RyQAction *RyQActionsRobotTools::getEditMessageOfTheDayAction()
                                     SLOT(handleEditMessageOfTheDay()), "/EditMessageOfTheDay");
     myImpl->editMotd->setWhatsThis(
         tr("<p>Click this button to edit the robot's Message of the Day.</p>"));
+    updateMessagesOfTheDay();
   }
   return myImpl->editMotd;
 }
@@ -289,6 +300,7 @@ RyQAction *RyQActionsRobotTools::getEditServerMessageOfTheDayAction()
         SLOT(handleEditServerMessageOfTheDay()), "/EditServerMessageOfTheDay");
     myImpl->editServerMotd->setWhatsThis(
         tr("<p>Click this button to edit the Message of the Day on the central server.</p>"));
+    updateMessagesOfTheDay();
   }
   return myImpl->editServerMotd;
 }
@@ -822,12 +834,23 @@ void RyQActionsRobotTools::updateShowTasks()
 {
   if (myImpl->showTasks == nullptr)
     return;
-  // Asked only of a robot that is connected: a toolkit that is not (or no
-  // longer) knows nothing its server offers, and is not made to ask now.
+  myImpl->showTasks->setEnabled(isServing(toolkitOf(myImpl->robotId)) && isShowTasksAvailable());
+}
+
+void RyQActionsRobotTools::updateMessagesOfTheDay()
+{
+  // An entry for a server that offers no message of the day would open an
+  // empty box that can do nothing.
   RyQRobotToolkit *toolkit = toolkitOf(myImpl->robotId);
-  const bool isConnected =
-      toolkit != nullptr && toolkit->isConnected() && !toolkit->isShutdownStarted();
-  myImpl->showTasks->setEnabled(isConnected && isShowTasksAvailable());
+  if (myImpl->editMotd != nullptr)
+    myImpl->editMotd->setEnabled(isServing(toolkit) && isEditMessageOfTheDayAvailable());
+  if (myImpl->editServerMotd != nullptr)
+  {
+    const int serverId = toolkit != nullptr ? toolkit->getParentRobotId() : 0;
+    myImpl->editServerMotd->setEnabled(serverId != RyQ::NULL_ROBOT_ID &&
+                                       isServing(toolkitOf(serverId)) &&
+                                       isEditServerMessageOfTheDayAvailable());
+  }
 }
 
 void RyQActionsRobotTools::handleConfigChanged(int type)
@@ -857,6 +880,7 @@ void RyQActionsRobotTools::setRobotId(int robotId)
     disconnect(myImpl->commander, &RyQRobotCommander::customCommandsChanged, this, nullptr);
   myImpl->commander = nullptr;
   disconnect(myImpl->toolkitConnection);
+  disconnect(myImpl->serverConnection);
   myImpl->robotId = robotId;
   if (myImpl->commandDialog != nullptr)
     myImpl->commandDialog->setRobotId(robotId);
@@ -890,23 +914,23 @@ void RyQActionsRobotTools::setRobotId(int robotId)
               &RyQActionsRobotTools::updateCustomCommands);
     // What the server offers is known once it is connected.
     myImpl->toolkitConnection =
-        connect(toolkit, qOverload<bool>(&RyQRobotToolkit::connectionChanged), this,
-                &RyQActionsRobotTools::updateShowTasks);
+        connect(toolkit, qOverload<bool>(&RyQRobotToolkit::connectionChanged), this, [this] {
+          updateShowTasks();
+          updateMessagesOfTheDay();
+        });
+    if (RyQRobotToolkit *server = toolkitOf(toolkit->getParentRobotId()))
+      myImpl->serverConnection =
+          connect(server, qOverload<bool>(&RyQRobotToolkit::connectionChanged), this,
+                  &RyQActionsRobotTools::updateMessagesOfTheDay);
   }
   updateCustomCommands();
   updateShowTasks();
+  updateMessagesOfTheDay();
 
   if (myImpl->editConfig != nullptr)
     myImpl->editConfig->setEnabled(isEditConfigAvailable());
   if (myImpl->editServerConfig != nullptr)
     myImpl->editServerConfig->setEnabled(isEditServerConfigAvailable());
-  if (myImpl->editMotd != nullptr)
-    myImpl->editMotd->setEnabled(toolkit != nullptr && !toolkit->isCentralServer());
-  if (myImpl->editServerMotd != nullptr)
-  {
-    const int serverId = toolkit != nullptr ? toolkit->getParentRobotId() : 0;
-    myImpl->editServerMotd->setEnabled(serverId != 0 && toolkitOf(serverId) != nullptr);
-  }
 
   bindAction(myImpl->resetToHome, RyQRobotCommander::RESET_TO_HOME);
   bindAction(myImpl->reloadConfig, RyQRobotCommander::RELOAD_CONFIG);

@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +26,30 @@
 #include "RyUtil.h"
 
 int RyQMessageOfTheDayDialog::ourSaveTimeout = 30000;
+
+namespace
+{
+/// The text broken into lines no wider than the width, at blanks where it
+/// has them and anywhere within a word too long for a line.
+QString wrappedText(const QString &text, const QFont &font, QPaintDevice *device, int width)
+{
+  if (QFontMetrics(font, device).horizontalAdvance(text) <= width)
+    return text;
+  QTextLayout layout(text, font, device);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+  {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines.join(QLatin1Char('\n'));
+}
+} // namespace
 
 RyQMessageOfTheDayDialog::RyQMessageOfTheDayDialog(int robotId, const QString &caption,
                                                    QWidget *parent, const char *name,
@@ -203,7 +232,7 @@ void RyQMessageOfTheDayDialog::setRobotId(int newId)
     }
   }
 
-  myTitleLabel->setText(title);
+  showHeading(title);
   myTextEdit->setPlainText(text);
   myTextEdit->setReadOnly(!myIsEditable);
   // Loading the text is no change of the user's.
@@ -211,6 +240,45 @@ void RyQMessageOfTheDayDialog::setRobotId(int newId)
   myLastUpdateLabel->setText(lastUpdate);
   myStatusLabel->clear();
   updateButtons();
+}
+
+void RyQMessageOfTheDayDialog::showHeading(const QString &heading)
+{
+  // The robot's name is the server's and may be of any length.
+  myHeading = heading;
+  const QScreen *shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const QRect room = shown != nullptr ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+  // What a window manager's frame takes (nothing before the dialog is
+  // first shown, or without one).
+  const QSize frame = frameGeometry().size() - size();
+  const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+  const int labelRoom = room.width() - frame.width() - margins.left() - margins.right();
+  // The label may want a pixel or two more than its lines' advance.
+  int lineWidth = labelRoom;
+  for (int round = 0; round < 3; ++round)
+  {
+    myTitleLabel->setText(
+        wrappedText(heading, myTitleLabel->font(), myTitleLabel, qMax(lineWidth, 1)));
+    const int over = myTitleLabel->sizeHint().width() - labelRoom;
+    if (over <= 0)
+      break;
+    lineWidth -= over;
+  }
+  // Grown, never shrunk: a size the user gave it is kept where it is enough.
+  if (layout() != nullptr)
+    layout()->activate();
+  const QSize wanted = size().expandedTo(sizeHint()).boundedTo(room.size() - frame);
+  if (wanted != size())
+    resize(wanted);
+  if (isVisible())
+  {
+    // Kept on the screen as it grows.
+    const QRect now = frameGeometry();
+    const int dx = qMax(qMin(0, room.right() - now.right()), room.left() - now.left());
+    const int dy = qMax(qMin(0, room.bottom() - now.bottom()), room.top() - now.top());
+    if (dx != 0 || dy != 0)
+      move(pos() + QPoint(dx, dy));
+  }
 }
 
 void RyQMessageOfTheDayDialog::deferRobotSwitch(int robotId)
@@ -407,6 +475,8 @@ void RyQMessageOfTheDayDialog::showEvent(QShowEvent *event)
     if (env->getCurrentRobotId() != myRobotId)
       setRobotId(env->getCurrentRobotId());
   }
+  // Fitted again now that the window's frame is known.
+  showHeading(myHeading);
   QDialog::showEvent(event);
 }
 

@@ -320,6 +320,190 @@ TEST(RobotToolsTasks, TheTasksEntryFollowsWhatTheServerOffers)
   }
 }
 
+// "Robot Message of the Day" is offered only while the robot is connected
+// and its server offers a message of the day: one it lets the user set
+// ("setMOTD") or one it only shows ("getMOTD"); never for a central server
+// (its own is the other entry), our file server or a robot server without
+// one, whose box would open empty.  It follows the robot as it connects and
+// goes and as the set turns to another robot.
+TEST(RobotToolsMessageOfTheDay, TheEntryFollowsWhatTheServerOffers)
+{
+  struct Case
+  {
+    const char *name;
+    std::initializer_list<const char *> offered;
+    bool isOffered;
+  };
+  const Case cases[] = {
+      {"a message the user may set", {"getMOTD", "MOTDUpdated", "setMOTD"}, true},
+      {"a message only shown", {"getMOTD"}, true},
+      {"only its setting", {"setMOTD"}, true},
+      {"our file server",
+       {"getDirListing", "getDirListingMultiplePackets", "getFile", "getFileWithTimestamp",
+        "putFile", "putFileInterleaved", "deleteFile", "getDefaultUploadDownloadDir"},
+       false},
+      {"a robot server without one",
+       {"update", "resetToHome", "shutdownRobot", "popupCreate", "popupClose", "popupClicked"},
+       false},
+      {"a central server with one", {"clientList", "getMOTD", "setMOTD"}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RyQTestNet net;
+    RyQTestWarnings warnings;
+    RyQTestNetToolkit *robot = net.toolkit.get();
+    const int id = robot->robotId();
+    QWidget parent;
+    RyQActionsRobotTools set(id, &parent, &parent, false);
+    RyQAction *motd = set.getEditMessageOfTheDayAction();
+    set.setRobotId(id);
+    EXPECT_FALSE(motd->isEnabled()) << "offered before the server said what it offers";
+
+    robot->offer(c.offered);
+    robot->setConnected(true);
+    ryqDeliverPostedEvents();
+    EXPECT_EQ(motd->isEnabled(), c.isOffered);
+    EXPECT_EQ(set.isEditMessageOfTheDayAvailable(), c.isOffered);
+    set.setRobotId(RyQ::NULL_ROBOT_ID);
+    EXPECT_FALSE(motd->isEnabled());
+    set.setRobotId(id);
+    EXPECT_EQ(motd->isEnabled(), c.isOffered);
+
+    robot->setConnected(false);
+    ryqDeliverPostedEvents();
+    EXPECT_FALSE(motd->isEnabled());
+    EXPECT_EQ(warnings.assertLines(), "");
+  }
+}
+
+namespace {
+/// A robot reached through a central server.
+class SubRobotToolkit : public RyQTestNetToolkit
+{
+public:
+  SubRobotToolkit(RyQTestEnv &env, int parentId)
+    : RyQTestNetToolkit(env, "subrobot"), myParentId(parentId)
+  {
+  }
+  int getParentRobotId() override { return myParentId; }
+
+  int myParentId;
+};
+} // namespace
+
+// The central server's entry is offered while the robot's central server is
+// connected and lets its message be set; the robot's own entry goes by the
+// robot's server.
+TEST(RobotToolsMessageOfTheDay, TheCentralEntryFollowsTheCentralServer)
+{
+  struct Case
+  {
+    const char *name;
+    std::initializer_list<const char *> central;
+    std::initializer_list<const char *> robot;
+    bool isCentralOffered;
+    bool isRobotOffered;
+  };
+  const Case cases[] = {
+      {"both offer one", {"clientList", "getMOTD", "setMOTD"}, {"getMOTD", "setMOTD"}, true,
+       true},
+      {"only the central server", {"clientList", "setMOTD"}, {"update"}, true, false},
+      {"only the robot", {"clientList", "update"}, {"getMOTD"}, false, true},
+      {"a central server that only shows it", {"clientList", "getMOTD"}, {"update"}, false,
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RyQTestEnv env;
+    RyQTestWarnings warnings;
+    auto central = std::make_unique<RyQTestNetToolkit>(env, "central");
+    auto robot = std::make_unique<SubRobotToolkit>(env, central->robotId());
+    QWidget parent;
+    {
+      RyQActionsRobotTools set(robot->robotId(), &parent, &parent, false);
+      RyQAction *motd = set.getEditMessageOfTheDayAction();
+      RyQAction *centralMotd = set.getEditServerMessageOfTheDayAction();
+      set.setRobotId(robot->robotId());
+      EXPECT_FALSE(motd->isEnabled());
+      EXPECT_FALSE(centralMotd->isEnabled());
+
+      central->offer(c.central);
+      central->setConnected(true);
+      robot->offer(c.robot);
+      robot->setConnected(true);
+      ryqDeliverPostedEvents();
+      EXPECT_EQ(centralMotd->isEnabled(), c.isCentralOffered);
+      EXPECT_EQ(motd->isEnabled(), c.isRobotOffered);
+      set.setRobotId(RyQ::NULL_ROBOT_ID);
+      EXPECT_FALSE(centralMotd->isEnabled());
+      set.setRobotId(robot->robotId());
+      EXPECT_EQ(centralMotd->isEnabled(), c.isCentralOffered);
+      // The central server itself has no central server above it.
+      set.setRobotId(central->robotId());
+      EXPECT_FALSE(centralMotd->isEnabled());
+      EXPECT_FALSE(motd->isEnabled());
+      set.setRobotId(robot->robotId());
+
+      // The central server goes: its entry with it; the robot's stays.
+      central->setConnected(false);
+      ryqDeliverPostedEvents();
+      EXPECT_FALSE(centralMotd->isEnabled());
+      EXPECT_EQ(motd->isEnabled(), c.isRobotOffered);
+      central->setConnected(true);
+      ryqDeliverPostedEvents();
+      EXPECT_EQ(centralMotd->isEnabled(), c.isCentralOffered);
+    }
+    robot.reset();
+    central.reset();
+    for (int i = 0; i < 3; ++i)
+      ryqDeliverPostedEvents();
+    EXPECT_EQ(warnings.assertLines(), "");
+  }
+}
+
+// The menu's set follows the active window's robot: turning from a robot
+// whose server offers a message of the day to our file server and back
+// turns the entry off and on again.
+TEST(RobotToolsMessageOfTheDay, TheEntryFollowsTheCurrentRobot)
+{
+  RyQTestEnv env;
+  RyQTestWarnings warnings;
+  auto files = std::make_unique<RyQTestNetToolkit>(env, "files");
+  auto robot = std::make_unique<RyQTestNetToolkit>(env, "robot");
+  files->offer({"getDirListing", "getFile", "putFile", "deleteFile"});
+  robot->offer({"getMOTD", "setMOTD", "popupCreate", "popupClose", "popupClicked"});
+  for (RyQTestNetToolkit *toolkit : {files.get(), robot.get()})
+    toolkit->setConnected(true);
+  ryqDeliverPostedEvents();
+  QWidget parent;
+  {
+    RyQActionsRobotTools set(RyQ::NULL_ROBOT_ID, &parent, &parent, true);
+    RyQAction *motd = set.getEditMessageOfTheDayAction();
+    set.setRobotId(env.getCurrentRobotId());
+    for (int round = 0; round < 2; ++round) {
+      env.setCurrentRobotId(robot->robotId());
+      EXPECT_EQ(set.robotId(), robot->robotId());
+      EXPECT_TRUE(motd->isEnabled());
+      env.setCurrentRobotId(files->robotId());
+      EXPECT_EQ(set.robotId(), files->robotId());
+      EXPECT_FALSE(motd->isEnabled());
+    }
+    // The robot no longer current goes away and comes back: the file
+    // server's entry stays off.
+    robot->setConnected(false);
+    robot->setConnected(true);
+    ryqDeliverPostedEvents();
+    EXPECT_FALSE(motd->isEnabled());
+    env.setCurrentRobotId(RyQ::NULL_ROBOT_ID);
+    EXPECT_FALSE(motd->isEnabled());
+  }
+  robot.reset();
+  files.reset();
+  for (int i = 0; i < 3; ++i)
+    ryqDeliverPostedEvents();
+  EXPECT_EQ(warnings.assertLines(), "");
+}
+
 TEST(RobotToolsTasks, TheTaskWindowWithoutAListSaysSoAtAUsableSize)
 {
   RyQTestEnv env;

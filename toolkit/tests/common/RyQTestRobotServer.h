@@ -7,10 +7,11 @@
 // name, one drawing of its own, two routes, a task list and a camera; a
 // test may offer more before it starts: the robot's commands, custom
 // commands and map making, what the robot pane's actions ask for (its
-// wait, pause and docking), and voice.
+// wait, pause and docking), voice and a message of the day.
 
 #include <atomic>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -179,6 +180,24 @@ public:
     myServer.addData("AudioRecLev", "the robot's record level", &myRecordLevelCB, "none", "int32",
                      "Audio");
   }
+  /// Offers the robot's message of the day ("getMOTD", that text, changed
+  /// a minute ago) and, when isSettable, its setting ("setMOTD", answered
+  /// with 0).  Before start().
+  void offerMessageOfTheDay(const std::string &text, bool isSettable)
+  {
+    myMotd = text;
+    myServer.addData("getMOTD", "the message of the day", &myGetMotdCB, "none",
+                     "string: text; uint32: changed; uint32: now", "RobotInfo");
+    if (isSettable)
+      myServer.addData("setMOTD", "sets the message of the day", &mySetMotdCB, "string: text",
+                       "byte: 0 when saved", "RobotInfo");
+  }
+  /// The message of the day as last set.
+  std::string messageOfTheDay()
+  {
+    std::lock_guard<std::mutex> guard(myCommandMutex);
+    return myMotd;
+  }
   int soundServed() const { return mySoundServed.load(); }
   int soundPlayed() const { return mySoundPlayed.load(); }
   int volume() const { return myVolume.load(); }
@@ -292,6 +311,27 @@ private:
     reply.writeUInt8(static_cast<uint8_t>(myDockState.load()));
     reply.writeUInt8(0);
     reply.writeUInt16(0);
+    client->sendPacketTcp(&reply);
+  }
+  void getMotd(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    reply.writeString(messageOfTheDay().c_str());
+    const uint32_t now = static_cast<uint32_t>(time(nullptr));
+    reply.writeUInt32(now - 60);
+    reply.writeUInt32(now);
+    client->sendPacketTcp(&reply);
+  }
+  void setMotd(RyServerClient *client, RyNetPacket *packet)
+  {
+    char buf[512];
+    packet->bufToStr(buf, sizeof(buf));
+    {
+      std::lock_guard<std::mutex> guard(myCommandMutex);
+      myMotd = buf;
+    }
+    RyNetPacket reply;
+    reply.writeInt8(0);
     client->sendPacketTcp(&reply);
   }
   void serveAudio(RyServerClient *client, RyNetPacket *)
@@ -522,7 +562,12 @@ private:
       this, &RyQTestRobotServer::volumeLevel};
   RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myRecordLevelCB{
       this, &RyQTestRobotServer::recordLevelLevel};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> myGetMotdCB{
+      this, &RyQTestRobotServer::getMotd};
+  RyFunctor2C<RyQTestRobotServer, RyServerClient *, RyNetPacket *> mySetMotdCB{
+      this, &RyQTestRobotServer::setMotd};
   std::string myMapName;
+  std::string myMotd;
   /// 0 undocked, 2 docked; -1 while docking is not reported.
   std::atomic<int> myDockState{-1};
   std::atomic<int> myWaitSeconds{0};

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QPointer>
 #include <QTextEdit>
 #include <list>
@@ -360,4 +364,67 @@ TEST_F(MotdTest, ALostConnectionClosesAnUneditedDialogAndKeepsAnEdit)
             edited->statusLabel()->text());
   EXPECT_FALSE(edited->okButton()->isEnabled());
   EXPECT_FALSE(edited->applyButton()->isEnabled());
+}
+
+namespace {
+QString withoutBlanks(QString text)
+{
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+} // namespace
+
+// The dialog opens large enough for its whole heading, whatever the robot's
+// name: its width grows with the name within the screen, and a name wider
+// than the screen breaks onto further lines, at a blank where there is one
+// and anywhere else where there is none, so that nothing of it is cut off.
+// A robot turned to later with a longer name grows the dialog again.
+TEST_F(MotdTest, TheDialogOpensLargeEnoughForItsWholeHeading)
+{
+  const QString veryLong = QStringLiteral("r").repeated(500) + QStringLiteral(":7272");
+  const QString longWords = QStringLiteral("hall seven robot ").repeated(30).trimmed();
+  struct Case
+  {
+    const char *name;
+    QString robot;
+    bool isOneLine;
+  };
+  const Case cases[] = {
+      {"short", QStringLiteral("Rover"), true},
+      {"long host:port", QStringLiteral("robot-hall-7.building-b.example.org:56479"), true},
+      {"UTF-8", QStringLiteral("Ρομπότ 机器人 Ünïcødé-Gerät:7272"), true},
+      {"very long", veryLong, false},
+      {"very long, of words", longWords, false},
+  };
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (bool isTurnedTo : {false, true})
+  {
+    for (const Case &c : cases)
+    {
+      SCOPED_TRACE(std::string(c.name) + (isTurnedTo ? ", turned to" : ", opened on"));
+      Robot &robot = addRobot(c.robot, QStringLiteral("Welcome"));
+      Robot &first = addRobot(QStringLiteral("R2"), QStringLiteral("Hi"));
+      auto dialog = open((isTurnedTo ? first : robot).toolkit->robotId());
+      if (isTurnedTo)
+        dialog->setRobotId(robot.toolkit->robotId());
+      pump();
+      RyQLabel *heading = dialog->titleLabel();
+      const QString wanted = QStringLiteral("Robot %1's Message of the Day").arg(c.robot);
+      EXPECT_EQ(withoutBlanks(heading->text()), withoutBlanks(wanted));
+      EXPECT_EQ(heading->text().contains('\n'), !c.isOneLine) << heading->text().toStdString();
+      // Every line shows whole, and the dialog stays within the screen.
+      EXPECT_GE(heading->width(), heading->minimumSizeHint().width());
+      EXPECT_GE(heading->height(), heading->sizeHint().height());
+      EXPECT_LE(dialog->frameGeometry().width(), screen.width());
+      EXPECT_LE(dialog->frameGeometry().height(), screen.height());
+      const QFontMetrics metrics(heading->font());
+      for (const QString &line : heading->text().split('\n'))
+        EXPECT_LE(metrics.horizontalAdvance(line), heading->contentsRect().width())
+            << line.toStdString();
+      // The text box and buttons keep their room under it.
+      EXPECT_GT(dialog->textEdit()->height(), 30);
+      EXPECT_TRUE(dialog->okButton()->isVisible());
+      dialog->close();
+    }
+  }
 }

@@ -205,6 +205,15 @@ void KwEPaneMap::setInitialFocus()
     myMapView->setFocus();
 }
 
+void KwEPaneMap::showRobotItems(int robotId, bool isFollowed)
+{
+  if (isFollowed)
+    myUnfollowedRobots.erase(robotId);
+  else
+    myUnfollowedRobots.insert(robotId);
+  setRobotItemsVisible(robotId, true);
+}
+
 void KwEPaneMap::setRobotItemsVisible(int robotId, bool visible)
 {
   if (!RYQ_ASSERT(mapWindow() != NULL) || !myMapView)
@@ -218,6 +227,7 @@ void KwEPaneMap::setRobotItemsVisible(int robotId, bool visible)
       delete mgr;
     }
     myRobotMapMgrs.erase(robotId);
+    myUnfollowedRobots.erase(robotId);
     if (myDetailsView != nullptr)
       myDetailsView->hide();
     if (myRobotBox != nullptr)
@@ -277,7 +287,8 @@ void KwEPaneMap::handleRobotMapItemsCreated(int robotId)
     myMapView->setLayerVisible(layer, true);
     myMapView->setLayerSelectable(layer, false);
   }
-  myMapView->setTrackedRobot(robotMapMgr->robotItem(), TRACKING_FIT);
+  if (myUnfollowedRobots.count(robotId) == 0)
+    myMapView->setTrackedRobot(robotMapMgr->robotItem(), TRACKING_FIT);
 }
 
 void KwEPaneMap::handleViewTrackingChanged()

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <map>
+#include <set>
 
 #include "KwEMainSplitterPane.h"
 
@@ -55,6 +56,11 @@ public:
   RyQMapViewShowInitialHandler *showInitialHandler() { return myShowInitialHandler; }
   /// The robot map manager of the robot, or none.
   RyQRobotMapMgr *robotMapMgr(int robotId);
+  /// Shows the robot's items on the map and its details, as
+  /// setRobotItemsVisible does; the view follows the robot only when
+  /// isFollowed (beside the robot pane), otherwise it stays where the user
+  /// pans and zooms it (a robot that is only watched).
+  void showRobotItems(int robotId, bool isFollowed);
   /// The details area under the view; none until a robot's items are
   /// first shown.
   RyQScrollView *detailsView() { return myDetailsView; }
@@ -81,6 +87,8 @@ protected:
   RyQMapViewShowInitialHandler *myShowInitialHandler = nullptr;
   bool myIsFirstMapDataInit = true;
   std::map<int, QPointer<RyQRobotMapMgr>> myRobotMapMgrs;
+  /// The robots whose items are shown without the view following them.
+  std::set<int> myUnfollowedRobots;
   RyQScrollView *myDetailsView = nullptr;
   QWidget *myDetailsBox = nullptr;
   RyQRobotBox *myRobotBox = nullptr;

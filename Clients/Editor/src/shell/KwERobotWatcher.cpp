@@ -81,7 +81,9 @@ void KwERobotWatcher::showRobot()
   if (pane == nullptr || window->map() == nullptr)
     return;
   // Once the map is there the robot's items are made; the watch is done.
-  pane->setRobotItemsVisible(myRobotId, true);
+  // The view stays the user's, to pan and zoom as on any map: no robot
+  // pane is shown, and so no Center on Robot to let go of the robot.
+  pane->showRobotItems(myRobotId, false);
   if (pane->robotMapMgr(myRobotId) != nullptr)
     myShowTimer->stop();
 }

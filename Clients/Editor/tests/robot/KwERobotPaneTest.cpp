@@ -988,11 +988,11 @@ struct LaterUse
   std::function<void(KwERobotPaneAfterLossTest &)> before = {};
 };
 
-/// The robot of the loss test, also making maps, and the robot the editor
-/// works with (the Tools menu follows it).  The window's own robot (its
-/// map is the robot's file), or another one (as a robot reached through
-/// the window's central server is): the window then keeps the pane, which
-/// says the robot is gone.
+/// The robot of the loss test, also making maps and with a message of the
+/// day, and the robot the editor works with (the Tools menu follows it).
+/// The window's own robot (its map is the robot's file), or another one
+/// (as a robot reached through the window's central server is): the window
+/// then keeps the pane, which says the robot is gone.
 class KwERobotPaneAfterLossTest
   : public KwERobotPaneLosingTest,
     public ::testing::WithParamInterface<std::tuple<int, Loss, bool>>
@@ -1004,6 +1004,8 @@ public:
   {
     KwERobotPaneLosingTest::offer(server);
     server.offerCustomCommandsAndMapping();
+    // Empty, so that no box pops up as the robot connects.
+    server.offerMessageOfTheDay("", true);
   }
   KwEMenuTools *toolsMenu() { return qobject_cast<KwEMenuTools *>(myMain->getMenu(5)); }
   /// The entries of Tools > Robot.

@@ -119,6 +119,18 @@ protected:
     ASSERT_TRUE(waitFor([this] { return pane() != nullptr && pane()->showInitialHandler() != nullptr; }));
   }
 
+  /// A robot connected to nothing, ready at (1500, 2500).
+  static RyQRobotToolkit *addRobot()
+  {
+    auto *toolkit = new PaneTestToolkit(RyQEnv::getIt()->getNextRobotId());
+    RyQRobotToolkit::setIt(toolkit);
+    toolkit->getRobotData()->setPose(1500, 2500, 90);
+    toolkit->getRobotData()->setInitialized(true);
+    toolkit->setInit(true);
+    QCoreApplication::processEvents();
+    return toolkit;
+  }
+
   KwEPaneMap *pane()
   {
     return qobject_cast<KwEPaneMap *>(myWindow->getPane(KwEEditMapWindow::MAP_PANE));
@@ -273,13 +285,8 @@ TEST_F(KwEPaneMapTest, MapDataReadyBeforeTheMapIsSetZoomsAtOnceAndOnlyOnce)
 TEST_F(KwEPaneMapTest, RobotItemsComeWithOneManagerPerRobotAndGoWithIt)
 {
   openAndRead();
-  const int robotId = RyQEnv::getIt()->getNextRobotId();
-  QPointer<RyQRobotToolkit> toolkit = new PaneTestToolkit(robotId);
-  RyQRobotToolkit::setIt(toolkit);
-  toolkit->getRobotData()->setPose(1500, 2500, 90);
-  toolkit->getRobotData()->setInitialized(true);
-  toolkit->setInit(true);
-  QCoreApplication::processEvents();
+  QPointer<RyQRobotToolkit> toolkit = addRobot();
+  const int robotId = toolkit->robotId();
 
   KwEPaneMap *mapPane = pane();
   mapPane->setRobotItemsVisible(robotId, true);
@@ -305,6 +312,37 @@ TEST_F(KwEPaneMapTest, RobotItemsComeWithOneManagerPerRobotAndGoWithIt)
   mapPane->setRobotItemsVisible(robotId, true);
   EXPECT_NE(mapPane->robotMapMgr(robotId), nullptr);
   EXPECT_TRUE(mapPane->detailsView()->isVisibleTo(mapPane));
+  mapPane->setRobotItemsVisible(robotId, false);
+  delete toolkit.data();
+}
+
+// A robot that is only watched is shown without the view following it (the
+// window stays out of its tracking mode, so the view pans); shown again
+// beside the robot pane, the view follows it.
+TEST_F(KwEPaneMapTest, AWatchedRobotIsShownWithoutTheViewFollowingIt)
+{
+  myMain->show();
+  openAndRead();
+  QPointer<RyQRobotToolkit> toolkit = addRobot();
+  const int robotId = toolkit->robotId();
+  KwEMapViewModeManager *modes = myWindow->modeManager();
+  RyQMapView *view = myWindow->mapView();
+
+  KwEPaneMap *mapPane = pane();
+  mapPane->showRobotItems(robotId, false);
+  RyQRobotMapMgr *robotMap = mapPane->robotMapMgr(robotId);
+  ASSERT_NE(robotMap, nullptr);
+  ASSERT_NE(robotMap->robotItem(), nullptr);
+  EXPECT_TRUE(robotMap->robotItem()->isVisible());
+  EXPECT_EQ(view->trackedRobot(), nullptr);
+  EXPECT_FALSE(modes->isActive(KwEMapViewModeManager::TRACKING_ROBOT_MODE));
+  EXPECT_TRUE(mapPane->detailsView()->isVisibleTo(mapPane));
+
+  mapPane->setRobotItemsVisible(robotId, false);
+  mapPane->setRobotItemsVisible(robotId, true);
+  ASSERT_NE(mapPane->robotMapMgr(robotId), nullptr);
+  EXPECT_EQ(view->trackedRobot(), mapPane->robotMapMgr(robotId)->robotItem());
+  EXPECT_TRUE(modes->isActive(KwEMapViewModeManager::TRACKING_ROBOT_MODE));
   mapPane->setRobotItemsVisible(robotId, false);
   delete toolkit.data();
 }

@@ -206,7 +206,10 @@ protected:
 
 TEST(KwEToolkitInitializerSections, MakingTheInitializerRegistersTheMapInfoSections)
 {
+  // The program's initializer may have been made by an earlier test (one
+  // that watches a robot): one made here registers them again.
   RyQInfoSectionFactories::unregisterAll();
+  KwEToolkitInitializer made;
   KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
   ASSERT_NE(initializer, nullptr);
   EXPECT_EQ(KwEToolkitInitializer::getIt(), initializer);
