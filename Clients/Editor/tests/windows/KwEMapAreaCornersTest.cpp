@@ -3,7 +3,8 @@
 // the map's own: a corner dragged by its handle or typed in the property
 // box moves that corner and the opposite one stays where it was, the
 // status bar names the corners, undo and redo give each step back, and a
-// copy is resized as its original is.  Saved, a robot reads every area
+// copy is resized as its original is; a corner level with the opposite
+// one goes with the mouse every way.  Saved, a robot reads every area
 // where the map showed it, and the lines of areas whose edits were all
 // taken back, or that nobody touched, are the file's, byte for byte.
 
@@ -144,18 +145,21 @@ std::vector<Area> keptAreas(bool isTouched)
   return areas;
 }
 
-QByteArray mapTextOf(const std::vector<std::vector<Area>> &groups)
+/// The map of the areas, its scan points at the corners of the place
+/// they take.
+QByteArray mapTextOf(const std::vector<std::vector<Area>> &groups,
+                     const QByteArray &max = "48000 66000")
 {
   QByteArray text = "2D-Map\n"
                     "MinPos: -3000 -3000\n"
-                    "MaxPos: 48000 66000\n"
+                    "MaxPos: " + max + "\n"
                     "NumPoints: 2\n"
                     "Resolution: 10\n"
                     "MapInfo: SectorType Name=Slow\n";
   for (const std::vector<Area> &areas : groups)
     for (const Area &area : areas)
       text += QByteArray::fromStdString(area.line) + '\n';
-  return text + "DATA\n-3000 -3000\n48000 66000\n";
+  return text + "DATA\n-3000 -3000\n" + max + "\n";
 }
 
 /// The corners a robot reads for each region of a map file, by name: in
@@ -463,4 +467,118 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     for (const Area &area : keptAreas(isTouched))
       EXPECT_TRUE(saved.contains(QString::fromStdString(area.line)))
         << "written anew: " << area.line;
+}
+
+namespace {
+
+/// Areas whose dragged corner is level with its opposite corner: read so
+/// (of no width, of no height and turned, a point) or brought there by a
+/// first drag past the opposite corner.
+class KwEAreaLevelCornerTest : public KwEMapAreaCornersTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    const auto area = [](const char *keyword, const char *name, double heading,
+                         const QPoint &first, const QPoint &second) {
+      Area a;
+      a.name = name;
+      a.line = ryqAreaLine(keyword, name, heading, first, second).toStdString();
+      return a;
+    };
+    return mapTextOf({{
+      area("ForbiddenArea", "Z", 0, QPoint(8000, 2000), QPoint(8000, 4000)),
+      area("Slow", "H", 30, QPoint(14000, 6000), QPoint(12000, 6000)),
+      area("RobotHome", "P", 0, QPoint(2000, 8000), QPoint(2000, 8000)),
+      area("ForbiddenArea", "C", 0, QPoint(14000, 14000), QPoint(12000, 12500)),
+    }});
+  }
+};
+
+} // namespace
+
+TEST_F(KwEAreaLevelCornerTest, ACornerLevelWithTheOppositeOneGoesWithTheMouseEveryWay)
+{
+  // Each area's first corner dragged by its handle toward higher and lower
+  // x and y (each drag undone, exactly): the corner goes where the mouse
+  // took it, the opposite corner stays, and the area grows on the side it
+  // was dragged to.  The last drag, toward higher x and lower y as the
+  // report had it, is redone and saved; a robot reads the area so.
+  RyQTestWarnings warnings;
+  const std::vector<QPoint> moves = {
+    QPoint(-600, 400), QPoint(500, 500), QPoint(-500, -500), QPoint(600, -400)};
+  std::map<QString, std::pair<QPoint, QPoint>> dragged;
+  for (const QString name : {"Z", "H", "P", "C"}) {
+    SCOPED_TRACE(name.toStdString());
+    RyQRectData *rect = rectOf(name);
+    ASSERT_NE(rect, nullptr);
+    showAt(rect->getCorner(0));
+    const QPoint opposite = rect->getCorner(2);
+    if (name == "C") {
+      // Taken past the opposite corner, it stops there: a point.
+      select(rect);
+      const QPoint from = at(rect->getCorner(0).x(), rect->getCorner(0).y());
+      drag(from, at(opposite.x() - 700, opposite.y() - 900), 4);
+      for (const QPoint &corner : ryqCornersOf(*rect))
+        EXPECT_EQ(corner, opposite);
+      key(Qt::Key_Space);
+    }
+    const RyQRectData::Geometry before = rect->getGeometry();
+    const QPoint corner = rect->getCorner(0);
+    // A line or a point is selected by a click on it.
+    click(at(corner.x(), corner.y()));
+    ASSERT_EQ(selectedNames(), QStringList{name});
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+      const QPoint move = moves[m];
+      SCOPED_TRACE("moved by " + std::to_string(move.x()) + ", " + std::to_string(move.y()));
+      const QPoint from = at(corner.x(), corner.y());
+      const QPoint to = at(corner.x() + move.x(), corner.y() + move.y());
+      const int steps = stack->undoDescriptions().size();
+      drag(from, to, 4);
+      ASSERT_EQ(stack->undoDescriptions().size(), steps + 1);
+      const QPoint want = corner + mapOf(to) - mapOf(from);
+      const std::vector<QPoint> corners = ryqCornersOf(*rect);
+      const bool isThere = std::any_of(corners.begin(), corners.end(), [&](const QPoint &p) {
+        return ryqIsWithin(p, want, 4);
+      });
+      EXPECT_TRUE(isThere) << "no corner near " << want.x() << ", " << want.y();
+      EXPECT_NE(std::find(corners.begin(), corners.end(), opposite), corners.end())
+        << "the opposite corner moved";
+      // A side of no length takes the drag's length in its axis.
+      const RyQRect sides = rect->getLocalRect();
+      const QPoint local0 = before.localCorners[0];
+      const QPoint local2 = before.localCorners[2];
+      const double c = std::cos(rect->getRotation() * DEG_TO_RAD);
+      const double s = std::sin(rect->getRotation() * DEG_TO_RAD);
+      const QPoint moved = mapOf(to) - mapOf(from);
+      if (local0.x() == local2.x())
+        EXPECT_NEAR(sides.right() - sides.left(), std::abs(moved.x() * c + moved.y() * s), 4);
+      if (local0.y() == local2.y())
+        EXPECT_NEAR(sides.bottom() - sides.top(), std::abs(-moved.x() * s + moved.y() * c), 4);
+      stack->undo();
+      settle();
+      EXPECT_EQ(rect->getGeometry(), before);
+      if (m + 1 == moves.size()) {
+        stack->redo();
+        settle();
+        dragged[name] = {want, opposite};
+      }
+    }
+    key(Qt::Key_Space);
+  }
+
+  ASSERT_TRUE(window->saveAndWait());
+  EXPECT_EQ(warnings.assertLines(), "");
+  const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
+  for (const auto &[name, corners] : dragged) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_EQ(robot.count(name.toStdString()), 1u);
+    const std::vector<QPointF> &reads = robot.at(name.toStdString());
+    for (const QPoint &point : {corners.first, corners.second}) {
+      const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
+        return ryqIsWithin(p, point, 5);
+      });
+      EXPECT_TRUE(isRead) << "a robot reads no corner at " << point.x() << ", " << point.y();
+    }
+  }
 }
