@@ -4,7 +4,9 @@
 // box moves that corner and the opposite one stays where it was, the
 // status bar names the corners, undo and redo give each step back, and a
 // copy is resized as its original is; a corner level with the opposite
-// one goes with the mouse every way.  Saved, a robot reads every area
+// one goes with the mouse every way; every field typed in one visit of
+// the box is applied as typed, whatever the order of typing.  Saved, a
+// robot reads every area
 // where the map showed it, and the lines of areas whose edits were all
 // taken back, or that nobody touched, are the file's, byte for byte.
 
@@ -28,7 +30,9 @@
 #include "RyLineSegment.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
+#include "RyQDegreesSpinBox.h"
 #include "RyQGlobal.h"
+#include "RyQLineEdit.h"
 #include "RyQMapKindsFixture.h"
 #include "RyQRectData.h"
 #include "RyQTestWarnings.h"
@@ -467,6 +471,206 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     for (const Area &area : keptAreas(isTouched))
       EXPECT_TRUE(saved.contains(QString::fromStdString(area.line)))
         << "written anew: " << area.line;
+}
+
+namespace {
+
+/// A field of the area's property box.
+enum class Field
+{
+  ANGLE,
+  CORNER_X,
+  CORNER_Y,
+  OPPOSITE_X,
+  OPPOSITE_Y,
+  DESCRIPTION
+};
+
+/// The fields typed in one visit of the box, in the order typed.
+struct Typing
+{
+  const char *text;
+  std::vector<Field> fields;
+
+  bool has(Field field) const
+  {
+    return std::find(fields.begin(), fields.end(), field) != fields.end();
+  }
+};
+
+const std::vector<Typing> &typings()
+{
+  using F = Field;
+  static const std::vector<Typing> all = {
+    {"angle then corner", {F::ANGLE, F::CORNER_X, F::CORNER_Y}},
+    {"corner then angle", {F::CORNER_X, F::CORNER_Y, F::ANGLE}},
+    {"corner x, angle, corner y", {F::CORNER_X, F::ANGLE, F::CORNER_Y}},
+    {"opposite then angle", {F::OPPOSITE_X, F::OPPOSITE_Y, F::ANGLE}},
+    {"angle then opposite y", {F::ANGLE, F::OPPOSITE_Y}},
+    {"corner alone", {F::CORNER_X, F::CORNER_Y}},
+    {"angle alone", {F::ANGLE}},
+    {"all of them",
+     {F::OPPOSITE_Y, F::DESCRIPTION, F::CORNER_X, F::ANGLE, F::OPPOSITE_X, F::CORNER_Y}},
+  };
+  return all;
+}
+
+const std::vector<double> &boxHeadings()
+{
+  static const std::vector<double> all = {0, 25, -90};
+  return all;
+}
+
+/// One area of the map for each typing, kind, order and heading.
+struct BoxCase
+{
+  Area area;
+  const Typing *typing;
+};
+
+std::vector<BoxCase> boxCases()
+{
+  std::vector<BoxCase> cases;
+  for (std::size_t t = 0; t < typings().size(); ++t)
+    for (std::size_t k = 0; k < kinds().size(); ++k)
+      for (std::size_t o = 0; o < orders().size(); ++o)
+        for (std::size_t h = 0; h < boxHeadings().size(); ++h) {
+          const int n = int(cases.size());
+          cases.push_back({makeArea(QString("B%1%2%3%4").arg(t).arg(k).arg(o).arg(h), kinds()[k],
+                                    orders()[o], boxHeadings()[h],
+                                    QPoint(n % 16, n / 16) * SPACING),
+                           &typings()[t]});
+        }
+  return cases;
+}
+
+/// An angle brought into 0 to below 360 degrees.
+double turnOf(double degrees)
+{
+  const double turn = std::fmod(degrees, 360.0);
+  return turn < 0 ? turn + 360 : turn;
+}
+
+class KwEAreaBoxTypingTest : public KwEMapAreaCornersTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    std::vector<Area> areas;
+    for (const BoxCase &c : boxCases())
+      areas.push_back(c.area);
+    return mapTextOf({areas}, "96000 108000");
+  }
+};
+
+} // namespace
+
+TEST_F(KwEAreaBoxTypingTest, EveryFieldTypedInOneVisitIsAppliedAsTypedInAnyOrder)
+{
+  // Each area's box gets the fields of its typing, each typed and left
+  // (applied live), then OK: the angle is the one typed, every typed
+  // coordinate lies where it was typed and the others are those of the
+  // area as read turned by the typed angle about its centre; what OK gives
+  // is what the map showed before it.  Undo gives the area back exactly as
+  // read, redo exactly as edited; saved, a robot reads every corner where
+  // it was typed or shown.
+  RyQTestWarnings warnings;
+  std::map<QString, std::pair<QPoint, QPoint>> expected;
+  const std::vector<BoxCase> cases = boxCases();
+  for (const BoxCase &c : cases) {
+    const Typing &typing = *c.typing;
+    SCOPED_TRACE(std::string(typing.text) + ": " + c.area.line);
+    RyQRectData *rect = rectOf(c.area.name);
+    ASSERT_NE(rect, nullptr);
+    showAt(c.area.centre);
+    const RyQRectData::Geometry asRead = rect->getGeometry();
+    const QPoint corner = rect->getCorner(0);
+    const QPoint opposite = rect->getCorner(2);
+    const double angle = c.area.heading + 40;
+    const QPoint typedCorner = corner + QPoint(-310, 170);
+    const QPoint typedOpposite = opposite + QPoint(240, -330);
+
+    // Where the coordinates nobody types go: the area as read, turned.
+    RyQRectData turned;
+    turned.setGeometry(asRead);
+    if (typing.has(Field::ANGLE))
+      turned.setRotation(angle);
+    const QPoint wantCorner(typing.has(Field::CORNER_X) ? typedCorner.x() : turned.getCorner(0).x(),
+                            typing.has(Field::CORNER_Y) ? typedCorner.y() : turned.getCorner(0).y());
+    const QPoint wantOpposite(
+      typing.has(Field::OPPOSITE_X) ? typedOpposite.x() : turned.getCorner(2).x(),
+      typing.has(Field::OPPOSITE_Y) ? typedOpposite.y() : turned.getCorner(2).y());
+
+    const int steps = stack->undoDescriptions().size();
+    RyQRectData::Geometry live;
+    editInBox(rect, [&](KwEEditBoxMapRect *box) {
+      for (Field field : typing.fields) {
+        switch (field) {
+        case Field::ANGLE:
+          box->angleSpinBox()->setDegrees(angle);
+          break;
+        case Field::CORNER_X:
+          typeInto(box->cornerXEdit(), typedCorner.x());
+          break;
+        case Field::CORNER_Y:
+          typeInto(box->cornerYEdit(), typedCorner.y());
+          break;
+        case Field::OPPOSITE_X:
+          typeInto(box->oppositeXEdit(), typedOpposite.x());
+          break;
+        case Field::OPPOSITE_Y:
+          typeInto(box->oppositeYEdit(), typedOpposite.y());
+          break;
+        case Field::DESCRIPTION:
+          box->descriptionEdit()->setText("typed by h\xc3\xa4nd");
+          emit box->descriptionEdit()->editingFinished();
+          break;
+        }
+        settle();
+      }
+      // The typed fields still say what was typed.
+      if (typing.has(Field::CORNER_X))
+        EXPECT_EQ(box->cornerXEdit()->text().toInt(), typedCorner.x());
+      if (typing.has(Field::OPPOSITE_Y))
+        EXPECT_EQ(box->oppositeYEdit()->text().toInt(), typedOpposite.y());
+      live = rect->getGeometry();
+    });
+    settle();
+    EXPECT_EQ(rect->getGeometry(), live) << "OK gives what the map showed";
+    EXPECT_NEAR(turnOf(rect->getRotation()),
+                turnOf(typing.has(Field::ANGLE) ? angle : c.area.heading), 1e-9);
+    EXPECT_TRUE(ryqIsWithin(rect->getCorner(0), wantCorner, 2));
+    EXPECT_TRUE(ryqIsWithin(rect->getCorner(2), wantOpposite, 2));
+    if (typing.has(Field::DESCRIPTION))
+      EXPECT_EQ(rect->getDescription(), "typed by h\xc3\xa4nd");
+    ASSERT_EQ(stack->undoDescriptions().size(), steps + 1);
+    EXPECT_TRUE(stack->undoDescription().startsWith("Edit ")) << stack->undoDescription().toStdString();
+
+    const RyQRectData::Geometry edited = rect->getGeometry();
+    stack->undo();
+    settle();
+    EXPECT_EQ(rect->getGeometry(), asRead);
+    EXPECT_EQ(rect->getCorner(0), corner);
+    stack->redo();
+    settle();
+    EXPECT_EQ(rect->getGeometry(), edited);
+    expected[c.area.name] = {wantCorner, wantOpposite};
+  }
+
+  ASSERT_TRUE(window->saveAndWait());
+  EXPECT_EQ(warnings.assertLines(), "");
+  const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
+  for (const auto &[name, want] : expected) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_EQ(robot.count(name.toStdString()), 1u);
+    const std::vector<QPointF> &reads = robot.at(name.toStdString());
+    for (const QPoint &point : {want.first, want.second}) {
+      const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
+        return std::abs(p.x() - point.x()) <= 2.01 && std::abs(p.y() - point.y()) <= 2.01;
+      });
+      EXPECT_TRUE(isRead) << "a robot reads no corner at " << point.x() << ", " << point.y();
+    }
+  }
 }
 
 namespace {
