@@ -153,6 +153,15 @@ protected:
     }
   }
 
+  /// The value of the object's integer parameter; -1 when it has none.
+  static int intParam(RyQCoordDataSubject *subject, const char *name)
+  {
+    RyConfigArg param;
+    if (!subject->findParam(QString::fromLatin1(name), RyConfigArg::INT, &param))
+      return -1;
+    return param.getInt();
+  }
+
   static void deliver()
   {
     QCoreApplication::sendPostedEvents();
@@ -482,9 +491,7 @@ TEST_F(KwEEditDialogMapItemTest, EveryFieldOfAnAreaTypedInOneVisitIsApplied)
     EXPECT_EQ(rect->getDescription(), "by the doors");
     EXPECT_DOUBLE_EQ(rect->getRotation(), 25);
     EXPECT_NEAR(rect->getCorner(0).x(), 13000, 1);
-    RyConfigArg limit;
-    ASSERT_TRUE(rect->findParam(QStringLiteral("Limit"), RyConfigArg::INT, &limit));
-    EXPECT_EQ(limit.getInt(), 450);
+    EXPECT_EQ(intParam(rect, "Limit"), 450);
   };
   check("live");
   EXPECT_EQ(box->nameEdit()->text(), "Slow hall");
@@ -500,9 +507,7 @@ TEST_F(KwEEditDialogMapItemTest, EveryFieldOfAnAreaTypedInOneVisitIsApplied)
   deliver();
   EXPECT_EQ(rect->getMapObjectName(), "SL1");
   EXPECT_EQ(rect->getGeometry(), asRead);
-  RyConfigArg limit;
-  ASSERT_TRUE(rect->findParam(QStringLiteral("Limit"), RyConfigArg::INT, &limit));
-  EXPECT_EQ(limit.getInt(), 200);
+  EXPECT_EQ(intParam(rect, "Limit"), 200);
   myStack->redo();
   deliver();
   check("redone");
@@ -546,9 +551,7 @@ TEST_F(KwEEditDialogMapItemTest, AnAreasTypeAndParametersStayAsChosenWhileItsCor
     EXPECT_EQ(rect->getType(), "Fast");
     EXPECT_DOUBLE_EQ(rect->getRotation(), 330);
     EXPECT_NEAR(rect->getCorner(2).y(), 16000, 1);
-    RyConfigArg limit;
-    ASSERT_TRUE(rect->findParam(QStringLiteral("Limit"), RyConfigArg::INT, &limit));
-    EXPECT_EQ(limit.getInt(), 1500);
+    EXPECT_EQ(intParam(rect, "Limit"), 1500);
   };
   check("live");
   myDialog->handleOk();

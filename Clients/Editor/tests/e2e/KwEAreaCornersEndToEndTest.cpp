@@ -3,7 +3,9 @@
 // given high to low), resized with real X input: a corner dragged by its
 // handle goes where the mouse took it and the opposite corner stays, and
 // the status bar names the corners; undo and redo give each step back; a
-// Corner X typed in the property box moves that corner alone.  File > Save
+// Corner X typed in the property box moves that corner alone, and a
+// corner typed after the Angle lies where it was typed; a corner level
+// with the opposite one follows the mouse toward higher x.  File > Save
 // writes every area where the map showed it, as a robot reads it, and the
 // line of an area nobody touched byte for byte.
 
@@ -83,15 +85,17 @@ std::optional<std::pair<QPoint, QPoint>> statusCorners(const KwEEditorState &sta
                         QPoint(match.captured(3).toInt(), match.captured(4).toInt()));
 }
 
-/// Whether a robot reads a corner of the object within a millimetre of
-/// the point.
-::testing::AssertionResult readsCorner(RyMapObject *object, const QPoint &point)
+/// Whether a robot reads a corner of the object within the tolerance (a
+/// millimetre) of the point.
+::testing::AssertionResult readsCorner(RyMapObject *object, const QPointF &point,
+                                       double tolerance = 1.01)
 {
   for (const RyLineSegment &edge : object->getEdgeSegments())
-    if (std::abs(edge.getX1() - point.x()) <= 1.01 && std::abs(edge.getY1() - point.y()) <= 1.01)
+    if (ryqIsWithin(QPointF(edge.getX1(), edge.getY1()), point, tolerance))
       return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "a robot reads no corner at " << point.x() << ", "
-                                       << point.y() << " in " << object->toString();
+  return ::testing::AssertionFailure() << "a robot reads no corner within " << tolerance << " of "
+                                       << point.x() << ", " << point.y() << " in "
+                                       << object->toString();
 }
 
 } // namespace
@@ -324,16 +328,8 @@ TEST_F(KwEAreaCornersEndToEndTest, ACornerTypedAfterTheAngleAndOneDraggedFromLev
   RyMapObject *fa1 = findObject(saved.get(), "FA1");
   ASSERT_NE(fa1, nullptr);
   EXPECT_DOUBLE_EQ(fa1->getRegionHeading(), 25) << fa1->toString();
-  const auto readsWithin = [](RyMapObject *object, const QPointF &point, double tolerance) {
-    for (const RyLineSegment &edge : object->getEdgeSegments())
-      if (ryqIsWithin(QPointF(edge.getX1(), edge.getY1()), point, tolerance))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "a robot reads no corner within " << tolerance
-                                         << " of " << point.x() << ", " << point.y() << " in "
-                                         << object->toString();
-  };
-  EXPECT_TRUE(readsWithin(fa1, QPointF(1000, 1500), 2)) << "the corner as typed";
-  EXPECT_TRUE(readsWithin(fa1, turnedOpposite, 3));
+  EXPECT_TRUE(readsCorner(fa1, QPointF(1000, 1500), 2)) << "the corner as typed";
+  EXPECT_TRUE(readsCorner(fa1, turnedOpposite, 3));
   RyMapObject *fz = findObject(saved.get(), "FZ");
   ASSERT_NE(fz, nullptr);
   EXPECT_TRUE(readsCorner(fz, afterDrag.first));

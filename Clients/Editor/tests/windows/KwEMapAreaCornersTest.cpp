@@ -309,6 +309,29 @@ protected:
     EXPECT_TRUE(isAnswered);
   }
 
+  /// Saves the map, with no assertion report on the way: a robot reads
+  /// each named area with four corners, one within the tolerance of each
+  /// of its points.
+  void expectSavedCorners(const std::map<QString, std::vector<QPoint>> &areas, double tolerance,
+                          const RyQTestWarnings &warnings)
+  {
+    ASSERT_TRUE(window->saveAndWait());
+    EXPECT_EQ(warnings.assertLines(), "");
+    const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
+    for (const auto &[name, points] : areas) {
+      SCOPED_TRACE(name.toStdString());
+      ASSERT_EQ(robot.count(name.toStdString()), 1u);
+      const std::vector<QPointF> &reads = robot.at(name.toStdString());
+      ASSERT_EQ(reads.size(), 4u);
+      for (const QPoint &point : points) {
+        const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
+          return ryqIsWithin(p, point, tolerance);
+        });
+        EXPECT_TRUE(isRead) << "a robot reads no corner at " << point.x() << ", " << point.y();
+      }
+    }
+  }
+
   /// A field typed in: its text replaced, and its editing finished, which
   /// applies it live.
   static void typeInto(KwECoordEdit *field, int value)
@@ -328,7 +351,7 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
   auto *popup = qobject_cast<KwEMapViewMousePopupHandler *>(
     manager->handler(KwEMapViewModeManager::POPUP_HANDLER));
   ASSERT_NE(popup, nullptr);
-  std::map<QString, QPolygon> shown;
+  std::map<QString, std::vector<QPoint>> shown;
 
   const std::vector<Area> areas = editedAreas();
   for (std::size_t n = 0; n < areas.size(); ++n) {
@@ -429,8 +452,8 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     stack->redo();
     settle();
     key(Qt::Key_Space);
-    shown[area.name] = rect->getPoints();
-    shown[copy->getMapObjectName()] = copy->getPoints();
+    shown[area.name] = ryqCornersOf(*rect);
+    shown[copy->getMapObjectName()] = ryqCornersOf(*copy);
   }
 
   // The kept areas: a corner of each of the first dragged, then undone.
@@ -446,24 +469,9 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     key(Qt::Key_Space);
   }
 
-  ASSERT_TRUE(window->saveAndWait());
-  EXPECT_EQ(warnings.assertLines(), "");
-
   // A robot reads each edited area, and each copy, where the map showed
   // it, within the millimetre a turned area is written to.
-  const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
-  for (const auto &[name, points] : shown) {
-    SCOPED_TRACE(name.toStdString());
-    ASSERT_EQ(robot.count(name.toStdString()), 1u);
-    const std::vector<QPointF> &reads = robot.at(name.toStdString());
-    ASSERT_EQ(reads.size(), 4u);
-    for (const QPoint &corner : points) {
-      const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
-        return std::abs(p.x() - corner.x()) <= 1.01 && std::abs(p.y() - corner.y()) <= 1.01;
-      });
-      EXPECT_TRUE(isRead) << "a robot reads no corner at " << corner.x() << ", " << corner.y();
-    }
-  }
+  expectSavedCorners(shown, 1.01, warnings);
   // The areas whose drag was undone and those nobody touched keep their
   // lines byte for byte.
   const QStringList saved = kweFileLines(myPath);
@@ -575,7 +583,7 @@ TEST_F(KwEAreaBoxTypingTest, EveryFieldTypedInOneVisitIsAppliedAsTypedInAnyOrder
   // read, redo exactly as edited; saved, a robot reads every corner where
   // it was typed or shown.
   RyQTestWarnings warnings;
-  std::map<QString, std::pair<QPoint, QPoint>> expected;
+  std::map<QString, std::vector<QPoint>> expected;
   const std::vector<BoxCase> cases = boxCases();
   for (const BoxCase &c : cases) {
     const Typing &typing = *c.typing;
@@ -657,20 +665,7 @@ TEST_F(KwEAreaBoxTypingTest, EveryFieldTypedInOneVisitIsAppliedAsTypedInAnyOrder
     expected[c.area.name] = {wantCorner, wantOpposite};
   }
 
-  ASSERT_TRUE(window->saveAndWait());
-  EXPECT_EQ(warnings.assertLines(), "");
-  const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
-  for (const auto &[name, want] : expected) {
-    SCOPED_TRACE(name.toStdString());
-    ASSERT_EQ(robot.count(name.toStdString()), 1u);
-    const std::vector<QPointF> &reads = robot.at(name.toStdString());
-    for (const QPoint &point : {want.first, want.second}) {
-      const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
-        return std::abs(p.x() - point.x()) <= 2.01 && std::abs(p.y() - point.y()) <= 2.01;
-      });
-      EXPECT_TRUE(isRead) << "a robot reads no corner at " << point.x() << ", " << point.y();
-    }
-  }
+  expectSavedCorners(expected, 2.01, warnings);
 }
 
 namespace {
@@ -711,7 +706,7 @@ TEST_F(KwEAreaLevelCornerTest, ACornerLevelWithTheOppositeOneGoesWithTheMouseEve
   RyQTestWarnings warnings;
   const std::vector<QPoint> moves = {
     QPoint(-600, 400), QPoint(500, 500), QPoint(-500, -500), QPoint(600, -400)};
-  std::map<QString, std::pair<QPoint, QPoint>> dragged;
+  std::map<QString, std::vector<QPoint>> dragged;
   for (const QString name : {"Z", "H", "P", "C"}) {
     SCOPED_TRACE(name.toStdString());
     RyQRectData *rect = rectOf(name);
@@ -771,18 +766,5 @@ TEST_F(KwEAreaLevelCornerTest, ACornerLevelWithTheOppositeOneGoesWithTheMouseEve
     key(Qt::Key_Space);
   }
 
-  ASSERT_TRUE(window->saveAndWait());
-  EXPECT_EQ(warnings.assertLines(), "");
-  const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
-  for (const auto &[name, corners] : dragged) {
-    SCOPED_TRACE(name.toStdString());
-    ASSERT_EQ(robot.count(name.toStdString()), 1u);
-    const std::vector<QPointF> &reads = robot.at(name.toStdString());
-    for (const QPoint &point : {corners.first, corners.second}) {
-      const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
-        return ryqIsWithin(p, point, 5);
-      });
-      EXPECT_TRUE(isRead) << "a robot reads no corner at " << point.x() << ", " << point.y();
-    }
-  }
+  expectSavedCorners(dragged, 5, warnings);
 }
