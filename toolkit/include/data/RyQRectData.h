@@ -62,9 +62,9 @@ public:
   /// where it is; the rectangle stays axis-aligned in its frame.  In each
   /// of its frame's axes the corner keeps its side of the opposite corner
   /// (the corners may run high to low, as a file may give them) and stops
-  /// there rather than pass it; a corner level with the opposite one takes
-  /// the side corners run low to high have.  A point where the corner
-  /// already is changes nothing.
+  /// there rather than pass it; in an axis where it is level with the
+  /// opposite one it goes to the point on either side.  A point where the
+  /// corner already is changes nothing.
   virtual void setCorner(int index, const QPoint &point);
   /// Puts one corner at the point, the opposite corner where it is,
   /// whichever side of it the point lies: the rectangle spans the two.

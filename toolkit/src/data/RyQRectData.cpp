@@ -188,13 +188,16 @@ void RyQRectData::moveCorner(int index, const QPoint &point, bool isHeldAtOpposi
   if (isHeldAtOpposite)
   {
     // The corner keeps its side of the opposite one, whichever way the
-    // corners run; level with it, it takes corner 0's side as the low one.
-    auto held = [](int moved, int was, int opposite, bool isLowWhenLevel) {
-      const bool isLow = was < opposite || (was == opposite && isLowWhenLevel);
-      return isLow ? std::min(moved, opposite) : std::max(moved, opposite);
+    // corners run.  Level with it (an area of no width or height, or one
+    // whose corner was taken to the opposite one), it has no side yet and
+    // goes with the point on either: the area grows where it is dragged.
+    auto held = [](int moved, int was, int opposite) {
+      if (was == opposite)
+        return moved;
+      return was < opposite ? std::min(moved, opposite) : std::max(moved, opposite);
     };
-    x = held(q.x(), x, oppositeX, isXOfCorner0);
-    y = held(q.y(), y, oppositeY, isYOfCorner0);
+    x = held(q.x(), x, oppositeX);
+    y = held(q.y(), y, oppositeY);
   }
   else
   {

@@ -450,20 +450,103 @@ TEST(RyQRectData, ADraggedCornerStopsAtTheOppositeSideItCameFrom)
   rect.setCorner(0, QPoint(7000, 10300));
   EXPECT_EQ(rect.getCorner(0), QPoint(8000, 10300));
   EXPECT_EQ(rect.getCorner(2), QPoint(8000, 8000));
+}
 
-  // A corner level with the opposite one (an area of no width) takes the
-  // side it has when the corners run low to high: corner 0 low, corner 2
-  // high.
-  RyQRectData line;
-  line.setRect(QPoint(2000, 1000), QPoint(2000, 3000), 0);
-  line.setCorner(0, QPoint(2500, 500));
-  EXPECT_EQ(line.getCorner(0), QPoint(2000, 500));
-  line.setCorner(0, QPoint(1500, 500));
-  EXPECT_EQ(line.getCorner(0), QPoint(1500, 500));
-  line.setRect(QPoint(2000, 1000), QPoint(2000, 3000), 0);
-  line.setCorner(2, QPoint(1500, 3500));
-  EXPECT_EQ(line.getCorner(2), QPoint(2000, 3500));
-  line.setCorner(2, QPoint(2500, 3500));
-  EXPECT_EQ(line.getCorner(2), QPoint(2500, 3500));
-  EXPECT_EQ(line.getCorner(0), QPoint(2000, 1000));
+namespace {
+
+/// An area with a tie between a corner and its opposite one, as its frame
+/// gives it: its two corners, or a corner taken past the opposite one
+/// first (by a drag that stopped there), in one axis or both.
+struct Tie
+{
+  const char *text;
+  QPoint first;
+  QPoint second;
+  /// Whether the dragged corner is first taken past the opposite one, by
+  /// this share of the way there beyond it, in x and in y.
+  double passedX = 0;
+  double passedY = 0;
+};
+
+const std::vector<Tie> &ties()
+{
+  static const std::vector<Tie> all = {
+    {"zero width", QPoint(8000, 2000), QPoint(8000, 4000)},
+    {"zero width, high-low", QPoint(8000, 4000), QPoint(8000, 2000)},
+    {"zero height", QPoint(1000, 3000), QPoint(3000, 3000)},
+    {"zero height, reversed", QPoint(3000, 3000), QPoint(1000, 3000)},
+    {"a point", QPoint(2000, 2000), QPoint(2000, 2000)},
+    {"passed in both axes", QPoint(1000, -500), QPoint(3000, 1000), 1.5, 1.5},
+    {"passed in x", QPoint(3000, 1000), QPoint(1000, -500), 1.5, 0},
+    {"passed in y", QPoint(1000, 1000), QPoint(3000, -500), 0, 1.5},
+  };
+  return all;
+}
+
+} // namespace
+
+TEST(RyQRectData, ACornerLevelWithTheOppositeOneGoesWithTheMouseEveryWay)
+{
+  // Each corner of an area with a tie, plain, turned and a quarter turn
+  // back, dragged 500 mm in each of eight directions of its frame: the
+  // corner goes with the mouse (within the millimetre a turned frame
+  // cuts) and the opposite corner stays, so the area grows on the side it
+  // is dragged to.  An axis that is not level still keeps its side (500 mm
+  // does not reach the opposite corner there).
+  for (const Tie &tie : ties())
+  {
+    for (double heading : {0.0, 30.0, -90.0})
+    {
+      const double radians = heading * 3.14159265358979323846 / 180;
+      const int tolerance = std::fmod(heading, 90.0) == 0.0 ? 0 : 2;
+      for (int index = 0; index < RyQRectData::CORNER_COUNT; ++index)
+      {
+        for (int direction = 0; direction < 8; ++direction)
+        {
+          SCOPED_TRACE(std::string(tie.text) + ", heading " + std::to_string(heading) +
+                       ", corner " + std::to_string(index) + ", direction " +
+                       std::to_string(direction * 45));
+          const int opposite = (index + 2) % RyQRectData::CORNER_COUNT;
+          RyQRectData rect;
+          rect.setRect(tie.first, tie.second, heading);
+          if (tie.passedX != 0 || tie.passedY != 0)
+          {
+            const QPoint from = rect.getCorner(index);
+            const QPoint fixed = rect.getCorner(opposite);
+            const QPointF way = QPointF(fixed - from);
+            // Along the frame's axes: the share of the way in x and y of
+            // the frame, carried back to the map.
+            const double c = std::cos(radians);
+            const double s = std::sin(radians);
+            const double localX = way.x() * c + way.y() * s;
+            const double localY = -way.x() * s + way.y() * c;
+            const double mx = localX * (tie.passedX != 0 ? tie.passedX : 1.0);
+            const double my = localY * (tie.passedY != 0 ? tie.passedY : 0.5);
+            rect.setCorner(index, QPoint(int(std::lround(from.x() + mx * c - my * s)),
+                                         int(std::lround(from.y() + mx * s + my * c))));
+            EXPECT_EQ(rect.getCorner(opposite), fixed) << "passed";
+          }
+          const RyQRect sides = rect.getLocalRect();
+          const QPoint from = rect.getCorner(index);
+          const QPoint fixed = rect.getCorner(opposite);
+          const double angle = direction * 45 * 3.14159265358979323846 / 180;
+          const double dx = std::lround(500 * std::cos(angle));
+          const double dy = std::lround(500 * std::sin(angle));
+          const QPoint to(int(std::lround(from.x() + dx * std::cos(radians) -
+                                          dy * std::sin(radians))),
+                          int(std::lround(from.y() + dx * std::sin(radians) +
+                                          dy * std::cos(radians))));
+          rect.setCorner(index, to);
+          EXPECT_TRUE(ryqIsWithin(rect.getCorner(index), to, tolerance));
+          EXPECT_EQ(rect.getCorner(opposite), fixed);
+          // A level side takes the drag's length in its axis.
+          const RyQRect after = rect.getLocalRect();
+          if (sides.right() == sides.left())
+            EXPECT_NEAR(after.right() - after.left(), std::abs(dx), tolerance);
+          if (sides.bottom() == sides.top())
+            EXPECT_NEAR(after.bottom() - after.top(), std::abs(dy), tolerance);
+        }
+      }
+    }
+  }
 }

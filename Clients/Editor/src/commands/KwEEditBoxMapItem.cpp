@@ -697,9 +697,23 @@ void KwEEditBoxMapItem::handleInterimChanges()
   {
     myIsErrorShown = false;
     const QString description = editDescription(mapData(), mySubjectPtr);
-    myInterimUndoStack->push(new KwECommand(QtCommand::MacroBegin, description, false));
-    pushChangeCommands(myInterimUndoStack);
-    myInterimUndoStack->push(new KwECommand(QtCommand::MacroEnd, description, false));
+    {
+      // Taken back and made again as OK does it, with the parameter table
+      // held as at OK: refilled from the object on the way (a type taken
+      // back and set again), it would lose what was typed into it.  It
+      // shows the parameters of a type this edit sets.
+      const QString type = mySubjectPtr->getType();
+      const bool wasCommitting = myIsCommitting;
+      myIsCommitting = myIsAppliedWhole;
+      if (myIsAppliedWhole)
+        undoInterimChanges();
+      myInterimUndoStack->push(new KwECommand(QtCommand::MacroBegin, description, false));
+      pushChangeCommands(myInterimUndoStack);
+      myInterimUndoStack->push(new KwECommand(QtCommand::MacroEnd, description, false));
+      myIsCommitting = wasCommitting;
+      if (myIsAppliedWhole && mySubjectPtr && mySubjectPtr->getType() != type)
+        updateParamTable();
+    }
     markTextFieldsApplied();
     // The views and the box catch up with the change at once.  Not the
     // user's input: a field loses the focus inside the press of a click on
@@ -859,6 +873,9 @@ bool KwEEditBoxMapItem::commitChanges()
     if (!myInterimUndoStack->isClean())
       myIsModified = true;
   }
+  // Nothing is pending now: a field that finishes its editing as the
+  // dialog closes (it loses the focus) applies nothing that no step holds.
+  myIsModified = false;
   return true;
 }
 

@@ -190,6 +190,11 @@ protected:
   bool myIsCommitting;
   /// A live rename cleared the object's task lists (OK then asks first).
   bool myHasClearedTasks;
+  /// Each live edit takes back those applied before it and applies every
+  /// field anew from the object as it was, as OK does: a box whose fields
+  /// act on each other (an area's angle and its corners) shows live what
+  /// OK gives, whatever the order of typing.
+  bool myIsAppliedWhole = false;
 };
 
 #endif // KWEEDITBOXMAPITEM_H

@@ -1,6 +1,5 @@
 #include "KwEEditBoxMapRect.h"
 
-#include <QCoreApplication>
 #include <QSignalBlocker>
 
 #include "KwECmdMapRectSetCorner.h"
@@ -31,6 +30,7 @@ KwEEditBoxMapRect::KwEEditBoxMapRect(RyQCoordDataSubject *subject, RyQMapView *m
   addSpacerRow();
   connect(myAngleSpinBox, &RyQDegreesSpinBox::degreesChanged, this,
           &KwEEditBoxMapRect::handleDegreesChanged);
+  myIsAppliedWhole = true;
 }
 
 KwEEditBoxMapRect::~KwEEditBoxMapRect() = default;
@@ -45,35 +45,48 @@ void KwEEditBoxMapRect::showRotation(double rotation)
   myAngleSpinBox->setDegrees(rotation);
 }
 
+void KwEEditBoxMapRect::showCoord(KwECoordEdit *field, int value, bool isNewSubject)
+{
+  if (field != nullptr && (isNewSubject || !field->isTyped()))
+    setCoordField(field, value);
+}
+
 void KwEEditBoxMapRect::handleDataChanged()
 {
   KwEEditBoxMapItem::handleDataChanged();
   RyQRectData *rect = rectData();
   if (!RYQ_ASSERT(rect != NULL))
     return;
+  const bool isNewSubject = !myHasSubject;
+  if (isNewSubject)
+    myIsAngleTyped = false;
   const double rotation = rect->getRotation();
-  if (!myHasSubject || rotation != myLastRotation)
+  if (isNewSubject || rotation != myLastRotation)
   {
     myLastRotation = rotation;
     showRotation(rotation);
   }
   const QPoint corner = rect->getCorner(0);
-  if (!myHasSubject || corner != myLastCorner)
+  if (isNewSubject || corner != myLastCorner)
   {
     myLastCorner = corner;
-    setCoordField(myCornerXEdit, corner.x());
-    setCoordField(myCornerYEdit, corner.y());
+    showCoord(myCornerXEdit, corner.x(), isNewSubject);
+    showCoord(myCornerYEdit, corner.y(), isNewSubject);
   }
   const QPoint opposite = rect->getCorner(2);
-  if (!myHasSubject || opposite != myLastOpposite)
+  if (isNewSubject || opposite != myLastOpposite)
   {
     myLastOpposite = opposite;
-    setCoordField(myOppositeXEdit, opposite.x());
-    setCoordField(myOppositeYEdit, opposite.y());
+    showCoord(myOppositeXEdit, opposite.x(), isNewSubject);
+    showCoord(myOppositeYEdit, opposite.y(), isNewSubject);
   }
 }
 
-void KwEEditBoxMapRect::handleDegreesChanged() { handleInterimChanges(); }
+void KwEEditBoxMapRect::handleDegreesChanged()
+{
+  myIsAngleTyped = true;
+  handleInterimChanges();
+}
 
 bool KwEEditBoxMapRect::validate(QString *message)
 {
@@ -89,31 +102,36 @@ bool KwEEditBoxMapRect::validate(QString *message)
     message);
 }
 
+QPoint KwEEditBoxMapRect::typedPoint(KwECoordEdit *xField, KwECoordEdit *yField,
+                                     const QPoint &own)
+{
+  bool ok = true;
+  const int x = xField->isTyped() ? coordField(xField, &ok) : own.x();
+  const int y = yField->isTyped() ? coordField(yField, &ok) : own.y();
+  return QPoint(x, y);
+}
+
 void KwEEditBoxMapRect::pushChangeCommands(KwEUndoStack *stack)
 {
   KwEEditBoxMapItem::pushChangeCommands(stack);
   RyQRectData *rect = rectData();
   if (!RYQ_ASSERT((rect != NULL) && (map() != NULL)) || stack == nullptr)
     return;
-  if (myAngleSpinBox != nullptr)
+  // The fields are applied to the area as it was when the box opened (OK
+  // and every live edit take back what was applied before), so the order
+  // in which they were typed does not matter: the angle first, turning the
+  // area about its centre, then the typed corners, which stay as typed.
+  if (myAngleSpinBox != nullptr && myIsAngleTyped)
   {
-    const QSignalBlocker blocker(myAngleSpinBox);
     const double degrees = myAngleSpinBox->getDegrees();
     if (!isSameAngle(degrees, rect->getRotation()))
-    {
       stack->push(new KwECmdMapRectSetRotation(map(), rect, degrees));
-      // The corner fields show the turned corners before they are compared
-      // (no input meanwhile: see handleInterimChanges).
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
   }
   if (myCornerXEdit == nullptr || myCornerYEdit == nullptr || myOppositeXEdit == nullptr ||
       myOppositeYEdit == nullptr)
     return;
-  bool ok = true;
-  const QPoint corner(coordField(myCornerXEdit, &ok), coordField(myCornerYEdit, &ok));
-  const QPoint opposite(coordField(myOppositeXEdit, &ok), coordField(myOppositeYEdit, &ok));
+  const QPoint corner = typedPoint(myCornerXEdit, myCornerYEdit, rect->getCorner(0));
+  const QPoint opposite = typedPoint(myOppositeXEdit, myOppositeYEdit, rect->getCorner(2));
   if (corner != rect->getCorner(0) || opposite != rect->getCorner(2))
   {
     // The corners typed are the area's, on whichever side of each other
@@ -128,6 +146,7 @@ void KwEEditBoxMapRect::pushChangeCommands(KwEUndoStack *stack)
 void KwEEditBoxMapRect::clearFields()
 {
   myLastRotation = 0;
+  myIsAngleTyped = false;
   myLastCorner = QPoint();
   myLastOpposite = QPoint();
   showRotation(0);

@@ -10,6 +10,12 @@ class RyQRectData;
 /// The property box of a rectangle object: the base box's fields, then the
 /// angle, a corner and the opposite corner in map coordinates, and the
 /// parameters.  Turning the angle applies the rotation at once.
+///
+/// Every field typed in one visit of the box is applied as typed, in
+/// whatever order they were typed: the angle turns the area as it was
+/// about its centre, then each typed coordinate of a corner goes where it
+/// was typed; the coordinates nobody typed are the turned area's.  A typed
+/// field keeps what was typed while the area changes under it.
 class KwEEditBoxMapRect : public KwEEditBoxMapItem
 {
   Q_OBJECT
@@ -37,6 +43,11 @@ protected:
   void pushChangeCommands(KwEUndoStack *stack) override;
   void clearFields() override;
   void showRotation(double rotation);
+  /// Shows the value in the field unless the user typed into it.
+  void showCoord(KwECoordEdit *field, int value, bool isNewSubject);
+  /// The point of the two fields: each coordinate typed, or else the
+  /// area's own.
+  QPoint typedPoint(KwECoordEdit *xField, KwECoordEdit *yField, const QPoint &own);
 
   RyQDegreesSpinBox *myAngleSpinBox;
   KwECoordEdit *myCornerXEdit;
@@ -44,6 +55,8 @@ protected:
   KwECoordEdit *myOppositeXEdit;
   KwECoordEdit *myOppositeYEdit;
   double myLastRotation;
+  /// The angle was turned in this visit of the box.
+  bool myIsAngleTyped = false;
   QPoint myLastCorner;
   QPoint myLastOpposite;
 };

@@ -52,6 +52,7 @@ void KwECoordEdit::setCoord(int mm)
 {
   myIsSettingText = true;
   myIsTextEdited = false;
+  myIsTyped = false;
   myCoord = mm;
   deselect();
   setText(RyQ::toCoordEditString(mm));
@@ -61,7 +62,10 @@ void KwECoordEdit::setCoord(int mm)
 void KwECoordEdit::handleTextChanged(const QString &)
 {
   if (!myIsSettingText)
+  {
     myIsTextEdited = true;
+    myIsTyped = true;
+  }
 }
 
 int KwECoordEdit::coord(bool *ok)
@@ -92,5 +96,8 @@ void KwECoordEdit::handleCoordDisplayChanged()
   bool ok = false;
   coord(&ok);
   updateValidator();
+  // A typed value stays typed; a refused text gives way to the last value.
+  const bool isTyped = myIsTyped && ok;
   setCoord(myCoord);
+  myIsTyped = isTyped;
 }

@@ -22,6 +22,9 @@ public:
   /// value).  *ok is false for an empty or unconvertible text, and the
   /// value kept is then unchanged.
   virtual int coord(bool *ok = nullptr);
+  /// Whether the text was edited since a value was last set: typed by
+  /// the user, not shown by the program (a change of mode keeps it so).
+  bool isTyped() const { return myIsTyped; }
 
 public slots:
   /// Shows the value in the current mode.
@@ -37,6 +40,7 @@ protected:
   int myCoord;
   bool myIsTextEdited;
   bool myIsSettingText;
+  bool myIsTyped = false;
 };
 
 #endif // KWECOORDEDIT_H

@@ -51,7 +51,8 @@
 namespace {
 
 // Goal and Pickup are sibling types (parent Goal); Pickup has a parameter
-// and always a heading; Spot has no siblings and no heading.
+// and always a heading; Spot has no siblings and no heading; the area
+// types Slow and Fast are siblings, Fast with one parameter more.
 const char *const OBJECT_MAP =
   "2D-Map\n"
   "MinPos: 0 0\n"
@@ -62,12 +63,21 @@ const char *const OBJECT_MAP =
   "MapInfo: ArgDesc Name=Speed Parent=Pickup Type=int Priority=Normal \"Desc=Top speed\" "
   "Value=300 Min=0 Max=1000\n"
   "MapInfo: LocationType Name=Spot NameRequired=0 Heading=None\n"
+  "MapInfo: SectorType Name=Slow\n"
+  "MapInfo: ArgDesc Name=Limit Parent=Slow Type=int Priority=Normal \"Desc=Speed limit\" "
+  "Value=200 Min=0 Max=1000\n"
+  "MapInfo: SectorType Name=Fast\n"
+  "MapInfo: ArgDesc Name=Limit Parent=Fast Type=int Priority=Normal \"Desc=Speed limit\" "
+  "Value=900 Min=0 Max=2000\n"
+  "MapInfo: ArgDesc Name=Lanes Parent=Fast Type=int Priority=Normal \"Desc=Lanes\" Value=2 "
+  "Min=1 Max=9\n"
   "Vizev: Goal 1000 2000 45.000000 \"\" ICON \"G1\"\n"
   "Vizev: Goal 9000 9000 0.000000 \"\" ICON \"G2\"\n"
   "Vizev: PickupWithHeading 3000 4000 90.000000 \"a pickup\" ICON \"P1\"\n"
   "Vizev: Spot 5000 5000 0.000000 \"\" ICON \"S1\"\n"
   "Vizev: ForbiddenLine 600 200 0.000000 \"\" ICON \"FL1\" 100 200 1100 200\n"
   "Vizev: ForbiddenArea 2000 1500 0.000000 \"\" ICON \"FA1\" 1000 1000 3000 2000\n"
+  "Vizev: Slow 15000 15000 0.000000 \"\" ICON \"SL1\" 14000 14500 16000 15500\n"
   "DATA\n"
   "10 10\n";
 
@@ -141,6 +151,15 @@ protected:
       QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
       QCoreApplication::sendEvent(field, &press);
     }
+  }
+
+  /// The value of the object's integer parameter; -1 when it has none.
+  static int intParam(RyQCoordDataSubject *subject, const char *name)
+  {
+    RyConfigArg param;
+    if (!subject->findParam(QString::fromLatin1(name), RyConfigArg::INT, &param))
+      return -1;
+    return param.getInt();
   }
 
   static void deliver()
@@ -437,6 +456,117 @@ TEST_F(KwEEditDialogMapItemTest, ParametersAreEditedInTheTable)
   auto *goalBox = open<KwEEditBoxMapPose>(object("G1"));
   EXPECT_TRUE(goalBox->paramTable()->isHidden());
   myDialog->reject();
+}
+
+TEST_F(KwEEditDialogMapItemTest, EveryFieldOfAnAreaTypedInOneVisitIsApplied)
+{
+  // An area's parameter, name and description typed, then its angle and
+  // its corner: each field applied live takes back the others and applies
+  // them again from the area as it was, and none of them is lost on the
+  // way; OK gives what the map showed, in one step that undo takes back.
+  auto *rect = qobject_cast<RyQRectData *>(object("SL1"));
+  ASSERT_NE(rect, nullptr);
+  const RyQRectData::Geometry asRead = rect->getGeometry();
+  auto *box = open<KwEEditBoxMapRect>(rect);
+  RyQArgTable *table = box->paramTable();
+  ASSERT_EQ(table->rowCount(), 1);
+  auto *editor = qobject_cast<QLineEdit *>(table->cellWidget(0, RyQArgTable::VALUE_COLUMN));
+  ASSERT_NE(editor, nullptr);
+  typeInto(editor, QStringLiteral("450"));
+  typeInto(box->nameEdit(), QStringLiteral("Slow hall"));
+  emit box->nameEdit()->editingFinished();
+  typeInto(box->descriptionEdit(), QStringLiteral("by the doors"));
+  emit box->descriptionEdit()->editingFinished();
+  deliver();
+  EXPECT_EQ(rect->getMapObjectName(), "Slow hall") << "applied live";
+  box->angleSpinBox()->setDegrees(25);
+  deliver();
+  EXPECT_DOUBLE_EQ(rect->getRotation(), 25) << "turned live";
+  typeInto(box->cornerXEdit(), QStringLiteral("13000"));
+  emit box->cornerXEdit()->editingFinished();
+  deliver();
+  const auto check = [&](const char *when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(rect->getMapObjectName(), "Slow hall");
+    EXPECT_EQ(rect->getDescription(), "by the doors");
+    EXPECT_DOUBLE_EQ(rect->getRotation(), 25);
+    EXPECT_NEAR(rect->getCorner(0).x(), 13000, 1);
+    EXPECT_EQ(intParam(rect, "Limit"), 450);
+  };
+  check("live");
+  EXPECT_EQ(box->nameEdit()->text(), "Slow hall");
+  EXPECT_EQ(editor->text(), "450") << "the table keeps what was typed";
+  const RyQRectData::Geometry live = rect->getGeometry();
+  myDialog->handleOk();
+  EXPECT_FALSE(myDialog->isVisible());
+  deliver();
+  check("after OK");
+  EXPECT_EQ(rect->getGeometry(), live);
+  ASSERT_EQ(myStack->undoDescriptions().size(), 1);
+  myStack->undo();
+  deliver();
+  EXPECT_EQ(rect->getMapObjectName(), "SL1");
+  EXPECT_EQ(rect->getGeometry(), asRead);
+  EXPECT_EQ(intParam(rect, "Limit"), 200);
+  myStack->redo();
+  deliver();
+  check("redone");
+  EXPECT_EQ(rect->getGeometry(), live);
+}
+
+TEST_F(KwEEditDialogMapItemTest, AnAreasTypeAndParametersStayAsChosenWhileItsCornersAreTyped)
+{
+  // Another type chosen for an area: its parameters show at once; a value
+  // typed into them, then the angle and a corner, each applied live from
+  // the area as it was, keep the type and the value; OK gives them all.
+  KwEBoxAnswers answers;
+  auto *rect = qobject_cast<RyQRectData *>(object("SL1"));
+  ASSERT_NE(rect, nullptr);
+  auto *box = open<KwEEditBoxMapRect>(rect);
+  ASSERT_NE(box->typeCombo(), nullptr);
+  const int fast = box->displayedSiblings().indexOf("Fast");
+  ASSERT_GE(fast, 0) << box->displayedSiblings().join(' ').toStdString();
+  box->typeCombo()->setCurrentIndex(fast);
+  emit box->typeCombo()->activated(fast);
+  deliver();
+  // Its parameters differ: asked first, and Yes.
+  EXPECT_EQ(answers.texts.size(), 1);
+  answers.texts.clear();
+  EXPECT_EQ(rect->getType(), "Fast") << "applied live";
+  RyQArgTable *table = box->paramTable();
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->paramName(1), "Lanes");
+  table->selectArgRow(0);
+  static_cast<QAbstractItemView *>(table)->edit(table->model()->index(0, RyQArgTable::VALUE_COLUMN));
+  auto *editor = qobject_cast<QLineEdit *>(table->cellWidget(0, RyQArgTable::VALUE_COLUMN));
+  ASSERT_NE(editor, nullptr);
+  typeInto(editor, QStringLiteral("1500"));
+  box->angleSpinBox()->setDegrees(-30);
+  deliver();
+  typeInto(box->oppositeYEdit(), QStringLiteral("16000"));
+  emit box->oppositeYEdit()->editingFinished();
+  deliver();
+  const auto check = [&](const char *when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(rect->getType(), "Fast");
+    EXPECT_DOUBLE_EQ(rect->getRotation(), 330);
+    EXPECT_NEAR(rect->getCorner(2).y(), 16000, 1);
+    EXPECT_EQ(intParam(rect, "Limit"), 1500);
+  };
+  check("live");
+  myDialog->handleOk();
+  EXPECT_FALSE(myDialog->isVisible());
+  deliver();
+  check("after OK");
+  EXPECT_EQ(answers.texts, QStringList());
+  ASSERT_EQ(myStack->undoDescriptions().size(), 1);
+  myStack->undo();
+  deliver();
+  EXPECT_EQ(rect->getType(), "Slow");
+  EXPECT_DOUBLE_EQ(rect->getRotation(), 0);
+  myStack->redo();
+  deliver();
+  check("redone");
 }
 
 TEST_F(KwEEditDialogMapItemTest, TheDialogOpensInsideTheViewAndAModalOneReturnsWhenClosed)

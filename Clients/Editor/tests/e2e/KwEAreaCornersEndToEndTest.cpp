@@ -3,7 +3,9 @@
 // given high to low), resized with real X input: a corner dragged by its
 // handle goes where the mouse took it and the opposite corner stays, and
 // the status bar names the corners; undo and redo give each step back; a
-// Corner X typed in the property box moves that corner alone.  File > Save
+// Corner X typed in the property box moves that corner alone, and a
+// corner typed after the Angle lies where it was typed; a corner level
+// with the opposite one follows the mouse toward higher x.  File > Save
 // writes every area where the map showed it, as a robot reads it, and the
 // line of an area nobody touched byte for byte.
 
@@ -83,15 +85,17 @@ std::optional<std::pair<QPoint, QPoint>> statusCorners(const KwEEditorState &sta
                         QPoint(match.captured(3).toInt(), match.captured(4).toInt()));
 }
 
-/// Whether a robot reads a corner of the object within a millimetre of
-/// the point.
-::testing::AssertionResult readsCorner(RyMapObject *object, const QPoint &point)
+/// Whether a robot reads a corner of the object within the tolerance (a
+/// millimetre) of the point.
+::testing::AssertionResult readsCorner(RyMapObject *object, const QPointF &point,
+                                       double tolerance = 1.01)
 {
   for (const RyLineSegment &edge : object->getEdgeSegments())
-    if (std::abs(edge.getX1() - point.x()) <= 1.01 && std::abs(edge.getY1() - point.y()) <= 1.01)
+    if (ryqIsWithin(QPointF(edge.getX1(), edge.getY1()), point, tolerance))
       return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "a robot reads no corner at " << point.x() << ", "
-                                       << point.y() << " in " << object->toString();
+  return ::testing::AssertionFailure() << "a robot reads no corner within " << tolerance << " of "
+                                       << point.x() << ", " << point.y() << " in "
+                                       << object->toString();
 }
 
 } // namespace
@@ -228,4 +232,106 @@ TEST_F(KwEAreaCornersEndToEndTest, ACornerDraggedOrTypedMovesAndTheOppositeStays
   EXPECT_GT(shown[0].first.y(), 10150);
   EXPECT_TRUE(fileLines(path, "Vizev: ").contains(QString(KEPT_LINE).trimmed()))
     << fileLines(path, "Vizev: ").join('\n').toStdString();
+}
+
+// The report's area: its box typed Angle 25, Tab, Corner X 1000, Tab,
+// Corner Y 1500, and one click on OK: the area is turned and its corner
+// lies where it was typed, the opposite corner turned with it.  An area of
+// no width, its first corner dragged toward higher x and lower y: it goes
+// with the mouse and the area grows that way.  Each step undone and
+// redone; saved, a robot reads both areas so.
+TEST_F(KwEAreaCornersEndToEndTest, ACornerTypedAfterTheAngleAndOneDraggedFromLevelGoWhereAsked)
+{
+  const QByteArray lines =
+    "Vizev: ForbiddenArea 2500 2500 0.000000 \"\" ICON \"FA1\" 1300 1700 3700 3300\n"
+    "Vizev: ForbiddenArea 8000 3000 0.000000 \"\" ICON \"FZ\" 8000 2000 8000 4000\n";
+  const QString path = writeFile("typed.map", roomMapText(12000, 200, lines));
+  ASSERT_TRUE(startEditor({path}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForMap(path, &now));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_GT(600 * now.zoom, 10) << "the map is shown too small to drag a corner";
+
+  // The box, typed in the order of the report.
+  ASSERT_TRUE(clickAtMap(QPointF(2500, 2500), 1, 2));
+  ASSERT_TRUE(waitForModal(QString(), &now));
+  ASSERT_TRUE(now.modal.startsWith("Edit ")) << now.modal.toStdString();
+  ASSERT_TRUE(tabTo("RyQDegreesSpinBox"));
+  ASSERT_TRUE(replaceText("25"));
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusClass == "KwECoordEdit"; },
+                           &now));
+  ASSERT_TRUE(replaceText("1000"));
+  const QRect cornerX = now.focusRect;
+  ASSERT_TRUE(keys({"Tab"}));
+  ASSERT_TRUE(waitForState(
+    [&cornerX](const KwEEditorState &s) {
+      return s.focusClass == "KwECoordEdit" && s.focusRect != cornerX;
+    },
+    &now));
+  ASSERT_TRUE(replaceText("1500"));
+  const KwEEditorState::Button *ok = now.dialogButton("&OK");
+  ASSERT_NE(ok, nullptr);
+  ASSERT_TRUE(input().click(ok->rect.center()));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.isEmpty(); }, &now));
+  ASSERT_TRUE(waitForSteps(1, 0, &now));
+  // The opposite corner turned 25 degrees about the area's centre.
+  const double turn = 25 * DEG_TO_RAD;
+  const QPoint turnedOpposite(int(std::lround(2500 + 1200 * std::cos(turn) - 800 * std::sin(turn))),
+                              int(std::lround(2500 + 1200 * std::sin(turn) + 800 * std::cos(turn))));
+  std::pair<QPoint, QPoint> typed;
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(clickAtMap(QPointF(2300, 2500)));
+  KwEEditorState shown;
+  ASSERT_TRUE(waitForState(
+    [&](const KwEEditorState &s) {
+      const auto corners = statusCorners(s);
+      return corners && ryqIsWithin(corners->first, QPointF(1000, 1500), 2) &&
+             ryqIsWithin(corners->second, turnedOpposite, 2);
+    },
+    &shown))
+    << shown.statusTexts.join(' ').toStdString();
+  typed = *statusCorners(shown);
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForSteps(0, 1));
+  ASSERT_TRUE(waitForCorners(QPoint(1300, 1700), 0, QPoint(3700, 3300)));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(waitForCorners(typed.first, 0, typed.second));
+
+  // The area of no width, selected by a click on it, its first corner
+  // dragged 600 mm toward higher x and 400 mm toward lower y.
+  ASSERT_TRUE(clickAtMap(QPointF(8000, 3000)));
+  ASSERT_TRUE(waitForCorners(QPoint(8000, 2000), 0, QPoint(8000, 4000)));
+  const QPoint grab = now.toScreen(QPointF(8000, 2000));
+  const QPoint drop = now.toScreen(QPointF(8600, 1600));
+  ASSERT_TRUE(input().drag(grab, drop));
+  ASSERT_TRUE(waitForSteps(2, 0, &now));
+  const QPointF dragged = QPointF(8000, 2000) + now.toMap(drop) - now.toMap(grab);
+  std::pair<QPoint, QPoint> afterDrag;
+  ASSERT_TRUE(waitForCorners(dragged, 3, QPoint(8000, 4000), &afterDrag));
+  EXPECT_GT(afterDrag.first.x(), 8500) << "the corner went toward higher x";
+  ASSERT_TRUE(input().moveTo(drop + QPoint(30, 30)));
+  ASSERT_TRUE(keys({"ctrl+z"}));
+  ASSERT_TRUE(waitForSteps(1, 1));
+  ASSERT_TRUE(waitForCorners(QPoint(8000, 2000), 0, QPoint(8000, 4000)));
+  ASSERT_TRUE(keys({"ctrl+shift+z"}));
+  ASSERT_TRUE(waitForSteps(2, 0));
+  ASSERT_TRUE(waitForCorners(afterDrag.first, 0, QPoint(8000, 4000)));
+
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT:")) << editor().log().right(2000).toStdString();
+
+  std::unique_ptr<RyMapSimple> saved = readMap(path);
+  ASSERT_TRUE(saved);
+  RyMapObject *fa1 = findObject(saved.get(), "FA1");
+  ASSERT_NE(fa1, nullptr);
+  EXPECT_DOUBLE_EQ(fa1->getRegionHeading(), 25) << fa1->toString();
+  EXPECT_TRUE(readsCorner(fa1, QPointF(1000, 1500), 2)) << "the corner as typed";
+  EXPECT_TRUE(readsCorner(fa1, turnedOpposite, 3));
+  RyMapObject *fz = findObject(saved.get(), "FZ");
+  ASSERT_NE(fz, nullptr);
+  EXPECT_TRUE(readsCorner(fz, afterDrag.first));
+  EXPECT_TRUE(readsCorner(fz, QPoint(8000, 4000)));
 }

@@ -96,6 +96,39 @@ TEST(KwECoordEdit, ShowsItsValueAgainInANewMode)
   EXPECT_TRUE(ok);
 }
 
+TEST(KwECoordEdit, TellsWhetherItsTextWasTypedSinceAValueWasShown)
+{
+  // A property box keeps what the user typed while the object changes
+  // under it: the field tells typed text from a value it was given, also
+  // once the typed text was read and when the mode changes.
+  CoordMode mode(RyQ::COORD_DISPLAY_MM);
+  KwECoordEdit edit;
+  edit.setCoord(1500);
+  EXPECT_FALSE(edit.isTyped());
+  edit.selectAll();
+  typeInto(&edit, QStringLiteral("1200"));
+  EXPECT_TRUE(edit.isTyped());
+  bool ok = false;
+  EXPECT_EQ(edit.coord(&ok), 1200);
+  EXPECT_TRUE(edit.isTyped()) << "read, it is still what was typed";
+  RyQ::setCoordDisplay(RyQ::COORD_DISPLAY_M);
+  edit.handleCoordDisplayChanged();
+  EXPECT_EQ(edit.text(), "1.200");
+  EXPECT_TRUE(edit.isTyped()) << "shown in metres, it is still what was typed";
+  edit.setCoord(800);
+  EXPECT_FALSE(edit.isTyped());
+
+  // A text that is no coordinate gives way to the last value at a change
+  // of mode: that value was not typed.
+  edit.selectAll();
+  typeInto(&edit, QStringLiteral("-"));
+  EXPECT_TRUE(edit.isTyped());
+  RyQ::setCoordDisplay(RyQ::COORD_DISPLAY_MM);
+  edit.handleCoordDisplayChanged();
+  EXPECT_EQ(edit.text(), "800");
+  EXPECT_FALSE(edit.isTyped());
+}
+
 TEST(KwEInchesValidator, RefusesKeystrokesThatCannotLeadToFeetAndInches)
 {
   CoordMode mode(RyQ::COORD_DISPLAY_FT_IN);

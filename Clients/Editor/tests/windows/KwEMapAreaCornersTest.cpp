@@ -3,7 +3,10 @@
 // the map's own: a corner dragged by its handle or typed in the property
 // box moves that corner and the opposite one stays where it was, the
 // status bar names the corners, undo and redo give each step back, and a
-// copy is resized as its original is.  Saved, a robot reads every area
+// copy is resized as its original is; a corner level with the opposite
+// one goes with the mouse every way; every field typed in one visit of
+// the box is applied as typed, whatever the order of typing.  Saved, a
+// robot reads every area
 // where the map showed it, and the lines of areas whose edits were all
 // taken back, or that nobody touched, are the file's, byte for byte.
 
@@ -27,7 +30,9 @@
 #include "RyLineSegment.h"
 #include "RyMapObject.h"
 #include "RyMapSimple.h"
+#include "RyQDegreesSpinBox.h"
 #include "RyQGlobal.h"
+#include "RyQLineEdit.h"
 #include "RyQMapKindsFixture.h"
 #include "RyQRectData.h"
 #include "RyQTestWarnings.h"
@@ -144,18 +149,21 @@ std::vector<Area> keptAreas(bool isTouched)
   return areas;
 }
 
-QByteArray mapTextOf(const std::vector<std::vector<Area>> &groups)
+/// The map of the areas, its scan points at the corners of the place
+/// they take.
+QByteArray mapTextOf(const std::vector<std::vector<Area>> &groups,
+                     const QByteArray &max = "48000 66000")
 {
   QByteArray text = "2D-Map\n"
                     "MinPos: -3000 -3000\n"
-                    "MaxPos: 48000 66000\n"
+                    "MaxPos: " + max + "\n"
                     "NumPoints: 2\n"
                     "Resolution: 10\n"
                     "MapInfo: SectorType Name=Slow\n";
   for (const std::vector<Area> &areas : groups)
     for (const Area &area : areas)
       text += QByteArray::fromStdString(area.line) + '\n';
-  return text + "DATA\n-3000 -3000\n48000 66000\n";
+  return text + "DATA\n-3000 -3000\n" + max + "\n";
 }
 
 /// The corners a robot reads for each region of a map file, by name: in
@@ -301,6 +309,29 @@ protected:
     EXPECT_TRUE(isAnswered);
   }
 
+  /// Saves the map, with no assertion report on the way: a robot reads
+  /// each named area with four corners, one within the tolerance of each
+  /// of its points.
+  void expectSavedCorners(const std::map<QString, std::vector<QPoint>> &areas, double tolerance,
+                          const RyQTestWarnings &warnings)
+  {
+    ASSERT_TRUE(window->saveAndWait());
+    EXPECT_EQ(warnings.assertLines(), "");
+    const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
+    for (const auto &[name, points] : areas) {
+      SCOPED_TRACE(name.toStdString());
+      ASSERT_EQ(robot.count(name.toStdString()), 1u);
+      const std::vector<QPointF> &reads = robot.at(name.toStdString());
+      ASSERT_EQ(reads.size(), 4u);
+      for (const QPoint &point : points) {
+        const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
+          return ryqIsWithin(p, point, tolerance);
+        });
+        EXPECT_TRUE(isRead) << "a robot reads no corner at " << point.x() << ", " << point.y();
+      }
+    }
+  }
+
   /// A field typed in: its text replaced, and its editing finished, which
   /// applies it live.
   static void typeInto(KwECoordEdit *field, int value)
@@ -320,7 +351,7 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
   auto *popup = qobject_cast<KwEMapViewMousePopupHandler *>(
     manager->handler(KwEMapViewModeManager::POPUP_HANDLER));
   ASSERT_NE(popup, nullptr);
-  std::map<QString, QPolygon> shown;
+  std::map<QString, std::vector<QPoint>> shown;
 
   const std::vector<Area> areas = editedAreas();
   for (std::size_t n = 0; n < areas.size(); ++n) {
@@ -421,8 +452,8 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     stack->redo();
     settle();
     key(Qt::Key_Space);
-    shown[area.name] = rect->getPoints();
-    shown[copy->getMapObjectName()] = copy->getPoints();
+    shown[area.name] = ryqCornersOf(*rect);
+    shown[copy->getMapObjectName()] = ryqCornersOf(*copy);
   }
 
   // The kept areas: a corner of each of the first dragged, then undone.
@@ -438,24 +469,9 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     key(Qt::Key_Space);
   }
 
-  ASSERT_TRUE(window->saveAndWait());
-  EXPECT_EQ(warnings.assertLines(), "");
-
   // A robot reads each edited area, and each copy, where the map showed
   // it, within the millimetre a turned area is written to.
-  const std::map<std::string, std::vector<QPointF>> robot = robotCorners(myPath);
-  for (const auto &[name, points] : shown) {
-    SCOPED_TRACE(name.toStdString());
-    ASSERT_EQ(robot.count(name.toStdString()), 1u);
-    const std::vector<QPointF> &reads = robot.at(name.toStdString());
-    ASSERT_EQ(reads.size(), 4u);
-    for (const QPoint &corner : points) {
-      const bool isRead = std::any_of(reads.begin(), reads.end(), [&](const QPointF &p) {
-        return std::abs(p.x() - corner.x()) <= 1.01 && std::abs(p.y() - corner.y()) <= 1.01;
-      });
-      EXPECT_TRUE(isRead) << "a robot reads no corner at " << corner.x() << ", " << corner.y();
-    }
-  }
+  expectSavedCorners(shown, 1.01, warnings);
   // The areas whose drag was undone and those nobody touched keep their
   // lines byte for byte.
   const QStringList saved = kweFileLines(myPath);
@@ -463,4 +479,292 @@ TEST_F(KwEMapAreaCornersTest, ACornerDraggedOrTypedMovesAndTheOppositeStaysForEv
     for (const Area &area : keptAreas(isTouched))
       EXPECT_TRUE(saved.contains(QString::fromStdString(area.line)))
         << "written anew: " << area.line;
+}
+
+namespace {
+
+/// A field of the area's property box.
+enum class Field
+{
+  ANGLE,
+  CORNER_X,
+  CORNER_Y,
+  OPPOSITE_X,
+  OPPOSITE_Y,
+  DESCRIPTION
+};
+
+/// The fields typed in one visit of the box, in the order typed.
+struct Typing
+{
+  const char *text;
+  std::vector<Field> fields;
+
+  bool has(Field field) const
+  {
+    return std::find(fields.begin(), fields.end(), field) != fields.end();
+  }
+};
+
+const std::vector<Typing> &typings()
+{
+  using F = Field;
+  static const std::vector<Typing> all = {
+    {"angle then corner", {F::ANGLE, F::CORNER_X, F::CORNER_Y}},
+    {"corner then angle", {F::CORNER_X, F::CORNER_Y, F::ANGLE}},
+    {"corner x, angle, corner y", {F::CORNER_X, F::ANGLE, F::CORNER_Y}},
+    {"opposite then angle", {F::OPPOSITE_X, F::OPPOSITE_Y, F::ANGLE}},
+    {"angle then opposite y", {F::ANGLE, F::OPPOSITE_Y}},
+    {"corner alone", {F::CORNER_X, F::CORNER_Y}},
+    {"angle alone", {F::ANGLE}},
+    {"all of them",
+     {F::OPPOSITE_Y, F::DESCRIPTION, F::CORNER_X, F::ANGLE, F::OPPOSITE_X, F::CORNER_Y}},
+  };
+  return all;
+}
+
+const std::vector<double> &boxHeadings()
+{
+  static const std::vector<double> all = {0, 25, -90};
+  return all;
+}
+
+/// One area of the map for each typing, kind, order and heading.
+struct BoxCase
+{
+  Area area;
+  const Typing *typing;
+};
+
+std::vector<BoxCase> boxCases()
+{
+  std::vector<BoxCase> cases;
+  for (std::size_t t = 0; t < typings().size(); ++t)
+    for (std::size_t k = 0; k < kinds().size(); ++k)
+      for (std::size_t o = 0; o < orders().size(); ++o)
+        for (std::size_t h = 0; h < boxHeadings().size(); ++h) {
+          const int n = int(cases.size());
+          cases.push_back({makeArea(QString("B%1%2%3%4").arg(t).arg(k).arg(o).arg(h), kinds()[k],
+                                    orders()[o], boxHeadings()[h],
+                                    QPoint(n % 16, n / 16) * SPACING),
+                           &typings()[t]});
+        }
+  return cases;
+}
+
+/// An angle brought into 0 to below 360 degrees.
+double turnOf(double degrees)
+{
+  const double turn = std::fmod(degrees, 360.0);
+  return turn < 0 ? turn + 360 : turn;
+}
+
+class KwEAreaBoxTypingTest : public KwEMapAreaCornersTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    std::vector<Area> areas;
+    for (const BoxCase &c : boxCases())
+      areas.push_back(c.area);
+    return mapTextOf({areas}, "96000 108000");
+  }
+};
+
+} // namespace
+
+TEST_F(KwEAreaBoxTypingTest, EveryFieldTypedInOneVisitIsAppliedAsTypedInAnyOrder)
+{
+  // Each area's box gets the fields of its typing, each typed and left
+  // (applied live), then OK: the angle is the one typed, every typed
+  // coordinate lies where it was typed and the others are those of the
+  // area as read turned by the typed angle about its centre; what OK gives
+  // is what the map showed before it.  Undo gives the area back exactly as
+  // read, redo exactly as edited; saved, a robot reads every corner where
+  // it was typed or shown.
+  RyQTestWarnings warnings;
+  std::map<QString, std::vector<QPoint>> expected;
+  const std::vector<BoxCase> cases = boxCases();
+  for (const BoxCase &c : cases) {
+    const Typing &typing = *c.typing;
+    SCOPED_TRACE(std::string(typing.text) + ": " + c.area.line);
+    RyQRectData *rect = rectOf(c.area.name);
+    ASSERT_NE(rect, nullptr);
+    showAt(c.area.centre);
+    const RyQRectData::Geometry asRead = rect->getGeometry();
+    const QPoint corner = rect->getCorner(0);
+    const QPoint opposite = rect->getCorner(2);
+    const double angle = c.area.heading + 40;
+    const QPoint typedCorner = corner + QPoint(-310, 170);
+    const QPoint typedOpposite = opposite + QPoint(240, -330);
+
+    // Where the coordinates nobody types go: the area as read, turned.
+    RyQRectData turned;
+    turned.setGeometry(asRead);
+    if (typing.has(Field::ANGLE))
+      turned.setRotation(angle);
+    const QPoint wantCorner(typing.has(Field::CORNER_X) ? typedCorner.x() : turned.getCorner(0).x(),
+                            typing.has(Field::CORNER_Y) ? typedCorner.y() : turned.getCorner(0).y());
+    const QPoint wantOpposite(
+      typing.has(Field::OPPOSITE_X) ? typedOpposite.x() : turned.getCorner(2).x(),
+      typing.has(Field::OPPOSITE_Y) ? typedOpposite.y() : turned.getCorner(2).y());
+
+    const int steps = stack->undoDescriptions().size();
+    RyQRectData::Geometry live;
+    editInBox(rect, [&](KwEEditBoxMapRect *box) {
+      for (Field field : typing.fields) {
+        switch (field) {
+        case Field::ANGLE:
+          box->angleSpinBox()->setDegrees(angle);
+          break;
+        case Field::CORNER_X:
+          typeInto(box->cornerXEdit(), typedCorner.x());
+          break;
+        case Field::CORNER_Y:
+          typeInto(box->cornerYEdit(), typedCorner.y());
+          break;
+        case Field::OPPOSITE_X:
+          typeInto(box->oppositeXEdit(), typedOpposite.x());
+          break;
+        case Field::OPPOSITE_Y:
+          typeInto(box->oppositeYEdit(), typedOpposite.y());
+          break;
+        case Field::DESCRIPTION:
+          box->descriptionEdit()->setText("typed by h\xc3\xa4nd");
+          emit box->descriptionEdit()->editingFinished();
+          break;
+        }
+        settle();
+      }
+      // The typed fields still say what was typed.
+      if (typing.has(Field::CORNER_X))
+        EXPECT_EQ(box->cornerXEdit()->text().toInt(), typedCorner.x());
+      if (typing.has(Field::OPPOSITE_Y))
+        EXPECT_EQ(box->oppositeYEdit()->text().toInt(), typedOpposite.y());
+      live = rect->getGeometry();
+    });
+    settle();
+    EXPECT_EQ(rect->getGeometry(), live) << "OK gives what the map showed";
+    EXPECT_NEAR(turnOf(rect->getRotation()),
+                turnOf(typing.has(Field::ANGLE) ? angle : c.area.heading), 1e-9);
+    EXPECT_TRUE(ryqIsWithin(rect->getCorner(0), wantCorner, 2));
+    EXPECT_TRUE(ryqIsWithin(rect->getCorner(2), wantOpposite, 2));
+    if (typing.has(Field::DESCRIPTION))
+      EXPECT_EQ(rect->getDescription(), "typed by h\xc3\xa4nd");
+    ASSERT_EQ(stack->undoDescriptions().size(), steps + 1);
+    EXPECT_TRUE(stack->undoDescription().startsWith("Edit ")) << stack->undoDescription().toStdString();
+
+    const RyQRectData::Geometry edited = rect->getGeometry();
+    stack->undo();
+    settle();
+    EXPECT_EQ(rect->getGeometry(), asRead);
+    EXPECT_EQ(rect->getCorner(0), corner);
+    stack->redo();
+    settle();
+    EXPECT_EQ(rect->getGeometry(), edited);
+    expected[c.area.name] = {wantCorner, wantOpposite};
+  }
+
+  expectSavedCorners(expected, 2.01, warnings);
+}
+
+namespace {
+
+/// Areas whose dragged corner is level with its opposite corner: read so
+/// (of no width, of no height and turned, a point) or brought there by a
+/// first drag past the opposite corner.
+class KwEAreaLevelCornerTest : public KwEMapAreaCornersTest
+{
+protected:
+  QByteArray mapText() const override
+  {
+    const auto area = [](const char *keyword, const char *name, double heading,
+                         const QPoint &first, const QPoint &second) {
+      Area a;
+      a.name = name;
+      a.line = ryqAreaLine(keyword, name, heading, first, second).toStdString();
+      return a;
+    };
+    return mapTextOf({{
+      area("ForbiddenArea", "Z", 0, QPoint(8000, 2000), QPoint(8000, 4000)),
+      area("Slow", "H", 30, QPoint(14000, 6000), QPoint(12000, 6000)),
+      area("RobotHome", "P", 0, QPoint(2000, 8000), QPoint(2000, 8000)),
+      area("ForbiddenArea", "C", 0, QPoint(14000, 14000), QPoint(12000, 12500)),
+    }});
+  }
+};
+
+} // namespace
+
+TEST_F(KwEAreaLevelCornerTest, ACornerLevelWithTheOppositeOneGoesWithTheMouseEveryWay)
+{
+  // Each area's first corner dragged by its handle toward higher and lower
+  // x and y (each drag undone, exactly): the corner goes where the mouse
+  // took it, the opposite corner stays, and the area grows on the side it
+  // was dragged to.  The last drag, toward higher x and lower y as the
+  // report had it, is redone and saved; a robot reads the area so.
+  RyQTestWarnings warnings;
+  const std::vector<QPoint> moves = {
+    QPoint(-600, 400), QPoint(500, 500), QPoint(-500, -500), QPoint(600, -400)};
+  std::map<QString, std::vector<QPoint>> dragged;
+  for (const QString name : {"Z", "H", "P", "C"}) {
+    SCOPED_TRACE(name.toStdString());
+    RyQRectData *rect = rectOf(name);
+    ASSERT_NE(rect, nullptr);
+    showAt(rect->getCorner(0));
+    const QPoint opposite = rect->getCorner(2);
+    if (name == "C") {
+      // Taken past the opposite corner, it stops there: a point.
+      select(rect);
+      const QPoint from = at(rect->getCorner(0).x(), rect->getCorner(0).y());
+      drag(from, at(opposite.x() - 700, opposite.y() - 900), 4);
+      for (const QPoint &corner : ryqCornersOf(*rect))
+        EXPECT_EQ(corner, opposite);
+      key(Qt::Key_Space);
+    }
+    const RyQRectData::Geometry before = rect->getGeometry();
+    const QPoint corner = rect->getCorner(0);
+    // A line or a point is selected by a click on it.
+    click(at(corner.x(), corner.y()));
+    ASSERT_EQ(selectedNames(), QStringList{name});
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+      const QPoint move = moves[m];
+      SCOPED_TRACE("moved by " + std::to_string(move.x()) + ", " + std::to_string(move.y()));
+      const QPoint from = at(corner.x(), corner.y());
+      const QPoint to = at(corner.x() + move.x(), corner.y() + move.y());
+      const int steps = stack->undoDescriptions().size();
+      drag(from, to, 4);
+      ASSERT_EQ(stack->undoDescriptions().size(), steps + 1);
+      const QPoint want = corner + mapOf(to) - mapOf(from);
+      const std::vector<QPoint> corners = ryqCornersOf(*rect);
+      const bool isThere = std::any_of(corners.begin(), corners.end(), [&](const QPoint &p) {
+        return ryqIsWithin(p, want, 4);
+      });
+      EXPECT_TRUE(isThere) << "no corner near " << want.x() << ", " << want.y();
+      EXPECT_NE(std::find(corners.begin(), corners.end(), opposite), corners.end())
+        << "the opposite corner moved";
+      // A side of no length takes the drag's length in its axis.
+      const RyQRect sides = rect->getLocalRect();
+      const QPoint local0 = before.localCorners[0];
+      const QPoint local2 = before.localCorners[2];
+      const double c = std::cos(rect->getRotation() * DEG_TO_RAD);
+      const double s = std::sin(rect->getRotation() * DEG_TO_RAD);
+      const QPoint moved = mapOf(to) - mapOf(from);
+      if (local0.x() == local2.x())
+        EXPECT_NEAR(sides.right() - sides.left(), std::abs(moved.x() * c + moved.y() * s), 4);
+      if (local0.y() == local2.y())
+        EXPECT_NEAR(sides.bottom() - sides.top(), std::abs(-moved.x() * s + moved.y() * c), 4);
+      stack->undo();
+      settle();
+      EXPECT_EQ(rect->getGeometry(), before);
+      if (m + 1 == moves.size()) {
+        stack->redo();
+        settle();
+        dragged[name] = {want, opposite};
+      }
+    }
+    key(Qt::Key_Space);
+  }
+
+  expectSavedCorners(dragged, 5, warnings);
 }
