@@ -281,11 +281,7 @@ TEST_F(KwEOwnKindsEndToEndTest, AKindHiddenAgainLeavesTheToolsAndNothingIsPlaced
   ASSERT_TRUE(clickAtMap(QPointF(6000, 3000)));
   // A click that placed a point would ask its name first: the undo below
   // would not come to the step before.
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"ctrl+z"}));
-  ASSERT_TRUE(waitForSteps(0, 1));
-  ASSERT_TRUE(keys({"ctrl+shift+z"}));
-  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(undoAndRedoLast(1));
   ASSERT_TRUE(saveFile());
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   EXPECT_FALSE(editor().log().contains("ASSERT")) << editor().log().toStdString();
@@ -373,11 +369,7 @@ TEST_F(KwEOwnKindsEndToEndTest, AValueTypedIntoAnAreasParametersStaysThroughItsT
   ASSERT_NE(ok, nullptr);
   ASSERT_TRUE(input().click(ok->rect.center()));
   ASSERT_TRUE(waitForSteps(1)) << "the dialog: " << state().modal.toStdString();
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"ctrl+z"}));
-  ASSERT_TRUE(waitForSteps(0, 1));
-  ASSERT_TRUE(keys({"ctrl+shift+z"}));
-  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(undoAndRedoLast(1));
   ASSERT_TRUE(saveFile());
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   EXPECT_FALSE(editor().log().contains("ASSERT")) << editor().log().toStdString();
