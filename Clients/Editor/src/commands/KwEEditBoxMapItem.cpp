@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -628,21 +629,22 @@ bool KwEEditBoxMapItem::readParams(std::list<RyConfigArg> *params, bool isTypedO
     return true;
   // By name, not by place: the table may show another type's parameters
   // than the list holds (a type chosen that the object does not have yet).
+  // The first row of each name and kind, found once (a file may give a
+  // type any number of parameters).
+  QHash<QPair<QString, int>, int> rows;
+  for (int row = myParamTable->rowCount() - 1; row >= 0; --row)
+    rows.insert(qMakePair(myParamTable->paramName(row).toLower(), myParamTable->argType(row)),
+                row);
   for (RyConfigArg &param : *params)
   {
     if (param.getType() == RyConfigArg::SEPARATOR)
       continue;
-    const QString name = RyQ::toQString(param.getName());
-    for (int row = 0; row < myParamTable->rowCount(); ++row)
-    {
-      if (myParamTable->argType(row) != static_cast<int>(param.getType()) ||
-          myParamTable->paramName(row).compare(name, Qt::CaseInsensitive) != 0)
-        continue;
-      if ((!isTypedOnly || myParamTable->isRowModified(row)) &&
-          !myParamTable->readValue(row, param.getType(), &param, true))
-        return false;
-      break;
-    }
+    const auto found = rows.constFind(
+      qMakePair(RyQ::toQString(param.getName()).toLower(), static_cast<int>(param.getType())));
+    if (found == rows.constEnd() || (isTypedOnly && !myParamTable->isRowModified(*found)))
+      continue;
+    if (!myParamTable->readValue(*found, param.getType(), &param, true))
+      return false;
   }
   return true;
 }
