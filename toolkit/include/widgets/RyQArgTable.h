@@ -91,6 +91,13 @@ public:
   virtual bool readValue(int row, int type, RyConfigArg *arg, bool isShowErrors);
   /// Writes the parameter's current value into its row.
   virtual bool showArgValue(RyConfigArg *arg, const QString &sectionName);
+  /// The row's value text as the user left it: an open editor's text, else
+  /// the cell's.
+  QString valueText(int row);
+  /// Puts a value text the user typed back into the row, marked as the
+  /// user's change (the row and the table modified).  An editor already
+  /// open keeps its text: call it while the table is being filled.
+  void setEditedValue(int row, const QString &text);
   virtual void updateArgSelection();
 
   virtual RyQTableEditItem *createIntItem(RyConfigArg *arg);

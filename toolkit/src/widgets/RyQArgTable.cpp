@@ -431,6 +431,29 @@ bool RyQArgTable::showArgValue(RyConfigArg *arg, const QString &sectionName)
   return true;
 }
 
+QString RyQArgTable::valueText(int row)
+{
+  if (row < 0 || row >= rowCount())
+    return QString();
+  auto *cell = dynamic_cast<RyQTableEditItem *>(item(row, VALUE_COLUMN));
+  if (cell != nullptr)
+    return cell->editorText();
+  return cellText(row, VALUE_COLUMN);
+}
+
+void RyQArgTable::setEditedValue(int row, const QString &text)
+{
+  if (row < 0 || row >= rowCount())
+    return;
+  auto *cell = dynamic_cast<RyQTableEditItem *>(item(row, VALUE_COLUMN));
+  if (cell == nullptr)
+    return;
+  cell->setText(text);
+  cell->setModified(true);
+  setCellText(row, MODIFIED_COLUMN, QString::fromLatin1(MODIFIED_MARK));
+  setModified(true);
+}
+
 // ---- Cell items ------------------------------------------------------------
 
 RyQTableEditItem *RyQArgTable::createIntItem(RyConfigArg *arg)

@@ -39,8 +39,10 @@ KwECmdMapItemSetType::KwECmdMapItemSetType(RyQMap *map, RyQCoordDataSubject *sub
     } else {
       auto a = myNewParams->begin();
       auto b = myOldParams->begin();
+      // The new type's limits count too: a parameter kept with the old
+      // type's would refuse what the new type allows.
       for (; a != myNewParams->end(); ++a, ++b)
-        if (!a->hasSameValue(*b)) {
+        if (!a->hasSameValue(*b) || !a->hasSameBounds(*b)) {
           myIsParamsChange = true;
           break;
         }

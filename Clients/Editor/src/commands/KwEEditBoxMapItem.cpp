@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -416,6 +417,7 @@ void KwEEditBoxMapItem::setSubject(RyQCoordDataSubject *subject)
     }
     mySubjectPtr = subject;
     myHasSubject = false;
+    myTypedParams.clear();
     if (myParamTable != nullptr)
       myParamTable->setModified(false);
     if (myTypeCombo != nullptr)
@@ -577,11 +579,9 @@ bool KwEEditBoxMapItem::validate(QString *message)
   }
   if (myIsCommitting && myParamTable != nullptr)
   {
-    mySubjectPtr->lock();
-    const bool hasParams = mySubjectPtr->params() != nullptr && !mySubjectPtr->params()->empty();
-    std::list<RyConfigArg> params = hasParams ? *mySubjectPtr->params() : std::list<RyConfigArg>();
-    mySubjectPtr->unlock();
-    if (hasParams && !readParams(&params))
+    // Every row is checked, under the limits of the type chosen.
+    std::list<RyConfigArg> params;
+    if (committedParams(&params) && !readParams(&params, false))
       return fail(QString());
   }
   return true;
@@ -623,18 +623,28 @@ void KwEEditBoxMapItem::updateTextRoom()
     tr("With this name it can hold at most %1 words."));
 }
 
-bool KwEEditBoxMapItem::readParams(std::list<RyConfigArg> *params)
+bool KwEEditBoxMapItem::readParams(std::list<RyConfigArg> *params, bool isTypedOnly)
 {
   if (myParamTable == nullptr || params == nullptr)
     return true;
-  int row = 0;
+  // By name, not by place: the table may show another type's parameters
+  // than the list holds (a type chosen that the object does not have yet).
+  // The first row of each name and kind, found once (a file may give a
+  // type any number of parameters).
+  QHash<QPair<QString, int>, int> rows;
+  for (int row = myParamTable->rowCount() - 1; row >= 0; --row)
+    rows.insert(qMakePair(myParamTable->paramName(row).toLower(), myParamTable->argType(row)),
+                row);
   for (RyConfigArg &param : *params)
   {
-    if (row >= myParamTable->rowCount())
-      break;
-    if (!myParamTable->readValue(row, param.getType(), &param, true))
+    if (param.getType() == RyConfigArg::SEPARATOR)
+      continue;
+    const auto found = rows.constFind(
+      qMakePair(RyQ::toQString(param.getName()).toLower(), static_cast<int>(param.getType())));
+    if (found == rows.constEnd() || (isTypedOnly && !myParamTable->isRowModified(*found)))
+      continue;
+    if (!myParamTable->readValue(*found, param.getType(), &param, true))
       return false;
-    ++row;
   }
   return true;
 }
@@ -789,7 +799,9 @@ void KwEEditBoxMapItem::pushChangeCommands(KwEUndoStack *stack)
     const bool hasParams = object->params() != nullptr && !object->params()->empty();
     std::list<RyConfigArg> params = hasParams ? *object->params() : std::list<RyConfigArg>();
     object->unlock();
-    if (hasParams && readParams(&params))
+    // The values nobody typed stay as the object (and its type change)
+    // holds them.
+    if (hasParams && readParams(&params, true))
       stack->push(new KwECmdMapItemSetParams(theMap, object, &params));
   }
 }
@@ -986,8 +998,7 @@ void KwEEditBoxMapItem::handleTypeActivated(int index)
   myIsTypeChanged = true;
   if (myIsTaskWarningAccepted && myIsParamWarningAccepted)
   {
-    if (myParamTable != nullptr)
-      myParamTable->setModified(false);
+    updateParamTable();
     return;
   }
   const int origTypeIndex = findType(objectType);
@@ -1087,8 +1098,9 @@ void KwEEditBoxMapItem::handleTypeActivated(int index)
     if (isParamDifferent)
       myIsParamWarningAccepted = true;
   }
-  if (myParamTable != nullptr)
-    myParamTable->setModified(false);
+  // The table shows the chosen type's parameters and limits at once; what
+  // was typed stays for the parameters that type has too.
+  updateParamTable();
 }
 
 // ---- Parameter table -----------------------------------------------------------
@@ -1102,14 +1114,14 @@ void KwEEditBoxMapItem::updateParamTable()
     setParamTableShown(false);
     return;
   }
+  rememberTypedParams();
   myParamTable->beginUpdate();
   myParamTable->removeAllRows();
+  myParamTable->setModified(false);
   myParamTable->setEditable(true);
-  mySubjectPtr->lock();
-  std::list<RyConfigArg> *params = mySubjectPtr->params();
-  const bool hasParams = params != nullptr && !params->empty();
-  mySubjectPtr->unlock();
-  if (!hasParams)
+  const QString type = committedType();
+  myShownParams.clear();
+  if (!committedParams(&myShownParams))
   {
     myParamTable->endUpdate();
     setParamTableShown(false);
@@ -1118,10 +1130,11 @@ void KwEEditBoxMapItem::updateParamTable()
   }
   RyQMapPrototypeMgr *prototypes = prototypesOf(mapData());
   RyQCoordDataSubject *prototype =
-    prototypes != nullptr ? prototypes->subjectPrototype(mySubjectPtr->getType()) : nullptr;
-  myParamTable->addArgs(params, QString(QLatin1String("")),
+    prototypes != nullptr ? prototypes->subjectPrototype(type) : nullptr;
+  myParamTable->addArgs(&myShownParams, QString(QLatin1String("")),
                         prototype != nullptr ? prototype->params() : nullptr);
-  const auto widths = myColumnWidthsByType.constFind(mySubjectPtr->getType());
+  restoreTypedParams();
+  const auto widths = myColumnWidthsByType.constFind(type);
   if (widths != myColumnWidthsByType.constEnd())
   {
     for (int column = 0; column < widths->size() && column < myParamTable->columnCount();
@@ -1173,6 +1186,59 @@ void KwEEditBoxMapItem::setParamTableShown(bool isShown)
   {
     parent->setMinimumHeight(minimumSizeHint().height());
     parent->resize(width(), minimumSizeHint().height());
+  }
+}
+
+bool KwEEditBoxMapItem::committedParams(std::list<RyConfigArg> *params)
+{
+  if (params == nullptr || !mySubjectPtr)
+    return false;
+  params->clear();
+  const QString type = committedType();
+  RyQMapPrototypeMgr *prototypes = prototypesOf(mapData());
+  RyQCoordDataSubject *prototype =
+    prototypes != nullptr && type != mySubjectPtr->getType() ? prototypes->subjectPrototype(type)
+                                                             : nullptr;
+  if (prototype != nullptr)
+  {
+    const std::unique_ptr<std::list<RyConfigArg>> chosen =
+      KwECmdMapItemSetType::paramsForType(prototype, mySubjectPtr.data());
+    if (chosen)
+      *params = *chosen;
+  }
+  else
+  {
+    mySubjectPtr->lock();
+    if (mySubjectPtr->params() != nullptr)
+      *params = *mySubjectPtr->params();
+    mySubjectPtr->unlock();
+  }
+  return !params->empty();
+}
+
+void KwEEditBoxMapItem::rememberTypedParams()
+{
+  if (myParamTable == nullptr || !myParamTable->isModified())
+    return;
+  for (int row = 0; row < myParamTable->rowCount(); ++row)
+  {
+    if (myParamTable->isRowModified(row))
+      myTypedParams.insert(qMakePair(myParamTable->paramName(row).toLower(),
+                                     myParamTable->argType(row)),
+                           myParamTable->valueText(row));
+  }
+}
+
+void KwEEditBoxMapItem::restoreTypedParams()
+{
+  if (myParamTable == nullptr || myTypedParams.isEmpty())
+    return;
+  for (int row = 0; row < myParamTable->rowCount(); ++row)
+  {
+    const auto typed = myTypedParams.constFind(
+      qMakePair(myParamTable->paramName(row).toLower(), myParamTable->argType(row)));
+    if (typed != myTypedParams.constEnd())
+      myParamTable->setEditedValue(row, *typed);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <list>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -121,14 +122,30 @@ protected:
 
   /// Rebuilds the combo's list from the sibling types of the object's type.
   void updateTypeList();
-  /// Fills the parameter table from the object's parameters, with its
-  /// type's as the defaults.
+  /// Fills the parameter table with the parameters the object has once OK
+  /// takes the chosen type (committedParams), with that type's as the
+  /// defaults; the values typed in this visit stay as typed.
   void updateParamTable();
+  /// The parameters the object has once OK takes the chosen type, before
+  /// the table's values are read into them: its own, or those of the
+  /// chosen type with the object's values where it has a parameter of that
+  /// name and type (as the type change gives them).  False when there are
+  /// none.
+  bool committedParams(std::list<RyConfigArg> *params);
+  /// Notes the values typed into the parameter table, by parameter, so
+  /// that a refill of the table (another type chosen, the object's
+  /// parameters set anew) keeps them.
+  void rememberTypedParams();
+  /// Puts the values typed in this visit back into the rows of the same
+  /// parameters.
+  void restoreTypedParams();
   void setParamTableShown(bool isShown);
   void saveColumnWidths();
-  /// Reads the parameter table back into a copy of the object's
-  /// parameters; false at the first value the table refuses (it says why).
-  bool readParams(std::list<RyConfigArg> *params);
+  /// Reads the parameter table back into the parameters, each from the
+  /// row of its name and type (a parameter without one, or with isTypedOnly
+  /// one whose row nobody typed into, keeps its value); false at the first
+  /// value the table refuses (it says why).
+  bool readParams(std::list<RyConfigArg> *params, bool isTypedOnly);
   /// Undoes every live edit and empties the private stack.
   void undoInterimChanges();
   /// The name and description fields hold what the object holds: their
@@ -181,6 +198,12 @@ protected:
   RyQLabel *myArgNameLabel;
   RyQScrollLabel *myArgDescription;
   QMap<QString, QList<int>> myColumnWidthsByType;
+  /// The parameters the table shows (it keeps no pointer to them).
+  std::list<RyConfigArg> myShownParams;
+  /// The value texts typed into the parameter table in this visit, by
+  /// parameter (lower-case name, type): a type change or a refill of the
+  /// table keeps them for every type that has the parameter.
+  QMap<QPair<QString, int>, QString> myTypedParams;
   QString myParentType;
   QStringList mySiblings;
   QStringList myDisplayedSiblings;

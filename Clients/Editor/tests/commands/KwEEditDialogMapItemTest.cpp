@@ -24,6 +24,7 @@
 #include "KwEEditDialogMapItem.h"
 #include "KwEEditMapWindow.h"
 #include "KwEMainWindow.h"
+#include "KwEPropertyDialogFixture.h"
 #include "KwETestSupport.h"
 #include "KwEUndoStack.h"
 #include "RyConfigArg.h"
@@ -81,99 +82,10 @@ const char *const OBJECT_MAP =
   "DATA\n"
   "10 10\n";
 
-class KwEEditDialogMapItemTest : public ::testing::Test
+class KwEEditDialogMapItemTest : public KwEPropertyDialogFixture
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(myDir.isValid());
-    kweUseSettingsIn(myDir.path());
-    myMode = RyQ::getCoordDisplay();
-    RyQ::setCoordDisplay(RyQ::COORD_DISPLAY_MM);
-    const QString path = myDir.filePath("objects.map");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(OBJECT_MAP);
-    file.close();
-    // The program's windows live under its main window.
-    myMain = std::make_unique<KwEMainWindow>();
-    myWindow = new KwEEditMapWindow(path, nullptr, nullptr, false);
-    int reads = 0;
-    QObject::connect(myWindow.data(), &KwEEditWindow::canDrawChanged, [&reads] { ++reads; });
-    myWindow->resize(800, 600);
-    myWindow->show();
-    ASSERT_TRUE(kweWaitFor([&] { return reads > 0 || myWindow.isNull(); }));
-    ASSERT_FALSE(myWindow.isNull());
-    ASSERT_NE(myWindow->mapData(), nullptr);
-    myDialog = new KwEEditDialogMapItem(QStringLiteral("Edit Item"), myWindow->mapView(),
-                                        "Edit Item Dialog", false);
-    myStack = KwEUndoStack::getIt();
-    myStack->clear();
-  }
-
-  void TearDown() override
-  {
-    if (myStack != nullptr)
-      myStack->clear();
-    delete myDialog.data();
-    delete myWindow.data();
-    QCoreApplication::sendPostedEvents(nullptr, 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    myMain.reset();
-    RyQ::setCoordDisplay(myMode);
-  }
-
-  RyQCoordDataSubject *object(const char *name)
-  {
-    return myWindow->mapData()->findObject(QString::fromLatin1(name), true);
-  }
-
-  /// Opens the dialog on the object and returns its box.
-  template <class Box> Box *open(RyQCoordDataSubject *subject)
-  {
-    myDialog->editItem(subject, QPointF(subject->getPoint(0)), true);
-    QCoreApplication::sendPostedEvents();
-    auto *box = qobject_cast<Box *>(myDialog->currentBox());
-    EXPECT_NE(box, nullptr);
-    EXPECT_EQ(box->subject(), subject);
-    return box;
-  }
-
-  /// Replaces the field's text as the user does: select all, type.
-  static void typeInto(QLineEdit *field, const QString &text)
-  {
-    field->setFocus();
-    field->selectAll();
-    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(field, &erase);
-    for (const QChar c : text)
-    {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(field, &press);
-    }
-  }
-
-  /// The value of the object's integer parameter; -1 when it has none.
-  static int intParam(RyQCoordDataSubject *subject, const char *name)
-  {
-    RyConfigArg param;
-    if (!subject->findParam(QString::fromLatin1(name), RyConfigArg::INT, &param))
-      return -1;
-    return param.getInt();
-  }
-
-  static void deliver()
-  {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-
-  QTemporaryDir myDir{QDir::tempPath() + "/propdialog-XXXXXX"};
-  std::unique_ptr<KwEMainWindow> myMain;
-  QPointer<KwEEditMapWindow> myWindow;
-  QPointer<KwEEditDialogMapItem> myDialog;
-  KwEUndoStack *myStack = nullptr;
-  int myMode = 0;
+  const char *mapText() const override { return OBJECT_MAP; }
 };
 
 } // namespace
@@ -865,19 +777,9 @@ TEST_F(KwEEditDialogMapItemTest, TextsThatWouldNotReadBackAreRefusedForEveryKind
     myDialog->handleOk();
     ASSERT_FALSE(myDialog->isVisible()) << e.kind << " " << answers.texts.join("|").toStdString();
   }
-  int saves = 0;
-  bool isSaved = false;
-  QObject context;
-  QObject::connect(myWindow->mapData(), &RyQMapData::saveComplete, &context,
-                   [&](bool ok, const QString &) {
-                     ++saves;
-                     isSaved = ok;
-                   });
-  myWindow->mapData()->save();
-  ASSERT_TRUE(kweWaitFor([&] { return saves > 0; }));
-  ASSERT_TRUE(isSaved);
+  ASSERT_TRUE(save());
   RyMapSimple saved;
-  ASSERT_TRUE(saved.readFile(myDir.filePath("objects.map").toLocal8Bit().constData()));
+  ASSERT_TRUE(saved.readFile(myPath.toLocal8Bit().constData()));
   std::map<std::string, std::string> descriptions;
   for (RyMapObject *o : *saved.getMapObjects())
     descriptions[o->getName()] = o->getDescription();

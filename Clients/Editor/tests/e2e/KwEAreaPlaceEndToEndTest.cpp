@@ -346,11 +346,7 @@ TEST_F(KwEAreaPlaceEndToEndTest, LinesNobodyEditedStayAsReadAndATurnedLineMovesA
   const QPointF offset = now.toMap(drop) - now.toMap(grab);
   EXPECT_NEAR(offset.x(), 2000, 1.5 / now.zoom + 1);
   ASSERT_TRUE(input().moveTo(drop + QPoint(30, 30)));
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"ctrl+z"}));
-  ASSERT_TRUE(waitForSteps(0, 1));
-  ASSERT_TRUE(keys({"ctrl+shift+z"}));
-  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(undoAndRedoLast(1));
   ASSERT_TRUE(saveFile());
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   EXPECT_FALSE(editor().log().contains("ASSERT:")) << editor().log().right(2000).toStdString();

@@ -1062,6 +1062,12 @@ bool KwEEndToEndTest::waitForSteps(int undoable, int redoable, KwEEditorState *o
   return isThere;
 }
 
+bool KwEEndToEndTest::undoAndRedoLast(int steps)
+{
+  return activateEditor() && keys({"ctrl+z"}) && waitForSteps(steps - 1, 1) &&
+         keys({"ctrl+shift+z"}) && waitForSteps(steps, 0);
+}
+
 bool KwEEndToEndTest::activateEditor()
 {
   const KwEEditorState current = state();

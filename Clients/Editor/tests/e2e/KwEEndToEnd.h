@@ -461,6 +461,10 @@ protected:
   /// way; a failure says what the stack held.  The last state read goes
   /// to out.
   bool waitForSteps(int undoable, int redoable = 0, KwEEditorState *out = nullptr);
+  /// The last of these steps undone with Ctrl+Z and redone with
+  /// Ctrl+Shift+Z, the main window made the active one first; each waits
+  /// for the stack to get there.
+  bool undoAndRedoLast(int steps);
   /// Makes the main window the active one, as a person does: a click on
   /// its status bar.  Keys and menu accelerators need it; a display
   /// without a window manager activates a window only on a click.

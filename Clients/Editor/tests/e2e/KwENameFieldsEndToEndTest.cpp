@@ -75,11 +75,7 @@ TEST_F(KwENameFieldsEndToEndTest, ANameTheFileCannotKeepIsRefusedAndAGoodOneIsSa
 
   // The person moves on, undoes and redoes the addition, then saves.
   ASSERT_TRUE(input().moveTo(now.toScreen(QPointF(2000, 8000))));
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"ctrl+z"}));
-  ASSERT_TRUE(waitForSteps(0, 1));
-  ASSERT_TRUE(keys({"ctrl+shift+z"}));
-  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(undoAndRedoLast(1));
   ASSERT_TRUE(saveFile());
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
 

@@ -281,11 +281,7 @@ TEST_F(KwEOwnKindsEndToEndTest, AKindHiddenAgainLeavesTheToolsAndNothingIsPlaced
   ASSERT_TRUE(clickAtMap(QPointF(6000, 3000)));
   // A click that placed a point would ask its name first: the undo below
   // would not come to the step before.
-  ASSERT_TRUE(activateEditor());
-  ASSERT_TRUE(keys({"ctrl+z"}));
-  ASSERT_TRUE(waitForSteps(0, 1));
-  ASSERT_TRUE(keys({"ctrl+shift+z"}));
-  ASSERT_TRUE(waitForSteps(1, 0));
+  ASSERT_TRUE(undoAndRedoLast(1));
   ASSERT_TRUE(saveFile());
   ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
   EXPECT_FALSE(editor().log().contains("ASSERT")) << editor().log().toStdString();
@@ -299,4 +295,94 @@ TEST_F(KwEOwnKindsEndToEndTest, AKindHiddenAgainLeavesTheToolsAndNothingIsPlaced
   ASSERT_NE(placed, nullptr);
   EXPECT_TRUE(isNear(QPointF(placed->getPose().getX(), placed->getPose().getY()),
                      QPointF(5000, 5000), 2.0 / now.zoom));
+}
+
+// A value typed into the parameters of an area of the map's own kind and
+// then another type chosen for the area, with real X input.  The two
+// types share the parameter, the new one with a higher maximum; the value
+// typed lies past the old type's maximum.  It stays in the table through
+// the type change, shown with the new type's maximum; one click on OK
+// applies both; undo and redo go on as usual, and the saved file holds the
+// type and the value as typed.
+TEST_F(KwEOwnKindsEndToEndTest, AValueTypedIntoAnAreasParametersStaysThroughItsTypeChange)
+{
+  const QString path = writeFile(
+      "limits.map",
+      roomMapText(10000, 100,
+                  "MapInfo: SectorType Name=Slow\n"
+                  "MapInfo: ArgDesc Name=Limit Parent=Slow Type=int Priority=Normal Value=200 "
+                  "Min=0 Max=1000\n"
+                  "MapInfo: SectorType Name=Fast\n"
+                  "MapInfo: ArgDesc Name=Limit Parent=Fast Type=int Priority=Normal Value=200 "
+                  "Min=0 Max=2000\n"
+                  "Vizev: Slow 5000 5000 0.000000 \"\" ICON \"S1\" 4000 4000 6000 6000\n"
+                  "RedavUzov: Params \"S1\" 250\n"));
+  ASSERT_TRUE(startEditor({path}));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForMap(path, &now));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(clickAtMap(QPointF(5000, 5000), 1, 2));
+  ASSERT_TRUE(waitForModal(QString(), &now));
+  const QString dialog = now.modal;
+  const auto hasRow = [&dialog](const KwEEditorState &s, const QStringList &cells) {
+    for (const QStringList &row : s.rowsOf(dialog))
+    {
+      bool isAll = true;
+      for (const QString &cell : cells)
+        isAll = isAll && row.contains(cell);
+      if (isAll)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitForState([&](const KwEEditorState &s) {
+    return hasRow(s, {"Limit", "250", "1000"});
+  }, &now)) << "the parameter as read: " << now.rowsOf(dialog).size() << " rows";
+
+  // The type's field, found with Tab, and then a click into the value's
+  // cell, under the table's heading "Value".
+  ASSERT_TRUE(tabTo("RyQComboBox"));
+  const QRect typeField = state().focusRect;
+  QRect valueHeading;
+  for (const KwEEditorState::Heading &h : now.dialogHeadings)
+    if (h.dialog == dialog && h.text == "Value")
+      valueHeading = h.rect;
+  ASSERT_FALSE(valueHeading.isEmpty());
+  ASSERT_TRUE(input().click(QPoint(valueHeading.center().x(), valueHeading.bottom() + 8)));
+  ASSERT_TRUE(waitForState([&valueHeading](const KwEEditorState &s) {
+    return s.focusClass == "RyQLineEdit" && s.focusRect.top() > valueHeading.bottom() &&
+           s.focusRect.left() < valueHeading.center().x() &&
+           s.focusRect.right() > valueHeading.center().x();
+  }, &now)) << "the value's cell did not take the keys: " << now.focusClass.toStdString();
+  ASSERT_TRUE(replaceText("1500"));
+  // The type chosen from the field's list.
+  ASSERT_TRUE(input().click(typeField.center()));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.focusClass != "RyQLineEdit"; }));
+  ASSERT_TRUE(keys({"Down", "Return"}));
+  EXPECT_TRUE(waitForState([&](const KwEEditorState &s) {
+    return s.modal == dialog && hasRow(s, {"Limit", "1500", "2000"});
+  }, &now)) << "the typed value lost at the type change: "
+            << (now.rowsOf(dialog).isEmpty() ? std::string("no rows")
+                                             : now.rowsOf(dialog).first().join('|').toStdString());
+
+  const KwEEditorState::Button *ok = now.dialogButton("&OK");
+  ASSERT_NE(ok, nullptr);
+  ASSERT_TRUE(input().click(ok->rect.center()));
+  ASSERT_TRUE(waitForSteps(1)) << "the dialog: " << state().modal.toStdString();
+  ASSERT_TRUE(undoAndRedoLast(1));
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(quitEditor()) << editor().log().right(2000).toStdString();
+  EXPECT_FALSE(editor().log().contains("ASSERT")) << editor().log().toStdString();
+
+  std::unique_ptr<RyMapSimple> saved = readMap(path);
+  ASSERT_TRUE(saved);
+  RyMapObject *area = findObject(saved.get(), "S1");
+  ASSERT_NE(area, nullptr);
+  EXPECT_STREQ(area->getType(), "Fast");
+  std::list<RyArgumentBuilder *> *values = saved->getInfo("RedavUzov:");
+  ASSERT_NE(values, nullptr);
+  QStringList lines;
+  for (RyArgumentBuilder *line : *values)
+    lines << QString::fromLatin1(line->getFullString());
+  EXPECT_EQ(lines.join('|').toStdString(), "Params \"S1\" 1500");
 }
