@@ -252,9 +252,8 @@ bool RyQRouteInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     writeList(route->taskList(0), routeInfo);
   }
 
-  if (!producer->checkInfoLines("RouteInfo:", lines))
+  if (!producer->setInfoLines(ROUTE_INFO, &lines))
     result = false;
-  umboMap->setInfo("RouteInfo:", &lines, producer->mapChangeDetails());
   for (RyArgumentBuilder *line : lines)
     delete line;
   if (!result)
