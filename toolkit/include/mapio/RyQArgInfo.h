@@ -94,11 +94,11 @@ public:
   /// again (RyQKeptInfoLines); empty when it made nothing a save writes
   /// back.  Set by the parsers that write what they read.
   const std::string &readLineKey() const { return myReadLineKey; }
-  /// The words of the line last read that the parser did not use, each as
-  /// it stands on the line: for a line of pairs, those whose key it did
-  /// not ask for and the words that are no pair; for a positional line,
-  /// the words past those it read.
-  const std::vector<std::string> &unusedWords() const { return myUnusedWords; }
+  /// Where the words of the line last read that the parser did not use
+  /// stand on it: for a line of pairs, those whose key it did not ask for
+  /// and the words that are no pair; for a positional line, the words past
+  /// those it read.
+  const std::vector<size_t> &unusedWords() const { return myUnusedWords; }
   /// For a positional line, how many of its words (its keyword included)
   /// the parser read; 0 for a line of pairs.
   size_t usedWordCount() const { return myUsedWordCount; }
@@ -138,7 +138,7 @@ protected:
 
 private:
   std::string myReadLineKey;
-  std::vector<std::string> myUnusedWords;
+  std::vector<size_t> myUnusedWords;
   size_t myUsedWordCount = 0;
   std::set<std::string> myUsedKeys;
 };

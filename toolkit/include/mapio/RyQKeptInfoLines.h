@@ -53,10 +53,15 @@ public:
   /// Forgets every line.
   void clear();
   /// Notes a line of the section (its name without the colon) as read.
-  /// line is the library map's, which must stay as it is until settle().
-  /// A later line of the same key replaces an earlier one.
+  /// line is the library map's, which must stay as it is until settle();
+  /// read is the line as its parser read it (its quoted words joined), and
+  /// unused where the words stand that the parser did not use.  Of a line
+  /// the file held with more words than a reader takes, the words past
+  /// those are unused too, and so is the rest of a word the cut fell in
+  /// that the parser did not use.  A later line of the same key replaces
+  /// an earlier one.
   void read(const std::string &section, const std::string &key, const RyArgumentBuilder *line,
-            const std::vector<std::string> &unused, size_t usedWords);
+            const RyArgumentBuilder &read, const std::vector<size_t> &unused, size_t usedWords);
   /// Whether any line of the section is noted.
   bool hasLines(const std::string &section) const;
   /// The words the editor writes, right after the load, for the line of

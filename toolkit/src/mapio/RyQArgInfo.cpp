@@ -66,7 +66,7 @@ void RyQArgInfo::setUsedWords(const RyArgumentBuilder *args, size_t count)
   myUnusedWords.clear();
   if (args != nullptr)
     for (size_t i = count; i < args->getCount(); ++i)
-      myUnusedWords.push_back(args->getArg(i));
+      myUnusedWords.push_back(i);
 }
 
 int RyQArgInfo::process(RyArgumentBuilder *arg)
@@ -94,7 +94,7 @@ int RyQArgInfo::process(RyArgumentBuilder *arg)
   // What the editor does not read of the line, an edit of it keeps.
   for (size_t i = 1; i < arg->getCount(); ++i)
     if (keys[i].empty() || (myUsedKeys.count(keys[i]) == 0))
-      myUnusedWords.push_back(arg->getArg(i));
+      myUnusedWords.push_back(i);
   return ADDED;
 }
 

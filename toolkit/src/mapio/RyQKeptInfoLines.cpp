@@ -1,5 +1,6 @@
 #include "RyQKeptInfoLines.h"
 
+#include <algorithm>
 #include <set>
 
 #include "RyArgumentBuilder.h"
@@ -38,16 +39,37 @@ RyQKeptInfoLines::~RyQKeptInfoLines() = default;
 void RyQKeptInfoLines::clear() { mySections.clear(); }
 
 void RyQKeptInfoLines::read(const std::string &section, const std::string &key,
-                            const RyArgumentBuilder *line, const std::vector<std::string> &unused,
-                            size_t usedWords)
+                            const RyArgumentBuilder *line, const RyArgumentBuilder &read,
+                            const std::vector<size_t> &unused, size_t usedWords)
 {
   if (key.empty() || (line == nullptr))
     return;
   Line &kept = mySections[section][key];
   kept = Line();
   kept.myRead = line;
-  kept.myUnused = unused;
   kept.myUsedWords = usedWords;
+  // A line the reader cut: its words as the file holds them.
+  const std::string &whole = line->getLineAsRead();
+  const std::string rest =
+    whole.empty() ? std::string() : whole.substr(RyMapInterface::argumentsStart(whole));
+  const size_t wholeWords = RyMapInterface::countWords(rest.c_str());
+  if (wholeWords <= RyMapInterface::countWords(line->getFullString()))
+  {
+    for (size_t index : unused)
+      if (index < read.getCount())
+        kept.myUnused.push_back(read.getArg(index));
+    return;
+  }
+  RyArgumentBuilder held(wholeWords + 2, '\0');
+  held.addSplit(rest.c_str());
+  held.joinQuoted(false);
+  // A word the cut fell in is taken whole where the parser did not use it
+  // (where it did, the edit gave it anew); no reader took those past it.
+  for (size_t index : unused)
+    if (index < std::min(read.getCount(), held.getCount()))
+      kept.myUnused.push_back(held.getArg(index));
+  for (size_t index = read.getCount(); index < held.getCount(); ++index)
+    kept.myUnused.push_back(held.getArg(index));
 }
 
 bool RyQKeptInfoLines::hasLines(const std::string &section) const

@@ -694,8 +694,8 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
                  RyLog::escaped(name).c_str(), RyLog::escaped(line->getFullString()).c_str());
       }
       else if (!parser->readLineKey().empty() && (infoName != QLatin1String(INACTIVE_MAP_INFO)))
-        myImpl->myKeptLines.read(name, parser->readLineKey(), line, parser->unusedWords(),
-                                 parser->usedWordCount());
+        myImpl->myKeptLines.read(name, parser->readLineKey(), line, joined,
+                                 parser->unusedWords(), parser->usedWordCount());
     }
     else
     {

@@ -145,12 +145,12 @@ Edit objectValue(const char *name, int value)
   };
 }
 
-Edit description(int list, const char *name, const char *text)
+Edit description(int list, const char *name, std::string text)
 {
   return [list, name, text](RyQMapData *map) {
     RyQTaskData *definition = task(map, list, name);
     ASSERT_NE(nullptr, definition);
-    definition->setDescription(text);
+    definition->setDescription(QString::fromStdString(text));
     map->setEdited(list == RyQMapData::MASTER_TASK_LIST ? RyQMapData::TASK_INFO_DATA
                                                         : RyQMapData::SCHED_TASK_INFO_DATA,
                    true);
@@ -275,6 +275,9 @@ std::vector<Case> cases()
     {"types", "more words than a robot reads", slow,
      "MapInfo: SectorType \"Name=Slow\" \"Label=Slow\" \"Note=" + words(600) + "\"", fastRed,
      slowRed.first, slowRed.second, slowInRed, "refused"},
+    {"types", "more words than a robot reads, in a key the editor reads", slow,
+     "MapInfo: SectorType \"Name=Slow\" \"Label=" + words(600) + "\"", fastRed, slowRed.first,
+     slowRed.second, slowInRed, "refused"},
     {"types", "leading zeros", speed,
      "MapInfo: ArgDesc Name=Speed Parent=Pickup Type=int Priority=Normal Value=0300", fastRed,
      nullptr, nullptr, "", ""},
@@ -503,4 +506,50 @@ TEST_F(UneditedInfoLinesTest, ALineNobodyEditedIsSavedAsTheFileHeldItOnEveryRoad
     }
   }
   EXPECT_EQ(QStringList(), assertsIn(log));
+}
+
+// An edit that leaves a line more words than a robot reads of it (its own
+// words, or the words of the file's line that the editor does not use and
+// keeps) is refused with the reason, and the file stays as it was; a line
+// of as many words as a robot reads is saved.
+TEST_F(UneditedInfoLinesTest, AnEditedLineOfMoreWordsThanARobotReadsIsRefused)
+{
+  struct Refusal
+  {
+    const char *what;
+    std::string own;
+    std::string odd;
+    Edit edit;
+    const char *section;
+  };
+  const int master = RyQMapData::MASTER_TASK_LIST;
+  const std::vector<Refusal> refusals = {
+    {"a task's description", "", "", description(master, "Speak", words(600)),
+     "TaskInfo:"},
+    {"a route step's text", "", "", stepText("Patrol", 1, words(600)), "RouteInfo:"},
+    {"a rotation whose line keeps a long key", "MetaInfo: Rotation \"Value=0\"",
+     "MetaInfo: Rotation \"Value=0\" \"Note=" + words(600) + "\"", rotation(90), "MetaInfo:"},
+    {"a scheduled route whose line keeps many words",
+     "SchedInfo: Route \"Patrol\" 08:30 60",
+     "SchedInfo: Route \"Patrol\" 08:30 60 " + words(600), itemDuration(0, 45), "SchedInfo:"},
+  };
+  const std::string own = ownForm();
+  ASSERT_FALSE(own.empty());
+  for (const Refusal &r : refusals)
+  {
+    SCOPED_TRACE(r.what);
+    const std::string text = r.own.empty() ? own : replaced(own, r.own, r.odd);
+    ASSERT_TRUE(r.own.empty() || hasLine(own, r.own)) << own;
+    QString failure;
+    EXPECT_EQ("", saved(text, {r.edit}, false, &failure));
+    EXPECT_TRUE(failure.contains(QString("A line of the map's %1 section has more words than a "
+                                         "map file's line holds (511 at most)")
+                                   .arg(r.section)))
+      << failure.toStdString();
+    EXPECT_TRUE(readText(myScratch.path("in" + std::to_string(myRobotId) + ".map")) == text)
+      << "a refused save leaves the file as it was";
+  }
+  // The most words a robot reads are saved.
+  const std::string most = saved(own, {stepText("Patrol", 1, words(509))}, true);
+  EXPECT_TRUE(hasLine(most, "RouteInfo: Task \"Speak\" \"" + words(509) + "\"")) << most;
 }
