@@ -333,6 +333,9 @@ public:
   };
   std::unordered_map<const RyArgumentBuilder *, WrittenLine> myWrittenLines;
   int mySectionWrites = 0;
+  /// Whether the section being written has lines kept as read (or is
+  /// written to learn them): only then are its lines named.
+  bool myIsNamingLines = false;
   /// True while the sections are written to learn what the load left.
   bool myIsLearning = false;
 };
@@ -366,19 +369,24 @@ void fillValues(RyQUmboMapProducer *producer, const RyQKeptInfoLines::Line &read
       return;
 }
 
-/// Lets the lines written while it lives be named, and forgets their names
-/// once the section is written.
+/// Lets the lines written for a section while it lives be named, where
+/// the section has lines kept as read, and forgets their names once the
+/// section is written.
 class SectionWrite
 {
 public:
-  explicit SectionWrite(RyQUmboMapProducerPrivate *impl) : myImpl(impl)
+  SectionWrite(RyQUmboMapProducerPrivate *impl, const char *section) : myImpl(impl)
   {
-    ++myImpl->mySectionWrites;
+    if (myImpl->mySectionWrites++ == 0)
+      myImpl->myIsNamingLines = myImpl->myIsLearning || myImpl->myKeptLines.hasLines(section);
   }
   ~SectionWrite()
   {
     if (--myImpl->mySectionWrites == 0)
+    {
       myImpl->myWrittenLines.clear();
+      myImpl->myIsNamingLines = false;
+    }
   }
   SectionWrite(const SectionWrite &) = delete;
   SectionWrite &operator=(const SectionWrite &) = delete;
@@ -1565,7 +1573,7 @@ bool RyQUmboMapProducer::writeSection(const char *infoName, RyQMapData *mapData)
   auto section = myImpl->myInfoParsers.find(infoName);
   if ((section == myImpl->myInfoParsers.end()) || section->second.empty())
     factory->createParsers(this, mapData, RyQ::toQString(infoName));
-  SectionWrite write(myImpl.get());
+  SectionWrite write(myImpl.get(), infoName);
   return factory->writeSection(this, mapData);
 }
 
@@ -1609,7 +1617,7 @@ void RyQUmboMapProducer::keepTypeLinesOf(const RyQUmboMapProducer &other, const 
 void RyQUmboMapProducer::keyWrittenLine(const RyArgumentBuilder *line, const std::string &key,
                                         RyQTaskData *task)
 {
-  if ((line == nullptr) || key.empty() || (myImpl->mySectionWrites == 0))
+  if ((line == nullptr) || key.empty() || !myImpl->myIsNamingLines)
     return;
   myImpl->myWrittenLines[line] = {key, task};
 }
@@ -2057,7 +2065,7 @@ bool RyQUmboMapProducer::createTaskListInfo(RyQTaskListData *taskList,
     return false;
   // Each line a builder appends is named after what it stands for, so
   // that the save finds the line the file held for it (setInfoLines).
-  const bool isNaming = (myImpl->mySectionWrites > 0) && (lines != nullptr);
+  const bool isNaming = myImpl->myIsNamingLines && (lines != nullptr);
   auto lastLine = [lines]() { return lines->empty() ? lines->end() : std::prev(lines->end()); };
   auto nameAppended = [this, lines](std::list<RyArgumentBuilder *>::iterator last,
                                     const std::function<std::string(RyArgumentBuilder *)> &key,
@@ -2108,13 +2116,17 @@ bool RyQUmboMapProducer::createTaskListInfo(RyQTaskListData *taskList,
              isOk;
       // A task's lines (a goal's switches, a group's routes) are told
       // apart by their keywords, the n-th of a keyword by its place.
-      std::map<std::string, int> keywordCounts;
+      std::vector<std::pair<std::string, int>> keywordCounts;
       if (isNamingTask)
         nameAppended(
           last,
           [&keywordCounts, task](RyArgumentBuilder *line) {
             const std::string keyword = line->getArg(0);
-            return RyQKeptInfoLines::taskKey(keyword, task->lineTag(), keywordCounts[keyword]++);
+            auto count = std::find_if(keywordCounts.begin(), keywordCounts.end(),
+                                      [&keyword](const auto &k) { return k.first == keyword; });
+            if (count == keywordCounts.end())
+              count = keywordCounts.insert(keywordCounts.end(), {keyword, 0});
+            return RyQKeptInfoLines::taskKey(keyword, task->lineTag(), count->second++);
           },
           task);
     }
@@ -2152,7 +2164,7 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
   // A map that was never loaded through processMap has no descriptors yet.
   if (findInfoParser(MAP_INFO, "GoalType") == nullptr)
     createMapInfoParsers(MAP_INFO);
-  SectionWrite write(myImpl.get());
+  SectionWrite write(myImpl.get(), MAP_INFO);
   static const char *const keywords[][2] = {{"GoalType", "Goal"},
                                             {"DockType", "Dock"},
                                             {"LocationType", "Location"},
