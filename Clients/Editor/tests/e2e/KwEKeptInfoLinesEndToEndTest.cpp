@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "KwEEndToEnd.h"
+#include "KwEInfoLineForms.h"
 #include "RyArgumentBuilder.h"
 #include "RyMapSimple.h"
 
@@ -38,26 +39,12 @@ const QByteArray ROTATION_LINE = "MetaInfo: Rotation \"Value=0\" \"Other=1\"";
 
 QList<QByteArray> infoLines()
 {
-  return {
-    "MapInfo: SectorType \"Name=Slow\" \"Foo=bar\"",
-    "MapInfo: GoalType Name=Pickup",
-    "MapInfo: ArgDesc Name=Speed Parent=Pickup Type=int Priority=Normal Value=0300",
-    "RedavUzov: Params P1 0300",
-    "TaskInfo: TaskDesc \"Name=Speak\" \"Desc=x\" \"Extra=7\"",
-    "TaskInfo: ArgDesc \"Name=Text\" \"Parent=Speak\" \"Type=string\" \"Priority=Important\" "
-    "\"Desc=\" \"Value=hi\"",
-    "TaskInfo: TaskDesc \"Name=Wait\" \"Desc=" + words(600) + "\"",
-    "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" \"Priority=Important\" "
-    "\"Desc=\" \"Value=010\"",
-    "TaskInfo: TaskDesc Name=Beep",
-    "RouteInfo: Route Patrol",
-    "RouteInfo:\tTask  \"Speak\"\t\"hello\"",
-    "RouteInfo: Task \"Wait\" 010",
-    "SchedInfo: Saved Weekend",
-    "SchedInfo: Route \"Patrol\" 8:30 60",
-    ROTATION_LINE,
-    "_MapInfo: SectorType Name=Old  Foo=1",
-  };
+  QList<QByteArray> lines = kweInfoLinesInFormsOfTheirOwn();
+  lines += {"TaskInfo: TaskDesc \"Name=Wait\" \"Desc=" + words(600) + "\"",
+            "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
+            "\"Priority=Important\" \"Desc=\" \"Value=010\"",
+            "TaskInfo: TaskDesc Name=Beep", "RouteInfo: Task \"Wait\" 010"};
+  return lines;
 }
 
 QByteArray mapLines()

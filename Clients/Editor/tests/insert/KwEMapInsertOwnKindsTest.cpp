@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include "KwEInfoLineForms.h"
 #include "KwEInsertSupport.h"
 #include "RyQInfoSectionFactories.h"
 #include "RyQTestWarnings.h"
@@ -529,22 +530,8 @@ TEST_F(KwEMapInsertOwnKindsTest, OnlyLinesOfWhatTheInsertTakesRefuseIt)
 TEST_F(KwEMapInsertOwnKindsTest, TheOpenMapsInfoLinesAndAnInsertedTypesLineStayAsTheirFilesHeldThem)
 {
   WithSections sections;
-  const QList<QByteArray> openLines = {
-      "MapInfo: LocationType Name=Beacon IsData=1 Color0=0xff0000 Shape=X Foo=bar",
-      "MapInfo: SectorType Name=Slow",
-      "MapInfo: GoalType Name=Pickup",
-      "MapInfo: ArgDesc Name=Speed Parent=Pickup Type=int Priority=Normal Value=0300",
-      "RedavUzov: Params P1 0300",
-      "TaskInfo: TaskDesc \"Name=Speak\" \"Desc=x\" \"Extra=7\"",
-      "TaskInfo: ArgDesc \"Name=Text\" \"Parent=Speak\" \"Type=string\" \"Priority=Important\" "
-      "\"Desc=\" \"Value=hi\"",
-      "RouteInfo: Route Patrol",
-      "RouteInfo:\tTask  \"Speak\"\t\"hello\"",
-      "SchedInfo: Saved Weekend",
-      "SchedInfo: Route \"Patrol\" 8:30 60",
-      "MetaInfo: Rotation \"Value=0\" \"Other=1\"",
-      "_MapInfo: SectorType Name=Old  Foo=1",
-  };
+  QList<QByteArray> openLines = kweInfoLinesInFormsOfTheirOwn();
+  openLines.append("MapInfo: LocationType Name=Beacon IsData=1 Color0=0xff0000 Shape=X Foo=bar");
   QByteArray info;
   for (const QByteArray &line : openLines)
     info += line + "\n";
