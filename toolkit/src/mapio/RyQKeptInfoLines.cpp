@@ -117,7 +117,12 @@ void RyQKeptInfoLines::settle()
     if (lines.empty())
       section = mySections.erase(section);
     else
+    {
+      // What is kept is held until the next load: no room for the lines
+      // that went.
+      lines.rehash(0);
       ++section;
+    }
   }
 }
 

@@ -384,7 +384,10 @@ public:
   {
     if (--myImpl->mySectionWrites == 0)
     {
-      myImpl->myWrittenLines.clear();
+      // Let go of the table too: a section of a building's routes names
+      // tens of thousands of lines.
+      std::unordered_map<const RyArgumentBuilder *, RyQUmboMapProducerPrivate::WrittenLine>()
+        .swap(myImpl->myWrittenLines);
       myImpl->myIsNamingLines = false;
     }
   }
