@@ -1583,6 +1583,12 @@ bool RyQUmboMapProducer::writeSection(const char *infoName, RyQMapData *mapData)
 void RyQUmboMapProducer::learnWrittenLines(RyQMapData *mapData)
 {
   RyQKeptInfoLines &kept = myImpl->myKeptLines;
+  // A map that is never saved keeps nothing for a save.
+  if (!myImpl->myIsMapEditable)
+  {
+    kept.clear();
+    return;
+  }
   myImpl->myIsLearning = true;
   if (kept.hasLines(MAP_INFO))
     createMapInfo(mapData);
@@ -1675,7 +1681,6 @@ bool RyQUmboMapProducer::setInfoLines(const char *infoName,
   myUmboMap->setInfo(keyword.c_str(), lines, mapChangeDetails());
   return isOk;
 }
-
 
 bool RyQUmboMapProducer::createTaskInfo(RyQMapData *mapData)
 {
