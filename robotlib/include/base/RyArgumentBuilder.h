@@ -99,10 +99,17 @@ private:
   void rebuildFullString();
   void replaceArg(size_t index, const std::string &text);
 
+  /// Makes room for one more argument and the null slot after it.
+  void reserveOneMore();
+
   size_t myArgc = 0;
   size_t myCapacity;
-  /// myCapacity + 1 slots, so that the slot after the last argument is null
-  /// even at full capacity.
+  /// mySlots slots, at least one more than the arguments, so that the slot
+  /// after the last argument is null even at full capacity; they grow as
+  /// arguments come, up to myCapacity + 1 (most lines hold a few words, and
+  /// a file's every line passes through a builder of the parser's
+  /// capacity).
+  size_t mySlots;
   char **myArgv;
   /// Copies taken out by removeArg; still owned, freed with the builder.
   std::vector<char *> myRemoved;

@@ -2,6 +2,7 @@
 
 #include "RyLog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -16,6 +17,8 @@ namespace
 {
 // Texts longer than this are cut before splitting.
 const size_t MAX_TEXT = 9999;
+// Argument slots a builder starts with (it grows up to its capacity).
+const size_t FIRST_SLOTS = 16;
 
 char *copyOf(const char *text, size_t len)
 {
@@ -27,14 +30,18 @@ char *copyOf(const char *text, size_t len)
 }
 
 RyArgumentBuilder::RyArgumentBuilder(size_t capacity, char separator)
-  : myCapacity(capacity), myArgv(new char *[capacity + 1]()), mySeparator(separator)
+  : myCapacity(capacity),
+    mySlots(std::min(capacity, FIRST_SLOTS) + 1),
+    myArgv(new char *[mySlots]()),
+    mySeparator(separator)
 {
 }
 
 RyArgumentBuilder::RyArgumentBuilder(const RyArgumentBuilder &other)
   : myArgc(other.myArgc),
     myCapacity(other.myCapacity),
-    myArgv(new char *[other.myCapacity + 1]()),
+    mySlots(std::max(other.myArgc, std::min(other.myCapacity, FIRST_SLOTS)) + 1),
+    myArgv(new char *[mySlots]()),
     myKeyword(other.myKeyword),
     myFullString(other.myFullString),
     myLineAsRead(other.myLineAsRead),
@@ -137,6 +144,7 @@ void RyArgumentBuilder::place(const char *arg, size_t len, int *position)
                static_cast<unsigned>(myArgc), static_cast<unsigned>(myCapacity));
     return;
   }
+  reserveOneMore();
   char *copy = copyOf(arg, len);
   myLineAsRead.clear();
   if (*position < 0 || static_cast<size_t>(*position) > myArgc)
@@ -155,6 +163,18 @@ void RyArgumentBuilder::place(const char *arg, size_t len, int *position)
   ++*position;
   rebuildFullString();
   myFirstAdd = false;
+}
+
+void RyArgumentBuilder::reserveOneMore()
+{
+  if (myArgc + 2 <= mySlots)
+    return;
+  const size_t slots = std::min(myCapacity, std::max(2 * (mySlots - 1), myArgc + 1)) + 1;
+  char **argv = new char *[slots]();
+  std::memcpy(argv, myArgv, myArgc * sizeof(char *));
+  delete[] myArgv;
+  myArgv = argv;
+  mySlots = slots;
 }
 
 void RyArgumentBuilder::rebuildFullString()

@@ -96,6 +96,23 @@ TEST(RyArgumentBuilder, CapacityKeepsOneSlotFree)
   EXPECT_STREQ("w510", builder.getArg(510));
   EXPECT_EQ(89, log.count("RyArgumentBuilder::Add: could not add argument since argc (511) has "
                           "grown beyond the argv given in the constructor (512)"));
+  EXPECT_EQ(nullptr, builder.getArgv()[511]);
+  // Its slots grow as arguments come, inserted ones too, and a copy holds
+  // them all.
+  RyArgumentBuilder growing(512);
+  for (int i = 0; i < 100; ++i)
+    growing.addSplit(std::to_string(i).c_str(), 0);
+  EXPECT_EQ(100u, growing.getCount());
+  EXPECT_STREQ("99", growing.getArg(0));
+  EXPECT_STREQ("0", growing.getArg(99));
+  EXPECT_EQ(nullptr, growing.getArgv()[100]);
+  RyArgumentBuilder copy(growing);
+  copy.addSplit("more");
+  EXPECT_EQ(101u, copy.getCount());
+  EXPECT_STREQ("0", copy.getArg(99));
+  EXPECT_STREQ("more", copy.getArg(100));
+  EXPECT_EQ(nullptr, copy.getArgv()[101]);
+  EXPECT_EQ(512u, copy.getArgvLen());
 
   RyArgumentBuilder tiny(2);
   tiny.addUnsplit("one");

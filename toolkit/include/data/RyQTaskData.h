@@ -136,9 +136,21 @@ public:
   /// whose tasks are to go later, after what they refer to.
   virtual bool takeOwnTasksUntil(const QDeadlineTimer &deadline,
                                  QList<QPointer<RyQTaskData>> *tasks);
-  /// Copies name, display name, description, classes, parameters and map
-  /// data, and resolves the target's parameters as this task's are.
+  /// Copies name, display name, description, classes, parameters, map
+  /// data and line tag, and resolves the target's parameters as this
+  /// task's are.
   virtual void copyTo(RyQTaskData *target);
+
+  /// Which info line of its map file the task was read from (the line's
+  /// words go back into the file as it held them while the task writes
+  /// what it wrote when read); 0 for a task no file line made.  A copy
+  /// (copyTo, clone) carries it, so that a schedule written from a copy of
+  /// its items, or an edit undone by copying back, still finds its lines.
+  /// Read without the lock.
+  int lineTag() const { return myLineTag; }
+  void setLineTag(int tag) { myLineTag = tag; }
+  /// A new tag, unique in the process (for 2^31 tags), never 0.
+  static int newLineTag();
 
   /// The argument sub-task list, or null.
   RyQTaskListData *argSubTaskList();
@@ -212,6 +224,7 @@ private:
   RyQTaskListData *myArgSubTaskList;
   /// Guards refreshArgSubTasks against tasks that contain themselves.
   bool myIsRefreshing;
+  int myLineTag = 0;
 
   static std::atomic<int> ourObjectCount;
 };

@@ -4,7 +4,9 @@
 #include <QChar>
 #include <QString>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "RyQArgTaskBuilder.h"
 
@@ -25,8 +27,10 @@
 class RyQArgInfo : public RyQArgTaskBuilder
 {
 public:
-  /// Capacity of every argument list a parser writes.
-  static constexpr int ARG_CAPACITY = 512;
+  /// Capacity of every argument list a parser writes: one word more than
+  /// a robot reads of a line after its section's keyword, so that a line
+  /// of too many words is seen as such (and refused) rather than cut.
+  static constexpr int ARG_CAPACITY = 513;
   /// The key that names the object a line describes.
   static const QString NAME_KEY;
 
@@ -86,6 +90,21 @@ public:
   /// "true" or "false".
   virtual void addArg(RyArgumentBuilder *builder, const QString &key, bool value);
 
+  /// What the line last read made, named for a save to find the line
+  /// again (RyQKeptInfoLines); empty when it made nothing a save writes
+  /// back.  Set by the parsers that write what they read.
+  const std::string &readLineKey() const { return myReadLineKey; }
+  /// Where the words of the line last read that the parser did not use
+  /// stand on it: for a line of pairs, those whose key it did not ask for
+  /// and the words that are no pair; for a positional line, the words past
+  /// those it read.
+  const std::vector<size_t> &unusedWords() const { return myUnusedWords; }
+  /// For a positional line, how many of its words (its keyword included)
+  /// the parser read; 0 for a line of pairs.
+  size_t usedWordCount() const { return myUsedWordCount; }
+  /// Forgets what the last line read made.
+  void clearReadLine();
+
   /// The key of a pair: the text before the first "=" (without an opening
   /// double quote); null when there is no "=" or it comes first.
   static QString argKey(const char *arg);
@@ -98,12 +117,30 @@ public:
   static QString doubleText(double value);
 
 protected:
+  /// Names what the line being read made (readLineKey).
+  void setReadLineKey(const std::string &key) { myReadLineKey = key; }
+  /// The line being read is positional, and the parser read its first
+  /// count words.
+  void setUsedWords(const RyArgumentBuilder *args, size_t count);
+  /// Notes a key the parser asks for on the line being read.
+  void useKey(const std::string &key) { myUsedKeys.insert(key); }
+  /// The value the line being read gives the key (empty when none) and
+  /// whether it gives one, without counting the key as one the parser
+  /// uses: for a look at what the line says beyond what it reads.
+  QString lineValue(const QString &key, bool *isGiven = nullptr) const;
+
   std::string myInfoName;
   std::string myKeyword;
   std::map<std::string, std::string> myParamValues;
   std::map<std::string, bool> myParamGiven;
   std::map<std::string, std::string> myParamDefaults;
   RyQMapData *myMapData;
+
+private:
+  std::string myReadLineKey;
+  std::vector<size_t> myUnusedWords;
+  size_t myUsedWordCount = 0;
+  std::set<std::string> myUsedKeys;
 };
 
 #endif // RYQARGINFO_H

@@ -32,6 +32,9 @@ public:
   virtual int addArgBuilder(std::list<RyArgumentBuilder *> *lines, RyQCoordDataSubject *coordData);
   /// The object's values as a line writes them (after its name).
   std::string valuesText(RyQCoordDataSubject *coordData);
+  /// The key of the object's line (RyQKeptInfoLines), the same on the
+  /// line read for it and on the line a save writes.
+  static std::string objectLineKey(RyQCoordDataSubject *coordData);
 
   /// Why the last line was refused; empty when it was read.
   QString refusal() const { return myRefusal; }

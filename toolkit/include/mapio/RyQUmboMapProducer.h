@@ -20,7 +20,9 @@ class RyMapSimple;
 class RyQArgInfo;
 class RyQArgTaskBuilder;
 class RyQCoordDataSubject;
+class RyQKeptInfoLines;
 class RyQMapData;
+class RyQTaskData;
 class RyQTaskListData;
 class RyQUmboMapProducerPrivate;
 class RyQUmboMapSectionFactory;
@@ -219,6 +221,29 @@ public:
   /// section (its keyword given) is too long for a map file, where it
   /// would be cut, or holds more words than a reader takes.
   bool checkInfoLines(const char *keyword, const std::list<RyArgumentBuilder *> &lines);
+  bool checkInfoLine(const char *keyword, const RyArgumentBuilder *line);
+  /// Names what a line being written for an info section stands for (the
+  /// key its parser gave the line read for it, RyQArgInfo::readLineKey),
+  /// and the task it was written for, if any; setInfoLines then writes it
+  /// as the file held it while nobody edited it.  Heeded only while a
+  /// section is being written.
+  void keyWrittenLine(const RyArgumentBuilder *line, const std::string &key,
+                      RyQTaskData *task = nullptr);
+  /// Hands the lines written for the info section (its name without the
+  /// colon) to the library map: a line written for what a line of the
+  /// file made, as the load left it, goes back as the file held it; an
+  /// edited one keeps the keys and words of the line read that the editor
+  /// does not use.  The list's lines may be replaced (the list owns them
+  /// still).  False (with the update error) when an edited or new line is
+  /// more than a map file's line holds.
+  bool setInfoLines(const char *infoName, std::list<RyArgumentBuilder *> *lines);
+  /// The info lines of the last load kept as the file held them.
+  const RyQKeptInfoLines &keptInfoLines() const;
+  /// Takes over the lines another map's file held for a type that comes
+  /// from that map into this one (an insert): the type's line and those
+  /// of its parameters go into this map's file as that one held them
+  /// while nobody edits them.
+  void keepTypeLinesOf(const RyQUmboMapProducer &other, const QString &type);
   /// The most characters the name and the description of an object of
   /// the type (the object, or its kind's prototype, tells its shape) may
   /// hold together so that its line fits a map file wherever it lies and
@@ -256,6 +281,10 @@ protected:
                       const std::string &valuesAsRead, const QString &refusal);
   /// Processes one factory section; true when its lines all parsed.
   bool processSection(const char *infoName, const QString &message, QString *errorText);
+  /// Writes every section of lines kept as read once, without handing
+  /// them to the library map, to learn what the editor writes for each
+  /// right after the load (RyQKeptInfoLines::learnWritten).
+  void learnWrittenLines(RyQMapData *mapData);
   bool writeSection(const char *infoName, RyQMapData *mapData);
 
   std::string mySourceName;

@@ -1,6 +1,8 @@
 #include "RyQTaskData.h"
 
 #include <QCoreApplication>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -737,8 +739,15 @@ void RyQTaskData::copyTo(RyQTaskData *target)
     target->addParam(param);
   target->setMapData(myMapData);
   target->setParamsInitialized(myIsParamsResolved);
+  target->myLineTag = myLineTag;
   target->unlock("RyQTaskData::copyTo()");
   unlock("RyQTaskData::copyTo()");
+}
+
+int RyQTaskData::newLineTag()
+{
+  static std::atomic<unsigned> next{0};
+  return static_cast<int>(next.fetch_add(1) % static_cast<unsigned>(INT_MAX)) + 1;
 }
 
 RyQTaskListData *RyQTaskData::argSubTaskList()

@@ -41,11 +41,41 @@ QString RyQArgInfo::infoName() { return RyQ::toQString(myInfoName); }
 
 QString RyQArgInfo::keyword() { return RyQ::toQString(myKeyword); }
 
+void RyQArgInfo::clearReadLine()
+{
+  myReadLineKey.clear();
+  myUnusedWords.clear();
+  myUsedWordCount = 0;
+  myUsedKeys.clear();
+}
+
+QString RyQArgInfo::lineValue(const QString &key, bool *isGiven) const
+{
+  const std::string stdKey = toKey(key);
+  auto given = myParamGiven.find(stdKey);
+  const bool isOnLine = (given != myParamGiven.end()) && given->second;
+  if (isGiven != nullptr)
+    *isGiven = isOnLine;
+  auto value = myParamValues.find(stdKey);
+  return (isOnLine && (value != myParamValues.end())) ? RyQ::toQString(value->second) : QString("");
+}
+
+void RyQArgInfo::setUsedWords(const RyArgumentBuilder *args, size_t count)
+{
+  myUsedWordCount = count;
+  myUnusedWords.clear();
+  if (args != nullptr)
+    for (size_t i = count; i < args->getCount(); ++i)
+      myUnusedWords.push_back(i);
+}
+
 int RyQArgInfo::process(RyArgumentBuilder *arg)
 {
   clearParams();
+  clearReadLine();
   if (!RYQ_ASSERT((arg != NULL) && (arg->getCount() > 1)))
     return 0;
+  std::vector<std::string> keys(arg->getCount());
   for (size_t i = 1; i < arg->getCount(); ++i)
   {
     const char *text = arg->getArg(i);
@@ -55,11 +85,17 @@ int RyQArgInfo::process(RyArgumentBuilder *arg)
       qDebug("RyQArgInfo::process() arg #%i null param name", static_cast<int>(i));
       continue;
     }
-    const std::string stdKey = toKey(key);
-    myParamValues[stdKey] = toKey(argValue(text));
-    myParamGiven[stdKey] = true;
+    keys[i] = toKey(key);
+    myParamValues[keys[i]] = toKey(argValue(text));
+    myParamGiven[keys[i]] = true;
   }
-  return processParams() ? ADDED : FAILED;
+  if (!processParams())
+    return FAILED;
+  // What the editor does not read of the line, an edit of it keeps.
+  for (size_t i = 1; i < arg->getCount(); ++i)
+    if (keys[i].empty() || (myUsedKeys.count(keys[i]) == 0))
+      myUnusedWords.push_back(i);
+  return ADDED;
 }
 
 QString RyQArgInfo::getParamValue(const QString &key, bool *ok)
@@ -69,6 +105,7 @@ QString RyQArgInfo::getParamValue(const QString &key, bool *ok)
   if (!RYQ_ASSERT(!RyQ::isStringEmpty(key)))
     return QString("");
   const std::string stdKey = toKey(key);
+  useKey(stdKey);
   std::string result;
   bool found = false;
   auto iter = myParamValues.find(stdKey);
@@ -166,6 +203,7 @@ void RyQArgInfo::setParamValue(const QString &key, const QString &value)
 {
   if (!RYQ_ASSERT(!RyQ::isStringEmpty(key)))
     return;
+  useKey(toKey(key));
   myParamValues[toKey(key)] = toKey(value);
 }
 
@@ -180,6 +218,7 @@ bool RyQArgInfo::isParamGiven(const QString &key)
 {
   if (!RYQ_ASSERT(!RyQ::isStringEmpty(key)))
     return false;
+  useKey(toKey(key));
   auto iter = myParamGiven.find(toKey(key));
   return (iter != myParamGiven.end()) && iter->second;
 }

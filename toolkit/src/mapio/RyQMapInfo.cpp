@@ -12,6 +12,7 @@
 #include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 #include "RyQMapInfoItemUserPrefs.h"
 #include "RyQMapItemProxy.h"
@@ -108,7 +109,12 @@ int RyQMapInfo::process(RyArgumentBuilder *arg)
   if (!contains(ourSeenTypes, myParentType))
     ourSeenTypes.push_back(myParentType);
   myRefusal = QString();
-  return RyQArgInfo::process(arg);
+  const int result = RyQArgInfo::process(arg);
+  // The type's line, which a save writes back (the inactive section is
+  // never rewritten).
+  if ((result == ADDED) && myIsActive)
+    setReadLineKey(RyQKeptInfoLines::nameKey(myKeyword, toKey(getParamValue(NAME_KEY))));
+  return result;
 }
 
 QString RyQMapInfo::parentType() { return RyQ::toQString(myParentType); }
@@ -294,9 +300,10 @@ bool RyQMapInfo::isLineOf(const QString &type)
     written[argKey(line->getArg(i))] = argValue(line->getArg(i));
   for (const char *key : TYPE_KEYS)
   {
-    if (!isParamGiven(key))
+    bool isGiven = false;
+    const QString value = lineValue(key, &isGiven);
+    if (!isGiven)
       continue;
-    const QString value = getParamValue(key);
     auto iter = written.find(key);
     const QString own = (iter != written.end()) ? iter->second : getParamDefault(key);
     const bool isColor = QString(key).startsWith(QLatin1String("Color"));
@@ -348,24 +355,28 @@ int RyQMapInfo::boundedParamInt(const QString &key, int max)
 void RyQMapInfo::keepReadTexts(RyQMapInfoItemUserPrefs *userPrefs)
 {
   // Only a value cut to what is drawn keeps its text; the others are
-  // written in the usual form.
+  // written in the usual form.  (A look at what the line gave: a key its
+  // family does not read stays one the editor does not use.)
   auto keepBounded = [this, userPrefs](const char *key, int drawn) {
     bool ok = false;
-    const QString text = getParamValue(key).trimmed();
-    const qlonglong value = text.toLongLong(&ok);
-    if (isParamGiven(key) && ok && (value != drawn))
-      userPrefs->setReadText(key, getParamValue(key), drawn);
+    bool isGiven = false;
+    const QString given = lineValue(key, &isGiven);
+    const qlonglong value = given.trimmed().toLongLong(&ok);
+    if (isGiven && ok && (value != drawn))
+      userPrefs->setReadText(key, given, drawn);
   };
   keepBounded("Size", userPrefs->getDimension());
   keepBounded("FtSize", userPrefs->requestedFont().pointSize());
   const char *const colorKeys[] = {"Color0", "Color1", "Color2"};
   for (int i = 0; i < 3; ++i)
   {
-    const std::string text = toKey(getParamValue(colorKeys[i]).trimmed());
+    bool isGiven = false;
+    const QString given = lineValue(colorKeys[i], &isGiven);
+    const std::string text = toKey(given.trimmed());
     const unsigned long long number = std::strtoull(text.c_str(), nullptr, 0);
-    if (isParamGiven(colorKeys[i]) && (number > 0xffffffULL))
+    if (isGiven && (number > 0xffffffULL))
       userPrefs->setReadText(
-          colorKeys[i], getParamValue(colorKeys[i]),
+          colorKeys[i], given,
           userPrefs->getColor(static_cast<RyQMapItemUserPrefs::ColorId>(i)).rgb() & 0xffffff);
   }
 }

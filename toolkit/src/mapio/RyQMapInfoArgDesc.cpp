@@ -7,6 +7,7 @@
 #include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 #include "RyQMapPrototypeMgr.h"
 
@@ -40,6 +41,14 @@ bool RyQMapInfoArgDesc::processParams()
   }
   const QString type = prototype->getType();
   const bool result = parseParamDesc(prototype, type);
+  if (result && (myInfoName == "MapInfo"))
+  {
+    std::string typeName;
+    std::string paramName;
+    RyQ::toStdString(&typeName, type);
+    RyQ::toStdString(&paramName, getParamValue(NAME_KEY));
+    setReadLineKey(RyQKeptInfoLines::nameKey(myKeyword, typeName, paramName));
+  }
   std::list<RyConfigArg> *params = prototype->params();
   if (!prototype->isNameRequired() && (params != nullptr) && !params->empty())
   {

@@ -2,6 +2,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 
 RyQMetaInfoFeature::RyQMetaInfoFeature(RyQMapData *mapData, const char *keyword,
@@ -24,6 +25,9 @@ bool RyQMetaInfoFeature::processParams()
     return false;
   }
   mapData()->addSupportedFeature(name);
+  std::string lowerName;
+  RyQ::toStdString(&lowerName, name.toLower());
+  setReadLineKey(RyQKeptInfoLines::nameKey(myKeyword, lowerName));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 
 RyQMetaInfoRotation::RyQMetaInfoRotation(RyQMapData *mapData, const char *keyword,
@@ -30,6 +31,7 @@ bool RyQMetaInfoRotation::processParams()
     return false;
   }
   mapData()->setDefaultRotation(rotation);
+  setReadLineKey(RyQKeptInfoLines::nameKey(myKeyword, std::string()));
   return true;
 }
 

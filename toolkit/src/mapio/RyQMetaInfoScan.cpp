@@ -4,6 +4,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 #include "RyQScanFileInfo.h"
 
@@ -51,6 +52,7 @@ bool RyQMetaInfoScan::processParams()
   if (ok)
     RyQ::toStdString(&info.myMode, text);
   mapData()->setScanFileInfo(info);
+  setReadLineKey(RyQKeptInfoLines::nameKey(myKeyword, std::string()));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyMapSimple.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 #include "RyQMetaInfoFeature.h"
 #include "RyQMetaInfoRotation.h"
@@ -49,21 +50,39 @@ bool RyQMetaInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQMa
     return false;
   bool result = true;
   std::list<RyArgumentBuilder *> lines;
+  // Each line is named after what it gives, so that the save finds the
+  // line the file held for it.
+  auto nameLast = [producer, &lines](size_t before, const QString &what) {
+    std::string text;
+    RyQ::toStdString(&text, what);
+    if (lines.size() > before)
+      producer->keyWrittenLine(lines.back(),
+                               RyQKeptInfoLines::nameKey(lines.back()->getArg(0), text));
+  };
   if (mapData->hasScanFileInfo() && (scanInfo != nullptr))
   {
     RyQScanFileInfo info;
     mapData->scanFileInfo(&info);
+    const size_t before = lines.size();
     result = scanInfo->addArgBuilder(&lines, info) != 2;
+    nameLast(before, QString());
   }
   // Written so that it reads back as the same value.
+  const size_t beforeRotation = lines.size();
   if (rotationInfo->addArgBuilder(&lines, RyQArgInfo::doubleText(mapData->defaultRotation())) == 2)
     result = false;
+  nameLast(beforeRotation, QString());
   std::map<QString, QString> features;
   for (const QString &name : mapData->featureList())
     features[name.toLower()] = name;
   for (const auto &entry : features)
+  {
+    const size_t before = lines.size();
     featureInfo->addArgBuilder(&lines, entry.second);
-  umboMap->setInfo("MetaInfo:", &lines, producer->mapChangeDetails());
+    nameLast(before, entry.first);
+  }
+  if (!producer->setInfoLines(META_INFO, &lines))
+    result = false;
   for (RyArgumentBuilder *line : lines)
     delete line;
   if (!result)

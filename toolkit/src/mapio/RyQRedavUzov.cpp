@@ -1,6 +1,7 @@
 #include "RyQRedavUzov.h"
 
 #include <QObject>
+#include <cstdint>
 #include <list>
 
 #include "RyArgumentBuilder.h"
@@ -8,6 +9,7 @@
 #include "RyLog.h"
 #include "RyQCoordDataSubject.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 
 RyQRedavUzov::RyQRedavUzov(RyQMapData *mapData, const char *keyword, const char *infoName)
@@ -54,6 +56,7 @@ int RyQRedavUzov::process(RyArgumentBuilder *args)
   if (isTaken)
   {
     myTakenObject = coordSubject;
+    setReadLineKey(objectLineKey(coordSubject));
     return ADDED;
   }
   myRefusedObject = coordSubject;
@@ -63,6 +66,14 @@ int RyQRedavUzov::process(RyArgumentBuilder *args)
                           "the line is kept in the file as it is until they are edited.")
                   .arg(name, reason);
   return FAILED;
+}
+
+std::string RyQRedavUzov::objectLineKey(RyQCoordDataSubject *coordData)
+{
+  // An object is known by itself: its name may be shared, also in other
+  // letter case.
+  return RyQKeptInfoLines::nameKey(
+    "Params", std::to_string(reinterpret_cast<std::uintptr_t>(coordData)));
 }
 
 std::string RyQRedavUzov::valuesText(RyQCoordDataSubject *coordData)

@@ -137,9 +137,16 @@ bool RyQRedavUzovSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
   for (const Entry &entry : entries)
     if (entry.held != nullptr)
       lines.push_back(new RyArgumentBuilder(*entry.held));
-    else if (info->addArgBuilder(&lines, entry.object) == 2)
-      result = false;
-  umboMap->setInfo("RedavUzov:", &lines, producer->mapChangeDetails());
+    else
+    {
+      const size_t before = lines.size();
+      if (info->addArgBuilder(&lines, entry.object) == 2)
+        result = false;
+      if (lines.size() > before)
+        producer->keyWrittenLine(lines.back(), RyQRedavUzov::objectLineKey(entry.object));
+    }
+  if (!producer->setInfoLines(VIZEV_INFO, &lines))
+    result = false;
   for (RyArgumentBuilder *line : lines)
     delete line;
   if (!result)

@@ -4,6 +4,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQGoalData.h"
 #include "RyQGoalTaskData.h"
 #include "RyQTaskListData.h"
@@ -67,6 +68,8 @@ int RyQRouteInfoGoalAttr::process(RyArgumentBuilder *args)
   if (goalTask == nullptr)
     return FAILED;
   goalTask->setTaskListEnabled(myTaskListType, true, false);
+  setUsedWords(args, 2);
+  setReadLineKey(RyQKeptInfoLines::taskKey(myKeyword, goalTask->lineTag()));
   return ADDED;
 }
 

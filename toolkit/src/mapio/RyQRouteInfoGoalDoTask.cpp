@@ -2,6 +2,7 @@
 
 #include "RyArgumentBuilder.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQGoalData.h"
 #include "RyQGoalTaskData.h"
 
@@ -23,6 +24,8 @@ int RyQRouteInfoGoalDoTask::process(RyArgumentBuilder *args)
                           (goalName == goalTask->goalData()->getMapObjectName());
   if (!RYQ_ASSERT(isGoalName || (goalName == goalTask->displayName())))
     return FAILED;
+  setUsedWords(args, 2);
+  setReadLineKey(RyQKeptInfoLines::taskKey(myKeyword, goalTask->lineTag()));
   return ADDED;
 }
 

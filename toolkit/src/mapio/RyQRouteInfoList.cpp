@@ -3,6 +3,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQTaskListData.h"
 
 RyQRouteInfoList::RyQRouteInfoList(RyQMapData *mapData, const char *keyword,
@@ -20,10 +21,17 @@ int RyQRouteInfoList::process(RyArgumentBuilder *args)
   const QString listName = unquotedArg(args, 1);
   if (!RYQ_ASSERT(!RyQ::isStringEmpty(listName)))
     return FAILED;
+  // The keyword and the name; a list kind that reads more says so.
+  setUsedWords(args, 2);
   RyQTaskListData *taskList = createTaskList(listName, args);
   setCurrentTask(nullptr);
   setCurrentTaskList(taskList);
-  return (taskList != nullptr) ? ADDED : FAILED;
+  if (taskList == nullptr)
+    return FAILED;
+  std::string name;
+  RyQ::toStdString(&name, taskList->taskListName());
+  setReadLineKey(RyQKeptInfoLines::nameKey(myKeyword, name));
+  return ADDED;
 }
 
 int RyQRouteInfoList::addArgBuilder(std::list<RyArgumentBuilder *> *lines,

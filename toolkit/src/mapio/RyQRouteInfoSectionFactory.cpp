@@ -196,15 +196,28 @@ bool RyQRouteInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     if (objects.isEmpty() || (objects.first() == nullptr) ||
         (objects.first()->taskListCount() == 0))
       continue;
-    std::vector<RyQCoordDataSubject *> sorted;
+    // Only the objects with a list to write are put in name order, each
+    // name taken once: a building's goals are tens of thousands, and most
+    // have no list of their own.
+    std::vector<std::pair<QString, RyQCoordDataSubject *>> sorted;
     for (RyQCoordDataSubject *coordData : objects)
-      if (RYQ_ASSERT(coordData != NULL))
-        sorted.push_back(coordData);
+    {
+      if (!RYQ_ASSERT(coordData != NULL))
+        continue;
+      bool hasList = false;
+      for (int i = 0; (i < coordData->taskListCount()) && !hasList; ++i)
+        hasList = !coordData->isTaskListEmpty(i);
+      if (hasList)
+        sorted.emplace_back(coordData->getMapObjectName(), coordData);
+    }
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](RyQCoordDataSubject *a, RyQCoordDataSubject *b) {
-                       return a->getMapObjectName() < b->getMapObjectName();
+                     [](const std::pair<QString, RyQCoordDataSubject *> &a,
+                        const std::pair<QString, RyQCoordDataSubject *> &b) {
+                       return a.first < b.first;
                      });
-    for (RyQCoordDataSubject *coordData : sorted)
+    for (const auto &named : sorted)
+    {
+      RyQCoordDataSubject *coordData = named.second;
       for (int i = 0; i < coordData->taskListCount(); ++i)
       {
         if (coordData->isTaskListEmpty(i))
@@ -223,6 +236,7 @@ bool RyQRouteInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
         }
         writeList(coordData->taskList(i), coordAssocInfo);
       }
+    }
   }
 
   // Macros before the routes that use them.
@@ -252,9 +266,8 @@ bool RyQRouteInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
     writeList(route->taskList(0), routeInfo);
   }
 
-  if (!producer->checkInfoLines("RouteInfo:", lines))
+  if (!producer->setInfoLines(ROUTE_INFO, &lines))
     result = false;
-  umboMap->setInfo("RouteInfo:", &lines, producer->mapChangeDetails());
   for (RyArgumentBuilder *line : lines)
     delete line;
   if (!result)

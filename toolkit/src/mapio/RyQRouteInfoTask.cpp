@@ -7,6 +7,7 @@
 #include "RyConfigArg.h"
 #include "RyLog.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMapData.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
@@ -42,6 +43,10 @@ int RyQRouteInfoTask::process(RyArgumentBuilder *args)
   if (list == nullptr)
     keepOrphanTask(task);
   setCurrentTask(task);
+  // The line this task was read from (a copy of a definition carries the
+  // definition's tag).
+  task->setLineTag(RyQTaskData::newLineTag());
+  setReadLineKey(RyQKeptInfoLines::taskKey(myKeyword, task->lineTag()));
   return ADDED;
 }
 
@@ -61,9 +66,9 @@ RyQTaskData *RyQRouteInfoTask::parseTask(RyArgumentBuilder *args)
   }
   bool isOk = true;
   std::list<RyConfigArg> *params = task->params();
+  size_t index = 2;
   if (params != nullptr)
   {
-    size_t index = 2;
     for (auto iter = params->begin(); (iter != params->end()) && (index < args->getCount());
          ++iter, ++index)
     {
@@ -78,6 +83,7 @@ RyQTaskData *RyQRouteInfoTask::parseTask(RyArgumentBuilder *args)
       }
     }
   }
+  setUsedWords(args, index);
   if (isOk)
     isOk = polishTask(task);
   if (!isOk)

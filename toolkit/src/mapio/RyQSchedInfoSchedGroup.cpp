@@ -1,5 +1,7 @@
 #include "RyQSchedInfoSchedGroup.h"
 
+#include <algorithm>
+
 #include "RyArgumentBuilder.h"
 #include "RyQGlobal.h"
 #include "RyQSchedGroupData.h"
@@ -40,6 +42,7 @@ RyQTaskData *RyQSchedInfoSchedGroup::parseTask(RyArgumentBuilder *args)
     const bool value = args->getBoolAt(5, &ok);
     continuous = ok && value;
   }
+  setUsedWords(args, std::min<size_t>(args->getCount(), 6));
   group->setTime(timeOfDay(time));
   group->setDuration(duration);
   group->setOrdered(ordered);

@@ -1,6 +1,7 @@
 #include "RyQSchedInfoSchedGroupRoute.h"
 
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQMacroRefTaskData.h"
 #include "RyQSchedGroupData.h"
 #include "RyQTaskListData.h"
@@ -30,7 +31,13 @@ int RyQSchedInfoSchedGroupRoute::process(RyArgumentBuilder *args)
   RyQSchedGroupData *group = qobject_cast<RyQSchedGroupData *>(currentTask());
   RyQTaskListData *groupList = (group != nullptr) ? group->taskList(0) : nullptr;
   if ((groupList == nullptr) || !groupList->append(ref, false))
+  {
     delete ref;
+    return ADDED;
+  }
+  // The group's lines hold its routes in order, one line each.
+  setReadLineKey(
+    RyQKeptInfoLines::taskKey(myKeyword, group->lineTag(), groupList->count() - 1));
   return ADDED;
 }
 

@@ -29,6 +29,7 @@ RyQTaskData *RyQSchedInfoSchedRoute::parseTask(RyArgumentBuilder *args)
   if (!RYQ_ASSERT(route != NULL))
     return nullptr;
   RyQSchedRouteData *item = new RyQSchedRouteData(route, QDateTime());
+  setUsedWords(args, 4);
   if (!readTimeAndDuration(args, item))
   {
     delete item;

@@ -32,12 +32,12 @@ RyQTaskData *RyQSchedInfoSchedTask::parseTask(RyArgumentBuilder *args)
     return nullptr;
   RyQSchedTaskData *item = new RyQSchedTaskData(definition, QDateTime());
   bool isOk = readTimeAndDuration(args, item);
+  size_t index = 4;
   if (isOk)
   {
     std::list<RyConfigArg> *params = item->params();
     if (params != nullptr)
     {
-      size_t index = 4;
       for (auto iter = params->begin(); (iter != params->end()) && (index < args->getCount());
            ++iter, ++index)
         if (!parseParam(&*iter, args, static_cast<int>(index)))
@@ -51,6 +51,7 @@ RyQTaskData *RyQSchedInfoSchedTask::parseTask(RyArgumentBuilder *args)
         }
     }
   }
+  setUsedWords(args, index);
   if (isOk)
     isOk = RyQRouteInfoTask::polishTask(item);
   if (!isOk)

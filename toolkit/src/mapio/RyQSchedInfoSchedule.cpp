@@ -37,7 +37,10 @@ RyQTaskListData *RyQSchedInfoSchedule::createTaskList(const QString &listName,
     return nullptr;
   QDate date;
   if (myListIndex == RyQMapData::HOLIDAY_SCHEDULE_LIST)
+  {
     date = parseDate(unquotedArg(args, 2));
+    setUsedWords(args, 3);
+  }
   RyQTaskListData *schedList = mapData()->taskList(myListIndex);
   if (!RYQ_ASSERT(schedList != NULL))
     return nullptr;

@@ -152,9 +152,8 @@ bool RyQSchedInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQM
   for (int i = 0; i < 3; ++i)
     if (!createSchedListInfo(producer, mapData, listIndexes[i], parsers[i], &itemWriter, &lines))
       result = false;
-  if (!producer->checkInfoLines("SchedInfo:", lines))
+  if (!producer->setInfoLines(SCHED_INFO, &lines))
     result = false;
-  umboMap->setInfo("SchedInfo:", &lines, producer->mapChangeDetails());
   for (RyArgumentBuilder *line : lines)
     delete line;
   if (!result)

@@ -8,6 +8,7 @@
 #include "RyConfigArg.h"
 #include "RyLog.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 
@@ -181,6 +182,7 @@ bool RyQTaskInfoArgDesc::processParams()
   param.setPriority(priority);
   param.setDisplayHint(bytesOf(getParamValue(QString("Display"))).c_str());
   task->addParam(param);
+  setReadLineKey(RyQKeptInfoLines::taskKey(myKeyword, task->lineTag(), 0, nameBytes));
   return true;
 }
 

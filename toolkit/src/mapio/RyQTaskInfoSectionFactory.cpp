@@ -81,8 +81,8 @@ bool RyQTaskInfoSectionFactory::writeSection(RyQUmboMapProducer *producer, RyQMa
     isOk = producer->createTaskListInfo(taskList, nullptr, &taskSwitch, argDescInfo, &lines,
                                         isSchedTasks);
   }
-  const std::string mapInfoName = myInfoName + ":";
-  umboMap->setInfo(mapInfoName.c_str(), &lines, producer->mapChangeDetails());
+  if (!producer->setInfoLines(myInfoName.c_str(), &lines))
+    isOk = false;
   for (RyArgumentBuilder *line : lines)
     delete line;
   if (!isOk)

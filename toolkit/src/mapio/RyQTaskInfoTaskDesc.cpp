@@ -3,6 +3,7 @@
 #include "RyArgumentBuilder.h"
 #include "RyLog.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 
@@ -63,6 +64,8 @@ bool RyQTaskInfoTaskDesc::processParams()
     delete task;
     return false;
   }
+  task->setLineTag(RyQTaskData::newLineTag());
+  setReadLineKey(RyQKeptInfoLines::taskKey(myKeyword, task->lineTag()));
   return true;
 }
 

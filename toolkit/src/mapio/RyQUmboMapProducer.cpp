@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "RyArgumentBuilder.h"
+#include "RyConfigArg.h"
 #include "RyLineSegment.h"
 #include "RyLog.h"
 #include "RyMapChangeDetails.h"
@@ -37,6 +38,7 @@
 #include "RyQArgTaskBuilder.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQKeptInfoLines.h"
 #include "RyQLineData.h"
 #include "RyQMapData.h"
 #include "RyQMapFileText.h"
@@ -53,6 +55,7 @@
 #include "RyQRectData.h"
 #include "RyQRedavUzov.h"
 #include "RyQReleaseInParts.h"
+#include "RyQRouteInfoTask.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 #include "RyQUmboMapFileWriterThread.h"
@@ -318,7 +321,84 @@ public:
   std::vector<RyQUmboMapProducer::HeldLine> myHeldInfoLines;
   /// Object lines of the active objects that could not become objects.
   std::list<RyMapObject> myHeldObjects;
+  /// The info lines of the last load that a save writes back as read
+  /// while nobody edits them.
+  RyQKeptInfoLines myKeptLines;
+  /// While a section is written (mySectionWrites deep): what each line
+  /// written so far stands for (RyQUmboMapProducer::keyWrittenLine).
+  struct WrittenLine
+  {
+    std::string myKey;
+    RyQTaskData *myTask = nullptr;
+  };
+  std::unordered_map<const RyArgumentBuilder *, WrittenLine> myWrittenLines;
+  int mySectionWrites = 0;
+  /// Whether the section being written has lines kept as read (or is
+  /// written to learn them): only then are its lines named.
+  bool myIsNamingLines = false;
+  /// True while the sections are written to learn what the load left.
+  bool myIsLearning = false;
 };
+
+namespace {
+
+/// Completes the line written for an edited task with the values it
+/// leaves out (those at their definition's), where the line read gave
+/// words past its values: those words keep their places only behind every
+/// value.
+void fillValues(RyQUmboMapProducer *producer, const RyQKeptInfoLines::Line &read,
+                RyQTaskData *task, const std::string &section, RyArgumentBuilder *line)
+{
+  if ((task == nullptr) || read.myUnused.empty() || (line->getCount() == 0))
+    return;
+  const size_t fields = RyQKeptInfoLines::fieldCount(*line);
+  if (read.myUsedWords <= fields)
+    return;
+  auto *writer = dynamic_cast<RyQRouteInfoTask *>(producer->findInfoParser(
+    RyQ::toQString(section.c_str()), RyQ::toQString(line->getArg(0))));
+  std::list<RyConfigArg> *params = task->params();
+  if ((writer == nullptr) || (params == nullptr) || (params->size() > read.myUsedWords))
+    return;
+  const size_t firstValue = read.myUsedWords - params->size();
+  if (fields < firstValue)
+    return;
+  const size_t written = fields - firstValue;
+  size_t index = 0;
+  for (RyConfigArg &param : *params)
+    if ((index++ >= written) && !writer->addParamArg(&param, line))
+      return;
+}
+
+/// Lets the lines written for a section while it lives be named, where
+/// the section has lines kept as read, and forgets their names once the
+/// section is written.
+class SectionWrite
+{
+public:
+  SectionWrite(RyQUmboMapProducerPrivate *impl, const char *section) : myImpl(impl)
+  {
+    if (myImpl->mySectionWrites++ == 0)
+      myImpl->myIsNamingLines = myImpl->myIsLearning || myImpl->myKeptLines.hasLines(section);
+  }
+  ~SectionWrite()
+  {
+    if (--myImpl->mySectionWrites == 0)
+    {
+      // Let go of the table too: a section of a building's routes names
+      // tens of thousands of lines.
+      std::unordered_map<const RyArgumentBuilder *, RyQUmboMapProducerPrivate::WrittenLine>()
+        .swap(myImpl->myWrittenLines);
+      myImpl->myIsNamingLines = false;
+    }
+  }
+  SectionWrite(const SectionWrite &) = delete;
+  SectionWrite &operator=(const SectionWrite &) = delete;
+
+private:
+  RyQUmboMapProducerPrivate *myImpl;
+};
+
+} // namespace
 
 // ---- Construction --------------------------------------------------------------
 
@@ -617,12 +697,16 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
       // The parser sees a copy, so that the map keeps the line as read.
       RyArgumentBuilder joined(*line);
       joined.joinQuoted(false);
+      parser->clearReadLine();
       if (parser->process(&joined) == RyQArgTaskBuilder::FAILED)
       {
         isLineFailed = true;
         qWarning("RyQUmboMapProducer::processInfoLines(%s) failed on \"%s\"",
                  RyLog::escaped(name).c_str(), RyLog::escaped(line->getFullString()).c_str());
       }
+      else if (!parser->readLineKey().empty() && (infoName != QLatin1String(INACTIVE_MAP_INFO)))
+        myImpl->myKeptLines.read(name, parser->readLineKey(), line, joined,
+                                 parser->unusedWords(), parser->usedWordCount());
     }
     else
     {
@@ -839,6 +923,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
   removeInfoParsers(QString(""));
   myImpl->myHeldInfoLines.clear();
   myImpl->myHeldObjects.clear();
+  myImpl->myKeptLines.clear();
 
   createMapInfoParsers(MAP_INFO);
   const bool isMapInfoOk = processInfoLines(MAP_INFO, myUmboMap->getMapInfo());
@@ -917,6 +1002,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
 
   myImpl->myPreparedPoints.clear();
   types->endTypeChanges();
+  learnWrittenLines(mapData);
   mapData->setInitialized(true);
   myImpl->myIsLoadComplete = true;
   myUmboMap->unlock();
@@ -1490,7 +1576,110 @@ bool RyQUmboMapProducer::writeSection(const char *infoName, RyQMapData *mapData)
   auto section = myImpl->myInfoParsers.find(infoName);
   if ((section == myImpl->myInfoParsers.end()) || section->second.empty())
     factory->createParsers(this, mapData, RyQ::toQString(infoName));
+  SectionWrite write(myImpl.get(), infoName);
   return factory->writeSection(this, mapData);
+}
+
+void RyQUmboMapProducer::learnWrittenLines(RyQMapData *mapData)
+{
+  RyQKeptInfoLines &kept = myImpl->myKeptLines;
+  // A map that is never saved keeps nothing for a save.
+  if (!myImpl->myIsMapEditable)
+  {
+    kept.clear();
+    return;
+  }
+  myImpl->myIsLearning = true;
+  if (kept.hasLines(MAP_INFO))
+    createMapInfo(mapData);
+  if (kept.hasLines("TaskInfo"))
+    createTaskInfo(mapData);
+  if (kept.hasLines("RouteInfo"))
+    createRouteInfo(mapData);
+  if (kept.hasLines("SchedTaskInfo"))
+    createSchedTaskInfo(mapData);
+  if (kept.hasLines("SchedInfo"))
+    createSchedInfo(mapData);
+  if (kept.hasLines("MetaInfo"))
+    createMetaInfo(mapData);
+  if (kept.hasLines(VIZEV_INFO))
+    createRedavUzov(mapData);
+  myImpl->myIsLearning = false;
+  kept.settle();
+}
+
+const RyQKeptInfoLines &RyQUmboMapProducer::keptInfoLines() const { return myImpl->myKeptLines; }
+
+void RyQUmboMapProducer::keepTypeLinesOf(const RyQUmboMapProducer &other, const QString &type)
+{
+  const std::string name = toStd(type);
+  const std::string paramPrefix = RyQKeptInfoLines::nameKey("ArgDesc", name) + '\n';
+  myImpl->myKeptLines.copyLines(other.keptInfoLines(), MAP_INFO, [&](const std::string &key) {
+    for (const char *keyword : {"GoalType", "DockType", "LocationType", "BoundaryType",
+                                "SectorType"})
+      if (key == RyQKeptInfoLines::nameKey(keyword, name))
+        return true;
+    return key.compare(0, paramPrefix.size(), paramPrefix) == 0;
+  });
+}
+
+void RyQUmboMapProducer::keyWrittenLine(const RyArgumentBuilder *line, const std::string &key,
+                                        RyQTaskData *task)
+{
+  if ((line == nullptr) || key.empty() || !myImpl->myIsNamingLines)
+    return;
+  myImpl->myWrittenLines[line] = {key, task};
+}
+
+bool RyQUmboMapProducer::setInfoLines(const char *infoName,
+                                      std::list<RyArgumentBuilder *> *lines)
+{
+  const std::string section = (infoName != nullptr) ? infoName : "";
+  const std::string keyword = section + ":";
+  RyQKeptInfoLines &kept = myImpl->myKeptLines;
+  auto &written = myImpl->myWrittenLines;
+  if (myImpl->myIsLearning)
+  {
+    if (lines != nullptr)
+      for (RyArgumentBuilder *line : *lines)
+      {
+        auto iter = written.find(line);
+        if ((line != nullptr) && (iter != written.end()))
+          kept.learnWritten(section, iter->second.myKey, *line);
+      }
+    return true;
+  }
+  if (!RYQ_ASSERT(myUmboMap != NULL))
+    return false;
+  bool isOk = true;
+  if (lines != nullptr)
+    for (RyArgumentBuilder *&line : *lines)
+    {
+      if (line == nullptr)
+        continue;
+      auto iter = written.find(line);
+      const RyQKeptInfoLines::Line *read =
+        (iter != written.end()) ? kept.find(section, iter->second.myKey) : nullptr;
+      if ((read != nullptr) && (read->myWritten == line->getFullString()))
+      {
+        // Nobody edited what the line made: it goes back as the file held
+        // it, its words past what a robot reads included.
+        written.erase(iter);
+        delete line;
+        line = RyQKeptInfoLines::asRead(*read);
+        continue;
+      }
+      if (read != nullptr)
+      {
+        fillValues(this, *read, iter->second.myTask, section, line);
+        RyQKeptInfoLines::addUnused(*read, line);
+      }
+      // Written anew, a line must be one a robot reads whole.
+      if (isOk && !checkInfoLine(keyword.c_str(), line))
+        isOk = false;
+    }
+  myUmboMap->setInfo(keyword.c_str(), lines, mapChangeDetails());
+  return isOk;
 }
 
 bool RyQUmboMapProducer::createTaskInfo(RyQMapData *mapData)
@@ -1635,36 +1824,41 @@ bool RyQUmboMapProducer::checkObjectLine(const RyMapObject *mapObject,
 bool RyQUmboMapProducer::checkInfoLines(const char *keyword,
                                         const std::list<RyArgumentBuilder *> &lines)
 {
-  const size_t keywordLength = std::strlen(keyword != nullptr ? keyword : "");
   for (const RyArgumentBuilder *line : lines)
-  {
-    const size_t length = keywordLength + 1 + std::strlen(line->getFullString()) + 1;
-    if (RyMapInterface::countWords(line->getFullString()) > RyMapInterface::MAX_LINE_WORDS)
-    {
-      const QString text = RyQ::toQString(line->getFullString());
-      // A reader would drop the words past them, a closing quote among them.
-      qWarning("RyQUmboMapProducer: a %s line has more words than a map file line holds",
-               keyword);
-      myImpl->myUpdateError =
-        tr("A line of the map's %1 section has more words than a map file's line holds (%2 at "
-           "most): %3")
-          .arg(RyQ::toQString(keyword), QString::number(RyMapInterface::MAX_LINE_WORDS),
-               RyQMapFileText::shownText(text));
+    if ((line != nullptr) && !checkInfoLine(keyword, line))
       return false;
-    }
-    if (length <= RyMapInterface::MAX_LINE_LENGTH)
-      continue;
-    // A cut line would lose its end and the closing quote of a name on it.
-    qWarning("RyQUmboMapProducer: a %s line of %i characters is too long for a map file",
-             keyword, static_cast<int>(length));
+  return true;
+}
+
+bool RyQUmboMapProducer::checkInfoLine(const char *keyword, const RyArgumentBuilder *line)
+{
+  if (keyword == nullptr)
+    keyword = "";
+  const size_t length = std::strlen(keyword) + 1 + std::strlen(line->getFullString()) + 1;
+  if (RyMapInterface::countWords(line->getFullString()) > RyMapInterface::MAX_LINE_WORDS)
+  {
+    const QString text = RyQ::toQString(line->getFullString());
+    // A reader would drop the words past them, a closing quote among them.
+    qWarning("RyQUmboMapProducer: a %s line has more words than a map file line holds",
+             keyword);
     myImpl->myUpdateError =
-      tr("A line of the map's %1 section is too long for a map file (a name or a value on it is "
-         "too long): %2")
-        .arg(RyQ::toQString(keyword),
-             RyQMapFileText::shownText(RyQ::toQString(line->getFullString())));
+      tr("A line of the map's %1 section has more words than a map file's line holds (%2 at "
+         "most): %3")
+        .arg(RyQ::toQString(keyword), QString::number(RyMapInterface::MAX_LINE_WORDS),
+             RyQMapFileText::shownText(text));
     return false;
   }
-  return true;
+  if (length <= RyMapInterface::MAX_LINE_LENGTH)
+    return true;
+  // A cut line would lose its end and the closing quote of a name on it.
+  qWarning("RyQUmboMapProducer: a %s line of %i characters is too long for a map file", keyword,
+           static_cast<int>(length));
+  myImpl->myUpdateError =
+    tr("A line of the map's %1 section is too long for a map file (a name or a value on it is "
+       "too long): %2")
+      .arg(RyQ::toQString(keyword),
+           RyQMapFileText::shownText(RyQ::toQString(line->getFullString())));
+  return false;
 }
 
 int RyQUmboMapProducer::maxObjectTextWords(RyQCoordDataSubject *object)
@@ -1877,10 +2071,35 @@ bool RyQUmboMapProducer::createTaskListInfo(RyQTaskListData *taskList,
 {
   if (!RYQ_ASSERT(taskList != NULL))
     return false;
+  // Each line a builder appends is named after what it stands for, so
+  // that the save finds the line the file held for it (setInfoLines).
+  const bool isNaming = myImpl->myIsNamingLines && (lines != nullptr);
+  auto lastLine = [lines]() { return lines->empty() ? lines->end() : std::prev(lines->end()); };
+  auto nameAppended = [this, lines](std::list<RyArgumentBuilder *>::iterator last,
+                                    const std::function<std::string(RyArgumentBuilder *)> &key,
+                                    RyQTaskData *task) {
+    for (auto iter = (last == lines->end()) ? lines->begin() : std::next(last);
+         iter != lines->end(); ++iter)
+      if ((*iter != nullptr) && ((*iter)->getCount() > 0))
+        keyWrittenLine(*iter, key(*iter), task);
+  };
   bool isOk = true;
   if (listBuilder != nullptr)
+  {
+    auto last = isNaming ? lastLine() : std::list<RyArgumentBuilder *>::iterator();
     isOk = listBuilder->addArgBuilder(lines, taskList, nullptr, nullptr) !=
            RyQArgTaskBuilder::FAILED;
+    if (isNaming)
+    {
+      const std::string name = toStd(taskList->taskListName());
+      nameAppended(
+        last,
+        [&name](RyArgumentBuilder *line) {
+          return RyQKeptInfoLines::nameKey(line->getArg(0), name);
+        },
+        nullptr);
+    }
+  }
   std::vector<RyQTaskData *> tasks;
   for (int i = 0; i < taskList->count(); ++i)
     tasks.push_back(taskList->task(i));
@@ -1896,19 +2115,51 @@ bool RyQUmboMapProducer::createTaskListInfo(RyQTaskListData *taskList,
       continue;
     if (skipMacros && task->isMacroTask())
       continue;
+    const bool isNamingTask = isNaming && (task->lineTag() != 0);
     if (taskBuilder != nullptr)
+    {
+      auto last = isNamingTask ? lastLine() : std::list<RyArgumentBuilder *>::iterator();
       isOk = (taskBuilder->addArgBuilder(lines, taskList, task, nullptr) !=
               RyQArgTaskBuilder::FAILED) &&
              isOk;
+      // A task's lines (a goal's switches, a group's routes) are told
+      // apart by their keywords, the n-th of a keyword by its place.
+      std::vector<std::pair<std::string, int>> keywordCounts;
+      if (isNamingTask)
+        nameAppended(
+          last,
+          [&keywordCounts, task](RyArgumentBuilder *line) {
+            const std::string keyword = line->getArg(0);
+            auto count = std::find_if(keywordCounts.begin(), keywordCounts.end(),
+                                      [&keyword](const auto &k) { return k.first == keyword; });
+            if (count == keywordCounts.end())
+              count = keywordCounts.insert(keywordCounts.end(), {keyword, 0});
+            return RyQKeptInfoLines::taskKey(keyword, task->lineTag(), count->second++);
+          },
+          task);
+    }
     if (paramBuilder != nullptr)
     {
       std::list<RyConfigArg> *params = task->params();
       if (!RYQ_ASSERT(params != NULL))
         continue;
       for (RyConfigArg &param : *params)
+      {
+        auto last = isNamingTask ? lastLine() : std::list<RyArgumentBuilder *>::iterator();
         isOk = (paramBuilder->addArgBuilder(lines, taskList, task, &param) !=
                 RyQArgTaskBuilder::FAILED) &&
                isOk;
+        if (isNamingTask)
+        {
+          const std::string paramName = (param.getName() != nullptr) ? param.getName() : "";
+          nameAppended(
+            last,
+            [task, &paramName](RyArgumentBuilder *line) {
+              return RyQKeptInfoLines::taskKey(line->getArg(0), task->lineTag(), 0, paramName);
+            },
+            task);
+        }
+      }
     }
   }
   return isOk;
@@ -1921,6 +2172,7 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
   // A map that was never loaded through processMap has no descriptors yet.
   if (findInfoParser(MAP_INFO, "GoalType") == nullptr)
     createMapInfoParsers(MAP_INFO);
+  SectionWrite write(myImpl.get(), MAP_INFO);
   static const char *const keywords[][2] = {{"GoalType", "Goal"},
                                             {"DockType", "Dock"},
                                             {"LocationType", "Location"},
@@ -1979,15 +2231,27 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
     auto mapIter = parentTypeToInfoMap.find(parent);
     if (!parent.isEmpty() && RYQ_ASSERT(mapIter != parentTypeToInfoMap.end()))
     {
+      const std::string typeName = toStd(type);
+      const size_t before = lines.size();
       const int result = mapIter->second->addArgBuilder(&lines, type);
       if (result == RyQArgTaskBuilder::NOT_HANDLED)
         qDebug("RyQUmboMapProducer::createMapInfo() error saving map info for %s",
                RyLog::escaped(qPrintable(type)).c_str());
+      if (lines.size() > before)
+        keyWrittenLine(lines.back(), RyQKeptInfoLines::nameKey(lines.back()->getArg(0), typeName));
       // A type's parameters follow its own line, where the reader expects them.
+      const size_t typeLines = lines.size();
       if ((result == RyQArgTaskBuilder::ADDED) && (argDesc != nullptr) &&
           (argDesc->addArgBuilder(&lines, type) != RyQArgTaskBuilder::ADDED))
         qDebug("RyQUmboMapProducer::createMapInfo() error saving parameters of %s",
                RyLog::escaped(qPrintable(type)).c_str());
+      auto param = lines.end();
+      for (size_t i = typeLines; i < lines.size(); ++i)
+        --param;
+      for (; param != lines.end(); ++param)
+        keyWrittenLine(*param, RyQKeptInfoLines::nameKey(
+                                 (*param)->getArg(0), typeName,
+                                 RyQKeptInfoLines::pairValue(**param, "Name")));
     }
     const auto held = heldByLowerName.equal_range(entry.first);
     for (auto iter = held.first; iter != held.second; ++iter)
@@ -1995,8 +2259,8 @@ bool RyQUmboMapProducer::createMapInfo(RyQMapData *mapData)
   }
   if (feedback != nullptr)
     feedback->addArgBuilder(&lines);
-  myUmboMap->setInfo(RyMapInfoInterface::MAP_INFO_NAME, &lines, mapChangeDetails());
+  const bool isOk = setInfoLines(MAP_INFO, &lines);
   for (RyArgumentBuilder *line : lines)
     delete line;
-  return true;
+  return isOk;
 }

@@ -93,9 +93,10 @@ inline const std::vector<RyQOwnKind> &ryqOwnKinds()
 }
 
 /// A map whose MapInfo section declares its own kinds, a type of every
-/// keyword and every shape (ryqOwnKinds), with one object of each; each
-/// line as the editor writes it.  No built-in goal or dock is left: the
-/// goal and dock lines replace them.
+/// keyword and every shape (ryqOwnKinds), with one object of each; the
+/// type lines in the unquoted form a file written by hand may give them,
+/// the object lines as the editor writes them.  No built-in goal or dock
+/// is left: the goal and dock lines replace them.
 inline QByteArray ryqOwnKindsMapText()
 {
   QByteArray text = "2D-Map\n"

@@ -94,7 +94,8 @@ const char *const SCHED_TASK_INFO =
     "SchedTaskInfo: ArgDesc \"Name=Minutes\" \"Parent=Charge\" \"Type=int\" "
     "\"Priority=Normal\" \"Desc=\" \"Value=30\"\n";
 
-// The Monday items stand out of time order; "9:00" is typed by hand.
+// The Monday items stand out of time order; "9:00" is typed by hand, and
+// stays so while nobody edits its item.
 const char *const SCHED_INFO_IN =
     "SchedInfo: Saved \"Weekend\"\n"
     "SchedInfo: Route \"Patrol\" 08:30 60\n"
@@ -116,7 +117,7 @@ const char *const SCHED_INFO_OUT =
     "SchedInfo: Current \"_Friday\"\n"
     "SchedInfo: Current \"_Monday\"\n"
     "SchedInfo: Task \"Charge\" 07:00 20 45\n"
-    "SchedInfo: Route \"Quick\" 09:00 15\n"
+    "SchedInfo: Route \"Quick\" 9:00 15\n"
     "SchedInfo: Current \"_Saturday\"\n"
     "SchedInfo: Current \"_Sunday\"\n"
     "SchedInfo: Current \"_Thursday\"\n"

@@ -255,8 +255,9 @@ TEST(RyQMapFileRoundTripTest, ObjectTypesWithParametersSurviveSaveAndReload)
         mapInfo[i].find("GoalType") != std::string::npos)
       pickupLine = i;
   ASSERT_LT(pickupLine + 3, mapInfo.size());
-  EXPECT_NE(std::string::npos, mapInfo[pickupLine + 1].find("\"Name=Speed\""));
-  EXPECT_NE(std::string::npos, mapInfo[pickupLine + 3].find("\"Name=Label\""));
+  // (The parameter lines that nobody edited stay in their unquoted form.)
+  EXPECT_NE(std::string::npos, mapInfo[pickupLine + 1].find(" Name=Speed "));
+  EXPECT_NE(std::string::npos, mapInfo[pickupLine + 3].find(" Name=Label "));
   EXPECT_EQ("MapInfo: FeedbackType Beep Loud", mapInfo.back());
 }
 

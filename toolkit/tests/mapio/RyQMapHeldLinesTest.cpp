@@ -510,6 +510,22 @@ TEST(RyQMapHeldLinesTest, ValuesBeyondWhatCanBeDrawnAreBoundedAndWrittenAsRead)
     std::unique_ptr<RyQMapCoordItem> drawn(mgr->itemPrototype("HugeFixed")->clone(object));
     ASSERT_NE(nullptr, drawn);
     drawn->computeBoundingRect();
+    // Unedited, each line goes back whole as it was read.
+    ASSERT_TRUE(loaded.saveAs(target));
+    const std::string asRead = sectionOf(target, "MapInfo:");
+    for (const Case &c : cases)
+      EXPECT_NE(std::string::npos, asRead.find(std::string("MapInfo: ") + c.line + "\n"))
+        << c.line << "\n" << asRead;
+    // Edited, a type's line keeps the values as they were read.
+    for (const Case &c : cases)
+    {
+      RyQCoordDataSubject *prototype = mgr->subjectPrototype(c.type);
+      ASSERT_NE(nullptr, prototype);
+      if (!prototype->setTaskClasses({"Edited"}))
+        prototype->setTaskListInfo(prototype->taskListCount(), prototype->getTaskListIds(),
+                                   prototype->getTaskListLabels(), {"Edited"});
+    }
+    loaded.mapData()->setEdited(RyQMapData::MAP_INFO_DATA, true);
     ASSERT_TRUE(loaded.saveAs(target));
   }
   const std::string mapInfo = sectionOf(target, "MapInfo:");

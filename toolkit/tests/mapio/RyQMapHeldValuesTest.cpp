@@ -366,7 +366,7 @@ TEST_F(RyQMapHeldValuesTest, AKeptLineWhoseNameAnObjectReachesLeavesTheObjectIts
        BEACON + "Vizev: Beacon 1000 1000 0.000000 \"\" ICON \"Ghost\"\n"
                 "RedavUzov: Params \"Ghost\" 5\nRedavUzov: Params \"ghost\" 12\n",
        [](RyQMapData *) {},
-       {"RedavUzov: Params \"Ghost\" 5", "RedavUzov: Params \"Ghost\" 12"},
+       {"RedavUzov: Params \"Ghost\" 5", "RedavUzov: Params \"ghost\" 12"},
        {{"Ghost", "Speed", 12}},
        1,
        "A later line gives Ghost its values"},

@@ -68,14 +68,24 @@ TEST_F(RyQRouteInfoTaskTest, ValuesAreWrittenInTheirFixedFormsAndTrailingDefault
   ASSERT_EQ(4, quick->count());
   // A task line with fewer values takes the rest from the definition.
   EXPECT_STREQ("hello", quick->task(3)->params()->front().getString());
+  // A step added in the editor, of the definition's values.
+  RyQTaskData *definition =
+    loaded->mapData()->taskList(RyQMapData::MASTER_TASK_LIST)->findTask("Say");
+  ASSERT_NE(nullptr, definition);
+  RyQTaskData *added = definition->clone();
+  ASSERT_TRUE(quick->append(added, false));
+  loaded->mapData()->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
   ASSERT_TRUE(save(loaded.get(), "values.map"));
   const std::string saved = RyQMapioTest::sectionOf(myScratch.path("values.map"), "RouteInfo:");
-  // A line whose values come back as they were keeps the file's blanks.
+  // A line whose values come back as they were keeps the file's blanks;
+  // one nobody edited stays as it was, also when it leaves values out; a
+  // new one whose values are all the definition's gives them all.
   EXPECT_NE(std::string::npos,
             saved.find("RouteInfo: Route \"Quick\"\n"
                        "RouteInfo: Task \"Say\" \"two  spaced\" 0.1 true\n"
                        "RouteInfo: Task \"Say\" \"hello\" 1234567\n"
                        "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"
+                       "RouteInfo: Task \"Say\"\n"
                        "RouteInfo: Task \"Say\" \"hello\" 0.5 false\n"))
       << saved;
 }
@@ -277,9 +287,10 @@ TEST_F(RyQRouteInfoTaskTest, QuotesAndOddBlanksReadFromAFileAreSavedAsTheyWereRe
 }
 
 // A save changes no real number: the task lines of routes and of schedules
-// and the map's rotation are written in the shortest text that reads back
-// as the same value, and texts written before in the six-digit form read
-// as they always did.
+// and the map's rotation, edited, are written in the shortest text that
+// reads back as the same value; texts written before in the six-digit
+// form read as they always did, and stay as they are while nobody edits
+// their lines.
 TEST_F(RyQRouteInfoTaskTest, RealNumbersInTaskLinesAndTheRotationReadBackTheSame)
 {
   struct Case
@@ -302,25 +313,43 @@ TEST_F(RyQRouteInfoTaskTest, RealNumbersInTaskLinesAndTheRotationReadBackTheSame
       "\"Priority=Normal\" \"Desc=\" \"Value=1\"\n"
       "SchedInfo: Current \"_Monday\"\n"
       "SchedInfo: Task \"Beep\" 07:00 1 ";
+  auto mapOf = [&schedSections](const std::string &text) {
+    return basicMap(std::string("RouteInfo: Task \"Say\" \"y\" ") + text + "\n",
+                    schedSections + text + "\nMetaInfo: Rotation \"Value=" + text + "\"\n");
+  };
   int robotId = 7510;
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.text);
     const double value = std::strtod(c.text, nullptr);
-    auto loaded = load(basicMap(std::string("RouteInfo: Task \"Say\" \"y\" ") + c.text + "\n",
-                                schedSections + c.text + "\nMetaInfo: Rotation \"Value=" +
-                                    c.text + "\"\n"),
-                       robotId++);
+    for (bool isEdited : {false, true})
+    {
+    // Edited, the values were something else before.
+    auto loaded = load(mapOf(isEdited ? "7" : c.text), robotId++);
     ASSERT_TRUE(loaded);
     RyQTaskListData *quick = routeList(loaded->mapData(), "Quick");
     ASSERT_EQ(1, quick->count());
+    RyQTaskData *item = loaded->mapData()
+                          ->taskList(RyQMapData::CURRENT_SCHEDULE_LIST)
+                          ->findTask("_Monday")
+                          ->taskList(0)
+                          ->task(0);
+    ASSERT_NE(nullptr, item);
+    if (isEdited)
+    {
+      std::next(quick->task(0)->params()->begin())->setDouble(value);
+      item->params()->front().setDouble(value);
+      loaded->mapData()->setDefaultRotation(value);
+      loaded->mapData()->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
+    }
     EXPECT_EQ(value, std::next(quick->task(0)->params()->begin())->getDouble());
+    EXPECT_EQ(value, item->params()->front().getDouble());
     EXPECT_EQ(value, loaded->mapData()->defaultRotation());
 
     const std::string name = "real" + std::to_string(robotId) + ".map";
     ASSERT_TRUE(save(loaded.get(), name));
     const std::string path = myScratch.path(name);
-    const std::string written = c.written;
+    const std::string written = isEdited ? c.written : c.text;
     EXPECT_NE(std::string::npos, RyQMapioTest::sectionOf(path, "RouteInfo:")
                                      .find("RouteInfo: Task \"Say\" \"y\" " + written + "\n"))
         << RyQMapioTest::sectionOf(path, "RouteInfo:");
@@ -343,5 +372,6 @@ TEST_F(RyQRouteInfoTaskTest, RealNumbersInTaskLinesAndTheRotationReadBackTheSame
     ASSERT_EQ(1, quickAgain->count());
     EXPECT_EQ(value, std::next(quickAgain->task(0)->params()->begin())->getDouble());
     EXPECT_EQ(value, again->mapData()->defaultRotation());
+    }
   }
 }

@@ -66,17 +66,33 @@ TEST_F(RyQTaskInfoTaskDescTest, DefinitionLinesFailAloneAndKeepTheFirstDefinitio
   EXPECT_TRUE(go->params()->empty());
   EXPECT_EQ(nullptr, master->findTask("Counted"));
 
-  // Written back: classes joined, no parameter line for the goal task.
+  // Written back unedited: the definitions' lines as they were read, no
+  // parameter line for the goal task.
   const std::string target = myScratch.path("defs.map");
   loaded->mapData()->saveAs(QString::fromLocal8Bit(target.c_str()), "", "");
   ASSERT_TRUE(loaded->waitSave());
   EXPECT_TRUE(loaded->outcome().saveOk);
-  EXPECT_EQ("TaskInfo: GoalTaskDesc \"Name=go\" \"Desc=\"\n"
-            "TaskInfo: TaskDesc \"Name=Plain\" \"Desc=\" \"Class=a|b\"\n"
+  EXPECT_EQ("TaskInfo: GoalTaskDesc \"Name=go\"\n"
+            "TaskInfo: TaskDesc \"Name=Plain\" \"Class=a||b\"\n"
             "TaskInfo: ArgDesc \"Name=Level\" \"Parent=Plain\" \"Type=int\" "
-            "\"Priority=Important\" \"Desc=\" \"Value=0\"\n"
+            "\"Priority=Important\"\n"
             "TaskInfo: ArgDesc \"Name=Speed\" \"Parent=Plain\" \"Type=double\" "
-            "\"Priority=Detailed\" \"Desc=\" \"Value=0\"\n",
+            "\"Priority=Detailed\"\n",
+            sectionOf(target, "TaskInfo:"));
+  // Edited, written anew: classes joined, every key given.
+  plain->setDescription("plain");
+  plain->params()->front().setInt(3);
+  go->setDescription("go there");
+  loaded->mapData()->setEdited(RyQMapData::TASK_INFO_DATA, true);
+  loaded->mapData()->saveAs(QString::fromLocal8Bit(target.c_str()), "", "");
+  ASSERT_TRUE(loaded->waitSave(2));
+  EXPECT_TRUE(loaded->outcome().saveOk);
+  EXPECT_EQ("TaskInfo: GoalTaskDesc \"Name=go\" \"Desc=go there\"\n"
+            "TaskInfo: TaskDesc \"Name=Plain\" \"Desc=plain\" \"Class=a|b\"\n"
+            "TaskInfo: ArgDesc \"Name=Level\" \"Parent=Plain\" \"Type=int\" "
+            "\"Priority=Important\" \"Desc=\" \"Value=3\"\n"
+            "TaskInfo: ArgDesc \"Name=Speed\" \"Parent=Plain\" \"Type=double\" "
+            "\"Priority=Detailed\"\n",
             sectionOf(target, "TaskInfo:"));
 }
 

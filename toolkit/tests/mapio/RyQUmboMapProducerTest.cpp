@@ -116,6 +116,34 @@ public:
   int myWritten = 0;
 };
 
+/// The type lines of the file as a reader gives them, in order.
+std::vector<std::string> typeLinesOf(const std::string &path)
+{
+  RyMapSimple saved("");
+  std::vector<std::string> lines;
+  if (!saved.readFile(path.c_str()) || (saved.getMapInfo() == nullptr))
+    return lines;
+  for (RyArgumentBuilder *line : *saved.getMapInfo())
+    lines.push_back(line->getFullString());
+  return lines;
+}
+
+/// Edits every type the map's lines declared (its task classes), so that
+/// a save writes their lines anew.
+void editEveryType(RyQMapData *mapData)
+{
+  RyQMapPrototypeMgr *mgr = mapData->getPrototypeMgr();
+  for (const QString &type : mgr->registeredTypes())
+    if (!mgr->parentType(type).isEmpty())
+    {
+      RyQCoordDataSubject *subject = mgr->subjectPrototype(type);
+      if (!subject->setTaskClasses({"Edited"}))
+        subject->setTaskListInfo(subject->taskListCount(), subject->getTaskListIds(),
+                                 subject->getTaskListLabels(), {"Edited"});
+    }
+  mapData->setEdited(RyQMapData::MAP_INFO_DATA, true);
+}
+
 } // namespace
 
 TEST(RyQUmboMapProducerTest, ObjectsBecomeSubjectsOfTheirTypesPrototype)
@@ -447,26 +475,39 @@ TEST(RyQUmboMapProducerTest, TypeLinesAreWrittenWithWhatDiffersFromTheDefaults)
                     8901);
   ASSERT_TRUE(loaded->outcome().readOk);
   const std::string target = loaded.scratch().path("saved.map");
+  // Unedited, every line goes back as it was read, in lower-case name
+  // order.
   loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
   ASSERT_TRUE(loaded->waitSave());
-  RyMapSimple saved("");
-  ASSERT_TRUE(saved.readFile(target.c_str()));
-  std::vector<std::string> lines;
-  for (RyArgumentBuilder *line : *saved.getMapInfo())
-    lines.push_back(line->getFullString());
-  // In lower-case name order; the plain goal's third colour follows its
-  // first; a dock's heading is always required; a sector takes no size and
-  // reads its colour with C prefixes (012 is octal 10).
+  EXPECT_EQ(std::vector<std::string>({"DockType Name=Charger Heading=None",
+                                      "GoalType Name=Drop Shape=Cross", "GoalType Name=Pickup",
+                                      "BoundaryType Name=Ruler Shape=Measure Size=4",
+                                      "LocationType Name=Spot",
+                                      "BoundaryType Name=Wall Color1=0x123456",
+                                      "SectorType Name=Way Shape=Arrow",
+                                      "SectorType Name=Zone Size=5 Color1=012"}),
+            typeLinesOf(target));
+  // Edited, each is written anew: the plain goal's third colour follows
+  // its first; a dock's heading is always required; a sector reads its
+  // colour with C prefixes (012 is octal 10); what a type does not read
+  // (a line's second colour, an area's size) stays on its line.
+  editEveryType(loaded->mapData());
+  loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
+  ASSERT_TRUE(loaded->waitSave(2));
   const std::vector<std::string> expected = {
-      "DockType \"Name=Charger\" \"Label=Charger\" \"NameRequired=1\" \"Heading=Required\"",
-      "GoalType \"Name=Drop\" \"Label=Drop\" \"NameRequired=1\" \"Shape=Cross\"",
-      "GoalType \"Name=Pickup\" \"Label=Pickup\" \"NameRequired=1\" \"Color2=0x008080\"",
-      "BoundaryType \"Name=Ruler\" \"Label=Ruler\" \"Size=4\" \"Shape=Measure\"",
-      "LocationType \"Name=Spot\" \"Label=Spot\"",
-      "BoundaryType \"Name=Wall\" \"Label=Wall\"",
-      "SectorType \"Name=Way\" \"Label=Way\" \"Shape=Arrow\"",
-      "SectorType \"Name=Zone\" \"Label=Zone\" \"Color1=0x00000a\""};
-  EXPECT_EQ(expected, lines);
+      "DockType \"Name=Charger\" \"Label=Charger\" \"NameRequired=1\" \"Heading=Required\" "
+      "\"TaskClasses=Edited\"",
+      "GoalType \"Name=Drop\" \"Label=Drop\" \"NameRequired=1\" \"Shape=Cross\" "
+      "\"TaskClasses=Edited\"",
+      "GoalType \"Name=Pickup\" \"Label=Pickup\" \"NameRequired=1\" \"Color2=0x008080\" "
+      "\"TaskClasses=Edited\"",
+      "BoundaryType \"Name=Ruler\" \"Label=Ruler\" \"Size=4\" \"Shape=Measure\" "
+      "\"TaskClasses=Edited\"",
+      "LocationType \"Name=Spot\" \"Label=Spot\" \"TaskClasses=Edited\"",
+      "BoundaryType \"Name=Wall\" \"Label=Wall\" \"TaskClasses=Edited\" Color1=0x123456",
+      "SectorType \"Name=Way\" \"Label=Way\" \"Shape=Arrow\" \"TaskClasses=Edited\"",
+      "SectorType \"Name=Zone\" \"Label=Zone\" \"Color1=0x00000a\" \"TaskClasses=Edited\" Size=5"};
+  EXPECT_EQ(expected, typeLinesOf(target));
 }
 
 // Each type line gives its type the item that draws it: the shape's item
@@ -610,20 +651,19 @@ TEST(RyQUmboMapProducerTest, ATypesFontIsDrawnByTheRulesAndWrittenAsRead)
   ASSERT_NE(nullptr, label);
   EXPECT_EQ(48, label->labelFont().pointSize());
   const std::string target = loaded.scratch().path("saved.map");
+  editEveryType(loaded->mapData());
   loaded->mapData()->saveAs(QString::fromStdString(target), "", "");
   ASSERT_TRUE(loaded->waitSave());
-  RyMapSimple saved("");
-  ASSERT_TRUE(saved.readFile(target.c_str()));
-  std::vector<std::string> lines;
-  for (RyArgumentBuilder *line : *saved.getMapInfo())
-    lines.push_back(line->getFullString());
-  // The built-in goal and dock go with them, without the machine's font.
+  // Written anew (edited); the built-in goal and dock go with them,
+  // without the machine's font.
   const std::vector<std::string> expected = {
-      "LocationType \"Name=Big\" \"Label=Big\" \"FtFix=1\" \"FtSize=60\" \"Shape=Label\"",
+      "LocationType \"Name=Big\" \"Label=Big\" \"FtFix=1\" \"FtSize=60\" \"Shape=Label\" "
+      "\"TaskClasses=Edited\"",
       "DockType \"Name=Dock\" \"Label=Dock\" \"NameRequired=1\" \"Heading=Required\"",
       "GoalType \"Name=Goal\" \"Label=Goal\" \"NameRequired=1\" \"Color2=0x008080\"",
-      "BoundaryType \"Name=Small\" \"Label=Small\" \"FtFix=0\" \"FtSize=200\""};
-  EXPECT_EQ(expected, lines);
+      "BoundaryType \"Name=Small\" \"Label=Small\" \"FtFix=0\" \"FtSize=200\" "
+      "\"TaskClasses=Edited\""};
+  EXPECT_EQ(expected, typeLinesOf(target));
 }
 
 // A shape this program cannot draw is drawn plain, but a save keeps the
@@ -708,20 +748,28 @@ TEST(RyQUmboMapProducerTest, AnUnknownShapeIsDrawnPlainAndWrittenAsRead)
     std::sort(lines.begin(), lines.end());
     return lines;
   };
+  // Unedited, a line goes back as it was read; edited (the type's
+  // task classes set), it is written anew with the shape it named.
+  std::vector<std::string> asRead;
   std::vector<std::string> expected;
   for (const Case &c : cases)
-    expected.push_back(c.written);
+  {
+    asRead.push_back(c.line);
+    expected.push_back(std::string(c.written) + " \"TaskClasses=Edited\"");
+  }
+  std::sort(asRead.begin(), asRead.end());
   std::sort(expected.begin(), expected.end());
 
   const std::string first = loaded.scratch().path("saved.map");
   check(loaded->mapData(), first);
   ASSERT_TRUE(loaded->waitSave());
-  EXPECT_EQ(expected, savedLines(first));
+  EXPECT_EQ(asRead, savedLines(first));
 
   LoadedMap reopened(first, 8905);
   reopened.waitRead();
   ASSERT_TRUE(reopened.outcome().readOk);
   const std::string second = loaded.scratch().path("again.map");
+  editEveryType(reopened.mapData());
   check(reopened.mapData(), second);
   ASSERT_TRUE(reopened.waitSave());
   EXPECT_EQ(expected, savedLines(second));

@@ -1171,6 +1171,15 @@ QStringList KwEMapInserter::determineDataObjectTypesToMerge(RyQMapPrototypeMgr *
         myMapPtr, type, itemCopy, subjectCopy, insertMgr->toDisplay(type),
         insertMgr->parentType(type), insertMgr->description(type), insertMgr->visibility(type),
         true));
+    // The type's lines go into the open map's file as the inserted map's
+    // file held them, while nobody edits the type.
+    auto *openProducer = qobject_cast<RyQUmboMapProducer *>(
+        myMapPtr->mapData() != nullptr ? myMapPtr->mapData()->getMapProducer() : nullptr);
+    RyQMapData *insertData = myInsertData != nullptr ? myInsertData->mapData() : nullptr;
+    auto *insertProducer = qobject_cast<RyQUmboMapProducer *>(
+        insertData != nullptr ? insertData->getMapProducer() : nullptr);
+    if (openProducer != nullptr && insertProducer != nullptr)
+      openProducer->keepTypeLinesOf(*insertProducer, type);
   }
   return result;
 }

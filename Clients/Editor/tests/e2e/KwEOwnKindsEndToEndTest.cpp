@@ -222,24 +222,19 @@ TEST_F(KwEOwnKindsEndToEndTest, EachFamilyIsPlacedWithItsToolMovedUndoneAndSaved
     ASSERT_NE(kept, nullptr) << object->getName();
     EXPECT_STREQ(kept->toString(), object->toString());
   }
-  // The types keep their shapes and colours.
+  // The types keep their shapes and colours: nobody edited their lines,
+  // which are the file's, byte for byte.
   const QStringList lines = fileLines(path, "MapInfo:");
+  const QList<QByteArray> read = ryqOwnKindsMapText().split('\n');
   for (const RyQOwnKind &kind : ryqOwnKinds())
   {
     SCOPED_TRACE(kind.type);
-    QString line;
-    for (const QString &each : lines)
-      if (each.contains(QString("\"Name=%1\"").arg(kind.type)))
-        line = each;
-    ASSERT_FALSE(line.isEmpty());
-    EXPECT_TRUE(line.startsWith(QString("MapInfo: %1 ").arg(kind.keyword))) << line.toStdString();
-    EXPECT_EQ(line.contains("Shape="), QByteArray(kind.shape) != "Plain") << line.toStdString();
-    if (QByteArray(kind.shape) != "Plain") {
-      EXPECT_TRUE(line.contains(QString("\"Shape=%1\"").arg(kind.shape))) << line.toStdString();
-    }
-    EXPECT_TRUE(line.contains(
-        QString("\"Color0=0x%1\"").arg(kind.color.rgb() & 0xffffff, 6, 16, QChar('0'))))
-        << line.toStdString();
+    QByteArray asRead;
+    for (const QByteArray &each : read)
+      if (each.startsWith(QByteArray("MapInfo: ") + kind.keyword + " Name=" + kind.type + " "))
+        asRead = each;
+    ASSERT_FALSE(asRead.isEmpty());
+    EXPECT_TRUE(lines.contains(QString::fromLatin1(asRead))) << asRead.constData();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include "KwEInfoLineForms.h"
 #include "KwEInsertSupport.h"
 #include "RyQInfoSectionFactories.h"
 #include "RyQTestWarnings.h"
@@ -518,4 +519,55 @@ TEST_F(KwEMapInsertOwnKindsTest, OnlyLinesOfWhatTheInsertTakesRefuseIt)
     if (HasFatalFailure())
       return;
   }
+}
+
+// Insert Map into a map made elsewhere whose info lines take forms of
+// their own: merged and undone, then saved (the first save, which writes
+// every section), each line of the open map is as its file held it, byte
+// for byte; merged again and saved, so it still is, and the inserted
+// type's line is the inserted file's own, its key the editor does not use
+// included.
+TEST_F(KwEMapInsertOwnKindsTest, TheOpenMapsInfoLinesAndAnInsertedTypesLineStayAsTheirFilesHeldThem)
+{
+  WithSections sections;
+  QList<QByteArray> openLines = kweInfoLinesInFormsOfTheirOwn();
+  openLines.append("MapInfo: LocationType Name=Beacon IsData=1 Color0=0xff0000 Shape=X Foo=bar");
+  QByteArray info;
+  for (const QByteArray &line : openLines)
+    info += line + "\n";
+  const QByteArray starLine = "MapInfo: LocationType Name=Star IsData=1 Shape=Star Foo=1";
+  const QString openPath = myDir.filePath("elsewhere.map");
+  const QString insertPath = myDir.filePath("insert.map");
+  ASSERT_TRUE(writeFile(openPath, mapWith(info, BEACONS + "Vizev: Pickup 3000 1000 0.000000 "
+                                                          "\"\" ICON \"P1\"\n")));
+  ASSERT_TRUE(writeFile(insertPath,
+                        mapWith(starLine + "\n", "Vizev: Star 1000 1000 0.000000 \"\" ICON "
+                                                 "\"ST1\"\n")));
+  openMap(openPath);
+  ASSERT_FALSE(HasFatalFailure());
+  auto insertBeside = [&] {
+    startInsert(insertPath);
+    ASSERT_FALSE(HasFatalFailure());
+    inserter->mapInsertData()->moveBy(20000 - inserter->mapInsertData()->offsetX(),
+                                      -inserter->mapInsertData()->offsetY());
+    merge();
+  };
+  // Merged and undone (a save ends the history), then saved: the first
+  // save writes every section.
+  insertBeside();
+  ASSERT_FALSE(HasFatalFailure());
+  window->undoStack()->undo();
+  settle();
+  const QByteArray undone = save("undone.map");
+  for (const QByteArray &line : openLines)
+    EXPECT_TRUE(undone.contains(line + '\n')) << line.constData();
+  EXPECT_FALSE(undone.contains(starLine));
+
+  insertBeside();
+  ASSERT_FALSE(HasFatalFailure());
+  const QByteArray merged = save("merged.map");
+  for (const QByteArray &line : openLines)
+    EXPECT_TRUE(merged.contains(line + '\n')) << line.constData();
+  EXPECT_TRUE(merged.contains(starLine + '\n')) << merged.left(3000).constData();
+  EXPECT_TRUE(hasObject(merged, "Star", "ST1"));
 }
