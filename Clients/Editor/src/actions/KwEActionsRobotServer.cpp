@@ -380,9 +380,12 @@ void KwEActionsRobotServer::handleConnectionChanged(int robotId, bool connected)
   }
   if (toolkitMessage.isEmpty() && transferMessage.isEmpty())
     return;
-  RyQMessageBox::warning(mainWidget(), tr("%1 - Robot Disconnected").arg(appName()),
-                         tr("%1%2\n").arg(toolkitMessage, transferMessage), tr("OK"), QString(),
-                         QString(), 0, -1, Qt::PlainText);
+  // It comes while the user works elsewhere: it takes none of the keys
+  // typed there and waits for a click.
+  RyQMessageBox::showUnasked(QMessageBox::Warning, mainWidget(),
+                             tr("%1 - Robot Disconnected").arg(appName()),
+                             tr("%1%2\n").arg(toolkitMessage, transferMessage), tr("OK"),
+                             QString(), QString(), 0, -1, Qt::PlainText);
   toolkit = RyQRobotToolkit::getIt(robotId);
   if (toolkit != nullptr && !toolkit->isShutdownStarted()) {
     qDebug("KwEActionsRobotServer::handleConnectionChanged() about to shutdown toolkit %i",

@@ -104,6 +104,9 @@ struct KwEEditorState
   QString focusName;
   /// The caption of the window of the widget with the keyboard focus.
   QString focusWindow;
+  /// The text of the one-line field with the keyboard focus (empty for
+  /// another widget or a password).
+  QString focusText;
   /// A button of a tool bar that is shown: where it is on the screen, its
   /// text (the action's, with its "&") and whether it can be pressed.
   struct Button
@@ -536,6 +539,11 @@ protected:
 
   /// Takes a screenshot of the whole display (xwd); its path, or empty.
   QString screenshot(const QString &label);
+  /// Starts a window manager that gives every new window the keyboard
+  /// (openbox, as Debian ships it) on the test's display and waits until
+  /// it manages the screen; it ends with the test.  Made before the
+  /// editor starts.  False with the reason as a failure when it cannot.
+  bool startWindowManager();
 
   /// The lines of a text file that begin with the prefix (the map file's
   /// "RouteInfo:" lines, say), in their order.
@@ -555,6 +563,7 @@ private:
   std::unique_ptr<KwEXDisplay> myDisplay;
   std::unique_ptr<KwEEditorProcess> myEditor;
   std::unique_ptr<KwEXInput> myInput;
+  std::unique_ptr<QProcess> myWindowManager;
 };
 
 #endif // KWEENDTOEND_H
