@@ -1279,10 +1279,10 @@ bool KwEEndToEndTest::startEditorOnRobotFile(const QString &serverName, const QS
   return true;
 }
 
-bool KwEEndToEndTest::logInOnRobot(const QString &serverName)
+bool KwEEndToEndTest::logInOnRobot(const QString &serverName, const QStringList &menuKeys)
 {
   KwEEditorState now;
-  if (!myInput->keys({"alt+f", "r", "s"}))
+  if (!myInput->keys(menuKeys))
     return false;
   if (!waitForModal(QString(), &now))
   {

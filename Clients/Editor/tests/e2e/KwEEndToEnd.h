@@ -506,10 +506,12 @@ protected:
   /// for (the builder's rows).
   bool startWithRouteBuilder(const QString &map,
                              const std::function<bool(const KwEEditorState &)> &isShown);
-  /// File > Open on Robot > Select Robot...: fills the login dialog as
-  /// "ann" (password "secret") for the robot server of that name, field by
-  /// field, and presses Connect (Return).
-  bool logInOnRobot(const QString &serverName);
+  /// File > Open on Robot > Select Robot... (or the menu entry those keys
+  /// choose, such as File > Download/Upload > Select Robot...): fills the
+  /// login dialog as "ann" (password "secret") for the robot server of
+  /// that name, field by field, and presses Connect (Return).
+  bool logInOnRobot(const QString &serverName,
+                    const QStringList &menuKeys = {"alt+f", "r", "s"});
   /// File > Open on Robot > Select Robot...: logs in to the robot server
   /// of that name as "ann" (password "secret"), field by field, then types
   /// the file's name into the robot's open dialog; waits until the robot's

@@ -8,9 +8,12 @@
 // receives no answer, and one click on the box's button sends exactly one.
 // A box the person gave the keyboard answers once however fast its keys
 // come, and the File menu opens within a second throughout a flood of the
-// robot's questions.  Without a window manager, and under openbox, which
-// gives every new window the keyboard it may.
+// robot's questions.  A download's progress window, coming as the download
+// starts, leaves the keys in the robot's file list.  Without a window
+// manager, and under openbox, which gives every new window the keyboard it
+// may.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "KwEEndToEnd.h"
+#include "KwEFileServerProgram.h"
 #include "KwEMapEditSupport.h"
 #include "KwERobotWithMap.h"
 #include "KwETestPopupServer.h"
@@ -445,6 +449,58 @@ TEST_P(KwEUnaskedWindowsTest, TheFileMenuOpensThroughoutAFloodOfQuestions)
   ASSERT_TRUE(saveFile());
   ASSERT_TRUE(activateEditor());
   EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+}
+
+// A download's progress window comes as the download starts, while the
+// person goes on in the robot's file list: the keys stay in the list, and
+// the progress window waits for a click on its Close.
+TEST_P(KwEUnaskedWindowsTest, ADownloadsProgressTakesNoKeysTypedInTheFileList)
+{
+  KwEFileServerProgram robot(dir());
+  QString onRobot;
+  if (!robot.startWithMap("small.map", kweSmallMapText(), &onRobot))
+    FAIL() << "the file server program did not start: " << text(robot.log());
+  const QString local = dir() + "/local";
+  ASSERT_TRUE(QDir().mkpath(local));
+  editor().setSetting("FileTransfers/localPath", local);
+  editor().setSetting("FileTransfers/closeProgress", false);
+  kweSetRobotPaneRoom(editor(), dir());
+  ASSERT_TRUE(startEditor());
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(logInOnRobot(robot.name(), {"alt+f", "d", "s"}));
+  const QString transfers = APP + " - Download/Upload Files (" + robot.name() + ")";
+  ASSERT_TRUE(waitForDialog(transfers));
+  ASSERT_TRUE(activateWindow(transfers));
+  ASSERT_TRUE(tabTo("QTableWidget"));
+  // The listing may still be on its way: the person types the name again.
+  KwEEditorState now;
+  const auto isDownloadable = [&](const KwEEditorState &s) {
+    const KwEEditorState::Button *b = buttonOf(s, transfers, "Download ->");
+    return b != nullptr && b->isEnabled;
+  };
+  bool isChosen = false;
+  for (int i = 0; i < 5 && !isChosen; ++i)
+    isChosen = input().type("small.map") && waitForState(isDownloadable, &now, 1000);
+  ASSERT_TRUE(isChosen) << "small.map could not be chosen";
+  ASSERT_TRUE(input().click(buttonOf(now, transfers, "Download ->")->rect.center()));
+
+  // The person goes on in the list as the progress comes.
+  ASSERT_TRUE(input().type("sm"));
+  const QString progress = APP + " - Download/Upload Progress";
+  ASSERT_TRUE(waitForDialog(progress));
+  ASSERT_TRUE(input().type("all.map"));
+  EXPECT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusWindow == transfers; },
+                           &now))
+      << "the keys went to " << text(now.focusWindow) << " (" << text(now.focusClass) << ")";
+  ASSERT_TRUE(clickDialogButton(progress, "Close"));
+  EXPECT_TRUE(waitForState([&](const KwEEditorState &s) { return !s.dialogs.contains(progress); }));
+  EXPECT_EQ(kweReadBytes(local + "/small.map"), kweReadBytes(onRobot));
+
+  ASSERT_TRUE(clickDialogButton(transfers, "Close"));
+  EXPECT_TRUE(waitForState([&](const KwEEditorState &s) { return !s.dialogs.contains(transfers); }));
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+  robot.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, KwEUnaskedWindowsTest,
