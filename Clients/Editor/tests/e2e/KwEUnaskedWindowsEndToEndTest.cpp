@@ -315,6 +315,11 @@ TEST_P(KwEUnaskedWindowsTest, ARobotsQuestionTakesNoKeysTypedForAnotherWindow)
         [](const KwEEditorState &s) { return !s.dialogs.contains(questionCaption(6)); }));
     const std::vector<std::string> expected{"1:1", "2:1", "3:1", "4:1", "5:1", "6:0"};
     EXPECT_EQ(popups.clicks(), expected) << joined(popups.clicks());
+    // A second answer that came after the robot had closed the box would
+    // find no message to send to.
+    EXPECT_FALSE(editor().log().contains("handleMessageButtonClicked() cannot find msg") ||
+                 editor().log().contains("\"id != -1\""))
+        << "the box sent a second answer";
   }
 
   // The route's name and the goal's are in the map the person saves.
