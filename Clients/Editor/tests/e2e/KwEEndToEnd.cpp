@@ -1329,6 +1329,29 @@ bool KwEEndToEndTest::logInOnRobot(const QString &serverName, const QStringList 
   return true;
 }
 
+bool KwEEndToEndTest::downloadFromTheList(const QString &transfers, const QString &file)
+{
+  const auto downloadButton = [&transfers](const KwEEditorState &s) {
+    for (const KwEEditorState::Button &button : s.dialogButtons)
+      if (button.dialog == transfers && button.text == "Download ->" && button.isEnabled)
+        return &button;
+    return static_cast<const KwEEditorState::Button *>(nullptr);
+  };
+  KwEEditorState now;
+  bool isChosen = false;
+  for (int i = 0; i < 5 && !isChosen; ++i)
+    isChosen = myInput->type(file) &&
+               waitForState(
+                   [&](const KwEEditorState &s) { return downloadButton(s) != nullptr; }, &now,
+                   1000);
+  if (!isChosen)
+  {
+    ADD_FAILURE() << file.toStdString() << " could not be chosen";
+    return false;
+  }
+  return myInput->click(downloadButton(now)->rect.center());
+}
+
 bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,
                                   KwEEditorState *out)
 {

@@ -522,6 +522,10 @@ protected:
   /// openOnRobot; true once it is shown from a copy there (out->file).
   bool startEditorOnRobotFile(const QString &serverName, const QString &file,
                               KwEEditorState *out);
+  /// In the Download/Upload window of that caption, whose robot file list
+  /// has the keyboard: types the file's name until the list has chosen it
+  /// (the listing may still be on its way) and clicks "Download ->".
+  bool downloadFromTheList(const QString &transfers, const QString &file);
   /// File > Save; waits until the active window's caption says it is
   /// saved (no trailing "*").
   bool saveFile();

@@ -9,7 +9,7 @@
 // A box the person gave the keyboard answers once however fast its keys
 // come, and the File menu opens within a second throughout a flood of the
 // robot's questions.  A download's progress window, coming as the download
-// starts, leaves the keys in the robot's file list.  Without a window
+// starts, leaves the keys in the Download/Upload window.  Without a window
 // manager, and under openbox, which gives every new window the keyboard it
 // may.
 
@@ -456,10 +456,66 @@ TEST_P(KwEUnaskedWindowsTest, TheFileMenuOpensThroughoutAFloodOfQuestions)
   EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
 }
 
+// The person drives the robot with Ctrl and the arrow keys on the map
+// beside the robot pane while the robot asks its question and then says
+// it is paused: the keys go on driving, neither box is answered by them,
+// and a click on each sends its one answer.
+TEST_P(KwEUnaskedWindowsTest, DrivingWithTheArrowKeysAnswersNoBox)
+{
+  KwERobotWithMap robot({{5000, 6000}});
+  KwETestPopupServer popups(robot.robot().base());
+  popups.closeWhenAnswered("Thank you.");
+  robot.robot().offerRobotActions("small.map", false);
+  ASSERT_TRUE(robot.start("small.map", kweSmallMapText()));
+  ASSERT_TRUE(openRobotPane(robot));
+  ASSERT_TRUE(waitForRobot([&popups] { return popups.isListened(); }));
+  ASSERT_TRUE(waitForRobot([&] { return robot.robot().isAskedFor("pauseState"); }));
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(waitForButton("Stop", true));
+
+  /// Drives forward with the keys until the robot has received more
+  /// drive commands than before; a blank and Return go with them.
+  const auto drive = [&]() {
+    const int before = robot.robot().countCommands("driveJoystick(");
+    return keys({"ctrl+Up", "ctrl+Up", "space", "Return", "ctrl+Up"}) &&
+           waitForRobot([&] { return robot.robot().countCommands("driveJoystick(") > before; });
+  };
+  ASSERT_TRUE(drive()) << "the arrow keys do not drive the robot: " << robot.received();
+
+  {
+    SCOPED_TRACE("the robot's question");
+    ASSERT_TRUE(askTheQuestion(popups, 1));
+    EXPECT_TRUE(drive()) << "the keys went elsewhere: " << robot.received();
+    expectOneAnswerFromOneClick(popups, 1, {});
+  }
+
+  {
+    SCOPED_TRACE("the robot paused");
+    robot.robot().setPauseState(-1);
+    const QString paused = APP + " - Robot Paused";
+    ASSERT_TRUE(waitForDialog(paused));
+    ASSERT_TRUE(activateEditor());
+    EXPECT_TRUE(drive()) << "the keys went elsewhere: " << robot.received();
+    EXPECT_EQ(robot.robot().countCommands("pauseCancel("), 0)
+        << "a key typed for the map pressed Continue";
+    ASSERT_TRUE(clickDialogButton(paused, "Continue"));
+    EXPECT_TRUE(waitForRobot([&] { return robot.robot().countCommands("pauseCancel(") == 1; }));
+    robot.robot().setPauseState(0);
+    EXPECT_TRUE(waitForState([&](const KwEEditorState &s) { return !s.dialogs.contains(paused); }));
+    EXPECT_EQ(robot.robot().countCommands("pauseCancel("), 1);
+  }
+
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+  EXPECT_EQ(popups.clicks(), std::vector<std::string>{"1:1"});
+}
+
 // A download's progress window comes as the download starts, while the
-// person goes on in the robot's file list: the keys stay in the list, and
-// the progress window waits for a click on its Close.
-TEST_P(KwEUnaskedWindowsTest, ADownloadsProgressTakesNoKeysTypedInTheFileList)
+// person goes on typing in the Download/Upload window: the keys stay
+// there, and the progress window waits for a click on its Close.
+TEST_P(KwEUnaskedWindowsTest, ADownloadsProgressTakesNoKeysTypedInTheTransferWindow)
 {
   KwEFileServerProgram robot(dir());
   QString onRobot;
@@ -477,23 +533,14 @@ TEST_P(KwEUnaskedWindowsTest, ADownloadsProgressTakesNoKeysTypedInTheFileList)
   ASSERT_TRUE(waitForDialog(transfers));
   ASSERT_TRUE(activateWindow(transfers));
   ASSERT_TRUE(tabTo("QTableWidget"));
-  // The listing may still be on its way: the person types the name again.
-  KwEEditorState now;
-  const auto isDownloadable = [&](const KwEEditorState &s) {
-    const KwEEditorState::Button *b = buttonOf(s, transfers, "Download ->");
-    return b != nullptr && b->isEnabled;
-  };
-  bool isChosen = false;
-  for (int i = 0; i < 5 && !isChosen; ++i)
-    isChosen = input().type("small.map") && waitForState(isDownloadable, &now, 1000);
-  ASSERT_TRUE(isChosen) << "small.map could not be chosen";
-  ASSERT_TRUE(input().click(buttonOf(now, transfers, "Download ->")->rect.center()));
+  ASSERT_TRUE(downloadFromTheList(transfers, "small.map"));
 
-  // The person goes on in the list as the progress comes.
+  // The person goes on typing as the progress comes.
   ASSERT_TRUE(input().type("sm"));
   const QString progress = APP + " - Download/Upload Progress";
   ASSERT_TRUE(waitForDialog(progress));
   ASSERT_TRUE(input().type("all.map"));
+  KwEEditorState now;
   EXPECT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusWindow == transfers; },
                            &now))
       << "the keys went to " << text(now.focusWindow) << " (" << text(now.focusClass) << ")";
