@@ -126,8 +126,18 @@ bool RyQUnaskedWindows::eventFilter(QObject *watched, QEvent *event)
     return false;
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick:
-    if (isUnaskedWindow)
+    if (isUnaskedWindow && !isGiven(window))
+    {
       window->setProperty(GIVEN, true);
+      // The click gives it the keyboard, also where a window manager gave
+      // it the keyboard for the click and it was given back just before
+      // the click itself arrived.
+      QPointer<QWidget> guard(window);
+      QTimer::singleShot(0, this, [guard]() {
+        if (guard && guard->isVisible() && QApplication::activeWindow() != guard)
+          guard->activateWindow();
+      });
+    }
     return false;
   default:
     break;

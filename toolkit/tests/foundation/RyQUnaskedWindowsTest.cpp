@@ -139,8 +139,8 @@ TEST(RyQUnaskedWindows, AnUnaskedBoxTakesNoKeysUntilTheUserGivesThemToIt)
   ASSERT_NE(nullptr, text);
   pressOn(text);
   EXPECT_TRUE(RyQUnaskedWindows::isGiven(box));
-  box->activateWindow();
-  ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == box.data(); }));
+  ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == box.data(); }))
+      << "the click gave it no keyboard";
   pumpFor(50);
   EXPECT_EQ(box.data(), QApplication::activeWindow()) << "the keyboard was taken back";
   focus = box->focusWidget() != nullptr ? box->focusWidget() : box.data();

@@ -150,6 +150,14 @@ protected:
     return waitForDialog(questionCaption(id));
   }
 
+  /// Whether the point lies in the dialog's window where the display has
+  /// it: a window manager places a new window after the program showed
+  /// it, and the program learns of the place a moment later.
+  bool isOnTheScreen(const QString &dialog, const QPoint &point)
+  {
+    return input().windowGeometry(dialog).contains(point);
+  }
+
   /// Clicks the button of the dialog once it can be pressed.
   bool clickDialogButton(const QString &dialog, const QString &button)
   {
@@ -157,7 +165,7 @@ protected:
     if (!waitForState(
             [&](const KwEEditorState &s) {
               const KwEEditorState::Button *b = buttonOf(s, dialog, button);
-              return b != nullptr && b->isEnabled;
+              return b != nullptr && b->isEnabled && isOnTheScreen(dialog, b->rect.center());
             },
             &now))
     {
@@ -300,11 +308,17 @@ TEST_P(KwEUnaskedWindowsTest, ARobotsQuestionTakesNoKeysTypedForAnotherWindow)
   {
     SCOPED_TRACE("a letter and Return");
     ASSERT_TRUE(askTheQuestion(popups, 6));
-    KwEEditorState now = state();
-    const KwEEditorState::DialogWindow *box = now.dialogWindow(questionCaption(6));
-    ASSERT_NE(box, nullptr);
-    ASSERT_FALSE(box->labels.isEmpty());
-    ASSERT_TRUE(input().click(box->labels.last().rect.center()));
+    const auto textOf = [](const KwEEditorState &s) {
+      const KwEEditorState::DialogWindow *box = s.dialogWindow(questionCaption(6));
+      return box != nullptr && !box->labels.isEmpty() ? box->labels.last().rect.center()
+                                                       : QPoint(-1, -1);
+    };
+    KwEEditorState now;
+    ASSERT_TRUE(waitForState(
+        [&](const KwEEditorState &s) { return isOnTheScreen(questionCaption(6), textOf(s)); },
+        &now))
+        << "the box's text is not where the display shows the box";
+    ASSERT_TRUE(input().click(textOf(now)));
     ASSERT_TRUE(waitForState(
         [](const KwEEditorState &s) { return s.focusWindow == questionCaption(6); }))
         << "a click on the box did not give it the keyboard";
