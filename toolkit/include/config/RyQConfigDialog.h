@@ -11,6 +11,7 @@
 
 class QMenu;
 class RyQConfigBox;
+class RyQMessageBox;
 class RyQPushButton;
 
 /// The window in which the user edits a robot server's configuration (or
@@ -114,6 +115,13 @@ protected:
   QString appName() const;
   /// The "save the changes?" question; its button index.
   int askSaveChanges(bool withCancel);
+  /// The robot's own copy replaces the user's edits, after a local copy of
+  /// them when asked.
+  void takeServerConfig(bool isLocalCopySaved);
+  /// The robot's question whether to keep a local copy before its own
+  /// copy replaces the edits: it comes unasked, while the user may type
+  /// anywhere, and waits for a click.
+  QPointer<RyQMessageBox> myServerChangedBox;
 
   int myRobotId;
   bool myIsFollowingCurrentRobot;

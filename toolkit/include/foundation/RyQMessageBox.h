@@ -22,9 +22,15 @@ class RyQPushButtonBar;
 /// (buttonClicked()) and the buttons are disabled under the wait cursor;
 /// the owner then calls startClose(), which closes the box 2000 ms later.
 ///
+/// A box answers once: however fast its keys and clicks come (a letter's
+/// animated click, Return, a click, the window's close), one button is
+/// reported (and, with auto close on, ends the box) until it shows again or
+/// its owner enables its buttons again.
+///
 /// Every modal question of the program goes through this class: exec()
 /// and the static one-call forms ask the answer hook, when one is set,
-/// instead of waiting for the user, so that tests never block.
+/// instead of waiting for the user, so that tests never block.  So do the
+/// boxes that come unasked (showUnasked).
 class RyQMessageBox : public QDialog
 {
   Q_OBJECT
@@ -111,6 +117,27 @@ public:
                       const QString &button2Text = QString(), int defaultButton = 0,
                       int escapeButton = -1, Qt::TextFormat format = Qt::AutoText);
 
+  /// What a box that comes unasked calls with its answer: the clicked
+  /// button's index, or for a box closed otherwise that of its escape
+  /// button (0 without one).
+  using AnswerCall = std::function<void(int answer)>;
+  /// A box that comes unasked (a notice of a robot gone, a question that a
+  /// robot's news asks): not modal, it shows without taking the keys typed
+  /// for the window the user works in (RyQUnaskedWindows) and waits for a
+  /// click; it deletes itself once answered, and the answer goes to
+  /// onAnswer (which may be empty).  With an answer hook set the hook
+  /// answers it at once; the box is then gone (null).
+  static RyQMessageBox *showUnasked(QMessageBox::Icon icon, QWidget *parent,
+                                    const QString &caption, const QString &text,
+                                    const QString &button0Text, const QString &button1Text,
+                                    const QString &button2Text, int defaultButton,
+                                    int escapeButton, Qt::TextFormat format,
+                                    const AnswerCall &onAnswer = AnswerCall());
+
+  /// Whether a button was reported since the box last showed (or its
+  /// buttons were last enabled).
+  bool isAnswered() const { return myIsAnswered; }
+
 public slots:
   /// Switches auto close on and closes the box 2000 ms later.
   virtual void startClose();
@@ -132,8 +159,15 @@ protected:
                      const QString &text, const QString &button0Text,
                      const QString &button1Text, const QString &button2Text,
                      int defaultButton, int escapeButton, Qt::TextFormat format);
+  /// A box with the texts, icon and buttons, deleted when it closes.
+  static RyQMessageBox *makeBox(QMessageBox::Icon icon, QWidget *parent, const QString &caption,
+                                const QString &text, const QString &button0Text,
+                                const QString &button1Text, const QString &button2Text,
+                                int defaultButton, int escapeButton, Qt::TextFormat format);
   /// Runs the box through the answer hook.
   int execWithHook();
+  /// Reports the button, once: false when the box has answered already.
+  bool answer(int index);
   /// Makes the box tall enough for its whole word-wrapped text.
   void fitText();
 
@@ -153,6 +187,8 @@ protected:
   bool myHasSavedFlags;
   /// Set while the close timer's time-out closes the box.
   bool myIsOwnerClosing;
+  /// Set once a button was reported; cleared as the buttons are enabled.
+  bool myIsAnswered;
 
 private:
   void init(bool withDoNotShowCheckBox, const char *name);

@@ -18,6 +18,7 @@
 #include "RyQRobotCommanderUserPrefs.h"
 #include "RyQRobotStatusData.h"
 #include "RyQRobotToolkit.h"
+#include "RyQUnaskedWindows.h"
 
 namespace
 {
@@ -788,6 +789,9 @@ void RyQActionsRobot::showPauseBox()
     box->setDefaultButton(0);
     box->setEscapeButton(-1);
     box->adjustSize();
+    // The robot paused by itself: its Continue waits for a click, not for
+    // a key typed for another window.
+    RyQUnaskedWindows::mark(box);
     connect(box, SIGNAL(showAgainToggled(bool)), this, SLOT(handleShowPauseToggled(bool)));
     connect(box, SIGNAL(buttonClicked(int)), this, SLOT(handlePauseBoxButttonClicked(int)));
     myImpl->pauseBox = box;

@@ -717,29 +717,56 @@ void RyQConfigDialog::handleConfigChanged(int type)
     return;
   if (type != RyQConfigData::SERVER_CONFIG || myIsSaving)
     return;
-  if (myConfigBox->isConfigModified())
+  // Asked already: the answer takes the robot's copy as it is then.
+  if (myServerChangedBox)
+    return;
+  if (!myConfigBox->isConfigModified())
+  {
+    takeServerConfig(false);
+    return;
+  }
+  // The robot's change comes while the user may be typing here or in
+  // another window: the question takes none of those keys and waits for a
+  // click.  The answer is taken from the event loop, not from inside the
+  // closing box.
+  QPointer<RyQConfigDialog> self(this);
+  myServerChangedBox = RyQMessageBox::showUnasked(
+      QMessageBox::Warning, this, tr("%1 - Configuration Changed").arg(appName()),
+      tr("The robot's configuration has been modified on the server and is about to be "
+         "downloaded.\n\nThis will overwrite your changes.  Save a local copy?"),
+      tr("Yes"), tr("No"), QString(), 0, 1, Qt::PlainText, [self](int answer) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, answer]() {
+              if (self)
+                self->takeServerConfig(answer == 0);
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+void RyQConfigDialog::takeServerConfig(bool isLocalCopySaved)
+{
+  myServerChangedBox = nullptr;
+  // A save the user started meanwhile decides: its own news brings the
+  // robot's copy afterwards.
+  if (!myConfigDataPtr || myIsSaving)
+    return;
+  if (isLocalCopySaved)
   {
     myIsMessageShowing = true;
-    const int answer = RyQMessageBox::warning(
-        this, tr("%1 - Configuration Changed").arg(appName()),
-        tr("The robot's configuration has been modified on the server and is about to be "
-           "downloaded.\n\nThis will overwrite your changes.  Save a local copy?"),
-        tr("Yes"), tr("No"), QString(), 0, 1, Qt::PlainText);
+    const QString file = askSaveFileName();
     myIsMessageShowing = false;
-    if (answer == 0)
+    if (!file.isEmpty() && myConfigDataPtr)
     {
-      const QString file = askSaveFileName();
-      if (!file.isEmpty() && myConfigDataPtr)
-      {
-        // Written at once: the user copy is about to be replaced.
-        myConfigDataPtr->lock("RyQConfigDialog::handleConfigChanged");
-        if (RyConfig *user = myConfigDataPtr->config(RyQConfigData::USER_CONFIG))
-          user->writeFile(RyQ::toStdPath(file).c_str(), false, nullptr, false, nullptr);
-        myConfigDataPtr->unlock("RyQConfigDialog::handleConfigChanged");
-      }
+      // Written at once: the user copy is about to be replaced.
+      myConfigDataPtr->lock("RyQConfigDialog::takeServerConfig");
+      if (RyConfig *user = myConfigDataPtr->config(RyQConfigData::USER_CONFIG))
+        user->writeFile(RyQ::toStdPath(file).c_str(), false, nullptr, false, nullptr);
+      myConfigDataPtr->unlock("RyQConfigDialog::takeServerConfig");
     }
   }
-  if (!myConfigDataPtr)
+  if (!myConfigDataPtr || myIsSaving)
     return;
   myConfigDataPtr->copyConfig(RyQConfigData::SERVER_CONFIG, RyQConfigData::USER_CONFIG, true,
                               false);
@@ -772,6 +799,10 @@ void RyQConfigDialog::showEvent(QShowEvent *event)
 
 void RyQConfigDialog::hideEvent(QHideEvent *event)
 {
+  // The robot's question goes with the dialog; what the dialog was left
+  // with (a save, the robot's values again) decides.
+  if (myServerChangedBox)
+    delete myServerChangedBox.data();
   if (myIsFollowingCurrentRobot)
     RyQEnv::getIt()->removeRobotIdListener(this);
   myIsDoneRequested = true;

@@ -16,6 +16,7 @@
 #include "RyQLabel.h"
 #include "RyQPushButton.h"
 #include "RyQPushButtonBar.h"
+#include "RyQUnaskedWindows.h"
 
 RyQMessageBox::AnswerHook RyQMessageBox::ourAnswerHook;
 
@@ -64,6 +65,7 @@ void RyQMessageBox::init(bool withDoNotShowCheckBox, const char *name)
   myCloseTimer = nullptr;
   myHasSavedFlags = false;
   myIsOwnerClosing = false;
+  myIsAnswered = false;
   if (name != nullptr)
     setObjectName(RyQ::toQString(name));
 
@@ -255,6 +257,8 @@ void RyQMessageBox::setButtonText(int button, const QString &text)
 
 void RyQMessageBox::setButtonsEnabled(bool isEnabled)
 {
+  if (isEnabled)
+    myIsAnswered = false;
   for (RyQPushButton *button : myButtons)
     if (button != nullptr)
       button->setEnabled(isEnabled);
@@ -272,13 +276,27 @@ void RyQMessageBox::beginAttention() {}
 
 void RyQMessageBox::endAttention() {}
 
+bool RyQMessageBox::answer(int index)
+{
+  if (myIsAnswered)
+    return false;
+  myIsAnswered = true;
+  emit buttonClicked(index);
+  return true;
+}
+
 void RyQMessageBox::handleButtonClicked()
 {
   int index = 0;
   for (int i = 0; i < MAX_BUTTON_COUNT; ++i)
     if (myButtons[i] != nullptr && sender() == myButtons[i])
       index = i;
-  emit buttonClicked(index);
+  // A second click is no second answer: a letter's animated click lands
+  // only after its delay, when Return or a click may have answered the box
+  // already (and disabled its buttons, or ended it).
+  QPointer<RyQMessageBox> guard(this);
+  if (!answer(index) || !guard)
+    return;
   if (myIsAutoClose)
   {
     done(index);
@@ -363,11 +381,14 @@ void RyQMessageBox::closeEvent(QCloseEvent *event)
   {
     if (myEscapeButton >= 0 && myEscapeButton < MAX_BUTTON_COUNT)
     {
-      if (escape == nullptr || canEscape)
+      if ((escape == nullptr || canEscape) && !myIsAnswered)
       {
         qDebug("RyQMessageBox::closeEvent() auto close is off, about to emit clicked(%i)",
                myEscapeButton);
-        emit buttonClicked(myEscapeButton);
+        QPointer<RyQMessageBox> guard(this);
+        answer(myEscapeButton);
+        if (!guard)
+          return;
         setResult(myEscapeButton);
         setButtonsEnabled(false);
       }
@@ -385,7 +406,7 @@ void RyQMessageBox::closeEvent(QCloseEvent *event)
   }
   QPointer<RyQMessageBox> guard(this);
   if (canEscape)
-    emit buttonClicked(myEscapeButton);
+    answer(myEscapeButton);
   if (guard)
     done(myEscapeButton);
   // As the dialog's own close handling: a box that stays open refuses the
@@ -483,11 +504,11 @@ int RyQMessageBox::execWithHook()
   return res;
 }
 
-int RyQMessageBox::showBox(QMessageBox::Icon icon, QWidget *parent,
-                           const QString &caption, const QString &text,
-                           const QString &button0Text, const QString &button1Text,
-                           const QString &button2Text, int defaultButton,
-                           int escapeButton, Qt::TextFormat format)
+RyQMessageBox *RyQMessageBox::makeBox(QMessageBox::Icon icon, QWidget *parent,
+                                      const QString &caption, const QString &text,
+                                      const QString &button0Text, const QString &button1Text,
+                                      const QString &button2Text, int defaultButton,
+                                      int escapeButton, Qt::TextFormat format)
 {
   auto *box = new RyQMessageBox(parent, "RyQMessageBox");
   box->setAttribute(Qt::WA_DeleteOnClose);
@@ -501,7 +522,40 @@ int RyQMessageBox::showBox(QMessageBox::Icon icon, QWidget *parent,
   box->setDefaultButton(defaultButton);
   box->setEscapeButton(escapeButton);
   box->adjustSize();
-  return box->exec();
+  return box;
+}
+
+int RyQMessageBox::showBox(QMessageBox::Icon icon, QWidget *parent,
+                           const QString &caption, const QString &text,
+                           const QString &button0Text, const QString &button1Text,
+                           const QString &button2Text, int defaultButton,
+                           int escapeButton, Qt::TextFormat format)
+{
+  return makeBox(icon, parent, caption, text, button0Text, button1Text, button2Text,
+                 defaultButton, escapeButton, format)
+      ->exec();
+}
+
+RyQMessageBox *RyQMessageBox::showUnasked(QMessageBox::Icon icon, QWidget *parent,
+                                          const QString &caption, const QString &text,
+                                          const QString &button0Text,
+                                          const QString &button1Text,
+                                          const QString &button2Text, int defaultButton,
+                                          int escapeButton, Qt::TextFormat format,
+                                          const AnswerCall &onAnswer)
+{
+  RyQMessageBox *box = makeBox(icon, parent, caption, text, button0Text, button1Text,
+                               button2Text, defaultButton, escapeButton, format);
+  RyQUnaskedWindows::mark(box);
+  if (onAnswer)
+    connect(box, &QDialog::finished, box, [onAnswer](int result) { onAnswer(result); });
+  if (ourAnswerHook)
+  {
+    box->execWithHook();
+    return nullptr;
+  }
+  box->show();
+  return box;
 }
 
 int RyQMessageBox::information(QWidget *parent, const QString &caption,

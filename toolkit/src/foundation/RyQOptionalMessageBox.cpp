@@ -65,8 +65,10 @@ void RyQOptionalMessageBox::handleShowAgainToggled(bool doNotShow)
   const bool showAgain = !doNotShow;
   if (myShowAgain != nullptr)
     *myShowAgain = showAgain;
+  // A box that answered keeps its buttons off: the tick is no new
+  // question.
   RyQPushButton *onlyButton = button(myDoNotShowButton);
-  if (onlyButton != nullptr)
+  if (onlyButton != nullptr && !isAnswered())
   {
     if (doNotShow)
     {

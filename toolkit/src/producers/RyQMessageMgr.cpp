@@ -18,6 +18,7 @@
 #include "RyQMessageBox.h"
 #include "RyQOptionalMessageBox.h"
 #include "RyQRobotToolkit.h"
+#include "RyQUnaskedWindows.h"
 
 namespace {
 
@@ -551,6 +552,9 @@ bool RyQMessageMgr::openBox(const RyQShowMessageEvent &event)
       box = new RyQOptionalMessageBox(event.mySettingsKey, mainWidget(), nullptr, Qt::Dialog);
       box->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // The robot's boxes come while the user works: they take none of the
+    // keys typed for another window and wait for a click.
+    RyQUnaskedWindows::mark(box);
     box->setAutoClose(false);
     const QString appName = RyQEnv::getIt()->getAppName();
     const QString title = event.myCaption.isEmpty()

@@ -3,7 +3,9 @@
 // save to and load from a local file; reset to the server's defaults.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
 
 #include "RyQArgTable.h"
 #include "RyQTableEditItem.h"
@@ -17,6 +19,7 @@
 #include "RyQListBox.h"
 #include "RyQPushButton.h"
 #include "RyQSignalSpy.h"
+#include "RyQUnaskedWindows.h"
 
 namespace {
 
@@ -173,6 +176,65 @@ TEST_F(ConfigDialogTest, CancelKeepsOrDiscardsTheEditsAsAnswered)
   ASSERT_EQ(boxTexts.size(), 1);
   EXPECT_FALSE(dialog->isSaving());
   ryqDeliverPostedEvents();
+}
+
+// The robot's copy comes while the user has edited (its configuration
+// changed on the server): the question whether to keep a local copy comes
+// unasked, so it is no modal box that would take the keys typed in the
+// dialog or elsewhere; it waits for a click, the edits stay until it is
+// answered, and No takes the robot's copy.
+TEST_F(ConfigDialogTest, TheRobotsChangeAsksWithoutTakingTheKeysAndWaitsForAClick)
+{
+  start();
+  openDialog();
+  setValue("Speed", "Accel", "900");
+  RyQMessageBox *asked = nullptr;
+  const QString caption = RyQEnv::getIt()->getAppName() + " - Configuration Changed";
+  data->resetToCurrent();
+  ASSERT_TRUE(ryqWaitUntil([&] {
+    ryqDeliverPostedEvents();
+    for (QWidget *top : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<RyQMessageBox *>(top);
+          box != nullptr && box->isVisible() && box->windowTitle() == caption)
+        asked = box;
+    return asked != nullptr;
+  }));
+  EXPECT_TRUE(RyQUnaskedWindows::isUnasked(asked));
+  EXPECT_FALSE(asked->isModal());
+  EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+  EXPECT_TRUE(dialog->getConfigBox()->isConfigModified()) << "the edits went before the answer";
+
+  // A second change while it waits asks no second time.
+  RyQSignalSpy changed(data.get(), &RyQConfigData::configChanged);
+  data->resetToCurrent();
+  QPointer<RyQMessageBox> guard(asked);
+  ASSERT_TRUE(ryqWaitUntil([&] {
+    ryqDeliverPostedEvents();
+    for (int i = 0; i < changed.size(); ++i)
+      if (changed[i][0].toInt() == RyQConfigData::SERVER_CONFIG)
+        return true;
+    return false;
+  }));
+  ryqDeliverPostedEvents();
+  int questions = 0;
+  for (QWidget *top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle() == caption)
+      ++questions;
+  EXPECT_EQ(1, questions);
+
+  ASSERT_TRUE(guard);
+  ASSERT_NE(nullptr, asked->button(1));
+  asked->button(1)->click();
+  ASSERT_TRUE(ryqWaitUntil([&] {
+    ryqDeliverPostedEvents();
+    return !dialog->getConfigBox()->isConfigModified();
+  }));
+  EXPECT_EQ(userValue("Speed", "Accel"), 500);
+  EXPECT_TRUE(ryqWaitUntil([&] {
+    ryqDeliverPostedEvents();
+    return guard.isNull();
+  })) << "the answered question stays";
+  EXPECT_EQ(0, fileDialogs);
 }
 
 TEST_F(ConfigDialogTest, SavesToAndLoadsFromALocalFile)

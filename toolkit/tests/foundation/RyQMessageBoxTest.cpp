@@ -1,6 +1,6 @@
 // The message box: its buttons, Escape and closing (a box closed by its
-// window answers as Escape does), the mode in which the
-// owner closes it, the answer hook through which tests answer modal
+// window answers as Escape does), one answer however fast its keys come,
+// the mode in which the owner closes it, the answer hook through which tests answer modal
 // questions, and a text of several paragraphs shown whole.
 
 #include <gtest/gtest.h>
@@ -341,6 +341,91 @@ TEST(RyQMessageBox, AnAnsweredOrClosingBoxClosedByItsWindowReportsNothingMore)
       box.handleCloseTimeout();
       EXPECT_FALSE(box.isVisible());
       EXPECT_EQ(c.reported, clicked);
+    }
+  }
+}
+
+// However fast its keys come, a box answers once: a letter's animated
+// click lands only after its delay, when Return, a click, the space bar or
+// the window's close may have answered the box already; so does a second
+// letter.  The same whether the box ends at once (auto close) or waits for
+// its owner to close it.
+TEST(RyQMessageBox, ABoxAnswersOnceHoweverFastItsKeysCome)
+{
+  const auto letter = [](RyQMessageBox *box) {
+    key(box, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+  };
+  const auto enter = [](RyQMessageBox *box) { key(box, Qt::Key_Return); };
+  const auto space = [](RyQMessageBox *box) {
+    key(box->button(0), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  };
+  const auto click = [](RyQMessageBox *box) { box->button(0)->click(); };
+  const auto animated = [](RyQMessageBox *box) { box->button(0)->animateClick(); };
+  const auto closed = [](RyQMessageBox *box) { closeByWindow(box); };
+  struct Case
+  {
+    const char *name;
+    std::vector<std::function<void(RyQMessageBox *)>> presses;
+    /// The answer that lands first.
+    int answer;
+  };
+  const Case cases[] = {
+    {"a letter, then Return", {letter, enter}, 0},
+    {"Return, then a letter", {enter, letter}, 0},
+    {"a letter twice", {letter, letter}, 0},
+    {"a click, then a letter", {click, letter}, 0},
+    {"the space bar, then Return", {space, enter}, 0},
+    {"an animated click, then a click", {animated, click}, 0},
+    // The close is Escape's No, which lands before the letter's Yes.
+    {"a letter, then the window's close", {letter, closed}, 1},
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    for (const bool isAutoClose : {false, true})
+    {
+      SCOPED_TRACE(isAutoClose ? "auto close" : "closed by its owner");
+      RyQMessageBox box;
+      box.setAutoClose(isAutoClose);
+      box.setText(QStringLiteral("Shall I go to the dock now?"));
+      box.setButtonText(0, QStringLiteral("&Yes"));
+      box.setButtonText(1, QStringLiteral("&No"));
+      box.setDefaultButton(0);
+      box.setEscapeButton(1);
+      std::vector<int> clicked;
+      QObject::connect(&box, &RyQMessageBox::buttonClicked,
+                       [&clicked](int index) { clicked.push_back(index); });
+      box.show();
+      pump();
+      for (const auto &press : c.presses)
+        press(&box);
+      // Past every animated click's delay: no button is held down.
+      const auto isAnyDown = [&box]() {
+        for (int i = 0; i < RyQMessageBox::MAX_BUTTON_COUNT; ++i)
+          if (box.button(i) != nullptr && box.button(i)->isDown())
+            return true;
+        return false;
+      };
+      QElapsedTimer timer;
+      timer.start();
+      while (isAnyDown() && timer.elapsed() < 3000)
+        pump();
+      pump();
+      ASSERT_EQ(1u, clicked.size());
+      EXPECT_EQ(c.answer, clicked[0]);
+      EXPECT_EQ(c.answer, box.result());
+      EXPECT_TRUE(box.isAnswered());
+      if (!isAutoClose)
+      {
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_FALSE(box.button(0)->isEnabled());
+        // Shown again, it asks again.
+        box.hide();
+        box.show();
+        EXPECT_FALSE(box.isAnswered());
+        box.button(1)->click();
+        EXPECT_EQ((std::vector<int>{c.answer, 1}), clicked);
+      }
     }
   }
 }

@@ -352,6 +352,12 @@ bool KwEActionsRobotServer::transferFiles(const QString &robotName)
 
 // ---- Connections -----------------------------------------------------------
 
+namespace {
+// The robots that one Robot Disconnected notice names; it counts the
+// rest.
+constexpr int MAX_DISCONNECTED_NAMED = 8;
+} // namespace
+
 void KwEActionsRobotServer::handleConnectionChanged(int robotId, bool connected)
 {
   if (connected)
@@ -380,9 +386,28 @@ void KwEActionsRobotServer::handleConnectionChanged(int robotId, bool connected)
   }
   if (toolkitMessage.isEmpty() && transferMessage.isEmpty())
     return;
-  RyQMessageBox::warning(mainWidget(), tr("%1 - Robot Disconnected").arg(appName()),
-                         tr("%1%2\n").arg(toolkitMessage, transferMessage), tr("OK"), QString(),
-                         QString(), 0, -1, Qt::PlainText);
+  // It comes while the user works elsewhere: it takes none of the keys
+  // typed there and waits for a click.  Robots that go while it waits
+  // (all those of a central server, say) are told in it too.
+  const QString told = tr("%1%2\n").arg(toolkitMessage, transferMessage);
+  if (myDisconnectedNotice && myDisconnectedNotice->isVisible() &&
+      !myDisconnectedNotice->isAnswered()) {
+    // A few are named, the rest counted.
+    ++myDisconnectedCount;
+    if (myDisconnectedCount <= MAX_DISCONNECTED_NAMED)
+      myDisconnectedText = tr("%1\n%2").arg(myDisconnectedText, told);
+    const int more = myDisconnectedCount - MAX_DISCONNECTED_NAMED;
+    myDisconnectedNotice->setText(
+        more > 0 ? tr("%1\n(%2 more robots disconnected.)\n")
+                       .arg(myDisconnectedText, QString::number(more))
+                 : myDisconnectedText);
+  } else {
+    myDisconnectedText = told;
+    myDisconnectedCount = 1;
+    myDisconnectedNotice = RyQMessageBox::showUnasked(
+        QMessageBox::Warning, mainWidget(), tr("%1 - Robot Disconnected").arg(appName()), told,
+        tr("OK"), QString(), QString(), 0, -1, Qt::PlainText);
+  }
   toolkit = RyQRobotToolkit::getIt(robotId);
   if (toolkit != nullptr && !toolkit->isShutdownStarted()) {
     qDebug("KwEActionsRobotServer::handleConnectionChanged() about to shutdown toolkit %i",

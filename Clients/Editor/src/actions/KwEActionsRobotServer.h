@@ -16,6 +16,7 @@ class QDialog;
 class RyQAction;
 class RyQActionPlusString;
 class RyQFileTransferMgr;
+class RyQMessageBox;
 class RyQTaskListData;
 
 /// The editor's work on robot servers: downloading and uploading files,
@@ -153,6 +154,12 @@ protected:
   DialogTable myOpenDialogs;
   DialogTable mySaveDialogs;
   QMap<QString, QPointer<KwEConfigChecker>> myConfigCheckers;
+  /// The Robot Disconnected notice still up: robots that go while it waits
+  /// are told in it, not in a box each.
+  QPointer<RyQMessageBox> myDisconnectedNotice;
+  /// What it tells: the robots named in it, and how many more went.
+  QString myDisconnectedText;
+  int myDisconnectedCount = 0;
   QString myPendingRobotName;
   KwERobotTaskDownloader *myTaskDownloader;
 };

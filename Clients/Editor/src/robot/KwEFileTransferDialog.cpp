@@ -25,6 +25,7 @@
 #include "RyQPushButton.h"
 #include "RyQPushButtonBar.h"
 #include "RyQRobotToolkit.h"
+#include "RyQUnaskedWindows.h"
 
 namespace
 {
@@ -248,6 +249,10 @@ void KwEFileTransferDialog::makeProgressDialog()
       tr("%1 - Download/Upload Progress").arg(appName()), transferMgr(), myUserPrefsPtr.data(),
       this, nullptr, false, Qt::WindowFlags(), KwEFileTransferProgressDialog::ALL_OPTIONS);
   myProgressDlgPtr->setAttribute(Qt::WA_DeleteOnClose);
+  // It shows itself as the robot's transfers start and wait: it takes none
+  // of the keys the user types in this window or another, and its Cancel
+  // and Close wait for a click.
+  RyQUnaskedWindows::mark(myProgressDlgPtr);
 }
 
 void KwEFileTransferDialog::transferFiles(int type, int sourceBox, int targetBox)

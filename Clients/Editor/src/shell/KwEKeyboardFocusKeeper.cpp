@@ -9,6 +9,7 @@
 
 #include "KwEEditWindow.h"
 #include "KwEMainWindow.h"
+#include "RyQUnaskedWindows.h"
 
 KwEKeyboardFocusKeeper::KwEKeyboardFocusKeeper(QWidget *mainWindow)
   : QObject(mainWindow), myMainWindow(mainWindow)
@@ -48,7 +49,8 @@ bool KwEKeyboardFocusKeeper::eventFilter(QObject *watched, QEvent *e)
   if (type == QEvent::Show)
   {
     // The display shows a dialog that is not modal without the keyboard;
-    // one the system shows again (from an icon, say) is left as it comes.
+    // one the system shows again (from an icon, say) is left as it comes,
+    // and so is one that comes unasked (shown without activating).
     if (qobject_cast<QDialog *>(widget) != nullptr && !e->spontaneous() &&
         !widget->testAttribute(Qt::WA_ShowWithoutActivating))
       QTimer::singleShot(0, this, [this, window]() { take(window.data()); });
@@ -65,6 +67,11 @@ bool KwEKeyboardFocusKeeper::eventFilter(QObject *watched, QEvent *e)
   // keyboard: the map's.
   QWidget *active = QApplication::activeWindow();
   const bool isAskedFor = widget == myPressedWindow;
+  // A window that came unasked and that the user never gave the keyboard
+  // never held it: the keyboard stays where the user works (in a menu
+  // still open, too).
+  if (RyQUnaskedWindows::isUnasked(widget) && !RyQUnaskedWindows::isGiven(widget) && !isAskedFor)
+    return false;
   const bool isOtherActive = active != nullptr && active != widget && !isMainSide(active);
   if (isOtherActive && !isAskedFor)
     return false;

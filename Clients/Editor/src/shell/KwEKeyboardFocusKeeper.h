@@ -11,7 +11,9 @@ class QWidget;
 /// with one that does not hand the focus on):
 ///
 /// - a dialog takes the keyboard as it shows (one that is not modal would
-///   otherwise open without it, and keys went on to the window under it);
+///   otherwise open without it, and keys went on to the window under it),
+///   unless it comes unasked (a robot's box, a notice: RyQUnaskedWindows),
+///   which leaves the keyboard where the user types, also as it goes;
 /// - when a window that holds the keyboard goes away (a dialog closes, the
 ///   floating insert or scan tools finish), the keyboard comes back to the
 ///   main window and its active edit window's view, or to the modal dialog

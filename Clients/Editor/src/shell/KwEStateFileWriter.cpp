@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -495,6 +496,12 @@ QString KwEStateFileWriter::stateText()
   // dialog, the main window.
   lines << QStringLiteral("focuswindow ") +
              (focus != nullptr ? focus->window()->windowTitle() : QString());
+  // What a one-line field with the keyboard holds (never a password), so
+  // that a test sees where typed keys landed.
+  if (auto *edit = qobject_cast<QLineEdit *>(focus);
+      edit != nullptr && edit->echoMode() == QLineEdit::Normal)
+    lines << QStringLiteral("focustext ") +
+               QString(edit->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

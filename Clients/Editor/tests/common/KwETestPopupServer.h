@@ -4,9 +4,12 @@
 // A robot's pop-ups on our own robot server: "popupCreate" and
 // "popupClose" go out to the clients that asked for them, each
 // "popupClicked" answer is kept as "id:button", and a robot told so closes
-// a pop-up as soon as it is answered.  Made before the server starts.
+// a pop-up as soon as it is answered.  Made before the server starts; one
+// made with a message of the day offers that too ("getMOTD", and
+// "MOTDUpdated" when it changes).
 
 #include <atomic>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,12 +22,21 @@
 class KwETestPopupServer
 {
 public:
-  explicit KwETestPopupServer(RyServerBase &server) : myServer(server)
+  explicit KwETestPopupServer(RyServerBase &server, const char *messageOfTheDay = nullptr)
+    : myServer(server)
   {
     server.addData("popupCreate", "pops a message up", &myIgnoreCB, "none", "message", "Robot");
     server.addData("popupClose", "closes a message", &myIgnoreCB, "none", "reason", "Robot");
     server.addData("popupClicked", "a button of a message", &myClickedCB, "id, button", "none",
                    "Robot");
+    if (messageOfTheDay != nullptr)
+    {
+      myMessageOfTheDay = messageOfTheDay;
+      server.addData("getMOTD", "the message of the day", &myGetMotdCB, "none",
+                     "string: text; uint32: changed; uint32: now", "RobotInfo");
+      server.addData("MOTDUpdated", "the message of the day changed", &myIgnoreCB, "none",
+                     "none", "RobotInfo");
+    }
   }
   KwETestPopupServer(const KwETestPopupServer &) = delete;
   KwETestPopupServer &operator=(const KwETestPopupServer &) = delete;
@@ -71,6 +83,21 @@ public:
     std::lock_guard<std::mutex> guard(myMutex);
     return myClicks;
   }
+  /// A new message of the day, told to the clients that listen.
+  void setMessageOfTheDay(const std::string &text)
+  {
+    {
+      std::lock_guard<std::mutex> guard(myMutex);
+      myMessageOfTheDay = text;
+    }
+    RyNetPacket packet;
+    myServer.broadcastPacketTcp(&packet, "MOTDUpdated");
+  }
+  /// Whether a client listens for changes of the message of the day.
+  bool isMessageOfTheDayListened()
+  {
+    return myServer.getFrequency(myServer.findCommandFromName("MOTDUpdated")) == -1;
+  }
 
 private:
   void ignore(RyServerClient *, RyNetPacket *) {}
@@ -88,14 +115,30 @@ private:
       close(id, reason.c_str());
   }
 
+  void getMotd(RyServerClient *client, RyNetPacket *)
+  {
+    RyNetPacket reply;
+    {
+      std::lock_guard<std::mutex> guard(myMutex);
+      reply.writeString(myMessageOfTheDay.c_str());
+    }
+    const uint32_t now = static_cast<uint32_t>(time(nullptr));
+    reply.writeUInt32(now - 60);
+    reply.writeUInt32(now);
+    client->sendPacketTcp(&reply);
+  }
+
   RyServerBase &myServer;
   RyFunctor2C<KwETestPopupServer, RyServerClient *, RyNetPacket *> myIgnoreCB{
       this, &KwETestPopupServer::ignore};
   RyFunctor2C<KwETestPopupServer, RyServerClient *, RyNetPacket *> myClickedCB{
       this, &KwETestPopupServer::clicked};
+  RyFunctor2C<KwETestPopupServer, RyServerClient *, RyNetPacket *> myGetMotdCB{
+      this, &KwETestPopupServer::getMotd};
   std::mutex myMutex;
   std::vector<std::string> myClicks;
   std::string myCloseReason;
+  std::string myMessageOfTheDay;
 };
 
 #endif // KWETESTPOPUPSERVER_H

@@ -180,6 +180,8 @@ KwEEditorState KwEEditorState::parse(const QByteArray &text)
     }
     else if (key == "focuswindow")
       state.focusWindow = value;
+    else if (key == "focustext")
+      state.focusText = value;
     else if (key == "button" && parts.size() >= 6)
     {
       Button button;
@@ -865,8 +867,53 @@ void KwEEndToEndTest::TearDown()
   if (myEditor)
     myEditor->kill();
   myEditor.reset();
+  if (myWindowManager)
+  {
+    myWindowManager->kill();
+    myWindowManager->waitForFinished();
+  }
+  myWindowManager.reset();
   myInput.reset();
   myDisplay.reset();
+}
+
+bool KwEEndToEndTest::startWindowManager()
+{
+  const QString openbox = toolPath("openbox");
+  const QString xprop = toolPath("xprop");
+  if (openbox.isEmpty() || xprop.isEmpty())
+  {
+    ADD_FAILURE() << "openbox or xprop is missing (scripts/setup.sh installs them)";
+    return false;
+  }
+  const QStringList environment = displayEnvironment(myDisplay->name());
+  myWindowManager = std::make_unique<QProcess>();
+  myWindowManager->setEnvironment(environment);
+  myWindowManager->setProcessChannelMode(QProcess::MergedChannels);
+  myWindowManager->setStandardOutputFile(QDir(dir()).filePath("openbox.log"));
+  // Its own settings as Debian ships them (new windows take the
+  // keyboard), no session manager.
+  myWindowManager->start(openbox, {"--sm-disable"});
+  if (!myWindowManager->waitForStarted(WAIT_MSECS))
+  {
+    ADD_FAILURE() << "openbox did not start";
+    return false;
+  }
+  // Managing once it names its check window on the root window.
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < WAIT_MSECS)
+  {
+    QByteArray output;
+    if (kweRunProgram(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}, environment, &output) == 0 &&
+        output.contains("window id"))
+      return true;
+    if (myWindowManager->state() == QProcess::NotRunning)
+      break;
+    QThread::msleep(POLL_MSECS);
+  }
+  ADD_FAILURE() << "openbox does not manage the display";
+  return false;
 }
 
 QString KwEEndToEndTest::copyMap(const QString &name)
@@ -1238,10 +1285,10 @@ bool KwEEndToEndTest::startEditorOnRobotFile(const QString &serverName, const QS
   return true;
 }
 
-bool KwEEndToEndTest::logInOnRobot(const QString &serverName)
+bool KwEEndToEndTest::logInOnRobot(const QString &serverName, const QStringList &menuKeys)
 {
   KwEEditorState now;
-  if (!myInput->keys({"alt+f", "r", "s"}))
+  if (!myInput->keys(menuKeys))
     return false;
   if (!waitForModal(QString(), &now))
   {
@@ -1286,6 +1333,29 @@ bool KwEEndToEndTest::logInOnRobot(const QString &serverName)
   }
 
   return true;
+}
+
+bool KwEEndToEndTest::downloadFromTheList(const QString &transfers, const QString &file)
+{
+  const auto downloadButton = [&transfers](const KwEEditorState &s) {
+    for (const KwEEditorState::Button &button : s.dialogButtons)
+      if (button.dialog == transfers && button.text == "Download ->" && button.isEnabled)
+        return &button;
+    return static_cast<const KwEEditorState::Button *>(nullptr);
+  };
+  KwEEditorState now;
+  bool isChosen = false;
+  for (int i = 0; i < 5 && !isChosen; ++i)
+    isChosen = myInput->type(file) &&
+               waitForState(
+                   [&](const KwEEditorState &s) { return downloadButton(s) != nullptr; }, &now,
+                   1000);
+  if (!isChosen)
+  {
+    ADD_FAILURE() << file.toStdString() << " could not be chosen";
+    return false;
+  }
+  return myInput->click(downloadButton(now)->rect.center());
 }
 
 bool KwEEndToEndTest::openOnRobot(const QString &serverName, const QString &file,

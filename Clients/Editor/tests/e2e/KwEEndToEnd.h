@@ -104,6 +104,9 @@ struct KwEEditorState
   QString focusName;
   /// The caption of the window of the widget with the keyboard focus.
   QString focusWindow;
+  /// The text of the one-line field with the keyboard focus (empty for
+  /// another widget or a password).
+  QString focusText;
   /// A button of a tool bar that is shown: where it is on the screen, its
   /// text (the action's, with its "&") and whether it can be pressed.
   struct Button
@@ -507,10 +510,12 @@ protected:
   /// for (the builder's rows).
   bool startWithRouteBuilder(const QString &map,
                              const std::function<bool(const KwEEditorState &)> &isShown);
-  /// File > Open on Robot > Select Robot...: fills the login dialog as
-  /// "ann" (password "secret") for the robot server of that name, field by
-  /// field, and presses Connect (Return).
-  bool logInOnRobot(const QString &serverName);
+  /// File > Open on Robot > Select Robot... (or the menu entry those keys
+  /// choose, such as File > Download/Upload > Select Robot...): fills the
+  /// login dialog as "ann" (password "secret") for the robot server of
+  /// that name, field by field, and presses Connect (Return).
+  bool logInOnRobot(const QString &serverName,
+                    const QStringList &menuKeys = {"alt+f", "r", "s"});
   /// File > Open on Robot > Select Robot...: logs in to the robot server
   /// of that name as "ann" (password "secret"), field by field, then types
   /// the file's name into the robot's open dialog; waits until the robot's
@@ -521,6 +526,10 @@ protected:
   /// openOnRobot; true once it is shown from a copy there (out->file).
   bool startEditorOnRobotFile(const QString &serverName, const QString &file,
                               KwEEditorState *out);
+  /// In the Download/Upload window of that caption, whose robot file list
+  /// has the keyboard: types the file's name until the list has chosen it
+  /// (the listing may still be on its way) and clicks "Download ->".
+  bool downloadFromTheList(const QString &transfers, const QString &file);
   /// File > Save; waits until the active window's caption says it is
   /// saved (no trailing "*").
   bool saveFile();
@@ -540,6 +549,11 @@ protected:
 
   /// Takes a screenshot of the whole display (xwd); its path, or empty.
   QString screenshot(const QString &label);
+  /// Starts a window manager that gives every new window the keyboard
+  /// (openbox, as Debian ships it) on the test's display and waits until
+  /// it manages the screen; it ends with the test.  Made before the
+  /// editor starts.  False with the reason as a failure when it cannot.
+  bool startWindowManager();
 
   /// The lines of a text file that begin with the prefix (the map file's
   /// "RouteInfo:" lines, say), in their order.
@@ -559,6 +573,7 @@ private:
   std::unique_ptr<KwEXDisplay> myDisplay;
   std::unique_ptr<KwEEditorProcess> myEditor;
   std::unique_ptr<KwEXInput> myInput;
+  std::unique_ptr<QProcess> myWindowManager;
 };
 
 #endif // KWEENDTOEND_H

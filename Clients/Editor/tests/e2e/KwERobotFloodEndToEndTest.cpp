@@ -162,17 +162,23 @@ TEST_F(KwERobotPaneFixture, ARobotLostUnderAHeldDriveButtonLogsNoFailedAssertion
       << robot.received();
 
   // The robot's server dies: the editor says so while the button is still
-  // down; the person lets go, then reads the message and closes it.
+  // down; the person lets go, then reads the message and closes it with a
+  // click on its OK (the notice came unasked: it waits for a click).
   robot.robot().stop();
+  const QString notice = "Varevez3 - Robot Disconnected";
   ASSERT_TRUE(waitForState(
-      [](const KwEEditorState &s) { return s.modal.endsWith("Robot Disconnected"); }, &now))
-      << "the editor did not say the robot is gone: " << text(now.modal);
+      [&notice](const KwEEditorState &s) {
+        const KwEEditorState::Button *ok = s.dialogButton("OK");
+        return s.dialogs.contains(notice) && ok != nullptr && ok->dialog == notice;
+      },
+      &now))
+      << "the editor did not say the robot is gone: " << text(now.dialogs.join(" | "));
   ASSERT_TRUE(input().release());
-  ASSERT_TRUE(waitForModal(now.modal));
-  ASSERT_TRUE(keys({"Return"}));
+  ASSERT_TRUE(input().click(now.dialogButton("OK")->rect.center()));
   EXPECT_TRUE(waitForState(
-      [](const KwEEditorState &s) { return s.modal.isEmpty() && !s.hasRobotPane; }, &now))
-      << "the pane stays: " << text(now.modal);
+      [&notice](const KwEEditorState &s) { return !s.dialogs.contains(notice) && !s.hasRobotPane; },
+      &now))
+      << "the notice or the pane stays: " << text(now.dialogs.join(" | "));
   EXPECT_TRUE(faults(editor().log()).isEmpty()) << text(faults(editor().log()).join("\n"));
 
   // The person goes on: the map is the person's again, and File > Exit

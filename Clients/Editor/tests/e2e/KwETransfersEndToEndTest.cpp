@@ -93,16 +93,7 @@ TEST_F(KwEEndToEndTest, ATransferAfterARefusedLoginEndsWithOnlyClose)
   ASSERT_TRUE(tabTo("QTableWidget"));
   const QRect transferWindow = input().windowGeometry(transfers);
   ASSERT_TRUE(transferWindow.contains(state().focusRect.center()));
-  // The listing may still be on its way: the person types the name again.
-  const auto isDownloadable = [&transfers](const KwEEditorState &s) {
-    const KwEEditorState::Button *b = buttonOf(s, transfers, "Download ->");
-    return b != nullptr && b->isEnabled;
-  };
-  bool isChosen = false;
-  for (int i = 0; i < 5 && !isChosen; ++i)
-    isChosen = input().type("small.map") && waitForState(isDownloadable, &now, 1000);
-  ASSERT_TRUE(isChosen) << "small.map could not be chosen";
-  ASSERT_TRUE(input().click(buttonOf(now, transfers, "Download ->")->rect.center()));
+  ASSERT_TRUE(downloadFromTheList(transfers, "small.map"));
 
   // The download ends: its window offers only Close.
   const QString progress = APP + " - Download/Upload Progress";

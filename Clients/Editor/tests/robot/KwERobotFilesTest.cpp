@@ -75,6 +75,7 @@
 #include "RyQMapData.h"
 #include "RyQPushButton.h"
 #include "RyQMessageBox.h"
+#include "RyQUnaskedWindows.h"
 #include "RyQGlobal.h"
 #include "RyQRobotToolkit.h"
 #include "KwEClientRobotToolkit.h"
@@ -1238,6 +1239,81 @@ TEST_F(KwERobotFilesTest, AConnectionThatBreaksIsToldAsAnError)
   EXPECT_TRUE(toolkit->getDisconnectMessage().contains("after an error"));
   peer.stop();
   peer.join();
+}
+
+// Connections that break while nobody answers a box: the Robot
+// Disconnected notice comes unasked (not modal, it takes no keys typed
+// elsewhere) and waits for a click; robots that go while it waits are told
+// in it, not in a box each.
+TEST_F(KwERobotFilesTest, RobotsLostWhileTheNoticeWaitsAreToldInIt)
+{
+  start();
+  // Nobody answers the boxes: the notice waits.
+  RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook());
+  constexpr int ROBOTS = 2;
+  RyQScriptedServer peers[ROBOTS];
+  std::atomic<bool> isBroken[ROBOTS] = {{false}, {false}};
+  QPointer<KwEClientRobotToolkit> toolkits[ROBOTS];
+  QString names[ROBOTS];
+  for (int i = 0; i < ROBOTS; ++i) {
+    ASSERT_TRUE(peers[i].listening());
+    std::atomic<bool> *broken = &isBroken[i];
+    peers[i].run([broken](RyQScriptedServer &s) {
+      if (!s.login({"getDirListing"}))
+        return;
+      while (!broken->load() && !s.done())
+        RyUtil::sleep(2);
+      s.closeConnection();
+    });
+    const int robotId = RyQEnv::getIt()->getNextRobotId();
+    toolkits[i] = new KwEClientRobotToolkit(
+        robotId, RyQUserInfo("ann", ""),
+        RyQRobotServerInfo("127.0.0.1", peers[i].port(), i == 0 ? "Kara" : "Lina"));
+    toolkits[i]->getClientRobotUserPrefs()->setRetryConnect(false);
+    RyQRobotToolkit::setIt(toolkits[i]);
+    toolkits[i]->init();
+    ASSERT_TRUE(kweWaitFor([&] { return toolkits[i]->isConnected(); }));
+    names[i] = toolkits[i]->getRobotName();
+    ASSERT_EQ(myActions->getRobotId(names[i]), robotId);
+  }
+  const QString caption = RyQEnv::getIt()->getAppName() + " - Robot Disconnected";
+  const auto notices = [&caption]() {
+    QList<RyQMessageBox *> shown;
+    for (QWidget *top : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<RyQMessageBox *>(top);
+          box != nullptr && box->isVisible() && box->windowTitle() == caption)
+        shown << box;
+    return shown;
+  };
+  isBroken[0] = true;
+  const bool isToldFirst = kweWaitFor([&] { return notices().size() == 1; });
+  if (!isToldFirst) {
+    isBroken[1] = true;
+    for (RyQScriptedServer &peer : peers) {
+      peer.stop();
+      peer.join();
+    }
+  }
+  ASSERT_TRUE(isToldFirst) << "no notice came";
+  RyQMessageBox *notice = notices().first();
+  EXPECT_TRUE(RyQUnaskedWindows::isUnasked(notice));
+  EXPECT_FALSE(notice->isModal());
+  EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+  isBroken[1] = true;
+  ASSERT_TRUE(kweWaitFor([&] { return notice->text().contains(names[1]); }))
+      << notice->text().toStdString();
+  EXPECT_EQ(notices().size(), 1);
+  EXPECT_EQ(notice->text(), QString("Robot %1 disconnected after an error.\n\n"
+                                    "Robot %2 disconnected after an error.\n")
+                                .arg(names[0], names[1]));
+  QPointer<RyQMessageBox> guard(notice);
+  ASSERT_NE(notice->button(0), nullptr);
+  notice->button(0)->click();
+  EXPECT_TRUE(kweWaitFor([&guard] { return guard.isNull(); })) << "the notice stays after OK";
+  for (RyQScriptedServer &peer : peers) {
+    peer.stop();
+    peer.join();
+  }
 }
 
 // A robot that answers the listing of its files without end: the transfer
