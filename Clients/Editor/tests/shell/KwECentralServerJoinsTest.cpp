@@ -1144,7 +1144,7 @@ TEST(KwECentralServerJoins, TheLoginPassesOverARobotWhoseNameHasNotAnswered)
     RecordingInitializer initializer;
     // Limits no wait reaches but the one of the road without another robot.
     initializer.setWaitTimeouts(c.road == NONE_COMES_UP ? 100 : 3600000, 3600000);
-    initializer.setLookupTurn(20);
+    initializer.setLookupGrace(20);
     // The user cancels once the login waits for the name in the name
     // service.
     QTimer cancel;
