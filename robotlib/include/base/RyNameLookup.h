@@ -63,8 +63,10 @@ public:
 
   /// A group's lookups in the name service within their time side by side.
   static const int MAX_WORKERS_PER_GROUP = 24;
-  /// A group's workers in the name service, within their time or past it.
-  static const int MAX_THREADS_PER_GROUP = 64;
+  /// A group's workers in the name service, within their time or past it:
+  /// enough that every robot one central server may list (256) has its
+  /// name asked while the group's share goes on beside them.
+  static const int MAX_THREADS_PER_GROUP = 256 + MAX_WORKERS_PER_GROUP;
 
   RyNameLookup();
   /// Starts looking host up for the group (the names of one peer; the

@@ -320,13 +320,14 @@ TEST_F(RyNameLookupTest, ALookupPastItsTimeHoldsNoPlaceAndThreadsStayBounded)
 // Every kind of name (answered at once by a worker, late, never, once and
 // then never) asked by every kind of group (the user's own, a server's,
 // several servers', a server's whose share is full and the user's own
-// together), while three servers have filled every worker they may have
-// with names that never answer: each lookup is answered as its name is,
-// none waits behind a full share, and the user's own names and another
-// server's are still looked up at once afterwards, threads bounded.
+// together), while three servers have filled their shares with names that
+// never answer and more wait behind them: each lookup is answered as its
+// name is, none waits behind a full share, and the user's own names and
+// another server's are still looked up at once afterwards, threads
+// bounded.
 TEST_F(RyNameLookupTest, EveryNameInEveryGroupIsAnsweredBesideFullServers)
 {
-  static constexpr int THREADS = RyNameLookup::MAX_THREADS_PER_GROUP;
+  static constexpr int PER_GROUP = RyNameLookup::MAX_WORKERS_PER_GROUP;
   enum Name
   {
     AT_ONCE,
@@ -357,17 +358,17 @@ TEST_F(RyNameLookupTest, EveryNameInEveryGroupIsAnsweredBesideFullServers)
     {"a full server's and the user's own", FULL_SERVER_AND_OWN}};
 
   const int threadsBefore = processThreads();
-  // Three servers whose names never answer, each past its time in the
-  // name service, as many as each may have.
+  // Three servers whose names never answer, their shares full for as
+  // long as the test goes (a limit of an hour), more waiting behind.
   std::vector<RyNameLookup> full;
   for (int server = 0; server < 3; ++server)
-    for (int i = 0; i < THREADS + 10; ++i)
+    for (int i = 0; i < PER_GROUP + 10; ++i)
     {
       const std::string name = "full" + std::to_string(server) + "-" + std::to_string(i) + ".test";
       ASSERT_TRUE(RyTestNameService::never(name));
-      full.emplace_back(name.c_str(), "full " + std::to_string(server), 1);
+      full.emplace_back(name.c_str(), "full " + std::to_string(server), 3600000);
     }
-  ASSERT_TRUE(waitUntil([] { return RyTestNameService::waiting() == 3 * THREADS; }));
+  ASSERT_TRUE(waitUntil([] { return RyTestNameService::waiting() == 3 * PER_GROUP; }));
 
   int n = 0;
   for (const Case &c : names)
@@ -426,10 +427,10 @@ TEST_F(RyNameLookupTest, EveryNameInEveryGroupIsAnsweredBesideFullServers)
       EXPECT_EQ(RyNameLookup(own.c_str()).wait(10000), RyNameLookup::FOUND);
       EXPECT_EQ(RyNameLookup(own.c_str(), "another hub", 10).wait(10000), RyNameLookup::FOUND);
     }
-  // Three full servers, and at most a worker for each name that never
-  // answered or no longer does, and a few idle.
-  EXPECT_LE(RyNameLookup::workerCount(), 3 * THREADS + 2 * static_cast<int>(askers.size()) + 4);
-  EXPECT_LE(processThreads(), threadsBefore + 3 * THREADS + 2 * static_cast<int>(askers.size()) + 4);
+  // Three full shares, a worker for each name that never answered or no
+  // longer does, and a few idle.
+  EXPECT_EQ(RyTestNameService::waiting(), 3 * PER_GROUP + 2 * static_cast<int>(askers.size()));
+  EXPECT_LE(processThreads(), threadsBefore + 3 * PER_GROUP + 3 * static_cast<int>(askers.size()) + 8);
 }
 
 // How long a lookup took: from its start to its answer, or so far.

@@ -313,6 +313,7 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
 {
   if (!RYQ_ASSERT(toolkit != NULL))
     return false;
+  QPointer<RyQRobotToolkit> guard(toolkit);
   disconnect(toolkit, &RyQRobotToolkit::initialized, this,
              &KwEToolkitInitializer::handleToolkitInitialized);
   if (hasSignal(toolkit, "downloadingMapData(int)"))
@@ -371,8 +372,10 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
       result = connectToRobots(getToolkitUserInfo(toolkit), &subRobots, toolkit);
     }
   }
-  // The producers held back since their first data may flow now.
-  toolkit->setStartupComplete();
+  // The producers held back since their first data may flow now (unless
+  // the toolkit went while its robots were waited for: the user quit).
+  if (!guard.isNull())
+    guard->setStartupComplete();
   return result;
 }
 
@@ -504,7 +507,8 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
         waiting.clear();
         break;
       }
-      waitForAnyLookup(lookups, waiting, left);
+      // In steps: a central server that goes meanwhile is seen at once.
+      waitForAnyLookup(lookups, waiting, std::min<qint64>(left, WAIT_STEP_MSECS));
       continue;
     }
     const int i = *answered;
@@ -816,8 +820,22 @@ KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
                            serverInfo);
   }
   for (auto it = myJoins.begin(); it != myJoins.end() && !isQueued; ++it)
-    isQueued = isSameRobot(it->server, QString::fromLatin1(it->server.getDisplayName()),
-                           serverInfo);
+  {
+    if (!isSameRobot(it->server, QString::fromLatin1(it->server.getDisplayName()), serverInfo))
+      continue;
+    isQueued = true;
+    // Listed by another central server too: its name is asked for that
+    // server's group as well, so that it never waits behind the first
+    // one's share when that is full.
+    const std::string group = lookupGroupOf(centralToolkit);
+    if (!it->isLookedUp && group != lookupGroupOf(it->central.data()) &&
+        std::none_of(it->otherAskers.begin(), it->otherAskers.end(),
+                     [&group](const std::pair<std::string, RyNameLookup> &other) {
+                       return other.first == group;
+                     }))
+      it->otherAskers.emplace_back(
+        group, RyNameLookup(it->server.getHostName(), group, lookupLimitMsecs(myInitialWaitTimeout)));
+  }
   if (isQueued)
   {
     qDebug("KwEToolkitInitializer::queueJoin() %s is joining already",
@@ -875,6 +893,7 @@ void KwEToolkitInitializer::startNextJoin()
         join.address = RyQServerAddress::fromLookup(join.lookup, join.server.getPort());
         join.lookupMsecs = join.lookup.elapsedMs();
         join.lookup.cancel();
+        join.otherAskers.clear();
         join.isLookedUp = true;
       }
       else
@@ -913,6 +932,9 @@ void KwEToolkitInitializer::postponeLookup(Join &join)
   // nowhere.
   join.lookup.start(join.server.getHostName(), lookupGroupOf(join.central),
                     lookupLimitMsecs(myInitialWaitTimeout));
+  for (auto &other : join.otherAskers)
+    other.second.start(join.server.getHostName(), other.first,
+                       lookupLimitMsecs(myInitialWaitTimeout));
   join.clock.start();
   if (myPostponedLookups.contains(robotName))
     return;

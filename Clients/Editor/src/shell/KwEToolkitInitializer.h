@@ -12,6 +12,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RyQRobotServerInfo.h"
@@ -239,6 +240,9 @@ private:
     /// Before its place: the lookup of this attempt and its clock, then
     /// the address found and how long the lookup took.
     RyNameLookup lookup;
+    /// The same name asked for the groups of other central servers that
+    /// list the robot too.
+    std::vector<std::pair<std::string, RyNameLookup>> otherAskers;
     QElapsedTimer clock;
     bool isLookedUp = false;
     RyQServerAddress address;

@@ -388,21 +388,30 @@ TEST_F(KwERobotLoginDialogTest, ALoginUnderAnotherNameOfAConnectedServerUsesItsC
 
 namespace
 {
-/// The robot connections' connect time-out (s) set for a test and put back
-/// after it (the preferences are the whole program's).
+/// The robot connections' connect time-out (s) set for a test, with their
+/// retrying after a failed attempt, and put back after it (the preferences
+/// are the whole program's).
 class ConnectTimeout
 {
 public:
   explicit ConnectTimeout(int seconds)
-    : myPrefs(RyQClientRobotToolkit::processUserPrefs()), myOld(myPrefs->getConnectTimeout())
+    : myPrefs(RyQClientRobotToolkit::processUserPrefs()),
+      myOld(myPrefs->getConnectTimeout()),
+      myWasRetrying(myPrefs->isRetryConnect())
   {
     myPrefs->setConnectTimeout(seconds);
+    myPrefs->setRetryConnect(true);
   }
-  ~ConnectTimeout() { myPrefs->setConnectTimeout(myOld); }
+  ~ConnectTimeout()
+  {
+    myPrefs->setConnectTimeout(myOld);
+    myPrefs->setRetryConnect(myWasRetrying);
+  }
 
 private:
   RyQClientRobotUserPrefs *myPrefs;
   int myOld;
+  bool myWasRetrying;
 };
 } // namespace
 
@@ -491,6 +500,7 @@ TEST_F(KwERobotLoginDialogTest, ALoginBesideAJoinOfTheRobotStillComingUpComplete
   for (Road road : {COMES_UP, LEAVES_FIRST})
   {
     SCOPED_TRACE(road == COMES_UP ? "the robot comes up" : "the joined robot leaves first");
+    const ConnectTimeout timeout(10);
     RyQEnv *env = RyQEnv::getIt();
     KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
     // A port nobody listens on yet.
