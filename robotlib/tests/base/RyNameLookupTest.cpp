@@ -296,13 +296,16 @@ TEST_F(RyNameLookupTest, ALookupPastItsTimeHoldsNoPlaceAndThreadsStayBounded)
   // would wake.
   for (int i = 0; i < FLOOD; ++i)
     ASSERT_TRUE(RyTestNameService::never(ghost(i)));
+  // Of every 20, one is waited for: more than the group's threads, which
+  // they come to fill, however many given up the workers took before.
   std::vector<RyNameLookup> waited;
   for (int i = 0; i < FLOOD; ++i)
   {
     RyNameLookup lookup(ghost(i).c_str(), "hub", 1);
-    if (i % 100 == 0)
+    if (i % 20 == 0)
       waited.push_back(std::move(lookup));
   }
+  static_assert(FLOOD / 20 > THREADS, "enough waited for to fill the group's threads");
   ASSERT_TRUE(waitUntil([] { return RyTestNameService::waiting() == THREADS; }));
   EXPECT_LE(RyNameLookup::activeCount(), static_cast<int>(waited.size()) + THREADS)
     << "lookups nobody waits for stayed queued";
@@ -394,9 +397,14 @@ TEST_F(RyNameLookupTest, EveryNameInEveryGroupIsAnsweredBesideFullServers)
         groups = {"full 0", "hub " + std::to_string(n), "full 1"};
       else
         groups = {"full 2", ""};
+      // Held until every group has asked: each shares the one lookup (an
+      // answer given is never handed to a later asker).
+      if (c.name != NEVER)
+        ASSERT_TRUE(RyTestNameService::hold(name));
       std::vector<RyNameLookup> lookups;
       for (const std::string &group : groups)
         lookups.emplace_back(name.c_str(), group, 10000);
+      RyTestNameService::release(name);
       for (RyNameLookup &lookup : lookups)
       {
         if (c.name == NEVER)

@@ -386,35 +386,6 @@ TEST_F(KwERobotLoginDialogTest, ALoginUnderAnotherNameOfAConnectedServerUsesItsC
   RyTestNameService::uninstall();
 }
 
-namespace
-{
-/// The robot connections' connect time-out (s) set for a test, with their
-/// retrying after a failed attempt, and put back after it (the preferences
-/// are the whole program's).
-class ConnectTimeout
-{
-public:
-  explicit ConnectTimeout(int seconds)
-    : myPrefs(RyQClientRobotToolkit::processUserPrefs()),
-      myOld(myPrefs->getConnectTimeout()),
-      myWasRetrying(myPrefs->isRetryConnect())
-  {
-    myPrefs->setConnectTimeout(seconds);
-    myPrefs->setRetryConnect(true);
-  }
-  ~ConnectTimeout()
-  {
-    myPrefs->setConnectTimeout(myOld);
-    myPrefs->setRetryConnect(myWasRetrying);
-  }
-
-private:
-  RyQClientRobotUserPrefs *myPrefs;
-  int myOld;
-  bool myWasRetrying;
-};
-} // namespace
-
 // A login under another name of a connected robot, whose name answers only
 // after the login's wait for it (the connect time-out, 1 s here): the
 // name is compared by its address once it answers, in the attempt or in
@@ -436,7 +407,7 @@ TEST_F(KwERobotLoginDialogTest, ALoginWhoseNameAnswersLateIsComparedByItsAddress
     {"the name answers in the attempt after it", 2600, "ann", "secret"},
     {"another user, the name answering late", 1300, "cal", "pw"},
   };
-  ConnectTimeout timeout(1);
+  KwEConnectTimeout timeout(1);
   RyTestNameService::clear();
   RyTestNameService::install();
   RyQEnv *env = RyQEnv::getIt();
@@ -500,7 +471,7 @@ TEST_F(KwERobotLoginDialogTest, ALoginBesideAJoinOfTheRobotStillComingUpComplete
   for (Road road : {COMES_UP, LEAVES_FIRST})
   {
     SCOPED_TRACE(road == COMES_UP ? "the robot comes up" : "the joined robot leaves first");
-    const ConnectTimeout timeout(10);
+    const KwEConnectTimeout timeout(10);
     RyQEnv *env = RyQEnv::getIt();
     KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
     // A port nobody listens on yet.

@@ -544,32 +544,6 @@ TEST(KwECentralServerJoins, RobotsAddedAndRemovedInAFloodLeaveNothingConnected)
 namespace
 {
 
-/// The robot connections' connect time-out (s) set for a test, with their
-/// retrying after a failed attempt, and put back after it (the preferences
-/// are the whole program's).
-class ConnectTimeout
-{
-public:
-  explicit ConnectTimeout(int seconds)
-    : myPrefs(RyQClientRobotToolkit::processUserPrefs()),
-      myOld(myPrefs->getConnectTimeout()),
-      myWasRetrying(myPrefs->isRetryConnect())
-  {
-    myPrefs->setConnectTimeout(seconds);
-    myPrefs->setRetryConnect(true);
-  }
-  ~ConnectTimeout()
-  {
-    myPrefs->setConnectTimeout(myOld);
-    myPrefs->setRetryConnect(myWasRetrying);
-  }
-
-private:
-  RyQClientRobotUserPrefs *myPrefs;
-  int myOld;
-  bool myWasRetrying;
-};
-
 /// The central server's robots' toolkits by name that are neither shut
 /// down nor gone.
 QStringList workingNames(int centralId)
@@ -632,7 +606,7 @@ TEST(KwECentralServerJoins, ARobotJoiningBehindOnesThatNeverComeUpIsConnectedWit
     Scene scene;
     ASSERT_TRUE(scene.start());
     RyQTestEnv &env = scene.env;
-    ConnectTimeout timeout(60);
+    KwEConnectTimeout timeout(60);
     KwEDeadPorts refused(c.blocker == REFUSED ? c.count : 0);
     RyQUnansweringPorts silent(RyQUnansweringPorts::SILENT,
                                c.blocker == SILENT || c.blocker == SILENT_IN_EVERY_PLACE ? c.count
@@ -898,7 +872,7 @@ struct StandInNames
 struct NamedScene : Scene
 {
   StandInNames names;
-  ConnectTimeout timeout{60};
+  KwEConnectTimeout timeout{60};
 };
 
 /// Lets the event loop run a little, as the user interface does between
@@ -1287,7 +1261,7 @@ namespace
 struct QuickScene : Scene
 {
   StandInNames names;
-  ConnectTimeout timeout{1};
+  KwEConnectTimeout timeout{1};
 };
 
 /// The threads of this process now.
@@ -1468,7 +1442,7 @@ TEST(KwECentralServerJoins, ServersWhoseNamesNeverAnswerHoldOnlyTheirOwnWorkers)
   std::vector<std::unique_ptr<KwETestCentralServer>> hubs;
   {
     // The full servers' lookups hold their places for an hour.
-    ConnectTimeout hour(3600);
+    KwEConnectTimeout hour(3600);
     for (int h = 0; h < 4; ++h)
     {
       hubs.push_back(std::make_unique<KwETestCentralServer>());
@@ -1492,7 +1466,7 @@ TEST(KwECentralServerJoins, ServersWhoseNamesNeverAnswerHoldOnlyTheirOwnWorkers)
   }
   // The rows' own lookups hold theirs for a second, the user's login
   // waits for its name as long.
-  ConnectTimeout second(1);
+  KwEConnectTimeout second(1);
 
   int n = 0;
   for (const auto &kind : kinds)
