@@ -618,13 +618,16 @@ TEST(RyQClientConnectThread, EachKindOfNameIsTriedAsItAnswers)
     SCOPED_TRACE(c.what);
     RyTestNameService::clear();
     ASSERT_TRUE(ryqWaitFor([] { return RyTestNameService::waiting() == 0; }));
-    // The server's port, on which it listens from the start, or (for the
-    // name that answers once) only after a few attempts were refused.
-    const int port = freePort();
-    ASSERT_NE(port, 0);
+    // The server's port, held refusing until the server listens on it:
+    // from the start, or (for the name that answers once) only after a few
+    // attempts were refused.
+    RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, 1);
+    ASSERT_EQ(refusing.count(), 1);
+    const int port = refusing.port(0);
     OwnRobotServer robot;
     if (c.name != ONCE_THEN_NEVER)
     {
+      refusing.release(0);
       ASSERT_TRUE(robot.server.open(port, "127.0.0.1", true));
       robot.server.runAsync();
     }
@@ -673,6 +676,7 @@ TEST(RyQClientConnectThread, EachKindOfNameIsTriedAsItAnswers)
       ASSERT_TRUE(ryqWaitFor([&] { return failed.size() >= 5; }, 20000));
       EXPECT_EQ(RyTestNameService::lookups("alpha.test"), 2) << "one lookup under way at a time";
       EXPECT_EQ(RyTestNameService::waiting(), 1);
+      refusing.release(0);
       ASSERT_TRUE(robot.server.open(port, "127.0.0.1", true));
       robot.server.runAsync();
       ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }, 20000));
@@ -718,12 +722,15 @@ TEST(RyQClientConnectThread, RetriesOfAPeersRobotsLeaveTheUsersOwnLookupsFree)
   RyTestNameService::clear();
   RyTestNameService::install();
   constexpr int ROBOTS = 30;
+  RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, ROBOTS);
+  ASSERT_EQ(refusing.count(), ROBOTS);
   std::vector<QPointer<GroupedToolkit>> robots;
   for (int i = 0; i < ROBOTS; ++i)
   {
     const std::string name = "r" + std::to_string(i) + ".test";
     ASSERT_TRUE(RyTestNameService::answerOnce(name, "127.0.0.1"));
-    robots.emplace_back(new GroupedToolkit(env.getNextRobotId(), name.c_str(), freePort(), "hub"));
+    robots.emplace_back(
+      new GroupedToolkit(env.getNextRobotId(), name.c_str(), refusing.port(i), "hub"));
   }
   std::vector<std::unique_ptr<RyQSignalSpy>> failed;
   for (QPointer<GroupedToolkit> &robot : robots)

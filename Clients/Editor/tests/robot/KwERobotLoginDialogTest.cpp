@@ -35,6 +35,7 @@
 #include "RyQPushButton.h"
 #include "RyQRobotServerUserPrefs.h"
 #include "RyQRobotToolkit.h"
+#include "RyQUnansweringPorts.h"
 #include "RyQUserNameUserPrefs.h"
 #include "RySocket.h"
 #include "RyTestNameService.h"
@@ -474,13 +475,10 @@ TEST_F(KwERobotLoginDialogTest, ALoginBesideAJoinOfTheRobotStillComingUpComplete
     const KwEConnectTimeout timeout(10);
     RyQEnv *env = RyQEnv::getIt();
     KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
-    // A port nobody listens on yet.
-    int port = 0;
-    {
-      RySocket probe;
-      ASSERT_TRUE(probe.open(0, RySocket::TCP, "127.0.0.1"));
-      port = probe.getPort();
-    }
+    // A port nobody listens on yet, held refusing until the robot does.
+    RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, 1);
+    ASSERT_EQ(refusing.count(), 1);
+    const int port = refusing.port(0);
     KwETestFileServer robot;
     KwETestCentralServer central;
     ASSERT_TRUE(central.start());
@@ -511,7 +509,11 @@ TEST_F(KwERobotLoginDialogTest, ALoginBesideAJoinOfTheRobotStillComingUpComplete
     QObject::connect(&upLater, &QTimer::timeout, myDialog.get(), [&] {
       const int j = env->findRobotId("robotJ");
       if (!isStarted && (road == COMES_UP || j == 0 || env->getToolkit(j)->isShutdownStarted()))
+      {
+        refusing.release(0);
         isStarted = robot.start(port);
+        ASSERT_TRUE(isStarted);
+      }
     });
     if (road == LEAVES_FIRST)
       central.announceLeaving(joining);

@@ -1475,16 +1475,17 @@ TEST(KwECentralServerJoins, ServersWhoseNamesNeverAnswerHoldOnlyTheirOwnWorkers)
       SCOPED_TRACE(std::string(kind.first) + ", " + asker.first);
       const std::string name = "name" + std::to_string(++n) + ".test";
       RyQTestRobotServer robot{{{1000, 1000}}};
-      // Its port, on which the robot listens from the start, or (for the
-      // name that answers once) only once it has been tried a few times.
-      int port = 0;
-      {
-        RySocket probe;
-        ASSERT_TRUE(probe.open(0, RySocket::TCP, "127.0.0.1"));
-        port = probe.getPort();
-      }
+      // Its port, held refusing until the robot listens on it: from the
+      // start, or (for the name that answers once) only once it has been
+      // tried a few times.
+      RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, 1);
+      ASSERT_EQ(refusing.count(), 1);
+      const int port = refusing.port(0);
       if (kind.second != ONCE_THEN_NEVER)
+      {
+        refusing.release(0);
         ASSERT_TRUE(robot.start(port));
+      }
       if (kind.second == AT_ONCE)
         ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.1", 1));
       else if (kind.second == LATE)
@@ -1504,7 +1505,11 @@ TEST(KwECentralServerJoins, ServersWhoseNamesNeverAnswerHoldOnlyTheirOwnWorkers)
           auto *client = qobject_cast<RyQClientRobotToolkit *>(env.getToolkit(robotId));
           if (client != nullptr && client->getServerPort() == port &&
               client->getFailedConnectAttempts() >= 2)
+          {
+            refusing.release(0);
             isUp = robot.start(port);
+            ASSERT_TRUE(isUp);
+          }
         }
       });
       upLater.start(5);
