@@ -54,9 +54,9 @@ public:
   /// The robot id must not be RyQ::NULL_ROBOT_ID, and the server info
   /// must name a host (each reported; construction goes on).  Nothing is
   /// connected, registered or started here.
-  /// Signal id of the event that announces a failed connect attempt.
-  /// Signal id of the event that asks whether the connect thread may log
-  /// in at an address (a ticket and the address as parameters).
+  /// Signal ids of the events that announce a failed connect attempt, and
+  /// that ask whether the connect thread may log in at an address (a
+  /// ticket and the address as parameters).
   enum
   {
     CONNECT_ATTEMPT_FAILED_SIGNAL_ID = 79721,

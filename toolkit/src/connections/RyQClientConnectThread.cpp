@@ -346,7 +346,7 @@ void RyQClientConnectThread::runAttempts()
     const RyClientBase::ClientState state =
         isFound == FOUND ? myClientBase->getState() : RyClientBase::STATE_CONNECT_FAILED;
 
-  // Read before the lock: the preferences are the environment's.
+    // Read before the lock: the preferences are the environment's.
     const bool isLogUserDetails =
         ret != RyClientBase::CONNECT_DONE && state == RyClientBase::STATE_CONNECTION_REJECTED &&
         isShowAndLogUserDetails();

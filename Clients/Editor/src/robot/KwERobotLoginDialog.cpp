@@ -342,9 +342,11 @@ void KwERobotLoginDialog::logInAgain()
     disconnect(toolkit, SIGNAL(initialized()), this, SLOT(handleInitialized()));
   myRobotId = RyQ::NULL_ROBOT_ID;
   myIsInUse = false;
-  // From the event loop, not inside the peer's event that told it.
+  // From the event loop, not inside the peer's event that told it; not
+  // while the program ends (which lets every connection go).
   QTimer::singleShot(0, this, [this] {
-    if (myIsConnecting && !myIsCancelled && isVisible())
+    if (myIsConnecting && !myIsCancelled && isVisible() && !RyQEnv::getIt()->isShuttingDown() &&
+        !QCoreApplication::closingDown())
       logIn();
   });
 }

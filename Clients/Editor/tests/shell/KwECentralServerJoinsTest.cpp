@@ -1532,7 +1532,9 @@ TEST(KwECentralServerJoins, ServersWhoseNamesNeverAnswerHoldOnlyTheirOwnWorkers)
         EXPECT_EQ(address.isValid(), kind.second != NEVER)
           << "the user's own lookup waited behind a full server's share";
         if (kind.second != NEVER && held == nullptr)
+        {
           EXPECT_NE(initializer.connectToServer(RyQUserInfo("ann", ""), info, address), 0);
+        }
       }
       if (kind.second == NEVER)
       {
