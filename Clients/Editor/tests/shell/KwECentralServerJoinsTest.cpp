@@ -1272,6 +1272,14 @@ int processThreads()
                             .size());
 }
 
+/// The descriptors this process holds open now.
+int processDescriptors()
+{
+  return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                            .size());
+}
+
 /// Whether the robot's server has the editor logged in, and had it once.
 bool isLoggedInOnce(RyQTestRobotServer &robot)
 {
@@ -1585,14 +1593,15 @@ TEST(KwECentralServerJoins, ServersWhoseNamesNeverAnswerHoldOnlyTheirOwnWorkers)
 }
 
 // A central server announces 10,000 robots whose names never answer, each
-// leaving again at once: the editor's threads stay bounded, lookups nobody
-// waits for leave at once, and the user's own login by a name finds it at
-// once.
+// leaving again at once: the editor's threads and descriptors stay
+// bounded, lookups nobody waits for leave at once, and the user's own login
+// by a name finds it at once.
 TEST(KwECentralServerJoins, TenThousandNamesThatNeverAnswerLeaveTheThreadsBounded)
 {
   QuickScene scene;
   ASSERT_TRUE(scene.start());
   const int threadsBefore = processThreads();
+  const int descriptorsBefore = processDescriptors();
   const int lookupsBefore = RyNameLookup::activeCount();
   KwETestCentralServer central;
   ASSERT_TRUE(central.start());
@@ -1617,6 +1626,8 @@ TEST(KwECentralServerJoins, TenThousandNamesThatNeverAnswerLeaveTheThreadsBounde
   EXPECT_LE(RyNameLookup::activeCount(), lookupsBefore + RyNameLookup::MAX_THREADS_PER_GROUP)
     << "lookups nobody waits for stayed";
   EXPECT_LE(processThreads(), threadsBefore + RyNameLookup::MAX_THREADS_PER_GROUP + 40);
+  // The central server's connection and Bea's, and the servers' own.
+  EXPECT_LE(processDescriptors(), descriptorsBefore + 40);
   ASSERT_TRUE(RyTestNameService::answer("own.test", "127.0.0.1", 1));
   RyQServerAddress address;
   EXPECT_EQ(initializer.findServerInUse(RyQRobotServerInfo("own.test", scene.alma.port(), ""),
