@@ -5,13 +5,18 @@
 // 10 ms timer's longest gap, which is how long a click on the File menu
 // would wait) while the robots come up and while the program lets them
 // all go, how long until every robot is connected, and how long letting
-// them go takes.
+// them go takes.  Then a second central server lists 256 robots whose
+// names never answer (the stand-in name service), and their joins look
+// the names up again round after round: the GUI thread's longest absence
+// in the first and in the last rounds.
 //
 //   bench_robotjoins [robots]    (255 unless given)
 //
 // Goal: the GUI thread comes back within 1 s throughout, and every robot
-// is connected within 67 s.
+// is connected within 67 s; after hundreds of rounds of lookups, within
+// 100 ms.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +29,9 @@
 #include "KwEToolkitInitializer.h"
 #include "RyQEnv.h"
 #include "RyQRobotToolkit.h"
+#include "RyNameLookup.h"
 #include "RyQTestRobotServer.h"
+#include "RyTestNameService.h"
 
 namespace
 {
@@ -82,6 +89,47 @@ int main(int argc, char **argv)
     RyBench::watchUntil([&] { return connectedRobots(centralId) == robots; }, 300000);
   const int connected = connectedRobots(centralId);
 
+  // Robots whose names never answer: a second central server lists as many
+  // as the editor holds, and each join looks its robot's name up again
+  // once its time is up, round after round (a round every ROUND_MSECS
+  // here, every 30 s for a user: ROUNDS rounds are hours of them).
+  constexpr int GHOSTS = 256;
+  constexpr int ROUND_MSECS = 100;
+  constexpr int ROUNDS = 300;
+  constexpr int WATCHED_ROUNDS = 10;
+  RyTestNameService::install();
+  KwETestCentralServer ghosts;
+  if (!ghosts.start())
+  {
+    std::fprintf(stderr, "the second central server did not start\n");
+    return 1;
+  }
+  const int ghostsId = initializer.connectToServer(
+    RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", ghosts.port(), "ghosts"));
+  if (ghostsId == 0 ||
+      !RyBench::watchUntil([&ghosts] { return ghosts.isListened(); }, 10000).isDone)
+  {
+    std::fprintf(stderr, "the editor did not log in to the second central server\n");
+    return 1;
+  }
+  initializer.setWaitTimeouts(ROUND_MSECS, ROUND_MSECS);
+  for (int i = 0; i < GHOSTS; ++i)
+  {
+    const std::string name = "ghost" + std::to_string(i) + ".test";
+    RyTestNameService::never(name);
+    ghosts.announceJoining({name, 7272, "g" + std::to_string(i)});
+  }
+  QElapsedTimer rounds;
+  rounds.start();
+  const RyBench::LoopWatch firstRounds = RyBench::watchUntil(
+    [&rounds] { return rounds.elapsed() >= WATCHED_ROUNDS * ROUND_MSECS; }, 600000);
+  RyBench::watchUntil(
+    [&rounds] { return rounds.elapsed() >= (ROUNDS - WATCHED_ROUNDS) * ROUND_MSECS; }, 600000);
+  const RyBench::LoopWatch lastRounds = RyBench::watchUntil(
+    [&rounds] { return rounds.elapsed() >= ROUNDS * ROUND_MSECS; }, 600000);
+  const int lookups = RyNameLookup::activeCount();
+  const int lookingUp = initializer.lookingUpJoinCount();
+
   // Letting them all go, as File > Exit does (the environment's shutdown
   // runs the event loop itself, the watch's timer with it).
   bool isAsked = false;
@@ -101,9 +149,18 @@ int main(int argc, char **argv)
   std::printf("let go in %.1f s (%s), the GUI thread away at most %.1f ms\n",
               ending.elapsedMs / 1000.0, ending.isDone ? "all gone" : "NOT all gone",
               ending.longestGapMs);
-  const bool isMet = joining.isDone && joining.longestGapMs < 1000 && joining.elapsedMs <= 67000;
-  std::printf("goal (back within 1 s, every robot up within 67 s): %s\n", isMet ? "met" : "MISSED");
+  std::printf("%d robots whose names never answer, looked up again every %d ms for %d rounds: "
+              "the GUI thread away at most %.1f ms in the first %d rounds, %.1f ms in the last "
+              "%d; %d joins looking up, %d lookups queued or in the name service at the end\n",
+              GHOSTS, ROUND_MSECS, ROUNDS, firstRounds.longestGapMs, WATCHED_ROUNDS,
+              lastRounds.longestGapMs, WATCHED_ROUNDS, lookingUp, lookups);
+  const bool isMet = joining.isDone && joining.longestGapMs < 1000 && joining.elapsedMs <= 67000 &&
+                     lastRounds.longestGapMs < 100;
+  std::printf("goal (back within 1 s, every robot up within 67 s; within 100 ms after the rounds): "
+              "%s\n",
+              isMet ? "met" : "MISSED");
   central.stop();
+  ghosts.stop();
   for (auto &server : servers)
     server->stop();
   return 0;

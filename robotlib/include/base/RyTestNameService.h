@@ -8,15 +8,16 @@
 /// (RySocket::setNameResolver). It answers only for names under ".test",
 /// the top-level domain kept for testing that no name service on a network
 /// answers, each as the test set it: an address of this machine
-/// (127.x.x.x), at once, after a delay or once released; "no such name"; or
-/// never. A ".test" name it was not told of does not resolve; every other
+/// (127.x.x.x), at once, after a delay or once released; "no such name";
+/// never; or once and then never (as a name server that has gone away). A ".test" name it was not told of does not resolve; every other
 /// name goes to the system's resolver as it would without it.
 ///
 /// The editor installs it only when the environment variable
 /// RY_TEST_SEAM_NAME_SERVICE holds entries, which only tests set; it is off
 /// otherwise. An entry is "name=address", "name=address@ms" (answered
-/// after ms milliseconds), "name=never" or "name=none", entries separated
-/// by ";". An entry of any other form, a name outside ".test" or an address
+/// after ms milliseconds), "name=once:address" or "name=once:address@ms"
+/// (the first lookup answered so, every later one never), "name=never" or
+/// "name=none", entries separated by ";". An entry of any other form, a name outside ".test" or an address
 /// off this machine is refused, and with it the whole variable.
 ///
 /// Its answers are given on lookup threads that nobody waits for: its table
@@ -40,6 +41,9 @@ public:
   /// an address. A lookup under way takes the entry as it is when it
   /// answers: a name may move to another address between two lookups.
   static bool answer(const std::string &name, const std::string &address, int delayMs = 0);
+  /// The name's first lookup answers as answer() would; every later one
+  /// never answers (until clear()).
+  static bool answerOnce(const std::string &name, const std::string &address, int delayMs = 0);
   /// The name does not resolve.
   static bool noSuchName(const std::string &name);
   /// The name's lookups never answer (until clear()).

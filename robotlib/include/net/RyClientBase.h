@@ -115,12 +115,15 @@ public:
   /// Starts an attempt: CONNECT_PENDING or CONNECT_FAILED. An address
   /// given (network byte order) is where the host name was found just
   /// before: the attempt connects there without looking the name up again.
+  /// A start given is when the caller's attempt began (its own lookup of
+  /// the name): the connect time-out counts from then.
   NonBlockingConnectReturn beginConnect(const char *host, int port, bool log = true,
                                         const char *user = nullptr,
                                         const char *password = nullptr,
                                         RySocket *tcpSocket = nullptr,
                                         const char *openOnIP = nullptr,
-                                        const in_addr *address = nullptr);
+                                        const in_addr *address = nullptr,
+                                        const RyTime *started = nullptr);
   /// One step of the attempt: runs a cycle and checks the time-outs.
   NonBlockingConnectReturn continueConnect();
   /// While the attempt's host name is looked up, waits at most ms for its
@@ -146,6 +149,10 @@ public:
   void setServerKey(const char *serverKey, bool log = true);
   /// Whole seconds; negative values are stored as 0 (no time-out).
   void setConnectTimeout(int seconds);
+  /// The group of the host names this connection looks up (RyNameLookup):
+  /// empty, the user's own, unless a peer named the host (a central
+  /// server its robot), whose group it then is.
+  void setLookupGroup(const std::string &group);
   int getConnectTimeout();
   /// Copies the 16-byte command key made when the data list first arrived.
   void copyConnectionRecord(unsigned char *dest);
@@ -333,6 +340,7 @@ protected:
   /// The host name's lookup while in PHASE_LOOKUP, and what the sockets
   /// then open with.
   RyNameLookup myLookup;
+  std::string myLookupGroup;
   int myConnectPort = 0;
   std::string myOpenOnIP;
   bool myIsOpenOnIP = false;

@@ -35,6 +35,8 @@ struct Entry
   in_addr address = {};
   int delayMs = 0;
   bool isHeld = false;
+  /// Answers its first lookup only; every later one never answers.
+  bool isOnce = false;
   int lookups = 0;
 };
 
@@ -106,6 +108,8 @@ bool resolve(const char *host, in_addr *address)
   if (found == s.entries.end())
     return false;
   ++found->second.lookups;
+  // A name that answered once and whose name server has gone since.
+  const bool isGone = found->second.isOnce && found->second.lookups > 1;
   const auto due = std::chrono::steady_clock::now() +
                    std::chrono::milliseconds(found->second.delayMs);
   ++s.waiting;
@@ -118,7 +122,8 @@ bool resolve(const char *host, in_addr *address)
     if (found == s.entries.end() || s.clears != clears)
       break;
     const Entry &entry = found->second;
-    if (entry.kind == Entry::NEVER || (entry.isHeld && std::chrono::steady_clock::now() >= due))
+    if (entry.kind == Entry::NEVER || (isGone && entry.isOnce) ||
+        (entry.isHeld && std::chrono::steady_clock::now() >= due))
     {
       s.changed.wait(lock);
       continue;
@@ -150,7 +155,8 @@ int resolveAtOnce(const char *host, in_addr *address)
   if (found == s.entries.end())
     return 0;
   Entry &entry = found->second;
-  if (entry.kind == Entry::NEVER || entry.isHeld || entry.delayMs > 0)
+  if (entry.kind == Entry::NEVER || entry.isHeld || entry.delayMs > 0 ||
+      (entry.isOnce && entry.lookups > 0))
     return -1;
   ++entry.lookups;
   if (entry.kind != Entry::ADDRESS)
@@ -177,13 +183,20 @@ bool parseEntry(const std::string &text, std::string *name, Entry *entry)
   }
   if (value == "none")
     return true;
-  const size_t at = value.find('@');
-  if (!isLoopback(value.substr(0, at), &entry->address))
+  static const std::string ONCE = "once:";
+  std::string answer = value;
+  if (answer.compare(0, ONCE.size(), ONCE) == 0)
+  {
+    entry->isOnce = true;
+    answer.erase(0, ONCE.size());
+  }
+  const size_t at = answer.find('@');
+  if (!isLoopback(answer.substr(0, at), &entry->address))
     return false;
   entry->kind = Entry::ADDRESS;
   if (at == std::string::npos)
     return true;
-  const std::string delay = value.substr(at + 1);
+  const std::string delay = answer.substr(at + 1);
   if (delay.empty() || delay.size() > 9 ||
       delay.find_first_not_of("0123456789") != std::string::npos)
     return false;
@@ -217,6 +230,18 @@ bool RyTestNameService::answer(const std::string &name, const std::string &addre
     return false;
   entry.kind = Entry::ADDRESS;
   entry.delayMs = delayMs;
+  return setEntry(name, entry);
+}
+
+bool RyTestNameService::answerOnce(const std::string &name, const std::string &address,
+                                   int delayMs)
+{
+  Entry entry;
+  if (!isLoopback(address, &entry.address) || delayMs < 0)
+    return false;
+  entry.kind = Entry::ADDRESS;
+  entry.delayMs = delayMs;
+  entry.isOnce = true;
   return setEntry(name, entry);
 }
 

@@ -185,6 +185,13 @@ void RyClientBase::setConnectTimeout(int seconds)
   myDataMutex.unlock();
 }
 
+void RyClientBase::setLookupGroup(const std::string &group)
+{
+  myDataMutex.lock();
+  myLookupGroup = group;
+  myDataMutex.unlock();
+}
+
 int RyClientBase::getConnectTimeout()
 {
   myDataMutex.lock();
@@ -283,7 +290,7 @@ bool RyClientBase::blockingConnectOnSocket(const char *host, int port, bool log,
 RyClientBase::NonBlockingConnectReturn
 RyClientBase::beginConnect(const char *host, int port, bool log, const char *user,
                            const char *password, RySocket *tcpSocket, const char *openOnIP,
-                           const in_addr *address)
+                           const in_addr *address, const RyTime *started)
 {
   const char *prefix = myLogPrefix.c_str();
   myDataMutex.lock();
@@ -309,7 +316,10 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
   myLookup.cancel();
   resetConnectionState();
   myDataMutex.lock();
-  myConnectStarted.setToNow();
+  if (started != nullptr)
+    myConnectStarted = *started;
+  else
+    myConnectStarted.setToNow();
   myHost = host != nullptr ? host : "";
   myQuiet = !log;
   myTcpReceiver.setQuietFailures(myQuiet);
@@ -342,7 +352,12 @@ RyClientBase::beginConnect(const char *host, int port, bool log, const char *use
   {
     // A dotted quad answers at once; a name is looked up without holding
     // this thread, and the next steps look for the answer.
-    myLookup.start(myHost.c_str());
+    // It holds a place of its group no longer than the attempt waits.
+    myDataMutex.lock();
+    const std::string group = myLookupGroup;
+    const int limitMs = myConnectTimeout > 0 ? myConnectTimeout * 1000 : -1;
+    myDataMutex.unlock();
+    myLookup.start(myHost.c_str(), group, limitMs);
     myConnectPhase = PHASE_LOOKUP;
     return continueLookup(log || myDetailedLogging);
   }

@@ -5,7 +5,12 @@
 #include <QRecursiveMutex>
 #include <QString>
 
+#include <string>
+
+#include "RyNameLookup.h"
+#include "RyQServerAddress.h"
 #include "RyQThread.h"
+#include "RyTime.h"
 
 class RyClientBase;
 class RyQClientRobotToolkit;
@@ -23,7 +28,8 @@ class RyQClientRobotToolkit;
 ///
 /// Exit error codes: 1 user name or password refused, 2 connection failed
 /// (or lost during the login) without retrying, 3 the robot takes no direct
-/// connections, 4 rejected for another reason.
+/// connections, 4 rejected for another reason, 5 the server is connected
+/// already under another name.
 ///
 /// The attempt runs step by step, the host name's lookup and the TCP
 /// connection included (a name service or a host that never answers holds
@@ -31,7 +37,14 @@ class RyQClientRobotToolkit;
 /// connect time-out), so a quit or the toolkit's shutdown ends it within a
 /// few milliseconds rather than after the connect time-out.  The first
 /// attempt connects to the address the toolkit's maker found
-/// (setFoundAddress) when there is one.  A failed attempt
+/// (setFoundAddress) when there is one; a later one looks the name up (for
+/// the toolkit's lookup group), and while a lookup of it is still under
+/// way connects where the name was found last, if it ever was.  Before the
+/// first login at an address that a lookup found anew, the toolkit is
+/// asked (findConnectionInUse) whether another connection works with that
+/// server already: then the thread ends with that connection noted
+/// (getConnectionInUse), exit error code 5 and the error message "Robot %1
+/// is connected already as %2.".  A failed attempt
 /// that is retried is told to the toolkit at once (its
 /// connectAttemptFailed), and a login made records where it reached the
 /// server (its getServerAddress).
@@ -50,6 +63,11 @@ public:
 
   void run() override;
 
+  /// The toolkit's answer (GUI thread) to the question of the ticket
+  /// whether the thread may log in at the address it found: the robot id
+  /// and name of the connection working with that server, or 0.
+  void answerAddressCheck(unsigned int ticket, int robotIdInUse, const QString &nameInUse);
+
 public slots:
   /// The environment announces a toolkit's shutdown (GUI thread): when it
   /// is this thread's toolkit, the thread forgets it and ends at its next
@@ -57,6 +75,24 @@ public slots:
   void handleRobotToolkitShutdown(int robotId, const QString &robotName);
 
 protected:
+  /// How an attempt's host name gave its address.
+  enum Found
+  {
+    FOUND,     ///< an address to connect to
+    NO_ANSWER, ///< the name did not resolve, or not within the time-out
+    STOPPED    ///< the thread is to end
+  };
+  /// The attempts, until connected, finally failed or told to stop.
+  void runAttempts();
+  /// The address of the attempt that started then, from the host name
+  /// (see the class comment); logs a failure when the attempt is logged.
+  Found findAddress(const std::string &host, int port, const std::string &group,
+                    int timeoutSeconds, const RyTime &started, bool isLogged,
+                    const std::string &prefix, RyQServerAddress *address);
+  /// Asks the toolkit on its thread whether another connection works with
+  /// the server at the address, and waits for the answer in short steps;
+  /// false when the thread is to end first.
+  bool checkAddress(const RyQServerAddress &address, int *inUse, QString *inUseName);
   /// Sleeps up to ms, in short steps; false when the thread is to end.
   bool pauseUnlessDone(int ms);
   /// Whether the thread is to end: a quit was requested, or the toolkit is
@@ -68,8 +104,17 @@ protected:
   RyClientBase *myClientBase;
   bool myIsRetryConnect;
   int myRetryDelay;
-  /// Guards myToolkit and myRobotId.
+  /// Guards myToolkit and myRobotId, and the answer to an address check.
   QRecursiveMutex myMutex;
+  unsigned int myAnsweredTicket = 0;
+  int myInUseRobotId = 0;
+  QString myInUseName;
+  /// The thread's own: the last address check asked, the host name's
+  /// lookup under way (kept from one attempt to the next until it
+  /// answers), and where the name was found last.
+  unsigned int myCheckTicket = 0;
+  RyNameLookup myLookup;
+  RyQServerAddress myLastFound;
 };
 
 #endif // RYQCLIENTCONNECTTHREAD_H

@@ -54,10 +54,13 @@ public:
   /// The robot id must not be RyQ::NULL_ROBOT_ID, and the server info
   /// must name a host (each reported; construction goes on).  Nothing is
   /// connected, registered or started here.
-  /// Signal id of the event that announces a failed connect attempt.
+  /// Signal ids of the events that announce a failed connect attempt, and
+  /// that ask whether the connect thread may log in at an address (a
+  /// ticket and the address as parameters).
   enum
   {
-    CONNECT_ATTEMPT_FAILED_SIGNAL_ID = 79721
+    CONNECT_ATTEMPT_FAILED_SIGNAL_ID = 79721,
+    ADDRESS_CHECK_SIGNAL_ID = 79722
   };
 
   RyQClientRobotToolkit(int robotId, const RyQUserInfo &userInfo,
@@ -136,6 +139,21 @@ public:
   /// without asking the name service again; every later one looks the
   /// name up afresh.  An invalid address (the default) looks it up at once.
   virtual void setFoundAddress(const RyQServerAddress &address);
+  /// The group of the host names the toolkit looks up (RyNameLookup):
+  /// empty, the user's own, unless a peer named its server (a central
+  /// server one of its robots), whose group it is then.  Set before
+  /// init().
+  virtual void setLookupGroup(const std::string &group);
+  std::string lookupGroup();
+  /// Another connection that works with the server at the address (its
+  /// robot id, or 0), asked on the GUI thread by the connect thread before
+  /// its first login at an address that a lookup of its own found (see
+  /// RyQClientConnectThread).  This one knows of none; the editor's
+  /// toolkits look through the environment.
+  virtual int findConnectionInUse(const RyQServerAddress &address);
+  /// The robot id of the connection the connect thread found working with
+  /// this toolkit's server (exit error code 5), 0 when none.  Any thread.
+  virtual int getConnectionInUse();
   /// How many connect attempts failed and were retried (a refused port, a
   /// host that did not answer within the connect time-out, ...) since
   /// init().  Any thread.
@@ -373,6 +391,10 @@ protected:
   int myFailedConnectAttempts = 0;
   /// setFoundAddress's, until the connect thread's first attempt takes it.
   RyQServerAddress myFoundAddress;
+  /// setLookupGroup's, and the connection in use that the connect thread
+  /// found (under the toolkit's lock).
+  std::string myLookupGroup;
+  int myConnectionInUse = 0;
 
 private:
   /// The connect thread's attempt takes the address found before init()
@@ -382,6 +404,7 @@ private:
   /// at the address, an attempt failed and about to be retried.
   void noteConnected(const RyQServerAddress &address);
   void noteConnectAttemptFailed();
+  void noteConnectionInUse(int robotId);
 };
 
 #endif // RYQCLIENTROBOTTOOLKIT_H

@@ -12,6 +12,7 @@
 #include "RyLog.h"
 #include "RyQClientRobotToolkit.h"
 #include "RyQEnv.h"
+#include "RyQEmitSignalEvent.h"
 #include "RyQEventTypes.h"
 #include "RyQGlobal.h"
 #include "RyQRobotServerUserPrefs.h"
@@ -139,7 +140,108 @@ bool RyQClientConnectThread::pauseUnlessDone(int ms)
   return !isDone();
 }
 
+void RyQClientConnectThread::answerAddressCheck(unsigned int ticket, int robotIdInUse,
+                                                const QString &nameInUse)
+{
+  QMutexLocker<QRecursiveMutex> locker(&myMutex);
+  myAnsweredTicket = ticket;
+  myInUseRobotId = robotIdInUse;
+  myInUseName = nameInUse;
+}
+
+bool RyQClientConnectThread::checkAddress(const RyQServerAddress &address, int *inUse,
+                                          QString *inUseName)
+{
+  const unsigned int ticket = ++myCheckTicket;
+  {
+    QMutexLocker<QRecursiveMutex> locker(&myMutex);
+    if (myToolkit == nullptr || myToolkit->isShutdownStarted())
+      return false;
+    auto *packed = new QVariant(static_cast<qulonglong>(address.ipv4()) << 16 |
+                                static_cast<qulonglong>(address.port()));
+    QCoreApplication::postEvent(
+        myToolkit, new RyQEmitSignalEvent(RyQClientRobotToolkit::ADDRESS_CHECK_SIGNAL_ID,
+                                          new QVariant(ticket), packed));
+  }
+  while (!isDone())
+  {
+    {
+      QMutexLocker<QRecursiveMutex> locker(&myMutex);
+      if (myAnsweredTicket == ticket)
+      {
+        *inUse = myInUseRobotId;
+        *inUseName = myInUseName;
+        return true;
+      }
+    }
+    RyUtil::sleep(1);
+  }
+  return false;
+}
+
+RyQClientConnectThread::Found
+RyQClientConnectThread::findAddress(const std::string &host, int port, const std::string &group,
+                                    int timeoutSeconds, const RyTime &started, bool isLogged,
+                                    const std::string &prefix, RyQServerAddress *address)
+{
+  const RyQServerAddress numeric = RyQServerAddress::fromNumericHost(host.c_str(), port);
+  if (numeric.isValid())
+  {
+    *address = numeric;
+    return FOUND;
+  }
+  // A lookup of an earlier attempt still under way is the one to wait
+  // for: asked again, the name service would be asked nothing new.  It
+  // holds a place of its group for as long as an attempt waits.
+  if (myLookup.state() == RyNameLookup::IDLE)
+    myLookup.start(host.c_str(), group, timeoutSeconds > 0 ? 1000 * timeoutSeconds : -1);
+  // Where the name was found before serves while it is looked up again
+  // (a name server gone quiet holds no attempt up); without it the attempt
+  // waits for the name, for at most its time-out.
+  while (myLookup.state() == RyNameLookup::PENDING && !myLastFound.isValid())
+  {
+    if (isDone())
+      return STOPPED;
+    if (timeoutSeconds > 0 && started.msecSince() > 1000 * timeoutSeconds)
+      break;
+    myLookup.wait(PAUSE_STEP_MS);
+  }
+  const RyNameLookup::State state = myLookup.state();
+  if (state == RyNameLookup::PENDING)
+  {
+    if (myLastFound.isValid())
+    {
+      *address = RyQServerAddress(myLastFound.ipv4(), port);
+      return FOUND;
+    }
+    if (isLogged)
+      RyLog::log(RyLog::Terse, "%sConnection timed out: no address for %s yet.", prefix.c_str(),
+                 RyLog::escaped(host).c_str());
+    return NO_ANSWER;
+  }
+  // Kept for the other connections' comparison (known()).
+  const RyQServerAddress looked = RyQServerAddress::fromLookup(myLookup, port);
+  myLookup.cancel();
+  myLastFound = looked;
+  if (state == RyNameLookup::FOUND && looked.isValid())
+  {
+    *address = looked;
+    return FOUND;
+  }
+  if (isLogged)
+    RyLog::log(RyLog::Terse, "%sconnect: Failed to open TCP socket: host %s not found",
+               prefix.c_str(), RyLog::escaped(host).c_str());
+  return NO_ANSWER;
+}
+
 void RyQClientConnectThread::run()
+{
+  runAttempts();
+  // Nobody waits for a lookup still under way any more.
+  myLookup.cancel();
+}
+
+void RyQClientConnectThread::runAttempts()
 {
   bool isConnected = false;
   int attempts = 0;
@@ -147,6 +249,9 @@ void RyQClientConnectThread::run()
   bool isLogged = true;
   bool isSlowRetry = false;
   QString message;
+  // The address whose use the toolkit allowed: one found anew is asked
+  // about before the first login there.
+  RyQServerAddress checked;
 
   bool isGoingOn = pauseUnlessDone(100);
   while (isGoingOn && !isConnected)
@@ -165,6 +270,7 @@ void RyQClientConnectThread::run()
     RyQ::toStdString(&host, myToolkit->getServerHostName());
     const int port = myToolkit->getServerPort();
     const std::string prefix = myToolkit->myLogPrefix;
+    const std::string group = myToolkit->lookupGroup();
     // Found by whoever made the toolkit, for its first attempt only: a
     // name may move between attempts.
     const RyQServerAddress found = myToolkit->takeFoundAddress();
@@ -173,28 +279,76 @@ void RyQClientConnectThread::run()
     if (isLogged)
       qDebug("%sblockingConnect (%s:%i) for user \"%s\"", prefix.c_str(),
              RyLog::escaped(host).c_str(), port, RyLog::escaped(user.getUserName()).c_str());
-    in_addr foundAddress = {};
-    foundAddress.s_addr = htonl(found.ipv4());
-    RyClientBase::NonBlockingConnectReturn ret = myClientBase->beginConnect(
-        host.c_str(), port, isLogged, user.getUserName(), user.getPassword(), nullptr, nullptr,
-        found.isValid() && found.port() == port ? &foundAddress : nullptr);
-    while (ret == RyClientBase::CONNECT_PENDING)
+    const RyTime started;
+    RyQServerAddress address;
+    Found isFound = FOUND;
+    if (found.isValid() && found.port() == port)
     {
-      if (isDone())
-        break;
-      // A name being looked up is waited for in steps short enough to see
-      // a quit, waking as its answer comes; the other steps poll.
-      if (!myClientBase->waitForLookup(PAUSE_STEP_MS))
-        RyUtil::sleep(1);
-      ret = myClientBase->continueConnect();
+      // Whoever found it compared it with the connections in use.
+      address = found;
+      checked = found;
+      myLastFound = found;
     }
-    if (ret == RyClientBase::CONNECT_PENDING)
-      break; // told to stop in the middle of the attempt
+    else
+    {
+      isFound = findAddress(host, port, group, myClientBase->getConnectTimeout(), started,
+                            isLogged, myClientBase->getLogPrefix(), &address);
+    }
+    if (isFound == STOPPED)
+      break;
+    // A dotted quad is its address: whoever made the toolkit compared it.
+    if (isFound == FOUND && address != checked &&
+        !RyQServerAddress::fromNumericHost(host.c_str(), port).isValid())
+    {
+      // The server may be in use under another of its names (the name
+      // answered late, or moved): one connection per server.
+      int inUse = 0;
+      QString inUseName;
+      if (!checkAddress(address, &inUse, &inUseName))
+        break;
+      if (inUse != 0)
+      {
+        QMutexLocker<QRecursiveMutex> locker(&myMutex);
+        if (myToolkit == nullptr || myToolkit->isShutdownStarted())
+          break;
+        qDebug("%s%s is connected already as %s", prefix.c_str(),
+               RyLog::escaped(address.toString().toStdString()).c_str(),
+               RyLog::escaped(qUtf8Printable(inUseName)).c_str());
+        myToolkit->noteConnectionInUse(inUse);
+        myToolkit->setErrorMessage(QString("Robot %1 is connected already as %2.")
+                                       .arg(myToolkit->getRobotName(), inUseName));
+        myToolkit->setExitErrorCode(5);
+        myToolkit->setInit(true);
+        return;
+      }
+      checked = address;
+    }
+
+    RyClientBase::NonBlockingConnectReturn ret = RyClientBase::CONNECT_FAILED;
+    if (isFound == FOUND)
+    {
+      in_addr foundAddress = {};
+      foundAddress.s_addr = htonl(address.ipv4());
+      ret = myClientBase->beginConnect(host.c_str(), port, isLogged, user.getUserName(),
+                                       user.getPassword(), nullptr, nullptr, &foundAddress,
+                                       &started);
+      while (ret == RyClientBase::CONNECT_PENDING)
+      {
+        if (isDone())
+          break;
+        RyUtil::sleep(1);
+        ret = myClientBase->continueConnect();
+      }
+      if (ret == RyClientBase::CONNECT_PENDING)
+        break; // told to stop in the middle of the attempt
+    }
+    // An attempt whose name gave no address is an ordinary failure.
+    const RyClientBase::ClientState state =
+        isFound == FOUND ? myClientBase->getState() : RyClientBase::STATE_CONNECT_FAILED;
 
     // Read before the lock: the preferences are the environment's.
     const bool isLogUserDetails =
-        ret != RyClientBase::CONNECT_DONE &&
-        myClientBase->getState() == RyClientBase::STATE_CONNECTION_REJECTED &&
+        ret != RyClientBase::CONNECT_DONE && state == RyClientBase::STATE_CONNECTION_REJECTED &&
         isShowAndLogUserDetails();
 
     int retryDelay = 0;
@@ -216,7 +370,6 @@ void RyQClientConnectThread::run()
     }
     else
     {
-      const RyClientBase::ClientState state = myClientBase->getState();
       QString finalMessage;
       int finalCode = 0;
       if (state == RyClientBase::STATE_CONNECTION_REJECTED)

@@ -534,6 +534,7 @@ void RyQClientRobotToolkit::startConnect()
   lock("RyQClientRobotToolkit::startConnect()");
   myServerAddress = RyQServerAddress();
   myFailedConnectAttempts = 0;
+  myConnectionInUse = 0;
   if (myConnectThread != nullptr)
   {
     // Ended already (init() returns early while it runs).
@@ -630,6 +631,38 @@ void RyQClientRobotToolkit::noteConnected(const RyQServerAddress &address)
   unlock("RyQClientRobotToolkit::noteConnected()");
 }
 
+void RyQClientRobotToolkit::setLookupGroup(const std::string &group)
+{
+  lock("RyQClientRobotToolkit::setLookupGroup()");
+  myLookupGroup = group;
+  unlock("RyQClientRobotToolkit::setLookupGroup()");
+}
+
+std::string RyQClientRobotToolkit::lookupGroup()
+{
+  lock("RyQClientRobotToolkit::lookupGroup()");
+  const std::string group = myLookupGroup;
+  unlock("RyQClientRobotToolkit::lookupGroup()");
+  return group;
+}
+
+int RyQClientRobotToolkit::findConnectionInUse(const RyQServerAddress &) { return 0; }
+
+int RyQClientRobotToolkit::getConnectionInUse()
+{
+  lock("RyQClientRobotToolkit::getConnectionInUse()");
+  const int robotId = myConnectionInUse;
+  unlock("RyQClientRobotToolkit::getConnectionInUse()");
+  return robotId;
+}
+
+void RyQClientRobotToolkit::noteConnectionInUse(int robotId)
+{
+  lock("RyQClientRobotToolkit::noteConnectionInUse()");
+  myConnectionInUse = robotId;
+  unlock("RyQClientRobotToolkit::noteConnectionInUse()");
+}
+
 void RyQClientRobotToolkit::noteConnectAttemptFailed()
 {
   lock("RyQClientRobotToolkit::noteConnectAttemptFailed()");
@@ -647,6 +680,22 @@ void RyQClientRobotToolkit::customEvent(QEvent *event)
   {
     if (!myIsShutdownStarted)
       emit connectAttemptFailed(myRobotId);
+    return;
+  }
+  if (signal != nullptr && signal->getSignalId() == ADDRESS_CHECK_SIGNAL_ID)
+  {
+    const unsigned int ticket =
+        signal->getSignalParam() != nullptr ? signal->getSignalParam()->toUInt() : 0;
+    const qulonglong packed =
+        signal->getSignalParam2() != nullptr ? signal->getSignalParam2()->toULongLong() : 0;
+    const RyQServerAddress address(static_cast<quint32>(packed >> 16),
+                                   static_cast<int>(packed & 0xffff));
+    // A thread of an earlier init() has ended: nobody waits for the answer.
+    const int inUse = myIsShutdownStarted ? 0 : findConnectionInUse(address);
+    RyQRobotToolkit *other = inUse != 0 ? RyQEnv::getIt()->getToolkit(inUse) : nullptr;
+    if (myConnectThread != nullptr)
+      myConnectThread->answerAddressCheck(ticket, other != nullptr ? inUse : 0,
+                                          other != nullptr ? other->getRobotName() : QString());
     return;
   }
   if (event->type() == RyQEventTypes::toType(RyQEventTypes::CONNECT_RESULT))

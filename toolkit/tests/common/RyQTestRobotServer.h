@@ -57,9 +57,10 @@ public:
   RyQTestRobotServer(const RyQTestRobotServer &) = delete;
   RyQTestRobotServer &operator=(const RyQTestRobotServer &) = delete;
 
-  bool start()
+  /// Starts on the port (an ephemeral one for 0).
+  bool start(int port = 0)
   {
-    if (!myServer.open(0, "127.0.0.1", true))
+    if (!myServer.open(static_cast<unsigned int>(port), "127.0.0.1", true))
       return false;
     myServer.runAsync();
     return true;

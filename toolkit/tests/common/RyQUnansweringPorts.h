@@ -36,13 +36,24 @@ public:
   ~RyQUnansweringPorts()
   {
     for (int fd : myFds)
-      ::close(fd);
+      if (fd >= 0)
+        ::close(fd);
   }
   RyQUnansweringPorts(const RyQUnansweringPorts &) = delete;
   RyQUnansweringPorts &operator=(const RyQUnansweringPorts &) = delete;
 
   int count() const { return static_cast<int>(myPorts.size()); }
   int port(int i) const { return myPorts.at(static_cast<size_t>(i)); }
+  /// Lets a REFUSED port go (one descriptor each), so that a server the
+  /// test starts right after may listen on it (a robot that comes up
+  /// where it was refused).
+  void release(int i)
+  {
+    int &fd = myFds.at(static_cast<size_t>(i));
+    if (fd >= 0)
+      ::close(fd);
+    fd = -1;
+  }
 
 private:
   void add(Kind kind)

@@ -15,12 +15,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "RyClientBase.h"
 #include "RyFunctor.h"
+#include "RyNameLookup.h"
 #include "RyNetPacket.h"
 #include "RyQClientBaseManager.h"
 #include "RyQClientRobotToolkit.h"
@@ -539,6 +541,227 @@ TEST(RyQClientConnectThread, ARobotWhoseNameIsSlowIsLetGoAtOnce)
   ryqDeliverPostedEvents();
 }
 
+
+namespace {
+
+/// A named toolkit of a peer's lookup group, whose connection in use at an
+/// address the test says.
+class GroupedToolkit : public NamedToolkit
+{
+public:
+  GroupedToolkit(int robotId, const char *host, int port, const std::string &group)
+    : NamedToolkit(robotId, host, port, true, 1)
+  {
+    setLookupGroup(group);
+  }
+  int findConnectionInUse(const RyQServerAddress &address) override
+  {
+    ++myChecks;
+    return address == myInUseAddress ? myInUseId : 0;
+  }
+  RyQServerAddress myInUseAddress;
+  int myInUseId = 0;
+  int myChecks = 0;
+};
+
+/// Lets the toolkit go as the program does.
+void letGo(QPointer<GroupedToolkit> &toolkit)
+{
+  if (toolkit.isNull())
+    return;
+  toolkit->startNonBlockingShutdown();
+  ryqWaitFor([&] { return toolkit->isReadyToDelete(); });
+  toolkit->finishNonBlockingShutdown();
+  delete toolkit.data();
+}
+
+} // namespace
+
+// Every kind of name a robot's server may have, as its connect thread
+// meets it, each attempt's lookup counting in the connect time-out (1 s):
+// a name that answers at once, or late (after the first attempt's time),
+// is connected to, its lookup shared by the attempts; one that never
+// answers is retried without another lookup; one that answered once and
+// then hangs (its name server gone) is tried where it was found while it
+// is looked up again, and connects once its server is up.  A name that
+// answers late with the address of a server that another connection
+// works with ends the attempt with that connection noted, and nothing
+// logs in.
+TEST(RyQClientConnectThread, EachKindOfNameIsTriedAsItAnswers)
+{
+  enum Name
+  {
+    AT_ONCE,
+    LATE,
+    NEVER,
+    ONCE_THEN_NEVER,
+    LATE_AND_IN_USE
+  };
+  struct Case
+  {
+    const char *what;
+    Name name;
+  };
+  const std::vector<Case> cases = {
+    {"a name that answers at once", AT_ONCE},
+    {"a name that answers after the first attempt's time", LATE},
+    {"a name that never answers", NEVER},
+    {"a name that answers once, then never, its server coming up later", ONCE_THEN_NEVER},
+    {"a late name of a server another connection works with", LATE_AND_IN_USE},
+  };
+  RyQTestEnv env;
+  ASSERT_NE(env.getLogUserPrefs(), nullptr);
+  RyQTestWarnings warnings;
+  RyTestNameService::install();
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RyTestNameService::clear();
+    ASSERT_TRUE(ryqWaitFor([] { return RyTestNameService::waiting() == 0; }));
+    // The server's port, held refusing until the server listens on it:
+    // from the start, or (for the name that answers once) only after a few
+    // attempts were refused.
+    RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, 1);
+    ASSERT_EQ(refusing.count(), 1);
+    const int port = refusing.port(0);
+    OwnRobotServer robot;
+    if (c.name != ONCE_THEN_NEVER)
+    {
+      refusing.release(0);
+      ASSERT_TRUE(robot.server.open(port, "127.0.0.1", true));
+      robot.server.runAsync();
+    }
+    if (c.name == AT_ONCE)
+      ASSERT_TRUE(RyTestNameService::answer("alpha.test", "127.0.0.1"));
+    else if (c.name == LATE || c.name == LATE_AND_IN_USE)
+      ASSERT_TRUE(RyTestNameService::answer("alpha.test", "127.0.0.1", 1300));
+    else if (c.name == NEVER)
+      ASSERT_TRUE(RyTestNameService::never("alpha.test"));
+    else
+      ASSERT_TRUE(RyTestNameService::answerOnce("alpha.test", "127.0.0.1"));
+    QPointer<GroupedToolkit> toolkit =
+      new GroupedToolkit(env.getNextRobotId(), "alpha.test", port, "hub");
+    // The connection in use, as the environment holds it.
+    std::unique_ptr<TestToolkit> other;
+    if (c.name == LATE_AND_IN_USE)
+    {
+      other = std::make_unique<TestToolkit>(env.getNextRobotId(), port);
+      RyQRobotToolkit::setIt(other.get());
+      toolkit->myInUseAddress = RyQServerAddress(0x7f000001, port);
+      toolkit->myInUseId = other->robotId();
+    }
+    RyQSignalSpy initialized(toolkit.data(), &RyQRobotToolkit::initialized);
+    RyQSignalSpy failed(toolkit.data(), &RyQClientRobotToolkit::connectAttemptFailed);
+    toolkit->init();
+    if (c.name == AT_ONCE || c.name == LATE)
+    {
+      ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }, 20000));
+      EXPECT_TRUE(toolkit->isConnected());
+      EXPECT_EQ(toolkit->getServerAddress(), RyQServerAddress(0x7f000001, port));
+      EXPECT_EQ(failed.size(), c.name == LATE ? 1 : 0) << "the late name failed one attempt";
+      EXPECT_EQ(toolkit->myChecks, 1) << "asked about before the first login there";
+      EXPECT_EQ(RyQServerAddress::known("alpha.test", port), RyQServerAddress(0x7f000001, port))
+        << "kept for the comparison of the others";
+    }
+    else if (c.name == NEVER)
+    {
+      ASSERT_TRUE(ryqWaitFor([&] { return failed.size() >= 2; }, 20000));
+      EXPECT_FALSE(toolkit->isInitialized()) << "it goes on trying";
+      EXPECT_EQ(toolkit->myChecks, 0);
+    }
+    else if (c.name == ONCE_THEN_NEVER)
+    {
+      // Refused at the address found, then tried there again and again
+      // while the name's second lookup hangs.
+      ASSERT_TRUE(ryqWaitFor([&] { return failed.size() >= 5; }, 20000));
+      EXPECT_EQ(RyTestNameService::lookups("alpha.test"), 2) << "one lookup under way at a time";
+      EXPECT_EQ(RyTestNameService::waiting(), 1);
+      refusing.release(0);
+      ASSERT_TRUE(robot.server.open(port, "127.0.0.1", true));
+      robot.server.runAsync();
+      ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }, 20000));
+      EXPECT_TRUE(toolkit->isConnected());
+      EXPECT_EQ(toolkit->myChecks, 1);
+    }
+    else
+    {
+      ASSERT_TRUE(ryqWaitFor([&] { return initialized.size() == 1; }, 20000));
+      EXPECT_FALSE(toolkit->isConnected());
+      EXPECT_EQ(toolkit->getExitErrorCode(), 5);
+      EXPECT_EQ(toolkit->getConnectionInUse(), toolkit->myInUseId);
+      EXPECT_EQ(toolkit->getErrorMessage(), "Robot alpha is connected already as alpha.");
+    }
+    EXPECT_EQ(RyTestNameService::lookups("alpha.test"),
+              c.name == ONCE_THEN_NEVER ? 2 : 1) << "the name was asked more than once";
+    letGo(toolkit);
+    if (other)
+    {
+      other->startNonBlockingShutdown();
+      other->finishNonBlockingShutdown();
+      other.reset();
+      ryqDeliverPostedEvents();
+    }
+    EXPECT_EQ(robot.server.getMostClients(), c.name == NEVER || c.name == LATE_AND_IN_USE ? 0 : 1);
+    robot.server.stopRunning();
+    robot.server.join();
+  }
+  RyTestNameService::clear();
+  RyTestNameService::uninstall();
+  ryqDeliverPostedEvents();
+}
+
+// The retries of a peer's robots (their names answered once and hang
+// since, their ports refuse) look their names up with that peer's names:
+// however many there are, the user's own lookups are answered at once,
+// and each robot goes on trying where its name was found.
+TEST(RyQClientConnectThread, RetriesOfAPeersRobotsLeaveTheUsersOwnLookupsFree)
+{
+  RyQTestEnv env;
+  ASSERT_NE(env.getLogUserPrefs(), nullptr);
+  RyQTestWarnings warnings;
+  RyTestNameService::clear();
+  RyTestNameService::install();
+  constexpr int ROBOTS = 30;
+  RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, ROBOTS);
+  ASSERT_EQ(refusing.count(), ROBOTS);
+  std::vector<QPointer<GroupedToolkit>> robots;
+  for (int i = 0; i < ROBOTS; ++i)
+  {
+    const std::string name = "r" + std::to_string(i) + ".test";
+    ASSERT_TRUE(RyTestNameService::answerOnce(name, "127.0.0.1"));
+    robots.emplace_back(
+      new GroupedToolkit(env.getNextRobotId(), name.c_str(), refusing.port(i), "hub"));
+  }
+  std::vector<std::unique_ptr<RyQSignalSpy>> failed;
+  for (QPointer<GroupedToolkit> &robot : robots)
+  {
+    failed.push_back(
+      std::make_unique<RyQSignalSpy>(robot.data(), &RyQClientRobotToolkit::connectAttemptFailed));
+    robot->init();
+  }
+  ASSERT_TRUE(ryqWaitFor([] { return RyTestNameService::waiting() == ROBOTS; }, 20000))
+    << RyTestNameService::waiting() << " looked up again";
+  const std::vector<int> before = [&] {
+    std::vector<int> counts;
+    for (const auto &spy : failed)
+      counts.push_back(spy->size());
+    return counts;
+  }();
+  ASSERT_TRUE(RyTestNameService::answer("own.test", "127.0.0.1", 1));
+  RyNameLookup own("own.test");
+  EXPECT_EQ(own.wait(5000), RyNameLookup::FOUND) << "the user's own lookup waited";
+  ASSERT_TRUE(ryqWaitFor([&] {
+    for (size_t i = 0; i < failed.size(); ++i)
+      if (failed[i]->size() <= before[i])
+        return false;
+    return true;
+  })) << "a robot stopped trying while its name was looked up again";
+  for (QPointer<GroupedToolkit> &robot : robots)
+    letGo(robot);
+  RyTestNameService::clear();
+  RyTestNameService::uninstall();
+  ryqDeliverPostedEvents();
+}
 
 TEST(RyQClientConnectThread, AToolkitConnectsToOurOwnServer)
 {

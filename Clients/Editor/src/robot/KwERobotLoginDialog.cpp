@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -114,6 +115,8 @@ KwERobotLoginDialog::KwERobotLoginDialog(const QString &caption, int ability,
   auto *cancelButton = new RyQPushButton(tr("&Cancel"), this, "cancelButton");
   connect(cancelButton, &QPushButton::clicked, this, &KwERobotLoginDialog::reject);
   buttonRow->addWidget(cancelButton);
+  connect(RyQEnv::getIt(), &RyQEnv::robotToolkitShutdown, this,
+          &KwERobotLoginDialog::handleRobotToolkitShutdown);
 
   reset(false);
 }
@@ -212,11 +215,7 @@ void KwERobotLoginDialog::accept()
   const RyQRobotServerInfo serverInfo(myLoginBox->getServerHostName(0),
                                       myLoginBox->getServerPort(0), QString());
   myServerText = QString::fromLatin1(serverInfo.getHostAndPort());
-  std::string userName;
-  std::string password;
-  RyQ::toStdString(&userName, myLoginBox->getUserName());
-  RyQ::toStdString(&password, myLoginBox->getPassword());
-  const RyQUserInfo userInfo(userName, password);
+  const RyQUserInfo userInfo = formLogin();
   const QString displayName = QString::fromLatin1(serverInfo.getDisplayName());
 
   handleStatusMessageChanged(tr("Connecting to %1").arg(displayName));
@@ -239,7 +238,24 @@ void KwERobotLoginDialog::accept()
       return;
     }
   }
+  logIn();
+}
 
+RyQUserInfo KwERobotLoginDialog::formLogin() const
+{
+  std::string userName;
+  std::string password;
+  RyQ::toStdString(&userName, myLoginBox->getUserName());
+  RyQ::toStdString(&password, myLoginBox->getPassword());
+  return RyQUserInfo(userName, password);
+}
+
+void KwERobotLoginDialog::logIn()
+{
+  const RyQRobotServerInfo serverInfo(myLoginBox->getServerHostName(0),
+                                      myLoginBox->getServerPort(0), QString());
+  const RyQUserInfo userInfo = formLogin();
+  RyQEnv *env = RyQEnv::getIt();
   KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
   initializer->setStatusDisplay(this);
   // The server may be in use under another of its names.  Its name is
@@ -254,25 +270,27 @@ void KwERobotLoginDialog::accept()
     initializer->cancelAll();
     return;
   }
-  auto *heldNetworked = qobject_cast<RyQClientRobotToolkit *>(held);
-  if (heldNetworked != nullptr && isSameLogin(heldNetworked, userInfo))
-  {
-    // One connection per server: the one working with it serves this
-    // login too, once it is up.
-    qDebug("KwERobotLoginDialog::accept() %s is connected already as %s",
-           RyLog::escaped(serverInfo.getHostAndPort()).c_str(),
-           RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
-    myRobotId = held->robotId();
-    myIsInUse = true;
-    if (held->connectInitialized(this, SLOT(handleInitialized())))
-      handleInitialized();
+  if (useConnectionInUse(held, userInfo, serverInfo))
     return;
-  }
   // Runs the event loop until the toolkit is up or the attempt ends; Cancel
   // may be pressed meanwhile.
-  const int robotId = initializer->connectToServer(userInfo, serverInfo, address);
+  int robotId = initializer->connectToServer(userInfo, serverInfo, address);
   if (self.isNull())
     return;
+  if (!myIsCancelled && robotId == RyQ::NULL_ROBOT_ID && initializer->connectionInUse() != 0)
+  {
+    // The name answered only once the attempt had begun, and it is the
+    // server of a connection in use: that one serves this login, or (made
+    // with another login, and closed now) the login goes on at its
+    // address.
+    if (useConnectionInUse(env->getToolkit(initializer->connectionInUse()), userInfo, serverInfo))
+      return;
+    robotId = initializer->connectToServer(
+      userInfo, serverInfo,
+      RyQServerAddress::known(serverInfo.getHostName(), serverInfo.getPort()));
+    if (self.isNull())
+      return;
+  }
   myRobotId = robotId;
   if (myIsCancelled)
   {
@@ -290,6 +308,47 @@ void KwERobotLoginDialog::accept()
     return;
   }
   reset(true);
+}
+
+bool KwERobotLoginDialog::useConnectionInUse(RyQRobotToolkit *held, const RyQUserInfo &userInfo,
+                                             const RyQRobotServerInfo &serverInfo)
+{
+  auto *heldNetworked = qobject_cast<RyQClientRobotToolkit *>(held);
+  if (heldNetworked == nullptr || !isSameLogin(heldNetworked, userInfo))
+    return false;
+  // One connection per server: the one working with it serves this
+  // login too, once it is up.
+  qDebug("KwERobotLoginDialog::accept() %s is connected already as %s",
+         RyLog::escaped(serverInfo.getHostAndPort()).c_str(),
+         RyLog::escaped(qUtf8Printable(held->getRobotName())).c_str());
+  myRobotId = held->robotId();
+  myIsInUse = true;
+  if (held->connectInitialized(this, SLOT(handleInitialized())))
+    handleInitialized();
+  return true;
+}
+
+void KwERobotLoginDialog::handleRobotToolkitShutdown(int robotId, const QString &)
+{
+  // The connection in use went before it came up (its robot left, its
+  // central server went): the login goes on by itself.
+  if (myIsConnecting && myIsInUse && robotId == myRobotId)
+    logInAgain();
+}
+
+void KwERobotLoginDialog::logInAgain()
+{
+  if (RyQRobotToolkit *toolkit = RyQEnv::getIt()->getToolkit(myRobotId))
+    disconnect(toolkit, SIGNAL(initialized()), this, SLOT(handleInitialized()));
+  myRobotId = RyQ::NULL_ROBOT_ID;
+  myIsInUse = false;
+  // From the event loop, not inside the peer's event that told it; not
+  // while the program ends (which lets every connection go).
+  QTimer::singleShot(0, this, [this] {
+    if (myIsConnecting && !myIsCancelled && isVisible() && !RyQEnv::getIt()->isShuttingDown() &&
+        !QCoreApplication::closingDown())
+      logIn();
+  });
 }
 
 bool KwERobotLoginDialog::isSameLogin(RyQClientRobotToolkit *toolkit, const RyQUserInfo &userInfo)
@@ -322,7 +381,12 @@ void KwERobotLoginDialog::completeLogin()
   auto *editorToolkit = qobject_cast<KwEClientRobotToolkit *>(toolkit);
   if (editorToolkit == nullptr || !editorToolkit->isConnected())
   {
-    reset(true);
+    // A connection in use that ended without coming up serves nobody:
+    // the login tries by itself, and tells its own reason if it fails.
+    if (myIsInUse && myIsConnecting)
+      logInAgain();
+    else
+      reset(true);
     return;
   }
   disconnect(toolkit, SIGNAL(initialized()), this, SLOT(handleInitialized()));

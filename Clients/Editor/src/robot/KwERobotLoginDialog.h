@@ -11,6 +11,7 @@ class RyQClientRobotToolkit;
 class RyQLabel;
 class RyQLoginInfoBox;
 class RyQPushButton;
+class RyQRobotServerInfo;
 class RyQRobotToolkit;
 class RyQStringHistoryUserPrefs;
 class RyQUserInfo;
@@ -26,7 +27,10 @@ class RyQUserInfo;
 /// central server): the name is looked up without holding the user
 /// interface, for at most the connect time-out, and Cancel ends that wait
 /// at once.  A connection found so under another name is used as it is,
-/// and is not the dialog's to end.  Otherwise the
+/// and is not the dialog's to end; one that ends before it came up (shut
+/// down, or its attempts given up) leaves the login to go on by itself.
+/// A name that answers only after the attempt began is compared by its
+/// address then: the connection in use serves the login.  Otherwise the
 /// toolkit initialiser opens a new one, reporting its progress here.  Once
 /// the robot's toolkit is initialised and connected, the server and user
 /// name go into their histories, the dialog checks that the server offers
@@ -75,6 +79,8 @@ public slots:
   void accept() override;
   void reject() override;
   virtual void handleInitialized();
+  /// The environment tells of a toolkit's shutdown.
+  void handleRobotToolkitShutdown(int robotId, const QString &robotName);
 
 protected:
   virtual void completeLogin();
@@ -83,6 +89,19 @@ protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
+  /// The login as the form holds it.
+  RyQUserInfo formLogin() const;
+  /// Logs in to the server of the form: through a connection in use, or
+  /// a new one.
+  void logIn();
+  /// The connection in use serves the login when it was made with this
+  /// user and password (otherwise it is shut down): waits for it to come
+  /// up; false when it does not serve.
+  bool useConnectionInUse(RyQRobotToolkit *held, const RyQUserInfo &userInfo,
+                          const RyQRobotServerInfo &serverInfo);
+  /// The connection in use will not serve: logIn() again, from the event
+  /// loop.
+  void logInAgain();
   /// Whether the open connection was made with this user and password;
   /// when it was not, it is shut down (a new one will serve the login).
   bool isSameLogin(RyQClientRobotToolkit *toolkit, const RyQUserInfo &userInfo);

@@ -4,6 +4,7 @@
 
 #include "KwEClientRobotCommander.h"
 #include "KwEMainWindow.h"
+#include "KwEToolkitInitializer.h"
 #include "RyClientBase.h"
 #include "RyLog.h"
 #include "RyNetPacket.h"
@@ -64,6 +65,12 @@ KwEClientRobotToolkit *KwEClientRobotToolkit::getIt(int robotId, const RyQUserIn
 }
 
 RyClientBase *KwEClientRobotToolkit::getClientBase() { return myClientBase; }
+
+int KwEClientRobotToolkit::findConnectionInUse(const RyQServerAddress &address)
+{
+  RyQRobotToolkit *other = KwEToolkitInitializer::findToolkitAt(address, this);
+  return other != nullptr ? other->robotId() : 0;
+}
 
 RyQRobotCommander *KwEClientRobotToolkit::getRobotCommander()
 {

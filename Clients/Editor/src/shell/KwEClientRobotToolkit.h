@@ -56,6 +56,10 @@ public:
   RyQTaskListData *getTaskListData() override;
   /// The reduced start-up requests (no map, routes or command lists).
   void requestData() override;
+  /// Another connection of the environment working with the server at
+  /// the address (KwEToolkitInitializer::findToolkitAt): a name that
+  /// answered late, or moved, leads to no second login.  GUI thread.
+  int findConnectionInUse(const RyQServerAddress &address) override;
 
   /// The server connection.
   virtual RyClientBase *getClientBase();

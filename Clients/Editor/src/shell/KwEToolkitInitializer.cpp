@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 
 #include "KwEClientRobotToolkit.h"
@@ -217,8 +218,16 @@ void KwEToolkitInitializer::connectToDisplay(RyQRobotToolkit *toolkit)
 
 void KwEToolkitInitializer::disconnectFromDisplay(RyQRobotToolkit *toolkit)
 {
-  if (!myStatusDisplay.isNull() && toolkit != nullptr)
-    QObject::disconnect(toolkit, nullptr, myStatusDisplay.data(), nullptr);
+  QObject *display = myStatusDisplay.data();
+  if (display == nullptr || toolkit == nullptr)
+    return;
+  // Only what connectToDisplay tied: the display may wait for the
+  // toolkit's initialized() itself (the login served by a connection in
+  // use), which must reach it.
+  QObject::disconnect(toolkit, SIGNAL(statusMessageChanged(QString)), display,
+                      SLOT(handleStatusMessageChanged(QString)));
+  QObject::disconnect(toolkit, SIGNAL(errorMessageChanged(QString)), display,
+                      SLOT(handleErrorMessageChanged(QString)));
 }
 
 int KwEToolkitInitializer::connectToServer(const RyQUserInfo &userInfo,
@@ -227,6 +236,7 @@ int KwEToolkitInitializer::connectToServer(const RyQUserInfo &userInfo,
 {
   myIsCancelled = false;
   myConnectingToolkits.clear();
+  myConnectionInUse = 0;
   return connectToRobot(userInfo, serverInfo, nullptr, foundAddress);
 }
 
@@ -237,10 +247,9 @@ RyQRobotToolkit *KwEToolkitInitializer::findServerInUse(const RyQRobotServerInfo
   myConnectingToolkits.clear();
   // The name's lookup counts in the connection's time-out, as the
   // connection's own would.
-  RyQClientRobotUserPrefs *prefs = RyQClientRobotToolkit::processUserPrefs();
-  const int seconds = prefs != nullptr ? prefs->getConnectTimeout() : 0;
-  const RyNameLookup lookup(serverInfo.getHostName());
-  waitForLookup(lookup, seconds > 0 ? 1000LL * seconds : -1);
+  const int limit = lookupLimitMsecs(-1);
+  const RyNameLookup lookup(serverInfo.getHostName(), std::string(), limit);
+  waitForLookup(lookup, limit);
   const RyQServerAddress found = RyQServerAddress::fromLookup(lookup, serverInfo.getPort());
   if (address != nullptr)
     *address = found;
@@ -304,6 +313,7 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
 {
   if (!RYQ_ASSERT(toolkit != NULL))
     return false;
+  QPointer<RyQRobotToolkit> guard(toolkit);
   disconnect(toolkit, &RyQRobotToolkit::initialized, this,
              &KwEToolkitInitializer::handleToolkitInitialized);
   if (hasSignal(toolkit, "downloadingMapData(int)"))
@@ -362,8 +372,10 @@ bool KwEToolkitInitializer::finishToolkitInitialization(RyQRobotToolkit *toolkit
       result = connectToRobots(getToolkitUserInfo(toolkit), &subRobots, toolkit);
     }
   }
-  // The producers held back since their first data may flow now.
-  toolkit->setStartupComplete();
+  // The producers held back since their first data may flow now (unless
+  // the toolkit went while its robots were waited for: the user quit).
+  if (!guard.isNull())
+    guard->setStartupComplete();
   return result;
 }
 
@@ -437,84 +449,73 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
   const QList<RyQRobotServerInfo> serverInfos = *serverInfoList;
   QPointer<RyQRobotToolkit> centralGuard(centralToolkit);
   RyQEnv *env = RyQEnv::getIt();
-  // Every name is looked up from the start, so that a slow one holds no
-  // other; each robot's limit counts what was waited for its name.
+  // Every name is looked up from the start and waited for together, so
+  // that names that do not answer hold up neither another robot nor the
+  // login for more than one time limit however many there are; each
+  // robot's limit counts what its name took.
   const int count = static_cast<int>(serverInfos.size());
   std::vector<RyNameLookup> lookups;
   lookups.reserve(static_cast<size_t>(count));
   const std::string group = lookupGroupOf(centralToolkit);
+  const int limit = lookupLimitMsecs(myInitialWaitTimeout);
   for (const RyQRobotServerInfo &info : serverInfos)
-    lookups.emplace_back(info.getHostName(), group);
-  std::vector<qint64> waited(static_cast<size_t>(count), 0);
-  // The next robot whose turn it is, in the list's order.
-  int next = 0;
-  // Robots whose names had not answered in their turn.
-  std::vector<int> passed;
+    lookups.emplace_back(info.getHostName(), group, limit);
+  // The robots not taken in yet, in the list's order.
+  std::vector<int> waiting(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    waiting[static_cast<size_t>(i)] = i;
+  QElapsedTimer clock;
+  clock.start();
+  // Since a robot of the list came up.
+  QElapsedTimer sinceUp;
   bool isAnyInitialized = false;
   bool isStopped = false;
-  while (next < count || !passed.empty())
+  while (!waiting.empty())
   {
     // A central server that went while an earlier robot was waited for
     // (the user quitting) takes the rest of its robots with it.
-    if (centralToolkit != nullptr && (centralGuard.isNull() || centralGuard->isShutdownStarted()))
+    if (myIsCancelled ||
+        (centralToolkit != nullptr && (centralGuard.isNull() || centralGuard->isShutdownStarted())))
     {
       isStopped = true;
       break;
     }
-    int i = -1;
-    if (next < count)
+    // The first robot, in the list's order, whose name has answered.
+    auto answered = std::find_if(waiting.begin(), waiting.end(), [&lookups](int i) {
+      return lookups[static_cast<size_t>(i)].state() != RyNameLookup::PENDING;
+    });
+    if (answered == waiting.end())
     {
-      i = next++;
-      const qint64 left = std::max<qint64>(0, myInitialWaitTimeout - waited[i]);
-      waited[i] += waitForLookup(lookups[i], std::min<qint64>(myLookupTurnMsecs, left));
-      if (!myIsCancelled && lookups[i].state() == RyNameLookup::PENDING)
+      // The names left join later, as robots joining the central server
+      // do: a moment after a robot of the list came up (names answering
+      // meanwhile still come in), else once their time is up.
+      qint64 left = 0;
+      if (isAnyInitialized)
       {
-        passed.push_back(i);
-        continue;
+        if (!sinceUp.isValid())
+          sinceUp.start();
+        left = myLookupGraceMsecs - sinceUp.elapsed();
       }
-    }
-    else if (isAnyInitialized)
-    {
-      // A robot of the central server is up: those whose names have not
-      // answered join later, as robots joining it do.
-      for (int j : passed)
-        passOver(centralGuard.data(), serverInfos.at(j));
-      passed.clear();
-      break;
-    }
-    else
-    {
-      // None is up yet: the names passed over are waited for, each until
-      // its limit is up.
-      const qint64 step = waitForLookup(lookups[passed.front()], WAIT_STEP_MSECS);
-      for (auto it = passed.begin(); it != passed.end();)
+      else
       {
-        waited[*it] += step;
-        if (i < 0 && lookups[*it].state() != RyNameLookup::PENDING)
-        {
-          i = *it;
-          it = passed.erase(it);
-        }
-        else if (lookups[*it].state() == RyNameLookup::PENDING && waited[*it] >= myInitialWaitTimeout)
-        {
-          passOver(centralGuard.data(), serverInfos.at(*it));
-          it = passed.erase(it);
-        }
-        else
-        {
-          ++it;
-        }
+        left = myInitialWaitTimeout - clock.elapsed();
       }
-      if (i < 0 && !myIsCancelled)
-        continue;
+      if (left <= 0)
+      {
+        for (int i : waiting)
+          passOver(centralGuard.data(), serverInfos.at(i));
+        waiting.clear();
+        break;
+      }
+      // In steps: a central server that goes meanwhile is seen at once.
+      waitForAnyLookup(lookups, waiting, std::min<qint64>(left, WAIT_STEP_MSECS));
+      continue;
     }
-    if (myIsCancelled)
-    {
-      isStopped = true;
-      break;
-    }
+    const int i = *answered;
+    waiting.erase(answered);
     const RyQRobotServerInfo &info = serverInfos.at(i);
-    const RyQServerAddress address = RyQServerAddress::fromLookup(lookups[i], info.getPort());
+    const RyNameLookup &lookup = lookups[static_cast<size_t>(i)];
+    const RyQServerAddress address = RyQServerAddress::fromLookup(lookup, info.getPort());
     if (RyQRobotToolkit *held = findWorkingToolkit(info, address))
     {
       // The central server itself, or a robot the editor works with
@@ -527,9 +528,9 @@ bool KwEToolkitInitializer::connectToRobots(const RyQUserInfo &userInfo,
     }
     // The last robot is waited for without limit unless an earlier one
     // made it: one robot of a central server is always brought up.
-    const bool isLast = next == count && passed.empty();
+    const bool isLast = waiting.empty();
     myWaitTimeout = (isLast && !isAnyInitialized) ? -1 : myInitialWaitTimeout;
-    myWaitSpentMsecs = waited[i];
+    myWaitSpentMsecs = lookup.elapsedMs();
     const int robotId = connectToRobot(userInfo, info, centralGuard.data(), address);
     myWaitSpentMsecs = 0;
     if (robotId == 0)
@@ -579,9 +580,14 @@ RyQRobotToolkit *KwEToolkitInitializer::makeToolkit(const RyQUserInfo &userInfo,
     return nullptr;
   if (centralToolkit == nullptr)
     myConnectingToolkits.append(QPointer<RyQRobotToolkit>(toolkit));
-  if (foundAddress.isValid())
-    if (auto *client = qobject_cast<RyQClientRobotToolkit *>(toolkit))
+  if (auto *client = qobject_cast<RyQClientRobotToolkit *>(toolkit))
+  {
+    if (foundAddress.isValid())
       client->setFoundAddress(foundAddress);
+    // A robot a central server names is looked up again (its retries) with
+    // that server's names, never with the user's own.
+    client->setLookupGroup(lookupGroupOf(centralToolkit));
+  }
 
   RyQRobotToolkit::setIt(toolkit);
   if (hasSignal(toolkit, "downloadingMapData(int)"))
@@ -623,7 +629,10 @@ int KwEToolkitInitializer::connectToRobot(const RyQUserInfo &userInfo,
   {
     if (guard->isInitialized())
     {
-      // The connection attempt has ended without a connection.
+      // The connection attempt has ended without a connection; perhaps
+      // because another connection works with that server.
+      if (auto *client = qobject_cast<RyQClientRobotToolkit *>(guard.data()))
+        myConnectionInUse = client->getConnectionInUse();
       if (KwEShowsToolkitInitStatus *status = statusInterface())
         status->handleErrorMessageChanged(guard->getErrorMessage());
       myConnectingToolkits.removeAll(guard);
@@ -665,6 +674,25 @@ RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerI
   const RyQServerAddress wanted =
     address.isValid() ? address
                       : RyQServerAddress::known(serverInfo.getHostName(), serverInfo.getPort());
+  return findWorking([&](RyQClientRobotToolkit &toolkit) {
+    return isSameRobot(toolkit, serverInfo) ||
+           (wanted.isValid() && serverAddressOf(toolkit) == wanted);
+  });
+}
+
+RyQRobotToolkit *KwEToolkitInitializer::findToolkitAt(const RyQServerAddress &address,
+                                                     const RyQRobotToolkit *except)
+{
+  if (!address.isValid())
+    return nullptr;
+  return findWorking([&](RyQClientRobotToolkit &toolkit) {
+    return &toolkit != except && serverAddressOf(toolkit) == address;
+  });
+}
+
+RyQRobotToolkit *
+KwEToolkitInitializer::findWorking(const std::function<bool(RyQClientRobotToolkit &)> &isWanted)
+{
   RyQEnv *env = RyQEnv::getIt();
   for (int robotId : env->getRobotIds())
   {
@@ -679,8 +707,7 @@ RyQRobotToolkit *KwEToolkitInitializer::findWorkingToolkit(const RyQRobotServerI
       if (parent == nullptr || parent->isShutdownStarted())
         continue;
     }
-    if (isSameRobot(*toolkit, serverInfo) ||
-        (wanted.isValid() && serverAddressOf(*toolkit) == wanted))
+    if (isWanted(*toolkit))
       return toolkit;
   }
   return nullptr;
@@ -690,10 +717,40 @@ std::string KwEToolkitInitializer::lookupGroupOf(RyQRobotToolkit *centralToolkit
 {
   // A central server names its robots: the names it gives share that
   // server's workers, so names that never answer hold no lookup of the
-  // user's own or of another server's robots.
+  // user's own or of another server's robots.  A central server reached
+  // through another names its robots on that one's behalf: they share the
+  // first one's workers, so no peer makes groups of its own.
   if (centralToolkit == nullptr)
     return std::string();
-  return "central " + std::to_string(centralToolkit->robotId());
+  RyQEnv *env = RyQEnv::getIt();
+  RyQRobotToolkit *root = centralToolkit;
+  for (int depth = 0; root->isSubRobot() && depth < 64; ++depth)
+  {
+    RyQRobotToolkit *parent = env->getToolkit(root->getParentRobotId());
+    if (parent == nullptr || parent == root)
+      break;
+    root = parent;
+  }
+  // Known by where its login reached it: logged in to again, under this
+  // name or another, it finds its names' workers as they were.
+  auto *client = qobject_cast<RyQClientRobotToolkit *>(root);
+  const RyQServerAddress address =
+    client != nullptr ? client->getServerAddress() : RyQServerAddress();
+  if (address.isValid())
+    return "central " + address.toString().toStdString();
+  return "central robot " + std::to_string(root->robotId());
+}
+
+int KwEToolkitInitializer::lookupLimitMsecs(qint64 capMsecs)
+{
+  // A lookup holds its place for as long as a connection's attempt waits
+  // for its server, and no longer than whoever asked waits for it.
+  RyQClientRobotUserPrefs *prefs = RyQClientRobotToolkit::processUserPrefs();
+  const qint64 seconds = prefs != nullptr ? prefs->getConnectTimeout() : 0;
+  qint64 limit = seconds > 0 ? 1000 * seconds : -1;
+  if (capMsecs >= 0 && (limit < 0 || capMsecs < limit))
+    limit = capMsecs;
+  return static_cast<int>(std::min<qint64>(limit, INT_MAX));
 }
 
 qint64 KwEToolkitInitializer::waitForLookup(const RyNameLookup &lookup, qint64 limitMsecs)
@@ -712,6 +769,28 @@ qint64 KwEToolkitInitializer::waitForLookup(const RyNameLookup &lookup, qint64 l
   }
   --myWaitDepth;
   return timer.elapsed();
+}
+
+void KwEToolkitInitializer::waitForAnyLookup(const std::vector<RyNameLookup> &lookups,
+                                             const std::vector<int> &waiting, qint64 limitMsecs)
+{
+  QElapsedTimer timer;
+  timer.start();
+  ++myWaitDepth;
+  auto isAnswered = [&] {
+    for (int i : waiting)
+      if (lookups[static_cast<size_t>(i)].state() != RyNameLookup::PENDING)
+        return true;
+    return false;
+  };
+  while (!myIsCancelled && !waiting.empty() && !isAnswered() && timer.elapsed() < limitMsecs)
+  {
+    const qint64 left = limitMsecs - timer.elapsed();
+    lookups[static_cast<size_t>(waiting.front())].wait(
+      static_cast<int>(std::min<qint64>(LOOKUP_POLL_MSECS, std::max<qint64>(0, left))));
+    QCoreApplication::processEvents();
+  }
+  --myWaitDepth;
 }
 
 void KwEToolkitInitializer::passOver(RyQRobotToolkit *centralToolkit,
@@ -741,8 +820,22 @@ KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
                            serverInfo);
   }
   for (auto it = myJoins.begin(); it != myJoins.end() && !isQueued; ++it)
-    isQueued = isSameRobot(it->server, QString::fromLatin1(it->server.getDisplayName()),
-                           serverInfo);
+  {
+    if (!isSameRobot(it->server, QString::fromLatin1(it->server.getDisplayName()), serverInfo))
+      continue;
+    isQueued = true;
+    // Listed by another central server too: its name is asked for that
+    // server's group as well, so that it never waits behind the first
+    // one's share when that is full.
+    const std::string group = lookupGroupOf(centralToolkit);
+    if (!it->isLookedUp && group != lookupGroupOf(it->central.data()) &&
+        std::none_of(it->otherAskers.begin(), it->otherAskers.end(),
+                     [&group](const std::pair<std::string, RyNameLookup> &other) {
+                       return other.first == group;
+                     }))
+      it->otherAskers.emplace_back(
+        group, RyNameLookup(it->server.getHostName(), group, lookupLimitMsecs(myInitialWaitTimeout)));
+  }
   if (isQueued)
   {
     qDebug("KwEToolkitInitializer::queueJoin() %s is joining already",
@@ -756,7 +849,8 @@ KwEToolkitInitializer::queueJoin(RyQRobotToolkit *centralToolkit,
   join.id = ++myLastJoinId;
   // Looked up at once, without a place: a name that is slow to answer
   // holds no other robot.
-  join.lookup.start(serverInfo.getHostName(), lookupGroupOf(centralToolkit));
+  join.lookup.start(serverInfo.getHostName(), lookupGroupOf(centralToolkit),
+                    lookupLimitMsecs(myInitialWaitTimeout));
   join.clock.start();
   scheduleJoin(0);
   return &join;
@@ -797,8 +891,9 @@ void KwEToolkitInitializer::startNextJoin()
       if (join.lookup.state() != RyNameLookup::PENDING)
       {
         join.address = RyQServerAddress::fromLookup(join.lookup, join.server.getPort());
-        join.lookupMsecs = join.clock.elapsed();
+        join.lookupMsecs = join.lookup.elapsedMs();
         join.lookup.cancel();
+        join.otherAskers.clear();
         join.isLookedUp = true;
       }
       else
@@ -835,7 +930,11 @@ void KwEToolkitInitializer::postponeLookup(Join &join)
   // That attempt is over; the next one shares the name service's answer
   // to a lookup still under way, and its late answer of the first goes
   // nowhere.
-  join.lookup.start(join.server.getHostName(), lookupGroupOf(join.central));
+  join.lookup.start(join.server.getHostName(), lookupGroupOf(join.central),
+                    lookupLimitMsecs(myInitialWaitTimeout));
+  for (auto &other : join.otherAskers)
+    other.second.start(join.server.getHostName(), other.first,
+                       lookupLimitMsecs(myInitialWaitTimeout));
   join.clock.start();
   if (myPostponedLookups.contains(robotName))
     return;

@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "RyQRobotServerInfo.h"
@@ -20,6 +23,7 @@
 class KwEShowsToolkitInitStatus;
 class KwEToolkitInitStatusMonitor;
 class QTimer;
+class RyQClientRobotToolkit;
 class RyQRobotToolkit;
 
 /// Turns a request to connect to a robot server into a registered,
@@ -73,7 +77,7 @@ public:
   /// Robots joining a central server that are brought up side by side.
   static constexpr int MAX_JOINS_AT_ONCE = 16;
   /// See connectToRobots.
-  static constexpr int LOOKUP_TURN_MSECS = 1000;
+  static constexpr int LOOKUP_GRACE_MSECS = 1000;
 
   /// The single initialiser, made on first call; it lives until the
   /// program ends.
@@ -91,7 +95,9 @@ public:
   virtual void setStatusDisplay(QObject *display);
   /// Starts a new request and connects to the server; the robot id, or 0.
   /// An address given is where the server's host name was found just
-  /// before (findServerInUse): the first attempt connects there.
+  /// before (findServerInUse): the first attempt connects there.  An
+  /// attempt whose lookup found, later, a server that another connection
+  /// works with ends (0) with that connection noted (connectionInUse).
   virtual int connectToServer(const RyQUserInfo &userInfo, const RyQRobotServerInfo &serverInfo,
                               const RyQServerAddress &foundAddress = RyQServerAddress());
   /// Starts a new request and looks the server's host name up, waiting as
@@ -118,11 +124,13 @@ public:
   virtual bool waitForToolkit(RyQRobotToolkit *toolkit, RyQRobotToolkit *centralToolkit);
   virtual bool isCancelled();
   /// Connects to each robot of a central server in turn.  Their names
-  /// are looked up together at the start; a robot whose name has not
-  /// answered in its turn (LOOKUP_TURN_MSECS) is passed over to the end,
-  /// and one that has not answered by then is left to join later, as a
-  /// robot joining the central server does: at once when another robot
-  /// came up, else after its time limit.
+  /// are looked up together at the start and waited for together: the
+  /// robots whose names have answered are brought up in the list's order
+  /// (each waited for as waitForToolkit does, its limit counting what its
+  /// name took), and those whose names have not answered when no other is
+  /// left are left to join later, as a robot joining the central server
+  /// does: LOOKUP_GRACE_MSECS after a robot of the list came up, else once
+  /// the time limit since the start is up, however many names there are.
   virtual bool connectToRobots(const RyQUserInfo &userInfo,
                                const QList<RyQRobotServerInfo> *serverInfoList,
                                RyQRobotToolkit *centralToolkit);
@@ -137,6 +145,9 @@ public:
   QObject *statusDisplay() const { return myStatusDisplay.data(); }
   KwEToolkitInitStatusMonitor *monitor() const;
   int currentRobotId() const { return myCurrentRobotId; }
+  /// The connection (robot id) that the last connectToServer found working
+  /// with its server under another name; 0 when none.
+  int connectionInUse() const { return myConnectionInUse; }
   int waitTimeout() const { return myWaitTimeout; }
   /// Robot names whose start-up was postponed (their toolkit, or their
   /// name's lookup, ran its time), in name order.
@@ -145,10 +156,10 @@ public:
   QList<RyQRobotToolkit *> connectingToolkits() const;
   /// The time limits of the waits (ms); the defaults above.
   void setWaitTimeouts(int initialMsecs, int mapDownloadMsecs);
-  /// How long the login's walk through a central server's robots waits for
-  /// a robot's name in its turn before it passes the robot over to the end
-  /// (ms); LOOKUP_TURN_MSECS unless set.
-  void setLookupTurn(int msecs) { myLookupTurnMsecs = msecs; }
+  /// How long the login's walk through a central server's robots still
+  /// takes in robots whose names answer after one of them came up (ms);
+  /// LOOKUP_GRACE_MSECS unless set.
+  void setLookupGrace(int msecs) { myLookupGraceMsecs = msecs; }
   /// Whether a wait (waitForToolkit, or a lookup the login waits for) is
   /// running.
   bool isWaiting() const { return myWaitDepth > 0; }
@@ -170,6 +181,15 @@ public:
   /// there is none.
   static RyQRobotToolkit *findWorkingToolkit(const RyQRobotServerInfo &serverInfo,
                                              const RyQServerAddress &address = RyQServerAddress());
+  /// The networked toolkit other than except that works with the server
+  /// at the address (connected or still connecting, as above); null when
+  /// there is none or the address is invalid.
+  static RyQRobotToolkit *findToolkitAt(const RyQServerAddress &address,
+                                        const RyQRobotToolkit *except = nullptr);
+  /// The group of the lookups of the robots a central server names: the
+  /// one of the first central server it is reached through, known by the
+  /// address its login reached; empty (the user's own) without one.
+  static std::string lookupGroupOf(RyQRobotToolkit *centralToolkit);
 
 public slots:
   virtual void handleToolkitInitialized();
@@ -220,6 +240,9 @@ private:
     /// Before its place: the lookup of this attempt and its clock, then
     /// the address found and how long the lookup took.
     RyNameLookup lookup;
+    /// The same name asked for the groups of other central servers that
+    /// list the robot too.
+    std::vector<std::pair<std::string, RyNameLookup>> otherAskers;
     QElapsedTimer clock;
     bool isLookedUp = false;
     RyQServerAddress address;
@@ -244,8 +267,16 @@ private:
   /// is cancelled or limitMsecs (negative: no limit) have passed; the ms
   /// waited.
   qint64 waitForLookup(const RyNameLookup &lookup, qint64 limitMsecs);
-  /// The group of the lookups of the robots a central server names.
-  static std::string lookupGroupOf(RyQRobotToolkit *centralToolkit);
+  /// The same until one of the lookups of the waiting robots answers.
+  void waitForAnyLookup(const std::vector<RyNameLookup> &lookups, const std::vector<int> &waiting,
+                        qint64 limitMsecs);
+  /// How long a lookup of a server's name holds a place of its group
+  /// (RyNameLookup): a connection's connect time-out, at most capMsecs
+  /// (unless negative); negative for no limit.
+  static int lookupLimitMsecs(qint64 capMsecs);
+  /// The first working networked toolkit (see findWorkingToolkit) that is
+  /// wanted; null when none is.
+  static RyQRobotToolkit *findWorking(const std::function<bool(RyQClientRobotToolkit &)> &isWanted);
   /// The login leaves a robot of its central server whose name did not
   /// answer in time to join later, postponed.
   void passOver(RyQRobotToolkit *centralToolkit, const RyQRobotServerInfo &serverInfo);
@@ -294,10 +325,12 @@ private:
   QTimer *myNextJoinTimer;
   /// Looks at the joins' lookups while any is under way.
   QTimer *myLookupTimer;
-  int myLookupTurnMsecs = LOOKUP_TURN_MSECS;
+  int myLookupGraceMsecs = LOOKUP_GRACE_MSECS;
   /// What the limit of the robot that waitForToolkit waits for next has
   /// spent already (the login's wait for its name).
   qint64 myWaitSpentMsecs = 0;
+  /// See connectionInUse().
+  int myConnectionInUse = 0;
 };
 
 #endif // KWETOOLKITINITIALIZER_H

@@ -125,7 +125,8 @@ public:
     return name;
   }
 
-  bool start()
+  /// Starts on the port (an ephemeral one for 0).
+  bool start(int port = 0)
   {
     if (!myBase.isValid() || !myDir.isValid())
       return false;
@@ -170,7 +171,7 @@ public:
                        "state");
       myServer.addCycleCallback(&mySchedulerClockCB);
     }
-    if (!myServer.open(0, "127.0.0.1"))
+    if (!myServer.open(static_cast<unsigned int>(port), "127.0.0.1"))
       return false;
     myServer.runAsync();
     myIsRunning = true;

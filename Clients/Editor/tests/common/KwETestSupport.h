@@ -19,6 +19,8 @@
 #include <functional>
 #include <ostream>
 
+#include "RyQClientRobotToolkit.h"
+#include "RyQClientRobotUserPrefs.h"
 #include "RyQEnv.h"
 #include "RyQMessageBox.h"
 #include "RyQUserPrefs.h"
@@ -159,6 +161,34 @@ struct KwEBoxAnswers {
     });
   }
   ~KwEBoxAnswers() { RyQMessageBox::setAnswerHook(RyQMessageBox::AnswerHook()); }
+};
+
+/// The robot connections' connect time-out (s) set for a test, with their
+/// retrying after a failed attempt, and put back after it (the preferences
+/// are the whole program's).
+class KwEConnectTimeout
+{
+public:
+  explicit KwEConnectTimeout(int seconds)
+    : myPrefs(RyQClientRobotToolkit::processUserPrefs()),
+      myOld(myPrefs->getConnectTimeout()),
+      myWasRetrying(myPrefs->isRetryConnect())
+  {
+    myPrefs->setConnectTimeout(seconds);
+    myPrefs->setRetryConnect(true);
+  }
+  ~KwEConnectTimeout()
+  {
+    myPrefs->setConnectTimeout(myOld);
+    myPrefs->setRetryConnect(myWasRetrying);
+  }
+  KwEConnectTimeout(const KwEConnectTimeout &) = delete;
+  KwEConnectTimeout &operator=(const KwEConnectTimeout &) = delete;
+
+private:
+  RyQClientRobotUserPrefs *myPrefs;
+  int myOld;
+  bool myWasRetrying;
 };
 
 #endif

@@ -6,9 +6,14 @@
 // person goes on; File > Exit ends the program while names are still being
 // looked up (the login's and joined robots'), cleanly under the sanitizers;
 // a robot that joins by its address beside robots whose names never answer
-// is connected at once, and one whose name answers late once it does.
+// is connected at once, and one whose name answers late once it does; the
+// login to a central server whose robots' names never answer ends a moment
+// after its robot that answers is up.
+
+#include <QElapsedTimer>
 
 #include <string>
+#include <vector>
 
 #include "KwEEndToEnd.h"
 #include "KwETestCentralServer.h"
@@ -33,6 +38,9 @@ protected:
     qunsetenv("KW_EDITOR_WATCH_ROBOT");
     return started;
   }
+  /// The login to a central server whose robot that answers is listed at
+  /// the position among 100 whose names never answer (see its tests).
+  void logInBesideNamesThatNeverAnswer(int position);
 };
 
 bool isLoginWaiting(const KwEEditorState &s)
@@ -167,4 +175,79 @@ TEST_F(KwESlowNamesTest, ARobotJoiningBesideSlowNamesIsConnectedAtOnce)
     robot->stop();
   }
   central.stop();
+}
+
+// The person logs in to a central server (File > Open on Robot > Select
+// Robot...) that lists a robot that answers and 100 whose names never
+// answer, that robot first or after 70 of them: the login's answer (here
+// that a central server offers no files) comes a moment after that robot
+// is up, not after a turn of each name.  The person answers the box and
+// closes the login, the File menu opens as always, a robot among them
+// whose name answers late comes up, and File > Exit ends the program
+// cleanly while the other names are still looked up.
+void KwESlowNamesTest::logInBesideNamesThatNeverAnswer(int position)
+{
+  constexpr int GHOSTS = 100;
+  RyQTestRobotServer alma({{1000, 1000}});
+  RyQTestRobotServer bea({{2000, 2000}});
+  ASSERT_TRUE(alma.start());
+  ASSERT_TRUE(bea.start());
+  std::vector<KwETestCentralServer::Robot> robots;
+  QByteArray names = "late.test=127.0.0.1@3000";
+  for (int i = 0; i < GHOSTS; ++i)
+  {
+    names += ";g" + QByteArray::number(i) + ".test=never";
+    robots.push_back({"g" + std::to_string(i) + ".test", 7272, "g" + std::to_string(i)});
+  }
+  // Among the first: its name is asked at once, and answers after the
+  // login has passed it over.
+  robots.insert(robots.begin() + 5, {"late.test", bea.port(), "Bea"});
+  robots.insert(robots.begin() + position, {"127.0.0.1", alma.port(), "Alma"});
+  KwETestCentralServer central;
+  central.setRobots(robots);
+  ASSERT_TRUE(central.start());
+  ASSERT_TRUE(startWithNames(names));
+  ASSERT_TRUE(activateEditor());
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(logInOnRobot("127.0.0.1:" + QString::number(central.port())));
+  KwEEditorState now;
+  ASSERT_TRUE(waitForState(
+    [](const KwEEditorState &s) { return !s.modal.isEmpty() && !s.modal.endsWith("Robot Login"); },
+    &now))
+    << "the login's answer did not come: " << now.modal.toStdString() << "\n"
+    << editor().log().right(3000).toStdString();
+  // A name's turn each would have taken 100 s.
+  EXPECT_LT(clock.elapsed(), 15000) << "the login waited for the names one after another";
+  EXPECT_EQ(alma.base().getNumClients(), 1);
+  const KwEEditorState::Button *ok = now.dialogButton("OK");
+  ASSERT_NE(ok, nullptr);
+  ASSERT_TRUE(input().click(ok->rect.center()));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.endsWith("Robot Login"); },
+                           &now))
+    << now.modal.toStdString();
+  ASSERT_TRUE(waitForModal(QString(), &now));
+  ASSERT_TRUE(closeModalByWindow(now.modal));
+  glanceAtTheFileMenu();
+  EXPECT_TRUE(waitForServer([&bea] { return bea.base().getNumClients() == 1; }))
+    << "the robot whose name answered late was not connected\n"
+    << editor().log().right(3000).toStdString();
+  glanceAtTheFileMenu();
+  ASSERT_TRUE(quitEditor()) << editor().log().right(3000).toStdString();
+  EXPECT_EQ(central.mostClients(), 1);
+  EXPECT_EQ(alma.base().getMostClients(), 1);
+  EXPECT_EQ(bea.base().getMostClients(), 1);
+  alma.stop();
+  bea.stop();
+  central.stop();
+}
+
+TEST_F(KwESlowNamesTest, TheLoginToACentralServerWhoseRobotsNamesNeverAnswerEndsInTime)
+{
+  logInBesideNamesThatNeverAnswer(0);
+}
+
+TEST_F(KwESlowNamesTest, TheLoginEndsInTimeAlsoWhenItsRobotIsListedAfterNamesThatNeverAnswer)
+{
+  logInBesideNamesThatNeverAnswer(70);
 }

@@ -13,7 +13,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "KwERobotLoginDialog.h"
 #include "KwETestCentralServer.h"
@@ -23,6 +26,7 @@
 #include "RyClientBase.h"
 #include "RyQActionPlusString.h"
 #include "RyQClientRobotToolkit.h"
+#include "RyQClientRobotUserPrefs.h"
 #include "RyQComboBox.h"
 #include "RyQEnv.h"
 #include "RyQLabel.h"
@@ -31,6 +35,7 @@
 #include "RyQPushButton.h"
 #include "RyQRobotServerUserPrefs.h"
 #include "RyQRobotToolkit.h"
+#include "RyQUnansweringPorts.h"
 #include "RyQUserNameUserPrefs.h"
 #include "RySocket.h"
 #include "RyTestNameService.h"
@@ -380,6 +385,151 @@ TEST_F(KwERobotLoginDialogTest, ALoginUnderAnotherNameOfAConnectedServerUsesItsC
   central.stop();
   RyTestNameService::clear();
   RyTestNameService::uninstall();
+}
+
+// A login under another name of a connected robot, whose name answers only
+// after the login's wait for it (the connect time-out, 1 s here): the
+// name is compared by its address once it answers, in the attempt or in
+// the one after it, and the connection in use serves the login (one login
+// at the robot's server, so its questions come up once).  A login of
+// another user closes the connection in use first and logs in at that
+// address itself.
+TEST_F(KwERobotLoginDialogTest, ALoginWhoseNameAnswersLateIsComparedByItsAddressThen)
+{
+  struct Case
+  {
+    const char *what;
+    int delayMs;
+    const char *user;
+    const char *password;
+  };
+  const std::vector<Case> cases = {
+    {"the name answers in the login's first attempt", 1300, "ann", "secret"},
+    {"the name answers in the attempt after it", 2600, "ann", "secret"},
+    {"another user, the name answering late", 1300, "cal", "pw"},
+  };
+  KwEConnectTimeout timeout(1);
+  RyTestNameService::clear();
+  RyTestNameService::install();
+  RyQEnv *env = RyQEnv::getIt();
+  KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+  const QString port = QString::number(myServer.port());
+  int n = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    KwETestCentralServer central;
+    central.setRobots({{"127.0.0.1", myServer.port(), "Alma"}});
+    ASSERT_TRUE(central.start());
+    const int mostBefore = myServer.server().getMostClients();
+    ASSERT_NE(initializer->connectToServer(RyQUserInfo("ann", "secret"),
+                                           RyQRobotServerInfo("127.0.0.1", central.port(), "hub")),
+              0);
+    QPointer<RyQRobotToolkit> alma = env->getToolkit(env->findRobotId("Alma"));
+    ASSERT_TRUE(kweWaitFor([&alma] { return alma && alma->isConnected(); }));
+    const std::string name = "alias" + std::to_string(++n) + ".test";
+    ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.1", c.delayMs));
+    myChosen.clear();
+    myDialog->show();
+    loginTo(QString::fromStdString(name) + ":" + port, c.user, c.password);
+    EXPECT_EQ(RyTestNameService::lookups(name), 1) << "the name was asked twice";
+    if (std::string(c.user) == "ann")
+    {
+      EXPECT_EQ(myChosen, QStringList{"Alma"}) << myDialog->statusLabel()->text().toStdString();
+      EXPECT_TRUE(alma && !alma->isShutdownStarted());
+      EXPECT_EQ(myServer.server().getMostClients(), std::max(mostBefore, 1))
+        << "a second login to the robot";
+    }
+    else
+    {
+      EXPECT_EQ(myChosen, QStringList{QString::fromStdString(name) + ":" + port})
+        << myDialog->statusLabel()->text().toStdString();
+      EXPECT_TRUE(alma.isNull() || alma->isShutdownStarted()) << "the other login's stays";
+      EXPECT_TRUE(kweWaitFor([this] { return myServer.server().getNumClients() == 1; }))
+        << "two connections at once";
+    }
+    EXPECT_FALSE(myDialog->isVisible());
+    kweShutdownRobots();
+    central.stop();
+    ASSERT_TRUE(kweWaitFor([this] { return myServer.server().getNumClients() == 0; }));
+  }
+  RyTestNameService::clear();
+  RyTestNameService::uninstall();
+}
+
+// A login by number to a robot that a central server's robot joining
+// brings up (its toolkit made, its server not listening yet): the login
+// takes that connection, and completes once the robot is up; when that
+// connection goes first (the robot leaves the central server), the login
+// goes on by itself and completes once the robot is up.
+TEST_F(KwERobotLoginDialogTest, ALoginBesideAJoinOfTheRobotStillComingUpCompletes)
+{
+  enum Road
+  {
+    COMES_UP,
+    LEAVES_FIRST
+  };
+  for (Road road : {COMES_UP, LEAVES_FIRST})
+  {
+    SCOPED_TRACE(road == COMES_UP ? "the robot comes up" : "the joined robot leaves first");
+    const KwEConnectTimeout timeout(10);
+    RyQEnv *env = RyQEnv::getIt();
+    KwEToolkitInitializer *initializer = KwEToolkitInitializer::getIt();
+    // A port nobody listens on yet, held refusing until the robot does.
+    RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, 1);
+    ASSERT_EQ(refusing.count(), 1);
+    const int port = refusing.port(0);
+    KwETestFileServer robot;
+    KwETestCentralServer central;
+    ASSERT_TRUE(central.start());
+    ASSERT_NE(initializer->connectToServer(RyQUserInfo("ann", "secret"),
+                                           RyQRobotServerInfo("127.0.0.1", central.port(), "hub")),
+              0);
+    ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+    const KwETestCentralServer::Robot joining{"127.0.0.1", port, "robotJ"};
+    central.announceJoining(joining);
+    ASSERT_TRUE(kweWaitFor([&] {
+      const int j = env->findRobotId("robotJ");
+      auto *client = qobject_cast<RyQClientRobotToolkit *>(j != 0 ? env->getToolkit(j) : nullptr);
+      return client != nullptr && client->getFailedConnectAttempts() > 0;
+    }));
+    myChosen.clear();
+    myDialog->show();
+    RyQLoginInfoBox *box = myDialog->loginBox();
+    box->userNameBox()->setEditText("ann");
+    box->passwordEdit()->setText("secret");
+    box->serverBox()->setEditText(QStringLiteral("127.0.0.1:%1").arg(port));
+    myDialog->connectButton()->click();
+    EXPECT_TRUE(myDialog->isConnecting()) << "the robot is not up yet";
+    // The robot comes up, once the joined robot has gone when it leaves
+    // first (the login's own attempt then waits for it, inside the test's
+    // wait).
+    bool isStarted = false;
+    QTimer upLater;
+    QObject::connect(&upLater, &QTimer::timeout, myDialog.get(), [&] {
+      const int j = env->findRobotId("robotJ");
+      if (!isStarted && (road == COMES_UP || j == 0 || env->getToolkit(j)->isShutdownStarted()))
+      {
+        refusing.release(0);
+        isStarted = robot.start(port);
+        ASSERT_TRUE(isStarted);
+      }
+    });
+    if (road == LEAVES_FIRST)
+      central.announceLeaving(joining);
+    upLater.start(5);
+    EXPECT_TRUE(kweWaitFor([this] { return !myChosen.isEmpty(); }))
+      << myDialog->statusLabel()->text().toStdString();
+    EXPECT_EQ(myChosen, QStringList{road == COMES_UP ? QStringLiteral("robotJ")
+                                                     : QStringLiteral("127.0.0.1:%1").arg(port)});
+    upLater.stop();
+    EXPECT_TRUE(isStarted);
+    EXPECT_FALSE(myDialog->isVisible());
+    EXPECT_EQ(robot.server().getMostClients(), 1) << "two logins at the robot";
+    kweShutdownRobots();
+    central.stop();
+    robot.stop();
+  }
 }
 
 TEST(KwERobotLoginDialogAbility, ExplainsWhatTheServerLacks)

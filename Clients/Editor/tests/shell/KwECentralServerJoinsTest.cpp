@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "RyQTestEnv.h"
 #include "RyQTestMessageBoxes.h"
 #include "RyQTestRobotServer.h"
+#include "RyNameLookup.h"
 #include "RyQTestWarnings.h"
 #include "RyQUnansweringPorts.h"
 #include "RySocket.h"
@@ -541,23 +544,6 @@ TEST(KwECentralServerJoins, RobotsAddedAndRemovedInAFloodLeaveNothingConnected)
 namespace
 {
 
-/// The robot connections' connect time-out (s) set for a test and put back
-/// after it (the preferences are the whole program's).
-class ConnectTimeout
-{
-public:
-  explicit ConnectTimeout(int seconds)
-    : myPrefs(RyQClientRobotToolkit::processUserPrefs()), myOld(myPrefs->getConnectTimeout())
-  {
-    myPrefs->setConnectTimeout(seconds);
-  }
-  ~ConnectTimeout() { myPrefs->setConnectTimeout(myOld); }
-
-private:
-  RyQClientRobotUserPrefs *myPrefs;
-  int myOld;
-};
-
 /// The central server's robots' toolkits by name that are neither shut
 /// down nor gone.
 QStringList workingNames(int centralId)
@@ -620,7 +606,7 @@ TEST(KwECentralServerJoins, ARobotJoiningBehindOnesThatNeverComeUpIsConnectedWit
     Scene scene;
     ASSERT_TRUE(scene.start());
     RyQTestEnv &env = scene.env;
-    ConnectTimeout timeout(60);
+    KwEConnectTimeout timeout(60);
     KwEDeadPorts refused(c.blocker == REFUSED ? c.count : 0);
     RyQUnansweringPorts silent(RyQUnansweringPorts::SILENT,
                                c.blocker == SILENT || c.blocker == SILENT_IN_EVERY_PLACE ? c.count
@@ -886,7 +872,7 @@ struct StandInNames
 struct NamedScene : Scene
 {
   StandInNames names;
-  ConnectTimeout timeout{60};
+  KwEConnectTimeout timeout{60};
 };
 
 /// Lets the event loop run a little, as the user interface does between
@@ -1144,7 +1130,7 @@ TEST(KwECentralServerJoins, TheLoginPassesOverARobotWhoseNameHasNotAnswered)
     RecordingInitializer initializer;
     // Limits no wait reaches but the one of the road without another robot.
     initializer.setWaitTimeouts(c.road == NONE_COMES_UP ? 100 : 3600000, 3600000);
-    initializer.setLookupTurn(20);
+    initializer.setLookupGrace(20);
     // The user cancels once the login waits for the name in the name
     // service.
     QTimer cancel;
@@ -1262,6 +1248,481 @@ TEST(KwECentralServerJoins, RobotsJoinWhileTheUsersOwnLoginWaits)
     look.stop();
     EXPECT_TRUE(isUpInTheWait) << "the joined robot waited for the user's login";
     EXPECT_EQ(scene.bea.base().getMostClients(), 1);
+    scene.endChecked(initializer, central);
+  }
+}
+
+namespace
+{
+
+/// A scene whose host names under ".test" go to the stand-in name
+/// service, and whose lookups hold their places for the connect time-out
+/// of a second.
+struct QuickScene : Scene
+{
+  StandInNames names;
+  KwEConnectTimeout timeout{1};
+};
+
+/// The threads of this process now.
+int processThreads()
+{
+  return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                            .size());
+}
+
+/// The descriptors this process holds open now.
+int processDescriptors()
+{
+  return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                            .size());
+}
+
+/// Whether the robot's server has the editor logged in, and had it once.
+bool isLoggedInOnce(RyQTestRobotServer &robot)
+{
+  return robot.base().getNumClients() == 1 && robot.base().getMostClients() == 1;
+}
+
+} // namespace
+
+// The login waits for all its central server's robots' names at once, as
+// many as there are that never answer: with a robot that answers listed
+// first, or after 70 that never do, the robot file chooser would come a
+// moment after that robot is up; with none, once the time limit since the
+// start is up, not after a turn of each name.  Those names join later, and
+// one of them that answers then comes up.  The user may cancel, or quit,
+// while the login waits for them: it ends at once.
+TEST(KwECentralServerJoins, TheLoginWaitsForAllItsRobotsNamesAtOnce)
+{
+  enum Road
+  {
+    ANSWERING_FIRST,
+    ANSWERING_AFTER_70,
+    NONE_ANSWERS,
+    USER_CANCELS,
+    USER_QUITS
+  };
+  struct Case
+  {
+    const char *what;
+    Road road;
+  };
+  const std::vector<Case> cases = {
+    {"a robot that answers, then 100 names that never do", ANSWERING_FIRST},
+    {"70 names that never answer, a robot that does, 30 more", ANSWERING_AFTER_70},
+    {"100 names that never answer", NONE_ANSWERS},
+    {"the user cancels while the login waits for the names", USER_CANCELS},
+    {"the user quits while the login waits for the names", USER_QUITS},
+  };
+  constexpr int GHOSTS = 100;
+  // A name's turn of its own, were each given one, would take the login
+  // GHOSTS times this.
+  constexpr int GRACE_MSECS = 200;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    QuickScene scene;
+    ASSERT_TRUE(scene.start());
+    RyQTestEnv &env = scene.env;
+    std::vector<KwETestCentralServer::Robot> robots;
+    for (int i = 0; i < GHOSTS; ++i)
+    {
+      const std::string name = "ghost" + std::to_string(i) + ".test";
+      if (i == GHOSTS / 2)
+      {
+        // One that answers once the login is over.
+        ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.1"));
+        ASSERT_TRUE(RyTestNameService::hold(name));
+        robots.push_back({name, scene.bea.port(), "Bea"});
+      }
+      else
+      {
+        ASSERT_TRUE(RyTestNameService::never(name));
+        robots.push_back({name, 7272, "g" + std::to_string(i)});
+      }
+    }
+    const KwETestCentralServer::Robot alma{"127.0.0.1", scene.alma.port(), "Alma"};
+    if (c.road == ANSWERING_FIRST)
+      robots.insert(robots.begin(), alma);
+    else if (c.road == ANSWERING_AFTER_70)
+      robots.insert(robots.begin() + 70, alma);
+    KwETestCentralServer central;
+    central.setRobots(robots);
+    ASSERT_TRUE(central.start());
+    RecordingInitializer initializer;
+    const bool isAnswering = c.road == ANSWERING_FIRST || c.road == ANSWERING_AFTER_70;
+    // Limits no wait reaches, but the one of the road where no robot
+    // answers.
+    initializer.setWaitTimeouts(isAnswering ? 3600000 : 300, 3600000);
+    initializer.setLookupGrace(GRACE_MSECS);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &initializer, [&] {
+      if (!initializer.isWaiting() || RyTestNameService::waiting() < 24)
+        return;
+      user.stop();
+      if (c.road == USER_CANCELS)
+        initializer.cancelAll();
+      else
+        env.shutdown();
+    });
+    if (c.road == USER_CANCELS || c.road == USER_QUITS)
+      user.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    const int hubId = initializer.connectToServer(
+      RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+    const qint64 took = clock.elapsed();
+    EXPECT_LT(took, GHOSTS * GRACE_MSECS / 4) << "the names were waited for one after another";
+    if (c.road == USER_CANCELS || c.road == USER_QUITS)
+    {
+      EXPECT_EQ(hubId, 0);
+      ASSERT_TRUE(kweWaitFor([&] {
+        for (int robotId : env.getRobotIds())
+          if (RyQRobotToolkit *toolkit = env.getToolkit(robotId))
+            if (!toolkit->isShutdownStarted())
+              return false;
+        return true;
+      }));
+      EXPECT_EQ(scene.alma.base().getMostClients(), 0);
+      scene.end(initializer, central);
+      continue;
+    }
+    ASSERT_NE(hubId, 0);
+    if (isAnswering)
+    {
+      RyQRobotToolkit *toolkit = env.getToolkit(env.findRobotId("Alma"));
+      ASSERT_NE(toolkit, nullptr);
+      EXPECT_TRUE(toolkit->isConnected()) << "waited for as the login's robot";
+    }
+    EXPECT_EQ(initializer.pendingRobotNames().size(), GHOSTS) << "the names join later";
+    EXPECT_EQ(initializer.lookingUpJoinCount(), GHOSTS);
+    // The one that answers comes up as a robot joining does.
+    initializer.setWaitTimeouts(3600000, 3600000);
+    RyTestNameService::release("ghost" + std::to_string(GHOSTS / 2) + ".test");
+    EXPECT_TRUE(kweWaitFor([&] { return isLoggedInOnce(scene.bea); }));
+    scene.endChecked(initializer, central);
+  }
+}
+
+// Three central servers whose robots' names never answer have filled their
+// shares, more of their robots waiting behind: a robot of a fourth server,
+// the user's own login, a robot that two servers list (one of them full)
+// and one that a full server lists and the user logs in to, whatever their
+// names do (answer at once, late, never, or once and then never while the
+// robot comes up only later), get their names' answers as those come, none
+// waiting behind a full share, one connection each, and the threads stay
+// bounded.
+TEST(KwECentralServerJoins, ServersWhoseNamesNeverAnswerHoldOnlyTheirOwnWorkers)
+{
+  enum Name
+  {
+    AT_ONCE,
+    LATE,
+    NEVER,
+    ONCE_THEN_NEVER
+  };
+  enum Asker
+  {
+    OWN_LOGIN,
+    ONE_SERVER,
+    SEVERAL_SERVERS,
+    FULL_SERVER_AND_OWN_LOGIN
+  };
+  const std::vector<std::pair<const char *, Name>> kinds = {
+    {"a name that answers at once", AT_ONCE},
+    {"a name that answers late", LATE},
+    {"a name that never answers", NEVER},
+    {"a name that answers once, then never, its robot coming up later", ONCE_THEN_NEVER}};
+  const std::vector<std::pair<const char *, Asker>> askers = {
+    {"the user's own login", OWN_LOGIN},
+    {"a robot of a fourth server", ONE_SERVER},
+    {"a robot two servers list, one of them full", SEVERAL_SERVERS},
+    {"a robot a full server lists, and the user's own login", FULL_SERVER_AND_OWN_LOGIN}};
+  constexpr int PER_GROUP = RyNameLookup::MAX_WORKERS_PER_GROUP;
+  constexpr int FULL_ROBOTS = 100;
+  NamedScene scene;
+  RyQTestEnv &env = scene.env;
+  const int threadsBefore = processThreads();
+  RecordingInitializer initializer;
+  std::vector<std::unique_ptr<KwETestCentralServer>> hubs;
+  {
+    // The full servers' lookups hold their places for an hour.
+    KwEConnectTimeout hour(3600);
+    for (int h = 0; h < 4; ++h)
+    {
+      hubs.push_back(std::make_unique<KwETestCentralServer>());
+      ASSERT_TRUE(hubs.back()->start());
+      ASSERT_NE(logInToCentral(initializer, hubs.back()->port(), ("hub" + std::to_string(h)).c_str()),
+                0);
+      ASSERT_TRUE(kweWaitFor([&] { return hubs.back()->isListened(); }));
+    }
+    initializer.setWaitTimeouts(3600000, 3600000);
+    for (int h = 0; h < 3; ++h)
+      for (int i = 0; i < FULL_ROBOTS; ++i)
+      {
+        const std::string name = "full" + std::to_string(h) + "-" + std::to_string(i) + ".test";
+        ASSERT_TRUE(RyTestNameService::never(name));
+        hubs[h]->announceJoining({name, 7272, "f" + std::to_string(h) + "-" + std::to_string(i)});
+      }
+    ASSERT_TRUE(kweWaitFor([&] {
+      return RyTestNameService::waiting() == 3 * PER_GROUP &&
+             initializer.lookingUpJoinCount() == 3 * FULL_ROBOTS;
+    })) << RyTestNameService::waiting() << " in the name service";
+  }
+  // The rows' own lookups hold theirs for a second, the user's login
+  // waits for its name as long.
+  KwEConnectTimeout second(1);
+
+  int n = 0;
+  for (const auto &kind : kinds)
+    for (const auto &asker : askers)
+    {
+      SCOPED_TRACE(std::string(kind.first) + ", " + asker.first);
+      const std::string name = "name" + std::to_string(++n) + ".test";
+      RyQTestRobotServer robot{{{1000, 1000}}};
+      // Its port, held refusing until the robot listens on it: from the
+      // start, or (for the name that answers once) only once it has been
+      // tried a few times.
+      RyQUnansweringPorts refusing(RyQUnansweringPorts::REFUSED, 1);
+      ASSERT_EQ(refusing.count(), 1);
+      const int port = refusing.port(0);
+      if (kind.second != ONCE_THEN_NEVER)
+      {
+        refusing.release(0);
+        ASSERT_TRUE(robot.start(port));
+      }
+      if (kind.second == AT_ONCE)
+        ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.1", 1));
+      else if (kind.second == LATE)
+        ASSERT_TRUE(RyTestNameService::answer(name, "127.0.0.1", 300));
+      else if (kind.second == NEVER)
+        ASSERT_TRUE(RyTestNameService::never(name));
+      else
+        ASSERT_TRUE(RyTestNameService::answerOnce(name, "127.0.0.1", 1));
+      bool isUp = kind.second != ONCE_THEN_NEVER;
+      // Up once the connection to it has been refused twice.
+      QTimer upLater;
+      QObject::connect(&upLater, &QTimer::timeout, &initializer, [&] {
+        if (isUp)
+          return;
+        for (int robotId : env.getRobotIds())
+        {
+          auto *client = qobject_cast<RyQClientRobotToolkit *>(env.getToolkit(robotId));
+          if (client != nullptr && client->getServerPort() == port &&
+              client->getFailedConnectAttempts() >= 2)
+          {
+            refusing.release(0);
+            isUp = robot.start(port);
+            ASSERT_TRUE(isUp);
+          }
+        }
+      });
+      upLater.start(5);
+      const std::string robotName = "R" + std::to_string(n);
+      if (asker.second == SEVERAL_SERVERS)
+        hubs[0]->announceJoining({name, port, robotName + "-full"});
+      if (asker.second == ONE_SERVER || asker.second == SEVERAL_SERVERS)
+        hubs[3]->announceJoining({name, port, robotName});
+      if (asker.second == FULL_SERVER_AND_OWN_LOGIN)
+      {
+        const int before = initializer.lookingUpJoinCount();
+        hubs[1]->announceJoining({name, port, robotName + "-full"});
+        ASSERT_TRUE(kweWaitFor([&] { return initializer.lookingUpJoinCount() == before + 1; }));
+      }
+      if (asker.second == OWN_LOGIN || asker.second == FULL_SERVER_AND_OWN_LOGIN)
+      {
+        const RyQRobotServerInfo info(name.c_str(), port, "");
+        RyQServerAddress address;
+        RyQRobotToolkit *held = initializer.findServerInUse(info, &address);
+        EXPECT_EQ(address.isValid(), kind.second != NEVER)
+          << "the user's own lookup waited behind a full server's share";
+        if (kind.second != NEVER && held == nullptr)
+        {
+          EXPECT_NE(initializer.connectToServer(RyQUserInfo("ann", ""), info, address), 0);
+        }
+      }
+      if (kind.second == NEVER)
+      {
+        EXPECT_TRUE(kweWaitFor([&] { return RyTestNameService::lookups(name) == 1; }))
+          << "its name waited behind a full share";
+        runEventsAWhile();
+        EXPECT_EQ(robot.base().getMostClients(), 0);
+      }
+      else
+      {
+        EXPECT_TRUE(kweWaitFor([&] { return isUp && isLoggedInOnce(robot); }))
+          << initializer.myMade.join(' ').toStdString();
+        runEventsAWhile();
+        EXPECT_EQ(robot.base().getMostClients(), 1) << "two logins at one robot";
+      }
+      // Looked up again (and hanging) only by a connection whose group
+      // has room.
+      EXPECT_GE(RyTestNameService::lookups(name), 1);
+      EXPECT_LE(RyTestNameService::lookups(name), kind.second == ONCE_THEN_NEVER ? 2 : 1)
+        << "the name was asked again";
+      upLater.stop();
+      // Let go before the next: the robot's toolkits shut down.
+      for (int robotId : env.getRobotIds())
+        if (RyQRobotToolkit *toolkit = env.getToolkit(robotId))
+          if (QString(toolkit->getRobotName()).startsWith(QString::fromStdString(robotName)) ||
+              toolkit->getRobotName().contains(QString::number(port)))
+            toolkit->shutdown();
+      if (asker.second == SEVERAL_SERVERS)
+        hubs[0]->announceLeaving({name, port, robotName + "-full"});
+      if (asker.second == ONE_SERVER || asker.second == SEVERAL_SERVERS)
+        hubs[3]->announceLeaving({name, port, robotName});
+      if (asker.second == FULL_SERVER_AND_OWN_LOGIN)
+        hubs[1]->announceLeaving({name, port, robotName + "-full"});
+      ASSERT_TRUE(kweWaitFor([&] {
+        return robot.base().getNumClients() == 0 &&
+               initializer.lookingUpJoinCount() == 3 * FULL_ROBOTS;
+      }));
+      robot.stop();
+    }
+  // Three full shares, a thread for each name that never answered, or no
+  // longer does, and a few more (idle workers, connections).
+  EXPECT_EQ(initializer.lookingUpJoinCount(), 3 * FULL_ROBOTS) << "the full servers' robots";
+  EXPECT_LE(processThreads(), threadsBefore + 3 * PER_GROUP + 16 + 40);
+  EXPECT_EQ(scene.assertions(), 0) << scene.warnings.warnings().join('\n').toStdString();
+  initializer.endToolkits();
+  for (auto &hub : hubs)
+    hub->stop();
+}
+
+// A central server announces 10,000 robots whose names never answer, each
+// leaving again at once: the editor's threads and descriptors stay
+// bounded, lookups nobody waits for leave at once, and the user's own login
+// by a name finds it at once.
+TEST(KwECentralServerJoins, TenThousandNamesThatNeverAnswerLeaveTheThreadsBounded)
+{
+  QuickScene scene;
+  ASSERT_TRUE(scene.start());
+  const int threadsBefore = processThreads();
+  const int descriptorsBefore = processDescriptors();
+  const int lookupsBefore = RyNameLookup::activeCount();
+  KwETestCentralServer central;
+  ASSERT_TRUE(central.start());
+  RecordingInitializer initializer;
+  const int hubId = logInToCentral(initializer, central.port(), "hub");
+  ASSERT_NE(hubId, 0);
+  ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+  initializer.setWaitTimeouts(60000, 60000);
+  constexpr int FLOOD = 10000;
+  auto ghost = [](int i) { return "ghost" + std::to_string(i) + ".test"; };
+  for (int i = 0; i < FLOOD; ++i)
+    ASSERT_TRUE(RyTestNameService::never(ghost(i)));
+  for (int i = 0; i < FLOOD; ++i)
+  {
+    central.announceJoining({ghost(i), 7272, "g" + std::to_string(i)});
+    central.announceLeaving({ghost(i), 7272, "g" + std::to_string(i)});
+  }
+  central.announceJoining({"127.0.0.1", scene.bea.port(), "Bea"});
+  ASSERT_TRUE(kweWaitFor([&] { return isLoggedInOnce(scene.bea); }))
+    << "the robot after the flood";
+  EXPECT_EQ(initializer.queuedJoinCount(), 0);
+  EXPECT_LE(RyNameLookup::activeCount(), lookupsBefore + RyNameLookup::MAX_THREADS_PER_GROUP)
+    << "lookups nobody waits for stayed";
+  EXPECT_LE(processThreads(), threadsBefore + RyNameLookup::MAX_THREADS_PER_GROUP + 40);
+  // The central server's connection and Bea's, and the servers' own.
+  EXPECT_LE(processDescriptors(), descriptorsBefore + 40);
+  ASSERT_TRUE(RyTestNameService::answer("own.test", "127.0.0.1", 1));
+  RyQServerAddress address;
+  EXPECT_EQ(initializer.findServerInUse(RyQRobotServerInfo("own.test", scene.alma.port(), ""),
+                                        &address),
+            nullptr);
+  EXPECT_TRUE(address.isValid());
+  scene.endChecked(initializer, central);
+}
+
+// A central server lists as many robots as the editor holds, and their
+// names never answer: every join's lookup runs its time and is looked up
+// again, round after round.  The lookups queued are only those the joins
+// wait for, however many rounds went by.
+TEST(KwECentralServerJoins, RoundsOfLookupsAgainQueueOnlyWhatTheJoinsWaitFor)
+{
+  QuickScene scene;
+  const int lookupsBefore = RyNameLookup::activeCount();
+  KwETestCentralServer central;
+  ASSERT_TRUE(central.start());
+  RecordingInitializer initializer;
+  const int hubId = logInToCentral(initializer, central.port(), "hub");
+  ASSERT_NE(hubId, 0);
+  ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+  // Each join's lookup runs its time every 50 ms.
+  initializer.setWaitTimeouts(50, 50);
+  constexpr int ROBOTS = 256;
+  for (int i = 0; i < ROBOTS; ++i)
+  {
+    const std::string name = "ghost" + std::to_string(i) + ".test";
+    ASSERT_TRUE(RyTestNameService::never(name));
+    central.announceJoining({name, 7272, "g" + std::to_string(i)});
+  }
+  ASSERT_TRUE(kweWaitFor([&] { return initializer.lookingUpJoinCount() == ROBOTS; }));
+  // Twenty rounds and more.
+  QElapsedTimer rounds;
+  rounds.start();
+  int most = 0;
+  while (rounds.elapsed() < 1000)
+  {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    most = std::max(most, RyNameLookup::activeCount() - lookupsBefore);
+  }
+  EXPECT_LE(most, ROBOTS + RyNameLookup::MAX_THREADS_PER_GROUP)
+    << "lookups given up stayed queued";
+  EXPECT_EQ(initializer.lookingUpJoinCount(), ROBOTS);
+  scene.endChecked(initializer, central);
+}
+
+// A central server lists robots whose names never answer, as many as its
+// share of lookups, and then one whose name answers: once their lookups
+// have run their time (the connect time-out, a second here) they hold no
+// place, and that robot is looked up and comes up within its own limit
+// (it is never postponed), at the login and as a robot joining later.
+TEST(KwECentralServerJoins, ARobotBehindItsServersNamesThatNeverAnswerComesUpInItsTime)
+{
+  constexpr int PER_GROUP = RyNameLookup::MAX_WORKERS_PER_GROUP;
+  for (bool isAtLogin : {true, false})
+  {
+    SCOPED_TRACE(isAtLogin ? "listed at the login" : "joining later");
+    QuickScene scene;
+    ASSERT_TRUE(scene.start());
+    std::vector<KwETestCentralServer::Robot> ghosts;
+    for (int i = 0; i < PER_GROUP; ++i)
+    {
+      const std::string name = "ghost" + std::to_string(i) + ".test";
+      ASSERT_TRUE(RyTestNameService::never(name));
+      ghosts.push_back({name, 7272, "g" + std::to_string(i)});
+    }
+    ASSERT_TRUE(RyTestNameService::answer("bea.test", "127.0.0.1", 1));
+    const KwETestCentralServer::Robot bea{"bea.test", scene.bea.port(), "Bea"};
+    KwETestCentralServer central;
+    if (isAtLogin)
+    {
+      std::vector<KwETestCentralServer::Robot> robots = ghosts;
+      robots.push_back(bea);
+      central.setRobots(robots);
+    }
+    ASSERT_TRUE(central.start());
+    RecordingInitializer initializer;
+    // Limits of a minute: the robot's own is never reached.
+    initializer.setWaitTimeouts(60000, 60000);
+    const int hubId = initializer.connectToServer(
+      RyQUserInfo("ann", ""), RyQRobotServerInfo("127.0.0.1", central.port(), "hub"));
+    ASSERT_NE(hubId, 0);
+    if (!isAtLogin)
+    {
+      ASSERT_TRUE(kweWaitFor([&central] { return central.isListened(); }));
+      for (const KwETestCentralServer::Robot &ghost : ghosts)
+        central.announceJoining(ghost);
+      ASSERT_TRUE(kweWaitFor([] { return RyTestNameService::waiting() == PER_GROUP; }));
+      central.announceJoining(bea);
+    }
+    EXPECT_TRUE(kweWaitFor([&] { return isLoggedInOnce(scene.bea); }));
+    EXPECT_FALSE(initializer.pendingRobotNames().contains("Bea")) << "postponed";
+    EXPECT_EQ(RyTestNameService::waiting(), PER_GROUP);
     scene.endChecked(initializer, central);
   }
 }
