@@ -32,6 +32,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "RyServerHandlerFiles.h"
 #include "ScratchDir.h"
 #include "ServerTestPeer.h"
+#include "WholeSecondFileSystem.h"
 
 // The listings under way share each turn of the server's loop: a share of a
 // few entries each, in turn, for so long by the server's clock, the next
@@ -246,6 +247,76 @@ std::map<std::string, int> namesListed(ServerTestPeer &peer, unsigned int comman
     }
   }
   return names;
+}
+
+/// The descriptors this process holds on the file or folder at that real
+/// path.
+int descriptorsOn(const std::string &real)
+{
+  int count = 0;
+  DIR *fds = opendir("/proc/self/fd");
+  while (const dirent *entry = fds != nullptr ? readdir(fds) : nullptr)
+  {
+    char target[PATH_MAX];
+    const ssize_t n = readlinkat(dirfd(fds), entry->d_name, target, sizeof(target) - 1);
+    if (n > 0)
+    {
+      target[n] = '\0';
+      count += std::string(target) == real;
+    }
+  }
+  if (fds != nullptr)
+    closedir(fds);
+  return count;
+}
+
+/// While it lives, every free descriptor below the highest in use (those a
+/// process may be started with, those let go since) is taken, so that
+/// the system hands out descriptors from first() up, one number after
+/// another: a limit so many above it leaves that many.
+class DenseDescriptors
+{
+public:
+  DenseDescriptors()
+  {
+    int highest = -1;
+    if (DIR *fds = opendir("/proc/self/fd"))
+    {
+      while (const dirent *entry = readdir(fds))
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(fds))
+          highest = std::max(highest, std::atoi(entry->d_name));
+      closedir(fds);
+    }
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    {
+      if (fd > highest)
+      {
+        myFirst = fd;
+        ::close(fd);
+        break;
+      }
+      myFillers.push_back(fd);
+    }
+  }
+  ~DenseDescriptors()
+  {
+    for (int fd : myFillers)
+      ::close(fd);
+  }
+  DenseDescriptors(const DenseDescriptors &) = delete;
+  DenseDescriptors &operator=(const DenseDescriptors &) = delete;
+  int first() const { return myFirst; }
+
+private:
+  std::vector<int> myFillers;
+  int myFirst = -1;
+};
+
+/// Where a path really leads ("" when it leads nowhere).
+std::string realPathOf(const std::string &path)
+{
+  char real[PATH_MAX];
+  return realpath(path.c_str(), real) != nullptr ? std::string(real) : std::string();
 }
 
 struct ListingTurnsTest : public ::testing::Test
@@ -704,72 +775,104 @@ TEST_F(ListingTurnsTest, AListingOfAFolderThatChangesUnderItEndsAndNamesNoEntryT
 {
   LogCapture capture(RyLog::Terse);
   files->setListingTime(20);
+  enum Change
+  {
+    FILES_COME_AND_GO,
+    FOLDER_REMOVED,
+    // Moved away, and another made in its place (which may take its inode).
+    FOLDER_REPLACED
+  };
   struct Case
   {
     const char *name;
     const char *request;
-    bool removeFolder;
+    Change change;
   };
   const Case cases[] = {
-    {"one packet, files come and go", "getDirListing", false},
-    {"many packets, files come and go", "getDirListingMultiplePackets", false},
-    {"one packet, the folder removed", "getDirListing", true},
-    {"many packets, the folder removed", "getDirListingMultiplePackets", true},
+    {"one packet, files come and go", "getDirListing", FILES_COME_AND_GO},
+    {"many packets, files come and go", "getDirListingMultiplePackets", FILES_COME_AND_GO},
+    {"one packet, the folder removed", "getDirListing", FOLDER_REMOVED},
+    {"many packets, the folder removed", "getDirListingMultiplePackets", FOLDER_REMOVED},
+    {"one packet, another folder in its place", "getDirListing", FOLDER_REPLACED},
+    {"many packets, another folder in its place", "getDirListingMultiplePackets", FOLDER_REPLACED},
   };
   int run = 0;
-  for (const Case &c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    const bool multiple = std::string(c.request) == "getDirListingMultiplePackets";
-    // Fewer than one packet holds, so that the one-packet answer names
-    // every file that stayed.
-    const std::string folder = "moving" + std::to_string(run++);
-    const std::string dir = base.file(folder);
-    makeFiles(dir, 900, "keep-");
-    makeFiles(dir, 200, "gone-");
-    std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(1);
-    ServerTestPeer &lister = *peers[0];
-    const unsigned int command = lister.command(c.request);
-    lister.send(textRequest(command, folder));
-    // A share a turn: the listing takes many turns, and between them files
-    // are made and removed, or all of it goes.
-    tick = 20;
-    int made = 0;
-    int removed = 0;
-    for (int turn = 0; turn < 500 && listingsEnded(lister, command, multiple) == 0; ++turn)
+  // The listing keeps its folder open between its shares, or (descriptors
+  // short) gives it back and opens it again for each.
+  for (const bool opensAgain : {false, true})
+    for (const Case &c : cases)
     {
-      this->turn(all(peers));
-      if (c.removeFolder && turn == 3)
+      SCOPED_TRACE(std::string(c.name) + (opensAgain ? ", opened again for each share" : ""));
+      const bool multiple = std::string(c.request) == "getDirListingMultiplePackets";
+      // Fewer than one packet holds, so that the one-packet answer names
+      // every file that stayed.
+      const std::string folder = "moving" + std::to_string(run++);
+      const std::string dir = base.file(folder);
+      makeFiles(dir, 900, "keep-");
+      makeFiles(dir, 200, "gone-");
+      std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(1);
+      ServerTestPeer &lister = *peers[0];
+      const unsigned int command = lister.command(c.request);
+      files->setDescriptorReserve(8);
+      // Room for the walk to the folder and the folder, during a share.
+      DenseDescriptors dense;
+      if (opensAgain)
+        files->setDescriptorLimit(dense.first() + 8 + 2);
+      lister.send(textRequest(command, folder));
+      // A share a turn: the listing takes many turns, and between them files
+      // are made and removed, or all of it goes.
+      tick = 20;
+      int made = 0;
+      int removed = 0;
+      int mostOpen = 0;
+      for (int turn = 0; turn < 500 && listingsEnded(lister, command, multiple) == 0; ++turn)
       {
-        for (const char *prefix : {"keep-", "gone-", "new-"})
-          for (int i = 0; i < 900; ++i)
-            ::unlink((dir + "/" + prefix + std::to_string(i)).c_str());
-        ASSERT_EQ(::rmdir(dir.c_str()), 0);
+        this->turn(all(peers));
+        mostOpen = std::max(mostOpen, descriptorsOn(realPathOf(dir)));
+        if (c.change != FILES_COME_AND_GO && turn == 3)
+        {
+          if (c.change == FOLDER_REPLACED)
+          {
+            ASSERT_EQ(::rename(dir.c_str(), (dir + "-moved").c_str()), 0);
+            makeFiles(dir, 50, "other-");
+          }
+          else
+          {
+            for (const char *prefix : {"keep-", "gone-", "new-"})
+              for (int i = 0; i < 900; ++i)
+                ::unlink((dir + "/" + prefix + std::to_string(i)).c_str());
+            ASSERT_EQ(::rmdir(dir.c_str()), 0);
+          }
+        }
+        if (c.change != FILES_COME_AND_GO)
+          continue;
+        for (int i = 0; i < 5; ++i, ++made)
+          ::close(::open((dir + "/new-" + std::to_string(made)).c_str(),
+                         O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        for (int i = 0; i < 10 && removed < 200; ++i, ++removed)
+          ::unlink((dir + "/gone-" + std::to_string(removed)).c_str());
       }
-      if (c.removeFolder)
-        continue;
-      for (int i = 0; i < 5; ++i, ++made)
-        ::close(::open((dir + "/new-" + std::to_string(made)).c_str(),
-                       O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-      for (int i = 0; i < 10 && removed < 200; ++i, ++removed)
-        ::unlink((dir + "/gone-" + std::to_string(removed)).c_str());
-    }
-    tick = 0;
-    ASSERT_EQ(listingsEnded(lister, command, multiple), 1);
-    const std::map<std::string, int> names = namesListed(lister, command, multiple);
-    for (const auto &entry : names)
-      EXPECT_EQ(entry.second, 1) << entry.first;
-    if (!c.removeFolder)
-    {
-      // Every file that was there throughout, and nothing that never was.
-      for (int i = 0; i < 900; ++i)
-        EXPECT_EQ(names.count("keep-" + std::to_string(i)), 1u) << i;
+      tick = 0;
+      files->setDescriptorLimit(0);
+      ASSERT_EQ(listingsEnded(lister, command, multiple), 1);
+      const std::map<std::string, int> names = namesListed(lister, command, multiple);
+      for (const auto &entry : names)
+        EXPECT_EQ(entry.second, 1) << entry.first;
+      // Nothing of the folder now in its place.
       for (const auto &entry : names)
         EXPECT_TRUE(entry.first.rfind("keep-", 0) == 0 || entry.first.rfind("gone-", 0) == 0 ||
                     entry.first.rfind("new-", 0) == 0)
           << entry.first;
+      if (c.change == FILES_COME_AND_GO)
+        // Every file that was there throughout.
+        for (int i = 0; i < 900; ++i)
+          EXPECT_EQ(names.count("keep-" + std::to_string(i)), 1u) << i;
+      if (opensAgain)
+        EXPECT_EQ(mostOpen, 0) << "kept its folder between its shares";
+      peers.clear();
+      for (int i = 0; i < 100 && server.getNumClients() > 0; ++i)
+        server.loopOnce();
     }
-  }
 }
 
 TEST_F(ListingTurnsTest, AClientThatGoesMidListingLeavesTheOthersTheirsAndItsFolderClosed)
@@ -850,35 +953,6 @@ TEST_F(ListingTurnsTest, AClientThatGoesMidListingLeavesTheOthersTheirsAndItsFol
 
 namespace
 {
-/// The descriptors this process holds on the file or folder at that real
-/// path.
-int descriptorsOn(const std::string &real)
-{
-  int count = 0;
-  DIR *fds = opendir("/proc/self/fd");
-  while (const dirent *entry = fds != nullptr ? readdir(fds) : nullptr)
-  {
-    char target[PATH_MAX];
-    const ssize_t n = readlinkat(dirfd(fds), entry->d_name, target, sizeof(target) - 1);
-    if (n > 0)
-    {
-      target[n] = '\0';
-      count += std::string(target) == real;
-    }
-  }
-  if (fds != nullptr)
-    closedir(fds);
-  return count;
-}
-
-/// The lowest descriptor the system would hand out now.
-int lowestFreeDescriptor()
-{
-  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ::close(fd);
-  return fd;
-}
-
 /// A whole straight upload of putFile (command) as one write: its start,
 /// its data in chunks and its end.
 std::string uploadBytes(unsigned int command, const std::string &name, const std::string &data)
@@ -1006,7 +1080,8 @@ TEST_F(ListingTurnsTest, ListingsUnderWayLeaveTheDescriptorsTransfersNeedSoAFres
         std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(listers);
         const unsigned int command = peers[0]->command(request);
         files->setDescriptorReserve(reserve);
-        const int lowest = lowestFreeDescriptor();
+        DenseDescriptors dense;
+        const int lowest = dense.first();
         if (limit.ownLimit)
         {
           rlimit own;
@@ -1153,6 +1228,9 @@ TEST_F(ListingTurnsTest, ListingsUnderWayLeaveTheDescriptorsTransfersNeedSoAFres
         return checks.failed;
       };
       EXPECT_EQ(limit.ownLimit ? inChild(serve) : serve(), "");
+      // The connections gone before the next case counts descriptors.
+      for (int i = 0; i < 100 && server.getNumClients() > 0; ++i)
+        server.loopOnce();
     }
 }
 
@@ -1455,4 +1533,94 @@ TEST_F(ListingTurnsTest, AShareOfCostlyLinksEndsByTheClockAndTheListingComesWhol
     EXPECT_EQ(code, far.second) << far.first;
     peer.myPackets.clear();
   }
+}
+
+TEST_F(ListingTurnsTest, AFolderThatTellsNoEntryTypesIsListedAsItHoldsItAlsoWhenEachShareOpensItAgain)
+{
+  LogCapture capture(RyLog::Terse);
+  // A file system of its own inside the served folder whose folders tell no
+  // entry's type (each entry is looked at) and keep their entries in plain
+  // order (a place in a folder is where its bytes lie, not a hash).
+  WholeSecondFileSystem fileSystem(base.file("untyped"), {"-O", "^filetype,^dir_index"});
+  if (!fileSystem.reason().empty())
+    GTEST_SKIP() << fileSystem.reason();
+  const std::string dir = fileSystem.folder("mixed");
+  makeFiles(dir, 1500, "file-");
+  for (const char *folder : {"alpha", "beta folder"})
+    mkdir((dir + "/" + folder).c_str(), 0700);
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("file-1", (dir + "/to-file").c_str()), 0);
+  ASSERT_EQ(symlink("alpha", (dir + "/to-folder").c_str()), 0);
+  ASSERT_EQ(symlink("/etc", (dir + "/to-outside").c_str()), 0);
+  int typed = 0;
+  if (DIR *folder = opendir(dir.c_str()))
+  {
+    while (const dirent *entry = readdir(folder))
+      typed += entry->d_type != DT_UNKNOWN;
+    closedir(folder);
+  }
+  if (typed > 0)
+    GTEST_SKIP() << "the file system tells the entries' types after all";
+  ASSERT_EQ(entriesOf(dir, {"to-outside"}).size(), 1500u + 2 + 2);
+  files->setListingTime(20);
+  for (const bool opensAgain : {false, true})
+    for (const char *request : {"getDirListing", "getDirListingMultiplePackets"})
+      for (const bool changes : {false, true})
+      {
+        SCOPED_TRACE(std::string(request) + (opensAgain ? ", opened again for each share" : "") +
+                     (changes ? ", files come and go" : ""));
+        const bool multiple = std::string(request) == "getDirListingMultiplePackets";
+        std::vector<std::unique_ptr<ServerTestPeer>> peers = logIn(1);
+        ServerTestPeer &lister = *peers[0];
+        const unsigned int command = lister.command(request);
+        files->setDescriptorReserve(8);
+        DenseDescriptors dense;
+        if (opensAgain)
+          files->setDescriptorLimit(dense.first() + 8 + 2);
+        // In the order the folder holds them now (the cases that change it
+        // leave another).
+        const std::vector<Listed> entries = entriesOf(dir, {"to-outside"});
+        lister.send(textRequest(command, "untyped/mixed"));
+        tick = 20;
+        for (int turn = 0; turn < 500 && listingsEnded(lister, command, multiple) == 0; ++turn)
+        {
+          this->turn(all(peers));
+          if (!changes)
+            continue;
+          // Files made at the folder's end and in the room of those removed
+          // from its start.
+          ::close(::open((dir + "/new-" + std::to_string(turn)).c_str(),
+                         O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+          ::unlink((dir + "/file-" + std::to_string(1000 + turn)).c_str());
+        }
+        tick = 0;
+        files->setDescriptorLimit(0);
+        ASSERT_EQ(listingsEnded(lister, command, multiple), 1);
+        if (!changes)
+        {
+          if (multiple)
+            EXPECT_EQ(packetsOf(lister, command), multiPacketAnswer(command, "untyped/mixed", entries));
+          else
+            EXPECT_EQ(packetsOf(lister, command),
+                      std::vector<std::string>{onePacketAnswer(command, "untyped/mixed", entries)});
+        }
+        else
+        {
+          const std::map<std::string, int> names = namesListed(lister, command, multiple);
+          for (const auto &entry : names)
+            EXPECT_EQ(entry.second, 1) << entry.first;
+          for (int i = 0; i < 1000; ++i)
+            EXPECT_EQ(names.count("file-" + std::to_string(i)), 1u) << i;
+          // Back as it was for the next case.
+          for (int i = 0; i < 500; ++i)
+          {
+            ::unlink((dir + "/new-" + std::to_string(i)).c_str());
+            ::close(::open((dir + "/file-" + std::to_string(1000 + i)).c_str(),
+                           O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+          }
+        }
+        peers.clear();
+        for (int i = 0; i < 100 && server.getNumClients() > 0; ++i)
+          server.loopOnce();
+      }
 }
