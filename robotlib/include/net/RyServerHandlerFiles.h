@@ -151,6 +151,11 @@ public:
   /// Folder entries a listing reads in one share, before the next client's
   /// listing has its share and the turn's time is looked at.
   static constexpr int LISTING_ENTRIES_PER_SHARE = 64;
+  /// Past the room of its packet, a listing in one packet only counts the
+  /// files that follow: a share then reads as many as this many shares
+  /// would (what the system's reading of a folder costs for each entry
+  /// grows when it is done a little at a time for many listings).
+  static constexpr int LISTING_COUNTED_SHARES = 4;
   /// Names one walk goes through at most, those of the links it follows
   /// counted in (a step up to a folder no longer as it was entered counts
   /// the walk again from the base folder): beyond it the path is refused
@@ -336,13 +341,14 @@ protected:
   // under way may (setListingTime), counted from the first.
   bool atOnceTimeLeft();
   // Reads at most so many more entries of the client's listing (opening its
-  // folder first) and sends what it can; *read counts the entries read.
-  // Once its looks have cost more than a share of plain entries, the clock
-  // is looked at after each: at deadline (the server's clock; negative:
-  // none) the share ends, and *timeUp says so. True when the listing is
-  // done (sent or refused), false when it goes on later.
-  bool continueListing(RyServerClient *client, Listing *listing, int entries, long long deadline,
-                       int *read, bool *timeUp);
+  // folder first), or as many as counted where they are files only counted
+  // (see LISTING_COUNTED_SHARES), and sends what it can; *read counts the
+  // entries read. Once its looks have cost more than a share of plain
+  // entries, the clock is looked at after each: at deadline (the server's
+  // clock; negative: none) the share ends, and *timeUp says so. True when
+  // the listing is done (sent or refused), false when it goes on later.
+  bool continueListing(RyServerClient *client, Listing *listing, int entries, int counted,
+                       long long deadline, int *read, bool *timeUp);
   // Whether the listing may have a share now (see the class): a listing
   // holding nothing takes a packet's room where its client has it; one in
   // several packets that finds no room for its next packet sends what it

@@ -714,7 +714,7 @@ int heldEntrySize(const char *at)
 // A record of the system's for a folder entry of the longest name, and
 // what one read of a folder's records takes at most.
 constexpr size_t LARGEST_RECORD = (offsetof(struct dirent64, d_name) + 256 + 7) & ~size_t(7);
-constexpr size_t RECORDS_AT_MOST = 4096;
+constexpr size_t RECORDS_AT_MOST = 8192;
 } // namespace
 
 bool RyServerHandlerFiles::identityOf(int fd, FolderIdentity *identity)
@@ -783,8 +783,9 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
   if (queue.size() == 1 && atOnceTimeLeft() && mayShare(client, &queue.front()))
   {
     Listing &under = queue.front();
-    if (continueListing(client, &under, LISTING_ENTRIES_PER_SHARE, myAtOnceBegan + myListingMs,
-                        &read, &timeUp))
+    if (continueListing(client, &under, LISTING_ENTRIES_PER_SHARE,
+                        LISTING_COUNTED_SHARES * LISTING_ENTRIES_PER_SHARE,
+                        myAtOnceBegan + myListingMs, &read, &timeUp))
       myListings.erase(client);
     else if (!keepsFolder(under, listingKeepBelow(), false))
       giveBackFolder(&under);
@@ -981,7 +982,8 @@ long RyServerHandlerFiles::readRecords(Listing *listing, int wanted)
   // About as many records as the share still takes, by their size so far,
   // so that few are read beyond them: the next share then goes on where
   // the descriptor stands, and the system need not find the place again.
-  const long typical = listing->records > 0 ? listing->recordBytes / listing->records : 32;
+  const long typical =
+    listing->records > 0 ? (listing->recordBytes + listing->records - 1) / listing->records : 32;
   size_t bytes = static_cast<size_t>(std::max(1, wanted)) * static_cast<size_t>(std::max(1L, typical));
   bytes = std::min(RECORDS_AT_MOST,
                    std::max(bytes, static_cast<size_t>(std::max(32L, listing->largestRecord))));
@@ -1008,7 +1010,8 @@ long RyServerHandlerFiles::readRecords(Listing *listing, int wanted)
 }
 
 bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *listing, int entries,
-                                           long long deadline, int *read, bool *timeUp)
+                                           int counted, long long deadline, int *read,
+                                           bool *timeUp)
 {
   *read = 0;
   *timeUp = false;
@@ -1048,8 +1051,15 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
   int cost = 0;
   int costLooked = 0;
   bool ended = false;
-  while (*read < entries)
+  for (;;)
   {
+    // The files a one-packet answer has no room for cost less to look at
+    // than the system's reading them costs when it is done a share at a
+    // time for many listings: past its packet's room, a share reads as
+    // many as counted, each reading taken whole.
+    const bool tail = !listing->multiplePackets && listing->dropped > 0;
+    if (*read >= entries && !(tail && at < end && *read < counted && cost < entries))
+      break;
     // However much each entry costs, a share ends when its time is up,
     // once it has cost more than a share of plain entries would.
     if (cost > LISTING_ENTRIES_PER_SHARE && cost != costLooked && deadline >= 0)
@@ -1063,7 +1073,7 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
     }
     if (at == end)
     {
-      const long got = readRecords(listing, entries - *read);
+      const long got = readRecords(listing, (tail ? counted : entries) - *read);
       if (got <= 0)
       {
         ended = true;
@@ -1696,9 +1706,11 @@ void RyServerHandlerFiles::continueListings(bool giveBack)
         int read = 0;
         const int entries =
           std::min(LISTING_ENTRIES_PER_SHARE, LISTING_ENTRIES_PER_TURN - share.read);
+        const int counted = std::min(LISTING_COUNTED_SHARES * LISTING_ENTRIES_PER_SHARE,
+                                     LISTING_ENTRIES_PER_TURN - share.read);
         Listing &listing = queue.front();
-        const bool ended =
-          continueListing(client, &listing, entries, began + myListingMs, &read, &shareTimeUp);
+        const bool ended = continueListing(client, &listing, entries, counted,
+                                           began + myListingMs, &read, &shareTimeUp);
         if (ended)
           queue.pop_front();
         else if (!keepsFolder(listing, keepBelow, giveBack))
