@@ -1836,6 +1836,29 @@ int runChild(int fromParent, int toParent, int connections, bool multiple,
                                                                                                : 1;
 }
 
+/// The user's rounds (many::serveBeside) against a server named name
+/// beside the child's count peers, their work under way for 2 s before
+/// the user comes, every 3 s, five times; the server's turns timed while
+/// the user is served (how many, and the median, 99th percentile and
+/// longest in ms). The part's folder goes at the end.
+void serveTimed(const char *name, hostile::AttackChild *child, const std::string &dir,
+                const std::string &base, int count, long fileBytes, const char *whose,
+                many::BesidePeers *beside, std::vector<std::string> *problems, long *turnCount,
+                double turnMs[3])
+{
+  TurnTimes turns;
+  const auto watch = [&turns](RyServerBase *server, bool starting) {
+    if (starting)
+      server->addCycleCallback(turns.callback());
+    else
+      server->remCycleCallback(turns.callback());
+  };
+  if (many::serveBeside(name, child, dir, base, count, 2000, 5, 3000, fileBytes, whose, beside,
+                        problems, watch))
+    *turnCount = turns.figures(turnMs);
+  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 /// Makes count empty files in the new folder.
 bool makeFolderOf(const std::string &folder, int count)
 {
@@ -1902,20 +1925,8 @@ Figures run(int connections, int files, bool multiple, long descriptors = 0)
     hostile::limitDescriptorsAsOnARobot();
   else
     hostilepeers::raiseDescriptorLimit(3L * connections + 1024);
-  // Their listings under way for 2 s before the user comes; the server's
-  // turns timed while it is served.
-  TurnTimes turns;
-  const auto watch = [&turns](RyServerBase *server, bool starting) {
-    if (starting)
-      server->addCycleCallback(turns.callback());
-    else
-      server->remCycleCallback(turns.callback());
-  };
-  if (!many::serveBeside("Listers", &child, dir, base, connections, 2000, 5, 3000, fileBytes,
-                         "the listers", &figures.beside, &figures.problems, watch))
-    return figures;
-  figures.turns = turns.figures(figures.turnMs);
-  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  serveTimed("Listers", &child, dir, base, connections, fileBytes, "the listers", &figures.beside,
+             &figures.problems, &figures.turns, figures.turnMs);
   return figures;
 }
 
@@ -2018,18 +2029,8 @@ Figures run(int count, int depth, int ups)
   if (makeCostlyLinks(base, depth, count, ups) != folder)
     figures.problems.push_back("the links could not be made");
   hostile::limitDescriptorsAsOnARobot();
-  listers::TurnTimes turns;
-  const auto watch = [&turns](RyServerBase *server, bool starting) {
-    if (starting)
-      server->addCycleCallback(turns.callback());
-    else
-      server->remCycleCallback(turns.callback());
-  };
-  if (!many::serveBeside("Links", &child, dir, base, 1, 2000, 5, 3000, fileBytes, "the lister",
-                         &figures.beside, &figures.problems, watch))
-    return figures;
-  figures.turns = turns.figures(figures.turnMs);
-  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  listers::serveTimed("Links", &child, dir, base, 1, fileBytes, "the lister", &figures.beside,
+                      &figures.problems, &figures.turns, figures.turnMs);
   return figures;
 }
 
