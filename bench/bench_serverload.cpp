@@ -25,8 +25,21 @@
 // 3 s, five times. Goal: each step within 1 s. RY_LOAD_LISTERS picks the
 // counts of listers ("300", "1000"; all by default).
 //
-// RY_LOAD_PARTS picks parts by name: "slow", "busy", "listings", "load"
-// (the editors below), "hostile".
+// Then, each in a process of its own whose descriptors are limited, 1,000
+// such connections keeping 9 listings of the folder of 100,000 files with
+// 2,048 descriptors, and 480 with 1,024, in one packet and in several,
+// while the user logs in, lists, downloads 100 KB and uploads it back,
+// every 3 s, five times. Goal: each step within 1 s (RY_LOAD_LISTERS picks
+// "1000", "480").
+//
+// Then one connection keeping a listing of a folder 100 levels deep asked
+// for, whose 320 entries are links that each go into a folder and back up
+// 200 times before naming a file beside them (and 640 that do so 100
+// times), beside the user's rounds. Goal: each step within 1 s.
+//
+// RY_LOAD_PARTS picks parts by name: "slow", "busy", "listings",
+// "listers" (the limited ones), "links", "load" (the editors below),
+// "hostile".
 //
 // Then our robot server under load on 127.0.0.1: 50 editors (our own client
 // class, each on a thread of its own) connect at the same moment, log in,
@@ -86,6 +99,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "RyClientFileFromClient.h"
 #include "RyClientFileToClient.h"
 #include "RyLog.h"
 #include "RyServerHandlerFiles.h"
@@ -1079,7 +1093,8 @@ std::string startPart(const char *part, hostile::AttackChild *child,
 std::string prepareFiles(const std::string &dir, const char *name, int peers,
                          const char *fileName, long fileBytes)
 {
-  hostile::writeFile(dir + "/users.txt", "UserInfoVersion1\nuser other secret4 FileDownloading\n" +
+  hostile::writeFile(dir + "/users.txt",
+                     "UserInfoVersion1\nuser other secret4 FileDownloading FileUploading\n" +
                                            userLines(name, groupsFor(peers)));
   const std::string base = dir + "/served";
   mkdir(base.c_str(), 0700);
@@ -1136,15 +1151,17 @@ std::string bytesOf(const RyNetPacket &packet, int times)
 }
 
 /// What one round of the user took: its login, its listing of the top
-/// folder and its download of a 100 KB file (-1: not done within 10 s).
+/// folder, its download of a 100 KB file and (when asked) its upload of it
+/// (-1: not done within 10 s; -2: not asked).
 struct Steps
 {
   int loginMs = -1;
   int listingMs = -1;
   int downloadMs = -1;
+  int uploadMs = -2;
 };
 
-Steps userRound(int port, const std::string &localFile, long fileBytes)
+Steps userRound(int port, const std::string &localFile, long fileBytes, bool upload = false)
 {
   Steps steps;
   RyClientBase client;
@@ -1191,6 +1208,22 @@ Steps userRound(int port, const std::string &localFile, long fileBytes)
       steps.downloadMs = step.msecSince();
     getter.removeUpdateCallback(&doneCB);
   }
+  if (upload)
+  {
+    // The file just downloaded goes back under a name of its own, straight
+    // (all its packets as fast as the connection takes them).
+    steps.uploadMs = -1;
+    Done done;
+    RyFunctor1C<Done, int> doneCB(&done, &Done::got);
+    RyClientFileFromClient putter(&client);
+    putter.addUpdateCallback(&doneCB);
+    step.setToNow();
+    if (putter.putFileToDirectory(nullptr, "up.bin", localFile.c_str(),
+                                  RyClientFileFromClient::PACE_FULL) &&
+        cycleUntil(done) == 0)
+      steps.uploadMs = step.msecSince();
+    putter.removeUpdateCallback(&doneCB);
+  }
   client.disconnect();
   return steps;
 }
@@ -1203,9 +1236,12 @@ struct UserFigures
   int loginsIn = 0;
   int listingsServed = 0;
   int downloadsServed = 0;
+  int uploadsAsked = 0;
+  int uploadsServed = 0;
   int slowestLoginMs = -1;
   int slowestListingMs = -1;
   int slowestDownloadMs = -1;
+  int slowestUploadMs = -1;
 
   void add(const Steps &steps)
   {
@@ -1218,18 +1254,26 @@ struct UserFigures
     keep(steps.loginMs, &slowestLoginMs, &loginsIn);
     keep(steps.listingMs, &slowestListingMs, &listingsServed);
     keep(steps.downloadMs, &slowestDownloadMs, &downloadsServed);
+    if (steps.uploadMs != -2)
+    {
+      ++uploadsAsked;
+      keep(steps.uploadMs, &slowestUploadMs, &uploadsServed);
+    }
   }
   bool all() const
   {
     return rounds > 0 && loginsIn == rounds && listingsServed == rounds &&
-           downloadsServed == rounds;
+           downloadsServed == rounds && uploadsServed == uploadsAsked;
   }
   void print() const
   {
     std::printf("  the user: logged in %d times, the slowest in %d ms; listed %d times, the "
-                "slowest in %d ms; downloaded %d times, the slowest in %d ms\n",
+                "slowest in %d ms; downloaded %d times, the slowest in %d ms",
                 loginsIn, slowestLoginMs, listingsServed, slowestListingMs, downloadsServed,
                 slowestDownloadMs);
+    if (uploadsAsked > 0)
+      std::printf("; uploaded %d times, the slowest in %d ms", uploadsServed, slowestUploadMs);
+    std::printf("\n");
   }
   /// The parts of a goal of 1 s for each step.
   void addGoals(std::vector<std::pair<bool, const char *>> *parts) const
@@ -1237,6 +1281,8 @@ struct UserFigures
     parts->push_back({all() && slowestLoginMs <= 1000, "the user logged in within 1 s"});
     parts->push_back({all() && slowestListingMs <= 1000, "listed within 1 s"});
     parts->push_back({all() && slowestDownloadMs <= 1000, "downloaded 100 KB within 1 s"});
+    if (uploadsAsked > 0)
+      parts->push_back({all() && slowestUploadMs <= 1000, "uploaded 100 KB within 1 s"});
   }
 };
 
@@ -1244,14 +1290,14 @@ struct UserFigures
 /// as the one before ends), downloading into the folder dir, and the share
 /// of a core this process used meanwhile; the seconds they took.
 int serveRounds(int port, const std::string &dir, long fileBytes, int rounds, int periodMs,
-                UserFigures *user, double *processorShare)
+                UserFigures *user, double *processorShare, bool upload = false)
 {
   rusage before;
   getrusage(RUSAGE_SELF, &before);
   RyTime serving;
   for (int round = 0; round < rounds; ++round)
   {
-    user->add(userRound(port, dir + "/got.bin", fileBytes));
+    user->add(userRound(port, dir + "/got.bin", fileBytes, upload));
     while (serving.msecSince() < (round + 1) * periodMs)
       RyUtil::sleep(20);
   }
@@ -1273,6 +1319,8 @@ struct BesidePeers
   /// Logged in, logins failed, the part's own count, closed by the server.
   long reported[4] = {0, 0, 0, 0};
   UserFigures user;
+  /// The user uploads too (set before serveBeside).
+  bool upload = false;
   double processorShare = 0;
   int seconds = 0;
   long long logBytes = 0;
@@ -1319,7 +1367,7 @@ bool serveBeside(const char *name, hostile::AttackChild *child, const std::strin
   if (watch)
     watch(&server, true);
   out->seconds = serveRounds(port, dir, fileBytes, rounds, periodMs, &out->user,
-                             &out->processorShare);
+                             &out->processorShare, out->upload);
   if (watch)
     watch(&server, false);
   if (!child->finish(out->reported, sizeof(out->reported)))
@@ -1675,6 +1723,8 @@ struct Figures
   int connections = 0;
   int files = 0;
   bool multiple = false;
+  /// The server's process's descriptor limit (0: as the part chose it).
+  long descriptors = 0;
   /// The part's own count: listings that came whole.
   many::BesidePeers beside;
   // The server's turns while the user was served: how many, and the
@@ -1725,12 +1775,12 @@ private:
 constexpr int KEPT_ASKED = RyServerHandlerFiles::MAX_WAITING_LISTINGS + 1;
 
 /// The listers' process: each logs in (from 127.0.11.x, as many users and
-/// addresses as keep each under its bounds), asks for KEPT_ASKED listings
-/// of the folder "huge" and asks for another whenever one has come whole,
-/// reading every reply, until the parent closes its pipe. Reports: logged
-/// in, logins failed, listings that came whole, connections the server
-/// closed.
-int runChild(int fromParent, int toParent, int connections, bool multiple)
+/// addresses as keep each under its bounds), asks for kept listings of the
+/// folder and asks for another whenever one has come whole, reading every
+/// reply, until the parent closes its pipe. Reports: logged in, logins
+/// failed, listings that came whole, connections the server closed.
+int runChild(int fromParent, int toParent, int connections, bool multiple,
+             const std::string &folder = "huge", int kept = KEPT_ASKED)
 {
   int port = 0;
   if (::read(fromParent, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
@@ -1746,11 +1796,11 @@ int runChild(int fromParent, int toParent, int connections, bool multiple)
       peers[0]->command(multiple ? "getDirListingMultiplePackets" : "getDirListing"));
     RyNetPacket request;
     request.setCommand(command);
-    request.writeString("huge");
+    request.writeString(folder.c_str());
     request.finish();
     std::vector<bool> open(peers.size(), true);
     for (size_t i = 0; i < peers.size(); ++i)
-      open[i] = peers[i]->writeAll(many::bytesOf(request, KEPT_ASKED));
+      open[i] = peers[i]->writeAll(many::bytesOf(request, kept));
     for (;;)
     {
       bool moved = false;
@@ -1786,6 +1836,29 @@ int runChild(int fromParent, int toParent, int connections, bool multiple)
                                                                                                : 1;
 }
 
+/// The user's rounds (many::serveBeside) against a server named name
+/// beside the child's count peers, their work under way for 2 s before
+/// the user comes, every 3 s, five times; the server's turns timed while
+/// the user is served (how many, and the median, 99th percentile and
+/// longest in ms). The part's folder goes at the end.
+void serveTimed(const char *name, hostile::AttackChild *child, const std::string &dir,
+                const std::string &base, int count, long fileBytes, const char *whose,
+                many::BesidePeers *beside, std::vector<std::string> *problems, long *turnCount,
+                double turnMs[3])
+{
+  TurnTimes turns;
+  const auto watch = [&turns](RyServerBase *server, bool starting) {
+    if (starting)
+      server->addCycleCallback(turns.callback());
+    else
+      server->remCycleCallback(turns.callback());
+  };
+  if (many::serveBeside(name, child, dir, base, count, 2000, 5, 3000, fileBytes, whose, beside,
+                        problems, watch))
+    *turnCount = turns.figures(turnMs);
+  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 /// Makes count empty files in the new folder.
 bool makeFolderOf(const std::string &folder, int count)
 {
@@ -1812,13 +1885,16 @@ bool makeFolderOf(const std::string &folder, int count)
 /// folder of so many files asked for (in one packet or in several), from a
 /// process of their own, against our server with the file services; once
 /// their listings are under way a user from 127.0.0.9 logs in, lists the
-/// top folder and downloads 100 KB, every 3 s, five times.
-Figures run(int connections, int files, bool multiple)
+/// top folder and downloads 100 KB, every 3 s, five times. With
+/// descriptors, the server's process has that descriptor limit, and the
+/// user uploads the 100 KB too.
+Figures run(int connections, int files, bool multiple, long descriptors = 0)
 {
   Figures figures;
   figures.connections = connections;
   figures.files = files;
   figures.multiple = multiple;
+  figures.descriptors = descriptors;
   hostile::AttackChild child;
   const std::string dir = many::startPart(
     "listers", &child,
@@ -1834,25 +1910,23 @@ Figures run(int connections, int files, bool multiple)
   if (!makeFolderOf(base + "/huge", files))
     figures.problems.push_back("the large folder could not be made");
   // A robot's usual limit, unless the connections and the folders their
-  // listings hold open need more.
-  if (2 * connections + 256 <= 1024)
+  // listings hold open need more; or the part's own (the user, in this
+  // process, holds two or three of them meanwhile).
+  if (descriptors > 0)
+  {
+    rlimit limit;
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(descriptors);
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+      figures.problems.push_back("the descriptor limit could not be set");
+    figures.beside.upload = true;
+  }
+  else if (2 * connections + 256 <= 1024)
     hostile::limitDescriptorsAsOnARobot();
   else
     hostilepeers::raiseDescriptorLimit(3L * connections + 1024);
-  // Their listings under way for 2 s before the user comes; the server's
-  // turns timed while it is served.
-  TurnTimes turns;
-  const auto watch = [&turns](RyServerBase *server, bool starting) {
-    if (starting)
-      server->addCycleCallback(turns.callback());
-    else
-      server->remCycleCallback(turns.callback());
-  };
-  if (!many::serveBeside("Listers", &child, dir, base, connections, 2000, 5, 3000, fileBytes,
-                         "the listers", &figures.beside, &figures.problems, watch))
-    return figures;
-  figures.turns = turns.figures(figures.turnMs);
-  nftw(dir.c_str(), hostile::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  serveTimed("Listers", &child, dir, base, connections, fileBytes, "the listers", &figures.beside,
+             &figures.problems, &figures.turns, figures.turnMs);
   return figures;
 }
 
@@ -1860,10 +1934,13 @@ void report(const Figures &figures)
 {
   std::printf("%d logged in connections each keeping %d listings of a folder of %d files asked "
               "for (%s, from 127.0.11.x), while a user from 127.0.0.9 logs in, lists the top "
-              "folder and downloads 100 KB, every 3 s, %d times:\n",
+              "folder and downloads%s 100 KB, every 3 s, %d times",
               figures.connections, KEPT_ASKED, figures.files,
               figures.multiple ? "getDirListingMultiplePackets" : "getDirListing",
-              figures.beside.user.rounds);
+              figures.descriptors > 0 ? " and uploads" : "", figures.beside.user.rounds);
+  if (figures.descriptors > 0)
+    std::printf(", the server's descriptors limited to %ld", figures.descriptors);
+  std::printf(":\n");
   std::printf("  %ld logged in (%ld logins failed), %ld closed by the server; %ld listings came "
               "whole in %d s; this process used %.0f %% of a core meanwhile; the log grew by "
               "%lld bytes\n",
@@ -1874,6 +1951,103 @@ void report(const Figures &figures)
               "longest %.1f ms\n",
               figures.turns, figures.turnMs[0], figures.turnMs[1], figures.turnMs[2]);
   figures.beside.report(figures.connections, "every lister logged in", figures.problems);
+}
+}
+
+namespace links
+{
+/// A folder depth levels deep below base ("deep/d/d/..."), at its bottom a
+/// folder x, a file f and count links whose text goes into x and back up
+/// ups times before naming f (each a walk of hundreds of names that leads
+/// to a file inside the served folder): the folder's path below base, ""
+/// when it could not be made.
+std::string makeCostlyLinks(const std::string &base, int depth, int count, int ups)
+{
+  std::string folder = "deep";
+  for (int i = 0; i < depth; ++i)
+    folder += "/d";
+  std::string made = base;
+  for (size_t at = 0; at <= folder.size();)
+  {
+    size_t slash = folder.find('/', at);
+    if (slash == std::string::npos)
+      slash = folder.size();
+    made += "/" + folder.substr(at, slash - at);
+    if (mkdir(made.c_str(), 0700) != 0)
+      return "";
+    at = slash + 1;
+  }
+  hostile::writeFile(made + "/f", "the file every link leads to\n");
+  if (mkdir((made + "/x").c_str(), 0700) != 0)
+    return "";
+  std::string text;
+  for (int i = 0; i < ups; ++i)
+    text += "x/../";
+  text += "f";
+  for (int i = 0; i < count; ++i)
+    if (symlink(text.c_str(), (made + "/link-" + std::to_string(i)).c_str()) != 0)
+      return "";
+  return folder;
+}
+
+struct Figures
+{
+  int links = 0;
+  int depth = 0;
+  int ups = 0;
+  /// The part's own count: listings that came whole.
+  many::BesidePeers beside;
+  long turns = 0;
+  double turnMs[3] = {0, 0, 0};
+  std::vector<std::string> problems;
+};
+
+/// One logged in connection (from a process of its own) keeps a listing
+/// in one packet of a folder of such links asked for, asking for it again
+/// whenever it has come whole, while a user from 127.0.0.9 logs in, lists
+/// the top folder and downloads 100 KB, every 3 s, five times.
+Figures run(int count, int depth, int ups)
+{
+  Figures figures;
+  figures.links = count;
+  figures.depth = depth;
+  figures.ups = ups;
+  std::string folder = "deep";
+  for (int i = 0; i < depth; ++i)
+    folder += "/d";
+  hostile::AttackChild child;
+  const std::string dir = many::startPart(
+    "links", &child,
+    [folder](int fromParent, int toParent) {
+      return listers::runChild(fromParent, toParent, 1, false, folder, 1);
+    },
+    "the lister's", &figures.problems);
+  if (dir.empty())
+    return figures;
+  const long fileBytes = 100 * 1024;
+  const std::string base = many::prepareFiles(dir, "lister", 1, "small.bin", fileBytes);
+  if (makeCostlyLinks(base, depth, count, ups) != folder)
+    figures.problems.push_back("the links could not be made");
+  hostile::limitDescriptorsAsOnARobot();
+  listers::serveTimed("Links", &child, dir, base, 1, fileBytes, "the lister", &figures.beside,
+                      &figures.problems, &figures.turns, figures.turnMs);
+  return figures;
+}
+
+void report(const Figures &figures)
+{
+  std::printf("one logged in connection keeping a listing (getDirListing) of a folder %d levels "
+              "deep of %d links, each going into a folder and back up %d times before naming a "
+              "file beside them, asked for, while a user from 127.0.0.9 logs in, lists the top "
+              "folder and downloads 100 KB, every 3 s, %d times:\n",
+              figures.depth, figures.links, figures.ups, figures.beside.user.rounds);
+  const long came = figures.beside.reported[2];
+  std::printf("  %ld listings came whole in %d s (%.1f s each); the server's turns meanwhile: "
+              "%ld, median %.1f ms, 99th percentile %.1f ms, longest %.1f ms\n",
+              came, figures.beside.seconds,
+              came > 0 ? static_cast<double>(figures.beside.seconds) / static_cast<double>(came) : 0.0,
+              figures.turns, figures.turnMs[0], figures.turnMs[1], figures.turnMs[2]);
+  figures.beside.report(1, "the lister logged in", figures.problems);
 }
 }
 
@@ -1888,7 +2062,8 @@ int main()
     seconds = std::max(1, std::atoi(text));
 
   // RY_LOAD_PARTS names the parts to run ("slow", "busy", "listings",
-  // "load", "hostile", comma separated); all of them by default.
+  // "listers", "links", "load", "hostile", comma separated); all of them
+  // by default.
   const char *partsText = std::getenv("RY_LOAD_PARTS");
   const std::string partNames = partsText != nullptr ? std::string(",") + partsText + "," : "";
   const auto wanted = [&partNames](const char *name) {
@@ -1942,6 +2117,31 @@ int main()
       apart::run([&part]() {
         listers::report(listers::run(part.connections, part.files, part.multiple));
       });
+  // The listers beside a limit of the server's descriptors: 1,000 of them
+  // with 2,048 (as a server might run with), 480 with 1,024 (a robot's
+  // usual limit); the user uploads too.
+  const struct
+  {
+    int connections;
+    bool multiple;
+    long descriptors;
+  } limitedParts[] = {{1000, false, 2048}, {1000, true, 2048}, {480, false, 1024}, {480, true, 1024}};
+  for (const auto &part : limitedParts)
+    if (wanted("listers") &&
+        (listerCounts.empty() ||
+         listerCounts.find("," + std::to_string(part.connections) + ",") != std::string::npos))
+      apart::run([&part]() {
+        listers::report(listers::run(part.connections, 100000, part.multiple, part.descriptors));
+      });
+  // A listing whose every entry is a link of hundreds of names.
+  const struct
+  {
+    int links;
+    int ups;
+  } linkParts[] = {{320, 200}, {640, 100}};
+  for (const auto &part : linkParts)
+    if (wanted("links"))
+      apart::run([&part]() { links::report(links::run(part.links, 100, part.ups)); });
   if (!wanted("load") && !wanted("hostile"))
     return 0;
 

@@ -203,8 +203,9 @@ public:
   /// Connections logged in now.
   int getLoggedInCount();
   /// Every reply is bounded: while what a client's send queue holds (its
-  /// bytes, and RyServerClient::QUEUED_PACKET_COST for each packet) is
-  /// over perClient (2 MB by default), its requests are not read and its
+  /// bytes, and RyServerClient::QUEUED_PACKET_COST for each packet), with
+  /// what its work holds meanwhile (RyServerClient::holdForWork: a
+  /// listing's entries gathered for its packet), is over perClient (2 MB by default), its requests are not read and its
   /// periodic data not sent, and a client whose queue stays over it for
   /// stalledMs (60 s; negative: never) is dropped. The queues of all
   /// clients together are bounded as well: a request is read (and a
@@ -222,8 +223,9 @@ public:
   /// first, until there is room for its answer. Applies to connections
   /// accepted afterwards (the sum, at once).
   void setSendQueueBounds(long perClient, long allClients, int stalledMs = 60000);
-  /// What the send queues of all clients held after the loop's last pass
-  /// had written what their connections took, as those bounds count it.
+  /// What the send queues of all clients (and their work) held after the
+  /// loop's last pass had written what their connections took, as those
+  /// bounds count it.
   long getQueuedReplyBytes();
   /// What they hold at this moment (what the bounds go by).
   long getQueuedReplyBytesNow();

@@ -186,6 +186,16 @@ public:
   /// What the TCP packets queued for this client hold: their bytes and
   /// QUEUED_PACKET_COST for each (no lock taken).
   long getTcpQueuedHeld() const { return myTcpSender.getQueuedHeld(QUEUED_PACKET_COST); }
+  /// Bytes the client's work keeps in the server while it goes on besides
+  /// the replies queued (a listing's entries gathered for its packet):
+  /// they count as queued replies do, against the client's own bound, its
+  /// share and the bound of all (setSharedSendQueueBound). Negative: given
+  /// back. The worker gives back all it held before the client goes.
+  void holdForWork(long bytes);
+  long getWorkHeld() const { return myWorkHeld.load(std::memory_order_relaxed); }
+  /// What the client holds in all, as the bounds count it: its queued
+  /// replies and its work.
+  long getHeld() const { return getTcpQueuedHeld() + getWorkHeld(); }
   /// What a packet queued now would hold, as getTcpQueuedHeld counts it.
   static long heldBy(RyNetPacket *packet);
   /// Bounds every reply: while the client's queue holds more than
@@ -218,10 +228,18 @@ public:
   /// of the client waits for room (see wantsRoom).
   bool hasRoomFor(long bytes);
   /// Whether the queue holds more than its own bound now.
-  bool isSendQueueOverOwnBound() const { return getTcpQueuedHeld() > mySendQueueBound; }
+  bool isSendQueueOverOwnBound() const { return getHeld() > mySendQueueBound; }
   /// Gives up what waits to be sent to a client that is being dropped, at
-  /// once, so that the room it held is free in this turn of the server.
-  void dropQueuedReplies() { myTcpSender.dropQueued(); }
+  /// once, so that the room it held is free in this turn of the server
+  /// (what its work holds too, as far as the bound of all counts it).
+  void dropQueuedReplies();
+  /// While held, none of the client's requests are read (they wait in the
+  /// system's buffers, and its sending stops there), as when its replies
+  /// have no room: a handler holds them while what a request began waits
+  /// for what the server must find first (an upload for a descriptor), so
+  /// that the rest of it is not read before it can be taken. Loop thread.
+  void holdRequests(bool held) { myRequestsHeld = held; }
+  bool areRequestsHeld() const { return myRequestsHeld; }
   /// Sent only when the client holds a request for the packet's command;
   /// one that goes over TCP after all (a client that takes TCP only) only
   /// where it has room, as broadcastPacketTcp. False when it was not sent.
@@ -462,6 +480,12 @@ protected:
   const std::atomic<long> *myKeptRoom = nullptr;
   bool myRoomKept = false;
   const std::atomic<int> *mySharingClients = nullptr;
+  // See holdForWork; once the client is dropped (dropQueuedReplies), what
+  // its work still holds no longer counts in the bound of all.
+  std::atomic<long> myWorkHeld{0};
+  std::atomic<bool> myWorkLetGo{false};
+  // See holdRequests.
+  bool myRequestsHeld = false;
   // Since when the queue is over its bound (-1: it is not).
   long long myOverBoundSince = -1;
   int myLoginTimeLimit = 60 * 1000;

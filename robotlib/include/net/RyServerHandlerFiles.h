@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include "RyFunctor.h"
@@ -61,13 +60,30 @@ class RyServerClient;
 /// the end of each turn of the server's loop, taken in turn with the other
 /// clients' listings, at most a bounded number of entries per client and
 /// turn, and all of them together for as long again at most, the next
-/// turn beginning where that time ran out. So a folder of 100,000 files
-/// goes out in slices, many clients listing it cost each turn no more
-/// than those times, and every listing under way moves on within a round
-/// of them. Transfers leave a
+/// turn beginning where that time ran out. A share ends by that clock too,
+/// whatever its entries cost: once its looks at entries have cost more
+/// than a share of plain ones (a link's is a walk), the clock is looked at
+/// after each; and a walk goes through MAX_WALK_STEPS names at most. So a
+/// folder of 100,000 files goes out in slices, many clients listing it
+/// cost each turn no more than those times, and every listing under way
+/// moves on within a round of them. Transfers leave a
 /// reserve of descriptors free for accepting and logging in: a file or
 /// folder is opened only while the descriptors below the limit less the
-/// reserve are not all taken; otherwise the request waits. The commands are
+/// reserve are not all taken; otherwise the request waits (an upload too:
+/// its client's requests are not read meanwhile, see
+/// RyServerClient::holdRequests). A listing keeps its folder open between
+/// its shares only while the descriptors below the limit less twice the
+/// reserve are not all taken and no transfer waits for one: otherwise it
+/// gives it back, and opens it again for its next share, walked again from
+/// the base folder and known as the same folder by its device, inode and
+/// (where the file system keeps it) birth, or the listing ends there; it
+/// goes on where the system's place in the folder stood (a place that
+/// stays across opens, as on every file system that can be shared over
+/// NFS). What a listing under way holds (its entries gathered for its
+/// packet, a packet's room) counts against its client's bounds as a reply
+/// does (RyServerClient::holdForWork): it begins only where that has room,
+/// and one in several packets that finds none sends what it has and lets
+/// it go until room is made. The commands are
 /// one-shot: a periodic request for any of them is refused. Lines a client
 /// can repeat are logged through the server's limiters of its peers
 /// (RyServerClient::allowPeerLine, allowActivityLine): refusals and
@@ -125,16 +141,6 @@ public:
     PATH_NOT_A_FOLDER ///< its folder is a file: nothing there can be read or written
   };
 
-  /// One entry of a listing.
-  struct ListEntry
-  {
-    std::string name;
-    uint32_t modified;
-    uint32_t accessed;
-    uint32_t bytes;
-    bool directory;
-  };
-
   /// Downloads, and listings, of one client that wait behind the one
   /// under way at most.
   static constexpr int MAX_WAITING_DOWNLOADS = 64;
@@ -145,6 +151,16 @@ public:
   /// Folder entries a listing reads in one share, before the next client's
   /// listing has its share and the turn's time is looked at.
   static constexpr int LISTING_ENTRIES_PER_SHARE = 64;
+  /// Past the room of its packet, a listing in one packet only counts the
+  /// files that follow: a share then reads as many as this many shares
+  /// would (what the system's reading of a folder costs for each entry
+  /// grows when it is done a little at a time for many listings).
+  static constexpr int LISTING_COUNTED_SHARES = 4;
+  /// Names one walk goes through at most, those of the links it follows
+  /// counted in (a step up to a folder no longer as it was entered counts
+  /// the walk again from the base folder): beyond it the path is refused
+  /// as one leading nowhere.
+  static constexpr int MAX_WALK_STEPS = 4096;
 
   RyServerHandlerFiles(RyServerBase *server, const char *baseDirectory);
   virtual ~RyServerHandlerFiles();
@@ -205,6 +221,11 @@ public:
                                       ///< what it is (never a link)
     struct stat info = {};
     int links = 0;                    ///< links followed on the way
+    int steps = 0;                    ///< names gone through (see MAX_WALK_STEPS)
+    /// What the base folder and each of folders were as the walk entered
+    /// them: a step up goes to the folder's own ".." only while that is
+    /// still the folder the walk came from.
+    std::vector<struct stat> entered;
   };
   /// Walks a peer's path. forWriting: the last name is not followed (a link
   /// or a folder there is refused, as is a name longer than the folder
@@ -246,24 +267,53 @@ protected:
     bool isIdentityTelling = false;
     bool parked = false;
   };
-  /// A listing asked for, under way (its folder open) or waiting.
+  /// What tells a folder from any that takes its place: its device, its
+  /// inode and, where the file system keeps it, its birth.
+  struct FolderIdentity
+  {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool hasBirth = false;
+    long long birthSeconds = 0;
+    long birthNanoseconds = 0;
+  };
+  /// A listing asked for, under way or waiting.
   struct Listing
   {
     std::string dirName;
     uint16_t command = 0;
     bool multiplePackets = false;
     bool badPacket = false;
-    DIR *dir = nullptr;
-    // The folder's path below the base folder, as walked.
+    // Under way once its folder was first opened: the folder's path below
+    // the base folder as walked, and what it is, so that the folder opened
+    // again for a later share is the one the listing began with.
+    bool started = false;
     std::string walked;
-    // Multiple packets: the entries read and not sent yet, their size, and
-    // whether a packet went out. One packet: the entries kept, their size,
-    // and how many did not fit.
-    std::vector<ListEntry> dirs;
-    std::vector<ListEntry> files;
-    int used = 0;
+    FolderIdentity identity;
+    // The folder while it is open (-1: given back until the next share);
+    // the system's place in it after the last entry taken, where the next
+    // share goes on, and where the descriptor stands.
+    int fd = -1;
+    long long position = 0;
+    long long fdPosition = 0;
+    // The entries gathered, as the packet holds them: in several packets,
+    // those of the next packet; in one, the folders from the front and the
+    // files from the back (the last one read first). Their bytes and
+    // counts, whether a packet went out, and (one packet) how many did not
+    // fit.
+    std::vector<char> gathered;
+    int dirBytes = 0;
+    int fileBytes = 0;
+    int dirCount = 0;
+    int fileCount = 0;
     bool sentOne = false;
     long dropped = 0;
+    // What it holds against its client's bounds (0: nothing), and the
+    // size of the records the system gives for its folder, as seen.
+    long held = 0;
+    long recordBytes = 0;
+    long records = 0;
+    long largestRecord = 0;
   };
   struct Upload
   {
@@ -275,11 +325,15 @@ protected:
     bool interleaved = false;
     time_t timestamp = -1;
     RyTime lastPacket;
+    // Waiting for a descriptor, its file not made yet (its client's
+    // requests held meanwhile).
+    bool waiting = false;
   };
 
   void listing(RyServerClient *client, RyNetPacket *packet, bool multiplePackets);
-  // The turn's shares of the listings under way (see the class).
-  void continueListings();
+  // The turn's shares of the listings under way (see the class); giveBack:
+  // a transfer waited for a descriptor since the last turn.
+  void continueListings(bool giveBack);
   // The server's clock (RyServerBase::getClockMs), or 0 without a server.
   long long clockMs();
   // Whether a share of a listing may be read as its request is: such
@@ -287,13 +341,46 @@ protected:
   // under way may (setListingTime), counted from the first.
   bool atOnceTimeLeft();
   // Reads at most so many more entries of the client's listing (opening its
-  // folder first) and sends what it can; *read counts the entries read.
-  // True when the listing is done (sent or refused), false when it goes on
-  // later.
-  bool continueListing(RyServerClient *client, Listing *listing, int entries, int *read);
+  // folder first), or as many as counted where they are files only counted
+  // (see LISTING_COUNTED_SHARES), and sends what it can; *read counts the
+  // entries read. Once its looks have cost more than a share of plain
+  // entries, the clock is looked at after each: at deadline (the server's
+  // clock; negative: none) the share ends, and *timeUp says so. True when
+  // the listing is done (sent or refused), false when it goes on later.
+  bool continueListing(RyServerClient *client, Listing *listing, int entries, int counted,
+                       long long deadline, int *read, bool *timeUp);
+  // Whether the listing may have a share now (see the class): a listing
+  // holding nothing takes a packet's room where its client has it; one in
+  // several packets that finds no room for its next packet sends what it
+  // gathered and lets go of the room.
+  bool mayShare(RyServerClient *client, Listing *listing);
+  // Opens the listing's folder: the first time, answering a refusal;
+  // again, the same folder, or the listing ends where it stood. 1: open;
+  // 0: no descriptor to spare yet; -1: answered.
+  int openListingFolder(RyServerClient *client, Listing *listing);
+  // Reads the next records of the listing's folder (about as many as
+  // wanted) into myRecords: their bytes, 0 at the folder's end, or -1.
+  long readRecords(Listing *listing, int wanted);
+  static bool identityOf(int fd, FolderIdentity *identity);
+  static bool isSameFolder(const FolderIdentity &a, const FolderIdentity &b);
   // Sends the entries gathered for a multi-packet listing as one packet.
   void flushListing(RyServerClient *client, Listing *listing);
-  void closeListing(Listing *listing);
+  // Sends what is left of a listing whose folder has no more entries (or
+  // is no longer there) and lets go of what it holds.
+  void finishListing(RyServerClient *client, Listing *listing);
+  // Closes the listing's folder until its next share.
+  void giveBackFolder(Listing *listing);
+  // Whether a listing keeps its folder until its next share (see the
+  // class): keepBelow, the descriptors below which it may.
+  bool keepsFolder(const Listing &listing, long long keepBelow, bool giveBack);
+  long long listingKeepBelow();
+  // Lets go of all a listing holds (its folder, its entries, their room).
+  void releaseListing(RyServerClient *client, Listing *listing);
+  // The descriptor limit reckoned with (setDescriptorLimit).
+  long long descriptorLimit();
+  // Makes the temporary file of an upload (its path walked again): an
+  // upload code, or -1 while no descriptor is to spare.
+  int openUpload(RyServerClient *client, Upload *upload);
   // Opens the file of a download that waited; RETURN_OK, a refusal code,
   // or -1 when no descriptor is to spare yet.
   int openDownload(RyServerClient *client, Download *download);
@@ -343,6 +430,10 @@ protected:
   int myDescriptorLimit = 0;
   // A transfer found no descriptor to spare since the last cycle.
   bool myDescriptorsShort = false;
+  // The records of a folder's entries the system gave in a share (loop
+  // thread, under the data mutex; what is left at a share's end is read
+  // again by the listing's next).
+  std::vector<char> myRecords;
   RyLogLimiter myDescriptorLog{5000};
   std::map<RyServerClient *, Upload> myUploads;
 

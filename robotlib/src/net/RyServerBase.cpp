@@ -641,7 +641,7 @@ void RyServerBase::serveWantingRoom(std::vector<RyServerClient *> *wantingRoom,
     for (RyServerClient *client : myTurnClients)
       if (client->getState() == RyServerClient::STATE_CONNECTED &&
           client->overBoundFor(MAKE_ROOM_OVER_MS))
-        unread.emplace_back(client->getTcpQueuedHeld(), client);
+        unread.emplace_back(client->getHeld(), client);
     std::sort(unread.begin(), unread.end(),
               [](const std::pair<long, RyServerClient *> &a,
                  const std::pair<long, RyServerClient *> &b) { return a.first > b.first; });
@@ -1027,7 +1027,7 @@ void RyServerBase::loopOnce()
       anyIdle = anyIdle || client->hasIdlePackets();
       if (client->wantsRoom())
         wantingRoom.push_back(client);
-      queued += client->getTcpQueuedHeld();
+      queued += client->getHeld();
     }
     else
     {

@@ -107,6 +107,9 @@ RyServerClient::~RyServerClient()
 {
   // Said while the line's limiter is still there.
   myTcpSender.dropQueued();
+  // Whatever work of the client's still counts leaves the bound of all.
+  if (mySharedQueued != nullptr && !myWorkLetGo.exchange(true))
+    *mySharedQueued -= myWorkHeld.load();
   myTcpReceiver.setSocket(nullptr);
   myTcpSender.setSocket(nullptr);
   myTcpSocket.close();
@@ -264,7 +267,7 @@ bool RyServerClient::processTcp(const Turn &turn, int readiness)
   // while the largest reply it could make has room, and only up to the
   // client's share of the server's pass.
   bool waitsForRoom = false;
-  if (readable && myPacketsPerPass > 0)
+  if (readable && myPacketsPerPass > 0 && !myRequestsHeld)
   {
     if (!roomFor(LARGEST_REPLY))
       waitsForRoom = true;
@@ -272,7 +275,8 @@ bool RyServerClient::processTcp(const Turn &turn, int readiness)
     {
       const std::function<bool()> goOn = [this, &waitsForRoom]() {
         ++myPacketsRead;
-        if (myPacketsRead >= myPacketsPerPass)
+        // What the last request began waits, and the rest of it with it.
+        if (myPacketsRead >= myPacketsPerPass || myRequestsHeld)
           return false;
         waitsForRoom = !roomFor(LARGEST_REPLY);
         return !waitsForRoom;
@@ -316,7 +320,7 @@ bool RyServerClient::processTcp(const Turn &turn, int readiness)
   }
   if (myBytesWritten > 0 || myLastWrittenAt < 0)
     myLastWrittenAt = turn.now;
-  const long held = getTcpQueuedHeld();
+  const long held = getHeld();
   // Nothing of its own waits, and its connection would take an answer (one
   // that reads nothing has filled the system's buffers), yet the others'
   // replies left no room for what it asked: only the server can make room.
@@ -1048,6 +1052,14 @@ void RyServerClient::setSharedSendQueueBound(std::atomic<long> *total,
                                              const std::atomic<long> *kept)
 {
   myTcpSender.setSharedCount(total, QUEUED_PACKET_COST);
+  // What its work holds already moves from the old count to the new one.
+  if (!myWorkLetGo.load())
+  {
+    if (mySharedQueued != nullptr)
+      *mySharedQueued -= myWorkHeld.load();
+    if (total != nullptr)
+      *total += myWorkHeld.load();
+  }
   mySharedQueued = total;
   myAllQueuesBound = allBound;
   mySharingClients = clients;
@@ -1073,12 +1085,26 @@ bool RyServerClient::fitsInAll(long bytes, long *share) const
   return mySharedQueued->load() + bytes + kept <= all;
 }
 
+void RyServerClient::holdForWork(long bytes)
+{
+  myWorkHeld += bytes;
+  if (mySharedQueued != nullptr && !myWorkLetGo.load())
+    *mySharedQueued += bytes;
+}
+
+void RyServerClient::dropQueuedReplies()
+{
+  myTcpSender.dropQueued();
+  if (mySharedQueued != nullptr && !myWorkLetGo.exchange(true))
+    *mySharedQueued -= myWorkHeld.load();
+}
+
 bool RyServerClient::roomFor(long bytes) const
 {
   // A client being dropped is sent nothing more.
   if (myState.load() == STATE_DISCONNECTED)
     return false;
-  const long held = getTcpQueuedHeld();
+  const long held = getHeld();
   if (held > mySendQueueBound)
     return false;
   // What would be held counts, not what is: a check of what is held alone

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "RyFileStatus.h"
@@ -40,8 +42,6 @@ bool repliesBackedUp(RyServerClient *client)
          !client->hasRoomFor(RyServerClient::LARGEST_REPLY);
 }
 
-typedef RyServerHandlerFiles::ListEntry Entry;
-
 uint32_t clampToUInt32(long long value)
 {
   if (value < 0)
@@ -49,23 +49,10 @@ uint32_t clampToUInt32(long long value)
   return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
-void writeEntry(RyNetPacket *packet, const Entry &entry)
-{
-  packet->writeString(entry.name.c_str());
-  packet->writeUInt32(entry.modified);
-  packet->writeUInt32(entry.accessed);
-  packet->writeUInt32(entry.bytes);
-}
-
 /// What an entry of that name takes in a listing's packet.
 int entrySize(size_t nameLength)
 {
   return static_cast<int>(nameLength) + 1 + 12;
-}
-
-int entrySize(const Entry &entry)
-{
-  return entrySize(entry.name.size());
 }
 
 // Folders below the base folder that the clean-up of left-overs goes into:
@@ -219,7 +206,7 @@ RyServerHandlerFiles::~RyServerHandlerFiles()
   myDownloads.clear();
   for (auto &pair : myListings)
     for (Listing &listing : pair.second)
-      closeListing(&listing);
+      releaseListing(pair.first, &listing);
   myListings.clear();
   myUploads.clear();
   myDataMutex.unlock();
@@ -295,11 +282,10 @@ bool RyServerHandlerFiles::allowActivityLine(RyServerClient *client, const char 
   return client == nullptr || client->allowActivityLine(kind, more);
 }
 
-bool RyServerHandlerFiles::descriptorToSpare()
+long long RyServerHandlerFiles::descriptorLimit()
 {
   myDataMutex.lock();
   long long limit = myDescriptorLimit;
-  int reserve = myDescriptorReserve;
   myDataMutex.unlock();
   if (limit <= 0)
   {
@@ -310,6 +296,15 @@ bool RyServerHandlerFiles::descriptorToSpare()
     else
       limit = static_cast<long long>(rl.rlim_cur);
   }
+  return limit;
+}
+
+bool RyServerHandlerFiles::descriptorToSpare()
+{
+  const long long limit = descriptorLimit();
+  myDataMutex.lock();
+  int reserve = myDescriptorReserve;
+  myDataMutex.unlock();
   // The system hands out the lowest free descriptor: when that lies in the
   // reserve, every descriptor below the reserve is taken. So transfers
   // never hold one of the top descriptors, which stay for accepting and
@@ -391,8 +386,12 @@ bool walkToBase(int baseFd, Walk *walk)
   if (walk->folder >= 0)
     ::close(walk->folder);
   walk->folders.clear();
+  walk->entered.clear();
   walk->folder = openat(baseFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return walk->folder >= 0;
+  if (walk->folder < 0)
+    return false;
+  walk->entered.emplace_back();
+  return fstat(walk->folder, &walk->entered.back()) == 0;
 }
 
 // Enters the folder of that name in the walk's folder, never through a
@@ -403,9 +402,17 @@ int enterFolder(Walk *walk, const std::string &name)
       openat(walk->folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0)
     return errno != 0 ? errno : ENOENT;
+  struct stat info;
+  if (fstat(fd, &info) != 0)
+  {
+    const int error = errno != 0 ? errno : EIO;
+    ::close(fd);
+    return error;
+  }
   ::close(walk->folder);
   walk->folder = fd;
   walk->folders.push_back(name);
+  walk->entered.push_back(info);
   return 0;
 }
 
@@ -430,11 +437,33 @@ std::vector<std::string> namesOf(const std::string &path)
 
 RyServerHandlerFiles::PathCheck RyServerHandlerFiles::leaveFolder(Walk *walk)
 {
-  // A folder's own ".." is not trusted (the folder may have been moved
-  // meanwhile): the walk goes from the base folder again along the names.
   if (walk->folders.empty())
     return PATH_NOT_ALLOWED;
+  // The folder's own "..", while it leads to the folder the walk came from
+  // as it was then (what a folder moved or swapped in meanwhile cannot
+  // keep): one step, however deep the folder lies.
+  if (walk->entered.size() == walk->folders.size() + 1)
+  {
+    const int up = openat(walk->folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (up >= 0 && fstat(up, &info) == 0 &&
+        RyFileStatus::isSame(info, walk->entered[walk->entered.size() - 2]))
+    {
+      ::close(walk->folder);
+      walk->folder = up;
+      walk->folders.pop_back();
+      walk->entered.pop_back();
+      return PATH_OK;
+    }
+    if (up >= 0)
+      ::close(up);
+  }
+  // Otherwise it is not trusted: the walk goes from the base folder again
+  // along the names, each of them a step of the walk's.
   const std::vector<std::string> above(walk->folders.begin(), walk->folders.end() - 1);
+  walk->steps += static_cast<int>(above.size());
+  if (walk->steps > MAX_WALK_STEPS)
+    return PATH_NO_FOLDER;
   if (!walkToBase(myBaseFd, walk))
     return PATH_NO_FOLDER;
   for (const std::string &name : above)
@@ -525,11 +554,16 @@ RyServerHandlerFiles::PathCheck RyServerHandlerFiles::walkPath(const char *peerP
   walk->name.clear();
   walk->exists = false;
   walk->links = 0;
+  walk->steps = 0;
   if (!walkToBase(myBaseFd, walk))
     return PATH_NO_FOLDER;
   std::deque<std::string> pending(parts.begin(), parts.end());
   while (!pending.empty())
   {
+    // However the names come (links that each bring thousands), a walk
+    // costs so much at most.
+    if (++walk->steps > MAX_WALK_STEPS)
+      return PATH_NO_FOLDER;
     const std::string part = pending.front();
     pending.pop_front();
     // Only a link's text brings "..".
@@ -644,6 +678,75 @@ void RyServerHandlerFiles::netGetDirListingMultiplePackets(RyServerClient *clien
   listing(client, packet, true);
 }
 
+namespace
+{
+/// The room of the entries of one packet of a listing of that folder name:
+/// in several packets (each entry with its kind), or in one.
+int entriesRoom(const std::string &dirName, bool multiplePackets)
+{
+  const int nameRoom = static_cast<int>(dirName.size()) + 1;
+  return multiplePackets ? PACKET_ROOM - 2 - nameRoom - 2 : PACKET_ROOM - 2 - nameRoom - 4;
+}
+
+void putUInt32(char *at, uint32_t value)
+{
+  for (int i = 0; i < 4; ++i)
+    at[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+/// An entry as a listing's packet holds it (entrySize bytes): its name,
+/// its times and its size.
+void putEntry(char *at, const char *name, size_t length, const struct stat &info)
+{
+  std::memcpy(at, name, length + 1);
+  at += length + 1;
+  putUInt32(at, clampToUInt32(info.st_mtime));
+  putUInt32(at + 4, clampToUInt32(info.st_atime));
+  putUInt32(at + 8, clampToUInt32(info.st_size));
+}
+
+/// The size of the entry held so at that place.
+int heldEntrySize(const char *at)
+{
+  return entrySize(std::strlen(at));
+}
+
+// A record of the system's for a folder entry of the longest name, and
+// what one read of a folder's records takes at most.
+constexpr size_t LARGEST_RECORD = (offsetof(struct dirent64, d_name) + 256 + 7) & ~size_t(7);
+constexpr size_t RECORDS_AT_MOST = 8192;
+} // namespace
+
+bool RyServerHandlerFiles::identityOf(int fd, FolderIdentity *identity)
+{
+  struct statx info;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0)
+  {
+    // A system without statx: the device and inode alone.
+    struct stat plain;
+    if (fstat(fd, &plain) != 0)
+      return false;
+    *identity = FolderIdentity();
+    identity->device = plain.st_dev;
+    identity->inode = plain.st_ino;
+    return true;
+  }
+  identity->device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  identity->inode = info.stx_ino;
+  identity->hasBirth = (info.stx_mask & STATX_BTIME) != 0;
+  identity->birthSeconds = identity->hasBirth ? info.stx_btime.tv_sec : 0;
+  identity->birthNanoseconds = identity->hasBirth ? info.stx_btime.tv_nsec : 0;
+  return true;
+}
+
+bool RyServerHandlerFiles::isSameFolder(const FolderIdentity &a, const FolderIdentity &b)
+{
+  // Inode numbers are handed out again at once: a folder made where one
+  // was removed may have its number, never its birth.
+  return a.device == b.device && a.inode == b.inode && a.hasBirth == b.hasBirth &&
+         a.birthSeconds == b.birthSeconds && a.birthNanoseconds == b.birthNanoseconds;
+}
+
 void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
                                    bool multiplePackets)
 {
@@ -676,17 +779,146 @@ void RyServerHandlerFiles::listing(RyServerClient *client, RyNetPacket *packet,
   // those under way at the end of the turn, so reading requests stays
   // cheap however many clients list large folders.
   int read = 0;
-  if (queue.size() == 1 && !repliesBackedUp(client) && atOnceTimeLeft() &&
-      continueListing(client, &queue.front(), LISTING_ENTRIES_PER_SHARE, &read))
-    myListings.erase(client);
+  bool timeUp = false;
+  if (queue.size() == 1 && atOnceTimeLeft() && mayShare(client, &queue.front()))
+  {
+    Listing &under = queue.front();
+    if (continueListing(client, &under, LISTING_ENTRIES_PER_SHARE,
+                        LISTING_COUNTED_SHARES * LISTING_ENTRIES_PER_SHARE,
+                        myAtOnceBegan + myListingMs, &read, &timeUp))
+      myListings.erase(client);
+    else if (!keepsFolder(under, listingKeepBelow(), false))
+      giveBackFolder(&under);
+  }
   myDataMutex.unlock();
 }
 
-void RyServerHandlerFiles::closeListing(Listing *listing)
+long long RyServerHandlerFiles::listingKeepBelow()
 {
-  if (listing->dir != nullptr)
-    closedir(listing->dir);
-  listing->dir = nullptr;
+  myDataMutex.lock();
+  const int reserve = myDescriptorReserve;
+  myDataMutex.unlock();
+  return descriptorLimit() - 2LL * reserve;
+}
+
+bool RyServerHandlerFiles::keepsFolder(const Listing &listing, long long keepBelow, bool giveBack)
+{
+  return listing.fd >= 0 && !giveBack && !myDescriptorsShort && listing.fd < keepBelow;
+}
+
+void RyServerHandlerFiles::giveBackFolder(Listing *listing)
+{
+  if (listing->fd >= 0)
+    ::close(listing->fd);
+  listing->fd = -1;
+  // A descriptor opened again stands at the folder's start.
+  listing->fdPosition = 0;
+}
+
+void RyServerHandlerFiles::releaseListing(RyServerClient *client, Listing *listing)
+{
+  giveBackFolder(listing);
+  if (listing->held != 0 && client != nullptr)
+    client->holdForWork(-listing->held);
+  listing->held = 0;
+  std::vector<char>().swap(listing->gathered);
+}
+
+bool RyServerHandlerFiles::mayShare(RyServerClient *client, Listing *listing)
+{
+  const bool queueFull = client->getTcpQueuedCount() >= MAX_QUEUED_CHUNKS;
+  if (listing->held == 0)
+  {
+    // Its entries take a packet's room until they go out: it begins (or
+    // goes on) only where that fits, as a request is read only where its
+    // answer does.
+    if (queueFull || !client->hasRoomFor(RyServerClient::LARGEST_REPLY))
+      return false;
+    listing->held = RyServerClient::LARGEST_REPLY;
+    client->holdForWork(listing->held);
+    const size_t room = static_cast<size_t>(entriesRoom(listing->dirName, listing->multiplePackets));
+    if (listing->multiplePackets)
+      listing->gathered.reserve(room);
+    else
+      listing->gathered.resize(room);
+    return true;
+  }
+  // In one packet, the room taken is the answer's until it goes.
+  if (!listing->multiplePackets)
+    return true;
+  if (!client->hasRoomFor(RyServerClient::LARGEST_REPLY))
+  {
+    // No room for its next packet: what it gathered goes out (in the room
+    // it took), and it waits holding nothing, so that listings cannot hold
+    // the room of all while none can go on.
+    if (listing->dirCount > 0)
+      flushListing(client, listing);
+    client->holdForWork(-listing->held);
+    listing->held = 0;
+    std::vector<char>().swap(listing->gathered);
+    return false;
+  }
+  return !queueFull;
+}
+
+int RyServerHandlerFiles::openListingFolder(RyServerClient *client, Listing *listing)
+{
+  const char *dirName = listing->dirName.c_str();
+  Walk walk;
+  const PathCheck check = listing->badPacket ? PATH_BAD_NAME : walkPath(dirName, false, &walk);
+  const bool isFolder = check == PATH_OK && walk.exists && S_ISDIR(walk.info.st_mode);
+  if (listing->started)
+  {
+    // The folder of its earlier shares, walked to again as a request's
+    // path is: another one there now (or none) ends the listing with what
+    // it has, as the folder's end would, and nothing of it is listed.
+    if (isFolder)
+    {
+      if (!descriptorToSpare())
+        return 0;
+      FolderIdentity now;
+      const int fd = walk.open(O_DIRECTORY);
+      if (fd >= 0 && identityOf(fd, &now) && isSameFolder(now, listing->identity))
+      {
+        listing->fd = fd;
+        listing->fdPosition = 0;
+        listing->walked = walk.walked();
+        return 1;
+      }
+      if (fd >= 0)
+        ::close(fd);
+    }
+    finishListing(client, listing);
+    return -1;
+  }
+  uint16_t code = RETURN_OK;
+  int fd = -1;
+  if (check != PATH_OK)
+    code = refusalCode(check);
+  else if (!isFolder)
+    code = RETURN_NOT_FOUND;
+  else if (!descriptorToSpare())
+    return 0;
+  else if ((fd = walk.open(O_DIRECTORY)) < 0 || !identityOf(fd, &listing->identity))
+    code = RETURN_NOT_FOUND;
+  if (code != RETURN_OK)
+  {
+    if (fd >= 0)
+      ::close(fd);
+    logRefusal(client, "listing", dirName, code);
+    RyNetPacket reply(32005);
+    reply.setCommand(listing->command);
+    reply.writeUInt16(code);
+    client->sendPacketTcp(&reply);
+    releaseListing(client, listing);
+    return -1;
+  }
+  listing->started = true;
+  listing->fd = fd;
+  listing->position = 0;
+  listing->fdPosition = 0;
+  listing->walked = walk.walked();
+  return 1;
 }
 
 void RyServerHandlerFiles::flushListing(RyServerClient *client, Listing *listing)
@@ -695,157 +927,29 @@ void RyServerHandlerFiles::flushListing(RyServerClient *client, Listing *listing
   reply.setCommand(listing->command);
   reply.writeUInt16(RETURN_OK);
   reply.writeString(listing->dirName.c_str());
-  reply.writeUInt16(static_cast<uint16_t>(listing->dirs.size()));
-  for (const Entry &entry : listing->dirs)
-  {
-    reply.writeInt8(entry.directory ? 1 : 2);
-    writeEntry(&reply, entry);
-  }
+  reply.writeUInt16(static_cast<uint16_t>(listing->dirCount));
+  reply.writeBytes(listing->gathered.data(), listing->dirBytes);
   client->sendPacketTcp(&reply);
-  listing->dirs.clear();
-  listing->used = 0;
+  listing->gathered.clear();
+  listing->dirBytes = 0;
+  listing->dirCount = 0;
   listing->sentOne = true;
 }
 
-bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *listing, int entries,
-                                           int *read)
+void RyServerHandlerFiles::finishListing(RyServerClient *client, Listing *listing)
 {
-  *read = 0;
-  const char *dirName = listing->dirName.c_str();
-  if (listing->dir == nullptr)
-  {
-    uint16_t code = RETURN_OK;
-    Walk walk;
-    const PathCheck check =
-        listing->badPacket ? PATH_BAD_NAME : walkPath(dirName, false, &walk);
-    int fd = -1;
-    if (check != PATH_OK)
-      code = refusalCode(check);
-    else if (!walk.exists || !S_ISDIR(walk.info.st_mode))
-      code = RETURN_NOT_FOUND;
-    else if (!descriptorToSpare())
-      return false;
-    else if ((fd = walk.open(O_DIRECTORY)) < 0 || (listing->dir = fdopendir(fd)) == nullptr)
-    {
-      if (fd >= 0)
-        ::close(fd);
-      code = RETURN_NOT_FOUND;
-    }
-    else
-      listing->walked = walk.walked();
-    if (code != RETURN_OK)
-    {
-      logRefusal(client, "listing", dirName, code);
-      RyNetPacket reply(32005);
-      reply.setCommand(listing->command);
-      reply.writeUInt16(code);
-      client->sendPacketTcp(&reply);
-      return true;
-    }
-  }
-
-  const int nameRoom = static_cast<int>(listing->dirName.size()) + 1;
-  // Multiple packets: the room of one packet's entries; one packet: the
-  // room of all of them.
-  const int room = listing->multiplePackets ? PACKET_ROOM - 2 - nameRoom - 2
-                                            : PACKET_ROOM - 2 - nameRoom - 4;
-  bool ended = false;
-  while (*read < entries)
-  {
-    dirent *item = readdir(listing->dir);
-    if (item == nullptr)
-    {
-      ended = true;
-      break;
-    }
-    ++*read;
-    if (item->d_name[0] == '.')
-      continue;
-    // A look at an entry (its name looked up, its inode read) is most of
-    // what a listing costs, so it is spared where the folder's own record
-    // tells the outcome: what is neither a folder, a file nor a link is
-    // never listed, and a file that a one-packet answer has no room for is
-    // only counted.
-    const unsigned char type = item->d_type;
-    if (type != DT_UNKNOWN && type != DT_DIR && type != DT_REG && type != DT_LNK)
-      continue;
-    if (!listing->multiplePackets && type == DT_REG &&
-        listing->used + entrySize(std::strlen(item->d_name)) > room)
-    {
-      ++listing->dropped;
-      continue;
-    }
-    struct stat info;
-    if (fstatat(dirfd(listing->dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-      continue;
-    if (S_ISLNK(info.st_mode))
-    {
-      // Shown where it leads, when that lies inside the base folder and is
-      // not hidden.
-      Walk walk;
-      const std::string path = listing->walked.empty()
-                                 ? std::string(item->d_name)
-                                 : listing->walked + "/" + item->d_name;
-      if (walkPath(path.c_str(), false, &walk) != PATH_OK || !walk.exists)
-        continue;
-      info = walk.info;
-    }
-    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
-      continue;
-    Entry entry{item->d_name, clampToUInt32(info.st_mtime), clampToUInt32(info.st_atime),
-                clampToUInt32(info.st_size), S_ISDIR(info.st_mode)};
-    const int size = entrySize(entry);
-    if (listing->multiplePackets)
-    {
-      // The entries of this packet go in dirs, directories and files alike.
-      const bool full = listing->used + size + 1 > room || listing->dirs.size() >= UINT16_MAX;
-      if (full)
-        flushListing(client, listing);
-      listing->dirs.push_back(std::move(entry));
-      listing->used += size + 1;
-      // The packets of a long listing wait in the client's queue only as
-      // far as its connection takes them, and the server's bounds allow.
-      if (full && repliesBackedUp(client))
-        break;
-    }
-    else if (entry.directory)
-    {
-      // Folders come first: files make way for them.
-      while (listing->used + size > room && !listing->files.empty())
-      {
-        listing->used -= entrySize(listing->files.back());
-        listing->files.pop_back();
-        ++listing->dropped;
-      }
-      if (listing->used + size <= room)
-      {
-        listing->dirs.push_back(std::move(entry));
-        listing->used += size;
-      }
-      else
-        ++listing->dropped;
-    }
-    else if (listing->used + size <= room)
-    {
-      listing->files.push_back(std::move(entry));
-      listing->used += size;
-    }
-    else
-      ++listing->dropped;
-  }
-  if (!ended)
-    return false;
-  closeListing(listing);
-
+  giveBackFolder(listing);
   if (listing->multiplePackets)
   {
-    if (!listing->dirs.empty() || !listing->sentOne)
+    if (listing->dirCount > 0 || !listing->sentOne)
       flushListing(client, listing);
     RyNetPacket end(32005);
     end.setCommand(listing->command);
     client->sendPacketTcp(&end);
-    return true;
+    releaseListing(client, listing);
+    return;
   }
+  const char *dirName = listing->dirName.c_str();
   std::string more;
   if (listing->dropped > 0 && client->allowPeerLine("listing too long", &more))
     RyLog::log(RyLog::Normal,
@@ -856,13 +960,223 @@ bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *list
   reply.setCommand(listing->command);
   reply.writeUInt16(RETURN_OK);
   reply.writeString(dirName);
-  for (std::vector<Entry> *list : {&listing->dirs, &listing->files})
-  {
-    reply.writeUInt16(static_cast<uint16_t>(list->size()));
-    for (const Entry &entry : *list)
-      writeEntry(&reply, entry);
-  }
+  reply.writeUInt16(static_cast<uint16_t>(listing->dirCount));
+  reply.writeBytes(listing->gathered.data(), listing->dirBytes);
+  reply.writeUInt16(static_cast<uint16_t>(listing->fileCount));
+  // The files lie at the back, the last one read first: they go out in the
+  // order read.
+  const int room = static_cast<int>(listing->gathered.size());
+  std::vector<int> starts;
+  starts.reserve(static_cast<size_t>(listing->fileCount));
+  for (int at = room - listing->fileBytes; at < room; at += heldEntrySize(&listing->gathered[at]))
+    starts.push_back(at);
+  for (auto at = starts.rbegin(); at != starts.rend(); ++at)
+    reply.writeBytes(&listing->gathered[static_cast<size_t>(*at)],
+                     heldEntrySize(&listing->gathered[static_cast<size_t>(*at)]));
   client->sendPacketTcp(&reply);
+  releaseListing(client, listing);
+}
+
+long RyServerHandlerFiles::readRecords(Listing *listing, int wanted)
+{
+  // About as many records as the share still takes, by their size so far,
+  // so that few are read beyond them: the next share then goes on where
+  // the descriptor stands, and the system need not find the place again.
+  const long typical =
+    listing->records > 0 ? (listing->recordBytes + listing->records - 1) / listing->records : 32;
+  size_t bytes = static_cast<size_t>(std::max(1, wanted)) * static_cast<size_t>(std::max(1L, typical));
+  bytes = std::min(RECORDS_AT_MOST,
+                   std::max(bytes, static_cast<size_t>(std::max(32L, listing->largestRecord))));
+  if (myRecords.size() < RECORDS_AT_MOST)
+    myRecords.resize(RECORDS_AT_MOST);
+  ssize_t got = getdents64(listing->fd, myRecords.data(), bytes);
+  // Too little room for the next record: room for the longest.
+  if (got < 0 && errno == EINVAL && bytes < LARGEST_RECORD)
+    got = getdents64(listing->fd, myRecords.data(), LARGEST_RECORD);
+  if (got <= 0)
+    return got;
+  long count = 0;
+  for (size_t at = 0; at < static_cast<size_t>(got);)
+  {
+    const auto *record = reinterpret_cast<const struct dirent64 *>(myRecords.data() + at);
+    listing->fdPosition = record->d_off;
+    listing->largestRecord = std::max(listing->largestRecord, static_cast<long>(record->d_reclen));
+    at += record->d_reclen;
+    ++count;
+  }
+  listing->records += count;
+  listing->recordBytes += got;
+  return got;
+}
+
+bool RyServerHandlerFiles::continueListing(RyServerClient *client, Listing *listing, int entries,
+                                           int counted, long long deadline, int *read,
+                                           bool *timeUp)
+{
+  *read = 0;
+  *timeUp = false;
+  if (listing->fd < 0)
+  {
+    const int opened = openListingFolder(client, listing);
+    if (opened < 0)
+      return true;
+    if (opened == 0)
+    {
+      // Waits for a descriptor; one that has gathered nothing yet holds
+      // nothing meanwhile.
+      if (!listing->started)
+        releaseListing(client, listing);
+      return false;
+    }
+  }
+  if (listing->fdPosition != listing->position)
+  {
+    // Opened again, or records read beyond the last entry taken: the
+    // share goes on after that entry.
+    if (lseek(listing->fd, static_cast<off_t>(listing->position), SEEK_SET) < 0)
+    {
+      finishListing(client, listing);
+      return true;
+    }
+    listing->fdPosition = listing->position;
+  }
+
+  const int room = entriesRoom(listing->dirName, listing->multiplePackets);
+  const int folder = listing->fd;
+  std::vector<char> &gathered = listing->gathered;
+  size_t at = 0;
+  size_t end = 0;
+  // What the share's looks at entries cost (a look 1, a link's walk its
+  // steps), and that cost when the clock was last looked at.
+  int cost = 0;
+  int costLooked = 0;
+  bool ended = false;
+  for (;;)
+  {
+    // The files a one-packet answer has no room for cost less to look at
+    // than the system's reading them costs when it is done a share at a
+    // time for many listings: past its packet's room, a share reads as
+    // many as counted, each reading taken whole.
+    const bool tail = !listing->multiplePackets && listing->dropped > 0;
+    if (*read >= entries && !(tail && at < end && *read < counted && cost < entries))
+      break;
+    // However much each entry costs, a share ends when its time is up,
+    // once it has cost more than a share of plain entries would.
+    if (cost > LISTING_ENTRIES_PER_SHARE && cost != costLooked && deadline >= 0)
+    {
+      costLooked = cost;
+      if (clockMs() >= deadline)
+      {
+        *timeUp = true;
+        break;
+      }
+    }
+    if (at == end)
+    {
+      const long got = readRecords(listing, (tail ? counted : entries) - *read);
+      if (got <= 0)
+      {
+        ended = true;
+        break;
+      }
+      at = 0;
+      end = static_cast<size_t>(got);
+    }
+    const auto *item = reinterpret_cast<const struct dirent64 *>(myRecords.data() + at);
+    at += item->d_reclen;
+    const long long before = listing->position;
+    listing->position = item->d_off;
+    ++*read;
+    const char *name = item->d_name;
+    if (name[0] == '.')
+      continue;
+    // A look at an entry (its name looked up, its inode read) is most of
+    // what a listing costs, so it is spared where the folder's own record
+    // tells the outcome: what is neither a folder, a file nor a link is
+    // never listed, and a file that a one-packet answer has no room for is
+    // only counted.
+    const unsigned char type = item->d_type;
+    if (type != DT_UNKNOWN && type != DT_DIR && type != DT_REG && type != DT_LNK)
+      continue;
+    const size_t length = std::strlen(name);
+    const int size = entrySize(length);
+    if (!listing->multiplePackets && type == DT_REG &&
+        listing->dirBytes + listing->fileBytes + size > room)
+    {
+      ++listing->dropped;
+      continue;
+    }
+    struct stat info;
+    ++cost;
+    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    if (S_ISLNK(info.st_mode))
+    {
+      // Shown where it leads, when that lies inside the base folder and is
+      // not hidden.
+      Walk walk;
+      const std::string path =
+        listing->walked.empty() ? std::string(name) : listing->walked + "/" + name;
+      const PathCheck check = walkPath(path.c_str(), false, &walk);
+      cost += walk.steps;
+      if (check != PATH_OK || !walk.exists)
+        continue;
+      info = walk.info;
+    }
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+      continue;
+    const bool directory = S_ISDIR(info.st_mode);
+    if (listing->multiplePackets)
+    {
+      // The entries of this packet, folders and files alike.
+      if (listing->dirBytes + size + 1 > room || listing->dirCount >= UINT16_MAX)
+      {
+        // The packet is full and its client's replies have no room for it
+        // now: the entry is taken again by the next share.
+        if (repliesBackedUp(client))
+        {
+          listing->position = before;
+          --*read;
+          break;
+        }
+        flushListing(client, listing);
+      }
+      gathered.resize(static_cast<size_t>(listing->dirBytes + size + 1));
+      gathered[static_cast<size_t>(listing->dirBytes)] = static_cast<char>(directory ? 1 : 2);
+      putEntry(&gathered[static_cast<size_t>(listing->dirBytes + 1)], name, length, info);
+      listing->dirBytes += size + 1;
+      ++listing->dirCount;
+    }
+    else if (directory)
+    {
+      // Folders come first: files make way for them, the last read first.
+      while (listing->dirBytes + listing->fileBytes + size > room && listing->fileCount > 0)
+      {
+        listing->fileBytes -= heldEntrySize(&gathered[static_cast<size_t>(room - listing->fileBytes)]);
+        --listing->fileCount;
+        ++listing->dropped;
+      }
+      if (listing->dirBytes + listing->fileBytes + size <= room)
+      {
+        putEntry(&gathered[static_cast<size_t>(listing->dirBytes)], name, length, info);
+        listing->dirBytes += size;
+        ++listing->dirCount;
+      }
+      else
+        ++listing->dropped;
+    }
+    else if (listing->dirBytes + listing->fileBytes + size <= room)
+    {
+      listing->fileBytes += size;
+      putEntry(&gathered[static_cast<size_t>(room - listing->fileBytes)], name, length, info);
+      ++listing->fileCount;
+    }
+    else
+      ++listing->dropped;
+  }
+  if (!ended)
+    return false;
+  finishListing(client, listing);
   return true;
 }
 
@@ -1051,38 +1365,28 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     int32_t timestamp = withTimestamp ? packet->readInt32() : -1;
     if (it != myUploads.end())
       myUploads.erase(it);
-    uint16_t code = RETURN_OK;
-    std::unique_ptr<RyTempFile> file(new RyTempFile);
-    Walk walk;
-    const PathCheck check = walkPath(name, true, &walk);
-    if (check != PATH_OK)
-      code = uploadRefusalCode(check);
-    else if (isUploadingElsewhere(client, walk.walked()))
-      code = UPLOAD_BUSY;
-    else if (!descriptorToSpare())
-      code = UPLOAD_TEMP_ERROR;
-    else if (!file->openAt(walk.folder, walk.name.c_str()))
-      code = UPLOAD_TEMP_ERROR;
-    if (code != RETURN_OK)
-    {
-      myDataMutex.unlock();
-      logRefusal(client, "upload", name, code);
-      sendCode(client, command, code, name);
-      return;
-    }
-    std::string more;
-    if (allowActivityLine(client, "upload", &more))
-      RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'%s",
-                 RyLog::escaped(name).c_str(), more.c_str());
-    Upload &upload = myUploads[client];
-    upload.file = std::move(file);
+    Upload upload;
     upload.name = name;
-    upload.walked = walk.walked();
     upload.command = command;
     upload.interleaved = interleaved;
     upload.timestamp = withTimestamp ? static_cast<time_t>(timestamp) : -1;
+    const int code = openUpload(client, &upload);
+    if (code > 0)
+    {
+      myDataMutex.unlock();
+      logRefusal(client, "upload", name, code);
+      sendCode(client, command, static_cast<uint16_t>(code), name);
+      return;
+    }
+    // Without a descriptor to spare it waits its turn, as a download does:
+    // the rest of it is not read meanwhile (its client's requests are
+    // held), and it is made at a later turn (see cycle).
+    upload.waiting = code < 0;
+    if (upload.waiting)
+      client->holdRequests(true);
+    myUploads[client] = std::move(upload);
     myDataMutex.unlock();
-    if (interleaved)
+    if (interleaved && code == UPLOAD_OK)
       sendCode(client, command, UPLOAD_GO_AHEAD, name);
     return;
   }
@@ -1165,6 +1469,31 @@ void RyServerHandlerFiles::netPutFile(RyServerClient *client, RyNetPacket *packe
     sendCode(client, command, code, name);
 }
 
+int RyServerHandlerFiles::openUpload(RyServerClient *client, Upload *upload)
+{
+  const char *name = upload->name.c_str();
+  Walk walk;
+  const PathCheck check = walkPath(name, true, &walk);
+  if (check != PATH_OK)
+    return uploadRefusalCode(check);
+  upload->walked = walk.walked();
+  if (isUploadingElsewhere(client, upload->walked))
+    return UPLOAD_BUSY;
+  if (!descriptorToSpare())
+    return -1;
+  std::unique_ptr<RyTempFile> file(new RyTempFile);
+  if (!file->openAt(walk.folder, walk.name.c_str()))
+    return UPLOAD_TEMP_ERROR;
+  std::string more;
+  if (allowActivityLine(client, "upload", &more))
+    RyLog::log(RyLog::Normal, "RyServerHandlerFiles: Receiving file '%s'%s",
+               RyLog::escaped(name).c_str(), more.c_str());
+  upload->file = std::move(file);
+  upload->waiting = false;
+  upload->lastPacket.setToNow();
+  return UPLOAD_OK;
+}
+
 bool RyServerHandlerFiles::isUploadingElsewhere(RyServerClient *client,
                                                 const std::string &walked)
 {
@@ -1220,6 +1549,12 @@ void RyServerHandlerFiles::cycle()
   // transfers waiting.
   const bool parkStalled = myDescriptorsShort;
   myDescriptorsShort = false;
+  // So do the listings between their shares, each opening its folder
+  // again for its next.
+  if (parkStalled)
+    for (auto &pair : myListings)
+      if (!pair.second.empty())
+        giveBackFolder(&pair.second.front());
   // One download at a time per client, in the order asked: only the first
   // of each client's is looked at.
   for (auto it = myDownloads.begin(); it != myDownloads.end();)
@@ -1264,10 +1599,38 @@ void RyServerHandlerFiles::cycle()
     }
     it = myDownloads.upper_bound(client);
   }
-  continueListings();
+  // Uploads that wait for a descriptor, before the listings take one for
+  // their shares.
+  for (auto &pair : myUploads)
+  {
+    Upload &upload = pair.second;
+    if (!upload.waiting || !descriptorToSpare())
+      continue;
+    const int code = openUpload(pair.first, &upload);
+    if (code < 0)
+      continue;
+    pair.first->holdRequests(false);
+    if (code != UPLOAD_OK)
+    {
+      logRefusal(pair.first, "upload", upload.name.c_str(), code);
+      sendCode(pair.first, upload.command, static_cast<uint16_t>(code), upload.name.c_str());
+      upload.waiting = false;
+    }
+    else if (upload.interleaved)
+      sendCode(pair.first, upload.command, UPLOAD_GO_AHEAD, upload.name.c_str());
+  }
+  // Those refused go: their packets that come now are those of no upload.
+  for (auto it = myUploads.begin(); it != myUploads.end();)
+    if (!it->second.waiting && !it->second.file)
+      it = myUploads.erase(it);
+    else
+      ++it;
+  continueListings(parkStalled);
   for (auto it = myUploads.begin(); it != myUploads.end();)
   {
-    if (myUploadTimeout > 0 && it->second.lastPacket.msecSince() > myUploadTimeout)
+    if (it->second.waiting)
+      ++it;
+    else if (myUploadTimeout > 0 && it->second.lastPacket.msecSince() > myUploadTimeout)
     {
       std::string more;
       if (allowActivityLine(it->first, "upload stalled", &more))
@@ -1297,12 +1660,13 @@ bool RyServerHandlerFiles::atOnceTimeLeft()
   return clockMs() - myAtOnceBegan < myListingMs;
 }
 
-void RyServerHandlerFiles::continueListings()
+void RyServerHandlerFiles::continueListings(bool giveBack)
 {
   myAtOnceBegan = -1;
   if (myListings.empty())
     return;
   const long long began = clockMs();
+  const long long keepBelow = listingKeepBelow();
   // Each client's listings, from the one whose share comes first this
   // turn, with what they have read in it.
   struct Share
@@ -1335,14 +1699,22 @@ void RyServerHandlerFiles::continueListings()
       RyServerClient *client = share.listings->first;
       std::deque<Listing> &queue = share.listings->second;
       bool moved = false;
-      if (!queue.empty() && share.read < LISTING_ENTRIES_PER_TURN && !repliesBackedUp(client))
+      bool shareTimeUp = false;
+      if (!queue.empty() && share.read < LISTING_ENTRIES_PER_TURN &&
+          mayShare(client, &queue.front()))
       {
         int read = 0;
         const int entries =
           std::min(LISTING_ENTRIES_PER_SHARE, LISTING_ENTRIES_PER_TURN - share.read);
-        const bool ended = continueListing(client, &queue.front(), entries, &read);
+        const int counted = std::min(LISTING_COUNTED_SHARES * LISTING_ENTRIES_PER_SHARE,
+                                     LISTING_ENTRIES_PER_TURN - share.read);
+        Listing &listing = queue.front();
+        const bool ended = continueListing(client, &listing, entries, counted,
+                                           began + myListingMs, &read, &shareTimeUp);
         if (ended)
           queue.pop_front();
+        else if (!keepsFolder(listing, keepBelow, giveBack))
+          giveBackFolder(&listing);
         share.read += read;
         moved = ended || read > 0;
       }
@@ -1351,7 +1723,7 @@ void RyServerHandlerFiles::continueListings()
         share.done = true;
         --going;
       }
-      if (moved && clockMs() - began >= myListingMs)
+      if (moved && (shareTimeUp || clockMs() - began >= myListingMs))
       {
         timeUp = true;
         myNextLister = order[(i + 1) % order.size()].listings->first;
@@ -1373,7 +1745,7 @@ void RyServerHandlerFiles::clientRemoved(RyServerClient *client)
   if (listings != myListings.end())
   {
     for (Listing &listing : listings->second)
-      closeListing(&listing);
+      releaseListing(client, &listing);
     myListings.erase(listings);
   }
   myUploads.erase(client);

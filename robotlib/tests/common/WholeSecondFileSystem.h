@@ -18,24 +18,30 @@
 /// A small file system of its own whose files' times have whole seconds, as
 /// ext2 and ext3 (and many network file systems) keep them: an ext2 image
 /// with inodes too small for fractions, mounted through a loop device on a
-/// folder while the object lives. That takes root and a kernel that lets
-/// it; where it cannot be had, reason() says why.
+/// folder while the object lives (its own, or mountPoint, made for it).
+/// More options for mkfs.ext2 make other kinds ({"-O", "^filetype"}: one
+/// whose folders tell no entry's type). That takes root and a kernel that
+/// lets it; where it cannot be had, reason() says why.
 class WholeSecondFileSystem
 {
 public:
-  WholeSecondFileSystem()
+  explicit WholeSecondFileSystem(const std::string &mountPoint = "",
+                                 const std::vector<std::string> &options = {})
   {
-    myMountPoint = myDir.file("mnt");
+    myMountPoint = mountPoint.empty() ? myDir.file("mnt") : mountPoint;
     const std::string image = myDir.file("fs.img");
     const std::string mkfs = program({"/usr/sbin/mkfs.ext2", "/sbin/mkfs.ext2"});
     const std::string mount = program({"/usr/bin/mount", "/bin/mount"});
+    std::vector<std::string> make = {mkfs, "-q", "-F", "-I", "128", "-m", "0"};
+    make.insert(make.end(), options.begin(), options.end());
+    make.push_back(image);
     if (geteuid() != 0)
       myReason = "mounting a file system needs root";
     else if (mkfs.empty() || mount.empty())
       myReason = "mkfs.ext2 or mount is missing";
     else if (::mkdir(myMountPoint.c_str(), 0700) != 0 || !makeImage(image))
       myReason = "no room for the file system's image";
-    else if (run({mkfs, "-q", "-F", "-I", "128", "-m", "0", image}) != 0)
+    else if (run(make) != 0)
       myReason = "mkfs.ext2 failed";
     else if (run({mount, "-o", "loop", image, myMountPoint}) != 0)
       myReason = "the kernel did not mount the image (no loop device?)";

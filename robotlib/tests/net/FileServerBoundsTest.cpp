@@ -214,20 +214,33 @@ TEST_F(BoundsFixture, TransfersLeaveAReserveOfDescriptorsAndWaitForOne)
   files->setDescriptorLimit(lowestFreeDescriptor() + 8);
   EXPECT_FALSE(files->descriptorToSpare());
 
+  // An upload (its start, its data and its end in one write) from another
+  // client, and a download and a listing: all of them wait, the upload's
+  // data unread meanwhile, and no temporary file is made.
+  ServerTestPeer uploader;
+  ASSERT_TRUE(uploader.connectAndLogin(server));
+  const auto step = [&](uint16_t which, const std::string &data) {
+    RyNetPacket packet;
+    packet.setCommand(static_cast<uint16_t>(putFile));
+    packet.writeUInt16(which);
+    packet.writeString("new.txt");
+    if (which == 1)
+    {
+      packet.writeUInt32(static_cast<uint32_t>(data.size()));
+      packet.writeBytes(data.data(), static_cast<int>(data.size()));
+    }
+    packet.finish();
+    return bytesOf(packet);
+  };
+  const std::string upload = step(0, "") + step(1, "new ") + step(1, "text\n") + step(2, "");
+  uploader.sendRaw(upload.data(), upload.size());
   peer.send(fileRequest(getFile, "notes.txt"));
   peer.send(listingRequest(listing, "maps"));
-  RyNetPacket upload;
-  upload.setCommand(static_cast<uint16_t>(putFile));
-  upload.writeUInt16(0);
-  upload.writeString("new.txt");
-  peer.send(upload);
-  // The download and the listing wait; the upload is refused (its client
-  // would otherwise wait without a word), and nothing is left behind.
-  RyNetPacket refusal;
-  ASSERT_TRUE(peer.take(server, static_cast<uint16_t>(putFile), &refusal));
-  EXPECT_EQ(refusal.readUInt16(), RyServerHandlerFiles::UPLOAD_TEMP_ERROR);
+  EXPECT_FALSE(uploader.cameDuring(server, static_cast<uint16_t>(putFile)));
   EXPECT_FALSE(peer.cameDuring(server, static_cast<uint16_t>(getFile)));
   EXPECT_FALSE(peer.cameDuring(server, static_cast<uint16_t>(listing)));
+  // (notes.txt and the folder maps only.)
+  EXPECT_EQ(ScratchDir::countEntries(base.path()), 2);
   // Connections are still accepted and logged in meanwhile.
   ServerTestPeer other;
   ASSERT_TRUE(other.connectAndLogin(server));
@@ -236,7 +249,7 @@ TEST_F(BoundsFixture, TransfersLeaveAReserveOfDescriptorsAndWaitForOne)
     lines += line.find("No descriptor to spare") != std::string::npos;
   EXPECT_EQ(lines, 1);
 
-  // Descriptors to spare again: both go out.
+  // Descriptors to spare again: each goes out, the upload whole.
   files->setDescriptorLimit(0);
   EXPECT_TRUE(files->descriptorToSpare());
   Downloads got;
@@ -248,6 +261,10 @@ TEST_F(BoundsFixture, TransfersLeaveAReserveOfDescriptorsAndWaitForOne)
   RyNetPacket list;
   ASSERT_TRUE(peer.take(server, static_cast<uint16_t>(listing), &list));
   EXPECT_EQ(list.readUInt16(), 0);
+  RyNetPacket landed;
+  ASSERT_TRUE(uploader.take(server, static_cast<uint16_t>(putFile), &landed));
+  EXPECT_EQ(landed.readUInt16(), RyServerHandlerFiles::UPLOAD_OK);
+  EXPECT_EQ(ScratchDir::read(base.file("new.txt")), "new text\n");
 }
 
 TEST_F(BoundsFixture, DownloadsOfClientsThatReadNothingGiveTheirDescriptorsToOthers)
