@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStringList>
 #include <QWindow>
 #include <QTimer>
@@ -124,11 +127,13 @@ void fill(RyQMessageBox *box, const AskedBox &asked)
 }
 
 /// Closes a shown box through its window, as the window manager's close
-/// button does (the platform's close, not the program's).
+/// button does: the window system's close event for the box's window (its
+/// WM_DELETE_WINDOW on X), not the program's own close().
 void closeByWindow(QWidget *box)
 {
   ASSERT_NE(nullptr, box->windowHandle());
-  box->windowHandle()->close();
+  QCloseEvent close;
+  QCoreApplication::sendEvent(box->windowHandle(), &close);
 }
 
 /// What the box ended with: its result and the buttons it reported.
@@ -203,6 +208,241 @@ TEST(RyQMessageBox, ABoxClosedByItsWindowAnswersAsEscapeDoes)
     // The program's own close() takes the same road.
     EXPECT_EQ(closed, endBox(c.box, [](RyQMessageBox *box) { box->close(); }));
   }
+}
+
+namespace {
+
+/// How a person ends a box.
+enum class Way
+{
+  WINDOW, // the window manager's close button
+  ESCAPE, // a click on the box (an unasked one takes keys only then), then Escape
+  CLICK,  // a click of its first button (OK, Yes)
+};
+
+const char *wayName(Way way)
+{
+  switch (way)
+  {
+  case Way::WINDOW:
+    return "closed by its window";
+  case Way::ESCAPE:
+    return "Escape";
+  case Way::CLICK:
+    return "its first button clicked";
+  }
+  return "";
+}
+
+/// How the box came and who waits for its answer.
+enum class Road
+{
+  EXEC,     // a one-call form: its caller waits in exec() for the answer
+  UNASKED,  // showUnasked: the answer goes to the call given
+  OWNER,    // auto close off: its owner hears buttonClicked and closes it later
+};
+
+/// No answer came (an unasked box's call was not called).
+const int NO_ANSWER = -100;
+
+void endAWay(RyQMessageBox *box, Way way)
+{
+  switch (way)
+  {
+  case Way::WINDOW:
+    closeByWindow(box);
+    break;
+  case Way::ESCAPE:
+  {
+    const QPointF inside(box->width() / 2.0, 4.0);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, box->mapToGlobal(inside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, box->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+    pump();
+    QWidget *focus = box->focusWidget();
+    key(focus != nullptr ? focus : box, Qt::Key_Escape);
+    break;
+  }
+  case Way::CLICK:
+    ASSERT_NE(nullptr, box->button(0));
+    box->button(0)->click();
+    break;
+  }
+}
+
+/// Lets the box finish its answer (an animated click lands after a short
+/// timer): until it has closed, or has answered and waits for its owner.
+void waitUntilSettled(RyQMessageBox *box)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (box->isVisible() && !box->isAnswered() && timer.elapsed() < 3000)
+    pump();
+}
+
+/// The one visible message box.
+RyQMessageBox *shownBox()
+{
+  for (QWidget *widget : QApplication::topLevelWidgets())
+    if (auto *box = qobject_cast<RyQMessageBox *>(widget); box != nullptr && box->isVisible())
+      return box;
+  return nullptr;
+}
+
+/// A box of that form, ended that way.
+struct Form
+{
+  const char *name;
+  Road road;
+  QMessageBox::Icon icon;
+  QStringList buttons;
+  int escape;
+};
+
+Ending endForm(const Form &form, Way way)
+{
+  const QString b1 = form.buttons.value(1), b2 = form.buttons.value(2);
+  const QString text = QStringLiteral("Robot Alma does not support file operations.");
+  std::vector<int> reported;
+  const auto listen = [&reported](RyQMessageBox *box) {
+    QObject::connect(box, &RyQMessageBox::buttonClicked,
+                     [&reported](int index) { reported.push_back(index); });
+  };
+  const auto deleted = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+  switch (form.road)
+  {
+  case Road::EXEC:
+  {
+    bool isOpen = false;
+    QTimer::singleShot(0, [&] {
+      RyQMessageBox *box = shownBox();
+      if (box == nullptr)
+      {
+        ADD_FAILURE() << "no box came up";
+        return;
+      }
+      listen(box);
+      endAWay(box, way);
+      waitUntilSettled(box);
+      isOpen = box->isVisible();
+      if (isOpen)
+        box->done(-2); // the test's own end, so that exec() returns
+    });
+    using OneCall = int (*)(QWidget *, const QString &, const QString &, const QString &,
+                            const QString &, const QString &, int, int, Qt::TextFormat);
+    OneCall call = &RyQMessageBox::question;
+    if (form.icon == QMessageBox::Information)
+      call = &RyQMessageBox::information;
+    else if (form.icon == QMessageBox::Warning)
+      call = &RyQMessageBox::warning;
+    else if (form.icon == QMessageBox::Critical)
+      call = &RyQMessageBox::critical;
+    const int answer = call(nullptr, QStringLiteral("Editor"), text, form.buttons.value(0), b1,
+                            b2, 0, form.escape, Qt::PlainText);
+    deleted();
+    EXPECT_EQ(nullptr, shownBox());
+    return {isOpen, answer, reported};
+  }
+  case Road::UNASKED:
+  {
+    int answer = NO_ANSWER;
+    QPointer<RyQMessageBox> box = RyQMessageBox::showUnasked(
+      form.icon, nullptr, QStringLiteral("Editor - Robot Disconnected"), text,
+      form.buttons.value(0), b1, b2, 0, form.escape, Qt::PlainText,
+      [&answer](int given) { answer = given; });
+    if (box.isNull())
+      return {false, NO_ANSWER, {}};
+    listen(box);
+    pump();
+    endAWay(box, way);
+    waitUntilSettled(box);
+    deleted();
+    const bool isOpen = !box.isNull() && box->isVisible();
+    // A box that is gone is gone for good: deleted once closed.
+    if (!box.isNull() && !isOpen)
+      ADD_FAILURE() << "the closed box is kept";
+    delete box.data();
+    return {isOpen, answer, reported};
+  }
+  case Road::OWNER:
+  {
+    RyQMessageBox box(nullptr, nullptr, Qt::Dialog);
+    box.setAutoClose(false);
+    box.setIcon(form.icon);
+    box.setText(text);
+    for (int i = 0; i < form.buttons.size(); ++i)
+      box.setButtonText(i, form.buttons[i]);
+    box.setDefaultButton(0);
+    box.setEscapeButton(form.escape);
+    listen(&box);
+    box.show();
+    pump();
+    box.setResult(7);
+    endAWay(&box, way);
+    waitUntilSettled(&box);
+    return {box.isVisible(), box.result(), reported};
+  }
+  }
+  return {};
+}
+
+} // namespace
+
+// Every form a box takes, ended each way a person ends it.  A notice whose
+// only answer is OK closes by its window and by Escape as by OK, and its
+// caller gets OK's answer; a question closed by its window does what
+// Escape does, its escape answer (or 0, as Escape gives, without an escape
+// button: no question of the program has none).  A box whose owner closes
+// it reports its escape button and waits; one without an escape button has
+// nothing to report and closes.
+TEST(RyQMessageBox, EveryFormOfBoxEndsByItsWindowAsByEscape)
+{
+  const QString ok = QStringLiteral("OK"), yes = QStringLiteral("Yes"),
+                no = QStringLiteral("No"), cancel = QStringLiteral("Cancel");
+  struct Case
+  {
+    Form form;
+    Ending byWindow, byEscape, byClick;
+  };
+  const Ending closedOk{false, 0, {}}, clickedOk{false, 0, {0}};
+  const Case cases[] = {
+    {{"an information with OK only", Road::EXEC, QMessageBox::Information, {ok}, -1},
+     closedOk, closedOk, clickedOk},
+    {{"a warning with OK only", Road::EXEC, QMessageBox::Warning, {ok}, -1},
+     closedOk, closedOk, clickedOk},
+    {{"a critical notice with OK only", Road::EXEC, QMessageBox::Critical, {ok}, -1},
+     closedOk, closedOk, clickedOk},
+    {{"an information whose OK is its escape", Road::EXEC, QMessageBox::Information, {ok}, 0},
+     clickedOk, clickedOk, clickedOk},
+    {{"a question with Cancel its escape", Road::EXEC, QMessageBox::Question, {yes, no, cancel}, 2},
+     {false, 2, {2}}, {false, 2, {2}}, clickedOk},
+    {{"a question without an escape button", Road::EXEC, QMessageBox::Question, {yes, no}, -1},
+     closedOk, closedOk, clickedOk},
+    {{"a notice shown unasked", Road::UNASKED, QMessageBox::Warning, {ok}, -1},
+     closedOk, closedOk, clickedOk},
+    {{"a question shown unasked, No its escape", Road::UNASKED, QMessageBox::Warning, {yes, no}, 1},
+     {false, 1, {1}}, {false, 1, {1}}, clickedOk},
+    {{"an OK its owner closes", Road::OWNER, QMessageBox::Information, {ok}, -1},
+     closedOk, closedOk, {true, 0, {0}}},
+    {{"a question its owner closes, No its escape", Road::OWNER, QMessageBox::Question, {yes, no}, 1},
+     {true, 1, {1}}, {true, 1, {1}}, {true, 0, {0}}},
+  };
+  RyQTestWarnings warnings;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.form.name);
+    for (const Way way : {Way::WINDOW, Way::ESCAPE, Way::CLICK})
+    {
+      SCOPED_TRACE(wayName(way));
+      const Ending expected =
+        way == Way::WINDOW ? c.byWindow : way == Way::ESCAPE ? c.byEscape : c.byClick;
+      EXPECT_EQ(expected, endForm(c.form, way));
+    }
+  }
+  EXPECT_EQ("", warnings.assertLines());
 }
 
 // Through the one-call forms and the answer hook's "closed by its window"

@@ -807,22 +807,32 @@ bool KwEXInput::closeWindow(const QString &title, const QPoint &inside)
   QByteArray ids;
   kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
                 displayEnvironment(myDisplay), &ids);
+  // xdotool lists the windows as the display stacks them, the lowest
+  // first: a person's click on a close button lands on the uppermost
+  // window there.  A box over a main window of the same title (the
+  // program's name) is that one, not the window under it.
+  unsigned long windowId = 0;
   for (const QByteArray &id : ids.split('\n'))
   {
     if (id.trimmed().isEmpty())
       continue;
     if (!inside.isNull() && !windowIdGeometry(program, myDisplay, id).contains(inside))
       continue;
-    QString error;
     bool isNumber = false;
-    const unsigned long windowId = id.trimmed().toULong(&isNumber);
-    if (isNumber && kweSendDeleteWindow(myDisplay, windowId, &error))
-      return true;
-    ADD_FAILURE() << "the window " << title.toStdString() << " could not be closed: "
-                  << error.toStdString();
+    const unsigned long number = id.trimmed().toULong(&isNumber);
+    if (isNumber)
+      windowId = number;
+  }
+  if (windowId == 0)
+  {
+    ADD_FAILURE() << "no window " << title.toStdString() << " to close";
     return false;
   }
-  ADD_FAILURE() << "no window " << title.toStdString() << " to close";
+  QString error;
+  if (kweSendDeleteWindow(myDisplay, windowId, &error))
+    return true;
+  ADD_FAILURE() << "the window " << title.toStdString() << " could not be closed: "
+                << error.toStdString();
   return false;
 }
 

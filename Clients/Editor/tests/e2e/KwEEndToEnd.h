@@ -390,8 +390,10 @@ public:
   bool isWindowShownAt(const QRect &rect);
   /// Closes the visible top-level window of that title as a window
   /// manager's close button does (the WM_DELETE_WINDOW message); of
-  /// several with the title, the one that holds the point when one is
-  /// given.  False when there is none or the message could not be sent.
+  /// several with the title, the uppermost (of those that hold the point,
+  /// when one is given): a box over the main window when both have the
+  /// program's name.  False when there is none or the message could not
+  /// be sent.
   bool closeWindow(const QString &title, const QPoint &inside = QPoint());
 
 private:

@@ -181,10 +181,11 @@ TEST_F(KwESlowNamesTest, ARobotJoiningBesideSlowNamesIsConnectedAtOnce)
 // Robot...) that lists a robot that answers and 100 whose names never
 // answer, that robot first or after 70 of them: the login's answer (here
 // that a central server offers no files) comes a moment after that robot
-// is up, not after a turn of each name.  The person answers the box and
-// closes the login, the File menu opens as always, a robot among them
-// whose name answers late comes up, and File > Exit ends the program
-// cleanly while the other names are still looked up.
+// is up, not after a turn of each name.  The person closes that box, whose
+// only answer is OK, by its window, and the login the same way; the File
+// menu opens as always, a robot among them whose name answers late comes
+// up, and File > Exit ends the program cleanly while the other names are
+// still looked up.
 void KwESlowNamesTest::logInBesideNamesThatNeverAnswer(int position)
 {
   constexpr int GHOSTS = 100;
@@ -220,9 +221,8 @@ void KwESlowNamesTest::logInBesideNamesThatNeverAnswer(int position)
   // A name's turn each would have taken 100 s.
   EXPECT_LT(clock.elapsed(), 15000) << "the login waited for the names one after another";
   EXPECT_EQ(alma.base().getNumClients(), 1);
-  const KwEEditorState::Button *ok = now.dialogButton("OK");
-  ASSERT_NE(ok, nullptr);
-  ASSERT_TRUE(input().click(ok->rect.center()));
+  EXPECT_NE(now.dialogButton("OK"), nullptr) << now.modal.toStdString();
+  ASSERT_TRUE(closeModalByWindow(now.modal));
   ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.modal.endsWith("Robot Login"); },
                            &now))
     << now.modal.toStdString();

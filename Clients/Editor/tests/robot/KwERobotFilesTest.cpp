@@ -151,6 +151,9 @@ protected:
     kweShutdownRobots();
     myServer.stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Tests turn the retrying off for their robots; the preferences are the
+    // whole program's, and the tests after them get them as they were.
+    RyQClientRobotToolkit::processUserPrefs()->setRetryConnect(myWasRetrying);
   }
 
   KwEFileTransferUserPrefs *prefs()
@@ -258,6 +261,7 @@ protected:
   KwEActionsRobotServer *myActions = nullptr;
   KwEBoxAnswers myBoxes;
   int myDirDialogRuns = 0;
+  const bool myWasRetrying = RyQClientRobotToolkit::processUserPrefs()->isRetryConnect();
 };
 
 } // namespace
