@@ -569,6 +569,103 @@ TEST_P(KwEUnaskedWindowsTest, ADownloadsProgressTakesNoKeysTypedInTheTransferWin
   robot.stop();
 }
 
+// The person presses Alt+F as soon as the editor's window shows, without
+// a click on it: the File menu opens, Escape closes it, and File > Exit
+// by its keys ends the program.
+TEST_P(KwEUnaskedWindowsTest, TheMainWindowHasTheKeyboardAsItShows)
+{
+  ASSERT_TRUE(launchEditor());
+  ASSERT_TRUE(waitForWindow(APP)) << "the editor's window did not show";
+  ASSERT_TRUE(keys({"alt+f"}));
+  KwEEditorState menu;
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+      << "Alt+F opened no menu: the keyboard is in \"" << text(menu.focusWindow)
+      << "\", the main window " << (menu.isActive ? "active" : "not active");
+  EXPECT_NE(menu.popupEntry("E&xit"), nullptr) << "the menu that opened is not File";
+  EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+  ASSERT_TRUE(keys({"Escape"}));
+  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+  EXPECT_TRUE(state().isActive);
+  EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+}
+
+// The person clicks the robot's question as soon as it shows (well within
+// the first second, while a window manager's activation of the new box is
+// given back to the main window), on its text or on its title bar: the
+// box keeps the keyboard, its "n" answers No, and the robot receives that
+// one answer.
+TEST_P(KwEUnaskedWindowsTest, AClickOnABoxAsItComesGivesItTheKeyboard)
+{
+  KwERobotWithMap robot({{5000, 6000}});
+  KwETestPopupServer popups(robot.robot().base());
+  popups.closeWhenAnswered("Thank you.");
+  kweSetRobotPaneRoom(editor(), dir());
+  ASSERT_TRUE(robot.start("small.map", kweSmallMapText()));
+  ASSERT_TRUE(startEditor() && activateEditor() && openOnRobot(robot.name(), "small.map"));
+  ASSERT_TRUE(waitForRobot([&popups] { return popups.isListened(); }));
+
+  const bool hasFrames = GetParam() == WindowManager::OPENBOX;
+  const struct
+  {
+    const char *name;
+    bool isTitleBar;
+  } places[] = {
+      {"its text", false},
+      {"its title bar", true},
+  };
+  uint32_t id = 0;
+  std::vector<std::string> expected;
+  for (const auto &place : places)
+  {
+    SCOPED_TRACE(place.name);
+    // Without a window manager a window has no title bar.
+    if (place.isTitleBar && !hasFrames)
+      continue;
+    ++id;
+    const QString caption = questionCaption(id);
+    ASSERT_TRUE(activateEditor());
+    ASSERT_TRUE(askTheQuestion(popups, id));
+    // Where the person clicks, once the display shows the box there.
+    const auto target = [&](const KwEEditorState &s) {
+      if (place.isTitleBar)
+      {
+        const QRect box = input().windowGeometry(caption);
+        const QMargins frame = input().frameMargins(caption);
+        return box.isEmpty() || frame.top() <= 0 ? QPoint(-1, -1)
+                                                 : QPoint(box.center().x(), box.top() - frame.top() / 2);
+      }
+      const KwEEditorState::DialogWindow *box = s.dialogWindow(caption);
+      if (box == nullptr || box->labels.isEmpty())
+        return QPoint(-1, -1);
+      const QPoint at = box->labels.last().rect.center();
+      return isOnTheScreen(caption, at) ? at : QPoint(-1, -1);
+    };
+    KwEEditorState now;
+    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return target(s).x() >= 0; }, &now))
+        << "the box is not where the display shows it";
+    ASSERT_TRUE(input().click(target(now)));
+    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusWindow == caption; },
+                             &now))
+        << "the click left the keyboard in " << text(now.focusWindow);
+    // The person answers with the box's key for No.
+    ASSERT_TRUE(keys({"n"}));
+    expected.push_back(std::to_string(id) + ":1");
+    EXPECT_TRUE(waitForRobot([&] { return popups.clicks().size() >= expected.size(); }))
+        << "the box's key reached no box: the keyboard is in " << text(state().focusWindow);
+    EXPECT_EQ(popups.clicks(), expected) << joined(popups.clicks());
+    EXPECT_TRUE(
+        waitForState([&caption](const KwEEditorState &s) { return !s.dialogs.contains(caption); }));
+  }
+
+  // The person goes on in the main window.
+  glanceAtTheFileMenu();
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+  EXPECT_EQ(popups.clicks(), expected) << joined(popups.clicks());
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, KwEUnaskedWindowsTest,
                          ::testing::Values(WindowManager::NONE, WindowManager::OPENBOX),
                          [](const ::testing::TestParamInfo<WindowManager> &info) {
