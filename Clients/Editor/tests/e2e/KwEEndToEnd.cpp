@@ -1537,8 +1537,10 @@ QString KwEEndToEndTest::screenshot(const QString &label)
     return QString();
   const QString root = qEnvironmentVariable("RY_TEST_TMP", QDir::tempPath());
   const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+  // A test of a table is named with slashes ("Rows/Suite.Test/Row"): the
+  // file goes into the folder itself all the same.
   const QString name = info != nullptr
-                         ? QString("%1.%2").arg(info->test_suite_name(), info->name())
+                         ? QString("%1.%2").arg(info->test_suite_name(), info->name()).replace('/', '-')
                          : QString("e2e");
   const QString folder = QDir(root).filePath("e2e");
   QDir().mkpath(folder);
