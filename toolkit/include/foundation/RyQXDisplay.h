@@ -10,9 +10,6 @@ class QWidget;
 /// platform (offscreen, Wayland).
 namespace RyQXDisplay
 {
-/// Whether the program runs on an X display.
-bool isX11();
-
 /// Gives the shown top-level window the keyboard now, when the display
 /// already shows it: on a display without a window manager nobody else
 /// gives a new window the keyboard, and Qt would ask for it only once it

@@ -32,10 +32,7 @@ xcb_window_t windowOf(const QWidget *window)
   return window != nullptr && window->isWindow() ? static_cast<xcb_window_t>(window->internalWinId())
                                                  : 0;
 }
-
 } // namespace
-
-bool RyQXDisplay::isX11() { return connection() != nullptr; }
 
 bool RyQXDisplay::giveKeyboardIfShown(QWidget *window)
 {
@@ -51,14 +48,19 @@ bool RyQXDisplay::giveKeyboardIfShown(QWidget *window)
   if (!isViewable)
     return false;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+  xcb_flush(c);
   return true;
 }
 
 bool RyQXDisplay::isButtonPress(const void *xcbEvent)
 {
-  xcb_connection_t *c = connection();
+  // Every pointer event of the program is an XInput 2 event too: the
+  // cheap look first.
   const auto *event = static_cast<const xcb_ge_generic_event_t *>(xcbEvent);
-  if (c == nullptr || event == nullptr || (event->response_type & 0x7f) != XCB_GE_GENERIC)
+  if (event == nullptr || (event->response_type & 0x7f) != XCB_GE_GENERIC)
+    return false;
+  xcb_connection_t *c = connection();
+  if (c == nullptr)
     return false;
   const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(c, &theXInput);
   if (xinput == nullptr || !xinput->present || event->extension != xinput->major_opcode ||
@@ -140,6 +142,7 @@ bool RyQXDisplay::watchButtonPresses()
       uint16_t maskLength;
       uint8_t mask[4];
     } request;
+    static_assert(sizeof request == 20, "XISelectEvents with one mask of 4 bytes");
     std::memset(&request, 0, sizeof request);
     request.window = screens.data->root;
     request.masks = 1;
