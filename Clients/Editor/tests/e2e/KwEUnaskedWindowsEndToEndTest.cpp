@@ -589,22 +589,32 @@ TEST_P(KwEUnaskedWindowsTest, TheMainWindowHasTheKeyboardAsItShows)
   EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
 }
 
-// The person clicks the robot's question as soon as it shows (well within
-// the first second, while a window manager's activation of the new box is
-// given back to the main window), on its text or on its title bar: the
-// box keeps the keyboard, its "n" answers No, and the robot receives that
-// one answer.
+// The person clicks a window that came unasked as soon as it shows (well
+// within the first second, while a window manager's activation of the new
+// window is given back to the main window), on its text or on its title
+// bar: the robot's question and its message of the day.  The window keeps
+// the keyboard and takes the keys: the question's "n" answers No, and the
+// robot receives that one answer; Escape closes the message of the day.
 TEST_P(KwEUnaskedWindowsTest, AClickOnABoxAsItComesGivesItTheKeyboard)
 {
   KwERobotWithMap robot({{5000, 6000}});
-  KwETestPopupServer popups(robot.robot().base());
+  KwETestPopupServer popups(robot.robot().base(), "");
   popups.closeWhenAnswered("Thank you.");
   kweSetRobotPaneRoom(editor(), dir());
   ASSERT_TRUE(robot.start("small.map", kweSmallMapText()));
   ASSERT_TRUE(startEditor() && activateEditor() && openOnRobot(robot.name(), "small.map"));
   ASSERT_TRUE(waitForRobot([&popups] { return popups.isListened(); }));
+  ASSERT_TRUE(waitForRobot([&popups] { return popups.isMessageOfTheDayListened(); }));
 
   const bool hasFrames = GetParam() == WindowManager::OPENBOX;
+  const struct
+  {
+    const char *name;
+    bool isQuestion;
+  } kinds[] = {
+      {"the robot's question", true},
+      {"the message of the day", false},
+  };
   const struct
   {
     const char *name;
@@ -614,47 +624,70 @@ TEST_P(KwEUnaskedWindowsTest, AClickOnABoxAsItComesGivesItTheKeyboard)
       {"its title bar", true},
   };
   uint32_t id = 0;
+  int day = 0;
   std::vector<std::string> expected;
-  for (const auto &place : places)
+  for (const auto &kind : kinds)
   {
-    SCOPED_TRACE(place.name);
-    // Without a window manager a window has no title bar.
-    if (place.isTitleBar && !hasFrames)
-      continue;
-    ++id;
-    const QString caption = questionCaption(id);
-    ASSERT_TRUE(activateEditor());
-    ASSERT_TRUE(askTheQuestion(popups, id));
-    // Where the person clicks, once the display shows the box there.
-    const auto target = [&](const KwEEditorState &s) {
-      if (place.isTitleBar)
+    for (const auto &place : places)
+    {
+      SCOPED_TRACE(std::string(kind.name) + ", " + place.name);
+      // Without a window manager a window has no title bar.
+      if (place.isTitleBar && !hasFrames)
+        continue;
+      ASSERT_TRUE(activateEditor());
+      QString caption;
+      if (kind.isQuestion)
       {
-        const QRect box = input().windowGeometry(caption);
-        const QMargins frame = input().frameMargins(caption);
-        return box.isEmpty() || frame.top() <= 0 ? QPoint(-1, -1)
-                                                 : QPoint(box.center().x(), box.top() - frame.top() / 2);
+        caption = questionCaption(++id);
+        ASSERT_TRUE(askTheQuestion(popups, id));
       }
-      const KwEEditorState::DialogWindow *box = s.dialogWindow(caption);
-      if (box == nullptr || box->labels.isEmpty())
-        return QPoint(-1, -1);
-      const QPoint at = box->labels.last().rect.center();
-      return isOnTheScreen(caption, at) ? at : QPoint(-1, -1);
-    };
-    KwEEditorState now;
-    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return target(s).x() >= 0; }, &now))
-        << "the box is not where the display shows it";
-    ASSERT_TRUE(input().click(target(now)));
-    ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusWindow == caption; },
-                             &now))
-        << "the click left the keyboard in " << text(now.focusWindow);
-    // The person answers with the box's key for No.
-    ASSERT_TRUE(keys({"n"}));
-    expected.push_back(std::to_string(id) + ":1");
-    EXPECT_TRUE(waitForRobot([&] { return popups.clicks().size() >= expected.size(); }))
-        << "the box's key reached no box: the keyboard is in " << text(state().focusWindow);
-    EXPECT_EQ(popups.clicks(), expected) << joined(popups.clicks());
-    EXPECT_TRUE(
-        waitForState([&caption](const KwEEditorState &s) { return !s.dialogs.contains(caption); }));
+      else
+      {
+        caption = APP;
+        popups.setMessageOfTheDay("The lab closes at " + std::to_string(5 + ++day) + ".");
+        ASSERT_TRUE(waitForDialog(caption));
+      }
+      // Where the person clicks, once the display shows the window there.
+      const auto target = [&](const KwEEditorState &s) {
+        if (place.isTitleBar)
+        {
+          const QRect box = input().windowGeometry(caption);
+          const QMargins frame = input().frameMargins(caption);
+          return box.isEmpty() || frame.top() <= 0
+                     ? QPoint(-1, -1)
+                     : QPoint(box.center().x(), box.top() - frame.top() / 2);
+        }
+        const KwEEditorState::DialogWindow *box = s.dialogWindow(caption);
+        if (box == nullptr || box->labels.isEmpty())
+          return QPoint(-1, -1);
+        const QPoint at = box->labels.last().rect.center();
+        return isOnTheScreen(caption, at) ? at : QPoint(-1, -1);
+      };
+      KwEEditorState now;
+      ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return target(s).x() >= 0; }, &now))
+          << "the window is not where the display shows it";
+      ASSERT_TRUE(input().click(target(now)));
+      ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusWindow == caption; },
+                               &now))
+          << "the click left the keyboard in " << text(now.focusWindow);
+      if (kind.isQuestion)
+      {
+        // The person answers with the box's key for No.
+        ASSERT_TRUE(keys({"n"}));
+        expected.push_back(std::to_string(id) + ":1");
+        EXPECT_TRUE(waitForRobot([&] { return popups.clicks().size() >= expected.size(); }))
+            << "the box's key reached no box: the keyboard is in " << text(state().focusWindow);
+        EXPECT_EQ(popups.clicks(), expected) << joined(popups.clicks());
+      }
+      else
+      {
+        ASSERT_TRUE(keys({"Escape"}));
+      }
+      EXPECT_TRUE(waitForState(
+          [&caption](const KwEEditorState &s) { return !s.dialogs.contains(caption); }))
+          << "the window's keys did not reach it: the keyboard is in "
+          << text(state().focusWindow);
+    }
   }
 
   // The person goes on in the main window.
