@@ -14,6 +14,7 @@
 // may.
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
@@ -569,24 +570,53 @@ TEST_P(KwEUnaskedWindowsTest, ADownloadsProgressTakesNoKeysTypedInTheTransferWin
   robot.stop();
 }
 
-// The person presses Alt+F as soon as the editor's window shows, without
-// a click on it: the File menu opens, Escape closes it, and File > Exit
-// by its keys ends the program.
+// The person starts the editor, on nothing and on a map, and presses Alt+F
+// as soon as its window shows, without a click on it: the File menu
+// opens, Escape closes it, and File > Exit by its keys ends the program.
 TEST_P(KwEUnaskedWindowsTest, TheMainWindowHasTheKeyboardAsItShows)
 {
-  ASSERT_TRUE(launchEditor());
-  ASSERT_TRUE(waitForWindow(APP)) << "the editor's window did not show";
-  ASSERT_TRUE(keys({"alt+f"}));
-  KwEEditorState menu;
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
-      << "Alt+F opened no menu: the keyboard is in \"" << text(menu.focusWindow)
-      << "\", the main window " << (menu.isActive ? "active" : "not active");
-  EXPECT_NE(menu.popupEntry("E&xit"), nullptr) << "the menu that opened is not File";
-  EXPECT_TRUE(input().isWindowShownAt(menu.popup));
-  ASSERT_TRUE(keys({"Escape"}));
-  ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
-  EXPECT_TRUE(state().isActive);
-  EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+  const QString map = writeFile("floor.map", kweSmallMapText());
+  const struct
+  {
+    const char *name;
+    QStringList arguments;
+  } starts[] = {
+      {"on nothing", {}},
+      {"on a map", {map}},
+  };
+  for (const auto &start : starts)
+  {
+    SCOPED_TRACE(start.name);
+    // Each run starts from no state of the one before.
+    QFile::remove(editor().statePath());
+    ASSERT_TRUE(launchEditor(start.arguments));
+    // The window as the display shows it, its title the program's name
+    // and the map's.
+    QElapsedTimer timer;
+    timer.start();
+    const auto isShown = [this] {
+      for (const QString &title : input().windowTitles())
+        if (title.startsWith(APP))
+          return true;
+      return false;
+    };
+    while (!isShown() && timer.elapsed() < WAIT_MSECS && editor().isRunning())
+      QThread::msleep(POLL_MSECS);
+    ASSERT_TRUE(isShown()) << "the editor's window did not show";
+    ASSERT_TRUE(keys({"alt+f"}));
+    KwEEditorState menu;
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+        << "Alt+F opened no menu: the keyboard is in \"" << text(menu.focusWindow)
+        << "\", the main window " << (menu.isActive ? "active" : "not active");
+    EXPECT_NE(menu.popupEntry("E&xit"), nullptr) << "the menu that opened is not File";
+    EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+    ASSERT_TRUE(keys({"Escape"}));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+    EXPECT_TRUE(state().isActive);
+    EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+  }
+  // The map was only looked at.
+  EXPECT_EQ(kweReadBytes(map), kweSmallMapText());
 }
 
 // The person clicks a window that came unasked as soon as it shows (well
