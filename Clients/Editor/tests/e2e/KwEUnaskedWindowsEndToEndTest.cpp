@@ -170,7 +170,13 @@ protected:
             },
             &now))
     {
-      ADD_FAILURE() << text(dialog) << " shows no enabled " << text(button);
+      const KwEEditorState::Button *b = buttonOf(now, dialog, button);
+      const QRect shown = input().windowGeometry(dialog);
+      ADD_FAILURE() << text(dialog) << " shows no enabled " << text(button) << ": the button at "
+                    << (b != nullptr ? b->rect.center().x() : -1) << ", "
+                    << (b != nullptr ? b->rect.center().y() : -1) << ", the display shows the box at "
+                    << shown.x() << ", " << shown.y() << " (" << shown.width() << " x "
+                    << shown.height() << ")";
       return false;
     }
     return input().click(buttonOf(now, dialog, button)->rect.center());
