@@ -6,10 +6,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "RyQXDisplay.h"
+
 namespace {
 const char *const UNASKED = "ryqUnasked";
 const char *const GIVEN = "ryqUnaskedGiven";
 const char *const SHOWN_AT = "ryqUnaskedShownAt";
+/// Mapped by the display since it last showed: a press from then on can
+/// be on it.
+const char *const MAPPED = "ryqUnaskedMapped";
+/// The keyboard given back since it last showed.
+const char *const GAVE_BACK = "ryqUnaskedGaveBack";
 
 qint64 now()
 {
@@ -29,6 +36,8 @@ RyQUnaskedWindows *RyQUnaskedWindows::instance()
   {
     filter = new RyQUnaskedWindows();
     QCoreApplication::instance()->installEventFilter(filter);
+    if (RyQXDisplay::watchButtonPresses())
+      QCoreApplication::instance()->installNativeEventFilter(filter);
   }
   return filter.data();
 }
@@ -89,6 +98,8 @@ bool RyQUnaskedWindows::eventFilter(QObject *watched, QEvent *event)
     if (widget == window && isUnaskedWindow && !event->spontaneous())
     {
       window->setProperty(GIVEN, false);
+      window->setProperty(MAPPED, false);
+      window->setProperty(GAVE_BACK, false);
       window->setProperty(SHOWN_AT, now());
       // Where the keyboard goes back to: the window that has it now (the
       // filter may have come after that window took it).
@@ -127,17 +138,7 @@ bool RyQUnaskedWindows::eventFilter(QObject *watched, QEvent *event)
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick:
     if (isUnaskedWindow && !isGiven(window))
-    {
-      window->setProperty(GIVEN, true);
-      // The click gives it the keyboard, also where a window manager gave
-      // it the keyboard for the click and it was given back just before
-      // the click itself arrived.
-      QPointer<QWidget> guard(window);
-      QTimer::singleShot(0, this, [guard]() {
-        if (guard && guard->isVisible() && QApplication::activeWindow() != guard)
-          guard->activateWindow();
-      });
-    }
+      give(window);
     return false;
   default:
     break;
@@ -158,5 +159,52 @@ void RyQUnaskedWindows::giveBack(QWidget *window)
     return;
   QWidget *previous = myLastAskedWindow.data();
   if (previous != nullptr && previous != window && previous->isVisible())
+  {
+    window->setProperty(GAVE_BACK, true);
     previous->activateWindow();
+  }
+}
+
+void RyQUnaskedWindows::give(QWidget *window)
+{
+  window->setProperty(GIVEN, true);
+  // The click gives it the keyboard, also where a window manager gave it
+  // the keyboard for the click and it was given back just before the
+  // click itself arrived, or is being given back (the window may still
+  // look active then).
+  QPointer<QWidget> guard(window);
+  QTimer::singleShot(0, this, [guard]() {
+    if (guard && guard->isVisible() &&
+        (QApplication::activeWindow() != guard || guard->property(GAVE_BACK).toBool()))
+      guard->activateWindow();
+  });
+}
+
+void RyQUnaskedWindows::pressed()
+{
+  // A window the display had not mapped yet was not where the user
+  // pressed.
+  QWidget *window = RyQXDisplay::windowUnderPointer();
+  if (isUnasked(window) && window->isVisible() && !isGiven(window) &&
+      window->property(MAPPED).toBool())
+    give(window);
+}
+
+bool RyQUnaskedWindows::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+  if (eventType != "xcb_generic_event_t")
+    return false;
+  // The display's presses come in their order among the program's other
+  // events: a press that made a window manager activate a window comes
+  // before the activation.
+  if (RyQXDisplay::isButtonPress(message))
+  {
+    pressed();
+    // Qt asked for no such event.
+    return true;
+  }
+  QWidget *mapped = RyQXDisplay::mappedWindow(message);
+  if (isUnasked(mapped))
+    mapped->setProperty(MAPPED, true);
+  return false;
 }

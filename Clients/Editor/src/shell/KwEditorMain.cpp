@@ -23,6 +23,7 @@
 #include "RyQApplication.h"
 #include "RyQEnv.h"
 #include "RyQGlobal.h"
+#include "RyQXDisplay.h"
 #include "RyTestNameService.h"
 
 int main(int argc, char **argv)
@@ -118,6 +119,12 @@ int main(int argc, char **argv)
   else
     mainBox->show();
   mainBox->raise();
+  // The program the user started takes the keyboard as its window shows,
+  // so that keys typed at once (Alt+F) reach it: at once where the display
+  // shows the window already (nobody else gives it the keyboard there),
+  // else through the window manager as it shows the window.
+  if (!RyQXDisplay::giveKeyboardIfShown(mainBox))
+    mainBox->activateWindow();
 
   // Tests that drive the program from outside read where its widgets are.
   KwEStateFileWriter::startIfAsked(mainBox);

@@ -749,21 +749,27 @@ QStringList KwEXInput::windowTitles()
 
 namespace
 {
-/// Where the window of that id is on the screen (xdotool's geometry).
-QRect windowIdGeometry(const QString &program, const QString &display, const QByteArray &id)
+/// Where the window of that id is on the screen, as the X server has it
+/// (xwininfo's absolute place).  Not xdotool's geometry: under a window
+/// manager that puts the window into a frame, xdotool adds the window's
+/// place in its frame once more (its title bar's height, say).
+QRect windowIdGeometry(const QString &display, const QByteArray &id)
 {
-  QByteArray shell;
-  if (kweRunProgram(program, {"getwindowgeometry", "--shell", QString::fromLatin1(id.trimmed())},
-                    displayEnvironment(display), &shell) != 0)
+  const QString xwininfo = toolPath("xwininfo");
+  QByteArray info;
+  if (xwininfo.isEmpty() ||
+      kweRunProgram(xwininfo, {"-id", QString::fromLatin1(id.trimmed())},
+                    displayEnvironment(display), &info) != 0)
     return QRect();
   QMap<QByteArray, int> values;
-  for (const QByteArray &line : shell.split('\n'))
+  for (const QByteArray &line : info.split('\n'))
   {
-    const int equals = line.indexOf('=');
-    if (equals > 0)
-      values.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
+    const int colon = line.indexOf(':');
+    if (colon > 0)
+      values.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed().toInt());
   }
-  return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+  return QRect(values.value("Absolute upper-left X"), values.value("Absolute upper-left Y"),
+               values.value("Width"), values.value("Height"));
 }
 } // namespace
 
@@ -778,7 +784,33 @@ QRect KwEXInput::windowGeometry(const QString &title)
   const QList<QByteArray> found = ids.trimmed().split('\n');
   if (found.isEmpty() || found.first().trimmed().isEmpty())
     return QRect();
-  return windowIdGeometry(program, myDisplay, found.first());
+  return windowIdGeometry(myDisplay, found.first());
+}
+
+QMargins KwEXInput::frameMargins(const QString &title)
+{
+  const QString program = toolPath("xdotool");
+  const QString xprop = toolPath("xprop");
+  if (program.isEmpty() || xprop.isEmpty())
+    return QMargins();
+  QByteArray ids;
+  kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
+                displayEnvironment(myDisplay), &ids);
+  const QByteArray id = ids.trimmed().split('\n').first().trimmed();
+  QByteArray output;
+  if (id.isEmpty() ||
+      kweRunProgram(xprop, {"-id", QString::fromLatin1(id), "_NET_FRAME_EXTENTS"},
+                    displayEnvironment(myDisplay), &output) != 0)
+    return QMargins();
+  // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+  const int equals = output.indexOf('=');
+  if (equals < 0)
+    return QMargins();
+  const QList<QByteArray> values = output.mid(equals + 1).split(',');
+  if (values.size() != 4)
+    return QMargins();
+  return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(),
+                  values[1].trimmed().toInt(), values[3].trimmed().toInt());
 }
 
 bool KwEXInput::isWindowShownAt(const QRect &rect)
@@ -791,7 +823,7 @@ bool KwEXInput::isWindowShownAt(const QRect &rect)
   kweRunProgram(program, {"search", "--onlyvisible", "--class", "."},
                 displayEnvironment(myDisplay), &ids);
   for (const QByteArray &id : ids.split('\n'))
-    if (!id.trimmed().isEmpty() && windowIdGeometry(program, myDisplay, id) == rect)
+    if (!id.trimmed().isEmpty() && windowIdGeometry(myDisplay, id) == rect)
       return true;
   return false;
 }
@@ -816,7 +848,7 @@ bool KwEXInput::closeWindow(const QString &title, const QPoint &inside)
   {
     if (id.trimmed().isEmpty())
       continue;
-    if (!inside.isNull() && !windowIdGeometry(program, myDisplay, id).contains(inside))
+    if (!inside.isNull() && !windowIdGeometry(myDisplay, id).contains(inside))
       continue;
     bool isNumber = false;
     const unsigned long number = id.trimmed().toULong(&isNumber);
@@ -1008,7 +1040,7 @@ QString KwEEndToEndTest::writeFile(const QString &name, const QByteArray &text)
   return path;
 }
 
-bool KwEEndToEndTest::startEditor(const QStringList &arguments)
+bool KwEEndToEndTest::launchEditor(const QStringList &arguments)
 {
   QString error;
   if (!myEditor->start(myDisplay->name(), arguments, &error))
@@ -1016,9 +1048,26 @@ bool KwEEndToEndTest::startEditor(const QStringList &arguments)
     ADD_FAILURE() << error.toStdString();
     return false;
   }
-  if (!waitForState([](const KwEEditorState &s) { return s.isRead && s.main.width() > 0; }))
+  return true;
+}
+
+bool KwEEndToEndTest::startEditor(const QStringList &arguments)
+{
+  if (!launchEditor(arguments))
+    return false;
+  // Shown where the display has it: a window manager places the window
+  // after the program mapped it, and the program hears of the place a
+  // moment later.
+  KwEEditorState now;
+  if (!waitForState(
+        [this](const KwEEditorState &s) {
+          return s.isRead && s.main.width() > 0 && myInput->isWindowShownAt(s.main);
+        },
+        &now))
   {
-    ADD_FAILURE() << "the editor's main window did not show";
+    ADD_FAILURE() << "the editor's main window did not show where the program has it ("
+                  << now.main.x() << ", " << now.main.y() << ", " << now.main.width() << " x "
+                  << now.main.height() << ")";
     return false;
   }
   return true;
@@ -1488,8 +1537,10 @@ QString KwEEndToEndTest::screenshot(const QString &label)
     return QString();
   const QString root = qEnvironmentVariable("RY_TEST_TMP", QDir::tempPath());
   const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+  // A test of a table is named with slashes ("Rows/Suite.Test/Row"): the
+  // file goes into the folder itself all the same.
   const QString name = info != nullptr
-                         ? QString("%1.%2").arg(info->test_suite_name(), info->name())
+                         ? QString("%1.%2").arg(info->test_suite_name(), info->name()).replace('/', '-')
                          : QString("e2e");
   const QString folder = QDir(root).filePath("e2e");
   QDir().mkpath(folder);

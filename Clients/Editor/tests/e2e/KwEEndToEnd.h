@@ -36,6 +36,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QPointF>
 #include <QProcess>
@@ -385,6 +386,10 @@ public:
   /// Where the visible top-level window of that title is on the screen;
   /// an empty rectangle when there is none.
   QRect windowGeometry(const QString &title);
+  /// The room a window manager's frame takes around the visible
+  /// top-level window of that title (its title bar above it), as the
+  /// manager tells it (_NET_FRAME_EXTENTS); no margins without a frame.
+  QMargins frameMargins(const QString &title);
   /// Whether a window of the display is mapped (shown) exactly there: a
   /// pop-up menu that the program opens is seen only then.
   bool isWindowShownAt(const QRect &rect);
@@ -433,8 +438,11 @@ protected:
   /// A map file of the given text in the test's folder.
   QString writeFile(const QString &name, const QByteArray &text);
 
+  /// Starts the editor program with the arguments, and waits for nothing.
+  bool launchEditor(const QStringList &arguments = QStringList());
   /// Starts the editor with the arguments and waits until its main window
-  /// is shown.  Settings (setSetting) must be made before.
+  /// is shown on the display where the program has it (a window manager
+  /// places it first).  Settings (setSetting) must be made before.
   bool startEditor(const QStringList &arguments = QStringList());
   /// Starts the editor on the map with its map windows maximised, waits
   /// until the map is shown (its state goes to out) and makes the main

@@ -14,6 +14,7 @@
 // may.
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
@@ -169,7 +170,13 @@ protected:
             },
             &now))
     {
-      ADD_FAILURE() << text(dialog) << " shows no enabled " << text(button);
+      const KwEEditorState::Button *b = buttonOf(now, dialog, button);
+      const QRect shown = input().windowGeometry(dialog);
+      ADD_FAILURE() << text(dialog) << " shows no enabled " << text(button) << ": the button at "
+                    << (b != nullptr ? b->rect.center().x() : -1) << ", "
+                    << (b != nullptr ? b->rect.center().y() : -1) << ", the display shows the box at "
+                    << shown.x() << ", " << shown.y() << " (" << shown.width() << " x "
+                    << shown.height() << ")";
       return false;
     }
     return input().click(buttonOf(now, dialog, button)->rect.center());
@@ -567,6 +574,165 @@ TEST_P(KwEUnaskedWindowsTest, ADownloadsProgressTakesNoKeysTypedInTheTransferWin
   ASSERT_TRUE(activateEditor());
   EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
   robot.stop();
+}
+
+// The person starts the editor, on nothing and on a map, and presses Alt+F
+// as soon as its window shows, without a click on it: the File menu
+// opens, Escape closes it, and File > Exit by its keys ends the program.
+TEST_P(KwEUnaskedWindowsTest, TheMainWindowHasTheKeyboardAsItShows)
+{
+  const QString map = writeFile("floor.map", kweSmallMapText());
+  const struct
+  {
+    const char *name;
+    QStringList arguments;
+  } starts[] = {
+      {"on nothing", {}},
+      {"on a map", {map}},
+  };
+  for (const auto &start : starts)
+  {
+    SCOPED_TRACE(start.name);
+    // Each run starts from no state of the one before.
+    QFile::remove(editor().statePath());
+    ASSERT_TRUE(launchEditor(start.arguments));
+    // The window as the display shows it, its title the program's name
+    // and the map's.
+    QElapsedTimer timer;
+    timer.start();
+    const auto isShown = [this] {
+      for (const QString &title : input().windowTitles())
+        if (title.startsWith(APP))
+          return true;
+      return false;
+    };
+    while (!isShown() && timer.elapsed() < WAIT_MSECS && editor().isRunning())
+      QThread::msleep(POLL_MSECS);
+    ASSERT_TRUE(isShown()) << "the editor's window did not show";
+    ASSERT_TRUE(keys({"alt+f"}));
+    KwEEditorState menu;
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return !s.popup.isEmpty(); }, &menu))
+        << "Alt+F opened no menu: the keyboard is in \"" << text(menu.focusWindow)
+        << "\", the main window " << (menu.isActive ? "active" : "not active");
+    EXPECT_NE(menu.popupEntry("E&xit"), nullptr) << "the menu that opened is not File";
+    EXPECT_TRUE(input().isWindowShownAt(menu.popup));
+    ASSERT_TRUE(keys({"Escape"}));
+    ASSERT_TRUE(waitForState([](const KwEEditorState &s) { return s.popup.isEmpty(); }));
+    EXPECT_TRUE(state().isActive);
+    EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+  }
+  // The map was only looked at.
+  EXPECT_EQ(kweReadBytes(map), kweSmallMapText());
+}
+
+// The person clicks a window that came unasked as soon as it shows (well
+// within the first second, while a window manager's activation of the new
+// window is given back to the main window), on its text or on its title
+// bar: the robot's question and its message of the day.  The window keeps
+// the keyboard and takes the keys: the question's "n" answers No, and the
+// robot receives that one answer; Escape closes the message of the day.
+TEST_P(KwEUnaskedWindowsTest, AClickOnABoxAsItComesGivesItTheKeyboard)
+{
+  KwERobotWithMap robot({{5000, 6000}});
+  KwETestPopupServer popups(robot.robot().base(), "");
+  popups.closeWhenAnswered("Thank you.");
+  kweSetRobotPaneRoom(editor(), dir());
+  ASSERT_TRUE(robot.start("small.map", kweSmallMapText()));
+  ASSERT_TRUE(startEditor() && activateEditor() && openOnRobot(robot.name(), "small.map"));
+  ASSERT_TRUE(waitForRobot([&popups] { return popups.isListened(); }));
+  ASSERT_TRUE(waitForRobot([&popups] { return popups.isMessageOfTheDayListened(); }));
+
+  const bool hasFrames = GetParam() == WindowManager::OPENBOX;
+  const struct
+  {
+    const char *name;
+    bool isQuestion;
+  } kinds[] = {
+      {"the robot's question", true},
+      {"the message of the day", false},
+  };
+  const struct
+  {
+    const char *name;
+    bool isTitleBar;
+  } places[] = {
+      {"its text", false},
+      {"its title bar", true},
+  };
+  uint32_t id = 0;
+  int day = 0;
+  std::vector<std::string> expected;
+  for (const auto &kind : kinds)
+  {
+    for (const auto &place : places)
+    {
+      SCOPED_TRACE(std::string(kind.name) + ", " + place.name);
+      // Without a window manager a window has no title bar.
+      if (place.isTitleBar && !hasFrames)
+        continue;
+      ASSERT_TRUE(activateEditor());
+      QString caption;
+      if (kind.isQuestion)
+      {
+        caption = questionCaption(++id);
+        ASSERT_TRUE(askTheQuestion(popups, id));
+      }
+      else
+      {
+        caption = APP;
+        popups.setMessageOfTheDay("The lab closes at " + std::to_string(5 + ++day) + ".");
+        ASSERT_TRUE(waitForDialog(caption));
+      }
+      // Where the person clicks, once the display shows the window there.
+      const auto target = [&](const KwEEditorState &s) {
+        if (place.isTitleBar)
+        {
+          const QRect box = input().windowGeometry(caption);
+          const QMargins frame = input().frameMargins(caption);
+          return box.isEmpty() || frame.top() <= 0
+                     ? QPoint(-1, -1)
+                     : QPoint(box.center().x(), box.top() - frame.top() / 2);
+        }
+        const KwEEditorState::DialogWindow *box = s.dialogWindow(caption);
+        if (box == nullptr || box->labels.isEmpty())
+          return QPoint(-1, -1);
+        const QPoint at = box->labels.last().rect.center();
+        return isOnTheScreen(caption, at) ? at : QPoint(-1, -1);
+      };
+      KwEEditorState now;
+      ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return target(s).x() >= 0; }, &now))
+          << "the window is not where the display shows it";
+      ASSERT_TRUE(input().click(target(now)));
+      ASSERT_TRUE(waitForState([&](const KwEEditorState &s) { return s.focusWindow == caption; },
+                               &now))
+          << "the click left the keyboard in " << text(now.focusWindow);
+      if (kind.isQuestion)
+      {
+        // The person answers with the box's key for No.
+        ASSERT_TRUE(keys({"n"}));
+        expected.push_back(std::to_string(id) + ":1");
+        EXPECT_TRUE(waitForRobot([&] { return popups.clicks().size() >= expected.size(); }))
+            << "the box's key reached no box: the keyboard is in " << text(state().focusWindow);
+        EXPECT_EQ(popups.clicks(), expected) << joined(popups.clicks());
+      }
+      else
+      {
+        ASSERT_TRUE(keys({"Escape"}));
+      }
+      EXPECT_TRUE(waitForState(
+          [&caption](const KwEEditorState &s) { return !s.dialogs.contains(caption); }))
+          << "the window's keys did not reach it: the keyboard is in "
+          << text(state().focusWindow);
+    }
+  }
+
+  // The person goes on in the main window.
+  glanceAtTheFileMenu();
+  ASSERT_TRUE(activateEditor());
+  ASSERT_TRUE(saveFile());
+  ASSERT_TRUE(activateEditor());
+  EXPECT_TRUE(quitEditor()) << text(editor().log().right(2000));
+  EXPECT_EQ(popups.clicks(), expected) << joined(popups.clicks());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, KwEUnaskedWindowsTest,
