@@ -6,7 +6,7 @@
 # run.sh and bench/run.sh.
 RY_PACKAGES="g++ cmake ninja-build ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
 libbenchmark-dev libspeex-dev libspeexdsp-dev portaudio19-dev libasound2-dev xvfb xauth \
-xdotool openbox libxcb1-dev x11-apps x11-utils qt6-qpa-plugins adwaita-icon-theme librsvg2-bin"
+xdotool openbox libx11-dev libxcb1-dev x11-apps x11-utils qt6-qpa-plugins adwaita-icon-theme librsvg2-bin"
 
 ry_missing_packages() {
   local missing="" p
