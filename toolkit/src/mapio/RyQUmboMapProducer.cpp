@@ -1816,11 +1816,12 @@ void RyQUmboMapProducer::insertUnreadLines(const std::string &section,
                                            const std::vector<std::string> &lineKeys,
                                            std::list<RyArgumentBuilder *> *lines)
 {
-  // Where each written line stands; a key given twice goes by its last line.
+  // Where each written line stands; a key given twice (a copy of a list
+  // or a step carries its original's) goes by its first line.
   std::unordered_map<std::string, size_t> places;
   for (size_t i = 0; i < lineKeys.size(); ++i)
     if (!lineKeys[i].empty())
-      places[lineKeys[i]] = i + 1;
+      places.emplace(lineKeys[i], i + 1);
   // The lines that go after each written line (place 0: before the first).
   std::vector<std::vector<RyArgumentBuilder *>> after(lineKeys.size() + 1);
   std::unordered_map<std::string, size_t> placedUnread;
@@ -2290,14 +2291,12 @@ bool RyQUmboMapProducer::createTaskListInfo(RyQTaskListData *taskList,
     auto last = isNaming ? lastLine() : std::list<RyArgumentBuilder *>::iterator();
     isOk = listBuilder->addArgBuilder(lines, taskList, nullptr, nullptr) !=
            RyQArgTaskBuilder::FAILED;
-    if (isNaming)
+    if (isNaming && (taskList->lineTag() != 0))
     {
-      const std::string name = toStd(taskList->taskListName());
+      const int tag = taskList->lineTag();
       nameAppended(
         last,
-        [&name](RyArgumentBuilder *line) {
-          return RyQKeptInfoLines::nameKey(line->getArg(0), name);
-        },
+        [tag](RyArgumentBuilder *line) { return RyQKeptInfoLines::taskKey(line->getArg(0), tag); },
         nullptr);
     }
   }
