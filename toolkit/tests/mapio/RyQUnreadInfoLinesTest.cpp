@@ -47,6 +47,8 @@ const char *SOURCE_BODY =
   "SchedInfo: Saved \"Weekend\"\n"
   "SchedInfo: Route \"Patrol\" 08:30 60\n"
   "SchedInfo: Route \"Quick\" 10:00 30\n"
+  "MetaInfo: Scan \"File=map.2d\" \"LastModified=2020-01-02T03:04:05\" \"Size=1234\" "
+  "\"Processsed=2020-01-02T04:00:00\" \"Duration=60\" \"Mode=Normal\"\n"
   "MetaInfo: Rotation \"Value=0\"\n"
   "MetaInfo: Feature \"Name=foo\"\n";
 
@@ -127,7 +129,15 @@ struct Case
   bool isListed;
 };
 
-std::vector<Case> cases()
+/// The first line of the text that begins with the words.
+std::string lineStarting(const std::string &text, const std::string &words)
+{
+  const size_t at = ("\n" + text).find("\n" + words);
+  return at == std::string::npos ? std::string()
+                                 : text.substr(at, text.find('\n', at) - at);
+}
+
+std::vector<Case> cases(const std::string &own)
 {
   const int master = RyQMapData::MASTER_TASK_LIST;
   const int sched = RyQMapData::SCHEDULE_TASK_LIST;
@@ -171,6 +181,8 @@ std::vector<Case> cases()
      "MetaInfo: Author \"Name=Ann\"", bar, noBar, true},
     {"meta info", "a second rotation", rotate, "MetaInfo: Rotation \"Value=90\"", bar, noBar,
      false},
+    {"meta info", "a second scan", lineStarting(own, "MetaInfo: Scan "),
+     "MetaInfo: Scan \"File=older.2d\"", bar, noBar, false},
     {"meta info", "a second line of a feature", foo, "MetaInfo: Feature \"Name=Foo\"", bar,
      noBar, false},
   };
@@ -236,9 +248,10 @@ TEST_F(UnreadInfoLinesTest, ALineTheEditorMakesNothingOfIsSavedInItsPlaceOnEvery
   RyQTestWarnings log;
   const std::string own = saved(twoPointMapText(SOURCE_BODY), {}, true);
   ASSERT_TRUE(hasLine(own, CHANGE_PROCESSING)) << own;
-  for (const Case &c : cases())
+  for (const Case &c : cases(own))
   {
     SCOPED_TRACE(std::string(c.section) + ", " + c.form + ": " + c.unread);
+    ASSERT_FALSE(c.after.empty()) << own;
     ASSERT_TRUE(hasLine(own, c.after)) << own;
     const std::string odd = insertedAfter(own, c.after, c.unread);
 
@@ -265,5 +278,97 @@ TEST_F(UnreadInfoLinesTest, ALineTheEditorMakesNothingOfIsSavedInItsPlaceOnEvery
     const std::string undone = saved(odd, {c.other, c.undo}, false);
     EXPECT_TRUE(undone == odd) << undone;
   }
+  EXPECT_EQ("", assertsIn(log).join("\n").toStdString());
+}
+
+namespace {
+
+/// Takes the task at index out of the list and deletes it.
+Edit removed(int list, const char *owner, int index)
+{
+  return [list, owner, index](RyQMapData *map) {
+    RyQTaskListData *tasks = map->taskList(list);
+    ASSERT_NE(nullptr, tasks);
+    if (owner != nullptr)
+    {
+      RyQTaskData *parent = tasks->findTask(owner);
+      ASSERT_NE(nullptr, parent);
+      tasks = parent->taskList(0);
+    }
+    RyQTaskData *task = tasks->task(index);
+    ASSERT_NE(nullptr, task);
+    ASSERT_TRUE(tasks->remove(task, false));
+    delete task;
+    map->setEdited(list == RyQMapData::MASTER_TASK_LIST ? RyQMapData::TASK_INFO_DATA
+                   : list == RyQMapData::ROUTE_LIST     ? RyQMapData::ROUTE_INFO_DATA
+                                                        : RyQMapData::SCHED_INFO_DATA,
+                   true);
+  };
+}
+
+Edit renamed(const char *from, const char *to)
+{
+  return [from, to](RyQMapData *map) {
+    RyQTaskData *route = task(map, RyQMapData::ROUTE_LIST, from);
+    ASSERT_NE(nullptr, route);
+    ASSERT_TRUE(route->setTaskName(to, true));
+    map->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
+    map->setEdited(RyQMapData::SCHED_INFO_DATA, true);
+  };
+}
+
+} // namespace
+
+// What a line that makes nothing follows may go: it then follows the
+// nearest line before it that is still written, in its list while the list
+// stays (renamed too); a list deleted takes it along, as it takes its
+// steps; a task line goes after the nearest task line before it, and at
+// the end of its section when none is left.
+TEST_F(UnreadInfoLinesTest, ALineWhoseNeighboursGoStaysInItsList)
+{
+  RyQTestWarnings log;
+  const std::string own = saved(twoPointMapText(SOURCE_BODY), {}, true);
+  const std::string teleport = "RouteInfo: Teleport \"Roof\" 3";
+  const std::string fly = "RouteInfo: Task \"Fly\" 3";
+  const std::string patrol = "RouteInfo: Route \"Patrol\"";
+  const std::string wait = "RouteInfo: Task \"Wait\" 10";
+  const std::string speak = "RouteInfo: Task \"Speak\" \"hello\"";
+  // Both after Patrol's Wait, the second after the first.
+  const std::string odd = insertedAfter(own, wait, teleport + "\n" + fly);
+  ASSERT_TRUE(hasLine(odd, fly)) << odd;
+
+  // Patrol's Wait deleted: they follow the route's line.
+  const std::string noWait = saved(odd, {removed(RyQMapData::ROUTE_LIST, "Patrol", 0)}, false);
+  EXPECT_TRUE(noWait == insertedAfter(replaced(own, wait + "\n" + speak, speak), patrol,
+                                      teleport + "\n" + fly))
+    << noWait;
+  // Renamed, Patrol keeps them in their place.
+  const std::string tour = saved(odd, {renamed("Patrol", "Tour")}, false);
+  const std::string ownTour = saved(own, {renamed("Patrol", "Tour")}, false);
+  EXPECT_TRUE(tour == insertedAfter(ownTour, wait, teleport + "\n" + fly)) << tour;
+  // Patrol deleted: they go with it, and Quick keeps its own.
+  const std::string noPatrol = saved(odd, {removed(RyQMapData::ROUTE_LIST, nullptr, 0)}, false);
+  const std::string ownNoPatrol = saved(own, {removed(RyQMapData::ROUTE_LIST, nullptr, 0)}, false);
+  ASSERT_FALSE(hasLine(ownNoPatrol, patrol)) << ownNoPatrol;
+  EXPECT_TRUE(noPatrol == ownNoPatrol) << noPatrol;
+
+  // A task line after Beep, the first definition written: Beep deleted, or
+  // every task, it is its section's last.
+  const std::string beep = "TaskInfo: TaskDesc \"Name=Beep\" \"Desc=\"";
+  const std::string gadget = "TaskInfo: Gadget \"Name=Fan\"";
+  const std::string tasks = insertedAfter(own, beep, gadget);
+  const std::string noBeep =
+    saved(tasks, {removed(RyQMapData::MASTER_TASK_LIST, nullptr, 0)}, false);
+  const std::string ownNoBeep =
+    saved(own, {removed(RyQMapData::MASTER_TASK_LIST, nullptr, 0)}, false);
+  ASSERT_FALSE(hasLine(ownNoBeep, beep)) << ownNoBeep;
+  const std::string seconds = "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
+                              "\"Priority=Important\" \"Desc=\" \"Value=10\"";
+  ASSERT_TRUE(hasLine(ownNoBeep, seconds)) << ownNoBeep;
+  EXPECT_TRUE(noBeep == insertedAfter(ownNoBeep, seconds, gadget)) << noBeep;
+  const Edit first = removed(RyQMapData::MASTER_TASK_LIST, nullptr, 0);
+  const std::string none = saved(tasks, {first, first, first}, false);
+  EXPECT_TRUE(none.find("\nTaskInfo: TaskDesc") == std::string::npos) << none;
+  EXPECT_TRUE(hasLine(none, gadget)) << none;
   EXPECT_EQ("", assertsIn(log).join("\n").toStdString());
 }
