@@ -1822,8 +1822,9 @@ void RyQUmboMapProducer::insertUnreadLines(const std::string &section,
   for (size_t i = 0; i < lineKeys.size(); ++i)
     if (!lineKeys[i].empty())
       places.emplace(lineKeys[i], i + 1);
-  // The lines that go after each written line (place 0: before the first).
-  std::vector<std::vector<RyArgumentBuilder *>> after(lineKeys.size() + 1);
+  // The lines that go after a written line, by its place (0: before the
+  // first).
+  std::map<size_t, std::vector<RyArgumentBuilder *>> after;
   std::unordered_map<std::string, size_t> placedUnread;
   for (const RyQUmboMapProducerPrivate::UnreadLine &unread : myImpl->myUnreadLines)
   {
@@ -1870,16 +1871,13 @@ void RyQUmboMapProducer::insertUnreadLines(const std::string &section,
       placedUnread[unread.myKey] = place;
   }
   auto iter = lines->begin();
-  for (size_t place = 0; place < after.size(); ++place)
+  size_t place = 0;
+  for (const auto &entry : after)
   {
-    // after[place] goes after the place-th written line.
-    if (place > 0)
-    {
-      if (iter == lines->end())
-        break;
+    // Before the line after the entry's place-th written line.
+    for (; (place < entry.first) && (iter != lines->end()); ++place)
       ++iter;
-    }
-    for (RyArgumentBuilder *line : after[place])
+    for (RyArgumentBuilder *line : entry.second)
       lines->insert(iter, line);
   }
 }
