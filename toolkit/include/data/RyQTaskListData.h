@@ -67,6 +67,10 @@ public:
   virtual bool isNameIndexed();
   virtual bool isOrdered();
   virtual void setTaskListName(const QString &name);
+  /// Tells the line of a map file the list was read from (0: none) from
+  /// the others, whatever the list is named since; a clone carries it.
+  int lineTag() const { return myLineTag; }
+  void setLineTag(int tag) { myLineTag = tag; }
   virtual void setDisplayNames(const QString &displayName, const QString &itemTypeName);
   virtual bool isEmpty();
   virtual int count();
@@ -143,6 +147,7 @@ private:
   std::string myItemTypeName;
   int myFlags;
   int myTaskListType;
+  int myLineTag = 0;
   bool myIsNameIndexed;
   bool myIsRemoving;
   /// Set once the tasks began to be destroyed: the list holds them no

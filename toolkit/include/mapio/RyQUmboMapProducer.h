@@ -233,9 +233,11 @@ public:
   /// colon) to the library map: a line written for what a line of the
   /// file made, as the load left it, goes back as the file held it; an
   /// edited one keeps the keys and words of the line read that the editor
-  /// does not use.  The list's lines may be replaced (the list owns them
-  /// still).  False (with the update error) when an edited or new line is
-  /// more than a map file's line holds.
+  /// does not use.  A line of the load that made nothing the editor
+  /// writes goes back as read after the line it followed (see
+  /// insertUnreadLines).  The list's lines may be replaced and added to
+  /// (the list owns them still).  False (with the update error) when an
+  /// edited or new line is more than a map file's line holds.
   bool setInfoLines(const char *infoName, std::list<RyArgumentBuilder *> *lines);
   /// The info lines of the last load kept as the file held them.
   const RyQKeptInfoLines &keptInfoLines() const;
@@ -286,6 +288,13 @@ protected:
   /// right after the load (RyQKeptInfoLines::learnWritten).
   void learnWrittenLines(RyQMapData *mapData);
   bool writeSection(const char *infoName, RyQMapData *mapData);
+  /// Puts the section's lines of the load that made nothing into the lines
+  /// written (lineKeys: what each stands for), as they were read, each
+  /// after the nearest line before it in the file that is written, or
+  /// where it was when nothing before it is: first, or last; one that
+  /// stood in a list whose lines all went goes with them.
+  void insertUnreadLines(const std::string &section, const std::vector<std::string> &lineKeys,
+                         std::list<RyArgumentBuilder *> *lines);
 
   std::string mySourceName;
   std::string mySourceFileName;

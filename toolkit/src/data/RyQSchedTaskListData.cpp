@@ -37,6 +37,7 @@ bool RyQSchedTaskListData::insert(RyQTaskData *task, int index, bool emitSignals
 RyQTaskListData *RyQSchedTaskListData::clone()
 {
   RyQSchedTaskListData *copy = new RyQSchedTaskListData(taskListName());
+  copy->setLineTag(lineTag());
   copy->recursiveBlockSignals(true);
   lock("RyQSchedTaskListData::clone()");
   const int n = count();

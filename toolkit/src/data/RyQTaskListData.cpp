@@ -504,9 +504,11 @@ RyQTaskListData *RyQTaskListData::clone()
   RyQTaskListData *copy =
       new RyQTaskListData(toText(myTaskListName), myFlags, myTaskListType);
   const QList<RyQTaskData *> tasks = myTaskList;
+  const int lineTag = myLineTag;
   unlock("RyQTaskListData::clone()");
   if (!RYQ_ASSERT(copy != NULL))
     return nullptr;
+  copy->myLineTag = lineTag;
   copy->recursiveBlockSignals(true);
   for (RyQTaskData *source : tasks)
   {

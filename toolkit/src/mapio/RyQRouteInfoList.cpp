@@ -4,6 +4,7 @@
 #include "RyLog.h"
 #include "RyQGlobal.h"
 #include "RyQKeptInfoLines.h"
+#include "RyQTaskData.h"
 #include "RyQTaskListData.h"
 
 RyQRouteInfoList::RyQRouteInfoList(RyQMapData *mapData, const char *keyword,
@@ -28,9 +29,11 @@ int RyQRouteInfoList::process(RyArgumentBuilder *args)
   setCurrentTaskList(taskList);
   if (taskList == nullptr)
     return FAILED;
-  std::string name;
-  RyQ::toStdString(&name, taskList->taskListName());
-  setReadLineKey(RyQKeptInfoLines::nameKey(myKeyword, name));
+  // Known by its line, not its name: renamed, it keeps what the editor
+  // does not use of the line.
+  if (taskList->lineTag() == 0)
+    taskList->setLineTag(RyQTaskData::newLineTag());
+  setReadLineKey(RyQKeptInfoLines::taskKey(myKeyword, taskList->lineTag()));
   return ADDED;
 }
 

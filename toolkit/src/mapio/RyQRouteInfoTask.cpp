@@ -57,8 +57,10 @@ RyQTaskData *RyQRouteInfoTask::parseTask(RyArgumentBuilder *args)
   const QString taskName = unquotedArg(args, 1);
   if (!RYQ_ASSERT(!RyQ::isStringEmpty(taskName)))
     return nullptr;
+  // A file's step may name a task that no line defines: the line is
+  // refused, and the load lists it.
   RyQTaskData *task = createTask(taskName);
-  if (!RYQ_ASSERT(task != NULL))
+  if (task == nullptr)
   {
     qWarning("RyQRouteInfoTask::process() error creating task %s",
              RyLog::escaped(qPrintable(taskName)).c_str());

@@ -63,8 +63,13 @@ bool RyQSchedInfoSchedItem::readTimeAndDuration(RyArgumentBuilder *args, RyQHasS
 {
   const QTime time = parseTime(args);
   const int duration = parseDuration(args);
-  if (!RYQ_ASSERT(time.isValid() && (duration >= 0)))
+  // A file's time or duration that is none refuses the line.
+  if (!time.isValid() || (duration < 0))
+  {
+    qWarning("RyQSchedInfoSchedItem::readTimeAndDuration() no time or duration in \"%s\"",
+             RyLog::escaped(args->getFullString()).c_str());
     return false;
+  }
   item->setTime(timeOfDay(time));
   item->setDuration(duration);
   return true;

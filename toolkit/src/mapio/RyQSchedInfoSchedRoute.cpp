@@ -26,8 +26,12 @@ RyQTaskData *RyQSchedInfoSchedRoute::parseTask(RyArgumentBuilder *args)
     return nullptr;
   RyQRouteData *route = qobject_cast<RyQRouteData *>(
       mapData()->taskList(RyQMapData::ROUTE_LIST)->findTask(routeName));
-  if (!RYQ_ASSERT(route != NULL))
+  if (route == nullptr)
+  {
+    qWarning("RyQSchedInfoSchedRoute::parseTask() no route %s",
+             RyLog::escaped(qPrintable(routeName)).c_str());
     return nullptr;
+  }
   RyQSchedRouteData *item = new RyQSchedRouteData(route, QDateTime());
   setUsedWords(args, 4);
   if (!readTimeAndDuration(args, item))

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <list>
 #include <map>
@@ -55,6 +56,7 @@
 #include "RyQRectData.h"
 #include "RyQRedavUzov.h"
 #include "RyQReleaseInParts.h"
+#include "RyQRouteInfoList.h"
 #include "RyQRouteInfoTask.h"
 #include "RyQTaskData.h"
 #include "RyQTaskListData.h"
@@ -69,6 +71,22 @@ const char *const INACTIVE_MAP_INFO = "_MapInfo";
 const char *const WITH_HEADING = "WithHeading";
 const int WITH_HEADING_LENGTH = 11;
 const char *const VIZEV_INFO = "RedavUzov";
+/// How many lines back a line that makes nothing looks for the line it
+/// follows in a save.
+const size_t MAX_UNREAD_ANCHORS = 32;
+
+/// Whether a line of the section that makes nothing is kept as read: the
+/// sections of lines whose places the reader keeps no other way (the
+/// types and values keep theirs by the names they give).
+bool isUnreadKept(const std::string &section)
+{
+  return (section == "TaskInfo") || (section == "SchedTaskInfo") || (section == "RouteInfo") ||
+         (section == "SchedInfo") || (section == "MetaInfo");
+}
+
+/// The key the lines after the n-th line that made nothing name it by: no
+/// key of a line that made something begins with a line break.
+std::string unreadKey(size_t index) { return "\n#unread" + std::to_string(index); }
 const int EVENT_WAIT_MS = 3000;
 const char *const UPDATE_OWNER = "RyQUmboMapProducer::updateUmboMap()";
 const char *const PROCESS_OWNER = "RyQUmboMapProducer::processMap()";
@@ -324,6 +342,37 @@ public:
   /// The info lines of the last load that a save writes back as read
   /// while nobody edits them.
   RyQKeptInfoLines myKeptLines;
+  /// A line of a task, route, schedule or meta info section that made
+  /// nothing the editor writes (its parser refused it, or knows no line of
+  /// its keyword, or it names a list kind no longer written, or a later
+  /// line of the same thing replaced it), as it was read.  A save puts it
+  /// back after the line it followed in the file.
+  struct UnreadLine
+  {
+    std::string mySection;
+    /// What the lines after it name it by (empty: none).
+    std::string myKey;
+    std::shared_ptr<RyArgumentBuilder> myLine;
+    /// The keys of the lines before it in its section (its own kind's
+    /// keys for unread lines), nearest first: it goes after the first
+    /// of them that a save writes.
+    std::vector<std::string> myAnchors;
+    /// Whether it stands inside a route's, macro's or schedule's list: a
+    /// reader takes it for that list's, so it goes with the list.
+    bool myIsInList = false;
+    /// For a line a later one of the same thing replaced: that thing's
+    /// key.  It goes just before the line written for it, where the
+    /// reader meets it first.
+    std::string myTwinKey;
+  };
+  std::vector<UnreadLine> myUnreadLines;
+  bool hasUnreadLines(const std::string &section) const
+  {
+    for (const UnreadLine &unread : myUnreadLines)
+      if (unread.mySection == section)
+        return true;
+    return false;
+  }
   /// While a section is written (mySectionWrites deep): what each line
   /// written so far stands for (RyQUmboMapProducer::keyWrittenLine).
   struct WrittenLine
@@ -378,7 +427,8 @@ public:
   SectionWrite(RyQUmboMapProducerPrivate *impl, const char *section) : myImpl(impl)
   {
     if (myImpl->mySectionWrites++ == 0)
-      myImpl->myIsNamingLines = myImpl->myIsLearning || myImpl->myKeptLines.hasLines(section);
+      myImpl->myIsNamingLines = myImpl->myIsLearning || myImpl->myKeptLines.hasLines(section) ||
+                                myImpl->hasUnreadLines(section);
   }
   ~SectionWrite()
   {
@@ -680,12 +730,41 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
   // read, once the whole section has told which object took which.
   std::vector<ValuesLine> valuesLines;
   std::unordered_map<RyQCoordDataSubject *, size_t> lastTaken;
+  // The keys of the lines read so far, nearest first, for the place of a
+  // line that makes nothing: back to the list the lines stand in.
+  const bool isKeepingUnread = isUnreadKept(name);
+  const bool isMetaInfo = (name == "MetaInfo");
+  std::deque<std::string> recentKeys;
+  bool isInList = false;
+  size_t unreadCount = 0;
+  auto keepUnread = [this, &name](const RyArgumentBuilder &line, const std::string &key,
+                                  std::vector<std::string> anchors, bool isLineInList,
+                                  const std::string &twinKey = std::string()) {
+    RyQUmboMapProducerPrivate::UnreadLine unread;
+    unread.mySection = name;
+    unread.myKey = key;
+    unread.myTwinKey = twinKey;
+    unread.myLine = std::make_shared<RyArgumentBuilder>(line);
+    unread.myAnchors = std::move(anchors);
+    unread.myIsInList = isLineInList;
+    myImpl->myUnreadLines.push_back(std::move(unread));
+  };
+  auto noteKey = [&recentKeys](const std::string &key) {
+    recentKeys.push_front(key);
+    if (recentKeys.size() > MAX_UNREAD_ANCHORS)
+      recentKeys.pop_back();
+  };
+  // Of the meta info, a line the editor writes once: the last line read for
+  // it, and the keys before it.
+  std::unordered_map<std::string, std::pair<RyArgumentBuilder *, std::vector<std::string>>>
+    metaLines;
   for (RyArgumentBuilder *line : *lines)
   {
     if ((line == nullptr) || (line->getCount() == 0))
       continue;
     RyQArgInfo *parser = findInfoParser(infoName, RyQ::toQString(line->getArg(0)));
     bool isLineFailed = false;
+    bool isMadeNothing = true;
     if ((infoName == QLatin1String(MAP_INFO)) && isOfHeldType(line, myImpl->myHeldInfoLines))
     {
       // A parameter of a type whose line is kept as read stays with it.
@@ -698,21 +777,59 @@ bool RyQUmboMapProducer::processInfoLines(const QString &infoName,
       RyArgumentBuilder joined(*line);
       joined.joinQuoted(false);
       parser->clearReadLine();
-      if (parser->process(&joined) == RyQArgTaskBuilder::FAILED)
+      const int result = parser->process(&joined);
+      if (result == RyQArgTaskBuilder::FAILED)
       {
         isLineFailed = true;
         qWarning("RyQUmboMapProducer::processInfoLines(%s) failed on \"%s\"",
                  RyLog::escaped(name).c_str(), RyLog::escaped(line->getFullString()).c_str());
       }
       else if (!parser->readLineKey().empty() && (infoName != QLatin1String(INACTIVE_MAP_INFO)))
+      {
+        // A line that names nothing it made (a list kind no longer
+        // written, a step of no list) made nothing a save writes.
+        isMadeNothing = (result == RyQArgTaskBuilder::NOT_HANDLED) ||
+                        ((dynamic_cast<RyQRouteInfoTask *>(parser) != nullptr) &&
+                         (RyQRouteInfo::currentTaskList() == nullptr));
+        if (isKeepingUnread && !isMadeNothing)
+        {
+          const std::string &key = parser->readLineKey();
+          if (dynamic_cast<RyQRouteInfoList *>(parser) != nullptr)
+          {
+            // A list's lines follow it; a line that makes nothing among
+            // them is taken for that list's by a reader.
+            recentKeys.clear();
+            isInList = true;
+          }
+          if (isMetaInfo)
+          {
+            // A second line of what the editor writes once (the rotation,
+            // the scan, a feature): the earlier one stays as it was read.
+            auto earlier = metaLines.find(key);
+            if (earlier != metaLines.end())
+              keepUnread(*earlier->second.first, std::string(), earlier->second.second, false,
+                         key);
+            metaLines[key] = {line, std::vector<std::string>(recentKeys.begin(), recentKeys.end())};
+          }
+          noteKey(key);
+        }
         myImpl->myKeptLines.read(name, parser->readLineKey(), line, joined,
                                  parser->unusedWords(), parser->usedWordCount());
+      }
     }
     else
     {
       isLineFailed = true;
       qWarning("RyQUmboMapProducer::processInfoLines(%s) ignored \"%s\"",
                RyLog::escaped(name).c_str(), RyLog::escaped(line->getFullString()).c_str());
+    }
+    if (isKeepingUnread && isMadeNothing)
+    {
+      // The lines that follow it in the file follow it in a save.
+      const std::string key = unreadKey(unreadCount++);
+      keepUnread(*line, key, std::vector<std::string>(recentKeys.begin(), recentKeys.end()),
+                 isInList);
+      noteKey(key);
     }
     if (isValues)
     {
@@ -924,6 +1041,7 @@ bool RyQUmboMapProducer::processMap(QString *errorText)
   myImpl->myHeldInfoLines.clear();
   myImpl->myHeldObjects.clear();
   myImpl->myKeptLines.clear();
+  myImpl->myUnreadLines.clear();
 
   createMapInfoParsers(MAP_INFO);
   const bool isMapInfoOk = processInfoLines(MAP_INFO, myUmboMap->getMapInfo());
@@ -1651,6 +1769,16 @@ bool RyQUmboMapProducer::setInfoLines(const char *infoName,
   }
   if (!RYQ_ASSERT(myUmboMap != NULL))
     return false;
+  // What each line stands for, before the lines written as read replace
+  // theirs: the lines that made nothing go back after them.
+  std::vector<std::string> lineKeys;
+  const bool hasUnread = (lines != nullptr) && myImpl->hasUnreadLines(section);
+  if (hasUnread)
+    for (RyArgumentBuilder *line : *lines)
+    {
+      auto iter = written.find(line);
+      lineKeys.push_back(iter != written.end() ? iter->second.myKey : std::string());
+    }
   bool isOk = true;
   if (lines != nullptr)
     for (RyArgumentBuilder *&line : *lines)
@@ -1678,8 +1806,80 @@ bool RyQUmboMapProducer::setInfoLines(const char *infoName,
       if (isOk && !checkInfoLine(keyword.c_str(), line))
         isOk = false;
     }
+  if (hasUnread)
+    insertUnreadLines(section, lineKeys, lines);
   myUmboMap->setInfo(keyword.c_str(), lines, mapChangeDetails());
   return isOk;
+}
+
+void RyQUmboMapProducer::insertUnreadLines(const std::string &section,
+                                           const std::vector<std::string> &lineKeys,
+                                           std::list<RyArgumentBuilder *> *lines)
+{
+  // Where each written line stands; a key given twice (a copy of a list
+  // or a step carries its original's) goes by its first line.
+  std::unordered_map<std::string, size_t> places;
+  for (size_t i = 0; i < lineKeys.size(); ++i)
+    if (!lineKeys[i].empty())
+      places.emplace(lineKeys[i], i + 1);
+  // The lines that go after a written line, by its place (0: before the
+  // first).
+  std::map<size_t, std::vector<RyArgumentBuilder *>> after;
+  std::unordered_map<std::string, size_t> placedUnread;
+  for (const RyQUmboMapProducerPrivate::UnreadLine &unread : myImpl->myUnreadLines)
+  {
+    if (unread.mySection != section)
+      continue;
+    size_t place = SIZE_MAX;
+    if (!unread.myTwinKey.empty())
+    {
+      auto twin = places.find(unread.myTwinKey);
+      if (twin != places.end())
+        place = twin->second - 1;
+    }
+    for (const std::string &anchor : unread.myAnchors)
+    {
+      if (place != SIZE_MAX)
+        break;
+      auto line = places.find(anchor);
+      if (line != places.end())
+      {
+        place = line->second;
+        break;
+      }
+      auto before = placedUnread.find(anchor);
+      if (before != placedUnread.end())
+      {
+        place = before->second;
+        break;
+      }
+    }
+    if (place == SIZE_MAX)
+    {
+      // Nothing before it in the file is written any more: a line that
+      // came first still comes first; one of a list goes with its list;
+      // the others go at the end.
+      if (unread.myAnchors.empty())
+        place = 0;
+      else if (unread.myIsInList)
+        continue;
+      else
+        place = lineKeys.size();
+    }
+    after[place].push_back(new RyArgumentBuilder(*unread.myLine));
+    if (!unread.myKey.empty())
+      placedUnread[unread.myKey] = place;
+  }
+  auto iter = lines->begin();
+  size_t place = 0;
+  for (const auto &entry : after)
+  {
+    // Before the line after the entry's place-th written line.
+    for (; (place < entry.first) && (iter != lines->end()); ++place)
+      ++iter;
+    for (RyArgumentBuilder *line : entry.second)
+      lines->insert(iter, line);
+  }
 }
 
 bool RyQUmboMapProducer::createTaskInfo(RyQMapData *mapData)
@@ -2089,14 +2289,12 @@ bool RyQUmboMapProducer::createTaskListInfo(RyQTaskListData *taskList,
     auto last = isNaming ? lastLine() : std::list<RyArgumentBuilder *>::iterator();
     isOk = listBuilder->addArgBuilder(lines, taskList, nullptr, nullptr) !=
            RyQArgTaskBuilder::FAILED;
-    if (isNaming)
+    if (isNaming && (taskList->lineTag() != 0))
     {
-      const std::string name = toStd(taskList->taskListName());
+      const int tag = taskList->lineTag();
       nameAppended(
         last,
-        [&name](RyArgumentBuilder *line) {
-          return RyQKeptInfoLines::nameKey(line->getArg(0), name);
-        },
+        [tag](RyArgumentBuilder *line) { return RyQKeptInfoLines::taskKey(line->getArg(0), tag); },
         nullptr);
     }
   }

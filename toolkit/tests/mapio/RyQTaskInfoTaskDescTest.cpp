@@ -67,13 +67,24 @@ TEST_F(RyQTaskInfoTaskDescTest, DefinitionLinesFailAloneAndKeepTheFirstDefinitio
   EXPECT_EQ(nullptr, master->findTask("Counted"));
 
   // Written back unedited: the definitions' lines as they were read, no
-  // parameter line for the goal task.
+  // parameter line for the goal task; the lines that failed as they were
+  // read, each after the line it followed (the first one first).
+  const std::string failed =
+      "TaskInfo: TaskDesc \"Name=Plain\" \"Desc=second\"\n"
+      "TaskInfo: TaskDesc \"Name=Counted\" \"NumArgs=two\"\n"
+      "TaskInfo: TaskDesc \"Desc=no name\"\n"
+      "TaskInfo: ArgDesc \"Name=Flag\" \"Parent=Plain\" \"Type=bool\" \"Priority=Normal\"\n"
+      "TaskInfo: ArgDesc \"Name=Level\" \"Parent=Plain\" \"Type=int\" \"Priority=important\"\n";
+  const std::string early =
+      "TaskInfo: ArgDesc \"Name=Early\" \"Parent=Plain\" \"Type=int\" \"Priority=Normal\"\n";
   const std::string target = myScratch.path("defs.map");
   loaded->mapData()->saveAs(QString::fromLocal8Bit(target.c_str()), "", "");
   ASSERT_TRUE(loaded->waitSave());
   EXPECT_TRUE(loaded->outcome().saveOk);
-  EXPECT_EQ("TaskInfo: GoalTaskDesc \"Name=go\"\n"
-            "TaskInfo: TaskDesc \"Name=Plain\" \"Class=a||b\"\n"
+  EXPECT_EQ(early +
+            "TaskInfo: GoalTaskDesc \"Name=go\"\n"
+            "TaskInfo: TaskDesc \"Name=Plain\" \"Class=a||b\"\n" +
+            failed +
             "TaskInfo: ArgDesc \"Name=Level\" \"Parent=Plain\" \"Type=int\" "
             "\"Priority=Important\"\n"
             "TaskInfo: ArgDesc \"Name=Speed\" \"Parent=Plain\" \"Type=double\" "
@@ -87,8 +98,10 @@ TEST_F(RyQTaskInfoTaskDescTest, DefinitionLinesFailAloneAndKeepTheFirstDefinitio
   loaded->mapData()->saveAs(QString::fromLocal8Bit(target.c_str()), "", "");
   ASSERT_TRUE(loaded->waitSave(2));
   EXPECT_TRUE(loaded->outcome().saveOk);
-  EXPECT_EQ("TaskInfo: GoalTaskDesc \"Name=go\" \"Desc=go there\"\n"
-            "TaskInfo: TaskDesc \"Name=Plain\" \"Desc=plain\" \"Class=a|b\"\n"
+  EXPECT_EQ(early +
+            "TaskInfo: GoalTaskDesc \"Name=go\" \"Desc=go there\"\n"
+            "TaskInfo: TaskDesc \"Name=Plain\" \"Desc=plain\" \"Class=a|b\"\n" +
+            failed +
             "TaskInfo: ArgDesc \"Name=Level\" \"Parent=Plain\" \"Type=int\" "
             "\"Priority=Important\" \"Desc=\" \"Value=3\"\n"
             "TaskInfo: ArgDesc \"Name=Speed\" \"Parent=Plain\" \"Type=double\" "

@@ -785,3 +785,84 @@ TEST_F(KwETaskListDownloadTest, TheTwoComparisonsOpenApartAndTheirQuestionsOverT
   EXPECT_EQ(boxParent->window(), myMain.get());
   EXPECT_NE(list(RyQMapData::MASTER_TASK_LIST)->findTask("Say"), nullptr) << "No keeps it";
 }
+
+namespace {
+
+/// A task the robot does not have, in a form of its own, and a task line
+/// the editor makes nothing of after it.
+const QByteArray BEEP_LINE = "TaskInfo: TaskDesc Name=Beep Desc=  Extra=1";
+const QByteArray GADGET_LINE = "TaskInfo: Gadget \"Name=Fan\"";
+
+class KwETaskListDownloadKeptLinesTest : public KwETaskListDownloadTest
+{
+protected:
+  QByteArray extraRobotTaskLines() const override
+  {
+    return BEEP_LINE + "\n" + GADGET_LINE + "\n";
+  }
+};
+
+} // namespace
+
+// The download rewrites the map's task lines: the ones it does not replace
+// are saved as the file held them, a robot task it replaces is written
+// anew, and a line the editor makes nothing of stays after the line it
+// followed; both ways (all tasks added, or the list replaced) and undone.
+TEST_F(KwETaskListDownloadKeptLinesTest, TheLinesADownloadDoesNotReplaceAreSavedAsTheFileHeldThem)
+{
+  if (!isSetUp())
+    return;
+  ASSERT_NE(list(RyQMapData::MASTER_TASK_LIST)->findTask("Beep"), nullptr);
+  removeRobotTask("Beep");
+  replaceRobotTask(makeTask("Wait", "", {intParam("Seconds", 5), intParam("Speed", 3)}));
+  struct Road
+  {
+    const char *what;
+    bool isReplacingAll;
+    bool isUndone;
+  };
+  // Each save ends the undo history: the undone road comes first.
+  for (const Road &road : {Road{"the list replaced, undone", true, true},
+                           Road{"all tasks added", false, false},
+                           Road{"the list replaced", true, false}}) {
+    SCOPED_TRACE(road.what);
+    KwEBoxAnswers boxes;
+    boxes.answers = {0};
+    answerResolution(0);
+    auto dialog = robotDialog(false);
+    dialog->show();
+    if (road.isReplacingAll)
+      dialog->replaceAllButton()->setChecked(true);
+    dialog->okButton()->click();
+    settle();
+    dialog.reset();
+    ASSERT_EQ(stack->undoDescription(), "Download robot tasks");
+    if (road.isUndone) {
+      stack->undo();
+      settle();
+    }
+    const bool isBeepKept = !road.isReplacingAll || road.isUndone;
+    ASSERT_EQ(list(RyQMapData::MASTER_TASK_LIST)->findTask("Beep") != nullptr, isBeepKept);
+    ASSERT_TRUE(window->saveAndWait());
+    const QList<QByteArray> lines = kweReadFile(myPath).split('\n');
+    const auto beep = std::find(lines.begin(), lines.end(), BEEP_LINE);
+    if (isBeepKept) {
+      ASSERT_NE(beep, lines.end()) << kweReadFile(myPath).constData();
+      ASSERT_NE(beep + 1, lines.end());
+      EXPECT_EQ(*(beep + 1), GADGET_LINE) << kweReadFile(myPath).constData();
+    } else {
+      EXPECT_EQ(beep, lines.end());
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), GADGET_LINE), 1)
+        << kweReadFile(myPath).constData();
+    }
+    EXPECT_EQ(lines.contains("TaskInfo: ArgDesc \"Name=Speed\" \"Parent=Wait\" \"Type=int\" "
+                             "\"Priority=Normal\" \"Desc=a number\" \"Value=3\""),
+              !road.isUndone)
+      << kweReadFile(myPath).constData();
+    EXPECT_EQ(lines.contains("TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
+                             "\"Priority=Important\" \"Desc=How long\" \"Value=10\" \"Min=0\" "
+                             "\"Max=3600\""),
+              road.isUndone)
+      << kweReadFile(myPath).constData();
+  }
+}

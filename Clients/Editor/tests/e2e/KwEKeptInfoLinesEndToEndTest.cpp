@@ -5,8 +5,9 @@
 // which writes every section; then the map turned and its rotation saved
 // as the map's own (an edit of a meta info line) and File > Save again.
 // Each info line nobody edited is the file's line byte for byte, the edited
-// one keeps the key the editor does not use, and a robot reads every save
-// as it read the file.
+// one keeps the key the editor does not use, the lines the editor makes
+// nothing of stay in their places, and a robot reads every save as it read
+// the file.
 
 #include <QRegularExpression>
 #include <QString>
@@ -44,6 +45,11 @@ QList<QByteArray> infoLines()
             "TaskInfo: ArgDesc \"Name=Seconds\" \"Parent=Wait\" \"Type=int\" "
             "\"Priority=Important\" \"Desc=\" \"Value=010\"",
             "TaskInfo: TaskDesc Name=Beep", "RouteInfo: Task \"Wait\" 010"};
+  // Lines the editor makes nothing of, but a robot may: a step of a
+  // keyword it does not know, a feature's second line, a list kind it no
+  // longer writes (last: the lines after it would be that list's).
+  lines += {"RouteInfo: Teleport \"Roof\" 3", "MetaInfo: Feature \"Name=foo\"",
+            "MetaInfo: Feature \"Name=Foo\"", "RouteInfo: OldTasks \"G1\""};
   return lines;
 }
 
@@ -117,6 +123,10 @@ TEST_F(KwEKeptInfoLinesEndToEndTest, LinesNobodyEditedAreSavedAsTheFileHeldThemO
   const QStringList first = fileLines(path, "");
   for (const QByteArray &line : infoLines())
     EXPECT_TRUE(first.contains(QString::fromLatin1(line))) << line.left(120).constData();
+  // The step the editor does not know stays in Patrol, after Wait.
+  const int wait = first.indexOf("RouteInfo: Task \"Wait\" 010");
+  ASSERT_GE(wait, 0);
+  EXPECT_EQ(first.value(wait + 1), "RouteInfo: Teleport \"Roof\" 3");
   EXPECT_TRUE(first.contains("MetaInfo: Feature \"Name=changeprocessing\""));
   EXPECT_FALSE(first.contains(QString::fromLatin1(GOAL_LINE))) << "the goal was moved";
   std::unique_ptr<RyMapSimple> saved = readMap(path);
