@@ -725,22 +725,39 @@ bool KwEXInput::setKeyboardLayout(const QString &layout)
   return code == 0;
 }
 
-QStringList KwEXInput::windowTitles()
+QList<QByteArray> KwEXInput::visibleWindows(const QString &by, const QString &pattern)
 {
-  QByteArray ids;
-  QStringList titles;
-  // No visible window is a failed search: not an error here.
   const QString program = toolPath("xdotool");
   if (program.isEmpty())
-    return titles;
-  kweRunProgram(program, {"search", "--onlyvisible", "--name", "."},
-                displayEnvironment(myDisplay), &ids);
-  for (const QByteArray &id : ids.split('\n'))
+    return {};
+  QByteArray output;
+  // No visible window is a failed search: not an error here.
+  kweRunProgram(program, {"search", "--onlyvisible", by, pattern}, displayEnvironment(myDisplay),
+                &output);
+  // A window that goes while the search looks at it makes xdotool print
+  // the X server's error among the ids (its two channels come as one):
+  // only the lines that are ids count, or a later xwininfo would take
+  // the error's words for its arguments and wait for a click on a window.
+  QList<QByteArray> ids;
+  for (const QByteArray &line : output.split('\n'))
   {
-    if (id.trimmed().isEmpty())
-      continue;
+    const QByteArray id = line.trimmed();
+    bool isNumber = false;
+    id.toULong(&isNumber);
+    if (isNumber)
+      ids << id;
+  }
+  return ids;
+}
+
+QStringList KwEXInput::windowTitles()
+{
+  QStringList titles;
+  const QString program = toolPath("xdotool");
+  for (const QByteArray &id : visibleWindows("--name", "."))
+  {
     QByteArray name;
-    if (kweRunProgram(program, {"getwindowname", QString::fromLatin1(id.trimmed())},
+    if (kweRunProgram(program, {"getwindowname", QString::fromLatin1(id)},
                       displayEnvironment(myDisplay), &name) == 0)
       titles << QString::fromUtf8(name).trimmed();
   }
@@ -775,31 +792,21 @@ QRect windowIdGeometry(const QString &display, const QByteArray &id)
 
 QRect KwEXInput::windowGeometry(const QString &title)
 {
-  const QString program = toolPath("xdotool");
-  if (program.isEmpty())
-    return QRect();
-  QByteArray ids;
-  kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
-                displayEnvironment(myDisplay), &ids);
-  const QList<QByteArray> found = ids.trimmed().split('\n');
-  if (found.isEmpty() || found.first().trimmed().isEmpty())
+  const QList<QByteArray> found = visibleWindows("--name", exactTitlePattern(title));
+  if (found.isEmpty())
     return QRect();
   return windowIdGeometry(myDisplay, found.first());
 }
 
 QMargins KwEXInput::frameMargins(const QString &title)
 {
-  const QString program = toolPath("xdotool");
   const QString xprop = toolPath("xprop");
-  if (program.isEmpty() || xprop.isEmpty())
+  if (xprop.isEmpty())
     return QMargins();
-  QByteArray ids;
-  kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
-                displayEnvironment(myDisplay), &ids);
-  const QByteArray id = ids.trimmed().split('\n').first().trimmed();
+  const QList<QByteArray> found = visibleWindows("--name", exactTitlePattern(title));
   QByteArray output;
-  if (id.isEmpty() ||
-      kweRunProgram(xprop, {"-id", QString::fromLatin1(id), "_NET_FRAME_EXTENTS"},
+  if (found.isEmpty() ||
+      kweRunProgram(xprop, {"-id", QString::fromLatin1(found.first()), "_NET_FRAME_EXTENTS"},
                     displayEnvironment(myDisplay), &output) != 0)
     return QMargins();
   // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
@@ -815,15 +822,11 @@ QMargins KwEXInput::frameMargins(const QString &title)
 
 bool KwEXInput::isWindowShownAt(const QRect &rect)
 {
-  const QString program = toolPath("xdotool");
-  if (program.isEmpty() || rect.isEmpty())
+  if (rect.isEmpty())
     return false;
   // Every mapped window of the program: each has its class.
-  QByteArray ids;
-  kweRunProgram(program, {"search", "--onlyvisible", "--class", "."},
-                displayEnvironment(myDisplay), &ids);
-  for (const QByteArray &id : ids.split('\n'))
-    if (!id.trimmed().isEmpty() && windowIdGeometry(myDisplay, id) == rect)
+  for (const QByteArray &id : visibleWindows("--class", "."))
+    if (windowIdGeometry(myDisplay, id) == rect)
       return true;
   return false;
 }
@@ -836,18 +839,13 @@ bool KwEXInput::closeWindow(const QString &title, const QPoint &inside)
     ADD_FAILURE() << "xdotool is not installed (scripts/setup.sh installs it)";
     return false;
   }
-  QByteArray ids;
-  kweRunProgram(program, {"search", "--onlyvisible", "--name", exactTitlePattern(title)},
-                displayEnvironment(myDisplay), &ids);
   // xdotool lists the windows as the display stacks them, the lowest
   // first: a person's click on a close button lands on the uppermost
   // window there.  A box over a main window of the same title (the
   // program's name) is that one, not the window under it.
   unsigned long windowId = 0;
-  for (const QByteArray &id : ids.split('\n'))
+  for (const QByteArray &id : visibleWindows("--name", exactTitlePattern(title)))
   {
-    if (id.trimmed().isEmpty())
-      continue;
     if (!inside.isNull() && !windowIdGeometry(myDisplay, id).contains(inside))
       continue;
     bool isNumber = false;

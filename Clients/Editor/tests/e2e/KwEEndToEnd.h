@@ -402,6 +402,9 @@ public:
   bool closeWindow(const QString &title, const QPoint &inside = QPoint());
 
 private:
+  /// The ids of the display's visible windows that xdotool's search by
+  /// that option ("--name", "--class") finds, the lowest first.
+  QList<QByteArray> visibleWindows(const QString &by, const QString &pattern);
   bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
 
   QString myDisplay;

@@ -163,7 +163,9 @@ TEST_F(KwEKeptInfoLinesEndToEndTest, LinesNobodyEditedAreSavedAsTheFileHeldThemO
   EXPECT_TRUE(turned.match(rotation).hasMatch()) << rotation.toStdString();
   for (const QByteArray &line : infoLines())
     if (line != ROTATION_LINE)
+    {
       EXPECT_TRUE(second.contains(QString::fromLatin1(line))) << line.left(120).constData();
+    }
   saved = readMap(path);
   ASSERT_TRUE(saved);
   const auto unturned =

@@ -92,7 +92,9 @@ protected:
   {
     KwERobotPaneFixture::SetUp();
     if (GetParam() == WindowManager::OPENBOX)
+    {
       ASSERT_TRUE(startWindowManager());
+    }
   }
 
   /// Logs in to the robot and opens its map, then the Route Builder; true
