@@ -27,7 +27,7 @@
 #include "RyMapInfoInterface.h"
 #include "RyMapSimple.h"
 #include "RyQCoordDataSubject.h"
-#include "RyQHasSchedTime.h"
+#include "RyQInfoLineEdits.h"
 #include "RyQMapCoordItem.h"
 #include "RyQMapData.h"
 #include "RyQMapItemUserPrefs.h"
@@ -38,6 +38,7 @@
 #include "RyQTestWarnings.h"
 
 using namespace RyQMapioTest;
+using namespace RyQInfoLineTest;
 
 namespace {
 
@@ -89,33 +90,10 @@ std::string words(size_t count)
   return text;
 }
 
-using Edit = std::function<void(RyQMapData *)>;
-
-RyQTaskData *task(RyQMapData *map, int list, const char *name)
-{
-  RyQTaskListData *tasks = map->taskList(list);
-  return tasks != nullptr ? tasks->findTask(name) : nullptr;
-}
-
-/// The step of a route (or the item of a schedule) at index.
-RyQTaskData *step(RyQMapData *map, int list, const char *owner, int index)
-{
-  RyQTaskData *parent = task(map, list, owner);
-  RyQTaskListData *steps = parent != nullptr ? parent->taskList(0) : nullptr;
-  return steps != nullptr ? steps->task(index) : nullptr;
-}
-
 void setFirstValue(RyQTaskData *task, int value)
 {
   ASSERT_NE(nullptr, task);
   task->params()->front().setInt(value);
-  task->paramsChanged(false);
-}
-
-void setFirstText(RyQTaskData *task, const std::string &text)
-{
-  ASSERT_NE(nullptr, task);
-  task->params()->front().setString(text.c_str());
   task->paramsChanged(false);
 }
 
@@ -145,18 +123,6 @@ Edit objectValue(const char *name, int value)
   };
 }
 
-Edit description(int list, const char *name, std::string text)
-{
-  return [list, name, text](RyQMapData *map) {
-    RyQTaskData *definition = task(map, list, name);
-    ASSERT_NE(nullptr, definition);
-    definition->setDescription(QString::fromStdString(text));
-    map->setEdited(list == RyQMapData::MASTER_TASK_LIST ? RyQMapData::TASK_INFO_DATA
-                                                        : RyQMapData::SCHED_TASK_INFO_DATA,
-                   true);
-  };
-}
-
 Edit definitionValue(const char *name, int value)
 {
   return [name, value](RyQMapData *map) {
@@ -173,14 +139,6 @@ Edit stepValue(const char *route, int index, int value)
   };
 }
 
-Edit stepText(const char *route, int index, std::string text)
-{
-  return [route, index, text](RyQMapData *map) {
-    setFirstText(step(map, RyQMapData::ROUTE_LIST, route, index), text);
-    map->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
-  };
-}
-
 Edit renameRoute(const char *from, const char *to)
 {
   return [from, to](RyQMapData *map) {
@@ -189,33 +147,6 @@ Edit renameRoute(const char *from, const char *to)
     ASSERT_TRUE(route->setTaskName(to, true));
     map->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
     map->setEdited(RyQMapData::SCHED_INFO_DATA, true);
-  };
-}
-
-Edit itemDuration(int index, int minutes)
-{
-  return [index, minutes](RyQMapData *map) {
-    auto *item = dynamic_cast<RyQHasSchedTime *>(
-      step(map, RyQMapData::SAVED_SCHEDULE_LIST, "Weekend", index));
-    ASSERT_NE(nullptr, item);
-    item->setDuration(minutes);
-    map->setEdited(RyQMapData::SCHED_INFO_DATA, true);
-  };
-}
-
-Edit rotation(double degrees)
-{
-  return [degrees](RyQMapData *map) {
-    map->setDefaultRotation(degrees);
-    map->setEdited(RyQMapData::META_INFO_DATA, true);
-  };
-}
-
-Edit feature(const char *name)
-{
-  return [name](RyQMapData *map) {
-    map->addSupportedFeature(name);
-    map->setEdited(RyQMapData::META_INFO_DATA, true);
   };
 }
 
@@ -358,21 +289,6 @@ std::vector<Case> cases()
   };
 }
 
-/// The text with the first line equal to from (whole) replaced by to.
-std::string replaced(const std::string &text, const std::string &from, const std::string &to)
-{
-  std::string result = text;
-  const size_t at = ("\n" + result).find("\n" + from + "\n");
-  if (at != std::string::npos)
-    result.replace(at, from.size(), to);
-  return result;
-}
-
-bool hasLine(const std::string &text, const std::string &line)
-{
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
-
 /// The info lines of the file as a robot reads them: each section's lines
 /// as the library map's reader splits them.
 std::string robotRead(const std::string &path)
@@ -394,47 +310,16 @@ std::string robotRead(const std::string &path)
   return text;
 }
 
-class UneditedInfoLinesTest : public RyQSectionTest::SectionFixture
+class UneditedInfoLinesTest : public InfoLinesFixture
 {
 protected:
-  /// Loads the text, makes the edits, saves (over the file, or under
-  /// another name) and answers what the save wrote; empty when the save
-  /// failed.
-  std::string saved(const std::string &text, const std::vector<Edit> &edits, bool isSaveAs,
-                    QString *failure = nullptr)
-  {
-    const std::string path = myScratch.path("in" + std::to_string(++myRobotId) + ".map");
-    const std::string out = isSaveAs ? myScratch.path("out.map") : path;
-    if (!writeText(path, text))
-      return std::string();
-    LoadedMap loaded(path, myRobotId);
-    if (!loaded.waitRead())
-      return std::string();
-    for (const Edit &edit : edits)
-      edit(loaded.mapData());
-    const int count = loaded.outcome().saveCount;
-    if (isSaveAs)
-      loaded.mapData()->saveAs(QString::fromStdString(out), "", "");
-    else
-      loaded.mapData()->save();
-    if (!loaded.waitSave(count + 1) || !loaded.outcome().saveOk)
-    {
-      if (failure != nullptr)
-        *failure = loaded.outcome().saveText;
-      return std::string();
-    }
-    myLastSaved = out;
-    return readText(out);
-  }
+  UneditedInfoLinesTest() : InfoLinesFixture(12000) {}
 
   /// The editor's own form of the map, as its first save writes it.
   std::string ownForm()
   {
     return saved(twoPointMapText(SOURCE_BODY), {}, true);
   }
-
-  int myRobotId = 12000;
-  std::string myLastSaved;
 };
 
 } // namespace

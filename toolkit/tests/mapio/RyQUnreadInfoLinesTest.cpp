@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "RyQHasSchedTime.h"
+#include "RyQInfoLineEdits.h"
 #include "RyQMapData.h"
 #include "RyQSectionTestMaps.h"
 #include "RyQTaskData.h"
@@ -23,6 +23,7 @@
 #include "RyQTestWarnings.h"
 
 using namespace RyQMapioTest;
+using namespace RyQInfoLineTest;
 
 namespace {
 
@@ -53,66 +54,6 @@ const char *SOURCE_BODY =
   "MetaInfo: Feature \"Name=foo\"\n";
 
 const char *CHANGE_PROCESSING = "MetaInfo: Feature \"Name=changeprocessing\"";
-
-using Edit = std::function<void(RyQMapData *)>;
-
-RyQTaskData *task(RyQMapData *map, int list, const char *name)
-{
-  RyQTaskListData *tasks = map->taskList(list);
-  return tasks != nullptr ? tasks->findTask(name) : nullptr;
-}
-
-RyQTaskData *step(RyQMapData *map, int list, const char *owner, int index)
-{
-  RyQTaskData *parent = task(map, list, owner);
-  RyQTaskListData *steps = parent != nullptr ? parent->taskList(0) : nullptr;
-  return steps != nullptr ? steps->task(index) : nullptr;
-}
-
-Edit description(int list, const char *name, std::string text)
-{
-  return [list, name, text](RyQMapData *map) {
-    RyQTaskData *definition = task(map, list, name);
-    ASSERT_NE(nullptr, definition);
-    definition->setDescription(QString::fromStdString(text));
-    map->setEdited(list == RyQMapData::MASTER_TASK_LIST ? RyQMapData::TASK_INFO_DATA
-                                                        : RyQMapData::SCHED_TASK_INFO_DATA,
-                   true);
-  };
-}
-
-Edit stepText(const char *route, int index, std::string text)
-{
-  return [route, index, text](RyQMapData *map) {
-    RyQTaskData *found = step(map, RyQMapData::ROUTE_LIST, route, index);
-    ASSERT_NE(nullptr, found);
-    found->params()->front().setString(text.c_str());
-    found->paramsChanged(false);
-    map->setEdited(RyQMapData::ROUTE_INFO_DATA, true);
-  };
-}
-
-Edit itemDuration(int index, int minutes)
-{
-  return [index, minutes](RyQMapData *map) {
-    auto *item = dynamic_cast<RyQHasSchedTime *>(
-      step(map, RyQMapData::SAVED_SCHEDULE_LIST, "Weekend", index));
-    ASSERT_NE(nullptr, item);
-    item->setDuration(minutes);
-    map->setEdited(RyQMapData::SCHED_INFO_DATA, true);
-  };
-}
-
-Edit feature(const char *name, bool isAdded)
-{
-  return [name, isAdded](RyQMapData *map) {
-    if (isAdded)
-      map->addSupportedFeature(name);
-    else
-      map->removeSupportedFeature(name);
-    map->setEdited(RyQMapData::META_INFO_DATA, true);
-  };
-}
 
 /// A line the editor makes nothing of, the line of the editor's own form
 /// it follows in the file, and an edit of another line of its section
@@ -188,57 +129,16 @@ std::vector<Case> cases(const std::string &own)
   };
 }
 
-std::string replaced(const std::string &text, const std::string &from, const std::string &to)
-{
-  std::string result = text;
-  const size_t at = ("\n" + result).find("\n" + from + "\n");
-  if (at != std::string::npos)
-    result.replace(at, from.size(), to);
-  return result;
-}
-
-bool hasLine(const std::string &text, const std::string &line)
-{
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
-
 std::string insertedAfter(const std::string &text, const std::string &after,
                           const std::string &line)
 {
   return replaced(text, after, after + "\n" + line);
 }
 
-class UnreadInfoLinesTest : public RyQSectionTest::SectionFixture
+class UnreadInfoLinesTest : public InfoLinesFixture
 {
 protected:
-  /// Loads the text, makes the edits, saves (over the file, or under
-  /// another name) and answers what the save wrote; empty when the save
-  /// failed.
-  std::string saved(const std::string &text, const std::vector<Edit> &edits, bool isSaveAs,
-                    QStringList *report = nullptr)
-  {
-    const std::string path = myScratch.path("in" + std::to_string(++myRobotId) + ".map");
-    const std::string out = isSaveAs ? myScratch.path("out.map") : path;
-    if (!writeText(path, text))
-      return std::string();
-    LoadedMap loaded(path, myRobotId);
-    if (!loaded.waitRead())
-      return std::string();
-    if (report != nullptr)
-      *report = loaded.producer()->loadErrorLines();
-    for (const Edit &edit : edits)
-      edit(loaded.mapData());
-    const int count = loaded.outcome().saveCount;
-    if (isSaveAs)
-      loaded.mapData()->saveAs(QString::fromStdString(out), "", "");
-    else
-      loaded.mapData()->save();
-    if (!loaded.waitSave(count + 1) || !loaded.outcome().saveOk)
-      return std::string();
-    return readText(out);
-  }
-
-  int myRobotId = 14000;
+  UnreadInfoLinesTest() : InfoLinesFixture(14000) {}
 };
 
 } // namespace
@@ -257,11 +157,14 @@ TEST_F(UnreadInfoLinesTest, ALineTheEditorMakesNothingOfIsSavedInItsPlaceOnEvery
 
     // Made elsewhere and saved over its file: every section is written.
     QStringList report;
-    const std::string first = saved(replaced(odd, CHANGE_PROCESSING, ""), {}, false, &report);
+    const std::string first = saved(replaced(odd, CHANGE_PROCESSING, ""), {}, false, nullptr,
+                                    &report);
     EXPECT_TRUE(first == odd) << first;
     if (c.isListed)
+    {
       EXPECT_TRUE(report.join("\n").contains(QString::fromStdString(c.unread)))
         << report.join("\n").toStdString();
+    }
 
     // Another line of the section edited: only that line changes.
     const std::string otherOwn = saved(own, {c.other}, false);
