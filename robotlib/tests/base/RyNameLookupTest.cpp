@@ -400,7 +400,9 @@ TEST_F(RyNameLookupTest, EveryNameInEveryGroupIsAnsweredBesideFullServers)
       // Held until every group has asked: each shares the one lookup (an
       // answer given is never handed to a later asker).
       if (c.name != NEVER)
+      {
         ASSERT_TRUE(RyTestNameService::hold(name));
+      }
       std::vector<RyNameLookup> lookups;
       for (const std::string &group : groups)
         lookups.emplace_back(name.c_str(), group, 10000);

@@ -229,7 +229,9 @@ TEST(RyMapQuotedText, TheEscapedFormEscapesOnlyWhatMustBeEscaped)
     const size_t blanks = static_cast<size_t>(std::count(text.begin(), text.end(), ' '));
     ASSERT_LE(field.size(), text.size() + 2 + blanks) << field;
     if (RyMapInterface::isQuotedTextKept(text))
+    {
       ASSERT_EQ(field, "\"" + text + "\"");
+    }
     escaped += field.size() - text.size() - 2;
   }
   EXPECT_GT(escaped, 0u);

@@ -457,8 +457,10 @@ TEST(RyMapSimple, ContentGoesInPartsObjectsFirst)
     // Nothing goes before all that comes earlier in the order is gone.
     for (size_t i = 1; i < now.size(); ++i)
       if (now[i] < before[i])
+      {
         for (size_t j = 0; j < i; ++j)
           EXPECT_EQ(now[j], 0u) << "part " << i << " went before part " << j;
+      }
     ASSERT_LT(calls, total);
   }
   EXPECT_EQ(calls, total / 3);

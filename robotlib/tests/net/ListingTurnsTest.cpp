@@ -864,11 +864,15 @@ TEST_F(ListingTurnsTest, AListingOfAFolderThatChangesUnderItEndsAndNamesNoEntryT
                     entry.first.rfind("new-", 0) == 0)
           << entry.first;
       if (c.change == FILES_COME_AND_GO)
+      {
         // Every file that was there throughout.
         for (int i = 0; i < 900; ++i)
           EXPECT_EQ(names.count("keep-" + std::to_string(i)), 1u) << i;
+      }
       if (opensAgain)
+      {
         EXPECT_EQ(mostOpen, 0) << "kept its folder between its shares";
+      }
       peers.clear();
       for (int i = 0; i < 100 && server.getNumClients() > 0; ++i)
         server.loopOnce();
@@ -1398,7 +1402,9 @@ TEST_F(ListingTurnsTest, WhatListingsUnderWayHoldCountsInTheBoundOfAllRepliesAnd
     // rest (what the server's work and replies hold).
     EXPECT_LE(mostQueued, 2 * all + RyServerClient::LARGEST_REPLY);
     if (atRest >= 0)
+    {
       EXPECT_LE(mostAllocated, 2 * all + 512 * 1024);
+    }
     for (int i = 0; i < 3; ++i)
       turn(readers);
   }

@@ -161,7 +161,9 @@ TEST(LoopPassShareTest, APassStopsReadingOnceItsRequestsTookItsTimeAndTheNextBeg
       robot.server.loopOnce();
       EXPECT_LE(robot.all - allBefore, 2 * clients) << "pass " << pass;
       if (c.costMs > 0)
+      {
         EXPECT_LT(robot.clock - clockBefore, 20 + 2 * c.costMs) << "pass " << pass;
+      }
     }
     int served = 0;
     for (const auto &entry : robot.perClient)

@@ -87,7 +87,9 @@ TEST_F(RyQActionsMapTest, FixedActionsAreEnabledWhileAMapViewIsFollowed)
   for (RyQAction *action : viewActions)
   {
     if (action != mySet->getResetRotationAction())
+    {
       EXPECT_TRUE(action->isEnabled()) << qPrintable(action->text());
+    }
   }
   EXPECT_FALSE(mySet->getResetRotationAction()->isEnabled()) << "the map is not turned";
   EXPECT_FALSE(center->isEnabled()) << "no robot";

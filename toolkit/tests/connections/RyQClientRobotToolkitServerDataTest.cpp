@@ -395,11 +395,15 @@ TEST(RyQClientRobotToolkitServerData, ACamerasRequestIntervalsComeFromThePrefere
     const QString name = toolkit->getCameraCollectionData()->getDataTypeName(
         c.camera, c.command, false);
     if (!name.isEmpty())
+    {
       EXPECT_EQ(prefs->getRequestInterval(toolkit->getIntervalKey(name)), c.expected) << "kept";
+    }
     const QString slowName =
         toolkit->getCameraCollectionData()->getDataTypeName(c.camera, c.command, true);
     if (c.expectedSlow >= 0)
+    {
       EXPECT_EQ(prefs->getRequestInterval(toolkit->getIntervalKey(slowName)), c.expectedSlow);
+    }
   }
   // Asked again, the kept value stands even when the general one changes.
   IntervalGuard changed(prefs, "videoData", 350);

@@ -274,7 +274,9 @@ TEST_F(UnionMembersTest, TheConfigurationIsSnappedAtItsFirstAnswer)
     late->myConfigData = config(late->robotId(), false);
     startup.addRobot(late->robotId());
     if (expected == nullptr)
+    {
       EXPECT_EQ(startup.getConfigData(), late->myConfigData.data()) << c.what;
+    }
 
     startup.setInit(true);
     pump();

@@ -542,9 +542,13 @@ TEST(RyQRectData, ACornerLevelWithTheOppositeOneGoesWithTheMouseEveryWay)
           // A level side takes the drag's length in its axis.
           const RyQRect after = rect.getLocalRect();
           if (sides.right() == sides.left())
+          {
             EXPECT_NEAR(after.right() - after.left(), std::abs(dx), tolerance);
+          }
           if (sides.bottom() == sides.top())
+          {
             EXPECT_NEAR(after.bottom() - after.top(), std::abs(dy), tolerance);
+          }
         }
       }
     }

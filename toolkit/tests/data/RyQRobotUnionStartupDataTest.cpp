@@ -58,9 +58,9 @@ public:
   {
     QString name;
     bool hasData = false;
-    QString display;
-    QStringList commands;
-    QStringList params;
+    QString display{};
+    QStringList commands{};
+    QStringList params{};
     bool hasInfo = false;
     bool hasModes = false;
     bool hasVideo = false;

@@ -103,7 +103,9 @@ void expectSameTiles(RyQMap &updated, RyQMap &built)
     auto *cy = dynamic_cast<RyQMapTileComposite *>(y);
     EXPECT_EQ(cx != nullptr, cy != nullptr) << "tile " << i;
     if (cx != nullptr && cy != nullptr)
+    {
       EXPECT_EQ(cx->nodes().size(), cy->nodes().size()) << "tile " << i;
+    }
   }
 }
 
@@ -241,7 +243,9 @@ TEST(RyQMapTileUpdateTest, ChangesNobodyNotedRebuildEveryTile)
     const QPolygon noted = removed;
     ASSERT_TRUE(data->changePoints(added, removed, SCAN, true));
     if (c.isParamsChanged)
+    {
       ASSERT_TRUE(updated.setTileParams(50, 50, 100, 3, 3, 100));
+    }
     if (c.isNoted) {
       updated.notePointsChanged(c.notedType, added);
       updated.notePointsChanged(c.notedType, noted);
@@ -250,7 +254,9 @@ TEST(RyQMapTileUpdateTest, ChangesNobodyNotedRebuildEveryTile)
     EXPECT_NE(updated.layerItems(-70), tiles) << "a whole build puts a new list in";
     RyQMap built(data.get());
     if (c.isParamsChanged)
+    {
       ASSERT_TRUE(built.setTileParams(50, 50, 100, 3, 3, 100));
+    }
     built.createMapItems(RyQMap::CREATE_TILES);
     expectSameTiles(updated, built);
   }

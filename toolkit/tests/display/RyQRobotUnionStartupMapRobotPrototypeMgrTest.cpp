@@ -28,8 +28,8 @@ public:
     QString name;
     Visibility visibility = DefaultOn;
     bool isMapData = false;
-    QString display;
-    QString description;
+    QString display{};
+    QString description{};
     bool hasIcon = false;
     bool hasItem = true;
   };

@@ -179,7 +179,9 @@ TEST(RyQArgInfoParamsTest, ParameterDescriptionsAreReadByType)
     EXPECT_EQ(c.result, desc.process(line(c.text).get()));
     EXPECT_EQ(c.result == 1 ? 1u : 0u, desc.myHolder.myParams.size());
     if (c.warning != nullptr)
+    {
       EXPECT_TRUE(log.hasWarningStartingWith(c.warning));
+    }
   }
   RyQTestParamDesc desc;
   ASSERT_EQ(1, desc.process(line("ArgDesc Name=I Parent=T Type=int Priority=Important").get()));

@@ -232,7 +232,9 @@ TEST(RyQMapHeldLinesTest, LinesThatCannotBecomeTypesOrObjectsAreKeptAndToldOf)
       EXPECT_EQ(static_cast<int>(c.held.size()), loaded.producer()->heldLineCount());
       const QStringList errors = loaded.producer()->loadErrorLines();
       if (c.refusal != nullptr)
+      {
         EXPECT_TRUE(errors.join("\n").contains(c.refusal)) << errors.join("\n").toStdString();
+      }
       ASSERT_TRUE(loaded.saveAs(first));
     }
     const QStringList firstLines = fileLines(first);

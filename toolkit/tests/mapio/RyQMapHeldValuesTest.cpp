@@ -194,7 +194,9 @@ TEST_F(RyQMapHeldValuesTest, ValuesNoObjectCanTakeAreToldOfAndWrittenBackAsRead)
             << line.substr(0, 200) << "\n" << errors.left(3000).toStdString();
       }
       if (c.reason != nullptr)
+      {
         EXPECT_TRUE(errors.contains(c.reason)) << errors.left(3000).toStdString();
+      }
       for (const IntValue &value : c.values)
       {
         const RyConfigArg *param = paramOf(loaded.mapData(), value.object, value.param);

@@ -41,7 +41,7 @@ public:
     // A test folder that is not there falls back to /tmp: an empty path
     // would put every file the test writes into "/".
     const char *base = std::getenv("RY_TEST_TMP");
-    for (const std::string root : {std::string(base != nullptr ? base : "/tmp"), std::string("/tmp")})
+    for (const std::string &root : {std::string(base != nullptr ? base : "/tmp"), std::string("/tmp")})
     {
       std::string pattern = root + "/ryq_mapio_XXXXXX";
       if (mkdtemp(&pattern[0]) != nullptr)

@@ -263,7 +263,9 @@ TEST_F(RyQRouteInfoTaskTest, QuotesAndOddBlanksReadFromAFileAreSavedAsTheyWereRe
       ASSERT_EQ(1, inspect->taskList(0)->count());
       EXPECT_STREQ(text, inspect->taskList(0)->task(0)->params()->front().getString());
       if (std::string(copy) == "kept.map")
+      {
         ASSERT_TRUE(save(again.get(), "again.map"));
+      }
     }
 
     // The library reads the file whole, each name one quoted word.

@@ -68,7 +68,9 @@ TEST(RyQSchedInfoSchedItemTest, TimesAndDurationsReadAsWrittenOrTyped)
     EXPECT_EQ(c.expected, parser.parseTime(line.get())) << c.time;
     // A refused time names itself in a warning (an empty one is no time).
     if (!c.expected.isValid() && (std::string(c.time) != "\"\""))
+    {
       EXPECT_EQ(log.warnings().size(), warnings + 1) << c.time;
+    }
   }
   struct DurationCase
   {

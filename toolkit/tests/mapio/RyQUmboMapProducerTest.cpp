@@ -169,7 +169,9 @@ TEST(RyQUmboMapProducerTest, ObjectsBecomeSubjectsOfTheirTypesPrototype)
   ASSERT_NE(nullptr, g2);
   EXPECT_EQ(QString("Goal"), g2->getType());
   if (g2->headingMode() == 1)
+  {
     EXPECT_TRUE(g2->hasHeading());
+  }
   auto *line = qobject_cast<RyQLineData *>(mapData->findObject("FL", true));
   ASSERT_NE(nullptr, line);
   EXPECT_EQ(QPoint(10, 20), line->getStartPoint());
@@ -615,7 +617,9 @@ TEST(RyQUmboMapProducerTest, EachTypeLineRegistersTheItemOfItsShapeInItsOwnStyle
     auto *pose = qobject_cast<RyQPoseData *>(subject);
     EXPECT_EQ(c.headingMode >= 0, pose != nullptr);
     if (pose != nullptr)
+    {
       EXPECT_EQ(c.headingMode, pose->headingMode());
+    }
     if (c.layer != -90)
     {
       // Poses and lines: a scalable label font of 300 points asked for.
@@ -933,7 +937,9 @@ TEST(RyQUmboMapProducerTest, AFileOpenedAgainBeforeItsOldMapDataIsDeletedIsReadA
     first.resetProducer();
     env->clearRobotMap(8901);
     if (isExplicitDeletion)
+    {
       EXPECT_TRUE(env->deleteMapData(oldData->mapId()));
+    }
     ASSERT_TRUE(oldData);
 
     LoadedMap second(path, 8902);

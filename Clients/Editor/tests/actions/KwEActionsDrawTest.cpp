@@ -82,7 +82,9 @@ TEST_F(KwEActionsDrawTest, ToolsAreNamedAndMadeOnce)
     EXPECT_TRUE(action->isToggleAction());
     EXPECT_FALSE(action->text().isEmpty()) << c.type;
     if (c.text != nullptr)
+    {
       EXPECT_EQ(action->text(), c.text) << c.type;
+    }
     EXPECT_EQ(action->shortcut(), QKeySequence(c.accel)) << c.type;
     EXPECT_TRUE(myActions->drawActionGroup()->actions().contains(action));
   }

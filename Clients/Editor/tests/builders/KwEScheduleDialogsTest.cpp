@@ -103,10 +103,10 @@ TEST_F(KwEScheduleTest, MakeCurrentCopiesToTheTickedDaysAndHolidaysInOneStep)
   });
   ASSERT_TRUE(saved->loadButton()->isEnabled());
   saved->loadButton()->click();
-  for (const QString &name : {"_Monday", "_Saturday"})
+  for (const char *name : {"_Monday", "_Saturday"})
     EXPECT_EQ(itemNames(schedule(RyQMapData::CURRENT_SCHEDULE_LIST, name)),
               (QStringList{"Patrol 08:30", "Quick 08:45"}))
-        << name.toStdString();
+        << name;
   EXPECT_EQ(itemNames(schedule(RyQMapData::HOLIDAY_SCHEDULE_LIST, "Christmas")),
             (QStringList{"Patrol 08:30", "Quick 08:45"}));
   EXPECT_TRUE(itemNames(schedule(RyQMapData::CURRENT_SCHEDULE_LIST, "_Sunday")).isEmpty());

@@ -716,7 +716,9 @@ TEST_F(KwEMapLinesAsReadTest, EditedObjectsLieWhereTheUserPutThemAsARobotReadsTh
     EXPECT_EQ(written.at(name).icon, reading.icon);
     EXPECT_TRUE(isReadMoved(reading, written.at(name), isLine.at(name), STEP));
     if (!isLine.at(name))
+    {
       EXPECT_NEAR(written.at(name).heading, reading.heading, 1e-9);
+    }
   }
   // Coordinates with fractions are shown, and so written once edited, at
   // the nearest millimetre.

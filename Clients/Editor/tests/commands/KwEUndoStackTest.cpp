@@ -459,7 +459,9 @@ TEST(KwEUndoStack, FallbackWithoutEditWindow)
   ASSERT_NE(stack, nullptr);
   EXPECT_EQ(stack, KwEUndoStack::getIt());
   if (!hadMainWindow)
+  {
     EXPECT_EQ(KwEMainWindow::peekIt(), nullptr) << "looking the stack up makes no main window";
+  }
 }
 
 } // namespace

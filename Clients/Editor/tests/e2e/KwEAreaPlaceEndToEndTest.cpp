@@ -333,8 +333,10 @@ TEST_F(KwEAreaPlaceEndToEndTest, LinesNobodyEditedStayAsReadAndATurnedLineMovesA
   EXPECT_EQ(saved.size(), originalLines.size());
   for (const QString &line : originalLines)
     if (!line.contains("\"FA0\""))
+    {
       EXPECT_TRUE(saved.contains(line)) << "written anew: " << line.toStdString() << "\nfile:\n"
                                         << saved.join('\n').toStdString();
+    }
 
   // The turned line: its property box opens where a robot reads it.
   EXPECT_TRUE(opensPropertiesAt(middle, "the turned forbidden line"));
@@ -363,5 +365,7 @@ TEST_F(KwEAreaPlaceEndToEndTest, LinesNobodyEditedStayAsReadAndATurnedLineMovesA
   saved = fileLines(path, "Vizev: ");
   for (const QString &other : originalLines)
     if (!other.contains("\"FA0\"") && !other.contains("\"FL9\""))
+    {
       EXPECT_TRUE(saved.contains(other)) << "written anew: " << other.toStdString();
+    }
 }

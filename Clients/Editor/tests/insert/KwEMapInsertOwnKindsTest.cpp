@@ -212,7 +212,9 @@ protected:
       for (const auto &object : c.values) {
         EXPECT_EQ(reread.values.count(object.first), 1u) << qPrintable(object.first);
         if (reread.values.count(object.first) == 1)
+        {
           EXPECT_EQ(reread.values.at(object.first), object.second) << qPrintable(object.first);
+        }
       }
     }
     for (const QString &w : warnings.warnings())

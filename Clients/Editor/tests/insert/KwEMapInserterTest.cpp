@@ -258,7 +258,9 @@ TEST_F(KwEMapInserterTest, TheRegionIsDrawnUndoneAndNeverKept)
   const QPolygon points = window->mapData()->points("");
   for (const QPoint &p : points) {
     if (p.x() < 4000 || p.x() > 6000 || p.y() < 4000 || p.y() > 6000)
+    {
       EXPECT_TRUE(p.x() % 500 == 0 && p.y() % 500 == 0) << p.x() << "," << p.y();
+    }
   }
   expectTilesAsBuilt();
   // The map's extent now holds its items, so undo and redo keep the grid:

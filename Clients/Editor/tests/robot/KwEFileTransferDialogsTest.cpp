@@ -605,9 +605,11 @@ TEST_F(KwEFileTransferDialogsTest, TheConfirmationsTextHasTheMarginsOfAMessageBo
     EXPECT_GE(margins.x(), boxMargins.x()) << "no room on the left";
     EXPECT_GE(margins.y(), boxMargins.y()) << "no room above";
     if (confirm.listBox() != nullptr)
+    {
       EXPECT_EQ(confirm.listBox()->mapTo(&confirm, QPoint(0, 0)).x(),
                 text->mapTo(&confirm, QPoint(0, 0)).x())
           << "the list lines up with the text";
+    }
   }
   qDeleteAll(files);
 }

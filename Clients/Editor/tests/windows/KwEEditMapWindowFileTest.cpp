@@ -373,7 +373,7 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
       QString::number(100 * std::trunc((rect.right() - rect.left()) / 100 + 1), 'f', 6)
           .replace('.', '_');
 
-  for (const QString format : {KwEFileFormats::PNG, KwEFileFormats::JPEG}) {
+  for (const QString &format : {KwEFileFormats::PNG, KwEFileFormats::JPEG}) {
     SCOPED_TRACE(format.toStdString());
     const QString filter = ff->addFilter(format, "");
     EXPECT_TRUE(window->prepareSaveAs(myDir.filePath("plan"), filter));
@@ -391,7 +391,9 @@ TEST_F(KwEEditMapWindowFileTest, PicturesWithScaledNames)
     // A map is mostly white: compressed, a PNG takes far less than a byte a
     // pixel (written raw, three or four).
     if (format == KwEFileFormats::PNG)
+    {
       EXPECT_LT(QFileInfo(name).size(), qint64(width) * height / 4) << "compressed";
+    }
     int dark = 0;
     int light = 0;
     for (int y = 0; y < image.height(); ++y)

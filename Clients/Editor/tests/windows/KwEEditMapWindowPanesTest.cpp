@@ -174,7 +174,9 @@ TEST_F(KwEEditMapWindowPanesTest, MapKeepsAUsableWidth)
     // The builders are not folded away.
     for (int index : {int(KwEEditMapWindow::ROUTES_PANE), int(KwEEditMapWindow::SCHEDULES_PANE)})
       if (window.isPaneVisible(index))
+      {
         EXPECT_GT(window.getPane(index)->width(), 100) << index;
+      }
     // Closing a builder gives the map its room.
     const int withBoth = mapPane->width();
     window.setPaneVisible(KwEEditMapWindow::ROUTES_PANE, false);

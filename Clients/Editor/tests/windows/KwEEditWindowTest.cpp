@@ -185,7 +185,9 @@ TEST_F(KwEEditWindowTest, ClosePromptAnswers)
     EXPECT_EQ(cancels, c.cancels);
     EXPECT_EQ(window->isClosing(), c.closed);
     if (!c.closed)
+    {
       EXPECT_TRUE(window->windowTitle().endsWith("*"));
+    }
     if (c.mode == TestWindow::ASYNC && c.answer == 0) {
       EXPECT_TRUE(window->isCloseAfterSave());
       window->complete(true);

@@ -638,9 +638,13 @@ TEST_F(KwEAreaBoxTypingTest, EveryFieldTypedInOneVisitIsAppliedAsTypedInAnyOrder
       }
       // The typed fields still say what was typed.
       if (typing.has(Field::CORNER_X))
+      {
         EXPECT_EQ(box->cornerXEdit()->text().toInt(), typedCorner.x());
+      }
       if (typing.has(Field::OPPOSITE_Y))
+      {
         EXPECT_EQ(box->oppositeYEdit()->text().toInt(), typedOpposite.y());
+      }
       live = rect->getGeometry();
     });
     settle();
@@ -650,7 +654,9 @@ TEST_F(KwEAreaBoxTypingTest, EveryFieldTypedInOneVisitIsAppliedAsTypedInAnyOrder
     EXPECT_TRUE(ryqIsWithin(rect->getCorner(0), wantCorner, 2));
     EXPECT_TRUE(ryqIsWithin(rect->getCorner(2), wantOpposite, 2));
     if (typing.has(Field::DESCRIPTION))
+    {
       EXPECT_EQ(rect->getDescription(), "typed by h\xc3\xa4nd");
+    }
     ASSERT_EQ(stack->undoDescriptions().size(), steps + 1);
     EXPECT_TRUE(stack->undoDescription().startsWith("Edit ")) << stack->undoDescription().toStdString();
 
@@ -751,9 +757,13 @@ TEST_F(KwEAreaLevelCornerTest, ACornerLevelWithTheOppositeOneGoesWithTheMouseEve
       const double s = std::sin(rect->getRotation() * DEG_TO_RAD);
       const QPoint moved = mapOf(to) - mapOf(from);
       if (local0.x() == local2.x())
+      {
         EXPECT_NEAR(sides.right() - sides.left(), std::abs(moved.x() * c + moved.y() * s), 4);
+      }
       if (local0.y() == local2.y())
+      {
         EXPECT_NEAR(sides.bottom() - sides.top(), std::abs(-moved.x() * s + moved.y() * c), 4);
+      }
       stack->undo();
       settle();
       EXPECT_EQ(rect->getGeometry(), before);

@@ -197,9 +197,11 @@ TEST_F(KwEMapRoomBesideBuildersTest, TheMapKeepsAThirdOfItsWindowAndTheBuildersT
       ASSERT_NE(pane, nullptr);
       ASSERT_NE(pane->scrollArea(), nullptr);
       if (c.isRoomy)
+      {
         EXPECT_FALSE(pane->scrollArea()->horizontalScrollBar()->isVisible())
           << "the builder " << index << " is " << pane->width() << " pixels wide for "
           << pane->leastWidthOfControls();
+      }
     }
   }
 }
