@@ -17,6 +17,10 @@ const uint16_t XI_ALL_MASTER_DEVICES = 1;
 const uint16_t XI_RAW_BUTTON_PRESS = 15;
 
 xcb_extension_t theXInput = {"XInputExtension", 0};
+/// XInput's request and event code on the program's connection once
+/// watchButtonPresses() asked for the presses; 0 before.  Every event of
+/// the display passes isButtonPress(), so it looks up nothing.
+uint8_t theXInputOpcode = 0;
 
 xcb_connection_t *connection()
 {
@@ -54,17 +58,11 @@ bool RyQXDisplay::giveKeyboardIfShown(QWidget *window)
 
 bool RyQXDisplay::isButtonPress(const void *xcbEvent)
 {
-  // Every pointer event of the program is an XInput 2 event too: the
-  // cheap look first.
+  // Every pointer event of the program is an XInput 2 event too: its
+  // header alone tells.
   const auto *event = static_cast<const xcb_ge_generic_event_t *>(xcbEvent);
-  if (event == nullptr || (event->response_type & 0x7f) != XCB_GE_GENERIC)
-    return false;
-  xcb_connection_t *c = connection();
-  if (c == nullptr)
-    return false;
-  const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(c, &theXInput);
-  if (xinput == nullptr || !xinput->present || event->extension != xinput->major_opcode ||
-      event->event_type != XI_RAW_BUTTON_PRESS)
+  if (theXInputOpcode == 0 || event == nullptr || (event->response_type & 0x7f) != XCB_GE_GENERIC ||
+      event->extension != theXInputOpcode || event->event_type != XI_RAW_BUTTON_PRESS)
     return false;
   // The button, after the device and the time; 4 to 7 are the wheel's
   // turns, no click.
@@ -164,5 +162,6 @@ bool RyQXDisplay::watchButtonPresses()
     }
   }
   xcb_flush(c);
+  theXInputOpcode = xinput->major_opcode;
   return true;
 }

@@ -848,10 +848,7 @@ bool KwEXInput::closeWindow(const QString &title, const QPoint &inside)
   {
     if (!inside.isNull() && !windowIdGeometry(myDisplay, id).contains(inside))
       continue;
-    bool isNumber = false;
-    const unsigned long number = id.trimmed().toULong(&isNumber);
-    if (isNumber)
-      windowId = number;
+    windowId = id.toULong();
   }
   if (windowId == 0)
   {
