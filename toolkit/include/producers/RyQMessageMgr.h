@@ -195,8 +195,8 @@ protected:
   bool isRoomToPostLocked(qint64 size, int *waiting);
   /// Logs a message refused for the bound, through the limiter.
   void tellRefusedLocked(qint64 messageId, int waiting);
-  /// Whether a message of the id is up, waiting, or posted and not closed
-  /// by a close posted after it.
+  /// Whether a message of the id is up, waiting, on its way to either, or
+  /// posted, and not closed by a close posted after it.
   bool isInUseLocked(qint64 messageId);
   /// Logs a message dropped for its id in use, through the limiter.
   void tellInUseLocked(const RyQShowMessageEvent &event);
@@ -207,6 +207,10 @@ protected:
   void refreshMessageOfTheDay();
   /// Takes a posted show or close out of the count once it is handled.
   void takePostedLocked(const QEvent *event, qint64 messageId);
+  /// The message of the id is on its way to a box or the waiting (begin),
+  /// or is there, or was not kept (end).
+  void beginShowingLocked(qint64 messageId);
+  void endShowingLocked(qint64 messageId);
   /// Takes a waiting message out; false when none waits under the id.
   bool removeWaiting(qint64 messageId);
   /// Asks, once until it runs, for openWaiting to run from the event loop
@@ -249,6 +253,10 @@ protected:
   /// Shows and closes posted and not handled yet, by message id.
   std::map<qint64, int> myPostedShowIds;
   std::map<qint64, int> myPostedCloseIds;
+  /// Messages on their way to a box or to the waiting: taken out of the
+  /// posted shows or the waiting, not yet up or waiting again.  A close
+  /// that comes meanwhile is for them.
+  std::map<qint64, int> myShowingIds;
 };
 
 #endif // RYQMESSAGEMGR_H

@@ -278,13 +278,24 @@ void RyQMessageMgr::closeMessage(qint64 messageId, const QString &reason)
 
 bool RyQMessageMgr::isInUseLocked(qint64 messageId)
 {
-  // In use once the shows and closes posted are handled: up or waiting, or
+  // In use once the shows and closes posted are handled: up or waiting, on
+  // its way to either (the GUI thread lets the lock go on the way), or
   // shown by more posted shows than closes after them.
-  const bool isHeld = myMessages.count(messageId) != 0 || myWaitingById.count(messageId) != 0;
+  const bool isHeld = myMessages.count(messageId) != 0 || myWaitingById.count(messageId) != 0 ||
+                      myShowingIds.count(messageId) != 0;
   auto shows = myPostedShowIds.find(messageId);
   auto closes = myPostedCloseIds.find(messageId);
   return (isHeld ? 1 : 0) + (shows != myPostedShowIds.end() ? shows->second : 0) >
          (closes != myPostedCloseIds.end() ? closes->second : 0);
+}
+
+void RyQMessageMgr::beginShowingLocked(qint64 messageId) { ++myShowingIds[messageId]; }
+
+void RyQMessageMgr::endShowingLocked(qint64 messageId)
+{
+  auto it = myShowingIds.find(messageId);
+  if (it != myShowingIds.end() && --it->second <= 0)
+    myShowingIds.erase(it);
 }
 
 void RyQMessageMgr::tellInUseLocked(const RyQShowMessageEvent &event)
@@ -676,9 +687,11 @@ void RyQMessageMgr::openWaiting()
     myWaiting.pop_front();
     myWaitingById.erase(next->myMessageId);
     myWaitingText -= textSize(*next);
+    beginShowingLocked(next->myMessageId);
     unlock();
     openBox(*next);
     lock();
+    endShowingLocked(next->myMessageId);
   }
   const int waiting = static_cast<int>(myWaiting.size());
   for (auto &entry : myMessages)
@@ -829,8 +842,12 @@ void RyQMessageMgr::customEvent(QEvent *event)
     const RyQShowMessageEvent *showEvt = static_cast<RyQShowMessageEvent *>(event);
     lock();
     takePostedLocked(event, showEvt->myMessageId);
+    beginShowingLocked(showEvt->myMessageId);
     unlock();
     doShowMessage(*showEvt);
+    lock();
+    endShowingLocked(showEvt->myMessageId);
+    unlock();
     return;
   }
   if (event->type() == RyQCloseMessageEvent::eventType())

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -143,6 +144,30 @@ protected:
   RyQTestClient client;
   std::unique_ptr<QWidget> mainWindow;
   std::unique_ptr<RyQClientMessageMgr> mgr;
+};
+
+/// A manager that, the first time it lets its lock go while the watched
+/// message is on its way to a box or the waiting (neither posted, nor up,
+/// nor waiting), lets the server's close of it arrive: the moment a close
+/// from the network thread can come in.
+class CloseOnTheWayMgr : public RyQClientMessageMgr
+{
+public:
+  using RyQClientMessageMgr::RyQClientMessageMgr;
+
+  qint64 watched = -1;
+  std::function<void()> onTheWay;
+
+protected:
+  void unlock() override
+  {
+    RyQClientMessageMgr::unlock();
+    if (watched < 0 || myMessages.count(watched) != 0 || myWaitingById.count(watched) != 0 ||
+        myPostedShowIds.count(watched) != 0)
+      return;
+    watched = -1;
+    onTheWay();
+  }
 };
 
 } // namespace
@@ -373,6 +398,66 @@ TEST_F(ClientMessageMgrTest, AFloodOfPopUpsOpensAFewBoxesTheRestWaitAndTheServer
   EXPECT_TRUE(ryqMessageBoxes().isEmpty());
   EXPECT_EQ(mgr->getMessageCount(), 0);
   EXPECT_EQ(clicks(), QStringList({"1:0", "4:0"}));
+}
+
+// The server closes a message while the GUI thread takes it from the
+// posted shows to its box, or from the waiting to a box that came free:
+// the close is for it, and no box the server closed is left up.
+TEST_F(ClientMessageMgrTest, AServersCloseThatComesAsItsMessageGoesToABoxClosesIt)
+{
+  auto *watching = new CloseOnTheWayMgr(robotId, &client, SERVER_ID);
+  mgr.reset(watching);
+  mgr->setShowMessages(true);
+  const struct
+  {
+    const char *road;
+    int before;
+  } cases[] = {
+      {"as its show is handled", 0},
+      {"as it leaves the waiting for a box", RyQMessageMgr::MAX_OPEN_BOXES},
+  };
+  uint32_t base = 100;
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.road);
+    base += 100;
+    const uint32_t id = base + static_cast<uint32_t>(c.before) + 1;
+    for (uint32_t other = base + 1; other < id; ++other)
+      arrive(other, "", "Question", "Proceed?", 4, "", "", "");
+    arrive(id, "", "Question", "Shall I go to the dock now?", 4, "Yes", "No", "");
+    bool isClosedOnTheWay = false;
+    auto watch = [&] {
+      watching->watched = id;
+      watching->onTheWay = [&] {
+        isClosedOnTheWay = true;
+        closeArrives(id, "Withdrawn");
+      };
+    };
+    if (c.before == 0)
+    {
+      watch();
+      ryqDeliverPostedEvents();
+    }
+    else
+    {
+      ryqDeliverPostedEvents();
+      ASSERT_TRUE(mgr->isMessageWaiting(id));
+      watch();
+      close(base + 1, "Done");
+      endClosings();
+    }
+    ryqDeliverPostedEvents();
+    endClosings();
+    EXPECT_TRUE(isClosedOnTheWay) << "the close came at another moment";
+    EXPECT_EQ(mgr->findMessageBox(id), nullptr);
+    EXPECT_FALSE(mgr->isMessageWaiting(id));
+    EXPECT_EQ(mgr->getMessageCount(), std::max(0, c.before - 1));
+    for (uint32_t other = base + 2; other < id; ++other)
+      close(other, "Withdrawn");
+    endClosings();
+    EXPECT_TRUE(ryqMessageBoxes().isEmpty());
+  }
+  EXPECT_TRUE(clicks().isEmpty());
 }
 
 TEST_F(ClientMessageMgrTest, WhatWaitsIsBoundedAndARefusalIsLoggedOnce)
