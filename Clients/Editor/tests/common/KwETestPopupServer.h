@@ -9,9 +9,11 @@
 // "MOTDUpdated" when it changes).
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RyFunctor.h"
@@ -71,6 +73,22 @@ public:
     packet.writeUInt32(id);
     packet.writeString(reason);
     myServer.broadcastPacketTcp(&packet, "popupClose");
+  }
+  /// Closes the pop-ups of the ids first to end (not included) as a robot
+  /// does that sends no faster than its clients read: each close waits
+  /// until what the server holds for its clients is well within their
+  /// bound (a broadcast that finds no room is dropped, and a box the robot
+  /// took back would stay up), for 10 s at most.
+  void closeAll(uint32_t first, uint32_t end, const char *reason)
+  {
+    const long room = 512L * 1024;
+    for (uint32_t id = first; id < end; ++id)
+    {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (myServer.getQueuedReplyBytesNow() > room && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      close(id, reason);
+    }
   }
   /// From now on an answered pop-up is closed at once with the reason.
   void closeWhenAnswered(const std::string &reason)

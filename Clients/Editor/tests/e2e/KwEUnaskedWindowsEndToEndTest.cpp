@@ -464,8 +464,7 @@ TEST_P(KwEUnaskedWindowsTest, TheFileMenuOpensThroughoutAFloodOfQuestions)
     }
     sender.join();
     // The robot takes them back before the next flood.
-    for (uint32_t id = first; id < next; ++id)
-      popups.close(id, "Never mind.");
+    popups.closeAll(first, next, "Never mind.");
     EXPECT_TRUE(waitForState([](const KwEEditorState &s) {
       return s.dialogs.filter(APP + " - Flood").isEmpty();
     })) << text(state().dialogs.join(" | "));
